@@ -1,0 +1,30 @@
+# Common settings for the project's own targets.
+
+add_library(kestrad_warnings INTERFACE)
+target_compile_options(kestrad_warnings INTERFACE -Wall -Wextra -Werror)
+
+add_library(kestrad_sanitizers INTERFACE)
+if(KESTRAD_SANITIZE)
+  target_compile_options(kestrad_sanitizers INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(kestrad_sanitizers INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Applies the project's compile settings to one of our targets.
+function(kestrad_target target)
+  target_link_libraries(${target} PRIVATE kestrad_warnings kestrad_sanitizers)
+  target_compile_definitions(${target} PRIVATE
+    QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY QT_USE_QSTRINGBUILDER)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# Precompiled Qt headers for the UI targets: all of them share one header set,
+# so a target can reuse another's PCH when their flags match.
+set(KESTRAD_QT_PCH_HEADERS
+  <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray>
+  <QtCore/QList> <QtCore/QVariant> <QtCore/QPointer> <QtCore/QTimer>
+  <QtGui/QPainter> <QtWidgets/QWidget> <QtWidgets/QApplication>
+  <QtWidgets/QMainWindow> <QtGui/QAction> <QtWidgets/QMenu>)
+function(kestrad_qt_pch target)
+  target_precompile_headers(${target} PRIVATE ${KESTRAD_QT_PCH_HEADERS})
+endfunction()

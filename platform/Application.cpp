@@ -1,0 +1,182 @@
+#include "platform/Application.h"
+
+#include "platform/CommandRouter.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QTimerEvent>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <csignal>
+
+namespace platform {
+
+namespace {
+
+Application* g_current = nullptr;
+int g_signalPipe[2] = {-1, -1};
+
+void OnQuitSignal(int) {
+    const char byte = 1;
+    // Only async-signal-safe work here: the event loop reads the pipe.
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) {
+    if (QCoreApplication::instance() == nullptr) {
+        m_ownedApp = std::make_unique<QApplication>(argc, argv);
+        m_app = m_ownedApp.get();
+    } else {
+        m_app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        Q_ASSERT(m_app != nullptr);
+    }
+    g_current = this;
+
+    WatchQuitSignals();
+
+    m_idleTimer = new QTimer(this);
+    m_idleTimer->setInterval(0);
+    connect(m_idleTimer, &QTimer::timeout, this, &Application::RunIdleStep);
+}
+
+Application::~Application() {
+    if (g_current == this) {
+        g_current = nullptr;
+    }
+    // The dispatcher's connections go with this object; the QApplication last.
+    delete m_idleTimer;
+    m_idleTimer = nullptr;
+}
+
+Application* Application::Current() {
+    return g_current;
+}
+
+int Application::Run() {
+    if (!InitInstance()) {
+        return ExitInstance();
+    }
+    m_app->installEventFilter(this);
+    m_running = true;
+    RestartIdle();
+    m_exitCode = QApplication::exec();
+    m_running = false;
+    m_app->removeEventFilter(this);
+    m_idleTimer->stop();
+    return ExitInstance();
+}
+
+void Application::Quit(int exitCode) {
+    QCoreApplication::exit(exitCode);
+}
+
+bool Application::InstallQuitOnSignals() {
+    if (g_signalPipe[0] >= 0) {
+        return true;
+    }
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0) {
+        return false;
+    }
+    struct sigaction action = {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        if (::sigaction(signalNumber, &action, nullptr) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Application::WatchQuitSignals() {
+    if (g_signalPipe[0] < 0) {
+        return;
+    }
+    // A signal that came before the event loop waits in the socket and is
+    // handled as soon as the loop runs.
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [] {
+        char byte = 0;
+        while (::read(g_signalPipe[0], &byte, 1) > 0) {
+        }
+        QCoreApplication::quit();
+    });
+}
+
+bool Application::InitInstance() {
+    return true;
+}
+
+int Application::ExitInstance() {
+    return m_exitCode;
+}
+
+bool Application::OnIdle(long count) {
+    if (count == 0) {
+        CommandRouter::RefreshAllRouters();
+        return true;
+    }
+    return false;
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event) {
+    if (m_running && IsActivity(event)) {
+        if (event->type() != QEvent::Timer ||
+            static_cast<QTimerEvent*>(event)->timerId() != m_idleTimer->timerId()) {
+            RestartIdle();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool Application::IsActivity(const QEvent* event) {
+    // Input, timers and queued calls start a new idle cycle; painting and the
+    // bookkeeping events that idle work itself causes do not, or idle
+    // processing would never end.
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::TouchBegin:
+        case QEvent::TouchEnd:
+        case QEvent::InputMethod:
+        case QEvent::FocusIn:
+        case QEvent::WindowActivate:
+        case QEvent::Show:
+        case QEvent::Close:
+        case QEvent::Timer:
+        case QEvent::MetaCall:
+        case QEvent::SockAct:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Application::RestartIdle() {
+    m_idleCount = 0;
+    if (!m_idleTimer->isActive()) {
+        m_idleTimer->start();
+    }
+}
+
+void Application::RunIdleStep() {
+    // A zero-interval timer fires once the queued events have been handled.
+    if (!OnIdle(m_idleCount++)) {
+        m_idleTimer->stop();
+    }
+}
+
+}  // namespace platform

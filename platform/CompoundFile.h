@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+// One document property. Standard properties carry libgsf's metadata names
+// (GSF_META_NAME_*: "dc:title", "dc:creator", "gsf:manager", "dc:publisher", ...) and are stored
+// in the summary or document summary information set; every other name is a user-defined
+// property.
+//
+// Values written: QString (stored as UTF-8, code page 65001, so any text survives), bool,
+// int (VT_I4), qint64 (VT_I8, user-defined properties only), double (VT_R8), QDateTime
+// (VT_FILETIME, whole seconds from 1970-01-01 to 2106-02-07 UTC) and an invalid QVariant
+// (VT_EMPTY for a user-defined property; a standard property with no value is not written).
+// Values read back have the same types; timestamps come back in UTC, a user-defined VT_DATE
+// of another program as local time, and values of kinds not listed here as an invalid QVariant.
+struct CompoundProperty {
+    QString name;
+    QVariant value;
+
+    bool operator==(const CompoundProperty& other) const = default;
+};
+using CompoundProperties = QList<CompoundProperty>;
+
+// An OLE2 compound file (structured storage) on libgsf.
+//
+// Entries are addressed by path: "" is the root storage, "Storage/Stream" a stream inside a
+// storage; names compare case-insensitively, as OLE does. A file opened read-only reads its
+// streams from disk when asked. A file created or opened for writing keeps its changes in memory
+// and writes the whole file on Commit, through a temporary file in the same folder that replaces
+// the target only once it is complete, so a failed save leaves the previous file as it was.
+// Streams left untouched are copied from the opened file at Commit rather than held in memory.
+//
+// Every failing call returns false, std::nullopt or nullptr and, when `error` is given, a text
+// saying what went wrong. Not thread-safe: use one object from one thread.
+class CompoundFile {
+public:
+    enum class Mode { ReadOnly, ReadWrite };
+
+    // Longest stream read or written; larger streams are refused.
+    static constexpr qint64 kMaxStreamSize = qint64(1) << 30;
+    // OLE limits entry names to 31 UTF-16 units.
+    static constexpr int kMaxNameLength = 31;
+    // Property set dictionaries hold names of up to 127 characters.
+    static constexpr int kMaxPropertyNameLength = 127;
+
+    // A new, empty compound file. Nothing is written until Commit, which replaces any file
+    // already at `path`. Fails when the folder does not exist or `path` names a folder.
+    static std::unique_ptr<CompoundFile> Create(const QString& path, QString* error);
+    // Opens an existing compound file. A missing, empty, truncated or foreign file fails.
+    static std::unique_ptr<CompoundFile> Open(const QString& path, Mode mode, QString* error);
+
+    ~CompoundFile();
+    CompoundFile(const CompoundFile&) = delete;
+    CompoundFile& operator=(const CompoundFile&) = delete;
+
+    // The root streams that hold the property sets ("\005SummaryInformation" and
+    // "\005DocumentSummaryInformation").
+    static QString SummaryInformationStreamName();
+    static QString DocumentSummaryInformationStreamName();
+
+    QString Path() const;
+    Mode GetMode() const;
+
+    // Names of the entries of a storage, in storage order; empty when it is no storage.
+    QStringList EntryNames(const QString& storagePath = {}) const;
+    bool IsStream(const QString& path) const;
+    bool IsStorage(const QString& path) const;
+
+    std::optional<QByteArray> ReadStream(const QString& path, QString* error = nullptr) const;
+    // Creates or replaces a stream; its storage must exist.
+    bool WriteStream(const QString& path, const QByteArray& data, QString* error = nullptr);
+    // Creates a storage, or succeeds when it already exists; its parent storage must exist.
+    bool CreateStorage(const QString& path, QString* error = nullptr);
+    // Removes a stream, or a storage with everything in it.
+    bool Remove(const QString& path, QString* error = nullptr);
+
+    // The root storage's class id; null when none is set.
+    QUuid ClassId() const;
+    bool SetClassId(const QUuid& classId, QString* error = nullptr);
+
+    // The summary, document summary and user-defined properties: the standard properties of
+    // each set sorted by name, then the user-defined ones in their stored order. A file
+    // without property sets gives an empty list.
+    std::optional<CompoundProperties> ReadProperties(QString* error = nullptr) const;
+    // Replaces all three property sets. Names must be unique; user-defined properties keep the
+    // order of the list.
+    bool WriteProperties(const CompoundProperties& properties, QString* error = nullptr);
+
+    // Writes the whole file. Fails for a file opened read-only.
+    bool Commit(QString* error);
+
+private:
+    struct Impl;
+    explicit CompoundFile(std::unique_ptr<Impl> impl);
+
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace platform

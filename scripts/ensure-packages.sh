@@ -1,0 +1,32 @@
+# Sourced by run.sh and test.sh: installs the Debian packages the build needs
+# when any is missing, and does nothing (in well under a second) when all are there.
+
+KESTRAD_PACKAGES=(
+  cmake ninja-build ccache pkg-config g++
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-image-formats-plugins qt6-svg-dev
+  libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libtbb-dev
+  libgsf-1-dev libgsf-bin libdxflib-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-noto-cjk fonts-ipafont xvfb xauth
+)
+
+kestrad_ensure_packages() {
+  local missing=()
+  local package
+  for package in "${KESTRAD_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  local install_line="apt-get install -y --no-install-recommends ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Kestrad needs these Debian packages: ${missing[*]}" >&2
+    echo "Install them as root with:" >&2
+    echo "  apt-get update && DEBIAN_FRONTEND=noninteractive $install_line" >&2
+    return 1
+  fi
+  echo "Installing missing packages: ${missing[*]}"
+  apt-get update && DEBIAN_FRONTEND=noninteractive $install_line
+}

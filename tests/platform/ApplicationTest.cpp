@@ -1,0 +1,114 @@
+#include "platform/Application.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <vector>
+
+namespace {
+
+int g_argc = 1;
+char g_name[] = "platform_tests";
+char* g_argv[] = {g_name, nullptr};
+
+// Records the life cycle; the behaviour of each step is set per test.
+class RecordingApp : public platform::Application {
+public:
+    RecordingApp() : platform::Application(g_argc, g_argv) {}
+
+    bool initResult = true;
+    int exitResult = -1;  // -1: the base's answer
+    std::function<bool(long)> idle;
+    std::vector<QString> calls;
+    std::vector<long> idleCounts;
+
+protected:
+    bool InitInstance() override {
+        calls.push_back(QStringLiteral("init"));
+        return initResult;
+    }
+    int ExitInstance() override {
+        calls.push_back(QStringLiteral("exit"));
+        return exitResult >= 0 ? exitResult : platform::Application::ExitInstance();
+    }
+    bool OnIdle(long count) override {
+        idleCounts.push_back(count);
+        return idle ? idle(count) : platform::Application::OnIdle(count);
+    }
+};
+
+}  // namespace
+
+TEST(Application, FailedInitInstanceSkipsTheLoopButStillRunsExitInstance) {
+    RecordingApp app;
+    app.initResult = false;
+    app.exitResult = 5;
+    EXPECT_EQ(app.Run(), 5);
+    EXPECT_EQ(app.calls, (std::vector<QString>{QStringLiteral("init"), QStringLiteral("exit")}));
+    EXPECT_TRUE(app.idleCounts.empty());
+}
+
+TEST(Application, ExitCodeComesFromExitInstanceWhichDefaultsToTheLoopCode) {
+    RecordingApp app;
+    app.idle = [&](long) {
+        app.Quit(3);
+        return false;
+    };
+    EXPECT_EQ(app.Run(), 3);
+
+    RecordingApp overriding;
+    overriding.exitResult = 9;
+    overriding.idle = [&](long) {
+        overriding.Quit(0);
+        return false;
+    };
+    EXPECT_EQ(overriding.Run(), 9);
+    EXPECT_EQ(platform::Application::Current(), &overriding);
+}
+
+TEST(Application, IdleCountsUpUntilFalseAndRestartsAfterTheNextEvent) {
+    RecordingApp app;
+    int cycles = 0;
+    app.idle = [&](long count) {
+        if (count < 2) {
+            return true;
+        }
+        if (++cycles == 1) {
+            // A queued call is new work: idle processing starts again at 0.
+            QTimer::singleShot(5, &app, [] {});
+        } else {
+            app.Quit(0);
+        }
+        return false;
+    };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.idleCounts, (std::vector<long>{0, 1, 2, 0, 1, 2}));
+}
+
+TEST(Application, IdleStopsWhenOnIdleSaysSoInsteadOfSpinning) {
+    RecordingApp app;
+    app.idle = [](long) { return false; };
+    QTimer::singleShot(200, &app, [&] { app.Quit(0); });
+    EXPECT_EQ(app.Run(), 0);
+    // Once at start and once for the quit timer: nothing in between.
+    EXPECT_LE(app.idleCounts.size(), 3u);
+}
+
+TEST(Application, TerminationSignalEndsTheLoopNormally) {
+    ASSERT_TRUE(platform::Application::InstallQuitOnSignals());
+    RecordingApp app;
+    bool raised = false;
+    app.idle = [&](long) {
+        if (!raised) {
+            raised = true;
+            std::raise(SIGTERM);
+        }
+        return false;
+    };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(app.calls.back(), QStringLiteral("exit"));
+}

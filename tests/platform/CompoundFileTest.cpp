@@ -1,0 +1,692 @@
+#include "platform/CompoundFile.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPoint>
+#include <QProcess>
+#include <QStringList>
+#include <QTime>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <limits>
+#include <memory>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::CompoundFile;
+using platform::CompoundProperties;
+using platform::CompoundProperty;
+
+namespace {
+
+// Deterministic bytes covering every value, so that no stream is mistaken for another.
+QByteArray Pattern(qsizetype size, quint32 seed) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = seed * 2654435761u + 1u;
+    for (qsizetype i = 0; i < size; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes[i] = char(state >> 24);
+    }
+    return bytes;
+}
+
+QByteArray ReadFileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+std::unique_ptr<CompoundFile> OpenChecked(const QString& path,
+                                          CompoundFile::Mode mode = CompoundFile::Mode::ReadOnly) {
+    QString error;
+    auto file = CompoundFile::Open(path, mode, &error);
+    EXPECT_NE(file, nullptr) << error;
+    return file;
+}
+
+QStringList Sorted(QStringList names) {
+    names.sort();
+    return names;
+}
+
+// QVariant's equality treats int and qint64 alike; the stored type matters here too.
+void ExpectSameProperties(const CompoundProperties& actual, const CompoundProperties& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(actual[i].name, expected[i].name);
+        EXPECT_EQ(actual[i].value.typeId(), expected[i].value.typeId());
+        EXPECT_EQ(actual[i].value, expected[i].value);
+    }
+}
+
+CompoundProperties PropertiesOf(const CompoundFile& file) {
+    QString error;
+    std::optional<CompoundProperties> properties = file.ReadProperties(&error);
+    EXPECT_TRUE(properties.has_value()) << error;
+    return properties.value_or(CompoundProperties());
+}
+
+class CompoundFileTest : public ::testing::Test {
+protected:
+    QString PathOf(const QString& name) const { return m_dir + u'/' + name; }
+
+    // A committed file with storages, streams on both sides of the 4096-byte small-stream
+    // limit, a class id and properties.
+    QString WriteSample(const QString& name) {
+        const QString path = PathOf(name);
+        QString error;
+        auto file = CompoundFile::Create(path, &error);
+        EXPECT_NE(file, nullptr) << error;
+        EXPECT_TRUE(file->CreateStorage(QStringLiteral("Outer")));
+        EXPECT_TRUE(file->CreateStorage(QStringLiteral("Outer/Inner")));
+        EXPECT_TRUE(file->WriteStream(QStringLiteral("QK2Document"), Pattern(20000, 1)));
+        EXPECT_TRUE(file->WriteStream(QStringLiteral("QK2Thumbnail"), Pattern(900, 2)));
+        EXPECT_TRUE(file->WriteStream(QStringLiteral("Outer/Inner/Deep"), Pattern(5000, 3)));
+        EXPECT_TRUE(file->SetClassId(kClassId));
+        EXPECT_TRUE(file->WriteProperties(kSampleProperties, &error)) << error;
+        EXPECT_TRUE(file->Commit(&error)) << error;
+        return path;
+    }
+
+    static inline const QUuid kClassId{QStringLiteral("{00112233-4455-6677-8899-aabbccddeeff}")};
+    static inline const CompoundProperties kSampleProperties{
+        {QStringLiteral("dc:title"), QStringLiteral("見本")},
+        {QStringLiteral("Revision"), 7},
+    };
+
+    const QString m_dir = testsupport::MakeScratchDir(QStringLiteral("compound"));
+};
+
+using CompoundFileStorage = CompoundFileTest;
+using CompoundFileProperties = CompoundFileTest;
+using CompoundFileCommit = CompoundFileTest;
+using CompoundFileBadInput = CompoundFileTest;
+using CompoundFileInterop = CompoundFileTest;
+
+TEST_F(CompoundFileStorage, RoundTripsNestedStoragesAndStreamsOfEverySize) {
+    struct Case {
+        const char* path;
+        qsizetype size;
+    };
+    const Case cases[] = {
+        {"Empty", 0},
+        {"One", 1},
+        {"Small", 64},
+        {"LastSmall", 4095},
+        {"FirstBig", 4096},
+        {"Big", 4097},
+        {"Outer/Large", 300000},
+        {"Outer/Inner/Deep", 5000},
+        {"Outer/Inner/Tiny", 3},
+    };
+    const QString path = PathOf(QStringLiteral("sizes.vmcd"));
+    QString error;
+    auto file = CompoundFile::Create(path, &error);
+    ASSERT_NE(file, nullptr) << error;
+    ASSERT_TRUE(file->CreateStorage(QStringLiteral("Outer"), &error)) << error;
+    ASSERT_TRUE(file->CreateStorage(QStringLiteral("Outer/Inner"), &error)) << error;
+    ASSERT_TRUE(file->CreateStorage(QStringLiteral("Hollow"), &error)) << error;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(file->WriteStream(QString::fromLatin1(c.path), Pattern(c.size, quint32(c.size)),
+                                      &error))
+            << error;
+    }
+    ASSERT_TRUE(file->Commit(&error)) << error;
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    auto reopened = OpenChecked(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Sorted(reopened->EntryNames()),
+              Sorted({"Empty", "One", "Small", "LastSmall", "FirstBig", "Big", "Outer", "Hollow"}));
+    EXPECT_EQ(Sorted(reopened->EntryNames(QStringLiteral("Outer"))), Sorted({"Large", "Inner"}));
+    EXPECT_TRUE(reopened->IsStorage(QStringLiteral("Hollow")));
+    EXPECT_TRUE(reopened->EntryNames(QStringLiteral("Hollow")).isEmpty());
+    EXPECT_TRUE(reopened->IsStorage(QStringLiteral("Outer/Inner")));
+    EXPECT_FALSE(reopened->IsStream(QStringLiteral("Outer")));
+    EXPECT_FALSE(reopened->IsStorage(QStringLiteral("Big")));
+    EXPECT_FALSE(reopened->IsStream(QStringLiteral("Missing")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::optional<QByteArray> data =
+            reopened->ReadStream(QString::fromLatin1(c.path), &error);
+        ASSERT_TRUE(data.has_value()) << error;
+        EXPECT_EQ(*data, Pattern(c.size, quint32(c.size)));
+    }
+    EXPECT_FALSE(reopened->ReadStream(QStringLiteral("Outer"), &error).has_value());
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(CompoundFileStorage, ClassIdIsStoredInWindowsGuidLayout) {
+    const QString path = WriteSample(QStringLiteral("classid.vmcd"));
+    const QByteArray bytes = ReadFileBytes(path);
+    // The root entry is the first of the directory, whose first sector the header names.
+    const quint32 directorySector = qFromLittleEndian<quint32>(bytes.constData() + 0x30);
+    const quint16 sectorShift = qFromLittleEndian<quint16>(bytes.constData() + 0x1E);
+    const qsizetype rootEntry = qsizetype(directorySector + 1) << sectorShift;
+    ASSERT_LE(rootEntry + 0x60, bytes.size());
+    EXPECT_EQ(bytes.mid(rootEntry + 0x50, 16).toHex(), "33221100554477668899aabbccddeeff");
+
+    auto reopened = OpenChecked(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->ClassId(), kClassId);
+
+    QString error;
+    auto plain = CompoundFile::Create(PathOf(QStringLiteral("plain.vmcd")), &error);
+    ASSERT_NE(plain, nullptr) << error;
+    ASSERT_TRUE(plain->Commit(&error)) << error;
+    auto plainReopened = OpenChecked(plain->Path());
+    ASSERT_NE(plainReopened, nullptr);
+    EXPECT_TRUE(plainReopened->ClassId().isNull());
+}
+
+TEST_F(CompoundFileStorage, NamesFollowOleRules) {
+    QString error;
+    auto file = CompoundFile::Create(PathOf(QStringLiteral("names.vmcd")), &error);
+    ASSERT_NE(file, nullptr) << error;
+    ASSERT_TRUE(file->CreateStorage(QStringLiteral("Sub")));
+
+    const QString longest(CompoundFile::kMaxNameLength, u'n');
+    const QString japanese(CompoundFile::kMaxNameLength, QChar(0x56F3));
+    EXPECT_TRUE(file->WriteStream(longest, "a", &error)) << error;
+    EXPECT_TRUE(file->WriteStream(QStringLiteral("Sub/") + japanese, "b", &error)) << error;
+
+    const QString refused[] = {
+        longest + u'n',
+        QString(CompoundFile::kMaxNameLength - 1, u'n') + QStringLiteral("\U0001F4D0"),
+        QStringLiteral("a:b"),
+        QStringLiteral("a!b"),
+        QStringLiteral("a\\b"),
+        QStringLiteral("Sub//x"),
+        QStringLiteral("/Lead"),
+        QStringLiteral("Missing/Stream"),
+        QStringLiteral(""),
+    };
+    for (const QString& name : refused) {
+        SCOPED_TRACE(name.toStdString());
+        error.clear();
+        EXPECT_FALSE(file->WriteStream(name, "x", &error));
+        EXPECT_FALSE(error.isEmpty());
+        error.clear();
+        EXPECT_FALSE(file->CreateStorage(name, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+
+    // OLE compares names without regard to case: a second spelling names the same entry.
+    EXPECT_TRUE(file->WriteStream(QStringLiteral("QK2Document"), "first"));
+    EXPECT_TRUE(file->WriteStream(QStringLiteral("qk2document"), "second"));
+    EXPECT_EQ(file->EntryNames().count(QStringLiteral("QK2Document")), 1);
+    EXPECT_FALSE(file->EntryNames().contains(QStringLiteral("qk2document")));
+    EXPECT_EQ(file->ReadStream(QStringLiteral("QK2DOCUMENT")), QByteArray("second"));
+
+    // A stream and a storage cannot stand in for each other.
+    EXPECT_FALSE(file->WriteStream(QStringLiteral("sub"), "x", &error));
+    EXPECT_FALSE(file->CreateStorage(QStringLiteral("QK2Document"), &error));
+    EXPECT_FALSE(file->WriteStream(QStringLiteral("QK2Document/Child"), "x", &error));
+    EXPECT_TRUE(file->CreateStorage(QStringLiteral("SUB"), &error)) << error;
+
+    ASSERT_TRUE(file->Commit(&error)) << error;
+    auto reopened = OpenChecked(file->Path());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->ReadStream(longest), QByteArray("a"));
+    EXPECT_EQ(reopened->ReadStream(QStringLiteral("sub/") + japanese), QByteArray("b"));
+}
+
+TEST_F(CompoundFileStorage, RemovesStreamsAndWholeStorages) {
+    const QString path = WriteSample(QStringLiteral("remove.vmcd"));
+    auto file = OpenChecked(path, CompoundFile::Mode::ReadWrite);
+    ASSERT_NE(file, nullptr);
+    QString error;
+    EXPECT_TRUE(file->Remove(QStringLiteral("QK2Thumbnail"), &error)) << error;
+    EXPECT_TRUE(file->Remove(QStringLiteral("outer"), &error)) << error;
+    EXPECT_FALSE(file->Remove(QStringLiteral("QK2Thumbnail"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(file->Remove(QString(), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(file->IsStream(QStringLiteral("Outer/Inner/Deep")));
+    ASSERT_TRUE(file->Commit(&error)) << error;
+
+    auto reopened = OpenChecked(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Sorted(reopened->EntryNames()),
+              Sorted({"QK2Document", CompoundFile::SummaryInformationStreamName(),
+                      CompoundFile::DocumentSummaryInformationStreamName()}));
+}
+
+TEST_F(CompoundFileStorage, ReadOnlyFileRefusesEveryChange) {
+    const QString path = WriteSample(QStringLiteral("readonly.vmcd"));
+    const QByteArray before = ReadFileBytes(path);
+    auto file = OpenChecked(path);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetMode(), CompoundFile::Mode::ReadOnly);
+
+    QString error;
+    EXPECT_FALSE(file->WriteStream(QStringLiteral("QK2Document"), "x", &error));
+    EXPECT_FALSE(file->CreateStorage(QStringLiteral("New"), &error));
+    EXPECT_FALSE(file->Remove(QStringLiteral("QK2Thumbnail"), &error));
+    EXPECT_FALSE(file->SetClassId(QUuid(), &error));
+    EXPECT_FALSE(file->WriteProperties({}, &error));
+    error.clear();
+    EXPECT_FALSE(file->Commit(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(file->ReadStream(QStringLiteral("QK2Document")), Pattern(20000, 1));
+    EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+TEST_F(CompoundFileProperties, RoundTripsEveryValueType) {
+    const QDateTime created(QDate(2024, 5, 17), QTime(9, 30, 15), Qt::UTC);
+    const QDateTime due(QDate(2031, 1, 2), QTime(23, 59, 59), Qt::UTC);
+    const CompoundProperties written = {
+        {QStringLiteral("dc:title"), QStringLiteral("製図の表題 — ドラフト")},
+        {QStringLiteral("dc:creator"), QStringLiteral("山田 太郎")},
+        {QStringLiteral("dc:subject"), QString()},
+        {QStringLiteral("meta:creation-date"), created},
+        {QStringLiteral("gsf:manager"), QStringLiteral("Manager")},
+        {QStringLiteral("dc:publisher"), QStringLiteral("Talwick")},
+        {QStringLiteral("gsf:category"), QStringLiteral("図面")},
+        // User-defined, deliberately not in name order.
+        {QStringLiteral("Zone"), 42},
+        {QStringLiteral("Int32Min"), std::numeric_limits<int>::min()},
+        {QStringLiteral("Large"), qint64(0x0123456789ABCDEF)},
+        {QStringLiteral("Int64Min"), std::numeric_limits<qint64>::min()},
+        {QStringLiteral("Approved"), true},
+        {QStringLiteral("Archived"), false},
+        {QStringLiteral("Scale"), -1234.5678},
+        {QStringLiteral("Due"), due},
+        {QStringLiteral("備考"), QStringLiteral("日本語のメモ")},
+        {QStringLiteral("Nothing"), QVariant()},
+    };
+    // Standard properties come first, each set's sorted by name; then the user-defined ones.
+    const CompoundProperties expected = {
+        written[1],  written[2],  written[0],  written[3],  written[5],  written[6],
+        written[4],  written[7],  written[8],  written[9],  written[10], written[11],
+        written[12], written[13], written[14], written[15], written[16],
+    };
+
+    const QString path = PathOf(QStringLiteral("props.vmcd"));
+    QString error;
+    auto file = CompoundFile::Create(path, &error);
+    ASSERT_NE(file, nullptr) << error;
+    ASSERT_TRUE(file->WriteProperties(written, &error)) << error;
+    std::optional<CompoundProperties> inMemory = file->ReadProperties(&error);
+    ASSERT_TRUE(inMemory.has_value()) << error;
+    ExpectSameProperties(*inMemory, expected);
+    ASSERT_TRUE(file->Commit(&error)) << error;
+
+    auto reopened = OpenChecked(path);
+    ASSERT_NE(reopened, nullptr);
+    std::optional<CompoundProperties> read = reopened->ReadProperties(&error);
+    ASSERT_TRUE(read.has_value()) << error;
+    ExpectSameProperties(*read, expected);
+}
+
+TEST_F(CompoundFileProperties, TimestampsKeepWholeSecondsWithinLibgsfRange) {
+    struct Case {
+        QDateTime time;
+        bool stored;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC), true},
+        {QDateTime(QDate(2106, 2, 7), QTime(6, 28, 15), Qt::UTC), true},
+        {QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59), Qt::UTC), false},
+        {QDateTime(QDate(2106, 2, 7), QTime(6, 28, 16), Qt::UTC), false},
+        {QDateTime(), false},
+    };
+    QString error;
+    auto file = CompoundFile::Create(PathOf(QStringLiteral("times.vmcd")), &error);
+    ASSERT_NE(file, nullptr) << error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time.toString(Qt::ISODate).toStdString());
+        error.clear();
+        const CompoundProperties properties = {{QStringLiteral("When"), c.time}};
+        ASSERT_EQ(file->WriteProperties(properties, &error), c.stored) << error;
+        if (c.stored) {
+            ExpectSameProperties(PropertiesOf(*file), properties);
+        } else {
+            EXPECT_FALSE(error.isEmpty());
+        }
+    }
+
+    const QDateTime precise(QDate(2024, 5, 17), QTime(9, 30, 15, 789), Qt::UTC);
+    ASSERT_TRUE(file->WriteProperties({{QStringLiteral("meta:creation-date"), precise}}));
+    ExpectSameProperties(PropertiesOf(*file),
+                         {{QStringLiteral("meta:creation-date"), precise.addMSecs(-789)}});
+}
+
+TEST_F(CompoundFileProperties, RefusesWhatItCannotStoreAndKeepsThePreviousSets) {
+    struct Case {
+        const char* what;
+        CompoundProperties properties;
+    };
+    const Case cases[] = {
+        {"duplicate name", {{QStringLiteral("A"), 1}, {QStringLiteral("A"), 2}}},
+        {"empty name", {{QString(), 1}}},
+        {"long name", {{QString(CompoundFile::kMaxPropertyNameLength + 1, u'p'), 1}}},
+        {"null in name", {{QStringLiteral("a") + QChar(0) + QStringLiteral("b"), 1}}},
+        {"code page", {{QStringLiteral("msole:codepage"), 1252}}},
+        {"byte array", {{QStringLiteral("Blob"), QByteArray("x")}}},
+        {"point", {{QStringLiteral("Where"), QPoint(1, 2)}}},
+        {"unsigned", {{QStringLiteral("Count"), 5u}}},
+        {"null in text", {{QStringLiteral("dc:title"), QString(QStringLiteral("a") + QChar(0))}}},
+        {"standard int64", {{QStringLiteral("gsf:page-count"), qint64(5)}}},
+    };
+    const QString path = WriteSample(QStringLiteral("refuse.vmcd"));
+    auto file = OpenChecked(path, CompoundFile::Mode::ReadWrite);
+    ASSERT_NE(file, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        EXPECT_FALSE(file->WriteProperties(c.properties, &error));
+        EXPECT_FALSE(error.isEmpty());
+        std::optional<CompoundProperties> read = file->ReadProperties(&error);
+        ASSERT_TRUE(read.has_value()) << error;
+        ExpectSameProperties(*read, kSampleProperties);
+    }
+}
+
+TEST_F(CompoundFileProperties, WritingReplacesEverySet) {
+    const QString path = WriteSample(QStringLiteral("replace.vmcd"));
+    auto file = OpenChecked(path, CompoundFile::Mode::ReadWrite);
+    ASSERT_NE(file, nullptr);
+    QString error;
+    const CompoundProperties second = {{QStringLiteral("Second"), QStringLiteral("two")},
+                                       {QStringLiteral("First"), QStringLiteral("one")}};
+    ASSERT_TRUE(file->WriteProperties(second, &error)) << error;
+    ASSERT_TRUE(file->Commit(&error)) << error;
+    auto reopened = OpenChecked(path);
+    ASSERT_NE(reopened, nullptr);
+    ExpectSameProperties(PropertiesOf(*reopened), second);
+
+    ASSERT_TRUE(file->WriteProperties({}, &error)) << error;
+    std::optional<CompoundProperties> cleared = file->ReadProperties(&error);
+    ASSERT_TRUE(cleared.has_value()) << error;
+    EXPECT_TRUE(cleared->isEmpty());
+}
+
+TEST_F(CompoundFileProperties, FileWithoutPropertySetsHasNone) {
+    QString error;
+    auto file = CompoundFile::Create(PathOf(QStringLiteral("none.vmcd")), &error);
+    ASSERT_NE(file, nullptr) << error;
+    ASSERT_TRUE(file->WriteStream(QStringLiteral("QK2Document"), "data"));
+    ASSERT_TRUE(file->Commit(&error)) << error;
+    auto reopened = OpenChecked(file->Path());
+    ASSERT_NE(reopened, nullptr);
+    std::optional<CompoundProperties> read = reopened->ReadProperties(&error);
+    ASSERT_TRUE(read.has_value()) << error;
+    EXPECT_TRUE(read->isEmpty());
+}
+
+TEST_F(CompoundFileProperties, ReadsOleDatesOfOtherPrograms) {
+    // Windows programs store user-defined dates as VT_DATE, which libgsf does not write:
+    // a VT_R8 of the same size is turned into one.
+    constexpr double kDays = 45000.5;
+    QString error;
+    auto file = CompoundFile::Create(PathOf(QStringLiteral("oledate.vmcd")), &error);
+    ASSERT_NE(file, nullptr) << error;
+    ASSERT_TRUE(file->WriteProperties({{QStringLiteral("Due"), kDays}}, &error)) << error;
+    const QString streamName = CompoundFile::DocumentSummaryInformationStreamName();
+    QByteArray stream = *file->ReadStream(streamName);
+    QByteArray typedValue(12, '\0');
+    qToLittleEndian<quint16>(5, typedValue.data());
+    qToLittleEndian<double>(kDays, typedValue.data() + 4);
+    const qsizetype at = stream.indexOf(typedValue);
+    ASSERT_GE(at, 0);
+    stream[at] = 7;
+    ASSERT_TRUE(file->WriteStream(streamName, stream));
+
+    const QDateTime expected(QDate(1899, 12, 30).addDays(45000), QTime(12, 0), Qt::LocalTime);
+    ExpectSameProperties(PropertiesOf(*file), {{QStringLiteral("Due"), expected}});
+}
+
+TEST_F(CompoundFileCommit, OpenForWritingKeepsUntouchedEntries) {
+    const QString path = WriteSample(QStringLiteral("edit.vmcd"));
+    auto original = OpenChecked(path);
+    ASSERT_NE(original, nullptr);
+    const QByteArray summary = *original->ReadStream(CompoundFile::SummaryInformationStreamName());
+    original.reset();
+
+    auto file = OpenChecked(path, CompoundFile::Mode::ReadWrite);
+    ASSERT_NE(file, nullptr);
+    QString error;
+    ASSERT_TRUE(file->WriteStream(QStringLiteral("QK2Thumbnail"), Pattern(100, 9), &error));
+    ASSERT_TRUE(file->WriteStream(QStringLiteral("Outer/Added"), Pattern(7000, 10), &error));
+    ASSERT_TRUE(file->Commit(&error)) << error;
+    // A second save still copies the untouched streams, now from the replaced file.
+    ASSERT_TRUE(file->WriteStream(QStringLiteral("Later"), "later", &error));
+    ASSERT_TRUE(file->Commit(&error)) << error;
+
+    auto reopened = OpenChecked(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->ReadStream(QStringLiteral("QK2Document")), Pattern(20000, 1));
+    EXPECT_EQ(reopened->ReadStream(QStringLiteral("QK2Thumbnail")), Pattern(100, 9));
+    EXPECT_EQ(reopened->ReadStream(QStringLiteral("Outer/Inner/Deep")), Pattern(5000, 3));
+    EXPECT_EQ(reopened->ReadStream(QStringLiteral("Outer/Added")), Pattern(7000, 10));
+    EXPECT_EQ(reopened->ReadStream(QStringLiteral("Later")), QByteArray("later"));
+    EXPECT_EQ(reopened->ReadStream(CompoundFile::SummaryInformationStreamName()), summary);
+    EXPECT_EQ(reopened->ClassId(), kClassId);
+    ExpectSameProperties(PropertiesOf(*reopened), kSampleProperties);
+}
+
+TEST_F(CompoundFileCommit, FailedWriteLeavesThePreviousFile) {
+    const QString path = WriteSample(QStringLiteral("full.vmcd"));
+    const QByteArray before = ReadFileBytes(path);
+    QString error;
+    auto file = CompoundFile::Create(path, &error);
+    ASSERT_NE(file, nullptr) << error;
+    ASSERT_TRUE(file->WriteStream(QStringLiteral("QK2Document"), Pattern(1 << 20, 5)));
+
+    // A file size limit makes the write fail part way, as a full disk would.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 64 * 1024;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool committed = file->Commit(&error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(committed);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(QDir(m_dir).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("full.vmcd")});
+
+    // Nothing was lost: the same object saves once the disk has room.
+    ASSERT_TRUE(file->Commit(&error)) << error;
+    EXPECT_EQ(OpenChecked(path)->ReadStream(QStringLiteral("QK2Document")), Pattern(1 << 20, 5));
+}
+
+TEST_F(CompoundFileCommit, UnwritableFolderLeavesThePreviousFile) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "folder permissions do not bind root";
+    }
+    const QString path = WriteSample(QStringLiteral("locked.vmcd"));
+    const QByteArray before = ReadFileBytes(path);
+    auto file = OpenChecked(path, CompoundFile::Mode::ReadWrite);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->WriteStream(QStringLiteral("QK2Document"), "changed"));
+    const QByteArray folder = QFile::encodeName(m_dir);
+    ASSERT_EQ(::chmod(folder.constData(), 0500), 0);
+    QString error;
+    const bool committed = file->Commit(&error);
+    ::chmod(folder.constData(), 0700);
+    EXPECT_FALSE(committed);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+TEST_F(CompoundFileCommit, KeepsPermissionsAndLinks) {
+    const QString path = WriteSample(QStringLiteral("modes.vmcd"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    const QString link = PathOf(QStringLiteral("link.vmcd"));
+    ASSERT_TRUE(QFile::link(path, link));
+
+    auto file = OpenChecked(link, CompoundFile::Mode::ReadWrite);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->WriteStream(QStringLiteral("QK2Document"), "through the link"));
+    QString error;
+    ASSERT_TRUE(file->Commit(&error)) << error;
+
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(OpenChecked(path)->ReadStream(QStringLiteral("QK2Document")),
+              QByteArray("through the link"));
+
+    // A new file gets the permissions the umask allows, not a temporary file's 0600.
+    const mode_t mask = ::umask(022);
+    auto fresh = CompoundFile::Create(PathOf(QStringLiteral("fresh.vmcd")), &error);
+    ASSERT_NE(fresh, nullptr) << error;
+    const bool committed = fresh->Commit(&error);
+    ::umask(mask);
+    ASSERT_TRUE(committed) << error;
+    ASSERT_EQ(::stat(QFile::encodeName(fresh->Path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+TEST_F(CompoundFileBadInput, TruncatedFilesGiveErrors) {
+    const QString path = WriteSample(QStringLiteral("whole.vmcd"));
+    const QByteArray whole = ReadFileBytes(path);
+    ASSERT_GT(whole.size(), 4096);
+    const qsizetype lengths[] = {1,
+                                 7,
+                                 8,
+                                 511,
+                                 512,
+                                 513,
+                                 1024,
+                                 1536,
+                                 2048,
+                                 whole.size() / 2,
+                                 whole.size() - 512,
+                                 whole.size() - 1};
+    const QString cut = PathOf(QStringLiteral("cut.vmcd"));
+    for (const qsizetype length : lengths) {
+        SCOPED_TRACE(length);
+        WriteFileBytes(cut, whole.left(length));
+        QString error;
+        auto file = CompoundFile::Open(cut, CompoundFile::Mode::ReadOnly, &error);
+        if (file == nullptr) {
+            EXPECT_TRUE(error.contains(cut)) << error;
+            continue;
+        }
+        // What opens must still refuse to hand out data it does not have.
+        bool failed = !file->ReadProperties(&error).has_value();
+        for (const char* stream : {"QK2Document", "QK2Thumbnail", "Outer/Inner/Deep"}) {
+            failed = !file->ReadStream(QString::fromLatin1(stream), &error).has_value() || failed;
+        }
+        EXPECT_TRUE(failed);
+    }
+}
+
+TEST_F(CompoundFileBadInput, MissingEmptyAndForeignFilesGiveErrors) {
+    const QString empty = PathOf(QStringLiteral("empty.vmcd"));
+    WriteFileBytes(empty, QByteArray());
+    const QString text = PathOf(QStringLiteral("text.vmcd"));
+    WriteFileBytes(text, QByteArray("This is a plain text file, not a drawing.\n").repeated(200));
+    const QString zip = PathOf(QStringLiteral("zip.vmcd"));
+    WriteFileBytes(zip, QByteArray("PK\x03\x04", 4) + Pattern(2000, 4));
+    const QString fifo = PathOf(QStringLiteral("fifo.vmcd"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = PathOf(QStringLiteral("folder.vmcd"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    for (const QString& path :
+         {PathOf(QStringLiteral("missing.vmcd")), empty, text, zip, fifo, folder}) {
+        for (const CompoundFile::Mode mode :
+             {CompoundFile::Mode::ReadOnly, CompoundFile::Mode::ReadWrite}) {
+            SCOPED_TRACE(path.toStdString());
+            QString error;
+            EXPECT_EQ(CompoundFile::Open(path, mode, &error), nullptr);
+            EXPECT_TRUE(error.contains(path)) << error;
+        }
+    }
+    QString error;
+    EXPECT_EQ(CompoundFile::Create(folder, &error), nullptr);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(CompoundFile::Create(PathOf(QStringLiteral("no/such/folder.vmcd")), &error), nullptr);
+}
+
+TEST_F(CompoundFileBadInput, HostileStreamSizeIsRefused) {
+    const QString path = WriteSample(QStringLiteral("hostile.vmcd"));
+    QByteArray bytes = ReadFileBytes(path);
+    // Directory entry: the UTF-16 name at 0, the stream size at 0x78.
+    const QByteArray name(reinterpret_cast<const char*>(u"QK2Document"), 22);
+    const qsizetype entry = bytes.indexOf(name);
+    ASSERT_GE(entry, 0);
+    qToLittleEndian<quint32>(0x7FFFFFF0u, bytes.data() + entry + 0x78);
+    WriteFileBytes(path, bytes);
+
+    QString error;
+    auto file = CompoundFile::Open(path, CompoundFile::Mode::ReadOnly, &error);
+    if (file != nullptr) {
+        EXPECT_FALSE(file->ReadStream(QStringLiteral("QK2Document"), &error).has_value());
+    }
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(CompoundFileBadInput, DamagedPropertySetsGiveErrors) {
+    const QString path = WriteSample(QStringLiteral("damaged.vmcd"));
+    auto file = OpenChecked(path, CompoundFile::Mode::ReadWrite);
+    ASSERT_NE(file, nullptr);
+    const QString streamName = CompoundFile::DocumentSummaryInformationStreamName();
+    const QByteArray intact = *file->ReadStream(streamName);
+    const QByteArray damaged[] = {
+        QByteArray(),
+        QByteArray("not a property set at all"),
+        intact.left(30),
+        intact.left(intact.size() / 2),
+        intact.left(intact.size() - 3),
+    };
+    for (const QByteArray& stream : damaged) {
+        SCOPED_TRACE(stream.size());
+        ASSERT_TRUE(file->WriteStream(streamName, stream));
+        QString error;
+        EXPECT_FALSE(file->ReadProperties(&error).has_value());
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST_F(CompoundFileInterop, LibgsfToolListsOurStreamsAndProperties) {
+    const QString tool = QStringLiteral("/usr/bin/gsf");
+    if (!QFileInfo(tool).isExecutable()) {
+        GTEST_SKIP() << "libgsf-bin is not installed";
+    }
+    const QString path = WriteSample(QStringLiteral("interop.vmcd"));
+    const auto run = [&](const QStringList& arguments) {
+        QProcess process;
+        process.start(tool, arguments);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 0);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+
+    const QString listing = run({QStringLiteral("list"), path});
+    for (const char* line : {"20000 QK2Document", "900 QK2Thumbnail", "5000 Outer/Inner/Deep"}) {
+        EXPECT_TRUE(listing.contains(QString::fromLatin1(line))) << listing.toStdString();
+    }
+    const QStringList names = run({QStringLiteral("listprops"), path}).split(u'\n');
+    EXPECT_TRUE(names.contains(QStringLiteral("dc:title")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Revision")));
+}
+
+}  // namespace

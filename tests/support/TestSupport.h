@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <iosfwd>
+
+// GoogleTest would print a QString as raw bytes.
+void PrintTo(const QString& text, std::ostream* os);
+// For failure messages: EXPECT_TRUE(ok) << error;
+std::ostream& operator<<(std::ostream& os, const QString& text);
+
+namespace testsupport {
+
+// The private folder (mode 0700) of this test process; XDG_CONFIG_HOME,
+// XDG_CONFIG_DIRS, XDG_DATA_HOME, XDG_CACHE_HOME and XDG_RUNTIME_DIR live in it.
+QString PrivateDir();
+
+// A new empty folder inside PrivateDir(), for one test's files.
+QString MakeScratchDir(const QString& hint);
+
+}  // namespace testsupport
