@@ -28,3 +28,19 @@ set(KESTRAD_QT_PCH_HEADERS
 function(kestrad_qt_pch target)
   target_precompile_headers(${target} PRIVATE ${KESTRAD_QT_PCH_HEADERS})
 endfunction()
+
+# A shared library of ours: only what its export macro marks is visible.
+function(kestrad_shared_library target)
+  add_library(${target} SHARED ${ARGN})
+  kestrad_target(${target})
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# Open CASCADE's imported targets carry no include folder; as SYSTEM its
+# headers' warnings stay out of our -Werror build.
+function(kestrad_link_occ target scope)
+  target_include_directories(${target} SYSTEM ${scope} ${OpenCASCADE_INCLUDE_DIR})
+  target_link_libraries(${target} ${scope} TKernel TKMath TKG2d TKGeomBase TKGeomAlgo)
+endfunction()

@@ -1,0 +1,3 @@
+#include "core/tqge/TqGeEntity2d.h"
+
+TqGeEntity2d::~TqGeEntity2d() = default;
