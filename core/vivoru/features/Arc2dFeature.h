@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/ViVoruExport.h"
+#include "core/vivoru/features/Feature2dBase.h"
+
+// Directions of arcs and elliptic arcs. TqGe's sense runs the other way
+// round (1 counter-clockwise).
+constexpr int kArcCounterClockwise = 0;
+constexpr int kArcClockwise = 1;
+
+// An arc of a circle from the start angle to the end angle (degrees from the
+// +x axis, in [0, 360)) in its direction. A new arc is the quarter of the
+// unit circle from 0° to 90°, counter-clockwise.
+class VIVORU_API Arc2dFeature : public Feature2dBase {
+public:
+    Arc2dFeature() : Feature2dBase(kFeatureArc) {}
+    Arc2dFeature(const Arc2dFeature&) = default;
+    Arc2dFeature& operator=(const Arc2dFeature&) = default;
+
+    const TqGePnt2d& GetCenterPoint() const { return m_centre; }
+    void GetCenterPoint(TqGePnt2d& centre) const { centre = m_centre; }
+    // Refuses a point that is not finite.
+    int SetCenterPoint(const TqGePnt2d& centre);
+    double GetRadius() const { return m_radius; }
+    // Refuses radii outside 0 < r < 1e15.
+    int SetRadius(double radius);
+    double GetStartAngle() const { return m_startAngle; }
+    double GetEndAngle() const { return m_endAngle; }
+    // Store the angle normalised; refuse an angle that is not finite.
+    int SetStartAngle(double degrees);
+    int SetEndAngle(double degrees);
+    // Both angles at once; also refuses angles that are equal once normalised
+    // (an arc needs a sweep).
+    int SetAngle(double startDegrees, double endDegrees);
+    int GetDirection() const { return m_direction; }
+    // Refuses anything but kArcCounterClockwise and kArcClockwise.
+    int SetDirection(int direction);
+    TqGePnt2d GetStartPoint() const;
+    TqGePnt2d GetEndPoint() const;
+
+    // kCopyGeometry takes the centre, radius, angles and direction of another
+    // arc.
+    int Copy(const Feature2dBase* source, std::uint16_t flags) override;
+    std::unique_ptr<Feature2dBase> CopyObject(std::uint16_t flags = kCopyAll) const override;
+    bool IsEqual(const Feature2dBase& other, double tolerance = 1e-7) const override;
+    // The tight box of the arc.
+    bool GetBox(TqGeBndBox2d& box) const override;
+    // The centre, the start point and the end point.
+    void GetFeaturePoints(TqArrayOfGePnt2d& points) const override;
+    // Similarity maps only, as for circles; a mirror reverses the direction.
+    bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) override;
+
+private:
+    TqGePnt2d m_centre;
+    double m_radius = 1.0;
+    double m_startAngle = 0.0;
+    double m_endAngle = 90.0;
+    int m_direction = kArcCounterClockwise;
+};

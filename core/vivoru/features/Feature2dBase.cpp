@@ -1,0 +1,124 @@
+#include "core/vivoru/features/Feature2dBase.h"
+
+#include "core/vivoru/features/FeatureAttribute.h"
+
+#include <cmath>
+
+Feature2dBase::~Feature2dBase() = default;
+
+int Feature2dBase::SetColorNo(std::int16_t number) {
+    if (number > 256) {
+        return 0;
+    }
+    m_colorNo = number;
+    return 1;
+}
+
+int Feature2dBase::SetColor(ColorRef color) {
+    m_color = color;
+    return 1;
+}
+
+int Feature2dBase::SetLineTypeNo(std::int16_t number) {
+    if (number == 0x7FFF) {
+        return 0;
+    }
+    m_lineTypeNo = number;
+    return 1;
+}
+
+int Feature2dBase::SetLineWidthNo(std::int16_t number) {
+    if (number > 15) {
+        return 0;
+    }
+    m_lineWidthNo = number;
+    return 1;
+}
+
+int Feature2dBase::SetLineWidth(double width) {
+    if (!(width >= 0.0) || !std::isfinite(width)) {
+        return 0;
+    }
+    m_lineWidth = width;
+    return 1;
+}
+
+int Feature2dBase::SetLayerID(RecordId id) {
+    m_layerId = id;
+    return 1;
+}
+
+void Feature2dBase::SetAttribute(const FeatureAttribute& attribute) {
+    m_attribute = std::make_shared<const FeatureAttribute>(attribute);
+}
+
+void Feature2dBase::SetAttribute(std::shared_ptr<const FeatureAttribute> attribute) {
+    m_attribute = std::move(attribute);
+}
+
+int Feature2dBase::CopyBase(const Feature2dBase* source) {
+    if (source == nullptr) {
+        return 0;
+    }
+    m_featureNo = source->m_featureNo;
+    m_recordId = source->m_recordId;
+    m_colorNo = source->m_colorNo;
+    m_color = source->m_color;
+    m_lineTypeNo = source->m_lineTypeNo;
+    m_lineWidthNo = source->m_lineWidthNo;
+    m_lineWidth = source->m_lineWidth;
+    m_layerId = source->m_layerId;
+    return 1;
+}
+
+int Feature2dBase::Copy(const Feature2dBase* source, std::uint16_t flags) {
+    if (source == nullptr) {
+        return 0;
+    }
+    if ((flags & kCopyBase) != 0) {
+        CopyBase(source);
+    }
+    if ((flags & kCopyAttribute) != 0) {
+        CopyAttribute(source);
+    }
+    return 1;
+}
+
+void Feature2dBase::CopyAttribute(const Feature2dBase* source) {
+    m_attribute = source->m_attribute;
+}
+
+bool Feature2dBase::IsBaseEqual(const Feature2dBase& other) const {
+    const bool sameAttributes =
+        m_attribute == other.m_attribute ||
+        (m_attribute != nullptr && other.m_attribute != nullptr &&
+         *m_attribute == *other.m_attribute) ||
+        (m_attribute == nullptr && other.m_attribute->GetAttributeCount() == 0) ||
+        (other.m_attribute == nullptr && m_attribute->GetAttributeCount() == 0);
+    return m_kind == other.m_kind && m_featureNo == other.m_featureNo &&
+           m_recordId == other.m_recordId && m_colorNo == other.m_colorNo &&
+           m_color == other.m_color && m_lineTypeNo == other.m_lineTypeNo &&
+           m_lineWidthNo == other.m_lineWidthNo && m_lineWidth == other.m_lineWidth &&
+           m_layerId == other.m_layerId && sameAttributes;
+}
+
+bool Feature2dBase::IsEqual(const Feature2dBase& other, double) const {
+    return IsBaseEqual(other);
+}
+
+int Feature2dBase::OnBeforeAddRecord(Draw2dDocument*) {
+    return 1;
+}
+
+int Feature2dBase::OnBeforeUpdateRecord(Draw2dDocument*, DrawingFeatureBase*, RecordId,
+                                        const Feature2dBase*, int) {
+    return 1;
+}
+
+void Feature2dBase::OnAfterAddRecord(Draw2dDocument*, DrawingFeatureBase*, RecordId) {}
+
+void Feature2dBase::OnAfterUpdateRecord(Draw2dDocument*, DrawingFeatureBase*, RecordId) {}
+
+void Feature2dBase::OnBeforeDeleteRecord(Draw2dDocument*, DrawingFeatureBase*, RecordId) {}
+
+void Feature2dBase::OnRestoreRecord(Draw2dDocument*, DrawingFeatureBase*, RecordId) {}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/vivoru/ViVoruExport.h"
+#include "core/vivoru/features/FeatureAttributeItem.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+// A feature's user attributes: named text values in order, and a flag word.
+// Indexed access outside [0, GetAttributeCount()) throws std::out_of_range.
+class VIVORU_API FeatureAttribute {
+public:
+    FeatureAttribute() = default;
+
+    int GetAttributeCount() const { return static_cast<int>(m_items.size()); }
+    const FeatureAttributeItem* GetAttributeItem(int index) const;
+    FeatureAttributeItem* GetAttributeItem(int index);
+    // By name (case-sensitive); null when none.
+    const FeatureAttributeItem* GetAttributeItem(const QString& name) const;
+    FeatureAttributeItem* GetAttributeItem(const QString& name);
+    QString GetAttributeName(int index) const;
+    QString GetAttributeValue(int index) const;
+    std::int32_t GetAttributeId(int index) const;
+    bool HasAttribute(const QString& name) const;
+
+    // Appends an item; flag 1 marks a component definition's list entry (the
+    // prompt flag of the item). Returns the new index.
+    int AddAttribute(const QString& name, const QString& value, int flag = 0);
+    // False when no item has that name.
+    bool SetAttributeValue(const QString& name, const QString& value);
+    void RemoveAttribute(int index);
+    bool RemoveAttribute(const QString& name);
+    void RemoveAllAttributes() { m_items.clear(); }
+
+    std::uint32_t GetFlag() const { return m_flag; }
+    void SetFlag(std::uint32_t flag) { m_flag = flag; }
+
+    // Items compare by name and value in order; ids are not compared.
+    bool operator==(const FeatureAttribute& other) const;
+    bool operator!=(const FeatureAttribute& other) const { return !(*this == other); }
+
+private:
+    void Check(int index) const;
+
+    QList<FeatureAttributeItem> m_items;
+    std::uint32_t m_flag = 0;
+    std::int32_t m_nextId = 1;
+};

@@ -1,0 +1,67 @@
+#include "core/vivoru/features/Region2dFeature.h"
+
+int Region2dFeature::Copy(const Feature2dBase* source, std::uint16_t flags) {
+    if (Feature2dBase::Copy(source, flags) == 0) {
+        return 0;
+    }
+    if ((flags & kCopyGeometry) != 0 && source->GetFeatureType() == kFeatureRegion &&
+        source != this) {
+        const auto* region = static_cast<const Region2dFeature*>(source);
+        m_features = region->m_features;
+        m_display = region->m_display;
+    }
+    return 1;
+}
+
+std::unique_ptr<Feature2dBase> Region2dFeature::CopyObject(std::uint16_t flags) const {
+    auto copy = std::make_unique<Region2dFeature>();
+    copy->Copy(this, flags);
+    return copy;
+}
+
+bool Region2dFeature::IsEqual(const Feature2dBase& other, double tolerance) const {
+    if (!IsBaseEqual(other)) {
+        return false;
+    }
+    const auto& region = static_cast<const Region2dFeature&>(other);
+    if (m_display != region.m_display || GetFeatureCount() != region.GetFeatureCount()) {
+        return false;
+    }
+    for (int i = 0; i < GetFeatureCount(); ++i) {
+        if (!GetFeature(i)->IsEqual(*region.GetFeature(i), tolerance)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Region2dFeature::GetBox(TqGeBndBox2d& box) const {
+    box.SetVoid();
+    for (int i = 0; i < GetFeatureCount(); ++i) {
+        TqGeBndBox2d part;
+        if (GetFeature(i)->GetBox(part)) {
+            box.Add(part);
+        }
+    }
+    return !box.IsVoid();
+}
+
+void Region2dFeature::GetFeaturePoints(TqArrayOfGePnt2d& points) const {
+    points.Clear();
+    for (int i = 0; i < GetFeatureCount(); ++i) {
+        TqArrayOfGePnt2d part;
+        GetFeature(i)->GetFeaturePoints(part);
+        points.Append(part);
+    }
+}
+
+bool Region2dFeature::Transform(const TqGeGTrsf2d& transform, double sizeScale) {
+    Feature2dList moved = m_features;
+    for (int i = 0; i < moved.GetFeatureSize(); ++i) {
+        if (!moved.GetFeature(i)->Transform(transform, sizeScale)) {
+            return false;
+        }
+    }
+    m_features = std::move(moved);
+    return true;
+}

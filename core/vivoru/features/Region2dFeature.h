@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/vivoru/ViVoruExport.h"
+#include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/Feature2dList.h"
+
+// A closed chain of boundary curves. Not stored on its own: it lives inside
+// hatches and layouts and is what the region search finds.
+class VIVORU_API Region2dFeature : public Feature2dBase {
+public:
+    Region2dFeature() : Feature2dBase(kFeatureRegion) {}
+    Region2dFeature(const Region2dFeature& other) = default;
+    Region2dFeature& operator=(const Region2dFeature& other) = default;
+
+    // copy 1 stores a clone (the caller keeps feature); 0 takes ownership.
+    int AddFeature(Feature2dBase* feature, int copy = 1) {
+        return m_features.AddFeature(feature, copy);
+    }
+    int AddFeature(std::unique_ptr<Feature2dBase> feature) {
+        return m_features.AddFeature(std::move(feature));
+    }
+    // Out of range throws std::out_of_range.
+    const Feature2dBase* GetFeature(int index) const { return m_features.GetFeature(index); }
+    int GetFeatureCount() const { return m_features.GetFeatureSize(); }
+    const Feature2dList& GetFeatureList() const { return m_features; }
+    void RemoveAllFeatures() { m_features.RemoveAllFeatures(); }
+
+    int IsDisplay() const { return m_display; }
+    void SetDisplay(int display) { m_display = display != 0 ? 1 : 0; }
+
+    int IsCompound() const override { return 1; }
+    // kCopyGeometry takes the boundary and the display flag of another region.
+    int Copy(const Feature2dBase* source, std::uint16_t flags) override;
+    std::unique_ptr<Feature2dBase> CopyObject(std::uint16_t flags = kCopyAll) const override;
+    bool IsEqual(const Feature2dBase& other, double tolerance = 1e-7) const override;
+    bool GetBox(TqGeBndBox2d& box) const override;
+    void GetFeaturePoints(TqArrayOfGePnt2d& points) const override;
+    // All boundary curves or none: a curve that refuses the map leaves the
+    // whole region unchanged.
+    bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) override;
+
+private:
+    Feature2dList m_features;
+    int m_display = 1;
+};

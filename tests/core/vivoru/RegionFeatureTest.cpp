@@ -1,0 +1,76 @@
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/Region2dFeature.h"
+
+#include "core/tqge/TqGe.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<Line2dFeature> MakeLine(TqGePnt2d a, TqGePnt2d b) {
+    auto line = std::make_unique<Line2dFeature>();
+    line->SetPoint(a, b);
+    return line;
+}
+
+Region2dFeature MakeTriangle() {
+    Region2dFeature region;
+    region.AddFeature(MakeLine({0, 0}, {4, 0}));
+    region.AddFeature(MakeLine({4, 0}, {0, 3}));
+    Line2dFeature closing;
+    closing.SetPoint({0, 3}, {0, 0});
+    region.AddFeature(&closing, 1);  // a copy: the caller keeps its own
+    return region;
+}
+
+}  // namespace
+
+TEST(RegionFeature, HoldsItsBoundaryAndAnswersAsACompound) {
+    Region2dFeature region = MakeTriangle();
+    EXPECT_EQ(region.GetFeatureType(), kFeatureRegion);
+    EXPECT_EQ(region.IsCompound(), 1);
+    ASSERT_EQ(region.GetFeatureCount(), 3);
+    EXPECT_EQ(region.GetFeature(2)->GetFeatureType(), kFeatureLine);
+    EXPECT_THROW((void)region.GetFeature(3), std::out_of_range);
+    EXPECT_THROW((void)region.GetFeature(-1), std::out_of_range);
+
+    EXPECT_EQ(region.IsDisplay(), 1);
+    region.SetDisplay(5);
+    EXPECT_EQ(region.IsDisplay(), 1) << "stored as 0 or 1";
+    region.SetDisplay(0);
+    EXPECT_EQ(region.IsDisplay(), 0);
+
+    TqGeBndBox2d box;
+    ASSERT_TRUE(region.GetBox(box));
+    double xmin, ymin, xmax, ymax;
+    box.Get(xmin, ymin, xmax, ymax);
+    EXPECT_EQ(xmax, 4.0);
+    EXPECT_EQ(ymax, 3.0);
+    EXPECT_FALSE(Region2dFeature().GetBox(box));
+}
+
+TEST(RegionFeature, CopiesAreDeepAndTransformsAreAllOrNothing) {
+    const Region2dFeature triangle = MakeTriangle();
+    std::unique_ptr<Feature2dBase> copy = triangle.CopyObject();
+    EXPECT_TRUE(copy->IsEqual(triangle));
+
+    TqGeGTrsf2d move;
+    move.SetTranslation(TqGeVec2d(10, 0));
+    ASSERT_TRUE(copy->Transform(move));
+    EXPECT_FALSE(copy->IsEqual(triangle));
+    TqGeBndBox2d box;
+    triangle.GetBox(box);
+    EXPECT_EQ(box.GetMaxPoint().X(), 4.0) << "the source is untouched";
+
+    // A circle cannot take an uneven scale, so the whole region refuses it.
+    Region2dFeature mixed = MakeTriangle();
+    auto circle = std::make_unique<Circle2dFeature>();
+    circle->SetRadius(1.0);
+    mixed.AddFeature(std::move(circle));
+    const Region2dFeature before = mixed;
+    TqGeGTrsf2d stretch;
+    stretch.SetScale(TqGePnt2d(), 2.0, 1.0);
+    EXPECT_FALSE(mixed.Transform(stretch));
+    EXPECT_TRUE(mixed.IsEqual(before));
+}
