@@ -2,40 +2,26 @@
 
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/ViVoruExport.h"
-#include "core/vivoru/features/Feature2dBase.h"
-
-// Directions of arcs and elliptic arcs. TqGe's sense runs the other way
-// round (1 counter-clockwise).
-constexpr int kArcCounterClockwise = 0;
-constexpr int kArcClockwise = 1;
+#include "core/vivoru/features/ArcSweep.h"
+#include "core/vivoru/features/Conic2dFeature.h"
 
 // An arc of a circle from the start angle to the end angle (degrees from the
 // +x axis, in [0, 360)) in its direction. A new arc is the quarter of the
 // unit circle from 0° to 90°, counter-clockwise.
-class VIVORU_API Arc2dFeature : public Feature2dBase {
+class VIVORU_API Arc2dFeature : public Conic2dFeature, public ArcSweep {
 public:
-    Arc2dFeature() : Feature2dBase(kFeatureArc) {}
+    Arc2dFeature() : Conic2dFeature(kFeatureArc) {}
     Arc2dFeature(const Arc2dFeature&) = default;
     Arc2dFeature& operator=(const Arc2dFeature&) = default;
 
-    const TqGePnt2d& GetCenterPoint() const { return m_centre; }
-    void GetCenterPoint(TqGePnt2d& centre) const { centre = m_centre; }
-    // Refuses a point that is not finite.
-    int SetCenterPoint(const TqGePnt2d& centre);
     double GetRadius() const { return m_radius; }
     // Refuses radii outside 0 < r < 1e15.
-    int SetRadius(double radius);
-    double GetStartAngle() const { return m_startAngle; }
-    double GetEndAngle() const { return m_endAngle; }
-    // Store the angle normalised; refuse an angle that is not finite.
-    int SetStartAngle(double degrees);
-    int SetEndAngle(double degrees);
+    int SetRadius(double radius) { return StoreRadius(m_radius, radius); }
     // Both angles at once; also refuses angles that are equal once normalised
     // (an arc needs a sweep).
-    int SetAngle(double startDegrees, double endDegrees);
-    int GetDirection() const { return m_direction; }
-    // Refuses anything but kArcCounterClockwise and kArcClockwise.
-    int SetDirection(int direction);
+    int SetAngle(double startDegrees, double endDegrees) {
+        return SetSweepAngles(startDegrees, endDegrees);
+    }
     TqGePnt2d GetStartPoint() const;
     TqGePnt2d GetEndPoint() const;
 
@@ -52,9 +38,7 @@ public:
     bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) override;
 
 private:
-    TqGePnt2d m_centre;
+    TqGePnt2d GetPolarPoint(double degrees) const;
+
     double m_radius = 1.0;
-    double m_startAngle = 0.0;
-    double m_endAngle = 90.0;
-    int m_direction = kArcCounterClockwise;
 };

@@ -2,15 +2,14 @@
 
 #include "core/tqge/TqGeBSplineCurve2d.h"
 #include "core/tqge/TqGeGTrsf2d.h"
+#include "core/vivoru/features/FeatureMath.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-bool IsFinitePoint(const TqGePnt2d& point) {
-    return std::isfinite(point.X()) && std::isfinite(point.Y());
-}
+using FeatureMath::IsFinitePoint;
 
 bool AreFinitePoints(const TqArrayOfGePnt2d& points) {
     return std::all_of(points.begin(), points.end(), IsFinitePoint);

@@ -2,26 +2,19 @@
 
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/ViVoruExport.h"
-#include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/Conic2dFeature.h"
 
 // A full circle. A new circle is the unit circle about the origin.
-class VIVORU_API Circle2dFeature : public Feature2dBase {
+class VIVORU_API Circle2dFeature : public Conic2dFeature {
 public:
-    // Radii must lie strictly between 0 and this.
-    static constexpr double kMaxRadius = 1e15;
-
-    Circle2dFeature() : Feature2dBase(kFeatureCircle) {}
+    Circle2dFeature() : Conic2dFeature(kFeatureCircle) {}
     Circle2dFeature(const TqGePnt2d& centre, double radius);
     Circle2dFeature(const Circle2dFeature&) = default;
     Circle2dFeature& operator=(const Circle2dFeature&) = default;
 
-    const TqGePnt2d& GetCenterPoint() const { return m_centre; }
-    void GetCenterPoint(TqGePnt2d& centre) const { centre = m_centre; }
-    // Refuses a point that is not finite.
-    int SetCenterPoint(const TqGePnt2d& centre);
     double GetRadius() const { return m_radius; }
     // Refuses radii outside 0 < r < 1e15.
-    int SetRadius(double radius);
+    int SetRadius(double radius) { return StoreRadius(m_radius, radius); }
     // The point at an angle in degrees from the +x axis.
     TqGePnt2d GetPoint(double degrees) const;
 
@@ -37,15 +30,6 @@ public:
     // false and leaves the circle unchanged.
     bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) override;
 
-    // Splits the linear part of a similarity map into its scale, the angle in
-    // degrees the +x axis turns to and whether it mirrors; false for a map
-    // that is not a similarity (uneven scale, shear, singular). The circular
-    // and elliptic kinds share it.
-    static bool DecomposeSimilarity(const TqGeGTrsf2d& transform, double& scale,
-                                    double& rotationDegrees, bool& mirrored);
-    static bool IsValidRadius(double radius) { return radius > 0.0 && radius < kMaxRadius; }
-
 private:
-    TqGePnt2d m_centre;
     double m_radius = 1.0;
 };

@@ -2,48 +2,25 @@
 
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/ViVoruExport.h"
-#include "core/vivoru/features/Arc2dFeature.h"
-#include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/ArcSweep.h"
+#include "core/vivoru/features/EllipseBase2dFeature.h"
 
 // An arc of an ellipse between two eccentric angles (degrees from the major
 // axis, [0, 360)) in its direction (kArcCounterClockwise, kArcClockwise). A
 // new elliptic arc is the quarter of the unit circle from 0° to 90°,
 // counter-clockwise.
-class VIVORU_API EllipseArc2dFeature : public Feature2dBase {
+class VIVORU_API EllipseArc2dFeature : public EllipseBase2dFeature, public ArcSweep {
 public:
-    EllipseArc2dFeature() : Feature2dBase(kFeatureEllipseArc) {}
+    EllipseArc2dFeature() : EllipseBase2dFeature(kFeatureEllipseArc) {}
     EllipseArc2dFeature(const EllipseArc2dFeature&) = default;
     EllipseArc2dFeature& operator=(const EllipseArc2dFeature&) = default;
 
-    const TqGePnt2d& GetCenterPoint() const { return m_centre; }
-    void GetCenterPoint(TqGePnt2d& centre) const { centre = m_centre; }
-    // Refuses a point that is not finite.
-    int SetCenterPoint(const TqGePnt2d& centre);
-    double GetMajorRadius() const { return m_majorRadius; }
-    double GetMinorRadius() const { return m_minorRadius; }
-    // Each refuses radii outside 0 < r < 1e15.
-    int SetMajorRadius(double radius);
-    int SetMinorRadius(double radius);
-    // As Ellipse2dFeature::SetRadius: the larger becomes the major radius.
-    int SetRadius(double radius1, double radius2);
-    // The rotation of the major axis.
-    double GetAngle() const { return m_angle; }
-    // Stores the rotation normalised; refuses an angle that is not finite.
-    int SetAngle(double degrees);
-    double GetStartAngle() const { return m_startAngle; }
-    double GetEndAngle() const { return m_endAngle; }
-    // Store the angle normalised; refuse an angle that is not finite.
-    int SetStartAngle(double degrees);
-    int SetEndAngle(double degrees);
     // Both angles at once; also refuses angles that are equal once normalised.
-    int SetStartEndAngle(double startDegrees, double endDegrees);
-    int GetDirection() const { return m_direction; }
-    // Refuses anything but kArcCounterClockwise and kArcClockwise.
-    int SetDirection(int direction);
-    TqGePnt2d GetStartPoint() const;
-    TqGePnt2d GetEndPoint() const;
-    // The point at an eccentric angle in degrees from the major axis.
-    TqGePnt2d GetPoint(double degrees) const;
+    int SetStartEndAngle(double startDegrees, double endDegrees) {
+        return SetSweepAngles(startDegrees, endDegrees);
+    }
+    TqGePnt2d GetStartPoint() const { return GetPoint(GetStartAngle()); }
+    TqGePnt2d GetEndPoint() const { return GetPoint(GetEndAngle()); }
 
     // kCopyGeometry takes all the geometry of an elliptic arc, or of an arc
     // its centre, its radius for both radii, rotation 0, and its angles and
@@ -57,13 +34,4 @@ public:
     void GetFeaturePoints(TqArrayOfGePnt2d& points) const override;
     // Similarity maps only; a mirror reverses the direction.
     bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) override;
-
-private:
-    TqGePnt2d m_centre;
-    double m_majorRadius = 1.0;
-    double m_minorRadius = 1.0;
-    double m_angle = 0.0;
-    double m_startAngle = 0.0;
-    double m_endAngle = 90.0;
-    int m_direction = kArcCounterClockwise;
 };

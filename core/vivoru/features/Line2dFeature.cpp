@@ -2,14 +2,13 @@
 
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeGTrsf2d.h"
+#include "core/vivoru/features/FeatureMath.h"
 
 #include <cmath>
 
 namespace {
 
-bool IsFinitePoint(const TqGePnt2d& point) {
-    return std::isfinite(point.X()) && std::isfinite(point.Y());
-}
+using FeatureMath::IsFinitePoint;
 
 bool IsValidLine(const TqGePnt2d& start, const TqGePnt2d& end) {
     return IsFinitePoint(start) && IsFinitePoint(end) && !start.IsEqual(end, TqGe::kPointTol);

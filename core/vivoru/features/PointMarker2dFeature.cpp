@@ -2,23 +2,13 @@
 
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeGTrsf2d.h"
+#include "core/vivoru/features/FeatureMath.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-bool IsFinitePoint(const TqGePnt2d& point) {
-    return std::isfinite(point.X()) && std::isfinite(point.Y());
-}
-
-// The difference of two angles in degrees, the short way round.
-double AngleGap(double a, double b) {
-    const double gap = std::fabs(TqGe::CorrectAngle(a - b));
-    return std::min(gap, 360.0 - gap);
-}
-
-}  // namespace
+using FeatureMath::AngleGap;
+using FeatureMath::IsFinitePoint;
 
 PointMarker2dFeature::PointMarker2dFeature(const TqGePnt2d& point)
     : Feature2dBase(kFeaturePointMarker) {
@@ -50,11 +40,7 @@ int PointMarker2dFeature::SetSize(double size) {
 }
 
 int PointMarker2dFeature::SetAngle(double degrees) {
-    if (!std::isfinite(degrees)) {
-        return 0;
-    }
-    m_angle = TqGe::CorrectAngle(degrees);
-    return 1;
+    return FeatureMath::StoreAngle(m_angle, degrees);
 }
 
 int PointMarker2dFeature::Copy(const Feature2dBase* source, std::uint16_t flags) {

@@ -2,14 +2,13 @@
 
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeGTrsf2d.h"
+#include "core/vivoru/features/FeatureMath.h"
 
 #include <cmath>
 
 namespace {
 
-bool IsFinitePoint(const TqGePnt2d& point) {
-    return std::isfinite(point.X()) && std::isfinite(point.Y());
-}
+using FeatureMath::IsFinitePoint;
 
 bool IsValidChain(const TqArrayOfGePnt2d& points) {
     if (points.Length() < 2) {

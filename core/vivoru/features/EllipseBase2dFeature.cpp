@@ -1,0 +1,80 @@
+#include "core/vivoru/features/EllipseBase2dFeature.h"
+
+#include "core/tqge/TqGe.h"
+#include "core/tqge/TqGeEllipse2d.h"
+#include "core/vivoru/features/FeatureMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+int EllipseBase2dFeature::SetMajorRadius(double radius) {
+    return StoreRadius(m_majorRadius, radius);
+}
+
+int EllipseBase2dFeature::SetMinorRadius(double radius) {
+    return StoreRadius(m_minorRadius, radius);
+}
+
+int EllipseBase2dFeature::SetRadius(double radius1, double radius2) {
+    if (!IsValidRadius(radius1) || !IsValidRadius(radius2)) {
+        return 0;
+    }
+    m_majorRadius = std::max(radius1, radius2);
+    m_minorRadius = std::min(radius1, radius2);
+    return 1;
+}
+
+int EllipseBase2dFeature::SetAngle(double degrees) {
+    return FeatureMath::StoreAngle(m_angle, degrees);
+}
+
+TqGePnt2d EllipseBase2dFeature::GetPoint(double degrees) const {
+    return TqGeEllipse2d::GetAnglePoint(GetCenterPoint(), GetMajorAxis(), m_majorRadius,
+                                        m_minorRadius, degrees * TqGe::kDegToRad);
+}
+
+TqGeVec2d EllipseBase2dFeature::GetMajorAxis() const {
+    const double radians = m_angle * TqGe::kDegToRad;
+    return TqGeVec2d(std::cos(radians), std::sin(radians));
+}
+
+void EllipseBase2dFeature::CopyEllipse(const EllipseBase2dFeature& other) {
+    SetCenterPoint(other.GetCenterPoint());
+    m_majorRadius = other.m_majorRadius;
+    m_minorRadius = other.m_minorRadius;
+    m_angle = other.m_angle;
+}
+
+void EllipseBase2dFeature::CopyCircle(const TqGePnt2d& centre, double radius) {
+    SetCenterPoint(centre);
+    m_majorRadius = radius;
+    m_minorRadius = radius;
+    m_angle = 0.0;
+}
+
+bool EllipseBase2dFeature::IsEllipseEqual(const EllipseBase2dFeature& other,
+                                          double tolerance) const {
+    return GetCenterPoint().IsEqual(other.GetCenterPoint(), tolerance) &&
+           std::fabs(m_majorRadius - other.m_majorRadius) <= tolerance &&
+           std::fabs(m_minorRadius - other.m_minorRadius) <= tolerance &&
+           FeatureMath::AngleGap(m_angle, other.m_angle) <= tolerance;
+}
+
+bool EllipseBase2dFeature::TransformEllipse(const TqGeGTrsf2d& transform, bool& mirrored) {
+    SimilarityParts parts;
+    if (!SplitSimilarity(transform, parts)) {
+        return false;
+    }
+    const double major = m_majorRadius * parts.scale;
+    const double minor = m_minorRadius * parts.scale;
+    if (!IsValidRadius(major) || !IsValidRadius(minor)) {
+        return false;
+    }
+    SetCenterPoint(parts.centre);
+    m_majorRadius = major;
+    m_minorRadius = minor;
+    m_angle =
+        TqGe::CorrectAngle(parts.mirrored ? parts.rotation - m_angle : parts.rotation + m_angle);
+    mirrored = parts.mirrored;
+    return true;
+}
