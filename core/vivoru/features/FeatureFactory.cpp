@@ -3,6 +3,7 @@
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/DrawingLayout2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
@@ -33,6 +34,8 @@ std::unique_ptr<Feature2dBase> FeatureFactory::Create(int kind) {
             return std::make_unique<InfiniteLine2dFeature>();
         case kFeatureSemiInfiniteLine:
             return std::make_unique<SemiInfiniteLine2dFeature>();
+        case kFeatureDrawingLayout:
+            return std::make_unique<DrawingLayout2dFeature>();
         default:
             return nullptr;
     }

@@ -156,7 +156,7 @@ bool IsSameGeometry(const Feature2dBase& a, const Feature2dBase& b) {
 
 }  // namespace
 
-TEST(ShapeFeatureFactory, CreatesEveryShapeKindAndNothingElse) {
+TEST(ShapeFeatureFactory, CreatesEveryBuiltKindAndNothingElse) {
     for (const int kind : kShapeKinds) {
         const auto feature = FeatureFactory::Create(kind);
         ASSERT_NE(feature, nullptr) << kind;
@@ -164,7 +164,10 @@ TEST(ShapeFeatureFactory, CreatesEveryShapeKindAndNothingElse) {
         EXPECT_EQ(feature->GetRecordID(), kNoRecord);
         EXPECT_EQ(feature->GetAttribute(), nullptr);
     }
-    for (const int kind : {-1, 0, 8, 10, 13, 30, 50, 70, 100, 200, 999}) {
+    const auto frame = FeatureFactory::Create(kFeatureDrawingLayout);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetFeatureType(), kFeatureDrawingLayout);
+    for (const int kind : {-1, 0, 8, 10, 13, 30, 50, 70, 200, 999}) {
         EXPECT_EQ(FeatureFactory::Create(kind), nullptr) << kind;
     }
 }

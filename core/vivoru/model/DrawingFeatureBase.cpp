@@ -1,0 +1,283 @@
+#include "core/vivoru/model/DrawingFeatureBase.h"
+
+#include "core/tqge/TqGe.h"
+#include "core/vivoru/features/FeatureMath.h"
+#include "core/vivoru/settings/GridSetting.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// True when list holds exactly the ids of held, in any order.
+bool IsPermutationOf(const std::vector<RecordId>& list, const std::vector<RecordId>& held) {
+    return list.size() == held.size() &&
+           std::is_permutation(list.begin(), list.end(), held.begin());
+}
+
+void CheckIndex(int index, std::size_t count) {
+    if (index < 0 || static_cast<std::size_t>(index) >= count) {
+        throw std::out_of_range("drawing index out of range");
+    }
+}
+
+void CheckRecordId(RecordId id) {
+    if (id == 0) {
+        throw std::out_of_range("record id 0");
+    }
+}
+
+}  // namespace
+
+DrawingFeatureBase::DrawingFeatureBase(DrawingType type)
+    : m_type(type), m_grid(std::make_shared<const GridSetting>()) {}
+
+DrawingFeatureBase::DrawingFeatureBase(const DrawingFeatureBase&) = default;
+DrawingFeatureBase& DrawingFeatureBase::operator=(const DrawingFeatureBase&) = default;
+DrawingFeatureBase::~DrawingFeatureBase() = default;
+
+void DrawingFeatureBase::SetDrawingID(RecordId id) {
+    const RecordId oldId = m_drawingId;
+    for (PartDrawingLayout& layout : m_layouts) {
+        if (layout.GetDrawingID() == oldId && layout.GetPaperID() == oldId) {
+            layout.SetDrawingID(id);
+        }
+        layout.SetPaperID(id);
+    }
+    m_drawingId = id;
+}
+
+void DrawingFeatureBase::SetDrawingName(const QString& name) {
+    m_name = name;
+}
+
+int DrawingFeatureBase::GetDrawingState() const {
+    if (IsDisplayDrawing() == 0) {
+        return kDrawingStateHidden;
+    }
+    return IsEditableDrawing() != 0 ? kDrawingStateEditable : kDrawingStateDisplayOnly;
+}
+
+int DrawingFeatureBase::SetDrawingState(int state) {
+    switch (state) {
+        case kDrawingStateEditable:
+            SetDisplayDrawing(1);
+            SetEditableDrawing(1);
+            return 1;
+        case kDrawingStateDisplayOnly:
+            SetDisplayDrawing(1);
+            SetEditableDrawing(0);
+            return 1;
+        case kDrawingStateHidden:
+            SetDisplayDrawing(0);
+            SetEditableDrawing(0);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void DrawingFeatureBase::SetStateBit(std::uint32_t bit, int on) {
+    m_state = on != 0 ? (m_state | bit) : (m_state & ~bit);
+}
+
+void DrawingFeatureBase::SetGridSetting(const GridSetting& setting) {
+    if (&setting != m_grid.get()) {
+        m_grid = std::make_shared<const GridSetting>(setting);
+    }
+}
+
+int DrawingFeatureBase::IsUserOrigin() const {
+    return m_userOrigin.IsEqual(TqGePnt2d::kOrigin, TqGe::kPointTol) ? 0 : 1;
+}
+
+int DrawingFeatureBase::SetUserOrigin(const TqGePnt2d& origin) {
+    if (!FeatureMath::IsFinitePoint(origin)) {
+        return 0;
+    }
+    m_userOrigin = origin;
+    return 1;
+}
+
+RecordId DrawingFeatureBase::GetFeatureRecordID(int position) const {
+    CheckIndex(position, m_records.size());
+    return m_records[static_cast<std::size_t>(position)];
+}
+
+int DrawingFeatureBase::GetFeaturePosition(RecordId id) const {
+    CheckRecordId(id);
+    const auto found = std::find(m_records.begin(), m_records.end(), id);
+    return found == m_records.end() ? -1 : static_cast<int>(found - m_records.begin());
+}
+
+int DrawingFeatureBase::GetNextFeaturePosition(int position) const {
+    const int next = position < 0 ? 0 : position + 1;
+    return next < GetFeatureCount() ? next : -1;
+}
+
+RecordId DrawingFeatureBase::GetNextFeatureRecordID(RecordId previousId) const {
+    const int position = previousId == kNoRecord ? -1 : GetFeaturePosition(previousId);
+    if (previousId != kNoRecord && position < 0) {
+        return kNoRecord;
+    }
+    const int next = GetNextFeaturePosition(position);
+    return next < 0 ? kNoRecord : m_records[static_cast<std::size_t>(next)];
+}
+
+int DrawingFeatureBase::InsertFeatureRecordID(RecordId id, int position) {
+    CheckRecordId(id);
+    if (id < 0 || GetFeaturePosition(id) >= 0) {
+        return -1;
+    }
+    if (position < 0 || position > GetFeatureCount()) {
+        position = GetFeatureCount();
+    }
+    m_records.insert(m_records.begin() + position, id);
+    return position;
+}
+
+int DrawingFeatureBase::RemoveFeatureRecordID(RecordId id) {
+    const int position = GetFeaturePosition(id);
+    if (position < 0) {
+        return 0;
+    }
+    m_records.erase(m_records.begin() + position);
+    return 1;
+}
+
+int DrawingFeatureBase::SetFeatureRecordIDList(const std::vector<RecordId>& ids) {
+    if (!IsPermutationOf(ids, m_records)) {
+        return 0;
+    }
+    m_records = ids;
+    return 1;
+}
+
+const PartDrawingLayout* DrawingFeatureBase::GetPartLayout(int index) const {
+    CheckIndex(index, m_layouts.size());
+    return &m_layouts[static_cast<std::size_t>(index)];
+}
+
+PartDrawingLayout* DrawingFeatureBase::ChangePartLayout(int index) {
+    CheckIndex(index, m_layouts.size());
+    return &m_layouts[static_cast<std::size_t>(index)];
+}
+
+const PartDrawingLayout* DrawingFeatureBase::GetPartLayoutByID(RecordId layoutId) const {
+    const int index = PartLayoutIDToIndex(layoutId);
+    return index < 0 ? nullptr : &m_layouts[static_cast<std::size_t>(index)];
+}
+
+PartDrawingLayout* DrawingFeatureBase::ChangePartLayoutByID(RecordId layoutId) {
+    const int index = PartLayoutIDToIndex(layoutId);
+    return index < 0 ? nullptr : &m_layouts[static_cast<std::size_t>(index)];
+}
+
+const PartDrawingLayout* DrawingFeatureBase::GetPartLayoutByName(const QString& name) const {
+    for (const PartDrawingLayout& layout : m_layouts) {
+        if (layout.GetLayoutName().compare(name, Qt::CaseInsensitive) == 0) {
+            return &layout;
+        }
+    }
+    return nullptr;
+}
+
+const PartDrawingLayout* DrawingFeatureBase::FindPartLayoutByDrawingID(RecordId drawingId) const {
+    for (const PartDrawingLayout& layout : m_layouts) {
+        if (layout.GetDrawingID() == drawingId) {
+            return &layout;
+        }
+    }
+    return nullptr;
+}
+
+int DrawingFeatureBase::PartLayoutIDToIndex(RecordId layoutId) const {
+    CheckRecordId(layoutId);
+    for (std::size_t i = 0; i < m_layouts.size(); ++i) {
+        if (m_layouts[i].GetLayoutID() == layoutId) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+RecordId DrawingFeatureBase::PartLayoutIndexToID(int index) const {
+    return GetPartLayout(index)->GetLayoutID();
+}
+
+RecordId DrawingFeatureBase::GetPartLayoutDrawingID(int index) const {
+    return GetPartLayout(index)->GetDrawingID();
+}
+
+RecordId DrawingFeatureBase::GetSelfPartLayoutID() const {
+    if (m_drawingId == kNoRecord) {
+        return kNoRecord;
+    }
+    for (const PartDrawingLayout& layout : m_layouts) {
+        if (layout.GetPaperID() == m_drawingId && layout.GetDrawingID() == m_drawingId) {
+            return layout.GetLayoutID();
+        }
+    }
+    return kNoRecord;
+}
+
+int DrawingFeatureBase::AddPartLayout(const PartDrawingLayout& layout, int orderPosition) {
+    if (!IsPaperFeature() || m_drawingId == kNoRecord || layout.GetPaperID() != m_drawingId ||
+        layout.GetLayoutID() <= 0 || PartLayoutIDToIndex(layout.GetLayoutID()) >= 0) {
+        return -1;
+    }
+    m_layouts.push_back(layout);
+    const int count = static_cast<int>(m_layoutOrder.size());
+    if (orderPosition < 0 || orderPosition > count) {
+        orderPosition = count;
+    }
+    m_layoutOrder.insert(m_layoutOrder.begin() + orderPosition, layout.GetLayoutID());
+    return GetPartLayoutCount() - 1;
+}
+
+int DrawingFeatureBase::SetPartLayout(const PartDrawingLayout& layout) {
+    PartDrawingLayout* stored = ChangePartLayoutByID(layout.GetLayoutID());
+    if (stored == nullptr) {
+        return 0;
+    }
+    if (stored != &layout) {
+        *stored = layout;
+        stored->SetPaperID(m_drawingId);
+    }
+    return 1;
+}
+
+int DrawingFeatureBase::RemovePartLayout(RecordId layoutId) {
+    const int index = PartLayoutIDToIndex(layoutId);
+    if (index < 0) {
+        return 0;
+    }
+    m_layouts.erase(m_layouts.begin() + index);
+    m_layoutOrder.erase(std::find(m_layoutOrder.begin(), m_layoutOrder.end(), layoutId));
+    return 1;
+}
+
+int DrawingFeatureBase::GetPartLayoutOrder(RecordId layoutId) const {
+    CheckRecordId(layoutId);
+    const auto found = std::find(m_layoutOrder.begin(), m_layoutOrder.end(), layoutId);
+    return found == m_layoutOrder.end() ? -1 : static_cast<int>(found - m_layoutOrder.begin());
+}
+
+int DrawingFeatureBase::SetPartLayoutOrder(RecordId layoutId, int position) {
+    const int current = GetPartLayoutOrder(layoutId);
+    if (current < 0) {
+        return 0;
+    }
+    m_layoutOrder.erase(m_layoutOrder.begin() + current);
+    position = std::clamp(position, 0, static_cast<int>(m_layoutOrder.size()));
+    m_layoutOrder.insert(m_layoutOrder.begin() + position, layoutId);
+    return 1;
+}
+
+int DrawingFeatureBase::SetPartLayoutOrderList(const std::vector<RecordId>& ids) {
+    if (!IsPermutationOf(ids, m_layoutOrder)) {
+        return 0;
+    }
+    m_layoutOrder = ids;
+    return 1;
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "core/tqge/TqGeBndBox2d.h"
+#include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/ViVoruExport.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/model/ViVoruTypes.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class GridSetting;
+
+enum DrawingType : int {
+    kDrawingPaper = 1,
+    kDrawingPart = 2,
+    kDrawingComponentDefine = 3,
+};
+
+// Bits of the drawing state word.
+constexpr std::uint32_t kDrawingDisplayed = 2;
+constexpr std::uint32_t kDrawingEditable = 4;
+constexpr std::uint32_t kDrawingPrintable = 8;
+
+// The drawing state value the panels show, mapped onto the state word.
+enum DrawingState : int {
+    kDrawingStateEditable = 0,     // displayed and editable
+    kDrawingStateDisplayOnly = 1,  // displayed, not editable
+    kDrawingStateHidden = 2,
+};
+
+// A drawing: a paper, a part drawing or a component definition. It holds the
+// record ids of its features in position (drawing) order; the feature values
+// live in the document's record table. Papers also hold part layouts, each
+// placing a drawing on the paper, in index (creation) order and in a separate
+// display order. The document assigns ids and keeps names unique.
+class VIVORU_API DrawingFeatureBase {
+public:
+    virtual ~DrawingFeatureBase();
+
+    virtual std::unique_ptr<DrawingFeatureBase> CopyObject() const = 0;
+
+    RecordId GetDrawingID() const { return m_drawingId; }
+    // Layouts that lie on this drawing follow the new id, the paper's own
+    // layout on both of its ids.
+    void SetDrawingID(RecordId id);
+    DrawingType GetDrawingType() const { return m_type; }
+    bool IsPaperFeature() const { return m_type == kDrawingPaper; }
+    bool IsPartFeature() const { return m_type == kDrawingPart; }
+    bool IsDrawComponentDefine() const { return m_type == kDrawingComponentDefine; }
+
+    QString GetDrawingName() const { return m_name; }
+    virtual void SetDrawingName(const QString& name);
+
+    std::uint32_t GetStateFlags() const { return m_state; }
+    void SetStateFlags(std::uint32_t flags) { m_state = flags; }
+    int IsDisplayDrawing() const { return (m_state & kDrawingDisplayed) != 0 ? 1 : 0; }
+    int IsEditableDrawing() const { return (m_state & kDrawingEditable) != 0 ? 1 : 0; }
+    int IsPrintable() const { return (m_state & kDrawingPrintable) != 0 ? 1 : 0; }
+    void SetDisplayDrawing(int display) { SetStateBit(kDrawingDisplayed, display); }
+    void SetEditableDrawing(int editable) { SetStateBit(kDrawingEditable, editable); }
+    void SetPrintable(int printable) { SetStateBit(kDrawingPrintable, printable); }
+    // A DrawingState. Not displayed is hidden whatever the editable bit says.
+    int GetDrawingState() const;
+    // Refuses values outside DrawingState; keeps the printable bit.
+    int SetDrawingState(int state);
+
+    // Never null: every drawing has a grid.
+    const GridSetting* GetGridSetting() const { return m_grid.get(); }
+    void SetGridSetting(const GridSetting& setting);
+
+    // Void until the user sets one.
+    const TqGeBndBox2d& GetPrintRange() const { return m_printRange; }
+    void SetPrintRange(const TqGeBndBox2d& box) { m_printRange = box; }
+
+    virtual const TqGePnt2d& GetUserOrigin() const { return m_userOrigin; }
+    // 1 when the user origin lies more than 1e-7 from (0, 0).
+    virtual int IsUserOrigin() const;
+    // Refuses a point that is not finite.
+    int SetUserOrigin(const TqGePnt2d& origin);
+
+    // Features by position. Positions run 0..count-1; out of range throws
+    // std::out_of_range, as does record id 0.
+    int GetFeatureCount() const { return static_cast<int>(m_records.size()); }
+    RecordId GetFeatureRecordID(int position) const;
+    const std::vector<RecordId>& GetFeatureRecordIDList() const { return m_records; }
+    // -1 when the record is not in this drawing.
+    int GetFeaturePosition(RecordId id) const;
+    // The position after position (-1 starts), -1 after the last.
+    int GetNextFeaturePosition(int position) const;
+    // The record after previousId in position order (-1 starts), -1 after the
+    // last or for a record not in this drawing.
+    RecordId GetNextFeatureRecordID(RecordId previousId) const;
+    // Inserts at position (-1 or count appends); answers the position, or -1
+    // for a negative id or one already held.
+    int InsertFeatureRecordID(RecordId id, int position = -1);
+    // 0 when the record is not held.
+    int RemoveFeatureRecordID(RecordId id);
+    // Reorders the records; refuses (0) a list that is not a permutation of
+    // the held ones.
+    int SetFeatureRecordIDList(const std::vector<RecordId>& ids);
+    void RemoveAllFeatureRecordIDs() { m_records.clear(); }
+
+    // Part layouts by index (creation order). Index out of range throws
+    // std::out_of_range.
+    int GetPartLayoutCount() const { return static_cast<int>(m_layouts.size()); }
+    const PartDrawingLayout* GetPartLayout(int index) const;
+    PartDrawingLayout* ChangePartLayout(int index);
+    // Null when no layout has the id.
+    const PartDrawingLayout* GetPartLayoutByID(RecordId layoutId) const;
+    PartDrawingLayout* ChangePartLayoutByID(RecordId layoutId);
+    // Case-insensitive, as the document compares names; null when none.
+    const PartDrawingLayout* GetPartLayoutByName(const QString& name) const;
+    // The first layout in index order that shows the drawing; null when none.
+    const PartDrawingLayout* FindPartLayoutByDrawingID(RecordId drawingId) const;
+    int PartLayoutIDToIndex(RecordId layoutId) const;
+    RecordId PartLayoutIndexToID(int index) const;
+    RecordId GetPartLayoutDrawingID(int index) const;
+    // The layout whose paper id and drawing id are this drawing's; -1 when
+    // there is none (part drawings and definitions never have one).
+    RecordId GetSelfPartLayoutID() const;
+
+    // Adds a copy of the layout, inserted into the display order at
+    // orderPosition (-1 or past the end appends). Refuses (-1) unless this is a
+    // paper, the layout lies on it (paper id == drawing id of this) and its id
+    // is positive and new. Answers the layout's index.
+    int AddPartLayout(const PartDrawingLayout& layout, int orderPosition = -1);
+    // Replaces the layout of the same id; the id, paper id and order stay.
+    // 0 when there is no such layout.
+    int SetPartLayout(const PartDrawingLayout& layout);
+    int RemovePartLayout(RecordId layoutId);
+
+    // Display order of the layouts, first drawn first.
+    const std::vector<RecordId>& GetPartLayoutOrderList() const { return m_layoutOrder; }
+    // -1 when no layout has the id.
+    int GetPartLayoutOrder(RecordId layoutId) const;
+    // Moves the layout to position (clamped); 0 when no layout has the id.
+    int SetPartLayoutOrder(RecordId layoutId, int position);
+    // Refuses (0) a list that is not a permutation of the layout ids.
+    int SetPartLayoutOrderList(const std::vector<RecordId>& ids);
+
+protected:
+    explicit DrawingFeatureBase(DrawingType type);
+    DrawingFeatureBase(const DrawingFeatureBase&);
+    DrawingFeatureBase& operator=(const DrawingFeatureBase&);
+
+private:
+    void SetStateBit(std::uint32_t bit, int on);
+
+    RecordId m_drawingId = kNoRecord;
+    DrawingType m_type;
+    QString m_name;
+    std::uint32_t m_state = kDrawingDisplayed | kDrawingEditable | kDrawingPrintable;
+    // Copy-on-write: copies of a drawing (undo, clipboard) share the grid.
+    std::shared_ptr<const GridSetting> m_grid;
+    TqGeBndBox2d m_printRange;
+    TqGePnt2d m_userOrigin;
+    std::vector<RecordId> m_records;
+    std::vector<PartDrawingLayout> m_layouts;
+    std::vector<RecordId> m_layoutOrder;
+};

@@ -1,0 +1,3 @@
+#include "core/vivoru/model/NotifyInfoBase.h"
+
+NotifyInfoBase::~NotifyInfoBase() = default;

@@ -1,0 +1,54 @@
+#include "core/vivoru/model/ViewControlSetting.h"
+
+ViewControlSetting::ViewControlSetting(int index, const TqGePnt2d& centre, double scale,
+                                       int drawingId, int layoutId)
+    : m_index(index),
+      m_centre(centre),
+      m_scale(scale),
+      m_drawingId(drawingId),
+      m_layoutId(layoutId) {}
+
+ViewControlSetting::~ViewControlSetting() = default;
+
+ViewControlSetting& ViewControlSetting::operator=(const ViewControlSetting& other) {
+    if (this != &other) {
+        Copy(other);
+    }
+    return *this;
+}
+
+void ViewControlSetting::SetCenterPoint(const TqGePnt2d& centre) {
+    if (&centre != &m_centre) {
+        m_centre = centre;
+    }
+}
+
+void ViewControlSetting::Copy(const ViewControlSetting& other) {
+    m_index = other.m_index;
+    m_centre = other.m_centre;
+    m_scale = other.m_scale;
+    m_drawingId = other.m_drawingId;
+    m_layoutId = other.m_layoutId;
+}
+
+bool ViewControlSetting::operator==(const ViewControlSetting& other) const {
+    return m_index == other.m_index && m_centre == other.m_centre && m_scale == other.m_scale &&
+           m_drawingId == other.m_drawingId && m_layoutId == other.m_layoutId;
+}
+
+int FindViewControlSettingNextIndex(std::span<const ViewControlSetting> slots, int index,
+                                    int previous) {
+    const int count = static_cast<int>(slots.size());
+    const int step = previous != 0 ? -1 : 1;
+    int start = index;
+    if (index < 0 || index >= count) {
+        start = previous != 0 ? count : -1;
+    }
+    for (int k = 1; k <= count; ++k) {
+        const int candidate = ((start + step * k) % count + count) % count;
+        if (slots[candidate].IsEnableSetting() != 0) {
+            return candidate;
+        }
+    }
+    return -1;
+}
