@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
 #include <csignal>
 
 namespace platform {
@@ -21,8 +22,11 @@ int g_signalPipe[2] = {-1, -1};
 
 void OnQuitSignal(int) {
     const char byte = 1;
+    // The interrupted code may be about to read errno; a full socket (EAGAIN) must not change it.
+    const int savedErrno = errno;
     // Only async-signal-safe work here: the event loop reads the pipe.
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    errno = savedErrno;
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ bool CommandRouter::RouteCommand(CommandId id) {
     // disabled since the last refresh.
     CommandUI ui(id);
     bool handled = false;
-    if (UpdateCommand(ui) && ui.IsEnabled()) {
+    // A handler may destroy this router (closing its window).
+    const QPointer<CommandRouter> alive(this);
+    if (UpdateCommand(ui) && ui.IsEnabled() && alive) {
         for (CommandTarget* target : GetChain()) {
             if (target != nullptr && target->OnCommand(id)) {
                 handled = true;
@@ -50,7 +52,9 @@ bool CommandRouter::RouteCommand(CommandId id) {
             }
         }
     }
-    Q_EMIT CommandRouted(id, handled);
+    if (alive) {
+        Q_EMIT CommandRouted(id, handled);
+    }
     return handled;
 }
 
@@ -78,6 +82,10 @@ QAction* CommandRouter::CreateAction(CommandId id, const QString& text, QObject*
 void CommandRouter::AddAction(QAction* action, CommandId id) {
     action->setProperty(kCommandIdProperty, QVariant::fromValue<uint>(id));
     m_actions.removeAll(nullptr);
+    // A second connection would route every trigger twice.
+    if (m_actions.contains(action)) {
+        return;
+    }
     m_actions.append(action);
     connect(action, &QAction::triggered, this, [this, action] { OnActionTriggered(action); });
 }
@@ -93,7 +101,11 @@ void CommandRouter::RefreshActions() {
     m_actions.removeAll(nullptr);
     // A handler may add actions while we refresh: walk a copy.
     const QList<QPointer<QAction>> actions = m_actions;
+    const QPointer<CommandRouter> alive(this);
     for (const QPointer<QAction>& action : actions) {
+        if (!alive) {
+            return;
+        }
         if (action != nullptr) {
             RefreshAction(*action);
         }
@@ -106,8 +118,12 @@ void CommandRouter::RefreshAction(QAction& action) const {
         return;
     }
     CommandUI ui(id);
+    // The action may go with a window that a handler closes.
+    const QPointer<QAction> alive(&action);
     UpdateCommand(ui);
-    ui.ApplyTo(action);
+    if (alive) {
+        ui.ApplyTo(action);
+    }
 }
 
 void CommandRouter::WatchMenu(QMenu* menu) {

@@ -216,6 +216,12 @@ bool LoadStorage(GsfInfile* storage, Node* node, const QString& nodePath, int de
         const char* rawName = gsf_infile_name_by_index(storage, i);
         const QString name = rawName != nullptr ? QString::fromUtf8(rawName) : QString();
         const QString path = nodePath.isEmpty() ? name : nodePath + u'/' + name;
+        // Entries no path can name (empty, with a separator, or a second one
+        // of the same name) are left out: an empty name would alias the
+        // storage itself and make a caller's walk of the tree endless.
+        if (name.isEmpty() || name.contains(u'/') || node->IndexOf(name) >= 0) {
+            continue;
+        }
         GRef<GsfInput> child(gsf_infile_child_by_index(storage, i));
         if (child == nullptr) {
             return Fail(error, QStringLiteral("the entry %1 is damaged").arg(Quoted(path)));

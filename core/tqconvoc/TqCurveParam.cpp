@@ -67,9 +67,18 @@ double MeasureLength(const TqGeCurveEnt2d& curve, double u1, double u2) {
         const double first = curve.FirstParameter();
         const double last = curve.LastParameter();
         const double period = curve.Period();
-        double from = TqCurveParam::AdjustParameter(curve, u1);
-        double to = from + (u2 - u1);
+        const double span = u2 - u1;
+        if (!std::isfinite(span)) {
+            return -1.0;
+        }
+        // Whole turns are counted, not walked: a far parameter must not loop for ever.
+        const double turns = std::floor(span / period);
         double total = 0.0;
+        if (turns > 0.0) {
+            total = turns * GCPnts_AbscissaPoint::Length(adaptor, first, last, kLengthTolerance);
+        }
+        double from = TqCurveParam::AdjustParameter(curve, u1);
+        double to = from + (span - turns * period);
         while (to > from) {
             const double end = std::min(to, last);
             total += GCPnts_AbscissaPoint::Length(adaptor, from, end, kLengthTolerance);
@@ -283,8 +292,9 @@ bool TqCurveParam::IsSameParameter(const TqGeEntity2d& curve, double parameter1,
         return false;
     }
     double middle = 0.5 * (parameter1 + parameter2);
-    if (c->IsPeriodic() && std::abs(parameter1 - parameter2) > 0.5 * c->Period()) {
-        middle += 0.5 * c->Period();
+    if (c->IsPeriodic()) {
+        // Whole periods apart is no distance at all: halve what is left of them.
+        middle = parameter1 + 0.5 * std::remainder(parameter2 - parameter1, c->Period());
     }
     // A chord between two points within tolerance bulges at most that much more.
     return point.IsEqual(c->Value(middle), 2.0 * tolerance);

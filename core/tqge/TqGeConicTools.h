@@ -24,7 +24,9 @@ inline bool TrimRange(double start, double end, int sense, double& first, double
     if (!done) {
         first = 0.0;
     }
-    if (sweep == 0.0 || !done) {
+    // A sweep within the angle tolerance of a whole turn is a whole turn: the
+    // end start + 2π may round a hair past it.
+    if (sweep <= TqGe::kAngleTol || !done) {
         done = done && raw != 0.0;
         sweep = TqGe::kTwoPi;
     }

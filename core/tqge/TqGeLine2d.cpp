@@ -20,7 +20,8 @@ void TqGeLine2d::Set(const TqGePnt2d& point, const TqGeDir2d& direction) {
 
 void TqGeLine2d::Set(const TqGePnt2d& point, const TqGePnt2d& through) {
     m_point = point;
-    m_done = !point.IsEqual(through, TqGe::kPointTol);
+    // A distance that overflows (or NaN) gives no direction: TqGeDir2d would throw.
+    m_done = !point.IsEqual(through, TqGe::kPointTol) && std::isfinite(point.Distance(through));
     m_direction = m_done ? TqGeDir2d(TqGeVec2d(point, through)) : TqGeDir2d();
 }
 

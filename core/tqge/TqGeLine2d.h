@@ -11,7 +11,8 @@ public:
     // The X axis.
     TqGeLine2d() = default;
     TqGeLine2d(const TqGePnt2d& point, const TqGeDir2d& direction);
-    // Through both points; not done when they coincide within TqGe::kPointTol.
+    // Through both points; not done when they coincide within TqGe::kPointTol
+    // or their distance is not finite.
     TqGeLine2d(const TqGePnt2d& point, const TqGePnt2d& through);
 
     void Set(const TqGePnt2d& point, const TqGeDir2d& direction);

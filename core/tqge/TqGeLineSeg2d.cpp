@@ -3,6 +3,8 @@
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeLine2d.h"
 
+#include <cmath>
+
 TqGeLineSeg2d::TqGeLineSeg2d(const TqGePnt2d& start, const TqGePnt2d& end) {
     Set(start, end);
 }
@@ -10,7 +12,8 @@ TqGeLineSeg2d::TqGeLineSeg2d(const TqGePnt2d& start, const TqGePnt2d& end) {
 void TqGeLineSeg2d::Set(const TqGePnt2d& start, const TqGePnt2d& end) {
     m_start = start;
     m_end = end;
-    m_done = !start.IsEqual(end, TqGe::kPointTol);
+    // A length that overflows (or NaN) has no direction to convert or walk along.
+    m_done = !start.IsEqual(end, TqGe::kPointTol) && std::isfinite(Length());
 }
 
 std::unique_ptr<TqGeEntity2d> TqGeLineSeg2d::Copy() const {

@@ -7,7 +7,8 @@
 class TQGE_API TqGeLineSeg2d : public TqGeCurveEnt2d {
 public:
     TqGeLineSeg2d() = default;
-    // Not done when the points coincide within TqGe::kPointTol.
+    // Not done when the points coincide within TqGe::kPointTol, or their
+    // distance is not finite.
     TqGeLineSeg2d(const TqGePnt2d& start, const TqGePnt2d& end);
     void Set(const TqGePnt2d& start, const TqGePnt2d& end);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <vector>
 
@@ -111,4 +112,20 @@ TEST(Application, TerminationSignalEndsTheLoopNormally) {
     EXPECT_EQ(app.Run(), 0);
     EXPECT_TRUE(raised);
     EXPECT_EQ(app.calls.back(), QStringLiteral("exit"));
+}
+
+TEST(Application, QuitSignalHandlerLeavesErrnoAlone) {
+    ASSERT_TRUE(platform::Application::InstallQuitOnSignals());
+    // Enough signals to fill the socket, so that the handler's write fails.
+    for (int i = 0; i < 20000; ++i) {
+        std::raise(SIGTERM);
+    }
+    errno = 0;
+    std::raise(SIGTERM);
+    EXPECT_EQ(errno, 0);
+
+    // The pending signals end the next loop at once, which also empties the socket.
+    RecordingApp app;
+    app.idle = [](long) { return false; };
+    EXPECT_EQ(app.Run(), 0);
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -157,4 +158,57 @@ TEST_F(CommandRouterTest, IdleTimeRefreshesActionStates) {
     });
     EXPECT_EQ(app.Run(), 0);
     EXPECT_TRUE(enabledAtIdle);
+}
+
+TEST_F(CommandRouterTest, AnActionAddedAgainIsRoutedOnceUnderItsNewId) {
+    first.commands[600] = State(true);
+    first.commands[601] = State(true);
+    QAction* action = router.CreateAction(600, QStringLiteral("Line"), &router);
+    router.AddAction(action, 601);
+    action->trigger();
+    EXPECT_EQ(first.handled, (std::vector<CommandId>{601}));
+}
+
+namespace {
+
+// Deletes its router from inside a handler, as closing a window does.
+class ClosingTarget : public platform::CommandTarget {
+public:
+    platform::CommandRouter* router = nullptr;
+
+    bool OnCommand(CommandId) override {
+        delete std::exchange(router, nullptr);
+        return true;
+    }
+    bool OnUpdateCommand(CommandUI& ui) override {
+        ui.Enable(true);
+        if (closeOnUpdate) {
+            delete std::exchange(router, nullptr);
+        }
+        return true;
+    }
+    bool closeOnUpdate = false;
+};
+
+}  // namespace
+
+TEST(CommandRouterLifetime, AHandlerMayDestroyTheRouterThatCalledIt) {
+    for (const bool duringRefresh : {false, true}) {
+        ClosingTarget target;
+        target.router = new platform::CommandRouter;
+        platform::CommandRouter* router = target.router;
+        router->SetChainProvider(
+            [&target] { return std::vector<platform::CommandTarget*>{&target}; });
+        // One action goes with the router, one outlives it.
+        QObject owner;
+        router->CreateAction(700, QStringLiteral("Close"), router);
+        router->CreateAction(701, QStringLiteral("Close All"), &owner);
+        if (duringRefresh) {
+            target.closeOnUpdate = true;
+            router->RefreshActions();
+        } else {
+            EXPECT_TRUE(router->RouteCommand(700));
+        }
+        EXPECT_EQ(target.router, nullptr) << duringRefresh;
+    }
 }

@@ -690,3 +690,39 @@ TEST_F(CompoundFileInterop, LibgsfToolListsOurStreamsAndProperties) {
 }
 
 }  // namespace
+
+TEST_F(CompoundFileBadInput, EntriesNoPathCanNameAreLeftOut) {
+    // Three sibling streams whose names a hostile file then changes to ones
+    // that no path can address.
+    const QString path = m_dir + QStringLiteral("/names.vmcd");
+    {
+        QString error;
+        auto file = CompoundFile::Create(path, &error);
+        ASSERT_NE(file, nullptr) << error;
+        for (const char* name : {"Keep", "Bbbb", "Cccc", "Dddd"}) {
+            ASSERT_TRUE(file->WriteStream(QString::fromLatin1(name), QByteArray("x")));
+        }
+        ASSERT_TRUE(file->Commit(&error)) << error;
+    }
+    QByteArray bytes = ReadFileBytes(path);
+    const auto rename = [&bytes](const char16_t* from, const char16_t* to) {
+        const QByteArray old(reinterpret_cast<const char*>(from), 8);
+        const qsizetype entry = bytes.indexOf(old);
+        ASSERT_GE(entry, 0);
+        memcpy(bytes.data() + entry, to, 8);
+    };
+    rename(u"Bbbb", u"KEEP");   // a second entry of an existing name
+    rename(u"Cccc", u"C/cc");   // a path separator inside the name
+    rename(u"Dddd", u"\0ddd");  // an empty name
+    WriteFileBytes(path, bytes);
+
+    QString error;
+    auto file = CompoundFile::Open(path, CompoundFile::Mode::ReadOnly, &error);
+    ASSERT_NE(file, nullptr) << error;
+    const QStringList names = file->EntryNames();
+    EXPECT_EQ(names.filter(QStringLiteral("keep"), Qt::CaseInsensitive).size(), 1)
+        << names.join(u',');
+    EXPECT_FALSE(names.contains(QString()));
+    EXPECT_FALSE(names.contains(QStringLiteral("C/cc")));
+    EXPECT_TRUE(file->ReadStream(QStringLiteral("Keep")).has_value());
+}

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -95,6 +96,11 @@ TEST(TqCurveParam, LengthBetweenParameters) {
     EXPECT_NEAR(TqCurveParam::GetCurveLength(ellipse, 1.5 * kPi, 2.5 * kPi), kEllipsePerimeter / 2,
                 1e-9)
         << "across the seam";
+    // Far parameters count whole turns instead of walking them; no end is no length.
+    EXPECT_NEAR(TqCurveParam::GetCurveLength(ellipse, 1.5 * kPi, 1.5 * kPi + 1e6 * 2 * kPi),
+                1e6 * kEllipsePerimeter, 1e-3);
+    EXPECT_EQ(TqCurveParam::GetCurveLength(ellipse, 0.0, std::numeric_limits<double>::infinity()),
+              0.0);
 }
 
 TEST(TqCurveParam, ParameterAtLengthRoundTrips) {
@@ -217,4 +223,6 @@ TEST(TqCurveParam, SameParameterNeedsTheSamePlace) {
     EXPECT_TRUE(TqCurveParam::IsSameParameter(circle, 1e-9, 2 * kPi - 1e-9, 1e-7))
         << "across the seam";
     EXPECT_FALSE(TqCurveParam::IsSameParameter(circle, 0.0, 1e-3, 1e-7));
+    EXPECT_TRUE(TqCurveParam::IsSameParameter(circle, 0.0, 4 * kPi, 1e-7)) << "two turns apart";
+    EXPECT_TRUE(TqCurveParam::IsSameParameter(circle, 1.0, 1.0 - 6 * kPi, 1e-7));
 }

@@ -376,6 +376,21 @@ TEST(TqOcConv, HalvesOfOneCircleMeetInExactAngles) {
     }
 }
 
+TEST(TqOcConv, WholeTurnTrimsStayWholeTurns) {
+    // For these starts u + 2π - u rounds a hair past 2π.
+    const Handle(Geom2d_Circle) circle =
+        new Geom2d_Circle(gp_Ax22d(gp_Pnt2d(1, 1), gp_Dir2d(1, 0)), 2.0);
+    for (const double u : {1.73101609, 4.66, 6.26}) {
+        const std::unique_ptr<TqGeEntity2d> entity = TqOcConv::ConvertToTqCurve(
+            new Geom2d_TrimmedCurve(circle, u, u + 2 * kPi, Standard_True, Standard_False));
+        ASSERT_NE(entity, nullptr);
+        ASSERT_EQ(entity->GetEntityType(), kTqGeArc);
+        EXPECT_DOUBLE_EQ(dynamic_cast<const TqGeArc2d&>(*entity).GetSweepAngle(), 2 * kPi) << u;
+    }
+    EXPECT_TRUE(TqOcConv::ConvertToOcCurve(TqGeLineSeg2d({-1e308, 0}, {1e308, 0})).IsNull())
+        << "no direction, and no exception either";
+}
+
 TEST(TqOcConv, OffsetCurvesAreApproximated) {
     Handle(Geom2d_Circle) circle = new Geom2d_Circle(gp_Ax22d(gp_Pnt2d(1, 1), gp_Dir2d(1, 0)), 2.0);
     const Handle(Geom2d_Curve) offsets[] = {

@@ -162,6 +162,18 @@ TEST(TqGeCurve, ArcAngleRules) {
     EXPECT_TRUE(full.IsDone());
     EXPECT_DOUBLE_EQ(full.GetSweepAngle(), 2 * kPi);
     EXPECT_FALSE(TqGeArc2d({0, 0}, 1.0, 1.0, 1.0, 1).IsDone()) << "nothing to trim";
+    // start + 2π rounds a hair past a whole turn for these starts: still a whole turn.
+    for (const double start : {1.73101609, 4.66, 6.26}) {
+        EXPECT_DOUBLE_EQ(TqGeArc2d({0, 0}, 1.0, start, start + 2 * kPi, 1).GetSweepAngle(), 2 * kPi)
+            << start;
+        EXPECT_DOUBLE_EQ(TqGeArc2d({0, 0}, 1.0, start, start - 2 * kPi, 0).GetSweepAngle(), 2 * kPi)
+            << start;
+        EXPECT_DOUBLE_EQ(
+            TqGeEllipseArc2d({0, 0}, TqGeVec2d(1, 0), 2.0, 1.0, start, start + 2 * kPi, 1)
+                .GetSweepAngle(),
+            2 * kPi)
+            << start;
+    }
 
     const TqGeArc2d clockwise({0, 0}, 1.0, kPi / 2, 0.0, 0);
     EXPECT_DOUBLE_EQ(clockwise.GetSweepAngle(), kPi / 2);
@@ -183,6 +195,11 @@ TEST(TqGeCurve, DegenerateInputIsNotDone) {
     EXPECT_FALSE(TqGeEllipse2d({0, 0}, TqGeVec2d(0, 0), 2.0, 1.0).IsDone()) << "no axis";
     EXPECT_FALSE(TqGeEllipseArc2d({0, 0}, TqGeVec2d(1, 0), 2.0, 0.0, 0, 1).IsDone());
     EXPECT_TRUE(TqGeEllipse2d({0, 0}, TqGeVec2d(1, 0), 1.0, 1.0).IsDone()) << "a circle is fine";
+    // Ends whose distance overflows or is NaN give no direction.
+    EXPECT_FALSE(TqGeLineSeg2d({-1e308, 0}, {1e308, 0}).IsDone());
+    EXPECT_FALSE(TqGeLineSeg2d({nan, 0}, {1, 0}).IsDone());
+    EXPECT_FALSE(TqGeLine2d(TqGePnt2d(-1e308, 0), TqGePnt2d(1e308, 0)).IsDone());
+    EXPECT_FALSE(TqGeRay2d(TqGePnt2d(0, nan), TqGePnt2d(1, 0)).IsDone());
     // Evaluating a degenerate segment stays finite.
     const TqGeLineSeg2d point({1, 1}, {1, 1});
     EXPECT_TRUE(std::isfinite(point.Value(0.5).X()));
