@@ -9,6 +9,7 @@
 #include <GCPnts_AbscissaPoint.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
 #include <Standard_Failure.hxx>
+#include <exception>
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +89,8 @@ double MeasureLength(const TqGeCurveEnt2d& curve, double u1, double u2) {
         return total;
     } catch (const Standard_Failure&) {
         return -1.0;
+    } catch (const std::exception&) {
+        return -1.0;
     }
 }
 
@@ -113,6 +116,8 @@ double SolveAbscissa(const TqGeCurveEnt2d& curve, double u0, double length) {
         }
         return std::clamp(abscissa.Parameter(), curve.FirstParameter(), curve.LastParameter());
     } catch (const Standard_Failure&) {
+        return std::nan("");
+    } catch (const std::exception&) {
         return std::nan("");
     }
 }

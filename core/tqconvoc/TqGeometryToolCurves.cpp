@@ -18,6 +18,7 @@
 #include <Geom2dConvert_CompCurveToBSplineCurve.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Standard_Failure.hxx>
+#include <exception>
 
 #include <algorithm>
 #include <cmath>
@@ -157,6 +158,8 @@ std::unique_ptr<TqGeEntity2d> SafePiece(const TqGeCurveEnt2d& curve, double a, d
         std::unique_ptr<TqGeEntity2d> piece = MakePiece(curve, a, b);
         return piece != nullptr && piece->IsDone() ? std::move(piece) : nullptr;
     } catch (const Standard_Failure&) {
+        return nullptr;
+    } catch (const std::exception&) {
         return nullptr;
     }
 }

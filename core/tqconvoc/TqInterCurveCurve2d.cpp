@@ -369,6 +369,8 @@ bool IntersectWithOc(const Piece& a, const Piece& b, double tolerance,
         return true;
     } catch (const Standard_Failure&) {
         return false;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 

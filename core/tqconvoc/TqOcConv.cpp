@@ -26,6 +26,7 @@
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
+#include <exception>
 #include <gp_Ax22d.hxx>
 #include <gp_Dir2d.hxx>
 
@@ -323,6 +324,8 @@ Handle(Geom2d_Curve) TqOcConv::ConvertToOcCurve(const TqGeCurveEnt2d& curve) {
         return MakeOcCurve(curve);
     } catch (const Standard_Failure&) {
         return Handle(Geom2d_Curve)();
+    } catch (const std::exception&) {
+        return Handle(Geom2d_Curve)();
     }
 }
 
@@ -342,6 +345,8 @@ std::unique_ptr<TqGeEntity2d> TqOcConv::ConvertToTqCurve(const Handle(Geom2d_Cur
     try {
         result = MakeTqCurve(curve);
     } catch (const Standard_Failure&) {
+        return nullptr;
+    } catch (const std::exception&) {
         return nullptr;
     }
     if (result != nullptr && !result->IsDone()) {

@@ -136,6 +136,9 @@ bool TqProjectPointOnCurve2d::Init(const TqGePnt2d& point, const TqGeEntity2d& c
             } catch (const Standard_Failure&) {
                 m_feet.clear();
                 return false;
+            } catch (const std::exception&) {
+                m_feet.clear();
+                return false;
             }
             break;
         }

@@ -15,7 +15,8 @@ TqGeLine2d::TqGeLine2d(const TqGePnt2d& point, const TqGePnt2d& through) {
 void TqGeLine2d::Set(const TqGePnt2d& point, const TqGeDir2d& direction) {
     m_point = point;
     m_direction = direction;
-    m_done = true;
+    // A non-finite location would hand NaN parameters to every algorithm.
+    m_done = std::isfinite(point.X()) && std::isfinite(point.Y());
 }
 
 void TqGeLine2d::Set(const TqGePnt2d& point, const TqGePnt2d& through) {

@@ -1,5 +1,7 @@
 #include "core/tqge/TqGePolyline2d.h"
 
+#include <cmath>
+
 #include "core/tqge/TqGe.h"
 
 #include <algorithm>
@@ -23,6 +25,12 @@ void TqGePolyline2d::SetPoints(const TqArrayOfGePnt2d& points) {
             length += vertices[i].Distance(vertices[i - 1]);
         }
         m_parameters.push_back(length);
+    }
+    // A non-finite vertex or an overflowing length leaves no ordered
+    // parameters to search: such a chain is not done.
+    if (!std::isfinite(length)) {
+        m_points.Clear();
+        m_parameters.clear();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/tqge/TqGeEllipseArc2d.h"
 #include "core/tqge/TqGeLine2d.h"
 #include "core/tqge/TqGeLineSeg2d.h"
+#include "core/tqge/TqGePolyline2d.h"
 #include "core/tqge/TqGeRay2d.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,11 @@ TEST(TqGeCurve, DegenerateInputIsNotDone) {
     EXPECT_FALSE(TqGeLineSeg2d({nan, 0}, {1, 0}).IsDone());
     EXPECT_FALSE(TqGeLine2d(TqGePnt2d(-1e308, 0), TqGePnt2d(1e308, 0)).IsDone());
     EXPECT_FALSE(TqGeRay2d(TqGePnt2d(0, nan), TqGePnt2d(1, 0)).IsDone());
+    EXPECT_FALSE(TqGeLine2d(TqGePnt2d(nan, 0), TqGeDir2d()).IsDone());
+    EXPECT_FALSE(
+        TqGeRay2d(TqGePnt2d(0, std::numeric_limits<double>::infinity()), TqGeDir2d()).IsDone());
+    EXPECT_FALSE(TqGePolyline2d(TqArrayOfGePnt2d{{0, 0}, {nan, 1}, {2, 2}}).IsDone());
+    EXPECT_FALSE(TqGePolyline2d(TqArrayOfGePnt2d{{-1e308, 0}, {1e308, 0}}).IsDone());
     // Evaluating a degenerate segment stays finite.
     const TqGeLineSeg2d point({1, 1}, {1, 1});
     EXPECT_TRUE(std::isfinite(point.Value(0.5).X()));
