@@ -1,0 +1,81 @@
+#include "core/vivoru/settings/GeneralFeatureSetting.h"
+
+namespace {
+
+constexpr std::int16_t kMaxColorNo = 256;
+constexpr std::int16_t kMaxLineWidthNo = 15;
+
+}  // namespace
+
+GeneralFeatureSetting::~GeneralFeatureSetting() = default;
+
+std::unique_ptr<FeatureSettingBase> GeneralFeatureSetting::CopyObject() const {
+    return std::make_unique<GeneralFeatureSetting>(*this);
+}
+
+int GeneralFeatureSetting::SetColorNo(std::int16_t number) {
+    if (number > kMaxColorNo) {
+        return 0;
+    }
+    m_colorNo = number;
+    return 1;
+}
+
+int GeneralFeatureSetting::SetLineTypeNo(std::int16_t number) {
+    if (number == kUnsetSettingNumber) {
+        return 0;
+    }
+    m_lineTypeNo = number;
+    return 1;
+}
+
+int GeneralFeatureSetting::SetLineWidthNo(std::int16_t number) {
+    if (number > kMaxLineWidthNo) {
+        return 0;
+    }
+    m_lineWidthNo = number;
+    return 1;
+}
+
+void GeneralFeatureSetting::SetUndefined() {
+    m_colorNo = kUnsetSettingNumber;
+    m_lineTypeNo = kUnsetSettingNumber;
+    m_lineWidthNo = kUnsetSettingNumber;
+}
+
+bool GeneralFeatureSetting::operator==(const GeneralFeatureSetting& other) const {
+    return m_colorNo == other.m_colorNo && m_lineTypeNo == other.m_lineTypeNo &&
+           m_lineWidthNo == other.m_lineWidthNo;
+}
+
+GeneralFeatureSetting& GeneralFeatureSetting::operator|=(const GeneralFeatureSetting& source) {
+    SetOnlyDefValue(&source);
+    return *this;
+}
+
+void GeneralFeatureSetting::CopyValues(const FeatureSettingBase& source) {
+    const auto& general = static_cast<const GeneralFeatureSetting&>(source);
+    m_colorNo = general.m_colorNo;
+    m_lineTypeNo = general.m_lineTypeNo;
+    m_lineWidthNo = general.m_lineWidthNo;
+}
+
+bool GeneralFeatureSetting::IsValueEqual(const FeatureSettingBase& other) const {
+    return *this == static_cast<const GeneralFeatureSetting&>(other);
+}
+
+void GeneralFeatureSetting::AndValues(const FeatureSettingBase& other) {
+    const auto& general = static_cast<const GeneralFeatureSetting&>(other);
+    AndValue(m_colorNo, general.m_colorNo, kUnsetSettingNumber);
+    AndValue(m_lineTypeNo, general.m_lineTypeNo, kUnsetSettingNumber);
+    AndValue(m_lineWidthNo, general.m_lineWidthNo, kUnsetSettingNumber);
+}
+
+void GeneralFeatureSetting::TakeDefinedValues(const FeatureSettingBase& source) {
+    const auto& general = static_cast<const GeneralFeatureSetting&>(source);
+    TakeDefinedValue(m_colorNo, general.m_colorNo, kUnsetSettingNumber);
+    TakeDefinedValue(m_lineTypeNo, general.m_lineTypeNo, kUnsetSettingNumber);
+    TakeDefinedValue(m_lineWidthNo, general.m_lineWidthNo, kUnsetSettingNumber);
+}
+
+void GeneralFeatureSetting::ScaleSizeValues(double /*factor*/) {}

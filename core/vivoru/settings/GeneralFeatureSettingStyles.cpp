@@ -1,0 +1,18 @@
+#include "core/vivoru/settings/GeneralFeatureSettingStyles.h"
+
+GeneralFeatureSettingStyles::~GeneralFeatureSettingStyles() = default;
+
+std::unique_ptr<FeatureSettingStylesBase> GeneralFeatureSettingStyles::CopyObject() const {
+    return std::make_unique<GeneralFeatureSettingStyles>(*this);
+}
+
+// The base stores only settings of the class this set names.
+const GeneralFeatureSetting* GeneralFeatureSettingStyles::GetGeneralSettingStyle(
+    const QString& name) const {
+    return static_cast<const GeneralFeatureSetting*>(GetSettingStyle(name));
+}
+
+const GeneralFeatureSetting& GeneralFeatureSettingStyles::GetGeneralSettingStyleAt(
+    int index) const {
+    return static_cast<const GeneralFeatureSetting&>(GetSettingStyleAt(index));
+}
