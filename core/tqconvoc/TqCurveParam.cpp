@@ -1,6 +1,7 @@
 #include "core/tqconvoc/TqCurveParam.h"
 
 #include "core/tqconvoc/TqOcConv.h"
+#include "core/tqconvoc/TqOccGuard.h"
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeArc2d.h"
 #include "core/tqge/TqGeCircle2d.h"
@@ -8,8 +9,6 @@
 
 #include <GCPnts_AbscissaPoint.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
-#include <Standard_Failure.hxx>
-#include <exception>
 
 #include <algorithm>
 #include <cmath>
@@ -58,40 +57,39 @@ double MeasureLength(const TqGeCurveEnt2d& curve, double u1, double u2) {
     if (occ.IsNull()) {
         return -1.0;
     }
-    try {
-        const Geom2dAdaptor_Curve adaptor(occ);
-        if (!curve.IsPeriodic()) {
-            return GCPnts_AbscissaPoint::Length(adaptor, u1, u2, kLengthTolerance);
-        }
-        // The adaptor of a periodic spline measures within one period only:
-        // add up the stretches between the seams.
-        const double first = curve.FirstParameter();
-        const double last = curve.LastParameter();
-        const double period = curve.Period();
-        const double span = u2 - u1;
-        if (!std::isfinite(span)) {
-            return -1.0;
-        }
-        // Whole turns are counted, not walked: a far parameter must not loop for ever.
-        const double turns = std::floor(span / period);
-        double total = 0.0;
-        if (turns > 0.0) {
-            total = turns * GCPnts_AbscissaPoint::Length(adaptor, first, last, kLengthTolerance);
-        }
-        double from = TqCurveParam::AdjustParameter(curve, u1);
-        double to = from + (span - turns * period);
-        while (to > from) {
-            const double end = std::min(to, last);
-            total += GCPnts_AbscissaPoint::Length(adaptor, from, end, kLengthTolerance);
-            from = first;
-            to -= period;
-        }
-        return total;
-    } catch (const Standard_Failure&) {
-        return -1.0;
-    } catch (const std::exception&) {
-        return -1.0;
-    }
+    return CallGuarded(
+        [&]() -> double {
+            const Geom2dAdaptor_Curve adaptor(occ);
+            if (!curve.IsPeriodic()) {
+                return GCPnts_AbscissaPoint::Length(adaptor, u1, u2, kLengthTolerance);
+            }
+            // The adaptor of a periodic spline measures within one period only:
+            // add up the stretches between the seams.
+            const double first = curve.FirstParameter();
+            const double last = curve.LastParameter();
+            const double period = curve.Period();
+            const double span = u2 - u1;
+            if (!std::isfinite(span)) {
+                return -1.0;
+            }
+            // Whole turns are counted, not walked: a far parameter must not loop for ever.
+            const double turns = std::floor(span / period);
+            double total = 0.0;
+            if (turns > 0.0) {
+                total =
+                    turns * GCPnts_AbscissaPoint::Length(adaptor, first, last, kLengthTolerance);
+            }
+            double from = TqCurveParam::AdjustParameter(curve, u1);
+            double to = from + (span - turns * period);
+            while (to > from) {
+                const double end = std::min(to, last);
+                total += GCPnts_AbscissaPoint::Length(adaptor, from, end, kLengthTolerance);
+                from = first;
+                to -= period;
+            }
+            return total;
+        },
+        -1.0);
 }
 
 // The parameter at the signed arc length from u0, for a length known to
@@ -108,18 +106,16 @@ double SolveAbscissa(const TqGeCurveEnt2d& curve, double u0, double length) {
     if (occ.IsNull()) {
         return std::nan("");
     }
-    try {
-        const Geom2dAdaptor_Curve adaptor(occ);
-        const GCPnts_AbscissaPoint abscissa(kAbscissaTolerance, adaptor, length, u0);
-        if (!abscissa.IsDone()) {
-            return std::nan("");
-        }
-        return std::clamp(abscissa.Parameter(), curve.FirstParameter(), curve.LastParameter());
-    } catch (const Standard_Failure&) {
-        return std::nan("");
-    } catch (const std::exception&) {
-        return std::nan("");
-    }
+    return CallGuarded(
+        [&]() -> double {
+            const Geom2dAdaptor_Curve adaptor(occ);
+            const GCPnts_AbscissaPoint abscissa(kAbscissaTolerance, adaptor, length, u0);
+            if (!abscissa.IsDone()) {
+                return std::nan("");
+            }
+            return std::clamp(abscissa.Parameter(), curve.FirstParameter(), curve.LastParameter());
+        },
+        std::nan(""));
 }
 
 // Forward or backward from u0 on a periodic curve, u0 inside its range and

@@ -3,6 +3,7 @@
 #include "core/tqconvoc/TqCurveParam.h"
 #include "core/tqconvoc/TqInterCurveCurve2d.h"
 #include "core/tqconvoc/TqOcConv.h"
+#include "core/tqconvoc/TqOccGuard.h"
 #include "core/tqconvoc/TqProjectPointOnCurve2d.h"
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeArc2d.h"
@@ -17,8 +18,6 @@
 
 #include <Geom2dConvert_CompCurveToBSplineCurve.hxx>
 #include <Geom2d_BSplineCurve.hxx>
-#include <Standard_Failure.hxx>
-#include <exception>
 
 #include <algorithm>
 #include <cmath>
@@ -154,14 +153,12 @@ std::unique_ptr<TqGeEntity2d> SafePiece(const TqGeCurveEnt2d& curve, double a, d
     if (!(b - a > TqGe::kParamTol)) {
         return nullptr;
     }
-    try {
-        std::unique_ptr<TqGeEntity2d> piece = MakePiece(curve, a, b);
-        return piece != nullptr && piece->IsDone() ? std::move(piece) : nullptr;
-    } catch (const Standard_Failure&) {
-        return nullptr;
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    return CallGuarded(
+        [&]() -> std::unique_ptr<TqGeEntity2d> {
+            std::unique_ptr<TqGeEntity2d> piece = MakePiece(curve, a, b);
+            return piece != nullptr && piece->IsDone() ? std::move(piece) : nullptr;
+        },
+        nullptr);
 }
 
 // Cuts closer than this, or at one place of the curve, would leave a piece

@@ -2,6 +2,7 @@
 
 #include "core/tqconvoc/TqCurveParam.h"
 #include "core/tqconvoc/TqOcConv.h"
+#include "core/tqconvoc/TqOccGuard.h"
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeArc2d.h"
 #include "core/tqge/TqGeCircle2d.h"
@@ -15,7 +16,6 @@
 #include <Geom2d_TrimmedCurve.hxx>
 #include <IntRes2d_IntersectionPoint.hxx>
 #include <IntRes2d_IntersectionSegment.hxx>
-#include <Standard_Failure.hxx>
 #include <gp_Dir2d.hxx>
 
 #include <algorithm>
@@ -334,44 +334,43 @@ double OcParameterOf(const Piece& piece, double u) {
 
 bool IntersectWithOc(const Piece& a, const Piece& b, double tolerance,
                      std::vector<Candidate>& hits) {
-    try {
-        const Handle(Geom2d_Curve) curve1 = OcCurveOf(a, b, tolerance);
-        const Handle(Geom2d_Curve) curve2 = OcCurveOf(b, a, tolerance);
-        if (curve1.IsNull() || curve2.IsNull()) {
-            // Only a line that misses the other curve's box has no curve here.
-            return (curve1.IsNull() && a.kind == Piece::kLine) ||
-                   (curve2.IsNull() && b.kind == Piece::kLine);
-        }
-        const Geom2dAPI_InterCurveCurve inter(curve1, curve2, tolerance);
-        const Geom2dInt_GInter& result = inter.Intersector();
-        if (!result.IsDone()) {
-            return false;
-        }
-        for (int i = 1; i <= result.NbPoints(); ++i) {
-            const IntRes2d_IntersectionPoint& p = result.Point(i);
-            hits.push_back({TqOcConv::OcToTqPnt2d(p.Value()), OcParameterOf(a, p.ParamOnFirst()),
-                            OcParameterOf(b, p.ParamOnSecond())});
-        }
-        // A stretch that shrinks to a point is a tangent contact.
-        for (int i = 1; i <= result.NbSegments(); ++i) {
-            const IntRes2d_IntersectionSegment& segment = result.Segment(i);
-            if (!segment.HasFirstPoint() || !segment.HasLastPoint()) {
-                continue;
+    return CallGuarded(
+        [&]() -> bool {
+            const Handle(Geom2d_Curve) curve1 = OcCurveOf(a, b, tolerance);
+            const Handle(Geom2d_Curve) curve2 = OcCurveOf(b, a, tolerance);
+            if (curve1.IsNull() || curve2.IsNull()) {
+                // Only a line that misses the other curve's box has no curve here.
+                return (curve1.IsNull() && a.kind == Piece::kLine) ||
+                       (curve2.IsNull() && b.kind == Piece::kLine);
             }
-            const IntRes2d_IntersectionPoint& p = segment.FirstPoint();
-            const IntRes2d_IntersectionPoint& q = segment.LastPoint();
-            if (p.Value().Distance(q.Value()) <= tolerance) {
+            const Geom2dAPI_InterCurveCurve inter(curve1, curve2, tolerance);
+            const Geom2dInt_GInter& result = inter.Intersector();
+            if (!result.IsDone()) {
+                return false;
+            }
+            for (int i = 1; i <= result.NbPoints(); ++i) {
+                const IntRes2d_IntersectionPoint& p = result.Point(i);
                 hits.push_back({TqOcConv::OcToTqPnt2d(p.Value()),
                                 OcParameterOf(a, p.ParamOnFirst()),
                                 OcParameterOf(b, p.ParamOnSecond())});
             }
-        }
-        return true;
-    } catch (const Standard_Failure&) {
-        return false;
-    } catch (const std::exception&) {
-        return false;
-    }
+            // A stretch that shrinks to a point is a tangent contact.
+            for (int i = 1; i <= result.NbSegments(); ++i) {
+                const IntRes2d_IntersectionSegment& segment = result.Segment(i);
+                if (!segment.HasFirstPoint() || !segment.HasLastPoint()) {
+                    continue;
+                }
+                const IntRes2d_IntersectionPoint& p = segment.FirstPoint();
+                const IntRes2d_IntersectionPoint& q = segment.LastPoint();
+                if (p.Value().Distance(q.Value()) <= tolerance) {
+                    hits.push_back({TqOcConv::OcToTqPnt2d(p.Value()),
+                                    OcParameterOf(a, p.ParamOnFirst()),
+                                    OcParameterOf(b, p.ParamOnSecond())});
+                }
+            }
+            return true;
+        },
+        false);
 }
 
 bool IntersectPieces(const Piece& a, const Piece& b, const TqGeTol& tol,

@@ -1,5 +1,6 @@
 #include "core/tqconvoc/TqOcConv.h"
 
+#include "core/tqconvoc/TqOccGuard.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeArc2d.h"
@@ -22,11 +23,9 @@
 #include <Geom2d_OffsetCurve.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAbs_Shape.hxx>
-#include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
-#include <exception>
 #include <gp_Ax22d.hxx>
 #include <gp_Dir2d.hxx>
 
@@ -320,13 +319,8 @@ Handle(Geom2d_Curve) TqOcConv::ConvertToOcCurve(const TqGeCurveEnt2d& curve) {
     if (!curve.IsDone()) {
         return Handle(Geom2d_Curve)();
     }
-    try {
-        return MakeOcCurve(curve);
-    } catch (const Standard_Failure&) {
-        return Handle(Geom2d_Curve)();
-    } catch (const std::exception&) {
-        return Handle(Geom2d_Curve)();
-    }
+    return CallGuarded([&]() -> Handle(Geom2d_Curve) { return MakeOcCurve(curve); },
+                       Handle(Geom2d_Curve)());
 }
 
 Handle(Geom2d_Curve) TqOcConv::ConvertToOcCurve(const TqGeEntity2d& entity) {
@@ -341,14 +335,8 @@ std::unique_ptr<TqGeEntity2d> TqOcConv::ConvertToTqCurve(const Handle(Geom2d_Cur
     if (curve.IsNull()) {
         return nullptr;
     }
-    std::unique_ptr<TqGeEntity2d> result;
-    try {
-        result = MakeTqCurve(curve);
-    } catch (const Standard_Failure&) {
-        return nullptr;
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    std::unique_ptr<TqGeEntity2d> result =
+        CallGuarded([&]() -> std::unique_ptr<TqGeEntity2d> { return MakeTqCurve(curve); }, nullptr);
     if (result != nullptr && !result->IsDone()) {
         return nullptr;
     }

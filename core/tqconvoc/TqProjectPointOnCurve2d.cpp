@@ -2,6 +2,7 @@
 
 #include "core/tqconvoc/TqCurveParam.h"
 #include "core/tqconvoc/TqOcConv.h"
+#include "core/tqconvoc/TqOccGuard.h"
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeArc2d.h"
 #include "core/tqge/TqGeCircle2d.h"
@@ -11,7 +12,6 @@
 #include "core/tqge/TqGePolyline2d.h"
 
 #include <Geom2dAPI_ProjectPointOnCurve.hxx>
-#include <Standard_Failure.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -127,16 +127,18 @@ bool TqProjectPointOnCurve2d::Init(const TqGePnt2d& point, const TqGeEntity2d& c
             if (occ.IsNull()) {
                 return false;
             }
-            try {
-                Geom2dAPI_ProjectPointOnCurve projector(TqOcConv::TqToOcPnt2d(point), occ);
-                for (int i = 1; i <= projector.NbPoints(); ++i) {
-                    const double u = TqCurveParam::AdjustParameter(*c, projector.Parameter(i));
-                    AddFoot(TqOcConv::OcToTqPnt2d(projector.Point(i)), u, projector.Distance(i));
-                }
-            } catch (const Standard_Failure&) {
-                m_feet.clear();
-                return false;
-            } catch (const std::exception&) {
+            const bool projected = CallGuarded(
+                [&] {
+                    Geom2dAPI_ProjectPointOnCurve projector(TqOcConv::TqToOcPnt2d(point), occ);
+                    for (int i = 1; i <= projector.NbPoints(); ++i) {
+                        const double u = TqCurveParam::AdjustParameter(*c, projector.Parameter(i));
+                        AddFoot(TqOcConv::OcToTqPnt2d(projector.Point(i)), u,
+                                projector.Distance(i));
+                    }
+                    return true;
+                },
+                false);
+            if (!projected) {
                 m_feet.clear();
                 return false;
             }

@@ -35,11 +35,7 @@ bool TqGeArc2d::IsEqual(const TqGeEntity2d& other, const TqGeTol& tolerance) con
         return false;
     }
     const auto& arc = static_cast<const TqGeArc2d&>(other);
-    const double tol = tolerance.GetPointTol();
-    return m_circle.IsEqual(arc.m_circle, tolerance) &&
-           StartPoint().IsEqual(arc.StartPoint(), tol) && EndPoint().IsEqual(arc.EndPoint(), tol) &&
-           Value(0.5 * (m_first + m_last))
-               .IsEqual(arc.Value(0.5 * (arc.m_first + arc.m_last)), tol);
+    return m_circle.IsEqual(arc.m_circle, tolerance) && IsSameTrace(arc, tolerance.GetPointTol());
 }
 
 TqGeBndBox2d TqGeArc2d::GetBox() const {

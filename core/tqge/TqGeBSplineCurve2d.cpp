@@ -23,10 +23,6 @@ double KnotEpsilon(double knot) {
     return std::nextafter(magnitude, std::numeric_limits<double>::max()) - magnitude;
 }
 
-bool IsFinite(const TqGePnt2d& point) {
-    return std::isfinite(point.X()) && std::isfinite(point.Y());
-}
-
 // The degree + 1 basis functions that do not vanish on the span
 // [knots[span], knots[span + 1]) and their first derivatives. The span is
 // never empty, which keeps every denominator positive.
@@ -116,7 +112,8 @@ bool TqGeBSplineCurve2d::Validate() const {
     if (poleCount < 2 || m_knots.size() < 2 || m_knots.size() != m_multiplicities.size()) {
         return false;
     }
-    if (!std::all_of(m_poles.begin(), m_poles.end(), IsFinite) ||
+    if (!std::all_of(m_poles.begin(), m_poles.end(),
+                     [](const TqGePnt2d& p) { return p.IsFinite(); }) ||
         !std::all_of(m_knots.begin(), m_knots.end(), [](double k) { return std::isfinite(k); })) {
         return false;
     }

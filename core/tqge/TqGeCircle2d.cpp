@@ -22,8 +22,7 @@ void TqGeCircle2d::Set(const TqGePnt2d& centre, double radius, int sense) {
 }
 
 bool TqGeCircle2d::IsDone() const {
-    return m_radius > 0.0 && m_radius < kMaxRadius && std::isfinite(m_centre.X()) &&
-           std::isfinite(m_centre.Y());
+    return m_radius > 0.0 && m_radius < kMaxRadius && m_centre.IsFinite();
 }
 
 TqGePnt2d TqGeCircle2d::GetAnglePoint(double radians) const {

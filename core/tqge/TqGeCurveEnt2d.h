@@ -38,4 +38,9 @@ public:
     // circle, elliptic arc -> ellipse, ray -> line); a copy of itself otherwise.
     virtual std::unique_ptr<TqGeCurveEnt2d> GetBasisCurve() const;
     std::unique_ptr<TqGeCurveEnt2d> CopyCurve() const;
+
+protected:
+    // Start, end and middle points agree within tolerance: with equal basis
+    // curves, the same piece run the same way.
+    bool IsSameTrace(const TqGeCurveEnt2d& other, double tolerance) const;
 };

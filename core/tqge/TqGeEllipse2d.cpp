@@ -38,7 +38,7 @@ void TqGeEllipse2d::Set(const TqGePnt2d& centre, const TqGeVec2d& majorAxis, dou
 
 bool TqGeEllipse2d::IsDone() const {
     return m_axisDone && m_minor > 0.0 && m_minor <= m_major * (1.0 + 1e-12) &&
-           m_major < kMaxRadius && std::isfinite(m_centre.X()) && std::isfinite(m_centre.Y());
+           m_major < kMaxRadius && m_centre.IsFinite();
 }
 
 TqGePnt2d TqGeEllipse2d::GetAnglePoint(double radians) const {

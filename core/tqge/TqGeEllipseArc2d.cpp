@@ -36,11 +36,7 @@ bool TqGeEllipseArc2d::IsEqual(const TqGeEntity2d& other, const TqGeTol& toleran
         return false;
     }
     const auto& arc = static_cast<const TqGeEllipseArc2d&>(other);
-    const double tol = tolerance.GetPointTol();
-    return m_ellipse.IsEqual(arc.m_ellipse, tolerance) &&
-           StartPoint().IsEqual(arc.StartPoint(), tol) && EndPoint().IsEqual(arc.EndPoint(), tol) &&
-           Value(0.5 * (m_first + m_last))
-               .IsEqual(arc.Value(0.5 * (arc.m_first + arc.m_last)), tol);
+    return m_ellipse.IsEqual(arc.m_ellipse, tolerance) && IsSameTrace(arc, tolerance.GetPointTol());
 }
 
 TqGeBndBox2d TqGeEllipseArc2d::GetBox() const {

@@ -16,7 +16,7 @@ void TqGeLine2d::Set(const TqGePnt2d& point, const TqGeDir2d& direction) {
     m_point = point;
     m_direction = direction;
     // A non-finite location would hand NaN parameters to every algorithm.
-    m_done = std::isfinite(point.X()) && std::isfinite(point.Y());
+    m_done = point.IsFinite();
 }
 
 void TqGeLine2d::Set(const TqGePnt2d& point, const TqGePnt2d& through) {

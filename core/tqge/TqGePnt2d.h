@@ -29,6 +29,8 @@ public:
         y = m_xy.Y();
     }
 
+    bool IsFinite() const { return m_xy.IsFinite(); }
+
     // True when the points lie within tolerance of each other.
     bool IsEqual(const TqGePnt2d& other, double tolerance) const {
         return m_xy.IsEqual(other.m_xy, tolerance);

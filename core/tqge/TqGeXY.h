@@ -19,6 +19,7 @@ public:
         m_y = y;
     }
 
+    bool IsFinite() const { return std::isfinite(m_x) && std::isfinite(m_y); }
     double Modulus() const { return std::hypot(m_x, m_y); }
     constexpr double SquareModulus() const { return m_x * m_x + m_y * m_y; }
     constexpr double Dot(const TqGeXY& other) const { return m_x * other.m_x + m_y * other.m_y; }

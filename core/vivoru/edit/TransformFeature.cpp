@@ -11,10 +11,6 @@ namespace {
 
 constexpr double kPointTol = 1e-7;
 
-bool IsFinitePoint(const TqGePnt2d& point) {
-    return std::isfinite(point.X()) && std::isfinite(point.Y());
-}
-
 bool IsValidScale(double scale) {
     return std::isfinite(scale) && std::fabs(scale) >= TransformFeature::kMinScale;
 }
@@ -32,8 +28,8 @@ TransformFeature::TransformFeature(const TqGePnt2d& from, const TqGePnt2d& to) {
 
 int TransformFeature::SetTransform(const TqGePnt2d& base, double scaleX, double scaleY,
                                    double sizeScale, double degrees, const TqGePnt2d& target) {
-    if (!IsFinitePoint(base) || !IsFinitePoint(target) || !IsValidScale(scaleX) ||
-        !IsValidScale(scaleY) || !std::isfinite(sizeScale) || !std::isfinite(degrees)) {
+    if (!base.IsFinite() || !target.IsFinite() || !IsValidScale(scaleX) || !IsValidScale(scaleY) ||
+        !std::isfinite(sizeScale) || !std::isfinite(degrees)) {
         return 0;
     }
     TqGeGTrsf2d transform;
@@ -60,7 +56,7 @@ int TransformFeature::SetTransform(const TqGePnt2d& from, const TqGePnt2d& to) {
 }
 
 int TransformFeature::SetMirror(const TqGePnt2d& first, const TqGePnt2d& second) {
-    if (!IsFinitePoint(first) || !IsFinitePoint(second) || first.IsEqual(second, kPointTol)) {
+    if (!first.IsFinite() || !second.IsFinite() || first.IsEqual(second, kPointTol)) {
         return 0;
     }
     const TqGeDir2d axis(second - first);

@@ -9,10 +9,9 @@
 
 namespace {
 
-using FeatureMath::IsFinitePoint;
-
 bool AreFinitePoints(const TqArrayOfGePnt2d& points) {
-    return std::all_of(points.begin(), points.end(), IsFinitePoint);
+    return std::all_of(points.begin(), points.end(),
+                       [](const TqGePnt2d& p) { return p.IsFinite(); });
 }
 
 int EffectiveDegree(int requested, int pointCount) {
@@ -39,7 +38,7 @@ int BSplineCurve2dFeature::SetPointArray(const TqArrayOfGePnt2d& points) {
 }
 
 int BSplineCurve2dFeature::SetPoint(int index, const TqGePnt2d& point) {
-    if (index < 0 || index >= m_points.Length() || !IsFinitePoint(point)) {
+    if (index < 0 || index >= m_points.Length() || !point.IsFinite()) {
         return 0;
     }
     m_points.SetAt(index, point);

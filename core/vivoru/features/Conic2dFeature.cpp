@@ -7,7 +7,7 @@
 #include <cmath>
 
 int Conic2dFeature::SetCenterPoint(const TqGePnt2d& centre) {
-    if (!FeatureMath::IsFinitePoint(centre)) {
+    if (!centre.IsFinite()) {
         return 0;
     }
     m_centre = centre;
@@ -27,7 +27,7 @@ bool Conic2dFeature::SplitSimilarity(const TqGeGTrsf2d& transform, SimilarityPar
         return false;
     }
     parts.centre = transform.Transform(m_centre);
-    return FeatureMath::IsFinitePoint(parts.centre);
+    return parts.centre.IsFinite();
 }
 
 bool Conic2dFeature::TransformCircular(const TqGeGTrsf2d& transform, double& radius,

@@ -89,12 +89,13 @@ void Feature2dBase::CopyAttribute(const Feature2dBase* source) {
 }
 
 bool Feature2dBase::IsBaseEqual(const Feature2dBase& other) const {
-    const bool sameAttributes =
-        m_attribute == other.m_attribute ||
-        (m_attribute != nullptr && other.m_attribute != nullptr &&
-         *m_attribute == *other.m_attribute) ||
-        (m_attribute == nullptr && other.m_attribute->GetAttributeCount() == 0) ||
-        (other.m_attribute == nullptr && m_attribute->GetAttributeCount() == 0);
+    // No attribute set and an empty one are the same.
+    const auto isEmpty = [](const std::shared_ptr<const FeatureAttribute>& set) {
+        return set == nullptr || set->GetAttributeCount() == 0;
+    };
+    const bool sameAttributes = m_attribute != nullptr && other.m_attribute != nullptr
+                                    ? *m_attribute == *other.m_attribute
+                                    : isEmpty(m_attribute) && isEmpty(other.m_attribute);
     return m_kind == other.m_kind && m_featureNo == other.m_featureNo &&
            m_recordId == other.m_recordId && m_colorNo == other.m_colorNo &&
            m_color == other.m_color && m_lineTypeNo == other.m_lineTypeNo &&

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/tqge/TqGe.h"
-#include "core/tqge/TqGePnt2d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +8,6 @@
 // Value checks every feature kind's setters share, so that all kinds refuse
 // the same inputs in the same way.
 namespace FeatureMath {
-
-inline bool IsFinitePoint(const TqGePnt2d& point) {
-    return std::isfinite(point.X()) && std::isfinite(point.Y());
-}
 
 // The difference of two angles in degrees, the short way round.
 inline double AngleGap(double a, double b) {

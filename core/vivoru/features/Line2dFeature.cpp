@@ -8,10 +8,8 @@
 
 namespace {
 
-using FeatureMath::IsFinitePoint;
-
 bool IsValidLine(const TqGePnt2d& start, const TqGePnt2d& end) {
-    return IsFinitePoint(start) && IsFinitePoint(end) && !start.IsEqual(end, TqGe::kPointTol);
+    return start.IsFinite() && end.IsFinite() && !start.IsEqual(end, TqGe::kPointTol);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ PointDirectionLine2dFeature::PointDirectionLine2dFeature(FeatureType kind, const
 }
 
 int PointDirectionLine2dFeature::SetPoint(const TqGePnt2d& point) {
-    if (!FeatureMath::IsFinitePoint(point)) {
+    if (!point.IsFinite()) {
         return 0;
     }
     m_point = point;
@@ -78,7 +78,7 @@ void PointDirectionLine2dFeature::GetFeaturePoints(TqArrayOfGePnt2d& points) con
 bool PointDirectionLine2dFeature::Transform(const TqGeGTrsf2d& transform, double) {
     const TqGePnt2d point = transform.Transform(m_point);
     const TqGeVec2d direction = transform.Transform(m_direction.Vec());
-    if (!FeatureMath::IsFinitePoint(point) || !IsDirection(direction)) {
+    if (!point.IsFinite() || !IsDirection(direction)) {
         return false;
     }
     m_point = point;

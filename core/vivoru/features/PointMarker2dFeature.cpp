@@ -8,7 +8,6 @@
 #include <cmath>
 
 using FeatureMath::AngleGap;
-using FeatureMath::IsFinitePoint;
 
 PointMarker2dFeature::PointMarker2dFeature(const TqGePnt2d& point)
     : Feature2dBase(kFeaturePointMarker) {
@@ -16,7 +15,7 @@ PointMarker2dFeature::PointMarker2dFeature(const TqGePnt2d& point)
 }
 
 int PointMarker2dFeature::SetPoint(const TqGePnt2d& point) {
-    if (!IsFinitePoint(point)) {
+    if (!point.IsFinite()) {
         return 0;
     }
     m_point = point;
@@ -88,7 +87,7 @@ void PointMarker2dFeature::GetFeaturePoints(TqArrayOfGePnt2d& points) const {
 bool PointMarker2dFeature::Transform(const TqGeGTrsf2d& transform, double sizeScale) {
     const TqGePnt2d point = transform.Transform(m_point);
     const double size = m_size * std::fabs(sizeScale);
-    if (!IsFinitePoint(point) || !(size > 0.0) || !std::isfinite(size)) {
+    if (!point.IsFinite() || !(size > 0.0) || !std::isfinite(size)) {
         return false;
     }
     // The symbol turns with the map: follow where its own x axis goes. A

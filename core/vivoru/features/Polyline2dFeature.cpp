@@ -8,15 +8,13 @@
 
 namespace {
 
-using FeatureMath::IsFinitePoint;
-
 bool IsValidChain(const TqArrayOfGePnt2d& points) {
     if (points.Length() < 2) {
         return false;
     }
     bool hasLength = false;
     for (const TqGePnt2d& point : points) {
-        if (!IsFinitePoint(point)) {
+        if (!point.IsFinite()) {
             return false;
         }
         hasLength = hasLength || !point.IsEqual(points.First(), TqGe::kPointTol);
@@ -41,7 +39,7 @@ int Polyline2dFeature::SetPointArray(const TqArrayOfGePnt2d& points) {
 }
 
 int Polyline2dFeature::SetPoint(int index, const TqGePnt2d& point) {
-    if (index < 0 || index >= m_points.Length() || !IsFinitePoint(point)) {
+    if (index < 0 || index >= m_points.Length() || !point.IsFinite()) {
         return 0;
     }
     m_points.SetAt(index, point);

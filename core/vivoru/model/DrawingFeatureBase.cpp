@@ -92,7 +92,7 @@ int DrawingFeatureBase::IsUserOrigin() const {
 }
 
 int DrawingFeatureBase::SetUserOrigin(const TqGePnt2d& origin) {
-    if (!FeatureMath::IsFinitePoint(origin)) {
+    if (!origin.IsFinite()) {
         return 0;
     }
     m_userOrigin = origin;

@@ -56,7 +56,7 @@ PartDrawingLayout& PartDrawingLayout::operator=(const PartDrawingLayout& other) 
 PartDrawingLayout::~PartDrawingLayout() = default;
 
 int PartDrawingLayout::SetOrigin(const TqGePnt2d& origin) {
-    if (!FeatureMath::IsFinitePoint(origin)) {
+    if (!origin.IsFinite()) {
         return 0;
     }
     m_origin = origin;
@@ -103,10 +103,9 @@ double PartDrawingLayout::GetScaleY() const {
 }
 
 void PartDrawingLayout::GetScale(double& scaleX, double& scaleY) const {
-    const bool usable = std::fabs(m_scaleDenominatorX) >= TqGe::kPointTol &&
+    const bool usable = IsUsableRatio(m_scaleNumeratorX, m_scaleDenominatorX) &&
                         std::fabs(m_scaleDenominatorY) >= TqGe::kPointTol &&
-                        std::fabs(m_scaleNumeratorX) >= TqGe::kPointTol &&
-                        (!m_scaleYEnabled || std::fabs(m_scaleNumeratorY) >= TqGe::kPointTol);
+                        (!m_scaleYEnabled || IsUsableRatio(m_scaleNumeratorY, m_scaleDenominatorY));
     if (!usable) {
         scaleX = 1.0;
         scaleY = 1.0;
@@ -159,7 +158,7 @@ void PartDrawingLayout::ClearRegion() {
 }
 
 int PartDrawingLayout::SetRectangleRegion(const TqGePnt2d& corner1, const TqGePnt2d& corner2) {
-    if (!FeatureMath::IsFinitePoint(corner1) || !FeatureMath::IsFinitePoint(corner2) ||
+    if (!corner1.IsFinite() || !corner2.IsFinite() ||
         std::fabs(corner1.X() - corner2.X()) < TqGe::kPointTol ||
         std::fabs(corner1.Y() - corner2.Y()) < TqGe::kPointTol) {
         return 0;
@@ -184,7 +183,7 @@ int PartDrawingLayout::SetPolygonRegion(const TqArrayOfGePnt2d& points) {
     TqArrayOfGePnt2d chain;
     for (int i = 0; i < points.Size(); ++i) {
         const TqGePnt2d& point = points[i];
-        if (!FeatureMath::IsFinitePoint(point)) {
+        if (!point.IsFinite()) {
             return 0;
         }
         if (chain.Size() == 0 || !chain[chain.Size() - 1].IsEqual(point, TqGe::kPointTol)) {

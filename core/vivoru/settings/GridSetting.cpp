@@ -10,10 +10,6 @@ namespace {
 // count as parallel.
 constexpr double kParallelSine = 1e-9;
 
-bool IsFinitePoint(double x, double y) {
-    return std::isfinite(x) && std::isfinite(y);
-}
-
 bool IsValidStep(double step) {
     return std::isfinite(step) && step > 0.0 && step <= GridSetting::kMaxStep;
 }
@@ -43,7 +39,7 @@ int GridSetting::SetType(int type) {
 }
 
 int GridSetting::SetOrigin(double x, double y) {
-    if (!IsFinitePoint(x, y)) {
+    if (!TqGeXY(x, y).IsFinite()) {
         return 0;
     }
     m_origin.SetCoord(x, y);
@@ -84,7 +80,7 @@ int GridSetting::SetAngle(double angle1, double angle2) {
 }
 
 int GridSetting::SetMinGridPnt(double x, double y) {
-    if (!IsFinitePoint(x, y)) {
+    if (!TqGeXY(x, y).IsFinite()) {
         return 0;
     }
     m_minPoint.SetCoord(x, y);
@@ -92,7 +88,7 @@ int GridSetting::SetMinGridPnt(double x, double y) {
 }
 
 int GridSetting::SetMaxGridPnt(double x, double y) {
-    if (!IsFinitePoint(x, y)) {
+    if (!TqGeXY(x, y).IsFinite()) {
         return 0;
     }
     m_maxPoint.SetCoord(x, y);
