@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 
+class DocumentReader;
+class DocumentWriter;
 class Draw2dDocument;
 class DrawingFeatureBase;
 class FeatureAttribute;
@@ -92,6 +94,12 @@ public:
     // scaled unevenly): the feature is then unchanged, and the caller turns it
     // into the kind that can (an ellipse).
     virtual bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) = 0;
+
+    // The kind's own payload in the document stream (the base values and
+    // attributes are written by DocumentWriter::WriteFeature). Read throws
+    // CQK2ArchiveException on values the kind's setters refuse.
+    virtual void Write(DocumentWriter& writer) const;
+    virtual void Read(DocumentReader& reader);
 
     // Hooks of the document's record changes; the defaults allow and do nothing.
     virtual int OnBeforeAddRecord(Draw2dDocument* document);

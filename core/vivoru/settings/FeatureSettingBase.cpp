@@ -1,5 +1,8 @@
 #include "core/vivoru/settings/FeatureSettingBase.h"
 
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
+
 #include <cmath>
 #include <typeinfo>
 
@@ -49,4 +52,14 @@ int FeatureSettingBase::ScaleSize(double factor) {
     }
     ScaleSizeValues(factor);
     return 1;
+}
+
+void FeatureSettingBase::Write(DocumentWriter& writer) const {
+    writer.WriteBool(m_forEqualXYScale);
+    WriteValues(writer);
+}
+
+void FeatureSettingBase::Read(DocumentReader& reader) {
+    m_forEqualXYScale = reader.ReadBool();
+    ReadValues(reader);
 }

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <memory>
 
+class DocumentReader;
+class DocumentWriter;
+
 // The kinds of the current settings a document keeps, one setting class (and
 // one style set) each.
 enum FeatureSettingKind : int {
@@ -56,6 +59,11 @@ public:
     // finite and above 0.
     int ScaleSize(double factor);
 
+    // The values and the flag in the document stream; Read takes back what
+    // Write wrote and throws CQK2ArchiveException on a value a setter refuses.
+    void Write(DocumentWriter& writer) const;
+    void Read(DocumentReader& reader);
+
     bool IsForEqualXYScaleSetting() const { return m_forEqualXYScale; }
     void SetForEqualXYScaleSettingFlg(bool forEqualXYScale) { m_forEqualXYScale = forEqualXYScale; }
 
@@ -71,6 +79,8 @@ protected:
     virtual void TakeDefinedValues(const FeatureSettingBase& source) = 0;
     // factor is finite and above 0.
     virtual void ScaleSizeValues(double factor) = 0;
+    virtual void WriteValues(DocumentWriter& writer) const = 0;
+    virtual void ReadValues(DocumentReader& reader) = 0;
 
     // The per-value rules the hooks share.
     template <typename T>

@@ -1,5 +1,8 @@
 #include "core/vivoru/settings/GeneralFeatureSetting.h"
 
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
+
 namespace {
 
 constexpr std::int16_t kMaxColorNo = 256;
@@ -79,3 +82,22 @@ void GeneralFeatureSetting::TakeDefinedValues(const FeatureSettingBase& source) 
 }
 
 void GeneralFeatureSetting::ScaleSizeValues(double /*factor*/) {}
+
+void GeneralFeatureSetting::WriteValues(DocumentWriter& writer) const {
+    writer.WriteInt16(m_colorNo);
+    writer.WriteInt16(m_lineTypeNo);
+    writer.WriteInt16(m_lineWidthNo);
+}
+
+// The unset marker is a stored value here, so it is taken as it stands; the
+// other numbers must be ones the setters take.
+void GeneralFeatureSetting::ReadValues(DocumentReader& reader) {
+    const std::int16_t colorNo = reader.ReadInt16();
+    const std::int16_t lineTypeNo = reader.ReadInt16();
+    const std::int16_t lineWidthNo = reader.ReadInt16();
+    reader.Require(colorNo == kUnsetSettingNumber || colorNo <= kMaxColorNo);
+    reader.Require(lineWidthNo == kUnsetSettingNumber || lineWidthNo <= kMaxLineWidthNo);
+    m_colorNo = colorNo;
+    m_lineTypeNo = lineTypeNo;
+    m_lineWidthNo = lineWidthNo;
+}

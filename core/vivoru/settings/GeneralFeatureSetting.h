@@ -53,6 +53,8 @@ protected:
     void TakeDefinedValues(const FeatureSettingBase& source) override;
     // The numbers are no sizes.
     void ScaleSizeValues(double factor) override;
+    void WriteValues(DocumentWriter& writer) const override;
+    void ReadValues(DocumentReader& reader) override;
 
 private:
     std::int16_t m_colorNo = 0;

@@ -1,3 +1,5 @@
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 #include "core/vivoru/settings/FeatureSettingBase.h"
 #include "core/vivoru/settings/FeatureSettingStylesBase.h"
 #include "core/vivoru/settings/GeneralFeatureSetting.h"
@@ -66,6 +68,8 @@ protected:
                          kUnsetSettingDouble);
     }
     void ScaleSizeValues(double factor) override { ScaleDefinedSize(m_size, factor); }
+    void WriteValues(DocumentWriter& writer) const override { writer.WriteDouble(m_size); }
+    void ReadValues(DocumentReader& reader) override { m_size = reader.ReadDouble(); }
 
 private:
     double m_size = 2.5;

@@ -1,0 +1,215 @@
+#include "core/vivoru/io/DocumentReader.h"
+
+#include "core/tqge/TqArrayOfGePnt2d.h"
+#include "core/tqge/TqGeBndBox2d.h"
+#include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/FeatureAttribute.h"
+#include "core/vivoru/features/FeatureFactory.h"
+#include "core/vivoru/io/CQK2ArchiveException.h"
+
+#include <QtEndian>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+DocumentReader::DocumentReader(const QByteArray& data, QString* message)
+    : m_data(data.constData()),
+      m_end(static_cast<std::size_t>(data.size())),
+      m_message(message),
+      m_depth(&m_ownDepth) {}
+
+DocumentReader::DocumentReader(const char* begin, std::size_t size, QString* message, int* depth)
+    : m_data(begin), m_end(size), m_message(message), m_depth(depth) {}
+
+void DocumentReader::Fail() const {
+    throw CQK2ArchiveException(CQK2ArchiveException::kCorrupt);
+}
+
+void DocumentReader::Require(bool condition) const {
+    if (!condition) {
+        Fail();
+    }
+}
+
+const char* DocumentReader::Take(std::size_t size) {
+    Require(size <= GetRemaining());
+    const char* at = m_data + m_pos;
+    m_pos += size;
+    return at;
+}
+
+std::uint8_t DocumentReader::ReadUInt8() {
+    return static_cast<std::uint8_t>(*Take(1));
+}
+
+bool DocumentReader::ReadBool() {
+    const std::uint8_t value = ReadUInt8();
+    Require(value <= 1);
+    return value == 1;
+}
+
+std::uint16_t DocumentReader::ReadUInt16() {
+    return qFromLittleEndian<std::uint16_t>(Take(2));
+}
+
+std::uint32_t DocumentReader::ReadUInt32() {
+    return qFromLittleEndian<std::uint32_t>(Take(4));
+}
+
+std::uint64_t DocumentReader::ReadUInt64() {
+    return qFromLittleEndian<std::uint64_t>(Take(8));
+}
+
+double DocumentReader::ReadDouble() {
+    const double value = std::bit_cast<double>(ReadUInt64());
+    Require(std::isfinite(value));
+    return value;
+}
+
+float DocumentReader::ReadFloat() {
+    const float value = std::bit_cast<float>(ReadUInt32());
+    Require(std::isfinite(value));
+    return value;
+}
+
+std::size_t DocumentReader::ReadCount(std::size_t minElementBytes, std::size_t cap) {
+    const std::size_t count = ReadUInt32();
+    Require(count <= cap);
+    Require(count <= GetRemaining() / (minElementBytes == 0 ? 1 : minElementBytes));
+    return count;
+}
+
+std::int32_t DocumentReader::ReadInt32In(std::int32_t low, std::int32_t high) {
+    const std::int32_t value = ReadInt32();
+    Require(value >= low && value <= high);
+    return value;
+}
+
+QString DocumentReader::ReadString() {
+    const std::size_t count = ReadCount(2, kMaxStringUnits);
+    const char* units = Take(count * 2);
+    QString text(static_cast<qsizetype>(count), Qt::Uninitialized);
+    for (std::size_t i = 0; i < count; ++i) {
+        text[static_cast<qsizetype>(i)] = QChar(qFromLittleEndian<std::uint16_t>(units + 2 * i));
+    }
+    return text;
+}
+
+QByteArray DocumentReader::ReadBytes() {
+    const std::size_t count = ReadCount(1, kMaxBytes);
+    const char* bytes = Take(count);
+    return QByteArray(bytes, static_cast<qsizetype>(count));
+}
+
+TqGePnt2d DocumentReader::ReadPoint() {
+    const double x = ReadDouble();
+    const double y = ReadDouble();
+    return TqGePnt2d(x, y);
+}
+
+void DocumentReader::ReadPoints(TqArrayOfGePnt2d& points) {
+    const std::size_t count = ReadCount(16, kMaxPoints);
+    std::vector<TqGePnt2d> read;
+    read.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        read.push_back(ReadPoint());
+    }
+    points = TqArrayOfGePnt2d(std::move(read));
+}
+
+TqGeBndBox2d DocumentReader::ReadBox() {
+    const bool isVoid = ReadBool();
+    const double xmin = ReadDouble();
+    const double ymin = ReadDouble();
+    const double xmax = ReadDouble();
+    const double ymax = ReadDouble();
+    const double gap = ReadDouble();
+    Require(gap >= 0.0);
+    TqGeBndBox2d box;
+    if (!isVoid) {
+        Require(xmin <= xmax && ymin <= ymax);
+        box.Set(xmin, ymin, xmax, ymax);
+    }
+    box.SetGap(gap);
+    return box;
+}
+
+void DocumentReader::ReadIds(std::vector<RecordId>& ids) {
+    const std::size_t count = ReadCount(4);
+    ids.clear();
+    ids.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        ids.push_back(ReadInt32());
+    }
+}
+
+std::shared_ptr<const FeatureAttribute> DocumentReader::ReadAttribute() {
+    if (!ReadBool()) {
+        return nullptr;
+    }
+    auto attribute = std::make_shared<FeatureAttribute>();
+    // Name and value counts and the flag: at least 12 bytes an item.
+    const std::size_t count = ReadCount(12);
+    for (std::size_t i = 0; i < count; ++i) {
+        const QString name = ReadString();
+        const QString value = ReadString();
+        const std::int32_t flag = ReadInt32();
+        attribute->AddAttribute(name, value, flag);
+    }
+    attribute->SetFlag(ReadUInt32());
+    return attribute;
+}
+
+std::unique_ptr<Feature2dBase> DocumentReader::ReadFeature() {
+    DepthGuard depth(*this);
+    std::unique_ptr<Feature2dBase> feature = FeatureFactory::Create(ReadUInt16());
+    Require(feature != nullptr);
+    feature->SetFeatureNo(ReadInt32());
+    feature->SetRecordID(ReadInt32());
+    Require(feature->SetColorNo(ReadInt16()) == 1);
+    Require(feature->SetColor(ReadUInt32()) == 1);
+    Require(feature->SetLineTypeNo(ReadInt16()) == 1);
+    Require(feature->SetLineWidthNo(ReadInt16()) == 1);
+    Require(feature->SetLineWidth(ReadDouble()) == 1);
+    Require(feature->SetLayerID(ReadInt32()) == 1);
+    if (std::shared_ptr<const FeatureAttribute> attribute = ReadAttribute()) {
+        feature->SetAttribute(std::move(attribute));
+    }
+    feature->Read(*this);
+    return feature;
+}
+
+std::unique_ptr<DocumentReader> DocumentReader::ReadSection(std::uint32_t& tag) {
+    tag = ReadUInt32();
+    const std::uint64_t length = ReadUInt64();
+    Require(length <= GetRemaining());
+    const char* payload = Take(static_cast<std::size_t>(length));
+    return std::unique_ptr<DocumentReader>(
+        new DocumentReader(payload, static_cast<std::size_t>(length), m_message, m_depth));
+}
+
+void DocumentReader::ExpectEnd() const {
+    Require(AtEnd());
+}
+
+void DocumentReader::AddMessage(const QString& line) {
+    if (m_message == nullptr) {
+        return;
+    }
+    if (!m_message->isEmpty()) {
+        m_message->append(QLatin1Char('\n'));
+    }
+    m_message->append(line);
+}
+
+DocumentReader::DepthGuard::DepthGuard(DocumentReader& reader) : m_depth(*reader.m_depth) {
+    if (m_depth >= kMaxDepth) {
+        reader.Fail();
+    }
+    ++m_depth;
+}
+
+DocumentReader::DepthGuard::~DepthGuard() {
+    --m_depth;
+}

@@ -1,0 +1,138 @@
+#include "core/vivoru/io/DocumentWriter.h"
+
+#include "core/tqge/TqArrayOfGePnt2d.h"
+#include "core/tqge/TqGeBndBox2d.h"
+#include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/FeatureAttribute.h"
+
+#include <QtEndian>
+
+#include <bit>
+#include <cassert>
+#include <stdexcept>
+
+void DocumentWriter::Append(const void* bytes, std::size_t size) {
+    m_data.append(static_cast<const char*>(bytes), static_cast<qsizetype>(size));
+}
+
+void DocumentWriter::WriteUInt8(std::uint8_t value) {
+    m_data.append(static_cast<char>(value));
+}
+
+void DocumentWriter::WriteUInt16(std::uint16_t value) {
+    const std::uint16_t le = qToLittleEndian(value);
+    Append(&le, sizeof le);
+}
+
+void DocumentWriter::WriteUInt32(std::uint32_t value) {
+    const std::uint32_t le = qToLittleEndian(value);
+    Append(&le, sizeof le);
+}
+
+void DocumentWriter::WriteUInt64(std::uint64_t value) {
+    const std::uint64_t le = qToLittleEndian(value);
+    Append(&le, sizeof le);
+}
+
+void DocumentWriter::WriteDouble(double value) {
+    WriteUInt64(std::bit_cast<std::uint64_t>(value));
+}
+
+void DocumentWriter::WriteFloat(float value) {
+    WriteUInt32(std::bit_cast<std::uint32_t>(value));
+}
+
+void DocumentWriter::WriteCount(std::size_t count) {
+    if (count > UINT32_MAX) {
+        throw std::length_error("DocumentWriter: run too long for the format");
+    }
+    WriteUInt32(static_cast<std::uint32_t>(count));
+}
+
+void DocumentWriter::WriteString(const QString& text) {
+    WriteCount(static_cast<std::size_t>(text.size()));
+    for (const QChar unit : text) {
+        WriteUInt16(unit.unicode());
+    }
+}
+
+void DocumentWriter::WriteBytes(const QByteArray& bytes) {
+    WriteCount(static_cast<std::size_t>(bytes.size()));
+    m_data.append(bytes);
+}
+
+void DocumentWriter::WritePoint(const TqGePnt2d& point) {
+    WriteDouble(point.X());
+    WriteDouble(point.Y());
+}
+
+void DocumentWriter::WritePoints(const TqArrayOfGePnt2d& points) {
+    WriteCount(static_cast<std::size_t>(points.Length()));
+    for (const TqGePnt2d& point : points) {
+        WritePoint(point);
+    }
+}
+
+void DocumentWriter::WriteBox(const TqGeBndBox2d& box) {
+    WriteBool(box.IsVoid());
+    TqGeBndBox2d bare = box;
+    bare.SetGap(0.0);
+    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+    bare.Get(xmin, ymin, xmax, ymax);
+    WriteDouble(xmin);
+    WriteDouble(ymin);
+    WriteDouble(xmax);
+    WriteDouble(ymax);
+    WriteDouble(box.GetGap());
+}
+
+void DocumentWriter::WriteIds(const std::vector<RecordId>& ids) {
+    WriteCount(ids.size());
+    for (const RecordId id : ids) {
+        WriteInt32(id);
+    }
+}
+
+void DocumentWriter::WriteAttribute(const FeatureAttribute* attribute) {
+    WriteBool(attribute != nullptr);
+    if (attribute == nullptr) {
+        return;
+    }
+    WriteCount(static_cast<std::size_t>(attribute->GetAttributeCount()));
+    for (int i = 0; i < attribute->GetAttributeCount(); ++i) {
+        const FeatureAttributeItem* item = attribute->GetAttributeItem(i);
+        WriteString(item->GetName());
+        WriteString(item->GetValue());
+        WriteInt32(item->GetFlag());
+    }
+    WriteUInt32(attribute->GetFlag());
+}
+
+void DocumentWriter::WriteFeature(const Feature2dBase& feature) {
+    WriteUInt16(static_cast<std::uint16_t>(feature.GetFeatureType()));
+    WriteInt32(feature.GetFeatureNo());
+    WriteInt32(feature.GetRecordID());
+    WriteInt16(feature.GetColorNo());
+    WriteUInt32(feature.GetColor());
+    WriteInt16(feature.GetLineTypeNo());
+    WriteInt16(feature.GetLineWidthNo());
+    WriteDouble(feature.GetLineWidth());
+    WriteInt32(feature.GetLayerID());
+    WriteAttribute(feature.GetAttribute());
+    feature.Write(*this);
+}
+
+void DocumentWriter::BeginSection(std::uint32_t tag) {
+    WriteUInt32(tag);
+    m_openSections.push_back(m_data.size());
+    WriteUInt64(0);
+}
+
+void DocumentWriter::EndSection() {
+    assert(!m_openSections.empty());
+    const qsizetype lengthAt = m_openSections.back();
+    m_openSections.pop_back();
+    const std::uint64_t length = static_cast<std::uint64_t>(
+        m_data.size() - lengthAt - static_cast<qsizetype>(sizeof(std::uint64_t)));
+    qToLittleEndian(length, m_data.data() + lengthAt);
+}
