@@ -2,6 +2,9 @@
 
 #include "core/tqge/TqGe.h"
 #include "core/vivoru/features/FeatureMath.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
+#include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/model/PartDrawing2dFeature.h"
 #include "core/vivoru/settings/GridSetting.h"
 
 #include <algorithm>
@@ -112,7 +115,7 @@ int DrawingFeatureBase::GetFeaturePosition(RecordId id) const {
 
 int DrawingFeatureBase::GetNextFeaturePosition(int position) const {
     const int next = position < 0 ? 0 : position + 1;
-    return next < GetFeatureCount() ? next : -1;
+    return next < GetFeatureListSize() ? next : -1;
 }
 
 RecordId DrawingFeatureBase::GetNextFeatureRecordID(RecordId previousId) const {
@@ -129,8 +132,8 @@ int DrawingFeatureBase::InsertFeatureRecordID(RecordId id, int position) {
     if (id < 0 || GetFeaturePosition(id) >= 0) {
         return -1;
     }
-    if (position < 0 || position > GetFeatureCount()) {
-        position = GetFeatureCount();
+    if (position < 0 || position > GetFeatureListSize()) {
+        position = GetFeatureListSize();
     }
     m_records.insert(m_records.begin() + position, id);
     return position;
@@ -280,4 +283,27 @@ int DrawingFeatureBase::SetPartLayoutOrderList(const std::vector<RecordId>& ids)
     }
     m_layoutOrder = ids;
     return 1;
+}
+
+void DrawingFeatureBase::AssignDrawingValues(const DrawingFeatureBase& source) {
+    if (&source == this || source.m_type != m_type) {
+        return;
+    }
+    std::vector<RecordId> records;
+    records.swap(m_records);
+    const int deletedCount = m_deletedCount;
+    switch (m_type) {
+        case kDrawingPaper:
+            static_cast<Paper2dFeature&>(*this) = static_cast<const Paper2dFeature&>(source);
+            break;
+        case kDrawingPart:
+            static_cast<PartDrawing2dFeature&>(*this) = static_cast<const PartDrawing2dFeature&>(source);
+            break;
+        case kDrawingComponentDefine:
+            static_cast<DrawComponent2dFeatureDefine&>(*this) =
+                static_cast<const DrawComponent2dFeatureDefine&>(source);
+            break;
+    }
+    m_records.swap(records);
+    m_deletedCount = deletedCount;
 }

@@ -83,7 +83,21 @@ public:
 
     // Features by position. Positions run 0..count-1; out of range throws
     // std::out_of_range, as does record id 0.
-    int GetFeatureCount() const { return static_cast<int>(m_records.size()); }
+    // Live records. The record list also keeps records deleted while an undo
+    // step can restore them (the document skips them; positions count them).
+    int GetFeatureCount() const { return static_cast<int>(m_records.size()) - m_deletedCount; }
+    int GetFeatureListSize() const { return static_cast<int>(m_records.size()); }
+    // Kept by the document as it deletes and restores records.
+    void AdjustDeletedFeatureCount(int delta) { m_deletedCount += delta; }
+    // The document's own list edits: it knows its ids are unique, so these
+    // skip the searches of the checked forms above.
+    void AppendFeatureRecordID(RecordId id) { m_records.push_back(id); }
+    void ReplaceFeatureRecordIDs(std::vector<RecordId> ids, int deletedCount) {
+        m_records = std::move(ids);
+        m_deletedCount = deletedCount;
+    }
+    // Every value of source (a drawing of the same class) but the record list.
+    void AssignDrawingValues(const DrawingFeatureBase& source);
     RecordId GetFeatureRecordID(int position) const;
     const std::vector<RecordId>& GetFeatureRecordIDList() const { return m_records; }
     // -1 when the record is not in this drawing.
@@ -101,7 +115,10 @@ public:
     // Reorders the records; refuses (0) a list that is not a permutation of
     // the held ones.
     int SetFeatureRecordIDList(const std::vector<RecordId>& ids);
-    void RemoveAllFeatureRecordIDs() { m_records.clear(); }
+    void RemoveAllFeatureRecordIDs() {
+        m_records.clear();
+        m_deletedCount = 0;
+    }
 
     // Part layouts by index (creation order). Index out of range throws
     // std::out_of_range.
@@ -158,6 +175,7 @@ private:
     TqGeBndBox2d m_printRange;
     TqGePnt2d m_userOrigin;
     std::vector<RecordId> m_records;
+    int m_deletedCount = 0;
     std::vector<PartDrawingLayout> m_layouts;
     std::vector<RecordId> m_layoutOrder;
 };

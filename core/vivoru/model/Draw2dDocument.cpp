@@ -1,0 +1,760 @@
+#include "core/vivoru/model/Draw2dDocument.h"
+
+#include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/NotifyQueue.h"
+#include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/model/PartDrawing2dFeature.h"
+#include "core/vivoru/model/RecordTable.h"
+#include "core/vivoru/model/UndoManager.h"
+#include "core/vivoru/model/ViewControlSetting.h"
+#include "core/vivoru/selection/SelectionFilter.h"
+#include "core/vivoru/selection/SelectionManager.h"
+#include "core/vivoru/settings/FeatureSettingStylesBase.h"
+#include "core/vivoru/settings/GeneralFeatureSetting.h"
+#include "core/vivoru/settings/GeneralFeatureSettingStyles.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeatureTable.h"
+#include "core/vivoru/tables/LineWidthFeatureTable.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+void CheckId(RecordId id) {
+    if (id == 0) {
+        throw std::out_of_range("Draw2dDocument: record id 0");
+    }
+}
+
+const TqGeBndBox2d& VoidBox() {
+    static const TqGeBndBox2d box;
+    return box;
+}
+
+}  // namespace
+
+Draw2dDocument::Draw2dDocument()
+    : m_records(std::make_unique<RecordTable>()),
+      m_undo(std::make_unique<UndoManager>(kUndoDepth)),
+      m_notify(std::make_unique<NotifyQueue>()),
+      m_selection(std::make_unique<SelectionManager>()) {
+    m_notify->SetResolver([this](PendingNotify& pending) { ResolveNotify(pending); });
+    InitDocument();
+}
+
+Draw2dDocument::~Draw2dDocument() = default;
+
+void Draw2dDocument::InitDocument() {
+    ResetModel();
+    const RecordId paperId = NewId();
+    auto paper = std::make_unique<Paper2dFeature>();
+    paper->SetDrawingID(paperId);
+    paper->SetDrawingName(QStringLiteral("Paper 1"));
+    paper->AddSelfPartLayout(NewId());
+    m_activeLayoutId = paper->GetSelfPartLayoutID();
+    m_activeDrawingId = paperId;
+    m_drawings.emplace(paperId, std::move(paper));
+    m_drawingOrder = std::make_shared<const std::vector<RecordId>>(std::vector<RecordId>{paperId});
+}
+
+void Draw2dDocument::ResetModel() {
+    m_notify->Discard();
+    m_undo->Clear();
+    m_undo->SetModified(false);
+    m_operationDepth = 0;
+    m_records->Clear();
+    m_selection->UnselectAll(1);
+    m_drawings.clear();
+    m_drawingOrder = std::make_shared<const std::vector<RecordId>>();
+    m_nextId = 1;
+    m_nextFeatureNo = 1;
+    m_activeDrawingId = kNoRecord;
+    m_activeLayoutId = kNoRecord;
+    m_viewSlotCurrent = -1;
+    m_layers = std::make_shared<const LayerFeatureTable>();
+    auto colors = std::make_shared<ColorFeatureTable>();
+    colors->InitializeColors();
+    m_colors = colors;
+    auto lineTypes = std::make_shared<LineTypeFeatureTable>();
+    lineTypes->InitializeLineTypes();
+    m_lineTypes = lineTypes;
+    auto lineWidths = std::make_shared<LineWidthFeatureTable>();
+    lineWidths->InitializeLineWidths();
+    m_lineWidths = lineWidths;
+    m_values = std::make_shared<const DocumentValues>();
+    m_selectionFilter = std::make_shared<const SelectionFilter>();
+    m_settings.clear();
+    m_styles.clear();
+    AddDefaultSettings();
+    for (int i = 0; i < kViewSlotCount; ++i) {
+        auto slot = std::make_shared<ViewControlSetting>();
+        slot->SetIndex(i);
+        m_viewSlots[static_cast<std::size_t>(i)] = slot;
+    }
+    m_fileVersion = QK2FileVersion();
+}
+
+void Draw2dDocument::AddDefaultSettings() {
+    m_settings[kSettingKindGeneral] = std::make_shared<const GeneralFeatureSetting>();
+    m_styles[kSettingKindGeneral] = std::make_shared<const GeneralFeatureSettingStyles>();
+}
+
+// ---- notification
+
+void Draw2dDocument::SetNotifyFunction(NotifyFunction function, void* context) {
+    m_notifyFunction = function;
+    m_notifyContext = context;
+    m_notify->SetFunction(function, context, this);
+}
+
+void Draw2dDocument::Notify(PendingNotify pending, int notify) {
+    if (notify != 0) {
+        m_notify->Send(std::move(pending));
+    } else {
+        m_notify->Defer(std::move(pending));
+    }
+}
+
+void Draw2dDocument::NotifyRedraw(RecordId drawingId, const TqGeBndBox2d& box, int notify) {
+    if (notify != 0) {
+        PendingNotify redraw{NotifyInfoBase(NotifyKind::kRedraw, NotifySubKind::kRedrawContent)};
+        redraw.record.SetId1(drawingId);
+        redraw.record.SetBox(box);
+        m_notify->Send(std::move(redraw));
+    } else {
+        m_notify->AddDirty(drawingId, box);
+    }
+}
+
+void Draw2dDocument::NotifyFeature(int subKind, RecordId id, RecordId drawingId, int notify) {
+    PendingNotify pending{NotifyInfoBase(NotifyKind::kFeature, subKind)};
+    pending.record.SetId1(id);
+    pending.record.SetId2(drawingId);
+    Notify(std::move(pending), notify);
+}
+
+void Draw2dDocument::NotifyDrawing(int subKind, RecordId drawingId, RecordId hostId,
+                                   RecordId layoutId, int index, int flag, int notify) {
+    PendingNotify pending{NotifyInfoBase(NotifyKind::kDrawing, subKind)};
+    pending.drawingId = drawingId;
+    pending.hostDrawingId = hostId;
+    pending.layoutId = layoutId;
+    pending.record.SetIndex(index);
+    pending.record.SetFlag(flag);
+    Notify(std::move(pending), notify);
+}
+
+void Draw2dDocument::NotifyLayer(int subKind, RecordId id, RecordId parentId, int flag, int notify) {
+    PendingNotify pending{NotifyInfoBase(NotifyKind::kLayer, subKind)};
+    pending.record.SetId1(id);
+    pending.record.SetId2(parentId);
+    pending.record.SetFlag(flag);
+    if (subKind == NotifySubKind::kLayerAdded && id != kNoRecord) {
+        pending.record.SetIndex(m_layers->GetDisplayOrder(id));
+    }
+    Notify(std::move(pending), notify);
+}
+
+void Draw2dDocument::NotifySimple(int kind, int subKind, int index, int notify) {
+    PendingNotify pending{NotifyInfoBase(kind, subKind)};
+    pending.record.SetIndex(index);
+    Notify(std::move(pending), notify);
+}
+
+void Draw2dDocument::ResolveNotify(PendingNotify& pending) const {
+    if (pending.record.GetKind() != NotifyKind::kDrawing) {
+        return;
+    }
+    const auto find = [this](RecordId id) -> DrawingFeatureBase* {
+        const auto it = m_drawings.find(id);
+        return it == m_drawings.end() ? nullptr : it->second.get();
+    };
+    DrawingFeatureBase* drawing = find(pending.drawingId);
+    DrawingFeatureBase* host = find(pending.hostDrawingId);
+    pending.record.SetDrawing(drawing);
+    pending.record.SetHostDrawing(host);
+    PartDrawingLayout* layout = nullptr;
+    if (pending.layoutCopy) {
+        layout = pending.layoutCopy.get();
+    } else if (pending.layoutId != kNoRecord) {
+        DrawingFeatureBase* holder = host != nullptr ? host : drawing;
+        layout = holder != nullptr ? holder->ChangePartLayoutByID(pending.layoutId) : nullptr;
+    }
+    pending.record.SetLayout(layout);
+}
+
+// ---- operations and undo
+
+void Draw2dDocument::BeginUndoOperation(const QString* name) {
+    if (m_operationDepth++ == 0) {
+        m_undo->Open(name != nullptr ? *name : QString());
+    }
+}
+
+void Draw2dDocument::EndUndoOperation() {
+    if (m_operationDepth == 0) {
+        return;
+    }
+    if (--m_operationDepth == 0) {
+        m_undo->Close();
+        m_notify->Flush();
+    }
+}
+
+void Draw2dDocument::Record(ChangeTarget target, RecordId id, std::shared_ptr<const void> before,
+                            std::shared_ptr<const void> after, RecordId beforeOwner,
+                            RecordId afterOwner) {
+    m_undo->Record(RecordChange{target, id, std::move(before), std::move(after), beforeOwner, afterOwner});
+}
+
+bool Draw2dDocument::CanUndo() const { return m_operationDepth == 0 && m_undo->CanUndo(); }
+
+bool Draw2dDocument::CanRedo() const { return m_operationDepth == 0 && m_undo->CanRedo(); }
+
+QString Draw2dDocument::GetUndoName() const {
+    const UndoStep* step = m_undo->GetUndoStep();
+    return step != nullptr ? step->name : QString();
+}
+
+QString Draw2dDocument::GetRedoName() const {
+    const UndoStep* step = m_undo->GetRedoStep();
+    return step != nullptr ? step->name : QString();
+}
+
+bool Draw2dDocument::Undo(int count) {
+    if (m_operationDepth != 0 || count < 1 || !m_undo->CanUndo()) {
+        return false;
+    }
+    for (int i = 0; i < count && m_undo->CanUndo(); ++i) {
+        const UndoStep& step = *m_undo->GetUndoStep();
+        for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) {
+            ApplyChange(*it, false);
+        }
+        m_undo->StepBack();
+    }
+    AfterHistoryMove();
+    return true;
+}
+
+bool Draw2dDocument::Redo(int count) {
+    if (m_operationDepth != 0 || count < 1 || !m_undo->CanRedo()) {
+        return false;
+    }
+    for (int i = 0; i < count && m_undo->CanRedo(); ++i) {
+        const UndoStep& step = *m_undo->GetRedoStep();
+        for (const RecordChange& change : step.changes) {
+            ApplyChange(change, true);
+        }
+        m_undo->StepForward();
+    }
+    AfterHistoryMove();
+    return true;
+}
+
+void Draw2dDocument::AfterHistoryMove() {
+    if (ChangeDrawingFeature(m_activeDrawingId) == nullptr && !m_drawingOrder->empty()) {
+        ActivateFirstDrawing(0);
+    }
+    if (m_selectionChanged) {
+        m_selectionChanged = false;
+        NotifySimple(NotifyKind::kRedraw, NotifySubKind::kRedrawSelection, 0, 0);
+    }
+    m_notify->AddDirty(kNoRecord, VoidBox());
+    m_notify->Flush();
+}
+
+void Draw2dDocument::ClearUndoRedoHistory() {
+    m_undo->Clear();
+    Purge();
+}
+
+void Draw2dDocument::ClearRedoHistory() { m_undo->ClearRedo(); }
+
+bool Draw2dDocument::IsModified() const { return m_undo->IsModified(); }
+
+void Draw2dDocument::SetModified(bool modified) { m_undo->SetModified(modified); }
+
+// Drops what no undo step can bring back: deleted records and drawings that
+// are no longer in the drawing order.
+void Draw2dDocument::Purge() {
+    std::vector<RecordId> erase;
+    m_records->ForEach([&](RecordId id, const StoredFeatureRecord& record) {
+        if (record.info.IsDeleted() != 0) {
+            erase.push_back(id);
+        }
+    });
+    for (const RecordId id : erase) {
+        m_records->Erase(id);
+    }
+    for (auto it = m_drawings.begin(); it != m_drawings.end();) {
+        if (std::find(m_drawingOrder->begin(), m_drawingOrder->end(), it->first) == m_drawingOrder->end()) {
+            it = m_drawings.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [id, drawing] : m_drawings) {
+        std::vector<RecordId> live;
+        live.reserve(static_cast<std::size_t>(drawing->GetFeatureCount()));
+        for (const RecordId recordId : drawing->GetFeatureRecordIDList()) {
+            StoredFeatureRecord* record = m_records->Find(recordId);
+            if (record != nullptr) {
+                record->info.SetPosition(static_cast<std::int32_t>(live.size()));
+                live.push_back(recordId);
+            }
+        }
+        drawing->ReplaceFeatureRecordIDs(std::move(live), 0);
+    }
+}
+
+// ---- features
+
+RecordId Draw2dDocument::AddFeature(const Feature2dBase* feature, DrawingFeatureBase* drawing,
+                                    int notify) {
+    if (drawing == nullptr) {
+        drawing = GetActiveDrawingFeature();
+    }
+    return drawing == nullptr ? kNoRecord : AddFeature(feature, drawing->GetDrawingID(), notify);
+}
+
+RecordId Draw2dDocument::AddFeature(const Feature2dBase* feature, RecordId drawingId, int notify) {
+    DrawingFeatureBase* drawing = ChangeDrawingFeature(drawingId);
+    if (feature == nullptr || drawing == nullptr) {
+        return kNoRecord;
+    }
+    std::unique_ptr<Feature2dBase> copy = feature->CopyObject(kCopyAll);
+    if (copy->OnBeforeAddRecord(this) == 0) {
+        return kNoRecord;
+    }
+    AutoOperation operation(*this);
+    const RecordId id = NewId();
+    copy->SetRecordID(id);
+    copy->SetFeatureNo(m_nextFeatureNo++);
+    std::shared_ptr<const Feature2dBase> value(std::move(copy));
+
+    StoredFeatureRecord& record = m_records->Create(id);
+    record.value = value;
+    record.info = FeatureRecordInfo(drawingId, value->GetLayerID(), drawing->GetFeatureListSize(),
+                                    value->GetFeatureNo());
+    drawing->AppendFeatureRecordID(id);
+    RefreshRecordBox(record);
+    Record(ChangeTarget::kFeature, id, nullptr, value, kNoRecord, drawingId);
+
+    const_cast<Feature2dBase*>(value.get())->OnAfterAddRecord(this, drawing, id);
+    NotifyFeature(NotifySubKind::kFeatureAdded, id, drawingId, notify);
+    NotifyRedraw(drawingId, record.info.GetBox(), notify);
+    return id;
+}
+
+bool Draw2dDocument::UpdateFeature(RecordId id, const Feature2dBase* feature, int notify,
+                                   std::uint16_t mask) {
+    CheckId(id);
+    StoredFeatureRecord* record = m_records->Find(id);
+    if (feature == nullptr || record == nullptr || record->info.IsDeleted() != 0) {
+        return false;
+    }
+    const std::shared_ptr<const Feature2dBase> old = record->value;
+    std::unique_ptr<Feature2dBase> updated;
+    if (feature->GetFeatureType() == old->GetFeatureType()) {
+        updated = old->CopyObject(kCopyAll);
+        updated->Copy(feature, mask);
+    } else {
+        updated = feature->CopyObject(kCopyAll);
+        if ((mask & kCopyAttribute) == 0) {
+            if (old->GetSharedAttribute()) {
+                updated->SetAttribute(old->GetSharedAttribute());
+            } else {
+                updated->ClearAttribute();
+            }
+        }
+    }
+    updated->SetRecordID(id);
+    updated->SetFeatureNo(old->GetFeatureNo());
+    DrawingFeatureBase* drawing = ChangeDrawingFeature(record->info.GetDrawingFeatureID());
+    if (updated->OnBeforeUpdateRecord(this, drawing, id, old.get(), mask) == 0) {
+        return false;
+    }
+    if (updated->IsEqual(*old, 0.0)) {
+        return true;
+    }
+    AutoOperation operation(*this);
+    const RecordId drawingId = record->info.GetDrawingFeatureID();
+    const bool layerChanged = updated->GetLayerID() != old->GetLayerID();
+    const TqGeBndBox2d oldBox = record->info.GetBox();
+    std::shared_ptr<const Feature2dBase> value(std::move(updated));
+    record->value = value;
+    record->info.SetLayerID(value->GetLayerID());
+    RefreshRecordBox(*record);
+    Record(ChangeTarget::kFeature, id, old, value, drawingId, drawingId);
+    const_cast<Feature2dBase*>(value.get())->OnAfterUpdateRecord(this, drawing, id);
+
+    NotifyFeature(NotifySubKind::kFeatureUpdated, id, drawingId, notify);
+    if (layerChanged) {
+        NotifyFeature(NotifySubKind::kFeatureMoved, id, drawingId, notify);
+    }
+    TqGeBndBox2d dirty = oldBox;
+    if (dirty.IsVoid() || record->info.GetBox().IsVoid()) {
+        dirty.SetVoid();
+    } else {
+        dirty.Add(record->info.GetBox());
+    }
+    NotifyRedraw(drawingId, dirty, notify);
+    return true;
+}
+
+bool Draw2dDocument::DeleteFeature(RecordId id, int notify) {
+    CheckId(id);
+    StoredFeatureRecord* record = m_records->Find(id);
+    if (record == nullptr || record->info.IsDeleted() != 0) {
+        return false;
+    }
+    AutoOperation operation(*this);
+    const RecordId drawingId = record->info.GetDrawingFeatureID();
+    DrawingFeatureBase* drawing = ChangeDrawingFeature(drawingId);
+    const_cast<Feature2dBase*>(record->value.get())->OnBeforeDeleteRecord(this, drawing, id);
+    SetRecordDeleted(*record, true);
+    Record(ChangeTarget::kFeature, id, record->value, nullptr, drawingId, drawingId);
+    NotifyFeature(NotifySubKind::kFeatureDeleted, id, drawingId, notify);
+    NotifyRedraw(drawingId, record->info.GetBox(), notify);
+    return true;
+}
+
+bool Draw2dDocument::MoveFeatureToDrawing(RecordId id, RecordId drawingId, int notify) {
+    CheckId(id);
+    StoredFeatureRecord* record = m_records->Find(id);
+    if (record == nullptr || record->info.IsDeleted() != 0 || ChangeDrawingFeature(drawingId) == nullptr) {
+        return false;
+    }
+    const RecordId from = record->info.GetDrawingFeatureID();
+    if (from == drawingId) {
+        return true;
+    }
+    AutoOperation operation(*this);
+    MoveRecord(id, *record, drawingId);
+    Record(ChangeTarget::kFeature, id, record->value, record->value, from, drawingId);
+    NotifyFeature(NotifySubKind::kFeatureMoved, id, drawingId, notify);
+    NotifyRedraw(from, record->info.GetBox(), notify);
+    NotifyRedraw(drawingId, record->info.GetBox(), notify);
+    return true;
+}
+
+void Draw2dDocument::MoveRecord(RecordId id, StoredFeatureRecord& record, RecordId drawingId) {
+    DrawingFeatureBase* from = FindDrawingObject(record.info.GetDrawingFeatureID());
+    DrawingFeatureBase* to = FindDrawingObject(drawingId);
+    if (from != nullptr) {
+        std::vector<RecordId> ids = from->GetFeatureRecordIDList();
+        const auto position = static_cast<std::size_t>(record.info.GetPosition());
+        if (position < ids.size() && ids[position] == id) {
+            ids.erase(ids.begin() + static_cast<long>(position));
+            for (std::size_t i = position; i < ids.size(); ++i) {
+                if (StoredFeatureRecord* moved = m_records->Find(ids[i])) {
+                    moved->info.SetPosition(static_cast<std::int32_t>(i));
+                }
+            }
+            const int deleted = from->GetFeatureListSize() - from->GetFeatureCount() -
+                                (record.info.IsDeleted() != 0 ? 1 : 0);
+            from->ReplaceFeatureRecordIDs(std::move(ids), deleted);
+        }
+    }
+    record.info.SetDrawingFeatureID(drawingId);
+    if (to != nullptr) {
+        record.info.SetPosition(to->GetFeatureListSize());
+        to->AppendFeatureRecordID(id);
+        if (record.info.IsDeleted() != 0) {
+            to->AdjustDeletedFeatureCount(1);
+        }
+    }
+}
+
+void Draw2dDocument::SetRecordDeleted(StoredFeatureRecord& record, bool deleted) {
+    if ((record.info.IsDeleted() != 0) == deleted) {
+        return;
+    }
+    m_records->SetDeleted(record, deleted);
+    if (DrawingFeatureBase* drawing = FindDrawingObject(record.info.GetDrawingFeatureID())) {
+        drawing->AdjustDeletedFeatureCount(deleted ? 1 : -1);
+    }
+    if (deleted && m_selection->UnselectRecord(record.value->GetRecordID(), 1) > 0) {
+        m_selectionChanged = true;
+    }
+}
+
+void Draw2dDocument::RefreshRecordBox(StoredFeatureRecord& record) {
+    TqGeBndBox2d box;
+    if (!record.value->GetBox(box)) {
+        box.SetVoid();
+    }
+    record.info.SetBox(box);
+    record.info.ClearPoints();
+}
+
+void Draw2dDocument::ApplyFeatureChange(const RecordChange& change, bool redo) {
+    StoredFeatureRecord* record = m_records->Find(change.id);
+    if (record == nullptr) {
+        return;
+    }
+    const auto& value = redo ? change.after : change.before;
+    const RecordId owner = redo ? change.afterOwner : change.beforeOwner;
+    const bool wasDeleted = record->info.IsDeleted() != 0;
+    const TqGeBndBox2d oldBox = record->info.GetBox();
+    if (record->info.GetDrawingFeatureID() != owner && owner != kNoRecord) {
+        MoveRecord(change.id, *record, owner);
+        NotifyFeature(NotifySubKind::kFeatureMoved, change.id, owner, 0);
+    }
+    const RecordId drawingId = record->info.GetDrawingFeatureID();
+    if (value == nullptr) {
+        SetRecordDeleted(*record, true);
+        NotifyFeature(NotifySubKind::kFeatureDeleted, change.id, drawingId, 0);
+    } else {
+        auto feature = std::static_pointer_cast<const Feature2dBase>(value);
+        const bool layerChanged = feature->GetLayerID() != record->value->GetLayerID();
+        record->value = feature;
+        record->info.SetLayerID(feature->GetLayerID());
+        RefreshRecordBox(*record);
+        SetRecordDeleted(*record, false);
+        DrawingFeatureBase* drawing = FindDrawingObject(drawingId);
+        const_cast<Feature2dBase*>(feature.get())->OnRestoreRecord(this, drawing, change.id);
+        NotifyFeature(wasDeleted ? NotifySubKind::kFeatureAdded : NotifySubKind::kFeatureUpdated,
+                      change.id, drawingId, 0);
+        if (layerChanged && !wasDeleted) {
+            NotifyFeature(NotifySubKind::kFeatureMoved, change.id, drawingId, 0);
+        }
+    }
+    m_notify->AddDirty(drawingId, oldBox);
+    m_notify->AddDirty(drawingId, record->info.GetBox());
+}
+
+const Feature2dBase* Draw2dDocument::GetFeature(RecordId id) const {
+    CheckId(id);
+    const StoredFeatureRecord* record = m_records->Find(id);
+    return record == nullptr || record->info.IsDeleted() != 0 ? nullptr : record->value.get();
+}
+
+const Feature2dBase* Draw2dDocument::GetFeature(const FeatureRecord& record) const {
+    // Members of compounds come with the group and component kinds.
+    return record.GetKeyWord() == -1 ? GetFeature(record.GetRecordID()) : nullptr;
+}
+
+std::shared_ptr<const Feature2dBase> Draw2dDocument::GetSharedFeature(RecordId id) const {
+    CheckId(id);
+    const StoredFeatureRecord* record = m_records->Find(id);
+    return record == nullptr || record->info.IsDeleted() != 0 ? nullptr : record->value;
+}
+
+const StoredFeatureRecord* Draw2dDocument::FindLive(RecordId id) const {
+    CheckId(id);
+    const StoredFeatureRecord* record = m_records->Find(id);
+    return record == nullptr || record->info.IsDeleted() != 0 ? nullptr : record;
+}
+
+int Draw2dDocument::GetFeatureType(RecordId id) const {
+    const Feature2dBase* feature = GetFeature(id);
+    return feature == nullptr ? -1 : feature->GetFeatureType();
+}
+
+int Draw2dDocument::IsDeletedFeature(RecordId id) const { return FindLive(id) == nullptr ? 1 : 0; }
+
+RecordId Draw2dDocument::GetFeatureLayerID(RecordId id) const {
+    const StoredFeatureRecord* record = FindLive(id);
+    return record == nullptr ? kNoRecord : record->info.GetLayerID();
+}
+
+std::int32_t Draw2dDocument::GetFeatureNo(RecordId id) const {
+    const StoredFeatureRecord* record = FindLive(id);
+    return record == nullptr ? -1 : record->info.GetFeatureNo();
+}
+
+RecordId Draw2dDocument::GetFeatureDrawingID(RecordId id) const {
+    const StoredFeatureRecord* record = FindLive(id);
+    return record == nullptr ? kNoRecord : record->info.GetDrawingFeatureID();
+}
+
+DrawingFeatureBase* Draw2dDocument::GetParentDrawingFeature(RecordId id) const {
+    const RecordId drawingId = GetFeatureDrawingID(id);
+    return drawingId == kNoRecord ? nullptr : ChangeDrawingFeature(drawingId);
+}
+
+const TqGeBndBox2d& Draw2dDocument::GetFeatureBox(RecordId id) const {
+    const StoredFeatureRecord* record = FindLive(id);
+    return record == nullptr ? VoidBox() : record->info.GetBox();
+}
+
+bool Draw2dDocument::GetFeatureBox(RecordId id, TqGeBndBox2d& box) const {
+    box = GetFeatureBox(id);
+    return !box.IsVoid();
+}
+
+bool Draw2dDocument::GetFeatureBox(RecordId id, TqGeBndBox2d& box, TqArrayOfGePnt2d& points) const {
+    GetFeaturePoints(id, points);
+    return GetFeatureBox(id, box);
+}
+
+const TqArrayOfGePnt2d* Draw2dDocument::GetFeaturePoints(RecordId id) const {
+    const StoredFeatureRecord* record = FindLive(id);
+    if (record == nullptr) {
+        return nullptr;
+    }
+    if (record->info.GetPoints() == nullptr) {
+        // Built on first use: most records are never snapped to.
+        auto points = std::make_shared<TqArrayOfGePnt2d>();
+        record->value->GetFeaturePoints(*points);
+        const_cast<StoredFeatureRecord*>(record)->info.SetPoints(std::move(points));
+    }
+    return record->info.GetPoints();
+}
+
+bool Draw2dDocument::GetFeaturePoints(RecordId id, TqArrayOfGePnt2d& points) const {
+    const TqArrayOfGePnt2d* stored = GetFeaturePoints(id);
+    if (stored == nullptr) {
+        points.Clear();
+        return false;
+    }
+    points = *stored;
+    return true;
+}
+
+int Draw2dDocument::GetFeatureCount() const { return m_records->GetLiveCount(); }
+
+int Draw2dDocument::GetFeatureCount(RecordId drawingId) const {
+    const DrawingFeatureBase* drawing = ChangeDrawingFeature(drawingId);
+    return drawing == nullptr ? 0 : drawing->GetFeatureCount();
+}
+
+RecordId Draw2dDocument::GetNextFeatureRecordID(RecordId drawingId, RecordId previousId, int) const {
+    const DrawingFeatureBase* drawing = ChangeDrawingFeature(drawingId);
+    if (drawing == nullptr) {
+        return kNoRecord;
+    }
+    int position = 0;
+    if (previousId != kNoRecord) {
+        const StoredFeatureRecord* previous = m_records->Find(previousId);
+        CheckId(previousId);
+        if (previous == nullptr || previous->info.GetDrawingFeatureID() != drawingId) {
+            return kNoRecord;
+        }
+        position = previous->info.GetPosition() + 1;
+    }
+    const std::vector<RecordId>& ids = drawing->GetFeatureRecordIDList();
+    for (auto i = static_cast<std::size_t>(position); i < ids.size(); ++i) {
+        const StoredFeatureRecord* record = m_records->Find(ids[i]);
+        if (record != nullptr && record->info.IsDeleted() == 0) {
+            return ids[i];
+        }
+    }
+    return kNoRecord;
+}
+
+RecordId Draw2dDocument::GetNextFeatureRecordID(RecordId previousId, int flag) const {
+    return GetNextFeatureRecordID(m_activeDrawingId, previousId, flag);
+}
+
+int Draw2dDocument::IsFeatureEditable(RecordId id) const {
+    const StoredFeatureRecord* record = FindLive(id);
+    if (record == nullptr) {
+        return 0;
+    }
+    const DrawingFeatureBase* drawing = ChangeDrawingFeature(record->info.GetDrawingFeatureID());
+    return drawing != nullptr && IsEditableDrawingFeature(drawing) != 0 &&
+                   IsEditableLayerID(record->info.GetLayerID()) != 0
+               ? 1
+               : 0;
+}
+
+int Draw2dDocument::IsSelectedFeature(const FeatureRecord& record) const {
+    return m_selection->IsFeatureSelected(record);
+}
+
+bool Draw2dDocument::GetAllFeatureBox(TqGeBndBox2d& box, int) const {
+    box.SetVoid();
+    const DrawingFeatureBase* drawing = GetActiveDrawingFeature();
+    if (drawing == nullptr) {
+        return false;
+    }
+    for (const RecordId id : drawing->GetFeatureRecordIDList()) {
+        const StoredFeatureRecord* record = m_records->Find(id);
+        if (record != nullptr && record->info.IsDeleted() == 0 && !record->info.GetBox().IsVoid()) {
+            box.Add(record->info.GetBox());
+        }
+    }
+    return !box.IsVoid();
+}
+
+void Draw2dDocument::UpdateAllFeatures(int flag) {
+    if (flag == 0) {
+        NotifySimple(NotifyKind::kRedraw, NotifySubKind::kRedrawSelection, 0, 1);
+        return;
+    }
+    m_notify->AddDirty(kNoRecord, VoidBox());
+    m_notify->Flush();
+}
+
+void Draw2dDocument::ShowFeatures(const std::vector<FeatureRecord>& records, const TqGeBndBox2d& worldBox) {
+    NotifyInfoBase record(NotifyKind::kShowFeatures, NotifySubKind::kShowFeatures);
+    std::vector<RecordId> drawings;
+    std::vector<RecordId> ids;
+    for (const FeatureRecord& feature : records) {
+        ids.push_back(feature.GetRecordID());
+        drawings.push_back(GetFeatureDrawingID(feature.GetRecordID()));
+    }
+    record.SetList1(drawings);
+    record.SetList2(ids);
+    record.SetBox(worldBox);
+    m_notify->Send(PendingNotify{std::move(record)});
+}
+
+// ---- undo application of the other targets
+
+void Draw2dDocument::ApplyChange(const RecordChange& change, bool redo) {
+    const std::shared_ptr<const void>& value = redo ? change.after : change.before;
+    const std::shared_ptr<const void>& previous = redo ? change.before : change.after;
+    switch (change.target) {
+        case ChangeTarget::kFeature:
+            ApplyFeatureChange(change, redo);
+            break;
+        case ChangeTarget::kDrawing:
+            ApplyDrawingValues(change.id, std::static_pointer_cast<const DrawingFeatureBase>(previous),
+                               std::static_pointer_cast<const DrawingFeatureBase>(value));
+            break;
+        case ChangeTarget::kDrawingOrder:
+            ApplyDrawingOrder(std::static_pointer_cast<const std::vector<RecordId>>(value));
+            break;
+        case ChangeTarget::kLayerTable:
+            m_layers = std::static_pointer_cast<const LayerFeatureTable>(value);
+            NotifyLayer(NotifySubKind::kLayerTableReplaced, kNoRecord, kNoRecord, 0, 0);
+            break;
+        case ChangeTarget::kColorTable:
+            m_colors = std::static_pointer_cast<const ColorFeatureTable>(value);
+            NotifySimple(NotifyKind::kColorTable, NotifySubKind::kColorTableReplaced, 0, 0);
+            break;
+        case ChangeTarget::kLineTypeTable:
+            m_lineTypes = std::static_pointer_cast<const LineTypeFeatureTable>(value);
+            NotifySimple(NotifyKind::kLineTypeTable, NotifySubKind::kLineTypeTableReplaced, 0, 0);
+            break;
+        case ChangeTarget::kLineWidthTable:
+            m_lineWidths = std::static_pointer_cast<const LineWidthFeatureTable>(value);
+            NotifySimple(NotifyKind::kLineWidthTable, NotifySubKind::kLineWidthTableReplaced, 0, 0);
+            break;
+        case ChangeTarget::kSetting:
+            ApplySetting(change.id, std::static_pointer_cast<const FeatureSettingBase>(value), 0);
+            break;
+        case ChangeTarget::kSettingStyles:
+            m_styles[change.id] = std::static_pointer_cast<const FeatureSettingStylesBase>(value);
+            NotifySimple(NotifyKind::kCurrentSetting, change.id, 0, 0);
+            break;
+        case ChangeTarget::kDocumentValues:
+            ApplyDocumentValues(std::static_pointer_cast<const DocumentValues>(value), 0);
+            break;
+        case ChangeTarget::kViewSlot:
+            m_viewSlots[static_cast<std::size_t>(change.id)] =
+                std::static_pointer_cast<const ViewControlSetting>(value);
+            NotifySimple(NotifyKind::kViewSlot, NotifySubKind::kViewSlotStored, change.id, 0);
+            break;
+        case ChangeTarget::kSelectionFilter:
+            m_selectionFilter = std::static_pointer_cast<const SelectionFilter>(value);
+            NotifySimple(NotifyKind::kDocumentSetting, NotifySubKind::kSelectionFilterChanged, 0, 0);
+            break;
+    }
+}

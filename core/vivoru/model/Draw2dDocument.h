@@ -1,0 +1,445 @@
+#pragma once
+
+#include "core/tqge/TqArrayOfGePnt2d.h"
+#include "core/tqge/TqGeBndBox2d.h"
+#include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/ViVoruExport.h"
+#include "core/vivoru/model/FeatureRecord.h"
+#include "core/vivoru/model/NotifyInfoBase.h"
+#include "core/vivoru/model/QK2FileVersion.h"
+#include "core/vivoru/model/ViVoruTypes.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QDataStream;
+class ColorFeatureTable;
+class DocumentReader;
+class DocumentWriter;
+class DrawViewInfo;
+class DrawingFeatureBase;
+class Feature2dBase;
+class FeatureSettingBase;
+class FeatureSettingStylesBase;
+class GeneralFeatureSetting;
+class GeneralFeatureSettingStyles;
+class GridSetting;
+class LayerFeatureTable;
+class LineTypeFeatureTable;
+class LineWidthFeatureTable;
+class Paper2dFeature;
+class PartDrawingLayout;
+class RecordTable;
+struct PendingNotify;
+struct RecordChange;
+struct StoredFeatureRecord;
+enum class ChangeTarget : std::uint8_t;
+class SelectionFilter;
+class SelectionManager;
+class UndoManager;
+class NotifyQueue;
+class ViewControlSetting;
+
+// The document values that are neither tables nor settings: units, display
+// modes, the standard line width and the current layer.
+struct VIVORU_API DocumentValues {
+    int lengthUnitFormat = 0;     // 0..4
+    int distancePrecision = 3;    // 0..8
+    int angleUnitFormat = 0;      // 0..3
+    int anglePrecision = 3;       // 0..8; at most 6 in format 1
+    int paperLinePitchDisplayMode = 0;  // 0..2, as the three below
+    int paperLineWidthDisplayMode = 0;
+    int partLinePitchDisplayMode = 0;
+    int partLineWidthDisplayMode = 0;
+    int lineCapMode = 0;   // 0..3
+    int lineJoinMode = 0;  // 0..2
+    double standardLineWidth = 0.25;  // mm
+    int linkLineWidthOfFeature = 0;
+    RecordId currentLayerId = kNoRecord;
+    bool operator==(const DocumentValues&) const = default;
+};
+
+// The drawing document: every record of a drawing by record id (features,
+// drawings, part layouts, layers, ...), the tables and settings, the undo
+// history and the change records sent to the program.
+//
+// Every change goes through the document inside BeginUndoOperation /
+// EndUndoOperation (a mutator called outside opens its own), so it is one
+// undo step; an operation that changed nothing leaves no step. After each
+// change the notify function gets a NotifyInfoBase record synchronously;
+// mutators with a notify flag of 0 queue their records until the outermost
+// operation ends (or UpdateAllFeatures(1)), and bulk runs are collapsed into
+// the records their listeners rebuild from.
+//
+// Ids: one id space for every record, starting at 1, never reused (the
+// counter is saved). Id 0 names nothing and throws std::out_of_range in every
+// id-taking query, as does an index outside its range; unknown ids answer
+// null or -1.
+class VIVORU_API Draw2dDocument {
+public:
+    static constexpr int kViewSlotCount = 10;
+    static constexpr int kUndoDepth = 100;
+
+    // A new document is already initialised (InitDocument's state).
+    Draw2dDocument();
+    ~Draw2dDocument();
+    Draw2dDocument(const Draw2dDocument&) = delete;
+    Draw2dDocument& operator=(const Draw2dDocument&) = delete;
+
+    // Empties the document: default tables and settings, one paper named
+    // "Paper 1", no layer, no history. Sends nothing.
+    void InitDocument();
+
+    // The program's document object; the core never touches it.
+    void SetOwner(void* owner) { m_owner = owner; }
+    void* GetDocument() const { return m_owner; }
+
+    // ---- notification
+    void SetNotifyFunction(NotifyFunction function, void* context);
+
+    // ---- operations and undo
+    void BeginUndoOperation(const QString* name = nullptr);
+    void EndUndoOperation();
+    bool IsInUndoOperation() const { return m_operationDepth > 0; }
+    // Refused (false) inside an open operation and when there is nothing to do.
+    bool Undo(int count = 1);
+    bool Redo(int count = 1);
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // The name given to BeginUndoOperation of the step Undo would undo.
+    QString GetUndoName() const;
+    QString GetRedoName() const;
+    void ClearUndoRedoHistory();
+    void ClearRedoHistory();
+    // Modified: the undo position differs from the one at the last save.
+    bool IsModified() const;
+    void SetModified(bool modified);
+
+    // ---- features
+    // Stores a copy with a new record id and feature number in drawing (null:
+    // the active drawing). -1 when there is no such drawing or the feature is
+    // null. notify 1 sends 5/1 and 2/0 now, 0 defers them.
+    RecordId AddFeature(const Feature2dBase* feature, DrawingFeatureBase* drawing = nullptr,
+                        int notify = 1);
+    RecordId AddFeature(const Feature2dBase* feature, RecordId drawingId, int notify);
+    // mask: kCopyBase, kCopyGeometry, kCopyAttribute bits; a feature of another
+    // kind replaces the stored value whole. Record id and number are kept.
+    bool UpdateFeature(RecordId id, const Feature2dBase* feature, int notify = 1,
+                       std::uint16_t mask = 0xFFFF);
+    // Marks the record deleted (undo can restore it) and unselects it.
+    bool DeleteFeature(RecordId id, int notify = 1);
+    // Moves a record to another drawing (sends 5/5).
+    bool MoveFeatureToDrawing(RecordId id, RecordId drawingId, int notify = 1);
+
+    // Null for unknown and deleted records. A record with a key word other
+    // than -1 names a member of a compound (not stored in this version: null).
+    const Feature2dBase* GetFeature(RecordId id) const;
+    const Feature2dBase* GetFeature(const FeatureRecord& record) const;
+    // The shared value, for readers that keep it past the next change.
+    std::shared_ptr<const Feature2dBase> GetSharedFeature(RecordId id) const;
+    int GetFeatureType(RecordId id) const;
+    // 1 for a deleted record and for an id the document does not know.
+    int IsDeletedFeature(RecordId id) const;
+    RecordId GetFeatureLayerID(RecordId id) const;
+    std::int32_t GetFeatureNo(RecordId id) const;
+    RecordId GetFeatureDrawingID(RecordId id) const;
+    DrawingFeatureBase* GetParentDrawingFeature(RecordId id) const;
+    const TqGeBndBox2d& GetFeatureBox(RecordId id) const;
+    bool GetFeatureBox(RecordId id, TqGeBndBox2d& box) const;
+    bool GetFeatureBox(RecordId id, TqGeBndBox2d& box, TqArrayOfGePnt2d& points) const;
+    const TqArrayOfGePnt2d* GetFeaturePoints(RecordId id) const;
+    bool GetFeaturePoints(RecordId id, TqArrayOfGePnt2d& points) const;
+    // Live features of every drawing.
+    int GetFeatureCount() const;
+    // Live features of one drawing.
+    int GetFeatureCount(RecordId drawingId) const;
+    // The live records of a drawing in position order: start with -1; -1 after
+    // the last. The form without a drawing walks the active drawing.
+    RecordId GetNextFeatureRecordID(RecordId drawingId, RecordId previousId, int flag) const;
+    RecordId GetNextFeatureRecordID(RecordId previousId, int flag) const;
+    // Its drawing and its layer are editable (or current).
+    int IsFeatureEditable(RecordId id) const;
+    int IsSelectedFeature(const FeatureRecord& record) const;
+    // The box of the active drawing's live features (local coordinates).
+    bool GetAllFeatureBox(TqGeBndBox2d& box, int mode = 0) const;
+    // Flushes deferred records and sends 2/0 for everything (flag 1), or 2/1
+    // (flag 0).
+    void UpdateAllFeatures(int flag);
+    // Sends 13/1 with the records' drawings and ids.
+    void ShowFeatures(const std::vector<FeatureRecord>& records, const TqGeBndBox2d& worldBox);
+
+    // ---- drawings
+    int GetDrawingFeatureCount() const;
+    DrawingFeatureBase* GetDrawingFeatureByIndex(int index) const;
+    DrawingFeatureBase* GetDrawingFeatureByID(RecordId id) const { return ChangeDrawingFeature(id); }
+    // Any drawing by id (null when none or deleted).
+    DrawingFeatureBase* ChangeDrawingFeature(RecordId id) const;
+    DrawingFeatureBase* ChangeDrawingFeature(const QString& name) const;
+    int GetDrawingIndex(RecordId id) const;
+    const std::vector<RecordId>& GetDrawingOrderList() const { return *m_drawingOrder; }
+    // New drawings go to the end of the drawing order; an empty or taken name
+    // (ignoring case) gives a unique one. The new id, or -1.
+    RecordId AddPaperFeature(const QString& name);
+    RecordId AddPartDrawingFeature(const QString& name);
+    // Deletes the drawing, its features and the layouts that show it. The
+    // last paper is kept (0).
+    int DeleteDrawingFeature(RecordId id, int notify = 1);
+    int SetDrawingName(RecordId id, const QString& name, int notify = 1);
+    int SetDrawingState(RecordId id, int state, int notify = 1);
+    int SetDrawingPrintable(RecordId id, int printable);
+    int SetDrawingGridSetting(RecordId id, const GridSetting& setting, int notify = 1);
+    int SetDrawingUserOrigin(RecordId id, const TqGePnt2d& origin, int notify = 1);
+    int SetDrawingPrintRange(RecordId id, const TqGeBndBox2d& box);
+    int SetDrawingOrder(RecordId id, int index);
+    int SetDrawingOrderList(const std::vector<RecordId>& ids);
+    int SetPaperSize(RecordId paperId, double width, double height, int sizeType,
+                     int orientation, int notify = 1);
+    int SetPaperPrintScale(RecordId paperId, double scale, int notify = 1);
+    int IsDisplayDrawingFeature(const DrawingFeatureBase* drawing) const;
+    int IsEditableDrawingFeature(const DrawingFeatureBase* drawing) const;
+
+    // ---- active drawing (view state, not undone)
+    DrawingFeatureBase* GetActiveDrawingFeature() const;
+    RecordId GetActiveDrawingID() const { return m_activeDrawingId; }
+    // The layout the active drawing is shown through: the paper's own layout
+    // for a paper, a layout on a paper, or -1.
+    RecordId GetActiveLayoutID() const { return m_activeLayoutId; }
+    int ActivateDrawingFeature(DrawingFeatureBase* drawing, int notify = 1);
+    // drawingId: the paper that holds layoutId (its own layout included), or
+    // a part drawing with layout -1.
+    int ActivateDrawingFeature(RecordId drawingId, RecordId layoutId, int notify = 1);
+    int ActivateDrawingFeature(const QString& name, int notify = 1);
+
+    // ---- part layouts
+    // The new layout id or -1. order -1 appends to the paper's layout order.
+    RecordId AddPartLayout(const PartDrawingLayout& layout, int order = -1, int notify = 1);
+    RecordId AddPartLayout(RecordId paperId, RecordId drawingId, const QString& name,
+                           int order = -1, int notify = 1);
+    int DeletePartLayout(RecordId layoutId, int notify = 1);
+    // Replaces the layout's values (ids kept).
+    int SetPartLayout(const PartDrawingLayout& layout, int notify = 1);
+    int SetPartLayoutName(RecordId layoutId, const QString& name);
+    int SetPartLayoutOrder(RecordId layoutId, int position, int notify = 1);
+    const PartDrawingLayout* GetPartLayoutByID(RecordId layoutId) const;
+    int IsPartLayoutExists(RecordId layoutId) const;
+    Paper2dFeature* GetPartLayoutPaper(RecordId layoutId) const;
+
+    // ---- layers
+    const LayerFeatureTable* GetLayerTable() const { return m_layers.get(); }
+    // The new id or -1. parentId -1 is the top level.
+    RecordId AddLayer(const QString& name = QString(), RecordId parentId = kNoRecord,
+                      int notify = 1);
+    RecordId AddLayerGroup(const QString& name = QString(), RecordId parentId = kNoRecord,
+                           int notify = 1);
+    // Refuses the current layer and layers (or groups holding layers) that
+    // features use.
+    int DeleteLayer(RecordId id, int notify = 1);
+    int IsLayerUsed(RecordId id) const;
+    int SetLayerName(RecordId id, const QString& name);
+    int SetLayerState(RecordId id, int state, int notify = 1);
+    int SetLayerHide(RecordId id, int hide, int notify = 1);
+    int SetLayerPrintable(RecordId id, int printable);
+    int SetLayerColorNo(RecordId id, std::int16_t number, int notify = 1);
+    int SetLayerLineTypeNo(RecordId id, std::int16_t number, int notify = 1);
+    int SetLayerLineWidthNo(RecordId id, std::int16_t number, int notify = 1);
+    int MoveInLayer(RecordId id, RecordId groupId, int position = -1, int notify = 1);
+    int MoveBeforeLayer(RecordId id, RecordId referenceId, int notify = 1);
+    int MoveAfterLayer(RecordId id, RecordId referenceId, int notify = 1);
+    RecordId GetCurrentLayerID() const { return m_values->currentLayerId; }
+    // Refuses groups and unknown layers.
+    int SetCurrentLayerID(RecordId id, int notify = 1);
+    int IsDisplayLayerID(RecordId id) const;
+    int IsEditableLayerID(RecordId id) const;
+    // Replaces the whole table (sends 4/16).
+    int SetLayerFeatureTable(const LayerFeatureTable& table, int notify = 1);
+
+    // ---- tables
+    const ColorFeatureTable* GetColorFeatureTable() const { return m_colors.get(); }
+    const LineTypeFeatureTable* GetLineTypeFeatureTable() const { return m_lineTypes.get(); }
+    const LineWidthFeatureTable* GetLineWidthFeatureTable() const { return m_lineWidths.get(); }
+    int SetColorFeatureTable(const ColorFeatureTable& table, int notify = 1);
+    int SetLineTypeFeatureTable(const LineTypeFeatureTable& table, int notify = 1);
+    int SetLineWidthFeatureTable(const LineWidthFeatureTable& table, int notify = 1);
+
+    // ---- settings (kinds of FeatureSettingKind)
+    const GeneralFeatureSetting* GetGeneralFeatureSetting() const;
+    const GeneralFeatureSettingStyles* GetGeneralFeatureSettingStyles() const;
+    // The current setting of a kind, null for an unknown kind.
+    const FeatureSettingBase* GetFeatureSetting(int kind) const;
+    const FeatureSettingStylesBase* GetFeatureSettingStyles(int kind) const;
+    // Takes a copy of a setting of the kind's class; sends 12/kind.
+    int SetFeatureSetting(const FeatureSettingBase& setting, int notify = 1);
+    int SetFeatureSettingStyles(const FeatureSettingStylesBase& styles, int notify = 1);
+    // The general setting's numbers (sends 11/1, 11/2, 11/3).
+    std::int16_t GetCurrentColorNo() const;
+    std::int16_t GetCurrentLineTypeNo() const;
+    std::int16_t GetCurrentLineWidthNo() const;
+    int SetCurrentColorNo(std::int16_t number);
+    int SetCurrentLineTypeNo(std::int16_t number);
+    int SetCurrentLineWidthNo(std::int16_t number);
+
+    // ---- units and display modes (send 14/1 and 15/1 + 2/0)
+    const DocumentValues& GetDocumentValues() const { return *m_values; }
+    int GetLengthUnitFormatType() const { return m_values->lengthUnitFormat; }
+    int GetDistancePrecision() const { return m_values->distancePrecision; }
+    int GetAngleUnitFormatType() const { return m_values->angleUnitFormat; }
+    int GetAnglePrecision() const { return m_values->anglePrecision; }
+    int SetLengthUnitFormatType(int format);
+    int SetDistancePrecision(int precision);
+    int SetAngleUnitFormatType(int format);
+    int SetAnglePrecision(int precision);
+    int GetPaperLineWidthDisplayMode() const { return m_values->paperLineWidthDisplayMode; }
+    int GetPaperLinePitchDisplayMode() const { return m_values->paperLinePitchDisplayMode; }
+    int GetPartLineWidthDisplayMode() const { return m_values->partLineWidthDisplayMode; }
+    int GetPartLinePitchDisplayMode() const { return m_values->partLinePitchDisplayMode; }
+    int GetLineCapMode() const { return m_values->lineCapMode; }
+    int GetLineJoinMode() const { return m_values->lineJoinMode; }
+    double GetStandardLineWidth() const { return m_values->standardLineWidth; }
+    int GetLinkLineWidthOfFeature() const { return m_values->linkLineWidthOfFeature; }
+    // Checks every range; sends 15/1 and 2/0, and 9/4 when the standard
+    // width or the link flag changed. The units and the current layer of
+    // values are not taken.
+    int SetDisplayModes(const DocumentValues& values);
+    // Every value but the current layer (which SetCurrentLayerID sets).
+    int SetDocumentValues(const DocumentValues& values);
+
+    // ---- view slots
+    int GetViewControlSettingCount() const { return kViewSlotCount; }
+    const ViewControlSetting& GetViewControlSetting(int index) const;
+    int SetViewControlSetting(int index, const ViewControlSetting& setting);
+    int GetViewControlSettingActiveCount() const;
+    int GetViewControlSettingCurrentIndex() const { return m_viewSlotCurrent; }
+    void SetViewControlSettingCurrentIndex(int index);
+    int GetViewControlSettingNextIndex(int index, int previous) const;
+
+    // ---- selection filter
+    const SelectionFilter* GetSelectionFilter() const { return m_selectionFilter.get(); }
+    int GetSelectionFilterMode() const;
+    int SetSelectionFilter(const SelectionFilter& filter);
+    SelectionManager* GetSelectionManager() { return m_selection.get(); }
+    const SelectionManager* GetSelectionManager() const { return m_selection.get(); }
+
+    // ---- archive
+    // Writes the whole document at the stream's position; formatVersion 0
+    // writes the current format.
+    void SaveToArchive(QDataStream& stream, const DrawViewInfo& views,
+                       std::uint32_t formatVersion = 0);
+    // Reads a whole document; on success the document is replaced (history
+    // cleared, not modified) and message holds lines about repairs. Throws
+    // CQK2ArchiveException and leaves the document unchanged on failure.
+    void LoadFromArchive(QDataStream& stream, DrawViewInfo& views, QString& message);
+    const QK2FileVersion& GetFileVersion() const { return m_fileVersion; }
+
+    // Same records (ids, numbers, values, layers, drawings, positions),
+    // tables, settings, styles, layouts, view slots and filter. The history
+    // and the active drawing are not compared.
+    bool IsEqual(const Draw2dDocument& other) const;
+
+    // The next id the document would hand out; saved with the document.
+    RecordId GetNextRecordID() const { return m_nextId; }
+
+private:
+    // Opens an operation for a mutator called outside one, so that every
+    // change is an undo step.
+    class AutoOperation {
+    public:
+        explicit AutoOperation(Draw2dDocument& document) : m_document(document) {
+            m_document.BeginUndoOperation();
+        }
+        ~AutoOperation() { m_document.EndUndoOperation(); }
+        AutoOperation(const AutoOperation&) = delete;
+        AutoOperation& operator=(const AutoOperation&) = delete;
+
+    private:
+        Draw2dDocument& m_document;
+    };
+
+    RecordId NewId() { return m_nextId++; }
+    void ResetModel();
+    void AddDefaultSettings();
+
+    // Sends now (notify != 0) or defers.
+    void Notify(PendingNotify pending, int notify);
+    void NotifyRedraw(RecordId drawingId, const TqGeBndBox2d& box, int notify);
+    void NotifyFeature(int subKind, RecordId id, RecordId drawingId, int notify);
+    void NotifyDrawing(int subKind, RecordId drawingId, RecordId hostId, RecordId layoutId, int index,
+                       int flag, int notify);
+    void NotifyLayer(int subKind, RecordId id, RecordId parentId, int flag, int notify);
+    void NotifySimple(int kind, int subKind, int index, int notify);
+    void ResolveNotify(PendingNotify& pending) const;
+
+    void Record(ChangeTarget target, RecordId id, std::shared_ptr<const void> before,
+                std::shared_ptr<const void> after, RecordId beforeOwner, RecordId afterOwner);
+    void ApplyChange(const RecordChange& change, bool redo);
+    void AfterHistoryMove();
+    void Purge();
+
+    const StoredFeatureRecord* FindLive(RecordId id) const;
+    void MoveRecord(RecordId id, StoredFeatureRecord& record, RecordId drawingId);
+    void SetRecordDeleted(StoredFeatureRecord& record, bool deleted);
+    static void RefreshRecordBox(StoredFeatureRecord& record);
+    void ApplyFeatureChange(const RecordChange& change, bool redo);
+
+    DrawingFeatureBase* FindDrawingObject(RecordId id) const;
+    QString UniqueDrawingName(const QString& name, const QString& base) const;
+    static std::shared_ptr<const DrawingFeatureBase> SnapshotDrawing(const DrawingFeatureBase& drawing);
+    void SetDrawingOrderValue(std::vector<RecordId> order);
+    RecordId AddDrawing(std::unique_ptr<DrawingFeatureBase> drawing);
+    void ActivateFirstDrawing(int notify);
+    // Runs edit on the drawing and records the change; changeFlag 1 also sends
+    // 3/3 with what changed.
+    int EditDrawing(RecordId id, int changeFlag, int notify,
+                    const std::function<int(DrawingFeatureBase&)>& edit);
+    void ApplyDrawingValues(RecordId id, const std::shared_ptr<const DrawingFeatureBase>& previous,
+                            const std::shared_ptr<const DrawingFeatureBase>& value);
+    void ApplyDrawingOrder(const std::shared_ptr<const std::vector<RecordId>>& order);
+
+    int EditLayers(const std::function<int(LayerFeatureTable&)>& edit);
+    RecordId AddLayerEntry(const QString& name, RecordId parentId, bool group, int notify);
+    int EditLayer(RecordId id, int subKind, int notify, const std::function<int(LayerFeatureTable&)>& edit);
+    int MoveLayer(RecordId id, RecordId referenceId, int subKind, int notify,
+                  const std::function<int(LayerFeatureTable&)>& edit);
+    template <typename Table>
+    int ReplaceTable(std::shared_ptr<const Table>& slot, ChangeTarget target, const Table& table, int kind,
+                     int subKind, int notify);
+    void ApplySetting(int kind, const std::shared_ptr<const FeatureSettingBase>& value, int notify);
+    static bool IsValidDocumentValues(const DocumentValues& values);
+    int SetUnitValue(int DocumentValues::*member, int value);
+    void ApplyDocumentValues(const std::shared_ptr<const DocumentValues>& values, int notify,
+                             bool record = false);
+
+    void* m_owner = nullptr;
+    void* m_notifyContext = nullptr;
+    NotifyFunction m_notifyFunction = nullptr;
+    int m_operationDepth = 0;
+
+    RecordId m_nextId = 1;
+    std::int32_t m_nextFeatureNo = 1;
+    RecordId m_activeDrawingId = kNoRecord;
+    RecordId m_activeLayoutId = kNoRecord;
+    int m_viewSlotCurrent = -1;
+    bool m_selectionChanged = false;
+
+    std::unique_ptr<RecordTable> m_records;
+    std::unique_ptr<UndoManager> m_undo;
+    std::unique_ptr<NotifyQueue> m_notify;
+    std::unique_ptr<SelectionManager> m_selection;
+    std::map<RecordId, std::unique_ptr<DrawingFeatureBase>> m_drawings;
+    std::shared_ptr<const std::vector<RecordId>> m_drawingOrder;
+    std::shared_ptr<const LayerFeatureTable> m_layers;
+    std::shared_ptr<const ColorFeatureTable> m_colors;
+    std::shared_ptr<const LineTypeFeatureTable> m_lineTypes;
+    std::shared_ptr<const LineWidthFeatureTable> m_lineWidths;
+    std::shared_ptr<const DocumentValues> m_values;
+    std::shared_ptr<const SelectionFilter> m_selectionFilter;
+    std::map<int, std::shared_ptr<const FeatureSettingBase>> m_settings;
+    std::map<int, std::shared_ptr<const FeatureSettingStylesBase>> m_styles;
+    std::array<std::shared_ptr<const ViewControlSetting>, kViewSlotCount> m_viewSlots;
+    QK2FileVersion m_fileVersion;
+};

@@ -1,0 +1,531 @@
+// Draw2dDocument: layers, tables, settings, units, display modes, view slots
+// and the selection filter. Each is an immutable value replaced whole by a
+// change, so an undo step holds the two values.
+#include "core/vivoru/model/Draw2dDocument.h"
+
+#include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/NotifyQueue.h"
+#include "core/vivoru/model/RecordTable.h"
+#include "core/vivoru/model/UndoManager.h"
+#include "core/vivoru/model/ViewControlSetting.h"
+#include "core/vivoru/selection/SelectionFilter.h"
+#include "core/vivoru/settings/FeatureSettingStylesBase.h"
+#include "core/vivoru/settings/GeneralFeatureSetting.h"
+#include "core/vivoru/settings/GeneralFeatureSettingStyles.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeatureTable.h"
+#include "core/vivoru/tables/LineWidthFeatureTable.h"
+
+#include <stdexcept>
+#include <typeinfo>
+
+namespace {
+
+void CheckId(RecordId id) {
+    if (id == 0) {
+        throw std::out_of_range("Draw2dDocument: record id 0");
+    }
+}
+
+}  // namespace
+
+// ---- layers
+
+int Draw2dDocument::EditLayers(const std::function<int(LayerFeatureTable&)>& edit) {
+    auto table = std::make_shared<LayerFeatureTable>(*m_layers);
+    if (edit(*table) == 0) {
+        return 0;
+    }
+    if (*table == *m_layers) {
+        return 1;
+    }
+    AutoOperation operation(*this);
+    Record(ChangeTarget::kLayerTable, kNoRecord, m_layers, table, kNoRecord, kNoRecord);
+    m_layers = std::move(table);
+    return 1;
+}
+
+RecordId Draw2dDocument::AddLayerEntry(const QString& name, RecordId parentId, bool group, int notify) {
+    if (parentId != kNoRecord && !m_layers->IsGroup(parentId)) {
+        return kNoRecord;
+    }
+    AutoOperation operation(*this);
+    const RecordId id = NewId();
+    QString layerName = name;
+    if (layerName.isEmpty()) {
+        layerName = (group ? QStringLiteral("Group ") : QStringLiteral("Layer ")) + QString::number(id);
+    }
+    if (EditLayers([&](LayerFeatureTable& t) { return t.AddLayer(id, layerName, parentId, group); }) == 0) {
+        return kNoRecord;
+    }
+    NotifyLayer(NotifySubKind::kLayerAdded, id, parentId, 0, notify);
+    return id;
+}
+
+RecordId Draw2dDocument::AddLayer(const QString& name, RecordId parentId, int notify) {
+    return AddLayerEntry(name, parentId, false, notify);
+}
+
+RecordId Draw2dDocument::AddLayerGroup(const QString& name, RecordId parentId, int notify) {
+    return AddLayerEntry(name, parentId, true, notify);
+}
+
+int Draw2dDocument::IsLayerUsed(RecordId id) const {
+    CheckId(id);
+    std::vector<RecordId> layers;
+    m_layers->GetChildLayerList(id, layers, 1, 0);
+    layers.push_back(id);
+    bool used = false;
+    m_records->ForEach([&](RecordId, const StoredFeatureRecord& record) {
+        if (!used && record.info.IsDeleted() == 0) {
+            used = std::find(layers.begin(), layers.end(), record.info.GetLayerID()) != layers.end();
+        }
+    });
+    return used ? 1 : 0;
+}
+
+int Draw2dDocument::DeleteLayer(RecordId id, int notify) {
+    CheckId(id);
+    if (!m_layers->IsExistLayerID(id) || IsLayerUsed(id) != 0) {
+        return 0;
+    }
+    if (id == GetCurrentLayerID() || m_layers->IsChildLayerFeature(id, GetCurrentLayerID(), 1)) {
+        return 0;
+    }
+    const RecordId parentId = m_layers->GetParentLayerID(id);
+    AutoOperation operation(*this);
+    if (EditLayers([&](LayerFeatureTable& t) { return t.DeleteLayer(id); }) == 0) {
+        return 0;
+    }
+    NotifyLayer(NotifySubKind::kLayerRemoved, id, parentId, 0, notify);
+    return 1;
+}
+
+int Draw2dDocument::EditLayer(RecordId id, int subKind, int notify,
+                              const std::function<int(LayerFeatureTable&)>& edit) {
+    CheckId(id);
+    if (!m_layers->IsExistLayerID(id)) {
+        return 0;
+    }
+    const bool recursive = m_layers->IsGroup(id);
+    const std::shared_ptr<const LayerFeatureTable> before = m_layers;
+    AutoOperation operation(*this);
+    if (EditLayers(edit) == 0) {
+        return 0;
+    }
+    if (m_layers != before) {
+        NotifyLayer(subKind, id, m_layers->GetParentLayerID(id),
+                    recursive ? NotifyLayerChange::kRecursive : 0, notify);
+        if (subKind == NotifySubKind::kLayerStateChanged || subKind == NotifySubKind::kLayerHideChanged ||
+            subKind == NotifySubKind::kLayerColorChanged || subKind == NotifySubKind::kLayerLineTypeChanged ||
+            subKind == NotifySubKind::kLayerLineWidthChanged) {
+            NotifyRedraw(kNoRecord, TqGeBndBox2d(), notify);
+        }
+    }
+    return 1;
+}
+
+int Draw2dDocument::SetLayerName(RecordId id, const QString& name) {
+    if (name.isEmpty()) {
+        return 0;
+    }
+    return EditLayer(id, NotifySubKind::kLayerNameChanged, 1,
+                     [&](LayerFeatureTable& t) { return t.SetLayerName(id, name); });
+}
+
+int Draw2dDocument::SetLayerState(RecordId id, int state, int notify) {
+    return EditLayer(id, NotifySubKind::kLayerStateChanged, notify,
+                     [&](LayerFeatureTable& t) { return t.SetLayerState(id, state); });
+}
+
+int Draw2dDocument::SetLayerHide(RecordId id, int hide, int notify) {
+    return EditLayer(id, NotifySubKind::kLayerHideChanged, notify,
+                     [&](LayerFeatureTable& t) { return t.SetLayerHide(id, hide); });
+}
+
+int Draw2dDocument::SetLayerPrintable(RecordId id, int printable) {
+    return EditLayer(id, NotifySubKind::kLayerPrintableChanged, 1,
+                     [&](LayerFeatureTable& t) { return t.SetLayerPrintable(id, printable); });
+}
+
+int Draw2dDocument::SetLayerColorNo(RecordId id, std::int16_t number, int notify) {
+    return EditLayer(id, NotifySubKind::kLayerColorChanged, notify,
+                     [&](LayerFeatureTable& t) { return t.SetLayerColorNo(id, number); });
+}
+
+int Draw2dDocument::SetLayerLineTypeNo(RecordId id, std::int16_t number, int notify) {
+    return EditLayer(id, NotifySubKind::kLayerLineTypeChanged, notify,
+                     [&](LayerFeatureTable& t) { return t.SetLayerLineTypeNo(id, number); });
+}
+
+int Draw2dDocument::SetLayerLineWidthNo(RecordId id, std::int16_t number, int notify) {
+    return EditLayer(id, NotifySubKind::kLayerLineWidthChanged, notify,
+                     [&](LayerFeatureTable& t) { return t.SetLayerLineWidthNo(id, number); });
+}
+
+int Draw2dDocument::MoveLayer(RecordId id, RecordId referenceId, int subKind, int notify,
+                              const std::function<int(LayerFeatureTable&)>& edit) {
+    CheckId(id);
+    if (!m_layers->IsExistLayerID(id)) {
+        return 0;
+    }
+    const std::shared_ptr<const LayerFeatureTable> before = m_layers;
+    AutoOperation operation(*this);
+    if (EditLayers(edit) == 0) {
+        return 0;
+    }
+    if (m_layers != before) {
+        PendingNotify pending{NotifyInfoBase(NotifyKind::kLayer, subKind)};
+        pending.record.SetId1(id);
+        pending.record.SetId2(m_layers->GetParentLayerID(id));
+        pending.record.SetId3(referenceId);
+        pending.record.SetIndex(m_layers->GetDisplayOrder(id));
+        Notify(std::move(pending), notify);
+        NotifyRedraw(kNoRecord, TqGeBndBox2d(), notify);
+    }
+    return 1;
+}
+
+int Draw2dDocument::MoveInLayer(RecordId id, RecordId groupId, int position, int notify) {
+    return MoveLayer(id, groupId, position < 0 ? NotifySubKind::kLayerMovedInto : NotifySubKind::kLayerMovedTo,
+                     notify, [&](LayerFeatureTable& t) { return t.MoveInLayer(id, groupId, position); });
+}
+
+int Draw2dDocument::MoveBeforeLayer(RecordId id, RecordId referenceId, int notify) {
+    return MoveLayer(id, referenceId, NotifySubKind::kLayerMovedBefore, notify,
+                     [&](LayerFeatureTable& t) { return t.MoveBeforeLayer(id, referenceId); });
+}
+
+int Draw2dDocument::MoveAfterLayer(RecordId id, RecordId referenceId, int notify) {
+    return MoveLayer(id, referenceId, NotifySubKind::kLayerMovedAfter, notify,
+                     [&](LayerFeatureTable& t) { return t.MoveAfterLayer(id, referenceId); });
+}
+
+int Draw2dDocument::SetCurrentLayerID(RecordId id, int notify) {
+    CheckId(id);
+    if (!m_layers->IsExistLayerID(id) || m_layers->IsGroup(id)) {
+        return 0;
+    }
+    if (id == GetCurrentLayerID()) {
+        return 1;
+    }
+    DocumentValues values = *m_values;
+    values.currentLayerId = id;
+    AutoOperation operation(*this);
+    ApplyDocumentValues(std::make_shared<const DocumentValues>(values), notify, true);
+    return 1;
+}
+
+int Draw2dDocument::IsDisplayLayerID(RecordId id) const {
+    if (id == GetCurrentLayerID()) {
+        return 1;
+    }
+    return id != 0 && m_layers->IsDisplayLayer(id) ? 1 : 0;
+}
+
+int Draw2dDocument::IsEditableLayerID(RecordId id) const {
+    return id == GetCurrentLayerID() || m_layers->IsEditableLayer(id) ? 1 : 0;
+}
+
+int Draw2dDocument::SetLayerFeatureTable(const LayerFeatureTable& table, int notify) {
+    if (GetCurrentLayerID() != kNoRecord && !table.IsExistLayerID(GetCurrentLayerID())) {
+        return 0;
+    }
+    const std::shared_ptr<const LayerFeatureTable> before = m_layers;
+    AutoOperation operation(*this);
+    EditLayers([&](LayerFeatureTable& t) {
+        t = table;
+        return 1;
+    });
+    if (m_layers != before) {
+        NotifyLayer(NotifySubKind::kLayerTableReplaced, kNoRecord, kNoRecord, 0, notify);
+        NotifyRedraw(kNoRecord, TqGeBndBox2d(), notify);
+    }
+    return 1;
+}
+
+// ---- tables
+
+template <typename Table>
+int Draw2dDocument::ReplaceTable(std::shared_ptr<const Table>& slot, ChangeTarget target, const Table& table,
+                                 int kind, int subKind, int notify) {
+    if (table == *slot) {
+        return 1;
+    }
+    AutoOperation operation(*this);
+    auto value = std::make_shared<const Table>(table);
+    Record(target, kNoRecord, slot, value, kNoRecord, kNoRecord);
+    slot = std::move(value);
+    NotifySimple(kind, subKind, 0, notify);
+    NotifyRedraw(kNoRecord, TqGeBndBox2d(), notify);
+    return 1;
+}
+
+int Draw2dDocument::SetColorFeatureTable(const ColorFeatureTable& table, int notify) {
+    return ReplaceTable(m_colors, ChangeTarget::kColorTable, table, NotifyKind::kColorTable,
+                        NotifySubKind::kColorTableReplaced, notify);
+}
+
+int Draw2dDocument::SetLineTypeFeatureTable(const LineTypeFeatureTable& table, int notify) {
+    return ReplaceTable(m_lineTypes, ChangeTarget::kLineTypeTable, table, NotifyKind::kLineTypeTable,
+                        NotifySubKind::kLineTypeTableReplaced, notify);
+}
+
+int Draw2dDocument::SetLineWidthFeatureTable(const LineWidthFeatureTable& table, int notify) {
+    return ReplaceTable(m_lineWidths, ChangeTarget::kLineWidthTable, table, NotifyKind::kLineWidthTable,
+                        NotifySubKind::kLineWidthTableReplaced, notify);
+}
+
+// ---- settings
+
+const GeneralFeatureSetting* Draw2dDocument::GetGeneralFeatureSetting() const {
+    return static_cast<const GeneralFeatureSetting*>(GetFeatureSetting(kSettingKindGeneral));
+}
+
+const GeneralFeatureSettingStyles* Draw2dDocument::GetGeneralFeatureSettingStyles() const {
+    return static_cast<const GeneralFeatureSettingStyles*>(GetFeatureSettingStyles(kSettingKindGeneral));
+}
+
+const FeatureSettingBase* Draw2dDocument::GetFeatureSetting(int kind) const {
+    const auto it = m_settings.find(kind);
+    return it == m_settings.end() ? nullptr : it->second.get();
+}
+
+const FeatureSettingStylesBase* Draw2dDocument::GetFeatureSettingStyles(int kind) const {
+    const auto it = m_styles.find(kind);
+    return it == m_styles.end() ? nullptr : it->second.get();
+}
+
+int Draw2dDocument::SetFeatureSetting(const FeatureSettingBase& setting, int notify) {
+    const FeatureSettingBase* current = GetFeatureSetting(setting.GetSettingKind());
+    if (current == nullptr || typeid(*current) != typeid(setting)) {
+        return 0;
+    }
+    if (current->IsEqual(setting) &&
+        current->IsForEqualXYScaleSetting() == setting.IsForEqualXYScaleSetting()) {
+        return 1;
+    }
+    AutoOperation operation(*this);
+    std::shared_ptr<const FeatureSettingBase> value(setting.CopyObject());
+    Record(ChangeTarget::kSetting, setting.GetSettingKind(), m_settings[setting.GetSettingKind()], value,
+           kNoRecord, kNoRecord);
+    ApplySetting(setting.GetSettingKind(), value, notify);
+    return 1;
+}
+
+void Draw2dDocument::ApplySetting(int kind, const std::shared_ptr<const FeatureSettingBase>& value, int notify) {
+    std::shared_ptr<const FeatureSettingBase>& slot = m_settings[kind];
+    const std::shared_ptr<const FeatureSettingBase> previous = slot;
+    slot = value;
+    if (kind == kSettingKindGeneral && previous != nullptr) {
+        const auto& before = static_cast<const GeneralFeatureSetting&>(*previous);
+        const auto& after = static_cast<const GeneralFeatureSetting&>(*value);
+        if (before.GetColorNo() != after.GetColorNo()) {
+            NotifySimple(NotifyKind::kCurrentNumber, NotifySubKind::kCurrentColorChanged, 0, notify);
+        }
+        if (before.GetLineTypeNo() != after.GetLineTypeNo()) {
+            NotifySimple(NotifyKind::kCurrentNumber, NotifySubKind::kCurrentLineTypeChanged, 0, notify);
+        }
+        if (before.GetLineWidthNo() != after.GetLineWidthNo()) {
+            NotifySimple(NotifyKind::kCurrentNumber, NotifySubKind::kCurrentLineWidthChanged, 0, notify);
+        }
+    }
+    NotifySimple(NotifyKind::kCurrentSetting, kind, 0, notify);
+}
+
+int Draw2dDocument::SetFeatureSettingStyles(const FeatureSettingStylesBase& styles, int notify) {
+    const FeatureSettingStylesBase* current = GetFeatureSettingStyles(styles.GetSettingKind());
+    if (current == nullptr || typeid(*current) != typeid(styles)) {
+        return 0;
+    }
+    if (current->IsEqual(styles)) {
+        return 1;
+    }
+    AutoOperation operation(*this);
+    std::shared_ptr<const FeatureSettingStylesBase> value(styles.CopyObject());
+    Record(ChangeTarget::kSettingStyles, styles.GetSettingKind(), m_styles[styles.GetSettingKind()], value,
+           kNoRecord, kNoRecord);
+    m_styles[styles.GetSettingKind()] = value;
+    NotifySimple(NotifyKind::kCurrentSetting, styles.GetSettingKind(), 0, notify);
+    return 1;
+}
+
+std::int16_t Draw2dDocument::GetCurrentColorNo() const { return GetGeneralFeatureSetting()->GetColorNo(); }
+
+std::int16_t Draw2dDocument::GetCurrentLineTypeNo() const { return GetGeneralFeatureSetting()->GetLineTypeNo(); }
+
+std::int16_t Draw2dDocument::GetCurrentLineWidthNo() const {
+    return GetGeneralFeatureSetting()->GetLineWidthNo();
+}
+
+int Draw2dDocument::SetCurrentColorNo(std::int16_t number) {
+    GeneralFeatureSetting setting(*GetGeneralFeatureSetting());
+    return setting.SetColorNo(number) == 0 ? 0 : SetFeatureSetting(setting, 1);
+}
+
+int Draw2dDocument::SetCurrentLineTypeNo(std::int16_t number) {
+    GeneralFeatureSetting setting(*GetGeneralFeatureSetting());
+    return setting.SetLineTypeNo(number) == 0 ? 0 : SetFeatureSetting(setting, 1);
+}
+
+int Draw2dDocument::SetCurrentLineWidthNo(std::int16_t number) {
+    GeneralFeatureSetting setting(*GetGeneralFeatureSetting());
+    return setting.SetLineWidthNo(number) == 0 ? 0 : SetFeatureSetting(setting, 1);
+}
+
+// ---- units and display modes
+
+bool Draw2dDocument::IsValidDocumentValues(const DocumentValues& v) {
+    const auto in = [](int value, int low, int high) { return value >= low && value <= high; };
+    return in(v.lengthUnitFormat, 0, 4) && in(v.distancePrecision, 0, 8) && in(v.angleUnitFormat, 0, 3) &&
+           in(v.anglePrecision, 0, v.angleUnitFormat == 1 ? 6 : 8) && in(v.paperLinePitchDisplayMode, 0, 2) &&
+           in(v.paperLineWidthDisplayMode, 0, 2) && in(v.partLinePitchDisplayMode, 0, 2) &&
+           in(v.partLineWidthDisplayMode, 0, 2) && in(v.lineCapMode, 0, 3) && in(v.lineJoinMode, 0, 2) &&
+           std::isfinite(v.standardLineWidth) && v.standardLineWidth >= 0.0 && in(v.linkLineWidthOfFeature, 0, 1);
+}
+
+int Draw2dDocument::SetDocumentValues(const DocumentValues& values) {
+    if (!IsValidDocumentValues(values) || values.currentLayerId != GetCurrentLayerID()) {
+        return 0;
+    }
+    if (values == *m_values) {
+        return 1;
+    }
+    AutoOperation operation(*this);
+    ApplyDocumentValues(std::make_shared<const DocumentValues>(values), 1, true);
+    return 1;
+}
+
+int Draw2dDocument::SetDisplayModes(const DocumentValues& values) {
+    DocumentValues merged = *m_values;
+    merged.paperLinePitchDisplayMode = values.paperLinePitchDisplayMode;
+    merged.paperLineWidthDisplayMode = values.paperLineWidthDisplayMode;
+    merged.partLinePitchDisplayMode = values.partLinePitchDisplayMode;
+    merged.partLineWidthDisplayMode = values.partLineWidthDisplayMode;
+    merged.lineCapMode = values.lineCapMode;
+    merged.lineJoinMode = values.lineJoinMode;
+    merged.standardLineWidth = values.standardLineWidth;
+    merged.linkLineWidthOfFeature = values.linkLineWidthOfFeature;
+    return SetDocumentValues(merged);
+}
+
+int Draw2dDocument::SetUnitValue(int DocumentValues::* member, int value) {
+    DocumentValues values = *m_values;
+    values.*member = value;
+    return SetDocumentValues(values);
+}
+
+int Draw2dDocument::SetLengthUnitFormatType(int format) {
+    return SetUnitValue(&DocumentValues::lengthUnitFormat, format);
+}
+
+int Draw2dDocument::SetDistancePrecision(int precision) {
+    return SetUnitValue(&DocumentValues::distancePrecision, precision);
+}
+
+int Draw2dDocument::SetAngleUnitFormatType(int format) {
+    return SetUnitValue(&DocumentValues::angleUnitFormat, format);
+}
+
+int Draw2dDocument::SetAnglePrecision(int precision) {
+    return SetUnitValue(&DocumentValues::anglePrecision, precision);
+}
+
+void Draw2dDocument::ApplyDocumentValues(const std::shared_ptr<const DocumentValues>& values, int notify,
+                                         bool record) {
+    const std::shared_ptr<const DocumentValues> before = m_values;
+    if (record) {
+        Record(ChangeTarget::kDocumentValues, kNoRecord, before, values, kNoRecord, kNoRecord);
+    }
+    m_values = values;
+    const DocumentValues& a = *before;
+    const DocumentValues& b = *values;
+    if (a.lengthUnitFormat != b.lengthUnitFormat || a.distancePrecision != b.distancePrecision ||
+        a.angleUnitFormat != b.angleUnitFormat || a.anglePrecision != b.anglePrecision) {
+        NotifySimple(NotifyKind::kUnitFormat, NotifySubKind::kUnitFormatChanged, 0, notify);
+    }
+    if (a.paperLinePitchDisplayMode != b.paperLinePitchDisplayMode ||
+        a.paperLineWidthDisplayMode != b.paperLineWidthDisplayMode ||
+        a.partLinePitchDisplayMode != b.partLinePitchDisplayMode ||
+        a.partLineWidthDisplayMode != b.partLineWidthDisplayMode || a.lineCapMode != b.lineCapMode ||
+        a.lineJoinMode != b.lineJoinMode) {
+        NotifySimple(NotifyKind::kDisplayMode, NotifySubKind::kDisplayModeChanged, 0, notify);
+        NotifyRedraw(kNoRecord, TqGeBndBox2d(), notify);
+    }
+    if (a.standardLineWidth != b.standardLineWidth || a.linkLineWidthOfFeature != b.linkLineWidthOfFeature) {
+        NotifySimple(NotifyKind::kLineTypeTable, NotifySubKind::kLineWidthLinkChanged, 0, notify);
+        NotifyRedraw(kNoRecord, TqGeBndBox2d(), notify);
+    }
+    if (a.currentLayerId != b.currentLayerId) {
+        const RecordId parent =
+            m_layers->IsExistLayerID(b.currentLayerId) ? m_layers->GetParentLayerID(b.currentLayerId) : kNoRecord;
+        NotifyLayer(NotifySubKind::kLayerCurrentChanged, b.currentLayerId, parent, 0, notify);
+    }
+}
+
+// ---- view slots
+
+const ViewControlSetting& Draw2dDocument::GetViewControlSetting(int index) const {
+    if (index < 0 || index >= kViewSlotCount) {
+        throw std::out_of_range("Draw2dDocument: view slot index out of range");
+    }
+    return *m_viewSlots[static_cast<std::size_t>(index)];
+}
+
+int Draw2dDocument::SetViewControlSetting(int index, const ViewControlSetting& setting) {
+    const ViewControlSetting& current = GetViewControlSetting(index);
+    auto value = std::make_shared<ViewControlSetting>();
+    value->Copy(setting);
+    value->SetIndex(index);
+    if (*value == current) {
+        return 1;
+    }
+    AutoOperation operation(*this);
+    auto& slot = m_viewSlots[static_cast<std::size_t>(index)];
+    Record(ChangeTarget::kViewSlot, index, slot, value, kNoRecord, kNoRecord);
+    slot = std::move(value);
+    NotifySimple(NotifyKind::kViewSlot, NotifySubKind::kViewSlotStored, index, 1);
+    return 1;
+}
+
+int Draw2dDocument::GetViewControlSettingActiveCount() const {
+    int count = 0;
+    for (const auto& slot : m_viewSlots) {
+        count += slot->IsEnableSetting();
+    }
+    return count;
+}
+
+void Draw2dDocument::SetViewControlSettingCurrentIndex(int index) {
+    if (m_viewSlotCurrent == index) {
+        return;
+    }
+    m_viewSlotCurrent = index;
+    NotifySimple(NotifyKind::kViewSlot, NotifySubKind::kViewSlotCurrentChanged, index, 1);
+}
+
+int Draw2dDocument::GetViewControlSettingNextIndex(int index, int previous) const {
+    std::vector<ViewControlSetting> slots;
+    for (const auto& slot : m_viewSlots) {
+        slots.push_back(*slot);
+    }
+    return FindViewControlSettingNextIndex(slots, index, previous);
+}
+
+// ---- selection filter
+
+int Draw2dDocument::GetSelectionFilterMode() const { return m_selectionFilter->GetSelectionFilterMode(); }
+
+int Draw2dDocument::SetSelectionFilter(const SelectionFilter& filter) {
+    if (filter == *m_selectionFilter) {
+        return 1;
+    }
+    AutoOperation operation(*this);
+    auto value = std::make_shared<const SelectionFilter>(filter);
+    Record(ChangeTarget::kSelectionFilter, kNoRecord, m_selectionFilter, value, kNoRecord, kNoRecord);
+    m_selectionFilter = std::move(value);
+    NotifySimple(NotifyKind::kDocumentSetting, NotifySubKind::kSelectionFilterChanged, 0, 1);
+    return 1;
+}

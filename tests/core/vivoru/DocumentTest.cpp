@@ -1,0 +1,467 @@
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/NotifyInfoBase.h"
+#include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/model/ViewControlSetting.h"
+#include "core/vivoru/selection/SelectionFilter.h"
+#include "core/vivoru/selection/SelectionManager.h"
+#include "core/vivoru/settings/GeneralFeatureSetting.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Seen {
+    int kind;
+    int subKind;
+    RecordId id1;
+    RecordId id2;
+    bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& seen, std::ostream* os) {
+    *os << seen.kind << '/' << seen.subKind << '(' << seen.id1 << ',' << seen.id2 << ')';
+}
+
+// Records every change record the document sends, optionally reacting to one.
+class Recorder {
+public:
+    explicit Recorder(Draw2dDocument& document) : m_document(document) {
+        document.SetNotifyFunction(&Recorder::Receive, this);
+    }
+    ~Recorder() { m_document.SetNotifyFunction(nullptr, nullptr); }
+
+    std::vector<Seen> Take() { return std::exchange(m_seen, {}); }
+    std::vector<std::pair<int, int>> TakeKinds() {
+        std::vector<std::pair<int, int>> kinds;
+        for (const Seen& seen : Take()) {
+            kinds.emplace_back(seen.kind, seen.subKind);
+        }
+        return kinds;
+    }
+    std::function<void(const NotifyInfoBase&)> react;
+    std::vector<NotifyInfoBase> records;
+
+private:
+    static int Receive(NotifyInfoBase* info, void* context) {
+        auto* self = static_cast<Recorder*>(context);
+        EXPECT_EQ(info->GetDocument(), &self->m_document);
+        self->m_seen.push_back({info->GetKind(), info->GetSubKind(), info->GetId1(), info->GetId2()});
+        self->records.push_back(*info);
+        if (self->react) {
+            self->react(*info);
+        }
+        return 1;
+    }
+
+    Draw2dDocument& m_document;
+    std::vector<Seen> m_seen;
+};
+
+Line2dFeature MakeLine(double x0, double y0, double x1, double y1, RecordId layer = kNoRecord) {
+    Line2dFeature line;
+    line.SetPoint(TqGePnt2d(x0, y0), TqGePnt2d(x1, y1));
+    line.SetLayerID(layer);
+    return line;
+}
+
+RecordId PaperId(const Draw2dDocument& document) { return document.GetDrawingFeatureByIndex(0)->GetDrawingID(); }
+
+}  // namespace
+
+TEST(Draw2dDocumentTest, NewDocumentHasOnePaperAndDefaultTables) {
+    Draw2dDocument document;
+    ASSERT_EQ(document.GetDrawingFeatureCount(), 1);
+    const DrawingFeatureBase* paper = document.GetDrawingFeatureByIndex(0);
+    EXPECT_TRUE(paper->IsPaperFeature());
+    EXPECT_EQ(paper->GetDrawingName(), QStringLiteral("Paper 1"));
+    EXPECT_EQ(document.GetActiveDrawingFeature(), paper);
+    EXPECT_EQ(document.GetActiveLayoutID(), paper->GetSelfPartLayoutID());
+    EXPECT_NE(document.GetActiveLayoutID(), kNoRecord);
+    EXPECT_EQ(document.GetColorFeatureTable()->GetColorSize(), 256);
+    EXPECT_EQ(document.GetLayerTable()->GetLayerCount(), 0);
+    EXPECT_EQ(document.GetCurrentLayerID(), kNoRecord);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_FALSE(document.CanUndo());
+    EXPECT_EQ(document.GetFeatureCount(), 0);
+    EXPECT_EQ(document.GetViewControlSettingCount(), 10);
+    EXPECT_EQ(document.GetViewControlSettingActiveCount(), 0);
+    EXPECT_THROW(document.GetDrawingFeatureByIndex(1), std::out_of_range);
+    EXPECT_THROW(document.GetViewControlSetting(10), std::out_of_range);
+}
+
+TEST(Draw2dDocumentTest, AddFeatureAlwaysAssignsNewIdsAndNumbers) {
+    Draw2dDocument document;
+    Line2dFeature line = MakeLine(0, 0, 10, 0);
+    const RecordId first = document.AddFeature(&line);
+    ASSERT_GT(first, 0);
+    // A copy made with CopyBase carries its source's id; the store ignores it.
+    Line2dFeature copy = MakeLine(0, 0, 5, 5);
+    copy.CopyBase(document.GetFeature(first));
+    EXPECT_EQ(copy.GetRecordID(), first);
+    const RecordId second = document.AddFeature(&copy);
+    EXPECT_GT(second, first);
+    EXPECT_EQ(document.GetFeature(second)->GetRecordID(), second);
+    EXPECT_GT(document.GetFeatureNo(second), document.GetFeatureNo(first));
+    EXPECT_EQ(document.GetFeatureType(second), kFeatureLine);
+    EXPECT_EQ(document.GetParentDrawingFeature(second), document.GetActiveDrawingFeature());
+    TqGeBndBox2d box;
+    ASSERT_TRUE(document.GetFeatureBox(first, box));
+    EXPECT_DOUBLE_EQ(box.GetWidth(), 10.0);
+    TqArrayOfGePnt2d points;
+    ASSERT_TRUE(document.GetFeaturePoints(first, points));
+    EXPECT_EQ(points.Length(), 2);
+
+    // Unknown ids answer "none"; id 0 is never a record.
+    EXPECT_EQ(document.GetFeature(999), nullptr);
+    EXPECT_EQ(document.GetFeatureType(999), -1);
+    EXPECT_EQ(document.IsDeletedFeature(999), 1);
+    EXPECT_THROW(document.GetFeature(0), std::out_of_range);
+    EXPECT_THROW(document.IsDeletedFeature(0), std::out_of_range);
+    EXPECT_EQ(document.AddFeature(nullptr), kNoRecord);
+
+    // Ids are never reused, even after undo.
+    ASSERT_TRUE(document.Undo());
+    Line2dFeature third = MakeLine(1, 1, 2, 2);
+    EXPECT_GT(document.AddFeature(&third), second);
+}
+
+TEST(Draw2dDocumentTest, ImmediateAndDeferredRecordsArriveInOrder) {
+    Draw2dDocument document;
+    Recorder recorder(document);
+    const RecordId paper = PaperId(document);
+    Line2dFeature line = MakeLine(0, 0, 1, 1);
+
+    // notify 1: the records arrive before the call returns.
+    const RecordId a = document.AddFeature(&line, nullptr, 1);
+    EXPECT_EQ(recorder.Take(), (std::vector<Seen>{{5, 1, a, paper}, {2, 0, paper, -1}}));
+
+    // notify 0: queued until the outermost operation ends, then one redraw.
+    document.BeginUndoOperation();
+    document.BeginUndoOperation();
+    const RecordId b = document.AddFeature(&line, nullptr, 0);
+    document.DeleteFeature(a, 0);
+    document.EndUndoOperation();
+    EXPECT_TRUE(recorder.Take().empty());
+    document.EndUndoOperation();
+    EXPECT_EQ(recorder.Take(), (std::vector<Seen>{{5, 1, b, paper}, {5, 3, a, paper}, {2, 0, paper, -1}}));
+
+    // A long deferred run collapses into one bulk record.
+    document.BeginUndoOperation();
+    for (int i = 0; i < 65; ++i) {
+        document.AddFeature(&line, nullptr, 0);
+    }
+    document.EndUndoOperation();
+    EXPECT_EQ(recorder.Take(), (std::vector<Seen>{{5, 2, -1, paper}, {2, 0, paper, -1}}));
+
+    // UpdateAllFeatures(1) flushes deferred records inside an operation.
+    document.BeginUndoOperation();
+    const RecordId c = document.AddFeature(&line, nullptr, 0);
+    document.UpdateAllFeatures(1);
+    EXPECT_EQ(recorder.Take(), (std::vector<Seen>{{5, 1, c, paper}, {2, 0, -1, -1}}));
+    document.EndUndoOperation();
+    EXPECT_TRUE(recorder.Take().empty());
+    document.UpdateAllFeatures(0);
+    EXPECT_EQ(recorder.TakeKinds(), (std::vector<std::pair<int, int>>{{2, 1}}));
+}
+
+TEST(Draw2dDocumentTest, RecordsRaisedByAListenerFollowTheCurrentOne) {
+    Draw2dDocument document;
+    Recorder recorder(document);
+    Line2dFeature line = MakeLine(0, 0, 1, 1);
+    bool reacted = false;
+    recorder.react = [&](const NotifyInfoBase& info) {
+        if (!reacted && info.IsKind(5, 1)) {
+            reacted = true;
+            document.AddLayer(QStringLiteral("L"), kNoRecord, 1);
+            // Nothing of the nested change has arrived yet.
+            EXPECT_EQ(recorder.records.size(), 1u);
+        }
+    };
+    document.AddFeature(&line);
+    EXPECT_EQ(recorder.TakeKinds(), (std::vector<std::pair<int, int>>{{5, 1}, {4, 1}, {2, 0}}));
+}
+
+TEST(Draw2dDocumentTest, UpdateFeatureMasksAndKeepsId) {
+    Draw2dDocument document;
+    const RecordId layer = document.AddLayer(QStringLiteral("A"));
+    Line2dFeature line = MakeLine(0, 0, 1, 0, layer);
+    line.SetColorNo(3);
+    const RecordId id = document.AddFeature(&line);
+    const std::int32_t number = document.GetFeatureNo(id);
+
+    Line2dFeature changed = MakeLine(5, 5, 6, 6, layer);
+    changed.SetColorNo(7);
+    changed.SetRecordID(12345);
+    ASSERT_TRUE(document.UpdateFeature(id, &changed, 1, kCopyGeometry));
+    const auto* stored = static_cast<const Line2dFeature*>(document.GetFeature(id));
+    EXPECT_EQ(stored->GetStartPoint(), TqGePnt2d(5, 5));
+    EXPECT_EQ(stored->GetColorNo(), 3);
+    EXPECT_EQ(stored->GetRecordID(), id);
+    EXPECT_EQ(document.GetFeatureNo(id), number);
+
+    // A feature of another kind replaces the value whole.
+    Circle2dFeature circle;
+    circle.SetCenterPoint(TqGePnt2d(0, 0));
+    circle.SetRadius(2.0);
+    ASSERT_TRUE(document.UpdateFeature(id, &circle));
+    EXPECT_EQ(document.GetFeatureType(id), kFeatureCircle);
+    EXPECT_EQ(document.GetFeatureNo(id), number);
+
+    // An update that changes nothing is no undo step.
+    const int steps = document.CanUndo() ? 1 : 0;
+    EXPECT_EQ(steps, 1);
+    document.ClearUndoRedoHistory();
+    ASSERT_TRUE(document.UpdateFeature(id, document.GetFeature(id)));
+    EXPECT_FALSE(document.CanUndo());
+
+    ASSERT_TRUE(document.DeleteFeature(id));
+    EXPECT_FALSE(document.UpdateFeature(id, &circle));
+    EXPECT_FALSE(document.DeleteFeature(id));
+}
+
+TEST(Draw2dDocumentTest, UndoRedoRestoresFeaturesAndTheModifiedState) {
+    Draw2dDocument document;
+    const RecordId paper = PaperId(document);
+    Line2dFeature line = MakeLine(0, 0, 1, 0);
+    const RecordId a = document.AddFeature(&line);
+    const RecordId b = document.AddFeature(&line);
+    document.SetModified(false);
+
+    const QString name = QStringLiteral("Move");
+    document.BeginUndoOperation(&name);
+    Line2dFeature moved = MakeLine(3, 3, 4, 4);
+    document.UpdateFeature(a, &moved);
+    document.DeleteFeature(b);
+    document.EndUndoOperation();
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(document.GetUndoName(), name);
+    document.GetSelectionManager()->SelectFeature(FeatureLayout(a, document.GetActiveLayoutID()));
+
+    Recorder recorder(document);
+    ASSERT_TRUE(document.Undo());
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(static_cast<const Line2dFeature*>(document.GetFeature(a))->GetStartPoint(), TqGePnt2d(0, 0));
+    EXPECT_EQ(document.IsDeletedFeature(b), 0);
+    EXPECT_EQ(document.GetFeatureCount(paper), 2);
+    EXPECT_EQ(recorder.Take(), (std::vector<Seen>{{5, 1, b, paper}, {5, 4, a, paper}, {2, 0, -1, -1}}));
+
+    ASSERT_TRUE(document.Redo());
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(document.IsDeletedFeature(b), 1);
+    EXPECT_EQ(document.GetFeatureCount(paper), 1);
+    // The record order survives: b is back in its place after undo.
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(document.GetNextFeatureRecordID(paper, -1, 0), a);
+    EXPECT_EQ(document.GetNextFeatureRecordID(paper, a, 0), b);
+    EXPECT_EQ(document.GetNextFeatureRecordID(paper, b, 0), -1);
+
+    // Undo of the adds unselects what disappears.
+    document.GetSelectionManager()->SelectFeature(FeatureLayout(b, document.GetActiveLayoutID()));
+    recorder.Take();
+    ASSERT_TRUE(document.Undo(2));
+    EXPECT_EQ(document.GetFeatureCount(), 0);
+    EXPECT_EQ(document.GetSelectionManager()->IsSelectionEmpty(), 1);
+    EXPECT_EQ(document.GetNextFeatureRecordID(paper, -1, 0), -1);
+    const std::vector<std::pair<int, int>> kinds = recorder.TakeKinds();
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), std::make_pair(2, 1)), kinds.end());
+    EXPECT_FALSE(document.Undo());
+}
+
+TEST(Draw2dDocumentTest, OperationRules) {
+    Draw2dDocument document;
+    // An empty operation leaves no step.
+    document.BeginUndoOperation();
+    document.EndUndoOperation();
+    EXPECT_FALSE(document.CanUndo());
+    EXPECT_FALSE(document.IsModified());
+
+    Line2dFeature line = MakeLine(0, 0, 1, 0);
+    document.AddFeature(&line);
+    // Undo is refused inside an open operation.
+    document.BeginUndoOperation();
+    EXPECT_FALSE(document.Undo());
+    document.EndUndoOperation();
+
+    // Depth: only the newest steps are kept.
+    for (int i = 0; i < Draw2dDocument::kUndoDepth + 5; ++i) {
+        document.AddFeature(&line);
+    }
+    int undone = 0;
+    while (document.Undo()) {
+        ++undone;
+    }
+    EXPECT_EQ(undone, Draw2dDocument::kUndoDepth);
+    EXPECT_EQ(document.GetFeatureCount(), 6);
+    // The state before the kept steps is not the saved one.
+    EXPECT_TRUE(document.IsModified());
+
+    // A new step drops the redo steps.
+    document.AddFeature(&line);
+    EXPECT_FALSE(document.CanRedo());
+    document.ClearUndoRedoHistory();
+    EXPECT_FALSE(document.CanUndo());
+}
+
+TEST(Draw2dDocumentTest, LayersFollowTheDocumentRules) {
+    Draw2dDocument document;
+    Recorder recorder(document);
+    const RecordId group = document.AddLayerGroup(QStringLiteral("G"));
+    const RecordId a = document.AddLayer(QStringLiteral("A"), group);
+    const RecordId b = document.AddLayer(QStringLiteral("B"));
+    EXPECT_EQ(recorder.Take(), (std::vector<Seen>{{4, 1, group, -1}, {4, 1, a, group}, {4, 1, b, -1}}));
+    EXPECT_EQ(document.AddLayer(QStringLiteral("X"), a), kNoRecord);  // a layer is no parent
+
+    EXPECT_EQ(document.SetCurrentLayerID(group), 0);
+    ASSERT_EQ(document.SetCurrentLayerID(a), 1);
+    EXPECT_EQ(recorder.Take(), (std::vector<Seen>{{4, 8, a, group}}));
+
+    // The current layer and layers in use cannot go.
+    Line2dFeature line = MakeLine(0, 0, 1, 0, b);
+    const RecordId feature = document.AddFeature(&line);
+    EXPECT_EQ(document.DeleteLayer(a), 0);
+    EXPECT_EQ(document.DeleteLayer(group), 0);
+    EXPECT_EQ(document.DeleteLayer(b), 0);
+    document.DeleteFeature(feature);
+    EXPECT_EQ(document.DeleteLayer(b), 1);
+
+    // Display and edit answers: the current layer always; id 0 is no layer.
+    ASSERT_EQ(document.SetLayerState(a, 2), 1);
+    EXPECT_EQ(document.IsDisplayLayerID(a), 1);
+    EXPECT_EQ(document.IsDisplayLayerID(0), 0);
+    const RecordId c = document.AddLayer(QStringLiteral("C"));
+    document.SetLayerHide(c, 1);
+    EXPECT_EQ(document.IsDisplayLayerID(c), 0);
+    EXPECT_EQ(document.IsEditableLayerID(c), 0);
+
+    // Deferred layer records collapse into a table refill and a state record.
+    recorder.Take();
+    const std::int16_t colorNo = document.GetLayerTable()->GetLayerColorNo(c);
+    document.BeginUndoOperation();
+    document.SetLayerState(c, 1, 0);
+    document.SetLayerColorNo(c, 5, 0);
+    document.EndUndoOperation();
+    EXPECT_EQ(recorder.TakeKinds(), (std::vector<std::pair<int, int>>{{4, 16}, {4, 10}, {2, 0}}));
+
+    // Undo of a layer change refills the panels.
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(document.GetLayerTable()->GetLayerColorNo(c), colorNo);
+    const auto kinds = recorder.TakeKinds();
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.front(), std::make_pair(4, 16));
+    // Undoing back to before the current layer was set restores it.
+    while (document.CanUndo()) {
+        document.Undo();
+    }
+    EXPECT_EQ(document.GetCurrentLayerID(), kNoRecord);
+    EXPECT_EQ(document.GetLayerTable()->GetLayerFeatureCount(), 0);
+}
+
+TEST(Draw2dDocumentTest, DrawingsAndLayoutsUndoAsAWhole) {
+    Draw2dDocument document;
+    Recorder recorder(document);
+    const RecordId paper = PaperId(document);
+    const RecordId part = document.AddPartDrawingFeature(QStringLiteral("Part"));
+    ASSERT_GT(part, 0);
+    const RecordId second = document.AddPaperFeature(QStringLiteral("paper 1"));
+    EXPECT_EQ(second, document.GetDrawingFeatureByIndex(2)->GetDrawingID());
+    // The taken name (ignoring case) was made unique.
+    EXPECT_NE(document.GetDrawingFeatureByIndex(2)->GetDrawingName().compare(QStringLiteral("Paper 1"), Qt::CaseInsensitive), 0);
+    const RecordId layout = document.AddPartLayout(paper, part, QString());
+    ASSERT_GT(layout, 0);
+    EXPECT_EQ(document.IsPartLayoutExists(layout), 1);
+    const auto seen = recorder.TakeKinds();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), std::make_pair(3, 7)), seen.end());
+
+    // Activating through the layout makes the part drawing active on the paper.
+    recorder.records.clear();
+    ASSERT_EQ(document.ActivateDrawingFeature(paper, layout, 1), 1);
+    EXPECT_EQ(document.GetActiveDrawingID(), part);
+    ASSERT_EQ(recorder.records.size(), 1u);
+    EXPECT_EQ(recorder.records[0].GetDrawing()->GetDrawingID(), part);
+    EXPECT_EQ(recorder.records[0].GetHostDrawing()->GetDrawingID(), paper);
+    EXPECT_EQ(recorder.records[0].GetLayout()->GetLayoutID(), layout);
+    recorder.Take();
+
+    Line2dFeature line = MakeLine(0, 0, 1, 1);
+    const RecordId feature = document.AddFeature(&line);
+    EXPECT_EQ(document.GetFeatureDrawingID(feature), part);
+    recorder.Take();
+
+    ASSERT_EQ(document.SetDrawingName(part, QStringLiteral("Renamed")), 1);
+    EXPECT_EQ(recorder.Take().front(), (Seen{3, 3, -1, -1}));
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(document.ChangeDrawingFeature(part)->GetDrawingName(), QStringLiteral("Part"));
+
+    // Deleting the part drawing takes its features and layouts along; undo
+    // brings all of it back.
+    ASSERT_EQ(document.DeleteDrawingFeature(part), 1);
+    EXPECT_EQ(document.ChangeDrawingFeature(part), nullptr);
+    EXPECT_EQ(document.IsDeletedFeature(feature), 1);
+    EXPECT_EQ(document.IsPartLayoutExists(layout), 0);
+    EXPECT_EQ(document.GetActiveDrawingID(), paper);
+    ASSERT_TRUE(document.Undo());
+    ASSERT_NE(document.ChangeDrawingFeature(part), nullptr);
+    EXPECT_EQ(document.IsDeletedFeature(feature), 0);
+    EXPECT_EQ(document.IsPartLayoutExists(layout), 1);
+    EXPECT_EQ(document.GetFeatureCount(part), 1);
+
+    // The last paper stays.
+    const RecordId other = document.GetDrawingFeatureByIndex(2)->GetDrawingID();
+    ASSERT_EQ(document.DeleteDrawingFeature(other), 1);
+    EXPECT_EQ(document.DeleteDrawingFeature(paper), 0);
+}
+
+TEST(Draw2dDocumentTest, SettingsTablesSlotsAndFilterUndo) {
+    Draw2dDocument document;
+    Recorder recorder(document);
+
+    ASSERT_EQ(document.SetCurrentColorNo(5), 1);
+    EXPECT_EQ(recorder.TakeKinds(), (std::vector<std::pair<int, int>>{{11, 1}, {12, 2}}));
+    EXPECT_EQ(document.SetCurrentColorNo(300), 0);
+    EXPECT_EQ(document.GetCurrentColorNo(), 5);
+
+    ColorFeatureTable colors(*document.GetColorFeatureTable());
+    colors.SetColor(20, 0x123456);
+    ASSERT_EQ(document.SetColorFeatureTable(colors), 1);
+    EXPECT_EQ(document.GetColorFeatureTable()->GetColorRef(20), 0x123456u);
+
+    ViewControlSetting slot(0, TqGePnt2d(1, 2), 2.0, PaperId(document), -1);
+    ASSERT_EQ(document.SetViewControlSetting(3, slot), 1);
+    EXPECT_EQ(document.GetViewControlSetting(3).GetIndex(), 3);
+    EXPECT_EQ(document.GetViewControlSettingActiveCount(), 1);
+
+    SelectionFilter filter;
+    filter.SetSelectionFilterMode(1);
+    ASSERT_EQ(document.SetSelectionFilter(filter), 1);
+    EXPECT_EQ(document.GetSelectionFilterMode(), 1);
+
+    ASSERT_EQ(document.SetLengthUnitFormatType(2), 1);
+    EXPECT_EQ(document.SetLengthUnitFormatType(5), 0);
+    EXPECT_EQ(document.SetAnglePrecision(9), 0);
+    recorder.Take();
+
+    while (document.CanUndo()) {
+        document.Undo();
+    }
+    EXPECT_EQ(document.GetCurrentColorNo(), 0);
+    EXPECT_NE(document.GetColorFeatureTable()->GetColorRef(20), 0x123456u);
+    EXPECT_EQ(document.GetViewControlSettingActiveCount(), 0);
+    EXPECT_EQ(document.GetSelectionFilterMode(), 0);
+    EXPECT_EQ(document.GetLengthUnitFormatType(), 0);
+    EXPECT_FALSE(document.IsModified());
+    const auto kinds = recorder.TakeKinds();
+    for (const auto& expected : std::vector<std::pair<int, int>>{{11, 1}, {12, 2}, {8, 1}, {16, 1}, {17, 1}, {14, 1}}) {
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), expected), kinds.end()) << expected.first << '/' << expected.second;
+    }
+}
