@@ -77,6 +77,9 @@ protected:
     FeatureSettingStylesBase(const FeatureSettingStylesBase& other);
     FeatureSettingStylesBase& operator=(const FeatureSettingStylesBase& other);
 
+    // An empty setting of the set's class, for reading.
+    virtual std::unique_ptr<FeatureSettingBase> CreateSetting() const = 0;
+
 private:
     struct Style {
         QString name;
