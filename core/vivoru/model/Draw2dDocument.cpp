@@ -13,6 +13,19 @@
 #include "core/vivoru/settings/FeatureSettingStylesBase.h"
 #include "core/vivoru/settings/GeneralFeatureSetting.h"
 #include "core/vivoru/settings/GeneralFeatureSettingStyles.h"
+#include "core/vivoru/settings/PointMarkerSetting.h"
+#include "core/vivoru/settings/PointMarkerSettingStyles.h"
+#include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/settings/TextSettingStyles.h"
+#include "core/vivoru/settings/LeadSetting.h"
+#include "core/vivoru/settings/LeadSettingStyles.h"
+#include "core/vivoru/settings/BalloonSetting.h"
+#include "core/vivoru/settings/BalloonSettingStyles.h"
+#include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/settings/DimensionSettingStyles.h"
+#include "core/vivoru/settings/HatchSetting.h"
+#include "core/vivoru/settings/HatchSettingStyles.h"
+#include "core/vivoru/settings/PlotSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
@@ -86,6 +99,7 @@ void Draw2dDocument::ResetModel() {
     m_lineWidths = lineWidths;
     m_values = std::make_shared<const DocumentValues>();
     m_selectionFilter = std::make_shared<const SelectionFilter>();
+    m_plotSetting = std::make_shared<const PlotSetting>();
     m_settings.clear();
     m_styles.clear();
     AddDefaultSettings();
@@ -100,6 +114,18 @@ void Draw2dDocument::ResetModel() {
 void Draw2dDocument::AddDefaultSettings() {
     m_settings[kSettingKindGeneral] = std::make_shared<const GeneralFeatureSetting>();
     m_styles[kSettingKindGeneral] = std::make_shared<const GeneralFeatureSettingStyles>();
+    m_settings[kSettingKindPointMarker] = std::make_shared<const PointMarkerSetting>();
+    m_styles[kSettingKindPointMarker] = std::make_shared<const PointMarkerSettingStyles>();
+    m_settings[kSettingKindText] = std::make_shared<const TextSetting>();
+    m_styles[kSettingKindText] = std::make_shared<const TextSettingStyles>();
+    m_settings[kSettingKindLead] = std::make_shared<const LeadSetting>();
+    m_styles[kSettingKindLead] = std::make_shared<const LeadSettingStyles>();
+    m_settings[kSettingKindBalloon] = std::make_shared<const BalloonSetting>();
+    m_styles[kSettingKindBalloon] = std::make_shared<const BalloonSettingStyles>();
+    m_settings[kSettingKindDimension] = std::make_shared<const DimensionSetting>();
+    m_styles[kSettingKindDimension] = std::make_shared<const DimensionSettingStyles>();
+    m_settings[kSettingKindHatch] = std::make_shared<const HatchSetting>();
+    m_styles[kSettingKindHatch] = std::make_shared<const HatchSettingStyles>();
 }
 
 // ---- notification
@@ -751,6 +777,10 @@ void Draw2dDocument::ApplyChange(const RecordChange& change, bool redo) {
             m_viewSlots[static_cast<std::size_t>(change.id)] =
                 std::static_pointer_cast<const ViewControlSetting>(value);
             NotifySimple(NotifyKind::kViewSlot, NotifySubKind::kViewSlotStored, change.id, 0);
+            break;
+        case ChangeTarget::kPlotSetting:
+            m_plotSetting = std::static_pointer_cast<const PlotSetting>(value);
+            NotifySimple(NotifyKind::kDocumentSetting, NotifySubKind::kPlotSettingChanged, 0, 0);
             break;
         case ChangeTarget::kSelectionFilter:
             m_selectionFilter = std::static_pointer_cast<const SelectionFilter>(value);

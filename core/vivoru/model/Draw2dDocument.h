@@ -30,6 +30,19 @@ class FeatureSettingStylesBase;
 class GeneralFeatureSetting;
 class GeneralFeatureSettingStyles;
 class GridSetting;
+class PointMarkerSetting;
+class PointMarkerSettingStyles;
+class TextSetting;
+class TextSettingStyles;
+class LeadSetting;
+class LeadSettingStyles;
+class BalloonSetting;
+class BalloonSettingStyles;
+class DimensionSetting;
+class DimensionSettingStyles;
+class HatchSetting;
+class HatchSettingStyles;
+class PlotSetting;
 class LayerFeatureTable;
 class LineTypeFeatureTable;
 class LineWidthFeatureTable;
@@ -270,6 +283,18 @@ public:
     // ---- settings (kinds of FeatureSettingKind)
     const GeneralFeatureSetting* GetGeneralFeatureSetting() const;
     const GeneralFeatureSettingStyles* GetGeneralFeatureSettingStyles() const;
+    const PointMarkerSetting* GetPointMarkerSetting() const;
+    const PointMarkerSettingStyles* GetPointMarkerSettingStyles() const;
+    const TextSetting* GetTextSetting() const;
+    const TextSettingStyles* GetTextSettingStyles() const;
+    const LeadSetting* GetLeadSetting() const;
+    const LeadSettingStyles* GetLeadSettingStyles() const;
+    const BalloonSetting* GetBalloonSetting() const;
+    const BalloonSettingStyles* GetBalloonSettingStyles() const;
+    const DimensionSetting* GetDimensionSetting() const;
+    const DimensionSettingStyles* GetDimensionSettingStyles() const;
+    const HatchSetting* GetHatchSetting() const;
+    const HatchSettingStyles* GetHatchSettingStyles() const;
     // The current setting of a kind, null for an unknown kind.
     const FeatureSettingBase* GetFeatureSetting(int kind) const;
     const FeatureSettingStylesBase* GetFeatureSettingStyles(int kind) const;
@@ -317,6 +342,10 @@ public:
     int GetViewControlSettingCurrentIndex() const { return m_viewSlotCurrent; }
     void SetViewControlSettingCurrentIndex(int index);
     int GetViewControlSettingNextIndex(int index, int previous) const;
+
+    // ---- plot setting (17/2)
+    const PlotSetting* GetPlotSetting() const { return m_plotSetting.get(); }
+    int SetPlotSetting(const PlotSetting& setting);
 
     // ---- selection filter
     const SelectionFilter* GetSelectionFilter() const { return m_selectionFilter.get(); }
@@ -438,6 +467,7 @@ private:
     std::shared_ptr<const LineWidthFeatureTable> m_lineWidths;
     std::shared_ptr<const DocumentValues> m_values;
     std::shared_ptr<const SelectionFilter> m_selectionFilter;
+    std::shared_ptr<const PlotSetting> m_plotSetting;
     std::map<int, std::shared_ptr<const FeatureSettingBase>> m_settings;
     std::map<int, std::shared_ptr<const FeatureSettingStylesBase>> m_styles;
     std::array<std::shared_ptr<const ViewControlSetting>, kViewSlotCount> m_viewSlots;

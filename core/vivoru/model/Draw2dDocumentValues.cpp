@@ -13,6 +13,19 @@
 #include "core/vivoru/settings/FeatureSettingStylesBase.h"
 #include "core/vivoru/settings/GeneralFeatureSetting.h"
 #include "core/vivoru/settings/GeneralFeatureSettingStyles.h"
+#include "core/vivoru/settings/PointMarkerSetting.h"
+#include "core/vivoru/settings/PointMarkerSettingStyles.h"
+#include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/settings/TextSettingStyles.h"
+#include "core/vivoru/settings/LeadSetting.h"
+#include "core/vivoru/settings/LeadSettingStyles.h"
+#include "core/vivoru/settings/BalloonSetting.h"
+#include "core/vivoru/settings/BalloonSettingStyles.h"
+#include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/settings/DimensionSettingStyles.h"
+#include "core/vivoru/settings/HatchSetting.h"
+#include "core/vivoru/settings/HatchSettingStyles.h"
+#include "core/vivoru/settings/PlotSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
@@ -288,6 +301,54 @@ const GeneralFeatureSettingStyles* Draw2dDocument::GetGeneralFeatureSettingStyle
     return static_cast<const GeneralFeatureSettingStyles*>(GetFeatureSettingStyles(kSettingKindGeneral));
 }
 
+const PointMarkerSetting* Draw2dDocument::GetPointMarkerSetting() const {
+    return static_cast<const PointMarkerSetting*>(GetFeatureSetting(kSettingKindPointMarker));
+}
+
+const PointMarkerSettingStyles* Draw2dDocument::GetPointMarkerSettingStyles() const {
+    return static_cast<const PointMarkerSettingStyles*>(GetFeatureSettingStyles(kSettingKindPointMarker));
+}
+
+const TextSetting* Draw2dDocument::GetTextSetting() const {
+    return static_cast<const TextSetting*>(GetFeatureSetting(kSettingKindText));
+}
+
+const TextSettingStyles* Draw2dDocument::GetTextSettingStyles() const {
+    return static_cast<const TextSettingStyles*>(GetFeatureSettingStyles(kSettingKindText));
+}
+
+const LeadSetting* Draw2dDocument::GetLeadSetting() const {
+    return static_cast<const LeadSetting*>(GetFeatureSetting(kSettingKindLead));
+}
+
+const LeadSettingStyles* Draw2dDocument::GetLeadSettingStyles() const {
+    return static_cast<const LeadSettingStyles*>(GetFeatureSettingStyles(kSettingKindLead));
+}
+
+const BalloonSetting* Draw2dDocument::GetBalloonSetting() const {
+    return static_cast<const BalloonSetting*>(GetFeatureSetting(kSettingKindBalloon));
+}
+
+const BalloonSettingStyles* Draw2dDocument::GetBalloonSettingStyles() const {
+    return static_cast<const BalloonSettingStyles*>(GetFeatureSettingStyles(kSettingKindBalloon));
+}
+
+const DimensionSetting* Draw2dDocument::GetDimensionSetting() const {
+    return static_cast<const DimensionSetting*>(GetFeatureSetting(kSettingKindDimension));
+}
+
+const DimensionSettingStyles* Draw2dDocument::GetDimensionSettingStyles() const {
+    return static_cast<const DimensionSettingStyles*>(GetFeatureSettingStyles(kSettingKindDimension));
+}
+
+const HatchSetting* Draw2dDocument::GetHatchSetting() const {
+    return static_cast<const HatchSetting*>(GetFeatureSetting(kSettingKindHatch));
+}
+
+const HatchSettingStyles* Draw2dDocument::GetHatchSettingStyles() const {
+    return static_cast<const HatchSettingStyles*>(GetFeatureSettingStyles(kSettingKindHatch));
+}
+
 const FeatureSettingBase* Draw2dDocument::GetFeatureSetting(int kind) const {
     const auto it = m_settings.find(kind);
     return it == m_settings.end() ? nullptr : it->second.get();
@@ -360,17 +421,27 @@ std::int16_t Draw2dDocument::GetCurrentLineWidthNo() const {
     return GetGeneralFeatureSetting()->GetLineWidthNo();
 }
 
+// The current numbers are real numbers: the unset marker is refused here.
 int Draw2dDocument::SetCurrentColorNo(std::int16_t number) {
+    if (number == kUnsetSettingNumber) {
+        return 0;
+    }
     GeneralFeatureSetting setting(*GetGeneralFeatureSetting());
     return setting.SetColorNo(number) == 0 ? 0 : SetFeatureSetting(setting, 1);
 }
 
 int Draw2dDocument::SetCurrentLineTypeNo(std::int16_t number) {
+    if (number == kUnsetSettingNumber) {
+        return 0;
+    }
     GeneralFeatureSetting setting(*GetGeneralFeatureSetting());
     return setting.SetLineTypeNo(number) == 0 ? 0 : SetFeatureSetting(setting, 1);
 }
 
 int Draw2dDocument::SetCurrentLineWidthNo(std::int16_t number) {
+    if (number == kUnsetSettingNumber) {
+        return 0;
+    }
     GeneralFeatureSetting setting(*GetGeneralFeatureSetting());
     return setting.SetLineWidthNo(number) == 0 ? 0 : SetFeatureSetting(setting, 1);
 }
@@ -527,5 +598,19 @@ int Draw2dDocument::SetSelectionFilter(const SelectionFilter& filter) {
     Record(ChangeTarget::kSelectionFilter, kNoRecord, m_selectionFilter, value, kNoRecord, kNoRecord);
     m_selectionFilter = std::move(value);
     NotifySimple(NotifyKind::kDocumentSetting, NotifySubKind::kSelectionFilterChanged, 0, 1);
+    return 1;
+}
+
+// ---- plot setting
+
+int Draw2dDocument::SetPlotSetting(const PlotSetting& setting) {
+    if (setting == *m_plotSetting) {
+        return 1;
+    }
+    AutoOperation operation(*this);
+    auto value = std::make_shared<const PlotSetting>(setting);
+    Record(ChangeTarget::kPlotSetting, kNoRecord, m_plotSetting, value, kNoRecord, kNoRecord);
+    m_plotSetting = std::move(value);
+    NotifySimple(NotifyKind::kDocumentSetting, NotifySubKind::kPlotSettingChanged, 0, 1);
     return 1;
 }

@@ -26,6 +26,7 @@ enum class ChangeTarget : std::uint8_t {
     kDocumentValues,  // DocumentValues
     kViewSlot,        // ViewControlSetting; id is the slot index
     kSelectionFilter, // SelectionFilter
+    kPlotSetting,     // PlotSetting
 };
 
 struct RecordChange {

@@ -17,7 +17,7 @@ std::unique_ptr<FeatureSettingBase> GeneralFeatureSetting::CopyObject() const {
 }
 
 int GeneralFeatureSetting::SetColorNo(std::int16_t number) {
-    if (number > kMaxColorNo) {
+    if (number > kMaxColorNo && number != kUnsetSettingNumber) {
         return 0;
     }
     m_colorNo = number;
@@ -25,15 +25,12 @@ int GeneralFeatureSetting::SetColorNo(std::int16_t number) {
 }
 
 int GeneralFeatureSetting::SetLineTypeNo(std::int16_t number) {
-    if (number == kUnsetSettingNumber) {
-        return 0;
-    }
     m_lineTypeNo = number;
     return 1;
 }
 
 int GeneralFeatureSetting::SetLineWidthNo(std::int16_t number) {
-    if (number > kMaxLineWidthNo) {
+    if (number > kMaxLineWidthNo && number != kUnsetSettingNumber) {
         return 0;
     }
     m_lineWidthNo = number;

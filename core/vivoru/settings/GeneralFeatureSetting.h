@@ -13,9 +13,8 @@
 // feature can always be written back.
 //
 // Unset is the number 0x7FFF (kUnsetSettingNumber) stored in the number
-// itself. No setter accepts it (the colour and width setters refuse it as out
-// of range, the line type setter by name); it arrives only through
-// SettingAndSetting, SetUndefined or a Copy of an unset setting.
+// itself. Every setter takes it besides its range, because the setting pages
+// write a gathered setting back through the setters.
 class VIVORU_API GeneralFeatureSetting : public FeatureSettingBase {
 public:
     // By layer in all three numbers, as a new feature.
@@ -27,13 +26,12 @@ public:
     std::unique_ptr<FeatureSettingBase> CopyObject() const override;
 
     std::int16_t GetColorNo() const { return m_colorNo; }
-    // Refuses numbers above 256.
+    // Refuses numbers above 256 but the unset marker.
     int SetColorNo(std::int16_t number);
     std::int16_t GetLineTypeNo() const { return m_lineTypeNo; }
-    // Refuses 0x7FFF.
     int SetLineTypeNo(std::int16_t number);
     std::int16_t GetLineWidthNo() const { return m_lineWidthNo; }
-    // Refuses numbers above 15.
+    // Refuses numbers above 15 but the unset marker.
     int SetLineWidthNo(std::int16_t number);
 
     bool IsColorNoDefined() const { return m_colorNo != kUnsetSettingNumber; }

@@ -100,22 +100,27 @@ TEST(GeneralSettingTest, DefaultsAndSetterRules) {
 
     EXPECT_EQ(setting.SetColorNo(256), 1);
     EXPECT_EQ(setting.SetColorNo(257), 0);
-    EXPECT_EQ(setting.SetColorNo(kUnset), 0);
     EXPECT_EQ(setting.GetColorNo(), 256);
     EXPECT_EQ(setting.SetColorNo(-1), 1);  // direct colour, as on a feature
 
     EXPECT_EQ(setting.SetLineTypeNo(32766), 1);
-    EXPECT_EQ(setting.SetLineTypeNo(kUnset), 0);
     EXPECT_EQ(setting.GetLineTypeNo(), 32766);
 
     EXPECT_EQ(setting.SetLineWidthNo(15), 1);
     EXPECT_EQ(setting.SetLineWidthNo(16), 0);
-    EXPECT_EQ(setting.SetLineWidthNo(kUnset), 0);
     EXPECT_EQ(setting.GetLineWidthNo(), 15);
     EXPECT_EQ(setting.SetLineWidthNo(-1), 1);  // direct width
 
     ExpectNumbers(setting, -1, 32766, -1);
     EXPECT_TRUE(setting.IsColorNoDefined());
+
+    // The setting pages write gathered settings back through the setters,
+    // so the unset marker is a value the setters take.
+    GeneralFeatureSetting gathered;
+    EXPECT_EQ(gathered.SetColorNo(kUnset), 1);
+    EXPECT_EQ(gathered.SetLineTypeNo(kUnset), 1);
+    EXPECT_EQ(gathered.SetLineWidthNo(kUnset), 1);
+    ExpectNumbers(gathered, kUnset, kUnset, kUnset);
 
     setting.SetUndefined();
     ExpectNumbers(setting, kUnset, kUnset, kUnset);
