@@ -7,8 +7,10 @@
 #include "core/vivoru/model/FeatureRecord.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/QK2FileVersion.h"
+#include "core/vivoru/model/QK2ProductVersion.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -363,7 +365,11 @@ public:
     // cleared, not modified) and message holds lines about repairs. Throws
     // CQK2ArchiveException and leaves the document unchanged on failure.
     void LoadFromArchive(QDataStream& stream, DrawViewInfo& views, QString& message);
+    // The version of the file last read (the format number it recorded).
     const QK2FileVersion& GetFileVersion() const { return m_fileVersion; }
+    // The program version written into every saved stream.
+    const QK2ProductVersion& GetProductVersion() const { return m_productVersion; }
+    void SetProductVersion(const QK2ProductVersion& version) { m_productVersion = version; }
 
     // Same records (ids, numbers, values, layers, drawings, positions),
     // tables, settings, styles, layouts, view slots and filter. The history
@@ -443,6 +449,13 @@ private:
     void ApplyDocumentValues(const std::shared_ptr<const DocumentValues>& values, int notify,
                              bool record = false);
 
+    void ReadSections(const std::map<std::uint32_t, QByteArray>& sections, DrawViewInfo& views,
+                      QString& message);
+    void ReadDrawings(const QByteArray& section, QString& message,
+                      const std::function<void(DocumentReader&, RecordId)>& claimId);
+    RecordId ChangeDrawingFeatureByNameIn(const std::vector<RecordId>& order, const QString& name) const;
+    void SwapModel(Draw2dDocument& other);
+
     void* m_owner = nullptr;
     void* m_notifyContext = nullptr;
     NotifyFunction m_notifyFunction = nullptr;
@@ -472,4 +485,5 @@ private:
     std::map<int, std::shared_ptr<const FeatureSettingStylesBase>> m_styles;
     std::array<std::shared_ptr<const ViewControlSetting>, kViewSlotCount> m_viewSlots;
     QK2FileVersion m_fileVersion;
+    QK2ProductVersion m_productVersion;
 };

@@ -1,0 +1,555 @@
+// Draw2dDocument: the document stream and the comparison of two documents.
+#include "core/vivoru/model/Draw2dDocument.h"
+
+#include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/io/ArchiveTags.h"
+#include "core/vivoru/io/CQK2ArchiveException.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
+#include "core/vivoru/model/DrawViewInfo.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/NotifyQueue.h"
+#include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/model/PartDrawing2dFeature.h"
+#include "core/vivoru/model/RecordTable.h"
+#include "core/vivoru/model/UndoManager.h"
+#include "core/vivoru/model/ViewControlSetting.h"
+#include "core/vivoru/selection/SelectionFilter.h"
+#include "core/vivoru/selection/SelectionManager.h"
+#include "core/vivoru/settings/FeatureSettingBase.h"
+#include "core/vivoru/settings/FeatureSettingStylesBase.h"
+#include "core/vivoru/settings/PlotSetting.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeatureTable.h"
+#include "core/vivoru/tables/LineWidthFeatureTable.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QtEndian>
+
+#include <map>
+#include <set>
+
+namespace {
+
+// The setting kinds in the order the stream keeps them.
+constexpr int kSettingKinds[] = {kSettingKindGeneral, kSettingKindPointMarker, kSettingKindText,
+                                 kSettingKindLead,    kSettingKindBalloon,     kSettingKindDimension,
+                                 kSettingKindHatch};
+
+// Sections every document stream has; others are skipped by their length.
+constexpr std::uint32_t kMandatorySections[] = {
+    ArchiveTags::kDocumentValues, ArchiveTags::kTables, ArchiveTags::kHatchPatterns, ArchiveTags::kLayers,
+    ArchiveTags::kSettings,       ArchiveTags::kComponents, ArchiveTags::kDrawings, ArchiveTags::kViews,
+    ArchiveTags::kSelectionFilter, ArchiveTags::kPlot};
+
+constexpr qint64 kReadChunk = 1 << 20;
+
+void AppendMessage(QString& message, const QString& line) {
+    if (!message.isEmpty()) {
+        message.append(QLatin1Char('\n'));
+    }
+    message.append(line);
+}
+
+[[noreturn]] void Corrupt() { throw CQK2ArchiveException(CQK2ArchiveException::kCorrupt); }
+
+// Reads exactly size bytes. The buffer grows only as data arrives, so a
+// damaged length cannot make the reader allocate more than the stream holds.
+QByteArray ReadExact(QDataStream& stream, std::uint64_t size) {
+    QByteArray bytes;
+    std::uint64_t done = 0;
+    while (done < size) {
+        const qint64 chunk = static_cast<qint64>(std::min<std::uint64_t>(size - done, kReadChunk));
+        bytes.resize(static_cast<qsizetype>(done) + chunk);
+        if (stream.readRawData(bytes.data() + done, static_cast<int>(chunk)) != chunk) {
+            Corrupt();
+        }
+        done += static_cast<std::uint64_t>(chunk);
+    }
+    return bytes;
+}
+
+std::uint32_t ReadWord(QDataStream& stream) { return qFromLittleEndian<std::uint32_t>(ReadExact(stream, 4).constData()); }
+
+std::uint64_t ReadLong(QDataStream& stream) {
+    return qFromLittleEndian<std::uint64_t>(ReadExact(stream, 8).constData());
+}
+
+void WriteDocumentValues(DocumentWriter& writer, const DocumentValues& v) {
+    for (const int value : {v.lengthUnitFormat, v.distancePrecision, v.angleUnitFormat, v.anglePrecision,
+                            v.paperLinePitchDisplayMode, v.paperLineWidthDisplayMode, v.partLinePitchDisplayMode,
+                            v.partLineWidthDisplayMode, v.lineCapMode, v.lineJoinMode, v.linkLineWidthOfFeature}) {
+        writer.WriteInt32(value);
+    }
+    writer.WriteDouble(v.standardLineWidth);
+    writer.WriteInt32(v.currentLayerId);
+}
+
+DocumentValues ReadDocumentValues(DocumentReader& reader) {
+    DocumentValues v;
+    for (int* value : {&v.lengthUnitFormat, &v.distancePrecision, &v.angleUnitFormat, &v.anglePrecision,
+                       &v.paperLinePitchDisplayMode, &v.paperLineWidthDisplayMode, &v.partLinePitchDisplayMode,
+                       &v.partLineWidthDisplayMode, &v.lineCapMode, &v.lineJoinMode, &v.linkLineWidthOfFeature}) {
+        *value = reader.ReadInt32();
+    }
+    v.standardLineWidth = reader.ReadDouble();
+    v.currentLayerId = reader.ReadInt32();
+    return v;
+}
+
+std::unique_ptr<DrawingFeatureBase> CreateDrawing(int type) {
+    switch (type) {
+        case kDrawingPaper:
+            return std::make_unique<Paper2dFeature>();
+        case kDrawingPart:
+            return std::make_unique<PartDrawing2dFeature>();
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+void Draw2dDocument::SaveToArchive(QDataStream& stream, const DrawViewInfo& views, std::uint32_t formatVersion) {
+    stream.setByteOrder(QDataStream::LittleEndian);
+    stream.setVersion(QDataStream::Qt_6_0);
+    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
+
+    DocumentWriter writer;
+    writer.WriteUInt32(ArchiveTags::kMagic);
+    writer.WriteUInt32(ArchiveTags::kCurrentFormatVersion);
+    {
+        DocumentWriter product;
+        m_productVersion.Write(product);
+        writer.WriteBytes(product.GetData());
+    }
+
+    writer.BeginSection(ArchiveTags::kDocumentValues);
+    writer.WriteInt32(m_nextId);
+    writer.WriteInt32(m_nextFeatureNo);
+    // Older format numbers cannot be produced: the number asked for is
+    // recorded, the layout is the current one.
+    writer.WriteUInt32(formatVersion == 0 ? ArchiveTags::kCurrentFormatVersion : formatVersion);
+    WriteDocumentValues(writer, *m_values);
+    writer.WriteInt32(m_activeDrawingId);
+    writer.WriteInt32(m_activeLayoutId);
+    writer.EndSection();
+
+    writer.BeginSection(ArchiveTags::kTables);
+    m_colors->Write(writer);
+    m_lineTypes->Write(writer);
+    m_lineWidths->Write(writer);
+    writer.EndSection();
+
+    writer.BeginSection(ArchiveTags::kHatchPatterns);
+    writer.WriteCount(0);
+    writer.EndSection();
+
+    writer.BeginSection(ArchiveTags::kLayers);
+    m_layers->Write(writer);
+    writer.EndSection();
+
+    writer.BeginSection(ArchiveTags::kSettings);
+    writer.WriteCount(std::size(kSettingKinds));
+    for (const int kind : kSettingKinds) {
+        writer.WriteInt32(kind);
+        m_settings.at(kind)->Write(writer);
+        m_styles.at(kind)->Write(writer);
+    }
+    writer.EndSection();
+
+    writer.BeginSection(ArchiveTags::kComponents);
+    writer.WriteCount(0);
+    writer.EndSection();
+
+    // Deleted records stay in memory for undo; the file holds live ones only.
+    writer.BeginSection(ArchiveTags::kDrawings);
+    writer.WriteCount(m_drawingOrder->size());
+    for (const RecordId id : *m_drawingOrder) {
+        const DrawingFeatureBase* drawing = FindDrawingObject(id);
+        writer.WriteInt32(drawing->GetDrawingType());
+        drawing->Write(writer);
+        writer.WriteCount(static_cast<std::size_t>(drawing->GetFeatureCount()));
+        for (const RecordId recordId : drawing->GetFeatureRecordIDList()) {
+            const StoredFeatureRecord* record = m_records->Find(recordId);
+            if (record != nullptr && record->info.IsDeleted() == 0) {
+                writer.WriteFeature(*record->value);
+            }
+        }
+    }
+    writer.EndSection();
+
+    writer.BeginSection(ArchiveTags::kViews);
+    for (const auto& slot : m_viewSlots) {
+        slot->Write(writer);
+    }
+    writer.WriteInt32(m_viewSlotCurrent);
+    views.Write(writer);
+    writer.EndSection();
+
+    writer.BeginSection(ArchiveTags::kSelectionFilter);
+    m_selectionFilter->Write(writer);
+    writer.EndSection();
+
+    writer.BeginSection(ArchiveTags::kPlot);
+    m_plotSetting->Write(writer);
+    writer.EndSection();
+
+    writer.BeginSection(ArchiveTags::kEnd);
+    writer.EndSection();
+
+    const QByteArray& data = writer.GetData();
+    if (stream.writeRawData(data.constData(), static_cast<int>(data.size())) != data.size()) {
+        throw std::runtime_error("Draw2dDocument: the document stream could not be written");
+    }
+}
+
+void Draw2dDocument::LoadFromArchive(QDataStream& stream, DrawViewInfo& views, QString& message) {
+    stream.setByteOrder(QDataStream::LittleEndian);
+    stream.setVersion(QDataStream::Qt_6_0);
+    stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
+
+    std::uint32_t magic = 0;
+    try {
+        magic = ReadWord(stream);
+    } catch (const CQK2ArchiveException&) {
+        throw CQK2ArchiveException(CQK2ArchiveException::kNotDocument);
+    }
+    if (magic != ArchiveTags::kMagic) {
+        throw CQK2ArchiveException(CQK2ArchiveException::kNotDocument);
+    }
+    const std::uint32_t format = ReadWord(stream);
+    if (format == 0) {
+        Corrupt();
+    }
+    if (format > ArchiveTags::kCurrentFormatVersion) {
+        throw CQK2ArchiveException(CQK2ArchiveException::kNewerVersion);
+    }
+    const std::uint32_t productSize = ReadWord(stream);
+    if (productSize > (1u << 20)) {
+        Corrupt();
+    }
+    const QByteArray productBytes = ReadExact(stream, productSize);
+
+    std::map<std::uint32_t, QByteArray> sections;
+    for (;;) {
+        const std::uint32_t tag = ReadWord(stream);
+        const std::uint64_t length = ReadLong(stream);
+        QByteArray payload = ReadExact(stream, length);
+        if (tag == ArchiveTags::kEnd) {
+            break;
+        }
+        if (std::find(std::begin(kMandatorySections), std::end(kMandatorySections), tag) ==
+            std::end(kMandatorySections)) {
+            continue;  // a section of a later version of this format
+        }
+        if (!sections.emplace(tag, std::move(payload)).second) {
+            Corrupt();
+        }
+    }
+    for (const std::uint32_t tag : kMandatorySections) {
+        if (sections.count(tag) == 0) {
+            Corrupt();
+        }
+    }
+
+    QString repairs;
+    DrawViewInfo readViews;
+    Draw2dDocument loaded;
+    {
+        DocumentReader product(productBytes, &repairs);
+        loaded.m_productVersion.Read(product);
+        product.ExpectEnd();
+    }
+    loaded.ReadSections(sections, readViews, repairs);
+
+    SwapModel(loaded);
+    views = readViews;
+    message = repairs;
+    m_notify->Discard();
+    NotifySimple(NotifyKind::kLayer, NotifySubKind::kLayerTableReplaced, 0, 1);
+    NotifyRedraw(kNoRecord, TqGeBndBox2d(), 1);
+}
+
+void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sections, DrawViewInfo& views,
+                                  QString& message) {
+    ResetModel();
+    std::set<RecordId> ids;
+    const auto claimId = [&ids](DocumentReader& reader, RecordId id) {
+        reader.Require(id > 0 && ids.insert(id).second);
+    };
+
+    std::uint32_t recordedFormat = 0;
+    RecordId activeDrawing = kNoRecord;
+    RecordId activeLayout = kNoRecord;
+    {
+        DocumentReader reader(sections.at(ArchiveTags::kDocumentValues), &message);
+        m_nextId = reader.ReadInt32();
+        m_nextFeatureNo = reader.ReadInt32();
+        recordedFormat = reader.ReadUInt32();
+        const DocumentValues values = ReadDocumentValues(reader);
+        reader.Require(IsValidDocumentValues(values));
+        m_values = std::make_shared<const DocumentValues>(values);
+        activeDrawing = reader.ReadInt32();
+        activeLayout = reader.ReadInt32();
+        reader.ExpectEnd();
+    }
+    {
+        DocumentReader reader(sections.at(ArchiveTags::kTables), &message);
+        auto colors = std::make_shared<ColorFeatureTable>();
+        colors->Read(reader);
+        auto lineTypes = std::make_shared<LineTypeFeatureTable>();
+        lineTypes->Read(reader);
+        auto lineWidths = std::make_shared<LineWidthFeatureTable>();
+        lineWidths->Read(reader);
+        reader.ExpectEnd();
+        m_colors = colors;
+        m_lineTypes = lineTypes;
+        m_lineWidths = lineWidths;
+    }
+    {
+        DocumentReader reader(sections.at(ArchiveTags::kHatchPatterns), &message);
+        reader.Require(reader.ReadCount(1) == 0);
+        reader.ExpectEnd();
+    }
+    {
+        DocumentReader reader(sections.at(ArchiveTags::kLayers), &message);
+        auto layers = std::make_shared<LayerFeatureTable>();
+        layers->Read(reader);
+        reader.ExpectEnd();
+        for (int i = 0; i < layers->GetLayerFeatureCount(); ++i) {
+            claimId(reader, layers->GetLayerID(i));
+        }
+        m_layers = layers;
+    }
+    if (m_values->currentLayerId != kNoRecord &&
+        (!m_layers->IsExistLayerID(m_values->currentLayerId) || m_layers->IsGroup(m_values->currentLayerId))) {
+        DocumentValues values = *m_values;
+        values.currentLayerId = kNoRecord;
+        m_values = std::make_shared<const DocumentValues>(values);
+        AppendMessage(message, QStringLiteral("The current layer did not exist; no layer is current."));
+    }
+    {
+        DocumentReader reader(sections.at(ArchiveTags::kSettings), &message);
+        reader.Require(reader.ReadCount(1) == std::size(kSettingKinds));
+        for (const int kind : kSettingKinds) {
+            reader.Require(reader.ReadInt32() == kind);
+            std::unique_ptr<FeatureSettingBase> setting = m_settings.at(kind)->CopyObject();
+            setting->Read(reader);
+            std::unique_ptr<FeatureSettingStylesBase> styles = m_styles.at(kind)->CopyObject();
+            styles->Read(reader);
+            m_settings[kind] = std::move(setting);
+            m_styles[kind] = std::move(styles);
+        }
+        reader.ExpectEnd();
+    }
+    {
+        DocumentReader reader(sections.at(ArchiveTags::kComponents), &message);
+        reader.Require(reader.ReadCount(1) == 0);
+        reader.ExpectEnd();
+    }
+    ReadDrawings(sections.at(ArchiveTags::kDrawings), message, claimId);
+    {
+        DocumentReader reader(sections.at(ArchiveTags::kViews), &message);
+        for (auto& slot : m_viewSlots) {
+            auto read = std::make_shared<ViewControlSetting>();
+            read->Read(reader);
+            slot = std::move(read);
+        }
+        m_viewSlotCurrent = reader.ReadInt32();
+        views.Read(reader);
+        reader.ExpectEnd();
+    }
+    {
+        DocumentReader reader(sections.at(ArchiveTags::kSelectionFilter), &message);
+        auto filter = std::make_shared<SelectionFilter>();
+        filter->Read(reader);
+        reader.ExpectEnd();
+        m_selectionFilter = filter;
+    }
+    {
+        DocumentReader reader(sections.at(ArchiveTags::kPlot), &message);
+        auto plot = std::make_shared<PlotSetting>();
+        plot->Read(reader);
+        reader.ExpectEnd();
+        m_plotSetting = plot;
+    }
+
+    // The counters must stay ahead of everything read, or a new record would
+    // take an id that is in use.
+    const RecordId maxId = ids.empty() ? 0 : *ids.rbegin();
+    if (m_nextId <= maxId) {
+        m_nextId = maxId + 1;
+    }
+    std::int32_t maxNumber = 0;
+    m_records->ForEach([&](RecordId, const StoredFeatureRecord& record) {
+        maxNumber = std::max(maxNumber, record.info.GetFeatureNo());
+    });
+    if (m_nextFeatureNo <= maxNumber) {
+        m_nextFeatureNo = maxNumber + 1;
+    }
+    m_fileVersion = QK2FileVersion(QString(), recordedFormat >> 16, recordedFormat & 0xFFFF);
+
+    if (activeDrawing <= 0 || m_drawings.count(activeDrawing) == 0 ||
+        ActivateDrawingFeature(activeDrawing, activeLayout, 0) == 0) {
+        ActivateFirstDrawing(0);
+    }
+    m_notify->Discard();
+    m_undo->Clear();
+    m_undo->SetModified(false);
+}
+
+void Draw2dDocument::ReadDrawings(const QByteArray& section, QString& message,
+                                  const std::function<void(DocumentReader&, RecordId)>& claimId) {
+    DocumentReader reader(section, &message);
+    const std::size_t count = reader.ReadCount(8);
+    std::vector<RecordId> order;
+    bool hasPaper = false;
+    m_drawings.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::unique_ptr<DrawingFeatureBase> drawing = CreateDrawing(reader.ReadInt32());
+        reader.Require(drawing != nullptr);
+        drawing->Read(reader);
+        const RecordId drawingId = drawing->GetDrawingID();
+        claimId(reader, drawingId);
+        reader.Require(ChangeDrawingFeatureByNameIn(order, drawing->GetDrawingName()) == kNoRecord);
+        for (int k = 0; k < drawing->GetPartLayoutCount(); ++k) {
+            const PartDrawingLayout* layout = drawing->GetPartLayout(k);
+            // A paper's own layout shares nothing with other ids but is an id.
+            claimId(reader, layout->GetLayoutID());
+        }
+        hasPaper |= drawing->IsPaperFeature();
+        const std::size_t records = reader.ReadCount(16);
+        DrawingFeatureBase& target = *drawing;
+        m_drawings.emplace(drawingId, std::move(drawing));
+        order.push_back(drawingId);
+        for (std::size_t r = 0; r < records; ++r) {
+            std::unique_ptr<Feature2dBase> feature = reader.ReadFeature();
+            const RecordId id = feature->GetRecordID();
+            claimId(reader, id);
+            const RecordId layer = feature->GetLayerID();
+            if (!m_layers->IsExistLayerID(layer) || m_layers->IsGroup(layer)) {
+                feature->SetLayerID(m_values->currentLayerId);
+                reader.AddMessage(QStringLiteral("Feature %1 was on a missing layer; it was moved to the current layer.")
+                                      .arg(feature->GetFeatureNo()));
+            }
+            StoredFeatureRecord& record = m_records->Create(id);
+            record.value = std::shared_ptr<const Feature2dBase>(std::move(feature));
+            record.info = FeatureRecordInfo(drawingId, record.value->GetLayerID(), target.GetFeatureListSize(),
+                                            record.value->GetFeatureNo());
+            RefreshRecordBox(record);
+            target.AppendFeatureRecordID(id);
+        }
+    }
+    reader.ExpectEnd();
+    reader.Require(hasPaper);
+    m_drawingOrder = std::make_shared<const std::vector<RecordId>>(order);
+
+    // Layouts must show a part drawing of this document.
+    for (const RecordId id : order) {
+        DrawingFeatureBase* paper = FindDrawingObject(id);
+        std::vector<RecordId> dangling;
+        for (int k = 0; k < paper->GetPartLayoutCount(); ++k) {
+            const PartDrawingLayout* layout = paper->GetPartLayout(k);
+            const DrawingFeatureBase* shown = FindDrawingObject(layout->GetDrawingID());
+            const bool self = layout->IsSelfPartLayout() && paper->IsPaperFeature();
+            if (!self && (shown == nullptr || !shown->IsPartFeature() || layout->GetPaperID() != id)) {
+                dangling.push_back(layout->GetLayoutID());
+            }
+        }
+        for (const RecordId layoutId : dangling) {
+            paper->RemovePartLayout(layoutId);
+            reader.AddMessage(QStringLiteral("A part layout on \"%1\" showed no part drawing; it was removed.")
+                                  .arg(paper->GetDrawingName()));
+        }
+        reader.Require(!paper->IsPaperFeature() || paper->GetSelfPartLayoutID() != kNoRecord);
+    }
+}
+
+RecordId Draw2dDocument::ChangeDrawingFeatureByNameIn(const std::vector<RecordId>& order,
+                                                      const QString& name) const {
+    for (const RecordId id : order) {
+        if (FindDrawingObject(id)->GetDrawingName().compare(name, Qt::CaseInsensitive) == 0) {
+            return id;
+        }
+    }
+    return kNoRecord;
+}
+
+void Draw2dDocument::SwapModel(Draw2dDocument& other) {
+    std::swap(m_nextId, other.m_nextId);
+    std::swap(m_nextFeatureNo, other.m_nextFeatureNo);
+    std::swap(m_activeDrawingId, other.m_activeDrawingId);
+    std::swap(m_activeLayoutId, other.m_activeLayoutId);
+    std::swap(m_viewSlotCurrent, other.m_viewSlotCurrent);
+    std::swap(m_records, other.m_records);
+    std::swap(m_undo, other.m_undo);
+    std::swap(m_selection, other.m_selection);
+    std::swap(m_drawings, other.m_drawings);
+    std::swap(m_drawingOrder, other.m_drawingOrder);
+    std::swap(m_layers, other.m_layers);
+    std::swap(m_colors, other.m_colors);
+    std::swap(m_lineTypes, other.m_lineTypes);
+    std::swap(m_lineWidths, other.m_lineWidths);
+    std::swap(m_values, other.m_values);
+    std::swap(m_selectionFilter, other.m_selectionFilter);
+    std::swap(m_plotSetting, other.m_plotSetting);
+    std::swap(m_settings, other.m_settings);
+    std::swap(m_styles, other.m_styles);
+    std::swap(m_viewSlots, other.m_viewSlots);
+    std::swap(m_fileVersion, other.m_fileVersion);
+    std::swap(m_productVersion, other.m_productVersion);
+}
+
+bool Draw2dDocument::IsEqual(const Draw2dDocument& other) const {
+    if (m_nextId != other.m_nextId || m_nextFeatureNo != other.m_nextFeatureNo ||
+        *m_drawingOrder != *other.m_drawingOrder || !(*m_layers == *other.m_layers) ||
+        !(*m_colors == *other.m_colors) || !(*m_lineTypes == *other.m_lineTypes) ||
+        !(*m_lineWidths == *other.m_lineWidths) || !(*m_values == *other.m_values) ||
+        !(*m_selectionFilter == *other.m_selectionFilter) || !(*m_plotSetting == *other.m_plotSetting) ||
+        m_viewSlotCurrent != other.m_viewSlotCurrent) {
+        return false;
+    }
+    for (std::size_t i = 0; i < m_viewSlots.size(); ++i) {
+        if (!(*m_viewSlots[i] == *other.m_viewSlots[i])) {
+            return false;
+        }
+    }
+    for (const int kind : kSettingKinds) {
+        if (!m_settings.at(kind)->IsEqual(*other.m_settings.at(kind)) ||
+            !m_styles.at(kind)->IsEqual(*other.m_styles.at(kind))) {
+            return false;
+        }
+    }
+    for (const RecordId id : *m_drawingOrder) {
+        const DrawingFeatureBase* a = FindDrawingObject(id);
+        const DrawingFeatureBase* b = other.FindDrawingObject(id);
+        if (b == nullptr || !a->IsEqualDrawing(*b)) {
+            return false;
+        }
+        std::vector<RecordId> liveA;
+        std::vector<RecordId> liveB;
+        for (RecordId r = GetNextFeatureRecordID(id, kNoRecord, 0); r != kNoRecord;
+             r = GetNextFeatureRecordID(id, r, 0)) {
+            liveA.push_back(r);
+        }
+        for (RecordId r = other.GetNextFeatureRecordID(id, kNoRecord, 0); r != kNoRecord;
+             r = other.GetNextFeatureRecordID(id, r, 0)) {
+            liveB.push_back(r);
+        }
+        if (liveA != liveB) {
+            return false;
+        }
+        for (const RecordId r : liveA) {
+            const Feature2dBase* fa = GetFeature(r);
+            const Feature2dBase* fb = other.GetFeature(r);
+            if (fa->GetFeatureNo() != fb->GetFeatureNo() || !fa->IsEqual(*fb, 0.0) ||
+                GetFeatureLayerID(r) != other.GetFeatureLayerID(r)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
