@@ -6,6 +6,10 @@ std::unique_ptr<FeatureSettingStylesBase> GeneralFeatureSettingStyles::CopyObjec
     return std::make_unique<GeneralFeatureSettingStyles>(*this);
 }
 
+std::unique_ptr<FeatureSettingBase> GeneralFeatureSettingStyles::CreateSetting() const {
+    return std::make_unique<GeneralFeatureSetting>();
+}
+
 // The base stores only settings of the class this set names.
 const GeneralFeatureSetting* GeneralFeatureSettingStyles::GetGeneralSettingStyle(
     const QString& name) const {

@@ -23,4 +23,7 @@ public:
     const GeneralFeatureSetting* GetGeneralSettingStyle(const QString& name) const;
     // std::out_of_range unless 0 <= index < count.
     const GeneralFeatureSetting& GetGeneralSettingStyleAt(int index) const;
+
+protected:
+    std::unique_ptr<FeatureSettingBase> CreateSetting() const override;
 };

@@ -81,6 +81,11 @@ public:
     std::unique_ptr<FeatureSettingStylesBase> CopyObject() const override {
         return std::make_unique<SizeSettingStyles>(*this);
     }
+
+protected:
+    std::unique_ptr<FeatureSettingBase> CreateSetting() const override {
+        return std::make_unique<SizeSetting>();
+    }
 };
 
 }  // namespace
