@@ -21,6 +21,17 @@ TqGeDir2d TqGeDir2d::FromAngle(double radians) {
     return TqGeDir2d(std::cos(radians), std::sin(radians));
 }
 
+TqGeDir2d TqGeDir2d::FromUnitCoord(double dx, double dy) {
+    constexpr double kUnitTolerance = 1e-9;
+    const double length = std::hypot(dx, dy);
+    if (!std::isfinite(length) || std::fabs(length - 1.0) > kUnitTolerance) {
+        throw std::out_of_range("TqGeDir2d from a vector that is not a unit vector");
+    }
+    TqGeDir2d direction;
+    direction.m_xy.SetCoord(dx, dy);
+    return direction;
+}
+
 void TqGeDir2d::SetCoord(double dx, double dy) {
     const double length = std::hypot(dx, dy);
     if (!(length > TqGe::Resolution()) || !std::isfinite(length)) {

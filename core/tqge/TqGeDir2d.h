@@ -15,6 +15,11 @@ public:
     explicit TqGeDir2d(const TqGeXY& xy);
     // The direction at an angle (radians) from the X axis.
     static TqGeDir2d FromAngle(double radians);
+    // Coordinates that already form a unit vector (length within 1e-9 of 1),
+    // kept bit for bit: normalising again could move the last bits, so a
+    // direction read back from a file would differ from the one written.
+    // Throws std::out_of_range for any other vector.
+    static TqGeDir2d FromUnitCoord(double dx, double dy);
 
     constexpr double X() const { return m_xy.X(); }
     constexpr double Y() const { return m_xy.Y(); }

@@ -2,6 +2,8 @@
 
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeArc2d.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 #include <cmath>
 
@@ -75,4 +77,16 @@ bool Arc2dFeature::Transform(const TqGeGTrsf2d& transform, double) {
         TurnSweep(parts.rotation);
     }
     return true;
+}
+
+void Arc2dFeature::Write(DocumentWriter& writer) const {
+    WriteCentre(writer);
+    writer.WriteDouble(m_radius);
+    WriteSweep(writer);
+}
+
+void Arc2dFeature::Read(DocumentReader& reader) {
+    ReadCentre(reader);
+    m_radius = ReadRadius(reader);
+    ReadSweep(reader);
 }

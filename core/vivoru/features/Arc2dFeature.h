@@ -36,6 +36,8 @@ public:
     void GetFeaturePoints(TqArrayOfGePnt2d& points) const override;
     // Similarity maps only, as for circles; a mirror reverses the direction.
     bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) override;
+    void Write(DocumentWriter& writer) const override;
+    void Read(DocumentReader& reader) override;
 
 private:
     TqGePnt2d GetPolarPoint(double degrees) const;

@@ -2,6 +2,8 @@
 
 #include "core/tqge/TqGe.h"
 #include "core/vivoru/features/FeatureMath.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 #include <cmath>
 
@@ -50,4 +52,17 @@ void ArcSweep::MirrorSweep(double axisDegrees) {
     m_startAngle = TqGe::CorrectAngle(axisDegrees - m_startAngle);
     m_endAngle = TqGe::CorrectAngle(axisDegrees - m_endAngle);
     m_direction = m_direction == kArcCounterClockwise ? kArcClockwise : kArcCounterClockwise;
+}
+
+void ArcSweep::WriteSweep(DocumentWriter& writer) const {
+    writer.WriteDouble(m_startAngle);
+    writer.WriteDouble(m_endAngle);
+    writer.WriteInt32(m_direction);
+}
+
+void ArcSweep::ReadSweep(DocumentReader& reader) {
+    const double start = reader.ReadDouble();
+    const double end = reader.ReadDouble();
+    reader.Require(SetSweepAngles(start, end) == 1);
+    reader.Require(SetDirection(reader.ReadInt32()) == 1);
 }

@@ -2,6 +2,9 @@
 
 #include "core/vivoru/ViVoruExport.h"
 
+class DocumentReader;
+class DocumentWriter;
+
 // Directions of arcs and elliptic arcs. TqGe's sense runs the other way
 // round (1 counter-clockwise).
 constexpr int kArcCounterClockwise = 0;
@@ -33,6 +36,10 @@ protected:
     int SetSweepAngles(double startDegrees, double endDegrees);
     void CopySweep(const ArcSweep& other) { *this = other; }
     bool IsSweepEqual(const ArcSweep& other, double tolerance) const;
+    // Angles and direction in the document stream; Read refuses what
+    // SetSweepAngles and SetDirection refuse.
+    void WriteSweep(DocumentWriter& writer) const;
+    void ReadSweep(DocumentReader& reader);
     // TqGe's sense flag for the direction.
     int GetGeSense() const { return m_direction == kArcCounterClockwise ? 1 : 0; }
     // Adds rotationDegrees to both angles.

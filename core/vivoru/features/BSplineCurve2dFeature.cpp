@@ -3,6 +3,8 @@
 #include "core/tqge/TqGeBSplineCurve2d.h"
 #include "core/tqge/TqGeGTrsf2d.h"
 #include "core/vivoru/features/FeatureMath.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -180,4 +182,39 @@ bool BSplineCurve2dFeature::Transform(const TqGeGTrsf2d& transform, double) {
     }
     m_points = mapped;
     return true;
+}
+
+void BSplineCurve2dFeature::Write(DocumentWriter& writer) const {
+    writer.WritePoints(m_points);
+    writer.WriteInt32(m_degree);
+    writer.WriteBool(m_closed);
+    writer.WriteCount(m_knots.size());
+    for (std::size_t i = 0; i < m_knots.size(); ++i) {
+        writer.WriteDouble(m_knots[i]);
+        writer.WriteInt32(m_multiplicities[i]);
+    }
+}
+
+// The knots come last: setting the points, degree or closed flag drops them.
+void BSplineCurve2dFeature::Read(DocumentReader& reader) {
+    TqArrayOfGePnt2d points;
+    reader.ReadPoints(points);
+    reader.Require(SetPointArray(points) == 1);
+    reader.Require(SetDegree(reader.ReadInt32()) == 1);
+    SetClosed(reader.ReadBool());
+    ClearKnots();
+    // A knot and its multiplicity: 12 bytes.
+    const std::size_t count = reader.ReadCount(12, DocumentReader::kMaxPoints);
+    if (count == 0) {
+        return;
+    }
+    std::vector<double> knots;
+    std::vector<int> multiplicities;
+    knots.reserve(count);
+    multiplicities.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        knots.push_back(reader.ReadDouble());
+        multiplicities.push_back(reader.ReadInt32());
+    }
+    reader.Require(SetKnots(knots, multiplicities) == 1);
 }

@@ -68,6 +68,8 @@ public:
     // Maps the control points (a B-spline follows any affine map of them);
     // false (unchanged) when a point would not be finite.
     bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) override;
+    void Write(DocumentWriter& writer) const override;
+    void Read(DocumentReader& reader) override;
 
 private:
     TqArrayOfGePnt2d m_points;

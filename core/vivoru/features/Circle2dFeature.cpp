@@ -3,6 +3,8 @@
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeCircle2d.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 #include <cmath>
 
@@ -65,4 +67,14 @@ void Circle2dFeature::GetFeaturePoints(TqArrayOfGePnt2d& points) const {
 bool Circle2dFeature::Transform(const TqGeGTrsf2d& transform, double) {
     SimilarityParts parts;
     return TransformCircular(transform, m_radius, parts);
+}
+
+void Circle2dFeature::Write(DocumentWriter& writer) const {
+    WriteCentre(writer);
+    writer.WriteDouble(m_radius);
+}
+
+void Circle2dFeature::Read(DocumentReader& reader) {
+    ReadCentre(reader);
+    m_radius = ReadRadius(reader);
 }

@@ -29,6 +29,8 @@ public:
     // translation); any other map, or a radius scaled out of range, answers
     // false and leaves the circle unchanged.
     bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) override;
+    void Write(DocumentWriter& writer) const override;
+    void Read(DocumentReader& reader) override;
 
 private:
     double m_radius = 1.0;

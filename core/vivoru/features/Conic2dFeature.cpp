@@ -3,6 +3,8 @@
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeGTrsf2d.h"
 #include "core/vivoru/features/FeatureMath.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 #include <cmath>
 
@@ -69,4 +71,18 @@ bool Conic2dFeature::DecomposeSimilarity(const TqGeGTrsf2d& transform, double& s
     rotationDegrees = TqGe::CorrectAngle(std::atan2(c, a) / TqGe::kDegToRad);
     mirrored = negative;
     return true;
+}
+
+void Conic2dFeature::WriteCentre(DocumentWriter& writer) const {
+    writer.WritePoint(m_centre);
+}
+
+void Conic2dFeature::ReadCentre(DocumentReader& reader) {
+    reader.Require(SetCenterPoint(reader.ReadPoint()) == 1);
+}
+
+double Conic2dFeature::ReadRadius(DocumentReader& reader) {
+    const double radius = reader.ReadDouble();
+    reader.Require(IsValidRadius(radius));
+    return radius;
 }

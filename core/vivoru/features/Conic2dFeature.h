@@ -38,6 +38,11 @@ protected:
 
     // Stores the radius into slot when valid; answers 1, or 0 (unchanged).
     static int StoreRadius(double& slot, double radius);
+    // The centre in the document stream.
+    void WriteCentre(DocumentWriter& writer) const;
+    void ReadCentre(DocumentReader& reader);
+    // A radius the kind's setters would take, or CQK2ArchiveException.
+    static double ReadRadius(DocumentReader& reader);
     // Fills parts without changing the feature; false when the map is not a
     // similarity or sends the centre out of range.
     bool SplitSimilarity(const TqGeGTrsf2d& transform, SimilarityParts& parts) const;

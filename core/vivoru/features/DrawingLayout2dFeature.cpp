@@ -1,4 +1,6 @@
 #include "core/vivoru/features/DrawingLayout2dFeature.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 int DrawingLayout2dFeature::Copy(const Feature2dBase* source, std::uint16_t flags) {
     if (Feature2dBase::Copy(source, flags) == 0) {
@@ -33,4 +35,14 @@ void DrawingLayout2dFeature::GetFeaturePoints(TqArrayOfGePnt2d& points) const {
 bool DrawingLayout2dFeature::Transform(const TqGeGTrsf2d&, double) {
     // Moving the frame moves the layout; the document does that.
     return true;
+}
+
+void DrawingLayout2dFeature::Write(DocumentWriter& writer) const {
+    writer.WriteInt32(m_layoutId);
+}
+
+void DrawingLayout2dFeature::Read(DocumentReader& reader) {
+    const RecordId layoutId = reader.ReadInt32();
+    reader.Require(layoutId > 0);
+    m_layoutId = layoutId;
 }

@@ -25,6 +25,8 @@ public:
     bool GetBox(TqGeBndBox2d& box) const override;
     void GetFeaturePoints(TqArrayOfGePnt2d& points) const override;
     bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) override;
+    void Write(DocumentWriter& writer) const override;
+    void Read(DocumentReader& reader) override;
 
 private:
     RecordId m_layoutId = kNoRecord;

@@ -47,3 +47,11 @@ bool Ellipse2dFeature::Transform(const TqGeGTrsf2d& transform, double) {
     bool mirrored = false;
     return TransformEllipse(transform, mirrored);
 }
+
+void Ellipse2dFeature::Write(DocumentWriter& writer) const {
+    WriteEllipse(writer);
+}
+
+void Ellipse2dFeature::Read(DocumentReader& reader) {
+    ReadEllipse(reader);
+}

@@ -68,3 +68,13 @@ bool EllipseArc2dFeature::Transform(const TqGeGTrsf2d& transform, double) {
     }
     return true;
 }
+
+void EllipseArc2dFeature::Write(DocumentWriter& writer) const {
+    WriteEllipse(writer);
+    WriteSweep(writer);
+}
+
+void EllipseArc2dFeature::Read(DocumentReader& reader) {
+    ReadEllipse(reader);
+    ReadSweep(reader);
+}

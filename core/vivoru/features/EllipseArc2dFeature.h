@@ -34,4 +34,6 @@ public:
     void GetFeaturePoints(TqArrayOfGePnt2d& points) const override;
     // Similarity maps only; a mirror reverses the direction.
     bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) override;
+    void Write(DocumentWriter& writer) const override;
+    void Read(DocumentReader& reader) override;
 };

@@ -3,6 +3,8 @@
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeEllipse2d.h"
 #include "core/vivoru/features/FeatureMath.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,4 +79,20 @@ bool EllipseBase2dFeature::TransformEllipse(const TqGeGTrsf2d& transform, bool& 
         TqGe::CorrectAngle(parts.mirrored ? parts.rotation - m_angle : parts.rotation + m_angle);
     mirrored = parts.mirrored;
     return true;
+}
+
+void EllipseBase2dFeature::WriteEllipse(DocumentWriter& writer) const {
+    WriteCentre(writer);
+    writer.WriteDouble(m_majorRadius);
+    writer.WriteDouble(m_minorRadius);
+    writer.WriteDouble(m_angle);
+}
+
+// The radii are taken in their stored roles: the single-radius setters do
+// not reorder them either.
+void EllipseBase2dFeature::ReadEllipse(DocumentReader& reader) {
+    ReadCentre(reader);
+    m_majorRadius = ReadRadius(reader);
+    m_minorRadius = ReadRadius(reader);
+    reader.Require(SetAngle(reader.ReadDouble()) == 1);
 }

@@ -39,6 +39,9 @@ protected:
     // Becomes the circle: both radii the radius, rotation 0.
     void CopyCircle(const TqGePnt2d& centre, double radius);
     bool IsEllipseEqual(const EllipseBase2dFeature& other, double tolerance) const;
+    // Centre, radii and rotation in the document stream.
+    void WriteEllipse(DocumentWriter& writer) const;
+    void ReadEllipse(DocumentReader& reader);
     // Maps the centre, radii and rotation by a similarity map and tells
     // whether it mirrored; false (unchanged) for any other map or radii
     // scaled out of range.

@@ -123,7 +123,3 @@ void Feature2dBase::OnAfterUpdateRecord(Draw2dDocument*, DrawingFeatureBase*, Re
 void Feature2dBase::OnBeforeDeleteRecord(Draw2dDocument*, DrawingFeatureBase*, RecordId) {}
 
 void Feature2dBase::OnRestoreRecord(Draw2dDocument*, DrawingFeatureBase*, RecordId) {}
-
-void Feature2dBase::Write(DocumentWriter&) const {}
-
-void Feature2dBase::Read(DocumentReader&) {}

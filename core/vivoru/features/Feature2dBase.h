@@ -97,9 +97,10 @@ public:
 
     // The kind's own payload in the document stream (the base values and
     // attributes are written by DocumentWriter::WriteFeature). Read throws
-    // CQK2ArchiveException on values the kind's setters refuse.
-    virtual void Write(DocumentWriter& writer) const;
-    virtual void Read(DocumentReader& reader);
+    // CQK2ArchiveException on values the kind's setters refuse, so a feature
+    // read back is always one the setters could have built.
+    virtual void Write(DocumentWriter& writer) const = 0;
+    virtual void Read(DocumentReader& reader) = 0;
 
     // Hooks of the document's record changes; the defaults allow and do nothing.
     virtual int OnBeforeAddRecord(Draw2dDocument* document);

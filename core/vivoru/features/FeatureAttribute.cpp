@@ -61,6 +61,16 @@ int FeatureAttribute::AddAttribute(const QString& name, const QString& value, in
     return GetAttributeCount() - 1;
 }
 
+int FeatureAttribute::SetNextAttributeId(std::int32_t id) {
+    for (const FeatureAttributeItem& item : m_items) {
+        if (item.GetId() >= id) {
+            return 0;
+        }
+    }
+    m_nextId = id;
+    return 1;
+}
+
 bool FeatureAttribute::SetAttributeValue(const QString& name, const QString& value) {
     FeatureAttributeItem* item = GetAttributeItem(name);
     if (item == nullptr) {

@@ -34,6 +34,12 @@ public:
     bool RemoveAttribute(const QString& name);
     void RemoveAllAttributes() { m_items.clear(); }
 
+    // The id the next added item gets. Readers restore it with the item ids so
+    // that an id is never handed out twice over a save and load.
+    std::int32_t GetNextAttributeId() const { return m_nextId; }
+    // Refuses (0) an id not above every item's id.
+    int SetNextAttributeId(std::int32_t id);
+
     std::uint32_t GetFlag() const { return m_flag; }
     void SetFlag(std::uint32_t flag) { m_flag = flag; }
 

@@ -3,6 +3,8 @@
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeGTrsf2d.h"
 #include "core/vivoru/features/FeatureMath.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 #include <cmath>
 
@@ -77,4 +79,15 @@ void Line2dFeature::GetFeaturePoints(TqArrayOfGePnt2d& points) const {
 
 bool Line2dFeature::Transform(const TqGeGTrsf2d& transform, double) {
     return SetPoint(transform.Transform(m_start), transform.Transform(m_end)) != 0;
+}
+
+void Line2dFeature::Write(DocumentWriter& writer) const {
+    writer.WritePoint(m_start);
+    writer.WritePoint(m_end);
+}
+
+void Line2dFeature::Read(DocumentReader& reader) {
+    const TqGePnt2d start = reader.ReadPoint();
+    const TqGePnt2d end = reader.ReadPoint();
+    reader.Require(SetPoint(start, end) == 1);
 }

@@ -30,6 +30,8 @@ public:
     void GetFeaturePoints(TqArrayOfGePnt2d& points) const override;
     // False (unchanged) when the map brings the ends together.
     bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) override;
+    void Write(DocumentWriter& writer) const override;
+    void Read(DocumentReader& reader) override;
 
 private:
     TqGePnt2d m_start;

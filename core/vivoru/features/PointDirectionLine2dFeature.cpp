@@ -3,10 +3,16 @@
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeGTrsf2d.h"
 #include "core/vivoru/features/FeatureMath.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 #include <cmath>
 
 namespace {
+
+// How far from 1 a stored direction's length may be after rounding; as
+// TqGeDir2d::FromUnitCoord takes it.
+constexpr double kStoredUnitTolerance = 1e-9;
 
 bool IsDirection(const TqGeVec2d& vector) {
     const double length = vector.Magnitude();
@@ -84,4 +90,21 @@ bool PointDirectionLine2dFeature::Transform(const TqGeGTrsf2d& transform, double
     m_point = point;
     m_direction = TqGeDir2d(direction);
     return true;
+}
+
+void PointDirectionLine2dFeature::Write(DocumentWriter& writer) const {
+    writer.WritePoint(m_point);
+    writer.WriteDouble(m_direction.X());
+    writer.WriteDouble(m_direction.Y());
+}
+
+void PointDirectionLine2dFeature::Read(DocumentReader& reader) {
+    reader.Require(SetPoint(reader.ReadPoint()) == 1);
+    const double dx = reader.ReadDouble();
+    const double dy = reader.ReadDouble();
+    // A stored direction is a unit vector, taken as it stands so that it
+    // writes back to the same bytes; anything else is damage, not a direction
+    // to normalise.
+    reader.Require(std::fabs(std::hypot(dx, dy) - 1.0) <= kStoredUnitTolerance);
+    m_direction = TqGeDir2d::FromUnitCoord(dx, dy);
 }

@@ -30,6 +30,8 @@ public:
     // Maps the point and the direction; false (unchanged) when the map leaves
     // no direction.
     bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) override;
+    void Write(DocumentWriter& writer) const override;
+    void Read(DocumentReader& reader) override;
 
 protected:
     explicit PointDirectionLine2dFeature(FeatureType kind) : Feature2dBase(kind) {}

@@ -3,6 +3,8 @@
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeGTrsf2d.h"
 #include "core/vivoru/features/FeatureMath.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,4 +102,20 @@ bool PointMarker2dFeature::Transform(const TqGeGTrsf2d& transform, double sizeSc
     m_point = point;
     m_size = size;
     return true;
+}
+
+void PointMarker2dFeature::Write(DocumentWriter& writer) const {
+    writer.WritePoint(m_point);
+    writer.WriteInt32(m_markerType);
+    writer.WriteDouble(m_size);
+    writer.WriteDouble(m_angle);
+    writer.WriteBool(m_virtual);
+}
+
+void PointMarker2dFeature::Read(DocumentReader& reader) {
+    reader.Require(SetPoint(reader.ReadPoint()) == 1);
+    reader.Require(SetMarkerType(reader.ReadInt32()) == 1);
+    reader.Require(SetSize(reader.ReadDouble()) == 1);
+    reader.Require(SetAngle(reader.ReadDouble()) == 1);
+    SetVirtual(reader.ReadBool());
 }

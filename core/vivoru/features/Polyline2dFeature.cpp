@@ -3,6 +3,8 @@
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeGTrsf2d.h"
 #include "core/vivoru/features/FeatureMath.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 #include <cmath>
 
@@ -93,4 +95,14 @@ bool Polyline2dFeature::Transform(const TqGeGTrsf2d& transform, double) {
         mapped.Add(transform.Transform(point));
     }
     return SetPointArray(mapped) != 0;
+}
+
+void Polyline2dFeature::Write(DocumentWriter& writer) const {
+    writer.WritePoints(m_points);
+}
+
+void Polyline2dFeature::Read(DocumentReader& reader) {
+    TqArrayOfGePnt2d points;
+    reader.ReadPoints(points);
+    reader.Require(SetPointArray(points) == 1);
 }

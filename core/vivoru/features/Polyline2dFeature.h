@@ -38,6 +38,8 @@ public:
     void GetFeaturePoints(TqArrayOfGePnt2d& points) const override;
     // False (unchanged) when the map collapses the vertices into one point.
     bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) override;
+    void Write(DocumentWriter& writer) const override;
+    void Read(DocumentReader& reader) override;
 
 private:
     TqArrayOfGePnt2d m_points;

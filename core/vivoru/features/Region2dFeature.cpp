@@ -1,4 +1,6 @@
 #include "core/vivoru/features/Region2dFeature.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 int Region2dFeature::Copy(const Feature2dBase* source, std::uint16_t flags) {
     if (Feature2dBase::Copy(source, flags) == 0) {
@@ -64,4 +66,24 @@ bool Region2dFeature::Transform(const TqGeGTrsf2d& transform, double sizeScale) 
     }
     m_features = std::move(moved);
     return true;
+}
+
+void Region2dFeature::Write(DocumentWriter& writer) const {
+    writer.WriteInt32(m_display);
+    writer.WriteCount(static_cast<std::size_t>(GetFeatureCount()));
+    for (int i = 0; i < GetFeatureCount(); ++i) {
+        writer.WriteFeature(*GetFeature(i));
+    }
+}
+
+void Region2dFeature::Read(DocumentReader& reader) {
+    m_display = reader.ReadInt32In(0, 1);
+    // A member is at least its kind, base values and attribute flag:
+    // 33 bytes.
+    const std::size_t count = reader.ReadCount(33);
+    Feature2dList features;
+    for (std::size_t i = 0; i < count; ++i) {
+        features.AddFeature(reader.ReadFeature());
+    }
+    m_features = std::move(features);
 }

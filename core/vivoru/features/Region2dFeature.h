@@ -38,6 +38,8 @@ public:
     // All boundary curves or none: a curve that refuses the map leaves the
     // whole region unchanged.
     bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) override;
+    void Write(DocumentWriter& writer) const override;
+    void Read(DocumentReader& reader) override;
 
 private:
     Feature2dList m_features;

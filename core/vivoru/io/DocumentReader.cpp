@@ -5,10 +5,12 @@
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/FeatureAttribute.h"
 #include "core/vivoru/features/FeatureFactory.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/io/CQK2ArchiveException.h"
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -149,21 +151,35 @@ std::shared_ptr<const FeatureAttribute> DocumentReader::ReadAttribute() {
         return nullptr;
     }
     auto attribute = std::make_shared<FeatureAttribute>();
-    // Name and value counts and the flag: at least 12 bytes an item.
-    const std::size_t count = ReadCount(12);
+    // Id, name and value counts and the flag: at least 16 bytes an item.
+    const std::size_t count = ReadCount(16);
+    std::vector<std::int32_t> ids;
+    ids.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
+        const std::int32_t id = ReadInt32();
+        Require(id > 0);
         const QString name = ReadString();
         const QString value = ReadString();
         const std::int32_t flag = ReadInt32();
-        attribute->AddAttribute(name, value, flag);
+        const int index = attribute->AddAttribute(name, value, flag);
+        attribute->GetAttributeItem(index)->SetId(id);
+        ids.push_back(id);
     }
+    // Placed components refer to the items by id.
+    std::sort(ids.begin(), ids.end());
+    Require(std::adjacent_find(ids.begin(), ids.end()) == ids.end());
+    Require(attribute->SetNextAttributeId(ReadInt32()) == 1);
     attribute->SetFlag(ReadUInt32());
     return attribute;
 }
 
 std::unique_ptr<Feature2dBase> DocumentReader::ReadFeature() {
     DepthGuard depth(*this);
-    std::unique_ptr<Feature2dBase> feature = FeatureFactory::Create(ReadUInt16());
+    const int kind = ReadUInt16();
+    // Regions are no record kind the factory makes, but they travel inside
+    // layouts and other regions.
+    std::unique_ptr<Feature2dBase> feature =
+        kind == kFeatureRegion ? std::make_unique<Region2dFeature>() : FeatureFactory::Create(kind);
     Require(feature != nullptr);
     feature->SetFeatureNo(ReadInt32());
     feature->SetRecordID(ReadInt32());

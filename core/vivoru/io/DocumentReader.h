@@ -35,6 +35,8 @@ public:
     // data must outlive the reader. message, when given, collects the lines
     // that describe repairs.
     explicit DocumentReader(const QByteArray& data, QString* message = nullptr);
+    // A temporary would be gone before the first read.
+    explicit DocumentReader(QByteArray&& data, QString* message = nullptr) = delete;
     DocumentReader(const DocumentReader&) = delete;
     DocumentReader& operator=(const DocumentReader&) = delete;
 

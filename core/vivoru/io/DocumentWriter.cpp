@@ -77,8 +77,11 @@ void DocumentWriter::WriteBox(const TqGeBndBox2d& box) {
     WriteBool(box.IsVoid());
     TqGeBndBox2d bare = box;
     bare.SetGap(0.0);
+    // A void box's Get answers infinite corners, which no reader takes.
     double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
-    bare.Get(xmin, ymin, xmax, ymax);
+    if (!box.IsVoid()) {
+        bare.Get(xmin, ymin, xmax, ymax);
+    }
     WriteDouble(xmin);
     WriteDouble(ymin);
     WriteDouble(xmax);
@@ -101,10 +104,12 @@ void DocumentWriter::WriteAttribute(const FeatureAttribute* attribute) {
     WriteCount(static_cast<std::size_t>(attribute->GetAttributeCount()));
     for (int i = 0; i < attribute->GetAttributeCount(); ++i) {
         const FeatureAttributeItem* item = attribute->GetAttributeItem(i);
+        WriteInt32(item->GetId());
         WriteString(item->GetName());
         WriteString(item->GetValue());
         WriteInt32(item->GetFlag());
     }
+    WriteInt32(attribute->GetNextAttributeId());
     WriteUInt32(attribute->GetFlag());
 }
 

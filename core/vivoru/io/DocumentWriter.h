@@ -52,7 +52,8 @@ public:
 
     // Kind, base values, attributes, then the kind's own payload.
     void WriteFeature(const Feature2dBase& feature);
-    // Presence flag, then the items (name, value, flag) and the flag word.
+    // Presence flag, then the items (id, name, value, flag), the next item id
+    // and the flag word.
     void WriteAttribute(const FeatureAttribute* attribute);
 
     void BeginSection(std::uint32_t tag);

@@ -526,7 +526,7 @@ bool Draw2dDocument::IsEqual(const Draw2dDocument& other) const {
     for (const RecordId id : *m_drawingOrder) {
         const DrawingFeatureBase* a = FindDrawingObject(id);
         const DrawingFeatureBase* b = other.FindDrawingObject(id);
-        if (b == nullptr || !a->IsEqualDrawing(*b)) {
+        if (b == nullptr || !SnapshotDrawing(*a)->IsEqual(*SnapshotDrawing(*b))) {
             return false;
         }
         std::vector<RecordId> liveA;

@@ -1,9 +1,13 @@
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 
 #include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 #include "core/vivoru/settings/GridSetting.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 
 namespace {
 
@@ -72,4 +76,44 @@ bool DrawComponent2dFeatureDefine::operator==(const DrawComponent2dFeatureDefine
         }
     }
     return true;
+}
+
+void DrawComponent2dFeatureDefine::Write(DocumentWriter& writer) const {
+    DrawingFeatureBase::Write(writer);
+    writer.WriteAttribute(&m_attribute);
+    writer.WriteInt32(m_attributePrompt);
+    writer.WriteIds(GetFeatureRecordIDList());
+    writer.WriteCount(m_features.size());
+    for (const std::shared_ptr<const Feature2dBase>& feature : m_features) {
+        writer.WriteFeature(*feature);
+    }
+}
+
+void DrawComponent2dFeatureDefine::Read(DocumentReader& reader) {
+    DrawComponent2dFeatureDefine definition;
+    definition.DrawingFeatureBase::Read(reader);
+    reader.Require(IsValidComponentName(definition.GetDrawingName()));
+    const std::shared_ptr<const FeatureAttribute> attribute = reader.ReadAttribute();
+    if (attribute != nullptr) {
+        definition.m_attribute = *attribute;
+    }
+    definition.m_attributePrompt = reader.ReadInt32In(0, 1);
+    std::vector<RecordId> members;
+    reader.ReadIds(members);
+    std::vector<RecordId> sorted = members;
+    std::sort(sorted.begin(), sorted.end());
+    reader.Require(sorted.empty() || sorted.front() > 0);
+    reader.Require(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
+    definition.SetCheckedFeatureRecordIDList(std::move(members));
+    // A feature is at least its kind, base values and attribute flag: 33 bytes.
+    const std::size_t featureCount = reader.ReadCount(33);
+    for (std::size_t i = 0; i < featureCount; ++i) {
+        definition.m_features.push_back(reader.ReadFeature());
+    }
+    *this = std::move(definition);
+}
+
+bool DrawComponent2dFeatureDefine::IsEqual(const DrawingFeatureBase& other) const {
+    return typeid(other) == typeid(*this) &&
+           *this == static_cast<const DrawComponent2dFeatureDefine&>(other);
 }

@@ -39,6 +39,14 @@ public:
     // Keeps the name rule for callers that rename through the drawing base.
     void SetDrawingName(const QString& name) override;
 
+    // Adds the attribute list with its item ids, the prompt flag, the member
+    // record ids and the held features. Read refuses a name the name rule
+    // refuses, member ids not above 0 or repeated, and keeps the definition
+    // unless it succeeds.
+    void Write(DocumentWriter& writer) const override;
+    void Read(DocumentReader& reader) override;
+    bool IsEqual(const DrawingFeatureBase& other) const override;
+
     // The component id is the definition's record id.
     RecordId GetComponentId() const { return GetDrawingID(); }
     void SetComponentId(RecordId id) { SetDrawingID(id); }

@@ -1,5 +1,8 @@
 #include "core/vivoru/model/DrawViewInfo.h"
 
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
+
 #include <stdexcept>
 
 void DrawViewInfo::Check(int index) const {
@@ -48,4 +51,40 @@ void DrawViewInfo::SetCurrentIndex(int index) {
         Check(index);
     }
     m_currentIndex = index;
+}
+
+void DrawViewInfo::Write(DocumentWriter& writer) const {
+    std::vector<Entry> saved;
+    int current = -1;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].viewType == kViewTypeDrawingTable) {
+            continue;
+        }
+        if (static_cast<int>(i) == m_currentIndex) {
+            current = static_cast<int>(saved.size());
+        }
+        saved.push_back(m_entries[i]);
+    }
+    writer.WriteCount(saved.size());
+    for (const Entry& entry : saved) {
+        writer.WriteInt32(entry.viewType);
+        writer.WriteInt32(entry.id);
+    }
+    writer.WriteInt32(current);
+}
+
+void DrawViewInfo::Read(DocumentReader& reader) {
+    const std::size_t count = reader.ReadCount(8);
+    std::vector<Entry> entries;
+    entries.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int viewType = reader.ReadInt32In(kViewTypePaper, kViewTypeComponentEditor);
+        const RecordId id = reader.ReadInt32();
+        reader.Require(viewType != kViewTypeDrawingTable);
+        reader.Require(id > 0 || id == kNoRecord);
+        entries.push_back({viewType, id});
+    }
+    const int current = reader.ReadInt32In(-1, static_cast<int>(count) - 1);
+    m_entries = std::move(entries);
+    m_currentIndex = current;
 }

@@ -5,6 +5,9 @@
 
 #include <vector>
 
+class DocumentReader;
+class DocumentWriter;
+
 // What a tab shows. Drawing-table tabs (3) are never saved.
 enum ViewType : int {
     kViewTypePaper = 0,
@@ -38,6 +41,14 @@ public:
     int GetCurrentIndex() const { return m_currentIndex; }
     // -1 or an entry's index; anything else throws std::out_of_range.
     void SetCurrentIndex(int index);
+
+    // The entries and current index in the document stream, drawing-table
+    // tabs left out (the current index follows; a current drawing-table tab
+    // leaves none current). Read refuses unknown view types, ids that are
+    // neither -1 nor positive and a current index outside the entries, and
+    // keeps this list unless it succeeds.
+    void Write(DocumentWriter& writer) const;
+    void Read(DocumentReader& reader);
 
     bool operator==(const DrawViewInfo&) const = default;
 

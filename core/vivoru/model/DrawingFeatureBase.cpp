@@ -5,10 +5,13 @@
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawing2dFeature.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 #include "core/vivoru/settings/GridSetting.h"
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 
 namespace {
 
@@ -306,4 +309,73 @@ void DrawingFeatureBase::AssignDrawingValues(const DrawingFeatureBase& source) {
     }
     m_records.swap(records);
     m_deletedCount = deletedCount;
+}
+
+void DrawingFeatureBase::Write(DocumentWriter& writer) const {
+    writer.WriteInt32(m_type);
+    writer.WriteInt32(m_drawingId);
+    writer.WriteString(m_name);
+    writer.WriteUInt32(m_state);
+    // Room for a drawing without a grid of its own, which later formats may
+    // write; every drawing has one now.
+    writer.WriteBool(true);
+    m_grid->Write(writer);
+    writer.WriteBox(m_printRange);
+    writer.WritePoint(m_userOrigin);
+    writer.WriteCount(m_layouts.size());
+    for (const PartDrawingLayout& layout : m_layouts) {
+        layout.Write(writer);
+    }
+    writer.WriteIds(m_layoutOrder);
+}
+
+void DrawingFeatureBase::Read(DocumentReader& reader) {
+    reader.Require(reader.ReadInt32() == m_type);
+    const RecordId id = reader.ReadInt32();
+    reader.Require(id > 0);
+    const QString name = reader.ReadString();
+    const std::uint32_t state = reader.ReadUInt32();
+    reader.Require((state & ~(kDrawingDisplayed | kDrawingEditable | kDrawingPrintable)) == 0);
+    auto grid = std::make_shared<GridSetting>();
+    if (reader.ReadBool()) {
+        grid->Read(reader);
+    }
+    const TqGeBndBox2d printRange = reader.ReadBox();
+    const TqGePnt2d userOrigin = reader.ReadPoint();
+    // Three ids, a name count, origin, scales, flags and angle: 83 bytes.
+    const std::size_t layoutCount = reader.ReadCount(83);
+    reader.Require(layoutCount == 0 || IsPaperFeature());
+    std::vector<PartDrawingLayout> layouts(layoutCount);
+    std::vector<RecordId> layoutIds;
+    layoutIds.reserve(layoutCount);
+    for (PartDrawingLayout& layout : layouts) {
+        layout.Read(reader);
+        reader.Require(layout.GetPaperID() == id);
+        layoutIds.push_back(layout.GetLayoutID());
+    }
+    std::vector<RecordId> order;
+    reader.ReadIds(order);
+    // Sorted copies keep the checks linear-logarithmic on large inputs.
+    std::vector<RecordId> sortedIds = layoutIds;
+    std::vector<RecordId> sortedOrder = order;
+    std::sort(sortedIds.begin(), sortedIds.end());
+    std::sort(sortedOrder.begin(), sortedOrder.end());
+    reader.Require(std::adjacent_find(sortedIds.begin(), sortedIds.end()) == sortedIds.end());
+    reader.Require(sortedOrder == sortedIds);
+    m_drawingId = id;
+    m_name = name;
+    m_state = state;
+    m_grid = std::move(grid);
+    m_printRange = printRange;
+    m_userOrigin = userOrigin;
+    m_layouts = std::move(layouts);
+    m_layoutOrder = std::move(order);
+}
+
+bool DrawingFeatureBase::IsEqual(const DrawingFeatureBase& other) const {
+    return typeid(*this) == typeid(other) && m_drawingId == other.m_drawingId &&
+           m_type == other.m_type && m_name == other.m_name && m_state == other.m_state &&
+           *m_grid == *other.m_grid && m_printRange == other.m_printRange &&
+           m_userOrigin == other.m_userOrigin && m_records == other.m_records &&
+           m_layouts == other.m_layouts && m_layoutOrder == other.m_layoutOrder;
 }

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class DocumentReader;
+class DocumentWriter;
 class GridSetting;
 
 enum DrawingType : int {
@@ -41,6 +43,21 @@ public:
     virtual ~DrawingFeatureBase();
 
     virtual std::unique_ptr<DrawingFeatureBase> CopyObject() const = 0;
+
+    // The drawing's own values in the document stream: type, id, name, state,
+    // grid, print range, user origin, part layouts and their order. Not the
+    // records: the document writes them with their features and hands them
+    // back through InsertFeatureRecordID. Read refuses another type, an id
+    // not above 0, state bits other than 2, 4 and 8, layouts on a drawing
+    // that is no paper or not lying on it, layout ids not above 0 or
+    // repeated, and an order that is not a permutation of the layout ids; it
+    // keeps the drawing unless it succeeds.
+    virtual void Write(DocumentWriter& writer) const;
+    virtual void Read(DocumentReader& reader);
+
+    // Same class and equal values: the base's and each kind's own, the
+    // records in order and the layouts by index.
+    virtual bool IsEqual(const DrawingFeatureBase& other) const;
 
     RecordId GetDrawingID() const { return m_drawingId; }
     // Layouts that lie on this drawing follow the new id, the paper's own
@@ -162,6 +179,9 @@ protected:
     explicit DrawingFeatureBase(DrawingType type);
     DrawingFeatureBase(const DrawingFeatureBase&);
     DrawingFeatureBase& operator=(const DrawingFeatureBase&);
+
+    // For readers that have checked the ids (positive, none repeated).
+    void SetCheckedFeatureRecordIDList(std::vector<RecordId> ids) { m_records = std::move(ids); }
 
 private:
     void SetStateBit(std::uint32_t bit, int on);

@@ -1,6 +1,8 @@
 #include "core/vivoru/model/Paper2dFeature.h"
 
 #include "core/tqge/TqGe.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 #include <cmath>
 #include <utility>
@@ -118,4 +120,38 @@ QString Paper2dFeature::GetNewPartLayoutName(const QString& baseName) const {
             return candidate;
         }
     }
+}
+
+void Paper2dFeature::Write(DocumentWriter& writer) const {
+    DrawingFeatureBase::Write(writer);
+    writer.WriteDouble(m_width);
+    writer.WriteDouble(m_height);
+    writer.WriteInt32(m_sizeType);
+    writer.WriteInt32(m_orientation);
+    writer.WriteDouble(m_printScale);
+}
+
+// The values are stored as they stand: the setters derive the size type and
+// orientation from each other, and a saved combination must come back.
+void Paper2dFeature::Read(DocumentReader& reader) {
+    Paper2dFeature paper(*this);
+    paper.DrawingFeatureBase::Read(reader);
+    paper.m_width = reader.ReadDouble();
+    paper.m_height = reader.ReadDouble();
+    reader.Require(IsValidLength(paper.m_width) && IsValidLength(paper.m_height));
+    paper.m_sizeType = reader.ReadInt32In(kPaperA0, kPaperFree);
+    paper.m_orientation = reader.ReadInt32In(kPaperPortrait, kPaperLandscape);
+    paper.m_printScale = reader.ReadDouble();
+    reader.Require(IsValidLength(paper.m_printScale));
+    *this = paper;
+}
+
+bool Paper2dFeature::IsEqual(const DrawingFeatureBase& other) const {
+    if (!DrawingFeatureBase::IsEqual(other)) {
+        return false;
+    }
+    const auto& paper = static_cast<const Paper2dFeature&>(other);
+    return m_width == paper.m_width && m_height == paper.m_height &&
+           m_sizeType == paper.m_sizeType && m_orientation == paper.m_orientation &&
+           m_printScale == paper.m_printScale;
 }

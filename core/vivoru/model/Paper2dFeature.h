@@ -32,6 +32,11 @@ public:
 
     std::unique_ptr<DrawingFeatureBase> CopyObject() const override;
     void SetDrawingName(const QString& name) override;
+    // Adds the size, size type, orientation and print scale; Read refuses
+    // what their setters refuse.
+    void Write(DocumentWriter& writer) const override;
+    void Read(DocumentReader& reader) override;
+    bool IsEqual(const DrawingFeatureBase& other) const override;
 
     // Millimetres, as laid out (landscape: width > height).
     void GetPaperSize(double& width, double& height) const;

@@ -8,6 +8,8 @@
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 #include <cmath>
 
@@ -297,4 +299,68 @@ void PartDrawingLayout::UpdateTransform() {
     m_localToWorld.SetValues(c * scaleX, -s * scaleY, ox, s * scaleX, c * scaleY, oy);
     m_worldToLocal.SetValues(c / scaleX, s / scaleX, -(c * ox + s * oy) / scaleX, -s / scaleY,
                              c / scaleY, (s * ox - c * oy) / scaleY);
+}
+
+void PartDrawingLayout::Write(DocumentWriter& writer) const {
+    writer.WriteInt32(m_layoutId);
+    writer.WriteInt32(m_paperId);
+    writer.WriteInt32(m_drawingId);
+    writer.WriteString(m_name);
+    writer.WritePoint(m_origin);
+    writer.WriteDouble(m_scaleNumeratorX);
+    writer.WriteDouble(m_scaleDenominatorX);
+    writer.WriteBool(m_scaleYEnabled);
+    writer.WriteDouble(m_scaleNumeratorY);
+    writer.WriteDouble(m_scaleDenominatorY);
+    writer.WriteDouble(m_angle);
+    // A disabled region is kept, so enabling it again brings it back.
+    writer.WriteBool(m_region != nullptr);
+    writer.WriteBool(m_regionEnabled);
+    if (m_region != nullptr) {
+        writer.WriteFeature(*m_region);
+    }
+}
+
+void PartDrawingLayout::Read(DocumentReader& reader) {
+    PartDrawingLayout layout;
+    layout.m_layoutId = reader.ReadInt32();
+    layout.m_paperId = reader.ReadInt32();
+    layout.m_drawingId = reader.ReadInt32();
+    reader.Require(layout.m_layoutId > 0);
+    reader.Require(layout.m_paperId > 0 || layout.m_paperId == kNoRecord);
+    reader.Require(layout.m_drawingId > 0 || layout.m_drawingId == kNoRecord);
+    layout.m_name = reader.ReadString();
+    reader.Require(layout.SetOrigin(reader.ReadPoint()) == 1);
+    const double numeratorX = reader.ReadDouble();
+    const double denominatorX = reader.ReadDouble();
+    const bool scaleYEnabled = reader.ReadBool();
+    const double numeratorY = reader.ReadDouble();
+    const double denominatorY = reader.ReadDouble();
+    reader.Require(layout.SetScale(numeratorX, denominatorX, scaleYEnabled ? 1 : 0, numeratorY,
+                                   denominatorY) == 1);
+    reader.Require(layout.SetAngle(reader.ReadDouble()) == 1);
+    const bool hasRegion = reader.ReadBool();
+    const bool regionEnabled = reader.ReadBool();
+    reader.Require(hasRegion || !regionEnabled);
+    if (hasRegion) {
+        std::unique_ptr<Feature2dBase> region = reader.ReadFeature();
+        reader.Require(region->GetFeatureType() == kFeatureRegion);
+        layout.m_region.reset(static_cast<Region2dFeature*>(region.release()));
+        layout.m_regionEnabled = regionEnabled;
+    }
+    *this = layout;
+}
+
+bool PartDrawingLayout::operator==(const PartDrawingLayout& other) const {
+    const bool sameRegion = m_region == nullptr || other.m_region == nullptr
+                                ? m_region == other.m_region
+                                : m_region->IsEqual(*other.m_region, 0.0);
+    return m_layoutId == other.m_layoutId && m_paperId == other.m_paperId &&
+           m_drawingId == other.m_drawingId && m_name == other.m_name &&
+           m_origin == other.m_origin && m_scaleNumeratorX == other.m_scaleNumeratorX &&
+           m_scaleDenominatorX == other.m_scaleDenominatorX &&
+           m_scaleNumeratorY == other.m_scaleNumeratorY &&
+           m_scaleDenominatorY == other.m_scaleDenominatorY &&
+           m_scaleYEnabled == other.m_scaleYEnabled && m_angle == other.m_angle &&
+           m_regionEnabled == other.m_regionEnabled && sameRegion;
 }

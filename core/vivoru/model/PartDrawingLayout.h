@@ -9,6 +9,8 @@
 #include <QString>
 #include <memory>
 
+class DocumentReader;
+class DocumentWriter;
 class Feature2dBase;
 class Region2dFeature;
 class TqArrayOfGePnt2d;
@@ -112,6 +114,15 @@ public:
     // feature unchanged) when its kind cannot take the map.
     bool ConvertFeatureWorldToLocal(Feature2dBase& feature) const;
     bool ConvertFeatureLocalToWorld(Feature2dBase& feature) const;
+
+    // The layout's values and its clip region in the document stream; the
+    // transforms are rebuilt from them. Read refuses what the setters refuse
+    // and keeps this layout unless it succeeds.
+    void Write(DocumentWriter& writer) const;
+    void Read(DocumentReader& reader);
+
+    // The stored values and the region, not the transforms made from them.
+    bool operator==(const PartDrawingLayout& other) const;
 
 private:
     void UpdateTransform();

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+class DocumentReader;
+class DocumentWriter;
+
 // The product edition a version record names. The program itself is 1.
 enum ProductType : std::int32_t {
     kProductTypeNone = 0,
@@ -37,6 +40,11 @@ public:
     // major * 2^32 + minor * 2^16 + build, so versions compare as numbers.
     static std::uint64_t MakeProductVersion(std::uint16_t major, std::uint16_t minor,
                                             std::uint16_t build);
+
+    // Every value in the document stream; editions this program does not know
+    // are kept as they stand.
+    void Write(DocumentWriter& writer) const;
+    void Read(DocumentReader& reader);
 
     bool operator==(const QK2ProductVersion&) const = default;
 

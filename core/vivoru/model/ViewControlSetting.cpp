@@ -1,5 +1,8 @@
 #include "core/vivoru/model/ViewControlSetting.h"
 
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
+
 ViewControlSetting::ViewControlSetting(int index, const TqGePnt2d& centre, double scale,
                                        int drawingId, int layoutId)
     : m_index(index),
@@ -51,4 +54,28 @@ int FindViewControlSettingNextIndex(std::span<const ViewControlSetting> slots, i
         }
     }
     return -1;
+}
+
+void ViewControlSetting::Write(DocumentWriter& writer) const {
+    writer.WriteInt32(m_index);
+    writer.WritePoint(m_centre);
+    writer.WriteDouble(m_scale);
+    writer.WriteInt32(m_drawingId);
+    writer.WriteInt32(m_layoutId);
+}
+
+void ViewControlSetting::Read(DocumentReader& reader) {
+    const int index = reader.ReadInt32In(0, kViewControlSettingCount - 1);
+    const TqGePnt2d centre = reader.ReadPoint();
+    const double scale = reader.ReadDouble();
+    const int drawingId = reader.ReadInt32();
+    const int layoutId = reader.ReadInt32();
+    reader.Require(scale >= 0.0);
+    reader.Require(drawingId > 0 || drawingId == -1);
+    reader.Require(layoutId > 0 || layoutId == -1);
+    m_index = index;
+    m_centre = centre;
+    m_scale = scale;
+    m_drawingId = drawingId;
+    m_layoutId = layoutId;
 }

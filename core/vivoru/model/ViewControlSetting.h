@@ -5,6 +5,9 @@
 
 #include <span>
 
+class DocumentReader;
+class DocumentWriter;
+
 // A registered view: where a drawing (through one of its part layouts, or -1)
 // was shown and at what scale, so the overview panel can restore it. A slot
 // is in use ("enabled") when its scale is not 0 and its drawing id is not -1.
@@ -32,6 +35,11 @@ public:
     int IsEnableSetting() const { return m_scale != 0.0 && m_drawingId != -1 ? 1 : 0; }
 
     virtual void Copy(const ViewControlSetting& other);
+    // The slot in the document stream. Read refuses an index outside the
+    // slots, a negative scale and ids that are neither -1 nor positive, and
+    // keeps this slot unless it succeeds.
+    void Write(DocumentWriter& writer) const;
+    void Read(DocumentReader& reader);
     bool operator==(const ViewControlSetting& other) const;
 
 private:

@@ -1,9 +1,12 @@
 #include "core/vivoru/selection/SelectionAttributeFilter.h"
 
 #include "core/vivoru/features/FeatureAttribute.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 void SelectionAttributeFilter::Check(int index) const {
     if (index < 0 || index >= GetAttributeCount()) {
@@ -51,4 +54,37 @@ int SelectionAttributeFilter::IsFeatureSelectable(const FeatureAttribute* attrib
         }
     }
     return 0;
+}
+
+void SelectionAttributeFilter::Write(DocumentWriter& writer) const {
+    writer.WriteCount(m_conditions.size());
+    for (const Condition& condition : m_conditions) {
+        writer.WriteString(condition.name);
+        writer.WriteString(condition.value);
+    }
+}
+
+void SelectionAttributeFilter::Read(DocumentReader& reader) {
+    // Two string counts: 8 bytes a condition.
+    const std::size_t count = reader.ReadCount(8);
+    std::vector<Condition> conditions;
+    conditions.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        QString name = reader.ReadString();
+        QString value = reader.ReadString();
+        conditions.push_back(Condition{std::move(name), std::move(value)});
+    }
+    // A sorted copy finds repeats without comparing every pair.
+    std::vector<const Condition*> sorted;
+    sorted.reserve(conditions.size());
+    for (const Condition& condition : conditions) {
+        sorted.push_back(&condition);
+    }
+    const auto less = [](const Condition* a, const Condition* b) {
+        return std::tie(a->name, a->value) < std::tie(b->name, b->value);
+    };
+    std::sort(sorted.begin(), sorted.end(), less);
+    const auto same = [](const Condition* a, const Condition* b) { return *a == *b; };
+    reader.Require(std::adjacent_find(sorted.begin(), sorted.end(), same) == sorted.end());
+    m_conditions = std::move(conditions);
 }

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class DocumentReader;
+class DocumentWriter;
 class FeatureAttribute;
 
 // The attribute part of a selection filter: conditions {name, value}, in the
@@ -30,6 +32,11 @@ public:
     // 1 when the filter is empty or an item of attributes meets a condition;
     // null attributes meet none.
     int IsFeatureSelectable(const FeatureAttribute* attributes) const;
+
+    // The conditions in order in the document stream. Read refuses repeated
+    // conditions and keeps this filter unless it succeeds.
+    void Write(DocumentWriter& writer) const;
+    void Read(DocumentReader& reader);
 
     bool operator==(const SelectionAttributeFilter&) const = default;
 

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class DocumentReader;
+class DocumentWriter;
 class FeatureAttribute;
 class Feature2dBase;
 
@@ -66,6 +68,13 @@ public:
     // drawn in can be picked.
     int IsFeatureSelectable(const Feature2dBase& feature,
                             const SelectionFilterContext& context) const;
+
+    // The mode and the seven sub-filters in the document stream. Read refuses
+    // lists out of ascending order or with repeats, ids not above 0, numbers
+    // no feature can carry and width bits beyond -1..15, and keeps this filter
+    // unless it succeeds.
+    void Write(DocumentWriter& writer) const;
+    void Read(DocumentReader& reader);
 
     bool operator==(const SelectionFilter&) const = default;
 

@@ -1,5 +1,10 @@
 #include "core/vivoru/settings/FeatureSettingStylesBase.h"
 
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
+
+#include <QSet>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -188,4 +193,40 @@ int FeatureSettingStylesBase::SetCurrentSettingStyleName(const QString& name) {
 
 const FeatureSettingBase* FeatureSettingStylesBase::GetCurrentSettingStyle() const {
     return m_currentName.isEmpty() ? nullptr : GetSettingStyle(m_currentName);
+}
+
+void FeatureSettingStylesBase::Write(DocumentWriter& writer) const {
+    writer.WriteCount(m_styles.size());
+    for (const Style& style : m_styles) {
+        writer.WriteString(style.name);
+        style.setting->Write(writer);
+    }
+    writer.WriteString(m_currentName);
+}
+
+void FeatureSettingStylesBase::Read(DocumentReader& reader) {
+    // A name count and the setting's flag at least: 5 bytes a style.
+    const std::size_t count = reader.ReadCount(5);
+    std::vector<Style> styles;
+    styles.reserve(count);
+    QSet<QString> foldedNames;
+    for (std::size_t i = 0; i < count; ++i) {
+        QString name = reader.ReadString();
+        reader.Require(IsValidStyleName(name));
+        const QString folded = name.toCaseFolded();
+        reader.Require(!foldedNames.contains(folded));
+        foldedNames.insert(folded);
+        std::unique_ptr<FeatureSettingBase> setting = CreateSetting();
+        reader.Require(setting != nullptr && IsStyleClass(*setting));
+        setting->Read(reader);
+        styles.push_back({std::move(name), std::move(setting)});
+    }
+    const QString currentName = reader.ReadString();
+    const bool resolves = currentName.isEmpty() || std::any_of(styles.begin(), styles.end(),
+                                                               [&currentName](const Style& style) {
+                                                                   return style.name == currentName;
+                                                               });
+    reader.Require(resolves);
+    m_styles = std::move(styles);
+    m_currentName = currentName;
 }

@@ -10,6 +10,9 @@
 #include <typeinfo>
 #include <vector>
 
+class DocumentReader;
+class DocumentWriter;
+
 // The named styles of one setting kind: owned copies of settings of that
 // kind, in the order they were added, and the name of the current style (""
 // when the document's current setting is not a style). Names are 1..255
@@ -70,6 +73,12 @@ public:
 
     static bool IsValidStyleName(const QString& name);
 
+    // The styles (name and setting) in order and the current name in the
+    // document stream. Read refuses invalid or repeated names and a current
+    // name no style has; it keeps this set unless it succeeds.
+    void Write(DocumentWriter& writer) const;
+    void Read(DocumentReader& reader);
+
 protected:
     // settingClass is the one setting class the set takes.
     FeatureSettingStylesBase(FeatureSettingKind kind, const std::type_info& settingClass)
@@ -77,7 +86,7 @@ protected:
     FeatureSettingStylesBase(const FeatureSettingStylesBase& other);
     FeatureSettingStylesBase& operator=(const FeatureSettingStylesBase& other);
 
-    // An empty setting of the set's class, for reading.
+    // An empty setting of the set's class, for Read to fill.
     virtual std::unique_ptr<FeatureSettingBase> CreateSetting() const = 0;
 
 private:

@@ -1,6 +1,8 @@
 #include "core/vivoru/settings/GridSetting.h"
 
 #include "core/tqge/TqGe.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 #include <cmath>
 
@@ -93,4 +95,40 @@ int GridSetting::SetMaxGridPnt(double x, double y) {
     }
     m_maxPoint.SetCoord(x, y);
     return 1;
+}
+
+void GridSetting::Write(DocumentWriter& writer) const {
+    writer.WriteBool(m_show);
+    writer.WriteUInt32(m_color1);
+    writer.WriteUInt32(m_color2);
+    writer.WriteInt16(m_count);
+    writer.WriteInt32(m_type);
+    writer.WritePoint(m_origin);
+    writer.WriteDouble(m_stepX);
+    writer.WriteDouble(m_stepY);
+    writer.WriteDouble(m_angle1);
+    writer.WriteDouble(m_angle2);
+    writer.WriteBool(m_allWindow);
+    writer.WritePoint(m_minPoint);
+    writer.WritePoint(m_maxPoint);
+}
+
+void GridSetting::Read(DocumentReader& reader) {
+    GridSetting grid;
+    grid.m_show = reader.ReadBool();
+    grid.m_color1 = reader.ReadUInt32();
+    grid.m_color2 = reader.ReadUInt32();
+    reader.Require(grid.SetNGridCount(reader.ReadInt16()) == 1);
+    reader.Require(grid.SetType(reader.ReadInt32()) == 1);
+    reader.Require(grid.SetOrigin(reader.ReadPoint()) == 1);
+    const double stepX = reader.ReadDouble();
+    const double stepY = reader.ReadDouble();
+    reader.Require(grid.SetStep(stepX, stepY) == 1);
+    const double angle1 = reader.ReadDouble();
+    const double angle2 = reader.ReadDouble();
+    reader.Require(grid.SetAngle(angle1, angle2) == 1);
+    grid.m_allWindow = reader.ReadBool();
+    reader.Require(grid.SetMinGridPnt(reader.ReadPoint()) == 1);
+    reader.Require(grid.SetMaxGridPnt(reader.ReadPoint()) == 1);
+    *this = grid;
 }

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+class DocumentReader;
+class DocumentWriter;
+
 // How a grid is drawn; the grid dialog's type buttons are in this order.
 enum GridDrawType : int {
     kGridDrawDot = 0,   // a dot at every grid point
@@ -78,6 +81,11 @@ public:
     int SetMinGridPnt(const TqGePnt2d& point) { return SetMinGridPnt(point.X(), point.Y()); }
     int SetMaxGridPnt(double x, double y);
     int SetMaxGridPnt(const TqGePnt2d& point) { return SetMaxGridPnt(point.X(), point.Y()); }
+
+    // Every value in the document stream. Read refuses what the setters
+    // refuse and keeps this setting unless it succeeds.
+    void Write(DocumentWriter& writer) const;
+    void Read(DocumentReader& reader);
 
     bool operator==(const GridSetting& other) const = default;
 

@@ -1,4 +1,6 @@
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,4 +140,26 @@ ColorFeature* ColorFeatureTable::FindUserColor(int number) {
         return nullptr;
     }
     return &m_colors[number - 1];
+}
+
+void ColorFeatureTable::Write(DocumentWriter& writer) const {
+    writer.WriteCount(m_colors.size());
+    for (const ColorFeature& entry : m_colors) {
+        writer.WriteUInt32(entry.GetColorRef());
+        writer.WriteString(entry.GetColorName());
+    }
+}
+
+// Numbers are the positions, so only the values and names are stored.
+void ColorFeatureTable::Read(DocumentReader& reader) {
+    const std::size_t count = reader.ReadCount(8, kColorCount);
+    reader.Require(count == 0 || count == kColorCount);
+    std::vector<ColorFeature> colors;
+    colors.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const ColorRef color = reader.ReadUInt32();
+        reader.Require((color & ~ColorFeature::kRgbMask) == 0);
+        colors.emplace_back(static_cast<std::int16_t>(i + 1), color, reader.ReadString());
+    }
+    m_colors = std::move(colors);
 }

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+class DocumentReader;
+class DocumentWriter;
+
 // The document's colour table: numbers 1..256. Colours 1..16 are the fixed
 // standard colours; 17..256 are user colours whose value and name may change.
 // A constructed table is empty until InitializeColors fills it.
@@ -46,6 +49,11 @@ public:
     // Only user colours change: 0 for a fixed or unknown number.
     int SetColor(int number, ColorRef color);
     int SetColorName(int number, const QString& name);
+
+    // The entries in the document stream. Read takes an empty table or all
+    // 256 numbers, and keeps this table unless it succeeds.
+    void Write(DocumentWriter& writer) const;
+    void Read(DocumentReader& reader);
 
     bool operator==(const ColorFeatureTable& other) const = default;
 

@@ -1,5 +1,7 @@
 #include "core/vivoru/tables/LayerFeatureTable.h"
 
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -612,4 +615,121 @@ bool LayerFeatureTable::operator==(const LayerFeatureTable& other) const {
     other.EnsureDisplayOrder();
     return m_groupCount == other.m_groupCount && m_root == other.m_root &&
            m_layers == other.m_layers;
+}
+
+// --- Archive -------------------------------------------------------------------
+
+namespace {
+
+constexpr int kKnownLayerStateBits = LayerFeature::kDefaultStateFlags | LayerFeature::kStateHidden;
+
+void WriteLayerValues(DocumentWriter& writer, const LayerFeature& layer) {
+    writer.WriteString(layer.GetLayerName());
+    writer.WriteInt32(layer.GetLayerStateFlags());
+    writer.WriteInt16(layer.GetColorNo());
+    writer.WriteInt16(layer.GetLineTypeNo());
+    writer.WriteInt16(layer.GetLineWidthNo());
+}
+
+void ReadLayerValues(DocumentReader& reader, LayerFeature& layer) {
+    layer.SetLayerName(reader.ReadString());
+    const std::int32_t flags = reader.ReadInt32();
+    reader.Require((flags & ~kKnownLayerStateBits) == 0);
+    layer.SetLayerStateFlags(flags);
+    const std::int16_t colorNo = reader.ReadInt16();
+    const std::int16_t lineTypeNo = reader.ReadInt16();
+    const std::int16_t lineWidthNo = reader.ReadInt16();
+    reader.Require(colorNo >= 1 && colorNo <= 256);
+    reader.Require(lineTypeNo >= 1 && lineTypeNo <= 32766);
+    reader.Require(lineWidthNo >= 1 && lineWidthNo <= 15);
+    layer.SetColorNo(colorNo);
+    layer.SetLineTypeNo(lineTypeNo);
+    layer.SetLineWidthNo(lineWidthNo);
+}
+
+}  // namespace
+
+void LayerFeatureTable::Write(DocumentWriter& writer) const {
+    WriteLayerValues(writer, m_root);
+    // (entry, parent it was reached from), in tree order.
+    std::vector<std::pair<const LayerFeature*, RecordId>> order;
+    order.reserve(m_layers.size());
+    std::vector<bool> visited(m_layers.size(), false);
+    std::vector<std::pair<const LayerFeature*, std::size_t>> stack{{&m_root, 0}};
+    while (!stack.empty()) {
+        auto& [group, next] = stack.back();
+        if (next >= group->m_children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const LayerFeature* child = FindEntry(group->m_children[next++]);
+        if (child == nullptr || visited[IndexOf(child)]) {
+            continue;
+        }
+        visited[IndexOf(child)] = true;
+        order.emplace_back(child, group->m_layerId);
+        if (child->IsGroup()) {
+            stack.emplace_back(child, 0);
+        }
+    }
+    for (std::size_t i = 0; i < m_layers.size(); ++i) {
+        if (!visited[i]) {
+            order.emplace_back(&m_layers[i], kNoRecord);
+        }
+    }
+    writer.WriteCount(order.size());
+    for (const auto& [layer, parentId] : order) {
+        writer.WriteInt32(layer->m_layerId);
+        writer.WriteInt32(parentId);
+        writer.WriteBool(layer->IsGroup());
+        WriteLayerValues(writer, *layer);
+    }
+}
+
+void LayerFeatureTable::Read(DocumentReader& reader) {
+    LayerFeatureTable table;
+    ReadLayerValues(reader, table.m_root);
+    // Ids, group flag, name count, state and numbers: 23 bytes an entry.
+    const std::size_t count = reader.ReadCount(23);
+    std::vector<LayerFeature> layers;
+    layers.reserve(count);
+    // Whether each id read so far is a group. A parent must come before its
+    // children, so no loop can form.
+    std::unordered_map<RecordId, bool> isGroupById;
+    isGroupById.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const RecordId id = reader.ReadInt32();
+        const RecordId parentId = reader.ReadInt32();
+        reader.Require(id > 0 && !isGroupById.contains(id));
+        if (parentId != kNoRecord) {
+            const auto parent = isGroupById.find(parentId);
+            reader.Require(parent != isGroupById.end() && parent->second);
+        }
+        LayerFeature layer(id, QString(), parentId, reader.ReadBool());
+        ReadLayerValues(reader, layer);
+        isGroupById.emplace(id, layer.IsGroup());
+        layers.push_back(std::move(layer));
+    }
+    // Child lists in the order read, then the array in id order.
+    std::unordered_map<RecordId, std::vector<RecordId>> children;
+    for (const LayerFeature& layer : layers) {
+        if (layer.m_parentId == kNoRecord) {
+            table.m_root.m_children.push_back(layer.m_layerId);
+        } else {
+            children[layer.m_parentId].push_back(layer.m_layerId);
+        }
+        table.m_groupCount += layer.IsGroup() ? 1 : 0;
+    }
+    for (LayerFeature& layer : layers) {
+        const auto found = children.find(layer.m_layerId);
+        if (found != children.end()) {
+            layer.m_children = std::move(found->second);
+        }
+    }
+    std::sort(layers.begin(), layers.end(), [](const LayerFeature& a, const LayerFeature& b) {
+        return a.m_layerId < b.m_layerId;
+    });
+    table.m_layers = std::move(layers);
+    table.InvalidateDisplayOrder();
+    *this = std::move(table);
 }

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <vector>
 
+class DocumentReader;
+class DocumentWriter;
+
 // The document's layers and layer groups: an array sorted by id (binary
 // search), a tree through parent ids and child lists under a root group of id
 // -1 that is not an entry of the array, and the display order of the plain
@@ -135,6 +138,15 @@ public:
     int SetLayerLineWidthNo(RecordId id, std::int16_t number);
     // Stored unchecked, on this entry only.
     int SetLayerStateFlags(RecordId id, int flags);
+
+    // The root group's values and every entry in tree order, each with the
+    // parent it was reached from; entries the walk from the root misses
+    // follow at the top level, so a damaged tree is saved readable. Read
+    // refuses ids not above 0 or repeated, parents that are not a group read
+    // before (-1 for the top), state bits beyond 1..16 and numbers that name
+    // no concrete table entry; it keeps this table unless it succeeds.
+    void Write(DocumentWriter& writer) const;
+    void Read(DocumentReader& reader);
 
     bool operator==(const LayerFeatureTable& other) const;
 

@@ -1,4 +1,6 @@
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 #include <iterator>
 #include <stdexcept>
@@ -168,4 +170,44 @@ void LineTypeFeatureTable::RebuildIndexes() {
         m_indexByNo[m_lineTypes[index].GetLineTypeNo()] = index;
         m_indexByName.insert(m_lineTypes[index].GetLineTypeName(), index);
     }
+}
+
+void LineTypeFeatureTable::Write(DocumentWriter& writer) const {
+    writer.WriteCount(m_lineTypes.size());
+    for (const LineTypeFeature& lineType : m_lineTypes) {
+        writer.WriteInt16(lineType.GetLineTypeNo());
+        writer.WriteString(lineType.GetLineTypeName());
+        writer.WriteCount(lineType.GetSegments().size());
+        for (const double length : lineType.GetSegments()) {
+            writer.WriteDouble(length);
+        }
+    }
+}
+
+void LineTypeFeatureTable::Read(DocumentReader& reader) {
+    // Number, name count and segment count: 10 bytes an entry.
+    const std::size_t count = reader.ReadCount(10, kLastUserLineTypeNo + 1);
+    reader.Require(count == 0 || count > kLastStandardLineTypeNo);
+    LineTypeFeatureTable table;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int16_t number = reader.ReadInt16();
+        const QString name = reader.ReadString();
+        const std::size_t segmentCount = reader.ReadCount(8, LineTypeFeature::kMaxSegmentCount);
+        std::vector<double> segments;
+        segments.reserve(segmentCount);
+        for (std::size_t s = 0; s < segmentCount; ++s) {
+            segments.push_back(reader.ReadDouble());
+        }
+        LineTypeFeature lineType;
+        reader.Require(lineType.SetLineType(number, name, segments) == 1);
+        if (i <= static_cast<std::size_t>(kLastStandardLineTypeNo)) {
+            reader.Require(number == static_cast<std::int16_t>(i));
+            reader.Require(table.LineTypeNameToIndex(name) < 0);
+            table.Append(lineType);
+        } else {
+            reader.Require(!table.IsExistLineTypeNo(number));
+            reader.Require(table.SetLineType(lineType) == 1);
+        }
+    }
+    *this = std::move(table);
 }

@@ -10,6 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
+class DocumentReader;
+class DocumentWriter;
+
 // The document's line type table, in display order: entry 0 (by layer), the
 // standard line types 1..15, then the user line types 16..32766 in the order
 // the user gives them. Entries 0..15 come only from InitializeLineTypes and
@@ -57,6 +60,13 @@ public:
     // below; 0 when there is no user neighbour that way. Throws
     // std::out_of_range for an index outside 0..size-1.
     int UpDownIndex(int index, bool up);
+
+    // The entries in display order in the document stream. Read takes an
+    // empty table, or entry 0 and the standard numbers 1..15 in order followed
+    // by user line types with unique numbers and unique non-empty names; it
+    // keeps this table unless it succeeds.
+    void Write(DocumentWriter& writer) const;
+    void Read(DocumentReader& reader);
 
     // Same entries in the same order.
     bool operator==(const LineTypeFeatureTable& other) const {

@@ -1,4 +1,6 @@
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 
 #include <iterator>
 
@@ -43,4 +45,25 @@ int LineWidthFeatureTable::SetLineWidth(int number, double width) {
         return 0;
     }
     return m_widths[number].SetLineWidth(width);
+}
+
+void LineWidthFeatureTable::Write(DocumentWriter& writer) const {
+    writer.WriteCount(m_widths.size());
+    for (const LineWidthFeature& entry : m_widths) {
+        writer.WriteDouble(entry.GetLineWidth());
+    }
+}
+
+// Numbers are the positions, so only the widths are stored.
+void LineWidthFeatureTable::Read(DocumentReader& reader) {
+    const std::size_t count = reader.ReadCount(8, kLastLineWidthNo + 1);
+    reader.Require(count == 0 || count == kLastLineWidthNo + 1);
+    std::vector<LineWidthFeature> widths;
+    widths.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double width = reader.ReadDouble();
+        reader.Require(i == 0 ? width >= 0.0 : LineWidthFeature::IsValidLineWidth(width));
+        widths.emplace_back(static_cast<std::int16_t>(i), width);
+    }
+    m_widths = std::move(widths);
 }

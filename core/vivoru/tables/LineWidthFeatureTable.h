@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+class DocumentReader;
+class DocumentWriter;
+
 // The document's line width table: numbers 0..15 in order. Entry 0 stands
 // for the layer's width, 1..9 are fixed, 10..15 may be given new widths.
 // A constructed table is empty until InitializeLineWidths fills it.
@@ -36,6 +39,12 @@ public:
     // 0 and no change for numbers 0..9, unknown numbers and widths that
     // LineWidthFeature refuses.
     int SetLineWidth(int number, double width);
+
+    // The widths in the document stream. Read takes an empty table or all 16
+    // numbers (entry 0 without a width of its own), and keeps this table
+    // unless it succeeds.
+    void Write(DocumentWriter& writer) const;
+    void Read(DocumentReader& reader);
 
     bool operator==(const LineWidthFeatureTable& other) const = default;
 

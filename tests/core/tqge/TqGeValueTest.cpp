@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -93,6 +94,17 @@ TEST(TqGeDirection, IsUnitAndRefusesNullVectors) {
     EXPECT_FALSE(x.IsEqual(TqGeDir2d::FromAngle(1e-11), 1e-12));
     EXPECT_TRUE(x.IsOpposite(TqGeDir2d::FromAngle(kPi + 1e-13), 1e-12));
     EXPECT_NEAR(TqGeDir2d::FromAngle(-kPi / 2).AngleFromXAxis(), 1.5 * kPi, 1e-15);
+}
+
+TEST(TqGeDirection, UnitCoordinatesAreKeptBitForBit) {
+    // Not a fixed point of normalising: the last bit would move.
+    const double dx = std::nextafter(std::sqrt(0.5), 1.0);
+    const double dy = std::sqrt(0.5);
+    const TqGeDir2d kept = TqGeDir2d::FromUnitCoord(dx, dy);
+    EXPECT_EQ(kept.X(), dx);
+    EXPECT_EQ(kept.Y(), dy);
+    EXPECT_THROW(TqGeDir2d::FromUnitCoord(0.6, 0.7), std::out_of_range);
+    EXPECT_THROW(TqGeDir2d::FromUnitCoord(std::nan(""), 1.0), std::out_of_range);
 }
 
 TEST(TqGeTransform, ComposesAndInvertsBackToTheStart) {

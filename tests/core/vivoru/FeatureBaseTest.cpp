@@ -27,6 +27,8 @@ public:
     bool GetBox(TqGeBndBox2d&) const override { return false; }
     void GetFeaturePoints(TqArrayOfGePnt2d&) const override {}
     bool Transform(const TqGeGTrsf2d&, double) override { return true; }
+    void Write(DocumentWriter&) const override {}
+    void Read(DocumentReader&) override {}
 };
 
 FeatureAttribute MakeAttribute(const QString& name, const QString& value) {

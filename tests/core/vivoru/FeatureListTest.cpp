@@ -38,6 +38,8 @@ public:
     bool GetBox(TqGeBndBox2d&) const override { return false; }
     void GetFeaturePoints(TqArrayOfGePnt2d&) const override {}
     bool Transform(const TqGeGTrsf2d&, double) override { return true; }
+    void Write(DocumentWriter&) const override {}
+    void Read(DocumentReader&) override {}
 
     static int s_alive;
 
