@@ -10,22 +10,22 @@
 #include "core/vivoru/model/ViewControlSetting.h"
 #include "core/vivoru/selection/SelectionFilter.h"
 #include "core/vivoru/selection/SelectionManager.h"
-#include "core/vivoru/settings/FeatureSettingStylesBase.h"
-#include "core/vivoru/settings/GeneralFeatureSetting.h"
-#include "core/vivoru/settings/GeneralFeatureSettingStyles.h"
-#include "core/vivoru/settings/PointMarkerSetting.h"
-#include "core/vivoru/settings/PointMarkerSettingStyles.h"
-#include "core/vivoru/settings/TextSetting.h"
-#include "core/vivoru/settings/TextSettingStyles.h"
-#include "core/vivoru/settings/LeadSetting.h"
-#include "core/vivoru/settings/LeadSettingStyles.h"
 #include "core/vivoru/settings/BalloonSetting.h"
 #include "core/vivoru/settings/BalloonSettingStyles.h"
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/DimensionSettingStyles.h"
+#include "core/vivoru/settings/FeatureSettingStylesBase.h"
+#include "core/vivoru/settings/GeneralFeatureSetting.h"
+#include "core/vivoru/settings/GeneralFeatureSettingStyles.h"
 #include "core/vivoru/settings/HatchSetting.h"
 #include "core/vivoru/settings/HatchSettingStyles.h"
+#include "core/vivoru/settings/LeadSetting.h"
+#include "core/vivoru/settings/LeadSettingStyles.h"
 #include "core/vivoru/settings/PlotSetting.h"
+#include "core/vivoru/settings/PointMarkerSetting.h"
+#include "core/vivoru/settings/PointMarkerSettingStyles.h"
+#include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/settings/TextSettingStyles.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
@@ -87,45 +87,55 @@ void Draw2dDocument::ResetModel() {
     m_activeDrawingId = kNoRecord;
     m_activeLayoutId = kNoRecord;
     m_viewSlotCurrent = -1;
-    m_layers = std::make_shared<const LayerFeatureTable>();
-    auto colors = std::make_shared<ColorFeatureTable>();
-    colors->InitializeColors();
-    m_colors = colors;
-    auto lineTypes = std::make_shared<LineTypeFeatureTable>();
-    lineTypes->InitializeLineTypes();
-    m_lineTypes = lineTypes;
-    auto lineWidths = std::make_shared<LineWidthFeatureTable>();
-    lineWidths->InitializeLineWidths();
-    m_lineWidths = lineWidths;
-    m_values = std::make_shared<const DocumentValues>();
-    m_selectionFilter = std::make_shared<const SelectionFilter>();
-    m_plotSetting = std::make_shared<const PlotSetting>();
-    m_settings.clear();
-    m_styles.clear();
-    AddDefaultSettings();
-    for (int i = 0; i < kViewSlotCount; ++i) {
-        auto slot = std::make_shared<ViewControlSetting>();
-        slot->SetIndex(i);
-        m_viewSlots[static_cast<std::size_t>(i)] = slot;
-    }
+    // The defaults are immutable values, so every new document shares one
+    // copy of each until it changes it.
+    static const DefaultModel defaults;
+    m_layers = defaults.layers;
+    m_colors = defaults.colors;
+    m_lineTypes = defaults.lineTypes;
+    m_lineWidths = defaults.lineWidths;
+    m_values = defaults.values;
+    m_selectionFilter = defaults.selectionFilter;
+    m_plotSetting = defaults.plotSetting;
+    m_settings = defaults.settings;
+    m_styles = defaults.styles;
+    m_viewSlots = defaults.viewSlots;
     m_fileVersion = QK2FileVersion();
 }
 
-void Draw2dDocument::AddDefaultSettings() {
-    m_settings[kSettingKindGeneral] = std::make_shared<const GeneralFeatureSetting>();
-    m_styles[kSettingKindGeneral] = std::make_shared<const GeneralFeatureSettingStyles>();
-    m_settings[kSettingKindPointMarker] = std::make_shared<const PointMarkerSetting>();
-    m_styles[kSettingKindPointMarker] = std::make_shared<const PointMarkerSettingStyles>();
-    m_settings[kSettingKindText] = std::make_shared<const TextSetting>();
-    m_styles[kSettingKindText] = std::make_shared<const TextSettingStyles>();
-    m_settings[kSettingKindLead] = std::make_shared<const LeadSetting>();
-    m_styles[kSettingKindLead] = std::make_shared<const LeadSettingStyles>();
-    m_settings[kSettingKindBalloon] = std::make_shared<const BalloonSetting>();
-    m_styles[kSettingKindBalloon] = std::make_shared<const BalloonSettingStyles>();
-    m_settings[kSettingKindDimension] = std::make_shared<const DimensionSetting>();
-    m_styles[kSettingKindDimension] = std::make_shared<const DimensionSettingStyles>();
-    m_settings[kSettingKindHatch] = std::make_shared<const HatchSetting>();
-    m_styles[kSettingKindHatch] = std::make_shared<const HatchSettingStyles>();
+Draw2dDocument::DefaultModel::DefaultModel() {
+    layers = std::make_shared<const LayerFeatureTable>();
+    auto colorTable = std::make_shared<ColorFeatureTable>();
+    colorTable->InitializeColors();
+    colors = colorTable;
+    auto lineTypeTable = std::make_shared<LineTypeFeatureTable>();
+    lineTypeTable->InitializeLineTypes();
+    lineTypes = lineTypeTable;
+    auto lineWidthTable = std::make_shared<LineWidthFeatureTable>();
+    lineWidthTable->InitializeLineWidths();
+    lineWidths = lineWidthTable;
+    values = std::make_shared<const DocumentValues>();
+    selectionFilter = std::make_shared<const SelectionFilter>();
+    plotSetting = std::make_shared<const PlotSetting>();
+    for (int i = 0; i < kViewSlotCount; ++i) {
+        auto slot = std::make_shared<ViewControlSetting>();
+        slot->SetIndex(i);
+        viewSlots[static_cast<std::size_t>(i)] = slot;
+    }
+    settings[kSettingKindGeneral] = std::make_shared<const GeneralFeatureSetting>();
+    styles[kSettingKindGeneral] = std::make_shared<const GeneralFeatureSettingStyles>();
+    settings[kSettingKindPointMarker] = std::make_shared<const PointMarkerSetting>();
+    styles[kSettingKindPointMarker] = std::make_shared<const PointMarkerSettingStyles>();
+    settings[kSettingKindText] = std::make_shared<const TextSetting>();
+    styles[kSettingKindText] = std::make_shared<const TextSettingStyles>();
+    settings[kSettingKindLead] = std::make_shared<const LeadSetting>();
+    styles[kSettingKindLead] = std::make_shared<const LeadSettingStyles>();
+    settings[kSettingKindBalloon] = std::make_shared<const BalloonSetting>();
+    styles[kSettingKindBalloon] = std::make_shared<const BalloonSettingStyles>();
+    settings[kSettingKindDimension] = std::make_shared<const DimensionSetting>();
+    styles[kSettingKindDimension] = std::make_shared<const DimensionSettingStyles>();
+    settings[kSettingKindHatch] = std::make_shared<const HatchSetting>();
+    styles[kSettingKindHatch] = std::make_shared<const HatchSettingStyles>();
 }
 
 // ---- notification
@@ -173,7 +183,8 @@ void Draw2dDocument::NotifyDrawing(int subKind, RecordId drawingId, RecordId hos
     Notify(std::move(pending), notify);
 }
 
-void Draw2dDocument::NotifyLayer(int subKind, RecordId id, RecordId parentId, int flag, int notify) {
+void Draw2dDocument::NotifyLayer(int subKind, RecordId id, RecordId parentId, int flag,
+                                 int notify) {
     PendingNotify pending{NotifyInfoBase(NotifyKind::kLayer, subKind)};
     pending.record.SetId1(id);
     pending.record.SetId2(parentId);
@@ -233,12 +244,17 @@ void Draw2dDocument::EndUndoOperation() {
 void Draw2dDocument::Record(ChangeTarget target, RecordId id, std::shared_ptr<const void> before,
                             std::shared_ptr<const void> after, RecordId beforeOwner,
                             RecordId afterOwner) {
-    m_undo->Record(RecordChange{target, id, std::move(before), std::move(after), beforeOwner, afterOwner});
+    m_undo->Record(
+        RecordChange{target, id, std::move(before), std::move(after), beforeOwner, afterOwner});
 }
 
-bool Draw2dDocument::CanUndo() const { return m_operationDepth == 0 && m_undo->CanUndo(); }
+bool Draw2dDocument::CanUndo() const {
+    return m_operationDepth == 0 && m_undo->CanUndo();
+}
 
-bool Draw2dDocument::CanRedo() const { return m_operationDepth == 0 && m_undo->CanRedo(); }
+bool Draw2dDocument::CanRedo() const {
+    return m_operationDepth == 0 && m_undo->CanRedo();
+}
 
 QString Draw2dDocument::GetUndoName() const {
     const UndoStep* step = m_undo->GetUndoStep();
@@ -297,11 +313,17 @@ void Draw2dDocument::ClearUndoRedoHistory() {
     Purge();
 }
 
-void Draw2dDocument::ClearRedoHistory() { m_undo->ClearRedo(); }
+void Draw2dDocument::ClearRedoHistory() {
+    m_undo->ClearRedo();
+}
 
-bool Draw2dDocument::IsModified() const { return m_undo->IsModified(); }
+bool Draw2dDocument::IsModified() const {
+    return m_undo->IsModified();
+}
 
-void Draw2dDocument::SetModified(bool modified) { m_undo->SetModified(modified); }
+void Draw2dDocument::SetModified(bool modified) {
+    m_undo->SetModified(modified);
+}
 
 // Drops what no undo step can bring back: deleted records and drawings that
 // are no longer in the drawing order.
@@ -316,7 +338,8 @@ void Draw2dDocument::Purge() {
         m_records->Erase(id);
     }
     for (auto it = m_drawings.begin(); it != m_drawings.end();) {
-        if (std::find(m_drawingOrder->begin(), m_drawingOrder->end(), it->first) == m_drawingOrder->end()) {
+        if (std::find(m_drawingOrder->begin(), m_drawingOrder->end(), it->first) ==
+            m_drawingOrder->end()) {
             it = m_drawings.erase(it);
         } else {
             ++it;
@@ -451,7 +474,8 @@ bool Draw2dDocument::DeleteFeature(RecordId id, int notify) {
 bool Draw2dDocument::MoveFeatureToDrawing(RecordId id, RecordId drawingId, int notify) {
     CheckId(id);
     StoredFeatureRecord* record = m_records->Find(id);
-    if (record == nullptr || record->info.IsDeleted() != 0 || ChangeDrawingFeature(drawingId) == nullptr) {
+    if (record == nullptr || record->info.IsDeleted() != 0 ||
+        ChangeDrawingFeature(drawingId) == nullptr) {
         return false;
     }
     const RecordId from = record->info.GetDrawingFeatureID();
@@ -581,7 +605,9 @@ int Draw2dDocument::GetFeatureType(RecordId id) const {
     return feature == nullptr ? -1 : feature->GetFeatureType();
 }
 
-int Draw2dDocument::IsDeletedFeature(RecordId id) const { return FindLive(id) == nullptr ? 1 : 0; }
+int Draw2dDocument::IsDeletedFeature(RecordId id) const {
+    return FindLive(id) == nullptr ? 1 : 0;
+}
 
 RecordId Draw2dDocument::GetFeatureLayerID(RecordId id) const {
     const StoredFeatureRecord* record = FindLive(id);
@@ -642,14 +668,17 @@ bool Draw2dDocument::GetFeaturePoints(RecordId id, TqArrayOfGePnt2d& points) con
     return true;
 }
 
-int Draw2dDocument::GetFeatureCount() const { return m_records->GetLiveCount(); }
+int Draw2dDocument::GetFeatureCount() const {
+    return m_records->GetLiveCount();
+}
 
 int Draw2dDocument::GetFeatureCount(RecordId drawingId) const {
     const DrawingFeatureBase* drawing = ChangeDrawingFeature(drawingId);
     return drawing == nullptr ? 0 : drawing->GetFeatureCount();
 }
 
-RecordId Draw2dDocument::GetNextFeatureRecordID(RecordId drawingId, RecordId previousId, int) const {
+RecordId Draw2dDocument::GetNextFeatureRecordID(RecordId drawingId, RecordId previousId,
+                                                int) const {
     const DrawingFeatureBase* drawing = ChangeDrawingFeature(drawingId);
     if (drawing == nullptr) {
         return kNoRecord;
@@ -717,7 +746,8 @@ void Draw2dDocument::UpdateAllFeatures(int flag) {
     m_notify->Flush();
 }
 
-void Draw2dDocument::ShowFeatures(const std::vector<FeatureRecord>& records, const TqGeBndBox2d& worldBox) {
+void Draw2dDocument::ShowFeatures(const std::vector<FeatureRecord>& records,
+                                  const TqGeBndBox2d& worldBox) {
     NotifyInfoBase record(NotifyKind::kShowFeatures, NotifySubKind::kShowFeatures);
     std::vector<RecordId> drawings;
     std::vector<RecordId> ids;
@@ -741,7 +771,8 @@ void Draw2dDocument::ApplyChange(const RecordChange& change, bool redo) {
             ApplyFeatureChange(change, redo);
             break;
         case ChangeTarget::kDrawing:
-            ApplyDrawingValues(change.id, std::static_pointer_cast<const DrawingFeatureBase>(previous),
+            ApplyDrawingValues(change.id,
+                               std::static_pointer_cast<const DrawingFeatureBase>(previous),
                                std::static_pointer_cast<const DrawingFeatureBase>(value));
             break;
         case ChangeTarget::kDrawingOrder:
@@ -784,7 +815,8 @@ void Draw2dDocument::ApplyChange(const RecordChange& change, bool redo) {
             break;
         case ChangeTarget::kSelectionFilter:
             m_selectionFilter = std::static_pointer_cast<const SelectionFilter>(value);
-            NotifySimple(NotifyKind::kDocumentSetting, NotifySubKind::kSelectionFilterChanged, 0, 0);
+            NotifySimple(NotifyKind::kDocumentSetting, NotifySubKind::kSelectionFilterChanged, 0,
+                         0);
             break;
     }
 }

@@ -64,16 +64,16 @@ class ViewControlSetting;
 // The document values that are neither tables nor settings: units, display
 // modes, the standard line width and the current layer.
 struct VIVORU_API DocumentValues {
-    int lengthUnitFormat = 0;     // 0..4
-    int distancePrecision = 3;    // 0..8
-    int angleUnitFormat = 0;      // 0..3
-    int anglePrecision = 3;       // 0..8; at most 6 in format 1
+    int lengthUnitFormat = 0;           // 0..4
+    int distancePrecision = 3;          // 0..8
+    int angleUnitFormat = 0;            // 0..3
+    int anglePrecision = 3;             // 0..8; at most 6 in format 1
     int paperLinePitchDisplayMode = 0;  // 0..2, as the three below
     int paperLineWidthDisplayMode = 0;
     int partLinePitchDisplayMode = 0;
     int partLineWidthDisplayMode = 0;
-    int lineCapMode = 0;   // 0..3
-    int lineJoinMode = 0;  // 0..2
+    int lineCapMode = 0;              // 0..3
+    int lineJoinMode = 0;             // 0..2
     double standardLineWidth = 0.25;  // mm
     int linkLineWidthOfFeature = 0;
     RecordId currentLayerId = kNoRecord;
@@ -192,7 +192,9 @@ public:
     // ---- drawings
     int GetDrawingFeatureCount() const;
     DrawingFeatureBase* GetDrawingFeatureByIndex(int index) const;
-    DrawingFeatureBase* GetDrawingFeatureByID(RecordId id) const { return ChangeDrawingFeature(id); }
+    DrawingFeatureBase* GetDrawingFeatureByID(RecordId id) const {
+        return ChangeDrawingFeature(id);
+    }
     // Any drawing by id (null when none or deleted).
     DrawingFeatureBase* ChangeDrawingFeature(RecordId id) const;
     DrawingFeatureBase* ChangeDrawingFeature(const QString& name) const;
@@ -213,8 +215,8 @@ public:
     int SetDrawingPrintRange(RecordId id, const TqGeBndBox2d& box);
     int SetDrawingOrder(RecordId id, int index);
     int SetDrawingOrderList(const std::vector<RecordId>& ids);
-    int SetPaperSize(RecordId paperId, double width, double height, int sizeType,
-                     int orientation, int notify = 1);
+    int SetPaperSize(RecordId paperId, double width, double height, int sizeType, int orientation,
+                     int notify = 1);
     int SetPaperPrintScale(RecordId paperId, double scale, int notify = 1);
     int IsDisplayDrawingFeature(const DrawingFeatureBase* drawing) const;
     int IsEditableDrawingFeature(const DrawingFeatureBase* drawing) const;
@@ -397,14 +399,27 @@ private:
 
     RecordId NewId() { return m_nextId++; }
     void ResetModel();
-    void AddDefaultSettings();
+    // What a new document starts from, shared by every document.
+    struct DefaultModel {
+        DefaultModel();
+        std::shared_ptr<const LayerFeatureTable> layers;
+        std::shared_ptr<const ColorFeatureTable> colors;
+        std::shared_ptr<const LineTypeFeatureTable> lineTypes;
+        std::shared_ptr<const LineWidthFeatureTable> lineWidths;
+        std::shared_ptr<const DocumentValues> values;
+        std::shared_ptr<const SelectionFilter> selectionFilter;
+        std::shared_ptr<const PlotSetting> plotSetting;
+        std::map<int, std::shared_ptr<const FeatureSettingBase>> settings;
+        std::map<int, std::shared_ptr<const FeatureSettingStylesBase>> styles;
+        std::array<std::shared_ptr<const ViewControlSetting>, kViewSlotCount> viewSlots;
+    };
 
     // Sends now (notify != 0) or defers.
     void Notify(PendingNotify pending, int notify);
     void NotifyRedraw(RecordId drawingId, const TqGeBndBox2d& box, int notify);
     void NotifyFeature(int subKind, RecordId id, RecordId drawingId, int notify);
-    void NotifyDrawing(int subKind, RecordId drawingId, RecordId hostId, RecordId layoutId, int index,
-                       int flag, int notify);
+    void NotifyDrawing(int subKind, RecordId drawingId, RecordId hostId, RecordId layoutId,
+                       int index, int flag, int notify);
     void NotifyLayer(int subKind, RecordId id, RecordId parentId, int flag, int notify);
     void NotifySimple(int kind, int subKind, int index, int notify);
     void ResolveNotify(PendingNotify& pending) const;
@@ -423,7 +438,8 @@ private:
 
     DrawingFeatureBase* FindDrawingObject(RecordId id) const;
     QString UniqueDrawingName(const QString& name, const QString& base) const;
-    static std::shared_ptr<const DrawingFeatureBase> SnapshotDrawing(const DrawingFeatureBase& drawing);
+    static std::shared_ptr<const DrawingFeatureBase> SnapshotDrawing(
+        const DrawingFeatureBase& drawing);
     void SetDrawingOrderValue(std::vector<RecordId> order);
     RecordId AddDrawing(std::unique_ptr<DrawingFeatureBase> drawing);
     void ActivateFirstDrawing(int notify);
@@ -437,12 +453,13 @@ private:
 
     int EditLayers(const std::function<int(LayerFeatureTable&)>& edit);
     RecordId AddLayerEntry(const QString& name, RecordId parentId, bool group, int notify);
-    int EditLayer(RecordId id, int subKind, int notify, const std::function<int(LayerFeatureTable&)>& edit);
+    int EditLayer(RecordId id, int subKind, int notify,
+                  const std::function<int(LayerFeatureTable&)>& edit);
     int MoveLayer(RecordId id, RecordId referenceId, int subKind, int notify,
                   const std::function<int(LayerFeatureTable&)>& edit);
     template <typename Table>
-    int ReplaceTable(std::shared_ptr<const Table>& slot, ChangeTarget target, const Table& table, int kind,
-                     int subKind, int notify);
+    int ReplaceTable(std::shared_ptr<const Table>& slot, ChangeTarget target, const Table& table,
+                     int kind, int subKind, int notify);
     void ApplySetting(int kind, const std::shared_ptr<const FeatureSettingBase>& value, int notify);
     static bool IsValidDocumentValues(const DocumentValues& values);
     int SetUnitValue(int DocumentValues::*member, int value);
@@ -453,7 +470,8 @@ private:
                       QString& message);
     void ReadDrawings(const QByteArray& section, QString& message,
                       const std::function<void(DocumentReader&, RecordId)>& claimId);
-    RecordId ChangeDrawingFeatureByNameIn(const std::vector<RecordId>& order, const QString& name) const;
+    RecordId ChangeDrawingFeatureByNameIn(const std::vector<RecordId>& order,
+                                          const QString& name) const;
     void SwapModel(Draw2dDocument& other);
 
     void* m_owner = nullptr;

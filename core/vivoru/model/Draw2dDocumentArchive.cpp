@@ -34,14 +34,16 @@
 namespace {
 
 // The setting kinds in the order the stream keeps them.
-constexpr int kSettingKinds[] = {kSettingKindGeneral, kSettingKindPointMarker, kSettingKindText,
-                                 kSettingKindLead,    kSettingKindBalloon,     kSettingKindDimension,
-                                 kSettingKindHatch};
+constexpr int kSettingKinds[] = {
+    kSettingKindGeneral, kSettingKindPointMarker, kSettingKindText, kSettingKindLead,
+    kSettingKindBalloon, kSettingKindDimension,   kSettingKindHatch};
 
 // Sections every document stream has; others are skipped by their length.
 constexpr std::uint32_t kMandatorySections[] = {
-    ArchiveTags::kDocumentValues, ArchiveTags::kTables, ArchiveTags::kHatchPatterns, ArchiveTags::kLayers,
-    ArchiveTags::kSettings,       ArchiveTags::kComponents, ArchiveTags::kDrawings, ArchiveTags::kViews,
+    ArchiveTags::kDocumentValues,  ArchiveTags::kTables,
+    ArchiveTags::kHatchPatterns,   ArchiveTags::kLayers,
+    ArchiveTags::kSettings,        ArchiveTags::kComponents,
+    ArchiveTags::kDrawings,        ArchiveTags::kViews,
     ArchiveTags::kSelectionFilter, ArchiveTags::kPlot};
 
 constexpr qint64 kReadChunk = 1 << 20;
@@ -53,7 +55,9 @@ void AppendMessage(QString& message, const QString& line) {
     message.append(line);
 }
 
-[[noreturn]] void Corrupt() { throw CQK2ArchiveException(CQK2ArchiveException::kCorrupt); }
+[[noreturn]] void Corrupt() {
+    throw CQK2ArchiveException(CQK2ArchiveException::kCorrupt);
+}
 
 // Reads exactly size bytes. The buffer grows only as data arrives, so a
 // damaged length cannot make the reader allocate more than the stream holds.
@@ -71,16 +75,19 @@ QByteArray ReadExact(QDataStream& stream, std::uint64_t size) {
     return bytes;
 }
 
-std::uint32_t ReadWord(QDataStream& stream) { return qFromLittleEndian<std::uint32_t>(ReadExact(stream, 4).constData()); }
+std::uint32_t ReadWord(QDataStream& stream) {
+    return qFromLittleEndian<std::uint32_t>(ReadExact(stream, 4).constData());
+}
 
 std::uint64_t ReadLong(QDataStream& stream) {
     return qFromLittleEndian<std::uint64_t>(ReadExact(stream, 8).constData());
 }
 
 void WriteDocumentValues(DocumentWriter& writer, const DocumentValues& v) {
-    for (const int value : {v.lengthUnitFormat, v.distancePrecision, v.angleUnitFormat, v.anglePrecision,
-                            v.paperLinePitchDisplayMode, v.paperLineWidthDisplayMode, v.partLinePitchDisplayMode,
-                            v.partLineWidthDisplayMode, v.lineCapMode, v.lineJoinMode, v.linkLineWidthOfFeature}) {
+    for (const int value :
+         {v.lengthUnitFormat, v.distancePrecision, v.angleUnitFormat, v.anglePrecision,
+          v.paperLinePitchDisplayMode, v.paperLineWidthDisplayMode, v.partLinePitchDisplayMode,
+          v.partLineWidthDisplayMode, v.lineCapMode, v.lineJoinMode, v.linkLineWidthOfFeature}) {
         writer.WriteInt32(value);
     }
     writer.WriteDouble(v.standardLineWidth);
@@ -89,9 +96,11 @@ void WriteDocumentValues(DocumentWriter& writer, const DocumentValues& v) {
 
 DocumentValues ReadDocumentValues(DocumentReader& reader) {
     DocumentValues v;
-    for (int* value : {&v.lengthUnitFormat, &v.distancePrecision, &v.angleUnitFormat, &v.anglePrecision,
-                       &v.paperLinePitchDisplayMode, &v.paperLineWidthDisplayMode, &v.partLinePitchDisplayMode,
-                       &v.partLineWidthDisplayMode, &v.lineCapMode, &v.lineJoinMode, &v.linkLineWidthOfFeature}) {
+    for (int* value :
+         {&v.lengthUnitFormat, &v.distancePrecision, &v.angleUnitFormat, &v.anglePrecision,
+          &v.paperLinePitchDisplayMode, &v.paperLineWidthDisplayMode, &v.partLinePitchDisplayMode,
+          &v.partLineWidthDisplayMode, &v.lineCapMode, &v.lineJoinMode,
+          &v.linkLineWidthOfFeature}) {
         *value = reader.ReadInt32();
     }
     v.standardLineWidth = reader.ReadDouble();
@@ -112,7 +121,8 @@ std::unique_ptr<DrawingFeatureBase> CreateDrawing(int type) {
 
 }  // namespace
 
-void Draw2dDocument::SaveToArchive(QDataStream& stream, const DrawViewInfo& views, std::uint32_t formatVersion) {
+void Draw2dDocument::SaveToArchive(QDataStream& stream, const DrawViewInfo& views,
+                                   std::uint32_t formatVersion) {
     stream.setByteOrder(QDataStream::LittleEndian);
     stream.setVersion(QDataStream::Qt_6_0);
     stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
@@ -273,8 +283,8 @@ void Draw2dDocument::LoadFromArchive(QDataStream& stream, DrawViewInfo& views, Q
     NotifyRedraw(kNoRecord, TqGeBndBox2d(), 1);
 }
 
-void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sections, DrawViewInfo& views,
-                                  QString& message) {
+void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sections,
+                                  DrawViewInfo& views, QString& message) {
     ResetModel();
     std::set<RecordId> ids;
     const auto claimId = [&ids](DocumentReader& reader, RecordId id) {
@@ -320,16 +330,18 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
         layers->Read(reader);
         reader.ExpectEnd();
         for (int i = 0; i < layers->GetLayerFeatureCount(); ++i) {
-            claimId(reader, layers->GetLayerID(i));
+            claimId(reader, layers->GetLayerFeatureByIndex(i)->GetLayerID());
         }
         m_layers = layers;
     }
     if (m_values->currentLayerId != kNoRecord &&
-        (!m_layers->IsExistLayerID(m_values->currentLayerId) || m_layers->IsGroup(m_values->currentLayerId))) {
+        (!m_layers->IsExistLayerID(m_values->currentLayerId) ||
+         m_layers->IsGroup(m_values->currentLayerId))) {
         DocumentValues values = *m_values;
         values.currentLayerId = kNoRecord;
         m_values = std::make_shared<const DocumentValues>(values);
-        AppendMessage(message, QStringLiteral("The current layer did not exist; no layer is current."));
+        AppendMessage(message,
+                      QStringLiteral("The current layer did not exist; no layer is current."));
     }
     {
         DocumentReader reader(sections.at(ArchiveTags::kSettings), &message);
@@ -432,13 +444,16 @@ void Draw2dDocument::ReadDrawings(const QByteArray& section, QString& message,
             const RecordId layer = feature->GetLayerID();
             if (!m_layers->IsExistLayerID(layer) || m_layers->IsGroup(layer)) {
                 feature->SetLayerID(m_values->currentLayerId);
-                reader.AddMessage(QStringLiteral("Feature %1 was on a missing layer; it was moved to the current layer.")
-                                      .arg(feature->GetFeatureNo()));
+                reader.AddMessage(
+                    QStringLiteral(
+                        "Feature %1 was on a missing layer; it was moved to the current layer.")
+                        .arg(feature->GetFeatureNo()));
             }
             StoredFeatureRecord& record = m_records->Create(id);
             record.value = std::shared_ptr<const Feature2dBase>(std::move(feature));
-            record.info = FeatureRecordInfo(drawingId, record.value->GetLayerID(), target.GetFeatureListSize(),
-                                            record.value->GetFeatureNo());
+            record.info =
+                FeatureRecordInfo(drawingId, record.value->GetLayerID(),
+                                  target.GetFeatureListSize(), record.value->GetFeatureNo());
             RefreshRecordBox(record);
             target.AppendFeatureRecordID(id);
         }
@@ -455,14 +470,16 @@ void Draw2dDocument::ReadDrawings(const QByteArray& section, QString& message,
             const PartDrawingLayout* layout = paper->GetPartLayout(k);
             const DrawingFeatureBase* shown = FindDrawingObject(layout->GetDrawingID());
             const bool self = layout->IsSelfPartLayout() && paper->IsPaperFeature();
-            if (!self && (shown == nullptr || !shown->IsPartFeature() || layout->GetPaperID() != id)) {
+            if (!self &&
+                (shown == nullptr || !shown->IsPartFeature() || layout->GetPaperID() != id)) {
                 dangling.push_back(layout->GetLayoutID());
             }
         }
         for (const RecordId layoutId : dangling) {
             paper->RemovePartLayout(layoutId);
-            reader.AddMessage(QStringLiteral("A part layout on \"%1\" showed no part drawing; it was removed.")
-                                  .arg(paper->GetDrawingName()));
+            reader.AddMessage(
+                QStringLiteral("A part layout on \"%1\" showed no part drawing; it was removed.")
+                    .arg(paper->GetDrawingName()));
         }
         reader.Require(!paper->IsPaperFeature() || paper->GetSelfPartLayoutID() != kNoRecord);
     }
@@ -508,8 +525,8 @@ bool Draw2dDocument::IsEqual(const Draw2dDocument& other) const {
         *m_drawingOrder != *other.m_drawingOrder || !(*m_layers == *other.m_layers) ||
         !(*m_colors == *other.m_colors) || !(*m_lineTypes == *other.m_lineTypes) ||
         !(*m_lineWidths == *other.m_lineWidths) || !(*m_values == *other.m_values) ||
-        !(*m_selectionFilter == *other.m_selectionFilter) || !(*m_plotSetting == *other.m_plotSetting) ||
-        m_viewSlotCurrent != other.m_viewSlotCurrent) {
+        !(*m_selectionFilter == *other.m_selectionFilter) ||
+        !(*m_plotSetting == *other.m_plotSetting) || m_viewSlotCurrent != other.m_viewSlotCurrent) {
         return false;
     }
     for (std::size_t i = 0; i < m_viewSlots.size(); ++i) {

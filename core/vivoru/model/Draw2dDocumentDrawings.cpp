@@ -34,8 +34,7 @@ bool IsSameLayout(const PartDrawingLayout& a, const PartDrawingLayout& b) {
     }
     const Region2dFeature* ra = a.GetRegion();
     const Region2dFeature* rb = b.GetRegion();
-    return (ra == nullptr) == (rb == nullptr) &&
-           (ra == nullptr || ra->IsEqual(*rb, 0.0));
+    return (ra == nullptr) == (rb == nullptr) && (ra == nullptr || ra->IsEqual(*rb, 0.0));
 }
 
 int DrawingChangeFlags(const DrawingFeatureBase& a, const DrawingFeatureBase& b) {
@@ -59,8 +58,8 @@ int DrawingChangeFlags(const DrawingFeatureBase& a, const DrawingFeatureBase& b)
     }
     const TqGeBndBox2d& pa = a.GetPrintRange();
     const TqGeBndBox2d& pb = b.GetPrintRange();
-    if (pa.IsVoid() != pb.IsVoid() ||
-        (!pa.IsVoid() && (pa.GetMinPoint() != pb.GetMinPoint() || pa.GetMaxPoint() != pb.GetMaxPoint()))) {
+    if (pa.IsVoid() != pb.IsVoid() || (!pa.IsVoid() && (pa.GetMinPoint() != pb.GetMinPoint() ||
+                                                        pa.GetMaxPoint() != pb.GetMaxPoint()))) {
         flags |= NotifyDrawingChange::kPrintRange;
     }
     if (a.IsPaperFeature() && b.IsPaperFeature()) {
@@ -84,7 +83,9 @@ DrawingFeatureBase* Draw2dDocument::FindDrawingObject(RecordId id) const {
     return it == m_drawings.end() ? nullptr : it->second.get();
 }
 
-int Draw2dDocument::GetDrawingFeatureCount() const { return static_cast<int>(m_drawingOrder->size()); }
+int Draw2dDocument::GetDrawingFeatureCount() const {
+    return static_cast<int>(m_drawingOrder->size());
+}
 
 DrawingFeatureBase* Draw2dDocument::GetDrawingFeatureByIndex(int index) const {
     if (index < 0 || index >= GetDrawingFeatureCount()) {
@@ -126,7 +127,8 @@ QString Draw2dDocument::UniqueDrawingName(const QString& name, const QString& ba
     }
 }
 
-std::shared_ptr<const DrawingFeatureBase> Draw2dDocument::SnapshotDrawing(const DrawingFeatureBase& drawing) {
+std::shared_ptr<const DrawingFeatureBase> Draw2dDocument::SnapshotDrawing(
+    const DrawingFeatureBase& drawing) {
     std::unique_ptr<DrawingFeatureBase> copy = drawing.CopyObject();
     copy->RemoveAllFeatureRecordIDs();
     return std::shared_ptr<const DrawingFeatureBase>(std::move(copy));
@@ -149,7 +151,8 @@ RecordId Draw2dDocument::AddDrawing(std::unique_ptr<DrawingFeatureBase> drawing)
     std::vector<RecordId> order = *m_drawingOrder;
     order.push_back(id);
     SetDrawingOrderValue(std::move(order));
-    NotifyDrawing(NotifySubKind::kDrawingAdded, id, kNoRecord, kNoRecord, GetDrawingIndex(id), 0, 1);
+    NotifyDrawing(NotifySubKind::kDrawingAdded, id, kNoRecord, kNoRecord, GetDrawingIndex(id), 0,
+                  1);
     return id;
 }
 
@@ -171,8 +174,9 @@ int Draw2dDocument::DeleteDrawingFeature(RecordId id, int notify) {
         return 0;
     }
     if (drawing->IsPaperFeature()) {
-        const auto papers = std::count_if(m_drawingOrder->begin(), m_drawingOrder->end(),
-                                          [this](RecordId other) { return FindDrawingObject(other)->IsPaperFeature(); });
+        const auto papers = std::count_if(
+            m_drawingOrder->begin(), m_drawingOrder->end(),
+            [this](RecordId other) { return FindDrawingObject(other)->IsPaperFeature(); });
         if (papers <= 1) {
             return 0;
         }
@@ -275,7 +279,8 @@ int Draw2dDocument::SetDrawingState(RecordId id, int state, int notify) {
     if (drawing->GetDrawingState() == state) {
         return 1;
     }
-    return EditDrawing(id, 1, notify, [&](DrawingFeatureBase& d) { return d.SetDrawingState(state); });
+    return EditDrawing(id, 1, notify,
+                       [&](DrawingFeatureBase& d) { return d.SetDrawingState(state); });
 }
 
 int Draw2dDocument::SetDrawingPrintable(RecordId id, int printable) {
@@ -314,7 +319,8 @@ int Draw2dDocument::SetDrawingUserOrigin(RecordId id, const TqGePnt2d& origin, i
     if (drawing->GetUserOrigin() == origin) {
         return 1;
     }
-    return EditDrawing(id, 1, notify, [&](DrawingFeatureBase& d) { return d.SetUserOrigin(origin); });
+    return EditDrawing(id, 1, notify,
+                       [&](DrawingFeatureBase& d) { return d.SetUserOrigin(origin); });
 }
 
 int Draw2dDocument::SetDrawingPrintRange(RecordId id, const TqGeBndBox2d& box) {
@@ -377,7 +383,8 @@ int Draw2dDocument::SetDrawingOrder(RecordId id, int index) {
 }
 
 int Draw2dDocument::SetDrawingOrderList(const std::vector<RecordId>& ids) {
-    if (!std::is_permutation(ids.begin(), ids.end(), m_drawingOrder->begin(), m_drawingOrder->end())) {
+    if (!std::is_permutation(ids.begin(), ids.end(), m_drawingOrder->begin(),
+                             m_drawingOrder->end())) {
         return 0;
     }
     if (ids == *m_drawingOrder) {
@@ -390,15 +397,15 @@ int Draw2dDocument::SetDrawingOrderList(const std::vector<RecordId>& ids) {
 }
 
 int Draw2dDocument::IsDisplayDrawingFeature(const DrawingFeatureBase* drawing) const {
-    return drawing != nullptr &&
-                   (drawing->IsDisplayDrawing() != 0 || drawing->GetDrawingID() == m_activeDrawingId)
+    return drawing != nullptr && (drawing->IsDisplayDrawing() != 0 ||
+                                  drawing->GetDrawingID() == m_activeDrawingId)
                ? 1
                : 0;
 }
 
 int Draw2dDocument::IsEditableDrawingFeature(const DrawingFeatureBase* drawing) const {
-    return drawing != nullptr &&
-                   (drawing->IsEditableDrawing() != 0 || drawing->GetDrawingID() == m_activeDrawingId)
+    return drawing != nullptr && (drawing->IsEditableDrawing() != 0 ||
+                                  drawing->GetDrawingID() == m_activeDrawingId)
                ? 1
                : 0;
 }
@@ -413,9 +420,9 @@ int Draw2dDocument::ActivateDrawingFeature(DrawingFeatureBase* drawing, int noti
     if (drawing == nullptr || ChangeDrawingFeature(drawing->GetDrawingID()) != drawing) {
         return 0;
     }
-    return ActivateDrawingFeature(drawing->GetDrawingID(),
-                                  drawing->IsPaperFeature() ? drawing->GetSelfPartLayoutID() : kNoRecord,
-                                  notify);
+    return ActivateDrawingFeature(
+        drawing->GetDrawingID(),
+        drawing->IsPaperFeature() ? drawing->GetSelfPartLayoutID() : kNoRecord, notify);
 }
 
 int Draw2dDocument::ActivateDrawingFeature(RecordId drawingId, RecordId layoutId, int notify) {
@@ -445,8 +452,8 @@ int Draw2dDocument::ActivateDrawingFeature(RecordId drawingId, RecordId layoutId
     }
     m_activeDrawingId = activeId;
     m_activeLayoutId = layoutId;
-    NotifyDrawing(NotifySubKind::kDrawingActivated, activeId, hostId, layoutId, GetDrawingIndex(activeId), 0,
-                  notify);
+    NotifyDrawing(NotifySubKind::kDrawingActivated, activeId, hostId, layoutId,
+                  GetDrawingIndex(activeId), 0, notify);
     return 1;
 }
 
@@ -486,7 +493,8 @@ RecordId Draw2dDocument::AddPartLayout(const PartDrawingLayout& layout, int orde
     PartDrawingLayout added(layout);
     const RecordId layoutId = NewId();
     added.SetLayoutID(layoutId);
-    if (added.GetLayoutName().isEmpty() || paper->GetPartLayoutByName(added.GetLayoutName()) != nullptr) {
+    if (added.GetLayoutName().isEmpty() ||
+        paper->GetPartLayoutByName(added.GetLayoutName()) != nullptr) {
         added.SetLayoutName(static_cast<Paper2dFeature*>(paper)->GetNewPartLayoutName(
             added.GetLayoutName().isEmpty() ? part->GetDrawingName() : added.GetLayoutName()));
     }
@@ -497,14 +505,14 @@ RecordId Draw2dDocument::AddPartLayout(const PartDrawingLayout& layout, int orde
         }) == 0) {
         return kNoRecord;
     }
-    NotifyDrawing(NotifySubKind::kLayoutAdded, added.GetDrawingID(), paper->GetDrawingID(), layoutId,
-                  paper->GetPartLayoutOrder(layoutId), 0, notify);
+    NotifyDrawing(NotifySubKind::kLayoutAdded, added.GetDrawingID(), paper->GetDrawingID(),
+                  layoutId, paper->GetPartLayoutOrder(layoutId), 0, notify);
     NotifyRedraw(paper->GetDrawingID(), TqGeBndBox2d(), notify);
     return layoutId;
 }
 
-RecordId Draw2dDocument::AddPartLayout(RecordId paperId, RecordId drawingId, const QString& name, int order,
-                                       int notify) {
+RecordId Draw2dDocument::AddPartLayout(RecordId paperId, RecordId drawingId, const QString& name,
+                                       int order, int notify) {
     PartDrawingLayout layout;
     layout.SetPaperID(paperId);
     layout.SetDrawingID(drawingId);
@@ -553,7 +561,8 @@ int Draw2dDocument::SetPartLayout(const PartDrawingLayout& layout, int notify) {
         return 1;
     }
     AutoOperation operation(*this);
-    EditDrawing(paper->GetDrawingID(), 0, notify, [&](DrawingFeatureBase& d) { return d.SetPartLayout(layout); });
+    EditDrawing(paper->GetDrawingID(), 0, notify,
+                [&](DrawingFeatureBase& d) { return d.SetPartLayout(layout); });
     NotifyDrawing(NotifySubKind::kLayoutChanged, layout.GetDrawingID(), paper->GetDrawingID(),
                   layout.GetLayoutID(), paper->GetPartLayoutOrder(layout.GetLayoutID()), 0, notify);
     NotifyRedraw(paper->GetDrawingID(), TqGeBndBox2d(), notify);
@@ -583,20 +592,22 @@ int Draw2dDocument::SetPartLayoutOrder(RecordId layoutId, int position, int noti
         return 1;
     }
     AutoOperation operation(*this);
-    if (EditDrawing(paper->GetDrawingID(), 0, notify,
-                    [&](DrawingFeatureBase& d) { return d.SetPartLayoutOrder(layoutId, position); }) == 0) {
+    if (EditDrawing(paper->GetDrawingID(), 0, notify, [&](DrawingFeatureBase& d) {
+            return d.SetPartLayoutOrder(layoutId, position);
+        }) == 0) {
         return 0;
     }
     const PartDrawingLayout* layout = paper->GetPartLayoutByID(layoutId);
-    NotifyDrawing(NotifySubKind::kLayoutMoved, layout->GetDrawingID(), paper->GetDrawingID(), layoutId,
-                  position, 0, notify);
+    NotifyDrawing(NotifySubKind::kLayoutMoved, layout->GetDrawingID(), paper->GetDrawingID(),
+                  layoutId, position, 0, notify);
     NotifyRedraw(paper->GetDrawingID(), TqGeBndBox2d(), notify);
     return 1;
 }
 
 // ---- undo application
 
-void Draw2dDocument::ApplyDrawingValues(RecordId id, const std::shared_ptr<const DrawingFeatureBase>& previous,
+void Draw2dDocument::ApplyDrawingValues(RecordId id,
+                                        const std::shared_ptr<const DrawingFeatureBase>& previous,
                                         const std::shared_ptr<const DrawingFeatureBase>& value) {
     DrawingFeatureBase* drawing = FindDrawingObject(id);
     if (drawing == nullptr || value == nullptr) {
@@ -608,12 +619,14 @@ void Draw2dDocument::ApplyDrawingValues(RecordId id, const std::shared_ptr<const
     }
     const int flags = DrawingChangeFlags(*previous, *value);
     if (flags != 0) {
-        NotifyDrawing(NotifySubKind::kDrawingChanged, id, kNoRecord, kNoRecord, GetDrawingIndex(id), flags, 0);
+        NotifyDrawing(NotifySubKind::kDrawingChanged, id, kNoRecord, kNoRecord, GetDrawingIndex(id),
+                      flags, 0);
     }
     for (int i = 0; i < previous->GetPartLayoutCount(); ++i) {
         const PartDrawingLayout* old = previous->GetPartLayout(i);
         if (value->GetPartLayoutByID(old->GetLayoutID()) == nullptr) {
-            PendingNotify pending{NotifyInfoBase(NotifyKind::kDrawing, NotifySubKind::kLayoutRemoved)};
+            PendingNotify pending{
+                NotifyInfoBase(NotifyKind::kDrawing, NotifySubKind::kLayoutRemoved)};
             pending.drawingId = old->GetDrawingID();
             pending.hostDrawingId = id;
             pending.layoutId = old->GetLayoutID();
@@ -626,9 +639,10 @@ void Draw2dDocument::ApplyDrawingValues(RecordId id, const std::shared_ptr<const
         const PartDrawingLayout* now = value->GetPartLayout(i);
         const PartDrawingLayout* old = previous->GetPartLayoutByID(now->GetLayoutID());
         if (old == nullptr || !IsSameLayout(*old, *now)) {
-            NotifyDrawing(old == nullptr ? NotifySubKind::kLayoutAdded : NotifySubKind::kLayoutChanged,
-                          now->GetDrawingID(), id, now->GetLayoutID(),
-                          value->GetPartLayoutOrder(now->GetLayoutID()), 0, 0);
+            NotifyDrawing(
+                old == nullptr ? NotifySubKind::kLayoutAdded : NotifySubKind::kLayoutChanged,
+                now->GetDrawingID(), id, now->GetLayoutID(),
+                value->GetPartLayoutOrder(now->GetLayoutID()), 0, 0);
         }
     }
     if (previous->GetPartLayoutOrderList() != value->GetPartLayoutOrderList()) {
@@ -643,13 +657,15 @@ void Draw2dDocument::ApplyDrawingOrder(const std::shared_ptr<const std::vector<R
     for (std::size_t i = 0; i < previous->size(); ++i) {
         const RecordId id = (*previous)[i];
         if (GetDrawingIndex(id) < 0) {
-            NotifyDrawing(NotifySubKind::kDrawingRemoved, id, kNoRecord, kNoRecord, static_cast<int>(i), 0, 0);
+            NotifyDrawing(NotifySubKind::kDrawingRemoved, id, kNoRecord, kNoRecord,
+                          static_cast<int>(i), 0, 0);
         }
     }
     for (std::size_t i = 0; i < order->size(); ++i) {
         const RecordId id = (*order)[i];
         if (std::find(previous->begin(), previous->end(), id) == previous->end()) {
-            NotifyDrawing(NotifySubKind::kDrawingAdded, id, kNoRecord, kNoRecord, static_cast<int>(i), 0, 0);
+            NotifyDrawing(NotifySubKind::kDrawingAdded, id, kNoRecord, kNoRecord,
+                          static_cast<int>(i), 0, 0);
         }
     }
     NotifyDrawing(NotifySubKind::kDrawingOrderReplaced, kNoRecord, kNoRecord, kNoRecord, 0, 0, 0);

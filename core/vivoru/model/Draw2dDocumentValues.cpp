@@ -10,22 +10,22 @@
 #include "core/vivoru/model/UndoManager.h"
 #include "core/vivoru/model/ViewControlSetting.h"
 #include "core/vivoru/selection/SelectionFilter.h"
-#include "core/vivoru/settings/FeatureSettingStylesBase.h"
-#include "core/vivoru/settings/GeneralFeatureSetting.h"
-#include "core/vivoru/settings/GeneralFeatureSettingStyles.h"
-#include "core/vivoru/settings/PointMarkerSetting.h"
-#include "core/vivoru/settings/PointMarkerSettingStyles.h"
-#include "core/vivoru/settings/TextSetting.h"
-#include "core/vivoru/settings/TextSettingStyles.h"
-#include "core/vivoru/settings/LeadSetting.h"
-#include "core/vivoru/settings/LeadSettingStyles.h"
 #include "core/vivoru/settings/BalloonSetting.h"
 #include "core/vivoru/settings/BalloonSettingStyles.h"
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/DimensionSettingStyles.h"
+#include "core/vivoru/settings/FeatureSettingStylesBase.h"
+#include "core/vivoru/settings/GeneralFeatureSetting.h"
+#include "core/vivoru/settings/GeneralFeatureSettingStyles.h"
 #include "core/vivoru/settings/HatchSetting.h"
 #include "core/vivoru/settings/HatchSettingStyles.h"
+#include "core/vivoru/settings/LeadSetting.h"
+#include "core/vivoru/settings/LeadSettingStyles.h"
 #include "core/vivoru/settings/PlotSetting.h"
+#include "core/vivoru/settings/PointMarkerSetting.h"
+#include "core/vivoru/settings/PointMarkerSettingStyles.h"
+#include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/settings/TextSettingStyles.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
@@ -60,7 +60,8 @@ int Draw2dDocument::EditLayers(const std::function<int(LayerFeatureTable&)>& edi
     return 1;
 }
 
-RecordId Draw2dDocument::AddLayerEntry(const QString& name, RecordId parentId, bool group, int notify) {
+RecordId Draw2dDocument::AddLayerEntry(const QString& name, RecordId parentId, bool group,
+                                       int notify) {
     if (parentId != kNoRecord && !m_layers->IsGroup(parentId)) {
         return kNoRecord;
     }
@@ -68,9 +69,12 @@ RecordId Draw2dDocument::AddLayerEntry(const QString& name, RecordId parentId, b
     const RecordId id = NewId();
     QString layerName = name;
     if (layerName.isEmpty()) {
-        layerName = (group ? QStringLiteral("Group ") : QStringLiteral("Layer ")) + QString::number(id);
+        layerName =
+            (group ? QStringLiteral("Group ") : QStringLiteral("Layer ")) + QString::number(id);
     }
-    if (EditLayers([&](LayerFeatureTable& t) { return t.AddLayer(id, layerName, parentId, group); }) == 0) {
+    if (EditLayers([&](LayerFeatureTable& t) {
+            return t.AddLayer(id, layerName, parentId, group);
+        }) == 0) {
         return kNoRecord;
     }
     NotifyLayer(NotifySubKind::kLayerAdded, id, parentId, 0, notify);
@@ -93,7 +97,8 @@ int Draw2dDocument::IsLayerUsed(RecordId id) const {
     bool used = false;
     m_records->ForEach([&](RecordId, const StoredFeatureRecord& record) {
         if (!used && record.info.IsDeleted() == 0) {
-            used = std::find(layers.begin(), layers.end(), record.info.GetLayerID()) != layers.end();
+            used =
+                std::find(layers.begin(), layers.end(), record.info.GetLayerID()) != layers.end();
         }
     });
     return used ? 1 : 0;
@@ -131,8 +136,10 @@ int Draw2dDocument::EditLayer(RecordId id, int subKind, int notify,
     if (m_layers != before) {
         NotifyLayer(subKind, id, m_layers->GetParentLayerID(id),
                     recursive ? NotifyLayerChange::kRecursive : 0, notify);
-        if (subKind == NotifySubKind::kLayerStateChanged || subKind == NotifySubKind::kLayerHideChanged ||
-            subKind == NotifySubKind::kLayerColorChanged || subKind == NotifySubKind::kLayerLineTypeChanged ||
+        if (subKind == NotifySubKind::kLayerStateChanged ||
+            subKind == NotifySubKind::kLayerHideChanged ||
+            subKind == NotifySubKind::kLayerColorChanged ||
+            subKind == NotifySubKind::kLayerLineTypeChanged ||
             subKind == NotifySubKind::kLayerLineWidthChanged) {
             NotifyRedraw(kNoRecord, TqGeBndBox2d(), notify);
         }
@@ -202,8 +209,9 @@ int Draw2dDocument::MoveLayer(RecordId id, RecordId referenceId, int subKind, in
 }
 
 int Draw2dDocument::MoveInLayer(RecordId id, RecordId groupId, int position, int notify) {
-    return MoveLayer(id, groupId, position < 0 ? NotifySubKind::kLayerMovedInto : NotifySubKind::kLayerMovedTo,
-                     notify, [&](LayerFeatureTable& t) { return t.MoveInLayer(id, groupId, position); });
+    return MoveLayer(
+        id, groupId, position < 0 ? NotifySubKind::kLayerMovedInto : NotifySubKind::kLayerMovedTo,
+        notify, [&](LayerFeatureTable& t) { return t.MoveInLayer(id, groupId, position); });
 }
 
 int Draw2dDocument::MoveBeforeLayer(RecordId id, RecordId referenceId, int notify) {
@@ -262,8 +270,8 @@ int Draw2dDocument::SetLayerFeatureTable(const LayerFeatureTable& table, int not
 // ---- tables
 
 template <typename Table>
-int Draw2dDocument::ReplaceTable(std::shared_ptr<const Table>& slot, ChangeTarget target, const Table& table,
-                                 int kind, int subKind, int notify) {
+int Draw2dDocument::ReplaceTable(std::shared_ptr<const Table>& slot, ChangeTarget target,
+                                 const Table& table, int kind, int subKind, int notify) {
     if (table == *slot) {
         return 1;
     }
@@ -282,13 +290,14 @@ int Draw2dDocument::SetColorFeatureTable(const ColorFeatureTable& table, int not
 }
 
 int Draw2dDocument::SetLineTypeFeatureTable(const LineTypeFeatureTable& table, int notify) {
-    return ReplaceTable(m_lineTypes, ChangeTarget::kLineTypeTable, table, NotifyKind::kLineTypeTable,
-                        NotifySubKind::kLineTypeTableReplaced, notify);
+    return ReplaceTable(m_lineTypes, ChangeTarget::kLineTypeTable, table,
+                        NotifyKind::kLineTypeTable, NotifySubKind::kLineTypeTableReplaced, notify);
 }
 
 int Draw2dDocument::SetLineWidthFeatureTable(const LineWidthFeatureTable& table, int notify) {
-    return ReplaceTable(m_lineWidths, ChangeTarget::kLineWidthTable, table, NotifyKind::kLineWidthTable,
-                        NotifySubKind::kLineWidthTableReplaced, notify);
+    return ReplaceTable(m_lineWidths, ChangeTarget::kLineWidthTable, table,
+                        NotifyKind::kLineWidthTable, NotifySubKind::kLineWidthTableReplaced,
+                        notify);
 }
 
 // ---- settings
@@ -298,7 +307,8 @@ const GeneralFeatureSetting* Draw2dDocument::GetGeneralFeatureSetting() const {
 }
 
 const GeneralFeatureSettingStyles* Draw2dDocument::GetGeneralFeatureSettingStyles() const {
-    return static_cast<const GeneralFeatureSettingStyles*>(GetFeatureSettingStyles(kSettingKindGeneral));
+    return static_cast<const GeneralFeatureSettingStyles*>(
+        GetFeatureSettingStyles(kSettingKindGeneral));
 }
 
 const PointMarkerSetting* Draw2dDocument::GetPointMarkerSetting() const {
@@ -306,7 +316,8 @@ const PointMarkerSetting* Draw2dDocument::GetPointMarkerSetting() const {
 }
 
 const PointMarkerSettingStyles* Draw2dDocument::GetPointMarkerSettingStyles() const {
-    return static_cast<const PointMarkerSettingStyles*>(GetFeatureSettingStyles(kSettingKindPointMarker));
+    return static_cast<const PointMarkerSettingStyles*>(
+        GetFeatureSettingStyles(kSettingKindPointMarker));
 }
 
 const TextSetting* Draw2dDocument::GetTextSetting() const {
@@ -338,7 +349,8 @@ const DimensionSetting* Draw2dDocument::GetDimensionSetting() const {
 }
 
 const DimensionSettingStyles* Draw2dDocument::GetDimensionSettingStyles() const {
-    return static_cast<const DimensionSettingStyles*>(GetFeatureSettingStyles(kSettingKindDimension));
+    return static_cast<const DimensionSettingStyles*>(
+        GetFeatureSettingStyles(kSettingKindDimension));
 }
 
 const HatchSetting* Draw2dDocument::GetHatchSetting() const {
@@ -370,13 +382,14 @@ int Draw2dDocument::SetFeatureSetting(const FeatureSettingBase& setting, int not
     }
     AutoOperation operation(*this);
     std::shared_ptr<const FeatureSettingBase> value(setting.CopyObject());
-    Record(ChangeTarget::kSetting, setting.GetSettingKind(), m_settings[setting.GetSettingKind()], value,
-           kNoRecord, kNoRecord);
+    Record(ChangeTarget::kSetting, setting.GetSettingKind(), m_settings[setting.GetSettingKind()],
+           value, kNoRecord, kNoRecord);
     ApplySetting(setting.GetSettingKind(), value, notify);
     return 1;
 }
 
-void Draw2dDocument::ApplySetting(int kind, const std::shared_ptr<const FeatureSettingBase>& value, int notify) {
+void Draw2dDocument::ApplySetting(int kind, const std::shared_ptr<const FeatureSettingBase>& value,
+                                  int notify) {
     std::shared_ptr<const FeatureSettingBase>& slot = m_settings[kind];
     const std::shared_ptr<const FeatureSettingBase> previous = slot;
     slot = value;
@@ -384,13 +397,16 @@ void Draw2dDocument::ApplySetting(int kind, const std::shared_ptr<const FeatureS
         const auto& before = static_cast<const GeneralFeatureSetting&>(*previous);
         const auto& after = static_cast<const GeneralFeatureSetting&>(*value);
         if (before.GetColorNo() != after.GetColorNo()) {
-            NotifySimple(NotifyKind::kCurrentNumber, NotifySubKind::kCurrentColorChanged, 0, notify);
+            NotifySimple(NotifyKind::kCurrentNumber, NotifySubKind::kCurrentColorChanged, 0,
+                         notify);
         }
         if (before.GetLineTypeNo() != after.GetLineTypeNo()) {
-            NotifySimple(NotifyKind::kCurrentNumber, NotifySubKind::kCurrentLineTypeChanged, 0, notify);
+            NotifySimple(NotifyKind::kCurrentNumber, NotifySubKind::kCurrentLineTypeChanged, 0,
+                         notify);
         }
         if (before.GetLineWidthNo() != after.GetLineWidthNo()) {
-            NotifySimple(NotifyKind::kCurrentNumber, NotifySubKind::kCurrentLineWidthChanged, 0, notify);
+            NotifySimple(NotifyKind::kCurrentNumber, NotifySubKind::kCurrentLineWidthChanged, 0,
+                         notify);
         }
     }
     NotifySimple(NotifyKind::kCurrentSetting, kind, 0, notify);
@@ -406,16 +422,20 @@ int Draw2dDocument::SetFeatureSettingStyles(const FeatureSettingStylesBase& styl
     }
     AutoOperation operation(*this);
     std::shared_ptr<const FeatureSettingStylesBase> value(styles.CopyObject());
-    Record(ChangeTarget::kSettingStyles, styles.GetSettingKind(), m_styles[styles.GetSettingKind()], value,
-           kNoRecord, kNoRecord);
+    Record(ChangeTarget::kSettingStyles, styles.GetSettingKind(), m_styles[styles.GetSettingKind()],
+           value, kNoRecord, kNoRecord);
     m_styles[styles.GetSettingKind()] = value;
     NotifySimple(NotifyKind::kCurrentSetting, styles.GetSettingKind(), 0, notify);
     return 1;
 }
 
-std::int16_t Draw2dDocument::GetCurrentColorNo() const { return GetGeneralFeatureSetting()->GetColorNo(); }
+std::int16_t Draw2dDocument::GetCurrentColorNo() const {
+    return GetGeneralFeatureSetting()->GetColorNo();
+}
 
-std::int16_t Draw2dDocument::GetCurrentLineTypeNo() const { return GetGeneralFeatureSetting()->GetLineTypeNo(); }
+std::int16_t Draw2dDocument::GetCurrentLineTypeNo() const {
+    return GetGeneralFeatureSetting()->GetLineTypeNo();
+}
 
 std::int16_t Draw2dDocument::GetCurrentLineWidthNo() const {
     return GetGeneralFeatureSetting()->GetLineWidthNo();
@@ -450,11 +470,13 @@ int Draw2dDocument::SetCurrentLineWidthNo(std::int16_t number) {
 
 bool Draw2dDocument::IsValidDocumentValues(const DocumentValues& v) {
     const auto in = [](int value, int low, int high) { return value >= low && value <= high; };
-    return in(v.lengthUnitFormat, 0, 4) && in(v.distancePrecision, 0, 8) && in(v.angleUnitFormat, 0, 3) &&
-           in(v.anglePrecision, 0, v.angleUnitFormat == 1 ? 6 : 8) && in(v.paperLinePitchDisplayMode, 0, 2) &&
-           in(v.paperLineWidthDisplayMode, 0, 2) && in(v.partLinePitchDisplayMode, 0, 2) &&
-           in(v.partLineWidthDisplayMode, 0, 2) && in(v.lineCapMode, 0, 3) && in(v.lineJoinMode, 0, 2) &&
-           std::isfinite(v.standardLineWidth) && v.standardLineWidth >= 0.0 && in(v.linkLineWidthOfFeature, 0, 1);
+    return in(v.lengthUnitFormat, 0, 4) && in(v.distancePrecision, 0, 8) &&
+           in(v.angleUnitFormat, 0, 3) && in(v.anglePrecision, 0, v.angleUnitFormat == 1 ? 6 : 8) &&
+           in(v.paperLinePitchDisplayMode, 0, 2) && in(v.paperLineWidthDisplayMode, 0, 2) &&
+           in(v.partLinePitchDisplayMode, 0, 2) && in(v.partLineWidthDisplayMode, 0, 2) &&
+           in(v.lineCapMode, 0, 3) && in(v.lineJoinMode, 0, 2) &&
+           std::isfinite(v.standardLineWidth) && v.standardLineWidth >= 0.0 &&
+           in(v.linkLineWidthOfFeature, 0, 1);
 }
 
 int Draw2dDocument::SetDocumentValues(const DocumentValues& values) {
@@ -482,7 +504,7 @@ int Draw2dDocument::SetDisplayModes(const DocumentValues& values) {
     return SetDocumentValues(merged);
 }
 
-int Draw2dDocument::SetUnitValue(int DocumentValues::* member, int value) {
+int Draw2dDocument::SetUnitValue(int DocumentValues::*member, int value) {
     DocumentValues values = *m_values;
     values.*member = value;
     return SetDocumentValues(values);
@@ -504,8 +526,8 @@ int Draw2dDocument::SetAnglePrecision(int precision) {
     return SetUnitValue(&DocumentValues::anglePrecision, precision);
 }
 
-void Draw2dDocument::ApplyDocumentValues(const std::shared_ptr<const DocumentValues>& values, int notify,
-                                         bool record) {
+void Draw2dDocument::ApplyDocumentValues(const std::shared_ptr<const DocumentValues>& values,
+                                         int notify, bool record) {
     const std::shared_ptr<const DocumentValues> before = m_values;
     if (record) {
         Record(ChangeTarget::kDocumentValues, kNoRecord, before, values, kNoRecord, kNoRecord);
@@ -520,18 +542,20 @@ void Draw2dDocument::ApplyDocumentValues(const std::shared_ptr<const DocumentVal
     if (a.paperLinePitchDisplayMode != b.paperLinePitchDisplayMode ||
         a.paperLineWidthDisplayMode != b.paperLineWidthDisplayMode ||
         a.partLinePitchDisplayMode != b.partLinePitchDisplayMode ||
-        a.partLineWidthDisplayMode != b.partLineWidthDisplayMode || a.lineCapMode != b.lineCapMode ||
-        a.lineJoinMode != b.lineJoinMode) {
+        a.partLineWidthDisplayMode != b.partLineWidthDisplayMode ||
+        a.lineCapMode != b.lineCapMode || a.lineJoinMode != b.lineJoinMode) {
         NotifySimple(NotifyKind::kDisplayMode, NotifySubKind::kDisplayModeChanged, 0, notify);
         NotifyRedraw(kNoRecord, TqGeBndBox2d(), notify);
     }
-    if (a.standardLineWidth != b.standardLineWidth || a.linkLineWidthOfFeature != b.linkLineWidthOfFeature) {
+    if (a.standardLineWidth != b.standardLineWidth ||
+        a.linkLineWidthOfFeature != b.linkLineWidthOfFeature) {
         NotifySimple(NotifyKind::kLineTypeTable, NotifySubKind::kLineWidthLinkChanged, 0, notify);
         NotifyRedraw(kNoRecord, TqGeBndBox2d(), notify);
     }
     if (a.currentLayerId != b.currentLayerId) {
-        const RecordId parent =
-            m_layers->IsExistLayerID(b.currentLayerId) ? m_layers->GetParentLayerID(b.currentLayerId) : kNoRecord;
+        const RecordId parent = m_layers->IsExistLayerID(b.currentLayerId)
+                                    ? m_layers->GetParentLayerID(b.currentLayerId)
+                                    : kNoRecord;
         NotifyLayer(NotifySubKind::kLayerCurrentChanged, b.currentLayerId, parent, 0, notify);
     }
 }
@@ -587,7 +611,9 @@ int Draw2dDocument::GetViewControlSettingNextIndex(int index, int previous) cons
 
 // ---- selection filter
 
-int Draw2dDocument::GetSelectionFilterMode() const { return m_selectionFilter->GetSelectionFilterMode(); }
+int Draw2dDocument::GetSelectionFilterMode() const {
+    return m_selectionFilter->GetSelectionFilterMode();
+}
 
 int Draw2dDocument::SetSelectionFilter(const SelectionFilter& filter) {
     if (filter == *m_selectionFilter) {
@@ -595,7 +621,8 @@ int Draw2dDocument::SetSelectionFilter(const SelectionFilter& filter) {
     }
     AutoOperation operation(*this);
     auto value = std::make_shared<const SelectionFilter>(filter);
-    Record(ChangeTarget::kSelectionFilter, kNoRecord, m_selectionFilter, value, kNoRecord, kNoRecord);
+    Record(ChangeTarget::kSelectionFilter, kNoRecord, m_selectionFilter, value, kNoRecord,
+           kNoRecord);
     m_selectionFilter = std::move(value);
     NotifySimple(NotifyKind::kDocumentSetting, NotifySubKind::kSelectionFilterChanged, 0, 1);
     return 1;

@@ -2,11 +2,11 @@
 
 #include "core/tqge/TqGe.h"
 #include "core/vivoru/features/FeatureMath.h"
+#include "core/vivoru/io/DocumentReader.h"
+#include "core/vivoru/io/DocumentWriter.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawing2dFeature.h"
-#include "core/vivoru/io/DocumentReader.h"
-#include "core/vivoru/io/DocumentWriter.h"
 #include "core/vivoru/settings/GridSetting.h"
 
 #include <algorithm>
@@ -300,7 +300,8 @@ void DrawingFeatureBase::AssignDrawingValues(const DrawingFeatureBase& source) {
             static_cast<Paper2dFeature&>(*this) = static_cast<const Paper2dFeature&>(source);
             break;
         case kDrawingPart:
-            static_cast<PartDrawing2dFeature&>(*this) = static_cast<const PartDrawing2dFeature&>(source);
+            static_cast<PartDrawing2dFeature&>(*this) =
+                static_cast<const PartDrawing2dFeature&>(source);
             break;
         case kDrawingComponentDefine:
             static_cast<DrawComponent2dFeatureDefine&>(*this) =

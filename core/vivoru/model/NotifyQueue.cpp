@@ -107,14 +107,16 @@ std::vector<PendingNotify> NotifyQueue::Collapse(std::vector<PendingNotify> reco
                         break;
                     }
                 }
-                PendingNotify bulk{NotifyInfoBase(NotifyKind::kFeature, NotifySubKind::kFeaturesChanged)};
+                PendingNotify bulk{
+                    NotifyInfoBase(NotifyKind::kFeature, NotifySubKind::kFeaturesChanged)};
                 bulk.record.SetId1(kNoRecord);
                 bulk.record.SetId2(drawing);
                 out.push_back(std::move(bulk));
                 i = end;
                 continue;
             }
-        } else if (first.GetKind() == NotifyKind::kLayer || first.GetKind() == NotifyKind::kHatchPattern) {
+        } else if (first.GetKind() == NotifyKind::kLayer ||
+                   first.GetKind() == NotifyKind::kHatchPattern) {
             const int kind = first.GetKind();
             bool stateChanged = false;
             while (end < records.size() && records[end].record.GetKind() == kind) {

@@ -53,7 +53,9 @@ void UndoManager::Clear() {
     m_savedSerial = modified ? UINT64_MAX : current;
 }
 
-void UndoManager::ClearRedo() { m_steps.erase(m_steps.begin() + static_cast<long>(m_position), m_steps.end()); }
+void UndoManager::ClearRedo() {
+    m_steps.erase(m_steps.begin() + static_cast<long>(m_position), m_steps.end());
+}
 
 void UndoManager::SetModified(bool modified) {
     m_savedSerial = modified ? UINT64_MAX : CurrentSerial();

@@ -14,19 +14,19 @@
 // What a RecordChange changed. Each side of a change is a shared immutable
 // value of the target's type (null: the record did not exist or was deleted).
 enum class ChangeTarget : std::uint8_t {
-    kFeature,         // Feature2dBase; owners are the drawing ids
-    kDrawing,         // DrawingFeatureBase values without the record list
-    kDrawingOrder,    // std::vector<RecordId>
-    kLayerTable,      // LayerFeatureTable
-    kColorTable,      // ColorFeatureTable
-    kLineTypeTable,   // LineTypeFeatureTable
-    kLineWidthTable,  // LineWidthFeatureTable
-    kSetting,         // FeatureSettingBase; id is the setting kind
-    kSettingStyles,   // FeatureSettingStylesBase; id is the setting kind
-    kDocumentValues,  // DocumentValues
-    kViewSlot,        // ViewControlSetting; id is the slot index
-    kSelectionFilter, // SelectionFilter
-    kPlotSetting,     // PlotSetting
+    kFeature,          // Feature2dBase; owners are the drawing ids
+    kDrawing,          // DrawingFeatureBase values without the record list
+    kDrawingOrder,     // std::vector<RecordId>
+    kLayerTable,       // LayerFeatureTable
+    kColorTable,       // ColorFeatureTable
+    kLineTypeTable,    // LineTypeFeatureTable
+    kLineWidthTable,   // LineWidthFeatureTable
+    kSetting,          // FeatureSettingBase; id is the setting kind
+    kSettingStyles,    // FeatureSettingStylesBase; id is the setting kind
+    kDocumentValues,   // DocumentValues
+    kViewSlot,         // ViewControlSetting; id is the slot index
+    kSelectionFilter,  // SelectionFilter
+    kPlotSetting,      // PlotSetting
 };
 
 struct RecordChange {

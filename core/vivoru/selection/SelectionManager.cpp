@@ -11,7 +11,8 @@ int SelectionManager::IsFeatureSelected(const FeatureRecord& record) const {
     return m_selected.count(record) != 0 ? 1 : 0;
 }
 
-int SelectionManager::SelectFeature(const FeatureLayout& layout, int asGroup, const TqGePnt2d& point) {
+int SelectionManager::SelectFeature(const FeatureLayout& layout, int asGroup,
+                                    const TqGePnt2d& point) {
     const FeatureRecord record(layout.GetRecordID(), layout.GetKeyWord());
     const bool added = m_selected.insert_or_assign(record, layout).second;
     if (asGroup != 0) {
@@ -66,7 +67,9 @@ const SelectionManager::Group& SelectionManager::GroupAt(int index) const {
     return m_groups[static_cast<std::size_t>(index)];
 }
 
-int SelectionManager::GetSelectionGroupSelectShapeMode(int index) const { return GroupAt(index).shapeMode; }
+int SelectionManager::GetSelectionGroupSelectShapeMode(int index) const {
+    return GroupAt(index).shapeMode;
+}
 
 const TqArrayOfGePnt2d& SelectionManager::GetSelectionGroupPointList(int index) const {
     return GroupAt(index).points;

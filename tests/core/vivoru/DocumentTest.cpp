@@ -56,7 +56,8 @@ private:
     static int Receive(NotifyInfoBase* info, void* context) {
         auto* self = static_cast<Recorder*>(context);
         EXPECT_EQ(info->GetDocument(), &self->m_document);
-        self->m_seen.push_back({info->GetKind(), info->GetSubKind(), info->GetId1(), info->GetId2()});
+        self->m_seen.push_back(
+            {info->GetKind(), info->GetSubKind(), info->GetId1(), info->GetId2()});
         self->records.push_back(*info);
         if (self->react) {
             self->react(*info);
@@ -75,7 +76,9 @@ Line2dFeature MakeLine(double x0, double y0, double x1, double y1, RecordId laye
     return line;
 }
 
-RecordId PaperId(const Draw2dDocument& document) { return document.GetDrawingFeatureByIndex(0)->GetDrawingID(); }
+RecordId PaperId(const Draw2dDocument& document) {
+    return document.GetDrawingFeatureByIndex(0)->GetDrawingID();
+}
 
 }  // namespace
 
@@ -154,7 +157,8 @@ TEST(Draw2dDocumentTest, ImmediateAndDeferredRecordsArriveInOrder) {
     document.EndUndoOperation();
     EXPECT_TRUE(recorder.Take().empty());
     document.EndUndoOperation();
-    EXPECT_EQ(recorder.Take(), (std::vector<Seen>{{5, 1, b, paper}, {5, 3, a, paper}, {2, 0, paper, -1}}));
+    EXPECT_EQ(recorder.Take(),
+              (std::vector<Seen>{{5, 1, b, paper}, {5, 3, a, paper}, {2, 0, paper, -1}}));
 
     // A long deferred run collapses into one bulk record.
     document.BeginUndoOperation();
@@ -251,10 +255,12 @@ TEST(Draw2dDocumentTest, UndoRedoRestoresFeaturesAndTheModifiedState) {
     Recorder recorder(document);
     ASSERT_TRUE(document.Undo());
     EXPECT_FALSE(document.IsModified());
-    EXPECT_EQ(static_cast<const Line2dFeature*>(document.GetFeature(a))->GetStartPoint(), TqGePnt2d(0, 0));
+    EXPECT_EQ(static_cast<const Line2dFeature*>(document.GetFeature(a))->GetStartPoint(),
+              TqGePnt2d(0, 0));
     EXPECT_EQ(document.IsDeletedFeature(b), 0);
     EXPECT_EQ(document.GetFeatureCount(paper), 2);
-    EXPECT_EQ(recorder.Take(), (std::vector<Seen>{{5, 1, b, paper}, {5, 4, a, paper}, {2, 0, -1, -1}}));
+    EXPECT_EQ(recorder.Take(),
+              (std::vector<Seen>{{5, 1, b, paper}, {5, 4, a, paper}, {2, 0, -1, -1}}));
 
     ASSERT_TRUE(document.Redo());
     EXPECT_TRUE(document.IsModified());
@@ -319,7 +325,8 @@ TEST(Draw2dDocumentTest, LayersFollowTheDocumentRules) {
     const RecordId group = document.AddLayerGroup(QStringLiteral("G"));
     const RecordId a = document.AddLayer(QStringLiteral("A"), group);
     const RecordId b = document.AddLayer(QStringLiteral("B"));
-    EXPECT_EQ(recorder.Take(), (std::vector<Seen>{{4, 1, group, -1}, {4, 1, a, group}, {4, 1, b, -1}}));
+    EXPECT_EQ(recorder.Take(),
+              (std::vector<Seen>{{4, 1, group, -1}, {4, 1, a, group}, {4, 1, b, -1}}));
     EXPECT_EQ(document.AddLayer(QStringLiteral("X"), a), kNoRecord);  // a layer is no parent
 
     EXPECT_EQ(document.SetCurrentLayerID(group), 0);
@@ -376,7 +383,9 @@ TEST(Draw2dDocumentTest, DrawingsAndLayoutsUndoAsAWhole) {
     const RecordId second = document.AddPaperFeature(QStringLiteral("paper 1"));
     EXPECT_EQ(second, document.GetDrawingFeatureByIndex(2)->GetDrawingID());
     // The taken name (ignoring case) was made unique.
-    EXPECT_NE(document.GetDrawingFeatureByIndex(2)->GetDrawingName().compare(QStringLiteral("Paper 1"), Qt::CaseInsensitive), 0);
+    EXPECT_NE(document.GetDrawingFeatureByIndex(2)->GetDrawingName().compare(
+                  QStringLiteral("Paper 1"), Qt::CaseInsensitive),
+              0);
     const RecordId layout = document.AddPartLayout(paper, part, QString());
     ASSERT_GT(layout, 0);
     EXPECT_EQ(document.IsPartLayoutExists(layout), 1);
@@ -461,7 +470,9 @@ TEST(Draw2dDocumentTest, SettingsTablesSlotsAndFilterUndo) {
     EXPECT_EQ(document.GetLengthUnitFormatType(), 0);
     EXPECT_FALSE(document.IsModified());
     const auto kinds = recorder.TakeKinds();
-    for (const auto& expected : std::vector<std::pair<int, int>>{{11, 1}, {12, 2}, {8, 1}, {16, 1}, {17, 1}, {14, 1}}) {
-        EXPECT_NE(std::find(kinds.begin(), kinds.end(), expected), kinds.end()) << expected.first << '/' << expected.second;
+    for (const auto& expected :
+         std::vector<std::pair<int, int>>{{11, 1}, {12, 2}, {8, 1}, {16, 1}, {17, 1}, {14, 1}}) {
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), expected), kinds.end())
+            << expected.first << '/' << expected.second;
     }
 }
