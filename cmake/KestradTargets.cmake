@@ -9,6 +9,13 @@ if(KESTRAD_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(kestrad_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
+if(KESTRAD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KESTRAD_FUZZ needs clang (libFuzzer)")
+  endif()
+  # Coverage for every library the fuzzers reach; only the fuzzers link the engine.
+  target_compile_options(kestrad_sanitizers INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # Applies the project's compile settings to one of our targets.
 function(kestrad_target target)

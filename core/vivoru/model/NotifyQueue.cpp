@@ -42,6 +42,41 @@ void NotifyQueue::Deliver(PendingNotify& pending) {
     m_function(&pending.record, m_context);
 }
 
+void NotifyQueue::Defer(PendingNotify pending) {
+    if (!IsFeatureBulkRecord(pending.record)) {
+        m_runLength = 0;
+        m_runCollapsed = false;
+        m_deferred.push_back(std::move(pending));
+        return;
+    }
+    if (m_runLength == 0) {
+        m_runStart = m_deferred.size();
+    }
+    ++m_runLength;
+    if (m_runCollapsed) {
+        NotifyInfoBase& bulk = m_deferred.back().record;
+        if (bulk.GetId2() != pending.record.GetId2()) {
+            bulk.SetId2(kNoRecord);
+        }
+        return;
+    }
+    m_deferred.push_back(std::move(pending));
+    if (m_runLength > static_cast<std::size_t>(kCollapseFeatureRun)) {
+        RecordId drawing = m_deferred[m_runStart].record.GetId2();
+        for (std::size_t k = m_runStart; k < m_deferred.size(); ++k) {
+            if (m_deferred[k].record.GetId2() != drawing) {
+                drawing = kNoRecord;
+            }
+        }
+        m_deferred.resize(m_runStart);
+        PendingNotify bulk(NotifyInfoBase(NotifyKind::kFeature, NotifySubKind::kFeaturesChanged));
+        bulk.record.SetId1(kNoRecord);
+        bulk.record.SetId2(drawing);
+        m_deferred.push_back(std::move(bulk));
+        m_runCollapsed = true;
+    }
+}
+
 void NotifyQueue::AddDirty(RecordId drawingId, const TqGeBndBox2d& box) {
     if (drawingId == kNoRecord) {
         m_dirtyAll = true;
@@ -63,6 +98,8 @@ void NotifyQueue::Flush() {
     // what it defers then waits for the next flush.
     std::vector<PendingNotify> records = Collapse(std::move(m_deferred));
     m_deferred.clear();
+    m_runLength = 0;
+    m_runCollapsed = false;
     const bool all = m_dirtyAll || m_dirty.size() > 1;
     const bool any = m_dirtyAll || !m_dirty.empty();
     PendingNotify redraw{NotifyInfoBase(NotifyKind::kRedraw, NotifySubKind::kRedrawContent)};
@@ -84,6 +121,8 @@ void NotifyQueue::Flush() {
 
 void NotifyQueue::Discard() {
     m_deferred.clear();
+    m_runLength = 0;
+    m_runCollapsed = false;
     m_dirty.clear();
     m_dirtyAll = false;
 }

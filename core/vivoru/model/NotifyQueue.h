@@ -41,7 +41,7 @@ public:
     void SetResolver(Resolver resolver) { m_resolver = std::move(resolver); }
 
     void Send(PendingNotify pending);
-    void Defer(PendingNotify pending) { m_deferred.push_back(std::move(pending)); }
+    void Defer(PendingNotify pending);
     // box void: the whole drawing; drawingId -1: every drawing.
     void AddDirty(RecordId drawingId, const TqGeBndBox2d& box);
     bool HasDeferred() const { return !m_deferred.empty() || m_dirtyAll || !m_dirty.empty(); }
@@ -60,6 +60,12 @@ private:
     bool m_delivering = false;
     std::deque<PendingNotify> m_reentrant;
     std::vector<PendingNotify> m_deferred;
+    // The trailing run of deferred feature adds and deletes: once it is long
+    // enough to collapse, it is kept as its one bulk record, so a loop over a
+    // million features does not queue a million records.
+    std::size_t m_runStart = 0;
+    std::size_t m_runLength = 0;
+    bool m_runCollapsed = false;
     std::map<RecordId, TqGeBndBox2d> m_dirty;
     bool m_dirtyAll = false;
 };

@@ -3,25 +3,20 @@
 #include "core/vivoru/features/Feature2dBase.h"
 
 StoredFeatureRecord* RecordTable::Find(RecordId id) {
-    if (id <= 0 || static_cast<std::size_t>(id) >= m_slots.size()) {
-        return nullptr;
-    }
-    StoredFeatureRecord& record = m_slots[static_cast<std::size_t>(id)];
-    return record.used ? &record : nullptr;
+    const auto it = m_records.find(id);
+    return it == m_records.end() ? nullptr : &it->second;
 }
 
 const StoredFeatureRecord* RecordTable::Find(RecordId id) const {
-    return const_cast<RecordTable*>(this)->Find(id);
+    const auto it = m_records.find(id);
+    return it == m_records.end() ? nullptr : &it->second;
 }
 
 StoredFeatureRecord& RecordTable::Create(RecordId id) {
-    const auto index = static_cast<std::size_t>(id);
-    if (index >= m_slots.size()) {
-        // Geometric growth keeps a long run of adds linear.
-        m_slots.reserve(std::max(index + 1, m_slots.size() * 3 / 2));
-        m_slots.resize(index + 1);
+    StoredFeatureRecord& record = m_records[id];
+    if (record.used && record.info.IsDeleted() == 0) {
+        --m_liveCount;
     }
-    StoredFeatureRecord& record = m_slots[index];
     record = StoredFeatureRecord();
     record.used = true;
     ++m_liveCount;
@@ -29,26 +24,22 @@ StoredFeatureRecord& RecordTable::Create(RecordId id) {
 }
 
 void RecordTable::Erase(RecordId id) {
-    StoredFeatureRecord* record = Find(id);
-    if (record == nullptr) {
+    const auto it = m_records.find(id);
+    if (it == m_records.end()) {
         return;
     }
-    if (record->info.IsDeleted() == 0) {
+    if (it->second.info.IsDeleted() == 0) {
         --m_liveCount;
     }
-    *record = StoredFeatureRecord();
+    m_records.erase(it);
 }
 
 void RecordTable::Clear() {
-    m_slots.clear();
+    m_records.clear();
     m_liveCount = 0;
 }
 
-void RecordTable::Reserve(RecordId lastId) {
-    if (lastId > 0) {
-        m_slots.reserve(static_cast<std::size_t>(lastId) + 1);
-    }
-}
+void RecordTable::Reserve(std::size_t count) { m_records.reserve(count); }
 
 void RecordTable::SetDeleted(StoredFeatureRecord& record, bool deleted) {
     if ((record.info.IsDeleted() != 0) == deleted) {

@@ -5,7 +5,7 @@
 #include "core/vivoru/model/ViVoruTypes.h"
 
 #include <memory>
-#include <vector>
+#include <unordered_map>
 
 class Feature2dBase;
 
@@ -17,9 +17,10 @@ struct VIVORU_API StoredFeatureRecord {
     bool used = false;
 };
 
-// The feature records of a document by record id. Ids are dense and never
-// reused, so the table is a vector indexed by id; ids of other records
-// (drawings, layers) leave unused slots.
+// The feature records of a document by record id. A hash table, not a vector
+// indexed by id: ids are never reused, so a drawing that once held a million
+// features and now holds ten still has high ids (and a damaged file can hold
+// any id).
 class VIVORU_API RecordTable {
 public:
     // Null unless a record of that id was stored (deleted ones included).
@@ -28,23 +29,21 @@ public:
     StoredFeatureRecord& Create(RecordId id);
     void Erase(RecordId id);
     void Clear();
-    void Reserve(RecordId lastId);
+    void Reserve(std::size_t count);
 
     // Live (not deleted) records.
     int GetLiveCount() const { return m_liveCount; }
     void SetDeleted(StoredFeatureRecord& record, bool deleted);
 
-    // Every stored slot in id order, deleted records included.
+    // Every stored record, deleted ones included, in no particular order.
     template <typename F>
     void ForEach(F&& function) const {
-        for (std::size_t id = 1; id < m_slots.size(); ++id) {
-            if (m_slots[id].used) {
-                function(static_cast<RecordId>(id), m_slots[id]);
-            }
+        for (const auto& [id, record] : m_records) {
+            function(id, record);
         }
     }
 
 private:
-    std::vector<StoredFeatureRecord> m_slots;
+    std::unordered_map<RecordId, StoredFeatureRecord> m_records;
     int m_liveCount = 0;
 };

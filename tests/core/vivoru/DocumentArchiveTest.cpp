@@ -25,6 +25,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -278,4 +279,27 @@ TEST(DocumentArchiveTest, RepairsAreReported) {
     const RecordId id = loaded.GetNextFeatureRecordID(-1, 0);
     ASSERT_NE(id, kNoRecord);
     EXPECT_EQ(loaded.GetFeatureLayerID(id), loaded.GetCurrentLayerID());
+}
+
+// The fuzzer's seeds are saved documents of this format; they must keep
+// loading. KESTRAD_WRITE_FUZZ_CORPUS=1 writes them afresh after a format change.
+TEST(DocumentArchiveTest, FuzzCorpusSeedsLoad) {
+    const QString folder = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../fuzz/corpus/");
+    Draw2dDocument full;
+    DrawViewInfo views;
+    BuildDocument(full, views);
+    const std::vector<std::pair<QString, QByteArray>> seeds = {
+        {QStringLiteral("small.vvrd"), SmallDocument()},
+        {QStringLiteral("full.vvrd"), Save(full, views)},
+    };
+    for (const auto& [name, bytes] : seeds) {
+        QFile file(folder + name);
+        if (qEnvironmentVariableIsSet("KESTRAD_WRITE_FUZZ_CORPUS")) {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+            file.close();
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(LoadCause(file.readAll()), -1) << name.toStdString();
+    }
 }
