@@ -9,6 +9,7 @@
 #include "core/vivoru/selection/SelectionFilter.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/settings/GeneralFeatureSetting.h"
+#include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 
@@ -475,4 +476,47 @@ TEST(Draw2dDocumentTest, SettingsTablesSlotsAndFilterUndo) {
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), expected), kinds.end())
             << expected.first << '/' << expected.second;
     }
+}
+
+TEST(Draw2dDocumentTest, ActiveDrawingIsAlwaysShownAndEditable) {
+    Draw2dDocument document;
+    const RecordId layer = document.AddLayer(QStringLiteral("A"));
+    const RecordId paper = PaperId(document);
+    const RecordId part = document.AddPartDrawingFeature(QStringLiteral("P"));
+    Line2dFeature line = MakeLine(0, 0, 1, 0, layer);
+    const RecordId onPart = document.AddFeature(&line, part, 1);
+    ASSERT_EQ(document.SetDrawingState(paper, 2), 1);
+    ASSERT_EQ(document.SetDrawingState(part, 1), 1);
+    // The paper is active: hidden by its state, shown and editable anyway.
+    EXPECT_EQ(document.IsDisplayDrawingFeature(document.ChangeDrawingFeature(paper)), 1);
+    EXPECT_EQ(document.IsEditableDrawingFeature(document.ChangeDrawingFeature(paper)), 1);
+    EXPECT_EQ(document.IsDisplayDrawingFeature(document.ChangeDrawingFeature(part)), 1);
+    EXPECT_EQ(document.IsEditableDrawingFeature(document.ChangeDrawingFeature(part)), 0);
+    EXPECT_EQ(document.IsFeatureEditable(onPart), 0);
+    ASSERT_EQ(document.ActivateDrawingFeature(part, kNoRecord, 1), 1);
+    EXPECT_EQ(document.IsFeatureEditable(onPart), 1);
+    EXPECT_EQ(document.IsDisplayDrawingFeature(document.ChangeDrawingFeature(paper)), 0);
+    // A part drawing is not activated through a layout id.
+    EXPECT_EQ(document.ActivateDrawingFeature(part, document.GetActiveLayoutID() + 1000, 1), 0);
+}
+
+TEST(Draw2dDocumentTest, SettingsOfEveryKindAreKeptAndChecked) {
+    Draw2dDocument document;
+    Recorder recorder(document);
+    for (const int kind : {kSettingKindGeneral, kSettingKindPointMarker, kSettingKindText, kSettingKindLead,
+                           kSettingKindBalloon, kSettingKindDimension, kSettingKindHatch}) {
+        ASSERT_NE(document.GetFeatureSetting(kind), nullptr) << kind;
+        ASSERT_NE(document.GetFeatureSettingStyles(kind), nullptr) << kind;
+        EXPECT_EQ(document.GetFeatureSetting(kind)->GetSettingKind(), kind);
+    }
+    EXPECT_EQ(document.GetFeatureSetting(99), nullptr);
+    TextSetting text(*document.GetTextSetting());
+    ASSERT_EQ(text.SetFontName(QStringLiteral("Serif")), 1);
+    ASSERT_EQ(document.SetFeatureSetting(text), 1);
+    EXPECT_EQ(recorder.TakeKinds(), (std::vector<std::pair<int, int>>{{12, 10}}));
+    EXPECT_TRUE(document.GetTextSetting()->IsEqual(text));
+    ASSERT_TRUE(document.Undo());
+    EXPECT_FALSE(document.GetTextSetting()->IsEqual(text));
+    // The unset marker is no current number.
+    EXPECT_EQ(document.SetCurrentLineTypeNo(kUnsetSettingNumber), 0);
 }
