@@ -36,12 +36,6 @@
 
 namespace {
 
-void CheckId(RecordId id) {
-    if (id == 0) {
-        throw std::out_of_range("Draw2dDocument: record id 0");
-    }
-}
-
 const TqGeBndBox2d& VoidBox() {
     static const TqGeBndBox2d box;
     return box;
@@ -136,6 +130,12 @@ Draw2dDocument::DefaultModel::DefaultModel() {
     styles[kSettingKindDimension] = std::make_shared<const DimensionSettingStyles>();
     settings[kSettingKindHatch] = std::make_shared<const HatchSetting>();
     styles[kSettingKindHatch] = std::make_shared<const HatchSettingStyles>();
+}
+
+void Draw2dDocument::CheckId(RecordId id) {
+    if (id == 0) {
+        throw std::out_of_range("Draw2dDocument: record id 0");
+    }
 }
 
 // ---- notification

@@ -398,6 +398,9 @@ private:
     };
 
     RecordId NewId() { return m_nextId++; }
+    // Id 0 names nothing: std::out_of_range.
+    static void CheckId(RecordId id);
+    int SetCurrentNumber(int (GeneralFeatureSetting::*setter)(std::int16_t), std::int16_t number);
     void ResetModel();
     // What a new document starts from, shared by every document.
     struct DefaultModel {

@@ -16,12 +16,6 @@
 
 namespace {
 
-void CheckId(RecordId id) {
-    if (id == 0) {
-        throw std::out_of_range("Draw2dDocument: record id 0");
-    }
-}
-
 bool IsSameLayout(const PartDrawingLayout& a, const PartDrawingLayout& b) {
     if (a.GetDrawingID() != b.GetDrawingID() || a.GetLayoutName() != b.GetLayoutName() ||
         a.GetOrigin() != b.GetOrigin() || a.GetScaleNumeratorX() != b.GetScaleNumeratorX() ||

@@ -34,16 +34,6 @@
 #include <stdexcept>
 #include <typeinfo>
 
-namespace {
-
-void CheckId(RecordId id) {
-    if (id == 0) {
-        throw std::out_of_range("Draw2dDocument: record id 0");
-    }
-}
-
-}  // namespace
-
 // ---- layers
 
 int Draw2dDocument::EditLayers(const std::function<int(LayerFeatureTable&)>& edit) {
@@ -442,28 +432,25 @@ std::int16_t Draw2dDocument::GetCurrentLineWidthNo() const {
 }
 
 // The current numbers are real numbers: the unset marker is refused here.
-int Draw2dDocument::SetCurrentColorNo(std::int16_t number) {
-    if (number == kUnsetSettingNumber) {
+int Draw2dDocument::SetCurrentNumber(int (GeneralFeatureSetting::*setter)(std::int16_t),
+                                     std::int16_t number) {
+    GeneralFeatureSetting setting(*GetGeneralFeatureSetting());
+    if (number == kUnsetSettingNumber || (setting.*setter)(number) == 0) {
         return 0;
     }
-    GeneralFeatureSetting setting(*GetGeneralFeatureSetting());
-    return setting.SetColorNo(number) == 0 ? 0 : SetFeatureSetting(setting, 1);
+    return SetFeatureSetting(setting, 1);
+}
+
+int Draw2dDocument::SetCurrentColorNo(std::int16_t number) {
+    return SetCurrentNumber(&GeneralFeatureSetting::SetColorNo, number);
 }
 
 int Draw2dDocument::SetCurrentLineTypeNo(std::int16_t number) {
-    if (number == kUnsetSettingNumber) {
-        return 0;
-    }
-    GeneralFeatureSetting setting(*GetGeneralFeatureSetting());
-    return setting.SetLineTypeNo(number) == 0 ? 0 : SetFeatureSetting(setting, 1);
+    return SetCurrentNumber(&GeneralFeatureSetting::SetLineTypeNo, number);
 }
 
 int Draw2dDocument::SetCurrentLineWidthNo(std::int16_t number) {
-    if (number == kUnsetSettingNumber) {
-        return 0;
-    }
-    GeneralFeatureSetting setting(*GetGeneralFeatureSetting());
-    return setting.SetLineWidthNo(number) == 0 ? 0 : SetFeatureSetting(setting, 1);
+    return SetCurrentNumber(&GeneralFeatureSetting::SetLineWidthNo, number);
 }
 
 // ---- units and display modes

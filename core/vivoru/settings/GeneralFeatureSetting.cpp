@@ -3,12 +3,9 @@
 #include "core/vivoru/io/DocumentReader.h"
 #include "core/vivoru/io/DocumentWriter.h"
 
-namespace {
+#include "core/vivoru/settings/SettingValues.h"
 
-constexpr std::int16_t kMaxColorNo = 256;
-constexpr std::int16_t kMaxLineWidthNo = 15;
-
-}  // namespace
+using namespace SettingValues;
 
 GeneralFeatureSetting::~GeneralFeatureSetting() = default;
 
@@ -17,11 +14,7 @@ std::unique_ptr<FeatureSettingBase> GeneralFeatureSetting::CopyObject() const {
 }
 
 int GeneralFeatureSetting::SetColorNo(std::int16_t number) {
-    if (number > kMaxColorNo && number != kUnsetSettingNumber) {
-        return 0;
-    }
-    m_colorNo = number;
-    return 1;
+    return SetIfValid(m_colorNo, number, IsColorNo(number));
 }
 
 int GeneralFeatureSetting::SetLineTypeNo(std::int16_t number) {
@@ -30,11 +23,7 @@ int GeneralFeatureSetting::SetLineTypeNo(std::int16_t number) {
 }
 
 int GeneralFeatureSetting::SetLineWidthNo(std::int16_t number) {
-    if (number > kMaxLineWidthNo && number != kUnsetSettingNumber) {
-        return 0;
-    }
-    m_lineWidthNo = number;
-    return 1;
+    return SetIfValid(m_lineWidthNo, number, IsLineWidthNo(number));
 }
 
 void GeneralFeatureSetting::SetUndefined() {
@@ -92,8 +81,7 @@ void GeneralFeatureSetting::ReadValues(DocumentReader& reader) {
     const std::int16_t colorNo = reader.ReadInt16();
     const std::int16_t lineTypeNo = reader.ReadInt16();
     const std::int16_t lineWidthNo = reader.ReadInt16();
-    reader.Require(colorNo == kUnsetSettingNumber || colorNo <= kMaxColorNo);
-    reader.Require(lineWidthNo == kUnsetSettingNumber || lineWidthNo <= kMaxLineWidthNo);
+    reader.Require(IsColorNo(colorNo) && IsLineWidthNo(lineWidthNo));
     m_colorNo = colorNo;
     m_lineTypeNo = lineTypeNo;
     m_lineWidthNo = lineWidthNo;

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -220,16 +221,14 @@ void LayerFeatureTable::EnsureDisplayOrder() const {
 
 // --- Tree --------------------------------------------------------------------
 
-std::vector<const LayerFeature*> LayerFeatureTable::CollectBelow(const LayerFeature& start,
-                                                                 bool recursive,
-                                                                 bool withGroups) const {
-    std::vector<const LayerFeature*> result;
-    std::vector<bool> visited(m_layers.size(), false);
+void LayerFeatureTable::WalkBelow(
+    const LayerFeature& start, bool recursive, std::vector<bool>& visited,
+    const std::function<void(const LayerFeature&, RecordId)>& visit) const {
     if (&start != &m_root) {
         visited[IndexOf(&start)] = true;
     }
     // Explicit stack of (group, next child index) keeps deep trees off the
-    // call stack.
+    // call stack; the visited marks end a walk that a damaged tree would loop.
     std::vector<std::pair<const LayerFeature*, std::size_t>> stack{{&start, 0}};
     while (!stack.empty()) {
         auto& [group, next] = stack.back();
@@ -242,13 +241,24 @@ std::vector<const LayerFeature*> LayerFeatureTable::CollectBelow(const LayerFeat
             continue;
         }
         visited[IndexOf(child)] = true;
-        if (withGroups || !child->IsGroup()) {
-            result.push_back(child);
-        }
+        const RecordId parentId = group->m_layerId;
         if (recursive && child->IsGroup()) {
             stack.emplace_back(child, 0);
         }
+        visit(*child, parentId);
     }
+}
+
+std::vector<const LayerFeature*> LayerFeatureTable::CollectBelow(const LayerFeature& start,
+                                                                 bool recursive,
+                                                                 bool withGroups) const {
+    std::vector<const LayerFeature*> result;
+    std::vector<bool> visited(m_layers.size(), false);
+    WalkBelow(start, recursive, visited, [&](const LayerFeature& child, RecordId) {
+        if (withGroups || !child.IsGroup()) {
+            result.push_back(&child);
+        }
+    });
     return result;
 }
 
@@ -655,23 +665,9 @@ void LayerFeatureTable::Write(DocumentWriter& writer) const {
     std::vector<std::pair<const LayerFeature*, RecordId>> order;
     order.reserve(m_layers.size());
     std::vector<bool> visited(m_layers.size(), false);
-    std::vector<std::pair<const LayerFeature*, std::size_t>> stack{{&m_root, 0}};
-    while (!stack.empty()) {
-        auto& [group, next] = stack.back();
-        if (next >= group->m_children.size()) {
-            stack.pop_back();
-            continue;
-        }
-        const LayerFeature* child = FindEntry(group->m_children[next++]);
-        if (child == nullptr || visited[IndexOf(child)]) {
-            continue;
-        }
-        visited[IndexOf(child)] = true;
-        order.emplace_back(child, group->m_layerId);
-        if (child->IsGroup()) {
-            stack.emplace_back(child, 0);
-        }
-    }
+    WalkBelow(m_root, true, visited, [&](const LayerFeature& child, RecordId parentId) {
+        order.emplace_back(&child, parentId);
+    });
     for (std::size_t i = 0; i < m_layers.size(); ++i) {
         if (!visited[i]) {
             order.emplace_back(&m_layers[i], kNoRecord);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class DocumentReader;
@@ -166,6 +167,10 @@ private:
     }
 
     // The entries below start in tree order, each once even in a damaged table.
+    // Visits every entry below start once, with the parent it was reached
+    // from; recursive 0 stops at start's children.
+    void WalkBelow(const LayerFeature& start, bool recursive, std::vector<bool>& visited,
+                   const std::function<void(const LayerFeature&, RecordId)>& visit) const;
     std::vector<const LayerFeature*> CollectBelow(const LayerFeature& start, bool recursive,
                                                   bool withGroups) const;
     // The entry itself when it is a plain layer, else the layers below it.
