@@ -27,6 +27,8 @@
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/settings/TextSettingStyles.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
@@ -91,6 +93,8 @@ void Draw2dDocument::ResetModel() {
     m_values = defaults.values;
     m_selectionFilter = defaults.selectionFilter;
     m_plotSetting = defaults.plotSetting;
+    m_componentDefines = defaults.componentDefines;
+    m_hatchPatterns = defaults.hatchPatterns;
     m_settings = defaults.settings;
     m_styles = defaults.styles;
     m_viewSlots = defaults.viewSlots;
@@ -111,6 +115,8 @@ Draw2dDocument::DefaultModel::DefaultModel() {
     values = std::make_shared<const DocumentValues>();
     selectionFilter = std::make_shared<const SelectionFilter>();
     plotSetting = std::make_shared<const PlotSetting>();
+    componentDefines = std::make_shared<const DrawComponent2dFeatureDefineTable>();
+    hatchPatterns = std::make_shared<const HatchPatternTable>();
     for (int i = 0; i < kViewSlotCount; ++i) {
         auto slot = std::make_shared<ViewControlSetting>();
         slot->SetIndex(i);

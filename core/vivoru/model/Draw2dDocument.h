@@ -25,6 +25,8 @@ class ColorFeatureTable;
 class DocumentReader;
 class DocumentWriter;
 class DrawViewInfo;
+class DrawComponent2dFeatureDefineTable;
+class HatchPatternTable;
 class DrawingFeatureBase;
 class Feature2dBase;
 class FeatureSettingBase;
@@ -277,6 +279,11 @@ public:
     int SetLayerFeatureTable(const LayerFeatureTable& table, int notify = 1);
 
     // ---- tables
+    const DrawComponent2dFeatureDefineTable* GetComponentDefineTable() const {
+        return m_componentDefines.get();
+    }
+    const HatchPatternTable* GetHatchPatternTable() const { return m_hatchPatterns.get(); }
+    RecordTable* GetFeatureRecordTable() { return m_records.get(); }
     const ColorFeatureTable* GetColorFeatureTable() const { return m_colors.get(); }
     const LineTypeFeatureTable* GetLineTypeFeatureTable() const { return m_lineTypes.get(); }
     const LineWidthFeatureTable* GetLineWidthFeatureTable() const { return m_lineWidths.get(); }
@@ -367,6 +374,12 @@ public:
     // cleared, not modified) and message holds lines about repairs. Throws
     // CQK2ArchiveException and leaves the document unchanged on failure.
     void LoadFromArchive(QDataStream& stream, DrawViewInfo& views, QString& message);
+    // Files of the older flat format: this version cannot read them, so
+    // opening answers failure (the program then reports a damaged file).
+    bool OpenDrawFlatFile(const QString& path, int mode);
+    bool LoadDrawData(DrawViewInfo& views, QString& message);
+    void CloseDrawFlatFile();
+
     // The version of the file last read (the format number it recorded).
     const QK2FileVersion& GetFileVersion() const { return m_fileVersion; }
     // The program version written into every saved stream.
@@ -412,6 +425,8 @@ private:
         std::shared_ptr<const DocumentValues> values;
         std::shared_ptr<const SelectionFilter> selectionFilter;
         std::shared_ptr<const PlotSetting> plotSetting;
+        std::shared_ptr<const DrawComponent2dFeatureDefineTable> componentDefines;
+        std::shared_ptr<const HatchPatternTable> hatchPatterns;
         std::map<int, std::shared_ptr<const FeatureSettingBase>> settings;
         std::map<int, std::shared_ptr<const FeatureSettingStylesBase>> styles;
         std::array<std::shared_ptr<const ViewControlSetting>, kViewSlotCount> viewSlots;
@@ -502,6 +517,8 @@ private:
     std::shared_ptr<const DocumentValues> m_values;
     std::shared_ptr<const SelectionFilter> m_selectionFilter;
     std::shared_ptr<const PlotSetting> m_plotSetting;
+    std::shared_ptr<const DrawComponent2dFeatureDefineTable> m_componentDefines;
+    std::shared_ptr<const HatchPatternTable> m_hatchPatterns;
     std::map<int, std::shared_ptr<const FeatureSettingBase>> m_settings;
     std::map<int, std::shared_ptr<const FeatureSettingStylesBase>> m_styles;
     std::array<std::shared_ptr<const ViewControlSetting>, kViewSlotCount> m_viewSlots;

@@ -513,6 +513,8 @@ void Draw2dDocument::SwapModel(Draw2dDocument& other) {
     std::swap(m_values, other.m_values);
     std::swap(m_selectionFilter, other.m_selectionFilter);
     std::swap(m_plotSetting, other.m_plotSetting);
+    std::swap(m_componentDefines, other.m_componentDefines);
+    std::swap(m_hatchPatterns, other.m_hatchPatterns);
     std::swap(m_settings, other.m_settings);
     std::swap(m_styles, other.m_styles);
     std::swap(m_viewSlots, other.m_viewSlots);
@@ -570,3 +572,13 @@ bool Draw2dDocument::IsEqual(const Draw2dDocument& other) const {
     }
     return true;
 }
+
+bool Draw2dDocument::OpenDrawFlatFile(const QString&, int) {
+    return false;
+}
+
+bool Draw2dDocument::LoadDrawData(DrawViewInfo&, QString&) {
+    return false;
+}
+
+void Draw2dDocument::CloseDrawFlatFile() {}

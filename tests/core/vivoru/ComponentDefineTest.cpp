@@ -3,6 +3,7 @@
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 
 #include <gtest/gtest.h>
 
@@ -215,3 +216,27 @@ TEST_F(ComponentDefineTest, EqualityNoticesEveryOwnValue) {
 }
 
 }  // namespace
+
+TEST(ComponentDefineTableTest, LooksUpByIdAndNameAndDrawsThumbnailsOnTheBackColour) {
+    DrawComponent2dFeatureDefineTable table;
+    DrawComponent2dFeatureDefine define;
+    define.SetComponentId(5);
+    ASSERT_EQ(define.SetComponentName(QStringLiteral("Bolt M8")), 1);
+    ASSERT_TRUE(table.AddComponentDefine(define));
+    EXPECT_FALSE(table.AddComponentDefine(define));  // the id is taken
+    EXPECT_EQ(table.GetComponentDefineCount(), 1);
+    EXPECT_EQ(table.GetComponentDefineName(5), QStringLiteral("Bolt M8"));
+    EXPECT_EQ(table.GetComponentDefineName(6), QString());
+    EXPECT_EQ(table.GetComponentDefine(6), nullptr);
+    EXPECT_TRUE(table.IsComponentNameExists(QStringLiteral("bolt m8")));
+    EXPECT_FALSE(table.IsComponentNameExists(QStringLiteral("Bolt")));
+
+    DrawComponent2dFeatureDefineTable::SetThumbnailBackColor(0x0000FF);  // red in COLORREF
+    const QImage thumbnail = table.GetThumbnailImage(5);
+    ASSERT_FALSE(thumbnail.isNull());
+    EXPECT_EQ(thumbnail.pixelColor(0, 0), QColor(255, 0, 0));
+    EXPECT_TRUE(table.GetThumbnailImage(6).isNull());
+    DrawComponent2dFeatureDefineTable::SetThumbnailBackColor(0xFFFFFF);
+    EXPECT_TRUE(table.RemoveComponentDefine(5));
+    EXPECT_FALSE(table.RemoveComponentDefine(5));
+}

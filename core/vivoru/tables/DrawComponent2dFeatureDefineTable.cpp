@@ -1,0 +1,77 @@
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
+
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
+
+#include <atomic>
+
+namespace {
+
+constexpr int kThumbnailSize = 64;
+std::atomic<ColorRef> g_thumbnailBackColor{0x00FFFFFFu};
+
+}  // namespace
+
+DrawComponent2dFeatureDefineTable::DrawComponent2dFeatureDefineTable() = default;
+DrawComponent2dFeatureDefineTable::~DrawComponent2dFeatureDefineTable() = default;
+DrawComponent2dFeatureDefineTable::DrawComponent2dFeatureDefineTable(
+    const DrawComponent2dFeatureDefineTable& other) = default;
+DrawComponent2dFeatureDefineTable& DrawComponent2dFeatureDefineTable::operator=(
+    const DrawComponent2dFeatureDefineTable& other) = default;
+
+const DrawComponent2dFeatureDefine* DrawComponent2dFeatureDefineTable::GetComponentDefine(
+    RecordId id) const {
+    const auto it = m_defines.find(id);
+    return it == m_defines.end() ? nullptr : it->second.get();
+}
+
+QString DrawComponent2dFeatureDefineTable::GetComponentDefineName(RecordId id) const {
+    const DrawComponent2dFeatureDefine* define = GetComponentDefine(id);
+    return define == nullptr ? QString() : define->GetComponentName();
+}
+
+bool DrawComponent2dFeatureDefineTable::IsComponentNameExists(const QString& name) const {
+    for (const auto& [id, define] : m_defines) {
+        if (define->GetComponentName().compare(name, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The member drawing comes with the component kinds; until then a thumbnail
+// is the back colour, so that lists show a tile of the right size.
+QImage DrawComponent2dFeatureDefineTable::GetThumbnailImage(RecordId id) const {
+    if (GetComponentDefine(id) == nullptr) {
+        return QImage();
+    }
+    QImage& image = m_thumbnails[id];
+    if (image.isNull()) {
+        image = QImage(kThumbnailSize, kThumbnailSize, QImage::Format_ARGB32);
+        const ColorRef back = GetThumbnailBackColor();
+        image.fill(QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF));
+    }
+    return image;
+}
+
+void DrawComponent2dFeatureDefineTable::SetThumbnailBackColor(ColorRef color) {
+    g_thumbnailBackColor = color;
+}
+
+ColorRef DrawComponent2dFeatureDefineTable::GetThumbnailBackColor() {
+    return g_thumbnailBackColor;
+}
+
+bool DrawComponent2dFeatureDefineTable::AddComponentDefine(
+    const DrawComponent2dFeatureDefine& define) {
+    const RecordId id = define.GetComponentId();
+    if (id <= 0 || m_defines.count(id) != 0) {
+        return false;
+    }
+    m_defines.emplace(id, std::make_shared<const DrawComponent2dFeatureDefine>(define));
+    return true;
+}
+
+bool DrawComponent2dFeatureDefineTable::RemoveComponentDefine(RecordId id) {
+    m_thumbnails.erase(id);
+    return m_defines.erase(id) != 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/vivoru/ViVoruExport.h"
+#include "core/vivoru/model/ViVoruTypes.h"
+
+#include <QImage>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class DrawComponent2dFeatureDefine;
+
+// The component definitions of a document by definition id. Definitions are
+// added and edited through the document, which keeps this table; the table
+// answers the look-ups and builds thumbnails on first use.
+class VIVORU_API DrawComponent2dFeatureDefineTable {
+public:
+    DrawComponent2dFeatureDefineTable();
+    ~DrawComponent2dFeatureDefineTable();
+    DrawComponent2dFeatureDefineTable(const DrawComponent2dFeatureDefineTable& other);
+    DrawComponent2dFeatureDefineTable& operator=(const DrawComponent2dFeatureDefineTable& other);
+
+    int GetComponentDefineCount() const { return static_cast<int>(m_defines.size()); }
+    // Null for an id the table does not hold.
+    const DrawComponent2dFeatureDefine* GetComponentDefine(RecordId id) const;
+    // "" for an id the table does not hold.
+    QString GetComponentDefineName(RecordId id) const;
+    // Ignoring case, as drawing names.
+    bool IsComponentNameExists(const QString& name) const;
+    // Null image for an id the table does not hold.
+    QImage GetThumbnailImage(RecordId id) const;
+
+    // The back colour thumbnails are drawn on (COLORREF), for every document.
+    static void SetThumbnailBackColor(ColorRef color);
+    static ColorRef GetThumbnailBackColor();
+
+    // Stores a copy; false when the id is taken or not a record id.
+    bool AddComponentDefine(const DrawComponent2dFeatureDefine& define);
+    bool RemoveComponentDefine(RecordId id);
+
+private:
+    std::map<RecordId, std::shared_ptr<const DrawComponent2dFeatureDefine>> m_defines;
+    mutable std::map<RecordId, QImage> m_thumbnails;
+};
