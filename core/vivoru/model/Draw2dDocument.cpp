@@ -2,10 +2,12 @@
 
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/FeatureRecordLayerList.h"
 #include "core/vivoru/model/NotifyQueue.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawing2dFeature.h"
 #include "core/vivoru/model/RecordTable.h"
+#include "core/vivoru/model/RenderGate.h"
 #include "core/vivoru/model/UndoManager.h"
 #include "core/vivoru/model/ViewControlSetting.h"
 #include "core/vivoru/selection/SelectionFilter.h"
@@ -46,7 +48,8 @@ const TqGeBndBox2d& VoidBox() {
 }  // namespace
 
 Draw2dDocument::Draw2dDocument()
-    : m_records(std::make_unique<RecordTable>()),
+    : m_renderGate(std::make_unique<RenderGate>()),
+      m_records(std::make_unique<RecordTable>()),
       m_undo(std::make_unique<UndoManager>(kUndoDepth)),
       m_notify(std::make_unique<NotifyQueue>()),
       m_selection(std::make_unique<SelectionManager>()) {
@@ -54,7 +57,9 @@ Draw2dDocument::Draw2dDocument()
     InitDocument();
 }
 
-Draw2dDocument::~Draw2dDocument() = default;
+Draw2dDocument::~Draw2dDocument() {
+    m_renderGate->CancelAndWait();
+}
 
 void Draw2dDocument::InitDocument() {
     ResetModel();
@@ -70,6 +75,7 @@ void Draw2dDocument::InitDocument() {
 }
 
 void Draw2dDocument::ResetModel() {
+    m_renderGate->CancelAndWait();
     m_notify->Discard();
     m_undo->Clear();
     m_undo->SetModified(false);
@@ -233,6 +239,7 @@ void Draw2dDocument::ResolveNotify(PendingNotify& pending) const {
 
 void Draw2dDocument::BeginUndoOperation(const QString* name) {
     if (m_operationDepth++ == 0) {
+        m_renderGate->CancelAndWait();
         m_undo->Open(name != nullptr ? *name : QString());
     }
 }
@@ -276,6 +283,7 @@ bool Draw2dDocument::Undo(int count) {
     if (m_operationDepth != 0 || count < 1 || !m_undo->CanUndo()) {
         return false;
     }
+    m_renderGate->CancelAndWait();
     for (int i = 0; i < count && m_undo->CanUndo(); ++i) {
         const UndoStep& step = *m_undo->GetUndoStep();
         for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) {
@@ -291,6 +299,7 @@ bool Draw2dDocument::Redo(int count) {
     if (m_operationDepth != 0 || count < 1 || !m_undo->CanRedo()) {
         return false;
     }
+    m_renderGate->CancelAndWait();
     for (int i = 0; i < count && m_undo->CanRedo(); ++i) {
         const UndoStep& step = *m_undo->GetRedoStep();
         for (const RecordChange& change : step.changes) {
@@ -315,6 +324,7 @@ void Draw2dDocument::AfterHistoryMove() {
 }
 
 void Draw2dDocument::ClearUndoRedoHistory() {
+    m_renderGate->CancelAndWait();
     m_undo->Clear();
     Purge();
 }
@@ -741,6 +751,68 @@ bool Draw2dDocument::GetAllFeatureBox(TqGeBndBox2d& box, int) const {
         }
     }
     return !box.IsVoid();
+}
+
+bool Draw2dDocument::GetFeatureRecordListInDisplayOrder(RecordId drawingId,
+                                                        FeatureRecordLayerList& list,
+                                                        const std::function<bool(int)>& progress,
+                                                        int withLayouts, int displayedOnly) const {
+    list.Clear();
+    const DrawingFeatureBase* drawing = ChangeDrawingFeature(drawingId);
+    if (drawing == nullptr) {
+        return false;
+    }
+    // (drawing, layout) sources in the order they are drawn.
+    std::vector<std::pair<const DrawingFeatureBase*, RecordId>> sources;
+    if (drawing->IsPaperFeature()) {
+        if (withLayouts != 0) {
+            for (const RecordId layoutId : drawing->GetPartLayoutOrderList()) {
+                const PartDrawingLayout* layout = drawing->GetPartLayoutByID(layoutId);
+                const DrawingFeatureBase* shown =
+                    layout == nullptr || layout->IsSelfPartLayout()
+                        ? nullptr
+                        : ChangeDrawingFeature(layout->GetDrawingID());
+                if (shown != nullptr &&
+                    (displayedOnly == 0 || IsDisplayDrawingFeature(shown) != 0)) {
+                    sources.emplace_back(shown, layoutId);
+                }
+            }
+        }
+        sources.emplace_back(drawing, drawing->GetSelfPartLayoutID());
+    } else {
+        sources.emplace_back(drawing, kNoRecord);
+    }
+
+    std::map<RecordId, std::vector<FeatureLayout>> byLayer;
+    int listed = 0;
+    for (const auto& [source, layoutId] : sources) {
+        for (const RecordId id : source->GetFeatureRecordIDList()) {
+            const StoredFeatureRecord* record = m_records->Find(id);
+            if (record == nullptr || record->info.IsDeleted() != 0) {
+                continue;
+            }
+            const RecordId layerId = record->info.GetLayerID();
+            if (displayedOnly != 0 && layerId != 0 && IsDisplayLayerID(layerId) == 0) {
+                continue;
+            }
+            byLayer[layerId].emplace_back(id, layoutId);
+            if (progress && (++listed % 4096) == 0 && !progress(listed)) {
+                list.Clear();
+                return false;
+            }
+        }
+    }
+    for (const RecordId layerId : m_layers->GetDisplayOrderList()) {
+        const auto it = byLayer.find(layerId);
+        if (it != byLayer.end()) {
+            list.Entries().push_back({layerId, std::move(it->second)});
+            byLayer.erase(it);
+        }
+    }
+    for (auto& [layerId, records] : byLayer) {
+        list.Entries().push_back({layerId, std::move(records)});
+    }
+    return true;
 }
 
 void Draw2dDocument::UpdateAllFeatures(int flag) {

@@ -53,6 +53,8 @@ class LineWidthFeatureTable;
 class Paper2dFeature;
 class PartDrawingLayout;
 class RecordTable;
+class RenderGate;
+class FeatureRecordLayerList;
 struct PendingNotify;
 struct RecordChange;
 struct StoredFeatureRecord;
@@ -185,6 +187,23 @@ public:
     int IsSelectedFeature(const FeatureRecord& record) const;
     // The box of the active drawing's live features (local coordinates).
     bool GetAllFeatureBox(TqGeBndBox2d& box, int mode = 0) const;
+    // The drawing's live features grouped by layer in the layer display order
+    // (records on layers the table does not hold follow, by id). A paper
+    // lists what its part layouts show first, in layout order, each through
+    // its layout, then its own features through its own layout; a part
+    // drawing lists its features with layout -1. withLayouts 0 leaves the
+    // layouts out; displayedOnly 1 leaves out layers and drawings that are not
+    // shown. progress, when given, gets the records listed so far and stops
+    // the walk (false) by answering false.
+    bool GetFeatureRecordListInDisplayOrder(RecordId drawingId, FeatureRecordLayerList& list,
+                                            const std::function<bool(int)>& progress = nullptr,
+                                            int withLayouts = 1, int displayedOnly = 1) const;
+    // Takes the tables, settings, style sets, units and display modes of
+    // source as one undo step (not its layers, drawings or features).
+    void CopyDocumentSettings(const Draw2dDocument& source);
+    // Render jobs hold the gate while they read the document.
+    RenderGate* GetRenderGate() const { return m_renderGate.get(); }
+
     // Flushes deferred records and sends 2/0 for everything (flag 1), or 2/1
     // (flag 0).
     void UpdateAllFeatures(int flag);
@@ -504,6 +523,7 @@ private:
     int m_viewSlotCurrent = -1;
     bool m_selectionChanged = false;
 
+    std::unique_ptr<RenderGate> m_renderGate;
     std::unique_ptr<RecordTable> m_records;
     std::unique_ptr<UndoManager> m_undo;
     std::unique_ptr<NotifyQueue> m_notify;

@@ -628,3 +628,25 @@ int Draw2dDocument::SetPlotSetting(const PlotSetting& setting) {
     NotifySimple(NotifyKind::kDocumentSetting, NotifySubKind::kPlotSettingChanged, 0, 1);
     return 1;
 }
+
+// ---- settings of another document
+
+void Draw2dDocument::CopyDocumentSettings(const Draw2dDocument& source) {
+    if (&source == this) {
+        return;
+    }
+    AutoOperation operation(*this);
+    SetColorFeatureTable(*source.m_colors, 1);
+    SetLineTypeFeatureTable(*source.m_lineTypes, 1);
+    SetLineWidthFeatureTable(*source.m_lineWidths, 1);
+    for (const auto& [kind, setting] : source.m_settings) {
+        SetFeatureSetting(*setting, 1);
+    }
+    for (const auto& [kind, styles] : source.m_styles) {
+        SetFeatureSettingStyles(*styles, 1);
+    }
+    DocumentValues values = *source.m_values;
+    values.currentLayerId = GetCurrentLayerID();
+    SetDocumentValues(values);
+    // User hatch patterns come with the hatch-pattern table; none exist yet.
+}

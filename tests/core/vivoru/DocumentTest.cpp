@@ -2,9 +2,11 @@
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/FeatureRecordLayerList.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/model/RenderGate.h"
 #include "core/vivoru/model/ViewControlSetting.h"
 #include "core/vivoru/selection/SelectionFilter.h"
 #include "core/vivoru/selection/SelectionManager.h"
@@ -15,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -503,8 +507,9 @@ TEST(Draw2dDocumentTest, ActiveDrawingIsAlwaysShownAndEditable) {
 TEST(Draw2dDocumentTest, SettingsOfEveryKindAreKeptAndChecked) {
     Draw2dDocument document;
     Recorder recorder(document);
-    for (const int kind : {kSettingKindGeneral, kSettingKindPointMarker, kSettingKindText, kSettingKindLead,
-                           kSettingKindBalloon, kSettingKindDimension, kSettingKindHatch}) {
+    for (const int kind :
+         {kSettingKindGeneral, kSettingKindPointMarker, kSettingKindText, kSettingKindLead,
+          kSettingKindBalloon, kSettingKindDimension, kSettingKindHatch}) {
         ASSERT_NE(document.GetFeatureSetting(kind), nullptr) << kind;
         ASSERT_NE(document.GetFeatureSettingStyles(kind), nullptr) << kind;
         EXPECT_EQ(document.GetFeatureSetting(kind)->GetSettingKind(), kind);
@@ -519,4 +524,83 @@ TEST(Draw2dDocumentTest, SettingsOfEveryKindAreKeptAndChecked) {
     EXPECT_FALSE(document.GetTextSetting()->IsEqual(text));
     // The unset marker is no current number.
     EXPECT_EQ(document.SetCurrentLineTypeNo(kUnsetSettingNumber), 0);
+}
+
+TEST(Draw2dDocumentTest, AChangeCancelsRunningRenderJobsAndWaitsForThem) {
+    Draw2dDocument document;
+    RenderGate* gate = document.GetRenderGate();
+    std::atomic<bool> started{false};
+    std::atomic<bool> stopped{false};
+    std::thread job([&] {
+        std::shared_ptr<RenderGate::Job> handle = gate->BeginJob();
+        started = true;
+        while (!handle->IsCancelled()) {
+            std::this_thread::yield();
+        }
+        stopped = true;
+    });
+    while (!started) {
+        std::this_thread::yield();
+    }
+    Line2dFeature line = MakeLine(0, 0, 1, 0);
+    document.AddFeature(&line);
+    // The add returned only after the job let go of the document.
+    EXPECT_TRUE(stopped);
+    job.join();
+    EXPECT_EQ(gate->GetRunningJobCount(), 0);
+}
+
+TEST(Draw2dDocumentTest, DisplayOrderListsLayoutsThenThePaperByLayer) {
+    Draw2dDocument document;
+    const RecordId first = document.AddLayer(QStringLiteral("First"));
+    const RecordId second = document.AddLayer(QStringLiteral("Second"));
+    const RecordId paper = PaperId(document);
+    const RecordId part = document.AddPartDrawingFeature(QStringLiteral("P"));
+    const RecordId layout = document.AddPartLayout(paper, part, QString());
+    Line2dFeature a = MakeLine(0, 0, 1, 0, second);
+    Line2dFeature b = MakeLine(0, 0, 2, 0, first);
+    const RecordId onPaper = document.AddFeature(&a, paper, 1);
+    const RecordId onPart = document.AddFeature(&b, part, 1);
+    const RecordId alsoOnPart = document.AddFeature(&a, part, 1);
+    const RecordId selfLayout = document.ChangeDrawingFeature(paper)->GetSelfPartLayoutID();
+
+    FeatureRecordLayerList list;
+    ASSERT_TRUE(document.GetFeatureRecordListInDisplayOrder(paper, list));
+    ASSERT_EQ(list.GetLayerCount(), 2);
+    EXPECT_EQ(list.GetLayerEntry(0).layerId, first);
+    EXPECT_EQ(list.GetLayerEntry(0).records,
+              (std::vector<FeatureLayout>{FeatureLayout(onPart, layout)}));
+    EXPECT_EQ(list.GetLayerEntry(1).layerId, second);
+    EXPECT_EQ(list.GetLayerEntry(1).records,
+              (std::vector<FeatureLayout>{FeatureLayout(alsoOnPart, layout),
+                                          FeatureLayout(onPaper, selfLayout)}));
+
+    // Hidden layers are left out unless asked for.
+    document.SetLayerHide(first, 1);
+    ASSERT_TRUE(document.GetFeatureRecordListInDisplayOrder(paper, list));
+    EXPECT_EQ(list.GetRecordCount(), 2);
+    ASSERT_TRUE(document.GetFeatureRecordListInDisplayOrder(paper, list, nullptr, 0, 0));
+    EXPECT_EQ(list.GetRecordCount(), 1);  // only the paper's own feature
+}
+
+TEST(Draw2dDocumentTest, CopyDocumentSettingsTakesTablesAndSettingsInOneStep) {
+    Draw2dDocument source;
+    source.SetCurrentColorNo(12);
+    source.SetLengthUnitFormatType(3);
+    ColorFeatureTable colors(*source.GetColorFeatureTable());
+    colors.SetColor(30, 0x00AABBCC);
+    source.SetColorFeatureTable(colors);
+    const RecordId layer = source.AddLayer(QStringLiteral("Only in source"));
+    source.SetCurrentLayerID(layer);
+
+    Draw2dDocument target;
+    target.CopyDocumentSettings(source);
+    EXPECT_EQ(target.GetCurrentColorNo(), 12);
+    EXPECT_EQ(target.GetLengthUnitFormatType(), 3);
+    EXPECT_EQ(target.GetColorFeatureTable()->GetColorRef(30), 0x00AABBCCu);
+    EXPECT_EQ(target.GetLayerTable()->GetLayerFeatureCount(), 0);
+    EXPECT_EQ(target.GetCurrentLayerID(), kNoRecord);
+    ASSERT_TRUE(target.Undo());
+    EXPECT_FALSE(target.CanUndo());
+    EXPECT_EQ(target.GetCurrentColorNo(), 0);
 }
