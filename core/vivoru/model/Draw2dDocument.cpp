@@ -3,6 +3,7 @@
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/FeatureRecordLayerList.h"
+#include "core/vivoru/model/FeatureSpatialIndex.h"
 #include "core/vivoru/model/NotifyQueue.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawing2dFeature.h"
@@ -39,6 +40,11 @@
 #include <stdexcept>
 
 namespace {
+
+const FeatureSpatialIndex& EmptyIndex() {
+    static const FeatureSpatialIndex index;
+    return index;
+}
 
 const TqGeBndBox2d& VoidBox() {
     static const TqGeBndBox2d box;
@@ -81,6 +87,8 @@ void Draw2dDocument::ResetModel() {
     m_undo->SetModified(false);
     m_operationDepth = 0;
     m_records->Clear();
+    m_spatialIndexes.clear();
+    m_indexPending.clear();
     m_selection->UnselectAll(1);
     m_drawings.clear();
     m_drawingOrder = std::make_shared<const std::vector<RecordId>>();
@@ -250,6 +258,7 @@ void Draw2dDocument::EndUndoOperation() {
     }
     if (--m_operationDepth == 0) {
         m_undo->Close();
+        FlushSpatialIndexes();
         m_notify->Flush();
     }
 }
@@ -319,6 +328,7 @@ void Draw2dDocument::AfterHistoryMove() {
         m_selectionChanged = false;
         NotifySimple(NotifyKind::kRedraw, NotifySubKind::kRedrawSelection, 0, 0);
     }
+    FlushSpatialIndexes();
     m_notify->AddDirty(kNoRecord, VoidBox());
     m_notify->Flush();
 }
@@ -508,6 +518,7 @@ bool Draw2dDocument::MoveFeatureToDrawing(RecordId id, RecordId drawingId, int n
 }
 
 void Draw2dDocument::MoveRecord(RecordId id, StoredFeatureRecord& record, RecordId drawingId) {
+    m_indexPending[record.info.GetDrawingFeatureID()].push_back(id);
     DrawingFeatureBase* from = FindDrawingObject(record.info.GetDrawingFeatureID());
     DrawingFeatureBase* to = FindDrawingObject(drawingId);
     if (from != nullptr) {
@@ -533,6 +544,7 @@ void Draw2dDocument::MoveRecord(RecordId id, StoredFeatureRecord& record, Record
             to->AdjustDeletedFeatureCount(1);
         }
     }
+    UpdateIndex(record);
 }
 
 void Draw2dDocument::SetRecordDeleted(StoredFeatureRecord& record, bool deleted) {
@@ -540,6 +552,7 @@ void Draw2dDocument::SetRecordDeleted(StoredFeatureRecord& record, bool deleted)
         return;
     }
     m_records->SetDeleted(record, deleted);
+    UpdateIndex(record);
     if (DrawingFeatureBase* drawing = FindDrawingObject(record.info.GetDrawingFeatureID())) {
         drawing->AdjustDeletedFeatureCount(deleted ? 1 : -1);
     }
@@ -548,13 +561,76 @@ void Draw2dDocument::SetRecordDeleted(StoredFeatureRecord& record, bool deleted)
     }
 }
 
-void Draw2dDocument::RefreshRecordBox(StoredFeatureRecord& record) {
+void Draw2dDocument::RefreshRecordBox(StoredFeatureRecord& record, bool index) {
     TqGeBndBox2d box;
     if (!record.value->GetBox(box)) {
         box.SetVoid();
     }
     record.info.SetBox(box);
     record.info.ClearPoints();
+    if (index) {
+        UpdateIndex(record);
+    }
+}
+
+// Index changes wait for the end of the operation: one feature is inserted,
+// a bulk change rebuilds the drawing's tree by packing, which is many times
+// faster than a million inserts.
+void Draw2dDocument::UpdateIndex(const StoredFeatureRecord& record) {
+    m_indexPending[record.info.GetDrawingFeatureID()].push_back(record.value->GetRecordID());
+}
+
+void Draw2dDocument::FlushSpatialIndexes() const {
+    for (auto& [drawingId, touched] : m_indexPending) {
+        FeatureSpatialIndex& index = m_spatialIndexes[drawingId];
+        const DrawingFeatureBase* drawing = FindDrawingObject(drawingId);
+        const std::size_t rebuildAbove =
+            std::max<std::size_t>(4096, static_cast<std::size_t>(index.GetCount()) / 8);
+        if (drawing != nullptr && touched.size() > rebuildAbove) {
+            std::vector<std::pair<RecordId, TqGeBndBox2d>> records;
+            records.reserve(static_cast<std::size_t>(drawing->GetFeatureCount()));
+            for (const RecordId id : drawing->GetFeatureRecordIDList()) {
+                const StoredFeatureRecord* record = m_records->Find(id);
+                if (record != nullptr && record->info.IsDeleted() == 0) {
+                    records.emplace_back(id, record->info.GetBox());
+                }
+            }
+            index.BulkLoad(records);
+            continue;
+        }
+        for (const RecordId id : touched) {
+            const StoredFeatureRecord* record = m_records->Find(id);
+            if (record != nullptr && record->info.IsDeleted() == 0 &&
+                record->info.GetDrawingFeatureID() == drawingId) {
+                index.Insert(id, record->info.GetBox());
+            } else {
+                index.Remove(id);
+            }
+        }
+    }
+    m_indexPending.clear();
+}
+
+void Draw2dDocument::RebuildSpatialIndexes() {
+    std::unordered_map<RecordId, std::vector<std::pair<RecordId, TqGeBndBox2d>>> byDrawing;
+    m_records->ForEach([&](RecordId id, const StoredFeatureRecord& record) {
+        if (record.info.IsDeleted() == 0) {
+            byDrawing[record.info.GetDrawingFeatureID()].emplace_back(id, record.info.GetBox());
+        }
+    });
+    m_spatialIndexes.clear();
+    m_indexPending.clear();
+    for (const auto& [drawingId, records] : byDrawing) {
+        m_spatialIndexes[drawingId].BulkLoad(records);
+    }
+}
+
+const FeatureSpatialIndex* Draw2dDocument::GetSpatialIndex(RecordId drawingId) const {
+    if (!m_indexPending.empty()) {
+        FlushSpatialIndexes();
+    }
+    const auto it = m_spatialIndexes.find(drawingId);
+    return it == m_spatialIndexes.end() ? &EmptyIndex() : &it->second;
 }
 
 void Draw2dDocument::ApplyFeatureChange(const RecordChange& change, bool redo) {

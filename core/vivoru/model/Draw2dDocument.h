@@ -5,6 +5,7 @@
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/ViVoruExport.h"
 #include "core/vivoru/model/FeatureRecord.h"
+#include "core/vivoru/model/FeatureSpatialIndex.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/QK2FileVersion.h"
 #include "core/vivoru/model/QK2ProductVersion.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QDataStream;
@@ -201,6 +203,9 @@ public:
     // Takes the tables, settings, style sets, units and display modes of
     // source as one undo step (not its layers, drawings or features).
     void CopyDocumentSettings(const Draw2dDocument& source);
+    // The live features of a drawing by their local boxes (an empty index for
+    // a drawing without features). UI thread: it brings the index up to date.
+    const FeatureSpatialIndex* GetSpatialIndex(RecordId drawingId) const;
     // Render jobs hold the gate while they read the document.
     RenderGate* GetRenderGate() const { return m_renderGate.get(); }
 
@@ -470,7 +475,12 @@ private:
     const StoredFeatureRecord* FindLive(RecordId id) const;
     void MoveRecord(RecordId id, StoredFeatureRecord& record, RecordId drawingId);
     void SetRecordDeleted(StoredFeatureRecord& record, bool deleted);
-    static void RefreshRecordBox(StoredFeatureRecord& record);
+    // Recomputes the box (and forgets the points); index false leaves the
+    // spatial index to a later rebuild.
+    void RefreshRecordBox(StoredFeatureRecord& record, bool index = true);
+    void UpdateIndex(const StoredFeatureRecord& record);
+    void RebuildSpatialIndexes();
+    void FlushSpatialIndexes() const;
     void ApplyFeatureChange(const RecordChange& change, bool redo);
 
     DrawingFeatureBase* FindDrawingObject(RecordId id) const;
@@ -525,6 +535,10 @@ private:
 
     std::unique_ptr<RenderGate> m_renderGate;
     std::unique_ptr<RecordTable> m_records;
+    // The indexes follow the records at the end of each operation (and when
+    // asked for); m_indexPending holds the records touched since, by drawing.
+    mutable std::unordered_map<RecordId, FeatureSpatialIndex> m_spatialIndexes;
+    mutable std::unordered_map<RecordId, std::vector<RecordId>> m_indexPending;
     std::unique_ptr<UndoManager> m_undo;
     std::unique_ptr<NotifyQueue> m_notify;
     std::unique_ptr<SelectionManager> m_selection;

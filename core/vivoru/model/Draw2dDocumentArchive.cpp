@@ -8,6 +8,7 @@
 #include "core/vivoru/io/DocumentWriter.h"
 #include "core/vivoru/model/DrawViewInfo.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/FeatureSpatialIndex.h"
 #include "core/vivoru/model/NotifyQueue.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawing2dFeature.h"
@@ -454,12 +455,13 @@ void Draw2dDocument::ReadDrawings(const QByteArray& section, QString& message,
             record.info =
                 FeatureRecordInfo(drawingId, record.value->GetLayerID(),
                                   target.GetFeatureListSize(), record.value->GetFeatureNo());
-            RefreshRecordBox(record);
+            RefreshRecordBox(record, false);
             target.AppendFeatureRecordID(id);
         }
     }
     reader.ExpectEnd();
     reader.Require(hasPaper);
+    RebuildSpatialIndexes();
     m_drawingOrder = std::make_shared<const std::vector<RecordId>>(order);
 
     // Layouts must show a part drawing of this document.
@@ -502,6 +504,8 @@ void Draw2dDocument::SwapModel(Draw2dDocument& other) {
     std::swap(m_activeLayoutId, other.m_activeLayoutId);
     std::swap(m_viewSlotCurrent, other.m_viewSlotCurrent);
     std::swap(m_records, other.m_records);
+    std::swap(m_spatialIndexes, other.m_spatialIndexes);
+    std::swap(m_indexPending, other.m_indexPending);
     std::swap(m_undo, other.m_undo);
     std::swap(m_selection, other.m_selection);
     std::swap(m_drawings, other.m_drawings);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/tqge/TqGeBndBox2d.h"
+#include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/ViVoruExport.h"
+#include "core/vivoru/model/ViVoruTypes.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+// The records of one drawing by their local boxes, so that "what is near
+// this point / in this box" costs a tree walk, not a pass over the drawing.
+// Records without a finite box (infinite lines and rays, records whose box
+// is not known) are kept apart and answer every query: the caller's exact
+// test decides for them.
+class VIVORU_API FeatureSpatialIndex {
+public:
+    FeatureSpatialIndex();
+    ~FeatureSpatialIndex();
+    FeatureSpatialIndex(FeatureSpatialIndex&&) noexcept;
+    FeatureSpatialIndex& operator=(FeatureSpatialIndex&&) noexcept;
+
+    // Replaces the contents at once (packing is faster and gives a better
+    // tree than one insert after another).
+    void BulkLoad(const std::vector<std::pair<RecordId, TqGeBndBox2d>>& records);
+    // Adds the record, or moves it to its new box.
+    void Insert(RecordId id, const TqGeBndBox2d& box);
+    void Remove(RecordId id);
+    void Clear();
+
+    int GetCount() const;
+    bool Contains(RecordId id) const;
+    // The union of the finite boxes (void when there is none).
+    TqGeBndBox2d GetExtent() const;
+
+    // Records whose box meets box (edges included), then every record without
+    // a finite box; in no particular order. out is emptied first.
+    void Query(const TqGeBndBox2d& box, std::vector<RecordId>& out) const;
+    // The same for the square of half side tolerance around point.
+    void Query(const TqGePnt2d& point, double tolerance, std::vector<RecordId>& out) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};

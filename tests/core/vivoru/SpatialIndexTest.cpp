@@ -1,0 +1,216 @@
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/InfiniteLine2dFeature.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawViewInfo.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/FeatureSpatialIndex.h"
+
+#include <QBuffer>
+#include <QDataStream>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <vector>
+
+namespace {
+
+bool Meets(const TqGeBndBox2d& a, const TqGeBndBox2d& b) {
+    double ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
+    if (!a.Get(ax0, ay0, ax1, ay1) || !b.Get(bx0, by0, bx1, by1)) {
+        return false;
+    }
+    return ax0 <= bx1 && bx0 <= ax1 && ay0 <= by1 && by0 <= ay1;
+}
+
+bool Unbounded(const TqGeBndBox2d& box) {
+    double x0, y0, x1, y1;
+    return !box.Get(x0, y0, x1, y1) || std::abs(x0) >= 1e99 || std::abs(y0) >= 1e99 ||
+           std::abs(x1) >= 1e99 || std::abs(y1) >= 1e99;
+}
+
+// What the index must answer, found by looking at every live record.
+std::set<RecordId> BruteForce(const Draw2dDocument& document, RecordId drawingId,
+                              const TqGeBndBox2d& query) {
+    std::set<RecordId> ids;
+    for (RecordId id = document.GetNextFeatureRecordID(drawingId, -1, 0); id != kNoRecord;
+         id = document.GetNextFeatureRecordID(drawingId, id, 0)) {
+        const TqGeBndBox2d& box = document.GetFeatureBox(id);
+        if (Unbounded(box) || Meets(box, query)) {
+            ids.insert(id);
+        }
+    }
+    return ids;
+}
+
+std::set<RecordId> Indexed(const Draw2dDocument& document, RecordId drawingId,
+                           const TqGeBndBox2d& query) {
+    std::vector<RecordId> found;
+    document.GetSpatialIndex(drawingId)->Query(query, found);
+    std::set<RecordId> ids(found.begin(), found.end());
+    EXPECT_EQ(ids.size(), found.size()) << "a record was answered twice";
+    return ids;
+}
+
+}  // namespace
+
+TEST(FeatureSpatialIndexTest, AnswersAsABruteForceScanThroughEveryKindOfChange) {
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<double> coordinate(-500.0, 500.0);
+    std::uniform_real_distribution<double> size(0.1, 40.0);
+    std::uniform_int_distribution<int> action(0, 9);
+
+    Draw2dDocument document;
+    const RecordId paper = document.GetDrawingFeatureByIndex(0)->GetDrawingID();
+    const RecordId part = document.AddPartDrawingFeature(QStringLiteral("Part"));
+    std::vector<RecordId> ids;
+    const auto randomFeatureAdd = [&](RecordId drawing) {
+        const double x = coordinate(random);
+        const double y = coordinate(random);
+        RecordId id = kNoRecord;
+        switch (random() % 3) {
+            case 0: {
+                Line2dFeature line;
+                line.SetPoint(TqGePnt2d(x, y), TqGePnt2d(x + size(random), y - size(random)));
+                id = document.AddFeature(&line, drawing, 0);
+                break;
+            }
+            case 1: {
+                const Circle2dFeature circle(TqGePnt2d(x, y), size(random));
+                id = document.AddFeature(&circle, drawing, 0);
+                break;
+            }
+            default: {
+                InfiniteLine2dFeature infinite(TqGePnt2d(x, y), TqGeDir2d(1.0, 0.5));
+                id = document.AddFeature(&infinite, drawing, 0);
+            }
+        }
+        ids.push_back(id);
+    };
+    for (int i = 0; i < 300; ++i) {
+        randomFeatureAdd(i % 4 == 0 ? part : paper);
+    }
+    const auto expectSameAnswers = [&](const char* when) {
+        for (int q = 0; q < 20; ++q) {
+            const double x = coordinate(random);
+            const double y = coordinate(random);
+            const double w = size(random) * (q % 4 == 0 ? 20.0 : 1.0);
+            TqGeBndBox2d query;
+            query.Set(x, y, x + w, y + w);
+            for (const RecordId drawing : {paper, part}) {
+                ASSERT_EQ(Indexed(document, drawing, query), BruteForce(document, drawing, query))
+                    << when;
+            }
+        }
+    };
+
+    for (int step = 0; step < 200; ++step) {
+        const RecordId id = ids[random() % ids.size()];
+        switch (action(random)) {
+            case 0:
+                randomFeatureAdd(random() % 2 == 0 ? part : paper);
+                break;
+            case 1:
+                document.DeleteFeature(id);
+                break;
+            case 2:
+                if (document.GetFeature(id) != nullptr) {
+                    Line2dFeature moved;
+                    const double x = coordinate(random);
+                    moved.SetPoint(TqGePnt2d(x, x), TqGePnt2d(x + 1.0, x + 3.0));
+                    document.UpdateFeature(id, &moved);
+                }
+                break;
+            case 3:
+                document.MoveFeatureToDrawing(id, random() % 2 == 0 ? part : paper);
+                break;
+            case 4:
+            case 5:
+                document.Undo();
+                break;
+            case 6:
+                document.Redo();
+                break;
+            case 7:
+                if (step % 50 == 7) {
+                    QByteArray bytes;
+                    {
+                        QBuffer buffer(&bytes);
+                        buffer.open(QIODevice::WriteOnly);
+                        QDataStream stream(&buffer);
+                        document.SaveToArchive(stream, DrawViewInfo());
+                    }
+                    QBuffer buffer(&bytes);
+                    buffer.open(QIODevice::ReadOnly);
+                    QDataStream stream(&buffer);
+                    DrawViewInfo views;
+                    QString message;
+                    document.LoadFromArchive(stream, views, message);
+                }
+                break;
+            default:
+                break;
+        }
+        for (int q = 0; q < 5; ++q) {
+            const double x = coordinate(random);
+            const double y = coordinate(random);
+            const double w = size(random) * (q == 0 ? 20.0 : 1.0);
+            TqGeBndBox2d query;
+            query.Set(x, y, x + w, y + w);
+            for (const RecordId drawing : {paper, part}) {
+                ASSERT_EQ(Indexed(document, drawing, query), BruteForce(document, drawing, query))
+                    << "step " << step << " drawing " << drawing;
+            }
+        }
+        for (const RecordId drawing : {paper, part}) {
+            EXPECT_EQ(document.GetSpatialIndex(drawing)->GetCount(),
+                      document.GetFeatureCount(drawing));
+        }
+    }
+
+    // A bulk change takes the packing path.
+    document.BeginUndoOperation();
+    for (int i = 0; i < 5000; ++i) {
+        randomFeatureAdd(paper);
+    }
+    document.EndUndoOperation();
+    expectSameAnswers("after a bulk add");
+    document.Undo();
+    expectSameAnswers("after undoing it");
+    document.Redo();
+    expectSameAnswers("after redoing it");
+}
+
+TEST(FeatureSpatialIndexTest, BoxesMeetAtTheirEdgesAndUnboundedRecordsAlwaysAnswer) {
+    FeatureSpatialIndex index;
+    TqGeBndBox2d box;
+    box.Set(0, 0, 10, 10);
+    TqGeBndBox2d far;
+    far.Set(-2e100, -2e100, 2e100, 2e100);
+    index.BulkLoad({{1, box}, {2, far}, {3, TqGeBndBox2d()}});
+    EXPECT_EQ(index.GetCount(), 3);
+    std::vector<RecordId> found;
+    index.Query(TqGePnt2d(10, 10), 0.0, found);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<RecordId>{1, 2, 3}));
+    index.Query(TqGePnt2d(20, 20), 1.0, found);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<RecordId>{2, 3}));
+    index.Query(TqGeBndBox2d(), found);
+    EXPECT_TRUE(found.empty());
+    EXPECT_DOUBLE_EQ(index.GetExtent().GetWidth(), 10.0);
+
+    TqGeBndBox2d moved;
+    moved.Set(100, 100, 101, 101);
+    index.Insert(1, moved);
+    index.Query(TqGePnt2d(5, 5), 0.0, found);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<RecordId>{2, 3}));
+    index.Remove(2);
+    index.Remove(2);
+    EXPECT_EQ(index.GetCount(), 2);
+    EXPECT_FALSE(index.Contains(2));
+}
