@@ -1,5 +1,14 @@
 #include "core/vivoru/features/Feature2dBase.h"
 
+#include "core/tqconvoc/TqProjectPointOnCurve2d.h"
+#include "core/tqge/TqGe.h"
+#include "core/tqge/TqGeCurveEnt2d.h"
+#include "core/tqge/TqGePolyline2d.h"
+#include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "core/vivoru/features/FeatureAttribute.h"
 
 #include <cmath>
@@ -123,3 +132,31 @@ void Feature2dBase::OnAfterUpdateRecord(Draw2dDocument*, DrawingFeatureBase*, Re
 void Feature2dBase::OnBeforeDeleteRecord(Draw2dDocument*, DrawingFeatureBase*, RecordId) {}
 
 void Feature2dBase::OnRestoreRecord(Draw2dDocument*, DrawingFeatureBase*, RecordId) {}
+
+// The nearest foot of the perpendiculars, or an end or vertex when the point
+// lies beyond them (a bounded curve has no foot past its ends).
+double Feature2dBase::HitTest(const TqGePnt2d& point, double tolerance) const {
+    const std::unique_ptr<TqGeEntity2d> entity = ConvertFeatureToGeom2d::Convert(this);
+    const auto* curve = dynamic_cast<const TqGeCurveEnt2d*>(entity.get());
+    if (curve == nullptr || !curve->IsDone() || !(tolerance >= 0.0)) {
+        return -1.0;
+    }
+    double distance = TqProjectPointOnCurve2d(point, *curve).LowerDistance();
+    const auto consider = [&](const TqGePnt2d& candidate) {
+        const double d = point.Distance(candidate);
+        distance = distance < 0.0 ? d : std::min(distance, d);
+    };
+    // A ray is unbounded at one end only.
+    if (std::abs(curve->FirstParameter()) < TqGe::kInfinite) {
+        consider(curve->StartPoint());
+    }
+    if (std::abs(curve->LastParameter()) < TqGe::kInfinite) {
+        consider(curve->EndPoint());
+    }
+    if (const auto* polyline = dynamic_cast<const TqGePolyline2d*>(curve)) {
+        for (const TqGePnt2d& vertex : polyline->GetPoints()) {
+            consider(vertex);
+        }
+    }
+    return distance >= 0.0 && distance <= tolerance ? distance : -1.0;
+}

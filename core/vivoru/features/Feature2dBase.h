@@ -94,6 +94,9 @@ public:
     // scaled unevenly): the feature is then unchanged, and the caller turns it
     // into the kind that can (an ellipse).
     virtual bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) = 0;
+    // The distance from point to the feature's curve when it is within
+    // tolerance, else -1. Kinds without a curve answer -1.
+    virtual double HitTest(const TqGePnt2d& point, double tolerance) const;
 
     // The kind's own payload in the document stream (the base values and
     // attributes are written by DocumentWriter::WriteFeature). Read throws

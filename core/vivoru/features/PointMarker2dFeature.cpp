@@ -119,3 +119,8 @@ void PointMarker2dFeature::Read(DocumentReader& reader) {
     reader.Require(SetAngle(reader.ReadDouble()) == 1);
     SetVirtual(reader.ReadBool());
 }
+
+double PointMarker2dFeature::HitTest(const TqGePnt2d& point, double tolerance) const {
+    const double distance = point.Distance(m_point);
+    return tolerance >= 0.0 && distance <= tolerance ? distance : -1.0;
+}

@@ -44,6 +44,8 @@ public:
     // Maps the point, turns the symbol with the map and scales its size by
     // sizeScale.
     bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) override;
+    // The distance to the marker's point.
+    double HitTest(const TqGePnt2d& point, double tolerance) const override;
     void Write(DocumentWriter& writer) const override;
     void Read(DocumentReader& reader) override;
 

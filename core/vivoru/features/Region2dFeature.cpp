@@ -87,3 +87,14 @@ void Region2dFeature::Read(DocumentReader& reader) {
     }
     m_features = std::move(features);
 }
+
+double Region2dFeature::HitTest(const TqGePnt2d& point, double tolerance) const {
+    double nearest = -1.0;
+    for (int i = 0; i < GetFeatureCount(); ++i) {
+        const double distance = GetFeature(i)->HitTest(point, tolerance);
+        if (distance >= 0.0 && (nearest < 0.0 || distance < nearest)) {
+            nearest = distance;
+        }
+    }
+    return nearest;
+}

@@ -38,6 +38,8 @@ public:
     // All boundary curves or none: a curve that refuses the map leaves the
     // whole region unchanged.
     bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) override;
+    // The nearest member's distance.
+    double HitTest(const TqGePnt2d& point, double tolerance) const override;
     void Write(DocumentWriter& writer) const override;
     void Read(DocumentReader& reader) override;
 
