@@ -17,5 +17,11 @@ class TqGeEntity2d;
 class VIVORU_API ConvertFeatureToGeom2d {
 public:
     static std::unique_ptr<TqGeEntity2d> Convert(const Feature2dBase* feature);
-    static std::unique_ptr<TqGeBSplineCurve2d> ConvertBSplineCurve(const BSplineCurve2dFeature& feature);
+    static std::unique_ptr<TqGeBSplineCurve2d> ConvertBSplineCurve(
+        const BSplineCurve2dFeature& feature);
+
+private:
+    // Only the static members are used.
+    ConvertFeatureToGeom2d() = default;
+    virtual ~ConvertFeatureToGeom2d() = default;
 };

@@ -16,4 +16,9 @@ class TqGeEntity2d;
 class VIVORU_API ConvertGeom2dToFeature {
 public:
     static std::unique_ptr<Feature2dBase> Convert(const TqGeEntity2d& entity);
+
+private:
+    // Only the static members are used.
+    ConvertGeom2dToFeature() = default;
+    virtual ~ConvertGeom2dToFeature() = default;
 };

@@ -1,6 +1,8 @@
 #include "core/vivoru/features/FeatureType.h"
+#include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/model/FeatureLayout.h"
 #include "core/vivoru/model/FeatureRecord.h"
+#include "core/vivoru/selection/FeatureSelector.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -254,3 +257,54 @@ TEST(KindMask, CommandMasksDecodeToTheirDescribedKinds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stands in for a pick: fills the found-object list.
+class FilledSelector : public FeatureSelector {
+public:
+    void Found(const FeatureLayout& object) { AddSelectedObject(object); }
+};
+
+}  // namespace
+
+TEST(FeatureSelectorTest, DefaultsSettersAndTheFoundObjects) {
+    FilledSelector selector;
+    EXPECT_EQ(selector.GetDocument(), nullptr);
+    EXPECT_EQ(selector.GetSelectSide(), kSelectSideInside);
+    EXPECT_EQ(selector.GetSelectPart(), kSelectPartInside);
+    EXPECT_EQ(selector.GetSelectBoundary(), FeatureSelector::kSelectBoundaryExact);
+    EXPECT_EQ(selector.GetFeatureFilter(), 0xFFFFFFFFu);
+    EXPECT_EQ(selector.GetSelectionFilter(), nullptr);
+    EXPECT_EQ(selector.GetDisplayStateSelectable(), 0);
+    EXPECT_EQ(selector.GetMaxSelectCount(), 2147483647);
+    EXPECT_EQ(selector.GetSelectInGroup(), 0);
+    EXPECT_EQ(selector.GetSelectedCount(), 0);
+
+    selector.Found(FeatureLayout(5, 7));
+    selector.Found(FeatureLayout(9, 3, 2));
+    EXPECT_EQ(selector.GetSelectedCount(), 2);
+    EXPECT_EQ(selector.GetSelectedRecordID(1), 9);
+    EXPECT_EQ(selector.GetSelectedLayoutID(0), 7);
+    EXPECT_EQ(selector.GetSelectedFeatureLayout(1).GetKeyWord(), 2);
+    EXPECT_THROW(selector.GetSelectedRecordID(2), std::out_of_range);
+    EXPECT_THROW(selector.GetSelectedLayoutID(-1), std::out_of_range);
+
+    std::vector<FeatureLayout> objects{FeatureLayout(1, 1), FeatureLayout(2, 2),
+                                       FeatureLayout(3, 3)};
+    selector.GetAllSelectedObjects(objects);
+    EXPECT_EQ(objects, (std::vector<FeatureLayout>{FeatureLayout(5, 7), FeatureLayout(9, 3, 2)}));
+    selector.ClearSelectedObject();
+    EXPECT_EQ(selector.GetSelectedCount(), 0);
+}
+
+TEST(FeatureSelectorTest, PolylineSelectIndexCountsSegmentsByTheirEndVertex) {
+    Polyline2dFeature polyline;
+    polyline.SetPointArray({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    EXPECT_EQ(FeatureSelector::PolylineSelectIndex(polyline, TqGePnt2d(5, 1), 4.0), 1);
+    EXPECT_EQ(FeatureSelector::PolylineSelectIndex(polyline, TqGePnt2d(9, 5), 4.0), 2);
+    EXPECT_EQ(FeatureSelector::PolylineSelectIndex(polyline, TqGePnt2d(5, 9.5), 4.0), 3);
+    // Nearer to the second segment than to the first at the corner.
+    EXPECT_EQ(FeatureSelector::PolylineSelectIndex(polyline, TqGePnt2d(9.5, 2), 4.0), 2);
+    EXPECT_EQ(FeatureSelector::PolylineSelectIndex(polyline, TqGePnt2d(5, 5), 4.0), -1);
+}
