@@ -716,6 +716,11 @@ RecordId Draw2dDocument::GetFeatureDrawingID(RecordId id) const {
     return record == nullptr ? kNoRecord : record->info.GetDrawingFeatureID();
 }
 
+std::int32_t Draw2dDocument::GetFeaturePosition(RecordId id) const {
+    const StoredFeatureRecord* record = FindLive(id);
+    return record == nullptr ? -1 : record->info.GetPosition();
+}
+
 DrawingFeatureBase* Draw2dDocument::GetParentDrawingFeature(RecordId id) const {
     const RecordId drawingId = GetFeatureDrawingID(id);
     return drawingId == kNoRecord ? nullptr : ChangeDrawingFeature(drawingId);

@@ -170,6 +170,8 @@ public:
     RecordId GetFeatureLayerID(RecordId id) const;
     std::int32_t GetFeatureNo(RecordId id) const;
     RecordId GetFeatureDrawingID(RecordId id) const;
+    // The record's place in its drawing's record list (-1 for none).
+    std::int32_t GetFeaturePosition(RecordId id) const;
     DrawingFeatureBase* GetParentDrawingFeature(RecordId id) const;
     const TqGeBndBox2d& GetFeatureBox(RecordId id) const;
     bool GetFeatureBox(RecordId id, TqGeBndBox2d& box) const;

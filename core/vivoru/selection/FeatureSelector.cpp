@@ -1,6 +1,25 @@
 #include "core/vivoru/selection/FeatureSelector.h"
 
+#include "core/tqconvoc/TqGeometryTool.h"
+#include "core/tqconvoc/TqInterCurveCurve2d.h"
+#include "core/tqge/TqGe.h"
+#include "core/tqge/TqGeCurveEnt2d.h"
+#include "core/tqge/TqGePolyline2d.h"
+#include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/FeatureSpatialIndex.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/selection/SelectionFeatureFilter.h"
+#include "core/vivoru/selection/SelectionFilter.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
+#include "core/vivoru/view/Draw2dView.h"
+
+#include <cmath>
+#include <tuple>
 
 #include <algorithm>
 #include <stdexcept>
@@ -41,4 +60,254 @@ int FeatureSelector::PolylineSelectIndex(const Polyline2dFeature& polyline, cons
         }
     }
     return best;
+}
+
+namespace {
+
+TqArrayOfGePnt2d Closed(const TqArrayOfGePnt2d& polygon) {
+    TqArrayOfGePnt2d closed = polygon;
+    if (!closed.IsEmpty() && closed.First() != closed.Last()) {
+        closed.Add(closed.First());
+    }
+    return closed;
+}
+
+bool Crosses(const TqGeEntity2d& curve, const TqArrayOfGePnt2d& chain) {
+    if (chain.Length() < 2) {
+        return false;
+    }
+    const TqGePolyline2d boundary(chain);
+    return TqInterCurveCurve2d(curve, boundary).NbPoints() > 0;
+}
+
+TqGeBndBox2d BoxOf(const TqArrayOfGePnt2d& points) {
+    TqGeBndBox2d box;
+    for (const TqGePnt2d& point : points) {
+        box.Add(point);
+    }
+    return box;
+}
+
+// The chain or polygon mapped into a shown drawing's own coordinates.
+TqArrayOfGePnt2d ToLocal(const PartDrawingLayout* layout, const TqArrayOfGePnt2d& world) {
+    TqArrayOfGePnt2d local;
+    local.Reserve(world.Length());
+    for (const TqGePnt2d& point : world) {
+        local.Add(ViewTransform::ConvertPointWorldToLocal(layout, point));
+    }
+    return local;
+}
+
+}  // namespace
+
+int FeatureSelector::PickByPolygon(const Feature2dBase& feature, const TqArrayOfGePnt2d& polygon) {
+    if (polygon.Length() < 3) {
+        return 2;
+    }
+    if (feature.GetFeatureType() == kFeaturePointMarker) {
+        const TqGePnt2d& point = static_cast<const PointMarker2dFeature&>(feature).GetPoint();
+        return TqGeometryTool::JudgePointInPolygon(polygon, point) != 0 ? 0 : 2;
+    }
+    const std::unique_ptr<TqGeEntity2d> entity = ConvertFeatureToGeom2d::Convert(&feature);
+    const auto* curve = dynamic_cast<const TqGeCurveEnt2d*>(entity.get());
+    if (curve == nullptr || !curve->IsDone()) {
+        return 2;
+    }
+    if (Crosses(*curve, Closed(polygon))) {
+        return 1;
+    }
+    // No crossing: the whole curve lies on one side, so one point tells which.
+    if (!curve->IsBounded()) {
+        return 2;
+    }
+    const TqGePnt2d probe = curve->Value((curve->FirstParameter() + curve->LastParameter()) / 2.0);
+    return TqGeometryTool::JudgePointInPolygon(polygon, probe) != 0 ? 0 : 2;
+}
+
+bool FeatureSelector::Accepts(const Feature2dBase& feature, RecordId drawingId,
+                              RecordId layoutId) const {
+    if (m_kindMask != 0xFFFFFFFFu &&
+        SelectionFeatureFilter::FilterFeature(feature.GetFeatureType(), m_kindMask) == 0) {
+        return false;
+    }
+    if (!m_source.empty()) {
+        const RecordId id = feature.GetRecordID();
+        if (std::none_of(m_source.begin(), m_source.end(), [&](const FeatureLayout& source) {
+                return source.GetRecordID() == id && source.GetLayoutID() == layoutId;
+            })) {
+            return false;
+        }
+    }
+    const DrawingFeatureBase* drawing = m_document->ChangeDrawingFeature(drawingId);
+    const RecordId layerId = feature.GetLayerID();
+    if (m_displayState == 0) {
+        if (m_document->IsEditableDrawingFeature(drawing) == 0 ||
+            (layerId != 0 && m_document->IsEditableLayerID(layerId) == 0)) {
+            return false;
+        }
+    } else if (m_document->IsDisplayDrawingFeature(drawing) == 0 ||
+               (layerId != 0 && m_document->IsDisplayLayerID(layerId) == 0)) {
+        return false;
+    }
+    if (m_selectionFilter != nullptr && m_selectionFilter->GetSelectionFilterMode() != 0) {
+        SelectionFilterContext context;
+        context.drawingId = drawingId;
+        const LayerFeatureTable* layers = m_document->GetLayerTable();
+        if (layers->IsExistLayerID(layerId) && !layers->IsGroup(layerId)) {
+            context.layerColorNo = layers->GetLayerColorNo(layerId);
+            context.layerLineTypeNo = layers->GetLayerLineTypeNo(layerId);
+            context.layerLineWidthNo = layers->GetLayerLineWidthNo(layerId);
+        }
+        if (m_selectionFilter->IsFeatureSelectable(feature, context) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct FeatureSelector::Candidate {
+    int layerOrder;
+    int source;
+    int position;
+    FeatureLayout object;
+};
+
+int FeatureSelector::Pick(const Draw2dView& view, const TqArrayOfGePnt2d& world, double aperture,
+                          const Test& test, bool everyRecord, bool topmostFirst,
+                          const std::function<int()>& continueCallback) {
+    ClearSelectedObject();
+    if (m_document == nullptr || view.GetDrawDocument() != m_document) {
+        return 0;
+    }
+    const LayerFeatureTable* layers = m_document->GetLayerTable();
+    std::vector<Candidate> found;
+    std::vector<RecordId> ids;
+    int asked = 0;
+    bool stopped = false;
+    const std::vector<Draw2dView::ShownDrawing> shown = view.GetShownDrawings();
+    for (std::size_t source = 0; source < shown.size() && !stopped; ++source) {
+        const Draw2dView::ShownDrawing& entry = shown[source];
+        const RecordId drawingId = entry.drawing->GetDrawingID();
+        const TqArrayOfGePnt2d local = ToLocal(entry.layout, world);
+        const double localAperture =
+            entry.layout != nullptr ? std::abs(entry.layout->ConvertLengthWorldToLocal(aperture))
+                                    : aperture;
+        TqGeBndBox2d area = BoxOf(local);
+        area.Enlarge(localAperture);
+        if (everyRecord) {
+            area.Set(-2e100, -2e100, 2e100, 2e100);
+        }
+        m_document->GetSpatialIndex(drawingId)->Query(area, ids);
+        for (const RecordId id : ids) {
+            if (continueCallback && (++asked % 256) == 0 && continueCallback() == 0) {
+                stopped = true;
+                break;
+            }
+            const Feature2dBase* feature = m_document->GetFeature(id);
+            if (feature == nullptr || !Accepts(*feature, drawingId, entry.layoutId)) {
+                continue;
+            }
+            if (!test(*feature, local, localAperture)) {
+                continue;
+            }
+            const int layerOrder = layers->IsExistLayerID(feature->GetLayerID())
+                                       ? layers->GetDisplayOrder(feature->GetLayerID())
+                                       : INT32_MAX;
+            found.push_back({layerOrder, static_cast<int>(source),
+                             m_document->GetFeaturePosition(id),
+                             FeatureLayout(id, entry.layoutId)});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+        return std::tie(a.layerOrder, a.source, a.position) <
+               std::tie(b.layerOrder, b.source, b.position);
+    });
+    if (topmostFirst) {
+        std::reverse(found.begin(), found.end());
+    }
+    for (const Candidate& candidate : found) {
+        if (GetSelectedCount() >= m_maxCount) {
+            break;
+        }
+        AddSelectedObject(candidate.object);
+    }
+    return GetSelectedCount();
+}
+
+int FeatureSelector::PickByPoint(const Draw2dView& view, const TqGePnt2d& world, double aperture,
+                                 const std::function<int()>& continueCallback) {
+    if (!(aperture >= 0.0)) {
+        return 0;
+    }
+    const bool boxOnly = m_boundary == kSelectBoundaryBox;
+    return Pick(
+        view, TqArrayOfGePnt2d{world}, aperture,
+        [boxOnly](const Feature2dBase& feature, const TqArrayOfGePnt2d& local,
+                  double localAperture) {
+            const TqGePnt2d& point = local.First();
+            if (boxOnly) {
+                TqGeBndBox2d box;
+                if (!feature.GetBox(box)) {
+                    return false;
+                }
+                box.Enlarge(localAperture);
+                return !box.IsOut(point);
+            }
+            return feature.HitTest(point, localAperture) >= 0.0;
+        },
+        false, true, continueCallback);
+}
+
+int FeatureSelector::PickByPolygon(const Draw2dView& view, const TqArrayOfGePnt2d& worldPolygon) {
+    if (worldPolygon.Length() < 3) {
+        ClearSelectedObject();
+        return 0;
+    }
+    const bool crossing = m_part == kSelectPartCrossing;
+    const bool outside = m_side == kSelectSideOutside;
+    return Pick(
+        view, worldPolygon, 0.0,
+        [crossing, outside](const Feature2dBase& feature, const TqArrayOfGePnt2d& local, double) {
+            const int match = PickByPolygon(feature, local);
+            if (match == 1) {
+                return crossing;
+            }
+            return outside ? match == 2 : match == 0;
+        },
+        outside, false, nullptr);
+}
+
+int FeatureSelector::PickByRectangle(const Draw2dView& view, const TqGePnt2d& corner1,
+                                     const TqGePnt2d& corner2) {
+    const double x0 = std::min(corner1.X(), corner2.X());
+    const double x1 = std::max(corner1.X(), corner2.X());
+    const double y0 = std::min(corner1.Y(), corner2.Y());
+    const double y1 = std::max(corner1.Y(), corner2.Y());
+    return PickByPolygon(view, TqArrayOfGePnt2d{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+}
+
+int FeatureSelector::PickByPolyline(const Draw2dView& view, const TqArrayOfGePnt2d& worldPoints) {
+    if (worldPoints.Length() < 2) {
+        ClearSelectedObject();
+        return 0;
+    }
+    return Pick(
+        view, worldPoints, 0.0,
+        [](const Feature2dBase& feature, const TqArrayOfGePnt2d& local, double) {
+            if (feature.GetFeatureType() == kFeaturePointMarker) {
+                Polyline2dFeature chain;
+                chain.SetPointArray(local);
+                const TqGePnt2d& point =
+                    static_cast<const PointMarker2dFeature&>(feature).GetPoint();
+                return chain.HitTest(point, TqGe::kPointTol) >= 0.0;
+            }
+            const std::unique_ptr<TqGeEntity2d> entity = ConvertFeatureToGeom2d::Convert(&feature);
+            return entity != nullptr && entity->IsDone() && Crosses(*entity, local);
+        },
+        false, false, nullptr);
+}
+
+int FeatureSelector::PickByLine(const Draw2dView& view, const TqGePnt2d& start,
+                                const TqGePnt2d& end) {
+    return PickByPolyline(view, TqArrayOfGePnt2d{start, end});
 }

@@ -5,10 +5,14 @@
 #include "core/vivoru/model/FeatureLayout.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class Draw2dDocument;
+class Draw2dView;
+class Feature2dBase;
 class Polyline2dFeature;
+class TqArrayOfGePnt2d;
 class SelectionFilter;
 
 // Which features an area pick takes: part 1 those wholly inside, 2 those
@@ -75,6 +79,29 @@ public:
     void GetAllSelectedObjects(std::vector<FeatureLayout>& objects) const { objects = m_selected; }
     void ClearSelectedObject() { std::vector<FeatureLayout>().swap(m_selected); }
 
+    // Where a feature lies against a closed polygon in its own coordinates:
+    // 0 wholly inside (its border counts as inside), 1 crossing the border, 2
+    // wholly outside. Kinds without a curve but a point (markers) test the
+    // point; the others answer 2.
+    static int PickByPolygon(const Feature2dBase& feature, const TqArrayOfGePnt2d& polygon);
+
+    // The picks below need a document. They look at what the view shows,
+    // through each part layout, and keep what passes the kind mask, the
+    // source list, the display state and the selection filter, up to the
+    // maximum count. Each answers the number found.
+    //
+    // Features within aperture (world length) of the point, topmost first
+    // (last in display order). continueCallback, when given, is asked every
+    // 256 candidates and stops the pick (keeping what was found) on 0.
+    int PickByPoint(const Draw2dView& view, const TqGePnt2d& world, double aperture,
+                    const std::function<int()>& continueCallback = nullptr);
+    // Area picks by part and side mode, in display order.
+    int PickByRectangle(const Draw2dView& view, const TqGePnt2d& corner1, const TqGePnt2d& corner2);
+    int PickByPolygon(const Draw2dView& view, const TqArrayOfGePnt2d& worldPolygon);
+    // Features the line or the open chain crosses or touches, in display order.
+    int PickByLine(const Draw2dView& view, const TqGePnt2d& start, const TqGePnt2d& end);
+    int PickByPolyline(const Draw2dView& view, const TqArrayOfGePnt2d& worldPoints);
+
     // The segment of polyline within tolerance of point, counted by its end
     // vertex (1 for the segment from vertex 0 to vertex 1); the nearest wins,
     // the first on a tie. -1 when none is.
@@ -86,6 +113,17 @@ protected:
     void AddSelectedObject(const FeatureLayout& object) { m_selected.push_back(object); }
 
 private:
+    struct Candidate;
+    // test(feature, the pick geometry in the shown drawing's coordinates, the
+    // aperture there) decides a candidate. everyRecord asks the index for
+    // every record (outside-side picks).
+    using Test = std::function<bool(const Feature2dBase&, const TqArrayOfGePnt2d& local,
+                                    double localAperture)>;
+    int Pick(const Draw2dView& view, const TqArrayOfGePnt2d& world, double aperture,
+             const Test& test, bool everyRecord, bool topmostFirst,
+             const std::function<int()>& continueCallback);
+    bool Accepts(const Feature2dBase& feature, RecordId drawingId, RecordId layoutId) const;
+
     Draw2dDocument* m_document;
     int m_side = kSelectSideInside;
     int m_part = kSelectPartInside;

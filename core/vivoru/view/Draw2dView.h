@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/vivoru/ViVoruExport.h"
+#include "core/vivoru/model/ViVoruTypes.h"
+#include "core/vivoru/view/ViewTransform.h"
+
+#include <vector>
+
+class Draw2dDocument;
+class DrawingFeatureBase;
+class PartDrawingLayout;
+
+// One view of a document's drawing: which drawing it shows, the layout the
+// user works through, and the mapping of client pixels to world and local
+// coordinates. A paper view shows the paper and its part layouts; a part
+// drawing or component view shows that drawing with local = world.
+class VIVORU_API Draw2dView {
+public:
+    // A drawing the view shows and the layout it is shown through (null: the
+    // drawing's own coordinates are the world).
+    struct ShownDrawing {
+        const DrawingFeatureBase* drawing = nullptr;
+        const PartDrawingLayout* layout = nullptr;
+        RecordId layoutId = kNoRecord;
+    };
+
+    Draw2dView() = default;
+    Draw2dView(const Draw2dView&) = delete;
+    Draw2dView& operator=(const Draw2dView&) = delete;
+
+    void SetDrawDocument(Draw2dDocument* document) { m_document = document; }
+    Draw2dDocument* GetDrawDocument() const { return m_document; }
+    void SetDrawingFeature(DrawingFeatureBase* drawing) { m_drawing = drawing; }
+    DrawingFeatureBase* GetDrawingFeature() const { return m_drawing; }
+    void SetActiveLayout(PartDrawingLayout* layout) { m_layout = layout; }
+    PartDrawingLayout* GetActiveLayout() const { return m_layout; }
+
+    int IsPaperView() const;
+    int IsPartView() const;
+    int IsDrawComponentView() const;
+
+    ViewTransform& GetTransform() { return m_transform; }
+    const ViewTransform& GetTransform() const { return m_transform; }
+    // centre 1 takes the pixel's centre (x + 0.5, y + 0.5), 0 its corner.
+    TqGePnt2d ConvertPointClientToWorld(const QPoint& client, int centre = 1) const;
+    QPointF ConvertPointWorldToClient(const TqGePnt2d& world) const {
+        return m_transform.ConvertPointWorldToClient(world);
+    }
+    double ConvertLengthClientToWorld(double pixels) const {
+        return m_transform.ConvertLengthClientToWorld(pixels);
+    }
+    double ConvertLengthWorldToClient(double length) const {
+        return m_transform.ConvertLengthWorldToClient(length);
+    }
+
+    // The layout of that id when this view shows it, else null.
+    const PartDrawingLayout* GetPartLayoutByID(RecordId layoutId) const;
+    // What the view shows, in drawing order: a paper's part layouts in its
+    // layout order, then the paper through its own layout; else the drawing
+    // alone.
+    std::vector<ShownDrawing> GetShownDrawings() const;
+
+private:
+    Draw2dDocument* m_document = nullptr;
+    DrawingFeatureBase* m_drawing = nullptr;
+    PartDrawingLayout* m_layout = nullptr;
+    ViewTransform m_transform;
+};
