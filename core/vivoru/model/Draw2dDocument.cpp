@@ -58,7 +58,7 @@ Draw2dDocument::Draw2dDocument()
       m_records(std::make_unique<RecordTable>()),
       m_undo(std::make_unique<UndoManager>(kUndoDepth)),
       m_notify(std::make_unique<NotifyQueue>()),
-      m_selection(std::make_unique<SelectionManager>()) {
+      m_selection(std::make_unique<SelectionManager>(this)) {
     m_notify->SetResolver([this](PendingNotify& pending) { ResolveNotify(pending); });
     InitDocument();
 }

@@ -507,7 +507,8 @@ void Draw2dDocument::SwapModel(Draw2dDocument& other) {
     std::swap(m_spatialIndexes, other.m_spatialIndexes);
     std::swap(m_indexPending, other.m_indexPending);
     std::swap(m_undo, other.m_undo);
-    std::swap(m_selection, other.m_selection);
+    // The selection manager stays: it belongs to this document.
+    m_selection->UnselectAll(1);
     std::swap(m_drawings, other.m_drawings);
     std::swap(m_drawingOrder, other.m_drawingOrder);
     std::swap(m_layers, other.m_layers);

@@ -1,11 +1,13 @@
 #include "core/vivoru/selection/SelectionManager.h"
 
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/selection/FeatureSelector.h"
+#include "core/vivoru/view/Draw2dView.h"
+
 #include <algorithm>
 #include <stdexcept>
 
-namespace {
-constexpr int kPointPickShape = 4;
-}
+namespace {}
 
 int SelectionManager::IsFeatureSelected(const FeatureRecord& record) const {
     return m_selected.count(record) != 0 ? 1 : 0;
@@ -17,7 +19,7 @@ int SelectionManager::SelectFeature(const FeatureLayout& layout, int asGroup,
     const bool added = m_selected.insert_or_assign(record, layout).second;
     if (asGroup != 0) {
         Group group;
-        group.shapeMode = kPointPickShape;
+        group.shapeMode = kShapePoint;
         group.points.Add(point);
         group.members.push_back(record);
         m_groups.push_back(std::move(group));
@@ -77,4 +79,129 @@ const TqArrayOfGePnt2d& SelectionManager::GetSelectionGroupPointList(int index) 
 
 const std::vector<FeatureRecord>& SelectionManager::GetSelectionGroupMembers(int index) const {
     return GroupAt(index).members;
+}
+
+int SelectionManager::SelectFeatures(const std::vector<FeatureLayout>& features, int replace,
+                                     int asGroup) {
+    return SelectFeatures(features, kShapeNone, TqArrayOfGePnt2d(), replace, asGroup);
+}
+
+int SelectionManager::SelectFeatures(const std::vector<FeatureLayout>& features, int shapeMode,
+                                     const TqArrayOfGePnt2d& points, int replace, int asGroup) {
+    if (replace != 0) {
+        UnselectAll(1);
+    }
+    int added = 0;
+    Group group;
+    group.shapeMode = shapeMode;
+    group.points = points;
+    for (const FeatureLayout& layout : features) {
+        const FeatureRecord record(layout.GetRecordID(), layout.GetKeyWord());
+        added += m_selected.insert_or_assign(record, layout).second ? 1 : 0;
+        group.members.push_back(record);
+    }
+    if (asGroup != 0 && !group.members.empty()) {
+        m_groups.push_back(std::move(group));
+    }
+    return added;
+}
+
+int SelectionManager::UnselectFeatures(const std::vector<RecordId>& ids, int prune) {
+    int removed = 0;
+    for (const RecordId id : ids) {
+        removed += UnselectRecord(id, prune);
+    }
+    return removed;
+}
+
+void SelectionManager::GetSelectedFeatureList(std::vector<FeatureLayout>& features) const {
+    features.clear();
+    features.reserve(m_selected.size());
+    for (const auto& [record, layout] : m_selected) {
+        features.push_back(layout);
+    }
+}
+
+void SelectionManager::SendSelectionNotify() {
+    if (m_document != nullptr) {
+        m_document->UpdateAllFeatures(0);
+    }
+}
+
+void SelectionManager::GetSelectionGroup(int index, int& shapeMode, TqArrayOfGePnt2d& points,
+                                         std::vector<FeatureRecord>& members) const {
+    const Group& group = GroupAt(index);
+    shapeMode = group.shapeMode;
+    points = group.points;
+    members = group.members;
+}
+
+namespace {
+
+FeatureSelector MakeSelector(const Draw2dView& view, int displayState, std::uint32_t mask,
+                             const SelectionFilter* filter) {
+    FeatureSelector selector(view.GetDrawDocument());
+    selector.SetDisplayStateSelectable(displayState);
+    selector.SetFeatureFilter(mask);
+    selector.SetSelectionFilter(filter);
+    return selector;
+}
+
+int TakeAll(const FeatureSelector& selector, std::vector<FeatureLayout>& out) {
+    selector.GetAllSelectedObjects(out);
+    return static_cast<int>(out.size());
+}
+
+}  // namespace
+
+int SelectionManager::PickByPoint(const Draw2dView& view, const TqGePnt2d& point, double aperture,
+                                  int displayState, int /*pickOption*/, std::uint32_t mask,
+                                  const SelectionFilter* filter, FeatureLayout& out, int) {
+    FeatureSelector selector = MakeSelector(view, displayState, mask, filter);
+    selector.SetMaxSelectCount(1);
+    if (selector.PickByPoint(view, point, aperture) == 0) {
+        out = FeatureLayout();
+        return 0;
+    }
+    out = selector.GetSelectedFeatureLayout(0);
+    return 1;
+}
+
+int SelectionManager::PickByRectangle(const Draw2dView& view, const TqGePnt2d& corner1,
+                                      const TqGePnt2d& corner2, int part, int side,
+                                      int displayState, const SelectionFilter* filter,
+                                      std::vector<FeatureLayout>& out, int) {
+    FeatureSelector selector = MakeSelector(view, displayState, 0xFFFFFFFFu, filter);
+    selector.SetSelectPart(part);
+    selector.SetSelectSide(side);
+    selector.PickByRectangle(view, corner1, corner2);
+    return TakeAll(selector, out);
+}
+
+int SelectionManager::PickByPolygon(const Draw2dView& view, const TqArrayOfGePnt2d& points,
+                                    int part, int side, int displayState,
+                                    const SelectionFilter* filter, std::vector<FeatureLayout>& out,
+                                    int) {
+    FeatureSelector selector = MakeSelector(view, displayState, 0xFFFFFFFFu, filter);
+    selector.SetSelectPart(part);
+    selector.SetSelectSide(side);
+    selector.PickByPolygon(view, points);
+    return TakeAll(selector, out);
+}
+
+int SelectionManager::PickByLine(const Draw2dView& view, const TqGePnt2d& start,
+                                 const TqGePnt2d& end, int displayState,
+                                 const SelectionFilter* filter, std::vector<FeatureLayout>& out,
+                                 int) {
+    FeatureSelector selector = MakeSelector(view, displayState, 0xFFFFFFFFu, filter);
+    selector.PickByLine(view, start, end);
+    return TakeAll(selector, out);
+}
+
+int SelectionManager::PickByPolyline(const Draw2dView& view, const TqArrayOfGePnt2d& points,
+                                     int displayState, const SelectionFilter* filter,
+                                     std::vector<FeatureLayout>& out, int) {
+    FeatureSelector selector = MakeSelector(view, displayState, 0xFFFFFFFFu, filter);
+    selector.PickByPolyline(view, points);
+    return TakeAll(selector, out);
 }

@@ -5,6 +5,7 @@
 #include "core/vivoru/model/FeatureLayout.h"
 #include "core/vivoru/model/FeatureRecord.h"
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct FeatureRecordKeyLess {
     }
 };
 
+class Draw2dDocument;
+class Draw2dView;
+class SelectionFilter;
+
 using SelectedFeatureMap = std::map<FeatureRecord, FeatureLayout, FeatureRecordKeyLess>;
 
 // The selected features of a document, each with the part layout it was
@@ -23,6 +28,18 @@ using SelectedFeatureMap = std::map<FeatureRecord, FeatureLayout, FeatureRecordK
 // mode and pick points).
 class VIVORU_API SelectionManager {
 public:
+    // Shape modes of selection groups: how a pick gesture was made.
+    enum SelectShapeMode : int {
+        kShapeNone = 0,
+        kShapeRectangle = 1,
+        kShapePolygon = 2,
+        kShapePoint = 4,
+        kShapeLine = 8,
+        kShapePolyline = 16,
+    };
+
+    explicit SelectionManager(Draw2dDocument* document = nullptr) : m_document(document) {}
+
     int IsSelectionEmpty() const { return m_selected.empty() ? 1 : 0; }
     int GetSelectedFeatureCount() const { return static_cast<int>(m_selected.size()); }
     int IsFeatureSelected(const FeatureRecord& record) const;
@@ -37,12 +54,46 @@ public:
     // Every key of the record id (whole feature and members).
     int UnselectRecord(RecordId id, int prune = 1);
     void UnselectAll(int clearGroups = 1);
+    // replace 1 clears the selection (and groups) first; asGroup 1 also makes
+    // the picks one selection group of shapeMode with its points. The number
+    // newly selected.
+    int SelectFeatures(const std::vector<FeatureLayout>& features, int replace, int asGroup);
+    int SelectFeatures(const std::vector<FeatureLayout>& features, int shapeMode,
+                       const TqArrayOfGePnt2d& points, int replace, int asGroup);
+    int UnselectFeatures(const std::vector<RecordId>& ids, int prune = 1);
+    // The selected features in record order.
+    void GetSelectedFeatureList(std::vector<FeatureLayout>& features) const;
+    // Once per user action, after the selection changed: the document's
+    // selection record (2/1).
+    void SendSelectionNotify();
+
+    // Picks in what the view shows (see FeatureSelector). The point pick
+    // answers 1 and the topmost feature in out when it hit, else 0;
+    // pickOption 1 (members of groups and components) takes whole features
+    // until those kinds exist. The area and line picks answer the count found.
+    int PickByPoint(const Draw2dView& view, const TqGePnt2d& point, double aperture,
+                    int displayState, int pickOption, std::uint32_t mask,
+                    const SelectionFilter* filter, FeatureLayout& out, int reserved = 0);
+    int PickByRectangle(const Draw2dView& view, const TqGePnt2d& corner1, const TqGePnt2d& corner2,
+                        int part, int side, int displayState, const SelectionFilter* filter,
+                        std::vector<FeatureLayout>& out, int reserved = 0);
+    int PickByPolygon(const Draw2dView& view, const TqArrayOfGePnt2d& points, int part, int side,
+                      int displayState, const SelectionFilter* filter,
+                      std::vector<FeatureLayout>& out, int reserved = 0);
+    int PickByLine(const Draw2dView& view, const TqGePnt2d& start, const TqGePnt2d& end,
+                   int displayState, const SelectionFilter* filter, std::vector<FeatureLayout>& out,
+                   int reserved = 0);
+    int PickByPolyline(const Draw2dView& view, const TqArrayOfGePnt2d& points, int displayState,
+                       const SelectionFilter* filter, std::vector<FeatureLayout>& out,
+                       int reserved = 0);
 
     int GetSelectionGroupCount() const { return static_cast<int>(m_groups.size()); }
     // std::out_of_range outside [0, GetSelectionGroupCount()).
     int GetSelectionGroupSelectShapeMode(int index) const;
     const TqArrayOfGePnt2d& GetSelectionGroupPointList(int index) const;
     const std::vector<FeatureRecord>& GetSelectionGroupMembers(int index) const;
+    void GetSelectionGroup(int index, int& shapeMode, TqArrayOfGePnt2d& points,
+                           std::vector<FeatureRecord>& members) const;
 
 private:
     struct Group {
@@ -54,6 +105,7 @@ private:
     const Group& GroupAt(int index) const;
     void Prune(const FeatureRecord& record);
 
+    Draw2dDocument* m_document;
     SelectedFeatureMap m_selected;
     std::vector<Group> m_groups;
 };

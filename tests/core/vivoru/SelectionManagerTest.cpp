@@ -1,0 +1,112 @@
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/FeatureType.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/NotifyInfoBase.h"
+#include "core/vivoru/selection/FeatureSelector.h"
+#include "core/vivoru/selection/SelectionManager.h"
+#include "core/vivoru/view/Draw2dView.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+int CountSelectionRecords(NotifyInfoBase* info, void* context) {
+    if (info->IsKind(NotifyKind::kRedraw, NotifySubKind::kRedrawSelection)) {
+        ++*static_cast<int*>(context);
+    }
+    return 1;
+}
+
+struct Fixture {
+    Draw2dDocument document;
+    Draw2dView view;
+    RecordId line = kNoRecord;
+    RecordId circle = kNoRecord;
+
+    Fixture() {
+        const RecordId layer = document.AddLayer(QStringLiteral("L"));
+        document.SetCurrentLayerID(layer);
+        Line2dFeature l;
+        l.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(10, 0));
+        l.SetLayerID(layer);
+        line = document.AddFeature(&l);
+        Circle2dFeature c(TqGePnt2d(5, 0), 2);
+        c.SetLayerID(layer);
+        circle = document.AddFeature(&c);
+        view.SetDrawDocument(&document);
+        view.SetDrawingFeature(document.GetActiveDrawingFeature());
+    }
+};
+
+}  // namespace
+
+TEST(SelectionManagerTest, PicksGiveTheTopmostHitOrEveryFeatureFound) {
+    Fixture f;
+    SelectionManager* selection = f.document.GetSelectionManager();
+    FeatureLayout out;
+    // Both pass near (3, 0); the circle, added later, is on top.
+    ASSERT_EQ(
+        selection->PickByPoint(f.view, TqGePnt2d(3, 0.1), 0.5, 0, 0, 0xEFFFFFFFu, nullptr, out), 1);
+    EXPECT_EQ(out.GetRecordID(), f.circle);
+    EXPECT_EQ(out.GetLayoutID(), f.document.GetActiveLayoutID());
+    ASSERT_EQ(selection->PickByPoint(f.view, TqGePnt2d(3, 0.1), 0.5, 0, 0, KindBit(kFeatureLine),
+                                     nullptr, out),
+              1);
+    EXPECT_EQ(out.GetRecordID(), f.line);
+    EXPECT_EQ(selection->PickByPoint(f.view, TqGePnt2d(3, 5), 0.5, 0, 0, 0xEFFFFFFFu, nullptr, out),
+              0);
+    EXPECT_EQ(out, FeatureLayout());
+
+    std::vector<FeatureLayout> found;
+    EXPECT_EQ(selection->PickByRectangle(f.view, TqGePnt2d(2, -3), TqGePnt2d(8, 3),
+                                         kSelectPartInside, kSelectSideInside, 0, nullptr, found),
+              1);
+    EXPECT_EQ(found.front().GetRecordID(), f.circle);
+    EXPECT_EQ(selection->PickByRectangle(f.view, TqGePnt2d(2, -3), TqGePnt2d(8, 3),
+                                         kSelectPartCrossing, kSelectSideInside, 0, nullptr, found),
+              2);
+    EXPECT_EQ(selection->PickByLine(f.view, TqGePnt2d(1, -1), TqGePnt2d(1, 1), 0, nullptr, found),
+              1);
+    EXPECT_EQ(selection->PickByPolyline(f.view, {{-1, 5}, {5, 1.5}, {5, 5}}, 0, nullptr, found), 1);
+    EXPECT_EQ(selection->PickByPolygon(f.view, {{-1, -1}, {11, -1}, {11, 1}}, kSelectPartInside,
+                                       kSelectSideOutside, 0, nullptr, found),
+              0);
+}
+
+TEST(SelectionManagerTest, GroupsFollowSelectAndUnselectAndOneNotifyPerAction) {
+    Fixture f;
+    int records = 0;
+    f.document.SetNotifyFunction(&CountSelectionRecords, &records);
+    SelectionManager* selection = f.document.GetSelectionManager();
+    const FeatureLayout line(f.line, f.document.GetActiveLayoutID());
+    const FeatureLayout circle(f.circle, f.document.GetActiveLayoutID());
+    EXPECT_EQ(selection->SelectFeatures({line, circle}, SelectionManager::kShapeRectangle,
+                                        {{0, 0}, {10, 10}}, 0, 1),
+              2);
+    selection->SendSelectionNotify();
+    EXPECT_EQ(records, 1);
+    ASSERT_EQ(selection->GetSelectionGroupCount(), 1);
+    int shape = 0;
+    TqArrayOfGePnt2d points;
+    std::vector<FeatureRecord> members;
+    selection->GetSelectionGroup(0, shape, points, members);
+    EXPECT_EQ(shape, SelectionManager::kShapeRectangle);
+    EXPECT_EQ(points.Length(), 2);
+    EXPECT_EQ(members.size(), 2u);
+
+    EXPECT_EQ(selection->UnselectFeatures({f.line}, 1), 1);
+    EXPECT_EQ(selection->GetSelectionGroupMembers(0).size(), 1u);
+    std::vector<FeatureLayout> list;
+    selection->GetSelectedFeatureList(list);
+    EXPECT_EQ(list, std::vector<FeatureLayout>{circle});
+    // Replacing clears the groups too; deleting the feature unselects it.
+    EXPECT_EQ(selection->SelectFeatures({line}, 1, 0), 1);
+    EXPECT_EQ(selection->GetSelectionGroupCount(), 0);
+    f.document.DeleteFeature(f.line);
+    EXPECT_EQ(selection->IsSelectionEmpty(), 1);
+    EXPECT_THROW(selection->GetSelectionGroupPointList(0), std::out_of_range);
+    f.document.SetNotifyFunction(nullptr, nullptr);
+}
