@@ -1,0 +1,155 @@
+#include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/InfiniteLine2dFeature.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeatureTable.h"
+#include "core/vivoru/view/FeatureRenderer.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr ColorRef kRed = 0x0000FF;  // COLORREF: red in the low byte
+
+// A 100 x 100 image showing world (0, 0) .. (100, 100) at 1 px per mm, y up.
+class Canvas {
+public:
+    Canvas() : image(100, 100, QImage::Format_ARGB32_Premultiplied) { image.fill(Qt::white); }
+
+    void Draw(const Draw2dDocument& document, const Feature2dBase& feature,
+              const FeatureRenderer::Settings& settings = Settings()) {
+        QPainter painter(&image);
+        const QTransform worldToDevice(1, 0, 0, -1, 0, 100);
+        TqGeBndBox2d view;
+        view.Set(0, 0, 100, 100);
+        FeatureRenderer renderer(document, painter, worldToDevice, 1.0, view, settings);
+        renderer.Draw(feature);
+    }
+    static FeatureRenderer::Settings Settings() {
+        FeatureRenderer::Settings settings;
+        settings.antialias = false;
+        settings.lineWidthDisplayMode = 1;
+        return settings;
+    }
+    bool IsInk(int x, int y) const { return image.pixel(x, y) != qRgb(255, 255, 255); }
+    QRgb At(int x, int y) const { return image.pixel(x, y); }
+    int InkRun(int y) const {
+        int ink = 0;
+        for (int x = 0; x < 100; ++x) {
+            ink += IsInk(x, y) ? 1 : 0;
+        }
+        return ink;
+    }
+
+    QImage image;
+};
+
+Line2dFeature Horizontal(double y, double x0 = 10, double x1 = 90) {
+    Line2dFeature line;
+    line.SetPoint(TqGePnt2d(x0, y), TqGePnt2d(x1, y));
+    return line;
+}
+
+}  // namespace
+
+TEST(FeatureRendererTest, ColoursComeDirectFromTheTableOrByLayerInColorrefOrder) {
+    Draw2dDocument document;
+    Line2dFeature direct = Horizontal(50.5);
+    direct.SetColorNo(-1);
+    direct.SetColor(kRed);
+    Canvas canvas;
+    canvas.Draw(document, direct);
+    EXPECT_EQ(canvas.At(50, 49), qRgb(255, 0, 0));  // world y 50.5 is row 49
+
+    const RecordId layer = document.AddLayer(QStringLiteral("Blue"));
+    document.SetLayerColorNo(layer, 5);
+    Line2dFeature byLayer = Horizontal(20.5);
+    byLayer.SetLayerID(layer);
+    canvas.Draw(document, byLayer);
+    EXPECT_EQ(canvas.At(50, 79),
+              ColorRefToQColor(document.GetColorFeatureTable()->GetColorRef(5)).rgb());
+    Line2dFeature fromTable = Horizontal(80.5);
+    fromTable.SetColorNo(5);
+    canvas.Draw(document, fromTable);
+    EXPECT_EQ(canvas.At(50, 19), canvas.At(50, 79));
+    EXPECT_EQ(ColorRefToQColor(0xFF0000), QColor(0, 0, 255));
+}
+
+TEST(FeatureRendererTest, WidthsAndDashesFollowTheDisplayModes) {
+    Draw2dDocument document;
+    Line2dFeature wide = Horizontal(50);
+    wide.SetLineWidthNo(-1);
+    wide.SetLineWidth(6.0);  // mm, and 1 px per mm here
+
+    FeatureRenderer::Settings trueWidth = Canvas::Settings();
+    trueWidth.lineWidthDisplayMode = 0;
+    Canvas thick;
+    thick.Draw(document, wide, trueWidth);
+    int rows = 0;
+    for (int y = 0; y < 100; ++y) {
+        rows += thick.IsInk(50, y) ? 1 : 0;
+    }
+    EXPECT_GE(rows, 5);
+    EXPECT_LE(rows, 7);
+    Canvas thin;
+    thin.Draw(document, wide);  // mode 1: one pixel whatever the width
+    rows = 0;
+    for (int y = 0; y < 100; ++y) {
+        rows += thin.IsInk(50, y) ? 1 : 0;
+    }
+    EXPECT_EQ(rows, 1);
+
+    // A dashed line type leaves gaps; pitch mode 2 draws it solid.
+    const LineTypeFeatureTable* types = document.GetLineTypeFeatureTable();
+    std::int16_t dashed = 0;
+    for (int i = 0; i < types->GetLineTypeSize(); ++i) {
+        if (!types->GetAt(i).IsSolid() && types->GetAt(i).GetLineTypeNo() > 0) {
+            dashed = types->GetAt(i).GetLineTypeNo();
+            break;
+        }
+    }
+    ASSERT_GT(dashed, 0);
+    Line2dFeature dashes = Horizontal(50.5, 0, 100);
+    dashes.SetLineTypeNo(dashed);
+    FeatureRenderer::Settings zoomed = Canvas::Settings();
+    Canvas dashedCanvas;
+    dashedCanvas.Draw(document, dashes, zoomed);
+    EXPECT_GT(dashedCanvas.InkRun(49), 10);
+    EXPECT_LT(dashedCanvas.InkRun(49), 95);
+    zoomed.linePitchDisplayMode = 2;
+    Canvas solid;
+    solid.Draw(document, dashes, zoomed);
+    EXPECT_GE(solid.InkRun(49), 99);
+}
+
+TEST(FeatureRendererTest, InfiniteLinesCrossTheViewAndArcsKeepTheirSense) {
+    Draw2dDocument document;
+    const InfiniteLine2dFeature infinite(TqGePnt2d(-1e6, 30.5), TqGeDir2d(1, 0));
+    Canvas canvas;
+    canvas.Draw(document, infinite);
+    EXPECT_GE(canvas.InkRun(69), 99);
+
+    // A clockwise arc from 0° to 180° is the lower half.
+    Arc2dFeature arc;
+    arc.SetCenterPoint(TqGePnt2d(50, 50));
+    arc.SetRadius(30);
+    arc.SetDirection(kArcClockwise);
+    arc.SetAngle(0, 180);
+    Canvas arcs;
+    arcs.Draw(document, arc);
+    EXPECT_TRUE(arcs.IsInk(50, 79) || arcs.IsInk(50, 80));   // world (50, 20)
+    EXPECT_FALSE(arcs.IsInk(50, 19) || arcs.IsInk(50, 20));  // world (50, 80)
+
+    PointMarker2dFeature marker(TqGePnt2d(20, 20));
+    marker.SetMarkerType(1);
+    marker.SetSize(6);
+    Canvas markers;
+    markers.Draw(document, marker);
+    EXPECT_TRUE(markers.IsInk(20, 80));
+    EXPECT_TRUE(markers.IsInk(22, 80));
+}
