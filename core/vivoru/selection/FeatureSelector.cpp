@@ -311,3 +311,10 @@ int FeatureSelector::PickByLine(const Draw2dView& view, const TqGePnt2d& start,
                                 const TqGePnt2d& end) {
     return PickByPolyline(view, TqArrayOfGePnt2d{start, end});
 }
+
+int FeatureSelector::PickAll(const Draw2dView& view) {
+    return Pick(
+        view, TqArrayOfGePnt2d(), 0.0,
+        [](const Feature2dBase&, const TqArrayOfGePnt2d&, double) { return true; }, true, false,
+        nullptr);
+}

@@ -95,6 +95,8 @@ public:
     // 256 candidates and stops the pick (keeping what was found) on 0.
     int PickByPoint(const Draw2dView& view, const TqGePnt2d& world, double aperture,
                     const std::function<int()>& continueCallback = nullptr);
+    // Every feature the view shows that passes the rules, in display order.
+    int PickAll(const Draw2dView& view);
     // Area picks by part and side mode, in display order.
     int PickByRectangle(const Draw2dView& view, const TqGePnt2d& corner1, const TqGePnt2d& corner2);
     int PickByPolygon(const Draw2dView& view, const TqArrayOfGePnt2d& worldPolygon);

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "core/vivoru/ViVoruExport.h"
+#include "core/vivoru/model/FeatureLayout.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 #include "core/vivoru/view/ViewTransform.h"
 
+#include <memory>
 #include <vector>
 
 class Draw2dDocument;
 class DrawingFeatureBase;
+class Feature2dBase;
 class PartDrawingLayout;
 
 // One view of a document's drawing: which drawing it shows, the layout the
@@ -60,9 +63,31 @@ public:
     // alone.
     std::vector<ShownDrawing> GetShownDrawings() const;
 
+    // What the user can select in this view, in display order: start with
+    // previousId -1; the answer is the next record (-1 after the last) and
+    // layoutId the layout it is shown through. displayState as in
+    // FeatureSelector. A walk lists the view as it was when it started.
+    RecordId GetNextSelectableFeatureRecordID(RecordId& layoutId, RecordId previousId,
+                                              int displayState) const;
+
+    // A copy of a drawing's feature in world coordinates (through layout,
+    // or unchanged without one); sizes 1 also scales marker sizes and other
+    // non-geometric sizes by the layout scale. Null when the kind cannot
+    // take the layout's map.
+    std::unique_ptr<Feature2dBase> ConvertFeatureLocalToWorld(const DrawingFeatureBase* drawing,
+                                                              const PartDrawingLayout* layout,
+                                                              const Feature2dBase& feature,
+                                                              int sizes) const;
+    std::unique_ptr<Feature2dBase> ConvertFeatureWorldToLocal(const DrawingFeatureBase* drawing,
+                                                              const PartDrawingLayout* layout,
+                                                              const Feature2dBase& feature,
+                                                              int sizes) const;
+
 private:
     Draw2dDocument* m_document = nullptr;
     DrawingFeatureBase* m_drawing = nullptr;
     PartDrawingLayout* m_layout = nullptr;
     ViewTransform m_transform;
+    mutable std::vector<FeatureLayout> m_selectable;
+    mutable std::size_t m_selectableNext = 0;
 };

@@ -284,3 +284,36 @@ TEST(FeatureSelectorPickTest, TheSelectionFilterSourceListAndMaximumCountApply) 
         EXPECT_EQ(f.document.GetFeatureDrawingID(object.GetRecordID()), f.part);
     }
 }
+
+TEST(FeatureSelectorPickTest, TheViewWalksWhatTheUserCanSelectInDisplayOrder) {
+    Fixture f(4);
+    const std::vector<WorldFeature> all = Everything(f);
+    for (const int displayState : {0, 1}) {
+        std::vector<FeatureLayout> walked;
+        RecordId layoutId = kNoRecord;
+        for (RecordId id = f.view.GetNextSelectableFeatureRecordID(layoutId, -1, displayState);
+             id != kNoRecord;
+             id = f.view.GetNextSelectableFeatureRecordID(layoutId, id, displayState)) {
+            walked.emplace_back(id, layoutId);
+        }
+        EXPECT_EQ(walked, Expected(all, displayState, 0xFFFFFFFFu,
+                                   [](const Feature2dBase&) { return true; }))
+            << displayState;
+    }
+    // Features come into world coordinates through their layout, as the
+    // layout itself maps them.
+    const PartDrawingLayout* layout = f.view.GetPartLayoutByID(f.layout);
+    ASSERT_NE(layout, nullptr);
+    const RecordId onPart = f.document.GetNextFeatureRecordID(f.part, -1, 0);
+    const Feature2dBase* local = f.document.GetFeature(onPart);
+    const std::unique_ptr<Feature2dBase> world = f.view.ConvertFeatureLocalToWorld(
+        f.document.ChangeDrawingFeature(f.part), layout, *local, 0);
+    ASSERT_NE(world, nullptr);
+    std::unique_ptr<Feature2dBase> expected = local->Clone();
+    ASSERT_TRUE(layout->ConvertFeatureLocalToWorld(*expected));
+    EXPECT_TRUE(world->IsEqual(*expected, 1e-9));
+    const std::unique_ptr<Feature2dBase> back = f.view.ConvertFeatureWorldToLocal(
+        f.document.ChangeDrawingFeature(f.part), layout, *world, 0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsEqual(*local, 1e-7));
+}
