@@ -161,8 +161,6 @@ void Draw2dDocument::CheckId(RecordId id) {
 // ---- notification
 
 void Draw2dDocument::SetNotifyFunction(NotifyFunction function, void* context) {
-    m_notifyFunction = function;
-    m_notifyContext = context;
     m_notify->SetFunction(function, context, this);
 }
 

@@ -519,13 +519,12 @@ private:
                       QString& message);
     void ReadDrawings(const QByteArray& section, QString& message,
                       const std::function<void(DocumentReader&, RecordId)>& claimId);
-    RecordId ChangeDrawingFeatureByNameIn(const std::vector<RecordId>& order,
+    // The drawing of order named name (ignoring case), or null.
+    DrawingFeatureBase* FindDrawingByName(const std::vector<RecordId>& order,
                                           const QString& name) const;
     void SwapModel(Draw2dDocument& other);
 
     void* m_owner = nullptr;
-    void* m_notifyContext = nullptr;
-    NotifyFunction m_notifyFunction = nullptr;
     int m_operationDepth = 0;
 
     RecordId m_nextId = 1;

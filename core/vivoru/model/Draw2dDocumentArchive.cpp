@@ -427,7 +427,7 @@ void Draw2dDocument::ReadDrawings(const QByteArray& section, QString& message,
         drawing->Read(reader);
         const RecordId drawingId = drawing->GetDrawingID();
         claimId(reader, drawingId);
-        reader.Require(ChangeDrawingFeatureByNameIn(order, drawing->GetDrawingName()) == kNoRecord);
+        reader.Require(FindDrawingByName(order, drawing->GetDrawingName()) == nullptr);
         for (int k = 0; k < drawing->GetPartLayoutCount(); ++k) {
             const PartDrawingLayout* layout = drawing->GetPartLayout(k);
             // A paper's own layout shares nothing with other ids but is an id.
@@ -485,16 +485,6 @@ void Draw2dDocument::ReadDrawings(const QByteArray& section, QString& message,
         }
         reader.Require(!paper->IsPaperFeature() || paper->GetSelfPartLayoutID() != kNoRecord);
     }
-}
-
-RecordId Draw2dDocument::ChangeDrawingFeatureByNameIn(const std::vector<RecordId>& order,
-                                                      const QString& name) const {
-    for (const RecordId id : order) {
-        if (FindDrawingObject(id)->GetDrawingName().compare(name, Qt::CaseInsensitive) == 0) {
-            return id;
-        }
-    }
-    return kNoRecord;
 }
 
 void Draw2dDocument::SwapModel(Draw2dDocument& other) {

@@ -99,7 +99,12 @@ DrawingFeatureBase* Draw2dDocument::ChangeDrawingFeature(RecordId id) const {
 }
 
 DrawingFeatureBase* Draw2dDocument::ChangeDrawingFeature(const QString& name) const {
-    for (const RecordId id : *m_drawingOrder) {
+    return FindDrawingByName(*m_drawingOrder, name);
+}
+
+DrawingFeatureBase* Draw2dDocument::FindDrawingByName(const std::vector<RecordId>& order,
+                                                      const QString& name) const {
+    for (const RecordId id : order) {
         DrawingFeatureBase* drawing = FindDrawingObject(id);
         if (drawing->GetDrawingName().compare(name, Qt::CaseInsensitive) == 0) {
             return drawing;

@@ -134,28 +134,8 @@ std::vector<PendingNotify> NotifyQueue::Collapse(std::vector<PendingNotify> reco
     while (i < records.size()) {
         const NotifyInfoBase& first = records[i].record;
         std::size_t end = i + 1;
-        if (IsFeatureBulkRecord(first)) {
-            while (end < records.size() && IsFeatureBulkRecord(records[end].record)) {
-                ++end;
-            }
-            if (end - i > static_cast<std::size_t>(kCollapseFeatureRun)) {
-                RecordId drawing = first.GetId2();
-                for (std::size_t k = i; k < end; ++k) {
-                    if (records[k].record.GetId2() != drawing) {
-                        drawing = kNoRecord;
-                        break;
-                    }
-                }
-                PendingNotify bulk{
-                    NotifyInfoBase(NotifyKind::kFeature, NotifySubKind::kFeaturesChanged)};
-                bulk.record.SetId1(kNoRecord);
-                bulk.record.SetId2(drawing);
-                out.push_back(std::move(bulk));
-                i = end;
-                continue;
-            }
-        } else if (first.GetKind() == NotifyKind::kLayer ||
-                   first.GetKind() == NotifyKind::kHatchPattern) {
+        // Feature runs were collapsed as they queued (Defer).
+        if (first.GetKind() == NotifyKind::kLayer || first.GetKind() == NotifyKind::kHatchPattern) {
             const int kind = first.GetKind();
             bool stateChanged = false;
             while (end < records.size() && records[end].record.GetKind() == kind) {

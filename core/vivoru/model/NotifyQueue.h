@@ -44,7 +44,6 @@ public:
     void Defer(PendingNotify pending);
     // box void: the whole drawing; drawingId -1: every drawing.
     void AddDirty(RecordId drawingId, const TqGeBndBox2d& box);
-    bool HasDeferred() const { return !m_deferred.empty() || m_dirtyAll || !m_dirty.empty(); }
     void Flush();
     // Drops everything queued (a document replaced as a whole).
     void Discard();

@@ -39,8 +39,6 @@ void RecordTable::Clear() {
     m_liveCount = 0;
 }
 
-void RecordTable::Reserve(std::size_t count) { m_records.reserve(count); }
-
 void RecordTable::SetDeleted(StoredFeatureRecord& record, bool deleted) {
     if ((record.info.IsDeleted() != 0) == deleted) {
         return;

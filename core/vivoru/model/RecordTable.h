@@ -29,7 +29,6 @@ public:
     StoredFeatureRecord& Create(RecordId id);
     void Erase(RecordId id);
     void Clear();
-    void Reserve(std::size_t count);
 
     // Live (not deleted) records.
     int GetLiveCount() const { return m_liveCount; }

@@ -32,10 +32,6 @@ bool UndoManager::Close() {
     return true;
 }
 
-const std::vector<RecordChange>* UndoManager::GetOpenChanges() const {
-    return m_open ? &m_open->changes : nullptr;
-}
-
 const UndoStep* UndoManager::GetUndoStep() const {
     return CanUndo() ? &m_steps[m_position - 1] : nullptr;
 }

@@ -58,8 +58,6 @@ public:
     // Closes the open step; an empty step is dropped. True when a step was
     // made (the redo steps are then gone).
     bool Close();
-    // Changes of the open step, for the document's notifications.
-    const std::vector<RecordChange>* GetOpenChanges() const;
 
     bool CanUndo() const { return m_position > 0; }
     bool CanRedo() const { return m_position < m_steps.size(); }
@@ -69,7 +67,6 @@ public:
     void StepForward() { ++m_position; }
     void Clear();
     void ClearRedo();
-    int GetStepCount() const { return static_cast<int>(m_steps.size()); }
 
     bool IsModified() const { return CurrentSerial() != m_savedSerial; }
     void SetModified(bool modified);

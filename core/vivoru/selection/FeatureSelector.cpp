@@ -138,15 +138,10 @@ bool FeatureSelector::Accepts(const Feature2dBase& feature, RecordId drawingId,
             return false;
         }
     }
-    const DrawingFeatureBase* drawing = m_document->ChangeDrawingFeature(drawingId);
+    // The drawing's own state is tested once per shown drawing (Pick).
     const RecordId layerId = feature.GetLayerID();
-    if (m_displayState == 0) {
-        if (m_document->IsEditableDrawingFeature(drawing) == 0 ||
-            (layerId != 0 && m_document->IsEditableLayerID(layerId) == 0)) {
-            return false;
-        }
-    } else if (m_document->IsDisplayDrawingFeature(drawing) == 0 ||
-               (layerId != 0 && m_document->IsDisplayLayerID(layerId) == 0)) {
+    if (layerId != 0 && (m_displayState == 0 ? m_document->IsEditableLayerID(layerId)
+                                             : m_document->IsDisplayLayerID(layerId)) == 0) {
         return false;
     }
     if (m_selectionFilter != nullptr && m_selectionFilter->GetSelectionFilterMode() != 0) {
@@ -187,6 +182,12 @@ int FeatureSelector::Pick(const Draw2dView& view, const TqArrayOfGePnt2d& world,
     const std::vector<Draw2dView::ShownDrawing> shown = view.GetShownDrawings();
     for (std::size_t source = 0; source < shown.size() && !stopped; ++source) {
         const Draw2dView::ShownDrawing& entry = shown[source];
+        const int drawingPasses = m_displayState == 0
+                                      ? m_document->IsEditableDrawingFeature(entry.drawing)
+                                      : m_document->IsDisplayDrawingFeature(entry.drawing);
+        if (drawingPasses == 0) {
+            continue;
+        }
         const RecordId drawingId = entry.drawing->GetDrawingID();
         const TqArrayOfGePnt2d local = ToLocal(entry.layout, world);
         const double localAperture =

@@ -228,8 +228,7 @@ TEST(Draw2dDocumentTest, UpdateFeatureMasksAndKeepsId) {
     EXPECT_EQ(document.GetFeatureNo(id), number);
 
     // An update that changes nothing is no undo step.
-    const int steps = document.CanUndo() ? 1 : 0;
-    EXPECT_EQ(steps, 1);
+    EXPECT_TRUE(document.CanUndo());
     document.ClearUndoRedoHistory();
     ASSERT_TRUE(document.UpdateFeature(id, document.GetFeature(id)));
     EXPECT_FALSE(document.CanUndo());
