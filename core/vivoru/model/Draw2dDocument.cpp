@@ -894,6 +894,11 @@ bool Draw2dDocument::GetFeatureRecordListInDisplayOrder(RecordId drawingId,
     return true;
 }
 
+void Draw2dDocument::GetLastRedrawArea(RecordId& drawingId, TqGeBndBox2d& box) const {
+    drawingId = m_notify->GetLastRedrawDrawing();
+    box = m_notify->GetLastRedrawBox();
+}
+
 void Draw2dDocument::UpdateAllFeatures(int flag) {
     if (flag == 0) {
         NotifySimple(NotifyKind::kRedraw, NotifySubKind::kRedrawSelection, 0, 1);

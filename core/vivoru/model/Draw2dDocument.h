@@ -211,6 +211,9 @@ public:
     // Render jobs hold the gate while they read the document.
     RenderGate* GetRenderGate() const { return m_renderGate.get(); }
 
+    // What the last redraw record (2/0) asked to redraw: its drawing (-1
+    // every drawing) and the local box (void: the whole drawing).
+    void GetLastRedrawArea(RecordId& drawingId, TqGeBndBox2d& box) const;
     // Flushes deferred records and sends 2/0 for everything (flag 1), or 2/1
     // (flag 0).
     void UpdateAllFeatures(int flag);
@@ -310,6 +313,7 @@ public:
     }
     const HatchPatternTable* GetHatchPatternTable() const { return m_hatchPatterns.get(); }
     RecordTable* GetFeatureRecordTable() { return m_records.get(); }
+    const RecordTable* GetFeatureRecordTable() const { return m_records.get(); }
     const ColorFeatureTable* GetColorFeatureTable() const { return m_colors.get(); }
     const LineTypeFeatureTable* GetLineTypeFeatureTable() const { return m_lineTypes.get(); }
     const LineWidthFeatureTable* GetLineWidthFeatureTable() const { return m_lineWidths.get(); }

@@ -115,6 +115,8 @@ void NotifyQueue::Flush() {
         Send(std::move(pending));
     }
     if (any) {
+        m_lastRedrawDrawing = redraw.record.GetId1();
+        m_lastRedrawBox = redraw.record.GetBox();
         Send(std::move(redraw));
     }
 }

@@ -47,6 +47,9 @@ public:
     void Flush();
     // Drops everything queued (a document replaced as a whole).
     void Discard();
+    // The drawing and box of the last redraw record sent.
+    RecordId GetLastRedrawDrawing() const { return m_lastRedrawDrawing; }
+    const TqGeBndBox2d& GetLastRedrawBox() const { return m_lastRedrawBox; }
 
 private:
     void Deliver(PendingNotify& pending);
@@ -67,4 +70,6 @@ private:
     bool m_runCollapsed = false;
     std::map<RecordId, TqGeBndBox2d> m_dirty;
     bool m_dirtyAll = false;
+    RecordId m_lastRedrawDrawing = kNoRecord;
+    TqGeBndBox2d m_lastRedrawBox;
 };

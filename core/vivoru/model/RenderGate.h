@@ -17,6 +17,8 @@ public:
     class VIVORU_API Job {
     public:
         bool IsCancelled() const { return m_cancelled.load(std::memory_order_relaxed); }
+        // The job's owner gives it up (a newer view state replaces it).
+        void Cancel() { m_cancelled.store(true, std::memory_order_relaxed); }
 
     private:
         friend class RenderGate;

@@ -2,12 +2,15 @@
 
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/selection/FeatureSelector.h"
+#include "core/vivoru/selection/FeatureTrackerBase.h"
 #include "core/vivoru/view/Draw2dView.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace {}
+SelectionManager::SelectionManager(Draw2dDocument* document) : m_document(document) {}
+
+SelectionManager::~SelectionManager() = default;
 
 int SelectionManager::IsFeatureSelected(const FeatureRecord& record) const {
     return m_selected.count(record) != 0 ? 1 : 0;

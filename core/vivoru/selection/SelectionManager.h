@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 // Orders FeatureRecord keys by both words, agreeing with ==.
@@ -19,6 +20,7 @@ struct FeatureRecordKeyLess {
 
 class Draw2dDocument;
 class Draw2dView;
+class FeatureTrackerBase;
 class SelectionFilter;
 
 using SelectedFeatureMap = std::map<FeatureRecord, FeatureLayout, FeatureRecordKeyLess>;
@@ -38,7 +40,13 @@ public:
         kShapePolyline = 16,
     };
 
-    explicit SelectionManager(Draw2dDocument* document = nullptr) : m_document(document) {}
+    explicit SelectionManager(Draw2dDocument* document = nullptr);
+    ~SelectionManager();
+    SelectionManager(const SelectionManager&) = delete;
+    SelectionManager& operator=(const SelectionManager&) = delete;
+
+    // The handles of the selection; null while nothing is selected.
+    FeatureTrackerBase* GetFeatureTracker() const { return m_tracker.get(); }
 
     int IsSelectionEmpty() const { return m_selected.empty() ? 1 : 0; }
     int GetSelectedFeatureCount() const { return static_cast<int>(m_selected.size()); }
@@ -108,4 +116,5 @@ private:
     Draw2dDocument* m_document;
     SelectedFeatureMap m_selected;
     std::vector<Group> m_groups;
+    std::unique_ptr<FeatureTrackerBase> m_tracker;
 };

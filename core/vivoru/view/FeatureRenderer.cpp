@@ -1,11 +1,13 @@
 #include "core/vivoru/view/FeatureRenderer.h"
 
 #include "core/tqge/TqGeCurveEnt2d.h"
+#include "core/tqge/TqGeGTrsf2d.h"
 #include "core/tqge/TqGeLine2d.h"
 #include "core/tqge/TqGePolyline2d.h"
 #include "core/tqge/TqGeRay2d.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
@@ -15,6 +17,7 @@
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 #include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -27,28 +30,47 @@ constexpr double kScreenPixelsPerMm = 96.0 / 25.4;
 // Curves are drawn as chords no longer than this many device pixels.
 constexpr double kChordPixels = 2.0;
 constexpr int kMaxChords = 4096;
+// Gathered lines are drawn in runs of at most this many.
+constexpr std::size_t kLineBatch = 4096;
+
+bool IsFinite(const QPointF& point) {
+    return std::isfinite(point.x()) && std::isfinite(point.y());
+}
 
 }  // namespace
 
-FeatureRenderer::FeatureRenderer(const Draw2dDocument& document, QPainter& painter,
-                                 const QTransform& worldToDevice, double pixelsPerMm,
-                                 const TqGeBndBox2d& viewBox, const Settings& settings)
-    : m_document(document),
-      m_painter(painter),
-      m_worldToDevice(worldToDevice),
-      m_pixelsPerMm(pixelsPerMm),
-      m_viewBox(viewBox),
-      m_settings(settings) {}
+QTransform ToQTransform(const TqGeGTrsf2d& transform) {
+    return QTransform(transform.Value(1, 1), transform.Value(2, 1), transform.Value(1, 2),
+                      transform.Value(2, 2), transform.Value(1, 3), transform.Value(2, 3));
+}
 
-RenderStyle FeatureRenderer::ResolveStyle(const Feature2dBase& feature) const {
+// ---- style tables
+
+FeatureRenderer::StyleTables::StyleTables(const Draw2dDocument& document)
+    : m_colors(document.GetColorFeatureTable()),
+      m_lineTypes(document.GetLineTypeFeatureTable()),
+      m_lineWidths(document.GetLineWidthFeatureTable()) {
+    const LayerFeatureTable* layers = document.GetLayerTable();
+    const int count = layers->GetLayerFeatureCount();
+    m_layers.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const RecordId id = layers->GetLayerID(i);
+        if (layers->IsGroup(id)) {
+            continue;
+        }
+        m_layers.emplace(id, LayerStyle{layers->GetLayerColorNo(id), layers->GetLayerLineTypeNo(id),
+                                        layers->GetLayerLineWidthNo(id)});
+    }
+}
+
+RenderStyle FeatureRenderer::StyleTables::Resolve(const Feature2dBase& feature) const {
     RenderStyle style;
-    const LayerFeatureTable* layers = m_document.GetLayerTable();
-    const RecordId layerId = feature.GetLayerID();
-    const bool onLayer = layers->IsExistLayerID(layerId) && !layers->IsGroup(layerId);
+    const auto layer = m_layers.find(feature.GetLayerID());
+    const LayerStyle* byLayer = layer != m_layers.end() ? &layer->second : nullptr;
 
     std::int16_t colorNo = feature.GetColorNo();
-    if (colorNo == 0 && onLayer) {
-        colorNo = layers->GetLayerColorNo(layerId);
+    if (colorNo == 0 && byLayer != nullptr) {
+        colorNo = byLayer->colorNo;
     }
     if (colorNo < 0) {
         style.color = ColorRefToQColor(feature.GetColor());
@@ -56,28 +78,88 @@ RenderStyle FeatureRenderer::ResolveStyle(const Feature2dBase& feature) const {
         // By layer with no layer to ask (a feature outside the layer table).
         style.color = Qt::black;
     } else {
-        style.color = ColorRefToQColor(m_document.GetColorFeatureTable()->GetColorRef(colorNo));
+        style.color = ColorRefToQColor(m_colors->GetColorRef(colorNo));
     }
 
     std::int16_t widthNo = feature.GetLineWidthNo();
-    if (widthNo == 0 && onLayer) {
-        widthNo = layers->GetLayerLineWidthNo(layerId);
+    if (widthNo == 0 && byLayer != nullptr) {
+        widthNo = byLayer->lineWidthNo;
     }
     if (widthNo < 0) {
         style.widthMm = feature.GetLineWidth();
     } else {
-        m_document.GetLineWidthFeatureTable()->GetLineWidth(widthNo, style.widthMm);
+        m_lineWidths->GetLineWidth(widthNo, style.widthMm);
     }
 
     std::int16_t lineTypeNo = feature.GetLineTypeNo();
-    if (lineTypeNo == 0 && onLayer) {
-        lineTypeNo = layers->GetLayerLineTypeNo(layerId);
+    if (lineTypeNo == 0 && byLayer != nullptr) {
+        lineTypeNo = byLayer->lineTypeNo;
     }
-    if (const LineTypeFeature* lineType =
-            m_document.GetLineTypeFeatureTable()->GetLineTypeByNo(lineTypeNo)) {
+    if (const LineTypeFeature* lineType = m_lineTypes->GetLineTypeByNo(lineTypeNo)) {
         style.dashMm = lineType->GetSegments();
     }
     return style;
+}
+
+// ---- renderer
+
+FeatureRenderer::FeatureRenderer(const StyleTables& tables, QPainter& painter,
+                                 const QTransform& worldToDevice, double pixelsPerMm,
+                                 const TqGeBndBox2d& viewBox, const Settings& settings)
+    : FeatureRenderer(&tables, nullptr, painter, worldToDevice, pixelsPerMm, viewBox, settings) {}
+
+FeatureRenderer::FeatureRenderer(const Draw2dDocument& document, QPainter& painter,
+                                 const QTransform& worldToDevice, double pixelsPerMm,
+                                 const TqGeBndBox2d& viewBox, const Settings& settings)
+    : FeatureRenderer(nullptr, std::make_unique<StyleTables>(document), painter, worldToDevice,
+                      pixelsPerMm, viewBox, settings) {}
+
+FeatureRenderer::FeatureRenderer(const StyleTables* tables, std::unique_ptr<StyleTables> own,
+                                 QPainter& painter, const QTransform& worldToDevice,
+                                 double pixelsPerMm, const TqGeBndBox2d& viewBox,
+                                 const Settings& settings)
+    : m_tables(tables != nullptr ? tables : own.get()),
+      m_ownTables(std::move(own)),
+      m_painter(painter),
+      m_image(dynamic_cast<QImage*>(painter.device())),
+      m_worldToDevice(worldToDevice),
+      m_localToDevice(worldToDevice),
+      m_pixelsPerMm(pixelsPerMm),
+      m_localPixelsPerMm(pixelsPerMm),
+      m_viewBox(viewBox),
+      m_localViewBox(viewBox),
+      m_settings(settings) {
+    // Pixels are written straight into images of these formats.
+    if (m_image != nullptr && m_image->format() != QImage::Format_ARGB32_Premultiplied &&
+        m_image->format() != QImage::Format_RGB32) {
+        m_image = nullptr;
+    }
+}
+
+FeatureRenderer::~FeatureRenderer() {
+    Flush();
+}
+
+void FeatureRenderer::SetLocalTransform(const QTransform& localToWorld, double sizeScale) {
+    Flush();
+    m_localToDevice = localToWorld * m_worldToDevice;
+    m_sizeScale = sizeScale;
+    // Lengths along local axes: the mean of the two axis scales.
+    const double scale = std::sqrt(std::abs(localToWorld.determinant()));
+    m_localPixelsPerMm = m_pixelsPerMm * (scale > 0.0 ? scale : 1.0);
+    m_localViewBox = m_viewBox;
+    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+    bool invertible = false;
+    const QTransform worldToLocal = localToWorld.inverted(&invertible);
+    if (invertible && m_viewBox.Get(xmin, ymin, xmax, ymax)) {
+        const QRectF local = worldToLocal.mapRect(QRectF(xmin, ymin, xmax - xmin, ymax - ymin));
+        m_localViewBox.SetVoid();
+        m_localViewBox.Set(local.left(), local.top(), local.right(), local.bottom());
+    }
+}
+
+RenderStyle FeatureRenderer::ResolveStyle(const Feature2dBase& feature) const {
+    return m_tables->Resolve(feature);
 }
 
 QPen FeatureRenderer::MakePen(const RenderStyle& style) const {
@@ -116,6 +198,11 @@ QPen FeatureRenderer::MakePen(const RenderStyle& style) const {
 }
 
 bool FeatureRenderer::BuildPath(const Feature2dBase& feature, QPainterPath& path) const {
+    return BuildLocalPath(feature, path, m_localViewBox, m_localPixelsPerMm);
+}
+
+bool FeatureRenderer::BuildLocalPath(const Feature2dBase& feature, QPainterPath& path,
+                                     const TqGeBndBox2d& viewBox, double pixelsPerMm) {
     if (feature.GetFeatureType() == kFeatureCircle) {
         const auto& circle = static_cast<const Circle2dFeature&>(feature);
         path.addEllipse(QPointF(circle.GetCenterPoint().X(), circle.GetCenterPoint().Y()),
@@ -134,7 +221,7 @@ bool FeatureRenderer::BuildPath(const Feature2dBase& feature, QPainterPath& path
         // Only the part that can be seen: the view box's reach around the
         // line's point along its direction.
         double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
-        if (!m_viewBox.Get(xmin, ymin, xmax, ymax)) {
+        if (!viewBox.Get(xmin, ymin, xmax, ymax)) {
             return false;
         }
         const auto& line = static_cast<const TqGeLine2d&>(*curve);
@@ -168,7 +255,7 @@ bool FeatureRenderer::BuildPath(const Feature2dBase& feature, QPainterPath& path
     // Other curves as chords short enough on screen.
     TqGeBndBox2d box;
     feature.GetBox(box);
-    const double extentPx = (box.GetWidth() + box.GetHeight()) * m_pixelsPerMm * 2.0;
+    const double extentPx = (box.GetWidth() + box.GetHeight()) * pixelsPerMm * 2.0;
     const int chords = std::clamp(static_cast<int>(extentPx / kChordPixels), 16, kMaxChords);
     const TqGePnt2d start = curve->Value(first);
     path.moveTo(start.X(), start.Y());
@@ -179,56 +266,170 @@ bool FeatureRenderer::BuildPath(const Feature2dBase& feature, QPainterPath& path
     return true;
 }
 
-void FeatureRenderer::DrawMarker(const Feature2dBase& feature, const QPen& pen) {
+void FeatureRenderer::AddMarkerPath(const Feature2dBase& feature, QPainterPath& path) const {
     const auto& marker = static_cast<const PointMarker2dFeature&>(feature);
-    const QPointF centre =
-        m_worldToDevice.map(QPointF(marker.GetPoint().X(), marker.GetPoint().Y()));
-    const double half = std::max(2.0, marker.GetSize() * m_pixelsPerMm / 2.0);
-    m_painter.save();
-    m_painter.resetTransform();
-    QPen devicePen = pen;
-    devicePen.setDashPattern(QList<qreal>());
-    devicePen.setStyle(Qt::SolidLine);
-    m_painter.setPen(devicePen);
-    m_painter.translate(centre);
-    m_painter.rotate(-marker.GetAngle());
+    const QPointF local(marker.GetPoint().X(), marker.GetPoint().Y());
+    const QPointF centre = m_localToDevice.map(local);
+    const double half = std::max(2.0, marker.GetSize() * m_sizeScale * m_pixelsPerMm / 2.0);
+    // The marker turns with its own angle and the layout's rotation; y is
+    // down on the device.
+    const double radians = marker.GetAngle() * 0.017453292519943295;
+    const QPointF tip =
+        m_localToDevice.map(local + QPointF(std::cos(radians), std::sin(radians)));
+    const double deviceAngle = std::atan2(tip.y() - centre.y(), tip.x() - centre.x());
+    QTransform turn;
+    turn.translate(centre.x(), centre.y());
+    turn.rotateRadians(deviceAngle);
+    QPainterPath shape;
     switch (marker.GetMarkerType()) {
         case 0:
-            m_painter.drawPoint(QPointF(0, 0));
+            shape.addRect(QRectF(-0.5, -0.5, 1.0, 1.0));
             break;
         case 1:  // +
-            m_painter.drawLine(QPointF(-half, 0), QPointF(half, 0));
-            m_painter.drawLine(QPointF(0, -half), QPointF(0, half));
+            shape.moveTo(-half, 0);
+            shape.lineTo(half, 0);
+            shape.moveTo(0, -half);
+            shape.lineTo(0, half);
             break;
         case 2:  // x
-            m_painter.drawLine(QPointF(-half, -half), QPointF(half, half));
-            m_painter.drawLine(QPointF(-half, half), QPointF(half, -half));
+            shape.moveTo(-half, -half);
+            shape.lineTo(half, half);
+            shape.moveTo(-half, half);
+            shape.lineTo(half, -half);
             break;
         case 3:
-            m_painter.drawEllipse(QPointF(0, 0), half, half);
+            shape.addEllipse(QPointF(0, 0), half, half);
             break;
         default:
-            m_painter.drawRect(QRectF(-half, -half, 2 * half, 2 * half));
+            shape.addRect(QRectF(-half, -half, 2 * half, 2 * half));
             break;
     }
+    path.addPath(turn.map(shape));
+}
+
+bool FeatureRenderer::BuildDevicePath(const Feature2dBase& feature, QPainterPath& path) const {
+    if (feature.GetFeatureType() == kFeaturePointMarker) {
+        AddMarkerPath(feature, path);
+        return true;
+    }
+    QPainterPath local;
+    if (!BuildPath(feature, local)) {
+        return false;
+    }
+    path.addPath(m_localToDevice.map(local));
+    return true;
+}
+
+void FeatureRenderer::DrawPixel(const QPointF& device, const QColor& color) {
+    const int x = static_cast<int>(std::floor(device.x()));
+    const int y = static_cast<int>(std::floor(device.y()));
+    if (m_image != nullptr && !m_painter.hasClipping()) {
+        if (x >= 0 && y >= 0 && x < m_image->width() && y < m_image->height()) {
+            reinterpret_cast<QRgb*>(m_image->scanLine(y))[x] = color.rgba();
+        }
+        return;
+    }
+    m_painter.save();
+    m_painter.resetTransform();
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setPen(QPen(color, 1.0));
+    m_painter.drawPoint(x, y);
     m_painter.restore();
 }
 
-void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* style) {
-    const RenderStyle resolved = style != nullptr ? *style : ResolveStyle(feature);
-    const QPen pen = MakePen(resolved);
-    m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
-    if (feature.GetFeatureType() == kFeaturePointMarker) {
-        DrawMarker(feature, pen);
+void FeatureRenderer::UsePen(const RenderStyle& style) {
+    if (m_havePen && style == m_penStyle) {
         return;
     }
+    Flush();
+    m_penStyle = style;
+    m_pen = MakePen(style);
+    m_havePen = true;
+}
+
+void FeatureRenderer::Flush() {
+    if (m_lines.empty()) {
+        return;
+    }
+    m_painter.save();
+    m_painter.resetTransform();
+    m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
+    m_painter.setPen(m_pen);
+    m_painter.drawLines(m_lines.data(), static_cast<int>(m_lines.size()));
+    m_painter.restore();
+    m_lines.clear();
+}
+
+const RenderStyle& FeatureRenderer::CachedStyle(const Feature2dBase& feature) {
+    // Neighbouring features mostly share their numbers: resolve once a run.
+    const StyleKey key{feature.GetLayerID(),     feature.GetColorNo(),     feature.GetColor(),
+                       feature.GetLineWidthNo(), feature.GetLineWidth(),   feature.GetLineTypeNo()};
+    if (!m_haveCachedStyle || !(key == m_styleKey)) {
+        m_styleKey = key;
+        m_cachedStyle = ResolveStyle(feature);
+        m_haveCachedStyle = true;
+    }
+    return m_cachedStyle;
+}
+
+void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* style) {
+    const RenderStyle& resolved = style != nullptr ? *style : CachedStyle(feature);
+    const int kind = feature.GetFeatureType();
+    if (kind == kFeatureLine) {
+        const auto& line = static_cast<const Line2dFeature&>(feature);
+        const QPointF a = m_localToDevice.map(QPointF(line.GetStartPoint().X(), line.GetStartPoint().Y()));
+        const QPointF b = m_localToDevice.map(QPointF(line.GetEndPoint().X(), line.GetEndPoint().Y()));
+        if (!IsFinite(a) || !IsFinite(b)) {
+            return;
+        }
+        if (std::abs(a.x() - b.x()) < 1.0 && std::abs(a.y() - b.y()) < 1.0 &&
+            std::floor(a.x()) == std::floor(b.x()) && std::floor(a.y()) == std::floor(b.y())) {
+            // Within one device pixel: the pixel says all there is to see.
+            Flush();
+            DrawPixel(a, resolved.color);
+            return;
+        }
+        UsePen(resolved);
+        m_lines.emplace_back(a, b);
+        if (m_lines.size() >= kLineBatch) {
+            Flush();
+        }
+        return;
+    }
+    Flush();
+    if (kind != kFeaturePointMarker) {
+        TqGeBndBox2d box;
+        if (feature.GetBox(box) && !box.IsVoid()) {
+            const QRectF device = m_localToDevice.mapRect(
+                QRectF(box.GetMinPoint().X(), box.GetMinPoint().Y(), box.GetWidth(), box.GetHeight()));
+            if (device.width() < 1.0 && device.height() < 1.0) {
+                DrawPixel(device.center(), resolved.color);
+                return;
+            }
+        }
+    }
+    UsePen(resolved);
     QPainterPath path;
+    if (kind == kFeaturePointMarker) {
+        QPen solid = m_pen;
+        solid.setStyle(Qt::SolidLine);
+        AddMarkerPath(feature, path);
+        m_painter.save();
+        m_painter.resetTransform();
+        m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
+        m_painter.setPen(solid);
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawPath(path);
+        m_painter.restore();
+        return;
+    }
     if (!BuildPath(feature, path)) {
         return;
     }
     m_painter.save();
-    m_painter.setTransform(m_worldToDevice);
-    m_painter.setPen(pen);
+    m_painter.setTransform(m_localToDevice);
+    m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
+    m_painter.setPen(m_pen);
     m_painter.setBrush(Qt::NoBrush);
     m_painter.drawPath(path);
     m_painter.restore();

@@ -2,19 +2,35 @@
 
 #include "core/tqge/TqGeBndBox2d.h"
 #include "core/vivoru/ViVoruExport.h"
+#include "core/vivoru/model/ViVoruTypes.h"
 #include "core/vivoru/view/RenderStyle.h"
 
+#include <QLineF>
 #include <QPen>
 #include <QTransform>
 
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class ColorFeatureTable;
 class Draw2dDocument;
 class Feature2dBase;
+class LineTypeFeatureTable;
+class LineWidthFeatureTable;
+class QImage;
 class QPainter;
 class QPainterPath;
+class TqGeGTrsf2d;
 
-// Draws features on a painter in world coordinates. The world-to-device map
-// and its scale (device pixels per world millimetre) come from the view;
-// widths and dash lengths follow the document's display modes:
+// The world-to-device map of a layout (local -> world, then world -> device).
+VIVORU_API QTransform ToQTransform(const TqGeGTrsf2d& transform);
+
+// Draws features on a painter. The world-to-device map and its scale (device
+// pixels per world millimetre) come from the view; features of a part drawing
+// shown through a layout are drawn after SetLocalTransform. Widths and dash
+// lengths follow the document's display modes:
 // - width mode 0 true width scaled with zoom (at least 1 px), 1 always 1 px,
 //   2 true width at screen size (96 dpi) regardless of zoom;
 // - pitch mode 0 dash lengths in world millimetres, 1 fixed on screen
@@ -30,24 +46,97 @@ public:
         bool antialias = true;
     };
 
+    // What styles resolve from: the document's colour, line-type and
+    // line-width tables (immutable values: a change stores new ones) and the
+    // layers' numbers, copied. Taken on the UI thread; workers may then read
+    // it while the document's render gate holds.
+    class VIVORU_API StyleTables {
+    public:
+        explicit StyleTables(const Draw2dDocument& document);
+        RenderStyle Resolve(const Feature2dBase& feature) const;
+
+    private:
+        struct LayerStyle {
+            std::int16_t colorNo = 0;
+            std::int16_t lineTypeNo = 0;
+            std::int16_t lineWidthNo = 0;
+        };
+        const ColorFeatureTable* m_colors;
+        const LineTypeFeatureTable* m_lineTypes;
+        const LineWidthFeatureTable* m_lineWidths;
+        std::unordered_map<RecordId, LayerStyle> m_layers;
+    };
+
+    FeatureRenderer(const StyleTables& tables, QPainter& painter, const QTransform& worldToDevice,
+                    double pixelsPerMm, const TqGeBndBox2d& viewBox, const Settings& settings);
+    // With tables of its own, for drawing on the UI thread.
     FeatureRenderer(const Draw2dDocument& document, QPainter& painter,
                     const QTransform& worldToDevice, double pixelsPerMm,
                     const TqGeBndBox2d& viewBox, const Settings& settings);
+    ~FeatureRenderer();
+    FeatureRenderer(const FeatureRenderer&) = delete;
+    FeatureRenderer& operator=(const FeatureRenderer&) = delete;
+
+    // Features drawn next lie in local coordinates mapped to world by
+    // localToWorld; sizeScale scales marker sizes. The identity for world.
+    void SetLocalTransform(const QTransform& localToWorld, double sizeScale);
+    const QTransform& GetLocalToDevice() const { return m_localToDevice; }
 
     RenderStyle ResolveStyle(const Feature2dBase& feature) const;
     QPen MakePen(const RenderStyle& style) const;
     // Draws with the feature's own style, or with style when given (selection
-    // colour, previews).
+    // colour, previews). Lines of one pen are gathered and drawn together;
+    // a feature smaller than a device pixel is one pixel. Flush draws what
+    // is gathered (also done by every other drawing and the destructor).
     void Draw(const Feature2dBase& feature, const RenderStyle* style = nullptr);
+    void Flush();
+    // The feature's outline in device coordinates (markers included), for
+    // overlays; false for a kind with nothing to draw.
+    bool BuildDevicePath(const Feature2dBase& feature, QPainterPath& path) const;
+    // The curve of a feature in its own coordinates: lines and rays cut to
+    // the reach of viewBox, other curves as chords of about 2 device pixels
+    // at pixelsPerMm. False for a kind without a curve.
+    static bool BuildLocalPath(const Feature2dBase& feature, QPainterPath& path,
+                               const TqGeBndBox2d& viewBox, double pixelsPerMm);
 
 private:
+    FeatureRenderer(const StyleTables* tables, std::unique_ptr<StyleTables> own, QPainter& painter,
+                    const QTransform& worldToDevice, double pixelsPerMm,
+                    const TqGeBndBox2d& viewBox, const Settings& settings);
     bool BuildPath(const Feature2dBase& feature, QPainterPath& path) const;
-    void DrawMarker(const Feature2dBase& feature, const QPen& pen);
+    void AddMarkerPath(const Feature2dBase& feature, QPainterPath& path) const;
+    void DrawPixel(const QPointF& device, const QColor& color);
+    void UsePen(const RenderStyle& style);
+    const RenderStyle& CachedStyle(const Feature2dBase& feature);
 
-    const Draw2dDocument& m_document;
+    const StyleTables* m_tables;
+    std::unique_ptr<StyleTables> m_ownTables;
     QPainter& m_painter;
+    QImage* m_image;
     QTransform m_worldToDevice;
+    QTransform m_localToDevice;
     double m_pixelsPerMm;
+    double m_localPixelsPerMm;
+    double m_sizeScale = 1.0;
     TqGeBndBox2d m_viewBox;
+    TqGeBndBox2d m_localViewBox;
     Settings m_settings;
+    // The pen of the gathered lines and the style it was made from.
+    QPen m_pen;
+    RenderStyle m_penStyle;
+    bool m_havePen = false;
+    std::vector<QLineF> m_lines;
+    // The numbers the last resolved style came from.
+    struct StyleKey {
+        RecordId layerId;
+        std::int16_t colorNo;
+        ColorRef color;
+        std::int16_t lineWidthNo;
+        double lineWidth;
+        std::int16_t lineTypeNo;
+        bool operator==(const StyleKey&) const = default;
+    };
+    StyleKey m_styleKey{};
+    RenderStyle m_cachedStyle;
+    bool m_haveCachedStyle = false;
 };

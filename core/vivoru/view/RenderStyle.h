@@ -20,4 +20,8 @@ struct VIVORU_API RenderStyle {
     QColor color = Qt::black;
     double widthMm = 0.0;
     std::vector<double> dashMm;
+
+    bool operator==(const RenderStyle& other) const {
+        return color == other.color && widthMm == other.widthMm && dashMm == other.dashMm;
+    }
 };
