@@ -338,6 +338,14 @@ void Draw2dView::SetGridVisible(int visible) {
     }
 }
 
+void Draw2dView::SetDisplayModeOverride(int lineWidthMode, int linePitchMode) {
+    if (lineWidthMode != m_lineWidthModeOverride || linePitchMode != m_linePitchModeOverride) {
+        m_lineWidthModeOverride = lineWidthMode;
+        m_linePitchModeOverride = linePitchMode;
+        UpdateSelection(1);
+    }
+}
+
 void Draw2dView::SetAsyncRendering(bool async) {
     m_async = async;
 }

@@ -128,6 +128,12 @@ public:
     void SetBreakProc(BreakProc proc) { m_breakProc = proc; }
     void SetDrawInterruptCallback(BreakProc proc) { m_breakProc = proc; }
     BreakProc GetBreakProc() const { return m_breakProc; }
+    // Width and pitch display modes to draw with in place of the document's
+    // (pictures made at a fixed size: thumbnails, previews); -1 keeps the
+    // document's.
+    void SetDisplayModeOverride(int lineWidthMode, int linePitchMode);
+    int GetLineWidthModeOverride() const { return m_lineWidthModeOverride; }
+    int GetLinePitchModeOverride() const { return m_linePitchModeOverride; }
     // On by default; off renders on the thread that calls DrawView.
     void SetAsyncRendering(bool async);
     bool IsAsyncRendering() const { return m_async; }
@@ -337,6 +343,8 @@ private:
     bool m_gridVisible = true;
     BreakProc m_breakProc = nullptr;
     bool m_async = true;
+    int m_lineWidthModeOverride = -1;
+    int m_linePitchModeOverride = -1;
     std::unique_ptr<RenderState> m_render;
     mutable std::vector<FeatureLayout> m_selectable;
     mutable std::size_t m_selectableNext = 0;

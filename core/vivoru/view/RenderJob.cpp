@@ -162,6 +162,12 @@ FeatureRenderer::Settings RenderJob::GetRenderSettings(const Draw2dView& view) {
         paper ? document->GetPaperLinePitchDisplayMode() : document->GetPartLinePitchDisplayMode();
     settings.lineCapMode = document->GetLineCapMode();
     settings.lineJoinMode = document->GetLineJoinMode();
+    if (view.GetLineWidthModeOverride() >= 0) {
+        settings.lineWidthDisplayMode = view.GetLineWidthModeOverride();
+    }
+    if (view.GetLinePitchModeOverride() >= 0) {
+        settings.linePitchDisplayMode = view.GetLinePitchModeOverride();
+    }
     return settings;
 }
 
