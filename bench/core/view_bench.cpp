@@ -1,6 +1,7 @@
-// Picking on a generated drawing of short lines (100,000 and 1,000,000):
+// The view on a generated drawing of short lines (100,000 and 1,000,000):
 // indexing a loaded drawing, a point pick and a rectangle pick of 1% of the
-// drawing's area. Measured only. Rendering joins these with the view.
+// drawing's area, a full-view and a zoomed-in render at 1920 x 1080 on the
+// worker threads, and the redraw after adding one feature. Measured only.
 
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -8,10 +9,12 @@
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/selection/FeatureSelector.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "core/vivoru/view/Draw2dViewHost.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QDataStream>
+#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -46,9 +49,27 @@ std::unique_ptr<Draw2dDocument> MakeDrawing(int lines, double& side) {
     return document;
 }
 
+// Rendering posts its tiles to the UI thread's event loop.
+void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "view_bench";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication application(argc, argv);
+    }
+}
+
+class BenchHost : public Draw2dViewHost {
+public:
+    QSize GetClientSize() const override { return QSize(1920, 1080); }
+    void RequestRepaint(const QRect&) override {}
+};
+
 struct Drawing {
     std::unique_ptr<Draw2dDocument> document;
-    Draw2dView view;
+    BenchHost host;
+    Draw2dView view{&host};
     double side = 0.0;
 };
 
@@ -56,10 +77,13 @@ Drawing& Cached(int lines) {
     static std::map<int, std::unique_ptr<Drawing>> drawings;
     std::unique_ptr<Drawing>& drawing = drawings[lines];
     if (!drawing) {
+        EnsureApplication();
         drawing = std::make_unique<Drawing>();
         drawing->document = MakeDrawing(lines, drawing->side);
         drawing->view.SetDrawDocument(drawing->document.get());
         drawing->view.SetDrawingFeature(drawing->document->GetActiveDrawingFeature());
+        drawing->view.InitializeView(0);
+        drawing->view.WaitForRender(60000);
     }
     return *drawing;
 }
@@ -115,5 +139,47 @@ void BM_RectanglePickOnePercent(benchmark::State& state) {
     state.counters["found"] = found;
 }
 BENCHMARK(BM_RectanglePickOnePercent)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Shows the square of side `edge` centred on the drawing, rendered afresh.
+void Render(Drawing& drawing, double edge) {
+    const double middle = drawing.side / 2.0;
+    drawing.view.SetWorldSpace(TqGePnt2d(middle - edge / 2, middle - edge / 2),
+                               TqGePnt2d(middle + edge / 2, middle + edge / 2));
+    drawing.view.UpdateView(1, 1);
+    drawing.view.WaitForRender(60000);
+}
+
+void BM_FullViewRender(benchmark::State& state) {
+    Drawing& drawing = Cached(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Render(drawing, drawing.side);
+    }
+}
+BENCHMARK(BM_FullViewRender)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// About 1% of the drawing's area in view.
+void BM_ZoomedInRender(benchmark::State& state) {
+    Drawing& drawing = Cached(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Render(drawing, drawing.side / 10.0);
+    }
+}
+BENCHMARK(BM_ZoomedInRender)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One line added in the full view: the document's change, then the redraw of
+// its dirty box.
+void BM_AddOneFeature(benchmark::State& state) {
+    Drawing& drawing = Cached(static_cast<int>(state.range(0)));
+    Render(drawing, drawing.side);
+    Line2dFeature line;
+    const double middle = drawing.side / 2.0;
+    line.SetPoint(TqGePnt2d(middle, middle), TqGePnt2d(middle + 1.0, middle + 0.5));
+    for (auto _ : state) {
+        drawing.document->AddFeature(&line, nullptr, 1);
+        drawing.view.UpdateView(1, 0);
+        drawing.view.WaitForRender(60000);
+    }
+}
+BENCHMARK(BM_AddOneFeature)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -32,6 +32,12 @@ void NotifyQueue::Send(PendingNotify pending) {
 }
 
 void NotifyQueue::Deliver(PendingNotify& pending) {
+    // Views read what the redraw record they are handling asks for.
+    if (pending.record.GetKind() == NotifyKind::kRedraw &&
+        pending.record.GetSubKind() == NotifySubKind::kRedrawContent) {
+        m_lastRedrawDrawing = pending.record.GetId1();
+        m_lastRedrawBox = pending.record.GetBox();
+    }
     if (m_function == nullptr) {
         return;
     }
@@ -115,8 +121,6 @@ void NotifyQueue::Flush() {
         Send(std::move(pending));
     }
     if (any) {
-        m_lastRedrawDrawing = redraw.record.GetId1();
-        m_lastRedrawBox = redraw.record.GetBox();
         Send(std::move(redraw));
     }
 }

@@ -90,15 +90,39 @@ struct Draw2dView::RenderState {
         bool backActive = false;
         int columns = 0;
         int rows = 0;
-        std::vector<char> pending;  // tiles of the target still to render
+        QSize size;  // device pixels of the target
+        // Per tile, the part of it still to render (empty: done). A small
+        // change renders just its own rectangle.
+        std::vector<QRect> pending;
         bool needsStart = false;
         quint64 serial = 0;
         int running = 0;  // tiles of the running job not yet back
         std::weak_ptr<RenderGate::Job> job;
 
         Picture& Target() { return backActive ? back : front; }
+        QRect TileRect(int tile) const {
+            return QRect((tile % columns) * kTileSize, (tile / columns) * kTileSize, kTileSize,
+                         kTileSize)
+                .intersected(QRect(QPoint(0, 0), size));
+        }
+        void Reset(const QSize& device) {
+            size = device;
+            columns = (device.width() + kTileSize - 1) / kTileSize;
+            rows = (device.height() + kTileSize - 1) / kTileSize;
+            pending.assign(static_cast<std::size_t>(columns * rows), QRect());
+        }
+        void Mark(const QRect* area) {
+            for (int i = 0; i < static_cast<int>(pending.size()); ++i) {
+                const QRect part = area != nullptr ? TileRect(i) & *area : TileRect(i);
+                if (!part.isEmpty()) {
+                    pending[static_cast<std::size_t>(i)] |= part;
+                }
+            }
+        }
+        void ClearPending() { std::fill(pending.begin(), pending.end(), QRect()); }
         bool HasPending() const {
-            return std::find(pending.begin(), pending.end(), 1) != pending.end();
+            return std::any_of(pending.begin(), pending.end(),
+                               [](const QRect& part) { return !part.isEmpty(); });
         }
     };
 
@@ -772,19 +796,10 @@ void Draw2dView::UpdateView(int features, int moved) {
             layer.back.ratio = ratio;
             layer.back.valid = !device.isEmpty();
             layer.backActive = true;
-            layer.columns = (device.width() + kTileSize - 1) / kTileSize;
-            layer.rows = (device.height() + kTileSize - 1) / kTileSize;
-            layer.pending.assign(static_cast<std::size_t>(layer.columns * layer.rows), 1);
+            layer.Reset(device);
+            layer.Mark(nullptr);
         } else {
-            const bool all = !partial;
-            for (int row = 0; row < layer.rows; ++row) {
-                for (int column = 0; column < layer.columns; ++column) {
-                    const QRect tile(column * kTileSize, row * kTileSize, kTileSize, kTileSize);
-                    if (all || tile.intersects(dirty)) {
-                        layer.pending[static_cast<std::size_t>(row * layer.columns + column)] = 1;
-                    }
-                }
-            }
+            layer.Mark(partial ? &dirty : nullptr);
         }
         if (!layer.HasPending()) {
             continue;
@@ -818,14 +833,14 @@ void Draw2dView::UpdateSelection(int all) {
         UpdateView(1, 1);
         return;
     }
-    std::fill(layer.pending.begin(), layer.pending.end(), 1);
+    layer.Mark(nullptr);
     if (const auto job = layer.job.lock()) {
         job->Cancel();
     }
     layer.job.reset();
     layer.serial = m_render->nextSerial++;
     layer.running = 0;
-    layer.needsStart = !layer.pending.empty();
+    layer.needsStart = layer.HasPending();
     if (!m_async) {
         InvalidateView();
     } else if (layer.needsStart && !m_render->startScheduled) {
@@ -859,7 +874,7 @@ void Draw2dView::StartRenders() {
             RenderJob::Create(*this, static_cast<RenderJob::Layer>(index));
         if (job == nullptr) {
             // Nothing to show: the ground only.
-            std::fill(layer.pending.begin(), layer.pending.end(), 0);
+            layer.ClearPending();
             layer.front = RenderState::Picture();
             layer.backActive = false;
             InvalidateView();
@@ -871,7 +886,7 @@ void Draw2dView::StartRenders() {
         // Tiles nearest the middle of the view first.
         std::vector<int> order;
         for (int i = 0; i < static_cast<int>(layer.pending.size()); ++i) {
-            if (layer.pending[static_cast<std::size_t>(i)] != 0) {
+            if (!layer.pending[static_cast<std::size_t>(i)].isEmpty()) {
                 order.push_back(i);
             }
         }
@@ -887,21 +902,19 @@ void Draw2dView::StartRenders() {
             return distance(a) < distance(b);
         });
         layer.running = static_cast<int>(order.size());
-        const QRect whole(QPoint(0, 0), job->GetDeviceSize());
         QThreadPool& pool = GraphicManager::GetInstance().GetThreadPool();
         for (const int tile : order) {
-            const QRect rect =
-                QRect((tile % columns) * kTileSize, (tile / columns) * kTileSize, kTileSize, kTileSize)
-                    .intersected(whole);
-            auto deliver = [this, index, serial, tile](bool ok, QImage image) {
-                TileArrived(index, serial, tile, ok, std::move(image));
+            const QRect rect = layer.pending[static_cast<std::size_t>(tile)];
+            auto deliver = [this, index, serial, tile, rect](bool ok, QImage image) {
+                TileArrived(index, serial, tile, rect, ok, std::move(image));
             };
             pool.start(new TileTask(job, gate, rect, state.mailbox, std::move(deliver)));
         }
     }
 }
 
-void Draw2dView::TileArrived(int index, quint64 serial, int tile, bool ok, QImage image) {
+void Draw2dView::TileArrived(int index, quint64 serial, int tile, const QRect& rect, bool ok,
+                             QImage image) {
     RenderState::LayerState& layer = m_render->layers[index];
     if (serial != layer.serial) {
         return;
@@ -909,15 +922,14 @@ void Draw2dView::TileArrived(int index, quint64 serial, int tile, bool ok, QImag
     --layer.running;
     RenderState::Picture& target = layer.Target();
     if (ok && tile < static_cast<int>(layer.pending.size())) {
-        const QPoint origin((tile % layer.columns) * kTileSize, (tile / layer.columns) * kTileSize);
         {
             QPainter painter(&target.image);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(origin, image);
+            painter.drawImage(rect.topLeft(), image);
         }
-        layer.pending[static_cast<std::size_t>(tile)] = 0;
+        layer.pending[static_cast<std::size_t>(tile)] = QRect();
         const qreal ratio = target.ratio;
-        RequestRepaint(QRectF(QPointF(origin) / ratio, QSizeF(image.size()) / ratio).toAlignedRect());
+        RequestRepaint(QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio).toAlignedRect());
     } else if (!ok) {
         // Given up from outside (the document began a change): render the
         // rest once the change is over.
@@ -954,7 +966,7 @@ int Draw2dView::RenderNow() {
         const std::shared_ptr<const RenderJob> job =
             RenderJob::Create(*this, static_cast<RenderJob::Layer>(index));
         if (job == nullptr) {
-            std::fill(layer.pending.begin(), layer.pending.end(), 0);
+            layer.ClearPending();
             layer.front = RenderState::Picture();
             layer.backActive = false;
             continue;
@@ -968,13 +980,9 @@ int Draw2dView::RenderNow() {
         layer.running = 0;
         layer.needsStart = false;
         QRect area;
-        for (int i = 0; i < static_cast<int>(layer.pending.size()); ++i) {
-            if (layer.pending[static_cast<std::size_t>(i)] != 0) {
-                area |= QRect((i % layer.columns) * kTileSize, (i / layer.columns) * kTileSize,
-                              kTileSize, kTileSize);
-            }
+        for (const QRect& part : layer.pending) {
+            area |= part;
         }
-        area &= QRect(QPoint(0, 0), job->GetDeviceSize());
         RenderState::Picture& target = layer.Target();
         bool ok = true;
         {
@@ -991,7 +999,7 @@ int Draw2dView::RenderNow() {
         if (!ok) {
             return 0;
         }
-        std::fill(layer.pending.begin(), layer.pending.end(), 0);
+        layer.ClearPending();
         if (layer.backActive) {
             layer.front = std::move(layer.back);
             layer.back = RenderState::Picture();
@@ -1016,9 +1024,9 @@ bool Draw2dView::WaitForRender(int timeoutMs) {
         if (deadline.hasExpired()) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (IsRendering()) {
-            QThread::msleep(1);
+            QThread::usleep(100);
         }
     }
     return true;
@@ -1052,12 +1060,10 @@ int Draw2dView::DrawView(QPainter& painter, int withOverlay) {
         if (layer.backActive && layer.back.valid) {
             const qreal ratio = layer.back.ratio;
             for (int i = 0; i < static_cast<int>(layer.pending.size()); ++i) {
-                if (layer.pending[static_cast<std::size_t>(i)] != 0) {
+                if (!layer.pending[static_cast<std::size_t>(i)].isEmpty()) {
                     continue;
                 }
-                const QRect source = QRect((i % layer.columns) * kTileSize,
-                                           (i / layer.columns) * kTileSize, kTileSize, kTileSize)
-                                         .intersected(layer.back.image.rect());
+                const QRect source = layer.TileRect(i);
                 painter.drawImage(QRectF(QPointF(source.topLeft()) / ratio, QSizeF(source.size()) / ratio),
                                   layer.back.image, source);
             }

@@ -322,7 +322,7 @@ private:
     void RequestRepaint(const QRect& clientRect);
     void ViewChanged();
     void StartRenders();
-    void TileArrived(int layer, quint64 serial, int tile, bool ok, QImage image);
+    void TileArrived(int layer, quint64 serial, int tile, const QRect& rect, bool ok, QImage image);
 
     Draw2dViewHost* m_host = nullptr;
     Draw2dDocument* m_document = nullptr;
