@@ -97,6 +97,7 @@ struct RenderJob::Data {
         double sizeScale = 1.0;
         double localPerWorld = 1.0;
         QPainterPath clip;  // world; empty for none
+        bool selfShown = false;  // the drawing shown as itself, not on a paper
     };
 
     const Draw2dDocument* document;
@@ -234,6 +235,7 @@ std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer
         Data::Source source;
         source.drawingId = shown.drawing->GetDrawingID();
         source.layoutId = shown.layoutId;
+        source.selfShown = shown.layout == nullptr || shown.layout->IsSelfPartLayout();
         source.records = &shown.drawing->GetFeatureRecordIDList();
         // Brings the index up to date here, so workers only read it.
         source.index = document->GetSpatialIndex(source.drawingId);
@@ -258,12 +260,21 @@ std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer
     if (layer == kSelectionLayer) {
         d.selectionColor = ColorRefToQColor(view.GetSelectedFeatureColor());
         for (const auto& [record, placed] : document->GetSelectionManager()->GetSelectedFeatureMap()) {
-            for (std::size_t i = 0; i < d.sources.size(); ++i) {
-                if (d.sources[i].layoutId == placed.GetLayoutID() &&
-                    document->GetFeatureDrawingID(record.GetRecordID()) == d.sources[i].drawingId) {
-                    d.selected.emplace_back(static_cast<int>(i), record.GetRecordID());
-                    break;
+            const RecordId drawingId = document->GetFeatureDrawingID(record.GetRecordID());
+            int found = -1;
+            for (std::size_t i = 0; i < d.sources.size() && found < 0; ++i) {
+                if (d.sources[i].drawingId == drawingId && d.sources[i].layoutId == placed.GetLayoutID()) {
+                    found = static_cast<int>(i);
                 }
+            }
+            // Selected without a layout: the drawing as it shows itself.
+            for (std::size_t i = 0; i < d.sources.size() && found < 0 && placed.GetLayoutID() == kNoRecord; ++i) {
+                if (d.sources[i].drawingId == drawingId && d.sources[i].selfShown) {
+                    found = static_cast<int>(i);
+                }
+            }
+            if (found >= 0) {
+                d.selected.emplace_back(found, record.GetRecordID());
             }
         }
         return std::shared_ptr<const RenderJob>(new RenderJob(std::move(data)));
@@ -407,8 +418,9 @@ void RenderJob::PaintGrid(QPainter& painter, const QRect& deviceRect) const {
             const long long to = alongJ ? iMax : jMax;
             for (long long n = from; n <= to; n += stride) {
                 painter.setPen(QPen(grid.IsMajorLine(n) ? major : minor, 0));
-                const QPointF a = alongJ ? devicePoint(n, jMin) : devicePoint(iMin, n);
-                const QPointF b = alongJ ? devicePoint(n, jMax) : devicePoint(iMax, n);
+                // One step past the last grid points, so lines run to the edges.
+                const QPointF a = alongJ ? devicePoint(n, jMin - 1) : devicePoint(iMin - 1, n);
+                const QPointF b = alongJ ? devicePoint(n, jMax + 1) : devicePoint(iMax + 1, n);
                 painter.drawLine(a, b);
             }
         };

@@ -1,57 +1,432 @@
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
+#include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/model/RenderGate.h"
+#include "core/vivoru/selection/SelectionManager.h"
+#include "core/vivoru/settings/GridSetting.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/Draw2dViewHost.h"
+#include "core/vivoru/view/OverlayList.h"
+#include "tests/core/vivoru/ReferenceImage.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
+
+constexpr ColorRef kRed = 0x0000FF;
+constexpr ColorRef kBlue = 0xFF0000;
+constexpr ColorRef kGreen = 0x00A000;
 
 class TestHost : public Draw2dViewHost {
 public:
     QSize GetClientSize() const override { return size; }
     void RequestRepaint(const QRect& rect) override { repaints.push_back(rect); }
 
-    QSize size{200, 150};
+    QSize size{320, 230};
     std::vector<QRect> repaints;
 };
 
-QImage Paint(Draw2dView& view, int* result = nullptr) {
-    QImage image(view.GetTransform().GetClientSize(), QImage::Format_RGB32);
-    image.fill(Qt::magenta);
-    QPainter painter(&image);
-    const int drawn = view.DrawView(painter);
-    if (result != nullptr) {
-        *result = drawn;
+template <typename T>
+std::unique_ptr<T> Colored(std::unique_ptr<T> feature, ColorRef color) {
+    feature->SetColorNo(-1);
+    feature->SetColor(color);
+    return feature;
+}
+
+std::unique_ptr<Line2dFeature> MakeLine(double x0, double y0, double x1, double y1,
+                                        ColorRef color = kRed) {
+    auto line = std::make_unique<Line2dFeature>();
+    line->SetPoint(TqGePnt2d(x0, y0), TqGePnt2d(x1, y1));
+    return Colored(std::move(line), color);
+}
+
+// An A3 paper with a dotted grid, a print range, features of its own and a
+// part drawing shown through a turned, half-size layout clipped to a
+// rectangle.
+struct Sheet {
+    Draw2dDocument document;
+    TestHost host;
+    Draw2dView view{&host};
+    RecordId paper = kNoRecord;
+    RecordId part = kNoRecord;
+    RecordId layoutId = kNoRecord;
+    RecordId line = kNoRecord;
+
+    Sheet() {
+        paper = document.GetDrawingFeatureByIndex(0)->GetDrawingID();
+        part = document.AddPartDrawingFeature(QStringLiteral("Part"));
+        GridSetting grid;
+        grid.ShowGrid(1);
+        grid.SetStep(20, 20);
+        grid.SetColorRef1(0x808080);
+        grid.SetColorRef2(0xC0C0C0);
+        document.SetDrawingGridSetting(paper, grid);
+        document.SetDrawingPrintRange(paper, TqGeBndBox2d(20, 20, 400, 277));
+
+        line = document.AddFeature(MakeLine(30, 40, 390, 260).get(), paper, 1);
+        auto marker = Colored(std::make_unique<PointMarker2dFeature>(TqGePnt2d(250, 60)), kBlue);
+        marker->SetMarkerType(3);
+        marker->SetSize(6);
+        document.AddFeature(marker.get(), paper, 1);
+        document.AddFeature(Colored(std::make_unique<InfiniteLine2dFeature>(
+                                        TqGePnt2d(0, 280), TqGeDir2d(1, -0.2)),
+                                    kGreen)
+                                .get(),
+                            paper, 1);
+
+        document.AddFeature(
+            Colored(std::make_unique<Circle2dFeature>(TqGePnt2d(0, 0), 90), kBlue).get(), part, 1);
+        auto chain = Colored(std::make_unique<Polyline2dFeature>(), kGreen);
+        chain->SetPointArray({{-150, -60}, {-50, 60}, {50, -60}, {150, 60}});
+        document.AddFeature(chain.get(), part, 1);
+        PartDrawingLayout layout;
+        layout.SetPaperID(paper);
+        layout.SetDrawingID(part);
+        layout.SetOrigin(TqGePnt2d(120, 150));
+        layout.SetScale(1, 2, 0, 1, 1);
+        layout.SetAngle(20);
+        layout.SetRectangleRegion(TqGePnt2d(-120, -70), TqGePnt2d(120, 70));
+        layoutId = document.AddPartLayout(layout);
+
+        view.SetDrawDocument(&document);
+        view.SetDrawingFeature(document.ChangeDrawingFeature(paper));
+        view.SetActiveLayout(document.ChangeDrawingFeature(paper)->ChangePartLayoutByID(
+            document.ChangeDrawingFeature(paper)->GetSelfPartLayoutID()));
+        view.SetGraphicsMode(2);
+        view.InitializeView(2);
+        view.ZoomPaper();
     }
-    return image;
+
+    QImage Paint(int* result = nullptr) {
+        QImage image(host.size, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        const int drawn = view.DrawView(painter);
+        if (result != nullptr) {
+            *result = drawn;
+        }
+        return image;
+    }
+
+    QImage PaintSynchronously() {
+        view.SetAsyncRendering(false);
+        return Paint();
+    }
+
+    // The picture rendered on the worker threads.
+    QImage PaintAsynchronously() {
+        view.SetAsyncRendering(true);
+        view.UpdateView(1, 1);
+        EXPECT_TRUE(view.WaitForRender(10000));
+        return Paint();
+    }
+};
+
+QRgb At(const QImage& image, const QPointF& client) {
+    return image.pixel(static_cast<int>(client.x()), static_cast<int>(client.y()));
+}
+
+bool IsReddish(QRgb pixel) {
+    return qRed(pixel) > 150 && qGreen(pixel) < 120 && qBlue(pixel) < 120;
+}
+
+// Whether ink of the colour lies within radius pixels of the point.
+bool InkNear(const QImage& image, const QPointF& client, QRgb color, int radius = 2) {
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const int x = static_cast<int>(client.x()) + dx;
+            const int y = static_cast<int>(client.y()) + dy;
+            if (image.rect().contains(x, y) && image.pixel(x, y) == color) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace
 
-TEST(Draw2dViewTest, Smoke) {
-    Draw2dDocument document;
-    Line2dFeature line;
-    line.SetColorNo(-1);
-    line.SetColor(0x0000FF);
-    line.SetPoint(TqGePnt2d(10, 10), TqGePnt2d(400, 280));
-    document.AddFeature(&line, nullptr, 1);
+// The whole picture of a paper view and of a part view, as a drafter sees it:
+// ground, paper, grid, features, a clipped layout with its frame, print
+// range, and the selection in its colour.
+TEST(Draw2dViewTest, PaperAndPartViewsMatchTheirStoredPictures) {
+    Sheet sheet;
+    sheet.view.SetPrintRangeVisible(1);
+    sheet.document.GetSelectionManager()->SelectFeature(FeatureLayout(sheet.line, -1));
+    sheet.view.UpdateSelection(0);
+    reference::ExpectMatchesReference(sheet.PaintSynchronously(), QStringLiteral("view-paper"));
+
+    Draw2dView partView(&sheet.host);
+    GridSetting lines;
+    lines.ShowGrid(1);
+    lines.SetType(kGridDrawLine);
+    lines.SetStep(25, 25);
+    lines.SetColorRef1(0x606060);
+    lines.SetColorRef2(0x303030);
+    sheet.document.SetDrawingGridSetting(sheet.part, lines);
+    partView.SetDrawDocument(&sheet.document);
+    partView.SetDrawingFeature(sheet.document.ChangeDrawingFeature(sheet.part));
+    partView.InitializeView(2);
+    ASSERT_EQ(partView.ZoomAll(), 1);
+    partView.SetAsyncRendering(false);
+    QImage image(sheet.host.size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    ASSERT_EQ(partView.DrawView(painter), 1);
+    painter.end();
+    reference::ExpectMatchesReference(image, QStringLiteral("view-part"));
+}
+
+// Tiles rendered on worker threads join into the same picture the calling
+// thread renders in one piece, also across tile edges and after a zoom.
+TEST(Draw2dViewTest, TiledRenderingGivesThePictureOfTheSynchronousOne) {
+    Sheet sheet;
+    sheet.host.size = QSize(700, 530);  // several tiles each way
+    sheet.view.ResizeView();
+    sheet.view.ZoomPaper();
+    const QImage tiled = sheet.PaintAsynchronously();
+    const QImage whole = sheet.PaintSynchronously();
+    EXPECT_LT(reference::DifferentShare(tiled, whole), 0.0005);
+
+    ASSERT_EQ(sheet.view.ZoomIn(QPoint(300, 200), 1.5), 1);
+    const QImage zoomedTiles = sheet.PaintAsynchronously();
+    EXPECT_LT(reference::DifferentShare(zoomedTiles, sheet.PaintSynchronously()), 0.0005);
+}
+
+// Until the new picture arrives, the last one is shown moved and scaled to the
+// new view, so the line stays under the same world point.
+TEST(Draw2dViewTest, APendingPictureShowsTheLastOneMovedToTheNewView) {
+    Sheet sheet;
+    sheet.PaintAsynchronously();
+    const TqGePnt2d onLine(210, 150);  // the middle of the red line
+    ASSERT_TRUE(InkNear(sheet.Paint(), sheet.view.ConvertPointWorldToClient(onLine), qRgb(255, 0, 0)));
+
+    ASSERT_EQ(sheet.view.MoveView(40, -25), 1);
+    ASSERT_TRUE(sheet.view.IsRendering());
+    const QImage moved = sheet.Paint();  // no events processed: the old picture, moved
+    const QPointF now = sheet.view.ConvertPointWorldToClient(onLine);
+    int reddish = 0;
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            reddish += IsReddish(At(moved, now + QPointF(dx, dy))) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(reddish, 0);
+    ASSERT_TRUE(sheet.view.WaitForRender(10000));
+    EXPECT_TRUE(InkNear(sheet.Paint(), now, qRgb(255, 0, 0)));
+}
+
+// New input never waits for a long render: zooming again and changing the
+// document cancel the running job, and the final picture is the newest one.
+TEST(Draw2dViewTest, ZoomAndDocumentChangesCancelTheRunningRender) {
+    Sheet sheet;
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> x(0, 420);
+    std::uniform_real_distribution<double> y(0, 297);
+    sheet.document.BeginUndoOperation();
+    for (int i = 0; i < 60000; ++i) {
+        const double x0 = x(random);
+        const double y0 = y(random);
+        sheet.document.AddFeature(MakeLine(x0, y0, x0 + 3, y0 + 1, 0x404040).get(), sheet.paper, 0);
+    }
+    sheet.document.EndUndoOperation();
+    sheet.view.SetAsyncRendering(true);
+    sheet.view.UpdateView(1, 1);
+    QCoreApplication::processEvents();  // the render starts
+    EXPECT_EQ(sheet.view.ZoomIn(QPoint(100, 100), 0.5), 1);
+    QCoreApplication::processEvents();
+    // The document waits for nothing but the jobs that read it, which stop.
+    const RecordId added = sheet.document.AddFeature(MakeLine(0, 0, 420, 297, kBlue).get(), sheet.paper, 1);
+    EXPECT_EQ(sheet.document.GetRenderGate()->GetRunningJobCount(), 0);
+    sheet.view.UpdateView(1, 0);
+    ASSERT_TRUE(sheet.view.WaitForRender(20000));
+    EXPECT_EQ(sheet.document.GetRenderGate()->GetRunningJobCount(), 0);
+    const QImage latest = sheet.Paint();
+    EXPECT_LT(reference::DifferentShare(latest, sheet.PaintSynchronously()), 0.0005);
+    EXPECT_NE(added, kNoRecord);
+}
+
+// The synchronous form asks the break procedure every 256 features and
+// abandons the picture when it answers 0; the next draw renders it whole.
+TEST(Draw2dViewTest, TheBreakProcedureAbandonsASynchronousDrawing) {
+    Sheet sheet;
+    sheet.document.BeginUndoOperation();
+    for (int i = 0; i < 3000; ++i) {
+        sheet.document.AddFeature(MakeLine(10 + i % 400, 10, 10 + i % 400, 280).get(), sheet.paper, 0);
+    }
+    sheet.document.EndUndoOperation();
+    static int calls = 0;
+    static int answer = 0;
+    calls = 0;
+    answer = 0;
+    sheet.view.SetBreakProc([](Draw2dView*) {
+        ++calls;
+        return answer;
+    });
+    sheet.view.SetAsyncRendering(false);
+    sheet.view.UpdateView(1, 1);
+    int drawn = -1;
+    sheet.Paint(&drawn);
+    EXPECT_EQ(drawn, 0);
+    EXPECT_EQ(calls, 1);
+
+    answer = 1;
+    calls = 0;
+    const QImage whole = sheet.Paint(&drawn);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_GE(calls, 3000 / 256);
+    EXPECT_TRUE(InkNear(whole, sheet.view.ConvertPointWorldToClient(TqGePnt2d(210, 150)), qRgb(255, 0, 0)));
+}
+
+// Adding a feature renders only its own neighbourhood again.
+TEST(Draw2dViewTest, AChangeRendersOnlyItsDirtyBox) {
+    Sheet sheet;
+    sheet.PaintAsynchronously();
+    sheet.host.repaints.clear();
+    sheet.document.AddFeature(MakeLine(300, 100, 310, 110, kBlue).get(), sheet.paper, 1);
+    sheet.view.UpdateView(1, 0);
+    ASSERT_TRUE(sheet.view.WaitForRender(10000));
+    ASSERT_FALSE(sheet.host.repaints.empty());
+    QRect repainted;
+    for (const QRect& rect : sheet.host.repaints) {
+        repainted |= rect;
+    }
+    EXPECT_LT(repainted.width() * repainted.height(), sheet.host.size.width() * sheet.host.size.height() / 10);
+    const QPointF middle = sheet.view.ConvertPointWorldToClient(TqGePnt2d(305, 105));
+    EXPECT_TRUE(repainted.contains(middle.toPoint()));
+    EXPECT_TRUE(InkNear(sheet.Paint(), middle, qRgb(0, 0, 255)));
+}
+
+TEST(Draw2dViewTest, ZoomAndPanAnswerWhetherTheViewChanged) {
+    Sheet sheet;
+    EXPECT_EQ(sheet.view.MoveView(0, 0), 0);
+    EXPECT_EQ(sheet.view.ZoomRealtime(30, 0), 0);
+    const double scale = sheet.view.GetScale();
+    EXPECT_EQ(sheet.view.ZoomRealtime(0, 200), 1);
+    EXPECT_NEAR(sheet.view.GetScale(), scale * 2.0, 1e-9);
+    EXPECT_EQ(sheet.view.ZoomWindow(QPoint(10, 10), QPoint(10, 10)), 0);
+    EXPECT_EQ(sheet.view.ZoomAll(), 1);
+    EXPECT_EQ(sheet.view.SetViewControlSetting(TqGePnt2d(1, 2), 3.0, sheet.part, -1), 0);
+    EXPECT_EQ(sheet.view.SetViewControlSetting(TqGePnt2d(1, 2), 0.0, sheet.paper, -1), 0);
+    EXPECT_EQ(sheet.view.SetViewControlSetting(TqGePnt2d(1, 2), 3.0, sheet.paper, -1), 1);
+    EXPECT_DOUBLE_EQ(sheet.view.GetScale(), 3.0);
+
+    // A part drawing without features zooms to the region a paper gives it.
+    Draw2dDocument empty;
+    const RecordId part = empty.AddPartDrawingFeature(QStringLiteral("Empty"));
     TestHost host;
     Draw2dView view(&host);
-    view.SetDrawDocument(&document);
-    view.SetDrawingFeature(document.GetActiveDrawingFeature());
-    view.SetActiveLayout(document.GetActiveDrawingFeature()->ChangePartLayoutByID(document.GetActiveLayoutID()));
-    view.ZoomPaper();
-    view.SetAsyncRendering(false);
-    QImage sync = Paint(view);
-    sync.save("/tmp/k/sync.png");
-    view.SetAsyncRendering(true);
-    view.ZoomIn(0.5);
-    ASSERT_TRUE(view.WaitForRender(5000));
-    QImage async = Paint(view);
-    async.save("/tmp/k/async.png");
+    view.SetDrawDocument(&empty);
+    view.SetDrawingFeature(empty.ChangeDrawingFeature(part));
+    view.InitializeView(0);
+    EXPECT_EQ(view.ZoomAll(), 0);
+    EXPECT_EQ(view.ZoomPaper(), 0);
+    EXPECT_EQ(view.ZoomLayout(), 1);
+    TqGePnt2d lowerLeft;
+    TqGePnt2d upperRight;
+    view.GetWorldSpace(lowerLeft, upperRight);
+    EXPECT_LT(lowerLeft.X(), 0.0);
+    EXPECT_GT(upperRight.X(), 420.0);
+}
+
+TEST(Draw2dViewTest, GridHitsSnapWithinTheApertureThroughTheActiveLayout) {
+    Sheet sheet;
+    TqGePnt2d out;
+    EXPECT_EQ(sheet.view.HitGrid(TqGePnt2d(41, 59), out, 2.0, 1), 1);
+    EXPECT_NEAR(out.X(), 40, 1e-9);
+    EXPECT_NEAR(out.Y(), 60, 1e-9);
+    EXPECT_EQ(sheet.view.HitGrid(TqGePnt2d(45, 59), out, 2.0, 1), 0);
+    EXPECT_EQ(sheet.view.HitGrid(TqGePnt2d(41, 59), out, 2.0, 0), 0);
+    sheet.view.SetGridVisible(0);
+    EXPECT_EQ(sheet.view.HitGrid(TqGePnt2d(41, 59), out, 2.0, 1), 0);
+    sheet.view.SetGridVisible(1);
+
+    // Through the part layout the part drawing's grid counts, in its space.
+    GridSetting grid;
+    grid.ShowGrid(1);
+    grid.SetStep(10, 10);
+    sheet.document.SetDrawingGridSetting(sheet.part, grid);
+    PartDrawingLayout* layout =
+        sheet.document.ChangeDrawingFeature(sheet.paper)->ChangePartLayoutByID(sheet.layoutId);
+    sheet.view.SetActiveLayout(layout);
+    TqGePnt2d world;
+    sheet.view.ConvertPointLocalToWorld(nullptr, layout, TqGePnt2d(30, -20), world);
+    ASSERT_EQ(sheet.view.HitGrid(TqGePnt2d(world.X() + 0.5, world.Y()), out, 1.0, 1), 1);
+    EXPECT_NEAR(out.X(), world.X(), 1e-9);
+    EXPECT_NEAR(out.Y(), world.Y(), 1e-9);
+}
+
+// The overlay is recorded and repainted where it changed; the picture is not
+// rendered again for it. With a painter the marks go straight onto it.
+TEST(Draw2dViewTest, OverlaySessionsRepaintOnlyWhatChanged) {
+    Sheet sheet;
+    sheet.PaintAsynchronously();
+    sheet.host.repaints.clear();
+
+    ASSERT_TRUE(sheet.view.BeginDraw(nullptr));
+    sheet.view.DrawRectangleMarquee(QPoint(20, 30), QPoint(120, 90), 2);
+    sheet.view.DrawMouseCursor(QPoint(120, 90), 1, 7, 0, 0x0080FF, 0);
+    sheet.view.DrawSnapMark(TqGePnt2d(30, 40), 5, 0xFF00FF, 0x02);
+    sheet.view.EndDraw();
+    ASSERT_EQ(sheet.host.repaints.size(), 1u);
+    const QRect marks = sheet.host.repaints.front();
+    EXPECT_TRUE(marks.contains(QRect(20, 30, 107, 67)));
+    EXPECT_FALSE(sheet.view.IsRendering());
+    EXPECT_EQ(sheet.view.GetOverlay(0).GetCount(), 3);
+
+    // The same marks again: nothing to repaint.
+    ASSERT_TRUE(sheet.view.BeginDraw(nullptr));
+    sheet.view.DrawRectangleMarquee(QPoint(20, 30), QPoint(120, 90), 2);
+    sheet.view.DrawMouseCursor(QPoint(120, 90), 1, 7, 0, 0x0080FF, 0);
+    sheet.view.DrawSnapMark(TqGePnt2d(30, 40), 5, 0xFF00FF, 0x02);
+    sheet.view.EndDraw();
+    EXPECT_EQ(sheet.host.repaints.size(), 1u);
+
+    const QImage shown = sheet.Paint();
+    const QPointF snap = sheet.view.ConvertPointWorldToClient(TqGePnt2d(30, 40));
+    EXPECT_TRUE(InkNear(shown, snap + QPointF(5, 0), qRgb(255, 0, 255), 1));
+    EXPECT_TRUE(InkNear(shown, QPointF(127, 90), qRgb(255, 128, 0), 1));  // the aperture box
+
+    // A temporary feature of the part drawing lands where its layout puts it.
+    const PartDrawingLayout* layout =
+        sheet.document.ChangeDrawingFeature(sheet.paper)->GetPartLayoutByID(sheet.layoutId);
+    ASSERT_TRUE(sheet.view.BeginDrawTemporaryFeature(nullptr));
+    sheet.view.DrawTemporaryFeature(nullptr, layout, *MakeLine(-40, 0, 40, 0, kBlue));
+    sheet.view.EndDrawTemporaryFeature();
+    TqGePnt2d end;
+    sheet.view.ConvertPointLocalToWorld(nullptr, layout, TqGePnt2d(40, 0), end);
+    EXPECT_TRUE(InkNear(sheet.Paint(), sheet.view.ConvertPointWorldToClient(end), qRgb(0, 0, 255)));
+
+    sheet.host.repaints.clear();
+    sheet.view.RestoreView();
+    EXPECT_EQ(sheet.view.GetOverlay(0).GetCount(), 0);
+    EXPECT_EQ(sheet.view.GetOverlay(1).GetCount(), 0);
+    ASSERT_EQ(sheet.host.repaints.size(), 1u);
+    EXPECT_TRUE(sheet.host.repaints.front().contains(marks));
+    EXPECT_FALSE(InkNear(sheet.Paint(), snap + QPointF(5, 0), qRgb(255, 0, 255), 1));
+
+    // Given a painter, a session draws on it and records nothing.
+    QImage direct(sheet.host.size, QImage::Format_RGB32);
+    direct.fill(Qt::white);
+    QPainter painter(&direct);
+    ASSERT_TRUE(sheet.view.BeginDraw(&painter));
+    sheet.view.DrawLineMarquee(QPoint(10, 10), QPoint(200, 10));
+    sheet.view.EndDraw();
+    painter.end();
+    EXPECT_EQ(sheet.view.GetOverlay(0).GetCount(), 0);
+    EXPECT_NE(direct.pixel(100, 10), qRgb(255, 255, 255));
+
+    // Without a host or a painter there is nothing to draw on.
+    Draw2dView alone;
+    EXPECT_FALSE(alone.BeginDraw(nullptr));
 }

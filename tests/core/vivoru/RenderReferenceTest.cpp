@@ -8,13 +8,13 @@
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/view/FeatureRenderer.h"
+#include "tests/core/vivoru/ReferenceImage.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -100,51 +100,23 @@ QImage Render(const Draw2dDocument& document, const Style& style) {
     const QTransform worldToDevice(scale, 0, 0, -scale, 0, 120);
     TqGeBndBox2d view;
     view.Set(0, 0, 80, 60);
-    FeatureRenderer renderer(document, painter, worldToDevice, scale, view, style.settings);
     std::vector<std::unique_ptr<Feature2dBase>> features;
     style.build(features);
-    for (const auto& feature : features) {
-        renderer.Draw(*feature);
+    {
+        FeatureRenderer renderer(document, painter, worldToDevice, scale, view, style.settings);
+        for (const auto& feature : features) {
+            renderer.Draw(*feature);
+        }
     }
     painter.end();
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-// The share of pixels whose channels differ by more than a few levels.
-double DifferentShare(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) {
-        return 1.0;
-    }
-    int different = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 ||
-                std::abs(qBlue(p) - qBlue(q)) > 8) {
-                ++different;
-            }
-        }
-    }
-    return static_cast<double>(different) / (a.width() * a.height());
-}
-
 }  // namespace
 
-// KESTRAD_WRITE_REFERENCES=1 stores the pictures afresh after a deliberate
-// change of the drawing code; look at them before committing.
 TEST(RenderReferenceTest, EveryStyleMatchesItsStoredPicture) {
     Draw2dDocument document;
-    const QString folder = QStringLiteral(QT_TESTCASE_SOURCEDIR "/references/");
     for (const Style& style : Styles()) {
-        const QImage image = Render(document, style);
-        const QString path = folder + QString::fromStdString(style.name) + QStringLiteral(".png");
-        if (qEnvironmentVariableIsSet("KESTRAD_WRITE_REFERENCES")) {
-            ASSERT_TRUE(image.save(path)) << path.toStdString();
-        }
-        const QImage reference(path);
-        ASSERT_FALSE(reference.isNull()) << path.toStdString();
-        EXPECT_LT(DifferentShare(image, reference.convertToFormat(QImage::Format_RGB32)), 0.002)
-            << style.name;
+        reference::ExpectMatchesReference(Render(document, style), QString::fromStdString(style.name));
     }
 }
