@@ -1,0 +1,545 @@
+#include "core/vivoru/view/DrawingManager.h"
+
+#include "core/tqge/TqGeBndBox2d.h"
+#include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/Feature2dList.h"
+#include "core/vivoru/features/Region2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/FeatureRecordLayerList.h"
+#include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/view/FeatureRenderer.h"
+#include "core/vivoru/view/RenderStyle.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRectF>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+// A drawing's features take this share of their box's size as a border.
+constexpr double kDrawingMargin = 0.05;
+// What a drawing without features shows: an A3 sheet's worth.
+constexpr double kEmptyWidth = 420.0;
+constexpr double kEmptyHeight = 297.0;
+// A box that is a single point gets a square this wide about it.
+constexpr double kPointArea = 10.0;
+// Boxes reaching this far are lines and rays: they have no extent to fit.
+constexpr double kUnbounded = 1e15;
+// Side by side drawings keep this share of the larger cell side apart.
+constexpr double kCellGap = 0.05;
+
+// Areas are world rectangles with y up: left() and top() hold the minimum
+// corner.
+QRectF AreaOf(const TqGeBndBox2d& box) {
+    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+    if (!box.Get(xmin, ymin, xmax, ymax)) {
+        return QRectF();
+    }
+    return QRectF(xmin, ymin, xmax - xmin, ymax - ymin);
+}
+
+bool IsBounded(const TqGeBndBox2d& box) {
+    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+    return box.Get(xmin, ymin, xmax, ymax) && std::abs(xmin) < kUnbounded &&
+           std::abs(ymin) < kUnbounded && std::abs(xmax) < kUnbounded &&
+           std::abs(ymax) < kUnbounded;
+}
+
+// The area around a box of content: widened by margin times its size on each
+// side; a single point gets a small square.
+QRectF Widened(const QRectF& box, double margin) {
+    if (box.width() <= 0.0 && box.height() <= 0.0) {
+        return QRectF(box.center() - QPointF(kPointArea / 2, kPointArea / 2),
+                      QSizeF(kPointArea, kPointArea));
+    }
+    const double dx = box.width() * margin;
+    const double dy = box.height() * margin;
+    return box.adjusted(-dx, -dy, dx, dy);
+}
+
+// How an area lands in a picture: whole, aspect kept, centred. An axis along
+// which the area has no extent (a line along the other axis) does not limit
+// the scale.
+struct Fit {
+    QTransform areaToPicture;  // world, y up -> picture, y down
+    double pixelsPerMm = 1.0;
+    QRectF picture;  // where the area lands
+};
+
+bool FitArea(const QRectF& area, const QSizeF& size, Fit& fit) {
+    double scale = std::numeric_limits<double>::infinity();
+    if (area.width() > 0.0) {
+        scale = std::min(scale, size.width() / area.width());
+    }
+    if (area.height() > 0.0) {
+        scale = std::min(scale, size.height() / area.height());
+    }
+    if (!std::isfinite(scale) || !(scale > 0.0)) {
+        return false;
+    }
+    const double left = (size.width() - area.width() * scale) / 2.0;
+    const double top = (size.height() - area.height() * scale) / 2.0;
+    fit.pixelsPerMm = scale;
+    fit.areaToPicture = QTransform(scale, 0, 0, -scale, left - area.left() * scale,
+                                   top + (area.top() + area.height()) * scale);
+    fit.picture = QRectF(left, top, area.width() * scale, area.height() * scale);
+    return true;
+}
+
+// Where a drawing is clipped: its area, or the whole picture across an axis
+// the area has no extent along.
+QRectF ClipRect(const QRectF& landed, const QSizeF& picture) {
+    QRectF clip = landed;
+    if (clip.width() <= 0.0) {
+        clip.setLeft(0.0);
+        clip.setWidth(picture.width());
+    }
+    if (clip.height() <= 0.0) {
+        clip.setTop(0.0);
+        clip.setHeight(picture.height());
+    }
+    return clip;
+}
+
+bool IsValidSize(int width, int height) {
+    return width >= 1 && height >= 1 && width <= DrawingManager::kMaxImageSide &&
+           height <= DrawingManager::kMaxImageSide;
+}
+
+const DrawingFeatureBase* FindDrawing(const Draw2dDocument& document, RecordId id) {
+    // Id 0 would throw: it never names a drawing.
+    return id > 0 ? document.ChangeDrawingFeature(id) : nullptr;
+}
+
+// A paper shows its sheet; any other drawing the box of its features.
+QRectF DrawingArea(const Draw2dDocument& document, const DrawingFeatureBase& drawing) {
+    if (drawing.IsPaperFeature()) {
+        const auto& paper = static_cast<const Paper2dFeature&>(drawing);
+        return QRectF(0.0, 0.0, paper.GetPaperWidth(), paper.GetPaperHeight());
+    }
+    TqGeBndBox2d all;
+    for (const RecordId id : drawing.GetFeatureRecordIDList()) {
+        TqGeBndBox2d box;
+        if (document.GetFeature(id) != nullptr && document.GetFeatureBox(id, box) &&
+            IsBounded(box)) {
+            all.Add(box);
+        }
+    }
+    if (all.IsVoid()) {
+        return QRectF(0.0, 0.0, kEmptyWidth, kEmptyHeight);
+    }
+    return Widened(AreaOf(all), kDrawingMargin);
+}
+
+FeatureRenderer::Settings MakeSettings(const Draw2dDocument& document, int graphicsMode,
+                                       int lineWidthMode, int linePitchMode) {
+    FeatureRenderer::Settings settings;
+    settings.lineWidthDisplayMode = lineWidthMode;
+    settings.linePitchDisplayMode = linePitchMode;
+    settings.lineCapMode = document.GetLineCapMode();
+    settings.lineJoinMode = document.GetLineJoinMode();
+    settings.antialias = graphicsMode != 2;
+    return settings;
+}
+
+// The closed outline of a layout's clip region, in its local coordinates.
+QPainterPath RegionPath(const Region2dFeature& region, double pixelsPerMm) {
+    TqGeBndBox2d box;
+    region.GetBox(box);
+    QPainterPath outline;
+    for (int i = 0; i < region.GetFeatureCount(); ++i) {
+        QPainterPath piece;
+        if (FeatureRenderer::BuildLocalPath(*region.GetFeature(i), piece, box, pixelsPerMm)) {
+            if (outline.isEmpty()) {
+                outline = piece;
+            } else {
+                outline.connectPath(piece);
+            }
+        }
+    }
+    outline.closeSubpath();
+    outline.setFillRule(Qt::WindingFill);
+    return outline;
+}
+
+// Gives the painter back as it was, also when drawing throws.
+class SavedPainter {
+public:
+    explicit SavedPainter(QPainter& painter) : m_painter(painter) { m_painter.save(); }
+    ~SavedPainter() { m_painter.restore(); }
+    SavedPainter(const SavedPainter&) = delete;
+    SavedPainter& operator=(const SavedPainter&) = delete;
+
+private:
+    QPainter& m_painter;
+};
+
+// One drawing drawn into a picture.
+struct DrawingPass {
+    const DrawingFeatureBase* drawing = nullptr;
+    QTransform worldToPicture;
+    double pixelsPerMm = 1.0;
+    QRectF clip;  // picture
+    FeatureRenderer::Settings settings;
+    // The layers to draw whatever their state; null: what the drawing shows.
+    const std::unordered_set<RecordId>* layers = nullptr;
+    bool sheetEdge = false;
+};
+
+// Draws in the painter's own coordinates (the picture), so a caller's
+// translated or scaled painter places the picture where it wants it.
+void DrawDrawing(QPainter& painter, const Draw2dDocument& document, const DrawingPass& pass) {
+    FeatureRecordLayerList list;
+    if (!document.GetFeatureRecordListInDisplayOrder(pass.drawing->GetDrawingID(), list, nullptr, 1,
+                                                     pass.layers == nullptr ? 1 : 0)) {
+        return;
+    }
+    const SavedPainter saved(painter);
+    painter.setClipRect(pass.clip, Qt::IntersectClip);
+    // The renderer draws in device pixels.
+    const QTransform pictureToDevice = painter.worldTransform();
+    const QTransform worldToDevice = pass.worldToPicture * pictureToDevice;
+    const double deviceScale = std::sqrt(std::abs(pictureToDevice.determinant()));
+    const double pixelsPerMm = pass.pixelsPerMm * (deviceScale > 0.0 ? deviceScale : 1.0);
+    painter.resetTransform();
+
+    if (pass.sheetEdge && pass.drawing->IsPaperFeature()) {
+        const auto& paper = static_cast<const Paper2dFeature&>(*pass.drawing);
+        const QRectF sheet =
+            worldToDevice.mapRect(QRectF(0.0, 0.0, paper.GetPaperWidth(), paper.GetPaperHeight()));
+        const QRect pixels(qRound(sheet.left()), qRound(sheet.top()),
+                           qRound(sheet.right()) - qRound(sheet.left()),
+                           qRound(sheet.bottom()) - qRound(sheet.top()));
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(QColor(128, 128, 128), 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(pixels.adjusted(0, 0, -1, -1));
+        painter.restore();
+    }
+
+    TqGeBndBox2d viewBox;
+    const QRectF viewWorld = pass.worldToPicture.inverted().mapRect(pass.clip);
+    viewBox.Set(viewWorld.left(), viewWorld.top(), viewWorld.right(), viewWorld.bottom());
+    {
+        // Before the renderer: what it still holds is drawn under the clip.
+        std::optional<SavedPainter> inLayout;
+        FeatureRenderer renderer(document, painter, worldToDevice, pixelsPerMm, viewBox,
+                                 pass.settings);
+        struct Shown {
+            bool visible = true;
+            QTransform localToWorld;
+            double sizeScale = 1.0;
+            QPainterPath clip;  // device; empty for none
+        };
+        std::unordered_map<RecordId, Shown> layouts;
+        const auto shownThrough = [&](RecordId layoutId) -> const Shown& {
+            const auto found = layouts.find(layoutId);
+            if (found != layouts.end()) {
+                return found->second;
+            }
+            Shown shown;
+            const PartDrawingLayout* layout =
+                layoutId > 0 ? document.GetPartLayoutByID(layoutId) : nullptr;
+            if (layout != nullptr && !layout->IsSelfPartLayout()) {
+                const DrawingFeatureBase* part = FindDrawing(document, layout->GetDrawingID());
+                shown.visible = part != nullptr && document.IsDisplayDrawingFeature(part) != 0;
+                if (const Region2dFeature* region = layout->GetRegion()) {
+                    const QTransform localToWorld =
+                        ToQTransform(layout->GetLocalToWorldTransform());
+                    const double scale = std::sqrt(std::abs(localToWorld.determinant()));
+                    const QPainterPath local =
+                        RegionPath(*region, pixelsPerMm * (scale > 0.0 ? scale : 1.0));
+                    shown.clip = (localToWorld * worldToDevice).map(local);
+                }
+            }
+            if (layout != nullptr && layout->IsTransformIdentity() == 0) {
+                shown.localToWorld = ToQTransform(layout->GetLocalToWorldTransform());
+                double sx = 1.0;
+                double sy = 1.0;
+                layout->GetScale(sx, sy);
+                shown.sizeScale = std::abs(sx);
+            }
+            return layouts.emplace(layoutId, std::move(shown)).first->second;
+        };
+
+        RecordId current = kNoRecord;
+        const Shown* shown = nullptr;
+        for (const FeatureRecordLayerList::Entry& entry : list.Entries()) {
+            if (pass.layers != nullptr && pass.layers->count(entry.layerId) == 0) {
+                continue;
+            }
+            for (const FeatureLayout& placed : entry.records) {
+                if (shown == nullptr || placed.GetLayoutID() != current) {
+                    // What is gathered belongs to the last layout's clip.
+                    renderer.Flush();
+                    inLayout.reset();
+                    current = placed.GetLayoutID();
+                    shown = &shownThrough(current);
+                    inLayout.emplace(painter);
+                    if (!shown->clip.isEmpty()) {
+                        painter.setClipPath(shown->clip, Qt::IntersectClip);
+                    }
+                    renderer.SetLocalTransform(shown->localToWorld, shown->sizeScale);
+                }
+                if (!shown->visible) {
+                    continue;
+                }
+                if (const Feature2dBase* feature = document.GetFeature(placed.GetRecordID())) {
+                    renderer.Draw(*feature);
+                }
+            }
+        }
+        renderer.Flush();
+    }
+}
+
+using PaintPicture = std::function<void(QPainter&, const Fit&, const QSizeF&)>;
+
+// The one way every image is made: the size checked, the area fitted (and the
+// image cut to it for flag 0), the background filled, then the painting.
+QImage MakeImage(const QRectF* area, int width, int height, ColorRef background, int flag,
+                 const PaintPicture& paint) {
+    if (!IsValidSize(width, height)) {
+        return QImage();
+    }
+    QSize size(width, height);
+    Fit fit;
+    bool fitted = area != nullptr && FitArea(*area, QSizeF(size), fit);
+    if (fitted && flag == 0) {
+        // Cut along the sides the area has extent along; a line keeps the
+        // picture's size across it.
+        if (fit.picture.width() > 0.0) {
+            size.setWidth(std::clamp(qRound(fit.picture.width()), 1, width));
+        }
+        if (fit.picture.height() > 0.0) {
+            size.setHeight(std::clamp(qRound(fit.picture.height()), 1, height));
+        }
+        fitted = FitArea(*area, QSizeF(size), fit);
+    }
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        return QImage();
+    }
+    image.fill(ColorRefToQColor(background));
+    if (fitted) {
+        // A picture is made in paint handlers: a fault in the document's
+        // data gives no picture rather than an exception through the event
+        // loop.
+        try {
+            QPainter painter(&image);
+            paint(painter, fit, QSizeF(size));
+        } catch (const std::exception&) {
+            return QImage();
+        }
+    }
+    return image;
+}
+
+// Drawing and layer images: hairlines, dashes at screen size.
+constexpr int kImageLineWidthMode = 1;
+constexpr int kImageLinePitchMode = 1;
+
+}  // namespace
+
+int DrawingManager::DrawDrawingFeature(QPainter& painter, const Draw2dDocument& document,
+                                       RecordId drawingId, const TqGePnt2d& min,
+                                       const TqGePnt2d& max, int width, int height,
+                                       int lineWidthMode, int linePitchMode,
+                                       TqArrayOfGePnt2d& outline) {
+    outline.Clear();
+    const DrawingFeatureBase* drawing = FindDrawing(document, drawingId);
+    if (drawing == nullptr || width < 1 || height < 1 || lineWidthMode < -1 || lineWidthMode > 2 ||
+        linePitchMode < -1 || linePitchMode > 2) {
+        return 0;
+    }
+    const QRectF area = QRectF(QPointF(min.X(), min.Y()), QPointF(max.X(), max.Y())).normalized();
+    const QSizeF size(width, height);
+    Fit fit;
+    if (!std::isfinite(area.left()) || !std::isfinite(area.top()) || !std::isfinite(area.width()) ||
+        !std::isfinite(area.height()) || !FitArea(area, size, fit)) {
+        return 0;
+    }
+    const bool paper = drawing->IsPaperFeature();
+    if (lineWidthMode < 0) {
+        lineWidthMode = paper ? document.GetPaperLineWidthDisplayMode()
+                              : document.GetPartLineWidthDisplayMode();
+    }
+    if (linePitchMode < 0) {
+        linePitchMode = paper ? document.GetPaperLinePitchDisplayMode()
+                              : document.GetPartLinePitchDisplayMode();
+    }
+    DrawingPass pass;
+    pass.drawing = drawing;
+    pass.worldToPicture = fit.areaToPicture;
+    pass.pixelsPerMm = fit.pixelsPerMm;
+    pass.clip = ClipRect(fit.picture, size);
+    pass.settings = MakeSettings(document, 0, lineWidthMode, linePitchMode);
+    try {
+        DrawDrawing(painter, document, pass);
+    } catch (const std::exception&) {
+        return 0;
+    }
+
+    const QRectF& drawn = fit.picture;
+    outline.Add(TqGePnt2d(drawn.left(), drawn.top()));
+    outline.Add(TqGePnt2d(drawn.right(), drawn.top()));
+    outline.Add(TqGePnt2d(drawn.right(), drawn.bottom()));
+    outline.Add(TqGePnt2d(drawn.left(), drawn.bottom()));
+    outline.Add(TqGePnt2d(drawn.left(), drawn.top()));
+    return 1;
+}
+
+QImage DrawingManager::CreateDrawingFeatureImage(const Draw2dDocument& document,
+                                                 const std::vector<RecordId>& drawingIds, int mode,
+                                                 int width, int height, ColorRef background,
+                                                 int flag) {
+    struct Cell {
+        const DrawingFeatureBase* drawing;
+        QRectF area;
+        QPointF offset;  // the drawing's world -> the arrangement's
+    };
+    if (drawingIds.empty() || !IsValidSize(width, height)) {
+        return QImage();
+    }
+    std::vector<Cell> cells;
+    double cellWidth = 0.0;
+    double cellHeight = 0.0;
+    for (const RecordId id : drawingIds) {
+        const DrawingFeatureBase* drawing = FindDrawing(document, id);
+        if (drawing == nullptr) {
+            return QImage();
+        }
+        const QRectF area = DrawingArea(document, *drawing);
+        cellWidth = std::max(cellWidth, area.width());
+        cellHeight = std::max(cellHeight, area.height());
+        cells.push_back({drawing, area, QPointF()});
+    }
+
+    // Equal cells in rows, as many columns as make the drawings largest.
+    const int count = static_cast<int>(cells.size());
+    const double gap = count > 1 ? kCellGap * std::max(cellWidth, cellHeight) : 0.0;
+    const auto arrangement = [&](int columns) {
+        const int rows = (count + columns - 1) / columns;
+        return QRectF(0.0, 0.0, columns * cellWidth + (columns - 1) * gap,
+                      rows * cellHeight + (rows - 1) * gap);
+    };
+    int columns = 1;
+    double best = 0.0;
+    for (int c = 1; c <= count; ++c) {
+        Fit fit;
+        if (FitArea(arrangement(c), QSizeF(width, height), fit) && fit.pixelsPerMm > best) {
+            best = fit.pixelsPerMm;
+            columns = c;
+        }
+    }
+    const QRectF whole = arrangement(columns);
+    const int rows = (count + columns - 1) / columns;
+    for (int i = 0; i < count; ++i) {
+        Cell& cell = cells[static_cast<std::size_t>(i)];
+        // The first row on top; world y is up.
+        const QPointF corner((i % columns) * (cellWidth + gap),
+                             (rows - 1 - i / columns) * (cellHeight + gap));
+        cell.offset = corner +
+                      QPointF((cellWidth - cell.area.width()) / 2.0,
+                              (cellHeight - cell.area.height()) / 2.0) -
+                      cell.area.topLeft();
+    }
+
+    const FeatureRenderer::Settings settings =
+        MakeSettings(document, mode, kImageLineWidthMode, kImageLinePitchMode);
+    return MakeImage(&whole, width, height, background, flag,
+                     [&](QPainter& painter, const Fit& fit, const QSizeF& size) {
+                         for (const Cell& cell : cells) {
+                             DrawingPass pass;
+                             pass.drawing = cell.drawing;
+                             pass.worldToPicture =
+                                 QTransform::fromTranslate(cell.offset.x(), cell.offset.y()) *
+                                 fit.areaToPicture;
+                             pass.pixelsPerMm = fit.pixelsPerMm;
+                             pass.clip = ClipRect(pass.worldToPicture.mapRect(cell.area), size);
+                             pass.settings = settings;
+                             pass.sheetEdge = true;
+                             DrawDrawing(painter, document, pass);
+                         }
+                     });
+}
+
+QImage DrawingManager::CreateLayerFeatureImage(const Draw2dDocument& document,
+                                               const std::vector<RecordId>& layerIds, int mode,
+                                               RecordId drawingId, int width, int height,
+                                               ColorRef background, int flag) {
+    const DrawingFeatureBase* drawing = FindDrawing(document, drawingId);
+    if (drawing == nullptr) {
+        return QImage();
+    }
+    const LayerFeatureTable* table = document.GetLayerTable();
+    std::unordered_set<RecordId> layers;
+    for (const RecordId id : layerIds) {
+        if (table->IsGroup(id)) {
+            std::vector<RecordId> below;
+            table->GetChildLayerList(id, below, 1, 0);
+            layers.insert(below.begin(), below.end());
+        } else {
+            layers.insert(id);
+        }
+    }
+    const QRectF area = DrawingArea(document, *drawing);
+    const FeatureRenderer::Settings settings =
+        MakeSettings(document, mode, kImageLineWidthMode, kImageLinePitchMode);
+    return MakeImage(&area, width, height, background, flag,
+                     [&](QPainter& painter, const Fit& fit, const QSizeF& size) {
+                         DrawingPass pass;
+                         pass.drawing = drawing;
+                         pass.worldToPicture = fit.areaToPicture;
+                         pass.pixelsPerMm = fit.pixelsPerMm;
+                         pass.clip = ClipRect(fit.picture, size);
+                         pass.settings = settings;
+                         pass.layers = &layers;
+                         pass.sheetEdge = true;
+                         DrawDrawing(painter, document, pass);
+                     });
+}
+
+QImage DrawingManager::CreateFeatureListImage(const Draw2dDocument& document,
+                                              const Feature2dList& features, int width, int height,
+                                              ColorRef background, int flag, double margin) {
+    if (!std::isfinite(margin) || margin < 0.0) {
+        return QImage();
+    }
+    TqGeBndBox2d all;
+    for (int i = 0; i < features.GetFeatureSize(); ++i) {
+        TqGeBndBox2d box;
+        if (features.GetFeature(i)->GetBox(box) && IsBounded(box)) {
+            all.Add(box);
+        }
+    }
+    // Samples are lines as the user will see them on screen.
+    const FeatureRenderer::Settings settings = MakeSettings(document, 0, 2, 1);
+    const QRectF area = Widened(AreaOf(all), margin);
+    return MakeImage(all.IsVoid() ? nullptr : &area, width, height, background, flag,
+                     [&](QPainter& painter, const Fit& fit, const QSizeF& size) {
+                         TqGeBndBox2d viewBox;
+                         const QRectF view =
+                             fit.areaToPicture.inverted().mapRect(QRectF(QPointF(0.0, 0.0), size));
+                         viewBox.Set(view.left(), view.top(), view.right(), view.bottom());
+                         FeatureRenderer renderer(document, painter, fit.areaToPicture,
+                                                  fit.pixelsPerMm, viewBox, settings);
+                         for (int i = 0; i < features.GetFeatureSize(); ++i) {
+                             renderer.Draw(*features.GetFeature(i));
+                         }
+                     });
+}
