@@ -51,13 +51,11 @@ FeatureRenderer::StyleTables::StyleTables(const Draw2dDocument& document)
       m_lineTypes(document.GetLineTypeFeatureTable()),
       m_lineWidths(document.GetLineWidthFeatureTable()) {
     const LayerFeatureTable* layers = document.GetLayerTable();
-    const int count = layers->GetLayerFeatureCount();
+    // Plain layers only: groups carry no style of their own.
+    const int count = layers->GetLayerCount();
     m_layers.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const RecordId id = layers->GetLayerID(i);
-        if (layers->IsGroup(id)) {
-            continue;
-        }
         m_layers.emplace(id, LayerStyle{layers->GetLayerColorNo(id), layers->GetLayerLineTypeNo(id),
                                         layers->GetLayerLineWidthNo(id)});
     }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 namespace {
 
@@ -62,6 +63,12 @@ struct Sheet {
     RecordId part = kNoRecord;
     RecordId layoutId = kNoRecord;
     RecordId line = kNoRecord;
+    RecordId layer = kNoRecord;
+
+    RecordId Add(std::unique_ptr<Feature2dBase> feature, RecordId drawing) {
+        feature->SetLayerID(layer);
+        return document.AddFeature(feature.get(), drawing, 1);
+    }
 
     Sheet() {
         paper = document.GetDrawingFeatureByIndex(0)->GetDrawingID();
@@ -73,23 +80,23 @@ struct Sheet {
         grid.SetColorRef2(0xC0C0C0);
         document.SetDrawingGridSetting(paper, grid);
         document.SetDrawingPrintRange(paper, TqGeBndBox2d(20, 20, 400, 277));
+        // Layers in a group, as drafters arrange them.
+        const RecordId group = document.AddLayerGroup(QStringLiteral("Group"));
+        layer = document.AddLayer(QStringLiteral("Lines"), group);
+        document.SetCurrentLayerID(layer);
 
-        line = document.AddFeature(MakeLine(30, 40, 390, 260).get(), paper, 1);
+        line = Add(MakeLine(30, 40, 390, 260), paper);
         auto marker = Colored(std::make_unique<PointMarker2dFeature>(TqGePnt2d(250, 60)), kBlue);
         marker->SetMarkerType(3);
         marker->SetSize(6);
-        document.AddFeature(marker.get(), paper, 1);
-        document.AddFeature(Colored(std::make_unique<InfiniteLine2dFeature>(
-                                        TqGePnt2d(0, 280), TqGeDir2d(1, -0.2)),
-                                    kGreen)
-                                .get(),
-                            paper, 1);
-
-        document.AddFeature(
-            Colored(std::make_unique<Circle2dFeature>(TqGePnt2d(0, 0), 90), kBlue).get(), part, 1);
+        Add(std::move(marker), paper);
+        Add(Colored(std::make_unique<InfiniteLine2dFeature>(TqGePnt2d(0, 280), TqGeDir2d(1, -0.2)),
+                    kGreen),
+            paper);
+        Add(Colored(std::make_unique<Circle2dFeature>(TqGePnt2d(0, 0), 90), kBlue), part);
         auto chain = Colored(std::make_unique<Polyline2dFeature>(), kGreen);
         chain->SetPointArray({{-150, -60}, {-50, 60}, {50, -60}, {150, 60}});
-        document.AddFeature(chain.get(), part, 1);
+        Add(std::move(chain), part);
         PartDrawingLayout layout;
         layout.SetPaperID(paper);
         layout.SetDrawingID(part);
@@ -237,7 +244,9 @@ TEST(Draw2dViewTest, ZoomAndDocumentChangesCancelTheRunningRender) {
     for (int i = 0; i < 60000; ++i) {
         const double x0 = x(random);
         const double y0 = y(random);
-        sheet.document.AddFeature(MakeLine(x0, y0, x0 + 3, y0 + 1, 0x404040).get(), sheet.paper, 0);
+        auto line = MakeLine(x0, y0, x0 + 3, y0 + 1, 0x404040);
+        line->SetLayerID(sheet.layer);
+        sheet.document.AddFeature(line.get(), sheet.paper, 0);
     }
     sheet.document.EndUndoOperation();
     sheet.view.SetAsyncRendering(true);
@@ -246,7 +255,7 @@ TEST(Draw2dViewTest, ZoomAndDocumentChangesCancelTheRunningRender) {
     EXPECT_EQ(sheet.view.ZoomIn(QPoint(100, 100), 0.5), 1);
     QCoreApplication::processEvents();
     // The document waits for nothing but the jobs that read it, which stop.
-    const RecordId added = sheet.document.AddFeature(MakeLine(0, 0, 420, 297, kBlue).get(), sheet.paper, 1);
+    const RecordId added = sheet.Add(MakeLine(0, 0, 420, 297, kBlue), sheet.paper);
     EXPECT_EQ(sheet.document.GetRenderGate()->GetRunningJobCount(), 0);
     sheet.view.UpdateView(1, 0);
     ASSERT_TRUE(sheet.view.WaitForRender(20000));
@@ -262,7 +271,9 @@ TEST(Draw2dViewTest, TheBreakProcedureAbandonsASynchronousDrawing) {
     Sheet sheet;
     sheet.document.BeginUndoOperation();
     for (int i = 0; i < 3000; ++i) {
-        sheet.document.AddFeature(MakeLine(10 + i % 400, 10, 10 + i % 400, 280).get(), sheet.paper, 0);
+        auto line = MakeLine(10 + i % 400, 10, 10 + i % 400, 280);
+        line->SetLayerID(sheet.layer);
+        sheet.document.AddFeature(line.get(), sheet.paper, 0);
     }
     sheet.document.EndUndoOperation();
     static int calls = 0;
@@ -293,7 +304,7 @@ TEST(Draw2dViewTest, AChangeRendersOnlyItsDirtyBox) {
     Sheet sheet;
     sheet.PaintAsynchronously();
     sheet.host.repaints.clear();
-    sheet.document.AddFeature(MakeLine(300, 100, 310, 110, kBlue).get(), sheet.paper, 1);
+    sheet.Add(MakeLine(300, 100, 310, 110, kBlue), sheet.paper);
     sheet.view.UpdateView(1, 0);
     ASSERT_TRUE(sheet.view.WaitForRender(10000));
     ASSERT_FALSE(sheet.host.repaints.empty());
@@ -429,4 +440,52 @@ TEST(Draw2dViewTest, OverlaySessionsRepaintOnlyWhatChanged) {
     // Without a host or a painter there is nothing to draw on.
     Draw2dView alone;
     EXPECT_FALSE(alone.BeginDraw(nullptr));
+}
+
+// On a high-density screen the picture has device pixels, and graphics mode 0
+// smooths edges while mode 2 does not.
+TEST(Draw2dViewTest, PicturesUseDevicePixelsAndTheGraphicsModeSmoothing) {
+    class DenseHost : public TestHost {
+    public:
+        qreal GetDevicePixelRatio() const override { return 2.0; }
+    };
+    Draw2dDocument document;
+    document.AddFeature(MakeLine(10, 10, 90, 37).get(), nullptr, 1);
+    DenseHost host;
+    host.size = QSize(100, 50);
+    Draw2dView view(&host);
+    view.SetDrawDocument(&document);
+    view.SetDrawingFeature(document.GetActiveDrawingFeature());
+    view.SetPaperBackColor(0xFFFFFF, 0xFFFFFF);
+    view.InitializeView(2);
+    view.SetWorldSpace(TqGePnt2d(0, 0), TqGePnt2d(100, 50));
+    view.SetAsyncRendering(false);
+
+    const auto paint = [&]() {
+        QImage image(QSize(200, 100), QImage::Format_RGB32);
+        image.setDevicePixelRatio(2.0);
+        QPainter painter(&image);
+        view.DrawView(painter);
+        return image;
+    };
+    const auto shades = [](const QImage& image) {
+        std::set<QRgb> colors;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                colors.insert(image.pixel(x, y));
+            }
+        }
+        return colors.size();
+    };
+    const QImage crisp = paint();
+    // A line one device pixel wide: half a client pixel.
+    const QPointF middle = view.ConvertPointWorldToClient(TqGePnt2d(50, 23.5)) * 2.0;
+    EXPECT_TRUE(InkNear(crisp, middle, qRgb(255, 0, 0), 1));
+    EXPECT_LE(shades(crisp), 3u);  // ground, paper, ink
+
+    ASSERT_EQ(view.SetGraphicsMode(0), 1);
+    EXPECT_GT(shades(paint()), 6u);
+    EXPECT_EQ(view.SetGraphicsMode(5), 0);
+    view.SetLineSmoothMode(0);
+    EXPECT_LE(shades(paint()), 3u);
 }

@@ -157,7 +157,7 @@ TEST_F(DrawingManagerTest, LayerImageShowsOnlyItsLayersInTheDrawingsFrame) {
 // Off while FeatureRenderer's style tables cannot be built for a document
 // that holds a layer group (they ask for plain layers by the index of every
 // entry): every picture of such a document comes back null.
-TEST_F(DrawingManagerTest, DISABLED_LayerImageOfAGroupShowsTheLayersBelowIt) {
+TEST_F(DrawingManagerTest, LayerImageOfAGroupShowsTheLayersBelowIt) {
     const RecordId group = document.AddLayerGroup(QStringLiteral("Group"));
     ASSERT_EQ(document.MoveInLayer(circleLayer, group), 1);
     const QImage grouped = LayerImage({group});
