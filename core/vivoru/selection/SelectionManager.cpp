@@ -3,6 +3,7 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/selection/FeatureSelector.h"
 #include "core/vivoru/selection/FeatureTrackerBase.h"
+#include "core/vivoru/selection/SelectionTracker.h"
 #include "core/vivoru/view/Draw2dView.h"
 
 #include <algorithm>
@@ -16,10 +17,45 @@ int SelectionManager::IsFeatureSelected(const FeatureRecord& record) const {
     return m_selected.count(record) != 0 ? 1 : 0;
 }
 
+void SelectionManager::SetFeatureTrackerEnabled(int enabled) {
+    m_trackerEnabled = enabled != 0;
+    UpdateTracker();
+}
+
+void SelectionManager::UpdateTracker() {
+    if (m_selected.empty() || !m_trackerEnabled || m_document == nullptr) {
+        m_tracker.reset();
+    } else if (m_tracker == nullptr) {
+        m_tracker = std::make_unique<SelectionTracker>(*m_document, *this);
+    }
+}
+
+void SelectionManager::SelectionChanged() {
+    ++m_changeSerial;
+    UpdateTracker();
+}
+
+bool SelectionManager::Store(const FeatureRecord& record, const FeatureLayout& layout,
+                             bool& added) {
+    const auto [it, inserted] = m_selected.try_emplace(record, layout);
+    added = inserted;
+    if (inserted) {
+        return true;
+    }
+    if (it->second == layout) {
+        return false;
+    }
+    it->second = layout;
+    return true;
+}
+
 int SelectionManager::SelectFeature(const FeatureLayout& layout, int asGroup,
                                     const TqGePnt2d& point) {
     const FeatureRecord record(layout.GetRecordID(), layout.GetKeyWord());
-    const bool added = m_selected.insert_or_assign(record, layout).second;
+    bool added = false;
+    if (Store(record, layout, added)) {
+        SelectionChanged();
+    }
     if (asGroup != 0) {
         Group group;
         group.shapeMode = kShapePoint;
@@ -42,6 +78,9 @@ int SelectionManager::UnselectFeature(const FeatureRecord& record, int prune) {
     if (prune != 0) {
         Prune(record);
     }
+    if (removed) {
+        SelectionChanged();
+    }
     return removed ? 1 : 0;
 }
 
@@ -55,13 +94,20 @@ int SelectionManager::UnselectRecord(RecordId id, int prune) {
         it = m_selected.erase(it);
         ++removed;
     }
+    if (removed > 0) {
+        SelectionChanged();
+    }
     return removed;
 }
 
 void SelectionManager::UnselectAll(int clearGroups) {
+    const bool changed = !m_selected.empty();
     m_selected.clear();
     if (clearGroups != 0) {
         m_groups.clear();
+    }
+    if (changed) {
+        SelectionChanged();
     }
 }
 
@@ -91,8 +137,13 @@ int SelectionManager::SelectFeatures(const std::vector<FeatureLayout>& features,
 
 int SelectionManager::SelectFeatures(const std::vector<FeatureLayout>& features, int shapeMode,
                                      const TqArrayOfGePnt2d& points, int replace, int asGroup) {
+    // One change for the whole pick: a replace does not pass through an
+    // empty selection, so the tracker is not deleted and made again.
+    bool changed = false;
     if (replace != 0) {
-        UnselectAll(1);
+        changed = !m_selected.empty();
+        m_selected.clear();
+        m_groups.clear();
     }
     int added = 0;
     Group group;
@@ -100,11 +151,16 @@ int SelectionManager::SelectFeatures(const std::vector<FeatureLayout>& features,
     group.points = points;
     for (const FeatureLayout& layout : features) {
         const FeatureRecord record(layout.GetRecordID(), layout.GetKeyWord());
-        added += m_selected.insert_or_assign(record, layout).second ? 1 : 0;
+        bool inserted = false;
+        changed = Store(record, layout, inserted) || changed;
+        added += inserted ? 1 : 0;
         group.members.push_back(record);
     }
     if (asGroup != 0 && !group.members.empty()) {
         m_groups.push_back(std::move(group));
+    }
+    if (changed) {
+        SelectionChanged();
     }
     return added;
 }

@@ -45,8 +45,18 @@ public:
     SelectionManager(const SelectionManager&) = delete;
     SelectionManager& operator=(const SelectionManager&) = delete;
 
-    // The handles of the selection; null while nothing is selected.
+    // The handles of the selection (a SelectionTracker): present while
+    // features are selected and the tracker is enabled, null otherwise.
     FeatureTrackerBase* GetFeatureTracker() const { return m_tracker.get(); }
+    // The command manager turns the tracker off (0) while a command runs and
+    // on (1) when the last one ends; on by default. Off deletes it, with any
+    // track it was running.
+    void SetFeatureTrackerEnabled(int enabled);
+    int IsFeatureTrackerEnabled() const { return m_trackerEnabled ? 1 : 0; }
+    // Grows whenever the set of selected features or a layout they were
+    // selected through changes, so holders of derived data can tell that it
+    // is stale.
+    std::uint64_t GetChangeSerial() const { return m_changeSerial; }
 
     int IsSelectionEmpty() const { return m_selected.empty() ? 1 : 0; }
     int GetSelectedFeatureCount() const { return static_cast<int>(m_selected.size()); }
@@ -112,9 +122,17 @@ private:
 
     const Group& GroupAt(int index) const;
     void Prune(const FeatureRecord& record);
+    // Inserts or re-points one selected feature; true when the map changed.
+    bool Store(const FeatureRecord& record, const FeatureLayout& layout, bool& added);
+    // After the selected set changed: counts the change and creates or
+    // deletes the tracker.
+    void SelectionChanged();
+    void UpdateTracker();
 
     Draw2dDocument* m_document;
     SelectedFeatureMap m_selected;
     std::vector<Group> m_groups;
+    std::uint64_t m_changeSerial = 0;
+    bool m_trackerEnabled = true;
     std::unique_ptr<FeatureTrackerBase> m_tracker;
 };

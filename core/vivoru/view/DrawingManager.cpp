@@ -155,26 +155,6 @@ FeatureRenderer::Settings MakeSettings(const Draw2dDocument& document, int graph
     return settings;
 }
 
-// The closed outline of a layout's clip region, in its local coordinates.
-QPainterPath RegionPath(const Region2dFeature& region, double pixelsPerMm) {
-    TqGeBndBox2d box;
-    region.GetBox(box);
-    QPainterPath outline;
-    for (int i = 0; i < region.GetFeatureCount(); ++i) {
-        QPainterPath piece;
-        if (FeatureRenderer::BuildLocalPath(*region.GetFeature(i), piece, box, pixelsPerMm)) {
-            if (outline.isEmpty()) {
-                outline = piece;
-            } else {
-                outline.connectPath(piece);
-            }
-        }
-    }
-    outline.closeSubpath();
-    outline.setFillRule(Qt::WindingFill);
-    return outline;
-}
-
 // Gives the painter back as it was, also when drawing throws.
 class SavedPainter {
 public:
@@ -262,7 +242,7 @@ void DrawDrawing(QPainter& painter, const Draw2dDocument& document, const Drawin
                         ToQTransform(layout->GetLocalToWorldTransform());
                     const double scale = std::sqrt(std::abs(localToWorld.determinant()));
                     const QPainterPath local =
-                        RegionPath(*region, pixelsPerMm * (scale > 0.0 ? scale : 1.0));
+                        FeatureRenderer::BuildRegionPath(*region, pixelsPerMm * (scale > 0.0 ? scale : 1.0));
                     shown.clip = (localToWorld * worldToDevice).map(local);
                 }
             }

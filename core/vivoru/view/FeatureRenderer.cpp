@@ -9,6 +9,7 @@
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
@@ -262,6 +263,25 @@ bool FeatureRenderer::BuildLocalPath(const Feature2dBase& feature, QPainterPath&
         path.lineTo(point.X(), point.Y());
     }
     return true;
+}
+
+QPainterPath FeatureRenderer::BuildRegionPath(const Region2dFeature& region, double pixelsPerMm) {
+    TqGeBndBox2d box;
+    region.GetBox(box);
+    QPainterPath outline;
+    for (int i = 0; i < region.GetFeatureCount(); ++i) {
+        QPainterPath piece;
+        if (BuildLocalPath(*region.GetFeature(i), piece, box, pixelsPerMm)) {
+            if (outline.isEmpty()) {
+                outline = piece;
+            } else {
+                outline.connectPath(piece);
+            }
+        }
+    }
+    outline.closeSubpath();
+    outline.setFillRule(Qt::WindingFill);
+    return outline;
 }
 
 void FeatureRenderer::AddMarkerPath(const Feature2dBase& feature, QPainterPath& path) const {

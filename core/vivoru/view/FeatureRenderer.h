@@ -22,6 +22,7 @@ class LineWidthFeatureTable;
 class QImage;
 class QPainter;
 class QPainterPath;
+class Region2dFeature;
 class TqGeGTrsf2d;
 
 // The world-to-device map of a layout (local -> world, then world -> device).
@@ -98,6 +99,9 @@ public:
     // at pixelsPerMm. False for a kind without a curve.
     static bool BuildLocalPath(const Feature2dBase& feature, QPainterPath& path,
                                const TqGeBndBox2d& viewBox, double pixelsPerMm);
+    // The closed outline of a clip region (a layout's) in its own coordinates,
+    // its curves as chords of about 2 device pixels at pixelsPerMm.
+    static QPainterPath BuildRegionPath(const Region2dFeature& region, double pixelsPerMm);
 
 private:
     FeatureRenderer(const StyleTables* tables, std::unique_ptr<StyleTables> own, QPainter& painter,

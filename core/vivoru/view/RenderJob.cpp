@@ -53,27 +53,6 @@ TqGeBndBox2d ToBox(const QRectF& rect) {
     return box;
 }
 
-// The closed outline of a layout's clip region, in its local coordinates.
-QPainterPath RegionPath(const Region2dFeature& region) {
-    QPainterPath outline;
-    TqGeBndBox2d box;
-    region.GetBox(box);
-    const double pixelsPerMm = box.IsVoid() ? 1.0 : 2000.0 / std::max(1e-9, box.GetWidth() + box.GetHeight());
-    for (int i = 0; i < region.GetFeatureCount(); ++i) {
-        QPainterPath piece;
-        if (FeatureRenderer::BuildLocalPath(*region.GetFeature(i), piece, box, pixelsPerMm)) {
-            if (outline.isEmpty()) {
-                outline = piece;
-            } else {
-                outline.connectPath(piece);
-            }
-        }
-    }
-    outline.closeSubpath();
-    outline.setFillRule(Qt::WindingFill);
-    return outline;
-}
-
 }  // namespace
 
 struct RenderJob::Item {
@@ -252,7 +231,8 @@ std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer
         }
         if (shown.layout != nullptr && !shown.layout->IsSelfPartLayout() &&
             shown.layout->GetRegion() != nullptr) {
-            source.clip = source.localToWorld.map(RegionPath(*shown.layout->GetRegion()));
+            source.clip = source.localToWorld.map(FeatureRenderer::BuildRegionPath(
+                *shown.layout->GetRegion(), d.pixelsPerMm / source.localPerWorld));
         }
         d.sources.push_back(std::move(source));
     }
@@ -308,7 +288,9 @@ std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer
                 continue;
             }
             const QTransform map = ToQTransform(layout->GetLocalToWorldTransform());
-            d.frames.emplace_back(map.map(RegionPath(*layout->GetRegion())),
+            const double scale = std::sqrt(std::abs(map.determinant()));
+            d.frames.emplace_back(map.map(FeatureRenderer::BuildRegionPath(
+                                      *layout->GetRegion(), d.pixelsPerMm * (scale > 0.0 ? scale : 1.0))),
                                   layout == view.GetActiveLayout());
         }
     }
