@@ -22,7 +22,6 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -167,6 +166,30 @@ private:
     QPainter& m_painter;
 };
 
+// Keeps the painter saved while one layout's clip is set.
+class ClipScope {
+public:
+    ClipScope() = default;
+    ~ClipScope() { Reset(); }
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
+
+    void Begin(QPainter& painter) {
+        Reset();
+        m_painter = &painter;
+        m_painter->save();
+    }
+    void Reset() {
+        if (m_painter != nullptr) {
+            m_painter->restore();
+            m_painter = nullptr;
+        }
+    }
+
+private:
+    QPainter* m_painter = nullptr;
+};
+
 // One drawing drawn into a picture.
 struct DrawingPass {
     const DrawingFeatureBase* drawing = nullptr;
@@ -216,7 +239,7 @@ void DrawDrawing(QPainter& painter, const Draw2dDocument& document, const Drawin
     viewBox.Set(viewWorld.left(), viewWorld.top(), viewWorld.right(), viewWorld.bottom());
     {
         // Before the renderer: what it still holds is drawn under the clip.
-        std::optional<SavedPainter> inLayout;
+        ClipScope inLayout;
         FeatureRenderer renderer(document, painter, worldToDevice, pixelsPerMm, viewBox,
                                  pass.settings);
         struct Shown {
@@ -266,10 +289,10 @@ void DrawDrawing(QPainter& painter, const Draw2dDocument& document, const Drawin
                 if (shown == nullptr || placed.GetLayoutID() != current) {
                     // What is gathered belongs to the last layout's clip.
                     renderer.Flush();
-                    inLayout.reset();
+                    inLayout.Reset();
                     current = placed.GetLayoutID();
                     shown = &shownThrough(current);
-                    inLayout.emplace(painter);
+                    inLayout.Begin(painter);
                     if (!shown->clip.isEmpty()) {
                         painter.setClipPath(shown->clip, Qt::IntersectClip);
                     }
