@@ -291,81 +291,83 @@ int Draw2dView::ResizeView() {
     return 1;
 }
 
+namespace {
+
+// Stores value; true when it differs from what was there.
+template <typename T>
+bool Assign(T& member, const T& value) {
+    if (member == value) {
+        return false;
+    }
+    member = value;
+    return true;
+}
+
+}  // namespace
+
 void Draw2dView::SetPaperColor(ColorRef color) {
-    if (color != m_paperColor) {
-        m_paperColor = color;
+    if (Assign(m_paperColor, color)) {
         UpdateSelection(1);
     }
 }
 
 void Draw2dView::SetPaperBackColor(ColorRef color1, ColorRef color2) {
-    if (color1 != m_paperBackColor1 || color2 != m_paperBackColor2) {
-        m_paperBackColor1 = color1;
-        m_paperBackColor2 = color2;
+    if (Assign(m_paperBackColor1, color1) | Assign(m_paperBackColor2, color2)) {
         UpdateSelection(1);
     }
 }
 
 void Draw2dView::SetPartBackColor(ColorRef color) {
-    if (color != m_partBackColor) {
-        m_partBackColor = color;
+    if (Assign(m_partBackColor, color)) {
         UpdateSelection(1);
     }
 }
 
 void Draw2dView::SetComponentEditerBackColor(ColorRef color) {
-    if (color != m_componentBackColor) {
-        m_componentBackColor = color;
+    if (Assign(m_componentBackColor, color)) {
         UpdateSelection(1);
     }
 }
 
 void Draw2dView::SetSelectedFeatureColor(ColorRef color) {
-    if (color != m_selectedColor) {
-        m_selectedColor = color;
+    if (Assign(m_selectedColor, color)) {
         UpdateSelection(0);
     }
 }
 
 void Draw2dView::SetLineSmoothMode(int mode) {
-    if (mode != m_lineSmoothMode) {
-        m_lineSmoothMode = mode;
+    if (Assign(m_lineSmoothMode, mode)) {
         UpdateSelection(1);
     }
 }
 
 void Draw2dView::SetLayoutRegionVisible(int visible) {
-    if ((visible != 0) != m_layoutRegionVisible) {
-        m_layoutRegionVisible = visible != 0;
+    if (Assign(m_layoutRegionVisible, visible != 0)) {
         UpdateSelection(1);
     }
 }
 
 void Draw2dView::SetGreekTextSize(int pixels) {
-    if (pixels != m_greekTextSize) {
-        m_greekTextSize = pixels;
+    if (Assign(m_greekTextSize, pixels)) {
         UpdateSelection(1);
     }
 }
 
 void Draw2dView::SetPrintRangeVisible(int visible) {
-    if ((visible != 0) != m_printRangeVisible) {
-        m_printRangeVisible = visible != 0;
+    if (Assign(m_printRangeVisible, visible != 0)) {
         UpdateSelection(1);
     }
 }
 
 void Draw2dView::SetGridVisible(int visible) {
-    if ((visible != 0) != m_gridVisible) {
-        m_gridVisible = visible != 0;
+    if (Assign(m_gridVisible, visible != 0)) {
         UpdateSelection(1);
     }
 }
 
 void Draw2dView::SetDisplayModeOverride(int lineWidthMode, int linePitchMode) {
-    if (lineWidthMode != m_lineWidthModeOverride || linePitchMode != m_linePitchModeOverride) {
-        m_lineWidthModeOverride = lineWidthMode;
-        m_linePitchModeOverride = linePitchMode;
+    if (Assign(m_lineWidthModeOverride, lineWidthMode) |
+        Assign(m_linePitchModeOverride, linePitchMode)) {
         UpdateSelection(1);
     }
 }

@@ -40,16 +40,6 @@ constexpr double kUnbounded = 1e15;
 // Side by side drawings keep this share of the larger cell side apart.
 constexpr double kCellGap = 0.05;
 
-// Areas are world rectangles with y up: left() and top() hold the minimum
-// corner.
-QRectF AreaOf(const TqGeBndBox2d& box) {
-    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
-    if (!box.Get(xmin, ymin, xmax, ymax)) {
-        return QRectF();
-    }
-    return QRectF(xmin, ymin, xmax - xmin, ymax - ymin);
-}
-
 bool IsBounded(const TqGeBndBox2d& box) {
     double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
     return box.Get(xmin, ymin, xmax, ymax) && std::abs(xmin) < kUnbounded &&
@@ -140,7 +130,7 @@ QRectF DrawingArea(const Draw2dDocument& document, const DrawingFeatureBase& dra
     if (all.IsVoid()) {
         return QRectF(0.0, 0.0, kEmptyWidth, kEmptyHeight);
     }
-    return Widened(AreaOf(all), kDrawingMargin);
+    return Widened(ToQRectF(all), kDrawingMargin);
 }
 
 FeatureRenderer::Settings MakeSettings(const Draw2dDocument& document, int graphicsMode,
@@ -532,7 +522,7 @@ QImage DrawingManager::CreateFeatureListImage(const Draw2dDocument& document,
     }
     // Samples are lines as the user will see them on screen.
     const FeatureRenderer::Settings settings = MakeSettings(document, 0, 2, 1);
-    const QRectF area = Widened(AreaOf(all), margin);
+    const QRectF area = Widened(ToQRectF(all), margin);
     return MakeImage(all.IsVoid() ? nullptr : &area, width, height, background, flag,
                      [&](QPainter& painter, const Fit& fit, const QSizeF& size) {
                          TqGeBndBox2d viewBox;

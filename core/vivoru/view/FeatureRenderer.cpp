@@ -45,6 +45,20 @@ QTransform ToQTransform(const TqGeGTrsf2d& transform) {
                       transform.Value(2, 2), transform.Value(1, 3), transform.Value(2, 3));
 }
 
+QRectF ToQRectF(const TqGeBndBox2d& box) {
+    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+    if (!box.Get(xmin, ymin, xmax, ymax)) {
+        return QRectF();
+    }
+    return QRectF(xmin, ymin, xmax - xmin, ymax - ymin);
+}
+
+TqGeBndBox2d ToBndBox(const QRectF& rect) {
+    TqGeBndBox2d box;
+    box.Set(rect.left(), rect.top(), rect.right(), rect.bottom());
+    return box;
+}
+
 // ---- style tables
 
 FeatureRenderer::StyleTables::StyleTables(const Draw2dDocument& document)

@@ -7,6 +7,7 @@
 
 #include <QLineF>
 #include <QPen>
+#include <QRectF>
 #include <QTransform>
 
 #include <cstdint>
@@ -25,8 +26,12 @@ class QPainterPath;
 class Region2dFeature;
 class TqGeGTrsf2d;
 
-// The world-to-device map of a layout (local -> world, then world -> device).
+// A TqGe affine map as Qt's (a layout's local -> world map, for painting).
 VIVORU_API QTransform ToQTransform(const TqGeGTrsf2d& transform);
+// A box as a rectangle (y up: left/top hold the minimum corner); null for a
+// void box.
+VIVORU_API QRectF ToQRectF(const TqGeBndBox2d& box);
+VIVORU_API TqGeBndBox2d ToBndBox(const QRectF& rect);
 
 // Draws features on a painter. The world-to-device map and its scale (device
 // pixels per world millimetre) come from the view; features of a part drawing

@@ -39,20 +39,6 @@ constexpr long long kMaxGridDots = 400000;
 constexpr double kMarkerReachMm = 5.0;
 constexpr double kScreenPixelsPerMm = 96.0 / 25.4;
 
-QRectF ToRect(const TqGeBndBox2d& box) {
-    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
-    if (!box.Get(xmin, ymin, xmax, ymax)) {
-        return QRectF();
-    }
-    return QRectF(xmin, ymin, xmax - xmin, ymax - ymin);
-}
-
-TqGeBndBox2d ToBox(const QRectF& rect) {
-    TqGeBndBox2d box;
-    box.Set(rect.left(), rect.top(), rect.right(), rect.bottom());
-    return box;
-}
-
 }  // namespace
 
 struct RenderJob::Item {
@@ -305,7 +291,7 @@ std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer
                 map = ToQTransform(active->GetLocalToWorldTransform());
             }
         }
-        QRectF range = ToRect(printed->GetPrintRange());
+        QRectF range = ToQRectF(printed->GetPrintRange());
         if (range.isNull() && printed->IsPaperFeature()) {
             range = d.paper;
         }
@@ -362,7 +348,7 @@ void RenderJob::PaintGrid(QPainter& painter, const QRect& deviceRect) const {
         return;
     }
     const GridFeature& grid = d.grid;
-    const TqGeBndBox2d localBox = ToBox(deviceToLocal.mapRect(QRectF(deviceRect)));
+    const TqGeBndBox2d localBox = ToBndBox(deviceToLocal.mapRect(QRectF(deviceRect)));
     long long iMin = 0, iMax = 0, jMin = 0, jMax = 0;
     if (!grid.GetGridIndexRange(localBox, iMin, iMax, jMin, jMax)) {
         return;
@@ -469,10 +455,10 @@ bool RenderJob::CollectItems(const QRect& deviceRect, std::vector<Item>& items,
         std::vector<RecordId> ids;
         for (int s = 0; s < static_cast<int>(d.sources.size()); ++s) {
             const Data::Source& source = d.sources[static_cast<std::size_t>(s)];
-            TqGeBndBox2d local = ToBox(source.worldToLocal.mapRect(worldRect));
+            TqGeBndBox2d local = ToBndBox(source.worldToLocal.mapRect(worldRect));
             local.Enlarge(d.widthReachMm * source.localPerWorld);
-            const QRectF localRect = ToRect(local);
-            const QRectF extent = ToRect(source.extent);
+            const QRectF localRect = ToQRectF(local);
+            const QRectF extent = ToQRectF(source.extent);
             const bool scan = !extent.isEmpty() &&
                               localRect.intersected(extent).width() * localRect.intersected(extent).height() >
                                   extent.width() * extent.height() / 4.0;
@@ -543,7 +529,7 @@ bool RenderJob::Render(QPainter& painter, const QRect& deviceRect,
     const QRectF viewWorld = worldToTile.inverted().mapRect(tileRect.adjusted(-4, -4, 4, 4));
     bool ok = true;
     {
-        FeatureRenderer renderer(d.tables, painter, worldToTile, d.pixelsPerMm, ToBox(viewWorld),
+        FeatureRenderer renderer(d.tables, painter, worldToTile, d.pixelsPerMm, ToBndBox(viewWorld),
                                  d.settings);
         int source = -1;
         int drawn = 0;

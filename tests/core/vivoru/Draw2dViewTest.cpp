@@ -10,9 +10,9 @@
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/settings/GridSetting.h"
 #include "core/vivoru/view/Draw2dView.h"
-#include "core/vivoru/view/Draw2dViewHost.h"
 #include "core/vivoru/view/OverlayList.h"
 #include "tests/core/vivoru/ReferenceImage.h"
+#include "tests/core/vivoru/TestViewHost.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -29,14 +29,7 @@ constexpr ColorRef kRed = 0x0000FF;
 constexpr ColorRef kBlue = 0xFF0000;
 constexpr ColorRef kGreen = 0x00A000;
 
-class TestHost : public Draw2dViewHost {
-public:
-    QSize GetClientSize() const override { return size; }
-    void RequestRepaint(const QRect& rect) override { repaints.push_back(rect); }
-
-    QSize size{320, 230};
-    std::vector<QRect> repaints;
-};
+using TestHost = TestViewHost;
 
 template <typename T>
 std::unique_ptr<T> Colored(std::unique_ptr<T> feature, ColorRef color) {
@@ -71,6 +64,7 @@ struct Sheet {
     }
 
     Sheet() {
+        host.size = QSize(320, 230);
         paper = document.GetDrawingFeatureByIndex(0)->GetDrawingID();
         part = document.AddPartDrawingFeature(QStringLiteral("Part"));
         GridSetting grid;

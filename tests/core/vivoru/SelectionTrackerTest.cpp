@@ -13,9 +13,9 @@
 #include "core/vivoru/selection/SelectionTracker.h"
 #include "core/vivoru/settings/GridSetting.h"
 #include "core/vivoru/view/Draw2dView.h"
-#include "core/vivoru/view/Draw2dViewHost.h"
 #include "core/vivoru/view/OverlayList.h"
 #include "core/vivoru/view/RenderStyle.h"
+#include "tests/core/vivoru/TestViewHost.h"
 
 #include <QImage>
 #include <QPainter>
@@ -28,15 +28,7 @@
 
 namespace {
 
-class TestHost : public Draw2dViewHost {
-public:
-    QSize GetClientSize() const override { return {400, 300}; }
-    void RequestRepaint(const QRect& rect) override { repaints.push_back(rect); }
-    void SetCursorShape(int shape) override { cursor = shape; }
-
-    std::vector<QRect> repaints;
-    int cursor = -1;
-};
+using TestHost = TestViewHost;
 
 constexpr int kTolerance = 4;
 
