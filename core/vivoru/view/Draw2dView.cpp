@@ -312,7 +312,8 @@ void Draw2dView::SetPaperColor(ColorRef color) {
 }
 
 void Draw2dView::SetPaperBackColor(ColorRef color1, ColorRef color2) {
-    if (Assign(m_paperBackColor1, color1) | Assign(m_paperBackColor2, color2)) {
+    const bool first = Assign(m_paperBackColor1, color1);
+    if (Assign(m_paperBackColor2, color2) || first) {
         UpdateSelection(1);
     }
 }
@@ -366,8 +367,8 @@ void Draw2dView::SetGridVisible(int visible) {
 }
 
 void Draw2dView::SetDisplayModeOverride(int lineWidthMode, int linePitchMode) {
-    if (Assign(m_lineWidthModeOverride, lineWidthMode) |
-        Assign(m_linePitchModeOverride, linePitchMode)) {
+    const bool width = Assign(m_lineWidthModeOverride, lineWidthMode);
+    if (Assign(m_linePitchModeOverride, linePitchMode) || width) {
         UpdateSelection(1);
     }
 }
