@@ -10,6 +10,7 @@
 #include "core/vivoru/selection/FeatureSelector.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/Draw2dViewHost.h"
+#include "bench/core/ShortLinesDrawing.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -24,30 +25,6 @@
 #include <random>
 
 namespace {
-
-// Lines of about 1 mm scattered over a square whose side grows with the
-// count, so the density stays that of a busy drawing.
-std::unique_ptr<Draw2dDocument> MakeDrawing(int lines, double& side) {
-    auto document = std::make_unique<Draw2dDocument>();
-    const RecordId layer = document->AddLayer(QStringLiteral("Lines"));
-    document->SetCurrentLayerID(layer);
-    side = std::sqrt(static_cast<double>(lines)) * 2.0;
-    std::mt19937 random(5);
-    std::uniform_real_distribution<double> coordinate(0.0, side);
-    std::uniform_real_distribution<double> offset(-0.7, 0.7);
-    Line2dFeature line;
-    line.SetLayerID(layer);
-    document->BeginUndoOperation();
-    for (int i = 0; i < lines; ++i) {
-        const double x = coordinate(random);
-        const double y = coordinate(random);
-        line.SetPoint(TqGePnt2d(x, y), TqGePnt2d(x + offset(random) + 0.8, y + offset(random)));
-        document->AddFeature(&line, nullptr, 0);
-    }
-    document->EndUndoOperation();
-    document->ClearUndoRedoHistory();
-    return document;
-}
 
 // Rendering posts its tiles to the UI thread's event loop.
 void EnsureApplication() {
@@ -79,7 +56,7 @@ Drawing& Cached(int lines) {
     if (!drawing) {
         EnsureApplication();
         drawing = std::make_unique<Drawing>();
-        drawing->document = MakeDrawing(lines, drawing->side);
+        drawing->document = bench::MakeShortLinesDrawing(lines, drawing->side);
         drawing->view.SetDrawDocument(drawing->document.get());
         drawing->view.SetDrawingFeature(drawing->document->GetActiveDrawingFeature());
         drawing->view.InitializeView(0);

@@ -1139,6 +1139,10 @@ void Draw2dView::EndDrawTemporaryFeature() {
     EndOverlay(kOverlayTemporary);
 }
 
+bool Draw2dView::IsOverlaySessionOpen() const {
+    return m_render->sessionPart >= 0;
+}
+
 void Draw2dView::RestoreView() {
     RenderState& state = *m_render;
     QRect changed;

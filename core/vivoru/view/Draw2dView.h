@@ -268,6 +268,8 @@ public:
     void EndDraw();
     bool BeginDrawTemporaryFeature(QPainter* painter);
     void EndDrawTemporaryFeature();
+    // Whether a session is open (Draw* calls are taken).
+    bool IsOverlaySessionOpen() const;
     // Empties the overlay and repaints where it was.
     void RestoreView();
     // What the overlay shows now (both sessions).
