@@ -30,6 +30,9 @@ QString BuiltIn(int id) {
     if (id == TqLanguage::kAngularSnapName) {
         return QStringLiteral("Angle");
     }
+    if (id == TqLanguage::kDegreeMark) {
+        return QString(QChar(0x00B0));
+    }
     return QString();
 }
 

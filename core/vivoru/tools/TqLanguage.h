@@ -6,10 +6,11 @@
 
 #include <functional>
 
-// The core's own texts (snap kind names shown beside the cursor). They live
-// in the program's language tables under the ids below; the program installs
-// the loader that reads them at start-up. Without a loader, or for an id the
-// loader does not know, the built-in English text is used.
+// The core's own texts (snap kind names shown beside the cursor, the degree
+// mark of degree-minute-second angles). They live in the program's language
+// tables under the ids below; the program installs the loader that reads them
+// at start-up. Without a loader, or for an id the loader does not know, the
+// built-in English text is used.
 class VIVORU_API TqLanguage {
 public:
     using StringLoader = std::function<QString(int)>;
@@ -19,6 +20,9 @@ public:
     static constexpr int kSnapNameBase = 48000;
     static constexpr int kSnapNameCount = 13;
     static constexpr int kAngularSnapName = 48020;
+    // The mark after the degrees of a degree-minute-second angle; typed
+    // angles take it as well as "°" and "d".
+    static constexpr int kDegreeMark = 48030;
 
     static void SetStringLoader(StringLoader loader);
     // Cached texts are dropped (the language changed, or at exit).

@@ -14,6 +14,7 @@
 #include "core/vivoru/settings/GridFeature.h"
 #include "core/vivoru/settings/GridSetting.h"
 #include "core/vivoru/tools/ConvertGeom2dToFeature.h"
+#include "core/vivoru/tools/NumericCharConverter.h"
 #include "core/vivoru/tools/TqLanguage.h"
 #include "core/vivoru/view/Draw2dViewHost.h"
 #include "core/vivoru/view/FeatureRenderer.h"
@@ -1353,13 +1354,17 @@ void Draw2dView::DrawVirtualSnapCurve(const TqArrayOfGeEntity2d& curves, ColorRe
 }
 
 void Draw2dView::DrawSnapText(const QPoint& point, int boxSize, int snapKind, int angularFlag,
-                              double angle, int, int anglePrecision) {
+                              double angle, int angleFormat, int anglePrecision) {
     QString text = TqLanguage::GetSnapKindName(snapKind);
     if (angularFlag != 0) {
-        const QString degrees =
-            QString::number(angle, 'f', std::clamp(anglePrecision, 0, 8)) + QChar(0x00B0);
-        text = text.isEmpty() ? TqLanguage::GetString(TqLanguage::kAngularSnapName) + QLatin1Char(' ') + degrees
-                              : text + QLatin1Char(' ') + degrees;
+        QString formatted;
+        if (!NumericCharConverter::AngleToString(angle, formatted, angleFormat, anglePrecision,
+                                                 QString(QChar(0x00B0)), false)) {
+            formatted = QString::number(angle, 'f', 2) + QChar(0x00B0);
+        }
+        text = text.isEmpty()
+                   ? TqLanguage::GetString(TqLanguage::kAngularSnapName) + QLatin1Char(' ') + formatted
+                   : text + QLatin1Char(' ') + formatted;
     }
     RenderState& state = *m_render;
     if (text.isEmpty() || state.sessionPart < 0) {
