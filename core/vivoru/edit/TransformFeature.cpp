@@ -2,6 +2,7 @@
 
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeDir2d.h"
+#include "core/vivoru/edit/FeaturePool.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 
@@ -81,7 +82,7 @@ bool TransformFeature::TransformPointMarkerFeature(PointMarker2dFeature& marker)
 }
 
 std::unique_ptr<Feature2dBase> TransformFeature::Transformed(const Feature2dBase& feature) const {
-    std::unique_ptr<Feature2dBase> copy = feature.Clone();
+    std::unique_ptr<Feature2dBase> copy = FeaturePool::CreateWorkingCopy(feature, m_transform);
     if (!copy || !Transform(*copy)) {
         return nullptr;
     }

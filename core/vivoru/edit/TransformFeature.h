@@ -17,9 +17,10 @@ class PointMarker2dFeature;
 // sign. A mirror is held in the same terms: scale (1, -1) and twice the
 // mirror line's angle about a point of the line.
 //
-// A kind that cannot take the map (a circle or an arc under uneven scale)
-// is refused here; turning it into an ellipse first is the feature pool's
-// work.
+// Transform works in place, so it refuses a kind that cannot take the map (a
+// circle or an arc under uneven scale): such a feature is first turned into
+// an ellipse by the feature pool. Transformed makes a new feature and so
+// makes it of the right class itself.
 class VIVORU_API TransformFeature {
 public:
     // Scale factors closer to 0 than this are refused.
@@ -67,7 +68,9 @@ public:
     // kind cannot take the map.
     bool Transform(Feature2dBase& feature) const;
     bool TransformPointMarkerFeature(PointMarker2dFeature& marker) const;
-    // A transformed copy, or null when the kind cannot take the map.
+    // A transformed copy: a circle or an arc under uneven scale comes back as
+    // an ellipse or an elliptic arc. Null when the map cannot be applied (it
+    // collapses a line, sends a radius out of range).
     std::unique_ptr<Feature2dBase> Transformed(const Feature2dBase& feature) const;
     // The same with a transformation made for the call; null also when the
     // transformation is refused.

@@ -5,7 +5,8 @@
 #include "core/vivoru/features/Feature2dBase.h"
 
 // What the circular and elliptic kinds share: a centre, the radius limits
-// and the handling of similarity maps, the only maps these kinds can take.
+// and the handling of similarity maps, the only maps the circular kinds can
+// take (the elliptic kinds take any regular affine map).
 class VIVORU_API Conic2dFeature : public Feature2dBase {
 public:
     // Radii must lie strictly between 0 and this.

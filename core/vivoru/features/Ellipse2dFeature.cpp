@@ -44,8 +44,9 @@ void Ellipse2dFeature::GetFeaturePoints(TqArrayOfGePnt2d& points) const {
 }
 
 bool Ellipse2dFeature::Transform(const TqGeGTrsf2d& transform, double) {
+    double angleShift = 0.0;
     bool mirrored = false;
-    return TransformEllipse(transform, mirrored);
+    return TransformEllipse(transform, angleShift, mirrored);
 }
 
 void Ellipse2dFeature::Write(DocumentWriter& writer) const {

@@ -20,7 +20,8 @@ public:
     bool GetBox(TqGeBndBox2d& box) const override;
     // The centre.
     void GetFeaturePoints(TqArrayOfGePnt2d& points) const override;
-    // Similarity maps only; any other map answers false, unchanged.
+    // Any regular affine map; a singular one, or radii mapped out of range,
+    // answers false, unchanged.
     bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) override;
     void Write(DocumentWriter& writer) const override;
     void Read(DocumentReader& reader) override;

@@ -57,14 +57,18 @@ void EllipseArc2dFeature::GetFeaturePoints(TqArrayOfGePnt2d& points) const {
 }
 
 bool EllipseArc2dFeature::Transform(const TqGeGTrsf2d& transform, double) {
+    double angleShift = 0.0;
     bool mirrored = false;
-    if (!TransformEllipse(transform, mirrored)) {
+    if (!TransformEllipse(transform, angleShift, mirrored)) {
         return false;
     }
-    // The minor axis ends up on the clockwise side of the major one, so the
-    // eccentric angles change sign and the arc runs the other way.
+    // Under a mirror the minor axis ends up on the clockwise side of the
+    // major one, so the eccentric angles change sign and the arc runs the
+    // other way.
     if (mirrored) {
-        MirrorSweep(0.0);
+        MirrorSweep(-angleShift);
+    } else {
+        TurnSweep(angleShift);
     }
     return true;
 }

@@ -32,7 +32,9 @@ public:
     bool GetBox(TqGeBndBox2d& box) const override;
     // The centre, the start point and the end point.
     void GetFeaturePoints(TqArrayOfGePnt2d& points) const override;
-    // Similarity maps only; a mirror reverses the direction.
+    // Any regular affine map, the ends following their points; a mirror
+    // reverses the direction. A singular map, or radii mapped out of range,
+    // answers false, unchanged.
     bool Transform(const TqGeGTrsf2d& transform, double sizeScale = 1.0) override;
     void Write(DocumentWriter& writer) const override;
     void Read(DocumentReader& reader) override;

@@ -62,22 +62,58 @@ bool EllipseBase2dFeature::IsEllipseEqual(const EllipseBase2dFeature& other,
            FeatureMath::AngleGap(m_angle, other.m_angle) <= tolerance;
 }
 
-bool EllipseBase2dFeature::TransformEllipse(const TqGeGTrsf2d& transform, bool& mirrored) {
+bool EllipseBase2dFeature::TransformEllipse(const TqGeGTrsf2d& transform, double& angleShift,
+                                            bool& mirrored) {
     SimilarityParts parts;
-    if (!SplitSimilarity(transform, parts)) {
+    if (SplitSimilarity(transform, parts)) {
+        const double major = m_majorRadius * parts.scale;
+        const double minor = m_minorRadius * parts.scale;
+        if (!IsValidRadius(major) || !IsValidRadius(minor)) {
+            return false;
+        }
+        SetCenterPoint(parts.centre);
+        m_majorRadius = major;
+        m_minorRadius = minor;
+        m_angle = TqGe::CorrectAngle(parts.mirrored ? parts.rotation - m_angle
+                                                    : parts.rotation + m_angle);
+        angleShift = 0.0;
+        mirrored = parts.mirrored;
+        return true;
+    }
+
+    // Any other map: its linear part times the semi-axes, A = [a u, b v],
+    // splits in closed form as R(psi) diag(s1, s2) R(theta) (the 2 x 2
+    // singular value decomposition). The new axes are s1 and |s2| turned by
+    // psi; the point at t lands at t + theta, or at -(t + theta) when s2 < 0,
+    // which is when the map mirrors.
+    const double determinant = transform.Determinant();
+    if (!(determinant != 0.0) || !std::isfinite(determinant)) {
         return false;
     }
-    const double major = m_majorRadius * parts.scale;
-    const double minor = m_minorRadius * parts.scale;
-    if (!IsValidRadius(major) || !IsValidRadius(minor)) {
+    const double phi = m_angle * TqGe::kDegToRad;
+    const TqGeXY u =
+        transform.TransformVector(TqGeXY(std::cos(phi), std::sin(phi)) * m_majorRadius);
+    const TqGeXY v =
+        transform.TransformVector(TqGeXY(-std::sin(phi), std::cos(phi)) * m_minorRadius);
+    const double e = (u.X() + v.Y()) / 2.0;
+    const double f = (u.X() - v.Y()) / 2.0;
+    const double g = (u.Y() + v.X()) / 2.0;
+    const double h = (u.Y() - v.X()) / 2.0;
+    const double major = std::hypot(e, h) + std::hypot(f, g);
+    // s1 |s2| = |det A|: this avoids the cancellation of |q - r| for thin results.
+    const double minor = std::fabs(determinant) * m_majorRadius * m_minorRadius / major;
+    const TqGePnt2d centre = transform.Transform(GetCenterPoint());
+    if (!IsValidRadius(major) || !IsValidRadius(minor) || !centre.IsFinite()) {
         return false;
     }
-    SetCenterPoint(parts.centre);
+    const double a1 = std::atan2(g, f);
+    const double a2 = std::atan2(h, e);
+    SetCenterPoint(centre);
     m_majorRadius = major;
-    m_minorRadius = minor;
-    m_angle =
-        TqGe::CorrectAngle(parts.mirrored ? parts.rotation - m_angle : parts.rotation + m_angle);
-    mirrored = parts.mirrored;
+    m_minorRadius = std::min(minor, major);
+    m_angle = TqGe::CorrectAngle((a2 + a1) / 2.0 * TqGe::kRadToDeg);
+    angleShift = (a2 - a1) / 2.0 * TqGe::kRadToDeg;
+    mirrored = determinant < 0.0;
     return true;
 }
 

@@ -42,10 +42,11 @@ protected:
     // Centre, radii and rotation in the document stream.
     void WriteEllipse(DocumentWriter& writer) const;
     void ReadEllipse(DocumentReader& reader);
-    // Maps the centre, radii and rotation by a similarity map and tells
-    // whether it mirrored; false (unchanged) for any other map or radii
-    // scaled out of range.
-    bool TransformEllipse(const TqGeGTrsf2d& transform, bool& mirrored);
+    // Maps the centre, radii and rotation by any regular affine map (an
+    // ellipse stays an ellipse). The point at eccentric angle t lands at
+    // t + angleShift, or at -(t + angleShift) when the map mirrors. False
+    // (unchanged) for a singular map or radii mapped out of range.
+    bool TransformEllipse(const TqGeGTrsf2d& transform, double& angleShift, bool& mirrored);
 
 private:
     double m_majorRadius = 1.0;

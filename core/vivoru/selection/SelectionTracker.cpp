@@ -3,9 +3,9 @@
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeVec2d.h"
+#include "core/vivoru/edit/FeaturePool.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
-#include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
@@ -66,93 +66,12 @@ bool IsUnbounded(const TqGeBndBox2d& box) {
     return box.GetWidth() > kUnboundedExtent || box.GetHeight() > kUnboundedExtent;
 }
 
-// An ellipse under any regular affine map is an ellipse. The map's linear
-// part times the axes, B = [a u, b v], splits as R(psi) diag(s1, s2)
-// R(theta) (the closed form of a 2 x 2 singular value decomposition): the
-// new axes are s1 and |s2| turned by psi, and the point at eccentric angle
-// t lands at t + theta, or at -(t + theta) when the map mirrors (s2 < 0).
-struct MappedEllipse {
-    TqGePnt2d centre;
-    double major = 0.0;
-    double minor = 0.0;
-    double angle = 0.0;
-    double shift = 0.0;
-    bool mirrored = false;
-
-    double MapAngle(double degrees) const {
-        return mirrored ? -(degrees + shift) : degrees + shift;
-    }
-};
-
-MappedEllipse MapEllipse(const EllipseBase2dFeature& ellipse, const TqGeGTrsf2d& map) {
-    const double phi = ellipse.GetAngle() * TqGe::kDegToRad;
-    const TqGeXY u =
-        map.TransformVector(TqGeXY(std::cos(phi), std::sin(phi)) * ellipse.GetMajorRadius());
-    const TqGeXY v =
-        map.TransformVector(TqGeXY(-std::sin(phi), std::cos(phi)) * ellipse.GetMinorRadius());
-    const double e = (u.X() + v.Y()) / 2.0;
-    const double f = (u.X() - v.Y()) / 2.0;
-    const double g = (u.Y() + v.X()) / 2.0;
-    const double h = (u.Y() - v.X()) / 2.0;
-    const double q = std::hypot(e, h);
-    const double r = std::hypot(f, g);
-    const double a1 = std::atan2(g, f);
-    const double a2 = std::atan2(h, e);
-    MappedEllipse mapped;
-    mapped.centre = map.Transform(ellipse.GetCenterPoint());
-    mapped.major = q + r;
-    mapped.minor = std::fabs(q - r);
-    mapped.angle = (a2 + a1) / 2.0 / TqGe::kDegToRad;
-    mapped.shift = (a2 - a1) / 2.0 / TqGe::kDegToRad;
-    mapped.mirrored = q - r < 0.0;
-    return mapped;
-}
-
-// Circles, arcs and ellipses under a map that is no similarity, which their
-// own Transform refuses: circles become ellipses, arcs elliptic arcs.
-std::unique_ptr<Feature2dBase> MapConicUnevenly(const Feature2dBase& feature,
-                                                const TqGeGTrsf2d& map) {
-    std::unique_ptr<EllipseBase2dFeature> ellipse;
-    switch (feature.GetFeatureType()) {
-        case kFeatureCircle:
-        case kFeatureEllipse:
-            ellipse = std::make_unique<Ellipse2dFeature>();
-            break;
-        case kFeatureArc:
-        case kFeatureEllipseArc:
-            ellipse = std::make_unique<EllipseArc2dFeature>();
-            break;
-        default:
-            return nullptr;
-    }
-    ellipse->Copy(&feature, kCopyAll);
-    const MappedEllipse mapped = MapEllipse(*ellipse, map);
-    if (ellipse->SetCenterPoint(mapped.centre) == 0 ||
-        ellipse->SetRadius(mapped.major, mapped.minor) == 0 ||
-        ellipse->SetAngle(mapped.angle) == 0) {
-        return nullptr;
-    }
-    if (auto* arc = dynamic_cast<EllipseArc2dFeature*>(ellipse.get())) {
-        const int direction = arc->GetDirection();
-        if (arc->SetStartEndAngle(mapped.MapAngle(arc->GetStartAngle()),
-                                  mapped.MapAngle(arc->GetEndAngle())) == 0) {
-            return nullptr;
-        }
-        if (mapped.mirrored) {
-            arc->SetDirection(direction == kArcCounterClockwise ? kArcClockwise
-                                                                : kArcCounterClockwise);
-        }
-    }
-    return ellipse;
-}
-
+// Circles and arcs under a map that is no similarity come back as ellipses
+// and elliptic arcs.
 std::unique_ptr<Feature2dBase> Mapped(const Feature2dBase& feature, const TqGeGTrsf2d& map,
                                       double sizeScale) {
-    std::unique_ptr<Feature2dBase> copy = feature.Clone();
-    if (copy->Transform(map, sizeScale)) {
-        return copy;
-    }
-    return MapConicUnevenly(feature, map);
+    std::unique_ptr<Feature2dBase> copy = FeaturePool::CreateWorkingCopy(feature, map);
+    return copy->Transform(map, sizeScale) ? std::move(copy) : nullptr;
 }
 
 TqGePnt2d ArcMiddle(const Arc2dFeature& arc) {

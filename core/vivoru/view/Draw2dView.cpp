@@ -1,6 +1,7 @@
 #include "core/vivoru/view/Draw2dView.h"
 
 #include "core/tqge/TqArrayOfGeEntity2d.h"
+#include "core/vivoru/edit/FeaturePool.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -418,12 +419,13 @@ namespace {
 
 std::unique_ptr<Feature2dBase> Mapped(const PartDrawingLayout* layout, const Feature2dBase& feature,
                                       int sizes, bool toWorld) {
-    std::unique_ptr<Feature2dBase> copy = feature.Clone();
     if (layout == nullptr || layout->IsTransformIdentity() != 0) {
-        return copy;
+        return feature.Clone();
     }
     const TqGeGTrsf2d& map =
         toWorld ? layout->GetLocalToWorldTransform() : layout->GetWorldToLocalTransform();
+    // A circle through a layout with a separate y scale is an ellipse there.
+    std::unique_ptr<Feature2dBase> copy = FeaturePool::CreateWorkingCopy(feature, map);
     double sizeScale = 1.0;
     if (sizes != 0) {
         double sx = 1.0;

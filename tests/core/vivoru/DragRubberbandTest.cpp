@@ -84,12 +84,18 @@ TEST(DragTest, DrawsTheFeaturesMovedScaledAndTurned) {
     EXPECT_TRUE(f.InkAt(TqGePnt2d(60, 30), qRgb(255, 0, 0)));
     EXPECT_FALSE(f.InkAt(TqGePnt2d(45, 50), qRgb(255, 0, 0)));
 
-    // A circle under an uneven scale cannot keep its kind: its box is drawn.
+    // A circle under an uneven scale is drawn as the ellipse it becomes.
     drag.ClearFeature();
     drag.SetScale(2, 1);
-    drag.AddFeature(f.paper, f.self, Circle2dFeature(TqGePnt2d(50, 50), 5));
+    Circle2dFeature circle(TqGePnt2d(50, 50), 5);
+    circle.SetColorNo(-1);
+    circle.SetColor(0xFF0000);
+    drag.AddFeature(f.paper, f.self, circle);
     ASSERT_EQ(drag.DrawDrag(&f.document, &f.view, TqGePnt2d(50, 50), 0), 1);
     EXPECT_EQ(f.view.GetOverlay(1).GetCount(), 1);
+    EXPECT_TRUE(f.InkAt(TqGePnt2d(60, 50), qRgb(0, 0, 255)));
+    EXPECT_TRUE(f.InkAt(TqGePnt2d(50, 55), qRgb(0, 0, 255)));
+    EXPECT_FALSE(f.InkAt(TqGePnt2d(60, 55), qRgb(0, 0, 255)));
 
     drag.ClearDragData();
     EXPECT_TRUE(drag.IsEmptyDragData());

@@ -1,4 +1,5 @@
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -482,4 +483,28 @@ TEST(Draw2dViewTest, PicturesUseDevicePixelsAndTheGraphicsModeSmoothing) {
     EXPECT_EQ(view.SetGraphicsMode(5), 0);
     view.SetLineSmoothMode(0);
     EXPECT_LE(shades(paint()), 3u);
+}
+
+// Through a layout with a y scale of its own a circle is an ellipse in world
+// coordinates, and back.
+TEST(Draw2dViewTest, CirclesThroughAnUnevenLayoutBecomeEllipses) {
+    PartDrawingLayout layout;
+    layout.SetScale(1, 1, 1, 1, 2);
+    layout.SetOrigin(TqGePnt2d(100, 50));
+    Draw2dView view;
+    const Circle2dFeature circle(TqGePnt2d(10, 10), 4);
+    const std::unique_ptr<Feature2dBase> world = view.ConvertFeatureLocalToWorld(nullptr, &layout, circle, 1);
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->GetFeatureType(), kFeatureEllipse);
+    TqGeBndBox2d box;
+    ASSERT_TRUE(world->GetBox(box));
+    EXPECT_NEAR(box.GetWidth(), 8.0, 1e-7);
+    EXPECT_NEAR(box.GetHeight(), 4.0, 1e-7);
+    EXPECT_NEAR(box.GetCenter().X(), 110.0, 1e-7);
+    EXPECT_NEAR(box.GetCenter().Y(), 55.0, 1e-7);
+    const std::unique_ptr<Feature2dBase> back = view.ConvertFeatureWorldToLocal(nullptr, &layout, *world, 1);
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->GetBox(box));
+    EXPECT_NEAR(box.GetWidth(), 8.0, 1e-7);
+    EXPECT_NEAR(box.GetHeight(), 8.0, 1e-7);
 }

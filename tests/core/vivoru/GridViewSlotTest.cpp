@@ -3,6 +3,7 @@
 #include "core/vivoru/edit/TransformFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/model/ViewControlSetting.h"
@@ -401,16 +402,28 @@ TEST(TransformFeatureTest, TransformedLineAndMirroredArc) {
     EXPECT_TRUE(arc.IsEqual(mirroredArc));
 }
 
-TEST(TransformFeatureTest, UnevenScaleOfACircleIsRefused) {
+TEST(TransformFeatureTest, UnevenScaleRefusesACircleInPlaceAndCopiesItAsAnEllipse) {
     Circle2dFeature circle(TqGePnt2d(1.0, 1.0), 2.0);
+    circle.SetColorNo(7);
     const TransformFeature stretch(TqGePnt2d(), 2.0, 1.0, 1.0, 0.0, TqGePnt2d());
-    EXPECT_EQ(stretch.Transformed(circle), nullptr);
     EXPECT_FALSE(stretch.Transform(circle));
     EXPECT_EQ(circle.GetRadius(), 2.0);
+
+    // A new feature can change class: the circle stretched along x.
+    const std::unique_ptr<Feature2dBase> stretched = stretch.Transformed(circle);
+    ASSERT_NE(stretched, nullptr);
+    ASSERT_EQ(stretched->GetFeatureType(), kFeatureEllipse);
+    const auto& ellipse = static_cast<const Ellipse2dFeature&>(*stretched);
+    ExpectPoint(ellipse.GetCenterPoint(), 2.0, 1.0);
+    EXPECT_NEAR(ellipse.GetMajorRadius(), 4.0, kTol);
+    EXPECT_NEAR(ellipse.GetMinorRadius(), 2.0, kTol);
+    EXPECT_NEAR(std::fmod(ellipse.GetAngle(), 180.0), 0.0, kTol);
+    EXPECT_EQ(ellipse.GetColorNo(), 7);
 
     const std::unique_ptr<Feature2dBase> even =
         TransformFeature::Transformed(circle, TqGePnt2d(), 3.0, 3.0, 1.0, 0.0, TqGePnt2d());
     ASSERT_NE(even, nullptr);
+    ASSERT_EQ(even->GetFeatureType(), kFeatureCircle);
     EXPECT_EQ(static_cast<const Circle2dFeature&>(*even).GetRadius(), 6.0);
     EXPECT_EQ(TransformFeature::Transformed(circle, TqGePnt2d(), 0.0, 0.0, 1.0, 0.0, TqGePnt2d()),
               nullptr);

@@ -614,13 +614,24 @@ TEST(ShapeFeatureTransform, UnevenScaleIsRefusedByCircularKinds) {
     const TqGeGTrsf2d singular(0, 0, 1, 0, 0, 1);
     TqGeGTrsf2d tooLarge;
     tooLarge.SetScale(TqGePnt2d(0, 0), 1e15);
-    for (const int kind : {kFeatureCircle, kFeatureArc, kFeatureEllipse, kFeatureEllipseArc}) {
+    const auto expectRefused = [](int kind, const TqGeGTrsf2d& map) {
+        const auto feature = MakeSample(kind);
+        const auto before = feature->Clone();
+        EXPECT_FALSE(feature->Transform(map)) << kind;
+        EXPECT_TRUE(feature->IsEqual(*before, 0.0)) << kind;
+    };
+    for (const int kind : {kFeatureCircle, kFeatureArc}) {
         for (const TqGeGTrsf2d& map : {uneven, shear, singular, tooLarge}) {
-            const auto feature = MakeSample(kind);
-            const auto before = feature->Clone();
-            EXPECT_FALSE(feature->Transform(map)) << kind;
-            EXPECT_TRUE(feature->IsEqual(*before, 0.0)) << kind;
+            expectRefused(kind, map);
         }
+    }
+    // An ellipse stays an ellipse under any regular map.
+    for (const int kind : {kFeatureEllipse, kFeatureEllipseArc}) {
+        for (const TqGeGTrsf2d& map : {singular, tooLarge}) {
+            expectRefused(kind, map);
+        }
+        EXPECT_TRUE(MakeSample(kind)->Transform(uneven)) << kind;
+        EXPECT_TRUE(MakeSample(kind)->Transform(shear)) << kind;
     }
     // The point-set kinds take any affine map.
     for (const int kind : {kFeatureLine, kFeaturePolyline, kFeatureBSplineCurve,
@@ -628,6 +639,65 @@ TEST(ShapeFeatureTransform, UnevenScaleIsRefusedByCircularKinds) {
         const auto feature = MakeSample(kind);
         EXPECT_TRUE(feature->Transform(uneven)) << kind;
         EXPECT_TRUE(feature->Transform(shear)) << kind;
+    }
+}
+
+TEST(ShapeFeatureTransform, EllipticKindsFollowAnyRegularMap) {
+    TqGeGTrsf2d uneven;
+    uneven.SetScale(TqGePnt2d(1, -2), 3, 0.5);
+    TqGeGTrsf2d turn;
+    turn.SetRotation(TqGePnt2d(0, 0), 1.1);
+    TqGeGTrsf2d turnedUneven = uneven;
+    turnedUneven.PreMultiply(turn);
+    TqGeGTrsf2d mirroredUneven;
+    mirroredUneven.SetScale(TqGePnt2d(0, 0), -2, 1);
+    const std::pair<const char*, TqGeGTrsf2d> maps[] = {
+        {"uneven", uneven},
+        {"turned uneven", turnedUneven},
+        {"mirrored uneven", mirroredUneven},
+        {"shear", TqGeGTrsf2d(1, 0.7, 2, 0.2, 1, -1)},
+        {"mirroring shear", TqGeGTrsf2d(0.3, 2, 0, 1, -0.5, 4)}};
+    for (const auto& [name, map] : maps) {
+        // Full ellipse: every point lands on the mapped ellipse, and the
+        // radii come out in their roles.
+        const auto ellipse = MakeSample(kFeatureEllipse);
+        const auto& source = static_cast<const Ellipse2dFeature&>(*ellipse);
+        Ellipse2dFeature mapped = source;
+        ASSERT_TRUE(mapped.Transform(map)) << name;
+        EXPECT_GE(mapped.GetMajorRadius(), mapped.GetMinorRadius()) << name;
+        ExpectPoint(mapped.GetCenterPoint(), map.Transform(source.GetCenterPoint()).X(),
+                    map.Transform(source.GetCenterPoint()).Y());
+        for (const double u : {0.0, 50.0, 130.0, 275.0}) {
+            const TqGePnt2d point = map.Transform(source.GetPoint(u));
+            // The point's own eccentric angle on the new ellipse.
+            const TqGeVec2d offset = point - mapped.GetCenterPoint();
+            const double rotation = mapped.GetAngle() * TqGe::kDegToRad;
+            const double x = offset.X() * std::cos(rotation) + offset.Y() * std::sin(rotation);
+            const double y = -offset.X() * std::sin(rotation) + offset.Y() * std::cos(rotation);
+            EXPECT_NEAR(std::hypot(x / mapped.GetMajorRadius(), y / mapped.GetMinorRadius()), 1.0,
+                        1e-12)
+                << name << " " << u;
+        }
+
+        // Elliptic arc: the ends and the middle follow their points, and the
+        // direction turns exactly when the map mirrors.
+        for (const int direction : {kArcCounterClockwise, kArcClockwise}) {
+            const EllipseArc2dFeature arc =
+                MakeEllipseArc(TqGePnt2d(-1, 2), 5, 2, 35, 300, 100, direction);
+            EllipseArc2dFeature mappedArc = arc;
+            ASSERT_TRUE(mappedArc.Transform(map)) << name;
+            const TqGePnt2d start = map.Transform(arc.GetStartPoint());
+            const TqGePnt2d end = map.Transform(arc.GetEndPoint());
+            const TqGePnt2d mid = map.Transform(
+                arc.GetPoint(MidAngle(arc.GetStartAngle(), arc.GetEndAngle(), direction)));
+            ExpectPoint(mappedArc.GetStartPoint(), start.X(), start.Y());
+            ExpectPoint(mappedArc.GetEndPoint(), end.X(), end.Y());
+            ExpectPoint(
+                mappedArc.GetPoint(MidAngle(mappedArc.GetStartAngle(), mappedArc.GetEndAngle(),
+                                            mappedArc.GetDirection())),
+                mid.X(), mid.Y());
+            EXPECT_EQ(mappedArc.GetDirection() != direction, map.IsNegative()) << name;
+        }
     }
 }
 

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/ViVoruExport.h"
+
+#include <memory>
+#include <variant>
+
+class Arc2dFeature;
+class Circle2dFeature;
+class Feature2dBase;
+class Line2dFeature;
+class PointMarker2dFeature;
+class PointMarkerSetting;
+class Polyline2dFeature;
+class TqGeEntity2d;
+class TqGeVec2d;
+
+// Builds new features from what the shape commands gather: points, lengths,
+// angles (degrees, counter-clockwise from the +x axis) and picked features.
+// Every function returns a new feature the caller owns, with the default base
+// values (the commands give it their current attributes), or null for input
+// it cannot build from: points that are not finite, coincident points (1e-7),
+// lengths or radii that are not above 0 (radii also below 1e15), collinear
+// points, counts out of range, a feature that gives no crossing.
+//
+// The definitions are split by family: FeatureCreatorLines.cpp,
+// FeatureCreatorCircles.cpp, FeatureCreatorPolylines.cpp and
+// FeatureCreatorMarkers.cpp.
+class VIVORU_API FeatureCreator {
+public:
+    FeatureCreator() = delete;
+
+    // ---- lines
+
+    // From start to end.
+    static std::unique_ptr<Line2dFeature> CreateLineFeature(const TqGePnt2d& start,
+                                                            const TqGePnt2d& end);
+    // From start toward end, length long (end may lie nearer or farther).
+    static std::unique_ptr<Line2dFeature> CreateLineFeature(const TqGePnt2d& start, double length,
+                                                            const TqGePnt2d& end);
+    // From start, length long along the angle, or against it when end lies
+    // behind start (seen along the angle); end only chooses the side.
+    static std::unique_ptr<Line2dFeature> CreateLineFeature(const TqGePnt2d& start, double length,
+                                                            double degrees, const TqGePnt2d& end);
+    // From start along the line at the angle up to the foot of end on it,
+    // which may lie on either side of start.
+    static std::unique_ptr<Line2dFeature> CreateAngledLineFeature(double degrees,
+                                                                  const TqGePnt2d& start,
+                                                                  const TqGePnt2d& end);
+    // From start, length long along the angle.
+    static std::unique_ptr<Line2dFeature> CreateAngledLineFeature(double degrees,
+                                                                  const TqGePnt2d& start,
+                                                                  double length);
+    // From start along the line at the angle (either way) up to where it
+    // crosses the feature's curve; of several crossings, the one nearest to
+    // pick. Kinds without a curve (markers, texts, compounds) give null.
+    static std::unique_ptr<Line2dFeature> CreateAngledLineFeature(double degrees,
+                                                                  const TqGePnt2d& start,
+                                                                  const Feature2dBase* feature,
+                                                                  const TqGePnt2d& pick);
+
+    // Axis-parallel lines from start: to the foot of end on the axis line
+    // through start; length long toward the side of sidePoint (the positive
+    // side when sidePoint is level with start); up to the crossing of the
+    // axis line (either way) with the feature nearest to pick.
+    static std::unique_ptr<Line2dFeature> CreateHorizontalLineFeature(const TqGePnt2d& start,
+                                                                      const TqGePnt2d& end);
+    static std::unique_ptr<Line2dFeature> CreateHorizontalLineFeature(const TqGePnt2d& start,
+                                                                      double length,
+                                                                      const TqGePnt2d& sidePoint);
+    static std::unique_ptr<Line2dFeature> CreateHorizontalLineFeature(const TqGePnt2d& start,
+                                                                      const Feature2dBase* feature,
+                                                                      const TqGePnt2d& pick);
+    static std::unique_ptr<Line2dFeature> CreateVerticalLineFeature(const TqGePnt2d& start,
+                                                                    const TqGePnt2d& end);
+    static std::unique_ptr<Line2dFeature> CreateVerticalLineFeature(const TqGePnt2d& start,
+                                                                    double length,
+                                                                    const TqGePnt2d& sidePoint);
+    static std::unique_ptr<Line2dFeature> CreateVerticalLineFeature(const TqGePnt2d& start,
+                                                                    const Feature2dBase* feature,
+                                                                    const TqGePnt2d& pick);
+    // Horizontal or vertical, whichever the input leans to: the axis along
+    // which end (or sidePoint) lies farther from start, horizontal on a tie;
+    // for a feature, the crossing of either axis line nearest to pick.
+    static std::unique_ptr<Line2dFeature> CreateHorizontalVerticalLineFeature(
+        const TqGePnt2d& start, const TqGePnt2d& end);
+    static std::unique_ptr<Line2dFeature> CreateHorizontalVerticalLineFeature(
+        const TqGePnt2d& start, double length, const TqGePnt2d& sidePoint);
+    static std::unique_ptr<Line2dFeature> CreateHorizontalVerticalLineFeature(
+        const TqGePnt2d& start, const Feature2dBase* feature, const TqGePnt2d& pick);
+
+    // The segment of a polyline nearest to point (segments shorter than 1e-7
+    // skipped); null for anything but a polyline.
+    static std::unique_ptr<Line2dFeature> CreateLineFeatureFromPolylineSegment(
+        const Feature2dBase* polyline, const TqGePnt2d& point);
+
+    // ---- circles and arcs
+
+    // Kinds of an arc end in CreateArcFeature, and the value each carries.
+    static constexpr int kArcEndAngle = 0;    // double: degrees on the circle
+    static constexpr int kArcEndPoint = 1;    // TqGePnt2d: the end lies toward it
+    static constexpr int kArcEndFeature = 2;  // const Feature2dBase*: where it crosses
+    using ArcEndValue = std::variant<double, TqGePnt2d, const Feature2dBase*>;
+
+    static std::unique_ptr<Circle2dFeature> CreateCircleFeature(const TqGePnt2d& centre,
+                                                                const TqGePnt2d& point);
+    static std::unique_ptr<Circle2dFeature> CreateCircleFeature(const TqGePnt2d& centre,
+                                                                double radius);
+    // Through three points.
+    static std::unique_ptr<Circle2dFeature> CreateCircleFeature(const TqGePnt2d& first,
+                                                                const TqGePnt2d& second,
+                                                                const TqGePnt2d& third);
+    // From first through second to third.
+    static std::unique_ptr<Arc2dFeature> CreateArcFeature(const TqGePnt2d& first,
+                                                          const TqGePnt2d& second,
+                                                          const TqGePnt2d& third);
+    // On the circle, from the start to the end in the direction
+    // (kArcCounterClockwise or kArcClockwise). Each end is an angle, the
+    // direction from the centre toward a point, or the crossing of a
+    // feature's curve with the circle nearest to its pick point (the pick
+    // point is not used by the other kinds). Null also when a value does not
+    // match its kind, or the ends coincide.
+    static std::unique_ptr<Arc2dFeature> CreateArcFeature(const Circle2dFeature* circle,
+                                                          int startKind,
+                                                          const ArcEndValue& startValue,
+                                                          const TqGePnt2d& startPick, int endKind,
+                                                          const ArcEndValue& endValue,
+                                                          const TqGePnt2d& endPick, int direction);
+
+    // ---- polylines: rectangles and regular polygons, closed (the first
+    // vertex repeated at the end)
+
+    // The axis-parallel rectangle with opposite corners, from corner1 by
+    // (corner2.x, corner1.y), corner2 and (corner1.x, corner2.y); null when
+    // the corners share an x or a y.
+    static std::unique_ptr<Polyline2dFeature> CreatePolylineFeature(const TqGePnt2d& corner1,
+                                                                    const TqGePnt2d& corner2);
+    // A width x height rectangle turned by the angle, placed so that the
+    // point alignment names lies on point: 0 to 8 name the lower-left,
+    // lower-middle, lower-right, middle-left, centre, middle-right,
+    // upper-left, upper-middle and upper-right points of the rectangle in its
+    // own (turned) frame, as text alignments do. Starts at its lower-left
+    // corner and runs counter-clockwise.
+    static std::unique_ptr<Polyline2dFeature> CreateRectanglePolylineFeature(
+        double width, double height, double degrees, int alignment, const TqGePnt2d& point);
+
+    // Regular polygons run counter-clockwise; side counts 3 to 1024.
+    static constexpr int kMinPolygonSides = 3;
+    static constexpr int kMaxPolygonSides = 1024;
+    // Vertices on the circle, the first at the angle.
+    static std::unique_ptr<Polyline2dFeature> CreateInscribedPolygonPolylineFeature(
+        int sides, const TqGePnt2d& centre, double radius, double degrees);
+    // Sides touching the circle, the first touching point (the middle of the
+    // first side) at the angle.
+    static std::unique_ptr<Polyline2dFeature> CreateCircumscribedPolygonPolylineFeature(
+        int sides, const TqGePnt2d& centre, double radius, double degrees);
+    // Sides sideLength long about the centre, the first vertex at the angle.
+    static std::unique_ptr<Polyline2dFeature> CreateOneSidePolygonPolylineFeature(
+        int sides, const TqGePnt2d& centre, double sideLength, double degrees);
+    // With the side from first to second, the polygon on its left.
+    static std::unique_ptr<Polyline2dFeature> CreateVertexPolygonPolylineFeature(
+        int sides, const TqGePnt2d& first, const TqGePnt2d& second);
+
+    // ---- point markers
+
+    // A marker at point: a copy of base (null for a new marker) moved there,
+    // then given the defined values of setting (type, colour number, size,
+    // rotation) when one is passed.
+    static std::unique_ptr<PointMarker2dFeature> CreatePointMarkerFeature(
+        const PointMarker2dFeature* base, const TqGePnt2d& point,
+        const PointMarkerSetting* setting);
+    // A new marker distance (>= 0) away from base: along the angle, or toward
+    // directionPoint.
+    static std::unique_ptr<PointMarker2dFeature> CreateRelativePointMarkerFeature(
+        const TqGePnt2d& base, double distance, double degrees);
+    static std::unique_ptr<PointMarker2dFeature> CreateRelativePointMarkerFeature(
+        const TqGePnt2d& base, double distance, const TqGePnt2d& directionPoint);
+
+private:
+    // From start along the line in the direction (a unit vector), either way,
+    // up to the crossing with the feature nearest to pick.
+    static std::unique_ptr<Line2dFeature> CreateLineToFeature(const TqGePnt2d& start,
+                                                              const TqGeVec2d& direction,
+                                                              const Feature2dBase* feature,
+                                                              const TqGePnt2d& pick);
+    // The crossing of curve with the feature's curve nearest to pick, other
+    // than at exclude (within 1e-7); false when there is none.
+    static bool FindNearestCrossing(const TqGeEntity2d& curve, const Feature2dBase* feature,
+                                    const TqGePnt2d& pick, const TqGePnt2d* exclude,
+                                    TqGePnt2d& crossing);
+};
