@@ -103,6 +103,9 @@ public:
     // mirrored layout, and a zero scale never divides.
     double ConvertLengthWorldToLocal(double length) const;
     double ConvertLengthLocalToWorld(double length) const;
+    // What sizes that are not geometry (marker sizes) scale by through the
+    // layout: |sx| of GetScale.
+    double GetSizeScale() const { return ConvertLengthLocalToWorld(1.0); }
     // Degrees; only the layout's rotation is taken off or added.
     double ConvertAngleWorldToLocal(double angle) const { return angle - m_angle; }
     double ConvertAngleLocalToWorld(double angle) const { return m_angle + angle; }

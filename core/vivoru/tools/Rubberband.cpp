@@ -38,7 +38,7 @@ int Rubberband::DrawFeature(const DrawingFeatureBase* drawing, const PartDrawing
     }
     if (width > 0.0) {
         // The width is in pixels: as a true width at this view's scale.
-        RenderStyle style = FeatureRenderer::StyleTables(*m_document).Resolve(feature);
+        RenderStyle style = m_view->ResolveTemporaryStyle(feature);
         style.widthMm = width / std::max(1e-12, m_view->GetScale());
         m_view->DrawTemporaryFeature(drawing, layout, feature, &style);
     } else {

@@ -142,6 +142,16 @@ struct Draw2dView::RenderState {
 
     OverlayList overlay[2];
     OverlayList session;
+    // The style tables of the session's temporary features, made once a
+    // session: a drag draws thousands of features on every mouse move.
+    std::unique_ptr<FeatureRenderer::StyleTables> sessionTables;
+
+    const FeatureRenderer::StyleTables& SessionTables(const Draw2dDocument& document) {
+        if (sessionTables == nullptr) {
+            sessionTables = std::make_unique<FeatureRenderer::StyleTables>(document);
+        }
+        return *sessionTables;
+    }
     int sessionPart = -1;
     QPainter* sessionPainter = nullptr;
 };
@@ -218,6 +228,12 @@ GraphicManager* Draw2dView::GetGraphicManager() const {
 
 qreal Draw2dView::GetDevicePixelRatio() const {
     return m_host != nullptr ? std::max<qreal>(0.1, m_host->GetDevicePixelRatio()) : 1.0;
+}
+
+QSize Draw2dView::GetDeviceSize() const {
+    const qreal ratio = GetDevicePixelRatio();
+    return QSize(static_cast<int>(std::ceil(m_transform.GetClientSize().width() * ratio)),
+                 static_cast<int>(std::ceil(m_transform.GetClientSize().height() * ratio)));
 }
 
 QSize Draw2dView::GetHostSize() const {
@@ -309,26 +325,26 @@ bool Assign(T& member, const T& value) {
 
 void Draw2dView::SetPaperColor(ColorRef color) {
     if (Assign(m_paperColor, color)) {
-        UpdateSelection(1);
+        ViewChanged();
     }
 }
 
 void Draw2dView::SetPaperBackColor(ColorRef color1, ColorRef color2) {
     const bool first = Assign(m_paperBackColor1, color1);
     if (Assign(m_paperBackColor2, color2) || first) {
-        UpdateSelection(1);
+        ViewChanged();
     }
 }
 
 void Draw2dView::SetPartBackColor(ColorRef color) {
     if (Assign(m_partBackColor, color)) {
-        UpdateSelection(1);
+        ViewChanged();
     }
 }
 
 void Draw2dView::SetComponentEditerBackColor(ColorRef color) {
     if (Assign(m_componentBackColor, color)) {
-        UpdateSelection(1);
+        ViewChanged();
     }
 }
 
@@ -340,38 +356,38 @@ void Draw2dView::SetSelectedFeatureColor(ColorRef color) {
 
 void Draw2dView::SetLineSmoothMode(int mode) {
     if (Assign(m_lineSmoothMode, mode)) {
-        UpdateSelection(1);
+        ViewChanged();
     }
 }
 
 void Draw2dView::SetLayoutRegionVisible(int visible) {
     if (Assign(m_layoutRegionVisible, visible != 0)) {
-        UpdateSelection(1);
+        ViewChanged();
     }
 }
 
 void Draw2dView::SetGreekTextSize(int pixels) {
     if (Assign(m_greekTextSize, pixels)) {
-        UpdateSelection(1);
+        ViewChanged();
     }
 }
 
 void Draw2dView::SetPrintRangeVisible(int visible) {
     if (Assign(m_printRangeVisible, visible != 0)) {
-        UpdateSelection(1);
+        ViewChanged();
     }
 }
 
 void Draw2dView::SetGridVisible(int visible) {
     if (Assign(m_gridVisible, visible != 0)) {
-        UpdateSelection(1);
+        ViewChanged();
     }
 }
 
 void Draw2dView::SetDisplayModeOverride(int lineWidthMode, int linePitchMode) {
     const bool width = Assign(m_lineWidthModeOverride, lineWidthMode);
     if (Assign(m_linePitchModeOverride, linePitchMode) || width) {
-        UpdateSelection(1);
+        ViewChanged();
     }
 }
 
@@ -428,10 +444,7 @@ std::unique_ptr<Feature2dBase> Mapped(const PartDrawingLayout* layout, const Fea
     std::unique_ptr<Feature2dBase> copy = FeaturePool::CreateWorkingCopy(feature, map);
     double sizeScale = 1.0;
     if (sizes != 0) {
-        double sx = 1.0;
-        double sy = 1.0;
-        layout->GetScale(sx, sy);
-        sizeScale = toWorld ? std::abs(sx) : 1.0 / std::abs(sx);
+        sizeScale = toWorld ? layout->GetSizeScale() : 1.0 / layout->GetSizeScale();
     }
     return copy->Transform(map, sizeScale) ? std::move(copy) : nullptr;
 }
@@ -614,7 +627,6 @@ int Draw2dView::SetViewControlSetting(const TqGePnt2d& center, double scale, Rec
     if (m_drawing == nullptr || drawingId != m_drawing->GetDrawingID()) {
         return 0;
     }
-    const ViewTransform before = m_transform;
     ViewTransform changed = m_transform;
     if (!changed.SetScale(scale) && scale != m_transform.GetScale()) {
         return 0;
@@ -626,7 +638,6 @@ int Draw2dView::SetViewControlSetting(const TqGePnt2d& center, double scale, Rec
             m_layout = layout;
         }
     }
-    ApplyTransform(before);
     ViewChanged();
     return 1;
 }
@@ -744,8 +755,7 @@ void Draw2dView::ViewChanged() {
 void Draw2dView::UpdateView(int features, int moved) {
     RenderState& state = *m_render;
     const qreal ratio = GetDevicePixelRatio();
-    const QSize device(static_cast<int>(std::ceil(m_transform.GetClientSize().width() * ratio)),
-                       static_cast<int>(std::ceil(m_transform.GetClientSize().height() * ratio)));
+    const QSize device = GetDeviceSize();
 
     // The device rectangle to render again in both layers, when partial.
     bool partial = false;
@@ -1101,6 +1111,7 @@ bool Draw2dView::BeginOverlay(OverlayPart part, QPainter* painter) {
     state.sessionPart = part;
     state.sessionPainter = painter;
     state.session.Clear();
+    state.sessionTables.reset();
     return true;
 }
 
@@ -1140,6 +1151,16 @@ bool Draw2dView::BeginDrawTemporaryFeature(QPainter* painter) {
 
 void Draw2dView::EndDrawTemporaryFeature() {
     EndOverlay(kOverlayTemporary);
+}
+
+RenderStyle Draw2dView::ResolveTemporaryStyle(const Feature2dBase& feature) const {
+    if (m_document == nullptr) {
+        return RenderStyle();
+    }
+    if (m_render->sessionPart >= 0) {
+        return m_render->SessionTables(*m_document).Resolve(feature);
+    }
+    return FeatureRenderer::StyleTables(*m_document).Resolve(feature);
 }
 
 bool Draw2dView::IsOverlaySessionOpen() const {
@@ -1338,9 +1359,7 @@ void Draw2dView::DrawVirtualSnapCurve(const TqArrayOfGeEntity2d& curves, ColorRe
     TqGePnt2d upperRight;
     m_transform.GetWorldSpace(lowerLeft, upperRight);
     const TqGeBndBox2d view(lowerLeft.X(), lowerLeft.Y(), upperRight.X(), upperRight.Y());
-    const QTransform worldToClient(m_transform.GetScale(), 0, 0, -m_transform.GetScale(),
-                                   m_transform.ConvertPointWorldToClient(TqGePnt2d(0, 0)).x(),
-                                   m_transform.ConvertPointWorldToClient(TqGePnt2d(0, 0)).y());
+    const QTransform worldToClient = m_transform.GetWorldToClient();
     QPainterPath path;
     for (int i = 0; i < curves.Length(); ++i) {
         const std::unique_ptr<Feature2dBase> feature = ConvertGeom2dToFeature::Convert(*curves[i]);
@@ -1411,22 +1430,18 @@ void Draw2dView::DrawTemporaryFeature(const DrawingFeatureBase*, const PartDrawi
     if (m_render->sessionPart < 0 || m_document == nullptr) {
         return;
     }
-    const QTransform worldToClient(m_transform.GetScale(), 0, 0, -m_transform.GetScale(),
-                                   m_transform.ConvertPointWorldToClient(TqGePnt2d(0, 0)).x(),
-                                   m_transform.ConvertPointWorldToClient(TqGePnt2d(0, 0)).y());
+    const QTransform worldToClient = m_transform.GetWorldToClient();
     TqGePnt2d lowerLeft;
     TqGePnt2d upperRight;
     m_transform.GetWorldSpace(lowerLeft, upperRight);
     // A painter that paints nothing: the renderer only builds the outline.
     QPainter idle;
-    FeatureRenderer renderer(*m_document, idle, worldToClient, m_transform.GetScale(),
+    FeatureRenderer renderer(m_render->SessionTables(*m_document), idle, worldToClient, m_transform.GetScale(),
                              TqGeBndBox2d(lowerLeft.X(), lowerLeft.Y(), upperRight.X(), upperRight.Y()),
                              RenderJob::GetRenderSettings(*this));
     if (layout != nullptr && layout->IsTransformIdentity() == 0) {
-        double sx = 1.0;
-        double sy = 1.0;
-        layout->GetScale(sx, sy);
-        renderer.SetLocalTransform(ToQTransform(layout->GetLocalToWorldTransform()), std::abs(sx));
+        renderer.SetLocalTransform(ToQTransform(layout->GetLocalToWorldTransform()),
+                                   layout->GetSizeScale());
     }
     QPainterPath path;
     if (!renderer.BuildDevicePath(local, path)) {

@@ -139,8 +139,10 @@ public:
     bool IsAsyncRendering() const { return m_async; }
 
     // ---- coordinates
-    // Device pixels per client pixel (1 without a host).
+    // Device pixels per client pixel (1 without a host), and the picture's
+    // size in device pixels.
     qreal GetDevicePixelRatio() const;
+    QSize GetDeviceSize() const;
     ViewTransform& GetTransform() { return m_transform; }
     const ViewTransform& GetTransform() const { return m_transform; }
     double GetScale() const { return m_transform.GetScale(); }
@@ -303,6 +305,9 @@ public:
     // A feature of drawing in its local coordinates, shown through layout.
     void DrawTemporaryFeature(const DrawingFeatureBase* drawing, const PartDrawingLayout* layout,
                               const Feature2dBase& local, const RenderStyle* style = nullptr);
+    // How a temporary feature is drawn with its own numbers (through this
+    // document's tables and layers).
+    RenderStyle ResolveTemporaryStyle(const Feature2dBase& feature) const;
     // A path in client pixels.
     void DrawTemporaryPath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
                            bool antialias);

@@ -3,7 +3,6 @@
 #include "core/tqge/TqGeBndBox2d.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/Feature2dList.h"
-#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/FeatureRecordLayerList.h"
@@ -250,21 +249,12 @@ void DrawDrawing(QPainter& painter, const Draw2dDocument& document, const Drawin
             if (layout != nullptr && !layout->IsSelfPartLayout()) {
                 const DrawingFeatureBase* part = FindDrawing(document, layout->GetDrawingID());
                 shown.visible = part != nullptr && document.IsDisplayDrawingFeature(part) != 0;
-                if (const Region2dFeature* region = layout->GetRegion()) {
-                    const QTransform localToWorld =
-                        ToQTransform(layout->GetLocalToWorldTransform());
-                    const double scale = std::sqrt(std::abs(localToWorld.determinant()));
-                    const QPainterPath local =
-                        FeatureRenderer::BuildRegionPath(*region, pixelsPerMm * (scale > 0.0 ? scale : 1.0));
-                    shown.clip = (localToWorld * worldToDevice).map(local);
-                }
+                shown.clip = worldToDevice.map(
+                    FeatureRenderer::BuildLayoutRegionPath(*layout, pixelsPerMm));
             }
             if (layout != nullptr && layout->IsTransformIdentity() == 0) {
                 shown.localToWorld = ToQTransform(layout->GetLocalToWorldTransform());
-                double sx = 1.0;
-                double sy = 1.0;
-                layout->GetScale(sx, sy);
-                shown.sizeScale = std::abs(sx);
+                shown.sizeScale = layout->GetSizeScale();
             }
             return layouts.emplace(layoutId, std::move(shown)).first->second;
         };

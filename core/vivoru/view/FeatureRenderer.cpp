@@ -11,6 +11,7 @@
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeature.h"
@@ -51,6 +52,11 @@ QRectF ToQRectF(const TqGeBndBox2d& box) {
         return QRectF();
     }
     return QRectF(xmin, ymin, xmax - xmin, ymax - ymin);
+}
+
+double GetMeanScale(const QTransform& map) {
+    const double scale = std::sqrt(std::abs(map.determinant()));
+    return scale > 0.0 && std::isfinite(scale) ? scale : 1.0;
 }
 
 TqGeBndBox2d ToBndBox(const QRectF& rect) {
@@ -157,9 +163,7 @@ void FeatureRenderer::SetLocalTransform(const QTransform& localToWorld, double s
     Flush();
     m_localToDevice = localToWorld * m_worldToDevice;
     m_sizeScale = sizeScale;
-    // Lengths along local axes: the mean of the two axis scales.
-    const double scale = std::sqrt(std::abs(localToWorld.determinant()));
-    m_localPixelsPerMm = m_pixelsPerMm * (scale > 0.0 ? scale : 1.0);
+    m_localPixelsPerMm = m_pixelsPerMm * GetMeanScale(localToWorld);
     m_localViewBox = m_viewBox;
     double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
     bool invertible = false;
@@ -279,13 +283,20 @@ bool FeatureRenderer::BuildLocalPath(const Feature2dBase& feature, QPainterPath&
     return true;
 }
 
-QPainterPath FeatureRenderer::BuildRegionPath(const Region2dFeature& region, double pixelsPerMm) {
+QPainterPath FeatureRenderer::BuildLayoutRegionPath(const PartDrawingLayout& layout,
+                                                    double pixelsPerMm) {
+    const Region2dFeature* region = layout.GetRegion();
+    if (region == nullptr) {
+        return QPainterPath();
+    }
+    const QTransform localToWorld = ToQTransform(layout.GetLocalToWorldTransform());
+    const double localPixelsPerMm = pixelsPerMm * GetMeanScale(localToWorld);
     TqGeBndBox2d box;
-    region.GetBox(box);
+    region->GetBox(box);
     QPainterPath outline;
-    for (int i = 0; i < region.GetFeatureCount(); ++i) {
+    for (int i = 0; i < region->GetFeatureCount(); ++i) {
         QPainterPath piece;
-        if (BuildLocalPath(*region.GetFeature(i), piece, box, pixelsPerMm)) {
+        if (BuildLocalPath(*region->GetFeature(i), piece, box, localPixelsPerMm)) {
             if (outline.isEmpty()) {
                 outline = piece;
             } else {
@@ -295,7 +306,7 @@ QPainterPath FeatureRenderer::BuildRegionPath(const Region2dFeature& region, dou
     }
     outline.closeSubpath();
     outline.setFillRule(Qt::WindingFill);
-    return outline;
+    return localToWorld.map(outline);
 }
 
 void FeatureRenderer::AddMarkerPath(const Feature2dBase& feature, QPainterPath& path) const {

@@ -23,7 +23,7 @@ class LineWidthFeatureTable;
 class QImage;
 class QPainter;
 class QPainterPath;
-class Region2dFeature;
+class PartDrawingLayout;
 class TqGeGTrsf2d;
 
 // A TqGe affine map as Qt's (a layout's local -> world map, for painting).
@@ -32,6 +32,9 @@ VIVORU_API QTransform ToQTransform(const TqGeGTrsf2d& transform);
 // void box.
 VIVORU_API QRectF ToQRectF(const TqGeBndBox2d& box);
 VIVORU_API TqGeBndBox2d ToBndBox(const QRectF& rect);
+// Lengths after a map per length before it: the mean of its two axis scales
+// (1 for a map that collapses).
+VIVORU_API double GetMeanScale(const QTransform& map);
 
 // Draws features on a painter. The world-to-device map and its scale (device
 // pixels per world millimetre) come from the view; features of a part drawing
@@ -104,9 +107,10 @@ public:
     // at pixelsPerMm. False for a kind without a curve.
     static bool BuildLocalPath(const Feature2dBase& feature, QPainterPath& path,
                                const TqGeBndBox2d& viewBox, double pixelsPerMm);
-    // The closed outline of a clip region (a layout's) in its own coordinates,
-    // its curves as chords of about 2 device pixels at pixelsPerMm.
-    static QPainterPath BuildRegionPath(const Region2dFeature& region, double pixelsPerMm);
+    // The closed outline of a layout's clip region in world coordinates, its
+    // curves as chords of about 2 device pixels at pixelsPerMm (device pixels
+    // per world millimetre); empty without a region.
+    static QPainterPath BuildLayoutRegionPath(const PartDrawingLayout& layout, double pixelsPerMm);
 
 private:
     FeatureRenderer(const StyleTables* tables, std::unique_ptr<StyleTables> own, QPainter& painter,

@@ -1,7 +1,6 @@
 #include "core/vivoru/view/RenderJob.h"
 
 #include "core/vivoru/features/Feature2dBase.h"
-#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/FeatureSpatialIndex.h"
@@ -110,10 +109,6 @@ QSize RenderJob::GetDeviceSize() const {
     return m_data->deviceSize;
 }
 
-const QTransform& RenderJob::GetWorldToDevice() const {
-    return m_data->worldToDevice;
-}
-
 FeatureRenderer::Settings RenderJob::GetRenderSettings(const Draw2dView& view) {
     FeatureRenderer::Settings settings;
     settings.antialias = view.IsAntialiased();
@@ -150,14 +145,10 @@ std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer
     d.records = document->GetFeatureRecordTable();
 
     const qreal ratio = view.GetDevicePixelRatio();
-    d.deviceSize = QSize(static_cast<int>(std::ceil(clientSize.width() * ratio)),
-                         static_cast<int>(std::ceil(clientSize.height() * ratio)));
-    const ViewTransform& transform = view.GetTransform();
-    const double scale = transform.GetScale() * ratio;
-    const TqGePnt2d& center = transform.GetCenter();
+    d.deviceSize = view.GetDeviceSize();
+    const double scale = view.GetTransform().GetScale() * ratio;
     d.pixelsPerMm = scale;
-    d.worldToDevice = QTransform(scale, 0, 0, -scale, clientSize.width() * ratio / 2.0 - center.X() * scale,
-                                 clientSize.height() * ratio / 2.0 + center.Y() * scale);
+    d.worldToDevice = view.GetTransform().GetWorldToClient(ratio);
     d.deviceToWorld = d.worldToDevice.inverted();
 
     d.settings = GetRenderSettings(view);
@@ -208,17 +199,11 @@ std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer
         if (shown.layout != nullptr && shown.layout->IsTransformIdentity() == 0) {
             source.localToWorld = ToQTransform(shown.layout->GetLocalToWorldTransform());
             source.worldToLocal = ToQTransform(shown.layout->GetWorldToLocalTransform());
-            double sx = 1.0;
-            double sy = 1.0;
-            shown.layout->GetScale(sx, sy);
-            source.sizeScale = std::abs(sx);
-            const double determinant = std::abs(source.localToWorld.determinant());
-            source.localPerWorld = determinant > 0.0 ? 1.0 / std::sqrt(determinant) : 1.0;
+            source.sizeScale = shown.layout->GetSizeScale();
+            source.localPerWorld = 1.0 / GetMeanScale(source.localToWorld);
         }
-        if (shown.layout != nullptr && !shown.layout->IsSelfPartLayout() &&
-            shown.layout->GetRegion() != nullptr) {
-            source.clip = source.localToWorld.map(FeatureRenderer::BuildRegionPath(
-                *shown.layout->GetRegion(), d.pixelsPerMm / source.localPerWorld));
+        if (shown.layout != nullptr && !shown.layout->IsSelfPartLayout()) {
+            source.clip = FeatureRenderer::BuildLayoutRegionPath(*shown.layout, d.pixelsPerMm);
         }
         d.sources.push_back(std::move(source));
     }
@@ -273,10 +258,7 @@ std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer
             if (layout->IsSelfPartLayout() || layout->GetRegion() == nullptr) {
                 continue;
             }
-            const QTransform map = ToQTransform(layout->GetLocalToWorldTransform());
-            const double scale = std::sqrt(std::abs(map.determinant()));
-            d.frames.emplace_back(map.map(FeatureRenderer::BuildRegionPath(
-                                      *layout->GetRegion(), d.pixelsPerMm * (scale > 0.0 ? scale : 1.0))),
+            d.frames.emplace_back(FeatureRenderer::BuildLayoutRegionPath(*layout, d.pixelsPerMm),
                                   layout == view.GetActiveLayout());
         }
     }

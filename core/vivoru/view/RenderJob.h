@@ -41,7 +41,6 @@ public:
     Layer GetLayer() const;
     // Device pixels of the whole picture.
     QSize GetDeviceSize() const;
-    const QTransform& GetWorldToDevice() const;
 
     // Paints the device rectangle of the picture onto painter, the
     // rectangle's top-left corner at the painter's origin. False when

@@ -34,6 +34,12 @@ bool ViewTransform::SetCenter(const TqGePnt2d& center) {
     return true;
 }
 
+QTransform ViewTransform::GetWorldToClient(double ratio) const {
+    const double scale = m_scale * ratio;
+    return QTransform(scale, 0, 0, -scale, m_size.width() * ratio / 2.0 - m_center.X() * scale,
+                      m_size.height() * ratio / 2.0 + m_center.Y() * scale);
+}
+
 TqGePnt2d ViewTransform::ConvertPointClientToWorld(const QPointF& client) const {
     return TqGePnt2d(m_center.X() + (client.x() - m_size.width() / 2.0) / m_scale,
                      m_center.Y() - (client.y() - m_size.height() / 2.0) / m_scale);

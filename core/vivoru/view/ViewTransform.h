@@ -6,6 +6,7 @@
 
 #include <QPointF>
 #include <QSize>
+#include <QTransform>
 
 class PartDrawingLayout;
 
@@ -35,6 +36,8 @@ public:
     QPointF ConvertPointWorldToClient(const TqGePnt2d& world) const;
     double ConvertLengthClientToWorld(double pixels) const { return pixels / m_scale; }
     double ConvertLengthWorldToClient(double length) const { return length * m_scale; }
+    // World to client pixels as a map, times ratio for device pixels.
+    QTransform GetWorldToClient(double ratio = 1.0) const;
     static TqGePnt2d ConvertPointLocalToWorld(const PartDrawingLayout* layout, const TqGePnt2d& local);
     static TqGePnt2d ConvertPointWorldToLocal(const PartDrawingLayout* layout, const TqGePnt2d& world);
 
