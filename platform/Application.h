@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -26,6 +27,13 @@ public:
     static Application* Current();
 
     QApplication* GetQApplication() const { return m_app; }
+
+    // The profile location of the per-user settings: the registry key (the
+    // maker's name) and the profile name below it; both empty until set.
+    void SetRegistryKey(const QString& key) { m_registryKey = key; }
+    QString GetRegistryKey() const { return m_registryKey; }
+    void SetProfileName(const QString& name) { m_profileName = name; }
+    QString GetProfileName() const { return m_profileName; }
 
     // Runs InitInstance; when it succeeds, the event loop until quit; then
     // ExitInstance, whose result is the process's exit code. ExitInstance also
@@ -65,6 +73,8 @@ private:
     long m_idleCount = 0;
     bool m_running = false;
     int m_exitCode = 0;
+    QString m_registryKey;
+    QString m_profileName;
 };
 
 }  // namespace platform
