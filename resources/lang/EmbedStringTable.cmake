@@ -1,0 +1,60 @@
+# cmake -P EmbedStringTable.cmake -DTABLE=<strings.txt> -DLANGUAGE=<code> -DOUTPUT=<file.cpp>
+#
+# Writes the source of one language library: the table's raw bytes, unchanged, and the two
+# C functions the program looks up. The table is parsed by the program when it loads the library,
+# so the format has exactly one reader.
+
+foreach(_arg TABLE LANGUAGE OUTPUT)
+  if(NOT DEFINED ${_arg})
+    message(FATAL_ERROR "EmbedStringTable.cmake: ${_arg} is not set")
+  endif()
+endforeach()
+# The code becomes a C string literal and part of a file name.
+if(NOT LANGUAGE MATCHES "^[A-Za-z0-9_]+$")
+  message(FATAL_ERROR "EmbedStringTable.cmake: bad language code \"${LANGUAGE}\"")
+endif()
+
+file(READ "${TABLE}" _hex HEX)
+string(LENGTH "${_hex}" _hex_length)
+math(EXPR _size "${_hex_length} / 2")
+# Sixteen bytes a line, then each byte as a hex literal.
+string(REPEAT "[0-9a-f]" 32 _line_pattern)
+string(REGEX REPLACE "(${_line_pattern})" "\\1\n    " _hex "${_hex}")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1, " _bytes "${_hex}")
+string(REGEX REPLACE " +\n" "\n" _bytes "${_bytes}")
+
+# Only the table's last folder and name, so the source is the same in every clone (ccache).
+get_filename_component(_table_name "${TABLE}" NAME)
+get_filename_component(_table_folder "${TABLE}" DIRECTORY)
+get_filename_component(_table_folder "${_table_folder}" NAME)
+set(_source "// Generated from ${_table_folder}/${_table_name} by EmbedStringTable.cmake: edit the table, not this file.
+
+namespace {
+
+// A terminating zero keeps the array non-empty for an empty table; the size excludes it.
+const unsigned char kTable[] = {
+    ${_bytes}0x00};
+
+}  // namespace
+
+extern \"C\" __attribute__((visibility(\"default\"))) const char* TqResourceGetStringTable(
+    unsigned long* size) {
+    if (size != nullptr) {
+        *size = ${_size}ul;
+    }
+    return reinterpret_cast<const char*>(kTable);
+}
+
+extern \"C\" __attribute__((visibility(\"default\"))) const char* TqResourceGetLanguageCode() {
+    return \"${LANGUAGE}\";
+}
+")
+
+# Rewrite only on change, so an unchanged table does not relink the library.
+set(_old "")
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" _old)
+endif()
+if(NOT _old STREQUAL _source)
+  file(WRITE "${OUTPUT}" "${_source}")
+endif()
