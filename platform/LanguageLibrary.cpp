@@ -1,0 +1,272 @@
+#include "platform/LanguageLibrary.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+using StringTableFunction = const char* (*)(unsigned long* size);
+using LanguageCodeFunction = const char* (*)();
+
+constexpr char kStringTableSymbol[] = "TqResourceGetStringTable";
+constexpr char kLanguageCodeSymbol[] = "TqResourceGetLanguageCode";
+// Far above any real table; a larger size means the library is not what it claims to be.
+constexpr unsigned long kMaxTableBytes = 64ul * 1024 * 1024;
+
+// Written on the UI thread, read by LoadResString on any thread.
+std::atomic<const LanguageLibrary*> g_attached{nullptr};
+
+bool IsBlank(QByteArrayView line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+// The code comes from settings; it must not lead the exact name out of the resource folder.
+bool IsPlainLanguageCode(const QString& code) {
+    return !code.contains(QLatin1Char('/')) && !code.contains(QChar(0));
+}
+
+// Decimal digits only, 1 to kMaxStringId; 0 when the text is no valid id.
+unsigned ParseId(QByteArrayView text) {
+    if (text.isEmpty() || text.size() > 5) {
+        return 0;
+    }
+    unsigned id = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return 0;
+        }
+        id = id * 10 + static_cast<unsigned>(c - '0');
+    }
+    return id <= LanguageLibrary::kMaxStringId ? id : 0;
+}
+
+// Replaces the escapes of raw; false with *bad set to the offending sequence.
+bool Unescape(const QString& raw, QString& text, QString* bad) {
+    text.clear();
+    text.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw.at(i);
+        if (c != QLatin1Char('\\')) {
+            text.append(c);
+            continue;
+        }
+        if (i + 1 == raw.size()) {
+            *bad = QStringLiteral("\\");
+            return false;
+        }
+        const QChar next = raw.at(++i);
+        if (next == QLatin1Char('n')) {
+            text.append(QLatin1Char('\n'));
+        } else if (next == QLatin1Char('t')) {
+            text.append(QLatin1Char('\t'));
+        } else if (next == QLatin1Char('\\')) {
+            text.append(QLatin1Char('\\'));
+        } else {
+            *bad = QStringLiteral("\\") + next;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+LanguageLibrary::~LanguageLibrary() {
+    const LanguageLibrary* self = this;
+    g_attached.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
+    if (m_library) {
+        m_library->unload();
+    }
+}
+
+LanguageLibrary::LoadResult LanguageLibrary::Load(const QString& resourceFolder,
+                                                  const QString& languageCode) {
+    LoadResult result;
+    const QDir folder(QDir(resourceFolder).absolutePath());
+    const QString exactName = FileName(languageCode);
+    const QString exactPath = folder.filePath(exactName);
+    QString error;
+    if (IsPlainLanguageCode(languageCode)) {
+        result.library = LoadFile(exactPath, &error);
+    } else {
+        error = QStringLiteral("%1: the language code is not a plain name").arg(exactPath);
+    }
+    if (result.library) {
+        return result;
+    }
+    result.triedNames.append(exactPath);
+    result.errors.append(error);
+
+    QStringList names = folder.entryList({QStringLiteral("TqResource*.so")},
+                                         QDir::Files | QDir::CaseSensitive, QDir::NoSort);
+    names.sort(Qt::CaseSensitive);
+    for (const QString& name : std::as_const(names)) {
+        if (name == exactName) {
+            continue;
+        }
+        const QString path = folder.filePath(name);
+        result.library = LoadFile(path, &error);
+        if (result.library) {
+            return result;
+        }
+        result.triedNames.append(path);
+        result.errors.append(error);
+    }
+    return result;
+}
+
+std::unique_ptr<LanguageLibrary> LanguageLibrary::LoadFile(const QString& path, QString* error) {
+    QString ignored;
+    QString& why = error != nullptr ? *error : ignored;
+    why.clear();
+    // QLibrary would also try other spellings of a missing name (a "lib" prefix, more suffixes);
+    // only this exact file is wanted.
+    if (!QFileInfo(path).isFile()) {
+        why = QStringLiteral("%1: no such file").arg(path);
+        return nullptr;
+    }
+    auto library = std::make_unique<QLibrary>(path);
+    if (!library->load()) {
+        why = library->errorString();
+        return nullptr;
+    }
+    const auto fail = [&](const QString& reason) {
+        why = path + QStringLiteral(": ") + reason;
+        library->unload();
+        return nullptr;
+    };
+
+    const auto getTable =
+        reinterpret_cast<StringTableFunction>(library->resolve(kStringTableSymbol));
+    const auto getCode =
+        reinterpret_cast<LanguageCodeFunction>(library->resolve(kLanguageCodeSymbol));
+    if (getTable == nullptr || getCode == nullptr) {
+        return fail(QStringLiteral("not a language library (%1 or %2 is missing)")
+                        .arg(QLatin1StringView(kStringTableSymbol),
+                             QLatin1StringView(kLanguageCodeSymbol)));
+    }
+    const char* code = getCode();
+    if (code == nullptr || *code == '\0') {
+        return fail(QStringLiteral("the library names no language"));
+    }
+    unsigned long size = 0;
+    const char* table = getTable(&size);
+    if (table == nullptr || size > kMaxTableBytes) {
+        return fail(QStringLiteral("the library holds no usable string table"));
+    }
+
+    std::unique_ptr<LanguageLibrary> result(new LanguageLibrary);
+    QString parseError;
+    if (!ParseTable(QByteArray::fromRawData(table, static_cast<qsizetype>(size)), result->m_strings,
+                    &parseError)) {
+        return fail(QStringLiteral("broken string table: ") + parseError);
+    }
+    result->m_languageCode = QString::fromUtf8(code);
+    result->m_filePath = path;
+    result->m_library = std::move(library);
+    return result;
+}
+
+QString LanguageLibrary::FileName(const QString& languageCode) {
+    return QStringLiteral("TqResource") + languageCode + QStringLiteral(".so");
+}
+
+bool LanguageLibrary::ParseTable(const QByteArray& utf8, QHash<unsigned, QString>& out,
+                                 QString* error) {
+    out.clear();
+    QHash<unsigned, QString> strings;
+    QHash<unsigned, qsizetype> firstLines;
+    qsizetype lineNumber = 0;
+    const auto fail = [&](const QString& reason) {
+        if (error != nullptr) {
+            *error = QStringLiteral("line %1: %2").arg(lineNumber).arg(reason);
+        }
+        return false;
+    };
+
+    QByteArrayView data(utf8);
+    if (data.startsWith("\xEF\xBB\xBF")) {
+        data = data.sliced(3);
+    }
+    qsizetype start = 0;
+    while (start < data.size()) {
+        ++lineNumber;
+        qsizetype end = data.indexOf('\n', start);
+        if (end < 0) {
+            end = data.size();
+        }
+        QByteArrayView line = data.sliced(start, end - start);
+        start = end + 1;
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
+        if (IsBlank(line) || line.startsWith('#')) {
+            continue;
+        }
+
+        const qsizetype tab = line.indexOf('\t');
+        if (tab < 0) {
+            return fail(QStringLiteral("expected an id, a TAB and the text"));
+        }
+        const QByteArrayView idText = line.first(tab);
+        const unsigned id = ParseId(idText);
+        if (id == 0) {
+            return fail(QStringLiteral("\"%1\" is no string id (1 to %2)")
+                            .arg(QString::fromUtf8(idText))
+                            .arg(kMaxStringId));
+        }
+        if (const auto first = firstLines.constFind(id); first != firstLines.constEnd()) {
+            return fail(QStringLiteral("the id %1 is already on line %2").arg(id).arg(*first));
+        }
+
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString raw = decoder(line.sliced(tab + 1));
+        if (decoder.hasError()) {
+            return fail(QStringLiteral("the text is not valid UTF-8"));
+        }
+        QString text;
+        QString badEscape;
+        if (!Unescape(raw, text, &badEscape)) {
+            return fail(QStringLiteral("unknown escape \"%1\" (only \\n, \\t and \\\\ are known)")
+                            .arg(badEscape));
+        }
+        strings.insert(id, text);
+        firstLines.insert(id, lineNumber);
+    }
+    out = std::move(strings);
+    return true;
+}
+
+void LanguageLibrary::Attach(const LanguageLibrary* library) {
+    g_attached.store(library, std::memory_order_release);
+}
+
+const LanguageLibrary* LanguageLibrary::Attached() {
+    return g_attached.load(std::memory_order_acquire);
+}
+
+QString LanguageLibrary::String(unsigned id) const {
+    return m_strings.value(id);
+}
+
+bool LanguageLibrary::Contains(unsigned id) const {
+    return m_strings.contains(id);
+}
+
+QList<unsigned> LanguageLibrary::Ids() const {
+    QList<unsigned> ids = m_strings.keys();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+}  // namespace platform

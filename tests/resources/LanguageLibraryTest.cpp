@@ -1,0 +1,264 @@
+#include "platform/LanguageLibrary.h"
+#include "platform/LoadResString.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using platform::LanguageLibrary;
+using Table = QHash<unsigned, QString>;
+
+const QString kEngLibrary = QStringLiteral(ENG_LIBRARY);
+const QString kJpnLibrary = QStringLiteral(JPN_LIBRARY);
+const QString kForeignLibrary = QStringLiteral(FOREIGN_LIBRARY);
+const QString kBrokenLibrary = QStringLiteral(BROKEN_LIBRARY);
+
+void Copy(const QString& source, const QString& folder, const QString& name) {
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(source, folder + QLatin1Char('/') + name)) << source << " -> " << name;
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path;
+    file.write(bytes);
+}
+
+// --- Table format -------------------------------------------------------------------------
+
+struct GoodTable {
+    const char* name;
+    QByteArray utf8;
+    Table expected;
+};
+
+TEST(LanguageLibraryParse, AcceptsTheFormat) {
+    const std::vector<GoodTable> cases = {
+        {"empty", "", {}},
+        {"only comments and blank lines", "# a\n\n   \n\t\n#1\tnot an entry\n", {}},
+        {"no final line feed", "1\tOne\n2\tTwo", {{1, "One"}, {2, "Two"}}},
+        {"CR LF lines", "1\tOne\r\n2\tTwo\r\n", {{1, "One"}, {2, "Two"}}},
+        {"byte order mark",
+         "\xEF\xBB\xBF"
+         "5\tFive\n",
+         {{5, "Five"}}},
+        {"escapes", "3\ta\\nb\\tc\\\\d\n", {{3, "a\nb\tc\\d"}}},
+        {"escaped backslash before n", "3\t\\\\n\n", {{3, "\\n"}}},
+        {"text after the first tab kept whole", "4\ta\tb # c \n", {{4, "a\tb # c "}}},
+        {"empty text", "7\t\n", {{7, ""}}},
+        {"id range ends", "1\tlow\n65535\thigh\n", {{1, "low"}, {65535, "high"}}},
+        {"UTF-8 text", "9\t図面 °\n", {{9, QString::fromUtf8("図面 °")}}},
+    };
+    for (const GoodTable& c : cases) {
+        Table out{{99, "stale"}};
+        QString error;
+        EXPECT_TRUE(LanguageLibrary::ParseTable(c.utf8, out, &error)) << c.name << ": " << error;
+        EXPECT_EQ(out, c.expected) << c.name;
+    }
+}
+
+struct BadTable {
+    const char* name;
+    QByteArray utf8;
+    int line;
+    const char* mentions;
+};
+
+TEST(LanguageLibraryParse, RejectsBrokenTablesNamingTheLine) {
+    const std::vector<BadTable> cases = {
+        {"space instead of tab", "1 One\n", 1, "TAB"},
+        {"no text at all", "1\n", 1, "TAB"},
+        {"empty id", "\tOne\n", 1, "\"\""},
+        {"letters", "1\tOne\nx\tTwo\n", 2, "\"x\""},
+        {"space before the id", " 1\tOne\n", 1, "\" 1\""},
+        {"sign", "+1\tOne\n", 1, "\"+1\""},
+        {"id zero", "0\tZero\n", 1, "\"0\""},
+        {"id too large", "65536\tBig\n", 1, "\"65536\""},
+        {"id overflowing", "4294967297\tHuge\n", 1, "\"4294967297\""},
+        {"duplicate id", "1\tA\n2\tB\n# c\n1\tC\n", 4, "line 1"},
+        {"unknown escape", "# c\n\n1\tok\n2\tbad \\q\n", 4, "\\q"},
+        {"escape cut off", "1\ttrailing \\\n", 1, "\"\\\""},
+        {"invalid UTF-8", "1\t\xFF\xFE\n", 1, "UTF-8"},
+    };
+    for (const BadTable& c : cases) {
+        Table out{{99, "stale"}};
+        QString error;
+        EXPECT_FALSE(LanguageLibrary::ParseTable(c.utf8, out, &error)) << c.name;
+        EXPECT_TRUE(out.isEmpty()) << c.name;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("line %1:").arg(c.line)))
+            << c.name << ": " << error;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.mentions))) << c.name << ": " << error;
+    }
+}
+
+// --- Loading one file ---------------------------------------------------------------------
+
+TEST(LanguageLibraryLoadFile, ReadsTheLibrary) {
+    QString error;
+    const std::unique_ptr<LanguageLibrary> library = LanguageLibrary::LoadFile(kJpnLibrary, &error);
+    ASSERT_TRUE(library) << error;
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(library->LanguageCode(), QStringLiteral("JPN"));
+    EXPECT_EQ(library->FilePath(), kJpnLibrary);
+    EXPECT_EQ(library->String(57345), QString::fromUtf8("レディ"));
+    EXPECT_TRUE(library->Contains(57345));
+    EXPECT_FALSE(library->Contains(1));
+    EXPECT_TRUE(library->String(1).isEmpty());
+    const QList<unsigned> ids = library->Ids();
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_TRUE(ids.contains(110u));
+}
+
+TEST(LanguageLibraryLoadFile, FailsClearlyForFilesThatAreNoLanguage) {
+    const QString dir = testsupport::MakeScratchDir(QStringLiteral("loadfile"));
+    const QString textFile = dir + QStringLiteral("/TqResourceTXT.so");
+    Write(textFile, "1\tplain text, no library\n");
+    struct Case {
+        QString path;
+        const char* mentions;
+    };
+    const std::vector<Case> cases = {
+        {dir + QStringLiteral("/TqResourceNONE.so"), "no such file"},
+        {dir, "no such file"},
+        {textFile, ""},
+        {kForeignLibrary, "TqResourceGetStringTable"},
+        {kBrokenLibrary, "line 3"},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_FALSE(LanguageLibrary::LoadFile(c.path, &error)) << c.path;
+        EXPECT_TRUE(error.contains(c.path)) << error;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.mentions))) << error;
+    }
+}
+
+// --- Choosing the library of a folder -----------------------------------------------------
+
+TEST(LanguageLibraryLoad, TakesTheExactLibrary) {
+    const QString folder = QFileInfo(kEngLibrary).absolutePath();
+    for (const QString& code : {QStringLiteral("ENG"), QStringLiteral("JPN")}) {
+        const LanguageLibrary::LoadResult result = LanguageLibrary::Load(folder, code);
+        ASSERT_TRUE(result.library) << code << ": " << result.errors.join(QLatin1Char('\n'));
+        EXPECT_EQ(result.library->LanguageCode(), code);
+        EXPECT_EQ(result.library->FilePath(),
+                  folder + QLatin1Char('/') + LanguageLibrary::FileName(code));
+        EXPECT_TRUE(result.triedNames.isEmpty());
+    }
+}
+
+TEST(LanguageLibraryLoad, FallsBackToAnotherLibrarySilently) {
+    const QString folder = testsupport::MakeScratchDir(QStringLiteral("fallback"));
+    Copy(kJpnLibrary, folder, QStringLiteral("TqResourceJPN.so"));
+    Copy(kEngLibrary, folder, QStringLiteral("TqResourceENG.so"));
+
+    const LanguageLibrary::LoadResult result = LanguageLibrary::Load(folder, QStringLiteral("XYZ"));
+    ASSERT_TRUE(result.library);
+    // Tried in the order of their names.
+    EXPECT_EQ(result.library->LanguageCode(), QStringLiteral("ENG"));
+    EXPECT_EQ(result.triedNames, QStringList{folder + QStringLiteral("/TqResourceXYZ.so")});
+    EXPECT_EQ(result.errors.size(), 1);
+}
+
+TEST(LanguageLibraryLoad, CountsFilesThatAreNoLanguageAsFailedEachOnce) {
+    const QString folder = testsupport::MakeScratchDir(QStringLiteral("mixed"));
+    Copy(kForeignLibrary, folder, QStringLiteral("TqResourceAAA.so"));
+    Copy(kBrokenLibrary, folder, QStringLiteral("TqResourceBRK.so"));
+    Write(folder + QStringLiteral("/TqResourceCCC.so"), "not a library");
+    Copy(kJpnLibrary, folder, QStringLiteral("TqResourceZZZ.so"));
+    // Not matched by the name pattern.
+    Copy(kEngLibrary, folder, QStringLiteral("libTqResourceENG.so"));
+    Copy(kEngLibrary, folder, QStringLiteral("tqresourceeng.so"));
+    Copy(kEngLibrary, folder, QStringLiteral("TqResourceENG.so.1"));
+    QDir(folder).mkdir(QStringLiteral("TqResourceDIR.so"));
+
+    // The exact library exists but is broken: tried once, not again in the search.
+    const LanguageLibrary::LoadResult result = LanguageLibrary::Load(folder, QStringLiteral("BRK"));
+    ASSERT_TRUE(result.library);
+    EXPECT_EQ(result.library->FilePath(), folder + QStringLiteral("/TqResourceZZZ.so"));
+    EXPECT_EQ(result.library->LanguageCode(), QStringLiteral("JPN"));
+    const QStringList expected = {folder + QStringLiteral("/TqResourceBRK.so"),
+                                  folder + QStringLiteral("/TqResourceAAA.so"),
+                                  folder + QStringLiteral("/TqResourceCCC.so")};
+    EXPECT_EQ(result.triedNames, expected);
+    ASSERT_EQ(result.errors.size(), expected.size());
+    EXPECT_TRUE(result.errors[0].contains(QStringLiteral("line 3"))) << result.errors[0];
+}
+
+TEST(LanguageLibraryLoad, ListsEveryTriedNameWhenNothingLoads) {
+    const QString folder = testsupport::MakeScratchDir(QStringLiteral("none"));
+    const QString empty = testsupport::MakeScratchDir(QStringLiteral("empty"));
+    Copy(kForeignLibrary, folder, QStringLiteral("TqResourceAAA.so"));
+    Copy(kBrokenLibrary, folder, QStringLiteral("TqResourceBRK.so"));
+
+    LanguageLibrary::LoadResult result = LanguageLibrary::Load(folder, QStringLiteral("ENG"));
+    EXPECT_FALSE(result.library);
+    const QStringList expected = {folder + QStringLiteral("/TqResourceENG.so"),
+                                  folder + QStringLiteral("/TqResourceAAA.so"),
+                                  folder + QStringLiteral("/TqResourceBRK.so")};
+    EXPECT_EQ(result.triedNames, expected);
+    EXPECT_EQ(result.errors.size(), expected.size());
+
+    for (const QString& where : QStringList{empty, empty + QStringLiteral("/missing")}) {
+        result = LanguageLibrary::Load(where, QStringLiteral("JPN"));
+        EXPECT_FALSE(result.library);
+        EXPECT_EQ(result.triedNames, QStringList{where + QStringLiteral("/TqResourceJPN.so")});
+    }
+}
+
+TEST(LanguageLibraryLoad, LanguageCodeCannotLeadOutOfTheFolder) {
+    const QString root = testsupport::MakeScratchDir(QStringLiteral("escape"));
+    const QString folder = root + QStringLiteral("/resource");
+    QDir().mkpath(folder + QStringLiteral("/TqResource"));
+    Copy(kEngLibrary, root, QStringLiteral("outside.so"));
+
+    const LanguageLibrary::LoadResult result =
+        LanguageLibrary::Load(folder, QStringLiteral("/../../outside"));
+    EXPECT_FALSE(result.library);
+    EXPECT_EQ(result.triedNames.size(), 1);
+}
+
+// --- The attached library -----------------------------------------------------------------
+
+TEST(LoadResString, ReadsTheAttachedLibrary) {
+    ASSERT_EQ(LanguageLibrary::Attached(), nullptr);
+    EXPECT_TRUE(LoadResString(57345).isEmpty());
+
+    QString error;
+    const std::unique_ptr<LanguageLibrary> english = LanguageLibrary::LoadFile(kEngLibrary, &error);
+    auto japanese = LanguageLibrary::LoadFile(kJpnLibrary, &error);
+    ASSERT_TRUE(english && japanese) << error;
+
+    LanguageLibrary::Attach(english.get());
+    EXPECT_EQ(LanguageLibrary::Attached(), english.get());
+    EXPECT_EQ(LoadResString(57345), QStringLiteral("Ready"));
+    EXPECT_TRUE(LoadResString(12345).isEmpty());
+    EXPECT_TRUE(LoadResString(0).isEmpty());
+
+    LanguageLibrary::Attach(japanese.get());
+    EXPECT_EQ(LoadResString(57345), QString::fromUtf8("レディ"));
+
+    // Destroying the attached library must not leave LoadResString reading freed memory.
+    japanese.reset();
+    EXPECT_EQ(LanguageLibrary::Attached(), nullptr);
+    EXPECT_TRUE(LoadResString(57345).isEmpty());
+
+    LanguageLibrary::Attach(english.get());
+    LanguageLibrary::Attach(nullptr);
+    EXPECT_TRUE(LoadResString(57345).isEmpty());
+}
+
+}  // namespace

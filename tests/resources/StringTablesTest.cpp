@@ -1,0 +1,143 @@
+// Checks of the shipped string tables: what every edit of them must keep true.
+
+#include "platform/LanguageLibrary.h"
+
+#include "core/vivoru/tools/TqLanguage.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+using platform::LanguageLibrary;
+
+struct Language {
+    const char* code;
+    QString library;
+    QString table;
+};
+
+const Language kLanguages[] = {
+    {"ENG", QStringLiteral(ENG_LIBRARY), QStringLiteral(ENG_TABLE)},
+    {"JPN", QStringLiteral(JPN_LIBRARY), QStringLiteral(JPN_TABLE)},
+};
+
+class StringTables : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const Language& language : kLanguages) {
+            QString error;
+            std::unique_ptr<LanguageLibrary> library =
+                LanguageLibrary::LoadFile(language.library, &error);
+            ASSERT_TRUE(library) << error;
+            m_libraries.push_back(std::move(library));
+        }
+    }
+
+    std::vector<std::unique_ptr<LanguageLibrary>> m_libraries;
+};
+
+// Every id a call site passes literally, with the first place it appears.
+std::map<unsigned, QString> LiteralIdsInSource() {
+    static const QRegularExpression call(QStringLiteral(R"(\bLoadResString\s*\(\s*(\d+)\s*\))"));
+    std::map<unsigned, QString> ids;
+    const QString root = QStringLiteral(KESTRAD_SOURCE_DIR);
+    for (const char* folder : {"app", "commands", "controls", "panels", "properties", "settings",
+                               "platform", "core", "geomtool"}) {
+        QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                ADD_FAILURE() << "cannot read " << path;
+                continue;
+            }
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QRegularExpressionMatch& m : call.globalMatch(text)) {
+                const int line = text.left(m.capturedStart()).count(QLatin1Char('\n')) + 1;
+                ids.emplace(m.captured(1).toUInt(),
+                            path.mid(root.size() + 1) + QLatin1Char(':') + QString::number(line));
+            }
+        }
+    }
+    return ids;
+}
+
+TEST_F(StringTables, LibrariesHoldTheirTablesUnchanged) {
+    for (std::size_t i = 0; i < m_libraries.size(); ++i) {
+        const LanguageLibrary& library = *m_libraries[i];
+        EXPECT_EQ(library.LanguageCode(), QLatin1String(kLanguages[i].code));
+        QFile file(kLanguages[i].table);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << kLanguages[i].table;
+        QHash<unsigned, QString> table;
+        QString error;
+        ASSERT_TRUE(LanguageLibrary::ParseTable(file.readAll(), table, &error))
+            << kLanguages[i].table << ": " << error;
+        EXPECT_EQ(library.Ids().size(), table.size());
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            EXPECT_EQ(library.String(it.key()), it.value()) << it.key();
+        }
+    }
+}
+
+TEST_F(StringTables, BothLanguagesHaveTheSameIdsAndNoEmptyText) {
+    const LanguageLibrary& english = *m_libraries[0];
+    const LanguageLibrary& japanese = *m_libraries[1];
+    EXPECT_EQ(english.Ids(), japanese.Ids());
+    static const QRegularExpression placeholder(QStringLiteral("%\\d+"));
+    const auto placeholders = [](const QString& text) {
+        QSet<QString> found;
+        for (const QRegularExpressionMatch& m : placeholder.globalMatch(text)) {
+            found.insert(m.captured());
+        }
+        return found;
+    };
+    for (const unsigned id : english.Ids()) {
+        for (const auto& library : m_libraries) {
+            EXPECT_FALSE(library->String(id).isEmpty()) << library->LanguageCode() << " " << id;
+        }
+        // A translation that drops or renumbers an argument shows the wrong text.
+        EXPECT_EQ(placeholders(english.String(id)), placeholders(japanese.String(id))) << id;
+    }
+}
+
+TEST_F(StringTables, HoldEveryIdTheProgramAsksFor) {
+    std::map<unsigned, QString> ids = LiteralIdsInSource();
+    // The core asks through its string loader with computed ids.
+    for (int i = 0; i < TqLanguage::kSnapNameCount; ++i) {
+        ids.emplace(TqLanguage::kSnapNameBase + i, QStringLiteral("TqLanguage snap names"));
+    }
+    ids.emplace(TqLanguage::kAngularSnapName, QStringLiteral("TqLanguage::kAngularSnapName"));
+    ids.emplace(TqLanguage::kDegreeMark, QStringLiteral("TqLanguage::kDegreeMark"));
+    for (const auto& [id, where] : ids) {
+        for (const auto& library : m_libraries) {
+            EXPECT_TRUE(library->Contains(id))
+                << library->LanguageCode() << " lacks " << id << " used at " << where;
+        }
+    }
+}
+
+TEST_F(StringTables, DocumentTemplateStringHasSevenFields) {
+    for (const auto& library : m_libraries) {
+        const QStringList fields = library->String(111).split(QLatin1Char('\n'));
+        ASSERT_EQ(fields.size(), 7) << library->LanguageCode();
+        EXPECT_EQ(fields[4], QStringLiteral(".vmcd"));
+        EXPECT_EQ(fields[5], QStringLiteral("TalwickCAD.Document"));
+    }
+}
+
+}  // namespace
