@@ -17,6 +17,11 @@ public:
 
     static CQK2App* GetCurrent();
 
+    // "SOFTWARE\<key>\<profile>\<section>\" of the current application's
+    // per-user profile; empty when there is no application, no registry key
+    // or no profile name. An empty (not null) key leaves its level out.
+    static QString GetSectionKeyPath(const QString& section);
+
     CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
 
 protected:
