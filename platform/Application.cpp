@@ -1,6 +1,12 @@
 #include "platform/Application.h"
 
 #include "platform/CommandRouter.h"
+#include "platform/DocTemplate.h"
+#include "platform/Document.h"
+#include "platform/FrameworkStringIds.h"
+#include "platform/LoadResString.h"
+#include "platform/MessageBox.h"
+#include "platform/RecentFileList.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -49,6 +55,10 @@ Application::Application(int& argc, char** argv) {
 }
 
 Application::~Application() {
+    // Documents and their frames go while the QApplication still exists.
+    CloseAllDocuments();
+    m_docTemplates.clear();
+    m_recentFileList.reset();
     if (g_current == this) {
         g_current = nullptr;
     }
@@ -118,7 +128,107 @@ bool Application::InitInstance() {
 }
 
 int Application::ExitInstance() {
+    SaveStdProfileSettings();
     return m_exitCode;
+}
+
+void Application::AddDocTemplate(std::unique_ptr<MultiDocTemplate> docTemplate) {
+    if (docTemplate != nullptr) {
+        m_docTemplates.push_back(std::move(docTemplate));
+    }
+}
+
+QList<MultiDocTemplate*> Application::GetDocTemplates() const {
+    QList<MultiDocTemplate*> templates;
+    for (const auto& docTemplate : m_docTemplates) {
+        templates.append(docTemplate.get());
+    }
+    return templates;
+}
+
+Document* Application::OpenDocumentFile(const QString& path) {
+    if (path.isEmpty() || m_docTemplates.empty()) {
+        MessageBox::Warning(QApplication::activeWindow(), LoadResString(kIdpFailedToOpenDoc));
+        return nullptr;
+    }
+    for (const auto& docTemplate : m_docTemplates) {
+        for (Document* document : docTemplate->GetDocuments()) {
+            if (document->IsPathName(path)) {
+                const QList<QWidget*> frames = document->GetFrames();
+                if (!frames.isEmpty()) {
+                    MultiDocTemplate::ActivateFrame(*frames.front());
+                }
+                return document;
+            }
+        }
+    }
+    return m_docTemplates.front()->OpenDocumentFile(path, true, true);
+}
+
+Document* Application::OnFileNew() {
+    if (m_docTemplates.empty()) {
+        MessageBox::Warning(QApplication::activeWindow(), LoadResString(kIdpFailedToCreateDoc));
+        return nullptr;
+    }
+    return m_docTemplates.front()->OpenDocumentFile({}, true, true);
+}
+
+Document* Application::OpenRecentFile(int index) {
+    if (m_recentFileList == nullptr || index < 0 || index >= m_recentFileList->GetSize()) {
+        return nullptr;
+    }
+    // A copy: a successful open reorders the list.
+    const QString path = (*m_recentFileList)[index];
+    Document* document = OpenDocumentFile(path);
+    if (document == nullptr && index < m_recentFileList->GetSize() &&
+        (*m_recentFileList)[index] == path) {
+        m_recentFileList->Remove(index);
+    }
+    return document;
+}
+
+bool Application::SaveAllModified() {
+    for (const auto& docTemplate : m_docTemplates) {
+        if (!docTemplate->SaveAllModified()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Application::CloseAllDocuments() {
+    for (const auto& docTemplate : m_docTemplates) {
+        docTemplate->CloseAllDocuments();
+    }
+}
+
+void Application::LoadStdProfileSettings(int maxRecentFiles) {
+    m_recentFileList.reset();
+    if (maxRecentFiles <= 0) {
+        return;
+    }
+    QStringList parts{QStringLiteral("Software")};
+    for (const QString& part : {m_registryKey, m_profileName}) {
+        if (!part.isEmpty()) {
+            parts.append(part);
+        }
+    }
+    parts.append(QStringLiteral("Recent File List"));
+    m_recentFileList =
+        std::make_unique<RecentFileList>(parts.join(QLatin1Char('\\')), maxRecentFiles);
+    m_recentFileList->ReadList();
+}
+
+void Application::SaveStdProfileSettings() {
+    if (m_recentFileList != nullptr) {
+        m_recentFileList->WriteList();
+    }
+}
+
+void Application::AddToRecentFileList(const QString& path) {
+    if (m_recentFileList != nullptr) {
+        m_recentFileList->Add(path);
+    }
 }
 
 bool Application::OnIdle(long count) {

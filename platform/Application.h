@@ -1,14 +1,20 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QApplication;
 class QTimer;
 
 namespace platform {
+
+class Document;
+class MultiDocTemplate;
+class RecentFileList;
 
 // The program's application object. It owns the QApplication (or borrows one
 // that already exists, as in tests) and runs the classic life cycle:
@@ -34,6 +40,33 @@ public:
     QString GetRegistryKey() const { return m_registryKey; }
     void SetProfileName(const QString& name) { m_profileName = name; }
     QString GetProfileName() const { return m_profileName; }
+
+    // Document templates; the first one added is the program's. Their
+    // documents are closed when the application object goes away.
+    void AddDocTemplate(std::unique_ptr<MultiDocTemplate> docTemplate);
+    QList<MultiDocTemplate*> GetDocTemplates() const;
+
+    // A document already open with that path is brought to the front and
+    // returned; otherwise the first template opens the file, and a successful
+    // open goes into the recent-file list. Null on failure (reported).
+    virtual Document* OpenDocumentFile(const QString& path);
+    // File New: a new untitled document of the first template.
+    Document* OnFileNew();
+    // Opens an entry of the recent-file list; an entry that fails to open is
+    // taken out of the list.
+    Document* OpenRecentFile(int index);
+    // Asks every modified document; false when the user cancelled.
+    bool SaveAllModified();
+    void CloseAllDocuments();
+
+    // Creates the recent-file list (none when maxRecentFiles is 0) and reads it
+    // from the profile's section "Recent File List".
+    void LoadStdProfileSettings(int maxRecentFiles);
+    // Writes the recent-file list back; ExitInstance does this too.
+    void SaveStdProfileSettings();
+    // Null before LoadStdProfileSettings.
+    RecentFileList* GetRecentFileList() const { return m_recentFileList.get(); }
+    virtual void AddToRecentFileList(const QString& path);
 
     // Runs InitInstance; when it succeeds, the event loop until quit; then
     // ExitInstance, whose result is the process's exit code. ExitInstance also
@@ -75,6 +108,8 @@ private:
     int m_exitCode = 0;
     QString m_registryKey;
     QString m_profileName;
+    std::vector<std::unique_ptr<MultiDocTemplate>> m_docTemplates;
+    std::unique_ptr<RecentFileList> m_recentFileList;
 };
 
 }  // namespace platform

@@ -1,0 +1,12 @@
+#pragma once
+
+// The framework's own message strings; their texts are in the string table.
+
+namespace platform {
+
+constexpr unsigned kIdpFailedToOpenDoc = 61697;
+// "Save changes to %1?"
+constexpr unsigned kIdpAskToSave = 61699;
+constexpr unsigned kIdpFailedToCreateDoc = 61700;
+
+}  // namespace platform
