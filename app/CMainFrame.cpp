@@ -1,8 +1,93 @@
 #include "app/CMainFrame.h"
 
+#include "app/CQK2App.h"
+#include "platform/DocTemplate.h"
+#include "platform/Document.h"
+#include "platform/LoadResString.h"
+
+#include <QFileInfo>
+#include <QMdiArea>
+
+namespace {
+
+constexpr unsigned kIdsMainFrameTitle = 110;
+
+}  // namespace
+
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("Talwick CAD"));
+    setWindowTitle(LoadResString(kIdsMainFrameTitle));
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setViewMode(QMdiArea::TabbedView);
+    m_mdiArea->setTabsClosable(true);
+    m_mdiArea->setTabsMovable(true);
+    m_mdiArea->setDocumentMode(true);
+    setCentralWidget(m_mdiArea);
     resize(1024, 720);
 }
 
 CMainFrame::~CMainFrame() = default;
+
+quint32 CMainFrame::OnCopyData(quint32 code, const QString& path) {
+    if (code != 0 && code != 1) {
+        return 0;
+    }
+    // The sender names the file as its user typed it; only an existing file
+    // has a full form to compare with the documents' paths.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        return 0;
+    }
+    const QString fullPath = info.absoluteFilePath();
+    platform::Document* open = nullptr;
+    if (auto* app = CQK2App::GetCurrent()) {
+        for (const platform::MultiDocTemplate* docTemplate : app->GetDocTemplates()) {
+            for (platform::Document* document : docTemplate->GetDocuments()) {
+                if (document->IsPathName(fullPath)) {
+                    open = document;
+                    break;
+                }
+            }
+            if (open != nullptr) {
+                break;
+            }
+        }
+    }
+    if (code == 0) {
+        return open != nullptr ? 1 : 0;
+    }
+    if (open != nullptr) {
+        const QList<QWidget*> frames = open->GetFrames();
+        if (!frames.isEmpty()) {
+            platform::MultiDocTemplate::ActivateFrame(*frames.first());
+            if (frames.first()->isMinimized()) {
+                frames.first()->showNormal();
+            }
+        }
+    } else {
+        m_queuedPaths.append(fullPath);
+        QMetaObject::invokeMethod(this, &CMainFrame::OnOpenQueuedPaths, Qt::QueuedConnection);
+    }
+    // The sender cannot raise another program's window; the receiver does.
+    if (isMinimized()) {
+        showNormal();
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
+    return 1;
+}
+
+void CMainFrame::OnOpenQueuedPaths() {
+    const QStringList paths = std::exchange(m_queuedPaths, {});
+    auto* app = CQK2App::GetCurrent();
+    for (const QString& path : paths) {
+        if (app != nullptr) {
+            app->OpenDocumentFile(path);
+        }
+    }
+}
+
+void CMainFrame::SetVisualStyle(int style) {
+    CQK2App::SelectVisualManager(style);
+}

@@ -1,12 +1,38 @@
 #pragma once
 
-#include <QMainWindow>
+#include "platform/CommandTarget.h"
 
-// The program's main window.
-class CMainFrame : public QMainWindow {
+#include <QMainWindow>
+#include <QStringList>
+
+class QMdiArea;
+
+// The program's main window: the document windows in tabs, and the receiving
+// side of a second start's hand-over.
+class CMainFrame : public QMainWindow, public platform::CommandTarget {
     Q_OBJECT
 
 public:
+    // The private message that opens the handed-over paths, kept by number.
+    static constexpr unsigned kOpenQueuedPathsMessage = 0x0411;
+
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
+
+    QMdiArea* GetMdiArea() const { return m_mdiArea; }
+
+    // A second start asks: code 0 "is this path open here?", code 1 "open or
+    // show this path". Non-zero answers yes or done. Opening is deferred to
+    // the event loop, because the sender waits for the answer.
+    quint32 OnCopyData(quint32 code, const QString& path);
+    // Opens the queued paths, oldest first.
+    void OnOpenQueuedPaths();
+    const QStringList& GetQueuedPaths() const { return m_queuedPaths; }
+
+    // Switches the look after the option changed.
+    void SetVisualStyle(int style);
+
+private:
+    QMdiArea* m_mdiArea = nullptr;
+    QStringList m_queuedPaths;
 };

@@ -1,20 +1,441 @@
 #include "app/CQK2App.h"
 
+#include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
+#include "app/CQK2Doc.h"
+#include "app/CQK2MultiDocTemplate.h"
+#include "app/DrawEnvironment.h"
+#include "app/RegistryManager.h"
+#include "app/SystemEnvironment.h"
+#include "app/UpdateChecker.h"
+#include "commands/framework/CommandManager.h"
+#include "commands/framework/NumericTextConversion.h"
+#include "controls/CQK2VisualManager.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
+#include "core/vivoru/tools/FileTool.h"
+#include "core/vivoru/tools/TqLanguage.h"
+#include "core/vivoru/view/GraphicManager.h"
+#include "panels/LayerTableViewSetting.h"
+#include "platform/FrameworkArchive.h"
+#include "platform/LanguageLibrary.h"
+#include "platform/LoadResString.h"
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
+#include "platform/SingleInstance.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDataStream>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMdiArea>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QTranslator>
+#include <QUrl>
+
+namespace {
+
+constexpr unsigned kIdsTemplate = 111;
+constexpr unsigned kIdsOpenFailed = 61697;
+constexpr unsigned kIdsResetQuestion = 10044;
+constexpr unsigned kIdsResetKeyFailed = 10045;
+constexpr unsigned kIdsResetDeleteFailed = 10046;
+constexpr unsigned kIdsHelpFileMissing = 49001;
+constexpr unsigned kIdsNotAvailable = 49003;
+
+constexpr const char* kRegistryKey = "Talwick";
+constexpr const char* kProfileName = "Talwick CAD Meridel\\4.0";
+constexpr int kRecentFileCount = 8;
+constexpr const char* kMachineLanguageKey = "Software\\Talwick\\Talwick CAD %1 4\\Language";
+constexpr const char* kMachineAdvancedKey = "Software\\Talwick\\Talwick CAD %1 4\\Advanced";
+constexpr const char* kEdition = "Meridel";
+constexpr const char* kLayerTableViewTag = "LayerTableView";
+constexpr const char* kDefaultWebSite = "https://www.talwick.example";
+
+// Application command ids.
+enum : unsigned {
+    kIdFileNew = 57600,
+    kIdFileOpen = 57601,
+    kIdAppAbout = 57664,
+    kIdHelpIndex = 57666,
+    kIdFileOpenTemplate = 33203,
+    kIdImportDwgDxf = 33205,
+    kIdImportSxf = 33206,
+    kIdImportJwcad = 33207,
+    kIdDxfSettings = 33213,
+    kIdSxfSettings = 33214,
+    kIdPdfSettings = 33218,
+    kIdHomePage = 34946,
+    kIdSdkHelp = 34947,
+    kIdFaqPage = 34948,
+    kIdOrderPage = 34949,
+    kIdAddInsPage = 34950,
+    kIdUpdateCheck = 34951,
+    kIdAutoSaveNow = 39582,
+};
+
+// File-dialog filter bits of the imports.
+constexpr unsigned kFilterDwgDxf = 0x100;
+constexpr unsigned kFilterSxf = 0x8000;
+constexpr unsigned kFilterJwcad = 0x800;
+
+QString MachineKeyPath(const char* format) {
+    return QString::fromLatin1(format).arg(QLatin1String(kEdition));
+}
+
+bool IsJapanese(const QString& code) {
+    return code.compare(QLatin1String("JPN"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+ShellCommandInfo ShellCommandInfo::Parse(const QStringList& arguments) {
+    ShellCommandInfo info;
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QLatin1Char('-'))) {
+            continue;
+        }
+        info.kind = kFileOpen;
+        info.fileName = argument;
+        break;
+    }
+    return info;
+}
 
 CQK2App::CQK2App(int& argc, char** argv) : platform::Application(argc, argv) {
     QApplication::setApplicationName(QStringLiteral("Kestrad"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Talwick CAD"));
-    QApplication::setOrganizationName(QStringLiteral("Talwick"));
+    QApplication::setOrganizationName(QLatin1String(kRegistryKey));
+    m_commandManager = std::make_unique<CommandManager>();
+    m_options = std::make_unique<SystemEnvironment>();
+    m_drawEnvironment = std::make_unique<DrawEnvironment>();
+    m_layerTableViewSetting = std::make_unique<LayerTableViewSetting>();
+    m_updateChecker = std::make_unique<UpdateChecker>();
 }
 
-CQK2App::~CQK2App() = default;
+CQK2App::~CQK2App() {
+    // Windows and documents first: they still reach the services below.
+    m_mainFrame.reset();
+    m_commandManager.reset();
+    m_options.reset();
+    m_drawEnvironment.reset();
+    m_layerTableViewSetting.reset();
+    m_updateChecker.reset();
+    if (platform::LanguageLibrary::Attached() == m_languageLibrary.get()) {
+        platform::LanguageLibrary::Attach(nullptr);
+    }
+    TqLanguage::SetStringLoader(nullptr);
+    m_languageLibrary.reset();
+    TqLanguage::Clear();
+}
 
 CQK2App* CQK2App::GetCurrent() {
     return qobject_cast<CQK2App*>(platform::Application::Current());
 }
+
+int CQK2App::GetSettingsVersion() const {
+    return QK2ProductVersion::Pack(m_settingsMajor, m_settingsMinor);
+}
+
+int CQK2App::GetAutoSaveTimerInterval() const {
+    return (m_autoSaveTimer != nullptr && m_autoSaveTimer->isActive()) ? m_autoSaveTimer->interval()
+                                                                       : 0;
+}
+
+// ---- start-up
+
+bool CQK2App::InitInstance() {
+    if (!platform::Application::InitInstance()) {
+        return false;
+    }
+    m_shellCommand = ShellCommandInfo::Parse(QCoreApplication::arguments().mid(1));
+
+    // Before anything touches the settings: a second start with a file hands
+    // it to the running program and ends.
+    if (!ClaimSingleInstance()) {
+        return false;
+    }
+
+    SetRegistryKey(QLatin1String(kRegistryKey));
+    SetProfileName(QLatin1String(kProfileName));
+    LoadStdProfileSettings(kRecentFileCount);
+
+    DetermineLanguageCode();
+    if (!LoadLanguageResourceLibrary()) {
+        return false;
+    }
+    QApplication::setApplicationDisplayName(LoadResString(57344));
+    LoadSettings();
+    ReadMachineSettings();
+    ResetUserSettingsIfRequested();
+    InitUIKit();
+    m_helpFilePath = GetProgramFolder() + QStringLiteral("talwickcad.chm");
+
+    m_drawEnvironment->InitTables();
+    GraphicManager::Init();
+
+    CreateDocTemplate();
+    m_mainFrame = std::make_unique<CMainFrame>();
+
+    for (const QString& path : std::exchange(m_pendingHandOvers, {})) {
+        m_mainFrame->OnCopyData(platform::SingleInstance::kCodeOpenPath, path);
+    }
+    if (!ProcessStartupCommand()) {
+        return false;
+    }
+    MergeDefaultAccelerators();
+    m_mainFrame->show();
+
+    // The offer to recover auto-saved documents comes with the auto-save.
+    StartAutoSaveTimer();
+    m_startCompleted = true;
+    if (IsJapanese(m_languageCode) && !m_updaterDisabled) {
+        m_updateChecker->Start(m_options->GetApplicationUpdatePeriod(), m_mainFrame.get());
+    }
+    return true;
+}
+
+bool CQK2App::ClaimSingleInstance() {
+    m_singleInstance = std::make_unique<platform::SingleInstance>(QLatin1String(kInstanceName));
+    const auto claim = m_singleInstance->Claim();
+    if (claim == platform::SingleInstance::ClaimResult::Primary) {
+        m_singleInstance->SetHandler(
+            [this](quint32 code, const QString& path) { return OnHandOverRequest(code, path); });
+        return true;
+    }
+    if (claim == platform::SingleInstance::ClaimResult::Secondary &&
+        m_shellCommand.kind == ShellCommandInfo::kFileOpen && !m_shellCommand.fileName.isEmpty()) {
+        HandOverToRunningInstance(m_shellCommand.fileName);
+        return false;
+    }
+    // A second start without a file opens a second window; a failed claim
+    // behaves as if no other instance ran.
+    return true;
+}
+
+bool CQK2App::HandOverToRunningInstance(const QString& path) {
+    // The running program compares full paths; ours is relative to our folder.
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    // Only one instance listens, so it is both the first to ask and the one
+    // that gets the request.
+    const auto isOpen = m_singleInstance->Send(platform::SingleInstance::kCodeIsPathOpen, fullPath);
+    if (!isOpen) {
+        return true;
+    }
+    m_singleInstance->Send(platform::SingleInstance::kCodeOpenPath, fullPath);
+    return true;
+}
+
+quint32 CQK2App::OnHandOverRequest(quint32 code, const QString& path) {
+    if (m_mainFrame) {
+        return m_mainFrame->OnCopyData(code, path);
+    }
+    // Start-up is still running: nothing is open yet, and a request to open
+    // waits for the main frame.
+    if (code == platform::SingleInstance::kCodeOpenPath && QFileInfo::exists(path)) {
+        m_pendingHandOvers.append(path);
+        return 1;
+    }
+    return 0;
+}
+
+QString CQK2App::DetermineLanguageCode() {
+    QString code = QStringLiteral("ENG");
+    const QStringList uiLanguages = QLocale::system().uiLanguages();
+    const QLocale uiLocale = uiLanguages.isEmpty() ? QLocale::system() : QLocale(uiLanguages.first());
+    if (uiLocale.language() == QLocale::Japanese) {
+        code = QStringLiteral("JPN");
+    }
+    platform::RegistryKey key = platform::Registry::Instance(platform::RegistryScope::Machine)
+                                    .OpenKey(MachineKeyPath(kMachineLanguageKey));
+    if (key.IsValid()) {
+        const QString machineCode = key.String(QStringLiteral("LANG"));
+        if (!machineCode.isEmpty()) {
+            code = machineCode;
+        }
+    }
+    m_languageCode = code;
+    return code;
+}
+
+QString CQK2App::GetResourceFolder() const {
+    return GetProgramFolder() + QStringLiteral("resource/");
+}
+
+bool CQK2App::LoadLanguageResourceLibrary() {
+    auto result = platform::LanguageLibrary::Load(GetResourceFolder(), m_languageCode);
+    if (result.library) {
+        m_languageLibrary = std::move(result.library);
+        platform::LanguageLibrary::Attach(m_languageLibrary.get());
+        TqLanguage::SetStringLoader([](int id) { return LoadResString(static_cast<unsigned>(id)); });
+        return true;
+    }
+    // No language library holds this text: it is the program's own.
+    QString text = QStringLiteral("Failed to load resource file.\n\nLANG = %1").arg(m_languageCode);
+    if (!result.triedNames.isEmpty()) {
+        text += QLatin1Char('\n') + result.triedNames.join(QLatin1Char('\n'));
+    }
+    platform::MessageBox::Show(nullptr, text, QString(), platform::mb::kOk);
+    return false;
+}
+
+void CQK2App::ReadMachineSettings() {
+    platform::RegistryKey key = platform::Registry::Instance(platform::RegistryScope::Machine)
+                                    .OpenKey(MachineKeyPath(kMachineAdvancedKey));
+    if (!key.IsValid()) {
+        return;
+    }
+    if (key.HasValue(QStringLiteral("DisableUpdater"))) {
+        m_updaterDisabled = key.DWord(QStringLiteral("DisableUpdater")) != 0;
+    }
+    if (key.HasValue(QStringLiteral("ApplicationSubTitle"))) {
+        m_applicationSubTitle = key.String(QStringLiteral("ApplicationSubTitle"));
+    }
+}
+
+QString CQK2App::GetWebSiteAddress() const {
+    platform::RegistryKey key = platform::Registry::Instance(platform::RegistryScope::Machine)
+                                    .OpenKey(MachineKeyPath(kMachineAdvancedKey));
+    const QString address = key.IsValid() ? key.String(QStringLiteral("WebSiteAddress")) : QString();
+    return address.isEmpty() ? QLatin1String(kDefaultWebSite) : address;
+}
+
+Qt::KeyboardModifiers CQK2App::QueryStartupModifiers() const {
+    return QGuiApplication::queryKeyboardModifiers();
+}
+
+void CQK2App::ResetUserSettingsIfRequested() {
+    const Qt::KeyboardModifiers held = QueryStartupModifiers();
+    if (!held.testFlag(Qt::ControlModifier) || !held.testFlag(Qt::AltModifier)) {
+        return;
+    }
+    if (platform::MessageBox::Show(nullptr, LoadResString(kIdsResetQuestion), QString(),
+                                   platform::mb::kOkCancel | platform::mb::kIconQuestion |
+                                       platform::mb::kSystemModal) != platform::kIdOk) {
+        return;
+    }
+    platform::RegistryKey key = platform::Registry::Instance(platform::RegistryScope::User)
+                                    .OpenKey(GetSectionKeyPath(QStringLiteral("Settings")),
+                                             platform::RegistryAccess::ReadWrite);
+    if (!key.IsValid()) {
+        platform::MessageBox::Warning(nullptr, LoadResString(kIdsResetKeyFailed));
+        return;
+    }
+    // Names first, then the deletions: one level only, so a key that has
+    // keys of its own stays and is reported.
+    const QStringList names = key.SubKeyNames();
+    bool failed = false;
+    for (const QString& name : names) {
+        if (!key.DeleteSubKey(name)) {
+            failed = true;
+        }
+    }
+    key.Close();
+    if (failed) {
+        platform::MessageBox::Warning(nullptr, LoadResString(kIdsResetDeleteFailed));
+    }
+}
+
+void CQK2App::InitUIKit() {
+    // The toolkit's own dialogs in Japanese; without the translation they
+    // stay English, as the kit's built-in resources would.
+    if (IsJapanese(m_languageCode)) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(QStringLiteral("qtbase_ja"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(translator.get());
+            m_kitTranslator = std::move(translator);
+        }
+    }
+    SelectVisualManager(m_options->GetVisualStyle());
+}
+
+void CQK2App::SelectVisualManager(int style) {
+    if (style >= 0 && style <= 3) {
+        platform::VisualManager::SetDefaultManager(std::make_unique<platform::VisualManager2007>(
+            static_cast<platform::VisualManager2007::Style>(style)));
+    } else if (style == 4) {
+        platform::VisualManager::SetDefaultManager(std::make_unique<CQK2VisualManager>());
+    } else {
+        platform::VisualManager::SetDefaultManager(nullptr);
+    }
+}
+
+void CQK2App::CreateDocTemplate() {
+    auto docTemplate = std::make_unique<CQK2MultiDocTemplate>(
+        kIdsTemplate, [] { return std::make_unique<CQK2Doc>(); },
+        [this](platform::Document& document) -> QWidget* {
+            if (!m_mainFrame) {
+                return nullptr;
+            }
+            auto* frame = new CChildFrame(document);
+            m_mainFrame->GetMdiArea()->addSubWindow(frame);
+            return frame;
+        });
+    AddDocTemplate(std::move(docTemplate));
+}
+
+bool CQK2App::ProcessStartupCommand() {
+    if (m_shellCommand.kind == ShellCommandInfo::kFileOpen) {
+        const int type = FileTool::GetFileType(m_shellCommand.fileName);
+        if (type == 1 || type == 5) {
+            return OpenTemplateAsUntitled(m_shellCommand.fileName) != nullptr;
+        }
+        return OpenDocumentFile(m_shellCommand.fileName) != nullptr;
+    }
+    return OnFileNew() != nullptr;
+}
+
+QList<AcceleratorEntry> CQK2App::MergeAccelerators(const QList<AcceleratorEntry>& current,
+                                                   const QList<AcceleratorEntry>& defaults) {
+    QList<AcceleratorEntry> merged = current;
+    for (const AcceleratorEntry& entry : defaults) {
+        if (entry.commandId < 37101 || entry.commandId > 37202) {
+            continue;
+        }
+        const bool taken = std::any_of(merged.cbegin(), merged.cend(), [&](const AcceleratorEntry& e) {
+            return e.key == entry.key;
+        });
+        if (!taken) {
+            merged.append(entry);
+        }
+    }
+    return merged;
+}
+
+void CQK2App::MergeDefaultAccelerators() {
+    if (GetSettingsVersion() >= kAcceleratorMergeVersion) {
+        return;
+    }
+    // The frame's shortcut table arrives with its menus and toolbars; until
+    // then there is nothing to merge into.
+}
+
+void CQK2App::StartAutoSaveTimer() {
+    StopAutoSaveTimer();
+    const int period = m_options->GetAutoRecoverPeriodMs();
+    if (!m_options->GetAutoRecoverEnabled() || period == 0) {
+        return;
+    }
+    m_autoSaveTimer = new QTimer(this);
+    m_autoSaveTimer->setInterval(period);
+    connect(m_autoSaveTimer, &QTimer::timeout, this, &CQK2App::OnAutoSave);
+    m_autoSaveTimer->start();
+}
+
+void CQK2App::StopAutoSaveTimer() {
+    delete m_autoSaveTimer;
+    m_autoSaveTimer = nullptr;
+}
+
+void CQK2App::OnAutoSave() {
+    // Copies of changed documents come with the document file; nothing to copy before.
+}
+
+// ---- settings
 
 QString CQK2App::GetSectionKeyPath(const QString& section) {
     const platform::Application* app = platform::Application::Current();
@@ -33,13 +454,396 @@ QString CQK2App::GetSectionKeyPath(const QString& section) {
     return path + profile + QLatin1Char('\\') + section + QLatin1Char('\\');
 }
 
-bool CQK2App::InitInstance() {
-    m_mainFrame = std::make_unique<CMainFrame>();
-    m_mainFrame->show();
+void CQK2App::LoadSettings() {
+    platform::RegistryKey version = platform::Registry::Instance(platform::RegistryScope::User)
+                                        .OpenKey(GetSectionKeyPath(QStringLiteral("Version")));
+    if (version.IsValid()) {
+        if (version.ValueType(QStringLiteral("Major")) == platform::RegistryValueType::DWord) {
+            m_settingsMajor = static_cast<qint32>(version.DWord(QStringLiteral("Major")));
+        }
+        if (version.ValueType(QStringLiteral("Minor")) == platform::RegistryValueType::DWord) {
+            m_settingsMinor = static_cast<qint32>(version.DWord(QStringLiteral("Minor")));
+        }
+    }
+    m_options->Load(GetSettingsVersion());
+    SetInputConstValue(&m_options->GetInputConstValue());
+    SetPointInputMode(static_cast<PointParameterInputMode>(m_options->GetPointParameterInputMode()));
+    LoadLayerTableViewSetting();
+    DrawComponent2dFeatureDefineTable::SetThumbnailBackColor(
+        m_options->GetTableViewThumbnailBackColor());
+
+    RegistryManager registry(platform::RegistryScope::User);
+    const QString common = QStringLiteral("ConverterCommonSetting");
+    m_dxfShowSettingsFlag = registry.GetInt(common, QStringLiteral("DxfConvertTimeShowSettingDlg"), 1);
+    m_sxfShowSettingsFlag = registry.GetInt(common, QStringLiteral("SxfConvertTimeShowSettingDlg"), 1);
+    m_pdfShowSettingsFlag = registry.GetInt(common, QStringLiteral("PdfConvertTimeShowSettingDlg"), 1);
+}
+
+void CQK2App::SaveSettings() {
+    // A start that stopped early never overwrites the user's settings.
+    if (!m_startCompleted) {
+        return;
+    }
+    platform::RegistryKey version = platform::Registry::Instance(platform::RegistryScope::User)
+                                        .CreateKey(GetSectionKeyPath(QStringLiteral("Version")));
+    if (version.IsValid()) {
+        version.SetDWord(QStringLiteral("Major"), static_cast<quint32>(m_productVersion.major));
+        version.SetDWord(QStringLiteral("Minor"), static_cast<quint32>(m_productVersion.minor));
+        version.Close();
+    }
+    m_options->Save();
+    SaveLayerTableViewSetting();
+
+    RegistryManager registry(platform::RegistryScope::User);
+    const QString common = QStringLiteral("ConverterCommonSetting");
+    registry.WriteInt(common, QStringLiteral("DxfConvertTimeShowSettingDlg"), m_dxfShowSettingsFlag);
+    registry.WriteInt(common, QStringLiteral("SxfConvertTimeShowSettingDlg"), m_sxfShowSettingsFlag);
+    registry.WriteInt(common, QStringLiteral("PdfConvertTimeShowSettingDlg"), m_pdfShowSettingsFlag);
+}
+
+QByteArray CQK2App::BuildLayerTableViewBlob(const LayerTableViewSetting& setting,
+                                            const QK2ProductVersion& version) {
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    platform::FrameworkArchive archive(stream, platform::FrameworkArchive::Mode::Store);
+    archive.WriteString(QLatin1String(kLayerTableViewTag));
+    archive.WriteInt32(version.major);
+    archive.WriteInt32(version.minor);
+    LayerTableViewSetting copy = setting;
+    copy.Serialize(archive);
+    return bytes;
+}
+
+bool CQK2App::ReadLayerTableViewBlob(const QByteArray& blob, LayerTableViewSetting& setting,
+                                     const QK2ProductVersion& running) {
+    QDataStream stream(blob);
+    platform::FrameworkArchive archive(stream, platform::FrameworkArchive::Mode::Load);
+    QString tag;
+    if (!archive.ReadString(tag) || tag != QLatin1String(kLayerTableViewTag)) {
+        return false;
+    }
+    qint32 major = 0;
+    qint32 minor = 0;
+    if (!archive.ReadInt32(major) || !archive.ReadInt32(minor)) {
+        return false;
+    }
+    if (QK2ProductVersion::Pack(major, minor) > running.Packed()) {
+        return false;
+    }
+    // Read into a copy so that a damaged blob leaves the setting as it was.
+    LayerTableViewSetting read = setting;
+    read.Serialize(archive);
+    if (!archive.IsOk()) {
+        return false;
+    }
+    setting = read;
     return true;
 }
 
+void CQK2App::LoadLayerTableViewSetting() {
+    platform::RegistryKey key = platform::Registry::Instance(platform::RegistryScope::User)
+                                    .OpenKey(GetSectionKeyPath(QLatin1String(kLayerTableViewTag)));
+    if (!key.IsValid() ||
+        key.ValueType(QLatin1String(kLayerTableViewTag)) != platform::RegistryValueType::Binary) {
+        return;
+    }
+    ReadLayerTableViewBlob(key.Binary(QLatin1String(kLayerTableViewTag)), *m_layerTableViewSetting,
+                           m_productVersion);
+}
+
+void CQK2App::SaveLayerTableViewSetting() {
+    platform::RegistryKey key = platform::Registry::Instance(platform::RegistryScope::User)
+                                    .CreateKey(GetSectionKeyPath(QLatin1String(kLayerTableViewTag)));
+    if (!key.IsValid()) {
+        return;
+    }
+    key.SetBinary(QLatin1String(kLayerTableViewTag),
+                  BuildLayerTableViewBlob(*m_layerTableViewSetting, m_productVersion));
+    key.Close();
+}
+
+// ---- options
+
+int CQK2App::GetAllDocuments(QList<CQK2Doc*>& documents) const {
+    documents.clear();
+    for (const platform::MultiDocTemplate* docTemplate : GetDocTemplates()) {
+        for (platform::Document* document : docTemplate->GetDocuments()) {
+            if (auto* doc = qobject_cast<CQK2Doc*>(document)) {
+                documents.append(doc);
+            }
+        }
+    }
+    return static_cast<int>(documents.size());
+}
+
+bool CQK2App::SetSelectionShapeMode(int mode) {
+    return m_options->SetSelectionShapeMode(mode);
+}
+
+bool CQK2App::SetSnapEnabled(bool enabled) {
+    return m_options->SetSnapEnabled(enabled);
+}
+
+bool CQK2App::SetSnapType(quint32 snapType) {
+    return m_options->SetSnapType(snapType);
+}
+
+bool CQK2App::SetSnapAngularEnabled(bool enabled) {
+    return m_options->SetSnapAngularEnabled(enabled);
+}
+
+bool CQK2App::SetSnapAngle(double degrees) {
+    // The angular-snap combos of the toolbars follow with the main frame's toolbars.
+    return m_options->SetSnapAngle(degrees);
+}
+
+bool CQK2App::ApplySystemEnvironment(const SystemEnvironment& options) {
+    const SystemEnvironment previous = *m_options;
+    *m_options = options;
+    const SystemEnvironment& current = *m_options;
+
+    if (previous.GetSelectionShapeMode() != current.GetSelectionShapeMode()) {
+        m_commandManager->ClearMarqueePoints();
+    }
+    // The views, the overview and the toolbar combos take the display values
+    // (colours, graphics mode, smoothing, layout frames, greek text size) as
+    // they arrive with the main frame's panels and the drawing views.
+    if (previous.GetTableViewThumbnailBackColor() != current.GetTableViewThumbnailBackColor()) {
+        DrawComponent2dFeatureDefineTable::SetThumbnailBackColor(
+            current.GetTableViewThumbnailBackColor());
+    }
+    if (previous.GetAutoRecoverTime() != current.GetAutoRecoverTime() ||
+        previous.GetAutoRecoverEnabled() != current.GetAutoRecoverEnabled()) {
+        StartAutoSaveTimer();
+    }
+    SetInputConstValue(&m_options->GetInputConstValue());
+    if (previous.GetPointParameterInputMode() != current.GetPointParameterInputMode()) {
+        SetPointInputMode(static_cast<PointParameterInputMode>(current.GetPointParameterInputMode()));
+    }
+    if (previous.GetVisualStyle() != current.GetVisualStyle() && m_mainFrame) {
+        m_mainFrame->SetVisualStyle(current.GetVisualStyle());
+    }
+    return true;
+}
+
+// ---- documents
+
+CQK2MultiDocTemplate* CQK2App::GetProgramTemplate() const {
+    const QList<platform::MultiDocTemplate*> templates = GetDocTemplates();
+    if (templates.isEmpty()) {
+        platform::MessageBox::Error(GetMainFrame(), LoadResString(kIdsOpenFailed));
+        return nullptr;
+    }
+    return static_cast<CQK2MultiDocTemplate*>(templates.first());
+}
+
+QString CQK2App::MakeOpenPath(const QString& path) {
+    // The shell may hand the path quoted, and with text after the closing quote.
+    QString cleaned = path.left(259);
+    if (cleaned.startsWith(QLatin1Char('"'))) {
+        cleaned.remove(0, 1);
+    }
+    const qsizetype quote = cleaned.lastIndexOf(QLatin1Char('"'));
+    if (quote >= 0) {
+        cleaned.truncate(quote);
+    }
+    if (cleaned.isEmpty()) {
+        return QString();
+    }
+    const QFileInfo info(cleaned);
+    return info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+}
+
+platform::Document* CQK2App::OpenTemplateAsUntitled(const QString& path) {
+    auto* docTemplate = GetProgramTemplate();
+    const QString full = MakeOpenPath(path);
+    if (docTemplate == nullptr || full.isEmpty()) {
+        return nullptr;
+    }
+    return docTemplate->OpenTemplateAsUntitled(full, true);
+}
+
+platform::Document* CQK2App::OpenRecoveryCopy(const QString& path) {
+    auto* docTemplate = GetProgramTemplate();
+    const QString full = MakeOpenPath(path);
+    if (docTemplate == nullptr || full.isEmpty()) {
+        return nullptr;
+    }
+    return docTemplate->OpenRecoveryCopy(full, true);
+}
+
+// ---- folders
+
+QString CQK2App::GetProgramFolder() {
+    QString folder = QCoreApplication::applicationDirPath();
+    if (!folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('/');
+    }
+    return folder;
+}
+
+QString CQK2App::GetUserDataFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (folder.isEmpty()) {
+        return QString();
+    }
+    if (!folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('/');
+    }
+    return folder + QStringLiteral("Talwick/Talwick CAD Meridel 4/");
+}
+
+QString CQK2App::GetHatchFolder() {
+    return GetProgramFolder() + QStringLiteral("Hatch");
+}
+
+// ---- commands
+
+void CQK2App::ShowNotAvailable() {
+    platform::MessageBox::Information(GetMainFrame(), LoadResString(kIdsNotAvailable));
+}
+
+void CQK2App::ShowHelp() {
+    if (!QFileInfo::exists(m_helpFilePath)) {
+        platform::MessageBox::Warning(GetMainFrame(),
+                                      LoadResString(kIdsHelpFileMissing).arg(m_helpFilePath));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(m_helpFilePath));
+}
+
+void CQK2App::OnSdkHelp() {
+    const QString mainHelp = m_helpFilePath;
+    m_helpFilePath = GetProgramFolder() + QStringLiteral("talwickcadsdk.chm");
+    ShowHelp();
+    m_helpFilePath = mainHelp;
+}
+
+void CQK2App::OpenWebPage(const QString& path) {
+    QString site = GetWebSiteAddress();
+    while (site.endsWith(QLatin1Char('/'))) {
+        site.chop(1);
+    }
+    QDesktopServices::openUrl(QUrl(site + path));
+}
+
+void CQK2App::OnFileOpen() {
+    ShowNotAvailable();
+}
+
+void CQK2App::OnFileOpenTemplate() {
+    ShowNotAvailable();
+}
+
+void CQK2App::ImportFile(unsigned filterBit) {
+    m_lastOpenFilter = filterBit;
+    ShowNotAvailable();
+}
+
+bool CQK2App::OnCommand(platform::CommandId id) {
+    switch (id) {
+        case kIdFileNew:
+            OnFileNew();
+            return true;
+        case kIdFileOpen:
+            OnFileOpen();
+            return true;
+        case kIdFileOpenTemplate:
+            OnFileOpenTemplate();
+            return true;
+        case kIdImportDwgDxf:
+            ImportFile(kFilterDwgDxf);
+            return true;
+        case kIdImportSxf:
+            ImportFile(kFilterSxf);
+            return true;
+        case kIdImportJwcad:
+            ImportFile(kFilterJwcad);
+            return true;
+        case kIdAppAbout:
+        case kIdDxfSettings:
+        case kIdSxfSettings:
+        case kIdPdfSettings:
+            ShowNotAvailable();
+            return true;
+        case kIdHelpIndex:
+            ShowHelp();
+            return true;
+        case kIdSdkHelp:
+            OnSdkHelp();
+            return true;
+        case kIdHomePage:
+            OpenWebPage(QStringLiteral("/"));
+            return true;
+        case kIdFaqPage:
+            OpenWebPage(QStringLiteral("/rd/faq/"));
+            return true;
+        case kIdOrderPage:
+            OpenWebPage(QStringLiteral("/rd/order/"));
+            return true;
+        case kIdAddInsPage:
+            OpenWebPage(QStringLiteral("/rd/addins/"));
+            return true;
+        case kIdUpdateCheck:
+            if (IsJapanese(m_languageCode) && !m_updaterDisabled) {
+                m_updateChecker->Start(-1, GetMainFrame());
+            }
+            return true;
+        case kIdAutoSaveNow:
+            OnAutoSave();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CQK2App::OnUpdateCommand(platform::CommandUI& ui) {
+    switch (ui.GetId()) {
+        case kIdFileNew:
+        case kIdFileOpen:
+        case kIdFileOpenTemplate:
+        case kIdImportDwgDxf:
+        case kIdImportSxf:
+        case kIdImportJwcad:
+        case kIdAppAbout:
+        case kIdDxfSettings:
+        case kIdSxfSettings:
+        case kIdPdfSettings:
+        case kIdHelpIndex:
+        case kIdSdkHelp:
+        case kIdHomePage:
+        case kIdFaqPage:
+        case kIdOrderPage:
+        case kIdAddInsPage:
+        case kIdUpdateCheck:
+        case kIdAutoSaveNow:
+            ui.Enable(true);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// ---- idle and exit
+
+bool CQK2App::OnIdle(long count) {
+    GraphicManager::OnIdle(m_options->GetGraphicsMode());
+    return platform::Application::OnIdle(count);
+}
+
 int CQK2App::ExitInstance() {
+    StopAutoSaveTimer();
+    SaveSettings();
+    // The running commands are cancelled while their views and the core's
+    // graphics still exist; only then do windows and graphics go.
+    m_commandManager->Terminate();
+    CloseAllDocuments();
     m_mainFrame.reset();
+    if (m_kitTranslator) {
+        QCoreApplication::removeTranslator(m_kitTranslator.get());
+        m_kitTranslator.reset();
+    }
+    GraphicManager::Dispose();
+    m_singleInstance.reset();
     return platform::Application::ExitInstance();
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QMdiSubWindow>
+
+class CQK2TabView;
+namespace platform {
+class Document;
+}
+
+// The window of one open document inside the main frame: its tab view.
+class CChildFrame : public QMdiSubWindow {
+    Q_OBJECT
+
+public:
+    explicit CChildFrame(platform::Document& document, QWidget* parent = nullptr);
+    ~CChildFrame() override;
+
+    platform::Document* GetDocument() const { return m_document; }
+    CQK2TabView* GetTabView() const { return m_tabView; }
+
+private:
+    platform::Document* m_document;
+    CQK2TabView* m_tabView = nullptr;
+};

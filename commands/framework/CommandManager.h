@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/tqge/TqArrayOfGePnt2d.h"
+
+// The one command dispatcher of the program. It runs commands on a stack,
+// routes view input to them and keeps their parameter histories. This is its
+// life-cycle frame: what the application object needs at start and exit.
+class CommandManager {
+public:
+    CommandManager();
+    virtual ~CommandManager();
+
+    CommandManager(const CommandManager&) = delete;
+    CommandManager& operator=(const CommandManager&) = delete;
+
+    // Application exit: cancels the running commands, drops the marquee,
+    // saves the parameter histories and deletes the cached commands. Runs
+    // while the views and the core's graphics are still alive, because a
+    // cancelled command may still restore its view.
+    void Terminate();
+    bool IsTerminated() const { return m_terminated; }
+
+    // The selection marquee in world coordinates.
+    void AddMarqueePoint(const TqGePnt2d& point);
+    void ClearMarquee();
+    // Clears it only while a marquee is being drawn.
+    void ClearMarqueePoints();
+    bool IsMarqueeActive() const { return m_marqueeActive; }
+    const TqArrayOfGePnt2d& GetMarqueePoints() const { return m_marqueePoints; }
+
+private:
+    TqArrayOfGePnt2d m_marqueePoints;
+    bool m_marqueeActive = false;
+    bool m_terminated = false;
+};

@@ -1,0 +1,122 @@
+#include "commands/framework/NumericTextConversion.h"
+
+#include "core/vivoru/model/Draw2dDocument.h"
+
+namespace {
+
+NumericTextConversion::UnitSettings g_settings;
+
+NumericTextConversion::UnitSettings& MutableSettings() {
+    return g_settings;
+}
+
+// Feet and inch marks are read only when lengths are shown in feet and inches.
+bool IsFeetInch() {
+    const int format = g_settings.lengthUnitFormat;
+    return format == kLengthUnitFeetInchFraction || format == kLengthUnitFeetInchDecimal;
+}
+
+bool Flag(int flag) {
+    return flag < 0 ? g_settings.zeroFlag != 0 : flag > 0;
+}
+
+}  // namespace
+
+const NumericTextConversion::UnitSettings& NumericTextConversion::GetUnitSettings() {
+    return g_settings;
+}
+
+void NumericTextConversion::ResetUnitSettings() {
+    g_settings = UnitSettings();
+}
+
+bool SyncUnitFormatsFromDocument(const Draw2dDocument* document) {
+    if (document == nullptr) {
+        return false;
+    }
+    auto& settings = MutableSettings();
+    bool all = true;
+    const int lengthFormat = document->GetLengthUnitFormatType();
+    if (lengthFormat >= kLengthUnitDecimal && lengthFormat <= kLengthUnitFraction) {
+        settings.lengthUnitFormat = static_cast<LengthUnitFormatType>(lengthFormat);
+    } else {
+        all = false;
+    }
+    const int distPrecision = document->GetDistancePrecision();
+    if (distPrecision >= 0 && distPrecision <= 8) {
+        settings.distancePrecision = distPrecision;
+    } else {
+        all = false;
+    }
+    const int angleFormat = document->GetAngleUnitFormatType();
+    if (angleFormat >= kAngleUnitDegree && angleFormat <= kAngleUnitGrad) {
+        settings.angleUnitFormat = static_cast<AngleUnitFormatType>(angleFormat);
+    } else {
+        all = false;
+    }
+    // Checked against the angle format just taken: d-m-s has at most 6 digits.
+    const int anglePrecision = document->GetAnglePrecision();
+    const int maxAnglePrecision = settings.angleUnitFormat == kAngleUnitDegreeMinuteSecond ? 6 : 8;
+    if (anglePrecision >= 0 && anglePrecision <= maxAnglePrecision) {
+        settings.anglePrecision = anglePrecision;
+    } else {
+        all = false;
+    }
+    return all;
+}
+
+void SetInputConstValue(const InputConstValue* constants) {
+    MutableSettings().inputConstValues = constants;
+}
+
+bool SetPointInputMode(PointParameterInputMode mode) {
+    MutableSettings().pointInputMode = mode;
+    return true;
+}
+
+bool ParseIntegerText(const QString& text, int& value) {
+    return NumericCharConverter::StringToInteger(text, value, MutableSettings().inputConstValues,
+                                                 IsFeetInch());
+}
+
+bool ParseDoubleText(const QString& text, double& value) {
+    return NumericCharConverter::StringToDouble(text, value, MutableSettings().inputConstValues,
+                                                IsFeetInch());
+}
+
+bool ParsePointText(const QString& text, TqGePnt2d& point, int& relative, int& polar) {
+    const auto& settings = MutableSettings();
+    return NumericCharConverter::StringToPoint(text, point, relative, polar,
+                                               settings.inputConstValues, IsFeetInch(),
+                                               settings.pointInputMode);
+}
+
+int GetNumericTextFormatType(const QString& text) {
+    return NumericCharConverter::GetFormatType(text, MutableSettings().inputConstValues);
+}
+
+bool IsXCoordinatesText(const QString& text) {
+    return NumericCharConverter::IsXCoordinatesFormat(text, MutableSettings().inputConstValues);
+}
+
+bool FormatDoubleText(double value, QString& text, int format, int precision, int flag) {
+    const auto& settings = MutableSettings();
+    return NumericCharConverter::DoubleToString(
+        value, text, format == -1 ? settings.lengthUnitFormat : format,
+        precision < 0 ? settings.distancePrecision : precision, Flag(flag));
+}
+
+bool FormatPointText(const TqGePnt2d& point, QString& text, int format, int precision, int flag) {
+    const auto& settings = MutableSettings();
+    return NumericCharConverter::PointToString(
+        point, text, format == -1 ? settings.lengthUnitFormat : format,
+        precision < 0 ? settings.distancePrecision : precision, Flag(flag));
+}
+
+bool FormatAngleText(double degrees, QString& text, int format, int precision,
+                     const QString& suffix, int flag) {
+    const auto& settings = MutableSettings();
+    return NumericCharConverter::AngleToString(
+        degrees, text, format == -1 ? settings.angleUnitFormat : format,
+        precision < 0 ? settings.anglePrecision : precision, suffix, Flag(flag));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/tools/NumericCharConverter.h"
+
+#include <QString>
+
+class Draw2dDocument;
+class InputConstValue;
+
+// The program-wide unit settings that every shown or typed number goes
+// through. They follow the active document; the user options supply the
+// constant table and the point input mode. UI thread only.
+namespace NumericTextConversion {
+
+struct UnitSettings {
+    LengthUnitFormatType lengthUnitFormat = kLengthUnitDecimal;
+    int distancePrecision = 2;
+    AngleUnitFormatType angleUnitFormat = kAngleUnitDegree;
+    int anglePrecision = 0;
+    int zeroFlag = 0;
+    // Not owned: the user options own the table.
+    const InputConstValue* inputConstValues = nullptr;
+    PointParameterInputMode pointInputMode = kPointInputAbsolute;
+};
+
+const UnitSettings& GetUnitSettings();
+// Back to the start-up values (tests).
+void ResetUnitSettings();
+
+}  // namespace NumericTextConversion
+
+// Takes each of the document's four unit values that lies in its range; true
+// only when all four were taken.
+bool SyncUnitFormatsFromDocument(const Draw2dDocument* document);
+void SetInputConstValue(const InputConstValue* constants);
+bool SetPointInputMode(PointParameterInputMode mode);
+
+bool ParseIntegerText(const QString& text, int& value);
+bool ParseDoubleText(const QString& text, double& value);
+bool ParsePointText(const QString& text, TqGePnt2d& point, int& relative, int& polar);
+int GetNumericTextFormatType(const QString& text);
+bool IsXCoordinatesText(const QString& text);
+
+// A format of -1 is the program's format, a negative precision its precision,
+// a negative flag its zero flag.
+bool FormatDoubleText(double value, QString& text, int format = -1, int precision = -1,
+                      int flag = -1);
+bool FormatPointText(const TqGePnt2d& point, QString& text, int format = -1, int precision = -1,
+                     int flag = -1);
+bool FormatAngleText(double degrees, QString& text, int format = -1, int precision = -1,
+                     const QString& suffix = QString(), int flag = -1);

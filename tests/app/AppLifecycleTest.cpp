@@ -1,0 +1,222 @@
+#include "app/CMainFrame.h"
+#include "app/CQK2App.h"
+#include "app/RegistryManager.h"
+#include "app/SystemEnvironment.h"
+#include "commands/framework/CommandManager.h"
+#include "core/vivoru/tools/TqLanguage.h"
+#include "panels/LayerTableViewSetting.h"
+#include "platform/LoadResString.h"
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
+#include "tests/support/TestSupport.h"
+
+#include <QLocale>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString kProfile = QStringLiteral("Software\\Talwick\\Talwick CAD Meridel\\4.0");
+const QString kMachineKey = QStringLiteral("Software\\Talwick\\Talwick CAD Meridel 4");
+
+platform::Registry& User() {
+    return platform::Registry::Instance(platform::RegistryScope::User);
+}
+
+platform::Registry& Machine() {
+    return platform::Registry::Instance(platform::RegistryScope::Machine);
+}
+
+void SetMachineLanguage(const QString& code) {
+    platform::RegistryKey key = Machine().CreateKey(kMachineKey + QStringLiteral("\\Language"));
+    key.SetString(QStringLiteral("LANG"), code);
+    key.Close();
+}
+
+// The program object with the start-up's outside inputs under the test's control.
+class TestApp : public CQK2App {
+public:
+    TestApp(int& argc, char** argv) : CQK2App(argc, argv) {}
+
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    QString resourceFolder;
+
+protected:
+    QString GetResourceFolder() const override {
+        return resourceFolder.isEmpty() ? CQK2App::GetResourceFolder() : resourceFolder;
+    }
+    Qt::KeyboardModifiers QueryStartupModifiers() const override { return modifiers; }
+};
+
+class AppLifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        User().DeleteTree(QStringLiteral("Software\\Talwick"));
+        Machine().DeleteTree(QStringLiteral("Software\\Talwick"));
+    }
+    void TearDown() override { SetUp(); }
+
+    // Runs the program; inside runs once the event loop turns. The exit code.
+    int Run(TestApp& app, const std::function<void(TestApp&)>& inside = {}) {
+        // Dies with this call, so a start that never reached the event loop
+        // leaves no pending call behind.
+        QTimer turn;
+        turn.setSingleShot(true);
+        QObject::connect(&turn, &QTimer::timeout, [&] {
+            if (inside) {
+                inside(app);
+            }
+            app.Quit(0);
+        });
+        turn.start(0);
+        return app.Run();
+    }
+
+    int m_argc = 1;
+    char m_name[8] = "Kestrad";
+    char* m_argv[2] = {m_name, nullptr};
+};
+
+}  // namespace
+
+TEST_F(AppLifecycle, SettingsAreReadAtStartAndWrittenAtExit) {
+    {
+        platform::RegistryKey options = User().CreateKey(kProfile + QStringLiteral("\\Options"));
+        options.SetDWord(QStringLiteral("SelectionSideMode"), 2);
+        options.SetDWord(QStringLiteral("AutoRecoverTime"), 100000);  // minutes: would overflow
+        options.Close();
+    }
+    TestApp app(m_argc, m_argv);
+    int interval = -1;
+    bool windowShown = false;
+    QString title;
+    EXPECT_EQ(Run(app,
+                  [&](TestApp& running) {
+                      windowShown = running.GetMainFrame()->isVisible();
+                      title = running.GetMainFrame()->windowTitle();
+                      interval = running.GetAutoSaveTimerInterval();
+                      running.SetSnapAngle(30.0);
+                      LayerTableViewSetting& setting = *running.GetLayerTableViewSetting();
+                      setting.SetDisplayMode(2);
+                      setting.SetColumnWidths({40, 50});
+                  }),
+              0);
+    EXPECT_TRUE(windowShown);
+    EXPECT_EQ(title, LoadResString(110));
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_EQ(app.GetSystemEnvironment()->GetSelectionSideMode(), 2);
+    EXPECT_EQ(interval, 120 * 60000) << "clamped to two hours";
+    EXPECT_EQ(app.GetSettingsVersion(), 0) << "first start";
+    EXPECT_TRUE(app.GetCommandManager()->IsTerminated());
+
+    platform::RegistryKey version = User().OpenKey(kProfile + QStringLiteral("\\Version"));
+    EXPECT_EQ(version.DWord(QStringLiteral("Major")), 4u);
+    EXPECT_EQ(version.DWord(QStringLiteral("Minor")), 32u);
+    double angle = 0;
+    EXPECT_TRUE(RegistryManager(platform::RegistryScope::User)
+                    .GetDouble(QStringLiteral("Options"), QStringLiteral("SnapAngle"), &angle));
+    EXPECT_EQ(angle, 30.0);
+    LayerTableViewSetting stored;
+    platform::RegistryKey blob = User().OpenKey(kProfile + QStringLiteral("\\LayerTableView"));
+    ASSERT_TRUE(CQK2App::ReadLayerTableViewBlob(blob.Binary(QStringLiteral("LayerTableView")),
+                                                stored, QK2ProductVersion()));
+    EXPECT_EQ(stored.GetDisplayMode(), 2);
+    EXPECT_EQ(stored.GetColumnWidths(), QList<qint32>({40, 50}));
+
+    // The next start reads what this one wrote.
+    TestApp next(m_argc, m_argv);
+    Run(next);
+    EXPECT_EQ(next.GetSettingsVersion(), 0x40020);
+    EXPECT_EQ(next.GetSystemEnvironment()->GetSnapAngle(), 30.0);
+    EXPECT_EQ(next.GetLayerTableViewSetting()->GetColumnWidths(), QList<qint32>({40, 50}));
+}
+
+TEST_F(AppLifecycle, MachineWideLanguageChoosesTheLibrary) {
+    const struct {
+        const char* machine;
+        const char* code;
+    } cases[] = {{"JPN", "JPN"}, {"ENG", "ENG"}, {"", nullptr}};
+    for (const auto& c : cases) {
+        SetMachineLanguage(QString::fromLatin1(c.machine));
+        TestApp app(m_argc, m_argv);
+        QString code;
+        QString snapName;
+        QString resetQuestion;
+        Run(app, [&](TestApp& running) {
+            code = running.GetLanguageCode();
+            snapName = TqLanguage::GetString(TqLanguage::kSnapNameBase + 1);
+            resetQuestion = LoadResString(10044);
+        });
+        if (c.code == nullptr) {
+            // No machine value: the desktop's language decides.
+            const bool japanese = QLocale(QLocale::system().uiLanguages().value(0)).language() ==
+                                  QLocale::Japanese;
+            EXPECT_EQ(code, japanese ? QStringLiteral("JPN") : QStringLiteral("ENG"));
+            continue;
+        }
+        EXPECT_EQ(code, QLatin1String(c.code));
+        const bool japanese = code == QLatin1String("JPN");
+        EXPECT_EQ(snapName, japanese ? QStringLiteral("端点") : QStringLiteral("End point"))
+            << "the core's texts come from the library";
+        EXPECT_EQ(resetQuestion.startsWith(QStringLiteral("Reset")), !japanese);
+    }
+    EXPECT_TRUE(LoadResString(10044).isEmpty()) << "detached at exit";
+}
+
+TEST_F(AppLifecycle, WithoutAnyLanguageLibraryTheStartEndsWithOneMessage) {
+    SetMachineLanguage(QStringLiteral("XYZ"));
+    QStringList texts;
+    platform::ScopedMessageBoxHook hook([&](const platform::MessageBoxRequest& request) {
+        texts.append(request.text);
+        return platform::kIdOk;
+    });
+    TestApp app(m_argc, m_argv);
+    const QString folder = testsupport::MakeScratchDir(QStringLiteral("no-languages"));
+    app.resourceFolder = folder + QLatin1Char('/');
+    bool loopRan = false;
+    Run(app, [&](TestApp&) { loopRan = true; });
+    EXPECT_FALSE(loopRan);
+    ASSERT_EQ(texts.size(), 1);
+    const QStringList lines = texts.first().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("Failed to load resource file."));
+    EXPECT_EQ(lines[2], QStringLiteral("LANG = XYZ"));
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral("TqResourceXYZ.so"))) << lines[3];
+    EXPECT_EQ(app.GetMainFrame(), nullptr);
+    EXPECT_FALSE(User().KeyExists(kProfile + QStringLiteral("\\Version")))
+        << "a start that stopped early writes no settings";
+}
+
+TEST_F(AppLifecycle, CtrlAltAtStartOffersToResetTheWindowLayout) {
+    const QString settings = kProfile + QStringLiteral("\\Settings");
+    const struct {
+        int answer;
+        bool reset;
+    } cases[] = {{platform::kIdCancel, false}, {platform::kIdOk, true}};
+    for (const auto& c : cases) {
+        User().CreateKey(settings + QStringLiteral("\\MainFrame")).SetString(QStringLiteral("State"), QStringLiteral("x"));
+        User().CreateKey(settings + QStringLiteral("\\Toolbars\\Standard"));
+        User().CreateKey(kProfile + QStringLiteral("\\Options")).SetDWord(QStringLiteral("VisualStyle"), 2);
+        QList<unsigned> styles;
+        QStringList texts;
+        platform::ScopedMessageBoxHook hook([&](const platform::MessageBoxRequest& request) {
+            styles.append(request.style);
+            texts.append(request.text);
+            return c.answer;
+        });
+        TestApp app(m_argc, m_argv);
+        app.modifiers = Qt::ControlModifier | Qt::AltModifier;
+        Run(app);
+        ASSERT_GE(texts.size(), 1);
+        EXPECT_FALSE(texts[0].isEmpty()) << "the question comes from the library";
+        EXPECT_EQ(styles[0] & platform::mb::kButtonMask, platform::mb::kOkCancel);
+        EXPECT_EQ(User().KeyExists(settings + QStringLiteral("\\MainFrame")), !c.reset);
+        // One level only: a key with keys of its own stays, and that is reported.
+        EXPECT_TRUE(User().KeyExists(settings + QStringLiteral("\\Toolbars")));
+        EXPECT_EQ(texts.size(), c.reset ? 2 : 1);
+        EXPECT_TRUE(User().KeyExists(kProfile + QStringLiteral("\\Options"))) << "options are kept";
+    }
+}
