@@ -9,6 +9,9 @@ CChildFrame::CChildFrame(platform::Document& document, QWidget* parent)
     m_tabView = new CQK2TabView(document, this);
     setWidget(m_tabView);
     setWindowTitle(document.GetTitle());
+    connect(&document, &platform::Document::TitleChanged, this, &QWidget::setWindowTitle);
+    // The documents are tabs of the main window, each filling it.
+    setWindowState(Qt::WindowMaximized);
 }
 
 CChildFrame::~CChildFrame() = default;

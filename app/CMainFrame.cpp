@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -22,7 +23,25 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_mdiArea->setTabsMovable(true);
     m_mdiArea->setDocumentMode(true);
     setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateFrameTitle);
     resize(1024, 720);
+}
+
+void CMainFrame::AddChildFrame(QMdiSubWindow* frame) {
+    // Tabs carry the title and the close button; the window needs no frame of its own.
+    m_mdiArea->addSubWindow(frame, Qt::FramelessWindowHint);
+    connect(frame, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateFrameTitle);
+}
+
+void CMainFrame::UpdateFrameTitle() {
+    // The active document's title comes first, as in other desktop programs.
+    const QString title = LoadResString(kIdsMainFrameTitle);
+    QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+    if (active == nullptr || active->windowTitle().isEmpty()) {
+        setWindowTitle(title);
+        return;
+    }
+    setWindowTitle(active->windowTitle() + QStringLiteral(" - ") + title);
 }
 
 CMainFrame::~CMainFrame() = default;

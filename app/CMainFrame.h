@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QMdiArea;
+class QMdiSubWindow;
 
 // The program's main window: the document windows in tabs, and the receiving
 // side of a second start's hand-over.
@@ -20,6 +21,8 @@ public:
     ~CMainFrame() override;
 
     QMdiArea* GetMdiArea() const { return m_mdiArea; }
+    // Places a document's window as a tab of the main window.
+    void AddChildFrame(QMdiSubWindow* frame);
 
     // A second start asks: code 0 "is this path open here?", code 1 "open or
     // show this path". Non-zero answers yes or done. Opening is deferred to
@@ -33,6 +36,8 @@ public:
     void SetVisualStyle(int style);
 
 private:
+    void UpdateFrameTitle();
+
     QMdiArea* m_mdiArea = nullptr;
     QStringList m_queuedPaths;
 };

@@ -31,7 +31,6 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMdiArea>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
@@ -245,7 +244,8 @@ quint32 CQK2App::OnHandOverRequest(quint32 code, const QString& path) {
 QString CQK2App::DetermineLanguageCode() {
     QString code = QStringLiteral("ENG");
     const QStringList uiLanguages = QLocale::system().uiLanguages();
-    const QLocale uiLocale = uiLanguages.isEmpty() ? QLocale::system() : QLocale(uiLanguages.first());
+    const QLocale uiLocale =
+        uiLanguages.isEmpty() ? QLocale::system() : QLocale(uiLanguages.first());
     if (uiLocale.language() == QLocale::Japanese) {
         code = QStringLiteral("JPN");
     }
@@ -270,7 +270,8 @@ bool CQK2App::LoadLanguageResourceLibrary() {
     if (result.library) {
         m_languageLibrary = std::move(result.library);
         platform::LanguageLibrary::Attach(m_languageLibrary.get());
-        TqLanguage::SetStringLoader([](int id) { return LoadResString(static_cast<unsigned>(id)); });
+        TqLanguage::SetStringLoader(
+            [](int id) { return LoadResString(static_cast<unsigned>(id)); });
         return true;
     }
     // No language library holds this text: it is the program's own.
@@ -299,7 +300,8 @@ void CQK2App::ReadMachineSettings() {
 QString CQK2App::GetWebSiteAddress() const {
     platform::RegistryKey key = platform::Registry::Instance(platform::RegistryScope::Machine)
                                     .OpenKey(MachineKeyPath(kMachineAdvancedKey));
-    const QString address = key.IsValid() ? key.String(QStringLiteral("WebSiteAddress")) : QString();
+    const QString address =
+        key.IsValid() ? key.String(QStringLiteral("WebSiteAddress")) : QString();
     return address.isEmpty() ? QLatin1String(kDefaultWebSite) : address;
 }
 
@@ -372,7 +374,7 @@ void CQK2App::CreateDocTemplate() {
                 return nullptr;
             }
             auto* frame = new CChildFrame(document);
-            m_mainFrame->GetMdiArea()->addSubWindow(frame);
+            m_mainFrame->AddChildFrame(frame);
             return frame;
         });
     AddDocTemplate(std::move(docTemplate));
@@ -396,9 +398,9 @@ QList<AcceleratorEntry> CQK2App::MergeAccelerators(const QList<AcceleratorEntry>
         if (entry.commandId < 37101 || entry.commandId > 37202) {
             continue;
         }
-        const bool taken = std::any_of(merged.cbegin(), merged.cend(), [&](const AcceleratorEntry& e) {
-            return e.key == entry.key;
-        });
+        const bool taken =
+            std::any_of(merged.cbegin(), merged.cend(),
+                        [&](const AcceleratorEntry& e) { return e.key == entry.key; });
         if (!taken) {
             merged.append(entry);
         }
@@ -467,16 +469,20 @@ void CQK2App::LoadSettings() {
     }
     m_options->Load(GetSettingsVersion());
     SetInputConstValue(&m_options->GetInputConstValue());
-    SetPointInputMode(static_cast<PointParameterInputMode>(m_options->GetPointParameterInputMode()));
+    SetPointInputMode(
+        static_cast<PointParameterInputMode>(m_options->GetPointParameterInputMode()));
     LoadLayerTableViewSetting();
     DrawComponent2dFeatureDefineTable::SetThumbnailBackColor(
         m_options->GetTableViewThumbnailBackColor());
 
     RegistryManager registry(platform::RegistryScope::User);
     const QString common = QStringLiteral("ConverterCommonSetting");
-    m_dxfShowSettingsFlag = registry.GetInt(common, QStringLiteral("DxfConvertTimeShowSettingDlg"), 1);
-    m_sxfShowSettingsFlag = registry.GetInt(common, QStringLiteral("SxfConvertTimeShowSettingDlg"), 1);
-    m_pdfShowSettingsFlag = registry.GetInt(common, QStringLiteral("PdfConvertTimeShowSettingDlg"), 1);
+    m_dxfShowSettingsFlag =
+        registry.GetInt(common, QStringLiteral("DxfConvertTimeShowSettingDlg"), 1);
+    m_sxfShowSettingsFlag =
+        registry.GetInt(common, QStringLiteral("SxfConvertTimeShowSettingDlg"), 1);
+    m_pdfShowSettingsFlag =
+        registry.GetInt(common, QStringLiteral("PdfConvertTimeShowSettingDlg"), 1);
 }
 
 void CQK2App::SaveSettings() {
@@ -496,9 +502,12 @@ void CQK2App::SaveSettings() {
 
     RegistryManager registry(platform::RegistryScope::User);
     const QString common = QStringLiteral("ConverterCommonSetting");
-    registry.WriteInt(common, QStringLiteral("DxfConvertTimeShowSettingDlg"), m_dxfShowSettingsFlag);
-    registry.WriteInt(common, QStringLiteral("SxfConvertTimeShowSettingDlg"), m_sxfShowSettingsFlag);
-    registry.WriteInt(common, QStringLiteral("PdfConvertTimeShowSettingDlg"), m_pdfShowSettingsFlag);
+    registry.WriteInt(common, QStringLiteral("DxfConvertTimeShowSettingDlg"),
+                      m_dxfShowSettingsFlag);
+    registry.WriteInt(common, QStringLiteral("SxfConvertTimeShowSettingDlg"),
+                      m_sxfShowSettingsFlag);
+    registry.WriteInt(common, QStringLiteral("PdfConvertTimeShowSettingDlg"),
+                      m_pdfShowSettingsFlag);
 }
 
 QByteArray CQK2App::BuildLayerTableViewBlob(const LayerTableViewSetting& setting,
@@ -552,8 +561,9 @@ void CQK2App::LoadLayerTableViewSetting() {
 }
 
 void CQK2App::SaveLayerTableViewSetting() {
-    platform::RegistryKey key = platform::Registry::Instance(platform::RegistryScope::User)
-                                    .CreateKey(GetSectionKeyPath(QLatin1String(kLayerTableViewTag)));
+    platform::RegistryKey key =
+        platform::Registry::Instance(platform::RegistryScope::User)
+            .CreateKey(GetSectionKeyPath(QLatin1String(kLayerTableViewTag)));
     if (!key.IsValid()) {
         return;
     }
@@ -618,7 +628,8 @@ bool CQK2App::ApplySystemEnvironment(const SystemEnvironment& options) {
     }
     SetInputConstValue(&m_options->GetInputConstValue());
     if (previous.GetPointParameterInputMode() != current.GetPointParameterInputMode()) {
-        SetPointInputMode(static_cast<PointParameterInputMode>(current.GetPointParameterInputMode()));
+        SetPointInputMode(
+            static_cast<PointParameterInputMode>(current.GetPointParameterInputMode()));
     }
     if (previous.GetVisualStyle() != current.GetVisualStyle() && m_mainFrame) {
         m_mainFrame->SetVisualStyle(current.GetVisualStyle());

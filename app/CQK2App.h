@@ -73,7 +73,9 @@ public:
     CommandManager* GetCommandManager() const { return m_commandManager.get(); }
     SystemEnvironment* GetSystemEnvironment() const { return m_options.get(); }
     DrawEnvironment* GetDrawEnvironment() const { return m_drawEnvironment.get(); }
-    LayerTableViewSetting* GetLayerTableViewSetting() const { return m_layerTableViewSetting.get(); }
+    LayerTableViewSetting* GetLayerTableViewSetting() const {
+        return m_layerTableViewSetting.get();
+    }
     UpdateChecker* GetUpdateChecker() const { return m_updateChecker.get(); }
     const QK2ProductVersion& GetProductVersion() const { return m_productVersion; }
     QString GetLanguageCode() const { return m_languageCode; }

@@ -7,8 +7,13 @@
 
 namespace {
 
-// "\"%1\" is not available yet."
-constexpr unsigned kIdsNotAvailableYet = 49000;
+constexpr unsigned kIdsNotAvailable = 49003;
+
+bool RefuseNotAvailable() {
+    platform::MessageBox::Information(QApplication::activeWindow(),
+                                      LoadResString(kIdsNotAvailable));
+    return false;
+}
 
 }  // namespace
 
@@ -17,8 +22,9 @@ CQK2Doc::CQK2Doc() = default;
 CQK2Doc::~CQK2Doc() = default;
 
 bool CQK2Doc::OpenTemplateAsUntitled(const QString&) {
-    platform::MessageBox::Information(
-        QApplication::activeWindow(),
-        LoadResString(kIdsNotAvailableYet).arg(QStringLiteral("Open template")));
-    return false;
+    return RefuseNotAvailable();
+}
+
+bool CQK2Doc::OnOpenDocument(const QString&) {
+    return RefuseNotAvailable();
 }

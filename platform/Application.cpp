@@ -75,6 +75,10 @@ int Application::Run() {
     if (!InitInstance()) {
         return ExitInstance();
     }
+    if (m_quitRequested) {
+        // Asked to quit while start-up was still running.
+        return ExitInstance();
+    }
     m_app->installEventFilter(this);
     m_running = true;
     RestartIdle();
@@ -113,14 +117,25 @@ void Application::WatchQuitSignals() {
         return;
     }
     // A signal that came before the event loop waits in the socket and is
-    // handled as soon as the loop runs.
+    // handled as soon as the loop, or a dialog of start-up, runs.
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [] {
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
         char byte = 0;
         while (::read(g_signalPipe[0], &byte, 1) > 0) {
         }
-        QCoreApplication::quit();
+        RequestQuit();
     });
+}
+
+void Application::RequestQuit() {
+    if (m_running) {
+        QCoreApplication::quit();
+        return;
+    }
+    // Before the main loop runs, quit() would be ignored: remember the request
+    // and end whatever dialog start-up is waiting in.
+    m_quitRequested = true;
+    QCoreApplication::exit(0);
 }
 
 bool Application::InitInstance() {

@@ -76,6 +76,10 @@ public:
     // Ends the event loop with the given code (ExitInstance still runs).
     void Quit(int exitCode = 0);
 
+    // True once a quit was asked for (a signal) before the event loop ran;
+    // start-up then shows no more questions and the loop does not start.
+    bool IsQuitRequested() const { return m_quitRequested; }
+
     // Makes SIGTERM, SIGINT and SIGHUP end the event loop normally, so that
     // ExitInstance runs and saves what it must when the session ends. Call it
     // first in main(), before the application object exists.
@@ -97,6 +101,7 @@ protected:
 private:
     static bool IsActivity(const QEvent* event);
     void WatchQuitSignals();
+    void RequestQuit();
     void RestartIdle();
     void RunIdleStep();
 
@@ -105,6 +110,7 @@ private:
     QTimer* m_idleTimer = nullptr;
     long m_idleCount = 0;
     bool m_running = false;
+    bool m_quitRequested = false;
     int m_exitCode = 0;
     QString m_registryKey;
     QString m_profileName;

@@ -11,7 +11,8 @@ constexpr quint32 kMaxStringLength = 1u << 24;
 
 }  // namespace
 
-FrameworkArchive::FrameworkArchive(QDataStream& stream, Mode mode) : m_stream(stream), m_mode(mode) {
+FrameworkArchive::FrameworkArchive(QDataStream& stream, Mode mode)
+    : m_stream(stream), m_mode(mode) {
     m_stream.setByteOrder(QDataStream::LittleEndian);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "platform/Application.h"
+
 #include <QGuiApplication>
 #include <QList>
 #include <QMessageBox>
@@ -114,6 +116,10 @@ int MessageBox::Show(QWidget* parent, const QString& text, const QString& captio
     }
     if (CurrentHook()) {
         return CurrentHook()(request);
+    }
+    // The program is ending: nobody is there to answer.
+    if (const Application* app = Application::Current(); app != nullptr && app->IsQuitRequested()) {
+        return request.Answers().contains(kIdCancel) ? int(kIdCancel) : request.DefaultAnswer();
     }
 
     QMessageBox box(ToIcon(request.Icon()), request.caption, request.text, QMessageBox::NoButton,

@@ -3,6 +3,8 @@
 #include "app/RegistryManager.h"
 #include "app/SystemEnvironment.h"
 #include "commands/framework/CommandManager.h"
+#include "commands/framework/NumericTextConversion.h"
+#include "core/vivoru/settings/InputConstValue.h"
 #include "core/vivoru/tools/TqLanguage.h"
 #include "panels/LayerTableViewSetting.h"
 #include "platform/LoadResString.h"
@@ -152,8 +154,8 @@ TEST_F(AppLifecycle, MachineWideLanguageChoosesTheLibrary) {
         });
         if (c.code == nullptr) {
             // No machine value: the desktop's language decides.
-            const bool japanese = QLocale(QLocale::system().uiLanguages().value(0)).language() ==
-                                  QLocale::Japanese;
+            const bool japanese =
+                QLocale(QLocale::system().uiLanguages().value(0)).language() == QLocale::Japanese;
             EXPECT_EQ(code, japanese ? QStringLiteral("JPN") : QStringLiteral("ENG"));
             continue;
         }
@@ -197,9 +199,13 @@ TEST_F(AppLifecycle, CtrlAltAtStartOffersToResetTheWindowLayout) {
         bool reset;
     } cases[] = {{platform::kIdCancel, false}, {platform::kIdOk, true}};
     for (const auto& c : cases) {
-        User().CreateKey(settings + QStringLiteral("\\MainFrame")).SetString(QStringLiteral("State"), QStringLiteral("x"));
+        User()
+            .CreateKey(settings + QStringLiteral("\\MainFrame"))
+            .SetString(QStringLiteral("State"), QStringLiteral("x"));
         User().CreateKey(settings + QStringLiteral("\\Toolbars\\Standard"));
-        User().CreateKey(kProfile + QStringLiteral("\\Options")).SetDWord(QStringLiteral("VisualStyle"), 2);
+        User()
+            .CreateKey(kProfile + QStringLiteral("\\Options"))
+            .SetDWord(QStringLiteral("VisualStyle"), 2);
         QList<unsigned> styles;
         QStringList texts;
         platform::ScopedMessageBoxHook hook([&](const platform::MessageBoxRequest& request) {
@@ -219,4 +225,77 @@ TEST_F(AppLifecycle, CtrlAltAtStartOffersToResetTheWindowLayout) {
         EXPECT_EQ(texts.size(), c.reset ? 2 : 1);
         EXPECT_TRUE(User().KeyExists(kProfile + QStringLiteral("\\Options"))) << "options are kept";
     }
+}
+
+TEST_F(AppLifecycle, SettingsVersionTakesTheLow16BitsAndDrivesTheSnapFixUp) {
+    const struct {
+        quint32 major, minor;
+        int version;
+        quint32 snapType;
+    } cases[] = {
+        {3, 9, 0x30009, 0x1FFF},         // before 3.10: three snap kinds added
+        {0x10003, 10, 0x3000A, 0x03FF},  // high bits ignored: 3.10, unchanged
+        {4, 0x10020, 0x40020, 0x03FF},
+    };
+    for (const auto& c : cases) {
+        platform::RegistryKey version = User().CreateKey(kProfile + QStringLiteral("\\Version"));
+        version.SetDWord(QStringLiteral("Major"), c.major);
+        version.SetDWord(QStringLiteral("Minor"), c.minor);
+        version.Close();
+        platform::RegistryKey options = User().CreateKey(kProfile + QStringLiteral("\\Options"));
+        options.SetDWord(QStringLiteral("SnapType"), 0x03FF);
+        options.Close();
+        TestApp app(m_argc, m_argv);
+        int version0 = -1;
+        quint32 snapType = 0;
+        Run(app, [&](TestApp& running) {
+            version0 = running.GetSettingsVersion();
+            snapType = running.GetSystemEnvironment()->GetSnapType();
+        });
+        EXPECT_EQ(version0, c.version) << c.major << "." << c.minor;
+        EXPECT_EQ(snapType, c.snapType) << c.major << "." << c.minor;
+    }
+}
+
+TEST_F(AppLifecycle, AppliedOptionsReachTheRunningProgram) {
+    TestApp app(m_argc, m_argv);
+    Run(app, [&](TestApp& running) {
+        SystemEnvironment options = *running.GetSystemEnvironment();
+        ASSERT_TRUE(options.SetAutoRecoverTime(3));
+        ASSERT_TRUE(options.SetSelectionShapeMode(2));
+        InputConstValue constants;
+        constants.Add(QChar(u'f'), 304.8);
+        ASSERT_TRUE(options.SetInputConstValue(constants));
+        running.GetCommandManager()->AddMarqueePoint(TqGePnt2d(1, 2));
+        EXPECT_TRUE(running.ApplySystemEnvironment(options));
+        EXPECT_EQ(running.GetAutoSaveTimerInterval(), 3 * 60000);
+        EXPECT_FALSE(running.GetCommandManager()->IsMarqueeActive());
+        double value = 0;
+        EXPECT_TRUE(ParseDoubleText(QStringLiteral("2f"), value));
+        EXPECT_DOUBLE_EQ(value, 609.6);
+
+        ASSERT_TRUE(options.SetAutoRecoverEnabled(false));
+        running.ApplySystemEnvironment(options);
+        EXPECT_EQ(running.GetAutoSaveTimerInterval(), 0);
+    });
+}
+
+TEST_F(AppLifecycle, CommandsNotBuiltYetSaySo) {
+    QStringList texts;
+    platform::ScopedMessageBoxHook hook([&](const platform::MessageBoxRequest& request) {
+        texts.append(request.text);
+        return platform::kIdOk;
+    });
+    TestApp app(m_argc, m_argv);
+    QString expected;
+    Run(app, [&](TestApp& running) {
+        expected = LoadResString(49003);
+        for (const unsigned id : {57601u, 57664u, 33203u, 33205u, 33213u}) {
+            texts.clear();
+            EXPECT_TRUE(running.OnCommand(id)) << id;
+            EXPECT_EQ(texts, QStringList({expected})) << id;
+        }
+        EXPECT_FALSE(running.OnCommand(12345));
+    });
+    EXPECT_FALSE(expected.isEmpty());
 }

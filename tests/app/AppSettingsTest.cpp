@@ -27,7 +27,7 @@ TEST(LayerTableViewBlob, IsTheFrameworkArchiveByteForByte) {
     for (const char c : QByteArray("LayerTableView")) {
         expected.append(c).append('\0');
     }
-    expected += Hex("04000000 20000000");          // program 4.32
+    expected += Hex("04000000 20000000");           // program 4.32
     expected += Hex("01000000 01000000 02000000");  // mode, option, two widths
     expected += Hex("78000000 FFFFFFFF");
     EXPECT_EQ(blob.toHex(' '), expected.toHex(' '));
@@ -144,8 +144,8 @@ TEST(FrameworkArchive, StringLengthsTakeTheirShortestForm) {
 
 TEST(ShellCommand, FirstNonOptionArgumentIsTheFileToOpen) {
     EXPECT_EQ(ShellCommandInfo::Parse({}).kind, ShellCommandInfo::kFileNew);
-    const auto open = ShellCommandInfo::Parse({QStringLiteral("-style=fusion"),
-                                               QStringLiteral("a b.vmcd"), QStringLiteral("c.vmcd")});
+    const auto open = ShellCommandInfo::Parse(
+        {QStringLiteral("-style=fusion"), QStringLiteral("a b.vmcd"), QStringLiteral("c.vmcd")});
     EXPECT_EQ(open.kind, ShellCommandInfo::kFileOpen);
     EXPECT_EQ(open.fileName, QStringLiteral("a b.vmcd"));
 }

@@ -41,6 +41,10 @@ public:
         }
         return templateResult;
     }
+    // Reading any existing file stands in for the native file.
+    bool OnOpenDocument(const QString& path) override {
+        return platform::Document::OnOpenDocument(path);
+    }
 };
 
 struct BoxRecorder {

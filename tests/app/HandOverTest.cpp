@@ -58,9 +58,7 @@ TEST(HandOver, SecondStartWithAFileAsksThenHandsItOverAndEnds) {
     // This process plays the running program.
     platform::SingleInstance primary(QLatin1String(CQK2App::kInstanceName));
     ASSERT_EQ(primary.Claim(), platform::SingleInstance::ClaimResult::Primary);
-    const struct {
-        quint32 isOpenAnswer;
-    } cases[] = {{0}, {1}};
+    const struct { quint32 isOpenAnswer; } cases[] = {{0}, {1}};
     const QString folder = testsupport::MakeScratchDir(QStringLiteral("handover"));
     const QString path = MakeFile(folder, QStringLiteral("plan one.vmcd"));
     for (const auto& c : cases) {

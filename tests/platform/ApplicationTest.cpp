@@ -1,4 +1,5 @@
 #include "platform/Application.h"
+#include "platform/MessageBox.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -21,6 +22,7 @@ public:
     RecordingApp() : platform::Application(g_argc, g_argv) {}
 
     bool initResult = true;
+    std::function<bool()> init;
     int exitResult = -1;  // -1: the base's answer
     std::function<bool(long)> idle;
     std::vector<QString> calls;
@@ -29,7 +31,7 @@ public:
 protected:
     bool InitInstance() override {
         calls.push_back(QStringLiteral("init"));
-        return initResult;
+        return init ? init() : initResult;
     }
     int ExitInstance() override {
         calls.push_back(QStringLiteral("exit"));
@@ -111,6 +113,29 @@ TEST(Application, TerminationSignalEndsTheLoopNormally) {
     };
     EXPECT_EQ(app.Run(), 0);
     EXPECT_TRUE(raised);
+    EXPECT_EQ(app.calls.back(), QStringLiteral("exit"));
+}
+
+TEST(Application, TerminationSignalDuringAStartUpQuestionEndsTheStart) {
+    ASSERT_TRUE(platform::Application::InstallQuitOnSignals());
+    RecordingApp app;
+    int firstAnswer = 0;
+    int secondAnswer = 0;
+    bool loopRan = false;
+    app.init = [&] {
+        // The session ends while start-up waits for the user.
+        QTimer::singleShot(50, [] { std::raise(SIGTERM); });
+        firstAnswer = platform::MessageBox::Question(nullptr, QStringLiteral("first?"),
+                                                     platform::mb::kYesNoCancel);
+        secondAnswer = platform::MessageBox::Question(nullptr, QStringLiteral("second?"),
+                                                      platform::mb::kYesNoCancel);
+        QTimer::singleShot(0, [&] { loopRan = true; });
+        return true;
+    };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(secondAnswer, platform::kIdCancel) << "no question once the program is ending";
+    EXPECT_NE(firstAnswer, platform::kIdYes);
+    EXPECT_FALSE(loopRan);
     EXPECT_EQ(app.calls.back(), QStringLiteral("exit"));
 }
 
