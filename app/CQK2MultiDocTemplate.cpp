@@ -30,13 +30,8 @@ CQK2Doc* CQK2MultiDocTemplate::OpenTemplateAsUntitled(const QString& path, bool 
         return nullptr;
     }
 
-    const bool autoDelete = document->IsAutoDelete();
-    document->SetAutoDelete(false);
-    QWidget* frame = CreateNewFrame(*document);
-    document->SetAutoDelete(autoDelete);
+    QWidget* frame = CreateFrameForNewDocument(*document);
     if (frame == nullptr) {
-        ReportCreateFailure();
-        DestroyFrameAndDocument(nullptr, document);
         return nullptr;
     }
 

@@ -116,6 +116,19 @@ void MultiDocTemplate::SetDefaultTitle(Document& document) {
                                         : docName + QString::number(m_untitledCount + 1));
 }
 
+QWidget* MultiDocTemplate::CreateFrameForNewDocument(Document& document) {
+    // A frame that fails half-way must not take the document with it.
+    const bool autoDelete = document.IsAutoDelete();
+    document.SetAutoDelete(false);
+    QWidget* frame = CreateNewFrame(document);
+    document.SetAutoDelete(autoDelete);
+    if (frame == nullptr) {
+        ReportCreateFailure();
+        DestroyFrameAndDocument(nullptr, &document);
+    }
+    return frame;
+}
+
 Document* MultiDocTemplate::OpenDocumentFile(const QString& path, bool addToRecentFiles,
                                              bool makeVisible) {
     Document* document = CreateNewDocument();
@@ -123,14 +136,8 @@ Document* MultiDocTemplate::OpenDocumentFile(const QString& path, bool addToRece
         ReportCreateFailure();
         return nullptr;
     }
-    // A frame that fails half-way must not take the document with it.
-    const bool autoDelete = document->IsAutoDelete();
-    document->SetAutoDelete(false);
-    QWidget* frame = CreateNewFrame(*document);
-    document->SetAutoDelete(autoDelete);
+    QWidget* frame = CreateFrameForNewDocument(*document);
     if (frame == nullptr) {
-        ReportCreateFailure();
-        DestroyFrameAndDocument(nullptr, document);
         return nullptr;
     }
 

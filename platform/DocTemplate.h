@@ -90,6 +90,9 @@ protected:
     // After a failure: the frame goes, and the document with it even when it
     // is not auto-delete. Either may be null.
     void DestroyFrameAndDocument(QWidget* frame, Document* document);
+    // The frame of a document just created; on failure the user is told and
+    // the document is gone (null).
+    QWidget* CreateFrameForNewDocument(Document& document);
     // The message that a document or frame could not be created.
     static void ReportCreateFailure();
 
