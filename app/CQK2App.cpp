@@ -136,7 +136,8 @@ CQK2App* CQK2App::GetCurrent() {
 }
 
 int CQK2App::GetSettingsVersion() const {
-    return QK2ProductVersion::Pack(m_settingsMajor, m_settingsMinor);
+    return PackVersion(static_cast<quint32>(m_settingsMajor),
+                       static_cast<quint32>(m_settingsMinor));
 }
 
 int CQK2App::GetAutoSaveTimerInterval() const {
@@ -493,8 +494,8 @@ void CQK2App::SaveSettings() {
     platform::RegistryKey version = platform::Registry::Instance(platform::RegistryScope::User)
                                         .CreateKey(GetSectionKeyPath(QStringLiteral("Version")));
     if (version.IsValid()) {
-        version.SetDWord(QStringLiteral("Major"), static_cast<quint32>(m_productVersion.major));
-        version.SetDWord(QStringLiteral("Minor"), static_cast<quint32>(m_productVersion.minor));
+        version.SetDWord(QStringLiteral("Major"), m_productVersion.GetMajorVersion());
+        version.SetDWord(QStringLiteral("Minor"), m_productVersion.GetMinorVersion());
         version.Close();
     }
     m_options->Save();
@@ -516,8 +517,8 @@ QByteArray CQK2App::BuildLayerTableViewBlob(const LayerTableViewSetting& setting
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     platform::FrameworkArchive archive(stream, platform::FrameworkArchive::Mode::Store);
     archive.WriteString(QLatin1String(kLayerTableViewTag));
-    archive.WriteInt32(version.major);
-    archive.WriteInt32(version.minor);
+    archive.WriteInt32(static_cast<qint32>(version.GetMajorVersion()));
+    archive.WriteInt32(static_cast<qint32>(version.GetMinorVersion()));
     LayerTableViewSetting copy = setting;
     copy.Serialize(archive);
     return bytes;
@@ -536,7 +537,8 @@ bool CQK2App::ReadLayerTableViewBlob(const QByteArray& blob, LayerTableViewSetti
     if (!archive.ReadInt32(major) || !archive.ReadInt32(minor)) {
         return false;
     }
-    if (QK2ProductVersion::Pack(major, minor) > running.Packed()) {
+    if (PackVersion(static_cast<quint32>(major), static_cast<quint32>(minor)) >
+        PackVersion(running.GetMajorVersion(), running.GetMinorVersion())) {
         return false;
     }
     // Read into a copy so that a damaged blob leaves the setting as it was.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/QK2ProductVersion.h"
+#include "core/vivoru/model/QK2ProductVersion.h"
 #include "platform/Application.h"
 #include "platform/CommandTarget.h"
 
@@ -85,6 +85,14 @@ public:
     bool IsStartCompleted() const { return m_startCompleted; }
     // Major << 16 | minor of the program that last saved the settings; 0 before.
     int GetSettingsVersion() const;
+    // A version as settings compare them: the low 16 bits of each number.
+    static int PackVersion(quint32 major, quint32 minor) {
+        return static_cast<int>((major & 0xFFFF) << 16 | (minor & 0xFFFF));
+    }
+    // This program's version record: 4.32, build 0.
+    static QK2ProductVersion MakeProductVersion() {
+        return QK2ProductVersion(4, 32, 0, kProductTypeMeridel);
+    }
     // The auto-save timer's period in milliseconds, 0 when it does not run.
     int GetAutoSaveTimerInterval() const;
 
@@ -190,7 +198,7 @@ private:
     std::unique_ptr<DrawEnvironment> m_drawEnvironment;
     std::unique_ptr<LayerTableViewSetting> m_layerTableViewSetting;
     std::unique_ptr<UpdateChecker> m_updateChecker;
-    QK2ProductVersion m_productVersion;
+    QK2ProductVersion m_productVersion = MakeProductVersion();
 
     std::unique_ptr<platform::SingleInstance> m_singleInstance;
     std::unique_ptr<platform::LanguageLibrary> m_languageLibrary;

@@ -124,7 +124,7 @@ TEST_F(AppLifecycle, SettingsAreReadAtStartAndWrittenAtExit) {
     LayerTableViewSetting stored;
     platform::RegistryKey blob = User().OpenKey(kProfile + QStringLiteral("\\LayerTableView"));
     ASSERT_TRUE(CQK2App::ReadLayerTableViewBlob(blob.Binary(QStringLiteral("LayerTableView")),
-                                                stored, QK2ProductVersion()));
+                                                stored, CQK2App::MakeProductVersion()));
     EXPECT_EQ(stored.GetDisplayMode(), 2);
     EXPECT_EQ(stored.GetColumnWidths(), QList<qint32>({40, 50}));
 

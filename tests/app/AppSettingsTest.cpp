@@ -21,7 +21,8 @@ TEST(LayerTableViewBlob, IsTheFrameworkArchiveByteForByte) {
     setting.SetDisplayMode(1);
     setting.SetThumbnailOption(1);
     setting.SetColumnWidths({120, -1});
-    const QByteArray blob = CQK2App::BuildLayerTableViewBlob(setting, QK2ProductVersion());
+    const QByteArray blob =
+        CQK2App::BuildLayerTableViewBlob(setting, CQK2App::MakeProductVersion());
 
     QByteArray expected = Hex("FF FE FF 0E");
     for (const char c : QByteArray("LayerTableView")) {
@@ -33,7 +34,7 @@ TEST(LayerTableViewBlob, IsTheFrameworkArchiveByteForByte) {
     EXPECT_EQ(blob.toHex(' '), expected.toHex(' '));
 
     LayerTableViewSetting read;
-    ASSERT_TRUE(CQK2App::ReadLayerTableViewBlob(blob, read, QK2ProductVersion()));
+    ASSERT_TRUE(CQK2App::ReadLayerTableViewBlob(blob, read, CQK2App::MakeProductVersion()));
     EXPECT_EQ(read, setting);
 }
 
@@ -41,12 +42,9 @@ TEST(LayerTableViewBlob, ForeignNewerOrDamagedBlobsLeaveTheSettingAlone) {
     LayerTableViewSetting stored;
     stored.SetDisplayMode(2);
     stored.SetColumnWidths({10, 20, 30});
-    QK2ProductVersion newer;
-    newer.minor = 33;
-    QK2ProductVersion older;
-    older.major = 3;
-    older.minor = 50;
-    const QByteArray good = CQK2App::BuildLayerTableViewBlob(stored, QK2ProductVersion());
+    const QK2ProductVersion newer(4, 33, 0, kProductTypeMeridel);
+    const QK2ProductVersion older(3, 50, 0, kProductTypeMeridel);
+    const QByteArray good = CQK2App::BuildLayerTableViewBlob(stored, CQK2App::MakeProductVersion());
     QByteArray otherTag = good;
     otherTag[4] = 'l';  // "layerTableView": tags compare case-sensitively
     QByteArray hugeCount = good;
@@ -71,7 +69,8 @@ TEST(LayerTableViewBlob, ForeignNewerOrDamagedBlobsLeaveTheSettingAlone) {
         LayerTableViewSetting setting;
         setting.SetColumnWidths({7});
         const LayerTableViewSetting before = setting;
-        EXPECT_EQ(CQK2App::ReadLayerTableViewBlob(c.blob, setting, QK2ProductVersion()), c.taken)
+        EXPECT_EQ(CQK2App::ReadLayerTableViewBlob(c.blob, setting, CQK2App::MakeProductVersion()),
+                  c.taken)
             << c.name;
         EXPECT_EQ(setting == before, !c.taken) << c.name;
         if (c.taken) {
