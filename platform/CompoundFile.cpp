@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -595,22 +596,38 @@ QVariant ToVariant(const GValue* value) {
 }
 
 // An OLE date: days since 1899-12-30 in local wall-clock time, the fraction being the time of
-// day even for dates before 1899. libgsf does not read this type.
+// day even for dates before 1899. libgsf neither reads nor writes this type.
+constexpr qint64 kMsecsPerDay = 86400000;
+
+QDate OleDateEpoch() {
+    return {1899, 12, 30};
+}
+
 QVariant DecodeOleDate(const QByteArray& stream, qsizetype pos) {
     if (pos < 0 || pos > stream.size() - 8) {
         return {};
     }
     const double days = qFromLittleEndian<double>(stream.constData() + pos);
     constexpr double kMaxDays = 3.0e6;
-    constexpr qint64 kMsecsPerDay = 86400000;
     if (!std::isfinite(days) || std::abs(days) > kMaxDays) {
         return {};
     }
     const double whole = std::trunc(days);
     const qint64 msecs =
         std::min(qint64(std::llround(std::abs(days - whole) * kMsecsPerDay)), kMsecsPerDay - 1);
-    return QDateTime(QDate(1899, 12, 30).addDays(qint64(whole)),
+    return QDateTime(OleDateEpoch().addDays(qint64(whole)),
                      QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::LocalTime);
+}
+
+// Nothing for times outside the years that OLE dates cover.
+std::optional<double> EncodeOleDate(const QDateTime& time) {
+    const QDateTime local = time.toLocalTime();
+    if (!time.isValid() || local.date().year() < 100 || local.date().year() > 9999) {
+        return std::nullopt;
+    }
+    const qint64 days = OleDateEpoch().daysTo(local.date());
+    const double fraction = double(local.time().msecsSinceStartOfDay()) / double(kMsecsPerDay);
+    return days < 0 ? double(days) - fraction : double(days) + fraction;
 }
 
 bool ReadPropertySet(const QByteArray& stream, CompoundProperties* properties, QString* error) {
@@ -781,9 +798,12 @@ std::optional<QSet<QString>> FindUserDefinedNames(const CompoundProperties& prop
     return names;
 }
 
+// A value libgsf cannot write goes out as a value of the same size that it can write and is
+// then rewritten in place.
 struct Placeholder {
-    bool empty = false;  // else a 64-bit integer
-    qint64 number = 0;
+    quint16 written = kVtI4;  // VT_I4 for 4 bytes, VT_R8 for 8
+    quint16 type = kVtEmpty;
+    quint64 bits = 0;
 };
 
 bool FinishUserSection(QByteArray* stream, const QStringList& order,
@@ -835,19 +855,30 @@ bool FinishUserSection(QByteArray* stream, const QStringList& order,
                 target = &raw;
             }
         }
-        const quint16 expected = it->empty ? kVtI4 : kVtR8;
-        if (target == nullptr || target->type != expected) {
+        if (target == nullptr || target->type != it->written) {
             return Fail(
                 error,
                 QStringLiteral("libgsf wrote %1 in an unexpected form").arg(Quoted(it.key())));
         }
-        if (it->empty) {
-            qToLittleEndian<quint16>(kVtEmpty, bytes + target->offset);
-            qToLittleEndian<quint32>(0, bytes + target->offset + 4);
+        qToLittleEndian<quint16>(it->type, bytes + target->offset);
+        if (it->written == kVtI4) {
+            qToLittleEndian<quint32>(quint32(it->bits), bytes + target->offset + 4);
         } else {
-            qToLittleEndian<quint16>(kVtI8, bytes + target->offset);
-            qToLittleEndian<qint64>(it->number, bytes + target->offset + 4);
+            qToLittleEndian<quint64>(it->bits, bytes + target->offset + 4);
         }
+    }
+    return true;
+}
+
+bool CheckPropertyName(const QString& name, QString* error) {
+    if (name.isEmpty() || name.size() > CompoundFile::kMaxPropertyNameLength ||
+        name.contains(QChar(0))) {
+        return Fail(error, QStringLiteral("the property name %1 is empty, too long or contains a "
+                                          "null character")
+                               .arg(Quoted(name)));
+    }
+    if (name == QStringLiteral(GSF_META_NAME_CODEPAGE)) {
+        return Fail(error, QStringLiteral("the code page is chosen by the compound file"));
     }
     return true;
 }
@@ -857,15 +888,7 @@ std::optional<std::pair<QByteArray, QByteArray>> BuildPropertySets(
     QSet<QString> seen;
     for (const CompoundProperty& property : properties) {
         const QString& name = property.name;
-        if (name.isEmpty() || name.size() > CompoundFile::kMaxPropertyNameLength ||
-            name.contains(QChar(0))) {
-            Fail(error, QStringLiteral("the property name %1 is empty, too long or contains a "
-                                       "null character")
-                            .arg(Quoted(name)));
-            return std::nullopt;
-        }
-        if (name == QStringLiteral(GSF_META_NAME_CODEPAGE)) {
-            Fail(error, QStringLiteral("the code page is chosen by the compound file"));
+        if (!CheckPropertyName(name, error)) {
             return std::nullopt;
         }
         if (seen.contains(name)) {
@@ -893,7 +916,7 @@ std::optional<std::pair<QByteArray, QByteArray>> BuildPropertySets(
                 continue;
             }
             value = NewGValue(G_TYPE_INT);
-            placeholders.insert(property.name, {true, 0});
+            placeholders.insert(property.name, {kVtI4, kVtEmpty, 0});
         } else if (property.value.typeId() == QMetaType::LongLong) {
             if (!user) {
                 Fail(error, QStringLiteral("the standard property %1 cannot hold a 64-bit integer")
@@ -901,7 +924,23 @@ std::optional<std::pair<QByteArray, QByteArray>> BuildPropertySets(
                 return std::nullopt;
             }
             value = NewGValue(G_TYPE_DOUBLE);
-            placeholders.insert(property.name, {false, property.value.toLongLong()});
+            placeholders.insert(property.name,
+                                {kVtR8, kVtI8, quint64(property.value.toLongLong())});
+        } else if (property.value.metaType() == QMetaType::fromType<CompoundOleDate>()) {
+            if (!user) {
+                Fail(error, QStringLiteral("the standard property %1 cannot hold an OLE date")
+                                .arg(Quoted(property.name)));
+                return std::nullopt;
+            }
+            const std::optional<double> days =
+                EncodeOleDate(property.value.value<CompoundOleDate>().time);
+            if (!days) {
+                Fail(error, QStringLiteral("the date of %1 is not between the years 100 and 9999")
+                                .arg(Quoted(property.name)));
+                return std::nullopt;
+            }
+            value = NewGValue(G_TYPE_DOUBLE);
+            placeholders.insert(property.name, {kVtR8, kVtDate, std::bit_cast<quint64>(*days)});
         } else {
             value = ToGValue(property.value, Quoted(property.name), error);
             if (value == nullptr) {
@@ -1318,6 +1357,15 @@ bool CompoundFile::SetClassId(const QUuid& classId, QString* error) {
     }
     m_impl->classId = classId;
     return true;
+}
+
+bool CompoundFile::IsUserDefinedPropertyName(const QString& name) {
+    EnsureGsf();
+    if (!CheckPropertyName(name, nullptr)) {
+        return false;
+    }
+    const std::optional<QSet<QString>> names = FindUserDefinedNames({{name, 0}}, nullptr);
+    return names && names->contains(name);
 }
 
 std::optional<CompoundProperties> CompoundFile::ReadProperties(QString* error) const {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -19,10 +21,11 @@ namespace platform {
 //
 // Values written: QString (stored as UTF-8, code page 65001, so any text survives), bool,
 // int (VT_I4), qint64 (VT_I8, user-defined properties only), double (VT_R8), QDateTime
-// (VT_FILETIME, whole seconds from 1970-01-01 to 2106-02-07 UTC) and an invalid QVariant
-// (VT_EMPTY for a user-defined property; a standard property with no value is not written).
-// Values read back have the same types; timestamps come back in UTC, a user-defined VT_DATE
-// of another program as local time, and values of kinds not listed here as an invalid QVariant.
+// (VT_FILETIME, whole seconds from 1970-01-01 to 2106-02-07 UTC), CompoundOleDate (VT_DATE,
+// user-defined properties only) and an invalid QVariant (VT_EMPTY for a user-defined property;
+// a standard property with no value is not written). Values read back have the same types,
+// except that a VT_DATE comes back as a QDateTime in local time; timestamps come back in UTC,
+// and values of kinds not listed here as an invalid QVariant.
 struct CompoundProperty {
     QString name;
     QVariant value;
@@ -30,6 +33,15 @@ struct CompoundProperty {
     bool operator==(const CompoundProperty& other) const = default;
 };
 using CompoundProperties = QList<CompoundProperty>;
+
+// A user-defined date to be stored as an OLE date (VT_DATE), the form Windows programs use for
+// dates of their own: local wall-clock time, to the millisecond, from the year 100 to 9999. A
+// plain QDateTime is stored as a timestamp (VT_FILETIME) instead.
+struct CompoundOleDate {
+    QDateTime time;
+
+    bool operator==(const CompoundOleDate& other) const = default;
+};
 
 // An OLE2 compound file (structured storage) on libgsf.
 //
@@ -88,6 +100,11 @@ public:
     QUuid ClassId() const;
     bool SetClassId(const QUuid& classId, QString* error = nullptr);
 
+    // Whether a property of this name is stored in the user-defined section rather than as one
+    // of the standard properties that libgsf knows by name; false for a name that no property
+    // can have (empty, too long, with a null character, or the code page's).
+    static bool IsUserDefinedPropertyName(const QString& name);
+
     // The summary, document summary and user-defined properties: the standard properties of
     // each set sorted by name, then the user-defined ones in their stored order. A file
     // without property sets gives an empty list.
@@ -107,3 +124,5 @@ private:
 };
 
 }  // namespace platform
+
+Q_DECLARE_METATYPE(platform::CompoundOleDate)

@@ -386,6 +386,17 @@ TEST_F(CompoundFileProperties, RefusesWhatItCannotStoreAndKeepsThePreviousSets) 
         {"unsigned", {{QStringLiteral("Count"), 5u}}},
         {"null in text", {{QStringLiteral("dc:title"), QString(QStringLiteral("a") + QChar(0))}}},
         {"standard int64", {{QStringLiteral("gsf:page-count"), qint64(5)}}},
+        {"standard OLE date",
+         {{QStringLiteral("meta:creation-date"),
+           QVariant::fromValue(platform::CompoundOleDate{QDateTime::currentDateTime()})}}},
+        {"OLE date before the year 100",
+         {{QStringLiteral("Early"), QVariant::fromValue(platform::CompoundOleDate{
+                                        QDateTime(QDate(99, 12, 31), QTime(12, 0))})}}},
+        {"OLE date after 9999",
+         {{QStringLiteral("Late"), QVariant::fromValue(platform::CompoundOleDate{
+                                       QDateTime(QDate(10000, 1, 1), QTime(12, 0))})}}},
+        {"invalid OLE date",
+         {{QStringLiteral("None"), QVariant::fromValue(platform::CompoundOleDate{})}}},
     };
     const QString path = WriteSample(QStringLiteral("refuse.vmcd"));
     auto file = OpenChecked(path, CompoundFile::Mode::ReadWrite);
@@ -453,6 +464,80 @@ TEST_F(CompoundFileProperties, ReadsOleDatesOfOtherPrograms) {
 
     const QDateTime expected(QDate(1899, 12, 30).addDays(45000), QTime(12, 0), Qt::LocalTime);
     ExpectSameProperties(PropertiesOf(*file), {{QStringLiteral("Due"), expected}});
+}
+
+TEST_F(CompoundFileProperties, WritesUserDefinedOleDates) {
+    // Days since 1899-12-30 with the time of day as a fraction that counts away from zero, so
+    // that other programs read the same wall-clock time.
+    struct Case {
+        QDateTime time;
+        double days;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2023, 3, 15), QTime(18, 0)), 45000.75},
+        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), 0.0},
+        {QDateTime(QDate(1899, 12, 29), QTime(6, 0)), -1.25},
+        {QDateTime(QDate(1800, 1, 1), QTime(12, 0)), -36522.5},
+        {QDateTime(QDate(100, 1, 1), QTime(0, 0)), -657434.0},
+        {QDateTime(QDate(9999, 12, 31), QTime(0, 0)), 2958465.0},
+    };
+    const QDateTime precise(QDate(2024, 5, 17), QTime(9, 30, 15, 789));
+    CompoundProperties written;
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+        written.append({QStringLiteral("Date %1").arg(i),
+                        QVariant::fromValue(platform::CompoundOleDate{cases[i].time})});
+    }
+    written.append({QStringLiteral("Precise"),
+                    QVariant::fromValue(platform::CompoundOleDate{precise.toUTC()})});
+
+    const QString path = PathOf(QStringLiteral("dates.vmcd"));
+    QString error;
+    auto file = CompoundFile::Create(path, &error);
+    ASSERT_NE(file, nullptr) << error;
+    ASSERT_TRUE(file->WriteProperties(written, &error)) << error;
+    ASSERT_TRUE(file->Commit(&error)) << error;
+    auto reopened = OpenChecked(path);
+    ASSERT_NE(reopened, nullptr);
+
+    const QByteArray stream =
+        *reopened->ReadStream(CompoundFile::DocumentSummaryInformationStreamName());
+    CompoundProperties expected;
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].days);
+        QByteArray typedValue(12, '\0');
+        qToLittleEndian<quint16>(7, typedValue.data());
+        qToLittleEndian<double>(cases[i].days, typedValue.data() + 4);
+        EXPECT_GE(stream.indexOf(typedValue), 0);
+        expected.append({written[i].name, cases[i].time});
+    }
+    expected.append({QStringLiteral("Precise"), precise});
+    const CompoundProperties read = PropertiesOf(*reopened);
+    ExpectSameProperties(read, expected);
+    for (const CompoundProperty& property : read) {
+        EXPECT_EQ(property.value.toDateTime().timeSpec(), Qt::LocalTime) << property.name;
+    }
+}
+
+TEST_F(CompoundFileProperties, TellsUserDefinedNamesFromStandardOnes) {
+    struct Case {
+        QString name;
+        bool userDefined;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Revision"), true},
+        {QStringLiteral("備考"), true},
+        {QStringLiteral("DC:TITLE"), true},
+        {QStringLiteral("dc:title"), false},
+        {QStringLiteral("gsf:manager"), false},
+        {QStringLiteral("meta:creation-date"), false},
+        {QStringLiteral("msole:codepage"), false},
+        {QString(), false},
+        {QString(CompoundFile::kMaxPropertyNameLength + 1, u'p'), false},
+        {QString(CompoundFile::kMaxPropertyNameLength, u'p'), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CompoundFile::IsUserDefinedPropertyName(c.name), c.userDefined) << c.name;
+    }
 }
 
 TEST_F(CompoundFileCommit, OpenForWritingKeepsUntouchedEntries) {
