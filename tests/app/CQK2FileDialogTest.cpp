@@ -228,6 +228,27 @@ TEST_F(FileDialog, SavingGivesTheNameTheExtensionOfTheChosenType) {
     EXPECT_TRUE(boxes.boxes.isEmpty()) << "no file existed, so nothing was asked";
 }
 
+TEST_F(FileDialog, ProposesTheDefaultNameAsGiven) {
+    struct Case {
+        QString name;
+        QString shown;
+    };
+    const QString longest = QString(CQK2FileDialog::kMaxPath - 1, QLatin1Char('n'));
+    const Case cases[] = {
+        // The preselected type does not rewrite the proposed name.
+        {QStringLiteral("plan.vmcd"), QStringLiteral("plan.vmcd")},
+        {longest, longest},
+        {QString(CQK2FileDialog::kMaxPath, QLatin1Char('n')), QString()},
+    };
+    for (const Case& c : cases) {
+        auto dialog = SaveDialog(CQK2FileDialog::kFilterDxf);
+        dialog->SetDefaultFileName(c.name);
+        QString shown;
+        RunDialog(*dialog, [&](CQK2FileDialog& d) { shown = NameBox(d)->text(); });
+        EXPECT_EQ(shown, c.shown) << c.name.size() << " characters";
+    }
+}
+
 TEST_F(FileDialog, ChangingTheTypeWhileSavingChangesTheNamesExtension) {
     struct Case {
         const char* typed;
@@ -406,7 +427,7 @@ TEST_F(FileDialog, RemembersTheViewModeOfDocumentAndImageListsOnly) {
         dialog.SelectFilter(c.bit);
         dialog.setViewMode(QFileDialog::List);
         QFileDialog::ViewMode shown = QFileDialog::List;
-        QFileDialog::ViewMode inSubfolder = QFileDialog::List;
+        QFileDialog::ViewMode afterFolders = QFileDialog::List;
         RunDialog(dialog, [&](CQK2FileDialog& d) {
             shown = d.viewMode();
             // The user switches to the other mode and enters a folder: the mode is applied
@@ -418,12 +439,16 @@ TEST_F(FileDialog, RemembersTheViewModeOfDocumentAndImageListsOnly) {
             QTest::mouseClick(shown == QFileDialog::Detail ? listButton : detailButton,
                               Qt::LeftButton);
             EnterName(d, QStringLiteral("sub"));
-            EXPECT_EQ(QDir(d.directory()).dirName(), QStringLiteral("sub"));
-            inSubfolder = d.viewMode();
+            EXPECT_EQ(d.directory().dirName(), QStringLiteral("sub"));
+            auto* up = d.findChild<QToolButton*>(QStringLiteral("toParentButton"));
+            ASSERT_NE(up, nullptr);
+            QTest::mouseClick(up, Qt::LeftButton);
+            EXPECT_EQ(d.directory(), QDir(m_folder));
+            afterFolders = d.viewMode();
         });
         EXPECT_EQ(shown, c.applied ? QFileDialog::Detail : QFileDialog::List)
             << std::hex << c.bit << " open " << c.open;
-        EXPECT_NE(inSubfolder, shown) << std::hex << c.bit << " open " << c.open;
+        EXPECT_NE(afterFolders, shown) << std::hex << c.bit << " open " << c.open;
         EXPECT_EQ(CQK2FileDialog::GetViewMode(),
                   c.applied ? CQK2FileDialog::kViewModeList : CQK2FileDialog::kViewModeDetail)
             << std::hex << c.bit << " open " << c.open;
