@@ -1,6 +1,8 @@
 #include "app/CMainFrame.h"
 
+#include "app/CChildFrame.h"
 #include "app/CQK2App.h"
+#include "core/vivoru/model/NotifyInfoBase.h"
 #include "platform/DocTemplate.h"
 #include "platform/Document.h"
 #include "platform/LoadResString.h"
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 
 namespace {
 
@@ -109,4 +112,22 @@ void CMainFrame::OnOpenQueuedPaths() {
 
 void CMainFrame::SetVisualStyle(int style) {
     CQK2App::SelectVisualManager(style);
+}
+
+CQK2TabView* CMainFrame::GetActiveTabView() const {
+    auto* child = qobject_cast<CChildFrame*>(m_mdiArea->activeSubWindow());
+    if (child == nullptr) {
+        // Before the main window is active the MDI area names no active window.
+        child = qobject_cast<CChildFrame*>(m_mdiArea->currentSubWindow());
+    }
+    return child != nullptr ? child->GetTabView() : nullptr;
+}
+
+void CMainFrame::NotifyDocumentChanged(NotifyInfoBase* info) {
+    // The panels and pickers that follow the records arrive with the panels.
+    Q_EMIT DocumentChanged(info->GetKind(), info->GetSubKind());
+}
+
+void CMainFrame::SetStatusInformation(const QString& text, int milliseconds) {
+    statusBar()->showMessage(text, milliseconds);
 }

@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+class CQK2TabView;
+class NotifyInfoBase;
 class QMdiArea;
 class QMdiSubWindow;
 
@@ -24,6 +26,13 @@ public:
     // Places a document's window as a tab of the main window.
     void AddChildFrame(QMdiSubWindow* frame);
 
+    // The tab view of the active document window; null when none.
+    CQK2TabView* GetActiveTabView() const;
+    // A change record of a document, for the panels and toolbar pickers.
+    void NotifyDocumentChanged(NotifyInfoBase* info);
+    // Shows an information text in the status bar for a while (ms; 0 = until replaced).
+    void SetStatusInformation(const QString& text, int milliseconds);
+
     // A second start asks: code 0 "is this path open here?", code 1 "open or
     // show this path". Non-zero answers yes or done. Opening is deferred to
     // the event loop, because the sender waits for the answer.
@@ -34,6 +43,9 @@ public:
 
     // Switches the look after the option changed.
     void SetVisualStyle(int style);
+
+Q_SIGNALS:
+    void DocumentChanged(int kind, int subKind);
 
 private:
     void UpdateFrameTitle();

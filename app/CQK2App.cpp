@@ -3,6 +3,7 @@
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CQK2Doc.h"
+#include "app/CQK2FileDialog.h"
 #include "app/CQK2MultiDocTemplate.h"
 #include "app/DrawEnvironment.h"
 #include "app/RegistryManager.h"
@@ -77,7 +78,9 @@ enum : unsigned {
     kIdAutoSaveNow = 39582,
 };
 
-// File-dialog filter bits of the imports.
+// File-dialog filter bits: File Open's set, templates and the imports.
+constexpr unsigned kFileOpenFilters = 0x8941;
+constexpr unsigned kFilterTemplates = 0x80;
 constexpr unsigned kFilterDwgDxf = 0x100;
 constexpr unsigned kFilterSxf = 0x8000;
 constexpr unsigned kFilterJwcad = 0x800;
@@ -473,6 +476,7 @@ void CQK2App::LoadSettings() {
     SetPointInputMode(
         static_cast<PointParameterInputMode>(m_options->GetPointParameterInputMode()));
     LoadLayerTableViewSetting();
+    CQK2FileDialog::SetViewMode(m_options->GetFileDialogViewMode());
     DrawComponent2dFeatureDefineTable::SetThumbnailBackColor(
         m_options->GetTableViewThumbnailBackColor());
 
@@ -491,6 +495,7 @@ void CQK2App::SaveSettings() {
     if (!m_startCompleted) {
         return;
     }
+    m_options->SetFileDialogViewMode(CQK2FileDialog::GetViewMode());
     platform::RegistryKey version = platform::Registry::Instance(platform::RegistryScope::User)
                                         .CreateKey(GetSectionKeyPath(QStringLiteral("Version")));
     if (version.IsValid()) {
@@ -741,16 +746,40 @@ void CQK2App::OpenWebPage(const QString& path) {
 }
 
 void CQK2App::OnFileOpen() {
-    ShowNotAvailable();
+    CQK2FileDialog dialog(true, GetMainFrame());
+    dialog.SetMultiSelect(true);
+    dialog.SetFilter(kFileOpenFilters);
+    dialog.SelectFilter(m_lastOpenFilter);
+    if (dialog.DoModal() != 0) {
+        for (int i = 0; i < dialog.GetPathCount(); ++i) {
+            OpenDocumentFile(dialog.GetPathName(i));
+        }
+    }
+    // Also after Cancel: the next File Open starts where this one ended.
+    m_lastOpenFilter = dialog.GetCurrentFilterBit();
 }
 
 void CQK2App::OnFileOpenTemplate() {
-    ShowNotAvailable();
+    CQK2FileDialog dialog(true, GetMainFrame());
+    dialog.SetFilter(kFilterTemplates);
+    dialog.SelectFilter(kFilterTemplates);
+    if (dialog.DoModal() != 0 && dialog.GetPathCount() > 0) {
+        OpenTemplateAsUntitled(dialog.GetPathName(0));
+    }
 }
 
 void CQK2App::ImportFile(unsigned filterBit) {
+    CQK2FileDialog dialog(true, GetMainFrame());
+    dialog.SetMultiSelect(true);
+    dialog.SetFilter(filterBit);
+    dialog.SelectFilter(m_lastOpenFilter);
+    if (dialog.DoModal() != 0) {
+        // The document tells an import from an open by the file's kind.
+        for (int i = 0; i < dialog.GetPathCount(); ++i) {
+            OpenDocumentFile(dialog.GetPathName(i));
+        }
+    }
     m_lastOpenFilter = filterBit;
-    ShowNotAvailable();
 }
 
 bool CQK2App::OnCommand(platform::CommandId id) {

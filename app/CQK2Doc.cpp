@@ -1,30 +1,877 @@
 #include "app/CQK2Doc.h"
 
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "app/CQK2App.h"
+#include "app/CQK2FileDialog.h"
+#include "app/CQK2TabView.h"
+#include "app/DrawEnvironment.h"
+#include "app/SystemEnvironment.h"
+#include "commands/framework/CommandManager.h"
+#include "commands/framework/NumericTextConversion.h"
+#include "core/tqge/TqArrayOfGePnt2d.h"
+#include "core/tqge/TqGeBndBox2d.h"
+#include "core/vivoru/io/CQK2ArchiveException.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/NotifyInfoBase.h"
+#include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeatureTable.h"
+#include "core/vivoru/tables/LineWidthFeatureTable.h"
+#include "core/vivoru/tools/FileTool.h"
+#include "core/vivoru/view/DrawingManager.h"
+#include "platform/CompoundFile.h"
+#include "platform/DocTemplate.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+const QString CQK2Doc::kDocumentStreamName = QStringLiteral("QK2Document");
+const QString CQK2Doc::kThumbnailStreamName = QStringLiteral("QK2Thumbnail");
 
 namespace {
 
-constexpr unsigned kIdsNotAvailable = 49003;
+enum : unsigned {
+    kIdsRecoveredSuffix = 10053,
+    kIdsReadOnlySuffix = 10054,
+    kIdsTemplateWord = 10055,
+    kIdsDocumentWord = 10056,
+    kIdsOlderFileQuestion = 10057,
+    kIdsRecoveredSaveQuestion = 10058,
+    kIdsUnsupportedFile = 10059,
+    kIdsOlderFileOpened = 10060,
+    kIdsSaveFailed = 10061,
+    kIdsLoadFailed = 10062,
+    kIdsLoadNewerVersion = 10063,
+    kIdsLoadNotDocument = 10064,
+    kIdsSaveAsTitle = 61441,
+    kIdsOpenFailed = 61697,
+    kIdsNotAvailable = 49003,
+    kIdsFileMissing = 49004,
+};
 
-bool RefuseNotAvailable() {
-    platform::MessageBox::Information(QApplication::activeWindow(),
-                                      LoadResString(kIdsNotAvailable));
-    return false;
+// File kinds (FileTool::GetFileType).
+enum : int {
+    kTypeDocument = 0,
+    kTypeTemplate = 1,
+    kTypeBackup = 2,
+    kTypeOlder3 = 3,
+    kTypeFlat = 4,
+    kTypeOlder5 = 5,
+    kTypeOlder6 = 6,
+    kTypeRecovery = 7,
+    kTypeDxf = 10,
+    kTypeDwg = 11,
+    kTypeJwc = 12,
+    kTypeJww = 14,
+    kTypeSfc = 15,
+    kTypeP21 = 16,
+    kTypePdf = 18,
+};
+
+// Document commands.
+enum : unsigned {
+    kIdFileClose = 57602,
+    kIdFileSave = 57603,
+    kIdFileSaveAs = 57604,
+    kIdSaveAsTemplate = 33204,
+    kIdEditUndo = 57643,
+    kIdEditRedo = 57644,
+};
+
+// Program folders and services; null outside the program (tests of the core side).
+CQK2App* App() {
+    return CQK2App::GetCurrent();
+}
+
+bool IsNativeType(int type) {
+    return type == kTypeDocument || type == kTypeTemplate || type == kTypeBackup ||
+           type == kTypeRecovery;
+}
+
+bool IsCompoundType(int type) {
+    return (type >= kTypeDocument && type <= kTypeOlder3) ||
+           (type >= kTypeOlder5 && type <= kTypeRecovery);
+}
+
+QWidget* DialogParent() {
+    if (App() != nullptr && App()->GetMainFrame() != nullptr) {
+        return App()->GetMainFrame();
+    }
+    return QApplication::activeWindow();
+}
+
+void ShowNotAvailable() {
+    platform::MessageBox::Information(DialogParent(), LoadResString(kIdsNotAvailable));
+}
+
+// The commands the command manager starts (or nests) for the document.
+bool IsManagerCommand(unsigned id) {
+    return (id >= 33402 && id <= 34024) || (id >= 34732 && id <= 34782) ||
+           (id >= 57632 && id <= 57639) || id == 34342 || id == 34328 || id == 34343 ||
+           id == 39562 || (id >= 34631 && id <= 34648) || id == 34665 || id == 34669 ||
+           id == 34670 || (id >= 34131 && id <= 34135) || id == 34126 || id == 39102 ||
+           id == 33306 || (id >= 34783 && id <= 34894);
+}
+
+bool IsNestedCommand(unsigned id) {
+    return id == kIdEditUndo || id == kIdEditRedo || (id >= 34631 && id <= 34648) || id == 34665 ||
+           id == 34669 || id == 34670 || id == 34131 || id == 34132;
+}
+
+// Commands whose work comes with later parts of the program: the properties
+// sheet, the Jw_cad figure inserts, the exports and the OLE verbs.
+bool IsPendingCommand(unsigned id) {
+    return id == 33202 || id == 33201 || id == 33215 || (id >= 33208 && id <= 33212) ||
+           id == 33216 || id == 57857 || id == 57858 || id == 57872;
 }
 
 }  // namespace
 
-CQK2Doc::CQK2Doc() = default;
-
-CQK2Doc::~CQK2Doc() = default;
-
-bool CQK2Doc::OpenTemplateAsUntitled(const QString&) {
-    return RefuseNotAvailable();
+CQK2Doc::CQK2Doc() : m_document(std::make_unique<Draw2dDocument>()), m_properties(this) {
+    m_document->SetOwner(this);
 }
 
-bool CQK2Doc::OnOpenDocument(const QString&) {
-    return RefuseNotAvailable();
+CQK2Doc::~CQK2Doc() {
+    // No record may reach a document that is going.
+    m_document->SetNotifyFunction(nullptr, nullptr);
+}
+
+int CQK2Doc::SetDrawViewInfo(const DrawViewInfo& views) {
+    m_viewInfo = views;
+    return 1;
+}
+
+// ---- new document
+
+void CQK2Doc::ApplyDocumentDefaults() {
+    if (App() != nullptr) {
+        const DrawEnvironment* environment = App()->GetDrawEnvironment();
+        if (environment->GetColorTable() != nullptr) {
+            m_document->SetColorFeatureTable(*environment->GetColorTable(), 1);
+        }
+        if (environment->GetLineTypeTable() != nullptr) {
+            m_document->SetLineTypeFeatureTable(*environment->GetLineTypeTable(), 1);
+        }
+        if (environment->GetLineWidthTable() != nullptr) {
+            m_document->SetLineWidthFeatureTable(*environment->GetLineWidthTable(), 1);
+        }
+    }
+    m_document->SetCurrentColorNo(0);
+    m_document->SetCurrentLineTypeNo(0);
+    m_document->SetCurrentLineWidthNo(0);
+    if (DrawingFeatureBase* paper = m_document->GetDrawingFeatureByIndex(0)) {
+        m_document->ActivateDrawingFeature(paper, 1);
+    }
+}
+
+bool CQK2Doc::OnNewDocument() {
+    if (!platform::Document::OnNewDocument()) {
+        return false;
+    }
+    // Nothing is told while the drawing is being built.
+    m_document->SetNotifyFunction(nullptr, nullptr);
+    m_document->InitDocument();
+    ApplyDocumentDefaults();
+
+    DrawingFeatureBase* paper = m_document->GetDrawingFeatureByIndex(0);
+    const RecordId paperId = paper->GetDrawingID();
+    m_viewInfo.AddViewInfo(kViewTypePaper, paperId);
+    for (int i = 0; i < 2; ++i) {
+        const RecordId drawingId = m_document->AddPartDrawingFeature(QString());
+        const DrawingFeatureBase* drawing = m_document->ChangeDrawingFeature(drawingId);
+        auto* sheet = static_cast<Paper2dFeature*>(m_document->ChangeDrawingFeature(paperId));
+        PartDrawingLayout layout;
+        layout.SetPaperID(paperId);
+        layout.SetDrawingID(drawingId);
+        layout.SetLayoutName(sheet->GetNewPartLayoutName(drawing->GetDrawingName()));
+        const RecordId layoutId = m_document->AddPartLayout(layout, i, 1);
+        if (i == 0) {
+            m_document->ActivateDrawingFeature(paperId, layoutId, 0);
+        }
+        m_viewInfo.AddViewInfo(kViewTypePartDrawing, drawingId);
+    }
+    m_document->SetCurrentLayerID(m_document->AddLayer(QString(), kNoRecord, 0), 1);
+    m_document->ClearUndoRedoHistory();
+
+    SetModifiedFlag(false);
+    RegisterNotify();
+    m_viewInfo.AddViewInfo(kViewTypeLayerTable, kNoRecord);
+    m_viewInfo.SetCurrentIndex(0);
+    return true;
+}
+
+void CQK2Doc::RegisterNotify() {
+    m_document->SetNotifyFunction(&CQK2Doc::OnDocumentNotify, this);
+}
+
+void CQK2Doc::FillEmptyViewInfo() {
+    if (!m_viewInfo.IsEmpty()) {
+        return;
+    }
+    for (const RecordId id : m_document->GetDrawingOrderList()) {
+        const DrawingFeatureBase* drawing = m_document->ChangeDrawingFeature(id);
+        m_viewInfo.AddViewInfo(
+            drawing != nullptr && drawing->IsPaperFeature() ? kViewTypePaper : kViewTypePartDrawing,
+            id);
+    }
+    m_viewInfo.AddViewInfo(kViewTypeLayerTable, kNoRecord);
+    m_viewInfo.SetCurrentIndex(0);
+}
+
+// ---- change records
+
+QList<CQK2TabView*> CQK2Doc::GetTabViews() const {
+    QList<CQK2TabView*> views;
+    for (QWidget* frame : GetFrames()) {
+        if (auto* child = qobject_cast<CChildFrame*>(frame); child && child->GetTabView()) {
+            views.append(child->GetTabView());
+        }
+    }
+    return views;
+}
+
+int CQK2Doc::OnDocumentNotify(NotifyInfoBase* info, void* context) {
+    auto* self = qobject_cast<CQK2Doc*>(static_cast<QObject*>(context));
+    if (self == nullptr || info == nullptr) {
+        return 0;
+    }
+    info->SetDocument(self->m_document.get());
+    CMainFrame* mainFrame = App() != nullptr ? App()->GetMainFrame() : nullptr;
+    CommandManager* manager = App() != nullptr ? App()->GetCommandManager() : nullptr;
+
+    const int kind = info->GetKind();
+    if (info->IsKind(NotifyKind::kDrawing, NotifySubKind::kDrawingActivated) ||
+        kind == NotifyKind::kShowFeatures) {
+        // Only the tab the user looks at follows an activation or a "show".
+        CQK2TabView* active = mainFrame != nullptr ? mainFrame->GetActiveTabView() : nullptr;
+        if (active != nullptr && active->GetDocument() == self) {
+            active->OnDocumentNotify(info);
+        }
+    } else {
+        if (kind == NotifyKind::kUnitFormat && manager != nullptr &&
+            manager->GetDocument() == self->m_document.get()) {
+            SyncUnitFormatsFromDocument(self->m_document.get());
+        }
+        for (CQK2TabView* view : self->GetTabViews()) {
+            view->OnDocumentNotify(info);
+        }
+    }
+    if (mainFrame != nullptr) {
+        mainFrame->NotifyDocumentChanged(info);
+    }
+    if (manager != nullptr) {
+        manager->OnDocumentNotify(info);
+    }
+    return 1;
+}
+
+// ---- title and flags
+
+int CQK2Doc::GetAccessType() const {
+    if (m_rootStorage) {
+        return m_rootStorage->GetMode() == platform::CompoundFile::Mode::ReadWrite ? 2 : 1;
+    }
+    return 2;
+}
+
+void CQK2Doc::MarkRecovered(const QString& originalPath, const QString& recoveryFilePath,
+                            const QString& recoveryEntryName) {
+    m_recoveredOriginalPath = originalPath;
+    m_recoveryFilePath = recoveryFilePath;
+    m_recoveryEntryName = recoveryEntryName;
+    SetTitle(GetTitle());
+}
+
+void CQK2Doc::SetTitle(const QString& title) {
+    // The suffix is shown, not part of the name: strip one that is already there.
+    QString base = title;
+    for (const unsigned id : {kIdsRecoveredSuffix, kIdsReadOnlySuffix}) {
+        const QString suffix = LoadResString(id);
+        if (!suffix.isEmpty() && base.endsWith(suffix)) {
+            base.chop(suffix.size());
+        }
+    }
+    if (IsRecovered()) {
+        base += LoadResString(kIdsRecoveredSuffix);
+    } else if (GetAccessType() == 1) {
+        base += LoadResString(kIdsReadOnlySuffix);
+    }
+    platform::Document::SetTitle(base);
+}
+
+bool CQK2Doc::IsModified() const {
+    return platform::Document::IsModified() || m_document->IsModified();
+}
+
+void CQK2Doc::SetModifiedFlag(bool modified) {
+    m_autoSaveModified = modified;
+    if (!modified) {
+        m_document->SetModified(false);
+    }
+    platform::Document::SetModifiedFlag(modified);
+}
+
+void CQK2Doc::DeleteContents() {
+    m_document->ClearUndoRedoHistory();
+    m_viewInfo.DeleteAllViewInfo();
+    platform::Document::DeleteContents();
+}
+
+// ---- open
+
+QString CQK2Doc::GetLoadFailureText(const std::exception& error, const QString& path) {
+    QString text = LoadResString(kIdsLoadFailed);
+    if (const auto* archive = dynamic_cast<const CQK2ArchiveException*>(&error)) {
+        if (archive->GetCause() == CQK2ArchiveException::kNewerVersion) {
+            text += LoadResString(kIdsLoadNewerVersion);
+        } else if (archive->GetCause() == CQK2ArchiveException::kNotDocument) {
+            const QString name = archive->GetFileName().isEmpty() ? path : archive->GetFileName();
+            text = LoadResString(kIdsLoadNotDocument) + name;
+        }
+    }
+    return text;
+}
+
+void CQK2Doc::ReportLoadFailure(const std::exception& error, const QString& path) {
+    DeleteContents();
+    platform::MessageBox::Warning(DialogParent(), GetLoadFailureText(error, path));
+}
+
+void CQK2Doc::LoadFromStorage(const platform::CompoundFile& storage) {
+    m_properties.ReadFromStorage(storage);
+    if (!storage.IsStream(kDocumentStreamName)) {
+        // A compound file of someone else: opening it as an empty drawing
+        // would lose nothing now but overwrite that file on the next save.
+        throw CQK2ArchiveException(CQK2ArchiveException::kNotDocument, storage.Path());
+    }
+    QString error;
+    const std::optional<QByteArray> bytes = storage.ReadStream(kDocumentStreamName, &error);
+    if (!bytes) {
+        throw CQK2ArchiveException(CQK2ArchiveException::kCorrupt, storage.Path());
+    }
+    QDataStream stream(*bytes);
+    stream.setByteOrder(QDataStream::LittleEndian);
+    // The framework's item list comes first; this program keeps no items.
+    quint32 itemCount = 0;
+    stream >> itemCount;
+    if (stream.status() != QDataStream::Ok || itemCount != 0) {
+        throw CQK2ArchiveException(CQK2ArchiveException::kCorrupt, storage.Path());
+    }
+    DrawViewInfo views;
+    QString message;
+    m_document->LoadFromArchive(stream, views, message);
+    m_viewInfo = views;
+    m_loadMessage = message;
+}
+
+bool CQK2Doc::OnOpenDocument(const QString& path) {
+    m_loadMessage.clear();
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (!FileTool::IsFileExist(path)) {
+        platform::MessageBox::Warning(DialogParent(), LoadResString(kIdsFileMissing).arg(path));
+        return false;
+    }
+    const int type = FileTool::GetFileType(path);
+    if (IsCompoundType(type)) {
+        QString error;
+        auto storage =
+            platform::CompoundFile::Open(path, platform::CompoundFile::Mode::ReadWrite, &error);
+        if (!storage) {
+            storage =
+                platform::CompoundFile::Open(path, platform::CompoundFile::Mode::ReadOnly, &error);
+        }
+        if (!storage) {
+            ReportLoadFailure(CQK2ArchiveException(CQK2ArchiveException::kNotDocument, path), path);
+            return false;
+        }
+        try {
+            DeleteContents();
+            LoadFromStorage(*storage);
+        } catch (const std::exception& failure) {
+            ReportLoadFailure(failure, path);
+            return false;
+        }
+        m_rootStorage = std::move(storage);
+    } else if (type == kTypeFlat) {
+        m_document->OpenDrawFlatFile(path, 2);
+        const bool loaded = m_document->LoadDrawData(m_viewInfo, m_loadMessage);
+        m_document->CloseDrawFlatFile();
+        if (!loaded) {
+            ReportLoadFailure(CQK2ArchiveException(CQK2ArchiveException::kCorrupt), path);
+            SetModifiedFlag(false);
+            return false;
+        }
+    } else if (type == kTypeDxf || type == kTypeDwg || type == kTypeJwc || type == kTypeJww ||
+               type == kTypeSfc || type == kTypeP21) {
+        ShowNotAvailable();
+        return false;
+    } else {
+        platform::MessageBox::Warning(
+            DialogParent(), LoadResString(kIdsUnsupportedFile)
+                                .arg(FileTool::SplitFileName(path, FileTool::kDisplayName)));
+        return false;
+    }
+    if (!m_loadMessage.isEmpty()) {
+        platform::MessageBox::Information(DialogParent(), m_loadMessage);
+        m_loadMessage.clear();
+    }
+
+    RegisterNotify();
+    FillEmptyViewInfo();
+    if (IsNativeType(type)) {
+        SetModifiedFlag(false);
+    } else {
+        // Older kinds are saved anew, but they are no reason for an auto-save copy.
+        platform::Document::SetModifiedFlag(true);
+        m_autoSaveModified = false;
+    }
+    const QK2FileVersion& version = m_document->GetFileVersion();
+    m_storedFileOlder = version.GetVersionNumber() != 0 && version.GetVersionNumber() < kVersion40;
+    if (m_storedFileOlder && App() != nullptr && App()->GetMainFrame() != nullptr) {
+        App()->GetMainFrame()->SetStatusInformation(LoadResString(kIdsOlderFileOpened)
+                                                        .arg(version.GetMajorVersion())
+                                                        .arg(version.GetMinorVersion()),
+                                                    3000);
+    }
+    return true;
+}
+
+bool CQK2Doc::OpenTemplateAsUntitled(const QString& path) {
+    if (path.isEmpty() || !platform::Document::OnNewDocument()) {
+        return false;
+    }
+    SetModifiedFlag(true);
+    QString error;
+    auto storage =
+        platform::CompoundFile::Open(path, platform::CompoundFile::Mode::ReadOnly, &error);
+    try {
+        if (!storage) {
+            throw CQK2ArchiveException(CQK2ArchiveException::kNotDocument, path);
+        }
+        LoadFromStorage(*storage);
+    } catch (const std::exception& failure) {
+        ReportLoadFailure(failure, path);
+        return false;
+    }
+    // The template's contents become an untitled drawing without changes.
+    SetModifiedFlag(false);
+    RegisterNotify();
+    FillEmptyViewInfo();
+    return true;
+}
+
+// ---- save
+
+QByteArray CQK2Doc::BuildThumbnailStream(const Draw2dDocument& document) {
+    const PartDrawingLayout* layout = document.GetPartLayoutByID(document.GetActiveLayoutID());
+    if (layout == nullptr) {
+        return QByteArray();
+    }
+    const RecordId drawingId = layout->GetPaperID();
+    const DrawingFeatureBase* drawing = document.ChangeDrawingFeature(drawingId);
+    if (drawing == nullptr) {
+        return QByteArray();
+    }
+    TqGePnt2d min(0, 0);
+    TqGePnt2d max(420, 297);
+    if (drawing->IsPaperFeature()) {
+        const auto* paper = static_cast<const Paper2dFeature*>(drawing);
+        double width = 0;
+        double height = 0;
+        paper->GetPaperSize(width, height);
+        const double scale = paper->GetPrintScale();
+        if (scale > 1e-7 && scale != 1.0) {
+            width /= scale;
+            height /= scale;
+        }
+        max = TqGePnt2d(width, height);
+    } else {
+        TqGeBndBox2d box;
+        if (document.GetAllFeatureBox(box, 0) && !box.IsVoid()) {
+            const double dx = box.GetWidth() * 0.05;
+            const double dy = box.GetHeight() * 0.05;
+            const TqGePnt2d low = box.GetMinPoint();
+            const TqGePnt2d high = box.GetMaxPoint();
+            min = TqGePnt2d(low.X() - dx, low.Y() - dy);
+            max = TqGePnt2d(high.X() + dx, high.Y() + dy);
+        }
+    }
+
+    QImage image(kThumbnailSize, kThumbnailSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        TqArrayOfGePnt2d outline;
+        DrawingManager::DrawDrawingFeature(painter, document, drawingId, min, max, kThumbnailSize,
+                                           kThumbnailSize, 1, 1, outline);
+        if (outline.Length() > 1) {
+            QPolygonF polygon;
+            for (const TqGePnt2d& point : outline.Points()) {
+                polygon.append(QPointF(point.X(), point.Y()));
+            }
+            painter.setPen(QPen(Qt::black, 1));
+            painter.drawPolyline(polygon);
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG") || png.isEmpty()) {
+        return QByteArray();
+    }
+
+    QByteArray stream;
+    QDataStream out(&stream, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint32(png.size() + 16) << qint32(-1) << kThumbnailFormatPng;
+    out << quint16(1) << quint16(kThumbnailSize) << quint16(kThumbnailSize) << quint16(0);
+    out.writeRawData(png.constData(), static_cast<int>(png.size()));
+    return stream;
+}
+
+bool CQK2Doc::WriteThumbnail(platform::CompoundFile& storage, bool write) {
+    if (!write) {
+        if (storage.IsStream(kThumbnailStreamName)) {
+            storage.Remove(kThumbnailStreamName);
+        }
+        return true;
+    }
+    const QByteArray stream = BuildThumbnailStream(*m_document);
+    if (stream.isEmpty()) {
+        return false;
+    }
+    return storage.WriteStream(kThumbnailStreamName, stream);
+}
+
+void CQK2Doc::SaveToStorage(platform::CompoundFile& storage) {
+    m_properties.WriteToStorage(storage);
+    if (!m_autoSaving) {
+        const SystemEnvironment* options =
+            App() != nullptr ? App()->GetSystemEnvironment() : nullptr;
+        WriteThumbnail(storage, options == nullptr || options->GetPreviewSaveEnabled());
+    }
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setByteOrder(QDataStream::LittleEndian);
+    stream << quint32(0);  // the framework's item list, empty here
+    m_document->SaveToArchive(stream, m_viewInfo, m_saveFormatVersion);
+    QString error;
+    if (stream.status() != QDataStream::Ok ||
+        !storage.WriteStream(kDocumentStreamName, bytes, &error)) {
+        throw std::runtime_error(error.toStdString());
+    }
+}
+
+bool CQK2Doc::OnSaveDocument(const QString& path) {
+    const int type = FileTool::GetFileType(path);
+    if (!IsNativeType(type)) {
+        ShowNotAvailable();
+        return false;
+    }
+    if (App() != nullptr) {
+        m_document->SetProductVersion(App()->GetProductVersion());
+    }
+    bool saved = false;
+    std::unique_ptr<platform::CompoundFile> created;
+    platform::CompoundFile* storage = nullptr;
+    const bool sameFile = m_rootStorage &&
+                          m_rootStorage->GetMode() == platform::CompoundFile::Mode::ReadWrite &&
+                          QFileInfo(m_rootStorage->Path()) == QFileInfo(path);
+    QString error;
+    if (sameFile) {
+        storage = m_rootStorage.get();
+    } else {
+        created = platform::CompoundFile::Create(path, &error);
+        storage = created.get();
+    }
+    if (storage != nullptr) {
+        try {
+            SaveToStorage(*storage);
+            saved = storage->Commit(&error);
+        } catch (const std::exception&) {
+            saved = false;
+        }
+    }
+    if (m_autoSaving) {
+        return saved;
+    }
+    if (!saved) {
+        platform::MessageBox::Warning(DialogParent(), LoadResString(kIdsSaveFailed));
+        return false;
+    }
+    if (m_saveFormatVersion == 0) {
+        if (created && m_rememberStorage) {
+            m_rootStorage = std::move(created);
+        }
+        m_storedFileOlder = false;
+        SetModifiedFlag(false);
+    }
+    return true;
+}
+
+bool CQK2Doc::MakeBackupCopy() {
+    const SystemEnvironment* options = App() != nullptr ? App()->GetSystemEnvironment() : nullptr;
+    const QString path = GetPathName();
+    if (options == nullptr || !options->GetBackupSaveEnabled() || path.isEmpty() ||
+        !QFileInfo::exists(path)) {
+        return false;
+    }
+    const QString backup = FileTool::SplitFileName(path, 7) + QStringLiteral(".vmcb");
+    QFile::remove(backup);
+    return QFile::copy(path, backup);
+}
+
+void CQK2Doc::GetSaveTarget(int fileType, unsigned& filterBit, QString& extension) {
+    struct Target {
+        int type;
+        unsigned bit;
+        const char* extension;
+    };
+    static constexpr Target kTargets[] = {
+        {kTypeTemplate, 0x4, "vmct"}, {kTypeBackup, 0x8, "vmcb"}, {kTypeRecovery, 0x2, "vmcr"},
+        {kTypeDxf, 0x200, "dxf"},     {kTypeDwg, 0x400, "dwg"},   {kTypeJww, 0x2000, "jww"},
+        {kTypeSfc, 0x10000, "sfc"},   {kTypeP21, 0x20000, "p21"}, {kTypePdf, 0x80000, "pdf"},
+    };
+    filterBit = kFilterDocument;
+    extension = QStringLiteral("vmcd");
+    for (const Target& target : kTargets) {
+        if (target.type == fileType) {
+            filterBit = target.bit;
+            extension = QLatin1String(target.extension);
+        }
+    }
+}
+
+QString CQK2Doc::ProposeSaveName(const QString& pathName, const QString& title, bool replace,
+                                 const QString& extension) {
+    QString name = pathName;
+    if (replace && (pathName.isEmpty() || !IsNativeType(FileTool::GetFileType(pathName)))) {
+        name = title;
+        // Characters that cannot stand in a file name end the proposal.
+        const qsizetype cut = name.indexOf(QRegularExpression(QStringLiteral("[#%;/\\\\]")));
+        if (cut >= 0) {
+            name.truncate(cut);
+        }
+    }
+    name = FileTool::SplitFileName(name, 4);
+    QString suffix = extension;
+    if (!suffix.isEmpty() && !suffix.startsWith(QLatin1Char('.'))) {
+        suffix.prepend(QLatin1Char('.'));
+    }
+    return name + suffix;
+}
+
+bool CQK2Doc::SaveAs(const QString& path, bool replace, unsigned filterBit,
+                     const QString& extension) {
+    m_saveFormatVersion = 0;
+    QString target = path;
+    const bool saveAsRoute = path.isEmpty();
+    if (saveAsRoute) {
+        const QString basePath = IsRecovered() ? m_recoveredOriginalPath : GetPathName();
+        const QString folder =
+            basePath.isEmpty() ? QString() : FileTool::SplitFileName(basePath, 3);
+        QString proposalExtension = extension;
+        if (proposalExtension.isEmpty() && GetDocTemplate() != nullptr) {
+            proposalExtension =
+                GetDocTemplate()->GetDocString(platform::MultiDocTemplate::kFilterExt);
+        }
+        CQK2FileDialog dialog(false, DialogParent());
+        dialog.SetFilter(kSaveAsFilters);
+        dialog.SelectFilter(filterBit);
+        dialog.LoadTitle(kIdsSaveAsTitle);
+        dialog.SetDefaultFileName(
+            ProposeSaveName(GetPathName(), GetTitle(), replace, proposalExtension));
+        if (!folder.isEmpty()) {
+            dialog.SetInitialFolder(folder);
+        }
+        if (dialog.DoModal() == 0 || dialog.GetPathCount() == 0) {
+            return false;
+        }
+        target = dialog.GetPathName(0);
+        filterBit = dialog.GetCurrentFilterBit();
+    } else {
+        const int type = FileTool::GetFileType(target);
+        if (replace && (type == kTypeDocument || type == kTypeTemplate)) {
+            MakeBackupCopy();
+        }
+        const QString current = FileTool::SplitFileName(target, 16);
+        if (!extension.isEmpty() && current.compare(extension, Qt::CaseInsensitive) != 0) {
+            if (target.endsWith(QLatin1Char('.'))) {
+                target.chop(1);
+            }
+            target += QLatin1Char('.') + extension;
+        }
+    }
+    if (filterBit == kFilterDocument310 || filterBit == kFilterTemplate310) {
+        m_saveFormatVersion = kSaveFormat310;
+        replace = true;
+    }
+
+    platform::WaitCursor wait;
+    const int type = FileTool::GetFileType(target);
+    const bool existed = QFileInfo::exists(target);
+    // A save in the older format writes a copy: the document keeps its file.
+    m_rememberStorage = m_saveFormatVersion == 0;
+    const bool saved = OnSaveDocument(target);
+    m_rememberStorage = true;
+    const bool native = type == kTypeDocument || type == kTypeTemplate;
+    if (saved) {
+        if (!m_autoSaving && native && m_saveFormatVersion == 0) {
+            DiscardRecoveryCopy();
+            m_recoveredOriginalPath.clear();
+        }
+        if (replace && native && m_saveFormatVersion == 0) {
+            SetPathName(target, true);
+        }
+        return true;
+    }
+    if (saveAsRoute && native && !existed) {
+        QFile::remove(target);
+    }
+    return false;
+}
+
+bool CQK2Doc::DoSave(const QString& path, bool replace) {
+    unsigned bit = kFilterDocument;
+    QString extension;
+    GetSaveTarget(path.isEmpty() ? kTypeDocument : FileTool::GetFileType(path), bit, extension);
+    return SaveAs(path, replace, bit, extension);
+}
+
+bool CQK2Doc::DoFileSave() {
+    const QString path = GetPathName();
+    const int type = FileTool::GetFileType(path);
+    const QFileInfo file(path);
+    if (!path.isEmpty() && IsNativeType(type) && (!file.exists() || file.isWritable()) &&
+        GetAccessType() != 1 && !IsRecovered()) {
+        if (m_storedFileOlder) {
+            const QK2FileVersion& version = m_document->GetFileVersion();
+            const QString what =
+                LoadResString(type == kTypeTemplate ? kIdsTemplateWord : kIdsDocumentWord);
+            const QString text = LoadResString(kIdsOlderFileQuestion)
+                                     .arg(version.GetMajorVersion())
+                                     .arg(version.GetMinorVersion())
+                                     .arg(what);
+            if (platform::MessageBox::Show(
+                    DialogParent(), text, QString(),
+                    platform::mb::kOkCancel | platform::mb::kIconInformation) != platform::kIdOk) {
+                return false;
+            }
+        }
+        return DoSave(path, true);
+    }
+    return DoSave(QString(), true);
+}
+
+bool CQK2Doc::SaveModified() {
+    if (!IsRecovered()) {
+        return platform::Document::SaveModified();
+    }
+    const int answer = platform::MessageBox::Show(
+        DialogParent(), LoadResString(kIdsRecoveredSaveQuestion).arg(GetTitle()), QString(),
+        platform::mb::kYesNoCancel | platform::mb::kIconQuestion);
+    if (answer == platform::kIdCancel) {
+        return false;
+    }
+    if (answer == platform::kIdYes) {
+        return DoFileSave();
+    }
+    return true;
+}
+
+void CQK2Doc::DiscardRecoveryCopy() {
+    // Recovery copies arrive with the auto-save; only the remembered path goes here.
+    m_recoveryFilePath.clear();
+    m_recoveryEntryName.clear();
+}
+
+void CQK2Doc::OnCloseDocument() {
+    if (App() != nullptr && App()->GetCommandManager() != nullptr &&
+        App()->GetCommandManager()->GetDocument() == m_document.get()) {
+        App()->GetCommandManager()->SetDocument(nullptr);
+    }
+    const QString recoveryCopy = IsRecovered() ? m_recoveryFilePath : QString();
+    DiscardRecoveryCopy();
+    m_document->SetNotifyFunction(nullptr, nullptr);
+    m_rootStorage.reset();
+    platform::Document::OnCloseDocument();
+    // Nothing of this object may be touched from here on.
+    if (!recoveryCopy.isEmpty() && QFileInfo::exists(recoveryCopy)) {
+        QFile::remove(recoveryCopy);
+    }
+}
+
+// ---- commands
+
+bool CQK2Doc::OnCommand(platform::CommandId id) {
+    switch (id) {
+        case kIdFileSave:
+            DoFileSave();
+            return true;
+        case kIdFileSaveAs:
+            DoSave(QString(), true);
+            return true;
+        case kIdSaveAsTemplate:
+            SaveAs(QString(), true, kFilterTemplate, QStringLiteral("vmct"));
+            return true;
+        case kIdFileClose:
+            if (SaveModified()) {
+                OnCloseDocument();
+            }
+            return true;
+        default:
+            break;
+    }
+    CommandManager* manager = App() != nullptr ? App()->GetCommandManager() : nullptr;
+    if (IsManagerCommand(id) || id == kIdEditUndo || id == kIdEditRedo) {
+        if (manager != nullptr) {
+            if (IsNestedCommand(id)) {
+                manager->StartNestedCommandById(id);
+            } else {
+                manager->StartCommandById(id);
+            }
+        }
+        return true;
+    }
+    if (IsPendingCommand(id)) {
+        ShowNotAvailable();
+        return true;
+    }
+    return false;
+}
+
+bool CQK2Doc::OnUpdateCommand(platform::CommandUI& ui) {
+    const unsigned id = ui.GetId();
+    if (id == kIdEditUndo) {
+        ui.Enable(m_document->CanUndo());
+        return true;
+    }
+    if (id == kIdEditRedo) {
+        ui.Enable(m_document->CanRedo());
+        return true;
+    }
+    if (id == kIdFileSave || id == kIdFileSaveAs || id == kIdSaveAsTemplate || id == kIdFileClose ||
+        IsManagerCommand(id) || IsPendingCommand(id)) {
+        ui.Enable(true);
+        return true;
+    }
+    return false;
 }

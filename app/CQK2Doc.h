@@ -1,22 +1,149 @@
 #pragma once
 
+#include "app/QK2DocumentProperties.h"
+#include "core/vivoru/model/DrawViewInfo.h"
 #include "platform/Document.h"
 
+#include <QByteArray>
 #include <QString>
 
-// The program's document. For now only the operations the document template
-// needs; it gains its drawing model and native file later.
+#include <exception>
+#include <memory>
+
+class CQK2TabView;
+class Draw2dDocument;
+class NotifyInfoBase;
+
+namespace platform {
+class CompoundFile;
+}
+
+// The program's document: one open drawing. It owns the core document model
+// and its tab list, builds a new drawing's default structure, hands every
+// change record of the model on to the views, the main frame and the command
+// manager, and reads and writes the native compound file.
 class CQK2Doc : public platform::Document {
     Q_OBJECT
 
 public:
+    // File-dialog filter bits of the native kinds.
+    static constexpr unsigned kFilterDocument = 0x2;
+    static constexpr unsigned kFilterTemplate = 0x4;
+    static constexpr unsigned kFilterBackup = 0x8;
+    static constexpr unsigned kFilterDocument310 = 0x10;
+    static constexpr unsigned kFilterTemplate310 = 0x20;
+    // The filter entries Save As offers.
+    static constexpr unsigned kSaveAsFilters = 0xB2636;
+    // The older format a save can write: version 3.10.
+    static constexpr unsigned kSaveFormat310 = 0x3000A;
+    // Files written before 4.0 are of the older product.
+    static constexpr unsigned kVersion40 = 0x40000;
+
+    // The streams of the native file.
+    static const QString kDocumentStreamName;
+    static const QString kThumbnailStreamName;
+    // The thumbnail's picture format tag: the first four bytes of a PNG
+    // signature read as a little-endian number, standing where the Windows
+    // program wrote its metafile clipboard format (3).
+    static constexpr quint32 kThumbnailFormatPng = 0x474E5089;
+    static constexpr int kThumbnailSize = 256;
+
     CQK2Doc();
     ~CQK2Doc() override;
 
-    // Makes the document a new untitled one from the contents of a template
-    // file; false after telling the user why not.
-    virtual bool OpenTemplateAsUntitled(const QString& path);
-    // Reading drawings comes with the native file: until then the user is
-    // told so, rather than getting an empty document named after the file.
+    Draw2dDocument* GetDraw2dDocument() const { return m_document.get(); }
+    DrawViewInfo& GetDrawViewInfo() { return m_viewInfo; }
+    const DrawViewInfo& GetDrawViewInfo() const { return m_viewInfo; }
+    // Replaces the tab list; 1.
+    int SetDrawViewInfo(const DrawViewInfo& views);
+    QK2DocumentProperties& GetDocumentProperties() { return m_properties; }
+    const QK2DocumentProperties& GetDocumentProperties() const { return m_properties; }
+
+    // The defaults every new or imported drawing starts from.
+    void ApplyDocumentDefaults();
+
+    // The model's change callback: fans the record out. 1, or 0 when the
+    // context is not a CQK2Doc.
+    static int OnDocumentNotify(NotifyInfoBase* info, void* context);
+
+    // The document's tab views in view-list order.
+    QList<CQK2TabView*> GetTabViews() const;
+
+    // 1 read-only, 2 read-write.
+    int GetAccessType() const;
+    bool IsAutoSaveModified() const { return m_autoSaveModified; }
+    bool IsRecovered() const { return !m_recoveredOriginalPath.isEmpty(); }
+    void MarkRecovered(const QString& originalPath, const QString& recoveryFilePath,
+                       const QString& recoveryEntryName);
+    unsigned GetSaveFormatVersion() const { return m_saveFormatVersion; }
+    // The text the last load left, shown after an open.
+    const QString& GetLoadMessage() const { return m_loadMessage; }
+
+    // platform::Document
+    void SetTitle(const QString& title) override;
+    // Also modified while the model's undo position differs from the saved one.
+    bool IsModified() const override;
+    void SetModifiedFlag(bool modified = true) override;
+    void DeleteContents() override;
+    bool OnNewDocument() override;
     bool OnOpenDocument(const QString& path) override;
+    bool OnSaveDocument(const QString& path) override;
+    void OnCloseDocument() override;
+    bool SaveModified() override;
+    bool DoFileSave() override;
+    bool DoSave(const QString& path, bool replace = true) override;
+    bool OnCommand(platform::CommandId id) override;
+    bool OnUpdateCommand(platform::CommandUI& ui) override;
+
+    // Makes the document a new untitled one from a template file's contents;
+    // false after telling the user why not.
+    virtual bool OpenTemplateAsUntitled(const QString& path);
+    // The copy "name.vmcb" beside the file, when the option asks for it.
+    bool MakeBackupCopy();
+    // The common save routine: an empty path asks for one.
+    bool SaveAs(const QString& path, bool replace, unsigned filterBit, const QString& extension);
+    // Writes (or with false removes) the thumbnail stream of the storage.
+    bool WriteThumbnail(platform::CompoundFile& storage, bool write);
+
+    // The thumbnail stream: its header and the PNG picture of the drawing
+    // that the active layout's paper shows; empty when there is none.
+    static QByteArray BuildThumbnailStream(const Draw2dDocument& document);
+    // The Save As proposal: the name's title with the extension.
+    static QString ProposeSaveName(const QString& pathName, const QString& title, bool replace,
+                                   const QString& extension);
+    // The dialog filter bit and extension a save of that file kind uses.
+    static void GetSaveTarget(int fileType, unsigned& filterBit, QString& extension);
+    // The message texts of a load failure.
+    static QString GetLoadFailureText(const std::exception& error, const QString& path);
+
+protected:
+    // The load of a native file; throws on a damaged file.
+    void LoadFromStorage(const platform::CompoundFile& storage);
+    void SaveToStorage(platform::CompoundFile& storage);
+    // Shows a load failure and leaves the document empty.
+    void ReportLoadFailure(const std::exception& error, const QString& path);
+
+private:
+    void RegisterNotify();
+    void FillEmptyViewInfo();
+    void DiscardRecoveryCopy();
+
+    std::unique_ptr<Draw2dDocument> m_document;
+    DrawViewInfo m_viewInfo;
+    QK2DocumentProperties m_properties;
+    // The open native file, kept from open to close; saves to the same file
+    // write into it, so that streams this program does not know survive.
+    std::unique_ptr<platform::CompoundFile> m_rootStorage;
+    QString m_loadMessage;
+    bool m_autoSaveModified = false;
+    QString m_recoveryFilePath;
+    bool m_autoSaving = false;
+    QString m_recoveredOriginalPath;
+    QString m_recoveryEntryName;
+    unsigned m_saveFormatVersion = 0;
+    // Whether a save makes its new file the document's storage (not for a
+    // copy in the older format).
+    bool m_rememberStorage = true;
+    // The file was written by the product before 4.0: its next save asks first.
+    bool m_storedFileOlder = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QTabWidget>
 
+class NotifyInfoBase;
 namespace platform {
 class Document;
 }
@@ -15,6 +16,13 @@ public:
     ~CQK2TabView() override;
 
     platform::Document* GetDocument() const { return m_document; }
+
+    // A change record of the document's model.
+    void OnDocumentNotify(NotifyInfoBase* info);
+
+Q_SIGNALS:
+    // After a record was handled: its kind and sub-kind.
+    void DocumentNotified(int kind, int subKind);
 
 private:
     platform::Document* m_document;

@@ -35,7 +35,7 @@ public:
     // Whether the path names this document's file (full paths compared).
     bool IsPathName(const QString& path) const;
 
-    bool IsModified() const { return m_modified; }
+    virtual bool IsModified() const { return m_modified; }
     virtual void SetModifiedFlag(bool modified = true);
 
     // An embedded document belongs to a container, not to a file of its own.

@@ -1,5 +1,16 @@
 #include "commands/framework/CommandManager.h"
 
+#include "platform/LoadResString.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr unsigned kIdsNotAvailable = 49003;
+
+}  // namespace
+
 CommandManager::CommandManager() = default;
 
 CommandManager::~CommandManager() = default;
@@ -25,4 +36,27 @@ void CommandManager::ClearMarqueePoints() {
     if (m_marqueeActive) {
         ClearMarquee();
     }
+}
+
+void CommandManager::SetDocument(Draw2dDocument* document) {
+    if (m_document != document) {
+        ClearMarquee();
+    }
+    m_document = document;
+}
+
+void CommandManager::OnDocumentNotify(NotifyInfoBase*) {
+    // No command runs yet that would follow the change.
+}
+
+bool CommandManager::StartCommandById(unsigned) {
+    // The command classes arrive with the command registry; until then the
+    // user learns that the command does not run yet.
+    platform::MessageBox::Information(QApplication::activeWindow(),
+                                      LoadResString(kIdsNotAvailable));
+    return false;
+}
+
+bool CommandManager::StartNestedCommandById(unsigned commandId) {
+    return StartCommandById(commandId);
 }

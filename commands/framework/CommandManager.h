@@ -2,6 +2,9 @@
 
 #include "core/tqge/TqArrayOfGePnt2d.h"
 
+class Draw2dDocument;
+class NotifyInfoBase;
+
 // The one command dispatcher of the program. It runs commands on a stack,
 // routes view input to them and keeps their parameter histories. This is its
 // life-cycle frame: what the application object needs at start and exit.
@@ -20,6 +23,17 @@ public:
     void Terminate();
     bool IsTerminated() const { return m_terminated; }
 
+    // The core document the commands work on; null when none is bound.
+    Draw2dDocument* GetDocument() const { return m_document; }
+    void SetDocument(Draw2dDocument* document);
+    // A change record of the bound document, for the running commands.
+    void OnDocumentNotify(NotifyInfoBase* info);
+
+    // Starts the command of a menu or toolbar id; false when none started.
+    bool StartCommandById(unsigned commandId);
+    // Starts it on top of the running command, which resumes afterwards.
+    bool StartNestedCommandById(unsigned commandId);
+
     // The selection marquee in world coordinates.
     void AddMarqueePoint(const TqGePnt2d& point);
     void ClearMarquee();
@@ -29,6 +43,7 @@ public:
     const TqArrayOfGePnt2d& GetMarqueePoints() const { return m_marqueePoints; }
 
 private:
+    Draw2dDocument* m_document = nullptr;
     TqArrayOfGePnt2d m_marqueePoints;
     bool m_marqueeActive = false;
     bool m_terminated = false;

@@ -168,7 +168,7 @@ TEST_F(CQK2MultiDocTemplateTest, TemplateFailuresLeaveNothingBehind) {
         {"no document", false, true, false, true, false, 1},
         {"no frame", false, false, true, true, false, 1},
         {"document refuses", false, false, false, false, false, 0},
-        {"not built yet", false, false, false, true, true, 1},
+        {"not a template file", false, false, false, true, true, 1},
     };
     for (const Case& c : cases) {
         failDocument = c.failDocument;
@@ -186,7 +186,8 @@ TEST_F(CQK2MultiDocTemplateTest, TemplateFailuresLeaveNothingBehind) {
             EXPECT_EQ(recorder.boxes.front().text, LoadResString(kIdpFailedToCreateDoc)) << c.name;
         }
         if (c.baseDocument) {
-            EXPECT_EQ(recorder.boxes.front().Icon(), mb::kIconInformation);
+            // The program's document reads the file and says why it cannot.
+            EXPECT_EQ(recorder.boxes.front().Icon(), mb::kIconWarning);
         }
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

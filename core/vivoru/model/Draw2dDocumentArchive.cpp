@@ -405,8 +405,17 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
     }
     m_fileVersion = QK2FileVersion(QString(), recordedFormat >> 16, recordedFormat & 0xFFFF);
 
+    // A drawing shown through a layout is activated through the paper that
+    // holds the layout; the stream records the drawing itself.
+    RecordId activateId = activeDrawing;
+    if (activeLayout != kNoRecord) {
+        if (const Paper2dFeature* host = GetPartLayoutPaper(activeLayout)) {
+            activateId = host->GetDrawingID();
+        }
+    }
     if (activeDrawing <= 0 || m_drawings.count(activeDrawing) == 0 ||
-        ActivateDrawingFeature(activeDrawing, activeLayout, 0) == 0) {
+        ActivateDrawingFeature(activateId, activeLayout, 0) == 0 ||
+        m_activeDrawingId != activeDrawing) {
         ActivateFirstDrawing(0);
     }
     m_notify->Discard();

@@ -303,3 +303,21 @@ TEST(DocumentArchiveTest, FuzzCorpusSeedsLoad) {
         EXPECT_EQ(LoadCause(file.readAll()), -1) << name.toStdString();
     }
 }
+
+TEST(DocumentArchiveTest, ADrawingShownThroughALayoutStaysActive) {
+    Draw2dDocument document;
+    const RecordId paper = document.GetDrawingFeatureByIndex(0)->GetDrawingID();
+    const RecordId part = document.AddPartDrawingFeature(QString());
+    const RecordId layout = document.AddPartLayout(paper, part, QStringLiteral("A"));
+    ASSERT_EQ(document.ActivateDrawingFeature(paper, layout, 0), 1);
+    ASSERT_EQ(document.GetActiveDrawingID(), part);
+    const QByteArray bytes = Save(document, DrawViewInfo());
+
+    Draw2dDocument loaded;
+    DrawViewInfo views;
+    QString message;
+    Load(loaded, bytes, views, message);
+    EXPECT_EQ(loaded.GetActiveDrawingID(), part);
+    EXPECT_EQ(loaded.GetActiveLayoutID(), layout);
+    EXPECT_EQ(Save(loaded, views), bytes);
+}

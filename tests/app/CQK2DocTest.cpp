@@ -1,0 +1,434 @@
+#include "app/CMainFrame.h"
+#include "app/CQK2App.h"
+#include "app/CQK2Doc.h"
+#include "app/CQK2TabView.h"
+#include "app/SystemEnvironment.h"
+#include "commands/framework/CommandManager.h"
+#include "commands/framework/NumericTextConversion.h"
+#include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/NotifyInfoBase.h"
+#include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
+#include "platform/CompoundFile.h"
+#include "platform/LoadResString.h"
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+int g_argc = 1;
+char g_name[] = "Kestrad";
+char* g_argv[] = {g_name, nullptr};
+
+// Every box answered and recorded.
+struct Boxes {
+    QStringList texts;
+    int answer = platform::kIdOk;
+    platform::ScopedMessageBoxHook hook{[this](const platform::MessageBoxRequest& request) {
+        texts.append(request.text);
+        return answer;
+    }};
+};
+
+QByteArray DocumentStream(const QString& path) {
+    auto file = platform::CompoundFile::Open(path, platform::CompoundFile::Mode::ReadOnly, nullptr);
+    if (!file) {
+        return QByteArray();
+    }
+    return file->ReadStream(CQK2Doc::kDocumentStreamName).value_or(QByteArray());
+}
+
+void AddLine(CQK2Doc& doc, double x) {
+    Draw2dDocument& core = *doc.GetDraw2dDocument();
+    const auto line = FeatureCreator::CreateLineFeature(TqGePnt2d(x, 0), TqGePnt2d(x + 10, 5));
+    line->SetLayerID(core.GetCurrentLayerID());
+    core.BeginUndoOperation();
+    core.AddFeature(line.get(), core.GetActiveDrawingID(), 1);
+    core.EndUndoOperation();
+}
+
+class CQK2DocTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::Registry::Instance(platform::RegistryScope::User)
+            .DeleteTree(QStringLiteral("Software\\Talwick"));
+        m_folder = testsupport::MakeScratchDir(QStringLiteral("doc"));
+    }
+
+    QString PathOf(const QString& name) const { return m_folder + QLatin1Char('/') + name; }
+
+    QString m_folder;
+};
+
+}  // namespace
+
+TEST_F(CQK2DocTest, NewDocumentHasPaperTwoPartDrawingsAndACurrentLayer) {
+    CQK2Doc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    const Draw2dDocument& core = *doc.GetDraw2dDocument();
+    ASSERT_EQ(core.GetDrawingFeatureCount(), 3);
+    const DrawingFeatureBase* paper = core.GetDrawingFeatureByIndex(0);
+    ASSERT_TRUE(paper->IsPaperFeature());
+    const auto* sheet = static_cast<const Paper2dFeature*>(paper);
+    std::vector<RecordId> parts;
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_TRUE(core.GetDrawingFeatureByIndex(i)->IsPartFeature());
+        parts.push_back(core.GetDrawingFeatureByIndex(i)->GetDrawingID());
+    }
+    // Both part drawings lie on the paper, the first layout is the active one.
+    const PartDrawingLayout* active = core.GetPartLayoutByID(core.GetActiveLayoutID());
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetPaperID(), paper->GetDrawingID());
+    EXPECT_EQ(active->GetDrawingID(), parts[0]);
+    EXPECT_EQ(active->GetLayoutName(), core.GetDrawingFeatureByIndex(1)->GetDrawingName());
+    EXPECT_EQ(core.GetActiveDrawingID(), parts[0]) << "shown through its layout on the paper";
+    (void)sheet;
+    EXPECT_NE(core.GetCurrentLayerID(), kNoRecord);
+
+    const DrawViewInfo& views = doc.GetDrawViewInfo();
+    ASSERT_EQ(views.GetViewInfoCount(), 4);
+    const int types[] = {kViewTypePaper, kViewTypePartDrawing, kViewTypePartDrawing,
+                         kViewTypeLayerTable};
+    const RecordId ids[] = {paper->GetDrawingID(), parts[0], parts[1], kNoRecord};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(views.GetViewType(i), types[i]) << i;
+        EXPECT_EQ(views.GetViewID(i), ids[i]) << i;
+    }
+    EXPECT_EQ(views.GetCurrentIndex(), 0);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(core.CanUndo()) << "building the drawing is no undo step";
+}
+
+TEST_F(CQK2DocTest, SaveCloseAndOpenGiveBackAnEqualDocument) {
+    Boxes boxes;
+    const QString first = PathOf(QStringLiteral("plan.vmcd"));
+    const QString second = PathOf(QStringLiteral("copy.vmcd"));
+    {
+        CQK2Doc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        AddLine(doc, 0);
+        AddLine(doc, 20);
+        doc.GetDocumentProperties().SetTitle(QStringLiteral("配置図"));
+        EXPECT_TRUE(doc.IsModified());
+        ASSERT_TRUE(doc.DoSave(first, true));
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(doc.GetPathName(), QFileInfo(first).absoluteFilePath());
+    }
+    CQK2Doc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(first));
+    EXPECT_FALSE(reopened.IsModified());
+    EXPECT_EQ(reopened.GetDocumentProperties().GetTitle(), QStringLiteral("配置図"));
+    EXPECT_EQ(reopened.GetDrawViewInfo().GetViewInfoCount(), 4);
+    ASSERT_TRUE(reopened.DoSave(second, true));
+    const QByteArray a = DocumentStream(first);
+    ASSERT_FALSE(a.isEmpty());
+    const QByteArray b = DocumentStream(second);
+    qsizetype differ = 0;
+    while (differ < qMin(a.size(), b.size()) && a[differ] == b[differ]) {
+        ++differ;
+    }
+    EXPECT_EQ(a, b) << "the reopened drawing writes the same archive; first difference at "
+                    << differ << " of " << a.size() << "\n"
+                    << a.mid(differ - 60, 100).toHex(' ').constData() << "\n"
+                    << b.mid(differ - 60, 100).toHex(' ').constData();
+
+    // Saving again into the open file keeps it a valid document.
+    AddLine(reopened, 40);
+    ASSERT_TRUE(reopened.DoFileSave());
+    CQK2Doc third;
+    ASSERT_TRUE(third.OnOpenDocument(second));
+    EXPECT_EQ(DocumentStream(second).size() > a.size(), true);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QStringLiteral(" | "));
+}
+
+TEST_F(CQK2DocTest, FilesThatAreNoDrawingFailWithAMessageAndLeaveNothing) {
+    const QString good = PathOf(QStringLiteral("good.vmcd"));
+    {
+        CQK2Doc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        AddLine(doc, 0);
+        ASSERT_TRUE(doc.DoSave(good, true));
+    }
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray bytes = goodFile.readAll();
+
+    // A compound file of someone else: no drawing stream.
+    const QString foreign = PathOf(QStringLiteral("foreign.vmcd"));
+    {
+        auto file = platform::CompoundFile::Create(foreign, nullptr);
+        ASSERT_TRUE(file->WriteStream(QStringLiteral("WordDocument"), QByteArray("x")));
+        ASSERT_TRUE(file->Commit(nullptr));
+    }
+    // A drawing stream that stops half-way.
+    const QString cut = PathOf(QStringLiteral("cut.vmcd"));
+    {
+        auto file = platform::CompoundFile::Create(cut, nullptr);
+        const QByteArray stream = DocumentStream(good);
+        ASSERT_TRUE(
+            file->WriteStream(CQK2Doc::kDocumentStreamName, stream.left(stream.size() / 2)));
+        ASSERT_TRUE(file->Commit(nullptr));
+    }
+    const auto write = [&](const QString& name, const QByteArray& content) {
+        QFile file(PathOf(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        return PathOf(name);
+    };
+    const struct {
+        QString path;
+        const char* what;
+    } cases[] = {
+        {foreign, "compound file without a drawing"},
+        {cut, "truncated drawing stream"},
+        {write(QStringLiteral("text.vmcd"), "not a compound file"), "text file"},
+        {write(QStringLiteral("half.vmcd"), bytes.left(bytes.size() / 3)), "truncated file"},
+        {write(QStringLiteral("empty.vmcd"), QByteArray()), "empty file"},
+        {PathOf(QStringLiteral("missing.vmcd")), "missing file"},
+        {write(QStringLiteral("figure.jwk"), "x"), "unsupported kind"},
+    };
+    for (const auto& c : cases) {
+        Boxes boxes;
+        CQK2Doc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(c.path)) << c.what;
+        EXPECT_EQ(boxes.texts.size(), 1) << c.what << ": one clear message";
+        EXPECT_TRUE(doc.GetDrawViewInfo().IsEmpty()) << c.what;
+    }
+}
+
+TEST_F(CQK2DocTest, ThumbnailStreamKeepsItsHeaderAndHoldsAPng) {
+    CQK2Doc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    AddLine(doc, 0);
+    const QByteArray stream = CQK2Doc::BuildThumbnailStream(*doc.GetDraw2dDocument());
+    ASSERT_GT(stream.size(), 20);
+    QDataStream in(stream);
+    in.setByteOrder(QDataStream::LittleEndian);
+    quint32 rest = 0;
+    qint32 tag = 0;
+    quint32 format = 0;
+    quint16 mapping = 0, width = 0, height = 0, handle = 9;
+    in >> rest >> tag >> format >> mapping >> width >> height >> handle;
+    EXPECT_EQ(rest, quint32(stream.size() - 4));
+    EXPECT_EQ(tag, -1);
+    EXPECT_EQ(format, CQK2Doc::kThumbnailFormatPng);
+    EXPECT_EQ(mapping, 1);
+    EXPECT_EQ(width, 256);
+    EXPECT_EQ(height, 256);
+    EXPECT_EQ(handle, 0);
+    const QImage picture = QImage::fromData(stream.mid(20), "PNG");
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(256, 256));
+    bool drawn = false;
+    for (int y = 0; y < 256 && !drawn; ++y) {
+        for (int x = 0; x < 256 && !drawn; ++x) {
+            drawn = picture.pixelColor(x, y) != Qt::white;
+        }
+    }
+    EXPECT_TRUE(drawn) << "the sheet's outline and the line are in the picture";
+
+    // Written with the option on, removed by a save with it off.
+    const QString path = PathOf(QStringLiteral("thumb.vmcd"));
+    ASSERT_TRUE(doc.DoSave(path, true));
+    {
+        auto file =
+            platform::CompoundFile::Open(path, platform::CompoundFile::Mode::ReadOnly, nullptr);
+        EXPECT_TRUE(file->IsStream(CQK2Doc::kThumbnailStreamName));
+    }
+    CQK2App app(g_argc, g_argv);
+    app.GetSystemEnvironment()->SetPreviewSaveEnabled(false);
+    AddLine(doc, 30);
+    ASSERT_TRUE(doc.DoFileSave());
+    auto file = platform::CompoundFile::Open(path, platform::CompoundFile::Mode::ReadOnly, nullptr);
+    EXPECT_FALSE(file->IsStream(CQK2Doc::kThumbnailStreamName));
+}
+
+TEST_F(CQK2DocTest, SaveTargetsAndNameProposals) {
+    const struct {
+        int type;
+        unsigned bit;
+        const char* extension;
+    } targets[] = {{0, 0x2, "vmcd"},     {1, 0x4, "vmct"},     {2, 0x8, "vmcb"},
+                   {7, 0x2, "vmcr"},     {10, 0x200, "dxf"},   {11, 0x400, "dwg"},
+                   {14, 0x2000, "jww"},  {15, 0x10000, "sfc"}, {16, 0x20000, "p21"},
+                   {18, 0x80000, "pdf"}, {12, 0x2, "vmcd"},    {-1, 0x2, "vmcd"}};
+    for (const auto& t : targets) {
+        unsigned bit = 0;
+        QString extension;
+        CQK2Doc::GetSaveTarget(t.type, bit, extension);
+        EXPECT_EQ(bit, t.bit) << t.type;
+        EXPECT_EQ(extension, QLatin1String(t.extension)) << t.type;
+    }
+    const struct {
+        const char* path;
+        const char* title;
+        bool replace;
+        const char* extension;
+        const char* proposal;
+    } names[] = {
+        {"", "Drawing1", true, "vmcd", "Drawing1.vmcd"},
+        {"/d/plan.vmcd", "plan.vmcd", true, "vmct", "plan.vmct"},
+        {"/d/plan.dxf", "plan.dxf", true, "vmcd", "plan.vmcd"},
+        {"", "A#1;b", true, ".vmcd", "A.vmcd"},
+        {"", "x/y", true, "vmcd", "x.vmcd"},
+        {"/d/old.vmcd", "old.vmcd (Recovered)", false, "vmcd", "old.vmcd"},
+    };
+    for (const auto& n : names) {
+        EXPECT_EQ(CQK2Doc::ProposeSaveName(QString::fromUtf8(n.path), QString::fromUtf8(n.title),
+                                           n.replace, QLatin1String(n.extension)),
+                  QLatin1String(n.proposal))
+            << n.title;
+    }
+}
+
+TEST_F(CQK2DocTest, OlderFilesAskBeforeTheyAreOverwritten) {
+    const QString path = PathOf(QStringLiteral("old.vmcd"));
+    {
+        CQK2Doc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        doc.GetDraw2dDocument()->SetProductVersion(
+            QK2ProductVersion(3, 50, 0, kProductTypeMeridel));
+        ASSERT_TRUE(doc.DoSave(path, true));
+    }
+    const QByteArray before = DocumentStream(path);
+    CQK2Doc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    doc.SetPathName(path, false);  // as the template does after an open
+    AddLine(doc, 0);
+    {
+        Boxes boxes;
+        boxes.answer = platform::kIdCancel;
+        EXPECT_FALSE(doc.DoFileSave());
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(DocumentStream(path), before) << "Cancel keeps the file";
+    }
+    {
+        Boxes boxes;
+        EXPECT_TRUE(doc.DoFileSave());
+        EXPECT_EQ(boxes.texts.size(), 1);
+    }
+    Boxes boxes;
+    AddLine(doc, 10);
+    EXPECT_TRUE(doc.DoFileSave());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << "once saved in the current format, no more question";
+}
+
+TEST_F(CQK2DocTest, BackupCopyAppearsBesideTheFileWhenAsked) {
+    CQK2App app(g_argc, g_argv);
+    app.GetSystemEnvironment()->SetBackupSaveEnabled(true);
+    const QString path = PathOf(QStringLiteral("plan.vmcd"));
+    CQK2Doc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.DoSave(path, true));
+    EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("plan.vmcb")))) << "nothing to copy yet";
+    const QByteArray first = DocumentStream(path);
+    AddLine(doc, 0);
+    ASSERT_TRUE(doc.DoFileSave());
+    ASSERT_TRUE(QFileInfo::exists(PathOf(QStringLiteral("plan.vmcb"))));
+    EXPECT_EQ(DocumentStream(PathOf(QStringLiteral("plan.vmcb"))), first);
+}
+
+TEST_F(CQK2DocTest, AFailedSaveKeepsTheOldFile) {
+    const QString folder = PathOf(QStringLiteral("locked"));
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/plan.vmcd");
+    CQK2Doc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.DoSave(path, true));
+    const QByteArray before = DocumentStream(path);
+    {
+        // A save to a folder that does not exist leaves nothing behind.
+        Boxes boxes;
+        EXPECT_FALSE(doc.DoSave(PathOf(QStringLiteral("none/x.vmcd")), true));
+        EXPECT_EQ(boxes.texts.size(), 1);
+    }
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only folders";
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    AddLine(doc, 0);
+    Boxes boxes;
+    EXPECT_FALSE(doc.DoFileSave());
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(DocumentStream(path), before);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(CQK2DocTest, ChangeRecordsFanOutToViewsFrameAndManager) {
+    CQK2App app(g_argc, g_argv);
+    QTimer turn;
+    turn.setSingleShot(true);
+    bool ran = false;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        ran = true;
+        CMainFrame* frame = app.GetMainFrame();
+        QList<CQK2Doc*> documents;
+        app.GetAllDocuments(documents);
+        ASSERT_EQ(documents.size(), 1);
+        CQK2Doc* first = documents[0];
+        auto* second = qobject_cast<CQK2Doc*>(app.OnFileNew());
+        ASSERT_NE(second, nullptr);
+        ASSERT_EQ(frame->GetActiveTabView()->GetDocument(), second);
+        CQK2TabView* firstView = first->GetTabViews().value(0);
+        CQK2TabView* secondView = second->GetTabViews().value(0);
+        ASSERT_NE(firstView, nullptr);
+        QSignalSpy firstSpy(firstView, &CQK2TabView::DocumentNotified);
+        QSignalSpy secondSpy(secondView, &CQK2TabView::DocumentNotified);
+        QSignalSpy frameSpy(frame, &CMainFrame::DocumentChanged);
+
+        // An activation in the document whose tab is not the active one.
+        Draw2dDocument& core = *first->GetDraw2dDocument();
+        const RecordId part = core.GetDrawingFeatureByIndex(1)->GetDrawingID();
+        core.ActivateDrawingFeature(part, kNoRecord, 1);
+        EXPECT_EQ(firstSpy.count(), 0) << "only the active tab view follows an activation";
+        EXPECT_EQ(secondSpy.count(), 0);
+        EXPECT_GE(frameSpy.count(), 1) << "the frame hears every record";
+
+        // Other records reach every tab view of the document.
+        firstSpy.clear();
+        core.BeginUndoOperation();
+        core.SetCurrentColorNo(3);
+        core.EndUndoOperation();
+        EXPECT_GE(firstSpy.count(), 1);
+        EXPECT_EQ(secondSpy.count(), 0);
+
+        // Unit formats follow only the document the command manager works on.
+        NumericTextConversion::ResetUnitSettings();
+        app.GetCommandManager()->SetDocument(second->GetDraw2dDocument());
+        core.BeginUndoOperation();
+        core.SetLengthUnitFormatType(2);
+        core.EndUndoOperation();
+        EXPECT_EQ(NumericTextConversion::GetUnitSettings().lengthUnitFormat, kLengthUnitDecimal);
+        app.GetCommandManager()->SetDocument(&core);
+        core.BeginUndoOperation();
+        core.SetLengthUnitFormatType(1);
+        core.EndUndoOperation();
+        EXPECT_EQ(NumericTextConversion::GetUnitSettings().lengthUnitFormat,
+                  kLengthUnitFeetInchFraction);
+        NumericTextConversion::ResetUnitSettings();
+        app.Quit(0);
+    });
+    turn.start(0);
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_TRUE(ran);
+}
