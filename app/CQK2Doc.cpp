@@ -17,6 +17,8 @@
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/settings/FeatureSettingBase.h"
+#include "core/vivoru/settings/FeatureSettingStylesBase.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
@@ -125,8 +127,7 @@ bool IsManagerCommand(unsigned id) {
     return (id >= 33402 && id <= 34024) || (id >= 34732 && id <= 34782) ||
            (id >= 57632 && id <= 57639) || id == 34342 || id == 34328 || id == 34343 ||
            id == 39562 || (id >= 34631 && id <= 34648) || id == 34665 || id == 34669 ||
-           id == 34670 || (id >= 34131 && id <= 34135) || id == 34126 || id == 39102 ||
-           id == 33306 || (id >= 34783 && id <= 34894);
+           id == 34670 || (id >= 34131 && id <= 34135) || id == 34126 || id == 39102 || id == 33306;
 }
 
 bool IsNestedCommand(unsigned id) {
@@ -140,6 +141,28 @@ bool IsPendingCommand(unsigned id) {
     return id == 33202 || id == 33201 || id == 33215 || (id >= 33208 && id <= 33212) ||
            id == 33216 || id == 57857 || id == 57858 || id == 57872;
 }
+
+// The setting-style entries of the context menus: seven kinds of eleven ids
+// (ten styles and "more"), then one "no styles yet" id per kind.
+constexpr unsigned kStyleIdFirst = 34783;
+constexpr unsigned kStyleIdsPerKind = 11;
+constexpr unsigned kStyleKindCount = 7;
+constexpr unsigned kStyleIdLast = 34883;
+constexpr unsigned kEmptyStyleIdFirst = 34884;
+constexpr unsigned kEmptyStyleIdLast = 34894;
+constexpr unsigned kIdsNoStylesQuestion = 10072;
+// The menus show at most this many names of a kind before "more".
+constexpr int kStylesShown = 9;
+
+struct StyleKind {
+    int settingKind;
+    unsigned settingCommand;
+};
+constexpr StyleKind kStyleKinds[kStyleKindCount] = {
+    {kSettingKindGeneral, 34631}, {kSettingKindPointMarker, 34632}, {kSettingKindText, 34633},
+    {kSettingKindLead, 34634},    {kSettingKindBalloon, 34635},     {kSettingKindDimension, 34636},
+    {kSettingKindHatch, 34637},
+};
 
 }  // namespace
 
@@ -821,7 +844,89 @@ void CQK2Doc::OnCloseDocument() {
 
 // ---- commands
 
+bool CQK2Doc::OnStyleCommand(unsigned id) {
+    CommandManager* manager = App() != nullptr ? App()->GetCommandManager() : nullptr;
+    if (id >= kEmptyStyleIdFirst && id <= kEmptyStyleIdLast) {
+        const unsigned kind = id - kEmptyStyleIdFirst;
+        if (platform::MessageBox::Question(DialogParent(), LoadResString(kIdsNoStylesQuestion)) ==
+                platform::kIdYes &&
+            kind < kStyleKindCount && manager != nullptr) {
+            manager->StartNestedCommandById(kStyleKinds[kind].settingCommand);
+        }
+        return true;
+    }
+    const unsigned kind = (id - kStyleIdFirst) / kStyleIdsPerKind;
+    const unsigned index = (id - kStyleIdFirst) % kStyleIdsPerKind;
+    if (kind >= kStyleKindCount) {
+        return true;
+    }
+    if (index == kStyleIdsPerKind - 1) {
+        if (manager != nullptr) {
+            manager->StartNestedCommandById(kStyleKinds[kind].settingCommand);
+        }
+        return true;
+    }
+    const FeatureSettingStylesBase* styles =
+        m_document->GetFeatureSettingStyles(kStyleKinds[kind].settingKind);
+    if (styles == nullptr) {
+        return true;
+    }
+    QStringList names;
+    styles->GetSettingStyleNameArray(names, 1);
+    // Only the menus send these ids, and they offer existing styles only; a
+    // stale one is dropped rather than failing the command routing.
+    if (static_cast<qsizetype>(index) >= names.size()) {
+        return true;
+    }
+    const QString& name = names[static_cast<qsizetype>(index)];
+    std::unique_ptr<FeatureSettingStylesBase> changed = styles->CopyObject();
+    if (changed->SetCurrentSettingStyleName(name) == 0) {
+        return true;
+    }
+    m_document->BeginUndoOperation();
+    if (const FeatureSettingBase* style = changed->GetCurrentSettingStyle()) {
+        m_document->SetFeatureSetting(*style);
+    }
+    m_document->SetFeatureSettingStyles(*changed);
+    m_document->EndUndoOperation();
+    return true;
+}
+
+void CQK2Doc::OnUpdateStyleCommand(platform::CommandUI& ui) const {
+    const unsigned id = ui.GetId();
+    ui.Enable(true);
+    if (id > kStyleIdLast) {
+        return;
+    }
+    const unsigned kind = (id - kStyleIdFirst) / kStyleIdsPerKind;
+    const unsigned index = (id - kStyleIdFirst) % kStyleIdsPerKind;
+    const FeatureSettingStylesBase* styles =
+        kind < kStyleKindCount ? m_document->GetFeatureSettingStyles(kStyleKinds[kind].settingKind)
+                               : nullptr;
+    if (styles == nullptr || styles->GetCurrentSettingStyleName().isEmpty()) {
+        return;
+    }
+    const QString& current = styles->GetCurrentSettingStyleName();
+    QStringList names;
+    styles->GetSettingStyleNameArray(names, 1);
+    if (index == kStyleIdsPerKind - 1) {
+        // "More" is marked when the current style is not among the names shown.
+        const QStringList shown = names.mid(0, kStylesShown);
+        if (!shown.contains(current, Qt::CaseInsensitive)) {
+            ui.SetRadio(true);
+        }
+        return;
+    }
+    if (static_cast<qsizetype>(index) < names.size() &&
+        names[static_cast<qsizetype>(index)].compare(current, Qt::CaseInsensitive) == 0) {
+        ui.SetRadio(true);
+    }
+}
+
 bool CQK2Doc::OnCommand(platform::CommandId id) {
+    if (id >= kStyleIdFirst && id <= kEmptyStyleIdLast) {
+        return OnStyleCommand(id);
+    }
     switch (id) {
         case kIdFileSave:
             DoFileSave();
@@ -860,6 +965,10 @@ bool CQK2Doc::OnCommand(platform::CommandId id) {
 
 bool CQK2Doc::OnUpdateCommand(platform::CommandUI& ui) {
     const unsigned id = ui.GetId();
+    if (id >= kStyleIdFirst && id <= kEmptyStyleIdLast) {
+        OnUpdateStyleCommand(ui);
+        return true;
+    }
     if (id == kIdEditUndo) {
         ui.Enable(m_document->CanUndo());
         return true;

@@ -124,6 +124,8 @@ protected:
     void ReportLoadFailure(const std::exception& error, const QString& path);
 
 private:
+    bool OnStyleCommand(unsigned id);
+    void OnUpdateStyleCommand(platform::CommandUI& ui) const;
     void RegisterNotify();
     void FillEmptyViewInfo();
     void DiscardRecoveryCopy();

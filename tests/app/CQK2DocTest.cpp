@@ -12,6 +12,9 @@
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/settings/FeatureSettingStylesBase.h"
+#include "core/vivoru/settings/GeneralFeatureSetting.h"
+#include "platform/CommandUI.h"
 #include "platform/CompoundFile.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
@@ -431,4 +434,88 @@ TEST_F(CQK2DocTest, ChangeRecordsFanOutToViewsFrameAndManager) {
     turn.start(0);
     EXPECT_EQ(app.Run(), 0);
     EXPECT_TRUE(ran);
+}
+
+TEST_F(CQK2DocTest, SettingStyleEntriesPickAStyleAndMarkTheCurrentOne) {
+    CQK2Doc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    Draw2dDocument& core = *doc.GetDraw2dDocument();
+    const auto stylesWith = [&](int count) {
+        std::unique_ptr<FeatureSettingStylesBase> styles =
+            core.GetFeatureSettingStyles(kSettingKindGeneral)->CopyObject();
+        styles->RemoveAllSettingStyles();
+        for (int i = 0; i < count; ++i) {
+            GeneralFeatureSetting setting;
+            setting.SetColorNo(static_cast<std::int16_t>(i + 1));
+            // Names sort in reverse of their colours: "S09" has colour 1.
+            styles->SetSettingStyle(
+                QStringLiteral("S%1").arg(count - 1 - i, 2, 10, QLatin1Char('0')), &setting);
+        }
+        core.SetFeatureSettingStyles(*styles, 0);
+    };
+    const auto radio = [&](unsigned id) {
+        platform::CommandUI ui(static_cast<platform::CommandId>(id));
+        EXPECT_TRUE(doc.OnUpdateCommand(ui));
+        return ui.IsRadio() && ui.GetCheck() == 1;
+    };
+
+    stylesWith(2);  // S00 (colour 2), S01 (colour 1)
+    ASSERT_TRUE(doc.OnCommand(34783));
+    const auto currentName = [&] {
+        return core.GetFeatureSettingStyles(kSettingKindGeneral)->GetCurrentSettingStyleName();
+    };
+    EXPECT_EQ(currentName(), QStringLiteral("S00"));
+    EXPECT_EQ(core.GetGeneralFeatureSetting()->GetColorNo(), 2)
+        << "the style's values become current";
+    EXPECT_TRUE(core.CanUndo()) << "one undo step";
+    EXPECT_TRUE(radio(34783));
+    EXPECT_FALSE(radio(34784));
+    EXPECT_FALSE(radio(34793)) << "the current style is shown, so not 'more'";
+    // A stale entry past the list changes nothing.
+    EXPECT_TRUE(doc.OnCommand(34790));
+    EXPECT_EQ(currentName(), QStringLiteral("S00"));
+
+    // With ten styles the tenth by name is only reachable through "more".
+    stylesWith(10);
+    std::unique_ptr<FeatureSettingStylesBase> tenth =
+        core.GetFeatureSettingStyles(kSettingKindGeneral)->CopyObject();
+    ASSERT_TRUE(tenth->SetCurrentSettingStyleName(QStringLiteral("S09")));
+    core.SetFeatureSettingStyles(*tenth, 0);
+    EXPECT_TRUE(radio(34793));
+    for (unsigned id = 34783; id < 34792; ++id) {
+        EXPECT_FALSE(radio(id)) << id;
+    }
+
+    // The "no styles yet" entry asks before it opens the setting.
+    Boxes boxes;
+    boxes.answer = platform::kIdNo;
+    EXPECT_TRUE(doc.OnCommand(34884));
+    EXPECT_EQ(boxes.texts.size(), 1);
+}
+
+TEST_F(CQK2DocTest, ATemplateOpensAsAnUntitledCopyOfItsDrawing) {
+    const QString path = PathOf(QStringLiteral("base.vmct"));
+    {
+        CQK2Doc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        AddLine(doc, 0);
+        ASSERT_TRUE(doc.DoSave(path, true));
+    }
+    CQK2App app(g_argc, g_argv);
+    QTimer turn;
+    turn.setSingleShot(true);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        for (int i = 0; i < 2; ++i) {
+            auto* doc = qobject_cast<CQK2Doc*>(app.OpenTemplateAsUntitled(path));
+            ASSERT_NE(doc, nullptr);
+            EXPECT_TRUE(doc->GetPathName().isEmpty());
+            EXPECT_FALSE(doc->IsModified());
+            EXPECT_EQ(doc->GetTitle(), QStringLiteral("Drawing%1").arg(i + 2));
+            EXPECT_EQ(doc->GetDraw2dDocument()->GetFeatureCount(), 1);
+            EXPECT_EQ(doc->GetDrawViewInfo().GetViewInfoCount(), 4);
+        }
+        app.Quit(0);
+    });
+    turn.start(0);
+    EXPECT_EQ(app.Run(), 0);
 }
