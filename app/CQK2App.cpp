@@ -745,18 +745,23 @@ void CQK2App::OpenWebPage(const QString& path) {
     QDesktopServices::openUrl(QUrl(site + path));
 }
 
-void CQK2App::OnFileOpen() {
+unsigned CQK2App::OpenChosenFiles(unsigned filterBits) {
     CQK2FileDialog dialog(true, GetMainFrame());
     dialog.SetMultiSelect(true);
-    dialog.SetFilter(kFileOpenFilters);
+    dialog.SetFilter(filterBits);
     dialog.SelectFilter(m_lastOpenFilter);
     if (dialog.DoModal() != 0) {
+        // The document tells an import from an open by the file's kind.
         for (int i = 0; i < dialog.GetPathCount(); ++i) {
             OpenDocumentFile(dialog.GetPathName(i));
         }
     }
+    return dialog.GetCurrentFilterBit();
+}
+
+void CQK2App::OnFileOpen() {
     // Also after Cancel: the next File Open starts where this one ended.
-    m_lastOpenFilter = dialog.GetCurrentFilterBit();
+    m_lastOpenFilter = OpenChosenFiles(kFileOpenFilters);
 }
 
 void CQK2App::OnFileOpenTemplate() {
@@ -769,16 +774,8 @@ void CQK2App::OnFileOpenTemplate() {
 }
 
 void CQK2App::ImportFile(unsigned filterBit) {
-    CQK2FileDialog dialog(true, GetMainFrame());
-    dialog.SetMultiSelect(true);
-    dialog.SetFilter(filterBit);
-    dialog.SelectFilter(m_lastOpenFilter);
-    if (dialog.DoModal() != 0) {
-        // The document tells an import from an open by the file's kind.
-        for (int i = 0; i < dialog.GetPathCount(); ++i) {
-            OpenDocumentFile(dialog.GetPathName(i));
-        }
-    }
+    OpenChosenFiles(filterBit);
+    // The next File Open preselects the format just imported.
     m_lastOpenFilter = filterBit;
 }
 

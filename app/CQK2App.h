@@ -186,6 +186,8 @@ private:
     void StartAutoSaveTimer();
     void StopAutoSaveTimer();
     void CreateDocTemplate();
+    // Opens every file chosen in an open dialog of those types; the type it ended on.
+    unsigned OpenChosenFiles(unsigned filterBits);
     void OnFileOpen();
     void OnFileOpenTemplate();
     void ImportFile(unsigned filterBit);
