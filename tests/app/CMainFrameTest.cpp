@@ -7,6 +7,7 @@
 #include "panels/CLayerBar.h"
 #include "panels/CSkyViewBar.h"
 #include "platform/CommandRouter.h"
+#include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "properties/CPropertyBar.h"
 #include "tests/support/TestSupport.h"
@@ -309,4 +310,41 @@ TEST_F(CMainFrameTest, ADamagedLayoutLeavesTheFirstRunArrangement) {
     EXPECT_TRUE(written);
     EXPECT_FALSE(restored);
     EXPECT_TRUE(commandBarVisible);
+}
+
+TEST_F(CMainFrameTest, CloseAsksTheDocumentsAndStaysOpenOnCancel) {
+    int answer = platform::kIdCancel;
+    int asked = 0;
+    const platform::ScopedMessageBoxHook hook{[&](const platform::MessageBoxRequest&) {
+        ++asked;
+        return answer;
+    }};
+    bool visibleAfterCancel = false;
+    bool layoutAfterCancel = true;
+    bool visibleAfterNo = true;
+    bool layoutAfterNo = false;
+    Run([&](CQK2App& app) {
+        QList<CQK2Doc*> documents;
+        app.GetAllDocuments(documents);
+        ASSERT_FALSE(documents.isEmpty());
+        documents.front()->SetModifiedFlag(true);
+        const QString layoutPath =
+            CQK2App::GetSectionKeyPath(QStringLiteral("Settings")) + QStringLiteral("\\MainFrame");
+        platform::Registry& user = platform::Registry::Instance(platform::RegistryScope::User);
+        CMainFrame* frame = app.GetMainFrame();
+
+        EXPECT_FALSE(frame->close());
+        visibleAfterCancel = frame->isVisible();
+        layoutAfterCancel = user.OpenKey(layoutPath).IsValid();
+
+        answer = platform::kIdNo;
+        EXPECT_TRUE(frame->close());
+        visibleAfterNo = frame->isVisible();
+        layoutAfterNo = user.OpenKey(layoutPath).IsValid();
+    });
+    EXPECT_GE(asked, 2);
+    EXPECT_TRUE(visibleAfterCancel);
+    EXPECT_FALSE(layoutAfterCancel) << "a refused close saves nothing";
+    EXPECT_FALSE(visibleAfterNo);
+    EXPECT_TRUE(layoutAfterNo);
 }
