@@ -2,19 +2,142 @@
 
 #include "app/CChildFrame.h"
 #include "app/CQK2App.h"
+#include "app/CQK2TabView.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
+#include "panels/CCommandBar.h"
+#include "panels/CDrawComponentBar.h"
+#include "panels/CDrawingBar.h"
+#include "panels/CLayerBar.h"
+#include "panels/CSkyViewBar.h"
+#include "platform/CommandRouter.h"
 #include "platform/DocTemplate.h"
 #include "platform/Document.h"
 #include "platform/LoadResString.h"
+#include "platform/Registry.h"
+#include "properties/CPropertyBar.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 
 constexpr unsigned kIdsMainFrameTitle = 110;
+
+// Toolbar captions.
+constexpr unsigned kIdsMainToolBar = 10300;
+constexpr unsigned kIdsShapeToolBar = 10301;
+constexpr unsigned kIdsEditToolBar = 10143;
+constexpr unsigned kIdsViewToolBar = 10144;
+constexpr unsigned kIdsSettingToolBar = 10302;
+
+// Menu texts.
+constexpr unsigned kIdsMenuFile = 49100;
+constexpr unsigned kIdsMenuFileNew = 49101;
+constexpr unsigned kIdsMenuFileOpen = 49102;
+constexpr unsigned kIdsMenuFileClose = 49103;
+constexpr unsigned kIdsMenuFileSave = 49104;
+constexpr unsigned kIdsMenuFileSaveAs = 49105;
+constexpr unsigned kIdsMenuFileSaveTemplate = 49106;
+constexpr unsigned kIdsMenuFileImport = 49107;
+constexpr unsigned kIdsMenuImportDwgDxf = 49108;
+constexpr unsigned kIdsMenuImportSxf = 49109;
+constexpr unsigned kIdsMenuImportJwcad = 49110;
+constexpr unsigned kIdsMenuFileExit = 49111;
+constexpr unsigned kIdsMenuEdit = 49120;
+constexpr unsigned kIdsMenuEditUndo = 49121;
+constexpr unsigned kIdsMenuEditRedo = 49122;
+constexpr unsigned kIdsMenuEditCut = 49123;
+constexpr unsigned kIdsMenuEditCopy = 49124;
+constexpr unsigned kIdsMenuEditPaste = 49125;
+constexpr unsigned kIdsMenuEditDelete = 49126;
+constexpr unsigned kIdsMenuEditSelectAll = 49127;
+constexpr unsigned kIdsMenuView = 49140;
+constexpr unsigned kIdsMenuZoomAll = 49141;
+constexpr unsigned kIdsMenuZoomWindow = 49142;
+constexpr unsigned kIdsMenuZoomRealTime = 49143;
+constexpr unsigned kIdsMenuPanRealTime = 49144;
+constexpr unsigned kIdsMenuZoomIn = 49145;
+constexpr unsigned kIdsMenuZoomOut = 49146;
+constexpr unsigned kIdsMenuZoomPaper = 49147;
+constexpr unsigned kIdsMenuToolBars = 49148;
+constexpr unsigned kIdsMenuPanels = 49149;
+constexpr unsigned kIdsMenuHelp = 49160;
+constexpr unsigned kIdsMenuHelpIndex = 49161;
+constexpr unsigned kIdsMenuAbout = 49162;
+
+// Panel captions, also the texts of their show/hide entries.
+constexpr unsigned kIdsCommandBar = 10293;
+constexpr unsigned kIdsPropertyBar = 10303;
+constexpr unsigned kIdsDrawingBar = 11547;
+constexpr unsigned kIdsLayerBar = 10795;
+constexpr unsigned kIdsComponentBar = 11546;
+constexpr unsigned kIdsSkyViewBar = 10313;
+
+constexpr platform::CommandId kIdFileNew = 57600;
+constexpr platform::CommandId kIdFileOpen = 57601;
+constexpr platform::CommandId kIdFileClose = 57602;
+constexpr platform::CommandId kIdFileSave = 57603;
+constexpr platform::CommandId kIdFileSaveAs = 57604;
+constexpr platform::CommandId kIdFileSaveTemplate = 33204;
+constexpr platform::CommandId kIdImportDwgDxf = 33205;
+constexpr platform::CommandId kIdImportSxf = 33206;
+constexpr platform::CommandId kIdImportJwcad = 33207;
+constexpr platform::CommandId kIdEditUndo = 57643;
+constexpr platform::CommandId kIdEditRedo = 57644;
+constexpr platform::CommandId kIdEditCut = 57635;
+constexpr platform::CommandId kIdEditCopy = 57634;
+constexpr platform::CommandId kIdEditPaste = 57637;
+constexpr platform::CommandId kIdEditClear = 57632;
+constexpr platform::CommandId kIdEditSelectAll = 34134;
+constexpr platform::CommandId kIdZoomAll = 34025;
+constexpr platform::CommandId kIdZoomWindow = 34027;
+constexpr platform::CommandId kIdZoomRealTime = 34028;
+constexpr platform::CommandId kIdPanRealTime = 34029;
+constexpr platform::CommandId kIdZoomIn = 34030;
+constexpr platform::CommandId kIdZoomOut = 34031;
+constexpr platform::CommandId kIdZoomPaper = 34032;
+constexpr platform::CommandId kIdHelpIndex = 57666;
+constexpr platform::CommandId kIdAppAbout = 57664;
+
+// The window layout lives in a direct subkey of Settings, so that the
+// reset at start-up (Ctrl+Alt) takes it away with the other settings.
+const char* const kLayoutSubKey = "\\MainFrame";
+const char* const kLayoutStateValue = "State";
+const char* const kLayoutGeometryValue = "Geometry";
+// Raised when the set of bars changes, so that an older layout is ignored.
+constexpr int kLayoutVersion = 1;
+
+constexpr int kPanelWidth = 200;
+constexpr int kPanelHeight = 200;
+constexpr int kSkyViewHeight = 300;
+constexpr int kPropertyBarFallbackHeight = 300;
+// A panel smaller than this in either direction cannot be seen or grabbed.
+constexpr int kMinVisibleBarSize = 20;
+constexpr int kRescuedBarWidth = 320;
+constexpr int kRescuedBarHeight = 240;
+
+const char* const kControlIdProperty = "controlId";
+
+QString LayoutKeyPath() {
+    const QString settings = CQK2App::GetSectionKeyPath(QStringLiteral("Settings"));
+    return settings.isEmpty() ? QString() : settings + QLatin1String(kLayoutSubKey);
+}
+
+QRect AvailableWorkArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
 
 }  // namespace
 
@@ -27,7 +150,437 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_mdiArea->setDocumentMode(true);
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateFrameTitle);
-    resize(1024, 720);
+
+    m_router = new platform::CommandRouter(this);
+    m_router->SetChainProvider([this] { return GetCommandChain(); });
+
+    const QRect workArea = AvailableWorkArea();
+    if (workArea.isValid()) {
+        setGeometry(ComputeInitialGeometry(workArea));
+    } else {
+        resize(1024, 720);
+    }
+    CreateMenus();
+    CreateToolBars();
+    CreateStatusPanes();
+    CreatePanels();
+    ArrangeDocking();
+    RestoreLayout();
+}
+
+QRect CMainFrame::ComputeInitialGeometry(const QRect& workArea) {
+    const int dx = workArea.width() / 25;
+    const int dy = workArea.height() / 25;
+    return workArea.adjusted(dx, dy, -dx, -dy);
+}
+
+std::vector<platform::CommandTarget*> CMainFrame::GetCommandChain() {
+    std::vector<platform::CommandTarget*> chain;
+    if (CChildFrame* child = GetActiveChildFrame()) {
+        if (auto* view = dynamic_cast<platform::CommandTarget*>(child->GetTabView())) {
+            chain.push_back(view);
+        }
+        if (platform::Document* document = child->GetDocument()) {
+            chain.push_back(document);
+        }
+    }
+    chain.push_back(this);
+    if (CQK2App* app = CQK2App::GetCurrent()) {
+        chain.push_back(app);
+    }
+    return chain;
+}
+
+QAction* CMainFrame::AddMenuCommand(QMenu* menu, platform::CommandId id, unsigned textId) {
+    QAction* action = m_router->CreateAction(id, LoadResString(textId), menu);
+    menu->addAction(action);
+    return action;
+}
+
+void CMainFrame::CreateMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MenuBar"));
+    bar->setProperty(kControlIdProperty, kMenuBarId);
+
+    QMenu* file = bar->addMenu(LoadResString(kIdsMenuFile));
+    AddMenuCommand(file, kIdFileNew, kIdsMenuFileNew);
+    AddMenuCommand(file, kIdFileOpen, kIdsMenuFileOpen);
+    AddMenuCommand(file, kIdFileClose, kIdsMenuFileClose);
+    file->addSeparator();
+    AddMenuCommand(file, kIdFileSave, kIdsMenuFileSave);
+    AddMenuCommand(file, kIdFileSaveAs, kIdsMenuFileSaveAs);
+    AddMenuCommand(file, kIdFileSaveTemplate, kIdsMenuFileSaveTemplate);
+    file->addSeparator();
+    QMenu* import = file->addMenu(LoadResString(kIdsMenuFileImport));
+    AddMenuCommand(import, kIdImportDwgDxf, kIdsMenuImportDwgDxf);
+    AddMenuCommand(import, kIdImportSxf, kIdsMenuImportSxf);
+    AddMenuCommand(import, kIdImportJwcad, kIdsMenuImportJwcad);
+    m_router->WatchMenu(import);
+    file->addSeparator();
+    AddMenuCommand(file, kIdAppExit, kIdsMenuFileExit);
+    m_router->WatchMenu(file);
+
+    QMenu* edit = bar->addMenu(LoadResString(kIdsMenuEdit));
+    AddMenuCommand(edit, kIdEditUndo, kIdsMenuEditUndo);
+    AddMenuCommand(edit, kIdEditRedo, kIdsMenuEditRedo);
+    edit->addSeparator();
+    AddMenuCommand(edit, kIdEditCut, kIdsMenuEditCut);
+    AddMenuCommand(edit, kIdEditCopy, kIdsMenuEditCopy);
+    AddMenuCommand(edit, kIdEditPaste, kIdsMenuEditPaste);
+    AddMenuCommand(edit, kIdEditClear, kIdsMenuEditDelete);
+    edit->addSeparator();
+    AddMenuCommand(edit, kIdEditSelectAll, kIdsMenuEditSelectAll);
+    m_router->WatchMenu(edit);
+
+    QMenu* view = bar->addMenu(LoadResString(kIdsMenuView));
+    AddMenuCommand(view, kIdZoomAll, kIdsMenuZoomAll);
+    AddMenuCommand(view, kIdZoomWindow, kIdsMenuZoomWindow);
+    AddMenuCommand(view, kIdZoomRealTime, kIdsMenuZoomRealTime);
+    AddMenuCommand(view, kIdPanRealTime, kIdsMenuPanRealTime);
+    AddMenuCommand(view, kIdZoomIn, kIdsMenuZoomIn);
+    AddMenuCommand(view, kIdZoomOut, kIdsMenuZoomOut);
+    AddMenuCommand(view, kIdZoomPaper, kIdsMenuZoomPaper);
+    view->addSeparator();
+    // The bars answer to their control ids, as show/hide commands.
+    QMenu* toolBars = view->addMenu(LoadResString(kIdsMenuToolBars));
+    AddMenuCommand(toolBars, kMainToolBarId, kIdsMainToolBar);
+    AddMenuCommand(toolBars, kShapeToolBarId, kIdsShapeToolBar);
+    AddMenuCommand(toolBars, kEditToolBarId, kIdsEditToolBar);
+    AddMenuCommand(toolBars, kViewToolBarId, kIdsViewToolBar);
+    AddMenuCommand(toolBars, kSettingToolBarId, kIdsSettingToolBar);
+    m_router->WatchMenu(toolBars);
+    QMenu* panels = view->addMenu(LoadResString(kIdsMenuPanels));
+    AddMenuCommand(panels, CCommandBar::kControlId, kIdsCommandBar);
+    AddMenuCommand(panels, CPropertyBar::kControlId, kIdsPropertyBar);
+    AddMenuCommand(panels, CDrawingBar::kControlId, kIdsDrawingBar);
+    AddMenuCommand(panels, CLayerBar::kControlId, kIdsLayerBar);
+    AddMenuCommand(panels, CDrawComponentBar::kControlId, kIdsComponentBar);
+    AddMenuCommand(panels, CSkyViewBar::kControlId, kIdsSkyViewBar);
+    m_router->WatchMenu(panels);
+    m_router->WatchMenu(view);
+
+    QMenu* help = bar->addMenu(LoadResString(kIdsMenuHelp));
+    AddMenuCommand(help, kIdHelpIndex, kIdsMenuHelpIndex);
+    help->addSeparator();
+    AddMenuCommand(help, kIdAppAbout, kIdsMenuAbout);
+    m_router->WatchMenu(help);
+}
+
+QToolBar* CMainFrame::CreateToolBar(int controlId, const char* objectName, unsigned captionId,
+                                    std::initializer_list<platform::CommandId> buttons) {
+    auto* bar = new QToolBar(LoadResString(captionId), this);
+    bar->setObjectName(QLatin1String(objectName));
+    bar->setProperty(kControlIdProperty, controlId);
+    for (const platform::CommandId id : buttons) {
+        if (id == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        // A button shows the text and icon of the menu entry of its command.
+        const QAction* entry = GetCommandAction(id);
+        QAction* button =
+            m_router->CreateAction(id, entry != nullptr ? entry->text() : QString(), bar);
+        if (entry != nullptr) {
+            button->setIcon(entry->icon());
+        }
+        bar->addAction(button);
+    }
+    return bar;
+}
+
+void CMainFrame::CreateToolBars() {
+    QStyle* style = this->style();
+    const auto setIcon = [this](platform::CommandId id, const QIcon& icon) {
+        if (QAction* action = GetCommandAction(id)) {
+            action->setIcon(icon);
+        }
+    };
+    setIcon(kIdFileNew, style->standardIcon(QStyle::SP_FileIcon));
+    setIcon(kIdFileOpen, style->standardIcon(QStyle::SP_DialogOpenButton));
+    setIcon(kIdFileSave, style->standardIcon(QStyle::SP_DialogSaveButton));
+    setIcon(kIdHelpIndex, style->standardIcon(QStyle::SP_DialogHelpButton));
+
+    // Only the buttons whose commands exist so far; the rest come with their
+    // commands.
+    m_mainToolBar = CreateToolBar(kMainToolBarId, "MainToolBar", kIdsMainToolBar,
+                                  {kIdFileNew, kIdFileOpen, kIdFileSave, 0, kIdEditCut, kIdEditCopy,
+                                   kIdEditPaste, 0, kIdEditUndo, kIdEditRedo, 0, kIdHelpIndex});
+    m_shapeToolBar = CreateToolBar(kShapeToolBarId, "ShapeToolBar", kIdsShapeToolBar, {});
+    m_editToolBar = CreateToolBar(kEditToolBarId, "EditToolBar", kIdsEditToolBar, {kIdEditClear});
+    m_viewToolBar = CreateToolBar(kViewToolBarId, "ViewToolBar", kIdsViewToolBar,
+                                  {kIdZoomIn, kIdZoomOut, kIdZoomRealTime, kIdPanRealTime,
+                                   kIdZoomWindow, kIdZoomAll, kIdZoomPaper});
+    m_settingToolBar = CreateToolBar(kSettingToolBarId, "SettingToolBar", kIdsSettingToolBar, {});
+}
+
+void CMainFrame::CreateStatusPanes() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setProperty(kControlIdProperty, kStatusBarId);
+    m_userOriginPane = new QLabel(bar);
+    m_userOriginPane->setObjectName(QStringLiteral("UserOriginPane"));
+    m_userOriginPane->setProperty(kControlIdProperty, kUserOriginPaneId);
+    m_selectionPane = new QLabel(bar);
+    m_selectionPane->setObjectName(QStringLiteral("SelectionPane"));
+    m_selectionPane->setProperty(kControlIdProperty, kSelectionPaneId);
+    bar->addPermanentWidget(m_userOriginPane);
+    bar->addPermanentWidget(m_selectionPane);
+}
+
+void CMainFrame::CreatePanels() {
+    m_commandBar = new CCommandBar(this);
+    m_propertyBar = new CPropertyBar(this);
+    m_drawingBar = new CDrawingBar(this);
+    m_layerBar = new CLayerBar(this);
+    m_componentBar = new CDrawComponentBar(this);
+    m_skyViewBar = new CSkyViewBar(this);
+
+    CommandManager* manager = nullptr;
+    if (const CQK2App* app = CQK2App::GetCurrent()) {
+        manager = app->GetCommandManager();
+    }
+    m_commandBar->SetCommandManager(manager);
+    m_propertyBar->SetCommandManager(this, manager);
+    m_commandBar->setProperty(kControlIdProperty, CCommandBar::kControlId);
+    m_propertyBar->setProperty(kControlIdProperty, CPropertyBar::kControlId);
+    m_drawingBar->setProperty(kControlIdProperty, CDrawingBar::kControlId);
+    m_layerBar->setProperty(kControlIdProperty, CLayerBar::kControlId);
+    m_componentBar->setProperty(kControlIdProperty, CDrawComponentBar::kControlId);
+    m_skyViewBar->setProperty(kControlIdProperty, CSkyViewBar::kControlId);
+    m_layerBar->SetMainFrame(this);
+    m_drawingBar->SetMainFrame(this);
+    m_componentBar->SetMainFrame(this);
+}
+
+void CMainFrame::ArrangeDocking() {
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks |
+                   QMainWindow::AllowTabbedDocks);
+    // Two rows at the top: the main and setting toolbars, then shape, edit, view.
+    addToolBar(Qt::TopToolBarArea, m_mainToolBar);
+    addToolBar(Qt::TopToolBarArea, m_settingToolBar);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, m_shapeToolBar);
+    addToolBar(Qt::TopToolBarArea, m_editToolBar);
+    addToolBar(Qt::TopToolBarArea, m_viewToolBar);
+
+    addDockWidget(Qt::LeftDockWidgetArea, m_layerBar);
+    addDockWidget(Qt::RightDockWidgetArea, m_commandBar);
+    splitDockWidget(m_layerBar, m_propertyBar, Qt::Vertical);
+    splitDockWidget(m_commandBar, m_skyViewBar, Qt::Vertical);
+    tabifyDockWidget(m_layerBar, m_drawingBar);
+    tabifyDockWidget(m_layerBar, m_componentBar);
+    m_layerBar->raise();
+
+    const QRect workArea = AvailableWorkArea();
+    const int propertyHeight = workArea.isValid() ? workArea.height() : kPropertyBarFallbackHeight;
+    resizeDocks({m_layerBar, m_commandBar}, {kPanelWidth, kPanelWidth}, Qt::Horizontal);
+    resizeDocks({m_layerBar, m_propertyBar, m_commandBar, m_skyViewBar},
+                {kPanelHeight, propertyHeight, kPanelHeight, kSkyViewHeight}, Qt::Vertical);
+}
+
+QAction* CMainFrame::GetCommandAction(platform::CommandId id) const {
+    // Menu entries first, so that a toolbar takes its text from the menu.
+    const QList<QAction*> actions = findChildren<QAction*>();
+    QAction* found = nullptr;
+    for (QAction* action : actions) {
+        if (platform::CommandRouter::GetActionCommandId(action) != id) {
+            continue;
+        }
+        if (qobject_cast<QMenu*>(action->parent()) != nullptr) {
+            return action;
+        }
+        if (found == nullptr) {
+            found = action;
+        }
+    }
+    return found;
+}
+
+QWidget* CMainFrame::FindBar(platform::CommandId id) const {
+    const std::initializer_list<QWidget*> bars = {m_mainToolBar,  m_shapeToolBar,   m_editToolBar,
+                                                  m_viewToolBar,  m_settingToolBar, m_commandBar,
+                                                  m_propertyBar,  m_drawingBar,     m_layerBar,
+                                                  m_componentBar, m_skyViewBar};
+    for (QWidget* bar : bars) {
+        if (bar != nullptr &&
+            bar->property(kControlIdProperty).toUInt() == static_cast<unsigned>(id)) {
+            return bar;
+        }
+    }
+    return nullptr;
+}
+
+bool CMainFrame::OnCommand(platform::CommandId id) {
+    if (id == kIdAppExit) {
+        close();
+        return true;
+    }
+    QWidget* bar = FindBar(id);
+    if (bar == nullptr) {
+        return false;
+    }
+    if (auto* panel = qobject_cast<QDockWidget*>(bar)) {
+        ShowPanel(panel, !panel->isVisible());
+    } else {
+        bar->setVisible(!bar->isVisible());
+    }
+    return true;
+}
+
+bool CMainFrame::OnUpdateCommand(platform::CommandUI& ui) {
+    if (ui.GetId() == kIdAppExit) {
+        ui.Enable(true);
+        return true;
+    }
+    const QWidget* bar = FindBar(ui.GetId());
+    if (bar == nullptr) {
+        return false;
+    }
+    ui.Enable(true);
+    // A bar of a window not yet shown counts by what it will show.
+    ui.SetCheck(bar->isVisibleTo(this) ? 1 : 0);
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (CQK2App* app = CQK2App::GetCurrent(); app != nullptr && !app->SaveAllModified()) {
+        event->ignore();
+        return;
+    }
+    SaveLayout();
+    QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::SaveLayout() const {
+    const QString path = LayoutKeyPath();
+    if (path.isEmpty()) {
+        return;
+    }
+    platform::RegistryKey key =
+        platform::Registry::Instance(platform::RegistryScope::User).CreateKey(path);
+    if (!key.IsValid()) {
+        return;
+    }
+    key.SetBinary(QLatin1String(kLayoutStateValue), saveState(kLayoutVersion));
+    key.SetBinary(QLatin1String(kLayoutGeometryValue), saveGeometry());
+    key.Close();
+}
+
+bool CMainFrame::RestoreLayout() {
+    const QString path = LayoutKeyPath();
+    if (path.isEmpty()) {
+        return false;
+    }
+    platform::RegistryKey key =
+        platform::Registry::Instance(platform::RegistryScope::User).OpenKey(path);
+    if (!key.IsValid()) {
+        return false;
+    }
+    const QByteArray geometry = key.Binary(QLatin1String(kLayoutGeometryValue));
+    const QByteArray state = key.Binary(QLatin1String(kLayoutStateValue));
+    key.Close();
+    // A damaged value leaves the first-run arrangement as it is.
+    const bool geometryRestored = !geometry.isEmpty() && restoreGeometry(geometry);
+    const bool stateRestored = !state.isEmpty() && restoreState(state, kLayoutVersion);
+    return geometryRestored || stateRestored;
+}
+
+int CMainFrame::ShowPanel(QDockWidget* panel, bool show) {
+    if (panel == nullptr) {
+        return 0;
+    }
+    panel->setVisible(show);
+    if (show) {
+        // In a tab group the panel comes to the front.
+        panel->raise();
+        panel->setFocus();
+        // Sizes of a window never shown say nothing about the screen.
+        if (isVisible() && !IsBarOnScreen(*panel)) {
+            MoveBarToNearestMonitor(*panel);
+        }
+    }
+    return 1;
+}
+
+int CMainFrame::ShowDrawingBar(bool show) {
+    return ShowPanel(m_drawingBar, show);
+}
+
+int CMainFrame::ShowLayerBar(bool show) {
+    return ShowPanel(m_layerBar, show);
+}
+
+int CMainFrame::ShowCommandBar(bool show) {
+    return ShowPanel(m_commandBar, show);
+}
+
+int CMainFrame::ShowPropertyBar(bool show) {
+    return ShowPanel(m_propertyBar, show);
+}
+
+int CMainFrame::ShowComponentBar(bool show) {
+    return ShowPanel(m_componentBar, show);
+}
+
+int CMainFrame::ShowSkyViewBar(bool show) {
+    return ShowPanel(m_skyViewBar, show);
+}
+
+bool CMainFrame::IsComponentBarVisible() const {
+    return m_componentBar != nullptr && m_componentBar->isVisible();
+}
+
+void CMainFrame::ClearPropertyBar(int kind) {
+    if (m_propertyBar != nullptr) {
+        m_propertyBar->ClearProperties(kind);
+    }
+}
+
+bool CMainFrame::IsBarOnScreen(const QDockWidget& panel) const {
+    if (panel.width() < kMinVisibleBarSize || panel.height() < kMinVisibleBarSize) {
+        return false;
+    }
+    if (!panel.isFloating()) {
+        return true;
+    }
+    const QRect frame = panel.frameGeometry();
+    const QPoint centre(frame.right() - frame.width() / 2, frame.bottom() - frame.height() / 2);
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->geometry().contains(centre)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMainFrame::MoveBarToNearestMonitor(QDockWidget& panel) {
+    const QRect frame = panel.frameGeometry();
+    const QPoint centre = frame.center();
+    const QScreen* nearest = QGuiApplication::primaryScreen();
+    qint64 bestDistance = -1;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->geometry();
+        const qint64 dx = std::max({area.left() - centre.x(), 0, centre.x() - area.right()});
+        const qint64 dy = std::max({area.top() - centre.y(), 0, centre.y() - area.bottom()});
+        const qint64 distance = dx * dx + dy * dy;
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            nearest = screen;
+        }
+    }
+    if (nearest == nullptr) {
+        return;
+    }
+    const QRect area = nearest->geometry();
+    const int left = area.left() + area.width() / 2 - kRescuedBarWidth / 2;
+    const int top = area.top() + area.height() / 2 - kRescuedBarHeight / 2;
+    if (!panel.isFloating()) {
+        panel.show();
+        panel.setFloating(true);
+    }
+    // move() places the floating window with its frame, as the user sees it.
+    panel.resize(kRescuedBarWidth, kRescuedBarHeight);
+    panel.move(left, top);
 }
 
 void CMainFrame::AddChildFrame(QMdiSubWindow* frame) {
@@ -114,17 +667,26 @@ void CMainFrame::SetVisualStyle(int style) {
     CQK2App::SelectVisualManager(style);
 }
 
-CQK2TabView* CMainFrame::GetActiveTabView() const {
+CChildFrame* CMainFrame::GetActiveChildFrame() const {
     auto* child = qobject_cast<CChildFrame*>(m_mdiArea->activeSubWindow());
     if (child == nullptr) {
         // Before the main window is active the MDI area names no active window.
         child = qobject_cast<CChildFrame*>(m_mdiArea->currentSubWindow());
     }
+    return child;
+}
+
+CQK2TabView* CMainFrame::GetActiveTabView() const {
+    const CChildFrame* child = GetActiveChildFrame();
     return child != nullptr ? child->GetTabView() : nullptr;
 }
 
 void CMainFrame::NotifyDocumentChanged(NotifyInfoBase* info) {
-    // The panels and pickers that follow the records arrive with the panels.
+    m_layerBar->OnDocumentNotify(info);
+    m_drawingBar->OnDocumentNotify(info);
+    m_componentBar->OnDocumentNotify(info);
+    m_skyViewBar->OnDocumentNotify(info);
+    m_propertyBar->OnDocumentNotify(info);
     Q_EMIT DocumentChanged(info->GetKind(), info->GetSubKind());
 }
 

@@ -5,13 +5,31 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <initializer_list>
+#include <vector>
+
+class CChildFrame;
+class CCommandBar;
+class CDrawComponentBar;
+class CDrawingBar;
+class CLayerBar;
+class CPropertyBar;
 class CQK2TabView;
+class CSkyViewBar;
 class NotifyInfoBase;
+class QDockWidget;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+namespace platform {
+class CommandRouter;
+}
 
-// The program's main window: the document windows in tabs, and the receiving
-// side of a second start's hand-over.
+// The program's main window: the document windows in tabs, the menus,
+// toolbars, status bar and docking panels, and the receiving side of a
+// second start's hand-over.
 class CMainFrame : public QMainWindow, public platform::CommandTarget {
     Q_OBJECT
 
@@ -19,8 +37,26 @@ public:
     // The private message that opens the handed-over paths, kept by number.
     static constexpr unsigned kOpenQueuedPathsMessage = 0x0411;
 
+    // Control ids of the bars; the panels' ids are their classes' kControlId.
+    static constexpr int kMenuBarId = 59398;
+    static constexpr int kMainToolBarId = 59392;
+    static constexpr int kShapeToolBarId = 59473;
+    static constexpr int kEditToolBarId = 59474;
+    static constexpr int kSettingToolBarId = 59475;
+    static constexpr int kViewToolBarId = 59476;
+    static constexpr int kStatusBarId = 59393;
+    // Status bar panes: coordinates relative to the user origin, the selection.
+    static constexpr int kUserOriginPaneId = 168;
+    static constexpr int kSelectionPaneId = 169;
+
+    static constexpr platform::CommandId kIdAppExit = 57665;
+
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
+
+    // The window's first place on a work area: the area less a twenty-fifth
+    // of its width on each side and of its height at top and bottom.
+    static QRect ComputeInitialGeometry(const QRect& workArea);
 
     QMdiArea* GetMdiArea() const { return m_mdiArea; }
     // Places a document's window as a tab of the main window.
@@ -32,6 +68,9 @@ public:
     void NotifyDocumentChanged(NotifyInfoBase* info);
     // Shows an information text in the status bar for a while (ms; 0 = until replaced).
     void SetStatusInformation(const QString& text, int milliseconds);
+    // The panes of the status bar; text set by their owners.
+    QLabel* GetUserOriginPane() const { return m_userOriginPane; }
+    QLabel* GetSelectionPane() const { return m_selectionPane; }
 
     // A second start asks: code 0 "is this path open here?", code 1 "open or
     // show this path". Non-zero answers yes or done. Opening is deferred to
@@ -44,12 +83,80 @@ public:
     // Switches the look after the option changed.
     void SetVisualStyle(int style);
 
+    // The router of the menus and toolbars, and the first of its actions
+    // carrying id (null when none does).
+    platform::CommandRouter* GetCommandRouter() const { return m_router; }
+    QAction* GetCommandAction(platform::CommandId id) const;
+    QToolBar* GetMainToolBar() const { return m_mainToolBar; }
+    QToolBar* GetShapeToolBar() const { return m_shapeToolBar; }
+    QToolBar* GetEditToolBar() const { return m_editToolBar; }
+    QToolBar* GetViewToolBar() const { return m_viewToolBar; }
+    QToolBar* GetSettingToolBar() const { return m_settingToolBar; }
+
+    CCommandBar* GetCommandBar() const { return m_commandBar; }
+    CPropertyBar* GetPropertyBar() const { return m_propertyBar; }
+    CDrawingBar* GetDrawingBar() const { return m_drawingBar; }
+    CLayerBar* GetLayerBar() const { return m_layerBar; }
+    CDrawComponentBar* GetComponentBar() const { return m_componentBar; }
+    CSkyViewBar* GetSkyViewBar() const { return m_skyViewBar; }
+
+    // Show or hide a panel, focus it and bring it back onto a screen when it
+    // lies off every one; 1, or 0 when the panel does not exist.
+    int ShowDrawingBar(bool show);
+    int ShowLayerBar(bool show);
+    int ShowCommandBar(bool show);
+    int ShowPropertyBar(bool show);
+    int ShowComponentBar(bool show);
+    int ShowSkyViewBar(bool show);
+    bool IsComponentBarVisible() const;
+    // Drops the property bar's rows when they show objects of kind (1 shape
+    // features, 2 layer, 3 drawing).
+    void ClearPropertyBar(int kind);
+
+    // The window layout (bars, panels, size) in the user settings.
+    void SaveLayout() const;
+    bool RestoreLayout();
+
+    bool OnCommand(platform::CommandId id) override;
+    bool OnUpdateCommand(platform::CommandUI& ui) override;
+
 Q_SIGNALS:
     void DocumentChanged(int kind, int subKind);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void UpdateFrameTitle();
+    CChildFrame* GetActiveChildFrame() const;
+    std::vector<platform::CommandTarget*> GetCommandChain();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateStatusPanes();
+    void CreatePanels();
+    void ArrangeDocking();
+    QToolBar* CreateToolBar(int controlId, const char* objectName, unsigned captionId,
+                            std::initializer_list<platform::CommandId> buttons);
+    QAction* AddMenuCommand(QMenu* menu, platform::CommandId id, unsigned textId);
+    QWidget* FindBar(platform::CommandId id) const;
+    int ShowPanel(QDockWidget* panel, bool show);
+    bool IsBarOnScreen(const QDockWidget& panel) const;
+    void MoveBarToNearestMonitor(QDockWidget& panel);
 
     QMdiArea* m_mdiArea = nullptr;
+    platform::CommandRouter* m_router = nullptr;
+    QToolBar* m_mainToolBar = nullptr;
+    QToolBar* m_shapeToolBar = nullptr;
+    QToolBar* m_editToolBar = nullptr;
+    QToolBar* m_viewToolBar = nullptr;
+    QToolBar* m_settingToolBar = nullptr;
+    QLabel* m_userOriginPane = nullptr;
+    QLabel* m_selectionPane = nullptr;
+    CPropertyBar* m_propertyBar = nullptr;
+    CDrawingBar* m_drawingBar = nullptr;
+    CLayerBar* m_layerBar = nullptr;
+    CCommandBar* m_commandBar = nullptr;
+    CDrawComponentBar* m_componentBar = nullptr;
+    CSkyViewBar* m_skyViewBar = nullptr;
     QStringList m_queuedPaths;
 };

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDockWidget>
+
+class CMainFrame;
+class NotifyInfoBase;
+
+// The drawing panel: the document's papers, part drawings and part layouts.
+class CDrawingBar : public QDockWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kControlId = 59426;
+
+    explicit CDrawingBar(QWidget* parent = nullptr);
+    ~CDrawingBar() override;
+
+    void SetMainFrame(CMainFrame* frame) { m_mainFrame = frame; }
+    CMainFrame* GetMainFrame() const { return m_mainFrame; }
+    // A change record of the active document.
+    void OnDocumentNotify(NotifyInfoBase* info);
+
+private:
+    CMainFrame* m_mainFrame = nullptr;
+};

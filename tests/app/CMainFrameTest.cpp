@@ -1,0 +1,350 @@
+#include "app/CMainFrame.h"
+#include "app/CQK2App.h"
+#include "app/CQK2Doc.h"
+#include "panels/CCommandBar.h"
+#include "panels/CDrawComponentBar.h"
+#include "panels/CDrawingBar.h"
+#include "panels/CLayerBar.h"
+#include "panels/CSkyViewBar.h"
+#include "platform/CommandRouter.h"
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
+#include "properties/CPropertyBar.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+int g_argc = 1;
+char g_name[8] = "Kestrad";
+char* g_argv[2] = {g_name, nullptr};
+
+class CMainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::Registry::Instance(platform::RegistryScope::User)
+            .DeleteTree(QStringLiteral("Software\\Talwick"));
+    }
+    void TearDown() override { SetUp(); }
+
+    // Runs the program; inside runs once the event loop turns.
+    static int Run(const std::function<void(CQK2App&)>& inside) {
+        CQK2App app(g_argc, g_argv);
+        QTimer turn;
+        turn.setSingleShot(true);
+        QObject::connect(&turn, &QTimer::timeout, [&] {
+            inside(app);
+            app.Quit(0);
+        });
+        turn.start(0);
+        return app.Run();
+    }
+};
+
+int DocumentCount(const CQK2App& app) {
+    QList<CQK2Doc*> documents;
+    app.GetAllDocuments(documents);
+    return static_cast<int>(documents.size());
+}
+
+}  // namespace
+
+TEST(CMainFrameGeometry, WorkAreaLosesATwentyFifthOnEachSide) {
+    struct Case {
+        QRect workArea;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {QRect(0, 0, 1000, 750), QRect(40, 30, 920, 690)},
+        // Truncated shares, and an area that does not start at the origin.
+        {QRect(100, 50, 1280, 1000), QRect(151, 90, 1178, 920)},
+        {QRect(-1920, 0, 1920, 1040), QRect(-1844, 41, 1768, 958)},
+        // Too small for a share: unchanged.
+        {QRect(0, 0, 24, 24), QRect(0, 0, 24, 24)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CMainFrame::ComputeInitialGeometry(c.workArea), c.expected) << c.workArea.x();
+    }
+}
+
+TEST_F(CMainFrameTest, FirstRunArrangesBarsAndPanels) {
+    CMainFrame frame;
+    frame.show();
+    QCoreApplication::processEvents();
+
+    // Layer, drawing and component panels share a tab group on the left, the
+    // layer panel in front, the property bar below them.
+    CLayerBar* layer = frame.GetLayerBar();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(frame.dockWidgetArea(layer), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(frame.dockWidgetArea(frame.GetPropertyBar()), Qt::LeftDockWidgetArea);
+    const QList<QDockWidget*> tabbed = frame.tabifiedDockWidgets(layer);
+    EXPECT_EQ(tabbed.size(), 2);
+    EXPECT_TRUE(tabbed.contains(frame.GetDrawingBar()));
+    EXPECT_TRUE(tabbed.contains(frame.GetComponentBar()));
+    EXPECT_FALSE(layer->visibleRegion().isEmpty()) << "layer panel in front";
+    EXPECT_TRUE(frame.GetDrawingBar()->visibleRegion().isEmpty());
+    EXPECT_GT(frame.GetPropertyBar()->y(), layer->y());
+    EXPECT_FALSE(frame.tabifiedDockWidgets(frame.GetPropertyBar()).contains(layer));
+    // The command bar on the right with the overview below it.
+    EXPECT_EQ(frame.dockWidgetArea(frame.GetCommandBar()), Qt::RightDockWidgetArea);
+    EXPECT_EQ(frame.dockWidgetArea(frame.GetSkyViewBar()), Qt::RightDockWidgetArea);
+    EXPECT_GT(frame.GetSkyViewBar()->y(), frame.GetCommandBar()->y());
+    EXPECT_GT(frame.GetCommandBar()->x(), layer->x());
+
+    // Panel ids and names, the keys of the saved layout.
+    const std::pair<QDockWidget*, const char*> panels[] = {
+        {frame.GetCommandBar(), "CommandBar"},         {frame.GetPropertyBar(), "PropertyBar"},
+        {frame.GetDrawingBar(), "DrawingBar"},         {frame.GetLayerBar(), "LayerBar"},
+        {frame.GetComponentBar(), "DrawComponentBar"}, {frame.GetSkyViewBar(), "SkyViewBar"}};
+    for (const auto& [panel, name] : panels) {
+        EXPECT_EQ(panel->objectName(), QLatin1String(name));
+        EXPECT_TRUE(panel->isVisible()) << name;
+    }
+
+    // Two toolbar rows at the top: main and setting, then shape, edit, view.
+    QToolBar* rows[] = {frame.GetMainToolBar(), frame.GetSettingToolBar(), frame.GetShapeToolBar(),
+                        frame.GetEditToolBar(), frame.GetViewToolBar()};
+    for (QToolBar* bar : rows) {
+        EXPECT_EQ(frame.toolBarArea(bar), Qt::TopToolBarArea) << bar->objectName();
+        EXPECT_FALSE(bar->objectName().isEmpty());
+    }
+    EXPECT_FALSE(frame.toolBarBreak(frame.GetSettingToolBar()));
+    EXPECT_TRUE(frame.toolBarBreak(frame.GetShapeToolBar()));
+    EXPECT_EQ(frame.GetMainToolBar()->y(), frame.GetSettingToolBar()->y());
+    EXPECT_LT(frame.GetMainToolBar()->x(), frame.GetSettingToolBar()->x());
+    EXPECT_GT(frame.GetShapeToolBar()->y(), frame.GetMainToolBar()->y());
+    EXPECT_EQ(frame.GetShapeToolBar()->y(), frame.GetViewToolBar()->y());
+    EXPECT_LT(frame.GetShapeToolBar()->x(), frame.GetEditToolBar()->x());
+    EXPECT_LT(frame.GetEditToolBar()->x(), frame.GetViewToolBar()->x());
+
+    // The status panes.
+    ASSERT_NE(frame.GetUserOriginPane(), nullptr);
+    EXPECT_EQ(frame.statusBar()->findChild<QLabel*>(QStringLiteral("UserOriginPane")),
+              frame.GetUserOriginPane());
+    EXPECT_EQ(frame.statusBar()->findChild<QLabel*>(QStringLiteral("SelectionPane")),
+              frame.GetSelectionPane());
+}
+
+TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
+    CMainFrame frame;
+    frame.show();
+    QCoreApplication::processEvents();
+    const QList<QAction*> menus = frame.menuBar()->actions();
+    ASSERT_EQ(menus.size(), 4);
+    const int entries[] = {11, 9, 10, 3};  // separators and sub-menus counted
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(menus[i]->menu(), nullptr);
+        EXPECT_EQ(menus[i]->menu()->actions().size(), entries[i]) << i;
+    }
+    EXPECT_EQ(frame.GetMainToolBar()->actions().size(), 12);
+    EXPECT_EQ(frame.GetViewToolBar()->actions().size(), 7);
+    for (const platform::CommandId id :
+         {57600u, 57601u, 57602u, 57603u, 57604u, 33204u, 33205u, 33206u,
+          33207u, 57665u, 57643u, 57644u, 57635u, 57634u, 57637u, 57632u,
+          34134u, 34025u, 34032u, 57666u, 57664u, 59424u, 59429u}) {
+        EXPECT_NE(frame.GetCommandAction(id), nullptr) << id;
+    }
+
+    const QImage shot = frame.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    // The toolbar rows paint something besides their background.
+    const QRect row = frame.GetViewToolBar()->geometry();
+    ASSERT_TRUE(row.isValid());
+    const QRgb background = shot.pixel(row.right() - 1, row.bottom() - 1);
+    bool painted = false;
+    for (int x = row.left(); x < row.right() && !painted; ++x) {
+        for (int y = row.top(); y < row.bottom() && !painted; ++y) {
+            painted = shot.pixel(x, y) != background;
+        }
+    }
+    EXPECT_TRUE(painted);
+}
+
+TEST_F(CMainFrameTest, ShowOperationsAndPanelCommands) {
+    CMainFrame frame;
+    frame.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(frame.ShowComponentBar(true), 1);
+    EXPECT_TRUE(frame.IsComponentBarVisible());
+    EXPECT_FALSE(frame.GetComponentBar()->visibleRegion().isEmpty()) << "brought to the front";
+    EXPECT_EQ(frame.ShowComponentBar(false), 1);
+    EXPECT_FALSE(frame.IsComponentBarVisible());
+
+    // The View menu toggles a panel through the command chain, with a check mark.
+    QAction* entry = frame.GetCommandAction(CCommandBar::kControlId);
+    ASSERT_NE(entry, nullptr);
+    frame.GetCommandRouter()->RefreshAction(*entry);
+    EXPECT_TRUE(entry->isChecked());
+    entry->trigger();
+    EXPECT_FALSE(frame.GetCommandBar()->isVisible());
+    frame.GetCommandRouter()->RefreshAction(*entry);
+    EXPECT_FALSE(entry->isChecked());
+    EXPECT_TRUE(frame.GetCommandRouter()->RouteCommand(CMainFrame::kMainToolBarId));
+    EXPECT_FALSE(frame.GetMainToolBar()->isVisible());
+
+    // A floating panel whose centre lies off every screen comes back as a
+    // 320 x 240 window centred on the nearest one.
+    CSkyViewBar* sky = frame.GetSkyViewBar();
+    sky->setFloating(true);
+    sky->setGeometry(-20000, -20000, 200, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.ShowSkyViewBar(true), 1);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(sky->isFloating());
+    EXPECT_EQ(sky->size(), QSize(320, 240));
+    EXPECT_EQ(sky->pos(), QPoint(screen.left() + screen.width() / 2 - 160,
+                                 screen.top() + screen.height() / 2 - 120));
+    // A floating panel on the screen stays where it is.
+    sky->setGeometry(screen.left() + 10, screen.top() + 10, 200, 300);
+    QCoreApplication::processEvents();
+    const QPoint kept = sky->pos();
+    frame.ShowSkyViewBar(true);
+    EXPECT_EQ(sky->pos(), kept);
+
+    // Nothing is shown yet, so there is nothing to clear.
+    EXPECT_EQ(frame.GetPropertyBar()->GetShownKind(), CPropertyBar::kKindNone);
+    for (const int kind : {0, 1, 2, 3}) {
+        EXPECT_EQ(frame.GetPropertyBar()->ClearProperties(kind), 0) << kind;
+    }
+    frame.ClearPropertyBar(2);
+}
+
+TEST_F(CMainFrameTest, MenuCommandsReachTheApplicationAndTheDocument) {
+    int before = -1;
+    int afterNew = -1;
+    int afterClose = -1;
+    bool exitRouted = false;
+    bool frameVisible = true;
+    Run([&](CQK2App& app) {
+        CMainFrame* frame = app.GetMainFrame();
+        before = DocumentCount(app);
+        QAction* fileNew = frame->GetCommandAction(57600);
+        ASSERT_NE(fileNew, nullptr);
+        frame->GetCommandRouter()->RefreshAction(*fileNew);
+        ASSERT_TRUE(fileNew->isEnabled());
+        fileNew->trigger();
+        afterNew = DocumentCount(app);
+        // Close goes to the active document, the one just made.
+        EXPECT_TRUE(frame->GetCommandRouter()->RouteCommand(57602));
+        afterClose = DocumentCount(app);
+        // Nothing handles undo yet: disabled, not routed.
+        QAction* undo = frame->GetCommandAction(57643);
+        frame->GetCommandRouter()->RefreshAction(*undo);
+        EXPECT_FALSE(undo->isEnabled());
+        exitRouted = frame->GetCommandRouter()->RouteCommand(CMainFrame::kIdAppExit);
+        frameVisible = frame->isVisible();
+    });
+    EXPECT_EQ(afterNew, before + 1);
+    EXPECT_EQ(afterClose, before);
+    EXPECT_TRUE(exitRouted);
+    EXPECT_FALSE(frameVisible) << "Exit closes the main window";
+}
+
+TEST_F(CMainFrameTest, LayoutIsSavedAtCloseAndRestoredAtStart) {
+    QRect savedGeometry;
+    Run([&](CQK2App& app) {
+        CMainFrame* frame = app.GetMainFrame();
+        frame->ShowCommandBar(false);
+        frame->GetViewToolBar()->hide();
+        frame->setGeometry(frame->geometry().adjusted(5, 5, -30, -20));
+        QCoreApplication::processEvents();
+        savedGeometry = frame->geometry();
+        frame->close();
+    });
+
+    bool commandBarVisible = true;
+    bool viewToolBarVisible = true;
+    bool layerVisible = false;
+    QRect restoredGeometry;
+    QByteArray state;
+    Run([&](CQK2App& app) {
+        CMainFrame* frame = app.GetMainFrame();
+        commandBarVisible = frame->GetCommandBar()->isVisible();
+        viewToolBarVisible = frame->GetViewToolBar()->isVisible();
+        layerVisible = frame->GetLayerBar()->isVisible();
+        restoredGeometry = frame->geometry();
+        // A direct subkey of Settings, so the reset at start takes it away.
+        platform::RegistryKey layout =
+            platform::Registry::Instance(platform::RegistryScope::User)
+                .OpenKey(CQK2App::GetSectionKeyPath(QStringLiteral("Settings")) +
+                         QStringLiteral("\\MainFrame"));
+        state = layout.Binary(QStringLiteral("State"));
+    });
+    EXPECT_FALSE(commandBarVisible);
+    EXPECT_FALSE(viewToolBarVisible);
+    EXPECT_TRUE(layerVisible);
+    EXPECT_EQ(restoredGeometry.size(), savedGeometry.size());
+    EXPECT_FALSE(state.isEmpty());
+}
+
+TEST_F(CMainFrameTest, ADamagedLayoutLeavesTheFirstRunArrangement) {
+    bool written = false;
+    bool restored = true;
+    bool commandBarVisible = false;
+    Run([&](CQK2App& app) {
+        platform::RegistryKey layout =
+            platform::Registry::Instance(platform::RegistryScope::User)
+                .CreateKey(CQK2App::GetSectionKeyPath(QStringLiteral("Settings")) +
+                           QStringLiteral("\\MainFrame"));
+        written = layout.SetBinary(QStringLiteral("State"), QByteArray("garbage"));
+        layout.SetBinary(QStringLiteral("Geometry"), QByteArray("\x01\x02", 2));
+        layout.Close();
+        restored = app.GetMainFrame()->RestoreLayout();
+        commandBarVisible = app.GetMainFrame()->GetCommandBar()->isVisible();
+    });
+    EXPECT_TRUE(written);
+    EXPECT_FALSE(restored);
+    EXPECT_TRUE(commandBarVisible);
+}
+
+TEST_F(CMainFrameTest, CloseAsksTheDocumentsAndStaysOpenOnCancel) {
+    int answer = platform::kIdCancel;
+    int asked = 0;
+    const platform::ScopedMessageBoxHook hook{[&](const platform::MessageBoxRequest&) {
+        ++asked;
+        return answer;
+    }};
+    bool visibleAfterCancel = false;
+    bool layoutAfterCancel = true;
+    bool visibleAfterNo = true;
+    bool layoutAfterNo = false;
+    Run([&](CQK2App& app) {
+        QList<CQK2Doc*> documents;
+        app.GetAllDocuments(documents);
+        ASSERT_FALSE(documents.isEmpty());
+        documents.front()->SetModifiedFlag(true);
+        const QString layoutPath =
+            CQK2App::GetSectionKeyPath(QStringLiteral("Settings")) + QStringLiteral("\\MainFrame");
+        platform::Registry& user = platform::Registry::Instance(platform::RegistryScope::User);
+        CMainFrame* frame = app.GetMainFrame();
+
+        EXPECT_FALSE(frame->close());
+        visibleAfterCancel = frame->isVisible();
+        layoutAfterCancel = user.OpenKey(layoutPath).IsValid();
+
+        answer = platform::kIdNo;
+        EXPECT_TRUE(frame->close());
+        visibleAfterNo = frame->isVisible();
+        layoutAfterNo = user.OpenKey(layoutPath).IsValid();
+    });
+    EXPECT_GE(asked, 2);
+    EXPECT_TRUE(visibleAfterCancel);
+    EXPECT_FALSE(layoutAfterCancel) << "a refused close saves nothing";
+    EXPECT_FALSE(visibleAfterNo);
+    EXPECT_TRUE(layoutAfterNo);
+}
