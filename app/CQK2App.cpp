@@ -873,6 +873,11 @@ bool CQK2App::OnIdle(long count) {
 int CQK2App::ExitInstance() {
     StopAutoSaveTimer();
     SaveSettings();
+    // A quit that did not come through the window (a signal, the session
+    // ending) keeps the window layout too.
+    if (m_mainFrame && m_startCompleted) {
+        m_mainFrame->SaveLayout();
+    }
     // The running commands are cancelled while their views and the core's
     // graphics still exist; only then do windows and graphics go.
     m_commandManager->Terminate();

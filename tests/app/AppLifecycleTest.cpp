@@ -199,8 +199,9 @@ TEST_F(AppLifecycle, CtrlAltAtStartOffersToResetTheWindowLayout) {
         bool reset;
     } cases[] = {{platform::kIdCancel, false}, {platform::kIdOk, true}};
     for (const auto& c : cases) {
+        // A layout key of no window of ours, so that the exit does not write it again.
         User()
-            .CreateKey(settings + QStringLiteral("\\MainFrame"))
+            .CreateKey(settings + QStringLiteral("\\Workspace"))
             .SetString(QStringLiteral("State"), QStringLiteral("x"));
         User().CreateKey(settings + QStringLiteral("\\Toolbars\\Standard"));
         User()
@@ -219,7 +220,7 @@ TEST_F(AppLifecycle, CtrlAltAtStartOffersToResetTheWindowLayout) {
         ASSERT_GE(texts.size(), 1);
         EXPECT_FALSE(texts[0].isEmpty()) << "the question comes from the library";
         EXPECT_EQ(styles[0] & platform::mb::kButtonMask, platform::mb::kOkCancel);
-        EXPECT_EQ(User().KeyExists(settings + QStringLiteral("\\MainFrame")), !c.reset);
+        EXPECT_EQ(User().KeyExists(settings + QStringLiteral("\\Workspace")), !c.reset);
         // One level only: a key with keys of its own stays, and that is reported.
         EXPECT_TRUE(User().KeyExists(settings + QStringLiteral("\\Toolbars")));
         EXPECT_EQ(texts.size(), c.reset ? 2 : 1);
