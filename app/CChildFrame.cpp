@@ -25,7 +25,10 @@ CChildFrame::CChildFrame(platform::Document& document, QWidget* parent)
     setWindowState(Qt::WindowMaximized);
 }
 
-CChildFrame::~CChildFrame() = default;
+CChildFrame::~CChildFrame() {
+    // The base class still reports state changes while it is torn down.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
+}
 
 void CChildFrame::OnMDIActivate(bool activate) {
     // Deactivation leaves the document binding to whichever frame comes next.

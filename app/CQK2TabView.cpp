@@ -69,6 +69,7 @@ CQK2TabView::CQK2TabView(platform::Document& document, QWidget* parent)
 CQK2TabView::~CQK2TabView() {
     // Removing the pages on destruction is no tab switch.
     ++m_updating;
+    disconnect(this, &QTabWidget::currentChanged, this, nullptr);
 }
 
 Draw2dDocument* CQK2TabView::GetDraw2dDocument() const {
