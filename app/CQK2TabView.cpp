@@ -522,6 +522,78 @@ void CQK2TabView::ZoomDrawingViews() {
     }
 }
 
+std::vector<Draw2dView*> CQK2TabView::GetCoreViews(std::initializer_list<int> viewTypes) const {
+    std::vector<Draw2dView*> views;
+    for (int i = 0; i < count(); ++i) {
+        const int type = GetTabViewType(i);
+        if (IsDrawingType(type) &&
+            std::find(viewTypes.begin(), viewTypes.end(), type) != viewTypes.end()) {
+            views.push_back(GetDrawingView(i)->GetDraw2dView());
+        }
+    }
+    return views;
+}
+
+bool CQK2TabView::SetGraphicsMode(int mode) {
+    for (Draw2dView* view : GetCoreViews({kViewTypePaper, kViewTypePartDrawing,
+                                          kViewTypeComponentEditor})) {
+        if (view->SetGraphicsMode(mode) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CQK2TabView::SetPaperColor(ColorRef color) {
+    for (Draw2dView* view : GetCoreViews({kViewTypePaper})) {
+        view->SetPaperColor(color);
+    }
+}
+
+void CQK2TabView::SetPaperBackColor(ColorRef color1, ColorRef color2) {
+    for (Draw2dView* view : GetCoreViews({kViewTypePaper})) {
+        view->SetPaperBackColor(color1, color2);
+    }
+}
+
+void CQK2TabView::SetPartBackColor(ColorRef color) {
+    for (Draw2dView* view : GetCoreViews({kViewTypePartDrawing})) {
+        view->SetPartBackColor(color);
+    }
+}
+
+void CQK2TabView::SetComponentEditerBackColor(ColorRef color) {
+    for (Draw2dView* view : GetCoreViews({kViewTypeComponentEditor})) {
+        view->SetComponentEditerBackColor(color);
+    }
+}
+
+void CQK2TabView::SetSelectedFeatureColor(ColorRef color) {
+    for (Draw2dView* view : GetCoreViews({kViewTypePaper, kViewTypePartDrawing,
+                                          kViewTypeComponentEditor})) {
+        view->SetSelectedFeatureColor(color);
+    }
+}
+
+void CQK2TabView::SetLineSmoothMode(int mode) {
+    for (Draw2dView* view : GetCoreViews({kViewTypePaper, kViewTypePartDrawing,
+                                          kViewTypeComponentEditor})) {
+        view->SetLineSmoothMode(mode);
+    }
+}
+
+void CQK2TabView::SetLayoutRegionVisible(int visible) {
+    for (Draw2dView* view : GetCoreViews({kViewTypePaper, kViewTypePartDrawing})) {
+        view->SetLayoutRegionVisible(visible);
+    }
+}
+
+void CQK2TabView::SetGreekTextSize(int pixels) {
+    for (Draw2dView* view : GetCoreViews({kViewTypePaper, kViewTypePartDrawing})) {
+        view->SetGreekTextSize(pixels);
+    }
+}
+
 void CQK2TabView::OnCurrentChanged(int index) {
     if (m_updating == 0 && index >= 0) {
         SyncActiveDrawing();

@@ -2,14 +2,18 @@
 
 #include "platform/CommandTarget.h"
 
+#include "core/vivoru/model/ViVoruTypes.h"
+
 #include <QTabWidget>
 
+#include <initializer_list>
 #include <vector>
 
 class CQK2BaseView;
 class CQK2View;
 class DrawViewInfo;
 class Draw2dDocument;
+class Draw2dView;
 class DrawingFeatureBase;
 class NotifyInfoBase;
 class PartDrawingLayout;
@@ -75,6 +79,19 @@ public:
     void ReorderTabs(const std::vector<int>& order);
     void ZoomDrawingViews();
 
+    // The user's display options, each for the tab types it concerns
+    // (COLORREF colours). SetGraphicsMode stops at the first view that
+    // refuses the mode (false).
+    bool SetGraphicsMode(int mode);
+    void SetPaperColor(ColorRef color);
+    void SetPaperBackColor(ColorRef color1, ColorRef color2);
+    void SetPartBackColor(ColorRef color);
+    void SetComponentEditerBackColor(ColorRef color);
+    void SetSelectedFeatureColor(ColorRef color);
+    void SetLineSmoothMode(int mode);
+    void SetLayoutRegionVisible(int visible);
+    void SetGreekTextSize(int pixels);
+
     // A change record of the document's model.
     void OnDocumentNotify(NotifyInfoBase* info);
 
@@ -94,6 +111,8 @@ private:
     void RemoveTabAt(int index);
     DrawingFeatureBase* GetFirstPaper() const;
     void OnCurrentChanged(int index);
+    // The core views of the drawing tabs of the given types.
+    std::vector<Draw2dView*> GetCoreViews(std::initializer_list<int> viewTypes) const;
 
     platform::Document* m_document;
     bool m_initialised = false;

@@ -47,11 +47,22 @@ PartDrawingLayout* CQK2View::GetActiveLayout() const {
 }
 
 void CQK2View::OnInitialUpdate() {
-    int graphicsMode = 0;
-    if (CQK2App* app = CQK2App::GetCurrent(); app != nullptr && app->GetSystemEnvironment()) {
-        graphicsMode = app->GetSystemEnvironment()->GetEffectiveGraphicsMode();
+    CQK2App* app = CQK2App::GetCurrent();
+    const SystemEnvironment* options = app != nullptr ? app->GetSystemEnvironment() : nullptr;
+    if (options != nullptr) {
+        // The options hold their colours as COLORREF values, as the core does.
+        m_view->InitializeView(options->GetEffectiveGraphicsMode());
+        m_view->SetPaperColor(options->GetPaperColor());
+        m_view->SetPaperBackColor(options->GetPaperBackColor1(), options->GetPaperBackColor2());
+        m_view->SetPartBackColor(options->GetPartBackColor());
+        m_view->SetComponentEditerBackColor(options->GetComponentEditerBackColor());
+        m_view->SetSelectedFeatureColor(options->GetSelectionColor());
+        m_view->SetLineSmoothMode(options->GetLineSmoothMode());
+        m_view->SetLayoutRegionVisible(options->GetLayoutRegionVisible() ? 1 : 0);
+        m_view->SetGreekTextSize(options->GetGreekTextSize());
+    } else {
+        m_view->InitializeView(0);
     }
-    m_view->InitializeView(graphicsMode);
     m_zoomPending = true;
     if (!GetClientSize().isEmpty()) {
         ZoomInitial();

@@ -159,6 +159,54 @@ TEST_F(CQK2TabViewTest, ClosingTabsPicksTheSuccessor) {
     EXPECT_EQ(tabs.GetActiveViewType(), kViewTypeLayerTable);
 }
 
+TEST_F(CQK2TabViewTest, DrawingRecordsAddRenameRemoveAndActivateTabs) {
+    CQK2TabView& tabs = Tabs();
+    Draw2dDocument& core = Core();
+    core.BeginUndoOperation();
+    const RecordId added = core.AddPartDrawingFeature(QStringLiteral("Detail"));
+    core.EndUndoOperation();
+    ASSERT_EQ(tabs.count(), 5);
+    EXPECT_EQ(tabs.tabText(4), QStringLiteral("Detail"));
+    EXPECT_EQ(tabs.currentIndex(), 0) << "a new drawing's tab is not activated";
+
+    core.BeginUndoOperation();
+    core.SetDrawingName(added, QStringLiteral("Section"));
+    core.EndUndoOperation();
+    EXPECT_EQ(tabs.tabText(4), QStringLiteral("Section"));
+
+    // What the core's activation record does (the document hands it only
+    // to the tab view in front of the main window).
+    EXPECT_TRUE(tabs.ActivateDrawingTab(core.ChangeDrawingFeature(added)));
+    EXPECT_EQ(tabs.currentIndex(), 4);
+    EXPECT_EQ(core.GetActiveDrawingID(), added);
+
+    // Deleting the active drawing hands the front to its left neighbour.
+    core.BeginUndoOperation();
+    core.DeleteDrawingFeature(added);
+    core.EndUndoOperation();
+    ASSERT_EQ(tabs.count(), 4);
+    EXPECT_EQ(tabs.currentIndex(), 3);
+    for (int i = 0; i < tabs.count(); ++i) {
+        if (CQK2View* view = tabs.GetDrawingView(i)) {
+            EXPECT_NE(view->GetDrawingFeature()->GetDrawingID(), added) << i;
+        }
+    }
+}
+
+TEST_F(CQK2TabViewTest, DisplayOptionsReachTheTabTypesTheyConcern) {
+    CQK2TabView& tabs = Tabs();
+    tabs.SetPaperColor(0x123456);
+    tabs.SetPartBackColor(0x654321);
+    EXPECT_EQ(tabs.GetDrawingView(0)->GetDraw2dView()->GetPaperColor(), 0x123456u);
+    EXPECT_NE(tabs.GetDrawingView(0)->GetDraw2dView()->GetPartBackColor(), 0x654321u);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_NE(tabs.GetDrawingView(i)->GetDraw2dView()->GetPaperColor(), 0x123456u) << i;
+        EXPECT_EQ(tabs.GetDrawingView(i)->GetDraw2dView()->GetPartBackColor(), 0x654321u) << i;
+    }
+    EXPECT_TRUE(tabs.SetGraphicsMode(2));
+    EXPECT_FALSE(tabs.SetGraphicsMode(7));
+}
+
 TEST_F(CQK2TabViewTest, ReorderKeepsTheActiveTab) {
     CQK2TabView& tabs = Tabs();
     tabs.setCurrentIndex(2);
