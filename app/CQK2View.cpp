@@ -16,6 +16,9 @@
 namespace {
 
 constexpr platform::CommandId kIdZoomAll = 34025;
+constexpr platform::CommandId kIdZoomWindow = 34027;
+constexpr platform::CommandId kIdRealtimeZoom = 34028;
+constexpr platform::CommandId kIdRealtimePan = 34029;
 constexpr platform::CommandId kIdZoomIn = 34030;
 constexpr platform::CommandId kIdZoomOut = 34031;
 constexpr platform::CommandId kIdZoomPaper = 34032;
@@ -106,6 +109,15 @@ bool CQK2View::OnCommand(platform::CommandId id) {
         case kIdZoomAll:
             m_view->ZoomAll();
             break;
+        case kIdZoomWindow:
+            ToggleViewMode(kViewModeZoomWindow);
+            break;
+        case kIdRealtimeZoom:
+            ToggleViewMode(kViewModeRealtimeZoom);
+            break;
+        case kIdRealtimePan:
+            ToggleViewMode(kViewModeRealtimePan);
+            break;
         case kIdZoomIn:
             m_view->ZoomIn(kZoomFactor);
             break;
@@ -126,6 +138,15 @@ bool CQK2View::OnUpdateCommand(platform::CommandUI& ui) {
     const platform::CommandId id = ui.GetId();
     if (id == kIdZoomAll) {
         ui.Enable(true);
+        return true;
+    }
+    const int mode = id == kIdZoomWindow     ? kViewModeZoomWindow
+                     : id == kIdRealtimeZoom ? kViewModeRealtimeZoom
+                     : id == kIdRealtimePan  ? kViewModeRealtimePan
+                                             : kViewModeNone;
+    if (mode != kViewModeNone) {
+        ui.Enable(true);
+        ui.SetCheck(m_viewMode == mode ? 1 : 0);
         return true;
     }
     if (id == kIdZoomPaper) {
@@ -150,6 +171,10 @@ void CQK2View::OnDocumentUpdated(NotifyInfoBase* info) {
 void CQK2View::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     m_view->DrawView(painter, 0);
+    if (m_dragging && m_viewMode == kViewModeZoomWindow && m_view->BeginDraw(&painter)) {
+        m_view->DrawRectangleMarquee(m_dragStart, m_dragLast, 1);
+        m_view->EndDraw();
+    }
 }
 
 void CQK2View::resizeEvent(QResizeEvent* event) {
@@ -188,11 +213,68 @@ void CQK2View::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
+void CQK2View::ToggleViewMode(int mode) {
+    m_viewMode = m_viewMode == mode ? kViewModeNone : mode;
+    m_dragging = false;
+    update();
+    if (m_viewMode == kViewModeNone) {
+        unsetCursor();
+    } else {
+        setCursor(m_viewMode == kViewModeRealtimePan ? Qt::OpenHandCursor : Qt::CrossCursor);
+    }
+}
+
 void CQK2View::mousePressEvent(QMouseEvent* event) {
     if (!hasFocus()) {
         setFocus(Qt::MouseFocusReason);
     }
+    if (m_viewMode != kViewModeNone && event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_dragStart = m_dragLast = event->position().toPoint();
+        event->accept();
+        return;
+    }
     CQK2BaseView::mousePressEvent(event);
+}
+
+void CQK2View::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragging) {
+        CQK2BaseView::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    // Client y grows downward, the view's moves count upward.
+    const int dx = point.x() - m_dragLast.x();
+    const int dy = m_dragLast.y() - point.y();
+    if (m_viewMode == kViewModeRealtimePan) {
+        m_view->MoveView(dx, dy);
+    } else if (m_viewMode == kViewModeRealtimeZoom) {
+        m_view->ZoomRealtime(dx, dy);
+    } else if (m_viewMode == kViewModeZoomWindow) {
+        // The rectangle is drawn with the picture.
+        update();
+    }
+    m_dragLast = point;
+    event->accept();
+}
+
+void CQK2View::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_dragging || event->button() != Qt::LeftButton) {
+        CQK2BaseView::mouseReleaseEvent(event);
+        return;
+    }
+    m_dragging = false;
+    if (m_viewMode == kViewModeZoomWindow) {
+        const QPoint point = event->position().toPoint();
+        update();
+        // A click without a drag names no window to zoom to.
+        if ((point - m_dragStart).manhattanLength() > 2) {
+            m_view->ZoomWindow(m_dragStart, point);
+        }
+        // A zoom window is one shot; the drags run until toggled off.
+        ToggleViewMode(kViewModeZoomWindow);
+    }
+    event->accept();
 }
 
 void CQK2View::leaveEvent(QEvent* event) {

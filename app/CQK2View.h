@@ -21,12 +21,22 @@ public:
     // The zoom step of the wheel, the page keys and the zoom commands.
     static constexpr double kZoomFactor = 0.2;
 
+    // The view operations the zoom commands toggle; a drag with the left
+    // button runs them.
+    enum ViewMode : int {
+        kViewModeNone = 0,
+        kViewModeRealtimeZoom = 1,
+        kViewModeZoomWindow = 2,
+        kViewModeRealtimePan = 9,
+    };
+
     explicit CQK2View(Draw2dDocument* document, QWidget* parent = nullptr);
     ~CQK2View() override;
 
     Draw2dView* GetDraw2dView() const { return m_view.get(); }
     DrawingFeatureBase* GetDrawingFeature() const;
     PartDrawingLayout* GetActiveLayout() const;
+    int GetViewMode() const { return m_viewMode; }
 
     // Takes the user's display options and zooms to the drawing's start
     // view (at once when the window has a size, else at its first resize).
@@ -54,9 +64,18 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
     std::unique_ptr<Draw2dView> m_view;
+    // Starts the mode, or ends it when it runs.
+    void ToggleViewMode(int mode);
+
     bool m_zoomPending = false;
+    int m_viewMode = kViewModeNone;
+    bool m_dragging = false;
+    QPoint m_dragStart;
+    QPoint m_dragLast;
 };
