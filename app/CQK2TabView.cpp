@@ -215,7 +215,7 @@ bool CQK2TabView::AddDrawingView(DrawingFeatureBase* drawing, int viewType) {
         setCurrentIndex(active);
     }
     --m_updating;
-    view->OnInitialUpdate();
+    view->OnInitialUpdate(m_document->IsEmbedded());
     return true;
 }
 
@@ -535,8 +535,8 @@ std::vector<Draw2dView*> CQK2TabView::GetCoreViews(std::initializer_list<int> vi
 }
 
 bool CQK2TabView::SetGraphicsMode(int mode) {
-    for (Draw2dView* view : GetCoreViews({kViewTypePaper, kViewTypePartDrawing,
-                                          kViewTypeComponentEditor})) {
+    for (Draw2dView* view :
+         GetCoreViews({kViewTypePaper, kViewTypePartDrawing, kViewTypeComponentEditor})) {
         if (view->SetGraphicsMode(mode) == 0) {
             return false;
         }
@@ -569,15 +569,15 @@ void CQK2TabView::SetComponentEditerBackColor(ColorRef color) {
 }
 
 void CQK2TabView::SetSelectedFeatureColor(ColorRef color) {
-    for (Draw2dView* view : GetCoreViews({kViewTypePaper, kViewTypePartDrawing,
-                                          kViewTypeComponentEditor})) {
+    for (Draw2dView* view :
+         GetCoreViews({kViewTypePaper, kViewTypePartDrawing, kViewTypeComponentEditor})) {
         view->SetSelectedFeatureColor(color);
     }
 }
 
 void CQK2TabView::SetLineSmoothMode(int mode) {
-    for (Draw2dView* view : GetCoreViews({kViewTypePaper, kViewTypePartDrawing,
-                                          kViewTypeComponentEditor})) {
+    for (Draw2dView* view :
+         GetCoreViews({kViewTypePaper, kViewTypePartDrawing, kViewTypeComponentEditor})) {
         view->SetLineSmoothMode(mode);
     }
 }

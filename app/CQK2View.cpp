@@ -49,7 +49,8 @@ PartDrawingLayout* CQK2View::GetActiveLayout() const {
     return m_view->GetActiveLayout();
 }
 
-void CQK2View::OnInitialUpdate() {
+void CQK2View::OnInitialUpdate(bool embedded) {
+    m_embedded = embedded;
     CQK2App* app = CQK2App::GetCurrent();
     const SystemEnvironment* options = app != nullptr ? app->GetSystemEnvironment() : nullptr;
     if (options != nullptr) {
@@ -79,7 +80,9 @@ void CQK2View::ZoomInitial() {
         return;
     }
     if (drawing->GetDrawingType() == kDrawingPaper) {
-        m_view->ZoomPaper();
+        if (!m_embedded) {
+            m_view->ZoomPaper();
+        }
     } else if (drawing->GetFeatureCount() <= 0 || m_view->ZoomAll() == 0) {
         m_view->ZoomLayout();
     }

@@ -40,7 +40,8 @@ public:
 
     // Takes the user's display options and zooms to the drawing's start
     // view (at once when the window has a size, else at its first resize).
-    void OnInitialUpdate();
+    // The paper of an embedded document keeps the view its container gives.
+    void OnInitialUpdate(bool embedded = false);
     // The start view: the paper for a paper, the layout area for an empty
     // drawing, else everything.
     void ZoomInitial();
@@ -74,6 +75,7 @@ private:
     void ToggleViewMode(int mode);
 
     bool m_zoomPending = false;
+    bool m_embedded = false;
     int m_viewMode = kViewModeNone;
     bool m_dragging = false;
     QPoint m_dragStart;

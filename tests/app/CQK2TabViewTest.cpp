@@ -85,6 +85,26 @@ TEST_F(CQK2TabViewTest, NewDocumentShowsItsDrawingsAndTheLayerTable) {
     }
 }
 
+TEST(CQK2TabViewEmbedded, AnEmbeddedPaperKeepsItsViewAndPartDrawingsStillZoom) {
+    CQK2Doc doc;
+    doc.SetEmbedded(true);
+    ASSERT_TRUE(doc.OnNewDocument());
+    CChildFrame frame(doc);
+    doc.AddFrame(&frame);
+    frame.resize(640, 480);
+    frame.show();
+    for (int i = 0; i < 2; ++i) {
+        Draw2dView* core = frame.GetTabView()->GetDrawingView(i)->GetDraw2dView();
+        const double scale = core->GetScale();
+        if (i == 0) {
+            core->ZoomPaper();
+        } else {
+            core->ZoomLayout();
+        }
+        EXPECT_EQ(core->GetScale() != scale, i == 0) << i;
+    }
+}
+
 TEST_F(CQK2TabViewTest, ActiveTabActivatesItsDrawing) {
     CQK2TabView& tabs = Tabs();
     DrawingFeatureBase* paper = Drawing(0);
