@@ -147,6 +147,28 @@ TEST_F(CQK2TabViewTest, SavedCurrentIndexCountsSavedTabsOnly) {
     EXPECT_EQ(info.GetCurrentIndex(), -1);
 }
 
+TEST_F(CQK2TabViewTest, SavedTabsOpenAgainAsTheyWereLeft) {
+    CQK2TabView& tabs = Tabs();
+    tabs.CloseTab(1);
+    tabs.ReorderTabs({0, 2, 1});
+    tabs.setCurrentIndex(2);
+    const QString path =
+        testsupport::MakeScratchDir(QStringLiteral("tabs")) + QStringLiteral("/tabs.vmcd");
+    ASSERT_TRUE(m_doc.DoSave(path, true));
+
+    CQK2Doc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(path));
+    CChildFrame frame(reopened);
+    reopened.AddFrame(&frame);
+    frame.show();
+    CQK2TabView& again = *frame.GetTabView();
+    ASSERT_EQ(again.count(), 3);
+    EXPECT_EQ(again.GetTabViewType(0), kViewTypePaper);
+    EXPECT_EQ(again.GetTabViewType(1), kViewTypeLayerTable);
+    EXPECT_EQ(again.tabText(2), tabs.tabText(2));
+    EXPECT_EQ(again.currentIndex(), 2);
+}
+
 TEST_F(CQK2TabViewTest, ClosingTabsPicksTheSuccessor) {
     CQK2TabView& tabs = Tabs();
     platform::CommandUI ui(kIdCloseTab);
