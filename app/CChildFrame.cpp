@@ -1,6 +1,9 @@
 #include "app/CChildFrame.h"
 
+#include "app/CQK2App.h"
+#include "app/CQK2Doc.h"
 #include "app/CQK2TabView.h"
+#include "commands/framework/CommandManager.h"
 #include "platform/Document.h"
 
 CChildFrame::CChildFrame(platform::Document& document, QWidget* parent)
@@ -10,8 +13,38 @@ CChildFrame::CChildFrame(platform::Document& document, QWidget* parent)
     setWidget(m_tabView);
     setWindowTitle(document.GetTitle());
     connect(&document, &platform::Document::TitleChanged, this, &QWidget::setWindowTitle);
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates after) {
+                const bool wasActive = before.testFlag(Qt::WindowActive);
+                const bool isActive = after.testFlag(Qt::WindowActive);
+                if (wasActive != isActive) {
+                    OnMDIActivate(isActive);
+                }
+            });
     // The documents are tabs of the main window, each filling it.
     setWindowState(Qt::WindowMaximized);
 }
 
-CChildFrame::~CChildFrame() = default;
+CChildFrame::~CChildFrame() {
+    // The base class still reports state changes while it is torn down.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
+}
+
+void CChildFrame::OnMDIActivate(bool activate) {
+    // Deactivation leaves the document binding to whichever frame comes next.
+    if (!activate) {
+        return;
+    }
+    CQK2App* app = CQK2App::GetCurrent();
+    auto* doc = qobject_cast<CQK2Doc*>(m_document);
+    if (app == nullptr || app->GetCommandManager() == nullptr || doc == nullptr) {
+        return;
+    }
+    app->GetCommandManager()->SetDocument(doc->GetDraw2dDocument());
+}
+
+void CChildFrame::showEvent(QShowEvent* event) {
+    // The tabs are built once the frame is among the document's frames.
+    m_tabView->OnInitialUpdate();
+    QMdiSubWindow::showEvent(event);
+}

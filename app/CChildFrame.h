@@ -7,7 +7,8 @@ namespace platform {
 class Document;
 }
 
-// The window of one open document inside the main frame: its tab view.
+// The window of one open document inside the main frame: its tab view. The
+// frame the user activates binds the command manager to its document.
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 
@@ -17,6 +18,12 @@ public:
 
     platform::Document* GetDocument() const { return m_document; }
     CQK2TabView* GetTabView() const { return m_tabView; }
+
+    // Binds the command manager to this frame's document.
+    void OnMDIActivate(bool activate);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     platform::Document* m_document;

@@ -595,6 +595,16 @@ void CQK2Doc::SaveToStorage(platform::CompoundFile& storage) {
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.setByteOrder(QDataStream::LittleEndian);
     stream << quint32(0);  // the framework's item list, empty here
+    // The tabs are stored as the user left them, those of the window in front.
+    CQK2TabView* tabs = App() != nullptr && App()->GetMainFrame() != nullptr
+                            ? App()->GetMainFrame()->GetActiveTabView()
+                            : nullptr;
+    if (tabs == nullptr || tabs->GetDocument() != this) {
+        tabs = GetTabViews().value(0);
+    }
+    if (tabs != nullptr && tabs->IsInitialised()) {
+        tabs->SaveViewInfo(m_viewInfo);
+    }
     m_document->SaveToArchive(stream, m_viewInfo, m_saveFormatVersion);
     QString error;
     if (stream.status() != QDataStream::Ok ||

@@ -1,0 +1,287 @@
+#include "app/CQK2View.h"
+
+#include "app/CQK2App.h"
+#include "app/SystemEnvironment.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/NotifyInfoBase.h"
+#include "core/vivoru/view/Draw2dView.h"
+#include "platform/CommandUI.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr platform::CommandId kIdZoomAll = 34025;
+constexpr platform::CommandId kIdZoomWindow = 34027;
+constexpr platform::CommandId kIdRealtimeZoom = 34028;
+constexpr platform::CommandId kIdRealtimePan = 34029;
+constexpr platform::CommandId kIdZoomIn = 34030;
+constexpr platform::CommandId kIdZoomOut = 34031;
+constexpr platform::CommandId kIdZoomPaper = 34032;
+constexpr platform::CommandId kIdViewFirst = 34025;
+constexpr platform::CommandId kIdViewLast = 34125;
+
+}  // namespace
+
+CQK2View::CQK2View(Draw2dDocument* document, QWidget* parent)
+    : CQK2BaseView(parent), m_view(std::make_unique<Draw2dView>(this)) {
+    // The core view paints every pixel itself.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    m_view->SetDrawDocument(document);
+}
+
+CQK2View::~CQK2View() {
+    // The core view may still ask its host while it stops rendering.
+    m_view.reset();
+}
+
+DrawingFeatureBase* CQK2View::GetDrawingFeature() const {
+    return m_view->GetDrawingFeature();
+}
+
+PartDrawingLayout* CQK2View::GetActiveLayout() const {
+    return m_view->GetActiveLayout();
+}
+
+void CQK2View::OnInitialUpdate(bool embedded) {
+    m_embedded = embedded;
+    CQK2App* app = CQK2App::GetCurrent();
+    const SystemEnvironment* options = app != nullptr ? app->GetSystemEnvironment() : nullptr;
+    if (options != nullptr) {
+        // The options hold their colours as COLORREF values, as the core does.
+        m_view->InitializeView(options->GetEffectiveGraphicsMode());
+        m_view->SetPaperColor(options->GetPaperColor());
+        m_view->SetPaperBackColor(options->GetPaperBackColor1(), options->GetPaperBackColor2());
+        m_view->SetPartBackColor(options->GetPartBackColor());
+        m_view->SetComponentEditerBackColor(options->GetComponentEditerBackColor());
+        m_view->SetSelectedFeatureColor(options->GetSelectionColor());
+        m_view->SetLineSmoothMode(options->GetLineSmoothMode());
+        m_view->SetLayoutRegionVisible(options->GetLayoutRegionVisible() ? 1 : 0);
+        m_view->SetGreekTextSize(options->GetGreekTextSize());
+    } else {
+        m_view->InitializeView(0);
+    }
+    m_zoomPending = true;
+    if (!GetClientSize().isEmpty()) {
+        ZoomInitial();
+    }
+}
+
+void CQK2View::ZoomInitial() {
+    m_zoomPending = false;
+    const DrawingFeatureBase* drawing = m_view->GetDrawingFeature();
+    if (drawing == nullptr) {
+        return;
+    }
+    if (drawing->GetDrawingType() == kDrawingPaper) {
+        if (!m_embedded) {
+            m_view->ZoomPaper();
+        }
+    } else if (drawing->GetFeatureCount() <= 0 || m_view->ZoomAll() == 0) {
+        m_view->ZoomLayout();
+    }
+}
+
+QSize CQK2View::GetClientSize() const {
+    return size();
+}
+
+qreal CQK2View::GetDevicePixelRatio() const {
+    return devicePixelRatioF();
+}
+
+void CQK2View::RequestRepaint(const QRect& clientRect) {
+    update(clientRect);
+}
+
+void CQK2View::SetCursorShape(int shape) {
+    setCursor(QCursor(static_cast<Qt::CursorShape>(shape)));
+}
+
+bool CQK2View::OnCommand(platform::CommandId id) {
+    if (id < kIdViewFirst || id > kIdViewLast) {
+        return false;
+    }
+    switch (id) {
+        case kIdZoomAll:
+            m_view->ZoomAll();
+            break;
+        case kIdZoomWindow:
+            ToggleViewMode(kViewModeZoomWindow);
+            break;
+        case kIdRealtimeZoom:
+            ToggleViewMode(kViewModeRealtimeZoom);
+            break;
+        case kIdRealtimePan:
+            ToggleViewMode(kViewModeRealtimePan);
+            break;
+        case kIdZoomIn:
+            m_view->ZoomIn(kZoomFactor);
+            break;
+        case kIdZoomOut:
+            m_view->ZoomOut(kZoomFactor);
+            break;
+        case kIdZoomPaper:
+            m_view->ZoomPaper();
+            break;
+        default:
+            break;
+    }
+    // The whole range belongs to the drawing view, handled or not.
+    return true;
+}
+
+bool CQK2View::OnUpdateCommand(platform::CommandUI& ui) {
+    const platform::CommandId id = ui.GetId();
+    if (id == kIdZoomAll) {
+        ui.Enable(true);
+        return true;
+    }
+    const int mode = id == kIdZoomWindow     ? kViewModeZoomWindow
+                     : id == kIdRealtimeZoom ? kViewModeRealtimeZoom
+                     : id == kIdRealtimePan  ? kViewModeRealtimePan
+                                             : kViewModeNone;
+    if (mode != kViewModeNone) {
+        ui.Enable(true);
+        ui.SetCheck(m_viewMode == mode ? 1 : 0);
+        return true;
+    }
+    if (id == kIdZoomPaper) {
+        const DrawingFeatureBase* drawing = m_view->GetDrawingFeature();
+        ui.Enable(drawing != nullptr && drawing->GetDrawingType() == kDrawingPaper);
+        return true;
+    }
+    return false;
+}
+
+void CQK2View::OnDocumentUpdated(NotifyInfoBase* info) {
+    if (info->GetKind() != 2) {
+        return;
+    }
+    if (info->GetSubKind() == 0) {
+        m_view->UpdateView(1, 0);
+    } else if (info->GetSubKind() == 1) {
+        m_view->UpdateSelection(0);
+    }
+}
+
+void CQK2View::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    m_view->DrawView(painter, 0);
+    if (m_dragging && m_viewMode == kViewModeZoomWindow && m_view->BeginDraw(&painter)) {
+        m_view->DrawRectangleMarquee(m_dragStart, m_dragLast, 1);
+        m_view->EndDraw();
+    }
+}
+
+void CQK2View::resizeEvent(QResizeEvent* event) {
+    CQK2BaseView::resizeEvent(event);
+    m_view->ResizeView();
+    if (m_zoomPending && !GetClientSize().isEmpty()) {
+        ZoomInitial();
+    }
+}
+
+void CQK2View::wheelEvent(QWheelEvent* event) {
+    // A wheel turned over an open menu scrolls the menu, not the drawing.
+    if (qobject_cast<QMenu*>(QApplication::activePopupWidget()) == nullptr) {
+        const QPoint point = event->position().toPoint();
+        if (event->angleDelta().y() > 0) {
+            m_view->ZoomIn(point, kZoomFactor);
+        } else {
+            m_view->ZoomOut(point, kZoomFactor);
+        }
+    }
+    event->accept();
+}
+
+void CQK2View::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_PageUp:
+            m_view->ZoomIn(kZoomFactor);
+            break;
+        case Qt::Key_PageDown:
+            m_view->ZoomOut(kZoomFactor);
+            break;
+        default:
+            CQK2BaseView::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+}
+
+void CQK2View::ToggleViewMode(int mode) {
+    m_viewMode = m_viewMode == mode ? kViewModeNone : mode;
+    m_dragging = false;
+    update();
+    if (m_viewMode == kViewModeNone) {
+        unsetCursor();
+    } else {
+        setCursor(m_viewMode == kViewModeRealtimePan ? Qt::OpenHandCursor : Qt::CrossCursor);
+    }
+}
+
+void CQK2View::mousePressEvent(QMouseEvent* event) {
+    if (!hasFocus()) {
+        setFocus(Qt::MouseFocusReason);
+    }
+    if (m_viewMode != kViewModeNone && event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_dragStart = m_dragLast = event->position().toPoint();
+        event->accept();
+        return;
+    }
+    CQK2BaseView::mousePressEvent(event);
+}
+
+void CQK2View::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragging) {
+        CQK2BaseView::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    // Client y grows downward, the view's moves count upward.
+    const int dx = point.x() - m_dragLast.x();
+    const int dy = m_dragLast.y() - point.y();
+    if (m_viewMode == kViewModeRealtimePan) {
+        m_view->MoveView(dx, dy);
+    } else if (m_viewMode == kViewModeRealtimeZoom) {
+        m_view->ZoomRealtime(dx, dy);
+    } else if (m_viewMode == kViewModeZoomWindow) {
+        // The rectangle is drawn with the picture.
+        update();
+    }
+    m_dragLast = point;
+    event->accept();
+}
+
+void CQK2View::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_dragging || event->button() != Qt::LeftButton) {
+        CQK2BaseView::mouseReleaseEvent(event);
+        return;
+    }
+    m_dragging = false;
+    if (m_viewMode == kViewModeZoomWindow) {
+        const QPoint point = event->position().toPoint();
+        update();
+        // A click without a drag names no window to zoom to.
+        if ((point - m_dragStart).manhattanLength() > 2) {
+            m_view->ZoomWindow(m_dragStart, point);
+        }
+        // A zoom window is one shot; the drags run until toggled off.
+        ToggleViewMode(kViewModeZoomWindow);
+    }
+    event->accept();
+}
+
+void CQK2View::leaveEvent(QEvent* event) {
+    // What was drawn for the pointer goes with it.
+    m_view->RestoreView();
+    CQK2BaseView::leaveEvent(event);
+}

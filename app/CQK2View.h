@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/CQK2BaseView.h"
+#include "core/vivoru/view/Draw2dViewHost.h"
+#include "platform/CommandTarget.h"
+
+#include <memory>
+
+class Draw2dDocument;
+class Draw2dView;
+class DrawingFeatureBase;
+class PartDrawingLayout;
+
+// The window of one drawing tab (paper, part drawing or component editor):
+// it owns the core view that renders the drawing, paints it and handles the
+// view's own zoom input and zoom commands.
+class CQK2View : public CQK2BaseView, public Draw2dViewHost, public platform::CommandTarget {
+    Q_OBJECT
+
+public:
+    // The zoom step of the wheel, the page keys and the zoom commands.
+    static constexpr double kZoomFactor = 0.2;
+
+    // The view operations the zoom commands toggle; a drag with the left
+    // button runs them.
+    enum ViewMode : int {
+        kViewModeNone = 0,
+        kViewModeRealtimeZoom = 1,
+        kViewModeZoomWindow = 2,
+        kViewModeRealtimePan = 9,
+    };
+
+    explicit CQK2View(Draw2dDocument* document, QWidget* parent = nullptr);
+    ~CQK2View() override;
+
+    Draw2dView* GetDraw2dView() const { return m_view.get(); }
+    DrawingFeatureBase* GetDrawingFeature() const;
+    PartDrawingLayout* GetActiveLayout() const;
+    int GetViewMode() const { return m_viewMode; }
+
+    // Takes the user's display options and zooms to the drawing's start
+    // view (at once when the window has a size, else at its first resize).
+    // The paper of an embedded document keeps the view its container gives.
+    void OnInitialUpdate(bool embedded = false);
+    // The start view: the paper for a paper, the layout area for an empty
+    // drawing, else everything.
+    void ZoomInitial();
+
+    // Draw2dViewHost
+    QSize GetClientSize() const override;
+    qreal GetDevicePixelRatio() const override;
+    void RequestRepaint(const QRect& clientRect) override;
+    void SetCursorShape(int shape) override;
+
+    // platform::CommandTarget: the view commands.
+    bool OnCommand(platform::CommandId id) override;
+    bool OnUpdateCommand(platform::CommandUI& ui) override;
+
+    // CQK2BaseView
+    void OnDocumentUpdated(NotifyInfoBase* info) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    std::unique_ptr<Draw2dView> m_view;
+    // Starts the mode, or ends it when it runs.
+    void ToggleViewMode(int mode);
+
+    bool m_zoomPending = false;
+    bool m_embedded = false;
+    int m_viewMode = kViewModeNone;
+    bool m_dragging = false;
+    QPoint m_dragStart;
+    QPoint m_dragLast;
+};

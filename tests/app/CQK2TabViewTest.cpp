@@ -1,0 +1,355 @@
+#include "app/CChildFrame.h"
+#include "app/CQK2Doc.h"
+#include "app/CQK2TabView.h"
+#include "app/CQK2View.h"
+#include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawViewInfo.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/view/Draw2dView.h"
+#include "platform/CommandUI.h"
+#include "platform/LoadResString.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr platform::CommandId kIdCloseTab = 39532;
+
+// A new document in a shown child frame.
+class CQK2TabViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_doc.OnNewDocument());
+        m_frame = std::make_unique<CChildFrame>(m_doc);
+        m_doc.AddFrame(m_frame.get());
+        m_frame->resize(640, 480);
+        m_frame->show();
+        ASSERT_TRUE(Tabs().IsInitialised());
+    }
+
+    void TearDown() override { m_frame.reset(); }
+
+    CQK2TabView& Tabs() { return *m_frame->GetTabView(); }
+    Draw2dDocument& Core() { return *m_doc.GetDraw2dDocument(); }
+    DrawingFeatureBase* Drawing(int index) { return Core().GetDrawingFeatureByIndex(index); }
+
+    void AddLine(DrawingFeatureBase* drawing, TqGePnt2d from, TqGePnt2d to) {
+        const auto line = FeatureCreator::CreateLineFeature(from, to);
+        line->SetLayerID(Core().GetCurrentLayerID());
+        Core().BeginUndoOperation();
+        Core().AddFeature(line.get(), drawing->GetDrawingID(), 1);
+        Core().EndUndoOperation();
+    }
+
+    CQK2Doc m_doc;
+    std::unique_ptr<CChildFrame> m_frame;
+};
+
+TEST_F(CQK2TabViewTest, NewDocumentShowsItsDrawingsAndTheLayerTable) {
+    CQK2TabView& tabs = Tabs();
+    ASSERT_EQ(tabs.count(), 4);
+    const int types[] = {kViewTypePaper, kViewTypePartDrawing, kViewTypePartDrawing,
+                         kViewTypeLayerTable};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tabs.GetTabViewType(i), types[i]) << i;
+        EXPECT_EQ(tabs.tabText(i), Drawing(i)->GetDrawingName()) << i;
+        EXPECT_EQ(tabs.GetDrawingView(i)->GetDrawingFeature(), Drawing(i)) << i;
+        EXPECT_EQ(tabs.GetDrawingView(i)->GetHostTabView(), &tabs) << i;
+    }
+    EXPECT_EQ(tabs.GetTabViewType(3), kViewTypeLayerTable);
+    EXPECT_EQ(tabs.tabText(3), LoadResString(10117));
+    EXPECT_EQ(tabs.GetTabViewType(4), -1);
+    EXPECT_EQ(tabs.currentIndex(), 0);
+    EXPECT_TRUE(tabs.IsDrawingViewActive());
+    // The paper shows the layout the document works through.
+    EXPECT_EQ(tabs.GetDrawingView(0)->GetActiveLayout()->GetLayoutID(), Core().GetActiveLayoutID());
+
+    // A second window on the document copies the tabs.
+    CChildFrame second(m_doc);
+    m_doc.AddFrame(&second);
+    second.show();
+    ASSERT_EQ(second.GetTabView()->count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(second.GetTabView()->GetTabViewType(i), tabs.GetTabViewType(i)) << i;
+        EXPECT_EQ(second.GetTabView()->tabText(i), tabs.tabText(i)) << i;
+    }
+}
+
+TEST(CQK2TabViewEmbedded, AnEmbeddedPaperKeepsItsViewAndPartDrawingsStillZoom) {
+    CQK2Doc doc;
+    doc.SetEmbedded(true);
+    ASSERT_TRUE(doc.OnNewDocument());
+    CChildFrame frame(doc);
+    doc.AddFrame(&frame);
+    frame.resize(640, 480);
+    frame.show();
+    for (int i = 0; i < 2; ++i) {
+        Draw2dView* core = frame.GetTabView()->GetDrawingView(i)->GetDraw2dView();
+        const double scale = core->GetScale();
+        if (i == 0) {
+            core->ZoomPaper();
+        } else {
+            core->ZoomLayout();
+        }
+        EXPECT_EQ(core->GetScale() != scale, i == 0) << i;
+    }
+}
+
+TEST_F(CQK2TabViewTest, ActiveTabActivatesItsDrawing) {
+    CQK2TabView& tabs = Tabs();
+    DrawingFeatureBase* paper = Drawing(0);
+    // A part drawing tab works on the drawing alone.
+    tabs.setCurrentIndex(2);
+    EXPECT_EQ(Core().GetActiveDrawingID(), Drawing(2)->GetDrawingID());
+    EXPECT_EQ(Core().GetActiveLayoutID(), kNoRecord);
+    // From one part drawing alone to another.
+    tabs.setCurrentIndex(1);
+    EXPECT_EQ(Core().GetActiveDrawingID(), Drawing(1)->GetDrawingID());
+    // Back on the paper the drawing worked on stays, now through its layout.
+    tabs.setCurrentIndex(0);
+    const PartDrawingLayout* layout = paper->FindPartLayoutByDrawingID(Drawing(1)->GetDrawingID());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(Core().GetActiveDrawingID(), Drawing(1)->GetDrawingID());
+    EXPECT_EQ(Core().GetActiveLayoutID(), layout->GetLayoutID());
+    // The layer table keeps whatever is active.
+    tabs.setCurrentIndex(3);
+    EXPECT_EQ(Core().GetActiveLayoutID(), layout->GetLayoutID());
+    EXPECT_FALSE(Core().CanUndo()) << "activation is view state";
+}
+
+TEST_F(CQK2TabViewTest, SavedCurrentIndexCountsSavedTabsOnly) {
+    CQK2TabView& tabs = Tabs();
+    // A tab that is not saved before the active one (a drawing table stands
+    // in here as a page of another type).
+    tabs.insertTab(1, new QWidget, QStringLiteral("table"));
+    tabs.setCurrentIndex(3);
+    DrawViewInfo info;
+    EXPECT_EQ(tabs.SaveViewInfo(info), 3);
+    ASSERT_EQ(info.GetViewInfoCount(), 4);
+    EXPECT_EQ(info.GetViewType(1), kViewTypePartDrawing);
+    EXPECT_EQ(info.GetViewID(2), Drawing(2)->GetDrawingID());
+    EXPECT_EQ(info.GetViewType(3), kViewTypeLayerTable);
+    EXPECT_EQ(info.GetViewID(3), kNoRecord);
+    EXPECT_EQ(info.GetCurrentIndex(), 2) << "the second part drawing, as saved";
+    // Active on the unsaved tab: none current.
+    tabs.setCurrentIndex(1);
+    tabs.SaveViewInfo(info);
+    EXPECT_EQ(info.GetCurrentIndex(), -1);
+}
+
+TEST_F(CQK2TabViewTest, SavedTabsOpenAgainAsTheyWereLeft) {
+    CQK2TabView& tabs = Tabs();
+    tabs.CloseTab(1);
+    tabs.ReorderTabs({0, 2, 1});
+    tabs.setCurrentIndex(2);
+    const QString path =
+        testsupport::MakeScratchDir(QStringLiteral("tabs")) + QStringLiteral("/tabs.vmcd");
+    ASSERT_TRUE(m_doc.DoSave(path, true));
+
+    CQK2Doc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(path));
+    CChildFrame frame(reopened);
+    reopened.AddFrame(&frame);
+    frame.show();
+    CQK2TabView& again = *frame.GetTabView();
+    ASSERT_EQ(again.count(), 3);
+    EXPECT_EQ(again.GetTabViewType(0), kViewTypePaper);
+    EXPECT_EQ(again.GetTabViewType(1), kViewTypeLayerTable);
+    EXPECT_EQ(again.tabText(2), tabs.tabText(2));
+    EXPECT_EQ(again.currentIndex(), 2);
+}
+
+TEST_F(CQK2TabViewTest, ClosingTabsPicksTheSuccessor) {
+    CQK2TabView& tabs = Tabs();
+    platform::CommandUI ui(kIdCloseTab);
+    ASSERT_TRUE(tabs.OnUpdateCommand(ui));
+    EXPECT_FALSE(ui.IsEnabled()) << "papers stay";
+    EXPECT_FALSE(tabs.CloseTab(0));
+
+    // The next tab takes over...
+    tabs.setCurrentIndex(1);
+    EXPECT_TRUE(tabs.OnCommand(kIdCloseTab));
+    ASSERT_EQ(tabs.count(), 3);
+    EXPECT_EQ(tabs.currentIndex(), 1);
+    EXPECT_EQ(tabs.GetActiveDrawingView()->GetDrawingFeature(), Drawing(2));
+    EXPECT_EQ(Core().GetActiveDrawingID(), Drawing(2)->GetDrawingID());
+    // ... or the one to the left of the last.
+    tabs.CloseLayerTableTab();
+    tabs.setCurrentIndex(1);
+    EXPECT_TRUE(tabs.CloseTab(1));
+    ASSERT_EQ(tabs.count(), 1);
+    EXPECT_EQ(tabs.GetActiveViewType(), kViewTypePaper);
+    EXPECT_EQ(Core().GetPartLayoutByID(Core().GetActiveLayoutID())->GetPaperID(),
+              Drawing(0)->GetDrawingID());
+
+    // Activating a part drawing without a tab brings its tab back, active.
+    EXPECT_TRUE(tabs.ActivateDrawingTab(Drawing(1)));
+    EXPECT_EQ(tabs.count(), 2);
+    EXPECT_EQ(tabs.GetActiveDrawingView()->GetDrawingFeature(), Drawing(1));
+    // Adding never changes the active tab.
+    tabs.ShowLayerTableTab();
+    tabs.AddPartDrawingTab(Drawing(2));
+    EXPECT_EQ(tabs.GetActiveViewType(), kViewTypeLayerTable);
+}
+
+TEST_F(CQK2TabViewTest, DrawingRecordsAddRenameRemoveAndActivateTabs) {
+    CQK2TabView& tabs = Tabs();
+    Draw2dDocument& core = Core();
+    core.BeginUndoOperation();
+    const RecordId added = core.AddPartDrawingFeature(QStringLiteral("Detail"));
+    core.EndUndoOperation();
+    ASSERT_EQ(tabs.count(), 5);
+    EXPECT_EQ(tabs.tabText(4), QStringLiteral("Detail"));
+    EXPECT_EQ(tabs.currentIndex(), 0) << "a new drawing's tab is not activated";
+
+    core.BeginUndoOperation();
+    core.SetDrawingName(added, QStringLiteral("Section"));
+    core.EndUndoOperation();
+    EXPECT_EQ(tabs.tabText(4), QStringLiteral("Section"));
+
+    // What the core's activation record does (the document hands it only
+    // to the tab view in front of the main window).
+    EXPECT_TRUE(tabs.ActivateDrawingTab(core.ChangeDrawingFeature(added)));
+    EXPECT_EQ(tabs.currentIndex(), 4);
+    EXPECT_EQ(core.GetActiveDrawingID(), added);
+
+    // Deleting the active drawing hands the front to its left neighbour.
+    core.BeginUndoOperation();
+    core.DeleteDrawingFeature(added);
+    core.EndUndoOperation();
+    ASSERT_EQ(tabs.count(), 4);
+    EXPECT_EQ(tabs.currentIndex(), 3);
+    for (int i = 0; i < tabs.count(); ++i) {
+        if (CQK2View* view = tabs.GetDrawingView(i)) {
+            EXPECT_NE(view->GetDrawingFeature()->GetDrawingID(), added) << i;
+        }
+    }
+}
+
+TEST_F(CQK2TabViewTest, DisplayOptionsReachTheTabTypesTheyConcern) {
+    CQK2TabView& tabs = Tabs();
+    tabs.SetPaperColor(0x123456);
+    tabs.SetPartBackColor(0x654321);
+    EXPECT_EQ(tabs.GetDrawingView(0)->GetDraw2dView()->GetPaperColor(), 0x123456u);
+    EXPECT_NE(tabs.GetDrawingView(0)->GetDraw2dView()->GetPartBackColor(), 0x654321u);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_NE(tabs.GetDrawingView(i)->GetDraw2dView()->GetPaperColor(), 0x123456u) << i;
+        EXPECT_EQ(tabs.GetDrawingView(i)->GetDraw2dView()->GetPartBackColor(), 0x654321u) << i;
+    }
+    EXPECT_TRUE(tabs.SetGraphicsMode(2));
+    EXPECT_FALSE(tabs.SetGraphicsMode(7));
+}
+
+TEST_F(CQK2TabViewTest, ReorderKeepsTheActiveTab) {
+    CQK2TabView& tabs = Tabs();
+    tabs.setCurrentIndex(2);
+    const QString active = tabs.tabText(2);
+    tabs.ReorderTabs({3, 2, 0, 1});
+    EXPECT_EQ(tabs.GetTabViewType(0), kViewTypeLayerTable);
+    EXPECT_EQ(tabs.tabText(1), active);
+    EXPECT_EQ(tabs.GetTabViewType(2), kViewTypePaper);
+    EXPECT_EQ(tabs.currentIndex(), 1);
+}
+
+TEST_F(CQK2TabViewTest, PartDrawingViewPaintsItsLinesAndZoomsWithTheWheel) {
+    CQK2TabView& tabs = Tabs();
+    tabs.setCurrentIndex(1);
+    CQK2View* view = tabs.GetActiveDrawingView();
+    ASSERT_NE(view, nullptr);
+    Draw2dView* core = view->GetDraw2dView();
+    core->SetAsyncRendering(false);
+    const QSize size = view->size();
+    ASSERT_FALSE(size.isEmpty());
+
+    // A light ground, so that the line in its default colour stands out.
+    core->SetPartBackColor(0xFFFFFF);
+    const QImage before = view->grab().toImage();
+    AddLine(Drawing(1), TqGePnt2d(-1000, 0), TqGePnt2d(1000, 0));
+    core->SetWorldSpace(TqGePnt2d(-100, -100), TqGePnt2d(100, 100));
+    const QImage after = view->grab().toImage();
+    // The horizontal line through the world origin crosses the middle.
+    const int y =
+        qRound(core->ConvertPointWorldToClient(TqGePnt2d(0, 0)).y() * after.devicePixelRatio());
+    const int x = after.width() / 2;
+    bool changed = false;
+    for (int dy = -1; dy <= 1 && !changed; ++dy) {
+        changed = after.pixel(x, y + dy) != before.pixel(x, y + dy);
+    }
+    EXPECT_TRUE(changed);
+    EXPECT_NE(after.pixel(x, y), after.pixel(x, 2)) << "line differs from the background";
+
+    // Wheel forward zooms in about the cursor, back zooms out.
+    const double scale = core->GetScale();
+    const QPointF at(40, 30);
+    const TqGePnt2d anchor = core->ConvertPointClientToWorld(at);
+    QWheelEvent forward(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &forward);
+    EXPECT_NEAR(core->GetScale(), scale * 1.2, scale * 1e-9);
+    const TqGePnt2d still = core->ConvertPointClientToWorld(at);
+    EXPECT_NEAR(still.X(), anchor.X(), 1e-6);
+    EXPECT_NEAR(still.Y(), anchor.Y(), 1e-6);
+    QWheelEvent back(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &back);
+    EXPECT_NEAR(core->GetScale(), scale, scale * 1e-9);
+
+    // The zoom paper command is for papers only.
+    platform::CommandUI ui(34032);
+    ASSERT_TRUE(tabs.OnUpdateCommand(ui));
+    EXPECT_FALSE(ui.IsEnabled());
+    EXPECT_TRUE(tabs.OnCommand(34030));
+    EXPECT_NEAR(core->GetScale(), scale * 1.2, scale * 1e-9);
+}
+
+TEST_F(CQK2TabViewTest, ViewOperationCommandsToggleAndDragTheView) {
+    CQK2TabView& tabs = Tabs();
+    tabs.setCurrentIndex(1);
+    CQK2View* view = tabs.GetActiveDrawingView();
+    Draw2dView* core = view->GetDraw2dView();
+    const auto checked = [&tabs](platform::CommandId id) {
+        platform::CommandUI ui(id);
+        EXPECT_TRUE(tabs.OnUpdateCommand(ui));
+        return ui.GetCheck().value_or(-1);
+    };
+    // Zoom window: on, then off again; another mode takes over.
+    tabs.OnCommand(34027);
+    EXPECT_EQ(checked(34027), 1);
+    tabs.OnCommand(34027);
+    EXPECT_EQ(checked(34027), 0);
+    tabs.OnCommand(34028);
+    tabs.OnCommand(34029);
+    EXPECT_EQ(checked(34028), 0);
+    EXPECT_EQ(checked(34029), 1);
+
+    // A pan drag moves the drawing with the pointer.
+    const TqGePnt2d before = core->ConvertPointClientToWorld(QPointF(100, 100));
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTest::mouseMove(view, QPoint(130, 80));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(130, 80));
+    const TqGePnt2d after = core->ConvertPointClientToWorld(QPointF(130, 80));
+    EXPECT_NEAR(after.X(), before.X(), 1e-6);
+    EXPECT_NEAR(after.Y(), before.Y(), 1e-6);
+    EXPECT_EQ(checked(34029), 1) << "panning runs until it is switched off";
+
+    // A zoom window zooms in once and ends.
+    tabs.OnCommand(34027);
+    const double scale = core->GetScale();
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTest::mouseMove(view, QPoint(150, 140));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(150, 140));
+    EXPECT_GT(core->GetScale(), scale * 2);
+    EXPECT_EQ(checked(34027), 0);
+}
+
+}  // namespace
