@@ -1,6 +1,7 @@
 #include "app/CQK2View.h"
 
 #include "app/CQK2App.h"
+#include "app/DrawInputWatcher.h"
 #include "app/SystemEnvironment.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
@@ -34,6 +35,20 @@ CQK2View::CQK2View(Draw2dDocument* document, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     m_view->SetDrawDocument(document);
+    m_view->SetDrawInterruptCallback(&CQK2View::DrawInterruptCallback);
+    BeginInterruptWatch();
+}
+
+void CQK2View::BeginInterruptWatch() {
+    m_interruptCount = DrawInputWatcher::Instance().GetCount(this);
+}
+
+int CQK2View::DrawInterruptCallback(Draw2dView* view) {
+    auto* host = view != nullptr ? dynamic_cast<CQK2View*>(view->GetHWnd()) : nullptr;
+    if (host == nullptr) {
+        return 1;
+    }
+    return DrawInputWatcher::Instance().GetCount(host) == host->m_interruptCount ? 1 : 0;
 }
 
 CQK2View::~CQK2View() {
@@ -172,6 +187,7 @@ void CQK2View::OnDocumentUpdated(NotifyInfoBase* info) {
 }
 
 void CQK2View::paintEvent(QPaintEvent*) {
+    BeginInterruptWatch();
     QPainter painter(this);
     m_view->DrawView(painter, 0);
     if (m_dragging && m_viewMode == kViewModeZoomWindow && m_view->BeginDraw(&painter)) {

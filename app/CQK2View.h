@@ -34,6 +34,13 @@ public:
     ~CQK2View() override;
 
     Draw2dView* GetDraw2dView() const { return m_view.get(); }
+
+    // The core view asks this while it draws on the calling thread: 0 gives
+    // the drawing up because wheel, drag or navigation input came for the
+    // view since the drawing began, 1 goes on.
+    static int DrawInterruptCallback(Draw2dView* view);
+    // A drawing begins: input from now on interrupts it.
+    void BeginInterruptWatch();
     DrawingFeatureBase* GetDrawingFeature() const;
     PartDrawingLayout* GetActiveLayout() const;
     int GetViewMode() const { return m_viewMode; }
@@ -71,6 +78,8 @@ protected:
 
 private:
     std::unique_ptr<Draw2dView> m_view;
+    // The watcher's count when the current drawing began.
+    quint64 m_interruptCount = 0;
     // Starts the mode, or ends it when it runs.
     void ToggleViewMode(int mode);
 
