@@ -681,6 +681,11 @@ CQK2TabView* CMainFrame::GetActiveTabView() const {
     return child != nullptr ? child->GetTabView() : nullptr;
 }
 
+CQK2View* CMainFrame::FindActiveDrawingView() const {
+    const CQK2TabView* tabView = GetActiveTabView();
+    return tabView != nullptr ? tabView->GetActiveDrawingView() : nullptr;
+}
+
 void CMainFrame::NotifyDocumentChanged(NotifyInfoBase* info) {
     m_layerBar->OnDocumentNotify(info);
     m_drawingBar->OnDocumentNotify(info);

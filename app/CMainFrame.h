@@ -15,6 +15,7 @@ class CDrawingBar;
 class CLayerBar;
 class CPropertyBar;
 class CQK2TabView;
+class CQK2View;
 class CSkyViewBar;
 class NotifyInfoBase;
 class QDockWidget;
@@ -64,6 +65,9 @@ public:
 
     // The tab view of the active document window; null when none.
     CQK2TabView* GetActiveTabView() const;
+    // The drawing view of the active document window's active tab; null when
+    // that tab shows no drawing (the layer table) or no window is open.
+    CQK2View* FindActiveDrawingView() const;
     // A change record of a document, for the panels and toolbar pickers.
     void NotifyDocumentChanged(NotifyInfoBase* info);
     // Shows an information text in the status bar for a while (ms; 0 = until replaced).

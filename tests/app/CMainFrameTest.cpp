@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
+#include "app/CQK2TabView.h"
 #include "panels/CCommandBar.h"
 #include "panels/CDrawComponentBar.h"
 #include "panels/CDrawingBar.h"
@@ -347,4 +348,16 @@ TEST_F(CMainFrameTest, CloseAsksTheDocumentsAndStaysOpenOnCancel) {
     EXPECT_FALSE(layoutAfterCancel) << "a refused close saves nothing";
     EXPECT_FALSE(visibleAfterNo);
     EXPECT_TRUE(layoutAfterNo);
+}
+
+TEST_F(CMainFrameTest, ActiveDrawingViewIsTheActiveTabsView) {
+    Run([&](CQK2App& app) {
+        CMainFrame* frame = app.GetMainFrame();
+        CQK2TabView* tabs = frame->GetActiveTabView();
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_NE(frame->FindActiveDrawingView(), nullptr) << "the paper tab shows a drawing";
+        EXPECT_EQ(frame->FindActiveDrawingView(), tabs->GetActiveDrawingView());
+        tabs->setCurrentIndex(tabs->FindLayerTableTab());
+        EXPECT_EQ(frame->FindActiveDrawingView(), nullptr) << "the layer table is no drawing";
+    });
 }
