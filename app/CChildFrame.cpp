@@ -41,6 +41,9 @@ void CChildFrame::OnMDIActivate(bool activate) {
         return;
     }
     app->GetCommandManager()->SetDocument(doc->GetDraw2dDocument());
+    if (m_tabView != nullptr) {
+        m_tabView->BindCommandManager();
+    }
 }
 
 void CChildFrame::showEvent(QShowEvent* event) {

@@ -1,8 +1,10 @@
 #include "app/CQK2TabView.h"
 
+#include "app/CQK2App.h"
 #include "app/CQK2BaseView.h"
 #include "app/CQK2Doc.h"
 #include "app/CQK2View.h"
+#include "commands/framework/CommandManager.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawViewInfo.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
@@ -598,6 +600,19 @@ void CQK2TabView::OnCurrentChanged(int index) {
     if (m_updating == 0 && index >= 0) {
         SyncActiveDrawing();
     }
+    BindCommandManager();
+}
+
+void CQK2TabView::BindCommandManager() const {
+    CQK2App* app = CQK2App::GetCurrent();
+    CommandManager* manager = app != nullptr ? app->GetCommandManager() : nullptr;
+    auto* doc = qobject_cast<CQK2Doc*>(GetDocument());
+    if (manager == nullptr || doc == nullptr ||
+        manager->GetDocument() != doc->GetDraw2dDocument()) {
+        return;
+    }
+    CQK2View* view = GetActiveDrawingView();
+    manager->SetView(view != nullptr ? view->GetDraw2dView() : nullptr);
 }
 
 void CQK2TabView::OnDocumentNotify(NotifyInfoBase* info) {

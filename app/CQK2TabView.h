@@ -44,6 +44,9 @@ public:
     int GetActiveViewType() const;
     bool IsDrawingViewActive() const;
     CQK2View* GetActiveDrawingView() const;
+    // Binds the command manager to the active tab's drawing view when the
+    // manager works on this document.
+    void BindCommandManager() const;
     CQK2View* GetDrawingView(int index) const;
     int FindDrawingTab(const DrawingFeatureBase* drawing) const;
     CQK2View* FindDrawingView(const DrawingFeatureBase* drawing) const;

@@ -1,20 +1,32 @@
 #include "app/CQK2View.h"
 
+#include "app/CMainFrame.h"
 #include "app/CQK2App.h"
 #include "app/DrawInputWatcher.h"
 #include "app/SystemEnvironment.h"
+#include "commands/framework/CommandManager.h"
+#include "commands/framework/NumericTextConversion.h"
+#include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
+#include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "platform/CommandUI.h"
+#include "platform/LoadResString.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <cfloat>
+
 namespace {
+
+// "%1 selected": the selection count of the status bar.
+constexpr unsigned kIdsSelectedCount = 10123;
 
 constexpr platform::CommandId kIdZoomAll = 34025;
 constexpr platform::CommandId kIdZoomWindow = 34027;
@@ -256,7 +268,52 @@ void CQK2View::mousePressEvent(QMouseEvent* event) {
     CQK2BaseView::mousePressEvent(event);
 }
 
+void CQK2View::UpdateStatusPanes() const {
+    CQK2App* app = CQK2App::GetCurrent();
+    CMainFrame* frame = app != nullptr ? app->GetMainFrame() : nullptr;
+    if (frame == nullptr) {
+        return;
+    }
+    const CommandManager* manager = app->GetCommandManager();
+    QLabel* coordinates = frame->GetUserOriginPane();
+    QLabel* selection = frame->GetSelectionPane();
+    const bool bound = manager != nullptr && manager->GetView() == m_view.get();
+    if (!bound) {
+        coordinates->clear();
+        selection->clear();
+        return;
+    }
+    const TqGePnt2d point = manager->GetCursorPointFromUserOrigin();
+    if (point.X() < DBL_MAX - 1e-7 || point.Y() < DBL_MAX - 1e-7) {
+        QString text;
+        FormatPointText(point, text, -1, -1, -1);
+        const Draw2dDocument* document = m_view->GetDrawDocument();
+        const DrawingFeatureBase* drawing =
+            document != nullptr ? document->GetActiveDrawingFeature() : nullptr;
+        const bool userOrigin = drawing != nullptr && drawing->IsUserOrigin();
+        coordinates->setText(userOrigin ? QStringLiteral("* ") + text : text);
+        // A user origin in force is shown in red, so nobody reads the
+        // coordinates as absolute ones.
+        coordinates->setAutoFillBackground(userOrigin);
+        QPalette palette = coordinates->palette();
+        palette.setColor(QPalette::Window, userOrigin ? QColor(0xFF, 0, 0)
+                                                      : frame->palette().color(QPalette::Window));
+        coordinates->setPalette(palette);
+    }
+    const Draw2dDocument* document = m_view->GetDrawDocument();
+    const int selected = document != nullptr && document->GetSelectionManager() != nullptr
+                             ? document->GetSelectionManager()->GetSelectedFeatureCount()
+                             : 0;
+    selection->setText(selected != 0 ? LoadResString(kIdsSelectedCount).arg(selected) : QString());
+}
+
 void CQK2View::mouseMoveEvent(QMouseEvent* event) {
+    if (CQK2App* app = CQK2App::GetCurrent(); app != nullptr &&
+                                              app->GetCommandManager() != nullptr &&
+                                              app->GetCommandManager()->GetView() == m_view.get()) {
+        app->GetCommandManager()->SetCursorPoint(event->position().toPoint(), 0);
+        UpdateStatusPanes();
+    }
     if (!m_dragging) {
         CQK2BaseView::mouseMoveEvent(event);
         return;

@@ -41,6 +41,9 @@ public:
     static int DrawInterruptCallback(Draw2dView* view);
     // A drawing begins: input from now on interrupts it.
     void BeginInterruptWatch();
+    // The status panes of the cursor coordinates (168) and the selection
+    // count (169), shown while this view is the command manager's.
+    void UpdateStatusPanes() const;
     DrawingFeatureBase* GetDrawingFeature() const;
     PartDrawingLayout* GetActiveLayout() const;
     int GetViewMode() const { return m_viewMode; }

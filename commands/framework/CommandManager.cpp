@@ -1,9 +1,14 @@
 #include "commands/framework/CommandManager.h"
 
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/view/Draw2dView.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+
+#include <cfloat>
 
 namespace {
 
@@ -41,8 +46,43 @@ void CommandManager::ClearMarqueePoints() {
 void CommandManager::SetDocument(Draw2dDocument* document) {
     if (m_document != document) {
         ClearMarquee();
+        m_view = nullptr;
+        m_cursorKnown = false;
     }
     m_document = document;
+}
+
+void CommandManager::SetView(Draw2dView* view) {
+    if (m_view != view) {
+        m_cursorKnown = false;
+    }
+    m_view = view;
+}
+
+void CommandManager::SetCursorPoint(const QPoint& client, int keyFlags) {
+    m_cursorClientPoint = client;
+    m_cursorKeyFlags = keyFlags;
+    if (m_view == nullptr) {
+        m_cursorKnown = false;
+        return;
+    }
+    m_cursorWorldPoint = m_view->ConvertPointClientToWorld(client, 1);
+    m_view->ConvertPointWorldToLocal(m_view->GetDrawingFeature(), m_view->GetActiveLayout(),
+                                     m_cursorWorldPoint, m_cursorLocalPoint);
+    m_cursorKnown = true;
+}
+
+TqGePnt2d CommandManager::GetCursorPointFromUserOrigin() const {
+    if (!m_cursorKnown) {
+        return TqGePnt2d(DBL_MAX, DBL_MAX);
+    }
+    const DrawingFeatureBase* drawing =
+        m_document != nullptr ? m_document->GetActiveDrawingFeature() : nullptr;
+    if (drawing != nullptr && drawing->IsUserOrigin()) {
+        const TqGePnt2d& origin = drawing->GetUserOrigin();
+        return TqGePnt2d(m_cursorLocalPoint.X() - origin.X(), m_cursorLocalPoint.Y() - origin.Y());
+    }
+    return m_cursorLocalPoint;
 }
 
 void CommandManager::OnDocumentNotify(NotifyInfoBase*) {

@@ -2,7 +2,12 @@
 
 #include "core/tqge/TqArrayOfGePnt2d.h"
 
+#include "core/tqge/TqGePnt2d.h"
+
+#include <QPoint>
+
 class Draw2dDocument;
+class Draw2dView;
 class NotifyInfoBase;
 
 // The one command dispatcher of the program. It runs commands on a stack,
@@ -26,6 +31,19 @@ public:
     // The core document the commands work on; null when none is bound.
     Draw2dDocument* GetDocument() const { return m_document; }
     void SetDocument(Draw2dDocument* document);
+    // The drawing view the commands work in; null when none is bound.
+    Draw2dView* GetView() const { return m_view; }
+    void SetView(Draw2dView* view);
+
+    // The cursor over the bound view, in client pixels; the world and local
+    // points follow from the view (local: its drawing through its layout).
+    void SetCursorPoint(const QPoint& client, int keyFlags);
+    const TqGePnt2d& GetCursorWorldPoint() const { return m_cursorWorldPoint; }
+    const TqGePnt2d& GetCursorLocalPoint() const { return m_cursorLocalPoint; }
+    // The local cursor point measured from the active drawing's user origin;
+    // (DBL_MAX, DBL_MAX) while no cursor point is known.
+    TqGePnt2d GetCursorPointFromUserOrigin() const;
+
     // A change record of the bound document, for the running commands.
     void OnDocumentNotify(NotifyInfoBase* info);
 
@@ -44,6 +62,12 @@ public:
 
 private:
     Draw2dDocument* m_document = nullptr;
+    Draw2dView* m_view = nullptr;
+    QPoint m_cursorClientPoint;
+    int m_cursorKeyFlags = 0;
+    bool m_cursorKnown = false;
+    TqGePnt2d m_cursorWorldPoint;
+    TqGePnt2d m_cursorLocalPoint;
     TqArrayOfGePnt2d m_marqueePoints;
     bool m_marqueeActive = false;
     bool m_terminated = false;

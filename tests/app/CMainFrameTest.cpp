@@ -2,6 +2,11 @@
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
 #include "app/CQK2TabView.h"
+#include "app/CQK2View.h"
+#include "commands/framework/CommandManager.h"
+#include "commands/framework/NumericTextConversion.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/view/Draw2dView.h"
 #include "panels/CCommandBar.h"
 #include "panels/CDrawComponentBar.h"
 #include "panels/CDrawingBar.h"
@@ -14,10 +19,12 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -359,5 +366,35 @@ TEST_F(CMainFrameTest, ActiveDrawingViewIsTheActiveTabsView) {
         EXPECT_EQ(frame->FindActiveDrawingView(), tabs->GetActiveDrawingView());
         tabs->setCurrentIndex(tabs->FindLayerTableTab());
         EXPECT_EQ(frame->FindActiveDrawingView(), nullptr) << "the layer table is no drawing";
+    });
+}
+
+TEST_F(CMainFrameTest, StatusPanesShowTheCursorAndTheSelection) {
+    Run([&](CQK2App& app) {
+        CMainFrame* frame = app.GetMainFrame();
+        CQK2View* view = frame->FindActiveDrawingView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(app.GetCommandManager()->GetView(), view->GetDraw2dView())
+            << "the active tab's view is the command manager's";
+        const auto move = [&](const QPoint& at) {
+            QMouseEvent event(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)),
+                              Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        };
+        move(QPoint(40, 50));
+        QString expected;
+        FormatPointText(app.GetCommandManager()->GetCursorLocalPoint(), expected, -1, -1, -1);
+        EXPECT_EQ(frame->GetUserOriginPane()->text(), expected);
+        EXPECT_TRUE(frame->GetSelectionPane()->text().isEmpty()) << "nothing selected";
+
+        // A user origin shows first, in red.
+        Draw2dDocument* document = view->GetDraw2dView()->GetDrawDocument();
+        const RecordId drawing = document->GetActiveDrawingID();
+        document->BeginUndoOperation();
+        document->SetDrawingUserOrigin(drawing, TqGePnt2d(10, 10));
+        document->EndUndoOperation();
+        move(QPoint(40, 50));
+        EXPECT_TRUE(frame->GetUserOriginPane()->text().startsWith(QStringLiteral("* ")));
+        EXPECT_EQ(frame->GetUserOriginPane()->palette().color(QPalette::Window), QColor(255, 0, 0));
     });
 }
