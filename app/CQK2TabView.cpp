@@ -11,10 +11,13 @@
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "panels/CTabViewSortDialog.h"
 #include "platform/CommandUI.h"
 #include "platform/LoadResString.h"
 
 #include <QColor>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTabBar>
 
 #include <algorithm>
@@ -23,6 +26,9 @@ namespace {
 
 constexpr unsigned kIdsLayerTableTab = 10117;
 constexpr platform::CommandId kIdCloseTab = 39532;
+constexpr platform::CommandId kIdSortTabs = 39534;
+constexpr unsigned kIdsCloseTabMenu = 49180;
+constexpr unsigned kIdsSortTabsMenu = 49181;
 constexpr platform::CommandId kIdViewFirst = 34025;
 constexpr platform::CommandId kIdViewLast = 34125;
 // Where the layer table tab keeps the drawing it shows.
@@ -666,7 +672,56 @@ void CQK2TabView::OnDocumentNotify(NotifyInfoBase* info) {
     Q_EMIT DocumentNotified(info->GetKind(), info->GetSubKind());
 }
 
+void CQK2TabView::OnSortTabs() {
+    CTabViewSortDialog dialog(this);
+    QStringList labels;
+    for (int i = 0; i < count(); ++i) {
+        const int type = GetTabViewType(i);
+        const bool named = type == kViewTypePaper || type == kViewTypePartDrawing ||
+                           type == kViewTypeLayerTable || type == kViewTypeComponentEditor;
+        labels.append(named ? tabText(i) : QString());
+    }
+    dialog.SetTabs(labels, currentIndex());
+    if (dialog.exec() == QDialog::Accepted) {
+        ReorderTabs(dialog.GetOrder());
+    }
+}
+
+QMenu* CQK2TabView::CreateTabContextMenu(QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    const struct {
+        platform::CommandId id;
+        unsigned text;
+    } entries[] = {{kIdCloseTab, kIdsCloseTabMenu}, {kIdSortTabs, kIdsSortTabsMenu}};
+    for (const auto& entry : entries) {
+        QAction* action = menu->addAction(LoadResString(entry.text));
+        action->setData(entry.id);
+        platform::CommandUI ui(entry.id);
+        OnUpdateCommand(ui);
+        action->setEnabled(ui.IsEnabled());
+        const platform::CommandId id = entry.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    }
+    return menu;
+}
+
+void CQK2TabView::contextMenuEvent(QContextMenuEvent* event) {
+    // Only over a tab: the drawing views have menus of their own.
+    const QPoint onBar = tabBar()->mapFromGlobal(event->globalPos());
+    if (tabBar()->tabAt(onBar) < 0) {
+        QTabWidget::contextMenuEvent(event);
+        return;
+    }
+    QMenu* menu = CreateTabContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
 bool CQK2TabView::OnCommand(platform::CommandId id) {
+    if (id == kIdSortTabs) {
+        OnSortTabs();
+        return true;
+    }
     if (id == kIdCloseTab) {
         if (currentIndex() >= 0) {
             CloseTab(currentIndex());
@@ -682,6 +737,10 @@ bool CQK2TabView::OnCommand(platform::CommandId id) {
 
 bool CQK2TabView::OnUpdateCommand(platform::CommandUI& ui) {
     const platform::CommandId id = ui.GetId();
+    if (id == kIdSortTabs) {
+        ui.Enable(count() > 1);
+        return true;
+    }
     if (id == kIdCloseTab) {
         const int type = GetActiveViewType();
         ui.Enable(type == kViewTypePartDrawing || type == kViewTypeLayerTable ||

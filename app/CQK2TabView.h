@@ -6,6 +6,9 @@
 
 #include <QTabWidget>
 
+class QMenu;
+class QContextMenuEvent;
+
 #include <initializer_list>
 #include <vector>
 
@@ -102,9 +105,17 @@ public:
     bool OnCommand(platform::CommandId id) override;
     bool OnUpdateCommand(platform::CommandUI& ui) override;
 
+    // Asks for a new tab order and applies it.
+    void OnSortTabs();
+    // The tab menu: close tab, sort tabs. Its commands act on this view.
+    QMenu* CreateTabContextMenu(QWidget* parent);
+
 Q_SIGNALS:
     // After a record was handled: its kind and sub-kind.
     void DocumentNotified(int kind, int subKind);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     bool AddDrawingView(DrawingFeatureBase* drawing, int viewType);

@@ -9,11 +9,14 @@
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "panels/CTabViewSortDialog.h"
 #include "platform/CommandUI.h"
 #include "platform/LoadResString.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -261,6 +264,21 @@ TEST_F(CQK2TabViewTest, ReorderKeepsTheActiveTab) {
     EXPECT_EQ(tabs.currentIndex(), 1);
 }
 
+TEST_F(CQK2TabViewTest, TabMenuClosesTheActiveTabAndOffersSorting) {
+    CQK2TabView& tabs = Tabs();
+    const int before = tabs.count();
+    tabs.setCurrentIndex(0);  // a paper: it cannot be closed
+    std::unique_ptr<QMenu> menu(tabs.CreateTabContextMenu(nullptr));
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_FALSE(menu->actions()[0]->isEnabled());
+    EXPECT_TRUE(menu->actions()[1]->isEnabled());
+    tabs.setCurrentIndex(1);  // a part drawing
+    menu.reset(tabs.CreateTabContextMenu(nullptr));
+    ASSERT_TRUE(menu->actions()[0]->isEnabled());
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(tabs.count(), before - 1);
+}
+
 TEST_F(CQK2TabViewTest, PartDrawingViewPaintsItsLinesAndZoomsWithTheWheel) {
     CQK2TabView& tabs = Tabs();
     tabs.setCurrentIndex(1);
@@ -353,3 +371,20 @@ TEST_F(CQK2TabViewTest, ViewOperationCommandsToggleAndDragTheView) {
 }
 
 }  // namespace
+
+TEST(CQK2TabViewSort, SortDialogGivesTheFormerIndexesInTheNewOrder) {
+    CTabViewSortDialog dialog;
+    dialog.SetTabs({QStringLiteral("Paper 1"), QStringLiteral("Part 1"), QStringLiteral("Part 2"),
+                    QStringLiteral("Layers")},
+                   2);
+    // Part 2 up twice, then down once: Part 2 ends second.
+    auto* up = dialog.findChild<QPushButton*>(QStringLiteral("MoveUp"));
+    auto* down = dialog.findChild<QPushButton*>(QStringLiteral("MoveDown"));
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+    QTest::mouseClick(up, Qt::LeftButton);
+    QTest::mouseClick(up, Qt::LeftButton);
+    QTest::mouseClick(up, Qt::LeftButton);  // already first: nothing moves
+    QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(dialog.GetOrder(), (std::vector<int>{0, 2, 1, 3}));
+}
