@@ -229,8 +229,31 @@ void CQK2View::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+CommandManager* CQK2View::GetBoundManager() const {
+    CQK2App* app = CQK2App::GetCurrent();
+    CommandManager* manager = app != nullptr ? app->GetCommandManager() : nullptr;
+    return manager != nullptr && manager->GetView() == m_view.get() ? manager : nullptr;
+}
+
 void CQK2View::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
+    const int key = event->key();
+    const bool routed = key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter ||
+                        key == Qt::Key_Escape || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+                        key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right ||
+                        key == Qt::Key_Down;
+    if (key == Qt::Key_Escape && m_viewMode != kViewModeNone) {
+        // Esc ends a view operation first.
+        ToggleViewMode(m_viewMode);
+        event->accept();
+        return;
+    }
+    if (CommandManager* manager = GetBoundManager(); manager != nullptr && routed) {
+        manager->OnKeyDown(key, event->isAutoRepeat() ? 2 : 1,
+                           static_cast<unsigned>(event->modifiers().toInt()));
+        event->accept();
+        return;
+    }
+    switch (key) {
         case Qt::Key_PageUp:
             m_view->ZoomIn(kZoomFactor);
             break;
@@ -258,6 +281,18 @@ void CQK2View::ToggleViewMode(int mode) {
 void CQK2View::mousePressEvent(QMouseEvent* event) {
     if (!hasFocus()) {
         setFocus(Qt::MouseFocusReason);
+    }
+    if (CommandManager* manager = GetBoundManager();
+        manager != nullptr && m_viewMode == kViewModeNone) {
+        const QPoint point = event->position().toPoint();
+        const auto flags = static_cast<unsigned>(event->modifiers().toInt());
+        if (event->button() == Qt::LeftButton) {
+            manager->OnLButtonDown(flags, point);
+        } else if (event->button() == Qt::RightButton) {
+            manager->OnRButtonDown(flags, point);
+        } else if (event->button() == Qt::MiddleButton) {
+            manager->OnMButtonDown(flags, point);
+        }
     }
     if (m_viewMode != kViewModeNone && event->button() == Qt::LeftButton) {
         m_dragging = true;
@@ -334,7 +369,25 @@ void CQK2View::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void CQK2View::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (CommandManager* manager = GetBoundManager();
+        manager != nullptr && event->button() == Qt::LeftButton) {
+        manager->OnLButtonDblClk(static_cast<unsigned>(event->modifiers().toInt()),
+                                 event->position().toPoint());
+    }
+    CQK2BaseView::mouseDoubleClickEvent(event);
+}
+
 void CQK2View::mouseReleaseEvent(QMouseEvent* event) {
+    if (CommandManager* manager = GetBoundManager(); manager != nullptr && !m_dragging) {
+        const QPoint point = event->position().toPoint();
+        const auto flags = static_cast<unsigned>(event->modifiers().toInt());
+        if (event->button() == Qt::LeftButton) {
+            manager->OnLButtonUp(flags, point);
+        } else if (event->button() == Qt::MiddleButton) {
+            manager->OnMButtonUp(flags, point);
+        }
+    }
     if (!m_dragging || event->button() != Qt::LeftButton) {
         CQK2BaseView::mouseReleaseEvent(event);
         return;

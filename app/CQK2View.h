@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class CommandManager;
 class Draw2dDocument;
 class Draw2dView;
 class DrawingFeatureBase;
@@ -77,9 +78,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The command manager while this view is the one it works in, else null.
+    CommandManager* GetBoundManager() const;
+
     std::unique_ptr<Draw2dView> m_view;
     // The watcher's count when the current drawing began.
     quint64 m_interruptCount = 0;

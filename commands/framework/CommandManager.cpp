@@ -100,3 +100,101 @@ bool CommandManager::StartCommandById(unsigned) {
 bool CommandManager::StartNestedCommandById(unsigned commandId) {
     return StartCommandById(commandId);
 }
+
+void CommandManager::OnLButtonDown(unsigned keyFlags, const QPoint& client) {
+    SetCursorPoint(client, static_cast<int>(keyFlags));
+}
+
+void CommandManager::OnLButtonUp(unsigned keyFlags, const QPoint& client) {
+    SetCursorPoint(client, static_cast<int>(keyFlags));
+}
+
+void CommandManager::OnLButtonDblClk(unsigned keyFlags, const QPoint& client) {
+    SetCursorPoint(client, static_cast<int>(keyFlags));
+}
+
+void CommandManager::OnRButtonDown(unsigned keyFlags, const QPoint& client) {
+    SetCursorPoint(client, static_cast<int>(keyFlags));
+    ClearMarquee();
+}
+
+void CommandManager::OnMButtonDown(unsigned keyFlags, const QPoint& client) {
+    SetCursorPoint(client, static_cast<int>(keyFlags));
+}
+
+void CommandManager::OnMButtonUp(unsigned keyFlags, const QPoint& client) {
+    SetCursorPoint(client, static_cast<int>(keyFlags));
+}
+
+void CommandManager::OnMouseMove(unsigned keyFlags, const QPoint& client) {
+    SetCursorPoint(client, static_cast<int>(keyFlags));
+}
+
+int CommandManager::OnKeyDown(int key, int, unsigned) {
+    constexpr double kKeyZoomFactor = 0.2;
+    constexpr int kKeyPanPixels = 30;
+    switch (key) {
+        case Qt::Key_Backspace:
+            OnBackspace();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            OnEnterKey();
+            break;
+        case Qt::Key_Escape:
+            OnEscape();
+            break;
+        case Qt::Key_PageUp:
+            ZoomIn(kKeyZoomFactor);
+            break;
+        case Qt::Key_PageDown:
+            ZoomOut(kKeyZoomFactor);
+            break;
+        case Qt::Key_Left:
+            PanView(kKeyPanPixels, 0);
+            break;
+        case Qt::Key_Up:
+            PanView(0, -kKeyPanPixels);
+            break;
+        case Qt::Key_Right:
+            PanView(-kKeyPanPixels, 0);
+            break;
+        case Qt::Key_Down:
+            PanView(0, kKeyPanPixels);
+            break;
+        default:
+            break;
+    }
+    return 1;
+}
+
+int CommandManager::OnEnterKey() {
+    // Without a running command there is nothing to confirm.
+    return 0;
+}
+
+void CommandManager::OnEscape() {
+    ClearMarqueePoints();
+}
+
+void CommandManager::OnBackspace() {}
+
+int CommandManager::ZoomIn(double factor) {
+    return m_view != nullptr ? m_view->ZoomIn(factor) : 0;
+}
+
+int CommandManager::ZoomOut(double factor) {
+    return m_view != nullptr ? m_view->ZoomOut(factor) : 0;
+}
+
+int CommandManager::ZoomInAt(double factor, const QPoint& client) {
+    return m_view != nullptr ? m_view->ZoomIn(client, factor) : 0;
+}
+
+int CommandManager::ZoomOutAt(double factor, const QPoint& client) {
+    return m_view != nullptr ? m_view->ZoomOut(client, factor) : 0;
+}
+
+int CommandManager::PanView(int dx, int dy) {
+    return m_view != nullptr ? m_view->MoveView(dx, dy) : 0;
+}

@@ -44,6 +44,29 @@ public:
     // (DBL_MAX, DBL_MAX) while no cursor point is known.
     TqGePnt2d GetCursorPointFromUserOrigin() const;
 
+    // Pointer and key input of the bound view (client pixels). The running
+    // command and the idle selection take it as they arrive; the cursor
+    // points follow every one.
+    void OnLButtonDown(unsigned keyFlags, const QPoint& client);
+    void OnLButtonUp(unsigned keyFlags, const QPoint& client);
+    void OnLButtonDblClk(unsigned keyFlags, const QPoint& client);
+    void OnRButtonDown(unsigned keyFlags, const QPoint& client);
+    void OnMButtonDown(unsigned keyFlags, const QPoint& client);
+    void OnMButtonUp(unsigned keyFlags, const QPoint& client);
+    void OnMouseMove(unsigned keyFlags, const QPoint& client);
+    // Page Up and Page Down zoom about the view centre, the arrows pan by 30
+    // pixels; Enter, Esc and Backspace go to their handlers. Always 1.
+    int OnKeyDown(int key, int repeatCount, unsigned flags);
+    int OnEnterKey();
+    void OnEscape();
+    void OnBackspace();
+    // The bound view's zoom and pan; 0 when the view did not change.
+    int ZoomIn(double factor);
+    int ZoomOut(double factor);
+    int ZoomInAt(double factor, const QPoint& client);
+    int ZoomOutAt(double factor, const QPoint& client);
+    int PanView(int dx, int dy);
+
     // A change record of the bound document, for the running commands.
     void OnDocumentNotify(NotifyInfoBase* info);
 

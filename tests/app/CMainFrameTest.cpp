@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -396,5 +397,37 @@ TEST_F(CMainFrameTest, StatusPanesShowTheCursorAndTheSelection) {
         move(QPoint(40, 50));
         EXPECT_TRUE(frame->GetUserOriginPane()->text().startsWith(QStringLiteral("* ")));
         EXPECT_EQ(frame->GetUserOriginPane()->palette().color(QPalette::Window), QColor(255, 0, 0));
+    });
+}
+
+TEST_F(CMainFrameTest, ViewInputReachesTheCommandManager) {
+    Run([&](CQK2App& app) {
+        CQK2View* view = app.GetMainFrame()->FindActiveDrawingView();
+        ASSERT_NE(view, nullptr);
+        Draw2dView& core = *view->GetDraw2dView();
+        const auto key = [&](int code) {
+            QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        };
+        const double scale = core.GetScale();
+        key(Qt::Key_PageUp);
+        EXPECT_GT(core.GetScale(), scale) << "Page Up zooms in";
+        key(Qt::Key_PageDown);
+        EXPECT_NEAR(core.GetScale(), scale, scale * 1e-9);
+
+        TqGePnt2d low, high, movedLow, movedHigh;
+        core.GetWorldSpace(low, high);
+        key(Qt::Key_Left);
+        core.GetWorldSpace(movedLow, movedHigh);
+        EXPECT_LT(movedLow.X(), low.X()) << "the view pans: the drawing moves right";
+        EXPECT_NEAR(movedLow.Y(), low.Y(), 1e-9);
+
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 40),
+                          view->mapToGlobal(QPointF(30, 40)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view, &press);
+        const TqGePnt2d expected = core.ConvertPointClientToWorld(QPoint(30, 40), 1);
+        EXPECT_NEAR(app.GetCommandManager()->GetCursorWorldPoint().X(), expected.X(), 1e-9);
+        EXPECT_NEAR(app.GetCommandManager()->GetCursorWorldPoint().Y(), expected.Y(), 1e-9);
     });
 }
