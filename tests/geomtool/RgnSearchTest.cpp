@@ -98,6 +98,18 @@ TEST(RgnSearchParameter, FindsParametersOnEveryShape) {
     }
 }
 
+TEST(RgnSearchParameter, DegreeOneSplineFindsWhatTheWholeCurveSearchMisses) {
+    // Open CASCADE's search over this whole polyline misses points just
+    // before its first corner; one span at a time finds them.
+    const Handle(Geom2d_BSplineCurve) poly =
+        Polyline({gp_Pnt2d(0, 0), gp_Pnt2d(2, 0), gp_Pnt2d(2, 2), gp_Pnt2d(0, 2), gp_Pnt2d(0, 1)});
+    for (const double t : {0.96, 0.97, 0.98, 0.99}) {
+        double u = -1.0;
+        EXPECT_EQ(RgnSearch::GetCurveParameter(poly, poly->Value(t), u), 1) << t;
+        EXPECT_NEAR(u, t, 1e-7);
+    }
+}
+
 TEST(RgnSearchParameter, OffTheCurveOrNullAnswersZero) {
     double u = 5.0;
     EXPECT_EQ(RgnSearch::GetCurveParameter(Segment(0, 0, 4, 0), gp_Pnt2d(2, 1), u), 0);
