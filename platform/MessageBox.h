@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -85,6 +86,32 @@ public:
     ~ScopedMessageBoxHook() { MessageBox::SetHook(nullptr); }
     ScopedMessageBoxHook(const ScopedMessageBoxHook&) = delete;
     ScopedMessageBoxHook& operator=(const ScopedMessageBoxHook&) = delete;
+};
+
+// Answers every box without showing it and keeps what each would have shown:
+// the answers given in turn first, then the fixed answer (tests).
+class MessageBoxRecorder {
+public:
+    explicit MessageBoxRecorder(int fixedAnswer = kIdOk)
+        : answer(fixedAnswer), m_hook([this](const MessageBoxRequest& request) {
+              boxes.append(request);
+              return boxes.size() <= answers.size() ? answers.at(boxes.size() - 1) : answer;
+          }) {}
+
+    QStringList Texts() const {
+        QStringList texts;
+        for (const MessageBoxRequest& request : boxes) {
+            texts.append(request.text);
+        }
+        return texts;
+    }
+
+    QList<MessageBoxRequest> boxes;
+    int answer;
+    QList<int> answers;
+
+private:
+    ScopedMessageBoxHook m_hook;
 };
 
 }  // namespace platform

@@ -41,15 +41,7 @@ int g_argc = 1;
 char g_name[] = "Kestrad";
 char* g_argv[] = {g_name, nullptr};
 
-// Every box answered and recorded.
-struct Boxes {
-    QStringList texts;
-    int answer = platform::kIdOk;
-    platform::ScopedMessageBoxHook hook{[this](const platform::MessageBoxRequest& request) {
-        texts.append(request.text);
-        return answer;
-    }};
-};
+using Boxes = platform::MessageBoxRecorder;
 
 QByteArray DocumentStream(const QString& path) {
     auto file = platform::CompoundFile::Open(path, platform::CompoundFile::Mode::ReadOnly, nullptr);
@@ -159,7 +151,7 @@ TEST_F(CQK2DocTest, SaveCloseAndOpenGiveBackAnEqualDocument) {
     CQK2Doc third;
     ASSERT_TRUE(third.OnOpenDocument(second));
     EXPECT_EQ(DocumentStream(second).size() > a.size(), true);
-    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QStringLiteral(" | "));
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QStringLiteral(" | "));
 }
 
 TEST_F(CQK2DocTest, FilesThatAreNoDrawingFailWithAMessageAndLeaveNothing) {
@@ -212,7 +204,7 @@ TEST_F(CQK2DocTest, FilesThatAreNoDrawingFailWithAMessageAndLeaveNothing) {
         Boxes boxes;
         CQK2Doc doc;
         EXPECT_FALSE(doc.OnOpenDocument(c.path)) << c.what;
-        EXPECT_EQ(boxes.texts.size(), 1) << c.what << ": one clear message";
+        EXPECT_EQ(boxes.Texts().size(), 1) << c.what << ": one clear message";
         EXPECT_TRUE(doc.GetDrawViewInfo().IsEmpty()) << c.what;
     }
 }
@@ -320,18 +312,18 @@ TEST_F(CQK2DocTest, OlderFilesAskBeforeTheyAreOverwritten) {
         Boxes boxes;
         boxes.answer = platform::kIdCancel;
         EXPECT_FALSE(doc.DoFileSave());
-        ASSERT_EQ(boxes.texts.size(), 1);
+        ASSERT_EQ(boxes.Texts().size(), 1);
         EXPECT_EQ(DocumentStream(path), before) << "Cancel keeps the file";
     }
     {
         Boxes boxes;
         EXPECT_TRUE(doc.DoFileSave());
-        EXPECT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.Texts().size(), 1);
     }
     Boxes boxes;
     AddLine(doc, 10);
     EXPECT_TRUE(doc.DoFileSave());
-    EXPECT_TRUE(boxes.texts.isEmpty()) << "once saved in the current format, no more question";
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << "once saved in the current format, no more question";
 }
 
 TEST_F(CQK2DocTest, BackupCopyAppearsBesideTheFileWhenAsked) {
@@ -361,7 +353,7 @@ TEST_F(CQK2DocTest, AFailedSaveKeepsTheOldFile) {
         // A save to a folder that does not exist leaves nothing behind.
         Boxes boxes;
         EXPECT_FALSE(doc.DoSave(PathOf(QStringLiteral("none/x.vmcd")), true));
-        EXPECT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.Texts().size(), 1);
     }
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root writes into read-only folders";
@@ -372,7 +364,7 @@ TEST_F(CQK2DocTest, AFailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(doc.DoFileSave());
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.Texts().size(), 1);
     EXPECT_EQ(DocumentStream(path), before);
     EXPECT_TRUE(doc.IsModified());
 }
@@ -490,7 +482,7 @@ TEST_F(CQK2DocTest, SettingStyleEntriesPickAStyleAndMarkTheCurrentOne) {
     Boxes boxes;
     boxes.answer = platform::kIdNo;
     EXPECT_TRUE(doc.OnCommand(34884));
-    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.Texts().size(), 1);
 }
 
 TEST_F(CQK2DocTest, ATemplateOpensAsAnUntitledCopyOfItsDrawing) {

@@ -82,13 +82,9 @@ int RunDialog(CQK2FileDialog& dialog, const Act& act) {
     return dialog.DoModal();
 }
 
-struct BoxRecorder {
-    QList<MessageBoxRequest> boxes;
-    QList<int> answers;  // given in turn; yes once they run out
-    ScopedMessageBoxHook hook{[this](const MessageBoxRequest& request) {
-        boxes.append(request);
-        return boxes.size() <= answers.size() ? answers.at(boxes.size() - 1) : platform::kIdYes;
-    }};
+// Answers given in turn; yes once they run out.
+struct BoxRecorder : platform::MessageBoxRecorder {
+    BoxRecorder() : platform::MessageBoxRecorder(platform::kIdYes) {}
 };
 
 class FileDialog : public ::testing::Test {

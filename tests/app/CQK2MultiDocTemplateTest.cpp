@@ -47,13 +47,7 @@ public:
     }
 };
 
-struct BoxRecorder {
-    QList<MessageBoxRequest> boxes;
-    ScopedMessageBoxHook hook{[this](const MessageBoxRequest& request) {
-        boxes.append(request);
-        return kIdOk;
-    }};
-};
+using BoxRecorder = platform::MessageBoxRecorder;
 
 int g_argc = 1;
 char g_name[] = "app_tests";

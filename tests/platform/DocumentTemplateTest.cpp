@@ -103,15 +103,7 @@ struct TemplateFixture {
     }
 };
 
-// Records the boxes shown and answers them.
-struct BoxRecorder {
-    QList<MessageBoxRequest> boxes;
-    int answer = kIdOk;
-    ScopedMessageBoxHook hook{[this](const MessageBoxRequest& request) {
-        boxes.append(request);
-        return answer;
-    }};
-};
+using BoxRecorder = platform::MessageBoxRecorder;
 
 int g_argc = 1;
 char g_name[] = "platform_tests";
