@@ -45,7 +45,6 @@ constexpr unsigned kIdsResetQuestion = 10044;
 constexpr unsigned kIdsResetKeyFailed = 10045;
 constexpr unsigned kIdsResetDeleteFailed = 10046;
 constexpr unsigned kIdsHelpFileMissing = 49001;
-constexpr unsigned kIdsNotAvailable = 49003;
 
 constexpr const char* kRegistryKey = "Talwick";
 constexpr const char* kProfileName = "Talwick CAD Meridel\\4.0";
@@ -718,7 +717,7 @@ QString CQK2App::GetHatchFolder() {
 // ---- commands
 
 void CQK2App::ShowNotAvailable() {
-    platform::MessageBox::Information(GetMainFrame(), LoadResString(kIdsNotAvailable));
+    platform::MessageBox::NotAvailable(GetMainFrame());
 }
 
 void CQK2App::ShowHelp() {

@@ -63,7 +63,6 @@ enum : unsigned {
     kIdsLoadNotDocument = 10064,
     kIdsSaveAsTitle = 61441,
     kIdsOpenFailed = 61697,
-    kIdsNotAvailable = 49003,
     kIdsFileMissing = 49004,
 };
 
@@ -119,7 +118,7 @@ QWidget* DialogParent() {
 }
 
 void ShowNotAvailable() {
-    platform::MessageBox::Information(DialogParent(), LoadResString(kIdsNotAvailable));
+    platform::MessageBox::NotAvailable(DialogParent());
 }
 
 // The commands the command manager starts (or nests) for the document.
@@ -267,6 +266,16 @@ QList<CQK2TabView*> CQK2Doc::GetTabViews() const {
         }
     }
     return views;
+}
+
+CQK2TabView* CQK2Doc::GetFrontTabView() const {
+    CQK2TabView* active = App() != nullptr && App()->GetMainFrame() != nullptr
+                              ? App()->GetMainFrame()->GetActiveTabView()
+                              : nullptr;
+    if (active != nullptr && active->GetDocument() == this) {
+        return active;
+    }
+    return GetTabViews().value(0);
 }
 
 int CQK2Doc::OnDocumentNotify(NotifyInfoBase* info, void* context) {
@@ -596,12 +605,7 @@ void CQK2Doc::SaveToStorage(platform::CompoundFile& storage) {
     stream.setByteOrder(QDataStream::LittleEndian);
     stream << quint32(0);  // the framework's item list, empty here
     // The tabs are stored as the user left them, those of the window in front.
-    CQK2TabView* tabs = App() != nullptr && App()->GetMainFrame() != nullptr
-                            ? App()->GetMainFrame()->GetActiveTabView()
-                            : nullptr;
-    if (tabs == nullptr || tabs->GetDocument() != this) {
-        tabs = GetTabViews().value(0);
-    }
+    CQK2TabView* tabs = GetFrontTabView();
     if (tabs != nullptr && tabs->IsInitialised()) {
         tabs->SaveViewInfo(m_viewInfo);
     }

@@ -68,6 +68,9 @@ public:
 
     // The document's tab views in view-list order.
     QList<CQK2TabView*> GetTabViews() const;
+    // The tab view of the window in front: the active one when it shows this
+    // document, else the first; null without a window.
+    CQK2TabView* GetFrontTabView() const;
 
     // 1 read-only, 2 read-write.
     int GetAccessType() const;

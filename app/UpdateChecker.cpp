@@ -1,13 +1,6 @@
 #include "app/UpdateChecker.h"
 
-#include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
-
-namespace {
-
-constexpr unsigned kIdsNotAvailable = 49003;
-
-}  // namespace
 
 UpdateChecker::UpdateChecker() = default;
 
@@ -15,7 +8,7 @@ UpdateChecker::~UpdateChecker() = default;
 
 bool UpdateChecker::Start(int period, QWidget* parent) {
     if (period == -1) {
-        platform::MessageBox::Information(parent, LoadResString(kIdsNotAvailable));
+        platform::MessageBox::NotAvailable(parent);
     }
     return false;
 }

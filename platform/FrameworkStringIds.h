@@ -8,5 +8,7 @@ constexpr unsigned kIdpFailedToOpenDoc = 61697;
 // "Save changes to %1?"
 constexpr unsigned kIdpAskToSave = 61699;
 constexpr unsigned kIdpFailedToCreateDoc = 61700;
+// The program's own: "This command is not available yet."
+constexpr unsigned kIdsNotAvailableYet = 49003;
 
 }  // namespace platform

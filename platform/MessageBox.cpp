@@ -1,6 +1,8 @@
 #include "platform/MessageBox.h"
 
 #include "platform/Application.h"
+#include "platform/FrameworkStringIds.h"
+#include "platform/LoadResString.h"
 
 #include <QGuiApplication>
 #include <QList>
@@ -150,6 +152,10 @@ int MessageBox::Warning(QWidget* parent, const QString& text, unsigned buttons,
 int MessageBox::Error(QWidget* parent, const QString& text, unsigned buttons,
                       unsigned defaultButton) {
     return Show(parent, text, {}, mb::kIconError | buttons | defaultButton);
+}
+
+int MessageBox::NotAvailable(QWidget* parent) {
+    return Information(parent, LoadResString(kIdsNotAvailableYet));
 }
 
 int MessageBox::Information(QWidget* parent, const QString& text, unsigned buttons,

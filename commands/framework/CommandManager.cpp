@@ -3,18 +3,11 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/view/Draw2dView.h"
-#include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
 
 #include <cfloat>
-
-namespace {
-
-constexpr unsigned kIdsNotAvailable = 49003;
-
-}  // namespace
 
 CommandManager::CommandManager() = default;
 
@@ -92,8 +85,7 @@ void CommandManager::OnDocumentNotify(NotifyInfoBase*) {
 bool CommandManager::StartCommandById(unsigned) {
     // The command classes arrive with the command registry; until then the
     // user learns that the command does not run yet.
-    platform::MessageBox::Information(QApplication::activeWindow(),
-                                      LoadResString(kIdsNotAvailable));
+    platform::MessageBox::NotAvailable(QApplication::activeWindow());
     return false;
 }
 
