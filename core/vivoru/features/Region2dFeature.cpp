@@ -1,6 +1,66 @@
 #include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/io/DocumentReader.h"
 #include "core/vivoru/io/DocumentWriter.h"
+#include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
+
+#include "core/tqge/TqGeCurveEnt2d.h"
+
+#include <vector>
+
+namespace {
+
+// Ends of boundary members meet within this distance.
+constexpr double kConnectionTolerance = 1e-6;
+
+}  // namespace
+
+int Region2dFeature::IsValidConnection() const {
+    struct Ends {
+        TqGePnt2d start;
+        TqGePnt2d end;
+        bool closed = false;
+    };
+    std::vector<Ends> ends;
+    for (int i = 0; i < GetFeatureCount(); ++i) {
+        const std::unique_ptr<TqGeEntity2d> entity = ConvertFeatureToGeom2d::Convert(GetFeature(i));
+        const auto* curve = dynamic_cast<const TqGeCurveEnt2d*>(entity.get());
+        if (curve == nullptr || !curve->IsDone() || !curve->IsBounded()) {
+            return 0;
+        }
+        Ends member{curve->StartPoint(), curve->EndPoint(), curve->IsClosed()};
+        member.closed = member.closed || member.start.Distance(member.end) <= kConnectionTolerance;
+        ends.push_back(member);
+    }
+    if (ends.empty()) {
+        return 0;
+    }
+    if (ends.size() == 1) {
+        return ends.front().closed ? 1 : 0;
+    }
+    // The first member may run either way; every later one continues from
+    // where the chain has got to.
+    for (const bool firstReversed : {false, true}) {
+        const TqGePnt2d origin = firstReversed ? ends.front().end : ends.front().start;
+        TqGePnt2d at = firstReversed ? ends.front().start : ends.front().end;
+        bool chained = !ends.front().closed;
+        for (std::size_t i = 1; chained && i < ends.size(); ++i) {
+            const Ends& member = ends[i];
+            if (member.closed) {
+                chained = false;
+            } else if (member.start.Distance(at) <= kConnectionTolerance) {
+                at = member.end;
+            } else if (member.end.Distance(at) <= kConnectionTolerance) {
+                at = member.start;
+            } else {
+                chained = false;
+            }
+        }
+        if (chained && at.Distance(origin) <= kConnectionTolerance) {
+            return 1;
+        }
+    }
+    return 0;
+}
 
 int Region2dFeature::Copy(const Feature2dBase* source, std::uint16_t flags) {
     if (Feature2dBase::Copy(source, flags) == 0) {

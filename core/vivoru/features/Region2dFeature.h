@@ -25,6 +25,12 @@ public:
     const Feature2dList& GetFeatureList() const { return m_features; }
     void RemoveAllFeatures() { m_features.RemoveAllFeatures(); }
 
+    // 1 when the boundary is one closed chain: a single closed curve, or
+    // bounded curves each starting where the one before ends (either way
+    // round), the last ending where the first starts. 0 for an empty region,
+    // a member that is no bounded curve, a gap, or a closed curve among others.
+    int IsValidConnection() const;
+
     int IsDisplay() const { return m_display; }
     void SetDisplay(int display) { m_display = display != 0 ? 1 : 0; }
 

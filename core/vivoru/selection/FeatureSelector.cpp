@@ -278,6 +278,22 @@ int FeatureSelector::PickByPolygon(const Draw2dView& view, const TqArrayOfGePnt2
         outside, false, nullptr);
 }
 
+int FeatureSelector::PickByBox(const Draw2dView& view, const TqGeBndBox2d& worldBox) {
+    double x0 = 0.0;
+    double y0 = 0.0;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    if (!worldBox.Get(x0, y0, x1, y1)) {
+        ClearSelectedObject();
+        return 0;
+    }
+    // The index has already tested the boxes.
+    return Pick(
+        view, TqArrayOfGePnt2d{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, 0.0,
+        [](const Feature2dBase&, const TqArrayOfGePnt2d&, double) { return true; }, false, false,
+        nullptr);
+}
+
 int FeatureSelector::PickByRectangle(const Draw2dView& view, const TqGePnt2d& corner1,
                                      const TqGePnt2d& corner2) {
     const double x0 = std::min(corner1.X(), corner2.X());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/tqge/TqGeBndBox2d.h"
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/ViVoruExport.h"
 #include "core/vivoru/model/FeatureLayout.h"
@@ -102,6 +103,10 @@ public:
     int PickByPolygon(const Draw2dView& view, const TqArrayOfGePnt2d& worldPolygon);
     // Features the line or the open chain crosses or touches, in display order.
     int PickByLine(const Draw2dView& view, const TqGePnt2d& start, const TqGePnt2d& end);
+    // Candidates near a world box, in display order: the features whose box
+    // meets it (through each layout, so rotated layouts may give a few more)
+    // and every feature without a finite box. The caller makes the exact test.
+    int PickByBox(const Draw2dView& view, const TqGeBndBox2d& worldBox);
     int PickByPolyline(const Draw2dView& view, const TqArrayOfGePnt2d& worldPoints);
 
     // The segment of polyline within tolerance of point, counted by its end

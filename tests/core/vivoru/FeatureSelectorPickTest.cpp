@@ -1,4 +1,5 @@
 #include "core/tqconvoc/TqInterCurveCurve2d.h"
+#include "core/tqconvoc/TqGeometryTool.h"
 #include "core/tqge/TqGeLineSeg2d.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
@@ -316,4 +317,32 @@ TEST(FeatureSelectorPickTest, TheViewWalksWhatTheUserCanSelectInDisplayOrder) {
         f.document.ChangeDrawingFeature(f.part), layout, *world, 0);
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->IsEqual(*local, 1e-7));
+}
+
+TEST(FeatureSelectorPickTest, ABoxPickFindsEveryFeatureNearTheBoxInDisplayOrder) {
+    Fixture f(5);
+    const std::vector<WorldFeature> all = Everything(f);
+    const TqGeBndBox2d area(-20, -10, 15, 25);
+    const std::vector<FeatureLayout> exact =
+        Expected(all, 1, 0xFFFFFFFFu, [&area](const Feature2dBase& world) {
+            TqGeBndBox2d box;
+            return !world.GetBox(box) || TqGeometryTool::GetOverlapBox(box, area) != 1;
+        });
+    FeatureSelector selector(&f.document);
+    selector.SetDisplayStateSelectable(1);
+    selector.PickByBox(f.view, area);
+    const std::vector<FeatureLayout>& picked = selector.GetAllSelectedObjects();
+    std::vector<FeatureLayout> inOrder;
+    for (const WorldFeature& feature : all) {
+        if (std::find(picked.begin(), picked.end(), feature.object) != picked.end()) {
+            inOrder.push_back(feature.object);
+        }
+    }
+    EXPECT_EQ(picked, inOrder) << "display order";
+    for (const FeatureLayout& object : exact) {
+        EXPECT_NE(std::find(picked.begin(), picked.end(), object), picked.end())
+            << object.GetRecordID();
+    }
+    EXPECT_LT(picked.size(), all.size()) << "the index, not a pass over everything";
+    EXPECT_EQ(selector.PickByBox(f.view, TqGeBndBox2d()), 0) << "a void box finds nothing";
 }

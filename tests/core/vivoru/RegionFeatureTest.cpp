@@ -1,4 +1,6 @@
+#include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
 
@@ -73,4 +75,46 @@ TEST(RegionFeature, CopiesAreDeepAndTransformsAreAllOrNothing) {
     stretch.SetScale(TqGePnt2d(), 2.0, 1.0);
     EXPECT_FALSE(mixed.Transform(stretch));
     EXPECT_TRUE(mixed.IsEqual(before));
+}
+
+TEST(RegionFeature, AValidConnectionIsOneClosedChain) {
+    auto arc = [](double start, double end) {
+        auto a = std::make_unique<Arc2dFeature>();
+        a->SetCenterPoint({0, 0});
+        a->SetRadius(2.0);
+        a->SetAngle(start, end);
+        return a;
+    };
+    auto reversedClosing = MakeLine({0, 0}, {0, 3});
+    struct Case {
+        const char* name;
+        std::vector<std::unique_ptr<Feature2dBase>> members;
+        int expected;
+    };
+    std::vector<Case> cases;
+    auto add = [&cases](const char* name, int expected, auto... members) {
+        Case c{name, {}, expected};
+        (c.members.push_back(std::move(members)), ...);
+        cases.push_back(std::move(c));
+    };
+    add("empty", 0);
+    add("triangle", 1, MakeLine({0, 0}, {4, 0}), MakeLine({4, 0}, {0, 3}), MakeLine({0, 3}, {0, 0}));
+    add("a member run backwards", 1, MakeLine({0, 0}, {4, 0}), MakeLine({4, 0}, {0, 3}),
+        std::move(reversedClosing));
+    add("a gap", 0, MakeLine({0, 0}, {4, 0}), MakeLine({4, 0}, {0, 3}), MakeLine({0, 3}, {0, 1}));
+    add("open chain", 0, MakeLine({0, 0}, {4, 0}), MakeLine({4, 0}, {0, 3}));
+    add("one line", 0, MakeLine({0, 0}, {4, 0}));
+    add("one circle", 1, std::make_unique<Circle2dFeature>(TqGePnt2d(0, 0), 1.0));
+    add("a circle among lines", 0, MakeLine({0, 0}, {4, 0}), MakeLine({4, 0}, {0, 0}),
+        std::make_unique<Circle2dFeature>(TqGePnt2d(0, 0), 1.0));
+    add("two arcs closing a circle", 1, arc(0, 180), arc(180, 0));
+    add("half a circle and its chord", 1, arc(0, 180), MakeLine({-2, 0}, {2, 0}));
+    add("an infinite line", 0, std::make_unique<InfiniteLine2dFeature>());
+    for (Case& c : cases) {
+        Region2dFeature region;
+        for (auto& member : c.members) {
+            region.AddFeature(std::move(member));
+        }
+        EXPECT_EQ(region.IsValidConnection(), c.expected) << c.name;
+    }
 }
