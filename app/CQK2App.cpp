@@ -16,6 +16,7 @@
 #include "core/vivoru/tools/FileTool.h"
 #include "core/vivoru/tools/TqLanguage.h"
 #include "core/vivoru/view/GraphicManager.h"
+#include "geomtool/TqRegionSearcher.h"
 #include "panels/LayerTableViewSetting.h"
 #include "platform/FrameworkArchive.h"
 #include "platform/LanguageLibrary.h"
@@ -129,6 +130,7 @@ CQK2App::~CQK2App() {
         platform::LanguageLibrary::Attach(nullptr);
     }
     TqLanguage::SetStringLoader(nullptr);
+    TqRegionSearcher::SetStringLoader(nullptr);
     m_languageLibrary.reset();
     TqLanguage::Clear();
 }
@@ -273,8 +275,9 @@ bool CQK2App::LoadLanguageResourceLibrary() {
     if (result.library) {
         m_languageLibrary = std::move(result.library);
         platform::LanguageLibrary::Attach(m_languageLibrary.get());
-        TqLanguage::SetStringLoader(
-            [](int id) { return LoadResString(static_cast<unsigned>(id)); });
+        const auto loader = [](int id) { return LoadResString(static_cast<unsigned>(id)); };
+        TqLanguage::SetStringLoader(loader);
+        TqRegionSearcher::SetStringLoader(loader);
         return true;
     }
     // No language library holds this text: it is the program's own.

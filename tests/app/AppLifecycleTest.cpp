@@ -6,6 +6,7 @@
 #include "commands/framework/NumericTextConversion.h"
 #include "core/vivoru/settings/InputConstValue.h"
 #include "core/vivoru/tools/TqLanguage.h"
+#include "geomtool/RgnSearch.h"
 #include "panels/LayerTableViewSetting.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
@@ -147,9 +148,11 @@ TEST_F(AppLifecycle, MachineWideLanguageChoosesTheLibrary) {
         QString code;
         QString snapName;
         QString resetQuestion;
+        QString searchText;
         Run(app, [&](TestApp& running) {
             code = running.GetLanguageCode();
             snapName = TqLanguage::GetString(TqLanguage::kSnapNameBase + 1);
+            searchText = RgnSearch::LoadProgressText();
             resetQuestion = LoadResString(10044);
         });
         if (c.code == nullptr) {
@@ -163,9 +166,13 @@ TEST_F(AppLifecycle, MachineWideLanguageChoosesTheLibrary) {
         const bool japanese = code == QLatin1String("JPN");
         EXPECT_EQ(snapName, japanese ? QStringLiteral("端点") : QStringLiteral("End point"))
             << "the core's texts come from the library";
+        EXPECT_EQ(searchText, japanese ? QStringLiteral("領域を検索しています...")
+                                       : QStringLiteral("Searching for the region..."))
+            << "so do the region searcher's";
         EXPECT_EQ(resetQuestion.startsWith(QStringLiteral("Reset")), !japanese);
     }
     EXPECT_TRUE(LoadResString(10044).isEmpty()) << "detached at exit";
+    EXPECT_TRUE(RgnSearch::LoadProgressText().isEmpty());
 }
 
 TEST_F(AppLifecycle, WithoutAnyLanguageLibraryTheStartEndsWithOneMessage) {

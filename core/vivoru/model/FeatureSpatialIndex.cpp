@@ -4,6 +4,7 @@
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -29,6 +30,23 @@ bool ToBox(const TqGeBndBox2d& source, Box& box) {
         if (!std::isfinite(value) || std::abs(value) >= kUnboundedExtent) {
             return false;
         }
+    }
+    box = Box(Point(xmin, ymin), Point(xmax, ymax));
+    return true;
+}
+
+// A query box may reach infinity on some sides (the box of a ray or a line):
+// those sides are clamped, so the bounded sides still narrow the query.
+bool ToQueryBox(const TqGeBndBox2d& source, Box& box) {
+    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+    if (!source.Get(xmin, ymin, xmax, ymax)) {
+        return false;
+    }
+    for (double* value : {&xmin, &ymin, &xmax, &ymax}) {
+        if (std::isnan(*value)) {
+            return false;
+        }
+        *value = std::clamp(*value, -kUnboundedExtent, kUnboundedExtent);
     }
     box = Box(Point(xmin, ymin), Point(xmax, ymax));
     return true;
@@ -123,7 +141,7 @@ void FeatureSpatialIndex::Query(const TqGeBndBox2d& source, std::vector<RecordId
     if (source.IsVoid()) {
         return;
     }
-    if (ToBox(source, box)) {
+    if (ToQueryBox(source, box)) {
         m_impl->tree.query(bgi::intersects(box),
                            boost::make_function_output_iterator(
                                [&out](const Value& value) { out.push_back(value.second); }));

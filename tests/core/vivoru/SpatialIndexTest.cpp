@@ -214,3 +214,17 @@ TEST(FeatureSpatialIndexTest, BoxesMeetAtTheirEdgesAndUnboundedRecordsAlwaysAnsw
     EXPECT_EQ(index.GetCount(), 2);
     EXPECT_FALSE(index.Contains(2));
 }
+
+TEST(FeatureSpatialIndexTest, AQueryReachingInfinityOnSomeSidesIsStillNarrowOnTheOthers) {
+    FeatureSpatialIndex index;
+    index.BulkLoad({{1, TqGeBndBox2d(0, 0, 10, 10)},
+                    {2, TqGeBndBox2d(1000, 1000, 1010, 1010)},
+                    {3, TqGeBndBox2d(-1e6, 3, -1e6 + 1, 5)}});
+    std::vector<RecordId> found;
+    // The box of a horizontal line through y = 4.
+    index.Query(TqGeBndBox2d(-2e100, 4, 2e100, 4), found);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<RecordId>{1, 3}));
+    index.Query(TqGeBndBox2d(-INFINITY, -INFINITY, INFINITY, INFINITY), found);
+    EXPECT_EQ(found.size(), 3u);
+}
