@@ -1,0 +1,229 @@
+#pragma once
+
+#include "core/tqge/TqArrayOfGePnt2d.h"
+#include "core/tqge/TqGePnt2d.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CommandManager;
+class Drag;
+class Draw2dDocument;
+class DrawingFeatureBase;
+class NotifyInfoBase;
+class PartDrawingLayout;
+class Rubberband;
+
+namespace QK2Command {
+
+class CommandParameter;
+class ParameterItemBase;
+class ParameterModifierBase;
+
+// Answers of Execute.
+enum ExecuteResult : int {
+    kExecuteEnd = 0,
+    // A step was completed; the command repeats or ends by its end mode.
+    kExecuteDone = 1,
+    kExecuteMoreInput = 2,
+    // The input was rejected and nothing was done.
+    kExecuteRejected = 3,
+    // A step was completed and the command starts over.
+    kExecuteDoneRestart = 4,
+};
+
+// What happens after a completed step.
+enum CommandEndMode : int {
+    kEndModeRepeat = 0,
+    kEndModeEnd = 1,
+    // Ends only when the input came from the preselection.
+    kEndModeEndAfterPreselection = 2,
+};
+
+// The base of every command. A command object is created once per registry
+// identifier by the command manager, cached, and reused for every start of
+// that identifier: it owns its input steps (parameters, each with alternative
+// items), the running modifier chain and the preview tools, and tells the
+// manager through its flags how to run it. A class serving several
+// identifiers branches on GetIdentifier().
+class CommandBase {
+public:
+    CommandBase();
+    virtual ~CommandBase();
+    CommandBase(const CommandBase&) = delete;
+    CommandBase& operator=(const CommandBase&) = delete;
+
+    // ---- set by the registry when the object is created
+    CommandManager* GetManager() const { return m_manager; }
+    void SetManager(CommandManager* manager) { m_manager = manager; }
+    QString GetIdentifier() const { return m_identifier; }
+    void SetIdentifier(const QString& identifier) { m_identifier = identifier; }
+    QString GetDisplayName() const { return m_displayName; }
+    void SetDisplayName(const QString& name) { m_displayName = name; }
+
+    // ---- flags
+    int GetCurrentParameter() const { return m_currentParameter; }
+    int GetViewInputParameter() const { return m_viewInputParameter; }
+    bool IsClearSelectionOnStart() const { return m_clearSelectionOnStart; }
+    int GetEndMode() const { return m_endMode; }
+    bool IsRestartable() const { return m_restartable; }
+    std::uint32_t GetHistoryVersion() const { return m_historyVersion; }
+    bool IsSaveHistory() const { return m_saveHistory; }
+    bool IsStarted() const { return m_started; }
+    void SetStarted(bool started) { m_started = started; }
+    bool IsDocumentNeeded() const { return m_needsDocument; }
+    bool IsKeptOnDrawingChange() const { return m_keepOnDrawingChange; }
+    bool IsFromPreselection() const { return m_fromPreselection; }
+    void SetFromPreselection(bool from) { m_fromPreselection = from; }
+    const TqArrayOfGePnt2d& GetTemporaryPoints() const { return m_temporaryPoints; }
+    // True when the command ends after a completed step.
+    bool ShouldEndAfterStep() const;
+
+    // ---- parameters (an index outside the array throws std::out_of_range
+    // unless said otherwise)
+    int GetParameterCount() const { return static_cast<int>(m_parameters.size()); }
+    CommandParameter* GetParameter(int index) const;
+    // -1 (nothing inserted, the caller keeps it) when an item id of the new
+    // parameter is in use; else the index, and the command owns it.
+    int InsertParameter(int index, std::unique_ptr<CommandParameter>& parameter);
+    int AddParameter(std::unique_ptr<CommandParameter>& parameter);
+    // False for an index out of range.
+    bool RemoveParameter(int index);
+    void RemoveAllParameters();
+    // Null when the parameter has no valid current alternative.
+    ParameterItemBase* GetCurrentItem(int index) const;
+    std::uint16_t GetCurrentItemId(int index) const;
+    // The type code of parameter index's current item; throws when the
+    // parameter has no valid current alternative.
+    int GetCurrentItemType(int index) const;
+    // Of the current parameter; 0 when there is none.
+    int GetCurrentParameterItemType() const;
+    bool IsParameterEmpty(int index) const;
+    ParameterItemBase* FindItemById(int id) const;
+    int FindParameterIndexByItemId(int id) const;
+    int FindFirstEmptyEditableParameter() const;
+    // No empty current item and no unfinished point sequence.
+    bool IsInputComplete() const;
+    // False for an index out of range.
+    bool SetCurrentParameter(int index);
+    // False outside -1..count-1.
+    bool SetViewInputParameter(int index);
+    // The parameter that takes clicks and picks: the current one when it is
+    // a pick item, else the first still waiting for pointer input.
+    bool UpdateViewInputParameter();
+    // Clears every alternative of the parameter.
+    void ResetParameter(int index);
+
+    // ---- life cycle (the manager)
+    // Once, after creation: tools, parameters, remembered values.
+    void Initialize();
+    // Each start, after the preselection was taken: defaults, the current
+    // and the view-input parameter. OnBegin's answer.
+    bool Begin();
+    // When the command ends or is cancelled.
+    void Reset();
+    int ExecuteStep(int parameterIndex) { return Execute(parameterIndex); }
+    void DrawPreviewStep(const QPoint& client, const TqGePnt2d& world, const TqGePnt2d& local,
+                         unsigned keyFlags) {
+        DrawPreview(client, world, local, keyFlags);
+    }
+    bool CanChangeItemTo(int parameterIndex, int alternative) {
+        return CanChangeItem(parameterIndex, alternative);
+    }
+    bool ValidateItemValue(int parameterIndex, const ParameterItemBase& item) {
+        return ValidateItem(parameterIndex, item);
+    }
+    int AfterExecute() { return OnAfterExecute(); }
+
+    // ---- other services
+    // Kind 2 adds a point the snap offers while the command runs; other
+    // kinds are ignored (0).
+    int AddTemporaryPoint(int kind, const TqGePnt2d& point);
+    void ClearTemporaryPoints() { m_temporaryPoints.Clear(); }
+    // The command this one reports its result to (null cuts the link).
+    void SetLinkedCommand(CommandBase* receiver);
+    CommandBase* GetResultReceiver() const { return m_resultReceiver; }
+    CommandBase* GetResultReporter() const { return m_resultReporter; }
+    ParameterModifierBase* GetModifier() const { return m_modifier.get(); }
+    int GetModifierParameter() const { return m_modifierParameter; }
+    Rubberband* GetRubberband() const { return m_rubberband.get(); }
+    Drag* GetDrag() const { return m_drag.get(); }
+
+    // ---- the manager's calls into the command
+    virtual void OnLinkedCommandResult(CommandBase* reporter, const TqGePnt2d* points);
+    // Fills the first fitting feature parameter from the document's
+    // selection; false when nothing fits.
+    virtual bool TakePreselection(Draw2dDocument* document);
+    // The base point of parameter index's current item for previews.
+    virtual bool GetBasePoint(int index, TqGePnt2d& point) const;
+    virtual void OnDocumentChanging(Draw2dDocument* oldDocument);
+    virtual void OnDocumentNotify(const NotifyInfoBase* info);
+    virtual void OnViewChanged();
+    virtual bool OnSuspend() { return true; }
+    virtual bool OnResume() { return true; }
+    virtual bool GetItemPoint(const ParameterItemBase* item, TqGePnt2d& point, int unused) const;
+    // Remembered alternatives and kept values, under
+    // "CommandParameter\<identifier>\Index" and "...\Parameter".
+    virtual void LoadParameterHistory();
+    virtual void SaveParameterHistory();
+
+protected:
+    virtual void CreateParameters() {}
+    virtual bool OnBegin() { return true; }
+    virtual bool ValidateItem(int /*parameterIndex*/, const ParameterItemBase& /*item*/) {
+        return true;
+    }
+    virtual int Execute(int parameterIndex);
+    virtual void DrawPreview(const QPoint& /*client*/, const TqGePnt2d& /*world*/,
+                             const TqGePnt2d& /*local*/, unsigned /*keyFlags*/) {}
+    // Makes the first empty editable parameter current; -1 when every
+    // parameter has a value.
+    virtual int OnAfterExecute();
+    virtual void OnReset() {}
+    virtual bool CanChangeItem(int /*parameterIndex*/, int /*alternative*/) { return true; }
+    virtual void OnActiveDrawingChanged(DrawingFeatureBase* drawing, PartDrawingLayout* layout);
+
+    void SetHistoryVersion(std::uint16_t major, std::uint16_t minor);
+    void SetClearSelectionOnStart(bool clear) { m_clearSelectionOnStart = clear; }
+    void SetEndMode(int mode) { m_endMode = mode; }
+    void SetRestartable(bool restartable) { m_restartable = restartable; }
+    void SetSaveHistory(bool save) { m_saveHistory = save; }
+    void SetDocumentNeeded(bool needed) { m_needsDocument = needed; }
+    void SetKeptOnDrawingChange(bool kept) { m_keepOnDrawingChange = kept; }
+    // Ends and deletes the running modifier chain.
+    void EndModifierChain();
+
+private:
+    void CheckIndex(int index) const;
+    void ClearDragState();
+    QString HistorySection(const char* part) const;
+
+    CommandManager* m_manager = nullptr;
+    QString m_identifier;
+    QString m_displayName;
+    int m_currentParameter = -1;
+    int m_viewInputParameter = -1;
+    bool m_clearSelectionOnStart = true;
+    int m_endMode = kEndModeRepeat;
+    bool m_restartable = true;
+    std::uint32_t m_historyVersion = 0x0003000A;
+    bool m_saveHistory = true;
+    bool m_started = false;
+    bool m_needsDocument = true;
+    bool m_keepOnDrawingChange = true;
+    bool m_fromPreselection = false;
+    TqArrayOfGePnt2d m_temporaryPoints;
+    std::vector<std::unique_ptr<CommandParameter>> m_parameters;
+    int m_modifierParameter = -1;
+    std::unique_ptr<ParameterModifierBase> m_modifier;
+    std::unique_ptr<Rubberband> m_rubberband;
+    std::unique_ptr<Drag> m_drag;
+    CommandBase* m_resultReceiver = nullptr;
+    CommandBase* m_resultReporter = nullptr;
+};
+
+}  // namespace QK2Command
