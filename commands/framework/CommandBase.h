@@ -196,6 +196,9 @@ protected:
     void SetKeptOnDrawingChange(bool kept) { m_keepOnDrawingChange = kept; }
     // Ends and deletes the running modifier chain.
     void EndModifierChain();
+    // For a command whose behaviour is not there yet: tells the user, by
+    // the command's display name, and answers false so it does not start.
+    bool ReportNotAvailable() const;
 
 private:
     void CheckIndex(int index) const;
