@@ -1,0 +1,20 @@
+#include "commands/modify/ChangeImageFeatureSetting2dCommand.h"
+
+#include "commands/framework/SelectionTests.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace QK2Command {
+
+bool ChangeImageFeatureSetting2dCommand::OnBegin() {
+    return ReportNotAvailable();
+}
+
+int ChangeImageFeatureSetting2dCommand::IsValidSelection(const QString& /*identifier*/,
+                                                         Draw2dDocument* document) {
+    const std::vector<int> kinds = SelectionTests::GetSelectedFeatureKinds(document);
+    return std::find(kinds.begin(), kinds.end(), kFeatureImage) != kinds.end() ? 1 : 0;
+}
+
+}  // namespace QK2Command

@@ -1,0 +1,9 @@
+#include "commands/modify/LineWidthSettingCommand.h"
+
+namespace QK2Command {
+
+bool LineWidthSettingCommand::OnBegin() {
+    return ReportNotAvailable();
+}
+
+}  // namespace QK2Command

@@ -1,0 +1,9 @@
+#include "commands/modify/PartLayout2dCommand.h"
+
+namespace QK2Command {
+
+bool PartLayout2dCommand::OnBegin() {
+    return ReportNotAvailable();
+}
+
+}  // namespace QK2Command

@@ -1,0 +1,16 @@
+#include "commands/modify/Trim2dCommand.h"
+
+#include "commands/framework/SelectionTests.h"
+
+namespace QK2Command {
+
+bool Trim2dCommand::OnBegin() {
+    return ReportNotAvailable();
+}
+
+int Trim2dCommand::IsValidSelection(const QString& /*identifier*/, Draw2dDocument* document) {
+    return SelectionTests::IsSinglePointPickOf(document, 1, SelectionTests::kBoundedCurveKinds) ? 1
+                                                                                                : 0;
+}
+
+}  // namespace QK2Command

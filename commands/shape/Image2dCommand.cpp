@@ -1,0 +1,9 @@
+#include "commands/shape/Image2dCommand.h"
+
+namespace QK2Command {
+
+bool Image2dCommand::OnBegin() {
+    return ReportNotAvailable();
+}
+
+}  // namespace QK2Command
