@@ -78,7 +78,8 @@ public:
     // Takes the value of source (an empty source empties this item). Flags,
     // name and id stay. False when the source's class does not fit.
     virtual bool SetValueFrom(const ParameterItemBase& source);
-    // Every base field; derived classes add their own. Onto itself: nothing.
+    // Every base field but the type code, which belongs to the class; derived
+    // classes add their own. Onto itself: nothing.
     virtual void Copy(const ParameterItemBase& source);
     // Both empty: equal; one empty: not; else the values compared.
     virtual bool IsEqual(const ParameterItemBase& other) const;
@@ -122,6 +123,9 @@ protected:
 
     void SetEmpty(bool empty) { m_empty = empty; }
     void SetNoDefault(bool noDefault) { m_noDefault = noDefault; }
+    // The emptiness part of every IsEqual: true when emptiness alone decides,
+    // with the answer in equal; false when both hold values to compare.
+    bool IsEqualByEmptiness(const ParameterItemBase& other, bool& equal) const;
 
 private:
     std::uint16_t m_id = 0;

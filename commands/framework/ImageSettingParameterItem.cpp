@@ -1,0 +1,12 @@
+#include "commands/framework/ImageSettingParameterItem.h"
+
+namespace QK2Command {
+
+void ImageSettingParameterItem::Copy(const ParameterItemBase& source) {
+    SettingParameterItem::Copy(source);
+    if (const auto* item = dynamic_cast<const ImageSettingParameterItem*>(&source)) {
+        m_imageOption = item->m_imageOption;
+    }
+}
+
+}  // namespace QK2Command
