@@ -6,7 +6,7 @@
 #include "app/CQK2FileDialog.h"
 #include "app/CQK2MultiDocTemplate.h"
 #include "app/DrawEnvironment.h"
-#include "app/RegistryManager.h"
+#include "platform/RegistryManager.h"
 #include "app/SystemEnvironment.h"
 #include "app/UpdateChecker.h"
 #include "commands/framework/CommandManager.h"
@@ -474,6 +474,7 @@ void CQK2App::LoadSettings() {
         }
     }
     m_options->Load(GetSettingsVersion());
+    m_commandManager->SetCommandParameterSaveEnabled(m_options->GetCommandParameterSaveEnabled());
     SetInputConstValue(&m_options->GetInputConstValue());
     SetPointInputMode(
         static_cast<PointParameterInputMode>(m_options->GetPointParameterInputMode()));
@@ -636,6 +637,7 @@ bool CQK2App::ApplySystemEnvironment(const SystemEnvironment& options) {
         StartAutoSaveTimer();
     }
     SetInputConstValue(&m_options->GetInputConstValue());
+    m_commandManager->SetCommandParameterSaveEnabled(current.GetCommandParameterSaveEnabled());
     if (previous.GetPointParameterInputMode() != current.GetPointParameterInputMode()) {
         SetPointInputMode(
             static_cast<PointParameterInputMode>(current.GetPointParameterInputMode()));

@@ -1,7 +1,7 @@
 #include "app/SystemEnvironment.h"
 
 #include "app/CQK2App.h"
-#include "app/RegistryManager.h"
+#include "platform/RegistryManager.h"
 #include "core/vivoru/tools/NumericCharConverter.h"
 #include "platform/Registry.h"
 

@@ -10,5 +10,7 @@ constexpr unsigned kIdpAskToSave = 61699;
 constexpr unsigned kIdpFailedToCreateDoc = 61700;
 // The program's own: "This command is not available yet."
 constexpr unsigned kIdsNotAvailableYet = 49003;
+// The same, naming the command or dialog ("%1").
+constexpr unsigned kIdsNamedNotAvailableYet = 49000;
 
 }  // namespace platform

@@ -158,6 +158,10 @@ int MessageBox::NotAvailable(QWidget* parent) {
     return Information(parent, LoadResString(kIdsNotAvailableYet));
 }
 
+int MessageBox::NotAvailable(QWidget* parent, const QString& name) {
+    return Information(parent, LoadResString(kIdsNamedNotAvailableYet).arg(name));
+}
+
 int MessageBox::Information(QWidget* parent, const QString& text, unsigned buttons,
                             unsigned defaultButton) {
     return Show(parent, text, {}, mb::kIconInformation | buttons | defaultButton);

@@ -72,6 +72,7 @@ public:
                      unsigned defaultButton = mb::kDefButton1);
     // Tells the user that a command or dialog does not work yet.
     static int NotAvailable(QWidget* parent);
+    static int NotAvailable(QWidget* parent, const QString& name);
     static int Information(QWidget* parent, const QString& text, unsigned buttons = mb::kOk,
                            unsigned defaultButton = mb::kDefButton1);
 

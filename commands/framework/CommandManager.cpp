@@ -1,23 +1,120 @@
 #include "commands/framework/CommandManager.h"
 
+#include "commands/framework/CommandBase.h"
+#include "commands/framework/CommandInfo.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
 
+#include <QHash>
+
 #include <cfloat>
 
-CommandManager::CommandManager() = default;
+using QK2Command::CommandBase;
+using QK2Command::CommandInfo;
+
+namespace {
+
+// Command id -> registry entry, for every manager of the process; filled by
+// the first manager.
+QHash<quint16, const CommandInfo*>& CommandIdMap() {
+    static QHash<quint16, const CommandInfo*> map;
+    return map;
+}
+
+const CommandInfo* FindById(unsigned commandId) {
+    if (commandId == 0 || commandId > 0xFFFF) {
+        return nullptr;
+    }
+    return CommandIdMap().value(static_cast<quint16>(commandId), nullptr);
+}
+
+}  // namespace
+
+CommandManager::CommandManager() {
+    QHash<quint16, const CommandInfo*>& map = CommandIdMap();
+    if (map.isEmpty()) {
+        for (const CommandInfo* entry = QK2Command::GetCommandInfoTable(); entry->commandId != 0;
+             ++entry) {
+            map.insert(static_cast<quint16>(entry->commandId), entry);
+        }
+    }
+}
 
 CommandManager::~CommandManager() = default;
 
 void CommandManager::Terminate() {
-    // No command class is cached yet; cancelling, saving the histories and
-    // deleting the cache have nothing to act on until commands arrive.
     ClearMarquee();
+    if (m_parameterSaveEnabled) {
+        for (const auto& command : m_commandCache) {
+            command->SaveParameterHistory();
+        }
+    }
+    m_commandCache.clear();
     m_terminated = true;
+}
+
+const CommandInfo* CommandManager::FindCommandInfo(const QString& identifier) {
+    for (const CommandInfo* entry : std::as_const(CommandIdMap())) {
+        if (identifier == QLatin1String(entry->identifier)) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+QString CommandManager::GetCommandIdentifier(unsigned commandId) {
+    const CommandInfo* entry = FindById(commandId);
+    return entry != nullptr ? QString::fromLatin1(entry->identifier) : QString();
+}
+
+int CommandManager::GetCommandId(const QString& identifier) {
+    const CommandInfo* entry = FindCommandInfo(identifier);
+    return entry != nullptr ? static_cast<int>(entry->commandId) : -1;
+}
+
+QString CommandManager::GetCommandDisplayName(unsigned commandId) const {
+    const CommandInfo* entry = FindById(commandId);
+    return entry != nullptr ? LoadResString(entry->nameStringId) : QString();
+}
+
+std::unique_ptr<CommandBase> CommandManager::CreateCommand(const QString& identifier) {
+    const CommandInfo* entry = FindCommandInfo(identifier);
+    if (entry == nullptr || entry->commandClass == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<CommandBase> command = entry->commandClass->create();
+    command->SetManager(this);
+    command->SetDisplayName(LoadResString(entry->nameStringId));
+    command->SetIdentifier(QString::fromLatin1(entry->identifier));
+    return command;
+}
+
+CommandBase* CommandManager::GetOrCreateCommand(const QString& identifier) {
+    for (const auto& command : m_commandCache) {
+        if (command->GetIdentifier() == identifier) {
+            return command.get();
+        }
+    }
+    std::unique_ptr<CommandBase> command = CreateCommand(identifier);
+    if (command == nullptr) {
+        return nullptr;
+    }
+    m_commandCache.push_front(std::move(command));
+    m_commandCache.front()->Initialize();
+    return m_commandCache.front().get();
+}
+
+int CommandManager::SetCurrentParameter(int index, CommandBase* command) {
+    if (command == nullptr || !command->SetCurrentParameter(index)) {
+        return -1;
+    }
+    command->UpdateViewInputParameter();
+    return index;
 }
 
 void CommandManager::AddMarqueePoint(const TqGePnt2d& point) {
@@ -82,11 +179,18 @@ void CommandManager::OnDocumentNotify(NotifyInfoBase*) {
     // No command runs yet that would follow the change.
 }
 
-bool CommandManager::StartCommandById(unsigned) {
-    // The command classes arrive with the command registry; until then the
-    // user learns that the command does not run yet.
-    platform::MessageBox::NotAvailable(QApplication::activeWindow());
-    return false;
+bool CommandManager::StartCommandById(unsigned commandId) {
+    const QString identifier = GetCommandIdentifier(commandId);
+    CommandBase* command = identifier.isEmpty() ? nullptr : GetOrCreateCommand(identifier);
+    if (command == nullptr) {
+        platform::MessageBox::NotAvailable(QApplication::activeWindow());
+        return false;
+    }
+    // Running commands on the stack comes with the command life cycle; a
+    // command begins here and tells the user when it cannot run yet.
+    const bool begun = command->Begin();
+    command->Reset();
+    return begun;
 }
 
 bool CommandManager::StartNestedCommandById(unsigned commandId) {

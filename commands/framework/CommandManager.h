@@ -5,10 +5,19 @@
 #include "core/tqge/TqGePnt2d.h"
 
 #include <QPoint>
+#include <QString>
+
+#include <list>
+#include <memory>
 
 class Draw2dDocument;
 class Draw2dView;
 class NotifyInfoBase;
+
+namespace QK2Command {
+class CommandBase;
+struct CommandInfo;
+}  // namespace QK2Command
 
 // The one command dispatcher of the program. It runs commands on a stack,
 // routes view input to them and keeps their parameter histories. This is its
@@ -70,6 +79,30 @@ public:
     // A change record of the bound document, for the running commands.
     void OnDocumentNotify(NotifyInfoBase* info);
 
+    // ---- the command registry
+    // The entry of an identifier (exact, case-sensitive); null when none.
+    static const QK2Command::CommandInfo* FindCommandInfo(const QString& identifier);
+    // Empty for an id that is not registered.
+    static QString GetCommandIdentifier(unsigned commandId);
+    // -1 for an identifier that is not registered.
+    static int GetCommandId(const QString& identifier);
+    // Loaded afresh on every call; empty for an id that is not registered.
+    QString GetCommandDisplayName(unsigned commandId) const;
+    // A new, uninitialised command of the identifier's class, bound to this
+    // manager; null for an identifier that is not registered.
+    std::unique_ptr<QK2Command::CommandBase> CreateCommand(const QString& identifier);
+    // The cached command of an identifier, created and initialised on first
+    // use; null for an identifier that is not registered.
+    QK2Command::CommandBase* GetOrCreateCommand(const QString& identifier);
+
+    // Whether commands load and save their remembered parameters (the
+    // user's option).
+    bool IsCommandParameterSaveEnabled() const { return m_parameterSaveEnabled; }
+    void SetCommandParameterSaveEnabled(bool enabled) { m_parameterSaveEnabled = enabled; }
+    // Makes parameter index of the command current and chooses its view-
+    // input parameter; the index, or -1 when it is out of range.
+    int SetCurrentParameter(int index, QK2Command::CommandBase* command);
+
     // Starts the command of a menu or toolbar id; false when none started.
     bool StartCommandById(unsigned commandId);
     // Starts it on top of the running command, which resumes afterwards.
@@ -94,4 +127,7 @@ private:
     TqArrayOfGePnt2d m_marqueePoints;
     bool m_marqueeActive = false;
     bool m_terminated = false;
+    bool m_parameterSaveEnabled = false;
+    // Every command created so far, newest first; owned.
+    std::list<std::unique_ptr<QK2Command::CommandBase>> m_commandCache;
 };

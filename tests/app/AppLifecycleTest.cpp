@@ -1,6 +1,6 @@
 #include "app/CMainFrame.h"
 #include "app/CQK2App.h"
-#include "app/RegistryManager.h"
+#include "platform/RegistryManager.h"
 #include "app/SystemEnvironment.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/NumericTextConversion.h"

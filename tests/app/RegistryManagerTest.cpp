@@ -1,6 +1,6 @@
 #include "app/CQK2App.h"
-#include "app/RegistryManager.h"
-#include "tests/app/ProfileFixture.h"
+#include "platform/RegistryManager.h"
+#include "tests/support/ProfileFixture.h"
 
 #include <QByteArray>
 

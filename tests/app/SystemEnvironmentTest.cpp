@@ -1,6 +1,6 @@
 #include "app/CQK2App.h"
 #include "app/SystemEnvironment.h"
-#include "tests/app/ProfileFixture.h"
+#include "tests/support/ProfileFixture.h"
 
 #include <QByteArray>
 

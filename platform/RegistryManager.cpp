@@ -1,4 +1,4 @@
-#include "app/RegistryManager.h"
+#include "platform/RegistryManager.h"
 
 #include "platform/Application.h"
 
