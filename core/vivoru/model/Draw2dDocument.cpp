@@ -699,13 +699,18 @@ int Draw2dDocument::IsDeletedFeature(RecordId id) const {
     return FindLive(id) == nullptr ? 1 : 0;
 }
 
+const StoredFeatureRecord* Draw2dDocument::FindKept(RecordId id) const {
+    CheckId(id);
+    return m_records->Find(id);
+}
+
 RecordId Draw2dDocument::GetFeatureLayerID(RecordId id) const {
-    const StoredFeatureRecord* record = FindLive(id);
+    const StoredFeatureRecord* record = FindKept(id);
     return record == nullptr ? kNoRecord : record->info.GetLayerID();
 }
 
 std::int32_t Draw2dDocument::GetFeatureNo(RecordId id) const {
-    const StoredFeatureRecord* record = FindLive(id);
+    const StoredFeatureRecord* record = FindKept(id);
     return record == nullptr ? -1 : record->info.GetFeatureNo();
 }
 
@@ -720,7 +725,8 @@ std::int32_t Draw2dDocument::GetFeaturePosition(RecordId id) const {
 }
 
 DrawingFeatureBase* Draw2dDocument::GetParentDrawingFeature(RecordId id) const {
-    const RecordId drawingId = GetFeatureDrawingID(id);
+    const StoredFeatureRecord* record = FindKept(id);
+    const RecordId drawingId = record == nullptr ? kNoRecord : record->info.GetDrawingFeatureID();
     return drawingId == kNoRecord ? nullptr : ChangeDrawingFeature(drawingId);
 }
 

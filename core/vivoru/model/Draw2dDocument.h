@@ -167,11 +167,16 @@ public:
     int GetFeatureType(RecordId id) const;
     // 1 for a deleted record and for an id the document does not know.
     int IsDeletedFeature(RecordId id) const;
+    // The layer and number also answer for a deleted record that undo still
+    // keeps, so a listener told of a deletion can find where it was; -1 once
+    // the record is purged.
     RecordId GetFeatureLayerID(RecordId id) const;
     std::int32_t GetFeatureNo(RecordId id) const;
     RecordId GetFeatureDrawingID(RecordId id) const;
     // The record's place in its drawing's record list (-1 for none).
     std::int32_t GetFeaturePosition(RecordId id) const;
+    // The paper or part drawing that holds the record, deleted records kept
+    // for undo included; null once purged.
     DrawingFeatureBase* GetParentDrawingFeature(RecordId id) const;
     const TqGeBndBox2d& GetFeatureBox(RecordId id) const;
     bool GetFeatureBox(RecordId id, TqGeBndBox2d& box) const;
@@ -479,6 +484,8 @@ private:
     void Purge();
 
     const StoredFeatureRecord* FindLive(RecordId id) const;
+    // Deleted records too, while undo keeps them.
+    const StoredFeatureRecord* FindKept(RecordId id) const;
     void MoveRecord(RecordId id, StoredFeatureRecord& record, RecordId drawingId);
     void SetRecordDeleted(StoredFeatureRecord& record, bool deleted);
     // Recomputes the box (and forgets the points); index false leaves the

@@ -11,8 +11,12 @@ public:
     // What happens now.
     enum Stage : std::int32_t {
         kStageBegin = 1,
+        // The lower and upper bounds are new.
+        kStageRange = 2,
         // One step; the callback's answer is used (0 cancels).
         kStageStep = 3,
+        // Either ends the progress display.
+        kStageFinish = 4,
         kStageEnd = 5,
     };
 
@@ -27,7 +31,8 @@ public:
     std::int32_t m_lower = 0;
     std::int32_t m_position = 0;
     std::int32_t m_upper = 100;
-    // UTF-16, null-terminated; not owned and valid only during the call.
+    // UTF-16, null-terminated, null when there is no text; not owned and
+    // valid only during the call.
     const char16_t* m_text = nullptr;
 };
 

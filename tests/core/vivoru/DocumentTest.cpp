@@ -201,6 +201,52 @@ TEST(Draw2dDocumentTest, RecordsRaisedByAListenerFollowTheCurrentOne) {
     EXPECT_EQ(recorder.TakeKinds(), (std::vector<std::pair<int, int>>{{5, 1}, {4, 1}, {2, 0}}));
 }
 
+TEST(Draw2dDocumentTest, RecordQueriesFindDeletedRecordsUntilPurgedAndRefuseIdZero) {
+    Draw2dDocument document;
+    const RecordId layer = document.AddLayer(QStringLiteral("A"));
+    Line2dFeature line = MakeLine(0, 0, 10, 0, layer);
+    const RecordId id = document.AddFeature(&line);
+    const std::int32_t number = document.GetFeatureNo(id);
+    const DrawingFeatureBase* paper = document.GetDrawingFeatureByIndex(0);
+    ASSERT_EQ(document.GetParentDrawingFeature(id), paper);
+    ASSERT_EQ(document.GetFeatureLayerID(id), layer);
+
+    // A listener told of the deletion still learns where the record was.
+    ASSERT_TRUE(document.DeleteFeature(id));
+    ASSERT_EQ(document.IsDeletedFeature(id), 1);
+    EXPECT_EQ(document.GetFeature(id), nullptr);
+    EXPECT_EQ(document.GetFeatureLayerID(id), layer);
+    EXPECT_EQ(document.GetFeatureNo(id), number);
+    EXPECT_EQ(document.GetParentDrawingFeature(id), paper);
+    TqArrayOfGePnt2d points;
+    points.Add(TqGePnt2d(1, 1));
+    EXPECT_FALSE(document.GetFeaturePoints(id, points));
+    EXPECT_EQ(points.Length(), 0) << "emptied";
+
+    document.ClearUndoRedoHistory();
+    EXPECT_EQ(document.IsDeletedFeature(id), 1);
+    EXPECT_EQ(document.GetFeatureLayerID(id), kNoRecord);
+    EXPECT_EQ(document.GetFeatureNo(id), -1);
+    EXPECT_EQ(document.GetParentDrawingFeature(id), nullptr);
+
+    TqGeBndBox2d box;
+    const std::function<void()> takingIdZero[] = {
+        [&] { document.IsDeletedFeature(0); },
+        [&] { document.GetFeatureLayerID(0); },
+        [&] { document.GetFeatureNo(0); },
+        [&] { document.GetFeatureType(0); },
+        [&] { document.GetParentDrawingFeature(0); },
+        [&] { document.GetFeaturePoints(0, points); },
+        [&] { document.GetFeaturePoints(0); },
+        [&] { document.GetFeatureBox(0); },
+        [&] { document.GetFeatureBox(0, box); },
+        [&] { document.GetFeatureBox(0, box, points); },
+    };
+    for (std::size_t i = 0; i < std::size(takingIdZero); ++i) {
+        EXPECT_THROW(takingIdZero[i](), std::out_of_range) << "call " << i;
+    }
+}
+
 TEST(Draw2dDocumentTest, UpdateFeatureMasksAndKeepsId) {
     Draw2dDocument document;
     const RecordId layer = document.AddLayer(QStringLiteral("A"));

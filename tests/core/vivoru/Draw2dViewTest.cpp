@@ -313,6 +313,30 @@ TEST(Draw2dViewTest, AChangeRendersOnlyItsDirtyBox) {
     EXPECT_TRUE(InkNear(sheet.Paint(), middle, qRgb(0, 0, 255)));
 }
 
+TEST(Draw2dViewTest, SetUpAccessorsAnswerTheWindowDocumentAndDrawingKind) {
+    Draw2dView view;
+    EXPECT_EQ(view.GetHWnd(), nullptr) << "no window";
+    EXPECT_EQ(view.GetDrawDocument(), nullptr);
+    EXPECT_EQ(view.IsPaperView(), 0);
+    TestHost host;
+    view.SetHost(&host);
+    EXPECT_EQ(view.GetHWnd(), &host);
+
+    Draw2dDocument document;
+    const RecordId part = document.AddPartDrawingFeature(QStringLiteral("Part"));
+    view.SetDrawDocument(&document);
+    EXPECT_EQ(view.GetDrawDocument(), &document);
+    view.SetDrawingFeature(document.GetDrawingFeatureByIndex(0));
+    EXPECT_EQ(view.IsPaperView(), 1);
+    EXPECT_EQ(view.IsPartView(), 0);
+    view.SetDrawingFeature(document.ChangeDrawingFeature(part));
+    EXPECT_EQ(view.IsPaperView(), 0);
+    EXPECT_EQ(view.IsPartView(), 1);
+    EXPECT_EQ(view.IsDrawComponentView(), 0);
+    view.SetHost(nullptr);
+    EXPECT_EQ(view.GetHWnd(), nullptr);
+}
+
 TEST(Draw2dViewTest, ZoomAndPanAnswerWhetherTheViewChanged) {
     Sheet sheet;
     EXPECT_EQ(sheet.view.MoveView(0, 0), 0);

@@ -110,3 +110,48 @@ TEST(SelectionManagerTest, GroupsFollowSelectAndUnselectAndOneNotifyPerAction) {
     EXPECT_THROW(selection->GetSelectionGroupPointList(0), std::out_of_range);
     f.document.SetNotifyFunction(nullptr, nullptr);
 }
+
+TEST(SelectionManagerTest, AccessorsAnswerPerGroupAndPerRecord) {
+    Fixture f;
+    SelectionManager* selection = f.document.GetSelectionManager();
+    const RecordId layout = f.document.GetActiveLayoutID();
+    EXPECT_EQ(selection->IsSelectionEmpty(), 1);
+    EXPECT_EQ(selection->GetSelectedFeatureCount(), 0);
+    EXPECT_EQ(selection->GetSelectionGroupCount(), 0);
+
+    // A single point pick is one group of shape 4 holding its pick point.
+    ASSERT_EQ(selection->SelectFeature(FeatureLayout(f.line, layout), 1, TqGePnt2d(3, 0)), 1);
+    ASSERT_EQ(
+        selection->SelectFeatures({FeatureLayout(f.circle, layout)},
+                                  SelectionManager::kShapePolygon, {{0, 0}, {9, 0}, {9, 9}}, 0, 1),
+        1);
+    EXPECT_EQ(selection->IsSelectionEmpty(), 0);
+    EXPECT_EQ(selection->GetSelectedFeatureCount(), 2);
+    ASSERT_EQ(selection->GetSelectionGroupCount(), 2);
+    struct Group {
+        int shape;
+        std::vector<TqGePnt2d> points;
+    };
+    const Group groups[] = {
+        {SelectionManager::kShapePoint, {{3, 0}}},
+        {SelectionManager::kShapePolygon, {{0, 0}, {9, 0}, {9, 9}}},
+    };
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(selection->GetSelectionGroupSelectShapeMode(i), groups[i].shape) << i;
+        const TqArrayOfGePnt2d& points = selection->GetSelectionGroupPointList(i);
+        ASSERT_EQ(points.Length(), static_cast<int>(groups[i].points.size())) << i;
+        for (int k = 0; k < points.Length(); ++k) {
+            EXPECT_EQ(points[k], groups[i].points[static_cast<std::size_t>(k)]) << i << "," << k;
+        }
+    }
+    for (const int index : {-1, 2}) {
+        EXPECT_THROW(selection->GetSelectionGroupSelectShapeMode(index), std::out_of_range);
+        EXPECT_THROW(selection->GetSelectionGroupPointList(index), std::out_of_range);
+    }
+
+    // Selected is per record key: the key word must match too.
+    EXPECT_EQ(selection->IsFeatureSelected(FeatureRecord(f.line, -1)), 1);
+    EXPECT_EQ(selection->IsFeatureSelected(FeatureRecord(f.line, 0)), 0);
+    EXPECT_EQ(selection->IsFeatureSelected(FeatureRecord(999, -1)), 0);
+    EXPECT_EQ(f.document.IsSelectedFeature(FeatureRecord(f.circle, -1)), 1);
+}
