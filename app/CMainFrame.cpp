@@ -1,5 +1,7 @@
 #include "app/CMainFrame.h"
 
+#include "core/vivoru/model/UpdatedDocumentInfo.h"
+
 #include "app/CChildFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2TabView.h"
@@ -693,6 +695,21 @@ void CMainFrame::NotifyDocumentChanged(NotifyInfoBase* info) {
     m_skyViewBar->OnDocumentNotify(info);
     m_propertyBar->OnDocumentNotify(info);
     Q_EMIT DocumentChanged(info->GetKind(), info->GetSubKind());
+}
+
+void CMainFrame::SetMessageString(unsigned stringId) {
+    statusBar()->showMessage(LoadResString(stringId));
+}
+
+void CMainFrame::OnDocumentSwitched(UpdatedDocumentInfo& info) {
+    // The panels and pickers rebind to the document the record carries.
+    NotifyDocumentChanged(&info);
+}
+
+void CMainFrame::InvalidateSkyView() {
+    if (m_skyViewBar != nullptr) {
+        m_skyViewBar->update();
+    }
 }
 
 void CMainFrame::SetStatusInformation(const QString& text, int milliseconds) {

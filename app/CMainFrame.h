@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/framework/CommandNotifyTarget.h"
 #include "platform/CommandTarget.h"
 
 #include <QMainWindow>
@@ -31,7 +32,9 @@ class CommandRouter;
 // The program's main window: the document windows in tabs, the menus,
 // toolbars, status bar and docking panels, and the receiving side of a
 // second start's hand-over.
-class CMainFrame : public QMainWindow, public platform::CommandTarget {
+class CMainFrame : public QMainWindow,
+                   public platform::CommandTarget,
+                   public QK2Command::CommandNotifyTarget {
     Q_OBJECT
 
 public:
@@ -108,7 +111,11 @@ public:
     // lies off every one; 1, or 0 when the panel does not exist.
     int ShowDrawingBar(bool show);
     int ShowLayerBar(bool show);
-    int ShowCommandBar(bool show);
+    int ShowCommandBar(bool show) override;
+    // What the command manager tells the frame.
+    void SetMessageString(unsigned stringId) override;
+    void OnDocumentSwitched(UpdatedDocumentInfo& info) override;
+    void InvalidateSkyView() override;
     int ShowPropertyBar(bool show);
     int ShowComponentBar(bool show);
     int ShowSkyViewBar(bool show);

@@ -6,7 +6,6 @@
 #include "app/CQK2FileDialog.h"
 #include "app/CQK2MultiDocTemplate.h"
 #include "app/DrawEnvironment.h"
-#include "platform/RegistryManager.h"
 #include "app/SystemEnvironment.h"
 #include "app/UpdateChecker.h"
 #include "commands/framework/CommandManager.h"
@@ -23,6 +22,7 @@
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
+#include "platform/RegistryManager.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -120,6 +120,9 @@ CQK2App::CQK2App(int& argc, char** argv) : platform::Application(argc, argv) {
 
 CQK2App::~CQK2App() {
     // Windows and documents first: they still reach the services below.
+    if (m_commandManager) {
+        m_commandManager->SetNotifyTarget(nullptr);
+    }
     m_mainFrame.reset();
     m_commandManager.reset();
     m_options.reset();
@@ -183,6 +186,7 @@ bool CQK2App::InitInstance() {
 
     CreateDocTemplate();
     m_mainFrame = std::make_unique<CMainFrame>();
+    m_commandManager->SetNotifyTarget(m_mainFrame.get());
 
     for (const QString& path : std::exchange(m_pendingHandOvers, {})) {
         m_mainFrame->OnCopyData(platform::SingleInstance::kCodeOpenPath, path);
@@ -474,7 +478,7 @@ void CQK2App::LoadSettings() {
         }
     }
     m_options->Load(GetSettingsVersion());
-    m_commandManager->SetCommandParameterSaveEnabled(m_options->GetCommandParameterSaveEnabled());
+    ApplyCommandOptions(*m_options);
     SetInputConstValue(&m_options->GetInputConstValue());
     SetPointInputMode(
         static_cast<PointParameterInputMode>(m_options->GetPointParameterInputMode()));
@@ -617,6 +621,17 @@ bool CQK2App::SetSnapAngle(double degrees) {
     return m_options->SetSnapAngle(degrees);
 }
 
+void CQK2App::ApplyCommandOptions(const SystemEnvironment& options) {
+    m_commandManager->SetCommandParameterSaveEnabled(options.GetCommandParameterSaveEnabled());
+    CommandManager::CursorOptions cursor;
+    cursor.snapBoxVisible = options.GetSnapBoxVisible();
+    cursor.snapBoxSize = options.GetSnapBoxSize();
+    // The options hold colours in COLORREF layout, as the view takes them.
+    cursor.cursorColor = options.GetCursorColor();
+    cursor.gridSnapMode = options.GetGridSnapMode();
+    m_commandManager->SetCursorOptions(cursor);
+}
+
 bool CQK2App::ApplySystemEnvironment(const SystemEnvironment& options) {
     const SystemEnvironment previous = *m_options;
     *m_options = options;
@@ -637,7 +652,7 @@ bool CQK2App::ApplySystemEnvironment(const SystemEnvironment& options) {
         StartAutoSaveTimer();
     }
     SetInputConstValue(&m_options->GetInputConstValue());
-    m_commandManager->SetCommandParameterSaveEnabled(current.GetCommandParameterSaveEnabled());
+    ApplyCommandOptions(current);
     if (previous.GetPointParameterInputMode() != current.GetPointParameterInputMode()) {
         SetPointInputMode(
             static_cast<PointParameterInputMode>(current.GetPointParameterInputMode()));
@@ -886,6 +901,7 @@ int CQK2App::ExitInstance() {
     // graphics still exist; only then do windows and graphics go.
     m_commandManager->Terminate();
     CloseAllDocuments();
+    m_commandManager->SetNotifyTarget(nullptr);
     m_mainFrame.reset();
     if (m_kitTranslator) {
         QCoreApplication::removeTranslator(m_kitTranslator.get());

@@ -107,6 +107,8 @@ public:
     bool SetSnapAngle(double degrees);
     // Makes a changed option set current and pushes each change to the
     // running program. True.
+    // The command manager's share of the options.
+    void ApplyCommandOptions(const SystemEnvironment& options);
     bool ApplySystemEnvironment(const SystemEnvironment& options);
 
     // A template opens as a new untitled document, a recovery copy as a

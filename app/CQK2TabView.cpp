@@ -607,6 +607,13 @@ void CQK2TabView::OnCurrentChanged(int index) {
         SyncActiveDrawing();
     }
     BindCommandManager();
+    CQK2App* app = CQK2App::GetCurrent();
+    CommandManager* manager = app != nullptr ? app->GetCommandManager() : nullptr;
+    auto* doc = qobject_cast<CQK2Doc*>(GetDocument());
+    if (manager != nullptr && doc != nullptr &&
+        manager->GetDocument() == doc->GetDraw2dDocument()) {
+        manager->OnActiveDrawingChanged();
+    }
 }
 
 void CQK2TabView::BindCommandManager() const {

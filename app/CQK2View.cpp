@@ -229,6 +229,17 @@ void CQK2View::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+unsigned CQK2View::MouseKeyFlags(const QMouseEvent& event) {
+    unsigned flags = 0;
+    const Qt::MouseButtons buttons = event.buttons();
+    flags |= (buttons & Qt::LeftButton) != 0 ? CommandManager::kLeftButton : 0u;
+    flags |= (buttons & Qt::RightButton) != 0 ? CommandManager::kRightButton : 0u;
+    flags |= (buttons & Qt::MiddleButton) != 0 ? CommandManager::kMiddleButton : 0u;
+    flags |= (event.modifiers() & Qt::ShiftModifier) != 0 ? CommandManager::kShift : 0u;
+    flags |= (event.modifiers() & Qt::ControlModifier) != 0 ? CommandManager::kControl : 0u;
+    return flags;
+}
+
 CommandManager* CQK2View::GetBoundManager() const {
     CQK2App* app = CQK2App::GetCurrent();
     CommandManager* manager = app != nullptr ? app->GetCommandManager() : nullptr;
@@ -285,7 +296,7 @@ void CQK2View::mousePressEvent(QMouseEvent* event) {
     if (CommandManager* manager = GetBoundManager();
         manager != nullptr && m_viewMode == kViewModeNone) {
         const QPoint point = event->position().toPoint();
-        const auto flags = static_cast<unsigned>(event->modifiers().toInt());
+        const unsigned flags = MouseKeyFlags(*event);
         if (event->button() == Qt::LeftButton) {
             manager->OnLButtonDown(flags, point);
         } else if (event->button() == Qt::RightButton) {
@@ -343,10 +354,13 @@ void CQK2View::UpdateStatusPanes() const {
 }
 
 void CQK2View::mouseMoveEvent(QMouseEvent* event) {
-    if (CQK2App* app = CQK2App::GetCurrent(); app != nullptr &&
-                                              app->GetCommandManager() != nullptr &&
-                                              app->GetCommandManager()->GetView() == m_view.get()) {
-        app->GetCommandManager()->SetCursorPoint(event->position().toPoint(), 0);
+    if (CommandManager* manager = GetBoundManager()) {
+        // A view operation of this view owns the pointer meanwhile.
+        if (m_viewMode == kViewModeNone) {
+            manager->OnMouseMove(MouseKeyFlags(*event), event->position().toPoint());
+        } else {
+            manager->SetCursorPoint(event->position().toPoint(), 0);
+        }
         UpdateStatusPanes();
     }
     if (!m_dragging) {
@@ -372,8 +386,7 @@ void CQK2View::mouseMoveEvent(QMouseEvent* event) {
 void CQK2View::mouseDoubleClickEvent(QMouseEvent* event) {
     if (CommandManager* manager = GetBoundManager();
         manager != nullptr && event->button() == Qt::LeftButton) {
-        manager->OnLButtonDblClk(static_cast<unsigned>(event->modifiers().toInt()),
-                                 event->position().toPoint());
+        manager->OnLButtonDblClk(MouseKeyFlags(*event), event->position().toPoint());
     }
     CQK2BaseView::mouseDoubleClickEvent(event);
 }
@@ -381,7 +394,7 @@ void CQK2View::mouseDoubleClickEvent(QMouseEvent* event) {
 void CQK2View::mouseReleaseEvent(QMouseEvent* event) {
     if (CommandManager* manager = GetBoundManager(); manager != nullptr && !m_dragging) {
         const QPoint point = event->position().toPoint();
-        const auto flags = static_cast<unsigned>(event->modifiers().toInt());
+        const unsigned flags = MouseKeyFlags(*event);
         if (event->button() == Qt::LeftButton) {
             manager->OnLButtonUp(flags, point);
         } else if (event->button() == Qt::MiddleButton) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class CommandManager;
+class QMouseEvent;
 class Draw2dDocument;
 class Draw2dView;
 class DrawingFeatureBase;
@@ -83,6 +84,9 @@ protected:
 
 private:
     // The command manager while this view is the one it works in, else null.
+    // The mouse key flags the command manager reads (buttons held, Shift,
+    // Ctrl).
+    static unsigned MouseKeyFlags(const QMouseEvent& event);
     CommandManager* GetBoundManager() const;
 
     std::unique_ptr<Draw2dView> m_view;

@@ -493,7 +493,7 @@ int CommandBase::OnAfterExecute() {
         return -1;
     }
     if (m_manager != nullptr) {
-        return m_manager->SetCurrentParameter(first, this);
+        return m_manager->SetCurrentParameter(this, first);
     }
     SetCurrentParameter(first);
     return first;

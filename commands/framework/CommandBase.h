@@ -14,6 +14,7 @@ class CommandManager;
 class Drag;
 class Draw2dDocument;
 class DrawingFeatureBase;
+class Feature2dBase;
 class NotifyInfoBase;
 class PartDrawingLayout;
 class Rubberband;
@@ -152,6 +153,21 @@ public:
     int GetModifierParameter() const { return m_modifierParameter; }
     Rubberband* GetRubberband() const { return m_rubberband.get(); }
     Drag* GetDrag() const { return m_drag.get(); }
+
+    // ---- services for derived commands
+    // The value parameter index would have now, into out (an item of the
+    // same class): a given value as it is, else the live one for previews
+    // (the cursor for an empty point, the points and the cursor for an
+    // unfinished sequence). False when there is none.
+    bool GetParameterValue(int index, ParameterItemBase& out) const;
+    // The same for the parameter holding item id; false when none does.
+    bool GetParameterValueById(int id, ParameterItemBase& out) const;
+    // A feature in the local coordinates of the active drawing as rubber
+    // band in the bound view; the draw result, 0 when drawing cannot begin.
+    int DrawRubberbandFeature(const Feature2dBase& feature);
+    // The document's current colour, line type, line width and layer, as a
+    // new feature takes them.
+    void ApplyCurrentAttributes(Feature2dBase& feature) const;
 
     // ---- the manager's calls into the command
     virtual void OnLinkedCommandResult(CommandBase* reporter, const TqGePnt2d* points);

@@ -1,21 +1,38 @@
+// The command manager's registry lookups, its binding to documents and the
+// life cycle of running commands.
+
 #include "commands/framework/CommandManager.h"
 
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandInfo.h"
+#include "commands/framework/CommandNotifyTarget.h"
+#include "commands/framework/CommandParameter.h"
+#include "commands/framework/FeatureGroupParameterItem.h"
+#include "commands/framework/FeatureListParameterItem.h"
+#include "commands/framework/FeatureParameterItem.h"
+#include "commands/framework/FeatureSequenceListParameterItem.h"
+#include "commands/framework/FeatureSequenceParameterItem.h"
+#include "commands/framework/MultiParameterItem.h"
+#include "commands/framework/NumericTextConversion.h"
+#include "commands/framework/PointArrayParameterItem.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/UpdatedDocumentInfo.h"
+#include "core/vivoru/selection/SelectionManager.h"
+#include "core/vivoru/tools/Drag.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
-
 #include <QHash>
 
-#include <cfloat>
+#include <algorithm>
 
 using QK2Command::CommandBase;
 using QK2Command::CommandInfo;
+using QK2Command::CommandParameter;
+using QK2Command::ParameterItemBase;
 
 namespace {
 
@@ -33,6 +50,11 @@ const CommandInfo* FindById(unsigned commandId) {
     return CommandIdMap().value(static_cast<quint16>(commandId), nullptr);
 }
 
+bool IsFeatureKind(int type) {
+    return (type >= QK2Command::kItemFeature && type <= QK2Command::kItemFeatureGroup) ||
+           type == QK2Command::kItemMulti;
+}
+
 }  // namespace
 
 CommandManager::CommandManager() {
@@ -48,15 +70,18 @@ CommandManager::CommandManager() {
 CommandManager::~CommandManager() = default;
 
 void CommandManager::Terminate() {
+    CancelAllCommands();
     ClearMarquee();
-    if (m_parameterSaveEnabled) {
-        for (const auto& command : m_commandCache) {
-            command->SaveParameterHistory();
-        }
+    SaveCommandParameterHistories();
+    if (m_parameterHistory.IsLoaded()) {
+        m_parameterHistory.Save();
     }
-    m_commandCache.clear();
+    DeleteCachedCommands();
+    m_parameterHistory.RemoveAll();
     m_terminated = true;
 }
+
+// ---- registry
 
 const CommandInfo* CommandManager::FindCommandInfo(const QString& identifier) {
     for (const CommandInfo* entry : std::as_const(CommandIdMap())) {
@@ -109,188 +134,569 @@ CommandBase* CommandManager::GetOrCreateCommand(const QString& identifier) {
     return m_commandCache.front().get();
 }
 
-int CommandManager::SetCurrentParameter(int index, CommandBase* command) {
-    if (command == nullptr || !command->SetCurrentParameter(index)) {
-        return -1;
-    }
-    command->UpdateViewInputParameter();
-    return index;
+int CommandManager::DeleteCachedCommands() {
+    m_runningCommands.clear();
+    m_commandCache.clear();
+    return 1;
 }
 
-void CommandManager::AddMarqueePoint(const TqGePnt2d& point) {
-    m_marqueePoints.Add(point);
-    m_marqueeActive = true;
-}
-
-void CommandManager::ClearMarquee() {
-    m_marqueePoints.Clear();
-    m_marqueeActive = false;
-}
-
-void CommandManager::ClearMarqueePoints() {
-    if (m_marqueeActive) {
-        ClearMarquee();
-    }
-}
-
-void CommandManager::SetDocument(Draw2dDocument* document) {
-    if (m_document != document) {
-        ClearMarquee();
-        m_view = nullptr;
-        m_cursorKnown = false;
-    }
-    m_document = document;
-}
-
-void CommandManager::SetView(Draw2dView* view) {
-    if (m_view != view) {
-        m_cursorKnown = false;
-    }
-    m_view = view;
-}
-
-void CommandManager::SetCursorPoint(const QPoint& client, int keyFlags) {
-    m_cursorClientPoint = client;
-    m_cursorKeyFlags = keyFlags;
-    if (m_view == nullptr) {
-        m_cursorKnown = false;
+void CommandManager::SaveCommandParameterHistories() {
+    if (!m_parameterSaveEnabled) {
         return;
     }
-    m_cursorWorldPoint = m_view->ConvertPointClientToWorld(client, 1);
-    m_view->ConvertPointWorldToLocal(m_view->GetDrawingFeature(), m_view->GetActiveLayout(),
-                                     m_cursorWorldPoint, m_cursorLocalPoint);
-    m_cursorKnown = true;
-}
-
-TqGePnt2d CommandManager::GetCursorPointFromUserOrigin() const {
-    if (!m_cursorKnown) {
-        return TqGePnt2d(DBL_MAX, DBL_MAX);
+    for (const auto& command : m_commandCache) {
+        command->SaveParameterHistory();
     }
-    const DrawingFeatureBase* drawing =
-        m_document != nullptr ? m_document->GetActiveDrawingFeature() : nullptr;
-    if (drawing != nullptr && drawing->IsUserOrigin()) {
-        const TqGePnt2d& origin = drawing->GetUserOrigin();
-        return TqGePnt2d(m_cursorLocalPoint.X() - origin.X(), m_cursorLocalPoint.Y() - origin.Y());
+}
+
+// ---- binding
+
+int CommandManager::SetDocument(Draw2dDocument* document) {
+    if (m_document == document) {
+        return 0;
     }
-    return m_cursorLocalPoint;
-}
-
-void CommandManager::OnDocumentNotify(NotifyInfoBase*) {
-    // No command runs yet that would follow the change.
-}
-
-bool CommandManager::StartCommandById(unsigned commandId) {
-    const QString identifier = GetCommandIdentifier(commandId);
-    CommandBase* command = identifier.isEmpty() ? nullptr : GetOrCreateCommand(identifier);
-    if (command == nullptr) {
-        platform::MessageBox::NotAvailable(QApplication::activeWindow());
-        return false;
+    if (CommandBase* active = GetActiveCommand()) {
+        active->OnDocumentChanging(m_document);
+        CancelAllCommands();
     }
-    // Running commands on the stack comes with the command life cycle; a
-    // command begins here and tells the user when it cannot run yet.
-    const bool begun = command->Begin();
-    command->Reset();
-    return begun;
-}
-
-bool CommandManager::StartNestedCommandById(unsigned commandId) {
-    return StartCommandById(commandId);
-}
-
-void CommandManager::OnLButtonDown(unsigned keyFlags, const QPoint& client) {
-    SetCursorPoint(client, static_cast<int>(keyFlags));
-}
-
-void CommandManager::OnLButtonUp(unsigned keyFlags, const QPoint& client) {
-    SetCursorPoint(client, static_cast<int>(keyFlags));
-}
-
-void CommandManager::OnLButtonDblClk(unsigned keyFlags, const QPoint& client) {
-    SetCursorPoint(client, static_cast<int>(keyFlags));
-}
-
-void CommandManager::OnRButtonDown(unsigned keyFlags, const QPoint& client) {
-    SetCursorPoint(client, static_cast<int>(keyFlags));
     ClearMarquee();
-}
-
-void CommandManager::OnMButtonDown(unsigned keyFlags, const QPoint& client) {
-    SetCursorPoint(client, static_cast<int>(keyFlags));
-}
-
-void CommandManager::OnMButtonUp(unsigned keyFlags, const QPoint& client) {
-    SetCursorPoint(client, static_cast<int>(keyFlags));
-}
-
-void CommandManager::OnMouseMove(unsigned keyFlags, const QPoint& client) {
-    SetCursorPoint(client, static_cast<int>(keyFlags));
-}
-
-int CommandManager::OnKeyDown(int key, int, unsigned) {
-    constexpr double kKeyZoomFactor = 0.2;
-    constexpr int kKeyPanPixels = 30;
-    switch (key) {
-        case Qt::Key_Backspace:
-            OnBackspace();
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            OnEnterKey();
-            break;
-        case Qt::Key_Escape:
-            OnEscape();
-            break;
-        case Qt::Key_PageUp:
-            ZoomIn(kKeyZoomFactor);
-            break;
-        case Qt::Key_PageDown:
-            ZoomOut(kKeyZoomFactor);
-            break;
-        case Qt::Key_Left:
-            PanView(kKeyPanPixels, 0);
-            break;
-        case Qt::Key_Up:
-            PanView(0, -kKeyPanPixels);
-            break;
-        case Qt::Key_Right:
-            PanView(-kKeyPanPixels, 0);
-            break;
-        case Qt::Key_Down:
-            PanView(0, kKeyPanPixels);
-            break;
-        default:
-            break;
+    m_document = document;
+    m_view = nullptr;
+    m_cursorKnown = false;
+    m_lastInputPoint = TqGePnt2d();
+    if (document != nullptr) {
+        SyncUnitFormatsFromDocument(document);
+    }
+    if (m_notifyTarget != nullptr) {
+        UpdatedDocumentInfo info(document);
+        m_notifyTarget->OnDocumentSwitched(info);
     }
     return 1;
 }
 
-int CommandManager::OnEnterKey() {
-    // Without a running command there is nothing to confirm.
+DrawingFeatureBase* CommandManager::GetActiveDrawingFeature() const {
+    return m_document != nullptr ? m_document->GetActiveDrawingFeature() : nullptr;
+}
+
+void CommandManager::OnDocumentNotify(NotifyInfoBase* info) {
+    if (info == nullptr) {
+        return;
+    }
+    if (info->GetKind() == 3 && info->GetSubKind() == 4) {
+        OnActiveDrawingNotify(info->GetDrawing());
+    }
+    if (CommandBase* active = GetActiveCommand()) {
+        active->OnDocumentNotify(info);
+    }
+}
+
+// ---- running commands
+
+CommandBase* CommandManager::GetActiveCommand() const {
+    return m_runningCommands.empty() ? nullptr : m_runningCommands.back();
+}
+
+QString CommandManager::GetActiveCommandIdentifier() const {
+    const CommandBase* active = GetActiveCommand();
+    return active != nullptr ? active->GetIdentifier() : QString();
+}
+
+CommandBase* CommandManager::GetRunningCommand(int index) const {
+    if (index < 0 || index >= GetRunningCommandCount()) {
+        return nullptr;
+    }
+    return m_runningCommands[static_cast<std::size_t>(index)];
+}
+
+void CommandManager::ShowIdlePrompt() {
+    if (m_notifyTarget != nullptr) {
+        m_notifyTarget->SetMessageString(QK2Command::CommandNotifyTarget::kIdleMessageId);
+    }
+}
+
+bool CommandManager::StartCommand(const QString& identifier) {
+    return StartCommand(identifier, false);
+}
+
+bool CommandManager::StartNestedCommand(const QString& identifier) {
+    return StartCommand(identifier, true);
+}
+
+bool CommandManager::StartCommand(const QString& identifier, bool nested) {
+    if (identifier.isEmpty()) {
+        return false;
+    }
+    if (!m_parameterHistory.IsLoaded()) {
+        m_parameterHistory.Load();
+    }
+    ClearMarquee();
+    if (!nested) {
+        CancelAllCommands();
+    }
+    CommandBase* command = GetOrCreateCommand(identifier);
+    if (command == nullptr) {
+        return false;
+    }
+    if (command->IsDocumentNeeded() && m_document == nullptr) {
+        return false;
+    }
+    // A command cannot run twice on the stack.
+    if (std::find(m_runningCommands.begin(), m_runningCommands.end(), command) !=
+        m_runningCommands.end()) {
+        return false;
+    }
+    if (nested) {
+        if (CommandBase* active = GetActiveCommand()) {
+            SuspendCommand(active);
+        }
+    }
+    m_runningCommands.push_back(command);
+    TakePreselection();
+    ShowIdlePrompt();
+    if (!command->Begin()) {
+        EndCommand(command, true);
+        return false;
+    }
+    command->SetStarted(true);
+    if (command->GetParameterCount() == 0 || command->IsInputComplete()) {
+        ExecuteStep(-1, true);
+        // A command without parameters that refused its only step can never
+        // get the input it lacks: it must not stay on the stack.
+        if (command->GetParameterCount() == 0 && GetActiveCommand() == command) {
+            EndCommand(command, true);
+        }
+    }
+    return true;
+}
+
+bool CommandManager::StartCommandById(unsigned commandId) {
+    const QString identifier = GetCommandIdentifier(commandId);
+    if (identifier.isEmpty() || !StartCommand(identifier, false)) {
+        return false;
+    }
+    m_commandHistory.Add(commandId);
+    return true;
+}
+
+bool CommandManager::StartNestedCommandById(unsigned commandId) {
+    const QString identifier = GetCommandIdentifier(commandId);
+    if (identifier.isEmpty() || !StartCommand(identifier, true)) {
+        return false;
+    }
+    m_commandHistory.Add(commandId);
+    return true;
+}
+
+bool CommandManager::TakePreselection() {
+    CommandBase* command = GetActiveCommand();
+    if (command == nullptr || command->GetIdentifier().isEmpty()) {
+        return false;
+    }
+    command->SetFromPreselection(false);
+    if (m_document == nullptr) {
+        return false;
+    }
+    const bool taken = command->TakePreselection(m_document);
+    SelectionManager* selection = m_document->GetSelectionManager();
+    if (command->IsClearSelectionOnStart() && selection->IsSelectionEmpty() == 0) {
+        selection->UnselectAll(1);
+        selection->SendSelectionNotify();
+    }
+    if (!taken) {
+        return false;
+    }
+    // The picked features show as selected while the command runs.
+    bool selected = false;
+    for (int i = 0; i < command->GetParameterCount(); ++i) {
+        ParameterItemBase* item = command->GetCurrentItem(i);
+        if (item == nullptr || item->IsEmpty()) {
+            continue;
+        }
+        if (item->GetType() == QK2Command::kItemFeature) {
+            FeatureLayout feature;
+            if (static_cast<QK2Command::FeatureParameterItem*>(item)->GetFeature(feature)) {
+                selection->SelectFeature(feature, 0);
+                selected = true;
+            }
+        } else if (item->GetType() == QK2Command::kItemFeatureGroup) {
+            std::vector<FeatureLayout> features;
+            if (static_cast<QK2Command::FeatureGroupParameterItem*>(item)->GetFeatures(features) &&
+                !features.empty()) {
+                selection->SelectFeatures(features, 0, 0);
+                selected = true;
+            }
+        }
+    }
+    if (selected) {
+        command->SetFromPreselection(true);
+        m_document->UpdateAllFeatures(0);
+    }
+    return true;
+}
+
+int CommandManager::ExecuteStep(int parameterIndex, bool selectNext) {
+    CommandBase* command = GetActiveCommand();
+    if (command == nullptr) {
+        return 0;
+    }
+    const int result = command->ExecuteStep(parameterIndex);
+    // Execute may have ended or replaced the command: only a command still
+    // running is touched again.
+    const auto stillRunning = [this, command] {
+        return std::find(m_runningCommands.begin(), m_runningCommands.end(), command) !=
+               m_runningCommands.end();
+    };
+    switch (result) {
+        case QK2Command::kExecuteEnd:
+            if (stillRunning()) {
+                EndCommand(command, true);
+            }
+            return 1;
+        case QK2Command::kExecuteDone:
+            if (!stillRunning()) {
+                return 1;
+            }
+            if (GetActiveCommand() == command) {
+                RefreshParameterRow(command, parameterIndex, true);
+            }
+            ClearParameterValues(command);
+            command->AfterExecute();
+            if (m_view != nullptr) {
+                m_view->UpdateView(0, 1);
+            }
+            if (command->ShouldEndAfterStep()) {
+                EndCommand(command, true);
+            }
+            return 1;
+        case QK2Command::kExecuteMoreInput:
+            if (GetActiveCommand() == command) {
+                RefreshParameterRow(command, parameterIndex, true);
+                if (selectNext) {
+                    SelectNextEmptyParameter(command);
+                }
+            }
+            if (m_view != nullptr) {
+                m_view->InvalidateView();
+            }
+            return 1;
+        case QK2Command::kExecuteDoneRestart:
+            if (!stillRunning()) {
+                return 0;
+            }
+            ClearParameterValues(command);
+            command->AfterExecute();
+            if (command->GetParameterCount() == 0) {
+                EndCommand(command, true);
+            }
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+void CommandManager::ClearParameterValues(CommandBase* command) {
+    command = command != nullptr ? command : GetActiveCommand();
+    if (command == nullptr) {
+        return;
+    }
+    bool unselected = false;
+    SelectionManager* selection =
+        m_document != nullptr ? m_document->GetSelectionManager() : nullptr;
+    for (int i = 0; i < command->GetParameterCount(); ++i) {
+        ParameterItemBase* item = command->GetCurrentItem(i);
+        if (item == nullptr || item->GetKeepMode() != QK2Command::kKeepNone) {
+            continue;
+        }
+        if (selection != nullptr && IsFeatureKind(item->GetType()) &&
+            item->GetType() == QK2Command::kItemFeature) {
+            FeatureLayout feature;
+            if (static_cast<QK2Command::FeatureParameterItem*>(item)->GetFeature(feature) &&
+                !IsFeatureHeldByOtherParameter(command, i, feature.GetRecordID())) {
+                selection->UnselectRecord(feature.GetRecordID(), 0);
+                unselected = true;
+            }
+        }
+        command->ResetParameter(i);
+    }
+    command->ClearTemporaryPoints();
+    if (unselected) {
+        m_document->UpdateAllFeatures(0);
+    }
+}
+
+bool CommandManager::IsFeatureHeldByOtherParameter(CommandBase* command, int index,
+                                                   RecordId recordId) const {
+    for (int i = 0; i < command->GetParameterCount(); ++i) {
+        const ParameterItemBase* item = command->GetCurrentItem(i);
+        if (i == index || item == nullptr || item->IsEmpty()) {
+            continue;
+        }
+        if (item->GetType() == QK2Command::kItemFeature) {
+            FeatureLayout feature;
+            if (static_cast<const QK2Command::FeatureParameterItem*>(item)->GetFeature(feature) &&
+                feature.GetRecordID() == recordId) {
+                return true;
+            }
+        } else if (item->GetType() == QK2Command::kItemFeatureGroup) {
+            std::vector<FeatureLayout> features;
+            static_cast<const QK2Command::FeatureGroupParameterItem*>(item)->GetFeatures(features);
+            if (std::any_of(features.begin(), features.end(), [recordId](const FeatureLayout& f) {
+                    return f.GetRecordID() == recordId;
+                })) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CommandManager::UnpickParameterFeatures(CommandBase* command) {
+    command = command != nullptr ? command : GetActiveCommand();
+    if (command == nullptr) {
+        return;
+    }
+    for (int i = 0; i < command->GetParameterCount(); ++i) {
+        ParameterItemBase* item = command->GetCurrentItem(i);
+        if (item == nullptr) {
+            continue;
+        }
+        const int type = item->GetType();
+        const bool holdsFeature =
+            type != QK2Command::kItemMulti ||
+            static_cast<QK2Command::MultiParameterItem*>(item)->GetCurrentKind() ==
+                QK2Command::kItemFeature;
+        if (IsFeatureKind(type) && holdsFeature) {
+            item->Clear();
+        }
+    }
+    if (command == GetActiveCommand() && m_document != nullptr) {
+        m_document->GetSelectionManager()->UnselectAll(1);
+    }
+}
+
+int CommandManager::EndCommand(CommandBase* command, bool resume) {
+    command = command != nullptr ? command : GetActiveCommand();
+    if (command == nullptr) {
+        return 0;
+    }
+    const auto found = std::find(m_runningCommands.rbegin(), m_runningCommands.rend(), command);
+    const bool wasTop = !m_runningCommands.empty() && m_runningCommands.back() == command;
+    UnpickParameterFeatures(command);
+    command->Reset();
+    if (found != m_runningCommands.rend()) {
+        m_runningCommands.erase(std::next(found).base());
+    }
+    ShowIdlePrompt();
+    if (wasTop && resume && !m_runningCommands.empty()) {
+        ResumeCommand(m_runningCommands.back());
+    }
+    return 1;
+}
+
+void CommandManager::CancelAllCommands() {
+    while (!m_runningCommands.empty()) {
+        CommandBase* command = m_runningCommands.back();
+        UnpickParameterFeatures(command);
+        command->Reset();
+        m_runningCommands.pop_back();
+    }
+    ShowIdlePrompt();
+}
+
+void CommandManager::EndNestedCommands() {
+    if (m_runningCommands.size() < 2) {
+        return;
+    }
+    while (m_runningCommands.size() > 1) {
+        CommandBase* command = m_runningCommands.back();
+        UnpickParameterFeatures(command);
+        command->Reset();
+        m_runningCommands.pop_back();
+    }
+    ResumeCommand(m_runningCommands.back());
+}
+
+void CommandManager::SuspendCommand(CommandBase* command) {
+    if (command == nullptr) {
+        return;
+    }
+    if (command->GetDrag() != nullptr) {
+        command->GetDrag()->ClearDragData();
+    }
+    if (m_document != nullptr && m_document->GetSelectionManager()->IsSelectionEmpty() == 0) {
+        m_document->GetSelectionManager()->UnselectAll(1);
+        m_document->GetSelectionManager()->SendSelectionNotify();
+    }
+    command->OnSuspend();
+}
+
+void CommandManager::ResumeCommand(CommandBase* command) {
+    if (command == nullptr) {
+        return;
+    }
+    bool dropped = false;
+    const auto deleted = [this](RecordId id) {
+        return m_document != nullptr && m_document->IsDeletedFeature(id) != 0;
+    };
+    for (int i = 0; i < command->GetParameterCount(); ++i) {
+        ParameterItemBase* item = command->GetCurrentItem(i);
+        if (item == nullptr || item->IsEmpty()) {
+            continue;
+        }
+        switch (item->GetType()) {
+            case QK2Command::kItemFeature: {
+                FeatureLayout feature;
+                if (static_cast<QK2Command::FeatureParameterItem*>(item)->GetFeature(feature) &&
+                    deleted(feature.GetRecordID())) {
+                    item->Clear();
+                    dropped = true;
+                }
+                break;
+            }
+            case QK2Command::kItemFeatureList: {
+                auto* list = static_cast<QK2Command::FeatureListParameterItem*>(item);
+                const std::vector<FeatureLayout> features = list->GetFeatures();
+                for (const FeatureLayout& feature : features) {
+                    if (deleted(feature.GetRecordID())) {
+                        list->RemoveFeature(feature.GetRecordID());
+                        dropped = true;
+                    }
+                }
+                break;
+            }
+            case QK2Command::kItemFeatureSequence: {
+                auto* sequence = static_cast<QK2Command::FeatureSequenceParameterItem*>(item);
+                std::vector<FeatureLayout> features;
+                TqArrayOfGePnt2d points;
+                sequence->GetFeatures(features);
+                sequence->GetPickPoints(points);
+                std::vector<FeatureLayout> kept;
+                TqArrayOfGePnt2d keptPoints;
+                for (std::size_t k = 0; k < features.size(); ++k) {
+                    if (!deleted(features[k].GetRecordID())) {
+                        kept.push_back(features[k]);
+                        keptPoints.Add(points[static_cast<int>(k)]);
+                    }
+                }
+                if (kept.size() != features.size()) {
+                    const bool finished = sequence->IsFinished();
+                    if (kept.empty()) {
+                        item->Clear();
+                    } else {
+                        sequence->SetFeatures(kept, keptPoints);
+                        sequence->SetFinished(finished);
+                    }
+                    dropped = true;
+                }
+                break;
+            }
+            case QK2Command::kItemFeatureSequenceList: {
+                auto* list = static_cast<QK2Command::FeatureSequenceListParameterItem*>(item);
+                QK2Command::FeatureSequenceListParameterItem rebuilt;
+                for (int k = 0; k < list->GetSequenceCount(); ++k) {
+                    std::vector<FeatureLayout> features;
+                    TqArrayOfGePnt2d points;
+                    list->GetSequenceFeatures(k, features);
+                    list->GetSequencePickPoints(k, points);
+                    for (std::size_t f = 0; f < features.size(); ++f) {
+                        if (!deleted(features[f].GetRecordID())) {
+                            rebuilt.AddFeature(features[f].GetLayoutID(), features[f].GetRecordID(),
+                                               points[static_cast<int>(f)]);
+                        }
+                    }
+                    rebuilt.FinishLastSequence();
+                }
+                if (!rebuilt.IsEqual(*list)) {
+                    list->SetValueFrom(rebuilt);
+                    dropped = true;
+                }
+                break;
+            }
+            case QK2Command::kItemFeatureGroup: {
+                auto* group = static_cast<QK2Command::FeatureGroupParameterItem*>(item);
+                std::vector<FeatureLayout> features;
+                group->GetFeatures(features);
+                for (const FeatureLayout& feature : features) {
+                    if (deleted(feature.GetRecordID())) {
+                        group->RemoveFeature(feature.GetRecordID());
+                        dropped = true;
+                    }
+                }
+                break;
+            }
+            case QK2Command::kItemMulti: {
+                auto* multi = static_cast<QK2Command::MultiParameterItem*>(item);
+                FeatureLayout feature;
+                if (multi->GetCurrentKind() == QK2Command::kItemFeature &&
+                    multi->GetFeatureItem().GetFeature(feature) && deleted(feature.GetRecordID())) {
+                    item->Clear();
+                    dropped = true;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        if (command == GetActiveCommand()) {
+            RefreshParameterRow(command, i, true);
+        }
+    }
+    if (command->GetDrag() != nullptr) {
+        command->GetDrag()->ClearDragData();
+    }
+    command->OnResume();
+    if (dropped && m_document != nullptr) {
+        m_document->UpdateAllFeatures(1);
+    }
+    if (command->GetParameterCount() == 0 || command->IsInputComplete()) {
+        ExecuteStep(-1, true);
+    }
+}
+
+// ---- parameter list
+
+int CommandManager::SetCurrentParameter(CommandBase* command, int index) {
+    command = command != nullptr ? command : GetActiveCommand();
+    if (command == nullptr || !command->SetCurrentParameter(index)) {
+        return 0;
+    }
+    command->UpdateViewInputParameter();
+    if (command == GetActiveCommand()) {
+        ClearMarquee();
+    }
+    return 1;
+}
+
+int CommandManager::SelectNextEmptyParameter(CommandBase* command) {
+    command = command != nullptr ? command : GetActiveCommand();
+    if (command == nullptr) {
+        return 0;
+    }
+    const int count = command->GetParameterCount();
+    const int current = command->GetCurrentParameter();
+    for (int step = 1; step <= count; ++step) {
+        // Cyclic after the current one; from the first, without wrapping,
+        // when none is current.
+        const int i = current < 0 ? step - 1 : (current + step) % count;
+        if (current < 0 && step > count) {
+            break;
+        }
+        const ParameterItemBase* item = command->GetCurrentItem(i);
+        if (item == nullptr || !item->IsEditable()) {
+            continue;
+        }
+        const bool open =
+            item->IsEmpty() ||
+            (item->GetType() == QK2Command::kItemPointArray &&
+             !static_cast<const QK2Command::PointArrayParameterItem*>(item)->IsFinished());
+        if (open) {
+            return SetCurrentParameter(command, i);
+        }
+    }
     return 0;
 }
 
-void CommandManager::OnEscape() {
-    ClearMarqueePoints();
-}
-
-void CommandManager::OnBackspace() {}
-
-int CommandManager::ZoomIn(double factor) {
-    return m_view != nullptr ? m_view->ZoomIn(factor) : 0;
-}
-
-int CommandManager::ZoomOut(double factor) {
-    return m_view != nullptr ? m_view->ZoomOut(factor) : 0;
-}
-
-int CommandManager::ZoomInAt(double factor, const QPoint& client) {
-    return m_view != nullptr ? m_view->ZoomIn(client, factor) : 0;
-}
-
-int CommandManager::ZoomOutAt(double factor, const QPoint& client) {
-    return m_view != nullptr ? m_view->ZoomOut(client, factor) : 0;
-}
-
-int CommandManager::PanView(int dx, int dy) {
-    return m_view != nullptr ? m_view->MoveView(dx, dy) : 0;
+int CommandManager::RefreshParameterRow(CommandBase*, int, bool) {
+    // The command bar shows the rows once it exists.
+    return 0;
 }

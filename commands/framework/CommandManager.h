@@ -1,29 +1,55 @@
 #pragma once
 
+#include "commands/framework/CommandHistory.h"
+#include "commands/framework/ParameterHistory.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
-
 #include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/model/ViVoruTypes.h"
 
 #include <QPoint>
 #include <QString>
 
 #include <list>
 #include <memory>
+#include <vector>
 
 class Draw2dDocument;
 class Draw2dView;
+class DrawingFeatureBase;
 class NotifyInfoBase;
 
 namespace QK2Command {
 class CommandBase;
+class CommandNotifyTarget;
+class ParameterItemBase;
+class PointParameterItem;
 struct CommandInfo;
 }  // namespace QK2Command
 
-// The one command dispatcher of the program. It runs commands on a stack,
-// routes view input to them and keeps their parameter histories. This is its
-// life-cycle frame: what the application object needs at start and exit.
+// The one command dispatcher of the program. It is bound to one document and
+// one drawing view at a time, owns every command it created (one per
+// identifier, cached), runs them on a stack (the top is active, the ones
+// below are suspended), feeds them the view's input and acts on the result
+// of each step.
 class CommandManager {
 public:
+    // Mouse key flags as the view passes them.
+    enum KeyFlags : unsigned {
+        kLeftButton = 0x1,
+        kRightButton = 0x2,
+        kShift = 0x4,
+        kControl = 0x8,
+        kMiddleButton = 0x10,
+    };
+
+    // What the cursor marks and the grid snap use of the user's options.
+    struct CursorOptions {
+        bool snapBoxVisible = true;
+        int snapBoxSize = 5;
+        ColorRef cursorColor = 0xFFFFFF;
+        int gridSnapMode = 1;
+    };
+
     CommandManager();
     virtual ~CommandManager();
 
@@ -37,25 +63,42 @@ public:
     void Terminate();
     bool IsTerminated() const { return m_terminated; }
 
+    // ---- binding
     // The core document the commands work on; null when none is bound.
     Draw2dDocument* GetDocument() const { return m_document; }
-    void SetDocument(Draw2dDocument* document);
+    // Another document: cancels the running commands, takes the document's
+    // unit formats and tells the notify target. 0 when it is already bound.
+    int SetDocument(Draw2dDocument* document);
     // The drawing view the commands work in; null when none is bound.
     Draw2dView* GetView() const { return m_view; }
     void SetView(Draw2dView* view);
+    // The main frame; null detaches it.
+    void SetNotifyTarget(QK2Command::CommandNotifyTarget* target) { m_notifyTarget = target; }
+    QK2Command::CommandNotifyTarget* GetNotifyTarget() const { return m_notifyTarget; }
+    void SetCursorOptions(const CursorOptions& options) { m_cursorOptions = options; }
+    const CursorOptions& GetCursorOptions() const { return m_cursorOptions; }
+    // The document's active drawing; null without a document.
+    DrawingFeatureBase* GetActiveDrawingFeature() const;
 
-    // The cursor over the bound view, in client pixels; the world and local
-    // points follow from the view (local: its drawing through its layout).
+    // ---- the cursor over the bound view
+    // In client pixels; the world and local points follow from the view
+    // (local: its active drawing through its layout).
     void SetCursorPoint(const QPoint& client, int keyFlags);
+    const QPoint& GetCursorClientPoint() const { return m_cursorClientPoint; }
     const TqGePnt2d& GetCursorWorldPoint() const { return m_cursorWorldPoint; }
     const TqGePnt2d& GetCursorLocalPoint() const { return m_cursorLocalPoint; }
     // The local cursor point measured from the active drawing's user origin;
     // (DBL_MAX, DBL_MAX) while no cursor point is known.
     TqGePnt2d GetCursorPointFromUserOrigin() const;
+    // Between world (paper) points and local points of the active drawing
+    // and layout of the bound view; false without a view.
+    bool ConvertPointWorldToLocal(const TqGePnt2d& world, TqGePnt2d& local) const;
+    bool ConvertPointLocalToWorld(const TqGePnt2d& local, TqGePnt2d& world) const;
+    // The last point entered through a point parameter, in world
+    // coordinates; typed relative points start from it.
+    const TqGePnt2d& GetLastInputPoint() const { return m_lastInputPoint; }
 
-    // Pointer and key input of the bound view (client pixels). The running
-    // command and the idle selection take it as they arrive; the cursor
-    // points follow every one.
+    // ---- pointer and key input of the bound view (client pixels)
     void OnLButtonDown(unsigned keyFlags, const QPoint& client);
     void OnLButtonUp(unsigned keyFlags, const QPoint& client);
     void OnLButtonDblClk(unsigned keyFlags, const QPoint& client);
@@ -67,17 +110,33 @@ public:
     // pixels; Enter, Esc and Backspace go to their handlers. Always 1.
     int OnKeyDown(int key, int repeatCount, unsigned flags);
     int OnEnterKey();
+    // Never ends a running command: it drops what is pending, or shows the
+    // command bar.
     void OnEscape();
     void OnBackspace();
+    // A click in the view for the running command's input; the setter's
+    // result.
+    int PutViewPoint(const TqGePnt2d& world, unsigned keyFlags);
     // The bound view's zoom and pan; 0 when the view did not change.
     int ZoomIn(double factor);
     int ZoomOut(double factor);
     int ZoomInAt(double factor, const QPoint& client);
     int ZoomOutAt(double factor, const QPoint& client);
     int PanView(int dx, int dy);
+    // The preview and the cursor marks over the bound view, after it painted
+    // or the cursor moved.
+    void DrawOverlay();
 
+    // ---- document changes
     // A change record of the bound document, for the running commands.
     void OnDocumentNotify(NotifyInfoBase* info);
+    // The bound tab view switched tabs.
+    void OnActiveDrawingChanged();
+    // The document reports a new active drawing.
+    void OnActiveDrawingNotify(DrawingFeatureBase* drawing);
+    // Back to the defaults, for every parameter that allows it.
+    void ResetAllParameters();
+    int ResetParameterValue(int index);
 
     // ---- the command registry
     // The entry of an identifier (exact, case-sensitive); null when none.
@@ -95,18 +154,62 @@ public:
     // use; null for an identifier that is not registered.
     QK2Command::CommandBase* GetOrCreateCommand(const QString& identifier);
 
+    // ---- running commands
+    QK2Command::CommandBase* GetActiveCommand() const;
+    QString GetActiveCommandIdentifier() const;
+    int GetRunningCommandCount() const { return static_cast<int>(m_runningCommands.size()); }
+    // Bottom first; null outside the stack.
+    QK2Command::CommandBase* GetRunningCommand(int index) const;
+    // A top-level start cancels what runs; a nested one suspends it. False
+    // when nothing started.
+    bool StartCommand(const QString& identifier);
+    bool StartNestedCommand(const QString& identifier);
+    bool StartCommandById(unsigned commandId);
+    bool StartNestedCommandById(unsigned commandId);
+    // Runs the active command's step; 1 for results 0 to 2, 0 otherwise.
+    int ExecuteStep(int parameterIndex, bool selectNext);
+    // Null means the active command; 0 when none runs.
+    int EndCommand(QK2Command::CommandBase* command, bool resume);
+    void CancelAllCommands();
+    // Ends everything above the bottom command and resumes it.
+    void EndNestedCommands();
+    void SuspendCommand(QK2Command::CommandBase* command);
+    // Drops picks of features deleted meanwhile, then resumes.
+    void ResumeCommand(QK2Command::CommandBase* command);
+    bool TakePreselection();
+    // After a step: every parameter whose current item is not kept is
+    // cleared.
+    void ClearParameterValues(QK2Command::CommandBase* command);
+    // Clears the picked-feature items and, for the active command, the
+    // selection.
+    void UnpickParameterFeatures(QK2Command::CommandBase* command);
+    void SaveCommandParameterHistories();
+    int DeleteCachedCommands();
+    // The ids of the commands started last, and the values typed last.
+    QK2Command::CommandHistory& GetCommandHistory() { return m_commandHistory; }
+    QK2Command::ParameterHistory& GetParameterHistory() { return m_parameterHistory; }
+
     // Whether commands load and save their remembered parameters (the
     // user's option).
     bool IsCommandParameterSaveEnabled() const { return m_parameterSaveEnabled; }
     void SetCommandParameterSaveEnabled(bool enabled) { m_parameterSaveEnabled = enabled; }
-    // Makes parameter index of the command current and chooses its view-
-    // input parameter; the index, or -1 when it is out of range.
-    int SetCurrentParameter(int index, QK2Command::CommandBase* command);
 
-    // Starts the command of a menu or toolbar id; false when none started.
-    bool StartCommandById(unsigned commandId);
-    // Starts it on top of the running command, which resumes afterwards.
-    bool StartNestedCommandById(unsigned commandId);
+    // ---- parameter input (the active command; null command = the active one)
+    // Makes parameter index current and chooses the view-input parameter
+    // again; 1, or 0 when no such command or parameter exists.
+    int SetCurrentParameter(QK2Command::CommandBase* command, int index);
+    // The next parameter after the current one that is editable and empty
+    // (or an unfinished point sequence); 0 when none.
+    int SelectNextEmptyParameter(QK2Command::CommandBase* command);
+    // The command bar row of the parameter; 0 without a command bar.
+    int RefreshParameterRow(QK2Command::CommandBase* command, int index, bool redraw);
+    // Each setter stores the value in the current item of parameter index,
+    // runs the step and puts the old value back when the command rejects
+    // it. 1 when the value was taken (or was already there).
+    int SetPointParameter(int index, const QK2Command::PointParameterItem& item, bool selectNext);
+    int SetParameterItem(int index, const QK2Command::ParameterItemBase& item, bool selectNext);
+    // Clears the value through its setter, so the command is asked again.
+    int ClearParameterValue(int index, bool selectNext);
 
     // The selection marquee in world coordinates.
     void AddMarqueePoint(const TqGePnt2d& point);
@@ -117,17 +220,38 @@ public:
     const TqArrayOfGePnt2d& GetMarqueePoints() const { return m_marqueePoints; }
 
 private:
+    bool StartCommand(const QString& identifier, bool nested);
+    void ShowIdlePrompt();
+    // The item that takes the view's input now (null: none) and its
+    // parameter.
+    QK2Command::ParameterItemBase* GetViewInputItem(int& index) const;
+    // A point click moves the cursor points onto a grid point.
+    bool SnapInputPoint();
+    void DrawTemporaryFeatures();
+    void DrawCursorMarks();
+    int AfterViewMoved(int changed);
+    // Another running command's current item holds the feature.
+    bool IsFeatureHeldByOtherParameter(QK2Command::CommandBase* command, int index,
+                                       RecordId recordId) const;
+
     Draw2dDocument* m_document = nullptr;
     Draw2dView* m_view = nullptr;
+    QK2Command::CommandNotifyTarget* m_notifyTarget = nullptr;
+    CursorOptions m_cursorOptions;
     QPoint m_cursorClientPoint;
     int m_cursorKeyFlags = 0;
     bool m_cursorKnown = false;
     TqGePnt2d m_cursorWorldPoint;
     TqGePnt2d m_cursorLocalPoint;
+    TqGePnt2d m_lastInputPoint;
     TqArrayOfGePnt2d m_marqueePoints;
     bool m_marqueeActive = false;
     bool m_terminated = false;
     bool m_parameterSaveEnabled = false;
     // Every command created so far, newest first; owned.
     std::list<std::unique_ptr<QK2Command::CommandBase>> m_commandCache;
+    // Bottom first; the last is active. Not owned.
+    std::vector<QK2Command::CommandBase*> m_runningCommands;
+    QK2Command::CommandHistory m_commandHistory;
+    QK2Command::ParameterHistory m_parameterHistory;
 };

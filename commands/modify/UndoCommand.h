@@ -4,10 +4,11 @@
 
 namespace QK2Command {
 
-// Undoes or redoes document changes; branches on its identifier.
+// Undoes ("Talwick.Edit.Undo") or redoes one undo step of the document; it
+// has no parameters, so it runs as soon as it starts.
 class UndoCommand : public CommandBase {
 protected:
-    bool OnBegin() override;
+    int Execute(int parameterIndex) override;
 };
 
 }  // namespace QK2Command

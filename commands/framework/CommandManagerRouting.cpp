@@ -1,0 +1,343 @@
+// The command manager's pointer and key routing: the view's input goes to
+// the running command's input item, and the preview and cursor marks follow
+// the cursor.
+
+#include "commands/framework/CommandManager.h"
+
+#include "commands/framework/CommandBase.h"
+#include "commands/framework/CommandNotifyTarget.h"
+#include "commands/framework/PointArrayParameterItem.h"
+#include "commands/framework/PointParameterItem.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/view/Draw2dView.h"
+
+#include <Qt>
+
+#include <cfloat>
+
+using QK2Command::CommandBase;
+using QK2Command::ParameterItemBase;
+using QK2Command::PointParameterItem;
+
+namespace {
+
+constexpr double kKeyZoomFactor = 0.2;
+constexpr int kKeyPanPixels = 30;
+
+}  // namespace
+
+void CommandManager::SetView(Draw2dView* view) {
+    if (m_view != view) {
+        m_cursorKnown = false;
+    }
+    m_view = view;
+}
+
+void CommandManager::SetCursorPoint(const QPoint& client, int keyFlags) {
+    m_cursorClientPoint = client;
+    m_cursorKeyFlags = keyFlags;
+    if (m_view == nullptr) {
+        m_cursorKnown = false;
+        return;
+    }
+    m_cursorWorldPoint = m_view->ConvertPointClientToWorld(client, 1);
+    ConvertPointWorldToLocal(m_cursorWorldPoint, m_cursorLocalPoint);
+    m_cursorKnown = true;
+}
+
+bool CommandManager::ConvertPointWorldToLocal(const TqGePnt2d& world, TqGePnt2d& local) const {
+    if (m_view == nullptr) {
+        local = world;
+        return false;
+    }
+    m_view->ConvertPointWorldToLocal(m_view->GetDrawingFeature(), m_view->GetActiveLayout(), world,
+                                     local);
+    return true;
+}
+
+bool CommandManager::ConvertPointLocalToWorld(const TqGePnt2d& local, TqGePnt2d& world) const {
+    if (m_view == nullptr) {
+        world = local;
+        return false;
+    }
+    m_view->ConvertPointLocalToWorld(m_view->GetDrawingFeature(), m_view->GetActiveLayout(), local,
+                                     world);
+    return true;
+}
+
+TqGePnt2d CommandManager::GetCursorPointFromUserOrigin() const {
+    if (!m_cursorKnown) {
+        return TqGePnt2d(DBL_MAX, DBL_MAX);
+    }
+    const DrawingFeatureBase* drawing = GetActiveDrawingFeature();
+    if (drawing != nullptr && drawing->IsUserOrigin()) {
+        const TqGePnt2d& origin = drawing->GetUserOrigin();
+        return TqGePnt2d(m_cursorLocalPoint.X() - origin.X(), m_cursorLocalPoint.Y() - origin.Y());
+    }
+    return m_cursorLocalPoint;
+}
+
+// ---- marquee
+
+void CommandManager::AddMarqueePoint(const TqGePnt2d& point) {
+    m_marqueePoints.Add(point);
+    m_marqueeActive = true;
+}
+
+void CommandManager::ClearMarquee() {
+    m_marqueePoints.Clear();
+    m_marqueeActive = false;
+}
+
+void CommandManager::ClearMarqueePoints() {
+    if (m_marqueeActive) {
+        ClearMarquee();
+    }
+}
+
+// ---- pointer input
+
+ParameterItemBase* CommandManager::GetViewInputItem(int& index) const {
+    index = -1;
+    const CommandBase* command = GetActiveCommand();
+    if (command == nullptr) {
+        return nullptr;
+    }
+    index = command->GetViewInputParameter();
+    if (index < 0 || index >= command->GetParameterCount()) {
+        index = -1;
+        return nullptr;
+    }
+    return command->GetCurrentItem(index);
+}
+
+bool CommandManager::SnapInputPoint() {
+    int index = -1;
+    const ParameterItemBase* item = GetViewInputItem(index);
+    if (item == nullptr || m_view == nullptr) {
+        return false;
+    }
+    if ((item->GetType() == QK2Command::kItemPoint &&
+         !static_cast<const PointParameterItem*>(item)->IsCursorSnap()) ||
+        (item->GetType() == QK2Command::kItemPointArray &&
+         !static_cast<const QK2Command::PointArrayParameterItem*>(item)->IsCursorSnap())) {
+        return false;
+    }
+    // The grid catches the point within the snap box.
+    TqGePnt2d grid;
+    const double aperture = m_view->ConvertLengthClientToWorld(m_cursorOptions.snapBoxSize);
+    if (m_view->HitGrid(m_cursorWorldPoint, grid, aperture, m_cursorOptions.gridSnapMode) == 0) {
+        return false;
+    }
+    m_cursorWorldPoint = grid;
+    ConvertPointWorldToLocal(grid, m_cursorLocalPoint);
+    return true;
+}
+
+int CommandManager::PutViewPoint(const TqGePnt2d& world, unsigned) {
+    int index = -1;
+    const ParameterItemBase* item = GetViewInputItem(index);
+    if (item == nullptr) {
+        return 0;
+    }
+    switch (item->GetType()) {
+        case QK2Command::kItemPoint: {
+            m_cursorWorldPoint = world;
+            ConvertPointWorldToLocal(world, m_cursorLocalPoint);
+            SnapInputPoint();
+            PointParameterItem value;
+            value.Copy(*item);
+            value.SetValue(static_cast<const PointParameterItem*>(item)->IsWorldCoordinates()
+                               ? m_cursorWorldPoint
+                               : m_cursorLocalPoint);
+            return SetPointParameter(index, value, true);
+        }
+        default:
+            return 0;
+    }
+}
+
+void CommandManager::OnLButtonDown(unsigned keyFlags, const QPoint& client) {
+    SetCursorPoint(client, static_cast<int>(keyFlags));
+    if (m_view == nullptr || m_document == nullptr) {
+        return;
+    }
+    if (!GetActiveCommandIdentifier().isEmpty()) {
+        PutViewPoint(m_cursorWorldPoint, keyFlags);
+    }
+    if (m_view != nullptr) {
+        m_view->InvalidateView();
+    }
+}
+
+void CommandManager::OnLButtonUp(unsigned keyFlags, const QPoint& client) {
+    SetCursorPoint(client, static_cast<int>(keyFlags));
+}
+
+void CommandManager::OnLButtonDblClk(unsigned, const QPoint&) {}
+
+void CommandManager::OnRButtonDown(unsigned keyFlags, const QPoint& client) {
+    SetCursorPoint(client, static_cast<int>(keyFlags));
+    ClearMarquee();
+    if (m_view != nullptr) {
+        m_view->InvalidateView();
+    }
+}
+
+void CommandManager::OnMButtonDown(unsigned keyFlags, const QPoint& client) {
+    SetCursorPoint(client, static_cast<int>(keyFlags));
+}
+
+void CommandManager::OnMButtonUp(unsigned, const QPoint&) {}
+
+void CommandManager::OnMouseMove(unsigned keyFlags, const QPoint& client) {
+    SetCursorPoint(client, static_cast<int>(keyFlags));
+    if (m_view == nullptr || m_document == nullptr) {
+        return;
+    }
+    if (GetActiveCommand() != nullptr) {
+        SnapInputPoint();
+    }
+    m_view->RestoreView();
+    DrawTemporaryFeatures();
+    if (m_view->BeginDraw(nullptr)) {
+        DrawCursorMarks();
+        m_view->EndDraw();
+    }
+}
+
+void CommandManager::DrawOverlay() {
+    if (m_view == nullptr || m_document == nullptr || !m_cursorKnown) {
+        return;
+    }
+    DrawTemporaryFeatures();
+    if (m_view->BeginDraw(nullptr)) {
+        DrawCursorMarks();
+        m_view->EndDraw();
+    }
+}
+
+void CommandManager::DrawTemporaryFeatures() {
+    CommandBase* command = GetActiveCommand();
+    if (command == nullptr || m_view == nullptr || m_document == nullptr) {
+        return;
+    }
+    if (!m_view->BeginDrawTemporaryFeature(nullptr)) {
+        return;
+    }
+    command->DrawPreviewStep(m_cursorClientPoint, m_cursorWorldPoint, m_cursorLocalPoint,
+                             static_cast<unsigned>(m_cursorKeyFlags));
+    m_view->EndDrawTemporaryFeature();
+}
+
+void CommandManager::DrawCursorMarks() {
+    if (m_view == nullptr || m_document == nullptr) {
+        return;
+    }
+    // While a command takes points the view draws a cross-hair; the box is
+    // the snap aperture.
+    const bool pointInput = GetActiveCommand() != nullptr;
+    const int box = m_cursorOptions.snapBoxVisible && !m_marqueeActive ? 1 : 0;
+    m_view->DrawMouseCursor(m_cursorClientPoint, box, m_cursorOptions.snapBoxSize,
+                            pointInput ? 1 : 0, m_cursorOptions.cursorColor, 0);
+}
+
+// ---- keys
+
+int CommandManager::OnKeyDown(int key, int, unsigned) {
+    switch (key) {
+        case Qt::Key_Backspace:
+            OnBackspace();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            OnEnterKey();
+            break;
+        case Qt::Key_Escape:
+            OnEscape();
+            break;
+        case Qt::Key_PageUp:
+            ZoomIn(kKeyZoomFactor);
+            break;
+        case Qt::Key_PageDown:
+            ZoomOut(kKeyZoomFactor);
+            break;
+        case Qt::Key_Left:
+            PanView(kKeyPanPixels, 0);
+            break;
+        case Qt::Key_Up:
+            PanView(0, -kKeyPanPixels);
+            break;
+        case Qt::Key_Right:
+            PanView(-kKeyPanPixels, 0);
+            break;
+        case Qt::Key_Down:
+            PanView(0, kKeyPanPixels);
+            break;
+        default:
+            break;
+    }
+    return 1;
+}
+
+int CommandManager::OnEnterKey() {
+    if (m_marqueeActive) {
+        return 0;
+    }
+    CommandBase* command = GetActiveCommand();
+    if (command == nullptr || command->GetIdentifier().isEmpty()) {
+        return 0;
+    }
+    const int current = command->GetCurrentParameter();
+    if (current >= 0 && current < command->GetParameterCount() - 1) {
+        return SetCurrentParameter(command, current + 1);
+    }
+    return 1;
+}
+
+void CommandManager::OnEscape() {
+    if (m_marqueeActive) {
+        ClearMarquee();
+        if (m_view != nullptr) {
+            m_view->RestoreView();
+        }
+        return;
+    }
+    // A running command is not ended here: the command bar comes forward.
+    if (m_notifyTarget != nullptr) {
+        m_notifyTarget->ShowCommandBar(true);
+    }
+}
+
+void CommandManager::OnBackspace() {}
+
+// ---- zoom and pan
+
+int CommandManager::ZoomIn(double factor) {
+    return AfterViewMoved(m_view != nullptr ? m_view->ZoomIn(factor) : 0);
+}
+
+int CommandManager::ZoomOut(double factor) {
+    return AfterViewMoved(m_view != nullptr ? m_view->ZoomOut(factor) : 0);
+}
+
+int CommandManager::ZoomInAt(double factor, const QPoint& client) {
+    return AfterViewMoved(m_view != nullptr ? m_view->ZoomIn(client, factor) : 0);
+}
+
+int CommandManager::ZoomOutAt(double factor, const QPoint& client) {
+    return AfterViewMoved(m_view != nullptr ? m_view->ZoomOut(client, factor) : 0);
+}
+
+int CommandManager::PanView(int dx, int dy) {
+    return AfterViewMoved(m_view != nullptr ? m_view->MoveView(dx, dy) : 0);
+}
+
+int CommandManager::AfterViewMoved(int changed) {
+    // The overview follows.
+    if (changed != 0 && m_notifyTarget != nullptr) {
+        m_notifyTarget->InvalidateSkyView();
+    }
+    return changed;
+}
