@@ -1,5 +1,7 @@
 #include "app/CMainFrame.h"
 
+#include "commands/framework/CommandInfo.h"
+
 #include "core/vivoru/model/UpdatedDocumentInfo.h"
 
 #include "app/CChildFrame.h"
@@ -21,10 +23,13 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -33,6 +38,21 @@
 #include <algorithm>
 
 namespace {
+
+// The shape toolbar's line button: a diagonal stroke with its two ends.
+QIcon LineIcon() {
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
+    painter.drawLine(QPointF(4, 20), QPointF(20, 4));
+    painter.setBrush(QColor(0x30, 0x60, 0xC0));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(4, 20), 2.5, 2.5);
+    painter.drawEllipse(QPointF(20, 4), 2.5, 2.5);
+    return QIcon(pixmap);
+}
 
 constexpr unsigned kIdsMainFrameTitle = 110;
 
@@ -57,6 +77,12 @@ constexpr unsigned kIdsMenuImportSxf = 49109;
 constexpr unsigned kIdsMenuImportJwcad = 49110;
 constexpr unsigned kIdsMenuFileExit = 49111;
 constexpr unsigned kIdsMenuEdit = 49120;
+constexpr unsigned kIdsMenuShape = 49182;
+// The drawing commands of the Shape menu: point markers through B-splines.
+constexpr unsigned kFirstShapeMenuCommand = 33402;
+constexpr unsigned kLastShapeMenuCommand = 33503;
+constexpr platform::CommandId kIdShapeLine = 33412;
+constexpr unsigned kShapeMenuSections[] = {33412, 33431, 33442, 33462, 33482};
 constexpr unsigned kIdsMenuEditUndo = 49121;
 constexpr unsigned kIdsMenuEditRedo = 49122;
 constexpr unsigned kIdsMenuEditCut = 49123;
@@ -234,6 +260,22 @@ void CMainFrame::CreateMenus() {
     AddMenuCommand(edit, kIdEditSelectAll, kIdsMenuEditSelectAll);
     m_router->WatchMenu(edit);
 
+    // One entry per registered drawing command, named as the registry names
+    // it, in sections: markers, lines, polylines, circles, arcs, curves.
+    QMenu* shape = bar->addMenu(LoadResString(kIdsMenuShape));
+    for (const QK2Command::CommandInfo* entry = QK2Command::GetCommandInfoTable();
+         entry->commandId != 0; ++entry) {
+        if (entry->commandId < kFirstShapeMenuCommand || entry->commandId > kLastShapeMenuCommand) {
+            continue;
+        }
+        if (std::find(std::begin(kShapeMenuSections), std::end(kShapeMenuSections),
+                      entry->commandId) != std::end(kShapeMenuSections)) {
+            shape->addSeparator();
+        }
+        AddMenuCommand(shape, entry->commandId, entry->nameStringId);
+    }
+    m_router->WatchMenu(shape);
+
     QMenu* view = bar->addMenu(LoadResString(kIdsMenuView));
     AddMenuCommand(view, kIdZoomAll, kIdsMenuZoomAll);
     AddMenuCommand(view, kIdZoomWindow, kIdsMenuZoomWindow);
@@ -307,7 +349,9 @@ void CMainFrame::CreateToolBars() {
     m_mainToolBar = CreateToolBar(kMainToolBarId, "MainToolBar", kIdsMainToolBar,
                                   {kIdFileNew, kIdFileOpen, kIdFileSave, 0, kIdEditCut, kIdEditCopy,
                                    kIdEditPaste, 0, kIdEditUndo, kIdEditRedo, 0, kIdHelpIndex});
-    m_shapeToolBar = CreateToolBar(kShapeToolBarId, "ShapeToolBar", kIdsShapeToolBar, {});
+    setIcon(kIdShapeLine, LineIcon());
+    m_shapeToolBar =
+        CreateToolBar(kShapeToolBarId, "ShapeToolBar", kIdsShapeToolBar, {kIdShapeLine});
     m_editToolBar = CreateToolBar(kEditToolBarId, "EditToolBar", kIdsEditToolBar, {kIdEditClear});
     m_viewToolBar = CreateToolBar(kViewToolBarId, "ViewToolBar", kIdsViewToolBar,
                                   {kIdZoomIn, kIdZoomOut, kIdZoomRealTime, kIdPanRealTime,
@@ -674,6 +718,13 @@ CChildFrame* CMainFrame::GetActiveChildFrame() const {
     if (child == nullptr) {
         // Before the main window is active the MDI area names no active window.
         child = qobject_cast<CChildFrame*>(m_mdiArea->currentSubWindow());
+    }
+    if (child == nullptr) {
+        // A window that was never activated (no window manager gave the
+        // program the focus yet) still has its documents: the one used last.
+        const QList<QMdiSubWindow*> frames =
+            m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+        child = frames.isEmpty() ? nullptr : qobject_cast<CChildFrame*>(frames.last());
     }
     return child;
 }

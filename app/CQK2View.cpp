@@ -201,7 +201,9 @@ void CQK2View::OnDocumentUpdated(NotifyInfoBase* info) {
 void CQK2View::paintEvent(QPaintEvent*) {
     BeginInterruptWatch();
     QPainter painter(this);
-    m_view->DrawView(painter, 0);
+    // The picture with the overlay the command manager recorded: the
+    // command's preview and the cursor marks.
+    m_view->DrawView(painter, 1);
     if (m_dragging && m_viewMode == kViewModeZoomWindow && m_view->BeginDraw(&painter)) {
         m_view->DrawRectangleMarquee(m_dragStart, m_dragLast, 1);
         m_view->EndDraw();
@@ -357,6 +359,11 @@ void CQK2View::mouseMoveEvent(QMouseEvent* event) {
     if (CommandManager* manager = GetBoundManager()) {
         // A view operation of this view owns the pointer meanwhile.
         if (m_viewMode == kViewModeNone) {
+            // While a command takes points the view draws its own cross-hair.
+            const bool ownCursor = manager->GetActiveCommand() != nullptr;
+            if (ownCursor != (cursor().shape() == Qt::BlankCursor)) {
+                setCursor(ownCursor ? Qt::BlankCursor : Qt::ArrowCursor);
+            }
             manager->OnMouseMove(MouseKeyFlags(*event), event->position().toPoint());
         } else {
             manager->SetCursorPoint(event->position().toPoint(), 0);

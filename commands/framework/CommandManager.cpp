@@ -7,6 +7,7 @@
 #include "commands/framework/CommandInfo.h"
 #include "commands/framework/CommandNotifyTarget.h"
 #include "commands/framework/CommandParameter.h"
+#include "commands/framework/DrawComponentParameterItem.h"
 #include "commands/framework/FeatureGroupParameterItem.h"
 #include "commands/framework/FeatureListParameterItem.h"
 #include "commands/framework/FeatureParameterItem.h"
@@ -134,6 +135,21 @@ CommandBase* CommandManager::GetOrCreateCommand(const QString& identifier) {
     return m_commandCache.front().get();
 }
 
+CommandBase* CommandManager::AddCachedCommand(std::unique_ptr<CommandBase> command) {
+    if (command == nullptr || command->GetIdentifier().isEmpty()) {
+        return nullptr;
+    }
+    for (const auto& cached : m_commandCache) {
+        if (cached->GetIdentifier() == command->GetIdentifier()) {
+            return nullptr;
+        }
+    }
+    command->SetManager(this);
+    m_commandCache.push_front(std::move(command));
+    m_commandCache.front()->Initialize();
+    return m_commandCache.front().get();
+}
+
 int CommandManager::DeleteCachedCommands() {
     m_runningCommands.clear();
     m_commandCache.clear();
@@ -167,6 +183,9 @@ int CommandManager::SetDocument(Draw2dDocument* document) {
     if (document != nullptr) {
         SyncUnitFormatsFromDocument(document);
     }
+    if (m_useActiveDocumentComponents) {
+        SetComponentDocument(document);
+    }
     if (m_notifyTarget != nullptr) {
         UpdatedDocumentInfo info(document);
         m_notifyTarget->OnDocumentSwitched(info);
@@ -178,12 +197,56 @@ DrawingFeatureBase* CommandManager::GetActiveDrawingFeature() const {
     return m_document != nullptr ? m_document->GetActiveDrawingFeature() : nullptr;
 }
 
+int CommandManager::SetComponentDocument(Draw2dDocument* document) {
+    if (document == m_componentDocument) {
+        return 0;
+    }
+    m_componentDocument = document;
+    if (document == nullptr) {
+        return 0;
+    }
+    if (CommandBase* active = GetActiveCommand()) {
+        for (int i = 0; i < active->GetParameterCount(); ++i) {
+            CommandParameter* parameter = active->GetParameter(i);
+            bool changed = false;
+            for (int k = 0; k < parameter->GetItemCount(); ++k) {
+                ParameterItemBase* item = parameter->GetItem(k);
+                if (item->GetType() == QK2Command::kItemDrawComponent) {
+                    static_cast<QK2Command::DrawComponentParameterItem*>(item)->SetDefineTable(
+                        document->GetComponentDefineTable());
+                    item->Clear();
+                    changed = true;
+                }
+            }
+            if (changed) {
+                RefreshParameterRow(active, i, true);
+            }
+        }
+    }
+    return 1;
+}
+
+void CommandManager::SetUseActiveDocumentComponents(bool use) {
+    if (use == m_useActiveDocumentComponents) {
+        return;
+    }
+    m_useActiveDocumentComponents = use;
+    if (use) {
+        SetComponentDocument(m_document);
+    }
+}
+
 void CommandManager::OnDocumentNotify(NotifyInfoBase* info) {
     if (info == nullptr) {
         return;
     }
-    if (info->GetKind() == 3 && info->GetSubKind() == 4) {
+    const int kind = info->GetKind();
+    const int subKind = info->GetSubKind();
+    if (kind == 3 && subKind == 4) {
         OnActiveDrawingNotify(info->GetDrawing());
+    }
+    if ((kind == 3 && subKind == 3) || (kind == 4 && (subKind == 8 || subKind == 10))) {
+        ReleaseUneditableFeatures();
     }
     if (CommandBase* active = GetActiveCommand()) {
         active->OnDocumentNotify(info);

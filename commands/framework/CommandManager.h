@@ -134,6 +134,15 @@ public:
     void OnActiveDrawingChanged();
     // The document reports a new active drawing.
     void OnActiveDrawingNotify(DrawingFeatureBase* drawing);
+    // Picked features that became uneditable leave the active command's
+    // items that take only editable ones.
+    void ReleaseUneditableFeatures();
+    // The document whose component definitions component items choose from;
+    // 0 when it is already that one or null.
+    int SetComponentDocument(Draw2dDocument* document);
+    Draw2dDocument* GetComponentDocument() const { return m_componentDocument; }
+    // On: the component document follows the bound document.
+    void SetUseActiveDocumentComponents(bool use);
     // Back to the defaults, for every parameter that allows it.
     void ResetAllParameters();
     int ResetParameterValue(int index);
@@ -153,6 +162,11 @@ public:
     // The cached command of an identifier, created and initialised on first
     // use; null for an identifier that is not registered.
     QK2Command::CommandBase* GetOrCreateCommand(const QString& identifier);
+    // Takes a command made outside the registry (an add-in, a test) into the
+    // cache under its identifier, bound to this manager and initialised; it
+    // then starts by its identifier. Null (nothing taken) when the
+    // identifier is empty or already cached.
+    QK2Command::CommandBase* AddCachedCommand(std::unique_ptr<QK2Command::CommandBase> command);
 
     // ---- running commands
     QK2Command::CommandBase* GetActiveCommand() const;
@@ -236,6 +250,8 @@ private:
 
     Draw2dDocument* m_document = nullptr;
     Draw2dView* m_view = nullptr;
+    Draw2dDocument* m_componentDocument = nullptr;
+    bool m_useActiveDocumentComponents = true;
     QK2Command::CommandNotifyTarget* m_notifyTarget = nullptr;
     CursorOptions m_cursorOptions;
     QPoint m_cursorClientPoint;

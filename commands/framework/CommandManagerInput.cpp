@@ -5,9 +5,17 @@
 
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandParameter.h"
+#include "commands/framework/FeatureGroupParameterItem.h"
+#include "commands/framework/FeatureListParameterItem.h"
+#include "commands/framework/FeatureParameterItem.h"
+#include "commands/framework/FeatureSequenceListParameterItem.h"
+#include "commands/framework/FeatureSequenceParameterItem.h"
+#include "commands/framework/MultiParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/view/Draw2dView.h"
+
+#include <algorithm>
 
 using QK2Command::CommandBase;
 using QK2Command::ParameterItemBase;
@@ -76,7 +84,11 @@ int CommandManager::ClearParameterValue(int index, bool selectNext) {
     }
     const std::unique_ptr<ParameterItemBase> empty = current->Clone();
     empty->Clear();
-    return SetParameterItem(index, *empty, selectNext);
+    if (current->GetType() == QK2Command::kItemPoint) {
+        return SetParameterItem(index, *empty, selectNext);
+    }
+    // A type without a setter of its own yet is cleared in place.
+    return command->GetCurrentItem(index)->Clear() ? 1 : 0;
 }
 
 void CommandManager::OnActiveDrawingChanged() {
@@ -159,4 +171,110 @@ int CommandManager::ResetParameterValue(int index) {
         return 1;
     }
     return command->GetCurrentItem(index)->SetValueFrom(*reset) ? 1 : 0;
+}
+
+void CommandManager::ReleaseUneditableFeatures() {
+    CommandBase* command = GetActiveCommand();
+    if (command == nullptr || m_document == nullptr) {
+        return;
+    }
+    const auto editable = [this](const FeatureLayout& feature) {
+        return m_document->IsFeatureEditable(feature.GetRecordID()) != 0;
+    };
+    for (int i = 0; i < command->GetParameterCount(); ++i) {
+        ParameterItemBase* item = command->GetCurrentItem(i);
+        if (item == nullptr || item->IsEmpty()) {
+            continue;
+        }
+        switch (item->GetType()) {
+            case QK2Command::kItemFeature: {
+                const auto* picked = static_cast<const QK2Command::FeatureParameterItem*>(item);
+                FeatureLayout feature;
+                if (picked->IsEditableOnly() && picked->GetFeature(feature) && !editable(feature)) {
+                    ClearParameterValue(i, false);
+                }
+                break;
+            }
+            case QK2Command::kItemMulti: {
+                const auto* multi = static_cast<const QK2Command::MultiParameterItem*>(item);
+                FeatureLayout feature;
+                if (multi->GetCurrentKind() == QK2Command::kItemFeature &&
+                    multi->GetFeatureItem().IsEditableOnly() &&
+                    multi->GetFeatureItem().GetFeature(feature) && !editable(feature)) {
+                    ClearParameterValue(i, false);
+                }
+                break;
+            }
+            case QK2Command::kItemFeatureList: {
+                auto* list = static_cast<QK2Command::FeatureListParameterItem*>(item);
+                if (!list->IsEditableOnly()) {
+                    break;
+                }
+                QK2Command::FeatureListParameterItem kept;
+                kept.Copy(*list);
+                for (const FeatureLayout& feature : list->GetFeatures()) {
+                    if (!editable(feature)) {
+                        kept.RemoveFeature(feature.GetRecordID());
+                    }
+                }
+                if (kept.IsEmpty()) {
+                    ClearParameterValue(i, false);
+                } else if (!kept.IsEqual(*list)) {
+                    list->SetValueFrom(kept);
+                }
+                break;
+            }
+            case QK2Command::kItemFeatureSequence: {
+                const auto* sequence =
+                    static_cast<const QK2Command::FeatureSequenceParameterItem*>(item);
+                std::vector<FeatureLayout> features;
+                sequence->GetFeatures(features);
+                if (sequence->IsEditableOnly() &&
+                    !std::all_of(features.begin(), features.end(), editable)) {
+                    ClearParameterValue(i, false);
+                }
+                break;
+            }
+            case QK2Command::kItemFeatureSequenceList: {
+                const auto* list =
+                    static_cast<const QK2Command::FeatureSequenceListParameterItem*>(item);
+                if (!list->IsEditableOnly()) {
+                    break;
+                }
+                bool allEditable = true;
+                for (int k = 0; k < list->GetSequenceCount() && allEditable; ++k) {
+                    std::vector<FeatureLayout> features;
+                    list->GetSequenceFeatures(k, features);
+                    allEditable = std::all_of(features.begin(), features.end(), editable);
+                }
+                if (!allEditable) {
+                    ClearParameterValue(i, false);
+                }
+                break;
+            }
+            case QK2Command::kItemFeatureGroup: {
+                auto* group = static_cast<QK2Command::FeatureGroupParameterItem*>(item);
+                if (!group->IsEditableOnly()) {
+                    break;
+                }
+                QK2Command::FeatureGroupParameterItem kept;
+                kept.Copy(*group);
+                std::vector<FeatureLayout> features;
+                group->GetFeatures(features);
+                for (const FeatureLayout& feature : features) {
+                    if (!editable(feature)) {
+                        kept.RemoveFeature(feature.GetRecordID());
+                    }
+                }
+                if (kept.IsEmpty()) {
+                    ClearParameterValue(i, false);
+                } else if (!kept.IsEqual(*group)) {
+                    group->SetValueFrom(kept);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
 }

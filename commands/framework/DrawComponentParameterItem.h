@@ -15,8 +15,10 @@ public:
     // -1 marks the item empty and keeps the old id.
     bool SetDefineId(int definitionId);
     // Whose definitions the picker lists; not owned.
-    DrawComponent2dFeatureDefineTable* GetDefineTable() const { return m_definitionTable; }
-    void SetDefineTable(DrawComponent2dFeatureDefineTable* table) { m_definitionTable = table; }
+    const DrawComponent2dFeatureDefineTable* GetDefineTable() const { return m_definitionTable; }
+    void SetDefineTable(const DrawComponent2dFeatureDefineTable* table) {
+        m_definitionTable = table;
+    }
 
     // Takes the source's table even when the source names no definition.
     bool SetValueFrom(const ParameterItemBase& source) override;
@@ -25,7 +27,7 @@ public:
 
 private:
     int m_definitionId = -1;
-    DrawComponent2dFeatureDefineTable* m_definitionTable = nullptr;
+    const DrawComponent2dFeatureDefineTable* m_definitionTable = nullptr;
 };
 
 }  // namespace QK2Command

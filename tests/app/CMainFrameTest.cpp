@@ -3,10 +3,14 @@
 #include "app/CQK2Doc.h"
 #include "app/CQK2TabView.h"
 #include "app/CQK2View.h"
+#include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/NumericTextConversion.h"
+#include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "core/vivoru/view/OverlayList.h"
 #include "panels/CCommandBar.h"
 #include "panels/CDrawComponentBar.h"
 #include "panels/CDrawingBar.h"
@@ -153,9 +157,11 @@ TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
     frame.show();
     QCoreApplication::processEvents();
     const QList<QAction*> menus = frame.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 4);
-    const int entries[] = {11, 9, 10, 3};  // separators and sub-menus counted
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(menus.size(), 5);
+    // Separators and sub-menus counted; the Shape menu lists the 34 drawing
+    // commands in six sections.
+    const int entries[] = {11, 9, 39, 10, 3};
+    for (int i = 0; i < 5; ++i) {
         ASSERT_NE(menus[i]->menu(), nullptr);
         EXPECT_EQ(menus[i]->menu()->actions().size(), entries[i]) << i;
     }
@@ -164,7 +170,7 @@ TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
     for (const platform::CommandId id :
          {57600u, 57601u, 57602u, 57603u, 57604u, 33204u, 33205u, 33206u,
           33207u, 57665u, 57643u, 57644u, 57635u, 57634u, 57637u, 57632u,
-          34134u, 34025u, 34032u, 57666u, 57664u, 59424u, 59429u}) {
+          34134u, 34025u, 34032u, 57666u, 57664u, 59424u, 59429u, 33412u}) {
         EXPECT_NE(frame.GetCommandAction(id), nullptr) << id;
     }
 
@@ -429,5 +435,66 @@ TEST_F(CMainFrameTest, ViewInputReachesTheCommandManager) {
         const TqGePnt2d expected = core.ConvertPointClientToWorld(QPoint(30, 40), 1);
         EXPECT_NEAR(app.GetCommandManager()->GetCursorWorldPoint().X(), expected.X(), 1e-9);
         EXPECT_NEAR(app.GetCommandManager()->GetCursorWorldPoint().Y(), expected.Y(), 1e-9);
+    });
+}
+
+TEST_F(CMainFrameTest, TheLineCommandFromTheMenuDrawsLinesWithARubberBandAndUndoTakesOneBack) {
+    Run([&](CQK2App& app) {
+        CMainFrame* frame = app.GetMainFrame();
+        CQK2View* view = frame->FindActiveDrawingView();
+        ASSERT_NE(view, nullptr);
+        Draw2dView& core = *view->GetDraw2dView();
+        Draw2dDocument* document = core.GetDrawDocument();
+        const auto lineCount = [document] {
+            int count = 0;
+            const RecordId drawing = document->GetActiveDrawingID();
+            for (RecordId id = document->GetNextFeatureRecordID(drawing, -1, 0); id != kNoRecord;
+                 id = document->GetNextFeatureRecordID(drawing, id, 0)) {
+                count += document->GetFeature(id)->GetFeatureType() == kFeatureLine ? 1 : 0;
+            }
+            return count;
+        };
+        const auto mouse = [&](QEvent::Type type, const QPoint& at, Qt::MouseButton button) {
+            QMouseEvent event(
+                type, QPointF(at), view->mapToGlobal(QPointF(at)), button,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button),
+                Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        };
+        const auto click = [&](const QPoint& at) {
+            mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+            mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton);
+        };
+
+        QAction* line = frame->GetCommandAction(33412);
+        ASSERT_NE(line, nullptr);
+        line->trigger();
+        CommandManager& manager = *app.GetCommandManager();
+        ASSERT_EQ(manager.GetActiveCommandIdentifier(), QStringLiteral("Talwick.Shape.Line"));
+        click(QPoint(40, 40));
+        mouse(QEvent::MouseMove, QPoint(120, 90), Qt::NoButton);
+        EXPECT_GT(core.GetOverlay(1).GetCount(), 0) << "the rubber band follows the cursor";
+        click(QPoint(120, 90));
+        EXPECT_EQ(lineCount(), 1);
+        click(QPoint(60, 120));
+        click(QPoint(150, 40));
+        EXPECT_EQ(lineCount(), 2) << "the command repeats";
+        EXPECT_EQ(manager.GetActiveCommandIdentifier(), QStringLiteral("Talwick.Shape.Line"));
+
+        // Undo from the menu takes the last line back, and the line
+        // command goes on.
+        QAction* undo = frame->GetCommandAction(57643);
+        frame->GetCommandRouter()->RefreshAction(*undo);
+        ASSERT_TRUE(undo->isEnabled());
+        undo->trigger();
+        EXPECT_EQ(lineCount(), 1);
+        EXPECT_EQ(manager.GetActiveCommandIdentifier(), QStringLiteral("Talwick.Shape.Line"));
+
+        // Another tab ends nothing but starts the line afresh.
+        click(QPoint(40, 40));
+        CQK2TabView* tabs = frame->GetActiveTabView();
+        tabs->setCurrentIndex(1);
+        EXPECT_EQ(manager.GetActiveCommandIdentifier(), QStringLiteral("Talwick.Shape.Line"));
+        EXPECT_TRUE(manager.GetActiveCommand()->IsParameterEmpty(0));
     });
 }

@@ -1,0 +1,528 @@
+#include "commands/framework/AngleParameterItem.h"
+#include "commands/framework/CommandBase.h"
+#include "commands/framework/CommandManager.h"
+#include "commands/framework/CommandNotifyTarget.h"
+#include "commands/framework/CommandParameter.h"
+#include "commands/framework/FeatureListParameterItem.h"
+#include "commands/framework/FeatureParameterItem.h"
+#include "commands/framework/LengthParameterItem.h"
+#include "commands/framework/PointParameterItem.h"
+#include "commands/shape/Line2dCommand.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/UpdatedDocumentInfo.h"
+#include "core/vivoru/selection/SelectionManager.h"
+#include "core/vivoru/view/Draw2dView.h"
+#include "core/vivoru/view/Draw2dViewHost.h"
+#include "core/vivoru/view/OverlayList.h"
+#include "platform/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace QK2Command;
+
+namespace {
+
+class Host : public Draw2dViewHost {
+public:
+    QSize GetClientSize() const override { return {400, 400}; }
+    void RequestRepaint(const QRect&) override {}
+};
+
+class Frame : public CommandNotifyTarget {
+public:
+    void SetMessageString(unsigned id) override { prompts.push_back(id); }
+    void OnDocumentSwitched(UpdatedDocumentInfo& info) override {
+        switches.push_back({info.GetKind(), info.GetSubKind()});
+        switchedTo.push_back(info.GetDocument());
+    }
+    int ShowCommandBar(bool) override { return ++commandBarShown; }
+    std::vector<unsigned> prompts;
+    std::vector<std::pair<int, int>> switches;
+    std::vector<Draw2dDocument*> switchedTo;
+    int commandBarShown = 0;
+};
+
+// A command whose steps the test scripts: point parameters 0 .. n-1 and,
+// when asked, a feature parameter that takes the preselection.
+class ScriptCommand : public CommandBase {
+public:
+    ScriptCommand(const char* identifier, int points, bool feature = false)
+        : m_points(points), m_feature(feature) {
+        SetIdentifier(QString::fromLatin1(identifier));
+    }
+    using CommandBase::SetEndMode;
+
+    std::function<int(ScriptCommand&, int)> onExecute;
+    bool beginAnswer = true;
+    int executes = 0;
+    int suspends = 0;
+    int resumes = 0;
+    int afterExecutes = 0;
+    bool featureEmptyAtResume = false;
+
+protected:
+    void CreateParameters() override {
+        for (int i = 0; i < m_points; ++i) {
+            PointParameterItem point;
+            point.SetId(i);
+            auto parameter = std::make_unique<CommandParameter>();
+            parameter->SetCurrentItem(parameter->AddItem(&point));
+            AddParameter(parameter);
+        }
+        if (m_feature) {
+            FeatureParameterItem feature;
+            feature.SetId(50);
+            feature.SetFromPreselection(true);
+            auto parameter = std::make_unique<CommandParameter>();
+            parameter->SetCurrentItem(parameter->AddItem(&feature));
+            AddParameter(parameter);
+        }
+    }
+    bool OnBegin() override { return beginAnswer; }
+    int Execute(int index) override {
+        ++executes;
+        if (onExecute) {
+            return onExecute(*this, index);
+        }
+        return IsInputComplete() ? kExecuteDone : kExecuteMoreInput;
+    }
+    bool OnSuspend() override {
+        ++suspends;
+        return true;
+    }
+    bool OnResume() override {
+        ++resumes;
+        if (const ParameterItemBase* item = FindItemById(50)) {
+            featureEmptyAtResume = item->IsEmpty();
+        }
+        return true;
+    }
+    int OnAfterExecute() override {
+        ++afterExecutes;
+        return CommandBase::OnAfterExecute();
+    }
+
+private:
+    int m_points;
+    bool m_feature;
+};
+
+class ManagerTest : public ::testing::Test {
+protected:
+    ManagerTest() {
+        layer = document.AddLayer(QStringLiteral("L"));
+        document.SetCurrentLayerID(layer);
+        paper = document.GetDrawingFeatureByIndex(0)->GetDrawingID();
+        view.SetHost(&host);
+        view.SetDrawDocument(&document);
+        view.SetDrawingFeature(document.ChangeDrawingFeature(paper));
+        view.SetAsyncRendering(false);
+        view.InitializeView(0);
+        view.SetWorldSpace(TqGePnt2d(0, 0), TqGePnt2d(100, 100));
+        manager.SetNotifyTarget(&frame);
+        // The document's records reach the manager, as the program's
+        // document passes them on.
+        document.SetNotifyFunction(
+            [](NotifyInfoBase* info, void* context) {
+                static_cast<CommandManager*>(context)->OnDocumentNotify(info);
+                return 1;
+            },
+            &manager);
+        manager.SetDocument(&document);
+        manager.SetView(&view);
+        frame.switches.clear();
+        frame.switchedTo.clear();
+    }
+    ~ManagerTest() override { manager.Terminate(); }
+
+    ScriptCommand& Add(const char* identifier, int points, bool feature = false) {
+        return static_cast<ScriptCommand&>(*manager.AddCachedCommand(
+            std::make_unique<ScriptCommand>(identifier, points, feature)));
+    }
+    // A click at a world point.
+    void Click(double x, double y) {
+        const QPointF client = view.ConvertPointWorldToClient(TqGePnt2d(x, y));
+        manager.OnLButtonDown(CommandManager::kLeftButton,
+                              QPoint(static_cast<int>(std::floor(client.x())),
+                                     static_cast<int>(std::floor(client.y()))));
+    }
+    void Move(double x, double y) {
+        const QPointF client = view.ConvertPointWorldToClient(TqGePnt2d(x, y));
+        manager.OnMouseMove(0, QPoint(static_cast<int>(std::floor(client.x())),
+                                      static_cast<int>(std::floor(client.y()))));
+    }
+    std::vector<const Line2dFeature*> Lines() const {
+        std::vector<const Line2dFeature*> lines;
+        for (RecordId id = document.GetNextFeatureRecordID(paper, -1, 0); id != kNoRecord;
+             id = document.GetNextFeatureRecordID(paper, id, 0)) {
+            if (const auto* line = dynamic_cast<const Line2dFeature*>(document.GetFeature(id))) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+    RecordId AddLine(double x1, double y1, double x2, double y2) {
+        Line2dFeature line;
+        line.SetPoint(TqGePnt2d(x1, y1), TqGePnt2d(x2, y2));
+        line.SetLayerID(layer);
+        document.BeginUndoOperation();
+        const RecordId id = document.AddFeature(&line, paper, 1);
+        document.EndUndoOperation();
+        return id;
+    }
+
+    Host host;
+    Draw2dDocument document;
+    Draw2dView view;
+    Frame frame;
+    CommandManager manager;
+    RecordId layer = kNoRecord;
+    RecordId paper = kNoRecord;
+};
+
+}  // namespace
+
+TEST_F(ManagerTest, OnlyRegisteredIdentifiersStartAndOnlyWithADocument) {
+    EXPECT_FALSE(manager.StartCommand(QString()));
+    EXPECT_FALSE(manager.StartCommand(QStringLiteral("talwick.shape.line")));
+    EXPECT_FALSE(manager.StartCommandById(1));
+    EXPECT_TRUE(manager.StartCommand(QStringLiteral("Talwick.Shape.Line")));
+    EXPECT_EQ(manager.GetActiveCommandIdentifier(), QStringLiteral("Talwick.Shape.Line"));
+    EXPECT_EQ(frame.prompts.back(), CommandNotifyTarget::kIdleMessageId);
+
+    CommandManager unbound;
+    EXPECT_FALSE(unbound.StartCommandById(33412)) << "the line command needs a document";
+    EXPECT_EQ(unbound.GetRunningCommandCount(), 0);
+    unbound.Terminate();
+}
+
+TEST_F(ManagerTest, NestedCommandsSuspendAndResumeAndATopLevelStartEndsThemAll) {
+    ScriptCommand& base = Add("T.Base", 2);
+    Add("T.Nested", 1);
+    Add("T.Other", 1);
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.Base")));
+    ASSERT_TRUE(manager.StartNestedCommand(QStringLiteral("T.Nested")));
+    EXPECT_EQ(base.suspends, 1);
+    EXPECT_EQ(manager.GetRunningCommandCount(), 2);
+    EXPECT_EQ(manager.EndCommand(nullptr, true), 1);
+    EXPECT_EQ(base.resumes, 1);
+    EXPECT_EQ(manager.GetActiveCommand(), &base);
+
+    // A nested command that cannot start yet says so and gives the base back.
+    platform::MessageBoxRecorder boxes;
+    EXPECT_FALSE(manager.StartNestedCommandById(34631));
+    EXPECT_EQ(boxes.boxes.size(), 1);
+    EXPECT_EQ(base.resumes, 2);
+    EXPECT_EQ(manager.GetActiveCommand(), &base);
+
+    ASSERT_TRUE(manager.StartNestedCommand(QStringLiteral("T.Nested")));
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.Other")));
+    EXPECT_EQ(manager.GetRunningCommandCount(), 1);
+    EXPECT_EQ(manager.GetActiveCommandIdentifier(), QStringLiteral("T.Other"));
+    EXPECT_EQ(base.resumes, 2) << "a top-level start resumes nothing";
+    EXPECT_EQ(manager.EndCommand(nullptr, true), 1);
+    EXPECT_EQ(manager.EndCommand(nullptr, true), 0) << "nothing runs";
+}
+
+TEST_F(ManagerTest, StepResultsDecideWhatHappensAfterEachInput) {
+    ScriptCommand& command = Add("T.Steps", 2);
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.Steps")));
+    EXPECT_EQ(command.GetViewInputParameter(), 0);
+    Click(10, 10);
+    EXPECT_FALSE(command.IsParameterEmpty(0));
+    EXPECT_EQ(command.GetCurrentParameter(), 1) << "more input: the next empty one";
+    Click(20, 20);
+    // Done: the values are cleared and the command repeats from the start.
+    EXPECT_EQ(command.afterExecutes, 1);
+    EXPECT_TRUE(command.IsParameterEmpty(0));
+    EXPECT_TRUE(command.IsParameterEmpty(1));
+    EXPECT_EQ(command.GetCurrentParameter(), 0);
+    EXPECT_EQ(manager.GetActiveCommand(), &command);
+
+    // Rejected: the item gets its old value back and nothing else happens.
+    command.onExecute = [](ScriptCommand& self, int index) {
+        return index == 1 ? kExecuteRejected
+                          : (self.IsInputComplete() ? kExecuteDone : kExecuteMoreInput);
+    };
+    Click(10, 10);
+    EXPECT_EQ(manager.SetPointParameter(
+                  1,
+                  [] {
+                      PointParameterItem p;
+                      p.SetId(1);
+                      p.SetValue(TqGePnt2d(5, 5));
+                      return p;
+                  }(),
+                  true),
+              0);
+    EXPECT_TRUE(command.IsParameterEmpty(1));
+    EXPECT_FALSE(command.IsParameterEmpty(0));
+
+    // Done and start over: cleared, still running; the end mode ends it
+    // after a done step.
+    command.onExecute = [](ScriptCommand&, int index) {
+        return index == 1 ? kExecuteDoneRestart : kExecuteMoreInput;
+    };
+    Click(30, 30);
+    EXPECT_TRUE(command.IsParameterEmpty(0));
+    EXPECT_EQ(manager.GetActiveCommand(), &command);
+    command.onExecute = nullptr;
+    command.SetEndMode(kEndModeEnd);
+    Click(10, 10);
+    Click(20, 20);
+    EXPECT_EQ(manager.GetActiveCommand(), nullptr);
+
+    // End: the command ends at once.
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.Steps")));
+    command.onExecute = [](ScriptCommand&, int) { return kExecuteEnd; };
+    Click(10, 10);
+    EXPECT_EQ(manager.GetActiveCommand(), nullptr);
+}
+
+TEST_F(ManagerTest, ACommandWithoutParametersRunsAtOnceAndNeverStaysBehind) {
+    ScriptCommand& once = Add("T.Once", 0);
+    once.onExecute = [](ScriptCommand&, int) { return kExecuteDoneRestart; };
+    EXPECT_TRUE(manager.StartCommand(QStringLiteral("T.Once")));
+    EXPECT_EQ(once.executes, 1);
+    EXPECT_EQ(manager.GetActiveCommand(), nullptr);
+    // A refused step of such a command does not leave it on the stack above
+    // the one it interrupted.
+    ScriptCommand& base = Add("T.Base", 1);
+    once.onExecute = [](ScriptCommand&, int) { return kExecuteRejected; };
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.Base")));
+    manager.StartNestedCommand(QStringLiteral("T.Once"));
+    EXPECT_EQ(manager.GetActiveCommand(), &base);
+    EXPECT_EQ(base.resumes, 1);
+}
+
+TEST_F(ManagerTest, ACommandThatEndsItselfInsideItsStepIsNotTouchedAgain) {
+    ScriptCommand& command = Add("T.Self", 1);
+    command.onExecute = [this](ScriptCommand& self, int) {
+        manager.EndCommand(&self, false);
+        return kExecuteDone;
+    };
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.Self")));
+    Click(10, 10);
+    EXPECT_EQ(manager.GetActiveCommand(), nullptr);
+    EXPECT_EQ(command.afterExecutes, 0);
+}
+
+TEST_F(ManagerTest, ThePreselectionCanCompleteTheInputAtTheStart) {
+    const RecordId line = AddLine(0, 0, 50, 0);
+    const RecordId self = document.GetDrawingFeatureByIndex(0)->GetSelfPartLayoutID();
+    SelectionManager& selection = *document.GetSelectionManager();
+    ScriptCommand& command = Add("T.Pick", 0, true);
+    for (const int endMode : {kEndModeEndAfterPreselection, kEndModeRepeat}) {
+        command.SetEndMode(endMode);
+        command.executes = 0;
+        selection.SelectFeatures({FeatureLayout(line, self)}, 4, TqArrayOfGePnt2d{{20, 0}}, 1, 1);
+        ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.Pick")));
+        EXPECT_EQ(command.executes, 1) << "complete from the selection: run at once";
+        EXPECT_TRUE(command.IsFromPreselection());
+        EXPECT_EQ(manager.GetActiveCommand() == nullptr, endMode == kEndModeEndAfterPreselection);
+        manager.CancelAllCommands();
+    }
+}
+
+TEST_F(ManagerTest, ResumingDropsPicksOfDeletedFeaturesFirst) {
+    const RecordId line = AddLine(0, 0, 50, 0);
+    const RecordId self = document.GetDrawingFeatureByIndex(0)->GetSelfPartLayoutID();
+    ScriptCommand& base = Add("T.Base", 1, true);
+    Add("T.Nested", 1);
+    base.onExecute = [](ScriptCommand&, int) { return kExecuteMoreInput; };
+    document.GetSelectionManager()->SelectFeatures({FeatureLayout(line, self)}, 4,
+                                                   TqArrayOfGePnt2d{{20, 0}}, 1, 1);
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.Base")));
+    ASSERT_FALSE(base.FindItemById(50)->IsEmpty());
+    ASSERT_TRUE(manager.StartNestedCommand(QStringLiteral("T.Nested")));
+    document.BeginUndoOperation();
+    document.DeleteFeature(line);
+    document.EndUndoOperation();
+    manager.EndCommand(nullptr, true);
+    EXPECT_EQ(base.resumes, 1);
+    EXPECT_TRUE(base.featureEmptyAtResume) << "cleared before the command resumes";
+
+    // With every input still there the resumed command runs its step.
+    Click(10, 10);
+    const int before = base.executes;
+    const RecordId other = AddLine(0, 10, 50, 10);
+    static_cast<FeatureParameterItem*>(base.FindItemById(50))
+        ->SetFeature(FeatureLayout(other, self), TqGePnt2d(1, 10));
+    ASSERT_TRUE(manager.StartNestedCommand(QStringLiteral("T.Nested")));
+    manager.EndCommand(nullptr, true);
+    EXPECT_EQ(base.executes, before + 1);
+}
+
+TEST_F(ManagerTest, BindingAnotherDocumentCancelsAndTellsTheFrame) {
+    Add("T.Base", 1);
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.Base")));
+    EXPECT_EQ(manager.SetDocument(&document), 0);
+    EXPECT_TRUE(frame.switches.empty()) << "the same document: nothing";
+    EXPECT_EQ(manager.SetDocument(nullptr), 1);
+    EXPECT_EQ(manager.GetActiveCommand(), nullptr);
+    ASSERT_EQ(frame.switches.size(), 1u);
+    EXPECT_EQ(frame.switches[0], std::make_pair(1, 1));
+    EXPECT_EQ(frame.switchedTo[0], nullptr);
+}
+
+TEST_F(ManagerTest, EnterMovesOnEscShowsTheCommandBarAndNeverEndsTheCommand) {
+    EXPECT_EQ(manager.OnEnterKey(), 0) << "no command";
+    ScriptCommand& command = Add("T.Keys", 3);
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.Keys")));
+    EXPECT_EQ(command.GetCurrentParameter(), 0);
+    EXPECT_EQ(manager.OnKeyDown(Qt::Key_Return, 1, 0), 1);
+    EXPECT_EQ(command.GetCurrentParameter(), 1);
+    manager.OnEnterKey();
+    EXPECT_EQ(manager.OnEnterKey(), 1) << "on the last parameter: nothing";
+    EXPECT_EQ(command.GetCurrentParameter(), 2);
+    manager.OnKeyDown(Qt::Key_Escape, 1, 0);
+    EXPECT_EQ(manager.GetActiveCommand(), &command);
+    EXPECT_EQ(frame.commandBarShown, 1);
+    manager.OnKeyDown(Qt::Key_Backspace, 1, 0);
+    EXPECT_EQ(manager.GetActiveCommand(), &command);
+}
+
+TEST_F(ManagerTest, TheLineCommandDrawsLinesWithTheCurrentAttributesAndRepeats) {
+    document.SetCurrentColorNo(3);
+    document.SetCurrentLineTypeNo(2);
+    document.SetCurrentLineWidthNo(4);
+    ASSERT_TRUE(manager.StartCommandById(33412));
+    auto* command = dynamic_cast<Line2dCommand*>(manager.GetActiveCommand());
+    ASSERT_NE(command, nullptr);
+    Click(10, 10);
+    EXPECT_TRUE(Lines().empty());
+    // The rubber band follows the cursor.
+    Move(30, 20);
+    EXPECT_GT(view.GetOverlay(1).GetCount(), 0);
+    Click(30, 20);
+    ASSERT_EQ(Lines().size(), 1u);
+    const Line2dFeature& line = *Lines()[0];
+    EXPECT_NEAR(line.GetStartPoint().Distance(TqGePnt2d(10, 10)), 0.0, 0.5);
+    EXPECT_NEAR(line.GetEndPoint().Distance(TqGePnt2d(30, 20)), 0.0, 0.5);
+    EXPECT_EQ(line.GetColorNo(), 3);
+    EXPECT_EQ(line.GetLineTypeNo(), 2);
+    EXPECT_EQ(line.GetLineWidthNo(), 4);
+    EXPECT_EQ(line.GetLayerID(), layer);
+    EXPECT_EQ(manager.GetActiveCommand(), command) << "it repeats";
+    EXPECT_EQ(command->GetCurrentParameter(), 0);
+
+    // Undo on top of the running command takes the line back in one step,
+    // and the line command goes on.
+    ASSERT_TRUE(manager.StartNestedCommandById(57643));
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(manager.GetActiveCommand(), command);
+    ASSERT_TRUE(manager.StartNestedCommandById(57644));
+    EXPECT_EQ(Lines().size(), 1u);
+}
+
+TEST_F(ManagerTest, TheLineCommandsTypedLengthAndAngleChooseTheCreator) {
+    ASSERT_TRUE(manager.StartCommandById(33412));
+    CommandBase& command = *manager.GetActiveCommand();
+    struct Case {
+        const char* name;
+        double length;  // < 0: not typed
+        double angle;   // NaN: not typed
+        TqGePnt2d end;  // where the line must end
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"two points", -1, nan, {40, 10}},
+        // 10 along (30, 10) from the start.
+        {"length toward the end point", 10, nan, {19.486833, 3.162278}},
+        {"angle up to the end point's foot", -1, 90, {10, 10}},
+        {"length and angle, the end point picks the side", 5, 90, {10, 5}},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = Lines().size();
+        Click(10, 0);
+        if (c.length >= 0) {
+            static_cast<LengthParameterItem*>(command.FindItemById(Line2dCommand::kLength))
+                ->SetValue(c.length);
+        }
+        if (!std::isnan(c.angle)) {
+            static_cast<AngleParameterItem*>(command.FindItemById(Line2dCommand::kAngle))
+                ->SetValue(c.angle);
+        }
+        Click(40, 10);
+        ASSERT_EQ(Lines().size(), before + 1) << c.name;
+        const Line2dFeature* line = Lines().back();
+        // The clicks land on pixel centres: within half a pixel.
+        EXPECT_LT(line->GetEndPoint().Distance(c.end), 0.5) << c.name;
+        EXPECT_TRUE(command.FindItemById(Line2dCommand::kLength)->IsEmpty()) << c.name;
+        EXPECT_TRUE(command.FindItemById(Line2dCommand::kAngle)->IsEmpty()) << c.name;
+    }
+    // The same point twice makes no line; the end point is given back.
+    const std::size_t before = Lines().size();
+    Click(10, 10);
+    Click(10, 10);
+    EXPECT_EQ(Lines().size(), before);
+    EXPECT_FALSE(command.IsParameterEmpty(0));
+    EXPECT_TRUE(command.IsParameterEmpty(1));
+}
+
+namespace {
+
+// One feature list that takes editable features only.
+class ListCommand : public CommandBase {
+public:
+    ListCommand() { SetIdentifier(QStringLiteral("T.List")); }
+
+protected:
+    void CreateParameters() override {
+        FeatureListParameterItem list;
+        list.SetId(1);
+        list.SetEditableOnly(true);
+        auto parameter = std::make_unique<CommandParameter>();
+        parameter->SetCurrentItem(parameter->AddItem(&list));
+        AddParameter(parameter);
+    }
+};
+
+}  // namespace
+
+TEST_F(ManagerTest, FeaturesOnALayerMadeUneditableLeaveTheEditableOnlyPicks) {
+    const RecordId locked = document.AddLayer(QStringLiteral("Locked"));
+    const RecordId self = document.GetDrawingFeatureByIndex(0)->GetSelfPartLayoutID();
+    const RecordId a = AddLine(0, 0, 10, 0);
+    const RecordId b = AddLine(0, 5, 10, 5);
+    document.SetCurrentLayerID(locked);
+    Line2dFeature onLocked;
+    onLocked.SetPoint(TqGePnt2d(0, 9), TqGePnt2d(10, 9));
+    onLocked.SetLayerID(locked);
+    document.BeginUndoOperation();
+    const RecordId c = document.AddFeature(&onLocked, paper, 1);
+    document.EndUndoOperation();
+    document.SetCurrentLayerID(layer);  // the current layer is always editable
+    manager.AddCachedCommand(std::make_unique<ListCommand>());
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.List")));
+    auto* list =
+        static_cast<FeatureListParameterItem*>(manager.GetActiveCommand()->GetCurrentItem(0));
+    for (const RecordId id : {a, b, c}) {
+        list->TogglePick(self, id, TqGePnt2d());
+    }
+    document.BeginUndoOperation();
+    document.SetLayerState(locked, 1);  // display only
+    document.EndUndoOperation();
+    ASSERT_EQ(list->GetFeatures().size(), 2u);
+    EXPECT_EQ(list->GetFeatures()[0].GetRecordID(), a);
+    EXPECT_EQ(list->GetFeatures()[1].GetRecordID(), b);
+
+    document.BeginUndoOperation();
+    document.SetLayerState(locked, 0);
+    document.EndUndoOperation();
+    // Every pick on the layer that is made display-only: the parameter is
+    // cleared.
+    list->TogglePick(self, a, TqGePnt2d());
+    list->TogglePick(self, b, TqGePnt2d());
+    list->TogglePick(self, c, TqGePnt2d());
+    ASSERT_EQ(list->GetFeatures().size(), 1u);
+    document.BeginUndoOperation();
+    document.SetLayerState(locked, 1);
+    document.EndUndoOperation();
+    EXPECT_TRUE(list->IsEmpty());
+}
