@@ -10,6 +10,7 @@
 #include "commands/framework/PointParameterItem.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/view/Draw2dView.h"
 
 #include <Qt>
@@ -303,6 +304,18 @@ void CommandManager::OnEscape() {
             m_view->RestoreView();
         }
         return;
+    }
+    // With no command, Esc first drops the selection.
+    if (GetActiveCommandIdentifier().isEmpty() && m_document != nullptr) {
+        if (m_view == nullptr) {
+            return;
+        }
+        SelectionManager* selection = m_document->GetSelectionManager();
+        if (selection->IsSelectionEmpty() == 0) {
+            selection->UnselectAll(1);
+            selection->SendSelectionNotify();
+            return;
+        }
     }
     // A running command is not ended here: the command bar comes forward.
     if (m_notifyTarget != nullptr) {

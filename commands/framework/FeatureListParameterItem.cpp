@@ -11,7 +11,7 @@ FeatureListParameterItem::FeatureListParameterItem()
 
 int FeatureListParameterItem::IndexOf(RecordId recordId) const {
     for (int i = 0; i < GetFeatureCount(); ++i) {
-        if (m_features[i].GetRecordID() == recordId) {
+        if (m_picks.features[i].GetRecordID() == recordId) {
             return i;
         }
     }
@@ -22,16 +22,16 @@ bool FeatureListParameterItem::TogglePick(RecordId layoutId, RecordId recordId,
                                           const TqGePnt2d& pickPoint) {
     const int index = IndexOf(recordId);
     if (index >= 0) {
-        m_features.erase(m_features.begin() + index);
-        m_pickPoints.Remove(index);
-        if (m_features.empty()) {
+        m_picks.features.erase(m_picks.features.begin() + index);
+        m_picks.pickPoints.Remove(index);
+        if (m_picks.features.empty()) {
             SetEmpty(true);
-            m_finished = false;
+            m_picks.finished = false;
         }
         return true;
     }
-    m_features.emplace_back(recordId, layoutId, -1);
-    m_pickPoints.Add(pickPoint);
+    m_picks.features.emplace_back(recordId, layoutId, -1);
+    m_picks.pickPoints.Add(pickPoint);
     SetEmpty(false);
     return true;
 }
@@ -40,10 +40,10 @@ bool FeatureListParameterItem::RemoveAt(int index) {
     if (index < 0 || index >= GetFeatureCount()) {
         throw std::out_of_range("FeatureListParameterItem::RemoveAt");
     }
-    m_features.erase(m_features.begin() + index);
-    m_pickPoints.Remove(index);
-    m_finished = false;
-    if (m_features.empty()) {
+    m_picks.features.erase(m_picks.features.begin() + index);
+    m_picks.pickPoints.Remove(index);
+    m_picks.finished = false;
+    if (m_picks.features.empty()) {
         SetEmpty(true);
     }
     return true;
@@ -63,8 +63,8 @@ bool FeatureListParameterItem::GetFeatureIds(std::vector<RecordId>& ids) const {
     if (IsEmpty()) {
         return false;
     }
-    ids.reserve(m_features.size());
-    for (const FeatureLayout& feature : m_features) {
+    ids.reserve(m_picks.features.size());
+    for (const FeatureLayout& feature : m_picks.features) {
         ids.push_back(feature.GetRecordID());
     }
     return true;
@@ -74,9 +74,7 @@ bool FeatureListParameterItem::Clear() {
     if (!IsClearable()) {
         return false;
     }
-    m_features.clear();
-    m_pickPoints.Clear();
-    m_finished = false;
+    m_picks.Clear();
     SetEmpty(true);
     return true;
 }
@@ -90,15 +88,7 @@ bool FeatureListParameterItem::SetValueFrom(const ParameterItemBase& source) {
     if (list == nullptr) {
         return false;
     }
-    m_features = list->m_features;
-    m_pickPoints = list->m_pickPoints;
-    if (m_features.empty()) {
-        m_finished = false;
-        SetEmpty(true);
-    } else {
-        m_finished = list->m_finished;
-        SetEmpty(false);
-    }
+    SetEmpty(!m_picks.TakeValue(list->m_picks));
     return true;
 }
 
@@ -106,9 +96,7 @@ void FeatureListParameterItem::Copy(const ParameterItemBase& source) {
     ParameterItemBase::Copy(source);
     if (const auto* list = dynamic_cast<const FeatureListParameterItem*>(&source)) {
         m_featureTypeMask = list->m_featureTypeMask;
-        m_features = list->m_features;
-        m_pickPoints = list->m_pickPoints;
-        m_finished = list->m_finished;
+        m_picks = list->m_picks;
         m_editableOnly = list->m_editableOnly;
     }
 }
@@ -119,7 +107,8 @@ bool FeatureListParameterItem::IsEqual(const ParameterItemBase& other) const {
         return equal;
     }
     const auto* list = dynamic_cast<const FeatureListParameterItem*>(&other);
-    return list != nullptr && m_finished == list->m_finished && m_features == list->m_features;
+    return list != nullptr && m_picks.finished == list->m_picks.finished &&
+           m_picks.features == list->m_picks.features;
 }
 
 }  // namespace QK2Command

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/framework/FeaturePicks.h"
 #include "commands/framework/ParameterItemBase.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/vivoru/model/FeatureLayout.h"
@@ -23,14 +24,14 @@ public:
     bool RemoveFeature(RecordId recordId);
     bool ContainsFeature(RecordId recordId) const;
 
-    int GetFeatureCount() const { return static_cast<int>(m_features.size()); }
-    const std::vector<FeatureLayout>& GetFeatures() const { return m_features; }
-    const TqArrayOfGePnt2d& GetPickPoints() const { return m_pickPoints; }
+    int GetFeatureCount() const { return static_cast<int>(m_picks.features.size()); }
+    const std::vector<FeatureLayout>& GetFeatures() const { return m_picks.features; }
+    const TqArrayOfGePnt2d& GetPickPoints() const { return m_picks.pickPoints; }
     // The record ids in pick order; false (and ids empty) when the item is empty.
     bool GetFeatureIds(std::vector<RecordId>& ids) const;
 
-    bool IsFinished() const { return m_finished; }
-    void SetFinished(bool finished) { m_finished = finished; }
+    bool IsFinished() const { return m_picks.finished; }
+    void SetFinished(bool finished) { m_picks.finished = finished; }
     std::uint32_t GetFeatureTypeMask() const { return m_featureTypeMask; }
     void SetFeatureTypeMask(std::uint32_t mask) { m_featureTypeMask = mask; }
     bool IsEditableOnly() const { return m_editableOnly; }
@@ -47,9 +48,7 @@ private:
     int IndexOf(RecordId recordId) const;
 
     std::uint32_t m_featureTypeMask;
-    std::vector<FeatureLayout> m_features;
-    TqArrayOfGePnt2d m_pickPoints;
-    bool m_finished = false;
+    FeaturePicks m_picks;
     bool m_editableOnly = false;
 };
 

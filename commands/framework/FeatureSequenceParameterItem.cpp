@@ -11,8 +11,8 @@ FeatureSequenceParameterItem::FeatureSequenceParameterItem()
 
 bool FeatureSequenceParameterItem::AppendFeature(RecordId layoutId, RecordId recordId,
                                                  const TqGePnt2d& pickPoint) {
-    m_features.emplace_back(recordId, layoutId, -1);
-    m_pickPoints.Add(pickPoint);
+    m_picks.features.emplace_back(recordId, layoutId, -1);
+    m_picks.pickPoints.Add(pickPoint);
     SetEmpty(false);
     return true;
 }
@@ -22,9 +22,9 @@ bool FeatureSequenceParameterItem::SetFeatures(const std::vector<FeatureLayout>&
     if (static_cast<int>(features.size()) != pickPoints.Length()) {
         return false;
     }
-    m_features = features;
-    m_pickPoints = pickPoints;
-    m_finished = false;
+    m_picks.features = features;
+    m_picks.pickPoints = pickPoints;
+    m_picks.finished = false;
     SetEmpty(features.empty());
     return true;
 }
@@ -33,7 +33,7 @@ bool FeatureSequenceParameterItem::GetFeatures(std::vector<FeatureLayout>& featu
     if (IsEmpty()) {
         return false;
     }
-    features = m_features;
+    features = m_picks.features;
     return true;
 }
 
@@ -41,24 +41,24 @@ bool FeatureSequenceParameterItem::GetPickPoints(TqArrayOfGePnt2d& pickPoints) c
     if (IsEmpty()) {
         return false;
     }
-    pickPoints = m_pickPoints;
+    pickPoints = m_picks.pickPoints;
     return true;
 }
 
 bool FeatureSequenceParameterItem::RemoveLastFeature() {
-    if (IsEmpty() || m_features.empty()) {
+    if (IsEmpty() || m_picks.features.empty()) {
         return false;
     }
-    m_features.pop_back();
-    m_pickPoints.Remove(m_pickPoints.Length() - 1);
-    if (m_features.empty()) {
+    m_picks.features.pop_back();
+    m_picks.pickPoints.Remove(m_picks.pickPoints.Length() - 1);
+    if (m_picks.features.empty()) {
         SetEmpty(true);
     }
     return true;
 }
 
 bool FeatureSequenceParameterItem::ContainsFeature(RecordId recordId) const {
-    return std::any_of(m_features.begin(), m_features.end(),
+    return std::any_of(m_picks.features.begin(), m_picks.features.end(),
                        [recordId](const FeatureLayout& f) { return f.GetRecordID() == recordId; });
 }
 
@@ -66,9 +66,7 @@ bool FeatureSequenceParameterItem::Clear() {
     if (!IsClearable()) {
         return false;
     }
-    m_features.clear();
-    m_pickPoints.Clear();
-    m_finished = false;
+    m_picks.Clear();
     SetEmpty(true);
     return true;
 }
@@ -82,15 +80,7 @@ bool FeatureSequenceParameterItem::SetValueFrom(const ParameterItemBase& source)
     if (sequence == nullptr) {
         return false;
     }
-    m_features = sequence->m_features;
-    m_pickPoints = sequence->m_pickPoints;
-    if (m_features.empty()) {
-        m_finished = false;
-        SetEmpty(true);
-    } else {
-        m_finished = sequence->m_finished;
-        SetEmpty(false);
-    }
+    SetEmpty(!m_picks.TakeValue(sequence->m_picks));
     return true;
 }
 
@@ -98,9 +88,7 @@ void FeatureSequenceParameterItem::Copy(const ParameterItemBase& source) {
     ParameterItemBase::Copy(source);
     if (const auto* sequence = dynamic_cast<const FeatureSequenceParameterItem*>(&source)) {
         m_featureTypeMask = sequence->m_featureTypeMask;
-        m_features = sequence->m_features;
-        m_pickPoints = sequence->m_pickPoints;
-        m_finished = sequence->m_finished;
+        m_picks = sequence->m_picks;
         m_editableOnly = sequence->m_editableOnly;
     }
 }
@@ -111,9 +99,9 @@ bool FeatureSequenceParameterItem::IsEqual(const ParameterItemBase& other) const
         return equal;
     }
     const auto* sequence = dynamic_cast<const FeatureSequenceParameterItem*>(&other);
-    return sequence != nullptr && m_finished == sequence->m_finished &&
-           std::equal(m_features.begin(), m_features.end(), sequence->m_features.begin(),
-                      sequence->m_features.end(),
+    return sequence != nullptr && m_picks.finished == sequence->m_picks.finished &&
+           std::equal(m_picks.features.begin(), m_picks.features.end(),
+                      sequence->m_picks.features.begin(), sequence->m_picks.features.end(),
                       [](const FeatureLayout& a, const FeatureLayout& b) {
                           return a.GetRecordID() == b.GetRecordID();
                       });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/framework/FeaturePicks.h"
 #include "commands/framework/ParameterItemBase.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/vivoru/model/FeatureLayout.h"
@@ -24,10 +25,10 @@ public:
     bool GetPickPoints(TqArrayOfGePnt2d& pickPoints) const;
     bool RemoveLastFeature();
     bool ContainsFeature(RecordId recordId) const;
-    int GetFeatureCount() const { return static_cast<int>(m_features.size()); }
+    int GetFeatureCount() const { return static_cast<int>(m_picks.features.size()); }
 
-    bool IsFinished() const { return m_finished; }
-    void SetFinished(bool finished) { m_finished = finished; }
+    bool IsFinished() const { return m_picks.finished; }
+    void SetFinished(bool finished) { m_picks.finished = finished; }
     std::uint32_t GetFeatureTypeMask() const { return m_featureTypeMask; }
     void SetFeatureTypeMask(std::uint32_t mask) { m_featureTypeMask = mask; }
     bool IsEditableOnly() const { return m_editableOnly; }
@@ -42,9 +43,7 @@ public:
 
 private:
     std::uint32_t m_featureTypeMask;
-    std::vector<FeatureLayout> m_features;
-    TqArrayOfGePnt2d m_pickPoints;
-    bool m_finished = false;
+    FeaturePicks m_picks;
     bool m_editableOnly = false;
 };
 

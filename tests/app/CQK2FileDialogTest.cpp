@@ -1,6 +1,7 @@
 #include "app/CQK2FileDialog.h"
 #include "platform/LanguageLibrary.h"
 #include "platform/MessageBox.h"
+#include "tests/support/EnglishLanguageSuite.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -87,19 +88,8 @@ struct BoxRecorder : platform::MessageBoxRecorder {
     BoxRecorder() : platform::MessageBoxRecorder(platform::kIdYes) {}
 };
 
-class FileDialog : public ::testing::Test {
+class FileDialog : public EnglishLanguageSuite {
 protected:
-    static void SetUpTestSuite() {
-        QString error;
-        s_english = platform::LanguageLibrary::LoadFile(QStringLiteral(ENG_LIBRARY), &error);
-        ASSERT_TRUE(s_english) << error;
-        platform::LanguageLibrary::Attach(s_english.get());
-    }
-    static void TearDownTestSuite() {
-        platform::LanguageLibrary::Attach(nullptr);
-        s_english.reset();
-    }
-
     void SetUp() override {
         m_folder = testsupport::MakeScratchDir(QStringLiteral("filedialog"));
         CQK2FileDialog::SetViewMode(CQK2FileDialog::kViewModeList);
@@ -122,11 +112,8 @@ protected:
         return dialog;
     }
 
-    static std::unique_ptr<platform::LanguageLibrary> s_english;
     QString m_folder;
 };
-
-std::unique_ptr<platform::LanguageLibrary> FileDialog::s_english;
 
 }  // namespace
 

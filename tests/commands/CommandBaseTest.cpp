@@ -19,6 +19,7 @@
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "platform/RegistryManager.h"
+#include "tests/support/EnglishLanguageSuite.h"
 #include "tests/support/ProfileFixture.h"
 
 #include <gtest/gtest.h>
@@ -399,20 +400,7 @@ TEST_F(History, AStoredAlternativeThatDoesNotExistIsIgnored) {
 
 namespace {
 
-class Registry : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        QString error;
-        s_english = platform::LanguageLibrary::LoadFile(QStringLiteral(ENG_LIBRARY), &error);
-        ASSERT_TRUE(s_english) << error;
-        platform::LanguageLibrary::Attach(s_english.get());
-    }
-    static void TearDownTestSuite() {
-        platform::LanguageLibrary::Attach(nullptr);
-        s_english.reset();
-    }
-    static inline std::unique_ptr<platform::LanguageLibrary> s_english;
-};
+class Registry : public EnglishLanguageSuite {};
 
 }  // namespace
 

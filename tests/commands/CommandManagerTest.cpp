@@ -372,6 +372,16 @@ TEST_F(ManagerTest, BindingAnotherDocumentCancelsAndTellsTheFrame) {
 
 TEST_F(ManagerTest, EnterMovesOnEscShowsTheCommandBarAndNeverEndsTheCommand) {
     EXPECT_EQ(manager.OnEnterKey(), 0) << "no command";
+    // With no command Esc drops the selection first, then shows the bar.
+    const RecordId line = AddLine(0, 0, 10, 0);
+    document.GetSelectionManager()->SelectFeature(
+        FeatureLayout(line, document.GetDrawingFeatureByIndex(0)->GetSelfPartLayoutID()), 1);
+    manager.OnEscape();
+    EXPECT_EQ(document.GetSelectionManager()->IsSelectionEmpty(), 1);
+    EXPECT_EQ(frame.commandBarShown, 0);
+    manager.OnEscape();
+    EXPECT_EQ(frame.commandBarShown, 1);
+    frame.commandBarShown = 0;
     ScriptCommand& command = Add("T.Keys", 3);
     ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.Keys")));
     EXPECT_EQ(command.GetCurrentParameter(), 0);
