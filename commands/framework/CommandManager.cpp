@@ -398,11 +398,17 @@ bool CommandManager::TakePreselection() {
 }
 
 int CommandManager::ExecuteStep(int parameterIndex, bool selectNext) {
+    int result = 0;
+    return RunExecuteStep(parameterIndex, selectNext, result);
+}
+
+int CommandManager::RunExecuteStep(int parameterIndex, bool selectNext, int& result) {
+    result = -1;
     CommandBase* command = GetActiveCommand();
     if (command == nullptr) {
         return 0;
     }
-    const int result = command->ExecuteStep(parameterIndex);
+    result = command->ExecuteStep(parameterIndex);
     // Execute may have ended or replaced the command: only a command still
     // running is touched again.
     const auto stillRunning = [this, command] {

@@ -4,6 +4,7 @@
 #include "commands/framework/ParameterHistory.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/model/FeatureLayout.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 
 #include <QPoint>
@@ -220,7 +221,31 @@ public:
     // Each setter stores the value in the current item of parameter index,
     // runs the step and puts the old value back when the command rejects
     // it. 1 when the value was taken (or was already there).
+    int SetDoubleParameter(int index, const QK2Command::ParameterItemBase& item, bool selectNext);
+    int SetLengthParameter(int index, const QK2Command::ParameterItemBase& item, bool selectNext);
+    int SetAngleParameter(int index, const QK2Command::ParameterItemBase& item, bool selectNext);
+    int SetIntegerParameter(int index, const QK2Command::ParameterItemBase& item, bool selectNext);
+    int SetTextParameter(int index, const QK2Command::ParameterItemBase& item, bool selectNext);
+    int SetListParameter(int index, const QK2Command::ParameterItemBase& item, bool selectNext);
+    int SetScaleParameter(int index, const QK2Command::ParameterItemBase& item, bool selectNext);
     int SetPointParameter(int index, const QK2Command::PointParameterItem& item, bool selectNext);
+    int SetPointArrayParameter(int index, const QK2Command::ParameterItemBase& item,
+                               bool selectNext);
+    int SetFeatureParameter(int index, const QK2Command::ParameterItemBase& item, bool selectNext);
+    int SetFeatureListParameter(int index, const QK2Command::ParameterItemBase& item,
+                                bool selectNext);
+    int SetFeatureSequenceParameter(int index, const QK2Command::ParameterItemBase& item,
+                                    bool selectNext);
+    // Keeps only the picks the item accepts; without execute and selectNext
+    // the value is stored without a step.
+    int SetFeatureGroupParameter(int index, const QK2Command::ParameterItemBase& item, bool execute,
+                                 bool selectNext);
+    int SetDrawingParameter(int index, const QK2Command::ParameterItemBase& item, bool selectNext);
+    int SetComponentParameter(int index, const QK2Command::ParameterItemBase& item,
+                              bool selectNext);
+    int SetMultiParameter(int index, const QK2Command::ParameterItemBase& item, bool selectNext);
+    // By the item's type; 0 for types that have no setter (12, 15 to 18,
+    // 20, 21, 23, 25).
     int SetParameterItem(int index, const QK2Command::ParameterItemBase& item, bool selectNext);
     // Clears the value through its setter, so the command is asked again.
     int ClearParameterValue(int index, bool selectNext);
@@ -235,6 +260,13 @@ public:
 
 private:
     bool StartCommand(const QString& identifier, bool nested);
+    // ExecuteStep, also handing back the command's own result (-1: none ran).
+    int RunExecuteStep(int parameterIndex, bool selectNext, int& result);
+    // The common steps of the typed setters (all but the feature group).
+    int SetValueParameter(int index, const QK2Command::ParameterItemBase& item, bool selectNext);
+    void SelectPicked(const std::vector<FeatureLayout>& features);
+    void UnselectPicked(QK2Command::CommandBase* command, int index,
+                        const std::vector<FeatureLayout>& features);
     void ShowIdlePrompt();
     // The item that takes the view's input now (null: none) and its
     // parameter.

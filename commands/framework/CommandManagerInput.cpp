@@ -13,6 +13,8 @@
 #include "commands/framework/MultiParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/selection/SelectionFeatureFilter.h"
+#include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/view/Draw2dView.h"
 
 #include <algorithm>
@@ -21,53 +23,444 @@ using QK2Command::CommandBase;
 using QK2Command::ParameterItemBase;
 using QK2Command::PointParameterItem;
 
-int CommandManager::SetPointParameter(int index, const PointParameterItem& item, bool selectNext) {
+namespace {
+
+// How a setter treats its type.
+enum SetterRule : unsigned {
+    // Values are taken only while a drawing is shown.
+    kNeedsView = 0x1,
+    // An equal value still redraws the row.
+    kRefreshWhenEqual = 0x2,
+    // A taken value goes to the value history.
+    kValueHistory = 0x4,
+};
+
+unsigned RuleOf(int type) {
+    switch (type) {
+        case QK2Command::kItemDouble:
+        case QK2Command::kItemPoint:
+        case QK2Command::kItemPointArray:
+            return kNeedsView | kRefreshWhenEqual;
+        case QK2Command::kItemLength:
+        case QK2Command::kItemAngle:
+        case QK2Command::kItemScale:
+            return kNeedsView | kRefreshWhenEqual | kValueHistory;
+        case QK2Command::kItemInteger:
+            return kRefreshWhenEqual;
+        case QK2Command::kItemText:
+            return kNeedsView | kValueHistory;
+        case QK2Command::kItemMulti:
+            return kNeedsView | kRefreshWhenEqual;
+        default:
+            return kNeedsView;
+    }
+}
+
+// The features an item holds, in its order (empty for other kinds).
+std::vector<FeatureLayout> PickedFeatures(const ParameterItemBase& item) {
+    std::vector<FeatureLayout> features;
+    switch (item.GetType()) {
+        case QK2Command::kItemFeature: {
+            FeatureLayout feature;
+            if (static_cast<const QK2Command::FeatureParameterItem&>(item).GetFeature(feature)) {
+                features.push_back(feature);
+            }
+            break;
+        }
+        case QK2Command::kItemFeatureList:
+            features = static_cast<const QK2Command::FeatureListParameterItem&>(item).GetFeatures();
+            break;
+        case QK2Command::kItemFeatureSequence:
+            static_cast<const QK2Command::FeatureSequenceParameterItem&>(item).GetFeatures(
+                features);
+            break;
+        case QK2Command::kItemFeatureGroup:
+            static_cast<const QK2Command::FeatureGroupParameterItem&>(item).GetFeatures(features);
+            break;
+        case QK2Command::kItemMulti: {
+            const auto& multi = static_cast<const QK2Command::MultiParameterItem&>(item);
+            FeatureLayout feature;
+            if (multi.GetCurrentKind() == QK2Command::kItemFeature &&
+                multi.GetFeatureItem().GetFeature(feature)) {
+                features.push_back(feature);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return features;
+}
+
+bool Holds(const std::vector<FeatureLayout>& features, RecordId id) {
+    return std::any_of(features.begin(), features.end(),
+                       [id](const FeatureLayout& f) { return f.GetRecordID() == id; });
+}
+
+// A multi value's kind bit in the item's accepted kinds.
+unsigned MultiKindBit(int kind) {
+    switch (kind) {
+        case QK2Command::kItemPoint:
+            return 0x01;
+        case QK2Command::kItemDouble:
+            return 0x02;
+        case QK2Command::kItemLength:
+            return 0x04;
+        case QK2Command::kItemAngle:
+            return 0x08;
+        case QK2Command::kItemFeature:
+            return 0x10;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+void CommandManager::SelectPicked(const std::vector<FeatureLayout>& features) {
+    if (m_document == nullptr || features.empty()) {
+        return;
+    }
+    m_document->GetSelectionManager()->SelectFeatures(features, 0, 0);
+    m_document->UpdateAllFeatures(0);
+}
+
+void CommandManager::UnselectPicked(CommandBase* command, int index,
+                                    const std::vector<FeatureLayout>& features) {
+    if (m_document == nullptr) {
+        return;
+    }
+    bool changed = false;
+    for (const FeatureLayout& feature : features) {
+        if (!IsFeatureHeldByOtherParameter(command, index, feature.GetRecordID())) {
+            m_document->GetSelectionManager()->UnselectFeature(feature.GetFeatureRecord(), 0);
+            changed = true;
+        }
+    }
+    if (changed) {
+        m_document->UpdateAllFeatures(0);
+    }
+}
+
+int CommandManager::SetValueParameter(int index, const ParameterItemBase& item, bool selectNext) {
     CommandBase* command = GetActiveCommand();
     if (command == nullptr || command->GetIdentifier().isEmpty()) {
         return 0;
     }
-    // Values are taken only while a drawing is shown; clearing always works.
-    if (m_view == nullptr && !item.IsEmpty()) {
+    const int type = item.GetType();
+    const unsigned rule = RuleOf(type);
+    if ((rule & kNeedsView) != 0 && m_view == nullptr && !item.IsEmpty()) {
         return 0;
     }
     ParameterItemBase* current = command->GetCurrentItem(index);
-    if (current == nullptr || current->GetType() != QK2Command::kItemPoint) {
+    if (current == nullptr || current->GetType() != type) {
         return 0;
     }
     // The setter works on its own copy of the value.
     const std::unique_ptr<ParameterItemBase> value = item.Clone();
+    const auto kindPasses = [this](const FeatureLayout& feature, std::uint32_t mask) {
+        const int kind =
+            m_document != nullptr ? m_document->GetFeatureType(feature.GetRecordID()) : -1;
+        return SelectionFeatureFilter::FilterFeature(kind, mask) != 0;
+    };
+    if (!value->IsEmpty()) {
+        switch (type) {
+            case QK2Command::kItemFeature: {
+                const std::vector<FeatureLayout> picked = PickedFeatures(*value);
+                const auto mask =
+                    static_cast<QK2Command::FeatureParameterItem*>(current)->GetFeatureTypeMask();
+                if (!picked.empty() && !kindPasses(picked.front(), mask)) {
+                    return 0;
+                }
+                break;
+            }
+            case QK2Command::kItemFeatureList:
+            case QK2Command::kItemFeatureSequence: {
+                const std::uint32_t mask =
+                    type == QK2Command::kItemFeatureList
+                        ? static_cast<QK2Command::FeatureListParameterItem*>(current)
+                              ->GetFeatureTypeMask()
+                        : static_cast<QK2Command::FeatureSequenceParameterItem*>(current)
+                              ->GetFeatureTypeMask();
+                for (const FeatureLayout& feature : PickedFeatures(*value)) {
+                    if (!kindPasses(feature, mask)) {
+                        return 0;
+                    }
+                }
+                break;
+            }
+            case QK2Command::kItemMulti: {
+                const auto& multi = static_cast<const QK2Command::MultiParameterItem&>(*value);
+                const auto* target = static_cast<QK2Command::MultiParameterItem*>(current);
+                const unsigned bit = MultiKindBit(multi.GetCurrentKind());
+                if (bit == 0 || (target->GetAcceptedKinds() & bit) == 0) {
+                    return 0;
+                }
+                const std::vector<FeatureLayout> picked = PickedFeatures(multi);
+                if (!picked.empty() &&
+                    !kindPasses(picked.front(), target->GetFeatureItem().GetFeatureTypeMask())) {
+                    return 0;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
     if (current->IsEqual(*value)) {
-        RefreshParameterRow(command, index, true);
+        if ((rule & kRefreshWhenEqual) != 0) {
+            RefreshParameterRow(command, index, true);
+        }
         return 1;
     }
-    if (!command->ValidateItemValue(index, *value)) {
+    // Backspace on a point sequence does not ask the command.
+    const bool validate = type != QK2Command::kItemPointArray || selectNext;
+    if (validate && !command->ValidateItemValue(index, *value)) {
         return 0;
     }
     const std::unique_ptr<ParameterItemBase> backup = current->Clone();
     if (!current->SetValueFrom(*value)) {
         return 0;
     }
-    const int result = ExecuteStep(index, selectNext);
-    if (result == 1) {
+    // Picked features show as selected while the command holds them.
+    const std::vector<FeatureLayout> before = PickedFeatures(*backup);
+    const std::vector<FeatureLayout> after = PickedFeatures(*current);
+    std::vector<FeatureLayout> dropped;
+    for (const FeatureLayout& feature : before) {
+        if (!Holds(after, feature.GetRecordID())) {
+            dropped.push_back(feature);
+        }
+    }
+    const bool selectsNew = type == QK2Command::kItemFeature || type == QK2Command::kItemMulti ||
+                            type == QK2Command::kItemFeatureSequence;
+    UnselectPicked(command, index, dropped);
+    if (selectsNew) {
+        SelectPicked(after);
+    }
+
+    int result = -1;
+    RunExecuteStep(index, selectNext, result);
+    // Results 0, 1, 2 and 4 took the value; 4 has already started over.
+    if (result >= QK2Command::kExecuteEnd && result <= QK2Command::kExecuteDoneRestart &&
+        result != QK2Command::kExecuteRejected) {
+        // The command's item says whether its values are remembered; the
+        // value is the one given (a step that starts over has cleared the item).
+        if ((rule & kValueHistory) != 0 && backup->IsHistoryEnabled() && !value->IsEmpty()) {
+            m_parameterHistory.AddValue(*value);
+        }
+        if (type == QK2Command::kItemMulti) {
+            const auto& multi = static_cast<const QK2Command::MultiParameterItem&>(*value);
+            if (const ParameterItemBase* number = multi.GetValueItem();
+                number != nullptr && (multi.GetCurrentKind() == QK2Command::kItemLength ||
+                                      multi.GetCurrentKind() == QK2Command::kItemAngle)) {
+                const std::unique_ptr<ParameterItemBase> typed =
+                    ParameterItemBase::CreateItem(multi.GetCurrentKind());
+                typed->SetValueFrom(*number);
+                m_parameterHistory.AddValue(*typed);
+            }
+        }
         TqGePnt2d local;
-        if (static_cast<const PointParameterItem&>(*value).GetValue(local)) {
+        if (type == QK2Command::kItemPoint &&
+            static_cast<const PointParameterItem&>(*value).GetValue(local)) {
             ConvertPointLocalToWorld(local, m_lastInputPoint);
         }
         return 1;
     }
     // The command rejected the step: the item gets its old value back, if
-    // the command still holds it.
+    // the command still holds it, and the selection follows.
     if (GetActiveCommand() == command && command->GetCurrentItem(index) == current) {
         current->SetValueFrom(*backup);
+        if (selectsNew) {
+            std::vector<FeatureLayout> added;
+            for (const FeatureLayout& feature : after) {
+                if (!Holds(before, feature.GetRecordID())) {
+                    added.push_back(feature);
+                }
+            }
+            UnselectPicked(command, index, added);
+        }
+        // What the value had dropped is picked again.
+        SelectPicked(dropped);
+    }
+    return 0;
+}
+
+int CommandManager::SetDoubleParameter(int index, const ParameterItemBase& item, bool selectNext) {
+    return item.GetType() == QK2Command::kItemDouble ? SetValueParameter(index, item, selectNext)
+                                                     : 0;
+}
+
+int CommandManager::SetLengthParameter(int index, const ParameterItemBase& item, bool selectNext) {
+    return item.GetType() == QK2Command::kItemLength ? SetValueParameter(index, item, selectNext)
+                                                     : 0;
+}
+
+int CommandManager::SetAngleParameter(int index, const ParameterItemBase& item, bool selectNext) {
+    return item.GetType() == QK2Command::kItemAngle ? SetValueParameter(index, item, selectNext)
+                                                    : 0;
+}
+
+int CommandManager::SetIntegerParameter(int index, const ParameterItemBase& item, bool selectNext) {
+    return item.GetType() == QK2Command::kItemInteger ? SetValueParameter(index, item, selectNext)
+                                                      : 0;
+}
+
+int CommandManager::SetTextParameter(int index, const ParameterItemBase& item, bool selectNext) {
+    return item.GetType() == QK2Command::kItemText ? SetValueParameter(index, item, selectNext) : 0;
+}
+
+int CommandManager::SetListParameter(int index, const ParameterItemBase& item, bool selectNext) {
+    return item.GetType() == QK2Command::kItemList ? SetValueParameter(index, item, selectNext) : 0;
+}
+
+int CommandManager::SetScaleParameter(int index, const ParameterItemBase& item, bool selectNext) {
+    return item.GetType() == QK2Command::kItemScale ? SetValueParameter(index, item, selectNext)
+                                                    : 0;
+}
+
+int CommandManager::SetPointParameter(int index, const PointParameterItem& item, bool selectNext) {
+    return SetValueParameter(index, item, selectNext);
+}
+
+int CommandManager::SetPointArrayParameter(int index, const ParameterItemBase& item,
+                                           bool selectNext) {
+    return item.GetType() == QK2Command::kItemPointArray
+               ? SetValueParameter(index, item, selectNext)
+               : 0;
+}
+
+int CommandManager::SetFeatureParameter(int index, const ParameterItemBase& item, bool selectNext) {
+    return item.GetType() == QK2Command::kItemFeature ? SetValueParameter(index, item, selectNext)
+                                                      : 0;
+}
+
+int CommandManager::SetFeatureListParameter(int index, const ParameterItemBase& item,
+                                            bool selectNext) {
+    return item.GetType() == QK2Command::kItemFeatureList
+               ? SetValueParameter(index, item, selectNext)
+               : 0;
+}
+
+int CommandManager::SetFeatureSequenceParameter(int index, const ParameterItemBase& item,
+                                                bool selectNext) {
+    return item.GetType() == QK2Command::kItemFeatureSequence
+               ? SetValueParameter(index, item, selectNext)
+               : 0;
+}
+
+int CommandManager::SetDrawingParameter(int index, const ParameterItemBase& item, bool selectNext) {
+    return item.GetType() == QK2Command::kItemDrawing ? SetValueParameter(index, item, selectNext)
+                                                      : 0;
+}
+
+int CommandManager::SetComponentParameter(int index, const ParameterItemBase& item,
+                                          bool selectNext) {
+    return item.GetType() == QK2Command::kItemDrawComponent
+               ? SetValueParameter(index, item, selectNext)
+               : 0;
+}
+
+int CommandManager::SetMultiParameter(int index, const ParameterItemBase& item, bool selectNext) {
+    return item.GetType() == QK2Command::kItemMulti ? SetValueParameter(index, item, selectNext)
+                                                    : 0;
+}
+
+int CommandManager::SetFeatureGroupParameter(int index, const ParameterItemBase& item, bool execute,
+                                             bool selectNext) {
+    CommandBase* command = GetActiveCommand();
+    if (command == nullptr || command->GetIdentifier().isEmpty() ||
+        item.GetType() != QK2Command::kItemFeatureGroup) {
+        return 0;
+    }
+    if (m_view == nullptr && !item.IsEmpty()) {
+        return 0;
+    }
+    auto* current =
+        dynamic_cast<QK2Command::FeatureGroupParameterItem*>(command->GetCurrentItem(index));
+    if (current == nullptr) {
+        return 0;
+    }
+    // Only the picks the item accepts go on.
+    const std::unique_ptr<ParameterItemBase> copy = item.Clone();
+    auto& value = static_cast<QK2Command::FeatureGroupParameterItem&>(*copy);
+    std::vector<FeatureLayout> features;
+    value.GetFeatures(features);
+    for (const FeatureLayout& feature : features) {
+        const int kind =
+            m_document != nullptr ? m_document->GetFeatureType(feature.GetRecordID()) : -1;
+        const bool accepted =
+            SelectionFeatureFilter::FilterFeature(kind, current->GetFeatureTypeMask()) != 0 &&
+            (!current->IsEditableOnly() ||
+             (m_document != nullptr && m_document->IsFeatureEditable(feature.GetRecordID()) != 0));
+        if (!accepted) {
+            value.RemoveFeature(feature.GetRecordID());
+        }
+    }
+    if (current->IsEqual(value)) {
+        return 1;
+    }
+    if (!command->ValidateItemValue(index, value)) {
+        return 0;
+    }
+    const std::unique_ptr<ParameterItemBase> backup = current->Clone();
+    if (!current->SetValueFrom(value)) {
+        return 0;
+    }
+    const std::vector<FeatureLayout> before = PickedFeatures(*backup);
+    const std::vector<FeatureLayout> after = PickedFeatures(*current);
+    std::vector<FeatureLayout> dropped;
+    for (const FeatureLayout& feature : before) {
+        if (!Holds(after, feature.GetRecordID())) {
+            dropped.push_back(feature);
+        }
+    }
+    UnselectPicked(command, index, dropped);
+    SelectPicked(after);
+    if (!execute && !selectNext) {
+        RefreshParameterRow(command, index, true);
+        return 1;
+    }
+    int result = -1;
+    RunExecuteStep(index, selectNext, result);
+    if (result >= QK2Command::kExecuteEnd && result <= QK2Command::kExecuteDoneRestart &&
+        result != QK2Command::kExecuteRejected) {
+        return 1;
+    }
+    // Rejected: item and selection go back together.
+    if (GetActiveCommand() == command && command->GetCurrentItem(index) == current) {
+        current->SetValueFrom(*backup);
+        std::vector<FeatureLayout> added;
+        for (const FeatureLayout& feature : after) {
+            if (!Holds(before, feature.GetRecordID())) {
+                added.push_back(feature);
+            }
+        }
+        UnselectPicked(command, index, added);
+        SelectPicked(dropped);
     }
     return 0;
 }
 
 int CommandManager::SetParameterItem(int index, const ParameterItemBase& item, bool selectNext) {
     switch (item.GetType()) {
+        case QK2Command::kItemFeatureGroup:
+            return SetFeatureGroupParameter(index, item, true, selectNext);
+        case QK2Command::kItemDouble:
+        case QK2Command::kItemLength:
+        case QK2Command::kItemAngle:
+        case QK2Command::kItemInteger:
+        case QK2Command::kItemText:
+        case QK2Command::kItemList:
+        case QK2Command::kItemScale:
         case QK2Command::kItemPoint:
-            return SetPointParameter(index, static_cast<const PointParameterItem&>(item),
-                                     selectNext);
+        case QK2Command::kItemPointArray:
+        case QK2Command::kItemFeature:
+        case QK2Command::kItemFeatureList:
+        case QK2Command::kItemFeatureSequence:
+        case QK2Command::kItemDrawing:
+        case QK2Command::kItemDrawComponent:
+        case QK2Command::kItemMulti:
+            return SetValueParameter(index, item, selectNext);
         default:
             return 0;
     }
@@ -84,11 +477,16 @@ int CommandManager::ClearParameterValue(int index, bool selectNext) {
     }
     const std::unique_ptr<ParameterItemBase> empty = current->Clone();
     empty->Clear();
-    if (current->GetType() == QK2Command::kItemPoint) {
-        return SetParameterItem(index, *empty, selectNext);
+    if (SetParameterItem(index, *empty, selectNext) == 1) {
+        return 1;
     }
-    // A type without a setter of its own yet is cleared in place.
-    return command->GetCurrentItem(index)->Clear() ? 1 : 0;
+    // A type without a setter (a sequence list, a setting) is cleared in place.
+    const int type = current->GetType();
+    const bool hasSetter =
+        type != QK2Command::kItemFeatureSequenceList &&
+        !(type >= QK2Command::kItemColor && type <= QK2Command::kItemImageSetting) &&
+        type != QK2Command::kItemFilePath && type != QK2Command::kItemTolerance;
+    return !hasSetter && command->GetCurrentItem(index)->Clear() ? 1 : 0;
 }
 
 void CommandManager::OnActiveDrawingChanged() {
@@ -166,11 +564,7 @@ int CommandManager::ResetParameterValue(int index) {
     if (reset->IsEmpty() && current->IsEmpty()) {
         return 1;
     }
-    // Without a setter of its type yet, the item is reset in place.
-    if (SetParameterItem(index, *reset, false) == 1) {
-        return 1;
-    }
-    return command->GetCurrentItem(index)->SetValueFrom(*reset) ? 1 : 0;
+    return SetParameterItem(index, *reset, false);
 }
 
 void CommandManager::ReleaseUneditableFeatures() {
@@ -220,7 +614,7 @@ void CommandManager::ReleaseUneditableFeatures() {
                 if (kept.IsEmpty()) {
                     ClearParameterValue(i, false);
                 } else if (!kept.IsEqual(*list)) {
-                    list->SetValueFrom(kept);
+                    SetFeatureListParameter(i, kept, false);
                 }
                 break;
             }
@@ -269,7 +663,7 @@ void CommandManager::ReleaseUneditableFeatures() {
                 if (kept.IsEmpty()) {
                     ClearParameterValue(i, false);
                 } else if (!kept.IsEqual(*group)) {
-                    group->SetValueFrom(kept);
+                    SetFeatureGroupParameter(i, kept, true, false);
                 }
                 break;
             }

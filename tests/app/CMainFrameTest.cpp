@@ -3,11 +3,15 @@
 #include "app/CQK2Doc.h"
 #include "app/CQK2TabView.h"
 #include "app/CQK2View.h"
+#include "commands/framework/AngleParameterItem.h"
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandManager.h"
+#include "commands/framework/LengthParameterItem.h"
 #include "commands/framework/NumericTextConversion.h"
+#include "commands/shape/Line2dCommand.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/FeatureType.h"
+#include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/OverlayList.h"
@@ -496,5 +500,41 @@ TEST_F(CMainFrameTest, TheLineCommandFromTheMenuDrawsLinesWithARubberBandAndUndo
         tabs->setCurrentIndex(1);
         EXPECT_EQ(manager.GetActiveCommandIdentifier(), QStringLiteral("Talwick.Shape.Line"));
         EXPECT_TRUE(manager.GetActiveCommand()->IsParameterEmpty(0));
+    });
+}
+
+TEST_F(CMainFrameTest, TheRunningLineCommandTakesATypedLengthAndAngle) {
+    Run([&](CQK2App& app) {
+        CQK2View* view = app.GetMainFrame()->FindActiveDrawingView();
+        ASSERT_NE(view, nullptr);
+        Draw2dDocument* document = view->GetDraw2dView()->GetDrawDocument();
+        CommandManager& manager = *app.GetCommandManager();
+        ASSERT_TRUE(manager.StartCommandById(33412));
+        const auto click = [&](const QPoint& at) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), view->mapToGlobal(QPointF(at)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &press);
+        };
+        click(QPoint(60, 120));
+        QK2Command::LengthParameterItem length;
+        length.SetId(QK2Command::Line2dCommand::kLength);
+        length.SetValue(25.0);
+        EXPECT_EQ(manager.SetLengthParameter(2, length, true), 1);
+        QK2Command::AngleParameterItem angle;
+        angle.SetId(QK2Command::Line2dCommand::kAngle);
+        angle.SetValue(90.0);
+        EXPECT_EQ(manager.SetAngleParameter(3, angle, true), 1);
+        click(QPoint(70, 40));  // above the start: the line goes up
+        const RecordId drawing = document->GetActiveDrawingID();
+        const RecordId id = document->GetNextFeatureRecordID(drawing, -1, 0);
+        ASSERT_NE(id, kNoRecord);
+        const auto* line = dynamic_cast<const Line2dFeature*>(document->GetFeature(id));
+        ASSERT_NE(line, nullptr);
+        EXPECT_NEAR(line->GetStartPoint().Distance(line->GetEndPoint()), 25.0, 1e-9);
+        EXPECT_NEAR(line->GetStartPoint().X(), line->GetEndPoint().X(), 1e-9);
+        EXPECT_GT(line->GetEndPoint().Y(), line->GetStartPoint().Y());
+        // The typed values are remembered for the drop-downs.
+        EXPECT_EQ(manager.GetParameterHistory().GetCount(QK2Command::kItemLength), 1);
+        EXPECT_EQ(manager.GetParameterHistory().GetCount(QK2Command::kItemAngle), 1);
     });
 }
