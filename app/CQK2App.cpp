@@ -629,6 +629,10 @@ void CQK2App::ApplyCommandOptions(const SystemEnvironment& options) {
     // The options hold colours in COLORREF layout, as the view takes them.
     cursor.cursorColor = options.GetCursorColor();
     cursor.gridSnapMode = options.GetGridSnapMode();
+    cursor.selectionShapeMode = options.GetSelectionShapeMode();
+    cursor.selectionPartMode = options.GetSelectionPartMode();
+    cursor.selectionSideMode = options.GetSelectionSideMode();
+    cursor.selectionDisplayStateMode = options.GetSelectionDisplayStateMode();
     m_commandManager->SetCursorOptions(cursor);
 }
 

@@ -150,6 +150,8 @@ public:
     CommandBase* GetResultReceiver() const { return m_resultReceiver; }
     CommandBase* GetResultReporter() const { return m_resultReporter; }
     ParameterModifierBase* GetModifier() const { return m_modifier.get(); }
+    // Ends and deletes the running modifier chain.
+    void EndModifiers() { EndModifierChain(); }
     int GetModifierParameter() const { return m_modifierParameter; }
     Rubberband* GetRubberband() const { return m_rubberband.get(); }
     Drag* GetDrag() const { return m_drag.get(); }

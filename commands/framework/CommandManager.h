@@ -18,9 +18,11 @@ class Draw2dDocument;
 class Draw2dView;
 class DrawingFeatureBase;
 class NotifyInfoBase;
+class SelectionFilter;
 
 namespace QK2Command {
 class CommandBase;
+class CommandParameter;
 class CommandNotifyTarget;
 class ParameterItemBase;
 class PointParameterItem;
@@ -43,12 +45,17 @@ public:
         kMiddleButton = 0x10,
     };
 
-    // What the cursor marks and the grid snap use of the user's options.
+    // What the cursor marks, the grid snap and the picks use of the user's
+    // options.
     struct CursorOptions {
         bool snapBoxVisible = true;
         int snapBoxSize = 5;
         ColorRef cursorColor = 0xFFFFFF;
         int gridSnapMode = 1;
+        int selectionShapeMode = 0;
+        int selectionPartMode = 1;
+        int selectionSideMode = 1;
+        bool selectionDisplayStateMode = false;
     };
 
     CommandManager();
@@ -249,6 +256,56 @@ public:
     int SetParameterItem(int index, const QK2Command::ParameterItemBase& item, bool selectNext);
     // Clears the value through its setter, so the command is asked again.
     int ClearParameterValue(int index, bool selectNext);
+    // A parameter added, inserted or removed while the command runs; the
+    // current parameter stays on the same parameter. 0 on an item-id clash
+    // or an index out of range.
+    int AddParameter(QK2Command::CommandBase* command,
+                     std::unique_ptr<QK2Command::CommandParameter>& parameter);
+    int InsertParameter(QK2Command::CommandBase* command, int index,
+                        std::unique_ptr<QK2Command::CommandParameter>& parameter);
+    int RemoveParameter(QK2Command::CommandBase* command, int index);
+    // The next parameter after the current one whose current item has the
+    // type becomes current; 0 when none.
+    int SetCurrentParameterByItemType(int type);
+    // Appends one picked feature to the feature-sequence-list item.
+    int AddFeatureToSequenceList(int index, const FeatureLayout& feature,
+                                 const TqGePnt2d& pickPoint, bool selectNext);
+    // Backspace during point-sequence input.
+    int RemoveLastArrayPoint(int index);
+    // Closes the multi-point or multi-feature input of the current parameter
+    // and runs the step; 0 for other items.
+    int FinishMultiPick();
+    // Drops from the feature group what the filter does not allow.
+    int ApplySelectionFilterToGroup(int index, const SelectionFilter* filter);
+    // Fills the view-input multi item from the cursor: a point, or the
+    // feature under it.
+    int PickMultiAtCursor();
+    // Applies the typed point forms: polar (length, angle in degrees), then
+    // relative to the last input point.
+    bool ConvertTypedPoint(TqGePnt2d& point, bool relative, bool polar) const;
+    // The feature under the cursor from the last snap; record id -1 none.
+    const FeatureLayout& GetSnappedFeature() const { return m_snappedFeature; }
+    void SetSnappedFeature(const FeatureLayout& feature) { m_snappedFeature = feature; }
+
+    // ---- modifiers of the active command (the innermost one takes input)
+    bool IsModifierInputPending() const;
+    // The type code of the item that takes input now; 0 when no command runs.
+    int GetCurrentItemType() const;
+    int GetActiveCommandItemType() const;
+    int GetModifierCurrentParameterIndex() const;
+    int SetModifierCurrentParameter(int index);
+    // Ends the innermost modifier and selects the command parameter it
+    // worked on again; 0 when none runs.
+    int EndModifier();
+
+    // ---- what a pick for parameter index may do
+    std::uint32_t GetParameterFeatureMask(int index) const;
+    int GetParameterSelectionShapeMode(int index) const;
+    int GetParameterSelectionPartMode(int index) const;
+    int GetParameterSelectionSideMode(int index) const;
+    int GetPickMode() const;
+    bool IsPickModeAllowed(int modeBit) const;
+    int GetParameterDisplayStateMode(int index) const;
 
     // The selection marquee in world coordinates.
     void AddMarqueePoint(const TqGePnt2d& point);
@@ -265,6 +322,8 @@ private:
     // The common steps of the typed setters (all but the feature group).
     int SetValueParameter(int index, const QK2Command::ParameterItemBase& item, bool selectNext);
     void SelectPicked(const std::vector<FeatureLayout>& features);
+    void UnpickParameterItemFeatures(QK2Command::CommandBase* command, int index,
+                                     const QK2Command::ParameterItemBase& item);
     void UnselectPicked(QK2Command::CommandBase* command, int index,
                         const std::vector<FeatureLayout>& features);
     void ShowIdlePrompt();
@@ -292,6 +351,7 @@ private:
     TqGePnt2d m_cursorWorldPoint;
     TqGePnt2d m_cursorLocalPoint;
     TqGePnt2d m_lastInputPoint;
+    FeatureLayout m_snappedFeature;
     TqArrayOfGePnt2d m_marqueePoints;
     bool m_marqueeActive = false;
     bool m_terminated = false;

@@ -11,15 +11,23 @@
 #include "commands/framework/FeatureSequenceListParameterItem.h"
 #include "commands/framework/FeatureSequenceParameterItem.h"
 #include "commands/framework/MultiParameterItem.h"
+#include "commands/framework/ParameterModifierBase.h"
+#include "commands/framework/PointArrayParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
+#include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/selection/SelectionFeatureFilter.h"
+#include "core/vivoru/selection/SelectionFilter.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/view/Draw2dView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 using QK2Command::CommandBase;
+using QK2Command::CommandParameter;
+using QK2Command::FeatureParameterItem;
 using QK2Command::ParameterItemBase;
 using QK2Command::PointParameterItem;
 
@@ -671,4 +679,446 @@ void CommandManager::ReleaseUneditableFeatures() {
                 break;
         }
     }
+}
+
+// ---- the parameter list while a command runs
+
+int CommandManager::AddParameter(CommandBase* command,
+                                 std::unique_ptr<CommandParameter>& parameter) {
+    command = command != nullptr ? command : GetActiveCommand();
+    if (command == nullptr || command->AddParameter(parameter) == -1) {
+        return 0;
+    }
+    return 1;
+}
+
+int CommandManager::InsertParameter(CommandBase* command, int index,
+                                    std::unique_ptr<CommandParameter>& parameter) {
+    command = command != nullptr ? command : GetActiveCommand();
+    if (command == nullptr || index < 0 || index > command->GetParameterCount()) {
+        return 0;
+    }
+    const int current = command->GetCurrentParameter();
+    if (command->InsertParameter(index, parameter) == -1) {
+        return 0;
+    }
+    // The current parameter stays on the same parameter.
+    if (current >= index) {
+        command->SetCurrentParameter(current + 1);
+    }
+    command->UpdateViewInputParameter();
+    return 1;
+}
+
+int CommandManager::RemoveParameter(CommandBase* command, int index) {
+    command = command != nullptr ? command : GetActiveCommand();
+    if (command == nullptr || index < 0 || index >= command->GetParameterCount()) {
+        return 0;
+    }
+    if (command == GetActiveCommand()) {
+        if (const ParameterItemBase* item = command->GetCurrentItem(index)) {
+            UnpickParameterItemFeatures(command, index, *item);
+        }
+    }
+    const int current = command->GetCurrentParameter();
+    const bool wasLast = index == command->GetParameterCount() - 1;
+    if (!command->RemoveParameter(index)) {
+        return 0;
+    }
+    if (current > index || (current == index && wasLast)) {
+        if (current - 1 >= 0) {
+            command->SetCurrentParameter(current - 1);
+        }
+    }
+    command->UpdateViewInputParameter();
+    return 1;
+}
+
+void CommandManager::UnpickParameterItemFeatures(CommandBase* command, int index,
+                                                 const ParameterItemBase& item) {
+    UnselectPicked(command, index, PickedFeatures(item));
+}
+
+int CommandManager::SetCurrentParameterByItemType(int type) {
+    CommandBase* command = GetActiveCommand();
+    if (command == nullptr) {
+        return 0;
+    }
+    const int count = command->GetParameterCount();
+    const int current = command->GetCurrentParameter();
+    for (int step = 1; step <= count; ++step) {
+        const int i = current < 0 ? step - 1 : (current + step) % count;
+        const ParameterItemBase* item = command->GetCurrentItem(i);
+        if (item != nullptr && item->GetType() == type) {
+            return SetCurrentParameter(command, i);
+        }
+    }
+    return 0;
+}
+
+// ---- special input
+
+int CommandManager::AddFeatureToSequenceList(int index, const FeatureLayout& feature,
+                                             const TqGePnt2d& pickPoint, bool selectNext) {
+    CommandBase* command = GetActiveCommand();
+    if (command == nullptr || command->GetIdentifier().isEmpty() || m_view == nullptr) {
+        return 0;
+    }
+    auto* list =
+        dynamic_cast<QK2Command::FeatureSequenceListParameterItem*>(command->GetCurrentItem(index));
+    if (list == nullptr) {
+        return 0;
+    }
+    const int kind = m_document != nullptr ? m_document->GetFeatureType(feature.GetRecordID()) : -1;
+    if (SelectionFeatureFilter::FilterFeature(kind, list->GetFeatureTypeMask()) == 0) {
+        return 0;
+    }
+    const std::unique_ptr<ParameterItemBase> trial = list->Clone();
+    auto& grown = static_cast<QK2Command::FeatureSequenceListParameterItem&>(*trial);
+    grown.AddFeature(feature.GetLayoutID(), feature.GetRecordID(), pickPoint);
+    if (grown.IsEqual(*list)) {
+        return 1;
+    }
+    if (!command->ValidateItemValue(index, grown)) {
+        return 0;
+    }
+    const std::unique_ptr<ParameterItemBase> backup = list->Clone();
+    if (!list->AddFeature(feature.GetLayoutID(), feature.GetRecordID(), pickPoint)) {
+        return 0;
+    }
+    int result = -1;
+    if (RunExecuteStep(index, selectNext, result) == 1) {
+        if (m_document != nullptr) {
+            m_document->GetSelectionManager()->SelectFeature(feature, 1);
+        }
+        return 1;
+    }
+    if (GetActiveCommand() == command && command->GetCurrentItem(index) == list) {
+        list->SetValueFrom(*backup);
+    }
+    return 0;
+}
+
+int CommandManager::RemoveLastArrayPoint(int index) {
+    CommandBase* command = GetActiveCommand();
+    const auto* points = command != nullptr
+                             ? dynamic_cast<const QK2Command::PointArrayParameterItem*>(
+                                   command->GetCurrentItem(index))
+                             : nullptr;
+    if (points == nullptr) {
+        return 0;
+    }
+    const std::unique_ptr<ParameterItemBase> copy = points->Clone();
+    auto& shorter = static_cast<QK2Command::PointArrayParameterItem&>(*copy);
+    shorter.RemoveLastPoint();
+    shorter.SetFinished(false);
+    // Not selectNext: the command's ValidateItem is not asked for a removal.
+    return SetPointArrayParameter(index, shorter, false);
+}
+
+int CommandManager::FinishMultiPick() {
+    CommandBase* command = GetActiveCommand();
+    if (command == nullptr) {
+        return 0;
+    }
+    const int index = command->GetCurrentParameter();
+    if (index < 0 || index >= command->GetParameterCount()) {
+        return 0;
+    }
+    ParameterItemBase* item = command->GetCurrentItem(index);
+    if (item == nullptr) {
+        return 0;
+    }
+    switch (item->GetType()) {
+        case QK2Command::kItemPointArray:
+            static_cast<QK2Command::PointArrayParameterItem*>(item)->SetFinished(true);
+            break;
+        case QK2Command::kItemFeatureList:
+            static_cast<QK2Command::FeatureListParameterItem*>(item)->SetFinished(true);
+            break;
+        case QK2Command::kItemFeatureSequence:
+            static_cast<QK2Command::FeatureSequenceParameterItem*>(item)->SetFinished(true);
+            break;
+        case QK2Command::kItemFeatureSequenceList: {
+            auto* list = static_cast<QK2Command::FeatureSequenceListParameterItem*>(item);
+            if (list->IsLastSequenceFinished()) {
+                list->SetFinished(true);
+            } else {
+                list->FinishLastSequence();
+            }
+            break;
+        }
+        case QK2Command::kItemFeatureGroup:
+            break;
+        default:
+            return 0;
+    }
+    return ExecuteStep(index, true);
+}
+
+int CommandManager::ApplySelectionFilterToGroup(int index, const SelectionFilter* filter) {
+    CommandBase* command = GetActiveCommand();
+    const ParameterItemBase* item = command != nullptr ? command->GetCurrentItem(index) : nullptr;
+    if (item == nullptr || item->IsEmpty()) {
+        return 0;
+    }
+    if (item->GetType() != QK2Command::kItemFeatureGroup) {
+        return 1;
+    }
+    if (filter == nullptr || m_document == nullptr) {
+        return 0;
+    }
+    const std::unique_ptr<ParameterItemBase> copy = item->Clone();
+    auto& group = static_cast<QK2Command::FeatureGroupParameterItem&>(*copy);
+    bool dropped = false;
+    for (const FeatureLayout& feature : PickedFeatures(*item)) {
+        const Feature2dBase* object = m_document->GetFeature(feature.GetRecordID());
+        SelectionFilterContext context;
+        context.drawingId = m_document->GetFeatureDrawingID(feature.GetRecordID());
+        if (object == nullptr || filter->IsFeatureSelectable(*object, context) == 0) {
+            group.RemoveFeature(feature.GetRecordID());
+            dropped = true;
+        }
+    }
+    return dropped ? SetFeatureGroupParameter(index, group, true, true) : 0;
+}
+
+int CommandManager::PickMultiAtCursor() {
+    int index = -1;
+    const ParameterItemBase* item = GetViewInputItem(index);
+    if (item == nullptr || item->GetType() != QK2Command::kItemMulti) {
+        return 0;
+    }
+    const std::unique_ptr<ParameterItemBase> copy = item->Clone();
+    auto& multi = static_cast<QK2Command::MultiParameterItem&>(*copy);
+    multi.Clear();
+    const bool snapped = m_snappedFeature.GetRecordID() != kNoRecord;
+    if (!snapped && (multi.GetAcceptedKinds() & 0x01) != 0) {
+        PointParameterItem point;
+        point.SetValue(m_cursorLocalPoint);
+        multi.SetPoint(point);
+    } else if (snapped && (multi.GetAcceptedKinds() & 0x10) != 0) {
+        FeatureParameterItem feature;
+        feature.Copy(multi.GetFeatureItem());
+        feature.SetFeature(m_snappedFeature, m_cursorWorldPoint);
+        multi.SetFeature(feature);
+    } else {
+        return 0;
+    }
+    return SetMultiParameter(index, multi, true);
+}
+
+bool CommandManager::ConvertTypedPoint(TqGePnt2d& point, bool relative, bool polar) const {
+    constexpr double kDegreesToRadians = 0.017453292519943295;
+    if (polar) {
+        const double length = point.X();
+        const double angle = point.Y() * kDegreesToRadians;
+        point = TqGePnt2d(length * std::cos(angle), length * std::sin(angle));
+    }
+    if (relative) {
+        TqGePnt2d last;
+        ConvertPointWorldToLocal(m_lastInputPoint, last);
+        point = TqGePnt2d(point.X() + last.X(), point.Y() + last.Y());
+    }
+    return true;
+}
+
+// ---- modifiers
+
+bool CommandManager::IsModifierInputPending() const {
+    const CommandBase* command = GetActiveCommand();
+    if (command == nullptr || command->GetModifier() == nullptr) {
+        return false;
+    }
+    return command->GetModifier()->GetInnermostModifier()->GetCurrentIndex() >= 0;
+}
+
+int CommandManager::GetActiveCommandItemType() const {
+    const CommandBase* command = GetActiveCommand();
+    return command != nullptr ? command->GetCurrentParameterItemType() : 0;
+}
+
+int CommandManager::GetCurrentItemType() const {
+    // Modifiers carry no items of their own yet: the command's item takes
+    // the input.
+    return GetActiveCommandItemType();
+}
+
+int CommandManager::GetModifierCurrentParameterIndex() const {
+    const CommandBase* command = GetActiveCommand();
+    if (command == nullptr || command->GetModifier() == nullptr) {
+        return -1;
+    }
+    return command->GetModifier()->GetInnermostModifier()->GetCurrentIndex();
+}
+
+int CommandManager::SetModifierCurrentParameter(int index) {
+    CommandBase* command = GetActiveCommand();
+    if (command == nullptr || command->GetModifier() == nullptr) {
+        return 0;
+    }
+    command->GetModifier()->GetInnermostModifier()->SetCurrentIndex(index);
+    return 1;
+}
+
+int CommandManager::EndModifier() {
+    CommandBase* command = GetActiveCommand();
+    if (command == nullptr || command->GetModifier() == nullptr) {
+        return 0;
+    }
+    const int parameter = command->GetModifierParameter();
+    command->EndModifiers();
+    if (parameter >= 0) {
+        SetCurrentParameter(command, parameter);
+    }
+    return 1;
+}
+
+// ---- pick queries
+
+std::uint32_t CommandManager::GetParameterFeatureMask(int index) const {
+    const CommandBase* command = GetActiveCommand();
+    const ParameterItemBase* item = command != nullptr ? command->GetCurrentItem(index) : nullptr;
+    if (item == nullptr) {
+        return 0;
+    }
+    switch (item->GetType()) {
+        case QK2Command::kItemFeature:
+            return static_cast<const FeatureParameterItem*>(item)->GetFeatureTypeMask();
+        case QK2Command::kItemFeatureList:
+            return static_cast<const QK2Command::FeatureListParameterItem*>(item)
+                ->GetFeatureTypeMask();
+        case QK2Command::kItemFeatureSequenceList:
+            return static_cast<const QK2Command::FeatureSequenceListParameterItem*>(item)
+                ->GetFeatureTypeMask();
+        case QK2Command::kItemFeatureSequence:
+            return static_cast<const QK2Command::FeatureSequenceParameterItem*>(item)
+                ->GetFeatureTypeMask();
+        case QK2Command::kItemFeatureGroup:
+            return static_cast<const QK2Command::FeatureGroupParameterItem*>(item)
+                ->GetFeatureTypeMask();
+        case QK2Command::kItemMulti: {
+            const auto* multi = static_cast<const QK2Command::MultiParameterItem*>(item);
+            return (multi->GetAcceptedKinds() & 0x10) != 0
+                       ? multi->GetFeatureItem().GetFeatureTypeMask()
+                       : 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+namespace {
+
+// The user's mode when the item allows it (or it is 0), else the first
+// candidate the mask allows, else the user's mode.
+int AllowedMode(int option, std::uint32_t mask, std::initializer_list<int> candidates) {
+    if (option == 0 || (mask & static_cast<std::uint32_t>(option)) != 0) {
+        return option;
+    }
+    for (const int candidate : candidates) {
+        if ((mask & static_cast<std::uint32_t>(candidate)) != 0) {
+            return candidate;
+        }
+    }
+    return option;
+}
+
+const QK2Command::FeatureGroupParameterItem* GroupItem(const CommandBase* command, int index) {
+    if (command == nullptr || index < 0 || index >= command->GetParameterCount()) {
+        return nullptr;
+    }
+    return dynamic_cast<const QK2Command::FeatureGroupParameterItem*>(
+        command->GetCurrentItem(index));
+}
+
+}  // namespace
+
+int CommandManager::GetParameterSelectionShapeMode(int index) const {
+    const auto* group = GroupItem(GetActiveCommand(), index);
+    const int option = m_cursorOptions.selectionShapeMode;
+    return group != nullptr ? AllowedMode(option, group->GetShapeModeMask(), {1, 2, 8, 16})
+                            : option;
+}
+
+int CommandManager::GetParameterSelectionPartMode(int index) const {
+    const auto* group = GroupItem(GetActiveCommand(), index);
+    const int option = m_cursorOptions.selectionPartMode;
+    return group != nullptr ? AllowedMode(option, group->GetPartModeMask(), {1, 2}) : option;
+}
+
+int CommandManager::GetParameterSelectionSideMode(int index) const {
+    const auto* group = GroupItem(GetActiveCommand(), index);
+    const int option = m_cursorOptions.selectionSideMode;
+    return group != nullptr ? AllowedMode(option, group->GetSideModeMask(), {1, 2}) : option;
+}
+
+int CommandManager::GetPickMode() const {
+    const CommandBase* command = GetActiveCommand();
+    const int option = m_cursorOptions.selectionShapeMode;
+    const auto* group =
+        command != nullptr ? GroupItem(command, command->GetCurrentParameter()) : nullptr;
+    if (group == nullptr) {
+        return option;
+    }
+    const std::uint32_t mask = group->GetShapeModeMask();
+    if ((mask & static_cast<std::uint32_t>(option)) != 0) {
+        return option;
+    }
+    for (const int candidate : {1, 2, 8, 16}) {
+        if ((mask & static_cast<std::uint32_t>(candidate)) != 0) {
+            return candidate;
+        }
+    }
+    return option;
+}
+
+bool CommandManager::IsPickModeAllowed(int modeBit) const {
+    const CommandBase* command = GetActiveCommand();
+    const auto* group =
+        command != nullptr ? GroupItem(command, command->GetCurrentParameter()) : nullptr;
+    return group == nullptr ||
+           (group->GetShapeModeMask() & static_cast<std::uint32_t>(modeBit)) != 0;
+}
+
+int CommandManager::GetParameterDisplayStateMode(int index) const {
+    if (!m_cursorOptions.selectionDisplayStateMode) {
+        return 0;
+    }
+    const CommandBase* command = GetActiveCommand();
+    const ParameterItemBase* item = command != nullptr ? command->GetCurrentItem(index) : nullptr;
+    if (item == nullptr) {
+        return 1;
+    }
+    bool editableOnly = false;
+    switch (item->GetType()) {
+        case QK2Command::kItemFeature:
+            editableOnly = static_cast<const FeatureParameterItem*>(item)->IsEditableOnly();
+            break;
+        case QK2Command::kItemFeatureList:
+            editableOnly =
+                static_cast<const QK2Command::FeatureListParameterItem*>(item)->IsEditableOnly();
+            break;
+        case QK2Command::kItemFeatureSequenceList:
+            editableOnly = static_cast<const QK2Command::FeatureSequenceListParameterItem*>(item)
+                               ->IsEditableOnly();
+            break;
+        case QK2Command::kItemFeatureSequence:
+            editableOnly = static_cast<const QK2Command::FeatureSequenceParameterItem*>(item)
+                               ->IsEditableOnly();
+            break;
+        case QK2Command::kItemFeatureGroup:
+            editableOnly =
+                static_cast<const QK2Command::FeatureGroupParameterItem*>(item)->IsEditableOnly();
+            break;
+        case QK2Command::kItemMulti: {
+            const auto* multi = static_cast<const QK2Command::MultiParameterItem*>(item);
+            editableOnly =
+                (multi->GetAcceptedKinds() & 0x10) != 0 && multi->GetFeatureItem().IsEditableOnly();
+            break;
+        }
+        default:
+            break;
+    }
+    return editableOnly ? 0 : 1;
 }

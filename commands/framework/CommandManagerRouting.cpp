@@ -154,6 +154,20 @@ int CommandManager::PutViewPoint(const TqGePnt2d& world, unsigned) {
                                : m_cursorLocalPoint);
             return SetPointParameter(index, value, true);
         }
+        case QK2Command::kItemPointArray: {
+            m_cursorWorldPoint = world;
+            ConvertPointWorldToLocal(world, m_cursorLocalPoint);
+            SnapInputPoint();
+            const std::unique_ptr<ParameterItemBase> copy = item->Clone();
+            auto& points = static_cast<QK2Command::PointArrayParameterItem&>(*copy);
+            if (!points.AddPoint(m_cursorLocalPoint)) {
+                return 0;
+            }
+            points.SetFinished(false);
+            return SetPointArrayParameter(index, points, true);
+        }
+        case QK2Command::kItemMulti:
+            return PickMultiAtCursor();
         default:
             return 0;
     }
@@ -176,7 +190,13 @@ void CommandManager::OnLButtonUp(unsigned keyFlags, const QPoint& client) {
     SetCursorPoint(client, static_cast<int>(keyFlags));
 }
 
-void CommandManager::OnLButtonDblClk(unsigned, const QPoint&) {}
+void CommandManager::OnLButtonDblClk(unsigned, const QPoint&) {
+    // The points of the click before are the input; this one's is not read.
+    if (!GetActiveCommandIdentifier().isEmpty() &&
+        GetActiveCommandItemType() == QK2Command::kItemPointArray) {
+        FinishMultiPick();
+    }
+}
 
 void CommandManager::OnRButtonDown(unsigned keyFlags, const QPoint& client) {
     SetCursorPoint(client, static_cast<int>(keyFlags));
@@ -290,6 +310,11 @@ int CommandManager::OnEnterKey() {
     if (command == nullptr || command->GetIdentifier().isEmpty()) {
         return 0;
     }
+    const int type = GetActiveCommandItemType();
+    if (type == QK2Command::kItemPointArray ||
+        (type >= QK2Command::kItemFeatureList && type <= QK2Command::kItemFeatureGroup)) {
+        return FinishMultiPick();
+    }
     const int current = command->GetCurrentParameter();
     if (current >= 0 && current < command->GetParameterCount() - 1) {
         return SetCurrentParameter(command, current + 1);
@@ -323,7 +348,13 @@ void CommandManager::OnEscape() {
     }
 }
 
-void CommandManager::OnBackspace() {}
+void CommandManager::OnBackspace() {
+    const CommandBase* command = GetActiveCommand();
+    if (command != nullptr && !command->GetIdentifier().isEmpty() &&
+        GetActiveCommandItemType() == QK2Command::kItemPointArray) {
+        RemoveLastArrayPoint(command->GetCurrentParameter());
+    }
+}
 
 // ---- zoom and pan
 

@@ -4,9 +4,11 @@
 #include "commands/framework/DoubleParameterItem.h"
 #include "commands/framework/FeatureGroupParameterItem.h"
 #include "commands/framework/FeatureListParameterItem.h"
+#include "commands/framework/FeatureSequenceListParameterItem.h"
 #include "commands/framework/IntegerParameterItem.h"
 #include "commands/framework/LengthParameterItem.h"
 #include "commands/framework/ListParameterItem.h"
+#include "commands/framework/PointArrayParameterItem.h"
 #include "commands/framework/ScaleParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
 #include "core/vivoru/features/Circle2dFeature.h"
@@ -217,4 +219,93 @@ TEST_F(ManagerTest, AFeatureGroupKeepsOnlyWhatItsMaskAccepts) {
     EXPECT_EQ(manager.SetFeatureGroupParameter(0, marquee, true, true), 0);
     EXPECT_TRUE(command.GetCurrentItem(0)->IsEmpty());
     EXPECT_EQ(document.GetSelectionManager()->IsSelectionEmpty(), 1);
+}
+
+TEST_F(ManagerTest, APointSequenceGrowsByClicksShrinksByBackspaceAndEndsByDoubleClick) {
+    auto& command = static_cast<TypedCommand&>(
+        *manager.AddCachedCommand(std::make_unique<TypedCommand>("T.Points", kItemPointArray)));
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.Points")));
+    const auto points = [&] {
+        return static_cast<const PointArrayParameterItem*>(command.GetCurrentItem(0));
+    };
+    Click(10, 10);
+    Click(20, 10);
+    EXPECT_EQ(points()->GetPointCount(), 2);
+    manager.OnKeyDown(Qt::Key_Backspace, 1, 0);
+    EXPECT_EQ(points()->GetPointCount(), 1);
+    // The last point goes without asking the command.
+    command.validate = false;
+    manager.OnBackspace();
+    EXPECT_TRUE(points()->IsEmpty());
+    command.validate = true;
+    Click(10, 10);
+    Click(30, 30);
+    const int executes = command.executes;
+    manager.OnLButtonDblClk(0, QPoint());
+    EXPECT_TRUE(points()->IsFinished());
+    EXPECT_EQ(command.executes, executes + 1) << "finishing runs the step";
+    EXPECT_TRUE(command.IsInputComplete());
+}
+
+TEST_F(ManagerTest, ParametersComeAndGoWhileTheCommandRuns) {
+    auto& command = static_cast<TypedCommand&>(
+        *manager.AddCachedCommand(std::make_unique<TypedCommand>("T.List", kItemLength)));
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.List")));
+    for (const int id : {5, 6}) {
+        LengthParameterItem extra;
+        extra.SetId(id);
+        auto parameter = std::make_unique<CommandParameter>();
+        parameter->SetCurrentItem(parameter->AddItem(&extra));
+        ASSERT_EQ(manager.AddParameter(nullptr, parameter), 1);
+    }
+    manager.SetCurrentParameter(nullptr, 1);
+    LengthParameterItem front;
+    front.SetId(7);
+    auto parameter = std::make_unique<CommandParameter>();
+    parameter->SetCurrentItem(parameter->AddItem(&front));
+    ASSERT_EQ(manager.InsertParameter(nullptr, 0, parameter), 1);
+    EXPECT_EQ(command.GetCurrentParameter(), 2) << "still on the same parameter";
+    auto clash = std::make_unique<CommandParameter>();
+    clash->SetCurrentItem(clash->AddItem(&front));
+    EXPECT_EQ(manager.AddParameter(nullptr, clash), 0) << "id 7 is taken";
+    manager.SetCurrentParameter(nullptr, 3);
+    EXPECT_EQ(manager.RemoveParameter(nullptr, 3), 1);
+    EXPECT_EQ(command.GetCurrentParameter(), 2) << "the last one removed: the one before";
+    EXPECT_EQ(manager.RemoveParameter(nullptr, 9), 0);
+
+    FeatureSequenceListParameterItem sequences;
+    EXPECT_EQ(manager.SetParameterItem(0, sequences, true), 0)
+        << "sequence lists grow only feature by feature";
+}
+
+TEST_F(ManagerTest, TypedPolarAndRelativePointsStartFromTheLastInput) {
+    Add("T.Point", 1);
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.Point")));
+    PointParameterItem point;
+    point.SetId(0);
+    point.SetValue(TqGePnt2d(10, 20));
+    ASSERT_EQ(manager.SetPointParameter(0, point, true), 1);
+    TqGePnt2d typed(5, 90);
+    manager.ConvertTypedPoint(typed, true, true);
+    EXPECT_NEAR(typed.X(), 10.0, 1e-9);
+    EXPECT_NEAR(typed.Y(), 25.0, 1e-9) << "5 up from the last point";
+    TqGePnt2d plain(1, 2);
+    manager.ConvertTypedPoint(plain, false, false);
+    EXPECT_EQ(plain, TqGePnt2d(1, 2));
+}
+
+TEST_F(ManagerTest, APickUsesTheUsersShapeModeOnlyWhereTheItemAllowsIt) {
+    auto& command = static_cast<TypedCommand&>(
+        *manager.AddCachedCommand(std::make_unique<TypedCommand>("T.Group", kItemFeatureGroup)));
+    CommandManager::CursorOptions options;
+    options.selectionShapeMode = 2;  // polygon
+    manager.SetCursorOptions(options);
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.Group")));
+    EXPECT_EQ(manager.GetParameterSelectionShapeMode(0), 2);
+    static_cast<FeatureGroupParameterItem*>(command.GetCurrentItem(0))->SetShapeModeMask(0x1 | 0x8);
+    EXPECT_EQ(manager.GetParameterSelectionShapeMode(0), 1) << "the first allowed of 1, 2, 8, 16";
+    EXPECT_EQ(manager.GetPickMode(), 1);
+    EXPECT_FALSE(manager.IsPickModeAllowed(2));
+    EXPECT_TRUE(manager.IsPickModeAllowed(8));
+    EXPECT_EQ(manager.GetParameterDisplayStateMode(0), 0) << "the option is off";
 }
