@@ -29,6 +29,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <functional>
 
 using QK2Command::CommandBase;
 using QK2Command::CommandInfo;
@@ -738,31 +739,32 @@ int CommandManager::SetCurrentParameter(CommandBase* command, int index) {
 
 int CommandManager::SelectNextEmptyParameter(CommandBase* command) {
     command = command != nullptr ? command : GetActiveCommand();
+    const int next = FindNextParameter(command, [](const ParameterItemBase& item) {
+        return item.IsEditable() &&
+               (item.IsEmpty() ||
+                (item.GetType() == QK2Command::kItemPointArray &&
+                 !static_cast<const QK2Command::PointArrayParameterItem&>(item).IsFinished()));
+    });
+    return next != -1 ? SetCurrentParameter(command, next) : 0;
+}
+
+int CommandManager::FindNextParameter(
+    const CommandBase* command, const std::function<bool(const ParameterItemBase&)>& fits) const {
     if (command == nullptr) {
-        return 0;
+        return -1;
     }
+    // After the current parameter, wrapping round; from the first, without
+    // wrapping, when none is current.
     const int count = command->GetParameterCount();
     const int current = command->GetCurrentParameter();
     for (int step = 1; step <= count; ++step) {
-        // Cyclic after the current one; from the first, without wrapping,
-        // when none is current.
         const int i = current < 0 ? step - 1 : (current + step) % count;
-        if (current < 0 && step > count) {
-            break;
-        }
         const ParameterItemBase* item = command->GetCurrentItem(i);
-        if (item == nullptr || !item->IsEditable()) {
-            continue;
-        }
-        const bool open =
-            item->IsEmpty() ||
-            (item->GetType() == QK2Command::kItemPointArray &&
-             !static_cast<const QK2Command::PointArrayParameterItem*>(item)->IsFinished());
-        if (open) {
-            return SetCurrentParameter(command, i);
+        if (item != nullptr && fits(*item)) {
+            return i;
         }
     }
-    return 0;
+    return -1;
 }
 
 int CommandManager::RefreshParameterRow(CommandBase*, int, bool) {

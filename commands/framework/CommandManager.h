@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -319,6 +320,14 @@ private:
     bool StartCommand(const QString& identifier, bool nested);
     // ExecuteStep, also handing back the command's own result (-1: none ran).
     int RunExecuteStep(int parameterIndex, bool selectNext, int& result);
+    // The first parameter after the current one whose current item fits;
+    // -1 when none.
+    int FindNextParameter(
+        const QK2Command::CommandBase* command,
+        const std::function<bool(const QK2Command::ParameterItemBase&)>& fits) const;
+    // A setter of one type: 0 for an item of another.
+    int SetTypedParameter(int type, int index, const QK2Command::ParameterItemBase& item,
+                          bool selectNext);
     // The common steps of the typed setters (all but the feature group).
     int SetValueParameter(int index, const QK2Command::ParameterItemBase& item, bool selectNext);
     void SelectPicked(const std::vector<FeatureLayout>& features);

@@ -105,6 +105,18 @@ bool Holds(const std::vector<FeatureLayout>& features, RecordId id) {
                        [id](const FeatureLayout& f) { return f.GetRecordID() == id; });
 }
 
+// The features of the first list that the second does not hold.
+std::vector<FeatureLayout> NotIn(const std::vector<FeatureLayout>& features,
+                                 const std::vector<FeatureLayout>& others) {
+    std::vector<FeatureLayout> missing;
+    for (const FeatureLayout& feature : features) {
+        if (!Holds(others, feature.GetRecordID())) {
+            missing.push_back(feature);
+        }
+    }
+    return missing;
+}
+
 // A multi value's kind bit in the item's accepted kinds.
 unsigned MultiKindBit(int kind) {
     switch (kind) {
@@ -233,12 +245,7 @@ int CommandManager::SetValueParameter(int index, const ParameterItemBase& item, 
     // Picked features show as selected while the command holds them.
     const std::vector<FeatureLayout> before = PickedFeatures(*backup);
     const std::vector<FeatureLayout> after = PickedFeatures(*current);
-    std::vector<FeatureLayout> dropped;
-    for (const FeatureLayout& feature : before) {
-        if (!Holds(after, feature.GetRecordID())) {
-            dropped.push_back(feature);
-        }
-    }
+    const std::vector<FeatureLayout> dropped = NotIn(before, after);
     const bool selectsNew = type == QK2Command::kItemFeature || type == QK2Command::kItemMulti ||
                             type == QK2Command::kItemFeatureSequence;
     UnselectPicked(command, index, dropped);
@@ -279,13 +286,7 @@ int CommandManager::SetValueParameter(int index, const ParameterItemBase& item, 
     if (GetActiveCommand() == command && command->GetCurrentItem(index) == current) {
         current->SetValueFrom(*backup);
         if (selectsNew) {
-            std::vector<FeatureLayout> added;
-            for (const FeatureLayout& feature : after) {
-                if (!Holds(before, feature.GetRecordID())) {
-                    added.push_back(feature);
-                }
-            }
-            UnselectPicked(command, index, added);
+            UnselectPicked(command, index, NotIn(after, before));
         }
         // What the value had dropped is picked again.
         SelectPicked(dropped);
@@ -294,36 +295,36 @@ int CommandManager::SetValueParameter(int index, const ParameterItemBase& item, 
 }
 
 int CommandManager::SetDoubleParameter(int index, const ParameterItemBase& item, bool selectNext) {
-    return item.GetType() == QK2Command::kItemDouble ? SetValueParameter(index, item, selectNext)
-                                                     : 0;
+    return SetTypedParameter(QK2Command::kItemDouble, index, item, selectNext);
 }
 
 int CommandManager::SetLengthParameter(int index, const ParameterItemBase& item, bool selectNext) {
-    return item.GetType() == QK2Command::kItemLength ? SetValueParameter(index, item, selectNext)
-                                                     : 0;
+    return SetTypedParameter(QK2Command::kItemLength, index, item, selectNext);
 }
 
 int CommandManager::SetAngleParameter(int index, const ParameterItemBase& item, bool selectNext) {
-    return item.GetType() == QK2Command::kItemAngle ? SetValueParameter(index, item, selectNext)
-                                                    : 0;
+    return SetTypedParameter(QK2Command::kItemAngle, index, item, selectNext);
 }
 
 int CommandManager::SetIntegerParameter(int index, const ParameterItemBase& item, bool selectNext) {
-    return item.GetType() == QK2Command::kItemInteger ? SetValueParameter(index, item, selectNext)
-                                                      : 0;
+    return SetTypedParameter(QK2Command::kItemInteger, index, item, selectNext);
 }
 
 int CommandManager::SetTextParameter(int index, const ParameterItemBase& item, bool selectNext) {
-    return item.GetType() == QK2Command::kItemText ? SetValueParameter(index, item, selectNext) : 0;
+    return SetTypedParameter(QK2Command::kItemText, index, item, selectNext);
 }
 
 int CommandManager::SetListParameter(int index, const ParameterItemBase& item, bool selectNext) {
-    return item.GetType() == QK2Command::kItemList ? SetValueParameter(index, item, selectNext) : 0;
+    return SetTypedParameter(QK2Command::kItemList, index, item, selectNext);
 }
 
 int CommandManager::SetScaleParameter(int index, const ParameterItemBase& item, bool selectNext) {
-    return item.GetType() == QK2Command::kItemScale ? SetValueParameter(index, item, selectNext)
-                                                    : 0;
+    return SetTypedParameter(QK2Command::kItemScale, index, item, selectNext);
+}
+
+int CommandManager::SetTypedParameter(int type, int index, const ParameterItemBase& item,
+                                      bool selectNext) {
+    return item.GetType() == type ? SetValueParameter(index, item, selectNext) : 0;
 }
 
 int CommandManager::SetPointParameter(int index, const PointParameterItem& item, bool selectNext) {
@@ -332,45 +333,34 @@ int CommandManager::SetPointParameter(int index, const PointParameterItem& item,
 
 int CommandManager::SetPointArrayParameter(int index, const ParameterItemBase& item,
                                            bool selectNext) {
-    return item.GetType() == QK2Command::kItemPointArray
-               ? SetValueParameter(index, item, selectNext)
-               : 0;
+    return SetTypedParameter(QK2Command::kItemPointArray, index, item, selectNext);
 }
 
 int CommandManager::SetFeatureParameter(int index, const ParameterItemBase& item, bool selectNext) {
-    return item.GetType() == QK2Command::kItemFeature ? SetValueParameter(index, item, selectNext)
-                                                      : 0;
+    return SetTypedParameter(QK2Command::kItemFeature, index, item, selectNext);
 }
 
 int CommandManager::SetFeatureListParameter(int index, const ParameterItemBase& item,
                                             bool selectNext) {
-    return item.GetType() == QK2Command::kItemFeatureList
-               ? SetValueParameter(index, item, selectNext)
-               : 0;
+    return SetTypedParameter(QK2Command::kItemFeatureList, index, item, selectNext);
 }
 
 int CommandManager::SetFeatureSequenceParameter(int index, const ParameterItemBase& item,
                                                 bool selectNext) {
-    return item.GetType() == QK2Command::kItemFeatureSequence
-               ? SetValueParameter(index, item, selectNext)
-               : 0;
+    return SetTypedParameter(QK2Command::kItemFeatureSequence, index, item, selectNext);
 }
 
 int CommandManager::SetDrawingParameter(int index, const ParameterItemBase& item, bool selectNext) {
-    return item.GetType() == QK2Command::kItemDrawing ? SetValueParameter(index, item, selectNext)
-                                                      : 0;
+    return SetTypedParameter(QK2Command::kItemDrawing, index, item, selectNext);
 }
 
 int CommandManager::SetComponentParameter(int index, const ParameterItemBase& item,
                                           bool selectNext) {
-    return item.GetType() == QK2Command::kItemDrawComponent
-               ? SetValueParameter(index, item, selectNext)
-               : 0;
+    return SetTypedParameter(QK2Command::kItemDrawComponent, index, item, selectNext);
 }
 
 int CommandManager::SetMultiParameter(int index, const ParameterItemBase& item, bool selectNext) {
-    return item.GetType() == QK2Command::kItemMulti ? SetValueParameter(index, item, selectNext)
-                                                    : 0;
+    return SetTypedParameter(QK2Command::kItemMulti, index, item, selectNext);
 }
 
 int CommandManager::SetFeatureGroupParameter(int index, const ParameterItemBase& item, bool execute,
@@ -416,12 +406,7 @@ int CommandManager::SetFeatureGroupParameter(int index, const ParameterItemBase&
     }
     const std::vector<FeatureLayout> before = PickedFeatures(*backup);
     const std::vector<FeatureLayout> after = PickedFeatures(*current);
-    std::vector<FeatureLayout> dropped;
-    for (const FeatureLayout& feature : before) {
-        if (!Holds(after, feature.GetRecordID())) {
-            dropped.push_back(feature);
-        }
-    }
+    const std::vector<FeatureLayout> dropped = NotIn(before, after);
     UnselectPicked(command, index, dropped);
     SelectPicked(after);
     if (!execute && !selectNext) {
@@ -437,13 +422,7 @@ int CommandManager::SetFeatureGroupParameter(int index, const ParameterItemBase&
     // Rejected: item and selection go back together.
     if (GetActiveCommand() == command && command->GetCurrentItem(index) == current) {
         current->SetValueFrom(*backup);
-        std::vector<FeatureLayout> added;
-        for (const FeatureLayout& feature : after) {
-            if (!Holds(before, feature.GetRecordID())) {
-                added.push_back(feature);
-            }
-        }
-        UnselectPicked(command, index, added);
+        UnselectPicked(command, index, NotIn(after, before));
         SelectPicked(dropped);
     }
     return 0;
@@ -741,19 +720,9 @@ void CommandManager::UnpickParameterItemFeatures(CommandBase* command, int index
 
 int CommandManager::SetCurrentParameterByItemType(int type) {
     CommandBase* command = GetActiveCommand();
-    if (command == nullptr) {
-        return 0;
-    }
-    const int count = command->GetParameterCount();
-    const int current = command->GetCurrentParameter();
-    for (int step = 1; step <= count; ++step) {
-        const int i = current < 0 ? step - 1 : (current + step) % count;
-        const ParameterItemBase* item = command->GetCurrentItem(i);
-        if (item != nullptr && item->GetType() == type) {
-            return SetCurrentParameter(command, i);
-        }
-    }
-    return 0;
+    const int next = FindNextParameter(
+        command, [type](const ParameterItemBase& item) { return item.GetType() == type; });
+    return next != -1 ? SetCurrentParameter(command, next) : 0;
 }
 
 // ---- special input
