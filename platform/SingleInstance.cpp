@@ -31,7 +31,9 @@ constexpr qint64 kMagicSize = 4;
 constexpr qint64 kHeaderSize = 12;  // magic, code, byte length
 constexpr qint64 kAnswerSize = 8;   // magic, answer
 constexpr int kProbeTimeoutMs = 1000;
-constexpr int kLockTimeoutMs = 5000;
+// Each start holds the lock for at most one probe; several starts at once on
+// a busy machine queue behind each other, so the wait allows many probes.
+constexpr int kLockTimeoutMs = 15000;
 // Requests are tiny and rare; a peer holding more connections than this open is misbehaving.
 constexpr int kMaxConnections = 16;
 constexpr qsizetype kMaxReadableNameLength = 32;
