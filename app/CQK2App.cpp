@@ -623,17 +623,17 @@ bool CQK2App::SetSnapAngle(double degrees) {
 
 void CQK2App::ApplyCommandOptions(const SystemEnvironment& options) {
     m_commandManager->SetCommandParameterSaveEnabled(options.GetCommandParameterSaveEnabled());
-    CommandManager::CursorOptions cursor;
-    cursor.snapBoxVisible = options.GetSnapBoxVisible();
-    cursor.snapBoxSize = options.GetSnapBoxSize();
+    CommandManager::InputOptions input;
+    input.snapBoxVisible = options.GetSnapBoxVisible();
+    input.snapBoxSize = options.GetSnapBoxSize();
     // The options hold colours in COLORREF layout, as the view takes them.
-    cursor.cursorColor = options.GetCursorColor();
-    cursor.gridSnapMode = options.GetGridSnapMode();
-    cursor.selectionShapeMode = options.GetSelectionShapeMode();
-    cursor.selectionPartMode = options.GetSelectionPartMode();
-    cursor.selectionSideMode = options.GetSelectionSideMode();
-    cursor.selectionDisplayStateMode = options.GetSelectionDisplayStateMode();
-    m_commandManager->SetCursorOptions(cursor);
+    input.cursorColor = options.GetCursorColor();
+    input.gridSnapMode = options.GetGridSnapMode();
+    input.selectionShapeMode = options.GetSelectionShapeMode();
+    input.selectionPartMode = options.GetSelectionPartMode();
+    input.selectionSideMode = options.GetSelectionSideMode();
+    input.selectionDisplayStateMode = options.GetSelectionDisplayStateMode();
+    m_commandManager->SetInputOptions(input);
 }
 
 bool CQK2App::ApplySystemEnvironment(const SystemEnvironment& options) {

@@ -243,7 +243,7 @@ private:
         int count;
     };
 
-    int RunSearch(const Draw2dView* view, bool& reportedBegin);
+    int RunSearch(const Draw2dView* view, int selectionDisplayStateMode, bool& reportedBegin);
     void CollectFeature(RecordId recordId, RecordId layoutId);
     void AppendPiece(RecordId recordId, RecordId layoutId, const Handle(Geom2d_Curve) & curve);
     bool IsTimeUp() const;

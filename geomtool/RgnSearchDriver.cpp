@@ -80,16 +80,13 @@ int RgnSearch::Search(const gp_Pnt2d& pickPoint, const Draw2dView* view,
         return 0;
     }
     m_pickPoint = pickPoint;
-    ClearCurves();
     m_region.reset();
     m_times = PhaseTimes();
-    m_view = view;
-    m_mode = selectionDisplayStateMode;
 
     bool reportedBegin = false;
     int result = 0;
     try {
-        result = RunSearch(view, reportedBegin);
+        result = RunSearch(view, selectionDisplayStateMode, reportedBegin);
     } catch (const Standard_Failure&) {
         result = 0;
     } catch (const std::exception&) {
@@ -108,8 +105,9 @@ int RgnSearch::Search(const gp_Pnt2d& pickPoint, const Draw2dView* view,
     return result;
 }
 
-int RgnSearch::RunSearch(const Draw2dView* view, bool& reportedBegin) {
-    CollectCurves(view, m_mode);
+int RgnSearch::RunSearch(const Draw2dView* view, int selectionDisplayStateMode,
+                         bool& reportedBegin) {
+    CollectCurves(view, selectionDisplayStateMode);
     m_startTime = m_clock();
 
     Clock::time_point phase = Clock::now();

@@ -151,7 +151,7 @@ public:
     CommandBase* GetResultReporter() const { return m_resultReporter; }
     ParameterModifierBase* GetModifier() const { return m_modifier.get(); }
     // Ends and deletes the running modifier chain.
-    void EndModifiers() { EndModifierChain(); }
+    void EndModifierChain();
     int GetModifierParameter() const { return m_modifierParameter; }
     Rubberband* GetRubberband() const { return m_rubberband.get(); }
     Drag* GetDrag() const { return m_drag.get(); }
@@ -212,8 +212,6 @@ protected:
     void SetSaveHistory(bool save) { m_saveHistory = save; }
     void SetDocumentNeeded(bool needed) { m_needsDocument = needed; }
     void SetKeptOnDrawingChange(bool kept) { m_keepOnDrawingChange = kept; }
-    // Ends and deletes the running modifier chain.
-    void EndModifierChain();
     // For a command whose behaviour is not there yet: tells the user, by
     // the command's display name, and answers false so it does not start.
     bool ReportNotAvailable() const;

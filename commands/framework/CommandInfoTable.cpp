@@ -107,174 +107,107 @@ std::unique_ptr<CommandBase> CreateCommand() {
     return std::make_unique<Command>();
 }
 
-// One class record per command class; entries of one class share it.
-constexpr CommandClass kPointMarker2dCommandClass{"PointMarker2dCommand",
-                                                  &CreateCommand<PointMarker2dCommand>};
-constexpr CommandClass kRelativePointMarker2dCommandClass{
-    "RelativePointMarker2dCommand", &CreateCommand<RelativePointMarker2dCommand>};
-constexpr CommandClass kIntersectionPointMarker2dCommandClass{
-    "IntersectionPointMarker2dCommand", &CreateCommand<IntersectionPointMarker2dCommand>};
-constexpr CommandClass kDivisionPointMarker2dCommandClass{
-    "DivisionPointMarker2dCommand", &CreateCommand<DivisionPointMarker2dCommand>};
-constexpr CommandClass kLine2dCommandClass{"Line2dCommand", &CreateCommand<Line2dCommand>};
-constexpr CommandClass kHorizontalVerticalLine2dCommandClass{
-    "HorizontalVerticalLine2dCommand", &CreateCommand<HorizontalVerticalLine2dCommand>};
-constexpr CommandClass kParallelLine2dCommandClass{"ParallelLine2dCommand",
-                                                   &CreateCommand<ParallelLine2dCommand>};
-constexpr CommandClass kPerpendicularLine2dCommandClass{"PerpendicularLine2dCommand",
-                                                        &CreateCommand<PerpendicularLine2dCommand>};
-constexpr CommandClass kTangentLine2dCommandClass{"TangentLine2dCommand",
-                                                  &CreateCommand<TangentLine2dCommand>};
-constexpr CommandClass kTangent2Line2dCommandClass{"Tangent2Line2dCommand",
-                                                   &CreateCommand<Tangent2Line2dCommand>};
-constexpr CommandClass kAngledLine2dCommandClass{"AngledLine2dCommand",
-                                                 &CreateCommand<AngledLine2dCommand>};
-constexpr CommandClass kPolylineIndividual2dCommandClass{
-    "PolylineIndividual2dCommand", &CreateCommand<PolylineIndividual2dCommand>};
-constexpr CommandClass kPolyline2dCommandClass{"Polyline2dCommand",
-                                               &CreateCommand<Polyline2dCommand>};
-constexpr CommandClass kRectangle2dCommandClass{"Rectangle2dCommand",
-                                                &CreateCommand<Rectangle2dCommand>};
-constexpr CommandClass kPolygon2dCommandClass{"Polygon2dCommand", &CreateCommand<Polygon2dCommand>};
-constexpr CommandClass kMultiLine2dCommandClass{"MultiLine2dCommand",
-                                                &CreateCommand<MultiLine2dCommand>};
-constexpr CommandClass kCircle2dCommandClass{"Circle2dCommand", &CreateCommand<Circle2dCommand>};
-constexpr CommandClass kCircleOf2Point2dCommandClass{"CircleOf2Point2dCommand",
-                                                     &CreateCommand<CircleOf2Point2dCommand>};
-constexpr CommandClass kCircleOf3Point2dCommandClass{"CircleOf3Point2dCommand",
-                                                     &CreateCommand<CircleOf3Point2dCommand>};
-constexpr CommandClass kCircleOfTangent2dCommandClass{"CircleOfTangent2dCommand",
-                                                      &CreateCommand<CircleOfTangent2dCommand>};
-constexpr CommandClass kCircleOf2Tangent2dCommandClass{"CircleOf2Tangent2dCommand",
-                                                       &CreateCommand<CircleOf2Tangent2dCommand>};
-constexpr CommandClass kCircleOf3Tangent2dCommandClass{"CircleOf3Tangent2dCommand",
-                                                       &CreateCommand<CircleOf3Tangent2dCommand>};
-constexpr CommandClass kArc2dCommandClass{"Arc2dCommand", &CreateCommand<Arc2dCommand>};
-constexpr CommandClass kArcOf2Point2dCommandClass{"ArcOf2Point2dCommand",
-                                                  &CreateCommand<ArcOf2Point2dCommand>};
-constexpr CommandClass kArcOf3Point2dCommandClass{"ArcOf3Point2dCommand",
-                                                  &CreateCommand<ArcOf3Point2dCommand>};
-constexpr CommandClass kArcOfTangent2dCommandClass{"ArcOfTangent2dCommand",
-                                                   &CreateCommand<ArcOfTangent2dCommand>};
-constexpr CommandClass kArcOf2Tangent2dCommandClass{"ArcOf2Tangent2dCommand",
-                                                    &CreateCommand<ArcOf2Tangent2dCommand>};
-constexpr CommandClass kArcOf3Tangent2dCommandClass{"ArcOf3Tangent2dCommand",
-                                                    &CreateCommand<ArcOf3Tangent2dCommand>};
-constexpr CommandClass kEllipse2dCommandClass{"Ellipse2dCommand", &CreateCommand<Ellipse2dCommand>};
-constexpr CommandClass kEllipseArc2dCommandClass{"EllipseArc2dCommand",
-                                                 &CreateCommand<EllipseArc2dCommand>};
-constexpr CommandClass kBSplineCurve2dCommandClass{"BSplineCurve2dCommand",
-                                                   &CreateCommand<BSplineCurve2dCommand>};
-constexpr CommandClass kText2dCommandClass{"Text2dCommand", &CreateCommand<Text2dCommand>};
-constexpr CommandClass kInfiniteLine2dCommandClass{"InfiniteLine2dCommand",
-                                                   &CreateCommand<InfiniteLine2dCommand>};
-constexpr CommandClass kLead2dCommandClass{"Lead2dCommand", &CreateCommand<Lead2dCommand>};
-constexpr CommandClass kBalloon2dCommandClass{"Balloon2dCommand", &CreateCommand<Balloon2dCommand>};
-constexpr CommandClass kTolerance2dCommandClass{"Tolerance2dCommand",
-                                                &CreateCommand<Tolerance2dCommand>};
-constexpr CommandClass kLinearDimension2dCommandClass{"LinearDimension2dCommand",
-                                                      &CreateCommand<LinearDimension2dCommand>};
-constexpr CommandClass kRadiusDimension2dCommandClass{"RadiusDimension2dCommand",
-                                                      &CreateCommand<RadiusDimension2dCommand>};
-constexpr CommandClass kDiameterDimension2dCommandClass{"DiameterDimension2dCommand",
-                                                        &CreateCommand<DiameterDimension2dCommand>};
-constexpr CommandClass kAngularDimension2dCommandClass{"AngularDimension2dCommand",
-                                                       &CreateCommand<AngularDimension2dCommand>};
-constexpr CommandClass kArcDimension2dCommandClass{"ArcDimension2dCommand",
-                                                   &CreateCommand<ArcDimension2dCommand>};
-constexpr CommandClass kContinueLinearDimension2dCommandClass{
-    "ContinueLinearDimension2dCommand", &CreateCommand<ContinueLinearDimension2dCommand>};
-constexpr CommandClass kContinueAngularDimension2dCommandClass{
-    "ContinueAngularDimension2dCommand", &CreateCommand<ContinueAngularDimension2dCommand>};
-constexpr CommandClass kHatch2dCommandClass{"Hatch2dCommand", &CreateCommand<Hatch2dCommand>};
-constexpr CommandClass kHatchPattern2dCommandClass{"HatchPattern2dCommand",
-                                                   &CreateCommand<HatchPattern2dCommand>};
-constexpr CommandClass kDrawGroup2dCommandClass{"DrawGroup2dCommand",
-                                                &CreateCommand<DrawGroup2dCommand>};
-constexpr CommandClass kDrawComponent2dCommandClass{"DrawComponent2dCommand",
-                                                    &CreateCommand<DrawComponent2dCommand>};
-constexpr CommandClass kDrawComponentRegisterCommandClass{
-    "DrawComponentRegisterCommand", &CreateCommand<DrawComponentRegisterCommand>};
-constexpr CommandClass kImage2dCommandClass{"Image2dCommand", &CreateCommand<Image2dCommand>};
-constexpr CommandClass kOleObject2dCommandClass{"OleObject2dCommand",
-                                                &CreateCommand<OleObject2dCommand>};
-constexpr CommandClass kMove2dCommandClass{"Move2dCommand", &CreateCommand<Move2dCommand>};
-constexpr CommandClass kMoveCut2dCommandClass{"MoveCut2dCommand", &CreateCommand<MoveCut2dCommand>};
-constexpr CommandClass kMoveMirror2dCommandClass{"MoveMirror2dCommand",
-                                                 &CreateCommand<MoveMirror2dCommand>};
-constexpr CommandClass kRectangleArrangeCopy2dCommandClass{
-    "RectangleArrangeCopy2dCommand", &CreateCommand<RectangleArrangeCopy2dCommand>};
-constexpr CommandClass kRotateArrangeCopy2dCommandClass{"RotateArrangeCopy2dCommand",
-                                                        &CreateCommand<RotateArrangeCopy2dCommand>};
-constexpr CommandClass kDelete2dCommandClass{"Delete2dCommand", &CreateCommand<Delete2dCommand>};
-constexpr CommandClass kTrim2dCommandClass{"Trim2dCommand", &CreateCommand<Trim2dCommand>};
-constexpr CommandClass kFillet2dCommandClass{"Fillet2dCommand", &CreateCommand<Fillet2dCommand>};
-constexpr CommandClass kChamfer2dCommandClass{"Chamfer2dCommand", &CreateCommand<Chamfer2dCommand>};
-constexpr CommandClass kDivide2dCommandClass{"Divide2dCommand", &CreateCommand<Divide2dCommand>};
-constexpr CommandClass kStretch2dCommandClass{"Stretch2dCommand", &CreateCommand<Stretch2dCommand>};
-constexpr CommandClass kOffset2dCommandClass{"Offset2dCommand", &CreateCommand<Offset2dCommand>};
-constexpr CommandClass kAroundCatcher2dCommandClass{"AroundCatcher2dCommand",
-                                                    &CreateCommand<AroundCatcher2dCommand>};
-constexpr CommandClass kAdjust2dCommandClass{"Adjust2dCommand", &CreateCommand<Adjust2dCommand>};
-constexpr CommandClass kTextEdit2dCommandClass{"TextEdit2dCommand",
-                                               &CreateCommand<TextEdit2dCommand>};
-constexpr CommandClass kResolve2dCommandClass{"Resolve2dCommand", &CreateCommand<Resolve2dCommand>};
-constexpr CommandClass kResolvePolyline2dCommandClass{"ResolvePolyline2dCommand",
-                                                      &CreateCommand<ResolvePolyline2dCommand>};
-constexpr CommandClass kUndoCommandClass{"UndoCommand", &CreateCommand<UndoCommand>};
-constexpr CommandClass kClipboardCopy2dCommandClass{"ClipboardCopy2dCommand",
-                                                    &CreateCommand<ClipboardCopy2dCommand>};
-constexpr CommandClass kClipboardPaste2dCommandClass{"ClipboardPaste2dCommand",
-                                                     &CreateCommand<ClipboardPaste2dCommand>};
-constexpr CommandClass kChangeFeatureSetting2dCommandClass{
-    "ChangeFeatureSetting2dCommand", &CreateCommand<ChangeFeatureSetting2dCommand>};
-constexpr CommandClass kChangeImageFeatureSetting2dCommandClass{
-    "ChangeImageFeatureSetting2dCommand", &CreateCommand<ChangeImageFeatureSetting2dCommand>};
-constexpr CommandClass kChangeOleObjectFeatureSetting2dCommandClass{
-    "ChangeOleObjectFeatureSetting2dCommand",
-    &CreateCommand<ChangeOleObjectFeatureSetting2dCommand>};
-constexpr CommandClass kSaveFeatureSetting2dCommandClass{
-    "SaveFeatureSetting2dCommand", &CreateCommand<SaveFeatureSetting2dCommand>};
-constexpr CommandClass kCopyFeatureSetting2dCommandClass{
-    "CopyFeatureSetting2dCommand", &CreateCommand<CopyFeatureSetting2dCommand>};
-constexpr CommandClass kFeatureSettingCommandClass{"FeatureSettingCommand",
-                                                   &CreateCommand<FeatureSettingCommand>};
-constexpr CommandClass kGridSettingCommandClass{"GridSettingCommand",
-                                                &CreateCommand<GridSettingCommand>};
-constexpr CommandClass kSelectionFilterCommandClass{"SelectionFilterCommand",
-                                                    &CreateCommand<SelectionFilterCommand>};
-constexpr CommandClass kColorSettingCommandClass{"ColorSettingCommand",
-                                                 &CreateCommand<ColorSettingCommand>};
-constexpr CommandClass kLineTypeSettingCommandClass{"LineTypeSettingCommand",
-                                                    &CreateCommand<LineTypeSettingCommand>};
-constexpr CommandClass kLineWidthSettingCommandClass{"LineWidthSettingCommand",
-                                                     &CreateCommand<LineWidthSettingCommand>};
-constexpr CommandClass kHatchPatternSettingCommandClass{"HatchPatternSettingCommand",
-                                                        &CreateCommand<HatchPatternSettingCommand>};
-constexpr CommandClass kDrawSettingCommandClass{"DrawSettingCommand",
-                                                &CreateCommand<DrawSettingCommand>};
-constexpr CommandClass kOptionsCommandClass{"OptionsCommand", &CreateCommand<OptionsCommand>};
-constexpr CommandClass kDrawing2dCommandClass{"Drawing2dCommand", &CreateCommand<Drawing2dCommand>};
-constexpr CommandClass kPartLayout2dCommandClass{"PartLayout2dCommand",
-                                                 &CreateCommand<PartLayout2dCommand>};
-constexpr CommandClass kMeasureCoordinates2dCommandClass{
-    "MeasureCoordinates2dCommand", &CreateCommand<MeasureCoordinates2dCommand>};
-constexpr CommandClass kMeasureLength2dCommandClass{"MeasureLength2dCommand",
-                                                    &CreateCommand<MeasureLength2dCommand>};
-constexpr CommandClass kMeasureAngle2dCommandClass{"MeasureAngle2dCommand",
-                                                   &CreateCommand<MeasureAngle2dCommand>};
-constexpr CommandClass kMeasureArea2dCommandClass{"MeasureArea2dCommand",
-                                                  &CreateCommand<MeasureArea2dCommand>};
-constexpr CommandClass kUserOrigin2dCommandClass{"UserOrigin2dCommand",
-                                                 &CreateCommand<UserOrigin2dCommand>};
-constexpr CommandClass kAttribute2dCommandClass{"Attribute2dCommand",
-                                                &CreateCommand<Attribute2dCommand>};
-constexpr CommandClass kPropertyEdit2dCommandClass{"PropertyEdit2dCommand",
-                                                   &CreateCommand<PropertyEdit2dCommand>};
-constexpr CommandClass kPrintRangeSettingCommandClass{"PrintRangeSettingCommand",
-                                                      &CreateCommand<PrintRangeSettingCommand>};
-constexpr CommandClass kAddInManagerCommandClass{"AddInManagerCommand",
-                                                 &CreateCommand<AddInManagerCommand>};
+// One class record per command class, its name spelt once; entries of one
+// class share it.
+#define KESTRAD_COMMAND_CLASS(Name) \
+    constexpr CommandClass k##Name##Class{#Name, &CreateCommand<Name>};
+
+KESTRAD_COMMAND_CLASS(PointMarker2dCommand)
+KESTRAD_COMMAND_CLASS(RelativePointMarker2dCommand)
+KESTRAD_COMMAND_CLASS(IntersectionPointMarker2dCommand)
+KESTRAD_COMMAND_CLASS(DivisionPointMarker2dCommand)
+KESTRAD_COMMAND_CLASS(Line2dCommand)
+KESTRAD_COMMAND_CLASS(HorizontalVerticalLine2dCommand)
+KESTRAD_COMMAND_CLASS(ParallelLine2dCommand)
+KESTRAD_COMMAND_CLASS(PerpendicularLine2dCommand)
+KESTRAD_COMMAND_CLASS(TangentLine2dCommand)
+KESTRAD_COMMAND_CLASS(Tangent2Line2dCommand)
+KESTRAD_COMMAND_CLASS(AngledLine2dCommand)
+KESTRAD_COMMAND_CLASS(PolylineIndividual2dCommand)
+KESTRAD_COMMAND_CLASS(Polyline2dCommand)
+KESTRAD_COMMAND_CLASS(Rectangle2dCommand)
+KESTRAD_COMMAND_CLASS(Polygon2dCommand)
+KESTRAD_COMMAND_CLASS(MultiLine2dCommand)
+KESTRAD_COMMAND_CLASS(Circle2dCommand)
+KESTRAD_COMMAND_CLASS(CircleOf2Point2dCommand)
+KESTRAD_COMMAND_CLASS(CircleOf3Point2dCommand)
+KESTRAD_COMMAND_CLASS(CircleOfTangent2dCommand)
+KESTRAD_COMMAND_CLASS(CircleOf2Tangent2dCommand)
+KESTRAD_COMMAND_CLASS(CircleOf3Tangent2dCommand)
+KESTRAD_COMMAND_CLASS(Arc2dCommand)
+KESTRAD_COMMAND_CLASS(ArcOf2Point2dCommand)
+KESTRAD_COMMAND_CLASS(ArcOf3Point2dCommand)
+KESTRAD_COMMAND_CLASS(ArcOfTangent2dCommand)
+KESTRAD_COMMAND_CLASS(ArcOf2Tangent2dCommand)
+KESTRAD_COMMAND_CLASS(ArcOf3Tangent2dCommand)
+KESTRAD_COMMAND_CLASS(Ellipse2dCommand)
+KESTRAD_COMMAND_CLASS(EllipseArc2dCommand)
+KESTRAD_COMMAND_CLASS(BSplineCurve2dCommand)
+KESTRAD_COMMAND_CLASS(Text2dCommand)
+KESTRAD_COMMAND_CLASS(InfiniteLine2dCommand)
+KESTRAD_COMMAND_CLASS(Lead2dCommand)
+KESTRAD_COMMAND_CLASS(Balloon2dCommand)
+KESTRAD_COMMAND_CLASS(Tolerance2dCommand)
+KESTRAD_COMMAND_CLASS(LinearDimension2dCommand)
+KESTRAD_COMMAND_CLASS(RadiusDimension2dCommand)
+KESTRAD_COMMAND_CLASS(DiameterDimension2dCommand)
+KESTRAD_COMMAND_CLASS(AngularDimension2dCommand)
+KESTRAD_COMMAND_CLASS(ArcDimension2dCommand)
+KESTRAD_COMMAND_CLASS(ContinueLinearDimension2dCommand)
+KESTRAD_COMMAND_CLASS(ContinueAngularDimension2dCommand)
+KESTRAD_COMMAND_CLASS(Hatch2dCommand)
+KESTRAD_COMMAND_CLASS(HatchPattern2dCommand)
+KESTRAD_COMMAND_CLASS(DrawGroup2dCommand)
+KESTRAD_COMMAND_CLASS(DrawComponent2dCommand)
+KESTRAD_COMMAND_CLASS(DrawComponentRegisterCommand)
+KESTRAD_COMMAND_CLASS(Image2dCommand)
+KESTRAD_COMMAND_CLASS(OleObject2dCommand)
+KESTRAD_COMMAND_CLASS(Move2dCommand)
+KESTRAD_COMMAND_CLASS(MoveCut2dCommand)
+KESTRAD_COMMAND_CLASS(MoveMirror2dCommand)
+KESTRAD_COMMAND_CLASS(RectangleArrangeCopy2dCommand)
+KESTRAD_COMMAND_CLASS(RotateArrangeCopy2dCommand)
+KESTRAD_COMMAND_CLASS(Delete2dCommand)
+KESTRAD_COMMAND_CLASS(Trim2dCommand)
+KESTRAD_COMMAND_CLASS(Fillet2dCommand)
+KESTRAD_COMMAND_CLASS(Chamfer2dCommand)
+KESTRAD_COMMAND_CLASS(Divide2dCommand)
+KESTRAD_COMMAND_CLASS(Stretch2dCommand)
+KESTRAD_COMMAND_CLASS(Offset2dCommand)
+KESTRAD_COMMAND_CLASS(AroundCatcher2dCommand)
+KESTRAD_COMMAND_CLASS(Adjust2dCommand)
+KESTRAD_COMMAND_CLASS(TextEdit2dCommand)
+KESTRAD_COMMAND_CLASS(Resolve2dCommand)
+KESTRAD_COMMAND_CLASS(ResolvePolyline2dCommand)
+KESTRAD_COMMAND_CLASS(UndoCommand)
+KESTRAD_COMMAND_CLASS(ClipboardCopy2dCommand)
+KESTRAD_COMMAND_CLASS(ClipboardPaste2dCommand)
+KESTRAD_COMMAND_CLASS(ChangeFeatureSetting2dCommand)
+KESTRAD_COMMAND_CLASS(ChangeImageFeatureSetting2dCommand)
+KESTRAD_COMMAND_CLASS(ChangeOleObjectFeatureSetting2dCommand)
+KESTRAD_COMMAND_CLASS(SaveFeatureSetting2dCommand)
+KESTRAD_COMMAND_CLASS(CopyFeatureSetting2dCommand)
+KESTRAD_COMMAND_CLASS(FeatureSettingCommand)
+KESTRAD_COMMAND_CLASS(GridSettingCommand)
+KESTRAD_COMMAND_CLASS(SelectionFilterCommand)
+KESTRAD_COMMAND_CLASS(ColorSettingCommand)
+KESTRAD_COMMAND_CLASS(LineTypeSettingCommand)
+KESTRAD_COMMAND_CLASS(LineWidthSettingCommand)
+KESTRAD_COMMAND_CLASS(HatchPatternSettingCommand)
+KESTRAD_COMMAND_CLASS(DrawSettingCommand)
+KESTRAD_COMMAND_CLASS(OptionsCommand)
+KESTRAD_COMMAND_CLASS(Drawing2dCommand)
+KESTRAD_COMMAND_CLASS(PartLayout2dCommand)
+KESTRAD_COMMAND_CLASS(MeasureCoordinates2dCommand)
+KESTRAD_COMMAND_CLASS(MeasureLength2dCommand)
+KESTRAD_COMMAND_CLASS(MeasureAngle2dCommand)
+KESTRAD_COMMAND_CLASS(MeasureArea2dCommand)
+KESTRAD_COMMAND_CLASS(UserOrigin2dCommand)
+KESTRAD_COMMAND_CLASS(Attribute2dCommand)
+KESTRAD_COMMAND_CLASS(PropertyEdit2dCommand)
+KESTRAD_COMMAND_CLASS(PrintRangeSettingCommand)
+KESTRAD_COMMAND_CLASS(AddInManagerCommand)
+#undef KESTRAD_COMMAND_CLASS
 
 constexpr CommandInfo kCommandInfoTable[kCommandInfoCount + 1] = {
     {33402, "Talwick.Shape.PointMarker", 10511, &kPointMarker2dCommandClass},

@@ -23,9 +23,7 @@
 #include "core/vivoru/tools/Drag.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "platform/LoadResString.h"
-#include "platform/MessageBox.h"
 
-#include <QApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -469,55 +467,16 @@ void CommandManager::ClearParameterValues(CommandBase* command) {
     if (command == nullptr) {
         return;
     }
-    bool unselected = false;
-    SelectionManager* selection =
-        m_document != nullptr ? m_document->GetSelectionManager() : nullptr;
     for (int i = 0; i < command->GetParameterCount(); ++i) {
-        ParameterItemBase* item = command->GetCurrentItem(i);
+        const ParameterItemBase* item = command->GetCurrentItem(i);
         if (item == nullptr || item->GetKeepMode() != QK2Command::kKeepNone) {
             continue;
         }
-        if (selection != nullptr && IsFeatureKind(item->GetType()) &&
-            item->GetType() == QK2Command::kItemFeature) {
-            FeatureLayout feature;
-            if (static_cast<QK2Command::FeatureParameterItem*>(item)->GetFeature(feature) &&
-                !IsFeatureHeldByOtherParameter(command, i, feature.GetRecordID())) {
-                selection->UnselectRecord(feature.GetRecordID(), 0);
-                unselected = true;
-            }
-        }
+        // Picks that no other parameter holds leave the selection with it.
+        UnpickParameterItemFeatures(command, i, *item);
         command->ResetParameter(i);
     }
     command->ClearTemporaryPoints();
-    if (unselected) {
-        m_document->UpdateAllFeatures(0);
-    }
-}
-
-bool CommandManager::IsFeatureHeldByOtherParameter(CommandBase* command, int index,
-                                                   RecordId recordId) const {
-    for (int i = 0; i < command->GetParameterCount(); ++i) {
-        const ParameterItemBase* item = command->GetCurrentItem(i);
-        if (i == index || item == nullptr || item->IsEmpty()) {
-            continue;
-        }
-        if (item->GetType() == QK2Command::kItemFeature) {
-            FeatureLayout feature;
-            if (static_cast<const QK2Command::FeatureParameterItem*>(item)->GetFeature(feature) &&
-                feature.GetRecordID() == recordId) {
-                return true;
-            }
-        } else if (item->GetType() == QK2Command::kItemFeatureGroup) {
-            std::vector<FeatureLayout> features;
-            static_cast<const QK2Command::FeatureGroupParameterItem*>(item)->GetFeatures(features);
-            if (std::any_of(features.begin(), features.end(), [recordId](const FeatureLayout& f) {
-                    return f.GetRecordID() == recordId;
-                })) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 void CommandManager::UnpickParameterFeatures(CommandBase* command) {

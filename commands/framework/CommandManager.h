@@ -48,7 +48,7 @@ public:
 
     // What the cursor marks, the grid snap and the picks use of the user's
     // options.
-    struct CursorOptions {
+    struct InputOptions {
         bool snapBoxVisible = true;
         int snapBoxSize = 5;
         ColorRef cursorColor = 0xFFFFFF;
@@ -84,8 +84,8 @@ public:
     // The main frame; null detaches it.
     void SetNotifyTarget(QK2Command::CommandNotifyTarget* target) { m_notifyTarget = target; }
     QK2Command::CommandNotifyTarget* GetNotifyTarget() const { return m_notifyTarget; }
-    void SetCursorOptions(const CursorOptions& options) { m_cursorOptions = options; }
-    const CursorOptions& GetCursorOptions() const { return m_cursorOptions; }
+    void SetInputOptions(const InputOptions& options) { m_inputOptions = options; }
+    const InputOptions& GetInputOptions() const { return m_inputOptions; }
     // The document's active drawing; null without a document.
     DrawingFeatureBase* GetActiveDrawingFeature() const;
 
@@ -132,9 +132,6 @@ public:
     int ZoomInAt(double factor, const QPoint& client);
     int ZoomOutAt(double factor, const QPoint& client);
     int PanView(int dx, int dy);
-    // The preview and the cursor marks over the bound view, after it painted
-    // or the cursor moved.
-    void DrawOverlay();
 
     // ---- document changes
     // A change record of the bound document, for the running commands.
@@ -353,7 +350,7 @@ private:
     Draw2dDocument* m_componentDocument = nullptr;
     bool m_useActiveDocumentComponents = true;
     QK2Command::CommandNotifyTarget* m_notifyTarget = nullptr;
-    CursorOptions m_cursorOptions;
+    InputOptions m_inputOptions;
     QPoint m_cursorClientPoint;
     int m_cursorKeyFlags = 0;
     bool m_cursorKnown = false;

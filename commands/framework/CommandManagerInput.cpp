@@ -137,6 +137,23 @@ unsigned MultiKindBit(int kind) {
 
 }  // namespace
 
+bool CommandManager::IsFeatureHeldByOtherParameter(CommandBase* command, int index,
+                                                   RecordId recordId) const {
+    for (int i = 0; i < command->GetParameterCount(); ++i) {
+        const ParameterItemBase* item = command->GetCurrentItem(i);
+        if (i == index || item == nullptr || item->IsEmpty()) {
+            continue;
+        }
+        const int type = item->GetType();
+        if ((type == QK2Command::kItemFeature || type == QK2Command::kItemFeatureGroup ||
+             type == QK2Command::kItemMulti) &&
+            Holds(PickedFeatures(*item), recordId)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CommandManager::SelectPicked(const std::vector<FeatureLayout>& features) {
     if (m_document == nullptr || features.empty()) {
         return;
@@ -936,7 +953,7 @@ int CommandManager::EndModifier() {
         return 0;
     }
     const int parameter = command->GetModifierParameter();
-    command->EndModifiers();
+    command->EndModifierChain();
     if (parameter >= 0) {
         SetCurrentParameter(command, parameter);
     }
@@ -1005,26 +1022,26 @@ const QK2Command::FeatureGroupParameterItem* GroupItem(const CommandBase* comman
 
 int CommandManager::GetParameterSelectionShapeMode(int index) const {
     const auto* group = GroupItem(GetActiveCommand(), index);
-    const int option = m_cursorOptions.selectionShapeMode;
+    const int option = m_inputOptions.selectionShapeMode;
     return group != nullptr ? AllowedMode(option, group->GetShapeModeMask(), {1, 2, 8, 16})
                             : option;
 }
 
 int CommandManager::GetParameterSelectionPartMode(int index) const {
     const auto* group = GroupItem(GetActiveCommand(), index);
-    const int option = m_cursorOptions.selectionPartMode;
+    const int option = m_inputOptions.selectionPartMode;
     return group != nullptr ? AllowedMode(option, group->GetPartModeMask(), {1, 2}) : option;
 }
 
 int CommandManager::GetParameterSelectionSideMode(int index) const {
     const auto* group = GroupItem(GetActiveCommand(), index);
-    const int option = m_cursorOptions.selectionSideMode;
+    const int option = m_inputOptions.selectionSideMode;
     return group != nullptr ? AllowedMode(option, group->GetSideModeMask(), {1, 2}) : option;
 }
 
 int CommandManager::GetPickMode() const {
     const CommandBase* command = GetActiveCommand();
-    const int option = m_cursorOptions.selectionShapeMode;
+    const int option = m_inputOptions.selectionShapeMode;
     const auto* group =
         command != nullptr ? GroupItem(command, command->GetCurrentParameter()) : nullptr;
     if (group == nullptr) {
@@ -1051,7 +1068,7 @@ bool CommandManager::IsPickModeAllowed(int modeBit) const {
 }
 
 int CommandManager::GetParameterDisplayStateMode(int index) const {
-    if (!m_cursorOptions.selectionDisplayStateMode) {
+    if (!m_inputOptions.selectionDisplayStateMode) {
         return 0;
     }
     const CommandBase* command = GetActiveCommand();

@@ -127,8 +127,8 @@ bool CommandManager::SnapInputPoint() {
     }
     // The grid catches the point within the snap box.
     TqGePnt2d grid;
-    const double aperture = m_view->ConvertLengthClientToWorld(m_cursorOptions.snapBoxSize);
-    if (m_view->HitGrid(m_cursorWorldPoint, grid, aperture, m_cursorOptions.gridSnapMode) == 0) {
+    const double aperture = m_view->ConvertLengthClientToWorld(m_inputOptions.snapBoxSize);
+    if (m_view->HitGrid(m_cursorWorldPoint, grid, aperture, m_inputOptions.gridSnapMode) == 0) {
         return false;
     }
     m_cursorWorldPoint = grid;
@@ -181,6 +181,7 @@ void CommandManager::OnLButtonDown(unsigned keyFlags, const QPoint& client) {
     if (!GetActiveCommandIdentifier().isEmpty()) {
         PutViewPoint(m_cursorWorldPoint, keyFlags);
     }
+    // The command may have unbound the view.
     if (m_view != nullptr) {
         m_view->InvalidateView();
     }
@@ -228,17 +229,6 @@ void CommandManager::OnMouseMove(unsigned keyFlags, const QPoint& client) {
     }
 }
 
-void CommandManager::DrawOverlay() {
-    if (m_view == nullptr || m_document == nullptr || !m_cursorKnown) {
-        return;
-    }
-    DrawTemporaryFeatures();
-    if (m_view->BeginDraw(nullptr)) {
-        DrawCursorMarks();
-        m_view->EndDraw();
-    }
-}
-
 void CommandManager::DrawTemporaryFeatures() {
     CommandBase* command = GetActiveCommand();
     if (command == nullptr || m_view == nullptr || m_document == nullptr) {
@@ -259,9 +249,9 @@ void CommandManager::DrawCursorMarks() {
     // While a command takes points the view draws a cross-hair; the box is
     // the snap aperture.
     const bool pointInput = GetActiveCommand() != nullptr;
-    const int box = m_cursorOptions.snapBoxVisible && !m_marqueeActive ? 1 : 0;
-    m_view->DrawMouseCursor(m_cursorClientPoint, box, m_cursorOptions.snapBoxSize,
-                            pointInput ? 1 : 0, m_cursorOptions.cursorColor, 0);
+    const int box = m_inputOptions.snapBoxVisible && !m_marqueeActive ? 1 : 0;
+    m_view->DrawMouseCursor(m_cursorClientPoint, box, m_inputOptions.snapBoxSize,
+                            pointInput ? 1 : 0, m_inputOptions.cursorColor, 0);
 }
 
 // ---- keys

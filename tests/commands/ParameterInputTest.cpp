@@ -297,9 +297,9 @@ TEST_F(ManagerTest, TypedPolarAndRelativePointsStartFromTheLastInput) {
 TEST_F(ManagerTest, APickUsesTheUsersShapeModeOnlyWhereTheItemAllowsIt) {
     auto& command = static_cast<TypedCommand&>(
         *manager.AddCachedCommand(std::make_unique<TypedCommand>("T.Group", kItemFeatureGroup)));
-    CommandManager::CursorOptions options;
+    CommandManager::InputOptions options;
     options.selectionShapeMode = 2;  // polygon
-    manager.SetCursorOptions(options);
+    manager.SetInputOptions(options);
     ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.Group")));
     EXPECT_EQ(manager.GetParameterSelectionShapeMode(0), 2);
     static_cast<FeatureGroupParameterItem*>(command.GetCurrentItem(0))->SetShapeModeMask(0x1 | 0x8);
