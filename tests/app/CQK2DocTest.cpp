@@ -342,6 +342,9 @@ TEST_F(CQK2DocTest, BackupCopyAppearsBesideTheFileWhenAsked) {
 }
 
 TEST_F(CQK2DocTest, AFailedSaveKeepsTheOldFile) {
+    if (testsupport::RerunUnprivileged()) {
+        return;
+    }
     const QString folder = PathOf(QStringLiteral("locked"));
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/plan.vmcd");
@@ -354,9 +357,6 @@ TEST_F(CQK2DocTest, AFailedSaveKeepsTheOldFile) {
         Boxes boxes;
         EXPECT_FALSE(doc.DoSave(PathOf(QStringLiteral("none/x.vmcd")), true));
         EXPECT_EQ(boxes.Texts().size(), 1);
-    }
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     AddLine(doc, 0);

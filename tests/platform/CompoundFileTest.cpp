@@ -600,8 +600,8 @@ TEST_F(CompoundFileCommit, FailedWriteLeavesThePreviousFile) {
 }
 
 TEST_F(CompoundFileCommit, UnwritableFolderLeavesThePreviousFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "folder permissions do not bind root";
+    if (testsupport::RerunUnprivileged()) {
+        return;
     }
     const QString path = WriteSample(QStringLiteral("locked.vmcd"));
     const QByteArray before = ReadFileBytes(path);

@@ -546,6 +546,9 @@ TEST_F(RegistryMachineScopeTest, ReadsTheFileUnderXdgConfigDirs) {
 }
 
 TEST_F(RegistryMachineScopeTest, AStoreThatCannotBeWrittenRefusesWritesAndStillReads) {
+    if (testsupport::RerunUnprivileged()) {
+        return;
+    }
     // Root may write anywhere: a file in place of a folder blocks even root.
     const QString blocker = m_dir + QStringLiteral("/blocker");
     ASSERT_TRUE(WriteFile(blocker, "file"));
@@ -556,9 +559,6 @@ TEST_F(RegistryMachineScopeTest, AStoreThatCannotBeWrittenRefusesWritesAndStillR
     EXPECT_FALSE(Machine().OpenKey(QString(), RegistryAccess::ReadWrite).IsValid());
     EXPECT_TRUE(Machine().OpenKey(QString()).IsValid());
 
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind root";
-    }
     {
         RegistryKey key = User().CreateKey(QStringLiteral(R"(Software\Advanced)"));
         key.SetDWord(QStringLiteral("DisableUpdater"), 1);

@@ -18,4 +18,13 @@ QString PrivateDir();
 // A new empty folder inside PrivateDir(), for one test's files.
 QString MakeScratchDir(const QString& hint);
 
+// Permissions do not bind root, and CI runs as root. A test of what a
+// permission refuses starts with
+//     if (testsupport::RerunUnprivileged()) return;
+// As root this runs the same test again in a child process as the user
+// "nobody", records a failure unless the child passed it (a skip in the child
+// fails too), and answers true. As any other user it answers false and the
+// test goes on.
+bool RerunUnprivileged();
+
 }  // namespace testsupport

@@ -318,8 +318,8 @@ TEST_F(FileToolTest, WritableFileIsAskedWithoutChangingAnything) {
 }
 
 TEST_F(FileToolTest, ReadOnlyFileAndFolderAreNotWritable) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind the superuser";
+    if (testsupport::RerunUnprivileged()) {
+        return;
     }
     const QString file = Write(QStringLiteral("Locked.dxf"), QByteArrayLiteral("x"));
     ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner));

@@ -84,8 +84,8 @@ TEST_F(ImageToolTest, SaveRefusesWhatItCannotWriteAndLeavesNoFile) {
 }
 
 TEST_F(ImageToolTest, ReadOnlyFileIsNotReplaced) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind the superuser";
+    if (testsupport::RerunUnprivileged()) {
+        return;
     }
     const QString path = PathOf(QStringLiteral("Locked.png"));
     ASSERT_TRUE(ImageTool::SaveImageFile(Grey(9), path));
