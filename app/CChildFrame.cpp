@@ -6,6 +6,8 @@
 #include "commands/framework/CommandManager.h"
 #include "platform/Document.h"
 
+#include <QCloseEvent>
+
 CChildFrame::CChildFrame(platform::Document& document, QWidget* parent)
     : QMdiSubWindow(parent), m_document(&document) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -50,4 +52,13 @@ void CChildFrame::showEvent(QShowEvent* event) {
     // The tabs are built once the frame is among the document's frames.
     m_tabView->OnInitialUpdate();
     QMdiSubWindow::showEvent(event);
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    // The last window of a modified document puts the save question.
+    if (m_document != nullptr && !m_document->CanCloseFrame(this)) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
 }

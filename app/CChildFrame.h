@@ -24,6 +24,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Every way the window closes (the tab's button, Ctrl+F4, the window
+    // menu) asks the document first; a refusal keeps window and document.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     platform::Document* m_document;

@@ -16,11 +16,15 @@
 #include "platform/CommandRouter.h"
 #include "platform/DocTemplate.h"
 #include "platform/Document.h"
+#include "platform/LanguageLibrary.h"
 #include "platform/LoadResString.h"
+#include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "properties/CPropertyBar.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -28,31 +32,18 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QUrl>
 
 #include <algorithm>
 
 namespace {
-
-// The shape toolbar's line button: a diagonal stroke with its two ends.
-QIcon LineIcon() {
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
-    painter.drawLine(QPointF(4, 20), QPointF(20, 4));
-    painter.setBrush(QColor(0x30, 0x60, 0xC0));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QPointF(4, 20), 2.5, 2.5);
-    painter.drawEllipse(QPointF(20, 4), 2.5, 2.5);
-    return QIcon(pixmap);
-}
 
 constexpr unsigned kIdsMainFrameTitle = 110;
 
@@ -90,6 +81,8 @@ constexpr unsigned kIdsMenuEditCopy = 49124;
 constexpr unsigned kIdsMenuEditPaste = 49125;
 constexpr unsigned kIdsMenuEditDelete = 49126;
 constexpr unsigned kIdsMenuEditSelectAll = 49127;
+constexpr unsigned kIdsMenuEditInvertSelection = 49128;
+constexpr unsigned kIdsSelectTool = 49129;
 constexpr unsigned kIdsMenuView = 49140;
 constexpr unsigned kIdsMenuZoomAll = 49141;
 constexpr unsigned kIdsMenuZoomWindow = 49142;
@@ -128,6 +121,8 @@ constexpr platform::CommandId kIdEditCopy = 57634;
 constexpr platform::CommandId kIdEditPaste = 57637;
 constexpr platform::CommandId kIdEditClear = 57632;
 constexpr platform::CommandId kIdEditSelectAll = 34134;
+constexpr platform::CommandId kIdEditInvertSelection = 34135;
+constexpr platform::CommandId kIdSelectTool = 34126;
 constexpr platform::CommandId kIdZoomAll = 34025;
 constexpr platform::CommandId kIdZoomWindow = 34027;
 constexpr platform::CommandId kIdZoomRealTime = 34028;
@@ -142,6 +137,9 @@ constexpr platform::CommandId kIdAppAbout = 57664;
 // reset at start-up (Ctrl+Alt) takes it away with the other settings.
 const char* const kLayoutSubKey = "\\MainFrame";
 const char* const kLayoutStateValue = "State";
+// The keyboard shortcuts, also a direct subkey of Settings (the reset takes them too).
+const char* const kKeyboardSubKey = "\\Keyboard";
+const char* const kAcceleratorsValue = "Accelerators";
 const char* const kLayoutGeometryValue = "Geometry";
 // Raised when the set of bars changes, so that an older layout is ignored.
 constexpr int kLayoutVersion = 1;
@@ -157,9 +155,32 @@ constexpr int kRescuedBarHeight = 240;
 
 const char* const kControlIdProperty = "controlId";
 
-QString LayoutKeyPath() {
+// The text of a toolbar button whose command has no menu entry.
+unsigned ButtonTextId(platform::CommandId id) {
+    return id == kIdSelectTool ? kIdsSelectTool : 0;
+}
+
+// The tool groups of the shape and edit toolbars and the command each shows
+// at the start of a run.
+constexpr std::pair<unsigned, unsigned> kToolGroupDefaults[] = {
+    {33936, 33402}, {33924, 33412}, {33937, 33432}, {33925, 33433}, {33926, 33502}, {33927, 33442},
+    {33928, 33462}, {33929, 33513}, {33930, 33552}, {33938, 33560}, {33939, 33566}, {33940, 33580},
+    {33941, 33532}, {33931, 33572}, {33932, 33723}, {33933, 33724}, {33934, 33753}, {33935, 33823},
+};
+
+QString SettingsSubKeyPath(const char* subKey) {
     const QString settings = CQK2App::GetSectionKeyPath(QStringLiteral("Settings"));
-    return settings.isEmpty() ? QString() : settings + QLatin1String(kLayoutSubKey);
+    return settings.isEmpty() ? QString() : settings + QLatin1String(subKey);
+}
+
+QString LayoutKeyPath() {
+    return SettingsSubKeyPath(kLayoutSubKey);
+}
+
+// A menu entry's text without the key shown after its tab.
+QString WithoutShortcut(const QString& text) {
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    return tab < 0 ? text : text.left(tab);
 }
 
 QRect AvailableWorkArea() {
@@ -177,10 +198,25 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_mdiArea->setTabsMovable(true);
     m_mdiArea->setDocumentMode(true);
     setCentralWidget(m_mdiArea);
+    // The document windows' own key: Ctrl+F4 (and Ctrl+W) closes the window in
+    // front, through its close and so through the save question.
+    auto* closeWindow = new QAction(this);
+    closeWindow->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    connect(closeWindow, &QAction::triggered, this, [this] {
+        if (CChildFrame* child = GetActiveChildFrame()) {
+            child->close();
+        }
+    });
+    addAction(closeWindow);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateFrameTitle);
 
     m_router = new platform::CommandRouter(this);
     m_router->SetChainProvider([this] { return GetCommandChain(); });
+    m_router->SetIconProvider(&CMainFrame::GetCommandIcon);
+    for (const auto& [group, command] : kToolGroupDefaults) {
+        m_toolGroupCommands[group] = command;
+    }
 
     const QRect workArea = AvailableWorkArea();
     if (workArea.isValid()) {
@@ -188,8 +224,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     } else {
         resize(1024, 720);
     }
+    setAcceptDrops(true);
     CreateMenus();
     CreateToolBars();
+    SetAcceleratorTable(LoadAcceleratorTable());
     CreateStatusPanes();
     CreatePanels();
     ArrangeDocking();
@@ -258,6 +296,7 @@ void CMainFrame::CreateMenus() {
     AddMenuCommand(edit, kIdEditClear, kIdsMenuEditDelete);
     edit->addSeparator();
     AddMenuCommand(edit, kIdEditSelectAll, kIdsMenuEditSelectAll);
+    AddMenuCommand(edit, kIdEditInvertSelection, kIdsMenuEditInvertSelection);
     m_router->WatchMenu(edit);
 
     // One entry per registered drawing command, named as the registry names
@@ -322,11 +361,9 @@ QToolBar* CMainFrame::CreateToolBar(int controlId, const char* objectName, unsig
         }
         // A button shows the text and icon of the menu entry of its command.
         const QAction* entry = GetCommandAction(id);
-        QAction* button =
-            m_router->CreateAction(id, entry != nullptr ? entry->text() : QString(), bar);
-        if (entry != nullptr) {
-            button->setIcon(entry->icon());
-        }
+        QAction* button = m_router->CreateAction(
+            id, entry != nullptr ? entry->text() : LoadResString(ButtonTextId(id)), bar);
+        button->setIcon(entry != nullptr ? entry->icon() : GetCommandIcon(id));
         bar->addAction(button);
     }
     return bar;
@@ -346,10 +383,11 @@ void CMainFrame::CreateToolBars() {
 
     // Only the buttons whose commands exist so far; the rest come with their
     // commands.
-    m_mainToolBar = CreateToolBar(kMainToolBarId, "MainToolBar", kIdsMainToolBar,
-                                  {kIdFileNew, kIdFileOpen, kIdFileSave, 0, kIdEditCut, kIdEditCopy,
-                                   kIdEditPaste, 0, kIdEditUndo, kIdEditRedo, 0, kIdHelpIndex});
-    setIcon(kIdShapeLine, LineIcon());
+    m_mainToolBar = CreateToolBar(
+        kMainToolBarId, "MainToolBar", kIdsMainToolBar,
+        {kIdFileNew, kIdFileOpen, kIdFileSave, 0, kIdEditCut, kIdEditCopy, kIdEditPaste, 0,
+         kIdEditUndo, kIdEditRedo, 0, kIdSelectTool, 0, kIdHelpIndex});
+    setIcon(kIdShapeLine, GetCommandIcon(kIdShapeLine));
     m_shapeToolBar =
         CreateToolBar(kShapeToolBarId, "ShapeToolBar", kIdsShapeToolBar, {kIdShapeLine});
     m_editToolBar = CreateToolBar(kEditToolBarId, "EditToolBar", kIdsEditToolBar, {kIdEditClear});
@@ -422,6 +460,42 @@ void CMainFrame::ArrangeDocking() {
     resizeDocks({m_layerBar, m_commandBar}, {kPanelWidth, kPanelWidth}, Qt::Horizontal);
     resizeDocks({m_layerBar, m_propertyBar, m_commandBar, m_skyViewBar},
                 {kPanelHeight, propertyHeight, kPanelHeight, kSkyViewHeight}, Qt::Vertical);
+}
+
+QIcon CMainFrame::GetCommandIcon(platform::CommandId id) {
+    const QString path = QStringLiteral(":/icons/%1.svg").arg(id);
+    return QFileInfo::exists(path) ? QIcon(path) : QIcon();
+}
+
+void CMainFrame::SetToolGroupCommand(unsigned group, unsigned command) {
+    // The group's buttons follow with the tool-group buttons of the toolbars.
+    m_toolGroupCommands[group] = command;
+}
+
+int CMainFrame::GetToolGroupCommand(unsigned group) const {
+    const auto found = m_toolGroupCommands.find(group);
+    return found != m_toolGroupCommands.end() ? static_cast<int>(found->second) : -1;
+}
+
+int CMainFrame::ShowLayerTable() {
+    CQK2TabView* tabs = GetActiveTabView();
+    if (tabs == nullptr) {
+        return 0;
+    }
+    tabs->ShowLayerTableTab();
+    return 1;
+}
+
+int CMainFrame::ShowFeatureProperties(const std::vector<FeatureLayout>& /*features*/, bool show) {
+    if (m_propertyBar == nullptr) {
+        return 0;
+    }
+    if (show) {
+        ShowPropertyBar(true);
+    }
+    // The rows of the features' properties come with the property adapters.
+    platform::MessageBox::NotAvailable(this, LoadResString(kIdsPropertyBar));
+    return 1;
 }
 
 QAction* CMainFrame::GetCommandAction(platform::CommandId id) const {
@@ -497,6 +571,56 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
+namespace {
+
+// The local files a drag carries, in its order.
+QStringList DroppedFiles(const QMimeData* data) {
+    QStringList paths;
+    if (data == nullptr || !data->hasUrls()) {
+        return paths;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            paths.append(url.toLocalFile());
+        }
+    }
+    return paths;
+}
+
+}  // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event) {
+    if (!DroppedFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QStringList paths = DroppedFiles(event->mimeData());
+    if (paths.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // The program that dragged waits for the drop to end: open afterwards,
+    // where the open's questions and messages do not hold it up.
+    QMetaObject::invokeMethod(
+        this,
+        [paths] {
+            if (CQK2App* app = CQK2App::GetCurrent()) {
+                for (const QString& path : paths) {
+                    app->OpenDocumentFile(path);
+                }
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void CMainFrame::SaveLayout() const {
     const QString path = LayoutKeyPath();
     if (path.isEmpty()) {
@@ -510,6 +634,99 @@ void CMainFrame::SaveLayout() const {
     key.SetBinary(QLatin1String(kLayoutStateValue), saveState(kLayoutVersion));
     key.SetBinary(QLatin1String(kLayoutGeometryValue), saveGeometry());
     key.Close();
+    platform::RegistryKey keyboard = platform::Registry::Instance(platform::RegistryScope::User)
+                                         .CreateKey(SettingsSubKeyPath(kKeyboardSubKey));
+    if (keyboard.IsValid()) {
+        keyboard.SetString(QLatin1String(kAcceleratorsValue),
+                           AcceleratorEntry::ToText(m_accelerators));
+        keyboard.Close();
+    }
+}
+
+QList<AcceleratorEntry> CMainFrame::GetDefaultAcceleratorTable() {
+    QList<AcceleratorEntry> table;
+    const platform::LanguageLibrary* library = platform::LanguageLibrary::Attached();
+    if (library == nullptr) {
+        return table;
+    }
+    for (const auto& entry : library->Accelerators()) {
+        const QKeySequence key = QKeySequence::fromString(entry.key, QKeySequence::PortableText);
+        if (!key.isEmpty()) {
+            table.append({key, entry.commandId});
+        }
+    }
+    return table;
+}
+
+QList<AcceleratorEntry> CMainFrame::LoadAcceleratorTable() {
+    const QString path = SettingsSubKeyPath(kKeyboardSubKey);
+    if (!path.isEmpty()) {
+        platform::RegistryKey key =
+            platform::Registry::Instance(platform::RegistryScope::User).OpenKey(path);
+        if (key.IsValid() && key.HasValue(QLatin1String(kAcceleratorsValue))) {
+            // A damaged table falls back on the program's.
+            const QList<AcceleratorEntry> stored =
+                AcceleratorEntry::FromText(key.String(QLatin1String(kAcceleratorsValue)));
+            if (!stored.isEmpty()) {
+                return stored;
+            }
+        }
+    }
+    return GetDefaultAcceleratorTable();
+}
+
+void CMainFrame::SetAcceleratorTable(const QList<AcceleratorEntry>& table) {
+    m_accelerators = table;
+    qDeleteAll(m_shortcutActions);
+    m_shortcutActions.clear();
+    // One action a command with all its keys: two actions on one key would
+    // make Qt ignore the key as ambiguous.
+    std::map<unsigned, QList<QKeySequence>> keys;
+    std::vector<unsigned> order;
+    for (const AcceleratorEntry& entry : table) {
+        if (keys.find(entry.commandId) == keys.end()) {
+            order.push_back(entry.commandId);
+        }
+        keys[entry.commandId].append(entry.key);
+    }
+    for (const unsigned id : order) {
+        QAction* action =
+            m_router->CreateAction(static_cast<platform::CommandId>(id), QString(), this);
+        action->setShortcuts(keys[id]);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        m_shortcutActions.append(action);
+        m_router->RefreshAction(*action);
+    }
+    ShowShortcutsInMenus();
+}
+
+void CMainFrame::ShowShortcutsInMenus() {
+    for (QAction* action : findChildren<QAction*>()) {
+        if (m_shortcutActions.contains(action)) {
+            continue;
+        }
+        const platform::CommandId id = platform::CommandRouter::GetActionCommandId(action);
+        if (id == 0) {
+            continue;
+        }
+        const auto entry =
+            std::find_if(m_accelerators.cbegin(), m_accelerators.cend(),
+                         [id](const AcceleratorEntry& e) { return e.commandId == id; });
+        const QString key = entry != m_accelerators.cend()
+                                ? entry->key.toString(QKeySequence::NativeText)
+                                : QString();
+        const QString text = WithoutShortcut(action->text());
+        if (qobject_cast<QMenu*>(action->parent()) != nullptr) {
+            // A menu shows the text after a tab as the entry's key.
+            action->setText(key.isEmpty() ? text : text + QLatin1Char('\t') + key);
+        } else if (!text.isEmpty()) {
+            QString tip = text;
+            tip.remove(QLatin1Char('&'));
+            action->setToolTip(key.isEmpty() ? tip
+                                             : tip + QStringLiteral(" (") + key + QLatin1Char(')'));
+        }
+    }
 }
 
 bool CMainFrame::RestoreLayout() {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "app/AcceleratorEntry.h"
 #include "commands/framework/CommandNotifyTarget.h"
 #include "platform/CommandTarget.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QStringList>
 
 #include <initializer_list>
+#include <map>
 #include <vector>
 
 class CChildFrame;
@@ -100,6 +103,14 @@ public:
     QToolBar* GetViewToolBar() const { return m_viewToolBar; }
     QToolBar* GetSettingToolBar() const { return m_settingToolBar; }
 
+    // The program's picture of a command (":/icons/<id>.svg"); null when it has none.
+    static QIcon GetCommandIcon(platform::CommandId id);
+
+    // The command a tool group's button shows: the last one of the group
+    // started in this run, at first the group's default; -1 for no group.
+    void SetToolGroupCommand(unsigned group, unsigned command);
+    int GetToolGroupCommand(unsigned group) const;
+
     CCommandBar* GetCommandBar() const { return m_commandBar; }
     CPropertyBar* GetPropertyBar() const { return m_propertyBar; }
     CDrawingBar* GetDrawingBar() const { return m_drawingBar; }
@@ -116,6 +127,8 @@ public:
     void SetMessageString(unsigned stringId) override;
     void OnDocumentSwitched(UpdatedDocumentInfo& info) override;
     void InvalidateSkyView() override;
+    int ShowLayerTable() override;
+    int ShowFeatureProperties(const std::vector<FeatureLayout>& features, bool show) override;
     int ShowPropertyBar(bool show);
     int ShowComponentBar(bool show);
     int ShowSkyViewBar(bool show);
@@ -124,9 +137,17 @@ public:
     // features, 2 layer, 3 drawing).
     void ClearPropertyBar(int kind);
 
-    // The window layout (bars, panels, size) in the user settings.
+    // The window layout (bars, panels, size) and the keyboard shortcuts in
+    // the user settings.
     void SaveLayout() const;
     bool RestoreLayout();
+
+    // The keyboard shortcuts of the window: each key runs its command through
+    // the command routing, and menu entries show their command's first key.
+    const QList<AcceleratorEntry>& GetAcceleratorTable() const { return m_accelerators; }
+    void SetAcceleratorTable(const QList<AcceleratorEntry>& table);
+    // The program's own table, from the language library.
+    static QList<AcceleratorEntry> GetDefaultAcceleratorTable();
 
     bool OnCommand(platform::CommandId id) override;
     bool OnUpdateCommand(platform::CommandUI& ui) override;
@@ -136,6 +157,10 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Drawings dropped on the window open as File > Open opens them.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void UpdateFrameTitle();
@@ -150,6 +175,9 @@ private:
                             std::initializer_list<platform::CommandId> buttons);
     QAction* AddMenuCommand(QMenu* menu, platform::CommandId id, unsigned textId);
     QWidget* FindBar(platform::CommandId id) const;
+    // The user's stored table, or the program's when none is stored.
+    static QList<AcceleratorEntry> LoadAcceleratorTable();
+    void ShowShortcutsInMenus();
     int ShowPanel(QDockWidget* panel, bool show);
     bool IsBarOnScreen(const QDockWidget& panel) const;
     void MoveBarToNearestMonitor(QDockWidget& panel);
@@ -170,4 +198,8 @@ private:
     CDrawComponentBar* m_componentBar = nullptr;
     CSkyViewBar* m_skyViewBar = nullptr;
     QStringList m_queuedPaths;
+    std::map<unsigned, unsigned> m_toolGroupCommands;
+    QList<AcceleratorEntry> m_accelerators;
+    // One action a command, carrying its keys.
+    QList<QAction*> m_shortcutActions;
 };

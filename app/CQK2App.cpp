@@ -5,6 +5,7 @@
 #include "app/CQK2Doc.h"
 #include "app/CQK2FileDialog.h"
 #include "app/CQK2MultiDocTemplate.h"
+#include "app/CQK2TabView.h"
 #include "app/DrawEnvironment.h"
 #include "app/SystemEnvironment.h"
 #include "app/UpdateChecker.h"
@@ -419,11 +420,18 @@ QList<AcceleratorEntry> CQK2App::MergeAccelerators(const QList<AcceleratorEntry>
 }
 
 void CQK2App::MergeDefaultAccelerators() {
-    if (GetSettingsVersion() >= kAcceleratorMergeVersion) {
+    if (GetSettingsVersion() >= kAcceleratorMergeVersion || !m_mainFrame) {
         return;
     }
-    // The frame's shortcut table arrives with its menus and toolbars; until
-    // then there is nothing to merge into.
+    const QList<AcceleratorEntry>& current = m_mainFrame->GetAcceleratorTable();
+    const QList<AcceleratorEntry> defaults = CMainFrame::GetDefaultAcceleratorTable();
+    if (current.isEmpty() || defaults.isEmpty()) {
+        return;
+    }
+    const QList<AcceleratorEntry> merged = MergeAccelerators(current, defaults);
+    if (merged != current) {
+        m_mainFrame->SetAcceleratorTable(merged);
+    }
 }
 
 void CQK2App::StartAutoSaveTimer() {
@@ -441,6 +449,18 @@ void CQK2App::StartAutoSaveTimer() {
 void CQK2App::StopAutoSaveTimer() {
     delete m_autoSaveTimer;
     m_autoSaveTimer = nullptr;
+}
+
+void CQK2App::OnUnattendedQuit() {
+    PreserveModifiedDocuments();
+}
+
+void CQK2App::PreserveModifiedDocuments() {
+    QList<CQK2Doc*> documents;
+    GetAllDocuments(documents);
+    for (CQK2Doc* document : documents) {
+        document->PreserveForRecovery();
+    }
 }
 
 void CQK2App::OnAutoSave() {
@@ -644,9 +664,7 @@ bool CQK2App::ApplySystemEnvironment(const SystemEnvironment& options) {
     if (previous.GetSelectionShapeMode() != current.GetSelectionShapeMode()) {
         m_commandManager->ClearMarqueePoints();
     }
-    // The views, the overview and the toolbar combos take the display values
-    // (colours, graphics mode, smoothing, layout frames, greek text size) as
-    // they arrive with the main frame's panels and the drawing views.
+    PushDisplayOptions(previous, current);
     if (previous.GetTableViewThumbnailBackColor() != current.GetTableViewThumbnailBackColor()) {
         DrawComponent2dFeatureDefineTable::SetThumbnailBackColor(
             current.GetTableViewThumbnailBackColor());
@@ -665,6 +683,62 @@ bool CQK2App::ApplySystemEnvironment(const SystemEnvironment& options) {
         m_mainFrame->SetVisualStyle(current.GetVisualStyle());
     }
     return true;
+}
+
+void CQK2App::PushDisplayOptions(const SystemEnvironment& previous,
+                                 const SystemEnvironment& current) {
+    QList<CQK2Doc*> documents;
+    GetAllDocuments(documents);
+    QList<CQK2TabView*> views;
+    for (const CQK2Doc* document : documents) {
+        views += document->GetTabViews();
+    }
+    const bool graphicsChanged =
+        (previous.GetGraphicsMode() != current.GetGraphicsMode() ||
+         previous.GetLineSmoothMode() != current.GetLineSmoothMode()) &&
+        previous.GetEffectiveGraphicsMode() != current.GetEffectiveGraphicsMode();
+    for (CQK2TabView* view : views) {
+        if (graphicsChanged) {
+            view->SetGraphicsMode(current.GetEffectiveGraphicsMode());
+        }
+        if (previous.GetPaperColor() != current.GetPaperColor()) {
+            view->SetPaperColor(current.GetPaperColor());
+        }
+        if (previous.GetPaperBackColor1() != current.GetPaperBackColor1() ||
+            previous.GetPaperBackColor2() != current.GetPaperBackColor2()) {
+            view->SetPaperBackColor(current.GetPaperBackColor1(), current.GetPaperBackColor2());
+        }
+        if (previous.GetPartBackColor() != current.GetPartBackColor()) {
+            view->SetPartBackColor(current.GetPartBackColor());
+        }
+        if (previous.GetComponentEditerBackColor() != current.GetComponentEditerBackColor()) {
+            view->SetComponentEditerBackColor(current.GetComponentEditerBackColor());
+        }
+        if (previous.GetSelectionColor() != current.GetSelectionColor()) {
+            view->SetSelectedFeatureColor(current.GetSelectionColor());
+        }
+        if (previous.GetLineSmoothMode() != current.GetLineSmoothMode()) {
+            view->SetLineSmoothMode(current.GetLineSmoothMode());
+        }
+        if (previous.GetLayoutRegionVisible() != current.GetLayoutRegionVisible()) {
+            view->SetLayoutRegionVisible(current.GetLayoutRegionVisible() ? 1 : 0);
+        }
+        if (previous.GetGreekTextSize() != current.GetGreekTextSize()) {
+            view->SetGreekTextSize(current.GetGreekTextSize());
+        }
+    }
+    const bool overviewChanged =
+        graphicsChanged || previous.GetPaperColor() != current.GetPaperColor() ||
+        previous.GetPaperBackColor1() != current.GetPaperBackColor1() ||
+        previous.GetPaperBackColor2() != current.GetPaperBackColor2() ||
+        previous.GetPartBackColor() != current.GetPartBackColor() ||
+        previous.GetComponentEditerBackColor() != current.GetComponentEditerBackColor() ||
+        previous.GetSelectionColor() != current.GetSelectionColor() ||
+        previous.GetLayoutRegionVisible() != current.GetLayoutRegionVisible() ||
+        previous.GetGreekTextSize() != current.GetGreekTextSize();
+    if (overviewChanged && m_mainFrame) {
+        m_mainFrame->InvalidateSkyView();
+    }
 }
 
 // ---- documents

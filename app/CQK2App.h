@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/AcceleratorEntry.h"
 #include "core/vivoru/model/QK2ProductVersion.h"
 #include "platform/Application.h"
 #include "platform/CommandTarget.h"
 
-#include <QKeySequence>
 #include <QList>
 #include <QStringList>
 
@@ -36,14 +36,6 @@ struct ShellCommandInfo {
 
     // The first argument that is not an option names the file to open.
     static ShellCommandInfo Parse(const QStringList& arguments);
-};
-
-// One entry of an accelerator table: a key with its modifiers and the command it starts.
-struct AcceleratorEntry {
-    QKeySequence key;
-    unsigned commandId = 0;
-
-    bool operator==(const AcceleratorEntry&) const = default;
 };
 
 // The one application object of Kestrad: it owns the program-wide services
@@ -163,8 +155,13 @@ public:
     // The web site address the web-page commands open (a setting).
     QString GetWebSiteAddress() const;
 
+    // Writes a recovery copy of every modified document and keeps it past
+    // the documents' close; the originals stay as they are.
+    void PreserveModifiedDocuments();
+
 protected:
     bool InitInstance() override;
+    void OnUnattendedQuit() override;
     int ExitInstance() override;
     bool OnIdle(long count) override;
 
@@ -177,6 +174,8 @@ protected:
     virtual bool HandOverToRunningInstance(const QString& path);
 
 private:
+    // The display options that changed, to every tab view and the overview.
+    void PushDisplayOptions(const SystemEnvironment& previous, const SystemEnvironment& current);
     // The program's document template; null (after the message) when there is none.
     CQK2MultiDocTemplate* GetProgramTemplate() const;
     // The full path to open: quotes dropped, a link followed; empty when none is left.

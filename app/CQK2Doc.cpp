@@ -5,6 +5,7 @@
 #include "app/CQK2App.h"
 #include "app/CQK2FileDialog.h"
 #include "app/CQK2TabView.h"
+#include "app/ClipboardFormats.h"
 #include "app/DrawEnvironment.h"
 #include "app/SystemEnvironment.h"
 #include "commands/framework/CommandManager.h"
@@ -17,12 +18,15 @@
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/settings/FeatureSettingBase.h"
 #include "core/vivoru/settings/FeatureSettingStylesBase.h"
+#include "core/vivoru/settings/GridSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 #include "core/vivoru/tools/FileTool.h"
+#include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/DrawingManager.h"
 #include "platform/CompoundFile.h"
 #include "platform/DocTemplate.h"
@@ -32,6 +36,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +46,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <stdexcept>
 
 const QString CQK2Doc::kDocumentStreamName = QStringLiteral("QK2Document");
@@ -121,24 +127,129 @@ void ShowNotAvailable() {
     platform::MessageBox::NotAvailable(DialogParent());
 }
 
-// The commands the command manager starts (or nests) for the document.
-bool IsManagerCommand(unsigned id) {
-    return (id >= 33402 && id <= 34024) || (id >= 34732 && id <= 34782) ||
-           (id >= 57632 && id <= 57639) || id == 34342 || id == 34328 || id == 34343 ||
-           id == 39562 || (id >= 34631 && id <= 34648) || id == 34665 || id == 34669 ||
-           id == 34670 || (id >= 34131 && id <= 34135) || id == 34126 || id == 39102 || id == 33306;
+// The suffix is shown, not part of the name.
+QString StripTitleSuffix(QString title) {
+    for (const unsigned id : {kIdsRecoveredSuffix, kIdsReadOnlySuffix}) {
+        const QString suffix = LoadResString(id);
+        if (!suffix.isEmpty() && title.endsWith(suffix)) {
+            title.chop(suffix.size());
+        }
+    }
+    return title;
 }
 
-bool IsNestedCommand(unsigned id) {
-    return id == kIdEditUndo || id == kIdEditRedo || (id >= 34631 && id <= 34648) || id == 34665 ||
-           id == 34669 || id == 34670 || id == 34131 || id == 34132;
+// How the document hands on the command ids of its table.
+enum class Route {
+    kStart,             // the command manager starts it
+    kStartOfToolGroup,  // started, remembered by its tool group, the command bar shown
+    kStartShowBar,      // started, the command bar shown
+    kNest,              // started on top of a running command, which waits
+    kNestBasicShape,    // the colour, line type and width pickers: the basic shape setting
+    kToolGroup,         // the command the group's button shows now
+    kCancelAll,
+    kSelectAll,
+    kInvertSelection,
+    kSelectionFilterDialog,
+    kShowProperties,
+    kShowLayerTable,
+    kNotAvailable,  // its dialog or converter comes with a later part of the program
+    kOleItem,       // acts on OLE items, which drawings here cannot hold
+    kNone,
+};
+
+// A run of command ids and what the document makes of them.
+template <typename Value>
+struct IdRange {
+    unsigned first;
+    unsigned last;
+    Value value;
+};
+
+// The value of the first range that holds id; none when no range does.
+template <typename Value, std::size_t N>
+Value FindInRanges(const IdRange<Value> (&ranges)[N], unsigned id, Value none) {
+    for (const IdRange<Value>& range : ranges) {
+        if (id >= range.first && id <= range.last) {
+            return range.value;
+        }
+    }
+    return none;
 }
 
-// Commands whose work comes with later parts of the program: the properties
-// sheet, the Jw_cad figure inserts, the exports and the OLE verbs.
-bool IsPendingCommand(unsigned id) {
-    return id == 33202 || id == 33201 || id == 33215 || (id >= 33208 && id <= 33212) ||
-           id == 33216 || id == 57857 || id == 57858 || id == 57872;
+constexpr IdRange<Route> kRoutes[] = {
+    {33402, 33722, Route::kStartOfToolGroup},  // shapes
+    {33723, 33923, Route::kStartOfToolGroup},  // edits
+    {33924, 34024, Route::kToolGroup},
+    {34732, 34782, Route::kStartShowBar},  // measuring
+    {57632, 57632, Route::kStart},         // delete
+    {57634, 57635, Route::kStart},         // copy, cut
+    {57637, 57637, Route::kStart},         // paste
+    {57639, 57639, Route::kStart},         // paste special
+    {57643, 57644, Route::kNest},          // undo, redo
+    {34342, 34342, Route::kStart},         // add paper
+    {34328, 34328, Route::kStart},         // add drawing
+    {34343, 34343, Route::kStart},         // delete the active drawing
+    {39562, 39562, Route::kStart},         // print range
+    {34631, 34643, Route::kNest},          // feature, grid and table settings, drawing setting
+    {34646, 34648, Route::kNestBasicShape},
+    {34665, 34665, Route::kNest},  // custom hatch
+    {34669, 34670, Route::kNest},  // grid origin and range
+    {34131, 34132, Route::kNest},  // selection filter mode and setting
+    {34133, 34133, Route::kSelectionFilterDialog},
+    {34134, 34134, Route::kSelectAll},
+    {34135, 34135, Route::kInvertSelection},
+    {34126, 34126, Route::kCancelAll},
+    {39102, 39102, Route::kShowProperties},
+    {33306, 33306, Route::kShowLayerTable},
+    {33202, 33202, Route::kNotAvailable},  // document properties
+    {33201, 33201, Route::kNotAvailable},  // Jw_cad figure inserts
+    {33215, 33215, Route::kNotAvailable},
+    {33208, 33212, Route::kNotAvailable},  // exports
+    {33216, 33216, Route::kNotAvailable},
+    {57857, 57858, Route::kOleItem},  // links, convert
+    {57872, 57872, Route::kOleItem},  // object verbs
+};
+
+Route RouteOf(unsigned id) {
+    return FindInRanges(kRoutes, id, Route::kNone);
+}
+
+constexpr unsigned kIdBasicShapeSetting = 34631;
+constexpr unsigned kIdShowGrid = 34639;
+constexpr unsigned kIdSelectionFilterMode = 34131;
+constexpr unsigned kIdPaste = 57637;
+constexpr unsigned kIdPasteSpecial = 57639;
+constexpr unsigned kIdDeleteActiveDrawing = 34343;
+
+// The tool groups of the shape and edit commands: the commands each group
+// button remembers.
+constexpr IdRange<unsigned> kToolGroups[] = {
+    {33402, 33405, 33936}, {33412, 33420, 33924}, {33435, 33435, 33924}, {33522, 33523, 33924},
+    {33431, 33432, 33937}, {33433, 33434, 33925}, {33442, 33447, 33927}, {33482, 33482, 33927},
+    {33462, 33467, 33928}, {33492, 33492, 33928}, {33502, 33503, 33926}, {33512, 33513, 33929},
+    {33552, 33559, 33930}, {33560, 33565, 33938}, {33566, 33571, 33939}, {33580, 33585, 33940},
+    {33532, 33533, 33941}, {33572, 33573, 33931}, {33723, 33723, 33932}, {33727, 33731, 33932},
+    {33739, 33739, 33932}, {33724, 33724, 33933}, {33732, 33738, 33933}, {33740, 33740, 33933},
+    {33753, 33755, 33934}, {33823, 33830, 33935},
+};
+
+// 0 when the command belongs to no group.
+unsigned ToolGroupOf(unsigned id) {
+    return FindInRanges(kToolGroups, id, 0u);
+}
+
+// The pick mode's own command lends the selection tool its picture.
+platform::CommandId PickModeImage(int pickMode) {
+    switch (pickMode) {
+        case 2:
+            return 34128;
+        case 8:
+            return 34129;
+        case 16:
+            return 34130;
+        default:
+            return 34127;
+    }
 }
 
 // The setting-style entries of the context menus: seven kinds of eleven ids
@@ -330,15 +441,12 @@ void CQK2Doc::MarkRecovered(const QString& originalPath, const QString& recovery
     SetTitle(GetTitle());
 }
 
+QString CQK2Doc::GetBaseTitle() const {
+    return StripTitleSuffix(GetTitle());
+}
+
 void CQK2Doc::SetTitle(const QString& title) {
-    // The suffix is shown, not part of the name: strip one that is already there.
-    QString base = title;
-    for (const unsigned id : {kIdsRecoveredSuffix, kIdsReadOnlySuffix}) {
-        const QString suffix = LoadResString(id);
-        if (!suffix.isEmpty() && base.endsWith(suffix)) {
-            base.chop(suffix.size());
-        }
-    }
+    QString base = StripTitleSuffix(title);
     if (IsRecovered()) {
         base += LoadResString(kIdsRecoveredSuffix);
     } else if (GetAccessType() == 1) {
@@ -643,15 +751,21 @@ bool CQK2Doc::OnSaveDocument(const QString& path) {
         try {
             SaveToStorage(*storage);
             saved = storage->Commit(&error);
-        } catch (const std::exception&) {
+        } catch (const std::exception& failure) {
             saved = false;
+            error = QString::fromLocal8Bit(failure.what());
         }
     }
     if (m_autoSaving) {
         return saved;
     }
     if (!saved) {
-        platform::MessageBox::Warning(DialogParent(), LoadResString(kIdsSaveFailed));
+        // The user needs the reason (a full disk, a locked folder) to mend it.
+        QString text = LoadResString(kIdsSaveFailed);
+        if (!error.isEmpty()) {
+            text += QStringLiteral("\n\n") + error;
+        }
+        platform::MessageBox::Warning(DialogParent(), text);
         return false;
     }
     if (m_saveFormatVersion == 0) {
@@ -819,6 +933,8 @@ bool CQK2Doc::DoFileSave() {
 }
 
 bool CQK2Doc::SaveModified() {
+    // The user decides now: a copy kept for a session that did not end goes with the document.
+    m_keepRecoveryCopy = false;
     if (!IsRecovered()) {
         return platform::Document::SaveModified();
     }
@@ -834,19 +950,17 @@ bool CQK2Doc::SaveModified() {
     return true;
 }
 
-void CQK2Doc::DiscardRecoveryCopy() {
-    // Recovery copies arrive with the auto-save; only the remembered path goes here.
-    m_recoveryFilePath.clear();
-    m_recoveryEntryName.clear();
-}
-
 void CQK2Doc::OnCloseDocument() {
     if (App() != nullptr && App()->GetCommandManager() != nullptr &&
         App()->GetCommandManager()->GetDocument() == m_document.get()) {
         App()->GetCommandManager()->SetDocument(nullptr);
     }
-    const QString recoveryCopy = IsRecovered() ? m_recoveryFilePath : QString();
-    DiscardRecoveryCopy();
+    // A program ending without the user's word keeps the copy for the next start.
+    const bool keepCopy = m_keepRecoveryCopy;
+    const QString recoveryCopy = IsRecovered() && !keepCopy ? m_recoveryFilePath : QString();
+    if (!keepCopy) {
+        DiscardRecoveryCopy();
+    }
     m_document->SetNotifyFunction(nullptr, nullptr);
     m_rootStorage.reset();
     platform::Document::OnCloseDocument();
@@ -959,22 +1073,74 @@ bool CQK2Doc::OnCommand(platform::CommandId id) {
         default:
             break;
     }
+    const Route route = RouteOf(id);
+    if (route == Route::kNone) {
+        return false;
+    }
     CommandManager* manager = App() != nullptr ? App()->GetCommandManager() : nullptr;
-    if (IsManagerCommand(id) || id == kIdEditUndo || id == kIdEditRedo) {
-        if (manager != nullptr) {
-            if (IsNestedCommand(id)) {
-                manager->StartNestedCommandById(id);
-            } else {
-                manager->StartCommandById(id);
+    CMainFrame* frame = App() != nullptr ? App()->GetMainFrame() : nullptr;
+    if (manager == nullptr) {
+        return route != Route::kOleItem;
+    }
+    switch (route) {
+        case Route::kStart:
+            manager->StartCommandById(id);
+            break;
+        case Route::kStartOfToolGroup:
+            manager->StartCommandById(id);
+            if (frame != nullptr) {
+                if (const unsigned group = ToolGroupOf(id); group != 0) {
+                    frame->SetToolGroupCommand(group, id);
+                }
+                frame->ShowCommandBar(true);
             }
+            break;
+        case Route::kStartShowBar:
+            manager->StartCommandById(id);
+            if (frame != nullptr) {
+                frame->ShowCommandBar(true);
+            }
+            break;
+        case Route::kNest:
+            manager->StartNestedCommandById(id);
+            break;
+        case Route::kNestBasicShape:
+            manager->StartNestedCommandById(kIdBasicShapeSetting);
+            break;
+        case Route::kToolGroup: {
+            const int command = frame != nullptr ? frame->GetToolGroupCommand(id) : -1;
+            return command > 0 && OnCommand(static_cast<platform::CommandId>(command));
         }
-        return true;
+        case Route::kCancelAll:
+            manager->CancelAllCommands();
+            break;
+        case Route::kSelectAll:
+            manager->SelectAllFeatures(m_document.get());
+            break;
+        case Route::kInvertSelection:
+            manager->InvertSelection();
+            break;
+        case Route::kSelectionFilterDialog:
+            manager->ShowSelectionFilterDialog();
+            break;
+        case Route::kShowProperties: {
+            std::vector<FeatureLayout> selected;
+            m_document->GetSelectionManager()->GetSelectedFeatureList(selected);
+            manager->ShowFeatureProperties(selected, true);
+            break;
+        }
+        case Route::kShowLayerTable:
+            manager->ShowLayerTable();
+            break;
+        case Route::kNotAvailable:
+            ShowNotAvailable();
+            break;
+        case Route::kOleItem:
+            return false;
+        case Route::kNone:
+            return false;
     }
-    if (IsPendingCommand(id)) {
-        ShowNotAvailable();
-        return true;
-    }
-    return false;
+    return true;
 }
 
 bool CQK2Doc::OnUpdateCommand(platform::CommandUI& ui) {
@@ -983,18 +1149,92 @@ bool CQK2Doc::OnUpdateCommand(platform::CommandUI& ui) {
         OnUpdateStyleCommand(ui);
         return true;
     }
-    if (id == kIdEditUndo) {
-        ui.Enable(m_document->CanUndo());
-        return true;
-    }
-    if (id == kIdEditRedo) {
-        ui.Enable(m_document->CanRedo());
-        return true;
-    }
-    if (id == kIdFileSave || id == kIdFileSaveAs || id == kIdSaveAsTemplate || id == kIdFileClose ||
-        IsManagerCommand(id) || IsPendingCommand(id)) {
+    if (id == kIdFileSave || id == kIdFileSaveAs || id == kIdSaveAsTemplate || id == kIdFileClose) {
         ui.Enable(true);
         return true;
     }
-    return false;
+    const Route route = RouteOf(id);
+    if (route == Route::kNone) {
+        return false;
+    }
+    const CommandManager* manager = App() != nullptr ? App()->GetCommandManager() : nullptr;
+    const CMainFrame* frame = App() != nullptr ? App()->GetMainFrame() : nullptr;
+    // A command without a handler is shown disabled, never enabled and silent.
+    const bool registered =
+        manager != nullptr && !CommandManager::GetCommandIdentifier(id).isEmpty();
+    switch (route) {
+        case Route::kStart:
+        case Route::kStartOfToolGroup:
+        case Route::kStartShowBar:
+        case Route::kNest:
+            ui.Enable(registered);
+            break;
+        case Route::kNestBasicShape:
+            ui.Enable(manager != nullptr);
+            break;
+        case Route::kToolGroup: {
+            const int command = frame != nullptr ? frame->GetToolGroupCommand(id) : -1;
+            platform::CommandUI shown(static_cast<platform::CommandId>(std::max(command, 0)));
+            ui.Enable(command > 0 && OnUpdateCommand(shown) && shown.IsEnabled());
+            break;
+        }
+        case Route::kCancelAll:
+            ui.Enable(manager != nullptr);
+            ui.SetCheck(manager != nullptr && manager->GetActiveCommand() != nullptr ? 0 : 1);
+            if (manager != nullptr) {
+                ui.SetImage(PickModeImage(manager->GetPickMode()));
+            }
+            break;
+        case Route::kSelectAll:
+        case Route::kInvertSelection:
+            ui.Enable(manager != nullptr && manager->CanSelectAllFeatures());
+            break;
+        case Route::kSelectionFilterDialog:
+            ui.Enable(manager != nullptr && manager->CanShowSelectionFilterDialog());
+            break;
+        case Route::kShowProperties:
+        case Route::kShowLayerTable:
+            ui.Enable(manager != nullptr);
+            break;
+        case Route::kNotAvailable:
+            ui.Enable(true);
+            break;
+        case Route::kOleItem:
+        case Route::kNone:
+            ui.Enable(false);
+            break;
+    }
+    switch (id) {
+        case kIdEditUndo:
+            ui.Enable(registered && m_document->CanUndo());
+            break;
+        case kIdEditRedo:
+            ui.Enable(registered && m_document->CanRedo());
+            break;
+        case kIdPaste:
+        case kIdPasteSpecial:
+            ui.Enable(registered &&
+                      ClipboardFormats::CanPaste(QApplication::clipboard()->mimeData()));
+            break;
+        case kIdDeleteActiveDrawing: {
+            const Draw2dView* view = manager != nullptr ? manager->GetView() : nullptr;
+            const DrawingFeatureBase* drawing =
+                view != nullptr ? view->GetDrawingFeature() : nullptr;
+            ui.Enable(registered && drawing != nullptr &&
+                      drawing->GetDrawingType() == kDrawingPart);
+            break;
+        }
+        case kIdShowGrid:
+            if (const DrawingFeatureBase* active = m_document->GetActiveDrawingFeature()) {
+                const GridSetting* grid = active->GetGridSetting();
+                ui.SetCheck(grid != nullptr && grid->IsShowGrid() != 0 ? 1 : 0);
+            }
+            break;
+        case kIdSelectionFilterMode:
+            ui.SetCheck(m_document->GetSelectionFilterMode() == 1 ? 1 : 0);
+            break;
+        default:
+            break;
+    }
+    return true;
 }

@@ -79,6 +79,31 @@ public:
     void MarkRecovered(const QString& originalPath, const QString& recoveryFilePath,
                        const QString& recoveryEntryName);
     unsigned GetSaveFormatVersion() const { return m_saveFormatVersion; }
+    // The title without the recovered or read-only suffix.
+    QString GetBaseTitle() const;
+
+    // ---- recovery copies: a hidden-away native copy of a changed drawing in
+    // the user's data folder, with its entry in the "DocumentRecovery"
+    // settings, which the next start offers to reopen.
+    // Writes the copy when the drawing changed since the last one; true when
+    // written or nothing had changed. A recovered document is never copied.
+    bool AutoSaveRecoveryFile();
+    // The program ends without asking (a signal, the session's end): writes
+    // the copy of a modified drawing and keeps it, with its entry, past the
+    // document's close. True when there was nothing to keep or it was kept.
+    bool PreserveForRecovery();
+    // The copy's path, chosen and created on first use; empty when the user
+    // data folder cannot be had.
+    QString GetRecoveryFilePath();
+    // The copy's entry (a subkey of "DocumentRecovery"), created on first use.
+    QString GetRecoveryEntryName();
+    void DeleteRecoveryEntry();
+    // Removes the copy and its entry: after a successful save and on close.
+    bool DiscardRecoveryCopy();
+    // The settings path of the recovery entries.
+    static QString GetRecoverySectionPath();
+    bool HasRecoveryFilePath(const QString& path) const;
+
     // The text the last load left, shown after an open.
     const QString& GetLoadMessage() const { return m_loadMessage; }
 
@@ -131,7 +156,6 @@ private:
     void OnUpdateStyleCommand(platform::CommandUI& ui) const;
     void RegisterNotify();
     void FillEmptyViewInfo();
-    void DiscardRecoveryCopy();
 
     std::unique_ptr<Draw2dDocument> m_document;
     DrawViewInfo m_viewInfo;
@@ -151,4 +175,8 @@ private:
     bool m_rememberStorage = true;
     // The file was written by the product before 4.0: its next save asks first.
     bool m_storedFileOlder = false;
+    // Set while the program ends unattended: the close keeps the recovery copy.
+    bool m_keepRecoveryCopy = false;
+
+    bool WriteRecoveryCopy();
 };

@@ -18,6 +18,7 @@
 #include <QColor>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTabBar>
 
 #include <algorithm>
@@ -72,6 +73,9 @@ CQK2TabView::CQK2TabView(platform::Document& document, QWidget* parent)
     setTabPosition(QTabWidget::South);
     setDocumentMode(true);
     connect(this, &QTabWidget::currentChanged, this, &CQK2TabView::OnCurrentChanged);
+    // A right click activates its tab before the tab menu opens, so the
+    // menu's commands act on the tab that was clicked.
+    tabBar()->installEventFilter(this);
 }
 
 CQK2TabView::~CQK2TabView() {
@@ -710,6 +714,17 @@ QMenu* CQK2TabView::CreateTabContextMenu(QWidget* parent) {
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     }
     return menu;
+}
+
+bool CQK2TabView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tabBar() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const int index = tabBar()->tabAt(press->position().toPoint());
+        if (press->button() == Qt::RightButton && index >= 0 && index != currentIndex()) {
+            ActivateTab(index);
+        }
+    }
+    return QTabWidget::eventFilter(watched, event);
 }
 
 void CQK2TabView::contextMenuEvent(QContextMenuEvent* event) {

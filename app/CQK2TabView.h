@@ -116,6 +116,7 @@ Q_SIGNALS:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool AddDrawingView(DrawingFeatureBase* drawing, int viewType);

@@ -166,7 +166,7 @@ bool CQK2View::OnCommand(platform::CommandId id) {
 
 bool CQK2View::OnUpdateCommand(platform::CommandUI& ui) {
     const platform::CommandId id = ui.GetId();
-    if (id == kIdZoomAll) {
+    if (id == kIdZoomAll || id == kIdZoomIn || id == kIdZoomOut) {
         ui.Enable(true);
         return true;
     }

@@ -9,6 +9,7 @@
 #include "platform/RecentFileList.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QTimerEvent>
@@ -48,6 +49,10 @@ Application::Application(int& argc, char** argv) {
     g_current = this;
 
     WatchQuitSignals();
+    // The session manager asks first, then ends the program (often by a
+    // signal): both leave the user's work for the next start.
+    connect(m_app, &QGuiApplication::commitDataRequest, this, [this] { OnUnattendedQuit(); });
+    connect(m_app, &QGuiApplication::saveStateRequest, this, [this] { OnUnattendedQuit(); });
 
     m_idleTimer = new QTimer(this);
     m_idleTimer->setInterval(0);
@@ -127,9 +132,15 @@ void Application::WatchQuitSignals() {
     });
 }
 
+void Application::OnUnattendedQuit() {}
+
 void Application::RequestQuit() {
+    OnUnattendedQuit();
     if (m_running) {
-        QCoreApplication::quit();
+        // Not quit(): in Qt 6 that first closes the windows, and the main
+        // window's close asks about every modified drawing, with nobody there
+        // to answer.
+        QCoreApplication::exit(0);
         return;
     }
     // Before the main loop runs, quit() would be ignored: remember the request

@@ -86,6 +86,12 @@ public:
     static bool InstallQuitOnSignals();
 
 protected:
+    // The program is asked to end without the user's word: a signal
+    // (SIGTERM, SIGINT, SIGHUP) or the desktop session ending. Called before
+    // the event loop ends (for the session, when it asks the program to save
+    // its data); nothing may ask the user here. The default does nothing.
+    virtual void OnUnattendedQuit();
+
     // False stops start-up.
     virtual bool InitInstance();
     // The result becomes the exit code; the default answers the code the

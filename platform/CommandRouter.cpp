@@ -12,6 +12,7 @@ namespace platform {
 namespace {
 
 constexpr char kCommandIdProperty[] = "kestradCommandId";
+constexpr char kImageIdProperty[] = "kestradImageId";
 
 std::vector<CommandRouter*>& LiveRouters() {
     static std::vector<CommandRouter*> routers;
@@ -121,8 +122,17 @@ void CommandRouter::RefreshAction(QAction& action) const {
     // The action may go with a window that a handler closes.
     const QPointer<QAction> alive(&action);
     UpdateCommand(ui);
-    if (alive) {
-        ui.ApplyTo(action);
+    if (!alive) {
+        return;
+    }
+    ui.ApplyTo(action);
+    if (ui.GetImage().has_value() && m_iconProvider) {
+        // Only a change repaints the button.
+        const CommandId image = *ui.GetImage();
+        if (action.property(kImageIdProperty).toUInt() != image) {
+            action.setProperty(kImageIdProperty, QVariant::fromValue<uint>(image));
+            action.setIcon(m_iconProvider(image));
+        }
     }
 }
 

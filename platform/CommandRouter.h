@@ -2,6 +2,7 @@
 
 #include "platform/CommandUI.h"
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -32,6 +33,10 @@ public:
     ~CommandRouter() override;
 
     void SetChainProvider(ChainProvider provider);
+    // The picture of a command id, for the commands whose handler lends
+    // them another command's picture (CommandUI::SetImage).
+    using IconProvider = std::function<QIcon(CommandId)>;
+    void SetIconProvider(IconProvider provider) { m_iconProvider = std::move(provider); }
     std::vector<CommandTarget*> GetChain() const;
 
     // Asks the chain for the command's state first and routes only an
@@ -67,6 +72,7 @@ private:
     void OnActionTriggered(QAction* action);
 
     ChainProvider m_chainProvider;
+    IconProvider m_iconProvider;
     QList<QPointer<QAction>> m_actions;
 };
 

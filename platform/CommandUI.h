@@ -28,11 +28,14 @@ public:
         m_radio = true;
     }
     void SetText(const QString& text) { m_text = text; }
+    // The button shows the picture of another command (a mode it stands for).
+    void SetImage(CommandId imageId) { m_image = imageId; }
 
     bool IsEnabled() const { return m_enabled; }
     std::optional<int> GetCheck() const { return m_check; }
     bool IsRadio() const { return m_radio; }
     const std::optional<QString>& GetText() const { return m_text; }
+    std::optional<CommandId> GetImage() const { return m_image; }
 
     // Puts the collected state on an action. The check mark is shown only
     // when a handler set one; the text only when a handler changed it.
@@ -44,6 +47,7 @@ private:
     std::optional<int> m_check;
     bool m_radio = false;
     std::optional<QString> m_text;
+    std::optional<CommandId> m_image;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <utility>
 
 namespace platform {
@@ -20,6 +21,7 @@ using LanguageCodeFunction = const char* (*)();
 
 constexpr char kStringTableSymbol[] = "TqResourceGetStringTable";
 constexpr char kLanguageCodeSymbol[] = "TqResourceGetLanguageCode";
+constexpr char kAcceleratorTableSymbol[] = "TqResourceGetAcceleratorTable";
 // Far above any real table; a larger size means the library is not what it claims to be.
 constexpr unsigned long kMaxTableBytes = 64ul * 1024 * 1024;
 
@@ -171,6 +173,18 @@ std::unique_ptr<LanguageLibrary> LanguageLibrary::LoadFile(const QString& path, 
                     &parseError)) {
         return fail(QStringLiteral("broken string table: ") + parseError);
     }
+    // The shortcut table is optional: a library without one gives none.
+    if (const auto getAccelerators =
+            reinterpret_cast<StringTableFunction>(library->resolve(kAcceleratorTableSymbol))) {
+        unsigned long acceleratorSize = 0;
+        const char* accelerators = getAccelerators(&acceleratorSize);
+        if (accelerators == nullptr || acceleratorSize > kMaxTableBytes ||
+            !ParseAcceleratorTable(
+                QByteArray::fromRawData(accelerators, static_cast<qsizetype>(acceleratorSize)),
+                result->m_accelerators, &parseError)) {
+            return fail(QStringLiteral("broken shortcut table: ") + parseError);
+        }
+    }
     result->m_languageCode = QString::fromUtf8(code);
     result->m_filePath = path;
     result->m_library = std::move(library);
@@ -181,11 +195,13 @@ QString LanguageLibrary::FileName(const QString& languageCode) {
     return QStringLiteral("TqResource") + languageCode + QStringLiteral(".so");
 }
 
-bool LanguageLibrary::ParseTable(const QByteArray& utf8, QHash<unsigned, QString>& out,
-                                 QString* error) {
-    out.clear();
-    QHash<unsigned, QString> strings;
-    QHash<unsigned, qsizetype> firstLines;
+namespace {
+
+// Walks the entries of a table: (id, text, line number) for every line that is not blank or a
+// comment. The visitor answers an error text, empty to go on. False with *error set ("line N:
+// ...") at the first bad line.
+bool ForEachEntry(const QByteArray& utf8, QString* error,
+                  const std::function<QString(unsigned, const QString&, qsizetype)>& visit) {
     qsizetype lineNumber = 0;
     const auto fail = [&](const QString& reason) {
         if (error != nullptr) {
@@ -223,12 +239,8 @@ bool LanguageLibrary::ParseTable(const QByteArray& utf8, QHash<unsigned, QString
         if (id == 0) {
             return fail(QStringLiteral("\"%1\" is no string id (1 to %2)")
                             .arg(QString::fromUtf8(idText))
-                            .arg(kMaxStringId));
+                            .arg(LanguageLibrary::kMaxStringId));
         }
-        if (const auto first = firstLines.constFind(id); first != firstLines.constEnd()) {
-            return fail(QStringLiteral("the id %1 is already on line %2").arg(id).arg(*first));
-        }
-
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString raw = decoder(line.sliced(tab + 1));
         if (decoder.hasError()) {
@@ -240,11 +252,57 @@ bool LanguageLibrary::ParseTable(const QByteArray& utf8, QHash<unsigned, QString
             return fail(QStringLiteral("unknown escape \"%1\" (only \\n, \\t and \\\\ are known)")
                             .arg(badEscape));
         }
-        strings.insert(id, text);
-        firstLines.insert(id, lineNumber);
+        if (const QString problem = visit(id, text, lineNumber); !problem.isEmpty()) {
+            return fail(problem);
+        }
     }
-    out = std::move(strings);
     return true;
+}
+
+}  // namespace
+
+bool LanguageLibrary::ParseTable(const QByteArray& utf8, QHash<unsigned, QString>& out,
+                                 QString* error) {
+    out.clear();
+    QHash<unsigned, QString> strings;
+    QHash<unsigned, qsizetype> firstLines;
+    const bool parsed = ForEachEntry(
+        utf8, error, [&](unsigned id, const QString& text, qsizetype lineNumber) -> QString {
+            if (const auto first = firstLines.constFind(id); first != firstLines.constEnd()) {
+                return QStringLiteral("the id %1 is already on line %2").arg(id).arg(*first);
+            }
+            strings.insert(id, text);
+            firstLines.insert(id, lineNumber);
+            return {};
+        });
+    if (parsed) {
+        out = std::move(strings);
+    }
+    return parsed;
+}
+
+bool LanguageLibrary::ParseAcceleratorTable(const QByteArray& utf8, QList<Accelerator>& out,
+                                            QString* error) {
+    out.clear();
+    QList<Accelerator> entries;
+    QHash<QString, qsizetype> firstLines;
+    const bool parsed = ForEachEntry(
+        utf8, error, [&](unsigned id, const QString& text, qsizetype lineNumber) -> QString {
+            const QString key = text.trimmed();
+            if (key.isEmpty()) {
+                return QStringLiteral("no key for the command %1").arg(id);
+            }
+            if (const auto first = firstLines.constFind(key); first != firstLines.constEnd()) {
+                return QStringLiteral("the key %1 is already on line %2").arg(key).arg(*first);
+            }
+            entries.append({id, key});
+            firstLines.insert(key, lineNumber);
+            return {};
+        });
+    if (parsed) {
+        out = std::move(entries);
+    }
+    return parsed;
 }
 
 void LanguageLibrary::Attach(const LanguageLibrary* library) {

@@ -17,9 +17,13 @@ namespace platform {
 // A language library exports two C functions:
 //   const char* TqResourceGetStringTable(unsigned long* size)  the table's UTF-8 bytes
 //   const char* TqResourceGetLanguageCode()                    "ENG", "JPN", ...
+// and may export a third, the keyboard shortcuts of the main window:
+//   const char* TqResourceGetAcceleratorTable(unsigned long* size)  the table's UTF-8 bytes
 // The table is text, one entry a line: a decimal id (1 to 65535), one TAB, the text (the rest of
 // the line). Blank lines and lines starting with '#' are skipped; a line may end in CR LF. In the
 // text "\n" is a line feed, "\t" a tab and "\\" a backslash; any other backslash is an error.
+// The shortcut table has the same form: a command id, a TAB and a key in Qt's portable text; an
+// id may stand on several lines, a key on one only.
 //
 // The table is parsed once at load; the library stays loaded for the life of the object.
 class LanguageLibrary {
@@ -53,6 +57,16 @@ public:
     // empty and *error says "line N: ...".
     static bool ParseTable(const QByteArray& utf8, QHash<unsigned, QString>& out, QString* error);
 
+    // One keyboard shortcut: the command and its key ("Ctrl+S").
+    struct Accelerator {
+        unsigned commandId = 0;
+        QString key;
+        bool operator==(const Accelerator&) const = default;
+    };
+    // Parses a shortcut table (format above), in its order.
+    static bool ParseAcceleratorTable(const QByteArray& utf8, QList<Accelerator>& out,
+                                      QString* error);
+
     // Makes library the one LoadResString reads; null detaches. Call it on the UI thread only.
     // The library must outlive its attachment and every LoadResString call that may still be
     // running on another thread: detach, stop the workers, then destroy it. (Destroying the
@@ -69,6 +83,8 @@ public:
     bool Contains(unsigned id) const;
     // Sorted ascending.
     QList<unsigned> Ids() const;
+    // The keyboard shortcuts in table order; empty when the library has none.
+    const QList<Accelerator>& Accelerators() const { return m_accelerators; }
 
 private:
     LanguageLibrary() = default;
@@ -77,6 +93,7 @@ private:
     QString m_languageCode;
     QString m_filePath;
     QHash<unsigned, QString> m_strings;
+    QList<Accelerator> m_accelerators;
 };
 
 }  // namespace platform

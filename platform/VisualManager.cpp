@@ -55,9 +55,17 @@ QPalette VisualManager2007::GetPalette(const QPalette& standard) const {
     palette.setColor(QPalette::Base, QColor::fromRgb(scheme.base));
     palette.setColor(QPalette::AlternateBase, QColor::fromRgb(scheme.button));
     palette.setColor(QPalette::Button, QColor::fromRgb(scheme.button));
+    // Disabled text lies halfway between the text and the window, so that a
+    // disabled menu entry or button reads as one.
+    const QColor text = QColor::fromRgb(scheme.text);
+    const QColor window = QColor::fromRgb(scheme.window);
+    const QColor disabled((text.red() + window.red()) / 2, (text.green() + window.green()) / 2,
+                          (text.blue() + window.blue()) / 2);
     for (const QPalette::ColorRole role :
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText}) {
-        palette.setColor(role, QColor::fromRgb(scheme.text));
+        palette.setColor(QPalette::Active, role, text);
+        palette.setColor(QPalette::Inactive, role, text);
+        palette.setColor(QPalette::Disabled, role, disabled);
     }
     palette.setColor(QPalette::ToolTipBase, QColor::fromRgb(scheme.base));
     palette.setColor(QPalette::Highlight, QColor::fromRgb(scheme.highlight));

@@ -25,6 +25,7 @@ namespace QK2Command {
 class CommandBase;
 class CommandParameter;
 class CommandNotifyTarget;
+class FeatureGroupParameterItem;
 class ParameterItemBase;
 class PointParameterItem;
 struct CommandInfo;
@@ -305,6 +306,39 @@ public:
     bool IsPickModeAllowed(int modeBit) const;
     int GetParameterDisplayStateMode(int index) const;
 
+    // ---- the selection (idle picks, Select All, Invert Selection)
+    // Applies a pick to the selection: mode 0 replaces it, 1 adds, 2
+    // toggles; shapeMode 0 records no pick shape. 1 when applied; 0 while a
+    // command runs or for an empty list.
+    int ApplyPickToSelection(Draw2dDocument* document, const std::vector<FeatureLayout>& features,
+                             int shapeMode, const TqArrayOfGePnt2d& points, int mode);
+    // Unselects those of the ids that are selected; 1 when any was.
+    int UnselectFeatures(Draw2dDocument* document, const std::vector<RecordId>& ids);
+    // Adds picks to the feature group of parameter index (add nonzero
+    // toggles them into the earlier picks); the setter's result.
+    int AddFeatureGroupValues(int index, const std::vector<FeatureLayout>& features, int shapeMode,
+                              const TqArrayOfGePnt2d& points, int add, bool execute,
+                              bool selectNext);
+    // Everything the bound view lets the user select, through the document's
+    // filter: into the selection, or into the feature group a running command
+    // waits for. Null means the bound document.
+    int SelectAllFeatures(Draw2dDocument* document);
+    // The selectable features not selected (or not in the waiting group)
+    // take the place of those that are.
+    int InvertSelection();
+    // Select All and Invert Selection work with a view, when no command runs
+    // or its feature group takes picks of any shape.
+    bool CanSelectAllFeatures() const;
+    void ShowSelectionFilterDialog();
+    // The filter narrows the waiting feature group, or else the selection:
+    // whichever of them is not empty.
+    bool CanShowSelectionFilterDialog() const;
+    // The bound tab view's layer table; 0 when no frame shows one.
+    int ShowLayerTable();
+    // The features' properties in the property bar, shown when asked; 0 for
+    // an empty list.
+    int ShowFeatureProperties(const std::vector<FeatureLayout>& features, bool show);
+
     // The selection marquee in world coordinates.
     void AddMarqueePoint(const TqGePnt2d& point);
     void ClearMarquee();
@@ -333,6 +367,12 @@ private:
     void UnselectPicked(QK2Command::CommandBase* command, int index,
                         const std::vector<FeatureLayout>& features);
     void ShowIdlePrompt();
+    // The active command's current item when it is a feature group.
+    QK2Command::FeatureGroupParameterItem* GetCurrentFeatureGroup() const;
+    // What the bound view lets the user select, in display order, that the
+    // document's filter accepts and skip (when given) does not reject.
+    std::vector<FeatureLayout> CollectSelectableFeatures(
+        int displayState, const std::function<bool(RecordId)>& skip) const;
     // The item that takes the view's input now (null: none) and its
     // parameter.
     QK2Command::ParameterItemBase* GetViewInputItem(int& index) const;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/vivoru/model/FeatureLayout.h"
+
+#include <vector>
+
 class UpdatedDocumentInfo;
 
 namespace QK2Command {
@@ -25,6 +29,14 @@ public:
     virtual void InvalidateSkyView() {}
     // Esc with nothing pending shows the command bar.
     virtual int ShowCommandBar(bool show) = 0;
+    // The layer table of the window in front; 0 when there is none.
+    virtual int ShowLayerTable() { return 0; }
+    // The features' properties in the property bar, and the bar shown when
+    // asked; 0 when there is no bar.
+    virtual int ShowFeatureProperties(const std::vector<FeatureLayout>& /*features*/,
+                                      bool /*show*/) {
+        return 0;
+    }
 };
 
 }  // namespace QK2Command

@@ -1,7 +1,9 @@
 # cmake -P EmbedStringTable.cmake -DTABLE=<strings.txt> -DLANGUAGE=<code> -DOUTPUT=<file.cpp>
+#   [-DACCELERATORS=<accelerators.txt>]
 #
 # Writes the source of one language library: the table's raw bytes, unchanged, and the two
-# C functions the program looks up. The table is parsed by the program when it loads the library,
+# C functions the program looks up; with ACCELERATORS also the keyboard shortcut table and its
+# function. The table is parsed by the program when it loads the library,
 # so the format has exactly one reader.
 
 foreach(_arg TABLE LANGUAGE OUTPUT)
@@ -14,14 +16,20 @@ if(NOT LANGUAGE MATCHES "^[A-Za-z0-9_]+$")
   message(FATAL_ERROR "EmbedStringTable.cmake: bad language code \"${LANGUAGE}\"")
 endif()
 
-file(READ "${TABLE}" _hex HEX)
-string(LENGTH "${_hex}" _hex_length)
-math(EXPR _size "${_hex_length} / 2")
-# Sixteen bytes a line, then each byte as a hex literal.
-string(REPEAT "[0-9a-f]" 32 _line_pattern)
-string(REGEX REPLACE "(${_line_pattern})" "\\1\n    " _hex "${_hex}")
-string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1, " _bytes "${_hex}")
-string(REGEX REPLACE " +\n" "\n" _bytes "${_bytes}")
+# The bytes of a file as the body of a C array: sixteen hex literals a line.
+function(_kestrad_c_bytes file out_bytes out_size)
+  file(READ "${file}" _hex HEX)
+  string(LENGTH "${_hex}" _hex_length)
+  math(EXPR _size "${_hex_length} / 2")
+  string(REPEAT "[0-9a-f]" 32 _line_pattern)
+  string(REGEX REPLACE "(${_line_pattern})" "\\1\n    " _hex "${_hex}")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1, " _bytes "${_hex}")
+  string(REGEX REPLACE " +\n" "\n" _bytes "${_bytes}")
+  set(${out_bytes} "${_bytes}" PARENT_SCOPE)
+  set(${out_size} "${_size}" PARENT_SCOPE)
+endfunction()
+
+_kestrad_c_bytes("${TABLE}" _bytes _size)
 
 # Only the table's last folder and name, so the source is the same in every clone (ccache).
 get_filename_component(_table_name "${TABLE}" NAME)
@@ -49,6 +57,25 @@ extern \"C\" __attribute__((visibility(\"default\"))) const char* TqResourceGetL
     return \"${LANGUAGE}\";
 }
 ")
+if(DEFINED ACCELERATORS AND NOT ACCELERATORS STREQUAL "")
+  _kestrad_c_bytes("${ACCELERATORS}" _accel_bytes _accel_size)
+  string(APPEND _source "
+namespace {
+
+const unsigned char kAccelerators[] = {
+    ${_accel_bytes}0x00};
+
+}  // namespace
+
+extern \"C\" __attribute__((visibility(\"default\"))) const char* TqResourceGetAcceleratorTable(
+    unsigned long* size) {
+    if (size != nullptr) {
+        *size = ${_accel_size}ul;
+    }
+    return reinterpret_cast<const char*>(kAccelerators);
+}
+")
+endif()
 
 # Rewrite only on change, so an unchanged table does not relink the library.
 set(_old "")

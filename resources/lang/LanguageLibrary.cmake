@@ -1,25 +1,31 @@
-# kestrad_language_library(<target> LANGUAGE <code> TABLE <strings.txt> OUTPUT_DIRECTORY <dir>)
+# kestrad_language_library(<target> LANGUAGE <code> TABLE <strings.txt> OUTPUT_DIRECTORY <dir>
+#                          [ACCELERATORS <accelerators.txt>])
 #
 # A language library: a shared library named TqResource<code>.so (no "lib" prefix, the name the
-# program looks for) whose only content is the string table <strings.txt>, embedded byte for byte.
-# Editing the table rebuilds the library.
+# program looks for) whose content is the string table <strings.txt> and, when given, the keyboard
+# shortcut table <accelerators.txt>, each embedded byte for byte. Editing a table rebuilds the
+# library.
 
 function(kestrad_language_library target)
-  cmake_parse_arguments(ARG "" "LANGUAGE;TABLE;OUTPUT_DIRECTORY" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "LANGUAGE;TABLE;OUTPUT_DIRECTORY;ACCELERATORS" "" ${ARGN})
   foreach(_arg LANGUAGE TABLE OUTPUT_DIRECTORY)
     if(NOT ARG_${_arg})
       message(FATAL_ERROR "kestrad_language_library(${target}): ${_arg} is missing")
     endif()
   endforeach()
   get_filename_component(_table "${ARG_TABLE}" ABSOLUTE)
+  set(_accelerators "")
+  if(ARG_ACCELERATORS)
+    get_filename_component(_accelerators "${ARG_ACCELERATORS}" ABSOLUTE)
+  endif()
   # Called from other folders too (tests), so not relative to the caller.
   set(_embed ${PROJECT_SOURCE_DIR}/resources/lang/EmbedStringTable.cmake)
   set(_source ${CMAKE_CURRENT_BINARY_DIR}/${target}_table.cpp)
   add_custom_command(
     OUTPUT ${_source}
     COMMAND ${CMAKE_COMMAND} -DTABLE=${_table} -DLANGUAGE=${ARG_LANGUAGE} -DOUTPUT=${_source}
-            -P ${_embed}
-    DEPENDS ${_table} ${_embed}
+            -DACCELERATORS=${_accelerators} -P ${_embed}
+    DEPENDS ${_table} ${_accelerators} ${_embed}
     COMMENT "Embedding the ${ARG_LANGUAGE} string table"
     VERBATIM)
   kestrad_shared_library(${target} ${_source})

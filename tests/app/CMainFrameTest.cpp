@@ -3,6 +3,7 @@
 #include "app/CQK2Doc.h"
 #include "app/CQK2TabView.h"
 #include "app/CQK2View.h"
+#include "app/SystemEnvironment.h"
 #include "commands/framework/AngleParameterItem.h"
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandManager.h"
@@ -24,30 +25,33 @@
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "properties/CPropertyBar.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-
-int g_argc = 1;
-char g_name[8] = "Kestrad";
-char* g_argv[2] = {g_name, nullptr};
 
 class CMainFrameTest : public ::testing::Test {
 protected:
@@ -59,15 +63,7 @@ protected:
 
     // Runs the program; inside runs once the event loop turns.
     static int Run(const std::function<void(CQK2App&)>& inside) {
-        CQK2App app(g_argc, g_argv);
-        QTimer turn;
-        turn.setSingleShot(true);
-        QObject::connect(&turn, &QTimer::timeout, [&] {
-            inside(app);
-            app.Quit(0);
-        });
-        turn.start(0);
-        return app.Run();
+        return apptest::RunProgram(inside);
     }
 };
 
@@ -164,17 +160,17 @@ TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
     ASSERT_EQ(menus.size(), 5);
     // Separators and sub-menus counted; the Shape menu lists the 34 drawing
     // commands in six sections.
-    const int entries[] = {11, 9, 39, 10, 3};
+    const int entries[] = {11, 10, 39, 10, 3};
     for (int i = 0; i < 5; ++i) {
         ASSERT_NE(menus[i]->menu(), nullptr);
         EXPECT_EQ(menus[i]->menu()->actions().size(), entries[i]) << i;
     }
-    EXPECT_EQ(frame.GetMainToolBar()->actions().size(), 12);
+    EXPECT_EQ(frame.GetMainToolBar()->actions().size(), 14);
     EXPECT_EQ(frame.GetViewToolBar()->actions().size(), 7);
     for (const platform::CommandId id :
-         {57600u, 57601u, 57602u, 57603u, 57604u, 33204u, 33205u, 33206u,
-          33207u, 57665u, 57643u, 57644u, 57635u, 57634u, 57637u, 57632u,
-          34134u, 34025u, 34032u, 57666u, 57664u, 59424u, 59429u, 33412u}) {
+         {57600u, 57601u, 57602u, 57603u, 57604u, 33204u, 33205u, 33206u, 33207u,
+          57665u, 57643u, 57644u, 57635u, 57634u, 57637u, 57632u, 34134u, 34135u,
+          34126u, 34025u, 34032u, 57666u, 57664u, 59424u, 59429u, 33412u}) {
         EXPECT_NE(frame.GetCommandAction(id), nullptr) << id;
     }
 
@@ -536,5 +532,216 @@ TEST_F(CMainFrameTest, TheRunningLineCommandTakesATypedLengthAndAngle) {
         // The typed values are remembered for the drop-downs.
         EXPECT_EQ(manager.GetParameterHistory().GetCount(QK2Command::kItemLength), 1);
         EXPECT_EQ(manager.GetParameterHistory().GetCount(QK2Command::kItemAngle), 1);
+    });
+}
+
+TEST_F(CMainFrameTest, ChangedDisplayOptionsRepaintTheOpenDrawings) {
+    Run([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        auto* second = qobject_cast<CQK2Doc*>(app.OnFileNew());
+        ASSERT_NE(second, nullptr);
+        CQK2TabView& tabs = *second->GetTabViews().value(0);
+        CQK2View* paper = tabs.GetDrawingView(0);
+        CQK2View* part = tabs.GetDrawingView(1);
+        ASSERT_NE(paper, nullptr);
+        frame.resize(900, 700);
+        QCoreApplication::processEvents();
+
+        SystemEnvironment options = *app.GetSystemEnvironment();
+        const ColorRef partBack = part->GetDraw2dView()->GetPartBackColor();
+        options.SetPaperColor(0x0000FF);  // COLORREF red
+        options.SetLineSmoothMode(options.GetLineSmoothMode() == 0 ? 1 : 0);
+        ASSERT_TRUE(app.ApplySystemEnvironment(options));
+        EXPECT_EQ(app.GetSystemEnvironment()->GetPaperColor(), 0x0000FFu);
+
+        // Every open drawing takes the change, each only where it concerns it.
+        QList<CQK2Doc*> documents;
+        app.GetAllDocuments(documents);
+        ASSERT_EQ(documents.size(), 2);
+        for (CQK2Doc* doc : documents) {
+            CQK2TabView& view = *doc->GetTabViews().value(0);
+            EXPECT_EQ(view.GetDrawingView(0)->GetDraw2dView()->GetPaperColor(), 0x0000FFu);
+            EXPECT_EQ(view.GetDrawingView(0)->GetDraw2dView()->GetLineSmoothMode(),
+                      options.GetLineSmoothMode());
+        }
+        EXPECT_EQ(part->GetDraw2dView()->GetPartBackColor(), partBack);
+
+        // The paper in front paints in its new colour.
+        paper->GetDraw2dView()->SetAsyncRendering(false);
+        const QImage shot = paper->grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        const QColor centre = shot.pixelColor(shot.width() / 2, shot.height() / 2);
+        EXPECT_EQ(centre, QColor(255, 0, 0)) << centre.name().toStdString();
+    });
+}
+
+namespace {
+
+const QString kKeyboardKey =
+    QStringLiteral("Software\\Talwick\\Talwick CAD Meridel\\4.0\\Settings\\Keyboard");
+
+void StoreSettingsVersion(quint32 major, quint32 minor) {
+    platform::RegistryKey version =
+        platform::Registry::Instance(platform::RegistryScope::User)
+            .CreateKey(QStringLiteral("Software\\Talwick\\Talwick CAD Meridel\\4.0\\Version"));
+    version.SetDWord(QStringLiteral("Major"), major);
+    version.SetDWord(QStringLiteral("Minor"), minor);
+}
+
+void StoreAccelerators(const QString& table) {
+    platform::RegistryKey key =
+        platform::Registry::Instance(platform::RegistryScope::User).CreateKey(kKeyboardKey);
+    key.SetString(QStringLiteral("Accelerators"), table);
+}
+
+QString StoredAccelerators() {
+    return platform::Registry::Instance(platform::RegistryScope::User)
+        .OpenKey(kKeyboardKey)
+        .String(QStringLiteral("Accelerators"));
+}
+
+bool HasEntry(const QList<AcceleratorEntry>& table, const char* key, unsigned id) {
+    return table.contains(AcceleratorEntry{QKeySequence(QString::fromLatin1(key)), id});
+}
+
+}  // namespace
+
+TEST_F(CMainFrameTest, KeyboardShortcutsRunTheirCommandsAndShowInTheMenus) {
+    Run([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        frame.activateWindow();
+        const QList<AcceleratorEntry>& table = frame.GetAcceleratorTable();
+        EXPECT_TRUE(HasEntry(table, "Ctrl+Z", 57643));
+        EXPECT_TRUE(HasEntry(table, "Ctrl+Y", 57644));
+        EXPECT_TRUE(HasEntry(table, "Ctrl+Shift+Z", 57644));
+        EXPECT_TRUE(HasEntry(table, "L", 37152));
+        EXPECT_TRUE(HasEntry(table, "M", 37159));
+
+        // The menu entry shows its command's first key after a tab.
+        const QAction* save = frame.GetCommandAction(57603);
+        ASSERT_NE(save, nullptr);
+        EXPECT_TRUE(save->text().endsWith(
+            QLatin1Char('\t') +
+            QKeySequence(QStringLiteral("Ctrl+S")).toString(QKeySequence::NativeText)))
+            << save->text();
+        const QAction* redo = frame.GetCommandAction(57644);
+        EXPECT_TRUE(redo->text().endsWith(QStringLiteral("Ctrl+Y"))) << redo->text();
+
+        auto* doc = qobject_cast<CQK2Doc*>(frame.GetActiveTabView()->GetDocument());
+        CQK2View* view = frame.FindActiveDrawingView();
+        ASSERT_NE(view, nullptr);
+        view->setFocus();
+        Draw2dDocument& core = *doc->GetDraw2dDocument();
+        apptest::AddLine(*doc, 0);
+        ASSERT_TRUE(core.CanUndo());
+        QApplication::processEvents();
+        platform::CommandRouter::RefreshAllRouters();
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_FALSE(core.CanUndo()) << "Ctrl+Z undid the line";
+        platform::CommandRouter::RefreshAllRouters();
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(core.CanUndo()) << "Ctrl+Shift+Z redid it";
+
+        // Ctrl+S saves a drawing that has a file.
+        const QString path =
+            testsupport::MakeScratchDir(QStringLiteral("keys")) + QStringLiteral("/plan.vmcd");
+        ASSERT_TRUE(doc->DoSave(path, true));
+        apptest::AddLine(*doc, 30);
+        ASSERT_TRUE(doc->IsModified());
+        platform::CommandRouter::RefreshAllRouters();
+        QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(doc->IsModified());
+
+        // A plain letter whose command cannot run now goes on to the view.
+        platform::CommandRouter::RefreshAllRouters();
+        QAction* modifier = nullptr;
+        for (QAction* action : frame.actions()) {
+            if (platform::CommandRouter::GetActionCommandId(action) == 37152) {
+                modifier = action;
+            }
+        }
+        ASSERT_NE(modifier, nullptr);
+        EXPECT_FALSE(modifier->isEnabled());
+    });
+    // The table is kept with the user's settings.
+    EXPECT_TRUE(StoredAccelerators().contains(QStringLiteral("57603\tCtrl+S")));
+}
+
+TEST_F(CMainFrameTest, NewCommandBarKeysAreMergedOnceIntoOlderSettings) {
+    // A table saved by 3.49 lacks the modifier keys and has moved Undo to F9;
+    // the user's own choices stay, the free command-bar keys join them.
+    const QString older = QStringLiteral("57643\tF9\n57603\tCtrl+S\n37153\tL\n");
+    struct Case {
+        quint32 major;
+        quint32 minor;
+        bool merged;
+    };
+    for (const Case& c : {Case{3, 49, true}, Case{3, 50, false}, Case{4, 32, false}}) {
+        SCOPED_TRACE(c.minor);
+        SetUp();
+        StoreSettingsVersion(c.major, c.minor);
+        StoreAccelerators(older);
+        Run([&](CQK2App& app) {
+            const QList<AcceleratorEntry>& table = app.GetMainFrame()->GetAcceleratorTable();
+            EXPECT_TRUE(HasEntry(table, "F9", 57643));
+            EXPECT_FALSE(HasEntry(table, "Ctrl+Z", 57643)) << "not a command-bar key";
+            EXPECT_TRUE(HasEntry(table, "L", 37153)) << "the user's key stays";
+            EXPECT_FALSE(HasEntry(table, "L", 37152)) << "a taken key is not merged";
+            EXPECT_EQ(HasEntry(table, "M", 37159), c.merged);
+            EXPECT_EQ(HasEntry(table, "F5", 37106), c.merged);
+            EXPECT_EQ(table.size(), c.merged ? 3 + 11 : 3);
+        });
+    }
+    // A damaged stored table gives the program's own.
+    SetUp();
+    StoreAccelerators(QStringLiteral("no table"));
+    Run([](CQK2App& app) {
+        EXPECT_TRUE(HasEntry(app.GetMainFrame()->GetAcceleratorTable(), "Ctrl+Z", 57643));
+    });
+}
+
+TEST_F(CMainFrameTest, DroppedDrawingsOpenAsFileOpenOpensThem) {
+    const QString folder = testsupport::MakeScratchDir(QStringLiteral("drop"));
+    const QString drawing = folder + QStringLiteral("/plan.vmcd");
+    const QString notes = folder + QStringLiteral("/notes.txt");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a drawing");
+    }
+    Run([&](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        auto* first = qobject_cast<CQK2Doc*>(frame.GetActiveTabView()->GetDocument());
+        ASSERT_TRUE(first->DoSave(drawing, true));
+        first->OnCloseDocument();
+        ASSERT_EQ(DocumentCount(app), 0);
+
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(drawing), QUrl::fromLocalFile(notes),
+                      QUrl(QStringLiteral("https://example.com/x.vmcd"))});
+        const QPoint at = frame.rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        platform::MessageBoxRecorder boxes;
+        QApplication::sendEvent(&frame, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        QCoreApplication::processEvents();
+
+        ASSERT_EQ(DocumentCount(app), 1);
+        QList<CQK2Doc*> documents;
+        app.GetAllDocuments(documents);
+        EXPECT_TRUE(documents[0]->IsPathName(drawing));
+        // The text file gets File > Open's answer for a file it cannot read.
+        ASSERT_EQ(boxes.Texts().size(), 1);
+        EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("notes"))) << boxes.Texts()[0];
+
+        // A drag without files is refused.
+        QMimeData text;
+        text.setText(QStringLiteral("words"));
+        QDragEnterEvent other(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &other);
+        EXPECT_FALSE(other.isAccepted());
     });
 }

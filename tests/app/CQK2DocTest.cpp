@@ -19,6 +19,7 @@
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDataStream>
@@ -51,14 +52,7 @@ QByteArray DocumentStream(const QString& path) {
     return file->ReadStream(CQK2Doc::kDocumentStreamName).value_or(QByteArray());
 }
 
-void AddLine(CQK2Doc& doc, double x) {
-    Draw2dDocument& core = *doc.GetDraw2dDocument();
-    const auto line = FeatureCreator::CreateLineFeature(TqGePnt2d(x, 0), TqGePnt2d(x + 10, 5));
-    line->SetLayerID(core.GetCurrentLayerID());
-    core.BeginUndoOperation();
-    core.AddFeature(line.get(), core.GetActiveDrawingID(), 1);
-    core.EndUndoOperation();
-}
+using apptest::AddLine;
 
 class CQK2DocTest : public ::testing::Test {
 protected:
@@ -356,7 +350,12 @@ TEST_F(CQK2DocTest, AFailedSaveKeepsTheOldFile) {
         // A save to a folder that does not exist leaves nothing behind.
         Boxes boxes;
         EXPECT_FALSE(doc.DoSave(PathOf(QStringLiteral("none/x.vmcd")), true));
-        EXPECT_EQ(boxes.Texts().size(), 1);
+        ASSERT_EQ(boxes.Texts().size(), 1);
+        // The message says why, after its own text.
+        const QString failed = LoadResString(10061);
+        EXPECT_TRUE(boxes.Texts()[0].startsWith(failed + QStringLiteral("\n\n")))
+            << boxes.Texts()[0];
+        EXPECT_GT(boxes.Texts()[0].size(), failed.size() + 2);
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     AddLine(doc, 0);

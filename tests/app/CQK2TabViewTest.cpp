@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -279,6 +280,23 @@ TEST_F(CQK2TabViewTest, TabMenuClosesTheActiveTabAndOffersSorting) {
     EXPECT_EQ(tabs.count(), before - 1);
 }
 
+TEST_F(CQK2TabViewTest, ARightClickOnATabMakesItTheOneTheMenuActsOn) {
+    CQK2TabView& tabs = Tabs();
+    tabs.setCurrentIndex(0);
+    const int before = tabs.count();
+    QTabBar* bar = tabs.tabBar();
+    QTest::mouseClick(bar, Qt::RightButton, {}, bar->tabRect(2).center());
+    EXPECT_EQ(tabs.currentIndex(), 2);
+    EXPECT_EQ(Core().GetActiveDrawingID(), Drawing(2)->GetDrawingID());
+    // Close Tab of that menu closes the clicked part drawing, not the paper.
+    std::unique_ptr<QMenu> menu(tabs.CreateTabContextMenu(nullptr));
+    ASSERT_TRUE(menu->actions()[0]->isEnabled());
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(tabs.count(), before - 1);
+    EXPECT_EQ(tabs.FindDrawingTab(Drawing(2)), -1);
+    EXPECT_EQ(tabs.FindDrawingTab(Drawing(0)), 0);
+}
+
 TEST_F(CQK2TabViewTest, PartDrawingViewPaintsItsLinesAndZoomsWithTheWheel) {
     CQK2TabView& tabs = Tabs();
     tabs.setCurrentIndex(1);
@@ -326,6 +344,11 @@ TEST_F(CQK2TabViewTest, PartDrawingViewPaintsItsLinesAndZoomsWithTheWheel) {
     platform::CommandUI ui(34032);
     ASSERT_TRUE(tabs.OnUpdateCommand(ui));
     EXPECT_FALSE(ui.IsEnabled());
+    for (const platform::CommandId zoom : {34025, 34030, 34031}) {
+        platform::CommandUI state(zoom);
+        ASSERT_TRUE(tabs.OnUpdateCommand(state)) << zoom;
+        EXPECT_TRUE(state.IsEnabled()) << zoom << ": menus and keys reach it";
+    }
     EXPECT_TRUE(tabs.OnCommand(34030));
     EXPECT_NEAR(core->GetScale(), scale * 1.2, scale * 1e-9);
 }

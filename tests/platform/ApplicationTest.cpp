@@ -1,8 +1,12 @@
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
+#include "platform/VisualManager.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QPalette>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +44,19 @@ protected:
     bool OnIdle(long count) override {
         idleCounts.push_back(count);
         return idle ? idle(count) : platform::Application::OnIdle(count);
+    }
+    void OnUnattendedQuit() override { calls.push_back(QStringLiteral("unattended")); }
+};
+
+// A window that refuses to close, as a main window with a question would.
+class StubbornWindow : public QWidget {
+public:
+    int closeEvents = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        ++closeEvents;
+        event->ignore();
     }
 };
 
@@ -114,6 +131,40 @@ TEST(Application, TerminationSignalEndsTheLoopNormally) {
     EXPECT_EQ(app.Run(), 0);
     EXPECT_TRUE(raised);
     EXPECT_EQ(app.calls.back(), QStringLiteral("exit"));
+}
+
+TEST(Application, ASignalSavesWhatItMustAndEndsWithoutClosingTheWindows) {
+    ASSERT_TRUE(platform::Application::InstallQuitOnSignals());
+    RecordingApp app;
+    StubbornWindow window;
+    window.show();
+    app.idle = [&](long) {
+        if (app.calls.back() != QStringLiteral("unattended")) {
+            std::raise(SIGHUP);
+        }
+        return false;
+    };
+    EXPECT_EQ(app.Run(), 0);
+    const std::vector<QString> expected = {QStringLiteral("init"), QStringLiteral("unattended"),
+                                           QStringLiteral("exit")};
+    EXPECT_EQ(app.calls, expected);
+    EXPECT_EQ(window.closeEvents, 0) << "nobody is there to answer a window's question";
+}
+
+TEST(VisualManager, DisabledTextReadsAsDisabled) {
+    for (int style = 0; style <= 3; ++style) {
+        const platform::VisualManager2007 look(
+            static_cast<platform::VisualManager2007::Style>(style));
+        const QPalette palette = look.GetPalette(QPalette());
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
+            EXPECT_NE(palette.color(QPalette::Disabled, role),
+                      palette.color(QPalette::Active, role))
+                << style;
+            EXPECT_EQ(palette.color(QPalette::Inactive, role),
+                      palette.color(QPalette::Active, role))
+                << style;
+        }
+    }
 }
 
 TEST(Application, TerminationSignalDuringAStartUpQuestionEndsTheStart) {

@@ -105,6 +105,34 @@ TEST(LanguageLibraryParse, RejectsBrokenTablesNamingTheLine) {
     }
 }
 
+TEST(LanguageLibraryParse, ShortcutTablesKeepTheirOrderAndGiveEachKeyOneCommand) {
+    using Accelerator = LanguageLibrary::Accelerator;
+    QList<Accelerator> out;
+    QString error;
+    ASSERT_TRUE(LanguageLibrary::ParseAcceleratorTable(
+        "# keys\n57644\tCtrl+Y\n\n57603\t Ctrl+S \r\n57644\tCtrl+Shift+Z\n", out, &error))
+        << error;
+    const QList<Accelerator> expected = {{57644, QStringLiteral("Ctrl+Y")},
+                                         {57603, QStringLiteral("Ctrl+S")},
+                                         {57644, QStringLiteral("Ctrl+Shift+Z")}};
+    EXPECT_EQ(out, expected);
+
+    const std::vector<BadTable> cases = {
+        {"a key twice", "1\tCtrl+S\n2\tF1\n3\tCtrl+S\n", 3, "line 1"},
+        {"no key", "1\tF1\n2\t  \n", 2, "command 2"},
+        {"no id", "Ctrl+S\n", 1, "TAB"},
+        {"id zero", "0\tF1\n", 1, "\"0\""},
+    };
+    for (const BadTable& c : cases) {
+        QList<Accelerator> stale = {{9, QStringLiteral("F9")}};
+        EXPECT_FALSE(LanguageLibrary::ParseAcceleratorTable(c.utf8, stale, &error)) << c.name;
+        EXPECT_TRUE(stale.isEmpty()) << c.name;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("line %1:").arg(c.line)))
+            << c.name << ": " << error;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.mentions))) << c.name << ": " << error;
+    }
+}
+
 // --- Loading one file ---------------------------------------------------------------------
 
 TEST(LanguageLibraryLoadFile, ReadsTheLibrary) {
@@ -137,6 +165,7 @@ TEST(LanguageLibraryLoadFile, FailsClearlyForFilesThatAreNoLanguage) {
         {textFile, ""},
         {kForeignLibrary, "TqResourceGetStringTable"},
         {kBrokenLibrary, "line 3"},
+        {QStringLiteral(BROKEN_KEYS_LIBRARY), "shortcut table: line 2"},
     };
     for (const Case& c : cases) {
         QString error;

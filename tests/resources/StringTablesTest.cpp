@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QKeySequence>
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
@@ -91,6 +92,17 @@ TEST_F(StringTables, LibrariesHoldTheirTablesUnchanged) {
         for (auto it = table.cbegin(); it != table.cend(); ++it) {
             EXPECT_EQ(library.String(it.key()), it.value()) << it.key();
         }
+    }
+}
+
+TEST_F(StringTables, BothLanguagesShipOneShortcutTableOfKeysQtReads) {
+    const QList<LanguageLibrary::Accelerator>& keys = m_libraries[0]->Accelerators();
+    EXPECT_FALSE(keys.isEmpty());
+    EXPECT_EQ(m_libraries[1]->Accelerators(), keys);
+    for (const LanguageLibrary::Accelerator& entry : keys) {
+        const QKeySequence key = QKeySequence::fromString(entry.key, QKeySequence::PortableText);
+        EXPECT_EQ(key.count(), 1) << entry.key;
+        EXPECT_EQ(key.toString(QKeySequence::PortableText), entry.key) << "written as Qt writes it";
     }
 }
 

@@ -46,9 +46,9 @@ bool RerunUnprivileged() {
     const uid_t uid = nobody->pw_uid;
     const gid_t gid = nobody->pw_gid;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString filter = QStringLiteral("--gtest_filter=%1.%2")
-                               .arg(QString::fromUtf8(test->test_suite_name()),
-                                    QString::fromUtf8(test->name()));
+    const QString filter =
+        QStringLiteral("--gtest_filter=%1.%2")
+            .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
 
     QProcess child;
     // The child makes private folders of its own (its main does), in a place it can write.

@@ -145,14 +145,8 @@ bool FeatureSelector::Accepts(const Feature2dBase& feature, RecordId drawingId,
         return false;
     }
     if (m_selectionFilter != nullptr && m_selectionFilter->GetSelectionFilterMode() != 0) {
-        SelectionFilterContext context;
-        context.drawingId = drawingId;
-        const LayerFeatureTable* layers = m_document->GetLayerTable();
-        if (layers->IsExistLayerID(layerId) && !layers->IsGroup(layerId)) {
-            context.layerColorNo = layers->GetLayerColorNo(layerId);
-            context.layerLineTypeNo = layers->GetLayerLineTypeNo(layerId);
-            context.layerLineWidthNo = layers->GetLayerLineWidthNo(layerId);
-        }
+        const SelectionFilterContext context =
+            SelectionFilter::MakeContext(*m_document, feature, drawingId);
         if (m_selectionFilter->IsFeatureSelectable(feature, context) == 0) {
             return false;
         }

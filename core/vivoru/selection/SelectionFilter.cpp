@@ -3,6 +3,8 @@
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/io/DocumentReader.h"
 #include "core/vivoru/io/DocumentWriter.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
 
 namespace {
 
@@ -51,6 +53,31 @@ int SelectionFilter::IsFeatureSelectable(const Feature2dBase& feature,
         AcceptsNumber(m_lineWidthFilter, feature.GetLineWidthNo(), context.layerLineWidthNo) &&
         m_attributeFilter.IsFeatureSelectable(attributes);
     return selectable ? 1 : 0;
+}
+
+SelectionFilterContext SelectionFilter::MakeContext(const Draw2dDocument& document,
+                                                    const Feature2dBase& feature,
+                                                    RecordId drawingId) {
+    SelectionFilterContext context;
+    context.drawingId = drawingId;
+    const RecordId layerId = feature.GetLayerID();
+    const LayerFeatureTable* layers = document.GetLayerTable();
+    if (layers->IsExistLayerID(layerId) && !layers->IsGroup(layerId)) {
+        context.layerColorNo = layers->GetLayerColorNo(layerId);
+        context.layerLineTypeNo = layers->GetLayerLineTypeNo(layerId);
+        context.layerLineWidthNo = layers->GetLayerLineWidthNo(layerId);
+    }
+    return context;
+}
+
+int SelectionFilter::IsFeatureSelectable(const Draw2dDocument& document,
+                                         const Feature2dBase& feature) const {
+    if (m_mode == 0) {
+        return 1;
+    }
+    return IsFeatureSelectable(
+        feature,
+        MakeContext(document, feature, document.GetFeatureDrawingID(feature.GetRecordID())));
 }
 
 void SelectionFilter::Write(DocumentWriter& writer) const {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class Draw2dDocument;
 class DocumentReader;
 class DocumentWriter;
 class FeatureAttribute;
@@ -68,6 +69,11 @@ public:
     // drawn in can be picked.
     int IsFeatureSelectable(const Feature2dBase& feature,
                             const SelectionFilterContext& context) const;
+    // The same for a feature of the document, its context taken from there.
+    int IsFeatureSelectable(const Draw2dDocument& document, const Feature2dBase& feature) const;
+    // A feature's context in a document, shown in the drawing drawingId.
+    static SelectionFilterContext MakeContext(const Draw2dDocument& document,
+                                              const Feature2dBase& feature, RecordId drawingId);
 
     // The mode and the seven sub-filters in the document stream. Read refuses
     // lists out of ascending order or with repeats, ids not above 0, numbers

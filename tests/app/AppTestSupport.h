@@ -1,0 +1,50 @@
+#pragma once
+
+// Helpers of the program-level tests: the whole program run with a test body
+// inside its event loop, and drawings filled in code.
+
+#include "app/CQK2App.h"
+#include "app/CQK2Doc.h"
+#include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+
+#include <QTimer>
+
+#include <functional>
+
+namespace apptest {
+
+inline int g_argc = 1;
+inline char g_name[] = "Kestrad";
+inline char* g_argv[] = {g_name, nullptr};
+
+// Runs the program (start-up, event loop, exit); inside runs once the loop
+// turns, then the program quits. The exit code.
+inline int RunProgram(const std::function<void(CQK2App&)>& inside) {
+    CQK2App app(g_argc, g_argv);
+    // Dies with this call, so a start that never reached the loop leaves no
+    // pending call behind.
+    QTimer turn;
+    turn.setSingleShot(true);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        inside(app);
+        app.Quit(0);
+    });
+    turn.start(0);
+    return app.Run();
+}
+
+// A line from (x, 0) to (x + 10, 5) on the current layer of the active
+// drawing, in one undo step; its record id.
+inline RecordId AddLine(CQK2Doc& doc, double x) {
+    Draw2dDocument& core = *doc.GetDraw2dDocument();
+    const auto line = FeatureCreator::CreateLineFeature(TqGePnt2d(x, 0), TqGePnt2d(x + 10, 5));
+    line->SetLayerID(core.GetCurrentLayerID());
+    core.BeginUndoOperation();
+    const RecordId id = core.AddFeature(line.get(), core.GetActiveDrawingID(), 1);
+    core.EndUndoOperation();
+    return id;
+}
+
+}  // namespace apptest
