@@ -7,14 +7,16 @@
 #include "platform/Document.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
 
 CChildFrame::CChildFrame(platform::Document& document, QWidget* parent)
     : QMdiSubWindow(parent), m_document(&document) {
     setAttribute(Qt::WA_DeleteOnClose);
     m_tabView = new CQK2TabView(document, this);
     setWidget(m_tabView);
-    setWindowTitle(document.GetTitle());
-    connect(&document, &platform::Document::TitleChanged, this, &QWidget::setWindowTitle);
+    UpdateTitle();
+    connect(&document, &platform::Document::TitleChanged, this, &CChildFrame::UpdateTitle);
+    connect(&document, &platform::Document::ModifiedChanged, this, &CChildFrame::UpdateTitle);
     connect(this, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates after) {
                 const bool wasActive = before.testFlag(Qt::WindowActive);
@@ -23,13 +25,25 @@ CChildFrame::CChildFrame(platform::Document& document, QWidget* parent)
                     OnMDIActivate(isActive);
                 }
             });
-    // The documents are tabs of the main window, each filling it.
-    setWindowState(Qt::WindowMaximized);
 }
 
 CChildFrame::~CChildFrame() {
     // The base class still reports state changes while it is torn down.
     disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
+}
+
+QString CChildFrame::MakeTitle(const platform::Document& document) {
+    const QString title = document.GetTitle();
+    if (!document.IsModified()) {
+        return title;
+    }
+    const auto* doc = qobject_cast<const CQK2Doc*>(&document);
+    const QString name = doc != nullptr ? doc->GetBaseTitle() : title;
+    return name + QLatin1Char('*') + title.mid(name.size());
+}
+
+void CChildFrame::UpdateTitle() {
+    setWindowTitle(MakeTitle(*m_document));
 }
 
 void CChildFrame::OnMDIActivate(bool activate) {
@@ -49,7 +63,15 @@ void CChildFrame::OnMDIActivate(bool activate) {
 }
 
 void CChildFrame::showEvent(QShowEvent* event) {
-    // The tabs are built once the frame is among the document's frames.
+    const QMdiArea* area = mdiArea();
+    if (area != nullptr && area->viewMode() == QMdiArea::TabbedView && !isMaximized()) {
+        // Maximising a shown window shows it once more, now at the area's
+        // size: that show builds the tabs.
+        showMaximized();
+        if (isMaximized()) {
+            return;
+        }
+    }
     m_tabView->OnInitialUpdate();
     QMdiSubWindow::showEvent(event);
 }

@@ -23,12 +23,20 @@ public:
     void OnMDIActivate(bool activate);
 
 protected:
+    // In a tabbed area the window fills the area from its first show on; the
+    // tabs are built only then, so that each drawing zooms for the size it
+    // is shown at.
     void showEvent(QShowEvent* event) override;
     // Every way the window closes (the tab's button, Ctrl+F4, the window
     // menu) asks the document first; a refusal keeps window and document.
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The document's title with the modified mark "*" after its name, before
+    // the recovered or read-only suffix: the window's title and its tab's text.
+    static QString MakeTitle(const platform::Document& document);
+    void UpdateTitle();
+
     platform::Document* m_document;
     CQK2TabView* m_tabView = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "app/CChildFrame.h"
 #include "app/CQK2App.h"
+#include "app/CQK2Doc.h"
 #include "app/CQK2TabView.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "panels/CCommandBar.h"
@@ -38,6 +39,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -141,6 +143,11 @@ const char* const kLayoutStateValue = "State";
 const char* const kKeyboardSubKey = "\\Keyboard";
 const char* const kAcceleratorsValue = "Accelerators";
 const char* const kLayoutGeometryValue = "Geometry";
+// The window's size when the state was saved: the panels' sizes are exact for it.
+const char* const kLayoutWidthValue = "StateWidth";
+const char* const kLayoutHeightValue = "StateHeight";
+// How long after the first show a maximised window may still get its final size.
+constexpr int kFinalSizeWaitMs = 1000;
 // Raised when the set of bars changes, so that an older layout is ignored.
 constexpr int kLayoutVersion = 1;
 
@@ -197,6 +204,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_mdiArea->setTabsClosable(true);
     m_mdiArea->setTabsMovable(true);
     m_mdiArea->setDocumentMode(true);
+    // Every document window stays maximised: the area would otherwise restore
+    // the window that was in front whenever another one comes to the front.
+    m_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_mdiArea);
     // The document windows' own key: Ctrl+F4 (and Ctrl+W) closes the window in
     // front, through its close and so through the save question.
@@ -633,6 +643,8 @@ void CMainFrame::SaveLayout() const {
     }
     key.SetBinary(QLatin1String(kLayoutStateValue), saveState(kLayoutVersion));
     key.SetBinary(QLatin1String(kLayoutGeometryValue), saveGeometry());
+    key.SetDWord(QLatin1String(kLayoutWidthValue), static_cast<quint32>(width()));
+    key.SetDWord(QLatin1String(kLayoutHeightValue), static_cast<quint32>(height()));
     key.Close();
     platform::RegistryKey keyboard = platform::Registry::Instance(platform::RegistryScope::User)
                                          .CreateKey(SettingsSubKeyPath(kKeyboardSubKey));
@@ -741,11 +753,47 @@ bool CMainFrame::RestoreLayout() {
     }
     const QByteArray geometry = key.Binary(QLatin1String(kLayoutGeometryValue));
     const QByteArray state = key.Binary(QLatin1String(kLayoutStateValue));
+    const QSize stateSize(static_cast<int>(key.DWord(QLatin1String(kLayoutWidthValue))),
+                          static_cast<int>(key.DWord(QLatin1String(kLayoutHeightValue))));
     key.Close();
     // A damaged value leaves the first-run arrangement as it is.
     const bool geometryRestored = !geometry.isEmpty() && restoreGeometry(geometry);
     const bool stateRestored = !state.isEmpty() && restoreState(state, kLayoutVersion);
+    // The panels get their saved sizes only in a window laid out at the size
+    // they were saved at. Before the first show the panels of a tab group
+    // come out as other shares of the height, and a maximised window gets its
+    // size only after it shows; a save would store those shares, and the
+    // split would creep at every start. So the state is applied again when
+    // the window shows and once more when it reaches the saved size.
+    m_pendingState = stateRestored && !isVisible() ? state : QByteArray();
+    m_pendingStateSize = stateSize;
     return geometryRestored || stateRestored;
+}
+
+void CMainFrame::ApplyPendingState() {
+    restoreState(m_pendingState, kLayoutVersion);
+    if (m_pendingStateSize.isEmpty() || size() == m_pendingStateSize) {
+        m_pendingState.clear();
+    }
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_pendingState.isEmpty()) {
+        return;
+    }
+    ApplyPendingState();
+    if (!m_pendingState.isEmpty()) {
+        // The size never came (another screen): the layout stays as shown.
+        QTimer::singleShot(kFinalSizeWaitMs, this, [this] { m_pendingState.clear(); });
+    }
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!m_pendingState.isEmpty() && isVisible() && size() == m_pendingStateSize) {
+        ApplyPendingState();
+    }
 }
 
 int CMainFrame::ShowPanel(QDockWidget* panel, bool show) {
@@ -847,15 +895,21 @@ void CMainFrame::MoveBarToNearestMonitor(QDockWidget& panel) {
 }
 
 void CMainFrame::AddChildFrame(QMdiSubWindow* frame) {
-    // Tabs carry the title and the close button; the window needs no frame of its own.
+    // The tab carries the title and the close button. Without a frame the
+    // window has no system menu either, whose Close would take Ctrl+F4 and
+    // Ctrl+W from the main window's own close key.
     m_mdiArea->addSubWindow(frame, Qt::FramelessWindowHint);
     connect(frame, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateFrameTitle);
+    // Once the window has gone the area names the next one, or none.
+    connect(frame, &QObject::destroyed, this, &CMainFrame::UpdateFrameTitle, Qt::QueuedConnection);
+    // Its title shows as soon as it is shown and comes to the front.
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::UpdateFrameTitle);
 }
 
 void CMainFrame::UpdateFrameTitle() {
     // The active document's title comes first, as in other desktop programs.
     const QString title = LoadResString(kIdsMainFrameTitle);
-    QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+    const CChildFrame* active = GetActiveChildFrame();
     if (active == nullptr || active->windowTitle().isEmpty()) {
         setWindowTitle(title);
         return;
@@ -897,9 +951,6 @@ quint32 CMainFrame::OnCopyData(quint32 code, const QString& path) {
         const QList<QWidget*> frames = open->GetFrames();
         if (!frames.isEmpty()) {
             platform::MultiDocTemplate::ActivateFrame(*frames.first());
-            if (frames.first()->isMinimized()) {
-                frames.first()->showNormal();
-            }
         }
     } else {
         m_queuedPaths.append(fullPath);
@@ -957,6 +1008,16 @@ CQK2View* CMainFrame::FindActiveDrawingView() const {
 }
 
 void CMainFrame::NotifyDocumentChanged(NotifyInfoBase* info) {
+    // A change through the model may change whether the document is modified,
+    // which its windows' titles show.
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        const auto* child = qobject_cast<CChildFrame*>(window);
+        auto* doc = child != nullptr ? qobject_cast<CQK2Doc*>(child->GetDocument()) : nullptr;
+        if (doc != nullptr && doc->GetDraw2dDocument() == info->GetDocument()) {
+            doc->CheckModified();
+            break;
+        }
+    }
     m_layerBar->OnDocumentNotify(info);
     m_drawingBar->OnDocumentNotify(info);
     m_componentBar->OnDocumentNotify(info);

@@ -4,8 +4,10 @@
 #include "commands/framework/CommandNotifyTarget.h"
 #include "platform/CommandTarget.h"
 
+#include <QByteArray>
 #include <QIcon>
 #include <QMainWindow>
+#include <QSize>
 #include <QStringList>
 
 #include <initializer_list>
@@ -156,6 +158,8 @@ Q_SIGNALS:
     void DocumentChanged(int kind, int subKind);
 
 protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // Drawings dropped on the window open as File > Open opens them.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -164,6 +168,8 @@ protected:
 
 private:
     void UpdateFrameTitle();
+    // Applies the stored state; done with it once the window has its size.
+    void ApplyPendingState();
     CChildFrame* GetActiveChildFrame() const;
     std::vector<platform::CommandTarget*> GetCommandChain();
     void CreateMenus();
@@ -198,6 +204,10 @@ private:
     CDrawComponentBar* m_componentBar = nullptr;
     CSkyViewBar* m_skyViewBar = nullptr;
     QStringList m_queuedPaths;
+    // The stored bars and panels until the window is laid out at the size
+    // they were saved at.
+    QByteArray m_pendingState;
+    QSize m_pendingStateSize;
     std::map<unsigned, unsigned> m_toolGroupCommands;
     QList<AcceleratorEntry> m_accelerators;
     // One action a command, carrying its keys.

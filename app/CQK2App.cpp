@@ -384,9 +384,14 @@ void CQK2App::CreateDocTemplate() {
             if (!m_mainFrame) {
                 return nullptr;
             }
-            auto* frame = new CChildFrame(document);
-            m_mainFrame->AddChildFrame(frame);
-            return frame;
+            return new CChildFrame(document);
+        },
+        // Only a document that opened becomes a tab: one that fails must not
+        // show an empty tab while its message is up.
+        [this](QWidget& frame, platform::Document&, bool) {
+            if (m_mainFrame) {
+                m_mainFrame->AddChildFrame(static_cast<CChildFrame*>(&frame));
+            }
         });
     AddDocTemplate(std::move(docTemplate));
 }

@@ -476,14 +476,19 @@ void CQK2Doc::DeleteContents() {
 // ---- open
 
 QString CQK2Doc::GetLoadFailureText(const std::exception& error, const QString& path) {
+    const auto* archive = dynamic_cast<const CQK2ArchiveException*>(&error);
+    const QString name =
+        archive != nullptr && !archive->GetFileName().isEmpty() ? archive->GetFileName() : path;
+    if (archive != nullptr && archive->GetCause() == CQK2ArchiveException::kNotDocument) {
+        return LoadResString(kIdsLoadNotDocument) + name;
+    }
     QString text = LoadResString(kIdsLoadFailed);
-    if (const auto* archive = dynamic_cast<const CQK2ArchiveException*>(&error)) {
-        if (archive->GetCause() == CQK2ArchiveException::kNewerVersion) {
-            text += LoadResString(kIdsLoadNewerVersion);
-        } else if (archive->GetCause() == CQK2ArchiveException::kNotDocument) {
-            const QString name = archive->GetFileName().isEmpty() ? path : archive->GetFileName();
-            text = LoadResString(kIdsLoadNotDocument) + name;
-        }
+    if (archive != nullptr && archive->GetCause() == CQK2ArchiveException::kNewerVersion) {
+        text += LoadResString(kIdsLoadNewerVersion);
+    }
+    // With several files opening at once the user must know which one failed.
+    if (!name.isEmpty()) {
+        text += QStringLiteral("\n\n") + name;
     }
     return text;
 }
@@ -539,7 +544,13 @@ bool CQK2Doc::OnOpenDocument(const QString& path) {
                 platform::CompoundFile::Open(path, platform::CompoundFile::Mode::ReadOnly, &error);
         }
         if (!storage) {
-            ReportLoadFailure(CQK2ArchiveException(CQK2ArchiveException::kNotDocument, path), path);
+            // A compound file that cannot be opened is a damaged drawing; anything else is
+            // not one of ours.
+            const bool damaged = platform::CompoundFile::HasSignature(path).value_or(true);
+            ReportLoadFailure(CQK2ArchiveException(damaged ? CQK2ArchiveException::kCorrupt
+                                                           : CQK2ArchiveException::kNotDocument,
+                                                   path),
+                              path);
             return false;
         }
         try {
@@ -768,8 +779,8 @@ bool CQK2Doc::OnSaveDocument(const QString& path) {
         platform::MessageBox::Warning(DialogParent(), text);
         return false;
     }
-    if (m_saveFormatVersion == 0) {
-        if (created && m_rememberStorage) {
+    if (m_saveFormatVersion == 0 && m_rememberStorage) {
+        if (created) {
             m_rootStorage = std::move(created);
         }
         m_storedFileOlder = false;
@@ -879,17 +890,20 @@ bool CQK2Doc::SaveAs(const QString& path, bool replace, unsigned filterBit,
     platform::WaitCursor wait;
     const int type = FileTool::GetFileType(target);
     const bool existed = QFileInfo::exists(target);
-    // A save in the older format writes a copy: the document keeps its file.
-    m_rememberStorage = m_saveFormatVersion == 0;
+    // A save in the older format, and a template made from a drawing, write
+    // a copy: the document keeps its file, its title and its changes.
+    const bool copy = m_saveFormatVersion != 0 ||
+                      (type == kTypeTemplate && QFileInfo(target) != QFileInfo(GetPathName()));
+    m_rememberStorage = !copy;
     const bool saved = OnSaveDocument(target);
     m_rememberStorage = true;
     const bool native = type == kTypeDocument || type == kTypeTemplate;
     if (saved) {
-        if (!m_autoSaving && native && m_saveFormatVersion == 0) {
+        if (!m_autoSaving && native && !copy) {
             DiscardRecoveryCopy();
             m_recoveredOriginalPath.clear();
         }
-        if (replace && native && m_saveFormatVersion == 0) {
+        if (replace && native && !copy) {
             SetPathName(target, true);
         }
         return true;

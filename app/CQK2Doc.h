@@ -170,8 +170,9 @@ private:
     QString m_recoveredOriginalPath;
     QString m_recoveryEntryName;
     unsigned m_saveFormatVersion = 0;
-    // Whether a save makes its new file the document's storage (not for a
-    // copy in the older format).
+    // Whether a save makes its new file the document's file, saved state
+    // included; not for a copy (the older format, a template written from a
+    // drawing).
     bool m_rememberStorage = true;
     // The file was written by the product before 4.0: its next save asks first.
     bool m_storedFileOlder = false;

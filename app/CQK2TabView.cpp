@@ -17,15 +17,22 @@
 
 #include <QColor>
 #include <QContextMenuEvent>
+#include <QIcon>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 #include <QTabBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
 constexpr unsigned kIdsLayerTableTab = 10117;
+// "\"%1\" is not available yet."
+constexpr unsigned kIdsNotAvailableYet = 49000;
 constexpr platform::CommandId kIdCloseTab = 39532;
 constexpr platform::CommandId kIdSortTabs = 39534;
 constexpr unsigned kIdsCloseTabMenu = 49180;
@@ -57,6 +64,76 @@ QColor TabColor(int viewType) {
     return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
 }
 
+// The icon of a tab kind, one of the program's icons; none for the drawing table.
+QIcon TabIcon(int viewType) {
+    switch (viewType) {
+        case kViewTypePaper:
+            return QIcon(QStringLiteral(":/icons/458.svg"));
+        case kViewTypePartDrawing:
+            return QIcon(QStringLiteral(":/icons/459.svg"));
+        case kViewTypeLayerTable:
+            return QIcon(QStringLiteral(":/icons/451.svg"));
+        case kViewTypeComponentEditor:
+            return QIcon(QStringLiteral(":/icons/454.svg"));
+        default:
+            return QIcon();
+    }
+}
+
+// Tabs on the colour of their kind, the active one in bold, so that papers,
+// part drawings and tables tell apart at a glance.
+class DrawingTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override {
+        // Room for the bold label, so that the tabs do not move on a switch.
+        QSize size = QTabBar::tabSizeHint(index);
+        QFont bold = font();
+        bold.setBold(true);
+        const QString text = tabText(index);
+        size.rwidth() += std::max(
+            0, QFontMetrics(bold).horizontalAdvance(text) - fontMetrics().horizontalAdvance(text));
+        return size;
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        // The active tab last: it overlaps its neighbours.
+        for (int i = 0; i < count(); ++i) {
+            if (i != currentIndex()) {
+                PaintTab(painter, i);
+            }
+        }
+        if (currentIndex() >= 0) {
+            PaintTab(painter, currentIndex());
+        }
+    }
+
+private:
+    void PaintTab(QStylePainter& painter, int index) {
+        QStyleOptionTab option;
+        initStyleOption(&option, index);
+        painter.drawControl(QStyle::CE_TabBarTabShape, option);
+        const bool active = index == currentIndex();
+        if (QColor color = tabData(index).value<QColor>(); color.isValid()) {
+            if (!active) {
+                color.setAlpha(140);
+            }
+            painter.fillRect(option.rect.adjusted(2, 2, -2, -2), color);
+        }
+        painter.save();
+        if (active) {
+            QFont bold = painter.font();
+            bold.setBold(true);
+            painter.setFont(bold);
+        }
+        painter.drawControl(QStyle::CE_TabBarTabLabel, option);
+        painter.restore();
+    }
+};
+
 QString DrawingLabel(const DrawingFeatureBase* drawing) {
     return drawing->GetDrawingName();
 }
@@ -70,6 +147,7 @@ bool IsDrawingType(int viewType) {
 
 CQK2TabView::CQK2TabView(platform::Document& document, QWidget* parent)
     : QTabWidget(parent), m_document(&document) {
+    setTabBar(new DrawingTabBar(this));
     setTabPosition(QTabWidget::South);
     setDocumentMode(true);
     connect(this, &QTabWidget::currentChanged, this, &CQK2TabView::OnCurrentChanged);
@@ -221,14 +299,20 @@ bool CQK2TabView::AddDrawingView(DrawingFeatureBase* drawing, int viewType) {
     core->SetDrawingFeature(drawing);
     core->SetActiveLayout(drawing->GetPartLayoutCount() > 0 ? drawing->ChangePartLayout(0)
                                                             : nullptr);
-    const int index = addTab(view, DrawingLabel(drawing));
-    tabBar()->setTabData(index, TabColor(viewType));
+    DecorateTab(addTab(view, DrawingLabel(drawing)), viewType);
     if (active >= 0) {
         setCurrentIndex(active);
     }
     --m_updating;
     view->OnInitialUpdate(m_document->IsEmbedded());
     return true;
+}
+
+void CQK2TabView::DecorateTab(int index, int viewType) {
+    tabBar()->setTabData(index, TabColor(viewType));
+    const QIcon icon = TabIcon(viewType);
+    setTabIcon(index, icon);
+    widget(index)->setWindowIcon(icon);
 }
 
 bool CQK2TabView::AddPaperTab(DrawingFeatureBase* drawing) {
@@ -265,12 +349,17 @@ bool CQK2TabView::AddDrawingTab(DrawingFeatureBase* drawing) {
 bool CQK2TabView::AddLayerTableTab(long long drawingId) {
     ++m_updating;
     const int active = currentIndex();
-    // The layer table itself comes with the panels; the tab holds its place.
+    // Until the layer table is built its tab says so rather than stay blank.
     auto* view = new CQK2BaseView;
     view->SetViewType(kViewTypeLayerTable);
     view->setProperty(kLayerTableDrawingId, drawingId);
-    const int index = addTab(view, LoadResString(kIdsLayerTableTab));
-    tabBar()->setTabData(index, TabColor(kViewTypeLayerTable));
+    auto* notice =
+        new QLabel(LoadResString(kIdsNotAvailableYet).arg(LoadResString(kIdsLayerTableTab)));
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setWordWrap(true);
+    auto* layout = new QVBoxLayout(view);
+    layout->addWidget(notice);
+    DecorateTab(addTab(view, LoadResString(kIdsLayerTableTab)), kViewTypeLayerTable);
     if (active >= 0) {
         setCurrentIndex(active);
     }
@@ -462,16 +551,20 @@ void CQK2TabView::SyncActiveDrawing() {
     } else if (type == kViewTypeLayerTable && activeDrawing == nullptr) {
         target = GetFirstPaper();
     }
-    if (target == nullptr) {
-        return;
+    if (target != nullptr) {
+        core->BeginUndoOperation(nullptr);
+        if (targetLayout != nullptr) {
+            core->ActivateDrawingFeature(target->GetDrawingID(), targetLayout->GetLayoutID(), 1);
+        } else {
+            core->ActivateDrawingFeature(target, 1);
+        }
+        core->EndUndoOperation();
     }
-    core->BeginUndoOperation(nullptr);
-    if (targetLayout != nullptr) {
-        core->ActivateDrawingFeature(target->GetDrawingID(), targetLayout->GetLayoutID(), 1);
-    } else {
-        core->ActivateDrawingFeature(target, 1);
+    // Only now: a command asking for the drawing must get the one on screen.
+    BindCommandManager();
+    if (CommandManager* manager = GetBoundManager()) {
+        manager->OnActiveDrawingChanged();
     }
-    core->EndUndoOperation();
 }
 
 int CQK2TabView::SaveViewInfo(DrawViewInfo& info) const {
@@ -609,27 +702,25 @@ void CQK2TabView::SetGreekTextSize(int pixels) {
 void CQK2TabView::OnCurrentChanged(int index) {
     if (m_updating == 0 && index >= 0) {
         SyncActiveDrawing();
-    }
-    BindCommandManager();
-    CQK2App* app = CQK2App::GetCurrent();
-    CommandManager* manager = app != nullptr ? app->GetCommandManager() : nullptr;
-    auto* doc = qobject_cast<CQK2Doc*>(GetDocument());
-    if (manager != nullptr && doc != nullptr &&
-        manager->GetDocument() == doc->GetDraw2dDocument()) {
-        manager->OnActiveDrawingChanged();
+    } else {
+        // The switch's own caller syncs when it is done.
+        BindCommandManager();
     }
 }
 
-void CQK2TabView::BindCommandManager() const {
+CommandManager* CQK2TabView::GetBoundManager() const {
     CQK2App* app = CQK2App::GetCurrent();
     CommandManager* manager = app != nullptr ? app->GetCommandManager() : nullptr;
-    auto* doc = qobject_cast<CQK2Doc*>(GetDocument());
-    if (manager == nullptr || doc == nullptr ||
-        manager->GetDocument() != doc->GetDraw2dDocument()) {
-        return;
+    Draw2dDocument* core = GetDraw2dDocument();
+    return manager != nullptr && core != nullptr && manager->GetDocument() == core ? manager
+                                                                                   : nullptr;
+}
+
+void CQK2TabView::BindCommandManager() const {
+    if (CommandManager* manager = GetBoundManager()) {
+        CQK2View* view = GetActiveDrawingView();
+        manager->SetView(view != nullptr ? view->GetDraw2dView() : nullptr);
     }
-    CQK2View* view = GetActiveDrawingView();
-    manager->SetView(view != nullptr ? view->GetDraw2dView() : nullptr);
 }
 
 void CQK2TabView::OnDocumentNotify(NotifyInfoBase* info) {

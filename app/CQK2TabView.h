@@ -13,6 +13,7 @@ class QContextMenuEvent;
 #include <vector>
 
 class CQK2BaseView;
+class CommandManager;
 class CQK2View;
 class DrawViewInfo;
 class Draw2dDocument;
@@ -50,6 +51,8 @@ public:
     // Binds the command manager to the active tab's drawing view when the
     // manager works on this document.
     void BindCommandManager() const;
+    // The command manager while it works on this view's document, else null.
+    CommandManager* GetBoundManager() const;
     CQK2View* GetDrawingView(int index) const;
     int FindDrawingTab(const DrawingFeatureBase* drawing) const;
     CQK2View* FindDrawingView(const DrawingFeatureBase* drawing) const;
@@ -120,6 +123,8 @@ protected:
 
 private:
     bool AddDrawingView(DrawingFeatureBase* drawing, int viewType);
+    // The colour and icon of the tab's kind.
+    void DecorateTab(int index, int viewType);
     CQK2BaseView* GetBaseView(int index) const;
     // The tab that takes over when the tab at index goes.
     int ChooseSuccessor(int index, bool componentDefine) const;

@@ -100,8 +100,20 @@ void CQK2View::OnInitialUpdate(bool embedded) {
     }
 }
 
+bool CQK2View::IsStartView() const {
+    return m_startView && m_view->GetScale() == m_startScale &&
+           m_view->ConvertPointClientToWorld(QPointF(0, 0)) == m_startCorner;
+}
+
 void CQK2View::ZoomInitial() {
     m_zoomPending = false;
+    FitStartView();
+    m_startView = true;
+    m_startScale = m_view->GetScale();
+    m_startCorner = m_view->ConvertPointClientToWorld(QPointF(0, 0));
+}
+
+void CQK2View::FitStartView() {
     const DrawingFeatureBase* drawing = m_view->GetDrawingFeature();
     if (drawing == nullptr) {
         return;
@@ -212,8 +224,12 @@ void CQK2View::paintEvent(QPaintEvent*) {
 
 void CQK2View::resizeEvent(QResizeEvent* event) {
     CQK2BaseView::resizeEvent(event);
+    // A view the user has not zoomed yet keeps showing its start view: tabs
+    // behind the first get their size only when first shown, and a window
+    // the desktop maximises after it shows grows once more.
+    const bool refit = m_zoomPending || IsStartView();
     m_view->ResizeView();
-    if (m_zoomPending && !GetClientSize().isEmpty()) {
+    if (refit && !GetClientSize().isEmpty()) {
         ZoomInitial();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CQK2BaseView.h"
+#include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/view/Draw2dViewHost.h"
 #include "platform/CommandTarget.h"
 
@@ -57,6 +58,8 @@ public:
     // The start view: the paper for a paper, the layout area for an empty
     // drawing, else everything.
     void ZoomInitial();
+    // Whether the view still shows the start view ZoomInitial gave it.
+    bool IsStartView() const;
 
     // Draw2dViewHost
     QSize GetClientSize() const override;
@@ -95,7 +98,12 @@ private:
     // Starts the mode, or ends it when it runs.
     void ToggleViewMode(int mode);
 
+    void FitStartView();
+
     bool m_zoomPending = false;
+    bool m_startView = false;
+    double m_startScale = 0.0;
+    TqGePnt2d m_startCorner;
     bool m_embedded = false;
     int m_viewMode = kViewModeNone;
     bool m_dragging = false;

@@ -1165,6 +1165,19 @@ std::unique_ptr<CompoundFile> CompoundFile::Create(const QString& path, QString*
     return std::unique_ptr<CompoundFile>(new CompoundFile(std::move(impl)));
 }
 
+std::optional<bool> CompoundFile::HasSignature(const QString& path) {
+    static const char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    // Only a regular file: opening a named pipe would wait for a writer.
+    if (!QFileInfo(path).isFile()) {
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return file.read(8) == QByteArray(kSignature, 8);
+}
+
 std::unique_ptr<CompoundFile> CompoundFile::Open(const QString& path, Mode mode, QString* error) {
     EnsureGsf();
     const auto fail = [&](const QString& reason) {

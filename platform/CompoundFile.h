@@ -70,6 +70,9 @@ public:
     static std::unique_ptr<CompoundFile> Create(const QString& path, QString* error);
     // Opens an existing compound file. A missing, empty, truncated or foreign file fails.
     static std::unique_ptr<CompoundFile> Open(const QString& path, Mode mode, QString* error);
+    // Whether the file begins as a compound file does, so that one that cannot be opened is
+    // damaged rather than foreign; nullopt when the file cannot be read.
+    static std::optional<bool> HasSignature(const QString& path);
 
     ~CompoundFile();
     CompoundFile(const CompoundFile&) = delete;

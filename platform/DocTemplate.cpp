@@ -190,9 +190,17 @@ bool MultiDocTemplate::SaveAllModified() {
 
 void MultiDocTemplate::ActivateFrame(QWidget& frame) {
     auto* subWindow = qobject_cast<QMdiSubWindow*>(&frame);
-    if (subWindow != nullptr && subWindow->mdiArea() != nullptr) {
-        subWindow->show();
-        subWindow->mdiArea()->setActiveSubWindow(subWindow);
+    QMdiArea* area = subWindow != nullptr ? subWindow->mdiArea() : nullptr;
+    if (area != nullptr) {
+        if (!subWindow->isMinimized()) {
+            subWindow->show();
+        } else if (area->viewMode() == QMdiArea::TabbedView) {
+            // A tab fills its area.
+            subWindow->showMaximized();
+        } else {
+            subWindow->showNormal();
+        }
+        area->setActiveSubWindow(subWindow);
         return;
     }
     frame.show();

@@ -80,8 +80,9 @@ public:
     // Asks every modified document; false when the user cancelled.
     bool SaveAllModified();
 
-    // Brings a frame to the front: the active sub-window of its MDI area, or
-    // a raised and activated window.
+    // Brings a frame to the front: the active sub-window of its MDI area
+    // (a minimised one restored, maximised in a tabbed area), or a raised and
+    // activated window.
     static void ActivateFrame(QWidget& frame);
 
 protected:

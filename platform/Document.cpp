@@ -62,11 +62,30 @@ bool Document::IsPathName(const QString& path) const {
 }
 
 void Document::SetModifiedFlag(bool modified) {
-    if (m_modified == modified) {
-        return;
-    }
     m_modified = modified;
-    Q_EMIT ModifiedChanged(m_modified);
+    ReportModified();
+}
+
+void Document::CheckModified() {
+    ReportModified();
+    if (!m_modifiedCheckQueued) {
+        m_modifiedCheckQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_modifiedCheckQueued = false;
+                ReportModified();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void Document::ReportModified() {
+    const bool modified = IsModified();
+    if (modified != m_reportedModified) {
+        m_reportedModified = modified;
+        Q_EMIT ModifiedChanged(modified);
+    }
 }
 
 QList<QWidget*> Document::GetFrames() const {

@@ -37,6 +37,11 @@ public:
 
     virtual bool IsModified() const { return m_modified; }
     virtual void SetModifiedFlag(bool modified = true);
+    // Tells ModifiedChanged when IsModified() changed since it last did: a
+    // document whose changes also live elsewhere (a model's undo history)
+    // calls it after the model changed. It looks again once the event loop
+    // turns, because a model may finish a change after telling of it.
+    void CheckModified();
 
     // An embedded document belongs to a container, not to a file of its own.
     bool IsEmbedded() const { return m_embedded; }
@@ -84,6 +89,7 @@ public:
 
 Q_SIGNALS:
     void TitleChanged(const QString& title);
+    // What IsModified() answers now, each time it changes.
     void ModifiedChanged(bool modified);
 
 protected:
@@ -96,10 +102,14 @@ private:
 
     void OnFrameDestroyed(QObject* frame);
     void CloseWhenFrameless();
+    void ReportModified();
 
     QString m_title;
     QString m_pathName;
     bool m_modified = false;
+    // What ModifiedChanged said last.
+    bool m_reportedModified = false;
+    bool m_modifiedCheckQueued = false;
     bool m_embedded = false;
     bool m_autoDelete = true;
     MultiDocTemplate* m_docTemplate = nullptr;

@@ -1,6 +1,5 @@
 #include "app/CMainFrame.h"
 #include "app/CQK2App.h"
-#include "platform/RegistryManager.h"
 #include "app/SystemEnvironment.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/NumericTextConversion.h"
@@ -11,6 +10,7 @@
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
+#include "platform/RegistryManager.h"
 #include "tests/support/TestSupport.h"
 
 #include <QLocale>
@@ -108,7 +108,7 @@ TEST_F(AppLifecycle, SettingsAreReadAtStartAndWrittenAtExit) {
                   }),
               0);
     EXPECT_TRUE(windowShown);
-    EXPECT_EQ(title, LoadResString(110));
+    EXPECT_EQ(title, QStringLiteral("Drawing1 - ") + LoadResString(110));
     EXPECT_FALSE(title.isEmpty());
     EXPECT_EQ(app.GetSystemEnvironment()->GetSelectionSideMode(), 2);
     EXPECT_EQ(interval, 120 * 60000) << "clamped to two hours";

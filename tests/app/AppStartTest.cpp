@@ -46,7 +46,7 @@ TEST(AppStart, ProgramShowsItsWindowAndQuitsCleanlyInProcess) {
         app.Quit(0);
     });
     EXPECT_EQ(app.Run(), 0);
-    EXPECT_EQ(title, QStringLiteral("Talwick CAD"));
+    EXPECT_EQ(title, QStringLiteral("Drawing1 - Talwick CAD")) << "the start's new drawing";
     EXPECT_TRUE(visible);
     EXPECT_EQ(app.GetMainFrame(), nullptr) << "the window is gone after ExitInstance";
 }

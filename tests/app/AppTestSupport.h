@@ -8,8 +8,11 @@
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "platform/Registry.h"
 
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -18,6 +21,17 @@ namespace apptest {
 inline int g_argc = 1;
 inline char g_name[] = "Kestrad";
 inline char* g_argv[] = {g_name, nullptr};
+
+// Tests of the whole program: each starts and leaves with no settings of the
+// program's in the profile.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::Registry::Instance(platform::RegistryScope::User)
+            .DeleteTree(QStringLiteral("Software\\Talwick"));
+    }
+    void TearDown() override { ProgramTest::SetUp(); }
+};
 
 // Runs the program (start-up, event loop, exit); inside runs once the loop
 // turns, then the program quits. The exit code.

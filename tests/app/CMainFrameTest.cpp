@@ -37,11 +37,14 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -49,18 +52,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
-class CMainFrameTest : public ::testing::Test {
+class CMainFrameTest : public apptest::ProgramTest {
 protected:
-    void SetUp() override {
-        platform::Registry::Instance(platform::RegistryScope::User)
-            .DeleteTree(QStringLiteral("Software\\Talwick"));
-    }
-    void TearDown() override { SetUp(); }
-
     // Runs the program; inside runs once the event loop turns.
     static int Run(const std::function<void(CQK2App&)>& inside) {
         return apptest::RunProgram(inside);
@@ -743,5 +742,218 @@ TEST_F(CMainFrameTest, DroppedDrawingsOpenAsFileOpenOpensThem) {
         QDragEnterEvent other(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&frame, &other);
         EXPECT_FALSE(other.isAccepted());
+    });
+}
+
+namespace {
+
+// The start view of a drawing view, as its initial zoom should have left it:
+// false when zooming afresh moves the drawing.
+bool ShowsItsStartView(CQK2View& view) {
+    Draw2dView& core = *view.GetDraw2dView();
+    const double scale = core.GetScale();
+    const TqGePnt2d corner = core.ConvertPointClientToWorld(QPoint(0, 0));
+    view.ZoomInitial();
+    const TqGePnt2d fresh = core.ConvertPointClientToWorld(QPoint(0, 0));
+    return std::abs(core.GetScale() - scale) < 1e-9 * scale &&
+           std::abs(fresh.X() - corner.X()) < 1e-6 && std::abs(fresh.Y() - corner.Y()) < 1e-6;
+}
+
+}  // namespace
+
+TEST_F(CMainFrameTest, EveryDocumentOpensAsAMaximisedTabFillingTheArea) {
+    const QString folder = testsupport::MakeScratchDir(QStringLiteral("tabs"));
+    const QString opened = folder + QStringLiteral("/opened.vmcd");
+    const QString handed = folder + QStringLiteral("/handed.vmcd");
+    Run([&](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        QMdiArea& area = *frame.GetMdiArea();
+        // Two drawings on disk, then a start without any window.
+        auto* start = qobject_cast<CQK2Doc*>(frame.GetActiveTabView()->GetDocument());
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(start->DoSave(opened, false));
+        ASSERT_TRUE(start->DoSave(handed, false));
+        start->OnCloseDocument();
+        ASSERT_TRUE(area.subWindowList().isEmpty());
+
+        const std::function<void()> opens[] = {
+            [&] { frame.GetCommandRouter()->RouteCommand(57600); },  // File > New
+            [&] { app.OpenDocumentFile(opened); },                   // what File > Open does
+            [&] {  // a second start hands its file over
+                frame.OnCopyData(1, handed);
+                QCoreApplication::processEvents();
+            },
+        };
+        CQK2View* first = nullptr;
+        double firstScale = 0;
+        qsizetype count = 0;
+        for (const auto& open : opens) {
+            open();
+            const QList<QMdiSubWindow*> windows = area.subWindowList();
+            ASSERT_EQ(windows.size(), ++count);
+            EXPECT_EQ(area.viewMode(), QMdiArea::TabbedView);
+            for (const QMdiSubWindow* window : windows) {
+                EXPECT_TRUE(window->isMaximized()) << windows.indexOf(window);
+                EXPECT_EQ(window->geometry(), area.viewport()->rect()) << windows.indexOf(window);
+            }
+            CQK2View* view = frame.FindActiveDrawingView();
+            ASSERT_NE(view, nullptr);
+            EXPECT_TRUE(ShowsItsStartView(*view)) << "zoomed for the size it is shown at";
+            if (first == nullptr) {
+                first = view;
+                firstScale = view->GetDraw2dView()->GetScale();
+            }
+        }
+        EXPECT_EQ(area.subWindowList().size(), 3);
+        EXPECT_EQ(first->GetDraw2dView()->GetScale(), firstScale) << "the first kept its zoom";
+
+        // Its tab brings the first back, still filling the area.
+        auto* bar = area.findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(bar->count(), 3);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
+        EXPECT_EQ(frame.FindActiveDrawingView(), first);
+        EXPECT_EQ(area.subWindowList().front()->geometry(), area.viewport()->rect());
+        EXPECT_TRUE(ShowsItsStartView(*first));
+    });
+}
+
+TEST_F(CMainFrameTest, TheLayoutComesBackExactlyAsSavedAtEveryStart) {
+    // The user drags the split between the layer and property panels.
+    Run([&](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        frame.resizeDocks({frame.GetLayerBar(), frame.GetPropertyBar()}, {260, 180}, Qt::Vertical);
+        QCoreApplication::processEvents();
+        frame.close();
+    });
+
+    QByteArray firstState;
+    QByteArray firstGeometry;
+    int layerHeight = -1;
+    int propertyHeight = -1;
+    // Closed by the user or ended by the session (the exit saves then).
+    for (const bool closeWindow : {true, false, true, false, true}) {
+        Run([&](CQK2App& app) {
+            // What the last run saved, and what this one shows of it.
+            platform::RegistryKey key =
+                platform::Registry::Instance(platform::RegistryScope::User)
+                    .OpenKey(CQK2App::GetSectionKeyPath(QStringLiteral("Settings")) +
+                             QStringLiteral("\\MainFrame"));
+            const QByteArray savedState = key.Binary(QStringLiteral("State"));
+            const QByteArray savedGeometry = key.Binary(QStringLiteral("Geometry"));
+            key.Close();
+            CMainFrame& frame = *app.GetMainFrame();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(frame.saveState(1) == savedState) << "restored and saved again, unchanged";
+            EXPECT_TRUE(frame.saveGeometry() == savedGeometry);
+            if (firstState.isEmpty()) {
+                ASSERT_FALSE(savedState.isEmpty());
+                firstState = savedState;
+                firstGeometry = savedGeometry;
+                layerHeight = frame.GetLayerBar()->height();
+                propertyHeight = frame.GetPropertyBar()->height();
+                EXPECT_GT(layerHeight, propertyHeight) << "the dragged split";
+            }
+            EXPECT_TRUE(savedState == firstState) << closeWindow;
+            EXPECT_TRUE(savedGeometry == firstGeometry) << closeWindow;
+            EXPECT_EQ(frame.GetLayerBar()->height(), layerHeight);
+            EXPECT_EQ(frame.GetPropertyBar()->height(), propertyHeight);
+            if (closeWindow) {
+                frame.close();
+            }
+        });
+    }
+}
+
+TEST_F(CMainFrameTest, ALayoutSavedAtAnotherSizeComesBackWhenTheWindowGetsThatSize) {
+    // A maximised window is shown at its normal size first; the window
+    // manager gives it the saved size a moment later.
+    QString layoutPath;
+    QByteArray smallerGeometry;
+    QByteArray savedState;
+    int layerHeight = -1;
+    Run([&](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        const QSize saved = frame.size();
+        frame.resize(saved - QSize(60, 90));
+        QCoreApplication::processEvents();
+        smallerGeometry = frame.saveGeometry();
+        frame.resize(saved);
+        frame.resizeDocks({frame.GetLayerBar(), frame.GetPropertyBar()}, {300, 120}, Qt::Vertical);
+        QCoreApplication::processEvents();
+        layerHeight = frame.GetLayerBar()->height();
+        savedState = frame.saveState(1);
+        layoutPath =
+            CQK2App::GetSectionKeyPath(QStringLiteral("Settings")) + QStringLiteral("\\MainFrame");
+    });
+    {
+        platform::RegistryKey key =
+            platform::Registry::Instance(platform::RegistryScope::User).CreateKey(layoutPath);
+        ASSERT_EQ(key.Binary(QStringLiteral("State")), savedState);
+        ASSERT_TRUE(key.SetBinary(QStringLiteral("Geometry"), smallerGeometry));
+    }
+    Run([&](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        QCoreApplication::processEvents();
+        frame.resize(frame.size() + QSize(60, 90));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(frame.saveState(1) == savedState);
+        EXPECT_EQ(frame.GetLayerBar()->height(), layerHeight);
+    });
+}
+
+TEST_F(CMainFrameTest, AModifiedDocumentIsMarkedInItsTabAndTheWindowTitle) {
+    const QString path =
+        testsupport::MakeScratchDir(QStringLiteral("mark")) + QStringLiteral("/plan.vmcd");
+    Run([&](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        QMdiArea& area = *frame.GetMdiArea();
+        auto* bar = area.findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(bar, nullptr);
+        auto* doc = qobject_cast<CQK2Doc*>(frame.GetActiveTabView()->GetDocument());
+        ASSERT_NE(doc, nullptr);
+        const auto expectTitles = [&](const QString& tab, int line) {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(bar->tabText(0), tab) << "line " << line;
+            EXPECT_EQ(frame.windowTitle(), tab + QStringLiteral(" - Talwick CAD"))
+                << "line " << line;
+        };
+        expectTitles(QStringLiteral("Drawing1"), __LINE__);
+
+        // A change through the model, undone back to the saved state, redone.
+        apptest::AddLine(*doc, 0);
+        expectTitles(QStringLiteral("Drawing1*"), __LINE__);
+        QAction* undo = frame.GetCommandAction(57643);
+        frame.GetCommandRouter()->RefreshAction(*undo);
+        undo->trigger();
+        expectTitles(QStringLiteral("Drawing1"), __LINE__);
+        doc->GetDraw2dDocument()->Redo(1);
+        expectTitles(QStringLiteral("Drawing1*"), __LINE__);
+
+        // A save clears the mark; the file's name is the title now.
+        ASSERT_TRUE(doc->DoSave(path, true));
+        expectTitles(QStringLiteral("plan.vmcd"), __LINE__);
+        doc->SetModifiedFlag(true);
+        expectTitles(QStringLiteral("plan.vmcd*"), __LINE__);
+        // The mark belongs to the name, before the suffix of a recovered copy.
+        doc->MarkRecovered(path, path + QStringLiteral(".vmcr"), QStringLiteral("Entry1"));
+        expectTitles(QStringLiteral("plan.vmcd* (Recovered)"), __LINE__);
+        doc->SetModifiedFlag(false);
+        expectTitles(QStringLiteral("plan.vmcd (Recovered)"), __LINE__);
+
+        // The window's title names the document in front, and none when all are closed.
+        auto* second = qobject_cast<CQK2Doc*>(app.OnFileNew());
+        ASSERT_NE(second, nullptr);
+        apptest::AddLine(*second, 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame.windowTitle(), QStringLiteral("Drawing2* - Talwick CAD"));
+        EXPECT_EQ(bar->tabText(1), QStringLiteral("Drawing2*"));
+        area.setActiveSubWindow(area.subWindowList().front());
+        EXPECT_EQ(frame.windowTitle(), QStringLiteral("plan.vmcd (Recovered) - Talwick CAD"));
+        second->SetModifiedFlag(false);
+        doc->OnCloseDocument();
+        second->OnCloseDocument();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame.windowTitle(), QStringLiteral("Talwick CAD"));
     });
 }

@@ -20,6 +20,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/EnglishLanguageSuite.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDataStream>
@@ -54,7 +55,8 @@ QByteArray DocumentStream(const QString& path) {
 
 using apptest::AddLine;
 
-class CQK2DocTest : public ::testing::Test {
+// With the English texts, so that the messages can be compared.
+class CQK2DocTest : public EnglishLanguageSuite {
 protected:
     void SetUp() override {
         platform::Registry::Instance(platform::RegistryScope::User)
@@ -176,31 +178,107 @@ TEST_F(CQK2DocTest, FilesThatAreNoDrawingFailWithAMessageAndLeaveNothing) {
             file->WriteStream(CQK2Doc::kDocumentStreamName, stream.left(stream.size() / 2)));
         ASSERT_TRUE(file->Commit(nullptr));
     }
+    // A drawing stream of a newer format, and one of another program.
+    const auto withStream = [&](const QString& name, const QByteArray& stream) {
+        auto file = platform::CompoundFile::Create(PathOf(name), nullptr);
+        EXPECT_TRUE(file->WriteStream(CQK2Doc::kDocumentStreamName, stream));
+        EXPECT_TRUE(file->Commit(nullptr));
+        return PathOf(name);
+    };
+    QByteArray newer = DocumentStream(good);
+    // After the empty item list and the magic word: the format version.
+    newer[8] = char(99);
     const auto write = [&](const QString& name, const QByteArray& content) {
         QFile file(PathOf(name));
         file.open(QIODevice::WriteOnly);
         file.write(content);
         return PathOf(name);
     };
+    ASSERT_FALSE(LoadResString(10062).isEmpty());
+    const QString damaged = LoadResString(10062) + QStringLiteral("\n\n");
+    const QString notDrawing = LoadResString(10064);
+    const QString half = write(QStringLiteral("half.vmcd"), bytes.left(bytes.size() / 3));
+    const QString text = write(QStringLiteral("text.vmcd"), "not a compound file");
+    const QString other =
+        withStream(QStringLiteral("other.vmcd"), QByteArray(4, '\0') + QByteArray(60, 'x'));
+    const QString later = withStream(QStringLiteral("newer.vmcd"), newer);
+    const QString empty = write(QStringLiteral("empty.vmcd"), QByteArray());
+    const QString missing = PathOf(QStringLiteral("missing.vmcd"));
     const struct {
         QString path;
+        QString message;
         const char* what;
     } cases[] = {
-        {foreign, "compound file without a drawing"},
-        {cut, "truncated drawing stream"},
-        {write(QStringLiteral("text.vmcd"), "not a compound file"), "text file"},
-        {write(QStringLiteral("half.vmcd"), bytes.left(bytes.size() / 3)), "truncated file"},
-        {write(QStringLiteral("empty.vmcd"), QByteArray()), "empty file"},
-        {PathOf(QStringLiteral("missing.vmcd")), "missing file"},
-        {write(QStringLiteral("figure.jwk"), "x"), "unsupported kind"},
+        {foreign, notDrawing + foreign, "compound file without a drawing"},
+        {cut, damaged + cut, "truncated drawing stream"},
+        {half, damaged + half, "truncated compound file"},
+        {later, LoadResString(10062) + LoadResString(10063) + QStringLiteral("\n\n") + later,
+         "newer format"},
+        {other, notDrawing + other, "drawing stream of another program"},
+        {text, notDrawing + text, "text file"},
+        {empty, notDrawing + empty, "empty file"},
+        {missing, LoadResString(49004).arg(missing), "missing file"},
+        {write(QStringLiteral("figure.jwk"), "x"), LoadResString(10059).arg("figure.jwk"),
+         "unsupported kind"},
     };
     for (const auto& c : cases) {
         Boxes boxes;
         CQK2Doc doc;
         EXPECT_FALSE(doc.OnOpenDocument(c.path)) << c.what;
-        EXPECT_EQ(boxes.Texts().size(), 1) << c.what << ": one clear message";
+        ASSERT_EQ(boxes.Texts().size(), 1) << c.what << ": one clear message";
+        EXPECT_EQ(boxes.Texts().first(), c.message) << c.what;
         EXPECT_TRUE(doc.GetDrawViewInfo().IsEmpty()) << c.what;
     }
+}
+
+TEST_F(CQK2DocTest, AFileThisProgramWroteSavesAgainWithoutAQuestion) {
+    CQK2App app(g_argc, g_argv);
+    const QString path = PathOf(QStringLiteral("plan.vmcd"));
+    {
+        CQK2Doc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        ASSERT_TRUE(doc.DoSave(path, true));
+    }
+    Boxes boxes;
+    CQK2Doc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    doc.SetPathName(path, false);
+    const QK2FileVersion& version = doc.GetDraw2dDocument()->GetFileVersion();
+    EXPECT_EQ(version.GetMajorVersion(), app.GetProductVersion().GetMajorVersion());
+    EXPECT_EQ(version.GetMinorVersion(), app.GetProductVersion().GetMinorVersion());
+    AddLine(doc, 0);
+    EXPECT_TRUE(doc.DoFileSave());
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QStringLiteral(" | "));
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(CQK2DocTest, SaveAsTemplateWritesACopyAndLeavesTheDrawingAsItWas) {
+    Boxes boxes;
+    const QString path = PathOf(QStringLiteral("plan.vmcd"));
+    const QString stencil = PathOf(QStringLiteral("stencil.vmct"));
+    CQK2Doc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.DoSave(path, true));
+    const QString title = doc.GetTitle();
+    AddLine(doc, 0);
+    ASSERT_TRUE(doc.SaveAs(stencil, true, 0x4, QStringLiteral("vmct")));
+    EXPECT_EQ(doc.GetPathName(), QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(doc.GetTitle(), title);
+    EXPECT_TRUE(doc.IsModified()) << "the drawing's own change is still unsaved";
+    // The template holds the drawing with its change; the drawing's own file does not.
+    CQK2Doc fromTemplate;
+    ASSERT_TRUE(fromTemplate.OpenTemplateAsUntitled(stencil));
+    EXPECT_EQ(fromTemplate.GetDraw2dDocument()->GetFeatureCount(), 1);
+    CQK2Doc original;
+    ASSERT_TRUE(original.OnOpenDocument(path));
+    EXPECT_EQ(original.GetDraw2dDocument()->GetFeatureCount(), 0);
+    // The next save goes to the drawing's file.
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_FALSE(doc.IsModified());
+    CQK2Doc saved;
+    ASSERT_TRUE(saved.OnOpenDocument(path));
+    EXPECT_EQ(saved.GetDraw2dDocument()->GetFeatureCount(), 1);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QStringLiteral(" | "));
 }
 
 TEST_F(CQK2DocTest, ThumbnailStreamKeepsItsHeaderAndHoldsAPng) {

@@ -12,9 +12,11 @@
 #include "panels/CTabViewSortDialog.h"
 #include "platform/CommandUI.h"
 #include "platform/LoadResString.h"
+#include "tests/support/EnglishLanguageSuite.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
@@ -29,8 +31,8 @@ namespace {
 
 constexpr platform::CommandId kIdCloseTab = 39532;
 
-// A new document in a shown child frame.
-class CQK2TabViewTest : public ::testing::Test {
+// A new document in a shown child frame, with the English texts.
+class CQK2TabViewTest : public EnglishLanguageSuite {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_doc.OnNewDocument());
@@ -351,6 +353,57 @@ TEST_F(CQK2TabViewTest, PartDrawingViewPaintsItsLinesAndZoomsWithTheWheel) {
     }
     EXPECT_TRUE(tabs.OnCommand(34030));
     EXPECT_NEAR(core->GetScale(), scale * 1.2, scale * 1e-9);
+}
+
+TEST_F(CQK2TabViewTest, APartDrawingShowsItsLinesOnTheDarkGroundAndTheTabsTheirKind) {
+    CQK2TabView& tabs = Tabs();
+    tabs.setCurrentIndex(1);
+    CQK2View* view = tabs.GetActiveDrawingView();
+    Draw2dView* core = view->GetDraw2dView();
+    core->SetAsyncRendering(false);
+    ASSERT_EQ(core->GetPartBackColor(), 0x000000u) << "the ground a part drawing starts on";
+    AddLine(Drawing(1), TqGePnt2d(-1000, 0), TqGePnt2d(1000, 0));
+    core->SetWorldSpace(TqGePnt2d(-100, -100), TqGePnt2d(100, 100));
+    const QImage image = view->grab().toImage();
+    const int y =
+        qRound(core->ConvertPointWorldToClient(TqGePnt2d(0, 0)).y() * image.devicePixelRatio());
+    EXPECT_EQ(QColor(image.pixel(image.width() / 2, 2)), QColor(Qt::black));
+    // The line in its default black shows light on the dark ground.
+    int brightest = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        brightest = std::max(brightest, qGray(image.pixel(image.width() / 2, y + dy)));
+    }
+    EXPECT_GE(brightest, 100);
+
+    // Each kind of tab carries its icon; the layer table says it is not there yet.
+    for (int i = 0; i < tabs.count(); ++i) {
+        EXPECT_FALSE(tabs.tabIcon(i).isNull()) << i;
+    }
+    tabs.setCurrentIndex(3);
+    const QList<QLabel*> labels = tabs.currentWidget()->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.first()->text(), LoadResString(49000).arg(LoadResString(10117)));
+    EXPECT_TRUE(labels.first()->isVisible());
+}
+
+TEST_F(CQK2TabViewTest, ATabFirstShownLaterFitsItsRealSizeUntilTheUserZooms) {
+    CQK2TabView& tabs = Tabs();
+    // Tall, so that the height the tab gets decides the scale.
+    AddLine(Drawing(2), TqGePnt2d(0, 0), TqGePnt2d(100, 300));
+    tabs.ZoomDrawingViews();
+    tabs.setCurrentIndex(2);
+    QApplication::processEvents();
+    Draw2dView* core = tabs.GetActiveDrawingView()->GetDraw2dView();
+    const double shown = core->GetScale();
+    tabs.GetActiveDrawingView()->ZoomInitial();
+    EXPECT_DOUBLE_EQ(shown, core->GetScale()) << "fitted at the size it shows at";
+
+    // Once zoomed by the user, a new size keeps the user's scale.
+    core->ZoomIn(0.2);
+    const double zoomed = core->GetScale();
+    m_frame->resize(800, 600);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(core->GetScale(), zoomed);
 }
 
 TEST_F(CQK2TabViewTest, ViewOperationCommandsToggleAndDragTheView) {

@@ -33,11 +33,10 @@ using Boxes = platform::MessageBoxRecorder;
 
 const QString kLine = QStringLiteral("Talwick.Shape.Line");
 
-class DocumentCommands : public ::testing::Test {
+class DocumentCommands : public apptest::ProgramTest {
 protected:
     void SetUp() override {
-        platform::Registry::Instance(platform::RegistryScope::User)
-            .DeleteTree(QStringLiteral("Software\\Talwick"));
+        ProgramTest::SetUp();
         QApplication::clipboard()->clear();
     }
     void TearDown() override { SetUp(); }

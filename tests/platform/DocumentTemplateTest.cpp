@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -353,6 +355,69 @@ TEST(Document, SaveQuestionWhenTheLastFrameCloses) {
             EXPECT_FALSE(document->IsModified()) << c.name;
             EXPECT_EQ(document->GetPathName(), c.path.isEmpty() ? other : file) << c.name;
         }
+    }
+}
+
+// A document whose changes also live in a model of its own, as a drawing's
+// undo history does.
+class ModelDocument : public Document {
+public:
+    bool modelChanged = false;
+    bool IsModified() const override { return Document::IsModified() || modelChanged; }
+};
+
+TEST(Document, ModifiedChangedFollowsWhatIsModifiedAnswers) {
+    ModelDocument document;
+    QList<bool> told;
+    QObject::connect(&document, &Document::ModifiedChanged,
+                     [&told](bool modified) { told.append(modified); });
+
+    document.SetModifiedFlag(true);
+    document.SetModifiedFlag(true);
+    EXPECT_EQ(told, QList<bool>{true}) << "once per change";
+    // The flag goes, the model's change stays: still modified.
+    document.modelChanged = true;
+    document.SetModifiedFlag(false);
+    EXPECT_EQ(told, QList<bool>{true});
+    document.modelChanged = false;
+    document.CheckModified();
+    EXPECT_EQ(told, (QList<bool>{true, false})) << "at once";
+
+    // A model that finishes its change after telling of it is seen when the
+    // loop turns, and only once however often it told.
+    document.CheckModified();
+    document.CheckModified();
+    document.modelChanged = true;
+    EXPECT_EQ(told, (QList<bool>{true, false}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, (QList<bool>{true, false, true}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told.size(), 3);
+
+    // No look comes for a document that went in the meantime.
+    {
+        ModelDocument gone;
+        gone.CheckModified();
+    }
+    QCoreApplication::processEvents();
+}
+
+TEST(MultiDocTemplate, ActivatingAMinimisedWindowRestoresIt) {
+    for (const QMdiArea::ViewMode mode : {QMdiArea::TabbedView, QMdiArea::SubWindowView}) {
+        QMdiArea area;
+        area.setViewMode(mode);
+        area.setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+        area.resize(400, 300);
+        area.show();
+        QMdiSubWindow* window = area.addSubWindow(new QWidget);
+        window->resize(200, 150);
+        window->showMinimized();
+        ASSERT_TRUE(window->isMinimized());
+        MultiDocTemplate::ActivateFrame(*window);
+        EXPECT_FALSE(window->isMinimized()) << mode;
+        // A tab fills the area; a window among windows gets its size back.
+        EXPECT_EQ(window->isMaximized(), mode == QMdiArea::TabbedView) << mode;
+        EXPECT_EQ(area.activeSubWindow(), window) << mode;
     }
 }
 

@@ -34,6 +34,9 @@
 
 namespace {
 
+// Version 4.0: the first product version that writes this format.
+constexpr std::uint32_t kFirstFileVersion = 0x40000;
+
 // The setting kinds in the order the stream keeps them.
 constexpr int kSettingKinds[] = {
     kSettingKindGeneral, kSettingKindPointMarker, kSettingKindText, kSettingKindLead,
@@ -120,6 +123,16 @@ std::unique_ptr<DrawingFeatureBase> CreateDrawing(int type) {
     }
 }
 
+// The version a file of this format carries: its product's, or the first
+// version of the format when no product set one.
+std::uint32_t CurrentFileVersion(const QK2ProductVersion& product) {
+    if (product.GetMajorVersion() == 0) {
+        return kFirstFileVersion;
+    }
+    return QK2FileVersion::MakeFileVersion(static_cast<std::uint16_t>(product.GetMajorVersion()),
+                                           static_cast<std::uint16_t>(product.GetMinorVersion()));
+}
+
 }  // namespace
 
 void Draw2dDocument::SaveToArchive(QDataStream& stream, const DrawViewInfo& views,
@@ -140,9 +153,10 @@ void Draw2dDocument::SaveToArchive(QDataStream& stream, const DrawViewInfo& view
     writer.BeginSection(ArchiveTags::kDocumentValues);
     writer.WriteInt32(m_nextId);
     writer.WriteInt32(m_nextFeatureNo);
-    // Older format numbers cannot be produced: the number asked for is
+    // The file's version is the writing product's, unless an older one was
+    // asked for. Older layouts cannot be produced: the number asked for is
     // recorded, the layout is the current one.
-    writer.WriteUInt32(formatVersion == 0 ? ArchiveTags::kCurrentFormatVersion : formatVersion);
+    writer.WriteUInt32(formatVersion != 0 ? formatVersion : CurrentFileVersion(m_productVersion));
     WriteDocumentValues(writer, *m_values);
     writer.WriteInt32(m_activeDrawingId);
     writer.WriteInt32(m_activeLayoutId);
@@ -403,7 +417,12 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
     if (m_nextFeatureNo <= maxNumber) {
         m_nextFeatureNo = maxNumber + 1;
     }
+    if (recordedFormat <= ArchiveTags::kCurrentFormatVersion) {
+        // Early files of this format recorded the layout's number here.
+        recordedFormat = CurrentFileVersion(m_productVersion);
+    }
     m_fileVersion = QK2FileVersion(QString(), recordedFormat >> 16, recordedFormat & 0xFFFF);
+    m_fileVersion.SetBuildNumber(m_productVersion.GetBuildNumber());
 
     // A drawing shown through a layout is activated through the paper that
     // holds the layout; the stream records the drawing itself.

@@ -402,13 +402,15 @@ TqGePnt2d Draw2dView::ConvertPointClientToWorld(const QPoint& client, int centre
     return m_transform.ConvertPointClientToWorld(QPointF(client.x() + offset, client.y() + offset));
 }
 
-void Draw2dView::ConvertPointLocalToWorld(const DrawingFeatureBase*, const PartDrawingLayout* layout,
-                                          const TqGePnt2d& local, TqGePnt2d& world) const {
+void Draw2dView::ConvertPointLocalToWorld(const DrawingFeatureBase*,
+                                          const PartDrawingLayout* layout, const TqGePnt2d& local,
+                                          TqGePnt2d& world) const {
     world = ViewTransform::ConvertPointLocalToWorld(layout, local);
 }
 
-void Draw2dView::ConvertPointWorldToLocal(const DrawingFeatureBase*, const PartDrawingLayout* layout,
-                                          const TqGePnt2d& world, TqGePnt2d& local) const {
+void Draw2dView::ConvertPointWorldToLocal(const DrawingFeatureBase*,
+                                          const PartDrawingLayout* layout, const TqGePnt2d& world,
+                                          TqGePnt2d& local) const {
     local = ViewTransform::ConvertPointWorldToLocal(layout, world);
 }
 
@@ -509,7 +511,8 @@ int Draw2dView::ZoomOut(double factor) {
 
 namespace {
 
-// Shows box whole with a margin around it.
+// Shows box whole with a margin around it; false only for a box that cannot
+// be shown. A view that already showed it so has been fitted all the same.
 bool FitBox(ViewTransform& transform, TqGeBndBox2d box) {
     if (box.IsVoid()) {
         return false;
@@ -518,9 +521,17 @@ bool FitBox(ViewTransform& transform, TqGeBndBox2d box) {
     box.Get(xmin, ymin, xmax, ymax);
     // A point or a line along an axis still gets an area to show.
     const double extent = std::max({xmax - xmin, ymax - ymin, 1.0});
-    const double dx = std::max(xmax - xmin, extent * 1e-3) * kFitMargin + (xmax - xmin < extent * 1e-3 ? extent / 2 : 0.0);
-    const double dy = std::max(ymax - ymin, extent * 1e-3) * kFitMargin + (ymax - ymin < extent * 1e-3 ? extent / 2 : 0.0);
-    return transform.SetWorldSpace(TqGePnt2d(xmin - dx, ymin - dy), TqGePnt2d(xmax + dx, ymax + dy));
+    const double dx = std::max(xmax - xmin, extent * 1e-3) * kFitMargin +
+                      (xmax - xmin < extent * 1e-3 ? extent / 2 : 0.0);
+    const double dy = std::max(ymax - ymin, extent * 1e-3) * kFitMargin +
+                      (ymax - ymin < extent * 1e-3 ? extent / 2 : 0.0);
+    const TqGePnt2d lowerLeft(xmin - dx, ymin - dy);
+    const TqGePnt2d upperRight(xmax + dx, ymax + dy);
+    if (!lowerLeft.IsFinite() || !upperRight.IsFinite()) {
+        return false;
+    }
+    transform.SetWorldSpace(lowerLeft, upperRight);
+    return true;
 }
 
 }  // namespace
@@ -531,7 +542,8 @@ int Draw2dView::ZoomAll() {
     }
     TqGeBndBox2d all;
     for (const ShownDrawing& shown : GetShownDrawings()) {
-        const FeatureSpatialIndex* index = m_document->GetSpatialIndex(shown.drawing->GetDrawingID());
+        const FeatureSpatialIndex* index =
+            m_document->GetSpatialIndex(shown.drawing->GetDrawingID());
         const TqGeBndBox2d extent = index->GetExtent();
         if (extent.IsVoid()) {
             continue;
@@ -578,7 +590,8 @@ int Draw2dView::ZoomLayout() {
         for (const RecordId paperId : m_document->GetDrawingOrderList()) {
             const DrawingFeatureBase* paper = m_document->ChangeDrawingFeature(paperId);
             const PartDrawingLayout* layout =
-                paper != nullptr ? paper->FindPartLayoutByDrawingID(m_drawing->GetDrawingID()) : nullptr;
+                paper != nullptr ? paper->FindPartLayoutByDrawingID(m_drawing->GetDrawingID())
+                                 : nullptr;
             if (layout != nullptr && layout->GetRegion() != nullptr) {
                 layout->GetRegion()->GetBox(area);
                 break;
@@ -718,7 +731,8 @@ bool Draw2dView::GetActiveGrid(const DrawingFeatureBase*& drawing,
     // Through a part layout the user works on that part drawing's grid.
     if (m_drawing->IsPaperFeature() && m_layout != nullptr && !m_layout->IsSelfPartLayout() &&
         m_document != nullptr) {
-        if (const DrawingFeatureBase* part = m_document->ChangeDrawingFeature(m_layout->GetDrawingID())) {
+        if (const DrawingFeatureBase* part =
+                m_document->ChangeDrawingFeature(m_layout->GetDrawingID())) {
             drawing = part;
             layout = m_layout;
         }
@@ -735,7 +749,8 @@ int Draw2dView::HitGrid(const TqGePnt2d& world, TqGePnt2d& out, double aperture,
     }
     const GridFeature grid(*drawing->GetGridSetting());
     TqGePnt2d nearest;
-    if (!grid.GetNearestGridPoint(ViewTransform::ConvertPointWorldToLocal(layout, world), nearest)) {
+    if (!grid.GetNearestGridPoint(ViewTransform::ConvertPointWorldToLocal(layout, world),
+                                  nearest)) {
         return 0;
     }
     const TqGePnt2d point = ViewTransform::ConvertPointLocalToWorld(layout, nearest);
@@ -779,8 +794,10 @@ void Draw2dView::UpdateView(int features, int moved) {
                     ConvertBoxLocalToWorld(entry.drawing, entry.layout, box, world);
                     const QPointF a = m_transform.ConvertPointWorldToClient(world.GetMinPoint());
                     const QPointF b = m_transform.ConvertPointWorldToClient(world.GetMaxPoint());
-                    const QRectF client = QRectF(a, b).normalized().adjusted(-reach, -reach, reach, reach);
-                    dirty |= QRectF(client.topLeft() * ratio, client.bottomRight() * ratio).toAlignedRect();
+                    const QRectF client =
+                        QRectF(a, b).normalized().adjusted(-reach, -reach, reach, reach);
+                    dirty |= QRectF(client.topLeft() * ratio, client.bottomRight() * ratio)
+                                 .toAlignedRect();
                 }
                 if (!shown) {
                     InvalidateView();
@@ -835,7 +852,8 @@ void Draw2dView::UpdateView(int features, int moved) {
     }
     if (!state.startScheduled) {
         state.startScheduled = true;
-        QMetaObject::invokeMethod(&state.receiver, [this] { StartRenders(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &state.receiver, [this] { StartRenders(); }, Qt::QueuedConnection);
     }
 }
 
@@ -861,7 +879,8 @@ void Draw2dView::UpdateSelection(int all) {
         InvalidateView();
     } else if (layer.needsStart && !m_render->startScheduled) {
         m_render->startScheduled = true;
-        QMetaObject::invokeMethod(&m_render->receiver, [this] { StartRenders(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_render->receiver, [this] { StartRenders(); }, Qt::QueuedConnection);
     }
 }
 
@@ -945,7 +964,8 @@ void Draw2dView::TileArrived(int index, quint64 serial, int tile, const QRect& r
         }
         layer.pending[static_cast<std::size_t>(tile)] = QRect();
         const qreal ratio = target.ratio;
-        RequestRepaint(QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio).toAlignedRect());
+        RequestRepaint(
+            QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio).toAlignedRect());
     } else if (!ok) {
         // Given up from outside (the document began a change): render the
         // rest once the change is over.
@@ -959,8 +979,8 @@ void Draw2dView::TileArrived(int index, quint64 serial, int tile, const QRect& r
         layer.needsStart = true;
         if (!m_render->startScheduled) {
             m_render->startScheduled = true;
-            QMetaObject::invokeMethod(&m_render->receiver, [this] { StartRenders(); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &m_render->receiver, [this] { StartRenders(); }, Qt::QueuedConnection);
         }
         return;
     }
@@ -1008,9 +1028,8 @@ int Draw2dView::RenderNow() {
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
             painter.translate(area.topLeft());
             painter.setClipRect(QRect(QPoint(0, 0), area.size()));
-            ok = job->Render(painter, area, [this] {
-                return m_breakProc == nullptr || m_breakProc(this) != 0;
-            });
+            ok = job->Render(painter, area,
+                             [this] { return m_breakProc == nullptr || m_breakProc(this) != 0; });
         }
         if (!ok) {
             return 0;
@@ -1056,8 +1075,8 @@ int Draw2dView::DrawView(QPainter& painter, int withOverlay) {
     const QRectF client(QPointF(0, 0), QSizeF(size));
     painter.save();
     // The ground wherever no picture reaches yet.
-    const ColorRef ground = m_drawing == nullptr         ? m_paperBackColor1
-                            : m_drawing->IsPartFeature() ? m_partBackColor
+    const ColorRef ground = m_drawing == nullptr                 ? m_paperBackColor1
+                            : m_drawing->IsPartFeature()         ? m_partBackColor
                             : m_drawing->IsDrawComponentDefine() ? m_componentBackColor
                                                                  : m_paperBackColor1;
     painter.fillRect(client, ColorRefToQColor(ground));
@@ -1080,13 +1099,15 @@ int Draw2dView::DrawView(QPainter& painter, int withOverlay) {
                     continue;
                 }
                 const QRect source = layer.TileRect(i);
-                painter.drawImage(QRectF(QPointF(source.topLeft()) / ratio, QSizeF(source.size()) / ratio),
-                                  layer.back.image, source);
+                painter.drawImage(
+                    QRectF(QPointF(source.topLeft()) / ratio, QSizeF(source.size()) / ratio),
+                    layer.back.image, source);
             }
         }
     }
     if (m_document != nullptr) {
-        if (const FeatureTrackerBase* tracker = m_document->GetSelectionManager()->GetFeatureTracker()) {
+        if (const FeatureTrackerBase* tracker =
+                m_document->GetSelectionManager()->GetFeatureTracker()) {
             tracker->PaintHandles(*this, painter);
         }
     }
@@ -1157,10 +1178,13 @@ RenderStyle Draw2dView::ResolveTemporaryStyle(const Feature2dBase& feature) cons
     if (m_document == nullptr) {
         return RenderStyle();
     }
+    const QColor background = RenderJob::GetRenderSettings(*this).background;
     if (m_render->sessionPart >= 0) {
-        return m_render->SessionTables(*m_document).Resolve(feature);
+        return FeatureRenderer::ShowOn(m_render->SessionTables(*m_document).Resolve(feature),
+                                       background);
     }
-    return FeatureRenderer::StyleTables(*m_document).Resolve(feature);
+    return FeatureRenderer::ShowOn(FeatureRenderer::StyleTables(*m_document).Resolve(feature),
+                                   background);
 }
 
 bool Draw2dView::IsOverlaySessionOpen() const {
@@ -1262,7 +1286,8 @@ void Draw2dView::DrawMouseCursor(const QPoint& point, int box, int boxSize, int 
         path.lineTo(centre.x(), size.height());
     }
     if (box != 0 && boxSize > 0) {
-        path.addRect(QRectF(centre - QPointF(boxSize, boxSize), QSizeF(2.0 * boxSize, 2.0 * boxSize)));
+        path.addRect(
+            QRectF(centre - QPointF(boxSize, boxSize), QSizeF(2.0 * boxSize, 2.0 * boxSize)));
     }
     AddOverlayPath(path, pen, Qt::NoBrush, false);
 }
@@ -1383,9 +1408,9 @@ void Draw2dView::DrawSnapText(const QPoint& point, int boxSize, int snapKind, in
                                                  QString(QChar(0x00B0)), false)) {
             formatted = QString::number(angle, 'f', 2) + QChar(0x00B0);
         }
-        text = text.isEmpty()
-                   ? TqLanguage::GetString(TqLanguage::kAngularSnapName) + QLatin1Char(' ') + formatted
-                   : text + QLatin1Char(' ') + formatted;
+        text = text.isEmpty() ? TqLanguage::GetString(TqLanguage::kAngularSnapName) +
+                                    QLatin1Char(' ') + formatted
+                              : text + QLatin1Char(' ') + formatted;
     }
     RenderState& state = *m_render;
     if (text.isEmpty() || state.sessionPart < 0) {
@@ -1436,9 +1461,10 @@ void Draw2dView::DrawTemporaryFeature(const DrawingFeatureBase*, const PartDrawi
     m_transform.GetWorldSpace(lowerLeft, upperRight);
     // A painter that paints nothing: the renderer only builds the outline.
     QPainter idle;
-    FeatureRenderer renderer(m_render->SessionTables(*m_document), idle, worldToClient, m_transform.GetScale(),
-                             TqGeBndBox2d(lowerLeft.X(), lowerLeft.Y(), upperRight.X(), upperRight.Y()),
-                             RenderJob::GetRenderSettings(*this));
+    FeatureRenderer renderer(
+        m_render->SessionTables(*m_document), idle, worldToClient, m_transform.GetScale(),
+        TqGeBndBox2d(lowerLeft.X(), lowerLeft.Y(), upperRight.X(), upperRight.Y()),
+        RenderJob::GetRenderSettings(*this));
     if (layout != nullptr && layout->IsTransformIdentity() == 0) {
         renderer.SetLocalTransform(ToQTransform(layout->GetLocalToWorldTransform()),
                                    layout->GetSizeScale());

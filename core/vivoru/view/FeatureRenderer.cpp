@@ -176,7 +176,14 @@ void FeatureRenderer::SetLocalTransform(const QTransform& localToWorld, double s
 }
 
 RenderStyle FeatureRenderer::ResolveStyle(const Feature2dBase& feature) const {
-    return m_tables->Resolve(feature);
+    return ShowOn(m_tables->Resolve(feature), m_settings.background);
+}
+
+RenderStyle FeatureRenderer::ShowOn(RenderStyle style, const QColor& background) {
+    if (background.isValid() && style.color.rgb() == background.rgb()) {
+        style.color.setRgb(style.color.rgb() ^ 0xFFFFFFu);
+    }
+    return style;
 }
 
 QPen FeatureRenderer::MakePen(const RenderStyle& style) const {
@@ -317,8 +324,7 @@ void FeatureRenderer::AddMarkerPath(const Feature2dBase& feature, QPainterPath& 
     // The marker turns with its own angle and the layout's rotation; y is
     // down on the device.
     const double radians = marker.GetAngle() * 0.017453292519943295;
-    const QPointF tip =
-        m_localToDevice.map(local + QPointF(std::cos(radians), std::sin(radians)));
+    const QPointF tip = m_localToDevice.map(local + QPointF(std::cos(radians), std::sin(radians)));
     const double deviceAngle = std::atan2(tip.y() - centre.y(), tip.x() - centre.x());
     QTransform turn;
     turn.translate(centre.x(), centre.y());
@@ -405,8 +411,8 @@ void FeatureRenderer::Flush() {
 
 const RenderStyle& FeatureRenderer::CachedStyle(const Feature2dBase& feature) {
     // Neighbouring features mostly share their numbers: resolve once a run.
-    const StyleKey key{feature.GetLayerID(),     feature.GetColorNo(),     feature.GetColor(),
-                       feature.GetLineWidthNo(), feature.GetLineWidth(),   feature.GetLineTypeNo()};
+    const StyleKey key{feature.GetLayerID(),     feature.GetColorNo(),   feature.GetColor(),
+                       feature.GetLineWidthNo(), feature.GetLineWidth(), feature.GetLineTypeNo()};
     if (!m_haveCachedStyle || !(key == m_styleKey)) {
         m_styleKey = key;
         m_cachedStyle = ResolveStyle(feature);
@@ -420,8 +426,10 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
     const int kind = feature.GetFeatureType();
     if (kind == kFeatureLine) {
         const auto& line = static_cast<const Line2dFeature&>(feature);
-        const QPointF a = m_localToDevice.map(QPointF(line.GetStartPoint().X(), line.GetStartPoint().Y()));
-        const QPointF b = m_localToDevice.map(QPointF(line.GetEndPoint().X(), line.GetEndPoint().Y()));
+        const QPointF a =
+            m_localToDevice.map(QPointF(line.GetStartPoint().X(), line.GetStartPoint().Y()));
+        const QPointF b =
+            m_localToDevice.map(QPointF(line.GetEndPoint().X(), line.GetEndPoint().Y()));
         if (!IsFinite(a) || !IsFinite(b)) {
             return;
         }
@@ -443,8 +451,8 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
     if (kind != kFeaturePointMarker) {
         TqGeBndBox2d box;
         if (feature.GetBox(box) && !box.IsVoid()) {
-            const QRectF device = m_localToDevice.mapRect(
-                QRectF(box.GetMinPoint().X(), box.GetMinPoint().Y(), box.GetWidth(), box.GetHeight()));
+            const QRectF device = m_localToDevice.mapRect(QRectF(
+                box.GetMinPoint().X(), box.GetMinPoint().Y(), box.GetWidth(), box.GetHeight()));
             if (device.width() < 1.0 && device.height() < 1.0) {
                 DrawPixel(device.center(), resolved.color);
                 return;

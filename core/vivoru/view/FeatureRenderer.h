@@ -53,6 +53,10 @@ public:
         int lineCapMode = 0;   // 0 round, 1 square, 2 flat, 3 round (as 0)
         int lineJoinMode = 0;  // 0 round, 1 miter, 2 bevel
         bool antialias = true;
+        // What the features are drawn on; a feature of exactly this colour is
+        // drawn in its complement, so black lines show on a black ground.
+        // Invalid: every colour as it is (printing).
+        QColor background;
     };
 
     // What styles resolve from: the document's colour, line-type and
@@ -92,6 +96,8 @@ public:
     const QTransform& GetLocalToDevice() const { return m_localToDevice; }
 
     RenderStyle ResolveStyle(const Feature2dBase& feature) const;
+    // The style as it shows on the background (see Settings::background).
+    static RenderStyle ShowOn(RenderStyle style, const QColor& background);
     QPen MakePen(const RenderStyle& style) const;
     // Draws with the feature's own style, or with style when given (selection
     // colour, previews). Lines of one pen are gathered and drawn together;

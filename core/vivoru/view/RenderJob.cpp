@@ -60,7 +60,7 @@ struct RenderJob::Data {
         QTransform worldToLocal;
         double sizeScale = 1.0;
         double localPerWorld = 1.0;
-        QPainterPath clip;  // world; empty for none
+        QPainterPath clip;       // world; empty for none
         bool selfShown = false;  // the drawing shown as itself, not on a paper
     };
 
@@ -123,6 +123,12 @@ FeatureRenderer::Settings RenderJob::GetRenderSettings(const Draw2dView& view) {
         paper ? document->GetPaperLinePitchDisplayMode() : document->GetPartLinePitchDisplayMode();
     settings.lineCapMode = document->GetLineCapMode();
     settings.lineJoinMode = document->GetLineJoinMode();
+    if (const DrawingFeatureBase* shown = view.GetDrawingFeature()) {
+        settings.background =
+            ColorRefToQColor(shown->IsPartFeature()           ? view.GetPartBackColor()
+                             : shown->IsDrawComponentDefine() ? view.GetComponentEditerBackColor()
+                                                              : view.GetPaperColor());
+    }
     if (view.GetLineWidthModeOverride() >= 0) {
         settings.lineWidthDisplayMode = view.GetLineWidthModeOverride();
     }
@@ -210,16 +216,19 @@ std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer
 
     if (layer == kSelectionLayer) {
         d.selectionColor = ColorRefToQColor(view.GetSelectedFeatureColor());
-        for (const auto& [record, placed] : document->GetSelectionManager()->GetSelectedFeatureMap()) {
+        for (const auto& [record, placed] :
+             document->GetSelectionManager()->GetSelectedFeatureMap()) {
             const RecordId drawingId = document->GetFeatureDrawingID(record.GetRecordID());
             int found = -1;
             for (std::size_t i = 0; i < d.sources.size() && found < 0; ++i) {
-                if (d.sources[i].drawingId == drawingId && d.sources[i].layoutId == placed.GetLayoutID()) {
+                if (d.sources[i].drawingId == drawingId &&
+                    d.sources[i].layoutId == placed.GetLayoutID()) {
                     found = static_cast<int>(i);
                 }
             }
             // Selected without a layout: the drawing as it shows itself.
-            for (std::size_t i = 0; i < d.sources.size() && found < 0 && placed.GetLayoutID() == kNoRecord; ++i) {
+            for (std::size_t i = 0;
+                 i < d.sources.size() && found < 0 && placed.GetLayoutID() == kNoRecord; ++i) {
                 if (d.sources[i].drawingId == drawingId && d.sources[i].selfShown) {
                     found = static_cast<int>(i);
                 }
@@ -268,7 +277,8 @@ std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer
         QTransform map;
         const PartDrawingLayout* active = view.GetActiveLayout();
         if (active != nullptr && !active->IsSelfPartLayout()) {
-            if (const DrawingFeatureBase* part = document->ChangeDrawingFeature(active->GetDrawingID())) {
+            if (const DrawingFeatureBase* part =
+                    document->ChangeDrawingFeature(active->GetDrawingID())) {
                 printed = part;
                 map = ToQTransform(active->GetLocalToWorldTransform());
             }
@@ -352,7 +362,10 @@ void RenderJob::PaintGrid(QPainter& painter, const QRect& deviceRect) const {
         stride = count;
     }
     const auto first = [stride](long long index) {
-        return stride == 1 ? index : static_cast<long long>(std::ceil(static_cast<double>(index) / stride)) * stride;
+        return stride == 1
+                   ? index
+                   : static_cast<long long>(std::ceil(static_cast<double>(index) / stride)) *
+                         stride;
     };
     const QColor major = ColorRefToQColor(grid.GetColorRef1());
     const QColor minor = ColorRefToQColor(grid.GetColorRef2());
@@ -441,9 +454,9 @@ bool RenderJob::CollectItems(const QRect& deviceRect, std::vector<Item>& items,
             local.Enlarge(d.widthReachMm * source.localPerWorld);
             const QRectF localRect = ToQRectF(local);
             const QRectF extent = ToQRectF(source.extent);
-            const bool scan = !extent.isEmpty() &&
-                              localRect.intersected(extent).width() * localRect.intersected(extent).height() >
-                                  extent.width() * extent.height() / 4.0;
+            const bool scan = !extent.isEmpty() && localRect.intersected(extent).width() *
+                                                           localRect.intersected(extent).height() >
+                                                       extent.width() * extent.height() / 4.0;
             if (scan) {
                 // Most of the drawing is in view: its record list is in
                 // position order already and the boxes are at hand.

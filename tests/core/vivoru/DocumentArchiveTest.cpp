@@ -321,3 +321,27 @@ TEST(DocumentArchiveTest, ADrawingShownThroughALayoutStaysActive) {
     EXPECT_EQ(loaded.GetActiveLayoutID(), layout);
     EXPECT_EQ(Save(loaded, views), bytes);
 }
+
+TEST(DocumentArchiveTest, TheFileVersionReadIsTheWritersOrTheOlderOneAskedFor) {
+    const struct {
+        QK2ProductVersion writer;
+        std::uint32_t format;
+        std::uint32_t major;
+        std::uint32_t minor;
+    } cases[] = {
+        {QK2ProductVersion(4, 32, 7, kProductTypeMeridel), 0, 4, 32},
+        {QK2ProductVersion(), 0, 4, 0},  // no product named: the format's first version
+        {QK2ProductVersion(4, 32, 7, kProductTypeMeridel), 0x3000A, 3, 10},
+    };
+    for (const auto& c : cases) {
+        Draw2dDocument document;
+        document.SetProductVersion(c.writer);
+        Draw2dDocument loaded;
+        DrawViewInfo views;
+        QString message;
+        Load(loaded, Save(document, DrawViewInfo(), c.format), views, message);
+        EXPECT_EQ(loaded.GetFileVersion().GetMajorVersion(), c.major) << c.format;
+        EXPECT_EQ(loaded.GetFileVersion().GetMinorVersion(), c.minor) << c.format;
+        EXPECT_EQ(loaded.GetProductVersion(), c.writer);
+    }
+}

@@ -211,7 +211,8 @@ TEST(Draw2dViewTest, APendingPictureShowsTheLastOneMovedToTheNewView) {
     Sheet sheet;
     sheet.PaintAsynchronously();
     const TqGePnt2d onLine(210, 150);  // the middle of the red line
-    ASSERT_TRUE(InkNear(sheet.Paint(), sheet.view.ConvertPointWorldToClient(onLine), qRgb(255, 0, 0)));
+    ASSERT_TRUE(
+        InkNear(sheet.Paint(), sheet.view.ConvertPointWorldToClient(onLine), qRgb(255, 0, 0)));
 
     ASSERT_EQ(sheet.view.MoveView(40, -25), 1);
     ASSERT_TRUE(sheet.view.IsRendering());
@@ -291,7 +292,8 @@ TEST(Draw2dViewTest, TheBreakProcedureAbandonsASynchronousDrawing) {
     const QImage whole = sheet.Paint(&drawn);
     EXPECT_EQ(drawn, 1);
     EXPECT_GE(calls, 3000 / 256);
-    EXPECT_TRUE(InkNear(whole, sheet.view.ConvertPointWorldToClient(TqGePnt2d(210, 150)), qRgb(255, 0, 0)));
+    EXPECT_TRUE(
+        InkNear(whole, sheet.view.ConvertPointWorldToClient(TqGePnt2d(210, 150)), qRgb(255, 0, 0)));
 }
 
 // Adding a feature renders only its own neighbourhood again.
@@ -307,7 +309,8 @@ TEST(Draw2dViewTest, AChangeRendersOnlyItsDirtyBox) {
     for (const QRect& rect : sheet.host.repaints) {
         repainted |= rect;
     }
-    EXPECT_LT(repainted.width() * repainted.height(), sheet.host.size.width() * sheet.host.size.height() / 10);
+    EXPECT_LT(repainted.width() * repainted.height(),
+              sheet.host.size.width() * sheet.host.size.height() / 10);
     const QPointF middle = sheet.view.ConvertPointWorldToClient(TqGePnt2d(305, 105));
     EXPECT_TRUE(repainted.contains(middle.toPoint()));
     EXPECT_TRUE(InkNear(sheet.Paint(), middle, qRgb(0, 0, 255)));
@@ -346,6 +349,11 @@ TEST(Draw2dViewTest, ZoomAndPanAnswerWhetherTheViewChanged) {
     EXPECT_NEAR(sheet.view.GetScale(), scale * 2.0, 1e-9);
     EXPECT_EQ(sheet.view.ZoomWindow(QPoint(10, 10), QPoint(10, 10)), 0);
     EXPECT_EQ(sheet.view.ZoomAll(), 1);
+    const double fitted = sheet.view.GetScale();
+    // Zoom all answers whether there is anything to show: a view already
+    // fitted stays as it is and is no empty drawing.
+    EXPECT_EQ(sheet.view.ZoomAll(), 1);
+    EXPECT_DOUBLE_EQ(sheet.view.GetScale(), fitted);
     EXPECT_EQ(sheet.view.SetViewControlSetting(TqGePnt2d(1, 2), 3.0, sheet.part, -1), 0);
     EXPECT_EQ(sheet.view.SetViewControlSetting(TqGePnt2d(1, 2), 0.0, sheet.paper, -1), 0);
     EXPECT_EQ(sheet.view.SetViewControlSetting(TqGePnt2d(1, 2), 3.0, sheet.paper, -1), 1);
@@ -517,7 +525,8 @@ TEST(Draw2dViewTest, CirclesThroughAnUnevenLayoutBecomeEllipses) {
     layout.SetOrigin(TqGePnt2d(100, 50));
     Draw2dView view;
     const Circle2dFeature circle(TqGePnt2d(10, 10), 4);
-    const std::unique_ptr<Feature2dBase> world = view.ConvertFeatureLocalToWorld(nullptr, &layout, circle, 1);
+    const std::unique_ptr<Feature2dBase> world =
+        view.ConvertFeatureLocalToWorld(nullptr, &layout, circle, 1);
     ASSERT_NE(world, nullptr);
     EXPECT_EQ(world->GetFeatureType(), kFeatureEllipse);
     TqGeBndBox2d box;
@@ -526,7 +535,8 @@ TEST(Draw2dViewTest, CirclesThroughAnUnevenLayoutBecomeEllipses) {
     EXPECT_NEAR(box.GetHeight(), 4.0, 1e-7);
     EXPECT_NEAR(box.GetCenter().X(), 110.0, 1e-7);
     EXPECT_NEAR(box.GetCenter().Y(), 55.0, 1e-7);
-    const std::unique_ptr<Feature2dBase> back = view.ConvertFeatureWorldToLocal(nullptr, &layout, *world, 1);
+    const std::unique_ptr<Feature2dBase> back =
+        view.ConvertFeatureWorldToLocal(nullptr, &layout, *world, 1);
     ASSERT_NE(back, nullptr);
     ASSERT_TRUE(back->GetBox(box));
     EXPECT_NEAR(box.GetWidth(), 8.0, 1e-7);
