@@ -70,6 +70,11 @@ enum : unsigned {
     kIdsSaveAsTitle = 61441,
     kIdsOpenFailed = 61697,
     kIdsFileMissing = 49004,
+    kIdsDamagedParts = 49135,
+    kIdsDamagedPropertiesKept = 49136,
+    kIdsDamagedThumbnail = 49137,
+    kIdsDamagedEntry = 49138,
+    kIdsDamagedPropertiesLost = 49139,
 };
 
 // File kinds (FileTool::GetFileType).
@@ -468,6 +473,7 @@ void CQK2Doc::SetModifiedFlag(bool modified) {
 }
 
 void CQK2Doc::DeleteContents() {
+    m_keptPropertySets.clear();
     m_document->ClearUndoRedoHistory();
     m_viewInfo.DeleteAllViewInfo();
     platform::Document::DeleteContents();
@@ -499,7 +505,41 @@ void CQK2Doc::ReportLoadFailure(const std::exception& error, const QString& path
 }
 
 void CQK2Doc::LoadFromStorage(const platform::CompoundFile& storage) {
-    m_properties.ReadFromStorage(storage);
+    QStringList damaged;
+    const QStringList entries = storage.DamagedEntries();
+    if (entries.contains(kDocumentStreamName)) {
+        throw CQK2ArchiveException(CQK2ArchiveException::kCorrupt, storage.Path());
+    }
+    const QStringList propertySets = {
+        platform::CompoundFile::SummaryInformationStreamName(),
+        platform::CompoundFile::DocumentSummaryInformationStreamName()};
+    bool propertiesLost = false;
+    for (const QString& entry : entries) {
+        if (propertySets.contains(entry)) {
+            propertiesLost = true;
+        } else {
+            // Control characters start the names of some standard entries.
+            QString shown = entry;
+            shown.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f]")));
+            damaged.append(entry == kThumbnailStreamName
+                               ? LoadResString(kIdsDamagedThumbnail)
+                               : LoadResString(kIdsDamagedEntry).arg(shown));
+        }
+    }
+    m_keptPropertySets.clear();
+    if (!m_properties.ReadFromStorage(storage)) {
+        // What could not be read stays as it is in the file: writing the
+        // empty properties back would lose it for good.
+        for (const QString& name : propertySets) {
+            if (const std::optional<QByteArray> set = storage.ReadStream(name)) {
+                m_keptPropertySets.append({name, *set});
+            }
+        }
+        damaged.append(LoadResString(kIdsDamagedPropertiesKept));
+    } else if (propertiesLost) {
+        damaged.append(LoadResString(kIdsDamagedPropertiesLost));
+    }
+    m_propertiesAsRead = m_properties;
     if (!storage.IsStream(kDocumentStreamName)) {
         // A compound file of someone else: opening it as an empty drawing
         // would lose nothing now but overwrite that file on the next save.
@@ -523,6 +563,12 @@ void CQK2Doc::LoadFromStorage(const platform::CompoundFile& storage) {
     m_document->LoadFromArchive(stream, views, message);
     m_viewInfo = views;
     m_loadMessage = message;
+    if (!damaged.isEmpty()) {
+        const QString parts =
+            LoadResString(kIdsDamagedParts).arg(storage.Path()) + u'\n' + damaged.join(u'\n');
+        m_loadMessage =
+            m_loadMessage.isEmpty() ? parts : parts + QStringLiteral("\n\n") + m_loadMessage;
+    }
 }
 
 bool CQK2Doc::OnOpenDocument(const QString& path) {
@@ -713,7 +759,15 @@ bool CQK2Doc::WriteThumbnail(platform::CompoundFile& storage, bool write) {
 }
 
 void CQK2Doc::SaveToStorage(platform::CompoundFile& storage) {
-    m_properties.WriteToStorage(storage);
+    if (!m_keptPropertySets.isEmpty() && m_properties.HasSameValues(m_propertiesAsRead)) {
+        for (const auto& [name, set] : std::as_const(m_keptPropertySets)) {
+            storage.WriteStream(name, set);
+        }
+    } else {
+        // The user's own properties take the place of what could not be read.
+        m_keptPropertySets.clear();
+        m_properties.WriteToStorage(storage);
+    }
     if (!m_autoSaving) {
         const SystemEnvironment* options =
             App() != nullptr ? App()->GetSystemEnvironment() : nullptr;

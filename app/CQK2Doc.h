@@ -160,6 +160,11 @@ private:
     std::unique_ptr<Draw2dDocument> m_document;
     DrawViewInfo m_viewInfo;
     QK2DocumentProperties m_properties;
+    // The property sets of the file that could not be read, as they are there:
+    // saved back unchanged for as long as the user leaves the properties alone.
+    QList<QPair<QString, QByteArray>> m_keptPropertySets;
+    // The properties as the open left them, to tell whether the user changed them.
+    QK2DocumentProperties m_propertiesAsRead{nullptr};
     // The open native file, kept from open to close; saves to the same file
     // write into it, so that streams this program does not know survive.
     std::unique_ptr<platform::CompoundFile> m_rootStorage;

@@ -53,6 +53,15 @@ const QK2DocumentProperties::TextField QK2DocumentProperties::kTextFields[] = {
 
 QK2DocumentProperties::QK2DocumentProperties(platform::Document* document) : m_document(document) {}
 
+bool QK2DocumentProperties::HasSameValues(const QK2DocumentProperties& other) const {
+    for (const TextField& field : kTextFields) {
+        if (this->*field.text != other.*field.text) {
+            return false;
+        }
+    }
+    return m_userDefined == other.m_userDefined;
+}
+
 void QK2DocumentProperties::Clear() {
     for (const TextField& field : kTextFields) {
         (this->*field.text).clear();

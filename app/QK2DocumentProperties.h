@@ -39,6 +39,8 @@ public:
 
     // Empties the eight texts and removes every user-defined property.
     void Clear();
+    // The same texts and user-defined properties, in the same order.
+    bool HasSameValues(const QK2DocumentProperties& other) const;
 
     // Appends a copy; answers its index.
     int AddUserDefinedProperty(const QK2DocumentUserDefinedProperty& property);

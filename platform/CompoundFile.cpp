@@ -35,11 +35,14 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <list>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,26 +157,39 @@ std::array<guint8, 16> UuidToWindowsBytes(const QUuid& id) {
 }
 
 struct Node {
+    using Children = std::list<std::unique_ptr<Node>>;
+
     QString name;
     bool isStorage = false;
     // A stream's content is either held here or still in the file it was opened from.
     std::optional<QByteArray> data;
     GRef<GsfInput> source;
     qint64 size = 0;
-    std::vector<std::unique_ptr<Node>> children;
-
-    qsizetype IndexOf(const QString& childName) const {
-        for (size_t i = 0; i < children.size(); ++i) {
-            if (children[i]->name.compare(childName, Qt::CaseInsensitive) == 0) {
-                return qsizetype(i);
-            }
-        }
-        return -1;
-    }
+    // In storage order; `byName` finds each under its case-folded name, so that no lookup
+    // walks the list.
+    Children children;
+    QHash<QString, Children::iterator> byName;
 
     Node* Child(const QString& childName) const {
-        const qsizetype index = IndexOf(childName);
-        return index < 0 ? nullptr : children[size_t(index)].get();
+        const auto it = byName.constFind(childName.toCaseFolded());
+        return it == byName.cend() ? nullptr : it.value()->get();
+    }
+
+    Node* AddChild(std::unique_ptr<Node> child) {
+        const QString key = child->name.toCaseFolded();
+        children.push_back(std::move(child));
+        byName.insert(key, std::prev(children.end()));
+        return children.back().get();
+    }
+
+    bool RemoveChild(const QString& childName) {
+        const auto it = byName.find(childName.toCaseFolded());
+        if (it == byName.end()) {
+            return false;
+        }
+        children.erase(it.value());
+        byName.erase(it);
+        return true;
     }
 };
 
@@ -207,45 +223,379 @@ bool CheckNewName(const QString& name, QString* error) {
     return true;
 }
 
-bool LoadStorage(GsfInfile* storage, Node* node, const QString& nodePath, int depth,
-                 qint64 fileSize, QString* error) {
-    if (depth > kMaxStorageDepth) {
-        return Fail(error, QStringLiteral("storages are nested too deeply"));
+QString JoinPath(const QString& storagePath, const QString& name) {
+    return storagePath.isEmpty() ? name : storagePath + u'/' + name;
+}
+
+// ---- Directory survey ----------------------------------------------------------------------
+//
+// libgsf's reader walks the directory recursively, one call per level of the tree that the
+// entries' sibling and child links form, so links that form a long chain exhaust the stack;
+// and it sizes stack buffers from counts in the header. Before libgsf sees a file, those are
+// measured here with a few sector reads, following libgsf's own rules: which links it follows
+// and in which order, which entries it skips, how it reads the allocation table.
+
+constexpr quint32 kNoEntry = 0xFFFFFFFF;  // no directory entry; also a free sector
+constexpr qint64 kHeaderSize = 512;
+constexpr qsizetype kEntrySize = 128;
+constexpr quint32 kHeaderFatSlots = 109;
+constexpr quint32 kMiniStreamCutoff = 4096;
+constexpr quint8 kEntryStorage = 1;
+constexpr quint8 kEntryStream = 2;
+constexpr quint8 kEntryRoot = 5;
+// libgsf keeps one bit per allocation table entry on the stack while it follows a chain; this
+// keeps that under 1 MiB and still covers files of 4 GiB in 512-byte sectors.
+constexpr quint64 kMaxTableEntries = quint64(1) << 23;
+
+quint16 LoadU16(const char* bytes) {
+    return qFromLittleEndian<quint16>(bytes);
+}
+
+quint32 LoadU32(const char* bytes) {
+    return qFromLittleEndian<quint32>(bytes);
+}
+
+// An entry's name as libgsf reads it: UTF-16, unless the bytes happen to be valid UTF-8 of
+// exactly the stored length; an invalid name reads as an empty one.
+QString EntryName(const char* entry) {
+    const quint16 length = LoadU16(entry + 0x40);
+    if (length == 0 || length > 64) {
+        return {};
     }
+    // The stored length is below 256, so the byte after it ends the text at the latest.
+    const auto* end = static_cast<const char*>(std::memchr(entry, 0, 0x42));
+    const qsizetype bytes = end - entry;
+    if (bytes + 1 == length && g_utf8_validate(entry, bytes, nullptr)) {
+        return QString::fromUtf8(entry, bytes);
+    }
+    QString name;
+    for (int i = 0; i < length; i += 2) {
+        const char16_t unit = LoadU16(entry + i);
+        if (unit == 0) {
+            break;
+        }
+        name.append(QChar(unit));
+    }
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (name[i].isSurrogate()) {
+            return {};
+        }
+    }
+    return name;
+}
+
+struct DirectorySurvey {
+    // The directory index of every entry that libgsf lists, by case-folded path.
+    QHash<QString, quint32> indexByPath;
+    // Entries that libgsf leaves out although the directory holds them.
+    std::vector<std::pair<quint32, QString>> dropped;
+};
+
+class DirectorySurveyor {
+public:
+    DirectorySurveyor(int fd, qint64 fileSize) : m_fd(fd), m_fileSize(fileSize) {}
+
+    std::optional<DirectorySurvey> Run(QString* error) {
+        if (!ReadHeader(error) || !CheckMiniTable(error)) {
+            return std::nullopt;
+        }
+        std::vector<quint32> chain;
+        const quint64 maxSectors = quint64(CompoundFile::kMaxDirectoryEntries) / m_entriesPerSector;
+        bool tooLong = false;
+        if (!FollowChain(LoadU32(m_header.data() + 0x30), maxSectors, &chain, &tooLong, error)) {
+            return std::nullopt;
+        }
+        if (tooLong) {
+            Fail(error, QStringLiteral("its directory holds more than %1 entries")
+                            .arg(CompoundFile::kMaxDirectoryEntries));
+            return std::nullopt;
+        }
+        m_directory.reserve(chain.size());
+        for (const quint32 sector : chain) {
+            m_directory.push_back(ReadSector(sector).value_or(QByteArray()));
+        }
+        return Walk(error);
+    }
+
+private:
+    bool ReadHeader(QString* error) {
+        m_header = QByteArray(kHeaderSize, Qt::Uninitialized);
+        if (::pread(m_fd, m_header.data(), size_t(kHeaderSize), 0) != kHeaderSize ||
+            !m_header.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))) {
+            return Fail(error, QStringLiteral("it is not a compound file"));
+        }
+        m_shift = LoadU16(m_header.data() + 0x1E);
+        const quint16 miniShift = LoadU16(m_header.data() + 0x20);
+        // Compound files use 512 or 4096 bytes; below 128 an entry would span sectors.
+        if (m_shift < 7 || m_shift > 16 || miniShift > m_shift) {
+            return Fail(error, QStringLiteral("its sector size is not supported"));
+        }
+        m_sectorSize = qsizetype(1) << m_shift;
+        m_idsPerSector = quint32(m_sectorSize / 4);
+        m_entriesPerSector = quint32(m_sectorSize / kEntrySize);
+        m_maxSector = quint64(m_fileSize - kHeaderSize + m_sectorSize - 1) >> m_shift;
+        m_fatSectors = LoadU32(m_header.data() + 0x2C);
+        m_difatSectors = LoadU32(m_header.data() + 0x48);
+        m_tableEntries = quint64(m_fatSectors) * m_idsPerSector;
+        if (m_tableEntries > kMaxTableEntries) {
+            return Fail(error,
+                        QStringLiteral("its allocation table is larger than any file needs"));
+        }
+        // Streams below the limit are read whole when the file is opened.
+        if (LoadU32(m_header.data() + 0x38) > kMiniStreamCutoff) {
+            return Fail(error, QStringLiteral("its small-stream limit is larger than %1 bytes")
+                                   .arg(kMiniStreamCutoff));
+        }
+        return true;
+    }
+
+    bool CheckMiniTable(QString* error) {
+        std::vector<quint32> chain;
+        bool tooLong = false;
+        if (!FollowChain(LoadU32(m_header.data() + 0x3C), kMaxTableEntries / m_idsPerSector, &chain,
+                         &tooLong, error)) {
+            return false;
+        }
+        return !tooLong ||
+               Fail(error,
+                    QStringLiteral("its small-stream allocation table is larger than any file "
+                                   "needs"));
+    }
+
+    std::optional<QByteArray> ReadSector(quint64 sector) const {
+        if (sector >= m_maxSector) {
+            return std::nullopt;
+        }
+        const qint64 offset =
+            std::max<qint64>(kHeaderSize, m_sectorSize) + qint64(sector << m_shift);
+        QByteArray bytes(m_sectorSize, Qt::Uninitialized);
+        if (::pread(m_fd, bytes.data(), size_t(m_sectorSize), off_t(offset)) != m_sectorSize) {
+            return std::nullopt;
+        }
+        return bytes;
+    }
+
+    // Where part `index` of the allocation table is, as libgsf finds it: the first parts are
+    // listed in the header, the rest in the DIFAT chain. kNoEntry stands for a part that is all
+    // free, std::nullopt for one that is listed nowhere (libgsf leaves it zero).
+    bool FindTablePart(quint32 index, std::optional<quint32>* location, QString* error) {
+        if (index < kHeaderFatSlots) {
+            *location = LoadU32(m_header.data() + 0x4C + qsizetype(index) * 4);
+            return true;
+        }
+        const quint32 perSector = m_idsPerSector - 1;
+        const quint32 difatIndex = (index - kHeaderFatSlots) / perSector;
+        if (difatIndex >= m_difatSectors) {
+            *location = std::nullopt;
+            return true;
+        }
+        while (m_difat.size() <= difatIndex) {
+            const quint32 sector = m_difat.empty()
+                                       ? LoadU32(m_header.data() + 0x44)
+                                       : LoadU32(m_difat.back().constData() + perSector * 4);
+            std::optional<QByteArray> bytes = ReadSector(sector);
+            if (!bytes) {
+                return Fail(error, QStringLiteral("its allocation table cannot be read"));
+            }
+            m_difat.push_back(std::move(*bytes));
+        }
+        *location = LoadU32(m_difat[difatIndex].constData() +
+                            qsizetype((index - kHeaderFatSlots) % perSector) * 4);
+        return true;
+    }
+
+    // The allocation table's entry for `sector`, which must be below m_tableEntries.
+    std::optional<quint32> NextSector(quint32 sector, QString* error) {
+        const quint32 part = sector / m_idsPerSector;
+        auto cached = m_table.constFind(part);
+        if (cached == m_table.cend()) {
+            std::optional<quint32> location;
+            if (!FindTablePart(part, &location, error)) {
+                return std::nullopt;
+            }
+            QByteArray bytes;
+            if (!location) {
+                bytes = QByteArray(m_sectorSize, '\0');
+            } else if (*location == kNoEntry) {
+                bytes = QByteArray(m_sectorSize, '\xFF');
+            } else if (std::optional<QByteArray> read = ReadSector(*location)) {
+                bytes = std::move(*read);
+            } else {
+                Fail(error, QStringLiteral("its allocation table cannot be read"));
+                return std::nullopt;
+            }
+            cached = m_table.insert(part, std::move(bytes));
+        }
+        return LoadU32(cached->constData() + qsizetype(sector % m_idsPerSector) * 4);
+    }
+
+    // The sectors of the chain from `start`, as far as libgsf follows it: while the allocation
+    // table has an entry for the sector, and up to the first one met twice.
+    bool FollowChain(quint32 start, quint64 maxLength, std::vector<quint32>* chain, bool* tooLong,
+                     QString* error) {
+        QSet<quint32> seen;
+        for (quint32 sector = start; sector < m_tableEntries && !seen.contains(sector);) {
+            if (chain->size() >= maxLength) {
+                *tooLong = true;
+                return true;
+            }
+            seen.insert(sector);
+            chain->push_back(sector);
+            const std::optional<quint32> next = NextSector(sector, error);
+            if (!next) {
+                return false;
+            }
+            sector = *next;
+        }
+        return true;
+    }
+
+    const char* Entry(quint32 index) const {
+        const QByteArray& sector = m_directory[index / m_entriesPerSector];
+        return sector.isEmpty()
+                   ? nullptr
+                   : sector.constData() + qsizetype(index % m_entriesPerSector) * kEntrySize;
+    }
+
+    // libgsf's walk, done with a stack of our own: it calls itself for the left sibling, the
+    // right sibling and, for storages, the first child, and skips entries it met before.
+    std::optional<DirectorySurvey> Walk(QString* error) {
+        struct Call {
+            quint32 entry;
+            quint32 storage;  // the entry's storage, kNoEntry for the root
+            int depth;
+        };
+        const quint64 entries = quint64(m_directory.size()) * m_entriesPerSector;
+        std::vector<bool> seen(entries, false);
+        std::vector<QString> paths(entries);
+        DirectorySurvey survey;
+        std::vector<Call> calls{{0, kNoEntry, 1}};
+        while (!calls.empty()) {
+            const Call call = calls.back();
+            calls.pop_back();
+            if (call.entry >= entries || seen[call.entry]) {
+                continue;
+            }
+            seen[call.entry] = true;
+            const bool isRoot = call.storage == kNoEntry;
+            const char* entry = Entry(call.entry);
+            quint8 type = entry != nullptr ? quint8(entry[0x42]) : 0;
+            if (type != kEntryStorage && type != kEntryStream && type != kEntryRoot) {
+                if (isRoot) {
+                    Fail(error, QStringLiteral("its directory cannot be read"));
+                    return std::nullopt;
+                }
+                continue;
+            }
+            if (call.depth > CompoundFile::kMaxDirectoryDepth) {
+                Fail(error, QStringLiteral("its directory nests entries more than %1 deep")
+                                .arg(CompoundFile::kMaxDirectoryDepth));
+                return std::nullopt;
+            }
+            if (isRoot) {
+                type = kEntryRoot;
+            } else {
+                paths[call.entry] = JoinPath(paths[call.storage], EntryName(entry));
+            }
+            const QString& path = paths[call.entry];
+            // libgsf compares with the file size cut to 32 bits.
+            if (type == kEntryStream && LoadU32(entry + 0x78) > quint32(m_fileSize)) {
+                survey.dropped.emplace_back(call.entry, path);
+                continue;
+            }
+            if (!isRoot) {
+                survey.indexByPath.insert(path.toCaseFolded(), call.entry);
+            }
+            // Pushed in reverse, so that they run in libgsf's order.
+            if (type != kEntryStream) {
+                calls.push_back({LoadU32(entry + 0x4C), call.entry, call.depth + 1});
+            }
+            calls.push_back({LoadU32(entry + 0x48), call.storage, call.depth + 1});
+            calls.push_back({LoadU32(entry + 0x44), call.storage, call.depth + 1});
+        }
+        return survey;
+    }
+
+    int m_fd;
+    qint64 m_fileSize;
+    QByteArray m_header;
+    int m_shift = 9;
+    qsizetype m_sectorSize = 512;
+    quint32 m_idsPerSector = 128;
+    quint32 m_entriesPerSector = 4;
+    quint64 m_maxSector = 0;
+    quint32 m_fatSectors = 0;
+    quint32 m_difatSectors = 0;
+    quint64 m_tableEntries = 0;
+    std::vector<QByteArray> m_difat;
+    QHash<quint32, QByteArray> m_table;
+    std::vector<QByteArray> m_directory;
+};
+
+// ---- Loading -------------------------------------------------------------------------------
+
+struct LoadContext {
+    qint64 fileSize = 0;
+    const DirectorySurvey* survey = nullptr;
+    // Entries left out, with their directory index to put them in the file's order.
+    std::vector<std::pair<quint32, QString>> damaged;
+
+    void LeaveOut(const QString& path) {
+        damaged.emplace_back(survey->indexByPath.value(path.toCaseFolded(), kNoEntry), path);
+    }
+};
+
+// Whether the stream's last byte can be read: a stream whose sector chain is cut short or
+// leads outside the file fails here rather than when it is read.
+bool HasWholeContent(GsfInput* stream, qint64 size) {
+    guint8 last = 0;
+    return size == 0 || (!gsf_input_seek(stream, size - 1, G_SEEK_SET) &&
+                         gsf_input_read(stream, 1, &last) != nullptr);
+}
+
+void LoadStorage(GsfInfile* storage, Node* node, const QString& nodePath, int depth,
+                 LoadContext* context) {
     const int count = gsf_infile_num_children(storage);
     for (int i = 0; i < count; ++i) {
-        const char* rawName = gsf_infile_name_by_index(storage, i);
+        // Each access by index walks libgsf's list of children, so only one is made per entry.
+        GRef<GsfInput> child(gsf_infile_child_by_index(storage, i));
+        const char* rawName =
+            child != nullptr ? gsf_input_name(child.get()) : gsf_infile_name_by_index(storage, i);
         const QString name = rawName != nullptr ? QString::fromUtf8(rawName) : QString();
-        const QString path = nodePath.isEmpty() ? name : nodePath + u'/' + name;
+        const QString path = JoinPath(nodePath, name);
         // Entries no path can name (empty, with a separator, or a second one
         // of the same name) are left out: an empty name would alias the
         // storage itself and make a caller's walk of the tree endless.
-        if (name.isEmpty() || name.contains(u'/') || node->IndexOf(name) >= 0) {
+        if (name.isEmpty() || name.contains(u'/') || node->Child(name) != nullptr) {
             continue;
         }
-        GRef<GsfInput> child(gsf_infile_child_by_index(storage, i));
         if (child == nullptr) {
-            return Fail(error, QStringLiteral("the entry %1 is damaged").arg(Quoted(path)));
+            context->LeaveOut(path);
+            continue;
         }
         auto entry = std::make_unique<Node>();
         entry->name = name;
         if (GSF_IS_INFILE(child.get()) && gsf_infile_num_children(GSF_INFILE(child.get())) >= 0) {
-            entry->isStorage = true;
-            if (!LoadStorage(GSF_INFILE(child.get()), entry.get(), path, depth + 1, fileSize,
-                             error)) {
-                return false;
+            if (depth >= kMaxStorageDepth) {
+                context->LeaveOut(path);
+                continue;
             }
+            entry->isStorage = true;
+            LoadStorage(GSF_INFILE(child.get()), entry.get(), path, depth + 1, context);
         } else {
             // OLE does not compress, so no intact stream is larger than its file.
             entry->size = gsf_input_size(child.get());
-            if (entry->size < 0 || entry->size > fileSize) {
-                return Fail(error, QStringLiteral("the stream %1 is damaged").arg(Quoted(path)));
+            if (entry->size < 0 || entry->size > context->fileSize ||
+                !HasWholeContent(child.get(), entry->size)) {
+                context->LeaveOut(path);
+                continue;
             }
             entry->source = std::move(child);
         }
-        node->children.push_back(std::move(entry));
+        node->AddChild(std::move(entry));
     }
-    return true;
 }
 
 bool RewindSource(GsfInput* source) {
@@ -266,14 +616,18 @@ std::optional<QByteArray> ReadNodeData(const Node& node, const QString& path, QS
                         .arg(CompoundFile::kMaxStreamSize));
         return std::nullopt;
     }
+    // The buffer grows with what has been read, not with the size the directory claims.
     GsfInput* source = node.source.get();
-    QByteArray bytes(qsizetype(node.size), Qt::Uninitialized);
+    QByteArray bytes;
+    std::vector<guint8> piece(size_t(std::min(kChunkSize, std::max<qint64>(node.size, 1))));
     bool ok = RewindSource(source);
     for (qint64 done = 0; ok && done < node.size;) {
-        const qint64 piece = std::min(kChunkSize, node.size - done);
-        ok = gsf_input_read(source, size_t(piece),
-                            reinterpret_cast<guint8*>(bytes.data()) + done) != nullptr;
-        done += piece;
+        const qint64 length = std::min<qint64>(qint64(piece.size()), node.size - done);
+        ok = gsf_input_read(source, size_t(length), piece.data()) != nullptr;
+        if (ok) {
+            bytes.append(reinterpret_cast<const char*>(piece.data()), qsizetype(length));
+        }
+        done += length;
     }
     if (!ok) {
         Fail(error, QStringLiteral("the stream %1 is damaged or truncated").arg(Quoted(path)));
@@ -343,6 +697,17 @@ bool WriteChildren(GsfOutfile* parent, const Node& node, const QString& nodePath
         }
     }
     return true;
+}
+
+// Locks a temporary file just created; false when a clean-up removed it meanwhile. Where
+// locks are not supported the file goes unlocked, and no clean-up removes files there.
+bool LockNewFile(int fd) {
+    int result = 0;
+    do {
+        result = ::flock(fd, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && info.st_nlink > 0;
 }
 
 // Removes the temporary file of a save unless the save got as far as renaming it.
@@ -630,13 +995,251 @@ std::optional<double> EncodeOleDate(const QDateTime& time) {
     return days < 0 ? double(days) - fraction : double(days) + fraction;
 }
 
+// ---- Property values -----------------------------------------------------------------------
+//
+// libgsf reads a vector of variants by calling itself for each element, so values nested deeply
+// exhaust its stack. Each property value is walked here first with a bounded depth; a set whose
+// values cannot be walked, or nest vectors of variants too deeply, is refused.
+
+constexpr quint16 kVtVariant = 12;
+constexpr quint16 kVtVector = 0x1000;
+constexpr quint16 kVtBaseMask = 0x0FFF;
+
+// The size of a value of `type` after its type field, for the types of a fixed size.
+std::optional<qint64> FixedValueSize(quint16 type) {
+    switch (type) {
+        case 0:  // VT_EMPTY
+        case 1:  // VT_NULL
+            return 0;
+        case 16:  // VT_I1
+        case 17:  // VT_UI1
+            return 1;
+        case 2:   // VT_I2
+        case 11:  // VT_BOOL
+        case 18:  // VT_UI2
+            return 2;
+        case 3:   // VT_I4
+        case 4:   // VT_R4
+        case 10:  // VT_ERROR
+        case 19:  // VT_UI4
+        case 22:  // VT_INT
+        case 23:  // VT_UINT
+            return 4;
+        case 5:   // VT_R8
+        case 6:   // VT_CY
+        case 7:   // VT_DATE
+        case 20:  // VT_I8
+        case 21:  // VT_UI8
+        case 64:  // VT_FILETIME
+            return 8;
+        case 14:  // VT_DECIMAL
+        case 72:  // VT_CLSID
+            return 16;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Types stored as a 4-byte count followed by that many units.
+bool IsCountedType(quint16 type) {
+    switch (type) {
+        case 8:   // VT_BSTR
+        case 30:  // VT_LPSTR
+        case 31:  // VT_LPWSTR
+        case 65:  // VT_BLOB
+        case 66:  // VT_STREAM
+        case 67:  // VT_STORAGE
+        case 68:  // VT_STREAMED_OBJECT
+        case 69:  // VT_STORED_OBJECT
+        case 70:  // VT_BLOB_OBJECT
+        case 71:  // VT_CF
+        case 73:  // VT_VERSIONED_STREAM
+            return true;
+        default:
+            return false;
+    }
+}
+
+class PropertyValueWalker {
+public:
+    explicit PropertyValueWalker(const QByteArray& stream) : m_stream(stream) {}
+
+    // Checks the value of property `id` whose type field is at `pos`.
+    bool Check(quint32 id, qsizetype pos, QString* error) {
+        m_id = id;
+        m_start = pos;
+        const quint16 type = *ReadU16(m_stream, pos);
+        const quint16 base = type & kVtBaseMask;
+        if (type == kVtVariant) {
+            return Fail(error,
+                        QStringLiteral("property %1 holds a variant outside a vector").arg(id));
+        }
+        std::optional<qsizetype> end = pos;
+        if (type == (kVtVector | kVtVariant)) {
+            end = VectorEnd(kVtVariant, pos + 4, 1);
+        } else if (type & kVtVector) {
+            // Other vectors nest nothing; only their count is needed here.
+            end = ReadU32(m_stream, pos + 4) ? std::optional<qsizetype>(pos + 8) : Truncated();
+        } else if (const std::optional<qint64> size = FixedValueSize(type)) {
+            if (pos + 4 + *size > m_stream.size()) {
+                end = Truncated();
+            }
+        } else if (IsCountedType(type)) {
+            end = CountedEnd(base, pos + 4);
+        }
+        // Values of other types (arrays, types unknown here) are not read by libgsf either.
+        return end.has_value() || Fail(error, m_error);
+    }
+
+private:
+    std::optional<qsizetype> Truncated() {
+        m_error = QStringLiteral("property %1 lies partly outside the stream").arg(m_id);
+        return std::nullopt;
+    }
+
+    std::optional<qsizetype> Unreadable() {
+        m_error = QStringLiteral("property %1 holds a value that cannot be read").arg(m_id);
+        return std::nullopt;
+    }
+
+    qsizetype Aligned(qsizetype pos) const { return m_start + (pos - m_start + 3) / 4 * 4; }
+
+    // An element of a vector of variants: a type field, then the value padded to 4 bytes.
+    std::optional<qsizetype> TypedValueEnd(qsizetype pos, int nesting) {
+        const std::optional<quint16> type = ReadU16(m_stream, pos);
+        if (!type || pos + 4 > m_stream.size()) {
+            return Truncated();
+        }
+        const quint16 base = *type & kVtBaseMask;
+        if ((*type & ~kVtBaseMask) == kVtVector) {
+            return VectorEnd(base, pos + 4, base == kVtVariant ? nesting + 1 : nesting);
+        }
+        if ((*type & ~kVtBaseMask) != 0 || base == kVtVariant) {
+            return Unreadable();
+        }
+        if (const std::optional<qint64> size = FixedValueSize(base)) {
+            return pos + 4 + *size <= m_stream.size() ? std::optional(Aligned(pos + 4 + *size))
+                                                      : Truncated();
+        }
+        return IsCountedType(base) ? CountedEnd(base, pos + 4) : Unreadable();
+    }
+
+    std::optional<qsizetype> VectorEnd(quint16 elementType, qsizetype pos, int nesting) {
+        const std::optional<quint32> count = ReadU32(m_stream, pos);
+        if (!count) {
+            return Truncated();
+        }
+        pos += 4;
+        const qint64 remaining = m_stream.size() - pos;
+        if (const std::optional<qint64> size = FixedValueSize(elementType)) {
+            return qint64(*count) * *size <= remaining
+                       ? std::optional(Aligned(pos + qsizetype(qint64(*count) * *size)))
+                       : Truncated();
+        }
+        if (elementType == kVtVariant && nesting > CompoundFile::kMaxPropertyNesting) {
+            m_error = QStringLiteral("property %1 nests vectors of variants more than %2 deep")
+                          .arg(m_id)
+                          .arg(CompoundFile::kMaxPropertyNesting);
+            return std::nullopt;
+        }
+        if (elementType != kVtVariant && !IsCountedType(elementType)) {
+            return Unreadable();
+        }
+        // Every element takes at least four bytes.
+        if (*count > remaining / 4) {
+            return Truncated();
+        }
+        for (quint32 i = 0; i < *count; ++i) {
+            const std::optional<qsizetype> end = elementType == kVtVariant
+                                                     ? TypedValueEnd(pos, nesting)
+                                                     : CountedEnd(elementType, pos);
+            if (!end) {
+                return std::nullopt;
+            }
+            pos = *end;
+        }
+        return pos;
+    }
+
+    // A value of a counted type: its 4-byte count, then the units, padded to 4 bytes.
+    std::optional<qsizetype> CountedEnd(quint16 type, qsizetype pos) {
+        constexpr quint16 kVtLpstr = 30;
+        constexpr quint16 kVtLpwstr = 31;
+        constexpr quint16 kVtVersionedStream = 73;
+        if (type == kVtVersionedStream) {
+            pos += 16;  // the version's GUID, then the stream's name
+        }
+        const std::optional<quint32> count = ReadU32(m_stream, pos);
+        if (!count) {
+            return Truncated();
+        }
+        const qint64 bytes = qint64(*count) * (type == kVtLpwstr ? 2 : 1);
+        if (bytes > m_stream.size() - pos - 4) {
+            return Truncated();
+        }
+        const qsizetype end = pos + 4 + qsizetype(bytes);
+        const qsizetype padded = std::min(Aligned(end), m_stream.size());
+        // 8-bit strings are also written without padding, as Windows programs write heading pairs:
+        // what follows then is no zero padding but the next element.
+        if (type == kVtLpstr) {
+            for (qsizetype i = end; i < padded; ++i) {
+                if (m_stream[i] != '\0') {
+                    return end;
+                }
+            }
+        }
+        return Aligned(end);
+    }
+
+    const QByteArray& m_stream;
+    quint32 m_id = 0;
+    qsizetype m_start = 0;
+    QString m_error;
+};
+
+bool CheckPropertyValues(const QByteArray& stream, const QList<RawSection>& sections,
+                         QString* error) {
+    PropertyValueWalker walker(stream);
+    for (const RawSection& section : sections) {
+        for (const RawProperty& property : section.properties) {
+            if (!walker.Check(property.id, property.offset, error)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The stream as libgsf is given it. libgsf steps through the elements of a vector of variants
+// by rules of its own (a VT_I2 or VT_BOOL element takes it fewer bytes than its padded size),
+// so in a set that passed the walk above it could still land on bytes that nest without end.
+// It hands vectors on only as values that are not read, so their elements are dropped here: a
+// count of zero leaves it nothing to call itself for.
+QByteArray WithoutVariantElements(const QByteArray& stream, const QList<RawSection>& sections) {
+    QByteArray copy = stream;
+    for (const RawSection& section : sections) {
+        for (const RawProperty& property : section.properties) {
+            // libgsf reads the type as 32 bits and ignores values with other bits set.
+            const quint32 type = *ReadU32(stream, property.offset);
+            if (type == (kVtVector | kVtVariant) && ReadU32(stream, property.offset + 4)) {
+                qToLittleEndian<quint32>(0, copy.data() + property.offset + 4);
+            } else if (type == kVtVariant) {
+                qToLittleEndian<quint32>(kVtEmpty, copy.data() + property.offset);
+            }
+        }
+    }
+    return copy;
+}
+
 bool ReadPropertySet(const QByteArray& stream, CompoundProperties* properties, QString* error) {
     QList<RawSection> sections;
-    if (!ParsePropertySet(stream, &sections, error)) {
+    if (!ParsePropertySet(stream, &sections, error) ||
+        !CheckPropertyValues(stream, sections, error)) {
         return false;
     }
-    GRef<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(stream.constData()),
-                                              gsf_off_t(stream.size()), FALSE));
+    const QByteArray defused = WithoutVariantElements(stream, sections);
+    GRef<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(defused.constData()),
+                                              gsf_off_t(defused.size()), FALSE));
     GRef<GsfDocMetaData> meta(gsf_doc_meta_data_new());
     const GErrorPtr failure(gsf_doc_meta_data_read_from_msole(meta.get(), input.get()));
     if (failure != nullptr) {
@@ -678,14 +1281,20 @@ bool ReadPropertySet(const QByteArray& stream, CompoundProperties* properties, Q
         properties->append({name, values.value(name)});
     }
 
+    // By id, so that a set of many properties is read in linear time.
+    QHash<quint32, qsizetype> dateOffsets;
+    if (user != nullptr) {
+        for (const RawProperty& raw : user->properties) {
+            if (raw.type == kVtDate) {
+                dateOffsets.insert(raw.id, raw.offset);
+            }
+        }
+    }
     for (const RawDictionaryEntry& entry : std::as_const(userEntries)) {
         QVariant value = values.value(entry.name);
-        if (!values.contains(entry.name)) {
-            for (const RawProperty& raw : user->properties) {
-                if (raw.id == entry.id && raw.type == kVtDate) {
-                    value = DecodeOleDate(stream, raw.offset + 4);
-                }
-            }
+        const auto date = dateOffsets.constFind(entry.id);
+        if (!values.contains(entry.name) && date != dateOffsets.cend()) {
+            value = DecodeOleDate(stream, *date + 4);
         }
         properties->append({entry.name, value});
     }
@@ -959,6 +1568,140 @@ std::optional<std::pair<QByteArray, QByteArray>> BuildPropertySets(
     return std::make_pair(std::move(*summary), std::move(*documentSummary));
 }
 
+// ---- Saving --------------------------------------------------------------------------------
+
+// The entries and the directory depth of the file libgsf writes for the tree under `node`
+// (at depth `nodeDepth`): it links the entries of each storage as one chain of right siblings,
+// so each adds a level. A storage's own entries are counted as if it were last in its chain.
+void MeasureWrittenTree(const Node& node, qint64 nodeDepth, qint64* entries, qint64* depth) {
+    const auto count = qint64(node.children.size());
+    *entries += count;
+    *depth = std::max(*depth, nodeDepth + count);
+    for (const auto& child : node.children) {
+        if (child->isStorage) {
+            MeasureWrittenTree(*child, nodeDepth + count, entries, depth);
+        }
+    }
+}
+
+bool CheckWrittenTree(const Node& root, QString* error) {
+    qint64 entries = 1;
+    qint64 depth = 1;
+    MeasureWrittenTree(root, 1, &entries, &depth);
+    // Directory sectors hold 4 entries in libgsf's 512-byte sectors, 32 in 4096-byte ones.
+    const qint64 slots = (entries + 31) / 32 * 32;
+    if (slots > CompoundFile::kMaxDirectoryEntries) {
+        return Fail(error, QStringLiteral("it would hold %1 entries, more than the %2 that a "
+                                          "compound file can be opened with")
+                               .arg(entries)
+                               .arg(CompoundFile::kMaxDirectoryEntries));
+    }
+    if (depth > CompoundFile::kMaxDirectoryDepth) {
+        return Fail(error, QStringLiteral("its storages would hold too many entries for it to be "
+                                          "opened again (a directory %1 levels deep; at most %2)")
+                               .arg(depth)
+                               .arg(CompoundFile::kMaxDirectoryDepth));
+    }
+    return true;
+}
+
+// A file descriptor closed when it goes out of scope.
+class ScopedDescriptor {
+public:
+    explicit ScopedDescriptor(int fd = -1) : m_fd(fd) {}
+    ~ScopedDescriptor() { Reset(); }
+    ScopedDescriptor(const ScopedDescriptor&) = delete;
+    ScopedDescriptor& operator=(const ScopedDescriptor&) = delete;
+    int Get() const { return m_fd; }
+    void Reset(int fd = -1) {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+bool IsBase36(const QString& text) {
+    // QString::number(quint64, 36) gives 1 to 13 digits and lower-case letters.
+    if (text.isEmpty() || text.size() > 13) {
+        return false;
+    }
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z');
+    });
+}
+
+// Whether `name` is the temporary file of a save of a file whose name ends in `ending`:
+// "." + that name + "." + base-36 digits + ".tmp".
+bool IsTemporaryFileName(const QString& name, const QString& ending) {
+    static const QString kTail = QStringLiteral(".tmp");
+    if (!name.startsWith(u'.') || !name.endsWith(kTail)) {
+        return false;
+    }
+    const QString core = name.mid(1, name.size() - 1 - kTail.size());
+    const qsizetype dot = core.lastIndexOf(u'.');
+    return dot > 0 && IsBase36(core.mid(dot + 1)) && core.left(dot).endsWith(ending) &&
+           (ending.startsWith(u'.') ? dot > ending.size() : dot == ending.size());
+}
+
+// Removes the temporary files that saves killed while they wrote left in `folder`: those of
+// files with the extension of `fileName` (or, without an extension, of that file alone), that
+// are regular files of this user and that no running save holds locked.
+void RemoveStaleTemporaryFiles(const QString& folder, const QString& fileName) {
+    const QString extension = QFileInfo(fileName).suffix();
+    const QString ending = extension.isEmpty() ? fileName : u'.' + extension;
+    const ScopedDescriptor folderFd(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.Get() < 0) {
+        return;
+    }
+    const int listingFd = ::fcntl(folderFd.Get(), F_DUPFD_CLOEXEC, 0);
+    DIR* listing = listingFd >= 0 ? ::fdopendir(listingFd) : nullptr;
+    if (listing == nullptr) {
+        if (listingFd >= 0) {
+            ::close(listingFd);
+        }
+        return;
+    }
+    std::vector<QByteArray> candidates;
+    while (const dirent* item = ::readdir(listing)) {
+        if (IsTemporaryFileName(QFile::decodeName(item->d_name), ending)) {
+            candidates.emplace_back(item->d_name);
+        }
+    }
+    ::closedir(listing);
+
+    const auto sameFile = [](const struct stat& a, const struct stat& b) {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    };
+    for (const QByteArray& name : candidates) {
+        struct stat before {};
+        if (::fstatat(folderFd.Get(), name.constData(), &before, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(before.st_mode) || before.st_uid != ::geteuid()) {
+            continue;
+        }
+        const ScopedDescriptor file(
+            ::openat(folderFd.Get(), name.constData(),
+                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened {};
+        if (file.Get() < 0 || ::fstat(file.Get(), &opened) != 0 || !sameFile(before, opened)) {
+            continue;
+        }
+        // A running save holds its file locked; a killed one's lock went with it.
+        if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
+            continue;
+        }
+        struct stat now {};
+        if (::fstatat(folderFd.Get(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            sameFile(now, opened)) {
+            ::unlinkat(folderFd.Get(), name.constData(), 0);
+        }
+    }
+}
+
 }  // namespace
 
 struct CompoundFile::Impl {
@@ -968,6 +1711,7 @@ struct CompoundFile::Impl {
     QUuid classId;
     // Keeps the opened file for the streams that are read from it on demand.
     GRef<GsfInfile> infile;
+    QStringList damaged;
 
     bool CheckWritable(QString* error) const {
         return mode == Mode::ReadWrite ||
@@ -1012,12 +1756,11 @@ struct CompoundFile::Impl {
         return node;
     }
 
-    Node* AddChild(Node* parent, const QString& name, bool isStorage) {
+    static Node* AddChild(Node* parent, const QString& name, bool isStorage) {
         auto node = std::make_unique<Node>();
         node->name = name;
         node->isStorage = isStorage;
-        parent->children.push_back(std::move(node));
-        return parent->children.back().get();
+        return parent->AddChild(std::move(node));
     }
 
     static void SetData(Node* node, QByteArray data) {
@@ -1029,7 +1772,7 @@ struct CompoundFile::Impl {
     void PutRootStream(const QString& name, QByteArray data) {
         Node* node = root.Child(name);
         if (node != nullptr && node->isStorage) {
-            root.children.erase(root.children.begin() + root.IndexOf(name));
+            root.RemoveChild(name);
             node = nullptr;
         }
         if (node == nullptr) {
@@ -1070,6 +1813,9 @@ struct CompoundFile::Impl {
     }
 
     bool WriteFile(QString* error) const {
+        if (!CheckWrittenTree(root, error)) {
+            return false;
+        }
         QString target = path;
         const QFileInfo pathInfo(path);
         // Saving through a link updates the file it points to and keeps the link.
@@ -1086,32 +1832,44 @@ struct CompoundFile::Impl {
             return Fail(error, QStringLiteral("it is a folder"));
         }
 
+        RemoveStaleTemporaryFiles(folder, targetInfo.fileName());
+
         // Created by hand rather than with mkstemp so that the new file gets the usual
-        // permissions through the umask.
+        // permissions through the umask. It stays locked until it has replaced the target, so
+        // that another save's clean-up (above) leaves it alone.
         QByteArray tempName;
-        int fd = -1;
-        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        ScopedDescriptor lock;
+        for (int attempt = 0; attempt < 100 && lock.Get() < 0; ++attempt) {
             const QString suffix = QString::number(QRandomGenerator::global()->generate64(), 36);
             tempName =
                 QFile::encodeName(folder + u"/." + targetInfo.fileName() + u'.' + suffix + u".tmp");
-            fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST) {
+            lock.Reset(::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            if (lock.Get() < 0 && errno != EEXIST) {
                 return Fail(error, QStringLiteral("cannot create a temporary file in %1: %2")
                                        .arg(Quoted(folder), DescribeErrno(errno)));
             }
+            if (lock.Get() >= 0 && !LockNewFile(lock.Get())) {
+                // A clean-up took the file between its creation and the lock.
+                lock.Reset();
+            }
         }
-        if (fd < 0) {
+        if (lock.Get() < 0) {
             return Fail(error,
                         QStringLiteral("cannot create a temporary file in %1").arg(Quoted(folder)));
         }
         TemporaryFileGuard guard(tempName);
         if (replacing) {
-            ::fchmod(fd, previous.st_mode & 07777);
+            ::fchmod(lock.Get(), previous.st_mode & 07777);
         }
-        FILE* file = ::fdopen(fd, "wb");
+        // The stream gets a descriptor of its own; closing it keeps the lock, which belongs to
+        // the open file that both share.
+        const int fd = ::fcntl(lock.Get(), F_DUPFD_CLOEXEC, 0);
+        FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
         if (file == nullptr) {
             const int code = errno;
-            ::close(fd);
+            if (fd >= 0) {
+                ::close(fd);
+            }
             return Fail(error, DescribeErrno(code));
         }
 
@@ -1211,6 +1969,13 @@ std::unique_ptr<CompoundFile> CompoundFile::Open(const QString& path, Mode mode,
         return fail(QStringLiteral("it cannot be written: %1").arg(DescribeErrno(code)));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QString reason;
+    const std::optional<DirectorySurvey> survey =
+        DirectorySurveyor(fd, qint64(info.st_size)).Run(&reason);
+    if (!survey) {
+        ::close(fd);
+        return fail(reason);
+    }
     FILE* file = ::fdopen(fd, "rb");
     if (file == nullptr) {
         const int code = errno;
@@ -1238,9 +2003,15 @@ std::unique_ptr<CompoundFile> CompoundFile::Open(const QString& path, Mode mode,
     if (gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(ole.get()), classId)) {
         impl->classId = UuidFromWindowsBytes(classId);
     }
-    QString reason;
-    if (!LoadStorage(ole.get(), &impl->root, QString(), 0, qint64(info.st_size), &reason)) {
-        return fail(reason);
+    LoadContext context;
+    context.fileSize = qint64(info.st_size);
+    context.survey = &*survey;
+    context.damaged = survey->dropped;
+    LoadStorage(ole.get(), &impl->root, QString(), 0, &context);
+    std::stable_sort(context.damaged.begin(), context.damaged.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [index, entryPath] : context.damaged) {
+        impl->damaged.append(entryPath);
     }
     impl->infile = std::move(ole);
     return std::unique_ptr<CompoundFile>(new CompoundFile(std::move(impl)));
@@ -1271,6 +2042,10 @@ QStringList CompoundFile::EntryNames(const QString& storagePath) const {
         }
     }
     return names;
+}
+
+QStringList CompoundFile::DamagedEntries() const {
+    return m_impl->damaged;
 }
 
 bool CompoundFile::IsStream(const QString& path) const {
@@ -1352,12 +2127,8 @@ bool CompoundFile::Remove(const QString& path, QString* error) {
     if (parent == nullptr) {
         return false;
     }
-    const qsizetype index = parent->IndexOf(name);
-    if (index < 0) {
-        return Fail(error, QStringLiteral("there is no entry %1").arg(Quoted(path)));
-    }
-    parent->children.erase(parent->children.begin() + index);
-    return true;
+    return parent->RemoveChild(name) ||
+           Fail(error, QStringLiteral("there is no entry %1").arg(Quoted(path)));
 }
 
 QUuid CompoundFile::ClassId() const {
@@ -1390,7 +2161,12 @@ std::optional<CompoundProperties> CompoundFile::ReadProperties(QString* error) c
             continue;
         }
         QString reason;
-        const std::optional<QByteArray> stream = ReadNodeData(*node, name, &reason);
+        std::optional<QByteArray> stream;
+        if (node->size > kMaxPropertySetSize) {
+            reason = QStringLiteral("it is larger than %1 bytes").arg(kMaxPropertySetSize);
+        } else {
+            stream = ReadNodeData(*node, name, &reason);
+        }
         if (!stream || !ReadPropertySet(*stream, &properties, &reason)) {
             Fail(error, QStringLiteral("The property set %1 of %2 is damaged: %3")
                             .arg(Quoted(name.mid(1)), Quoted(m_impl->path), reason));

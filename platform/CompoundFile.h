@@ -65,10 +65,26 @@ public:
     // Property set dictionaries hold names of up to 127 characters.
     static constexpr int kMaxPropertyNameLength = 127;
 
+    // Limits on a file to be opened, far above any real drawing (a handful of entries, property
+    // sets of a few KiB) and low enough that no file can exhaust the stack or the time of
+    // libgsf's reader: its directory walk recurses once per level of the entry tree (about 260
+    // bytes of stack each), and it handles the entries of one storage in time quadratic in
+    // their number. Files beyond them fail to open with a text saying which limit they pass;
+    // Commit refuses to write a file that could not be opened again.
+    static constexpr int kMaxDirectoryEntries = 8192;
+    static constexpr int kMaxDirectoryDepth = 1000;
+    // Property sets beyond these are refused by ReadProperties: larger streams, and values
+    // nesting vectors of variants deeper (a heading pair list nests one level).
+    static constexpr qint64 kMaxPropertySetSize = qint64(1) << 20;
+    static constexpr int kMaxPropertyNesting = 8;
+
     // A new, empty compound file. Nothing is written until Commit, which replaces any file
     // already at `path`. Fails when the folder does not exist or `path` names a folder.
     static std::unique_ptr<CompoundFile> Create(const QString& path, QString* error);
-    // Opens an existing compound file. A missing, empty, truncated or foreign file fails.
+    // Opens an existing compound file. A missing, empty or foreign file fails, as does one whose
+    // header or directory cannot be read or passes the limits above. Entries that are damaged
+    // (a stream whose content cannot be found, a storage nested too deeply) are left out and
+    // listed by DamagedEntries; the rest of the file opens.
     static std::unique_ptr<CompoundFile> Open(const QString& path, Mode mode, QString* error);
     // Whether the file begins as a compound file does, so that one that cannot be opened is
     // damaged rather than foreign; nullopt when the file cannot be read.
@@ -88,6 +104,9 @@ public:
 
     // Names of the entries of a storage, in storage order; empty when it is no storage.
     QStringList EntryNames(const QString& storagePath = {}) const;
+    // Paths of the entries that Open left out because they are damaged, in the order of the
+    // file's directory; empty for a file that opened whole or was created.
+    QStringList DamagedEntries() const;
     bool IsStream(const QString& path) const;
     bool IsStorage(const QString& path) const;
 
@@ -116,7 +135,9 @@ public:
     // order of the list.
     bool WriteProperties(const CompoundProperties& properties, QString* error = nullptr);
 
-    // Writes the whole file. Fails for a file opened read-only.
+    // Writes the whole file. Fails for a file opened read-only, and for one with more entries
+    // than Open accepts. Temporary files that earlier saves in the same folder left behind when
+    // they were killed are removed first.
     bool Commit(QString* error);
 
 private:

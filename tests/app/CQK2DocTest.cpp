@@ -20,11 +20,13 @@
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/CraftedFiles.h"
 #include "tests/support/EnglishLanguageSuite.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -279,6 +281,128 @@ TEST_F(CQK2DocTest, SaveAsTemplateWritesACopyAndLeavesTheDrawingAsItWas) {
     ASSERT_TRUE(saved.OnOpenDocument(path));
     EXPECT_EQ(saved.GetDraw2dDocument()->GetFeatureCount(), 1);
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QStringLiteral(" | "));
+}
+
+TEST_F(CQK2DocTest, DamagedPropertiesAreReportedAndKeptUntilTheUserChangesThem) {
+    const QString path = PathOf(QStringLiteral("plan.vmcd"));
+    const QString summary = platform::CompoundFile::SummaryInformationStreamName();
+    QByteArray damagedSet;
+    {
+        CQK2Doc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        AddLine(doc, 0);
+        doc.GetDocumentProperties().SetTitle(QStringLiteral("配置図"));
+        ASSERT_TRUE(doc.DoSave(path, true));
+        auto file =
+            platform::CompoundFile::Open(path, platform::CompoundFile::Mode::ReadWrite, nullptr);
+        // Cut within its section, the set cannot be read.
+        damagedSet = file->ReadStream(summary).value_or(QByteArray()).left(60);
+        ASSERT_EQ(damagedSet.size(), 60);
+        ASSERT_TRUE(file->WriteStream(summary, damagedSet));
+        ASSERT_TRUE(file->Commit(nullptr));
+    }
+    const auto storedSet = [&] {
+        auto file =
+            platform::CompoundFile::Open(path, platform::CompoundFile::Mode::ReadOnly, nullptr);
+        return file ? file->ReadStream(summary).value_or(QByteArray()) : QByteArray();
+    };
+    {
+        Boxes boxes;
+        CQK2Doc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path)) << "the drawing opens without its properties";
+        doc.SetPathName(path, false);
+        EXPECT_EQ(doc.GetDraw2dDocument()->GetFeatureCount(), 1);
+        ASSERT_EQ(boxes.Texts().size(), 1);
+        EXPECT_EQ(boxes.Texts().first(),
+                  LoadResString(49135).arg(path) + u'\n' + LoadResString(49136));
+        EXPECT_TRUE(doc.GetDocumentProperties().GetTitle().isEmpty());
+        // A save for another change keeps the set as it was.
+        AddLine(doc, 20);
+        ASSERT_TRUE(doc.DoFileSave());
+        EXPECT_EQ(storedSet(), damagedSet);
+        CQK2Doc copy;
+        ASSERT_TRUE(copy.OnOpenDocument(path));
+        EXPECT_EQ(copy.GetDraw2dDocument()->GetFeatureCount(), 2);
+        // Once the user gives the drawing properties, they are written.
+        doc.GetDocumentProperties().SetTitle(QStringLiteral("新しい題名"));
+        ASSERT_TRUE(doc.DoFileSave());
+        EXPECT_NE(storedSet(), damagedSet);
+    }
+    Boxes boxes;
+    CQK2Doc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(path));
+    EXPECT_EQ(reopened.GetDocumentProperties().GetTitle(), QStringLiteral("新しい題名"));
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+TEST_F(CQK2DocTest, CraftedFilesOpenOrFailCleanlyAndQuickly) {
+    const QString good = PathOf(QStringLiteral("good.vmcd"));
+    {
+        CQK2Doc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        AddLine(doc, 0);
+        ASSERT_TRUE(doc.DoSave(good, true));
+    }
+    // A drawing whose title nests a hundred thousand vectors deep.
+    const QString nested = PathOf(QStringLiteral("nested.vmcd"));
+    ASSERT_TRUE(QFile::copy(good, nested));
+    {
+        auto file =
+            platform::CompoundFile::Open(nested, platform::CompoundFile::Mode::ReadWrite, nullptr);
+        ASSERT_TRUE(file->WriteStream(platform::CompoundFile::SummaryInformationStreamName(),
+                                      testsupport::NestedVariantPropertySet(100000)));
+        ASSERT_TRUE(file->Commit(nullptr));
+    }
+    const QString chain = PathOf(QStringLiteral("chain.vmcd"));
+    ASSERT_TRUE(
+        testsupport::WriteCompoundFileWithEntries(chain, 40000, testsupport::SiblingShape::Chain));
+    const QString wide = PathOf(QStringLiteral("wide.vmcd"));
+    ASSERT_TRUE(testsupport::WriteCompoundFileWithEntries(wide, 30000,
+                                                          testsupport::SiblingShape::Balanced));
+    const struct {
+        QString path;
+        bool opens;
+        QString message;
+    } cases[] = {
+        {nested, true, LoadResString(49135).arg(nested) + u'\n' + LoadResString(49136)},
+        {chain, false, LoadResString(10062) + QStringLiteral("\n\n") + chain},
+        {wide, false, LoadResString(10062) + QStringLiteral("\n\n") + wide},
+    };
+    for (const auto& c : cases) {
+        Boxes boxes;
+        QElapsedTimer clock;
+        clock.start();
+        CQK2Doc doc;
+        EXPECT_EQ(doc.OnOpenDocument(c.path), c.opens) << c.path.toStdString();
+        EXPECT_LT(clock.elapsed(), 2000) << c.path.toStdString();
+        ASSERT_EQ(boxes.Texts().size(), 1) << c.path.toStdString();
+        EXPECT_EQ(boxes.Texts().first(), c.message);
+        if (c.opens) {
+            EXPECT_EQ(doc.GetDraw2dDocument()->GetFeatureCount(), 1);
+        }
+    }
+}
+
+TEST_F(CQK2DocTest, ASaveClearsWhatKilledSavesLeftInItsFolder) {
+    const QString path = PathOf(QStringLiteral("plan.vmcd"));
+    const QStringList stale = {PathOf(QStringLiteral(".plan.vmcd.k3j2q9.tmp")),
+                               PathOf(QStringLiteral(".other.vmcd.0a1b.tmp"))};
+    const QStringList foreign = {PathOf(QStringLiteral(".notes.txt.abc.tmp")),
+                                 PathOf(QStringLiteral("plan.vmcd.tmp"))};
+    for (const QString& name : stale + foreign) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half a drawing");
+    }
+    CQK2Doc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.DoSave(path, true));
+    for (const QString& name : stale) {
+        EXPECT_FALSE(QFileInfo::exists(name)) << name.toStdString();
+    }
+    for (const QString& name : foreign) {
+        EXPECT_TRUE(QFileInfo::exists(name)) << name.toStdString();
+    }
 }
 
 TEST_F(CQK2DocTest, ThumbnailStreamKeepsItsHeaderAndHoldsAPng) {

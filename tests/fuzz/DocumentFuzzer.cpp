@@ -1,7 +1,7 @@
 // libFuzzer entry for the document stream: any input either loads into a
 // sound document (one that saves and loads again) or is refused with the
-// archive exception. Anything else (a crash, a leak, another exception, a
-// sanitizer report) is a finding.
+// archive exception. Anything else (a crash, a leak, another exception, one
+// the reader turned into its own, a sanitizer report) is a finding.
 
 #include "core/vivoru/io/CQK2ArchiveException.h"
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -12,6 +12,7 @@
 #include <QDataStream>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -24,7 +25,12 @@ bool Load(Draw2dDocument& document, const QByteArray& bytes, DrawViewInfo& views
     QString message;
     try {
         document.LoadFromArchive(stream, views, message);
-    } catch (const CQK2ArchiveException&) {
+    } catch (const CQK2ArchiveException& refusal) {
+        if (!refusal.GetDetail().isEmpty()) {
+            // The reader's last safety net caught a fault of its own.
+            std::fprintf(stderr, "document_fuzzer: %s\n", qPrintable(refusal.GetDetail()));
+            std::abort();
+        }
         return false;
     }
     return true;

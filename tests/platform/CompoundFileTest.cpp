@@ -1,25 +1,32 @@
 #include "platform/CompoundFile.h"
 
+#include "tests/support/CraftedFiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPoint>
 #include <QProcess>
 #include <QStringList>
+#include <QThread>
 #include <QTime>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <limits>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -240,6 +247,14 @@ TEST_F(CompoundFileStorage, NamesFollowOleRules) {
     EXPECT_FALSE(file->CreateStorage(QStringLiteral("QK2Document"), &error));
     EXPECT_FALSE(file->WriteStream(QStringLiteral("QK2Document/Child"), "x", &error));
     EXPECT_TRUE(file->CreateStorage(QStringLiteral("SUB"), &error)) << error;
+
+    // Removing frees the name in every spelling, for an entry of either kind.
+    EXPECT_TRUE(file->Remove(QStringLiteral("qk2DOCUMENT"), &error)) << error;
+    EXPECT_FALSE(file->IsStream(QStringLiteral("QK2Document")));
+    EXPECT_TRUE(file->CreateStorage(QStringLiteral("qk2document"), &error)) << error;
+    EXPECT_TRUE(file->IsStorage(QStringLiteral("QK2DOCUMENT")));
+    EXPECT_EQ(file->EntryNames().filter(QStringLiteral("qk2document"), Qt::CaseInsensitive),
+              QStringList{QStringLiteral("qk2document")});
 
     ASSERT_TRUE(file->Commit(&error)) << error;
     auto reopened = OpenChecked(file->Path());
@@ -772,6 +787,371 @@ TEST_F(CompoundFileInterop, LibgsfToolListsOurStreamsAndProperties) {
     const QStringList names = run({QStringLiteral("listprops"), path}).split(u'\n');
     EXPECT_TRUE(names.contains(QStringLiteral("dc:title")));
     EXPECT_TRUE(names.contains(QStringLiteral("Revision")));
+}
+
+using CompoundFileLimits = CompoundFileTest;
+using testsupport::CraftedEntry;
+using testsupport::SiblingShape;
+
+QByteArray U32Bytes(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<quint32>(value, bytes.data());
+    return bytes;
+}
+
+// Name of stream `index` of testsupport::RootWithStreams.
+QString CraftedStreamName(int index) {
+    return QStringLiteral("E%1").arg(index, 7, 10, QLatin1Char('0'));
+}
+
+TEST_F(CompoundFileLimits, LargeDirectoriesOpenQuicklyAndHostileOnesAreRefused) {
+    constexpr int kDepth = CompoundFile::kMaxDirectoryDepth;
+    constexpr int kEntries = CompoundFile::kMaxDirectoryEntries;
+    struct Case {
+        const char* label;
+        int streams;
+        SiblingShape shape;
+        bool opens;
+    };
+    // The root counts as an entry and as a level of the chain.
+    const Case cases[] = {
+        {"a chain of 40000, as libgsf links them", 40000, SiblingShape::Chain, false},
+        {"a balanced tree of 30000", 30000, SiblingShape::Balanced, false},
+        {"a chain at the depth limit", kDepth - 1, SiblingShape::Chain, true},
+        {"a chain one past the depth limit", kDepth, SiblingShape::Chain, false},
+        {"a balanced tree at the entry limit", kEntries - 1, SiblingShape::Balanced, true},
+        {"a balanced tree one past the entry limit", kEntries, SiblingShape::Balanced, false},
+    };
+    const QString path = PathOf(QStringLiteral("entries.vmcd"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QString error;
+        ASSERT_TRUE(testsupport::WriteCompoundFileWithEntries(path, c.streams, c.shape, &error))
+            << error;
+        QElapsedTimer timer;
+        timer.start();
+        auto file = CompoundFile::Open(path, CompoundFile::Mode::ReadOnly, &error);
+        EXPECT_LT(timer.elapsed(), 2000);
+        if (!c.opens) {
+            EXPECT_EQ(file, nullptr);
+            EXPECT_TRUE(error.contains(path)) << error;
+            continue;
+        }
+        ASSERT_NE(file, nullptr) << error;
+        EXPECT_EQ(file->EntryNames().size(), c.streams);
+        EXPECT_TRUE(file->IsStream(CraftedStreamName(c.streams - 1).toLower()));
+        EXPECT_TRUE(file->DamagedEntries().isEmpty());
+    }
+}
+
+TEST_F(CompoundFileLimits, LoopingLinksEndTheDirectoryWalk) {
+    constexpr int kStreams = 20;
+    const auto loopSiblings = [](QList<CraftedEntry>* entries) { (*entries)[kStreams].right = 1; };
+    const auto linkToSelf = [](QList<CraftedEntry>* entries) { (*entries)[5].left = 5; };
+    const auto linkToRoot = [](QList<CraftedEntry>* entries) { (*entries)[7].left = 0; };
+    struct Case {
+        const char* label;
+        std::function<void(QList<CraftedEntry>*)> damage;
+        bool loopSectors;
+    };
+    const Case cases[] = {
+        {"the last sibling links back to the first", loopSiblings, false},
+        {"an entry is its own sibling", linkToSelf, false},
+        {"an entry links back to the root", linkToRoot, false},
+        {"the directory's sector chain loops", {}, true},
+    };
+    const QString path = PathOf(QStringLiteral("loops.vmcd"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QList<CraftedEntry> entries = testsupport::RootWithStreams(kStreams, SiblingShape::Chain);
+        if (c.damage) {
+            c.damage(&entries);
+        }
+        QString error;
+        ASSERT_TRUE(testsupport::WriteCompoundFile(path, entries, &error)) << error;
+        if (c.loopSectors) {
+            // The directory's last sector leads back to its first in the allocation table.
+            QByteArray bytes = ReadFileBytes(path);
+            const quint32 fat = qFromLittleEndian<quint32>(bytes.constData() + 0x4C);
+            const quint32 first = qFromLittleEndian<quint32>(bytes.constData() + 0x30);
+            const quint32 last = first + (kStreams + 1 + 3) / 4 - 1;
+            qToLittleEndian<quint32>(first, bytes.data() + 512 + fat * 512 + last * 4);
+            WriteFileBytes(path, bytes);
+        }
+        auto file = CompoundFile::Open(path, CompoundFile::Mode::ReadOnly, &error);
+        ASSERT_NE(file, nullptr) << error;
+        EXPECT_EQ(file->EntryNames().size(), kStreams);
+    }
+}
+
+TEST_F(CompoundFileLimits, CommitWritesNoFileThatCouldNotBeOpenedAgain) {
+    // libgsf links the entries of a storage as a chain, each a level deeper.
+    struct Case {
+        int streams;
+        bool written;
+    };
+    const Case cases[] = {
+        {CompoundFile::kMaxDirectoryDepth - 1, true},
+        {CompoundFile::kMaxDirectoryDepth, false},
+        {50000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.streams);
+        const QString path = WriteSample(QStringLiteral("many%1.vmcd").arg(c.streams));
+        const QByteArray before = ReadFileBytes(path);
+        // Each new stream is looked up among those before it.
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        auto file = CompoundFile::Create(path, &error);
+        ASSERT_NE(file, nullptr) << error;
+        for (int i = 0; i < c.streams; ++i) {
+            ASSERT_TRUE(file->WriteStream(QStringLiteral("S%1").arg(i), QByteArray(), &error))
+                << error;
+        }
+        EXPECT_EQ(file->Commit(&error), c.written) << error;
+        EXPECT_LT(timer.elapsed(), 2000);
+        if (!c.written) {
+            EXPECT_TRUE(error.contains(path)) << error;
+            EXPECT_EQ(ReadFileBytes(path), before);
+            continue;
+        }
+        auto reopened = OpenChecked(path);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->EntryNames().size(), c.streams);
+    }
+}
+
+// A summary set whose title is, as laid out, a vector of a VT_I2 and a VT_EMPTY; libgsf steps
+// over the VT_I2 by its unpadded size and would read on into `depth` nested vectors that lie
+// in the bytes after the value.
+QByteArray MisreadNestingSet(int depth) {
+    QByteArray value = U32Bytes(0x100C) + U32Bytes(2);
+    // A VT_I2 of 7, whose padding libgsf takes for the start of a VT_VECTOR | VT_VARIANT type.
+    value += U32Bytes(0x0002) + QByteArray("\x07\x00\x0C\x10", 4);
+    // A VT_EMPTY, whose padding and the two bytes after it libgsf takes for a count of one.
+    value += QByteArray("\x00\x00\x01\x00", 4) + QByteArray(2, '\0');
+    value += testsupport::NestedVariantValue(depth);
+    return testsupport::SummaryPropertySet({{2, value}});
+}
+
+// A heading pair list: a vector of variants holding an 8-bit string and a count.
+QByteArray HeadingPairsSet(bool padded) {
+    QByteArray value = U32Bytes(0x100C) + U32Bytes(2);
+    value += U32Bytes(0x001E) + U32Bytes(6) + QByteArray("Title\0", 6);
+    if (padded) {
+        value += QByteArray(2, '\0');
+    }
+    value += testsupport::TypedI4(1);
+    return testsupport::SummaryPropertySet({{2, value}});
+}
+
+TEST_F(CompoundFileLimits, DeeplyNestedPropertyValuesAreRefusedAndTheRestReads) {
+    constexpr int kNesting = CompoundFile::kMaxPropertyNesting;
+    struct Case {
+        const char* label;
+        QByteArray set;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"one level, as heading pairs nest", testsupport::NestedVariantPropertySet(1), true},
+        {"heading pairs with padded strings", HeadingPairsSet(true), true},
+        {"heading pairs with strings unpadded, as Windows programs write them",
+         HeadingPairsSet(false), true},
+        {"at the nesting limit", testsupport::NestedVariantPropertySet(kNesting), true},
+        {"one past the nesting limit", testsupport::NestedVariantPropertySet(kNesting + 1), false},
+        {"100000 deep", testsupport::NestedVariantPropertySet(100000), false},
+        {"nesting only libgsf's reading would find", MisreadNestingSet(100000), true},
+        {"a variant outside a vector",
+         testsupport::SummaryPropertySet({{2, U32Bytes(0x000C) + testsupport::TypedI4(1)}}), false},
+        {"a set larger than the limit",
+         testsupport::NestedVariantPropertySet(1) +
+             QByteArray(qsizetype(CompoundFile::kMaxPropertySetSize), '\0'),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = PathOf(QStringLiteral("nested.vmcd"));
+        QString error;
+        auto written = CompoundFile::Create(path, &error);
+        ASSERT_NE(written, nullptr) << error;
+        ASSERT_TRUE(written->WriteStream(QStringLiteral("QK2Document"), Pattern(3000, 8)));
+        ASSERT_TRUE(written->WriteStream(CompoundFile::SummaryInformationStreamName(), c.set));
+        ASSERT_TRUE(written->Commit(&error)) << error;
+
+        auto file = OpenChecked(path);
+        ASSERT_NE(file, nullptr);
+        error.clear();
+        const std::optional<CompoundProperties> properties = file->ReadProperties(&error);
+        EXPECT_EQ(properties.has_value(), c.reads) << error;
+        if (properties) {
+            // Vectors come back as values of no listed kind.
+            EXPECT_TRUE(properties->contains(CompoundProperty{QStringLiteral("dc:title"), {}}));
+        } else {
+            EXPECT_TRUE(error.contains(QStringLiteral("SummaryInformation"))) << error;
+        }
+        EXPECT_EQ(file->ReadStream(QStringLiteral("QK2Document")), Pattern(3000, 8));
+    }
+}
+
+CraftedEntry Entry(const QString& name, quint8 type) {
+    CraftedEntry entry;
+    entry.name = name;
+    entry.type = type;
+    return entry;
+}
+
+TEST_F(CompoundFileBadInput, DamagedEntriesAreLeftOutAndListedWhileTheRestReads) {
+    // Entries in directory order; "Cut" is the root's child, with the others below it.
+    const QByteArray alpha = Pattern(700, 11);
+    const QByteArray inner = Pattern(6000, 12);
+    QList<CraftedEntry> entries(7);
+    entries[0] = Entry(QStringLiteral("Root Entry"), CraftedEntry::Root);
+    entries[0].child = 3;
+    entries[1] = Entry(QStringLiteral("Alpha"), CraftedEntry::Stream);
+    entries[1].data = alpha;
+    entries[1].right = 2;
+    // Its start lies past the small-stream table.
+    entries[2] = Entry(QStringLiteral("Broken"), CraftedEntry::Stream);
+    entries[2].data = Pattern(100, 13);
+    entries[2].storedStart = 999;
+    // Claims more than its sectors hold.
+    entries[3] = Entry(QStringLiteral("Cut"), CraftedEntry::Stream);
+    entries[3].data = Pattern(5000, 14);
+    entries[3].storedSize = 9000;
+    entries[3].left = 1;
+    entries[3].right = 5;
+    // Claims more than the whole file.
+    entries[4] = Entry(QStringLiteral("Huge"), CraftedEntry::Stream);
+    entries[4].data = Pattern(10, 15);
+    entries[4].storedSize = 0x7FFFFFF0;
+    entries[5] = Entry(QStringLiteral("Store"), CraftedEntry::Storage);
+    entries[5].left = 4;
+    entries[5].child = 6;
+    entries[6] = Entry(QStringLiteral("Inner"), CraftedEntry::Stream);
+    entries[6].data = inner;
+    const QString path = PathOf(QStringLiteral("damaged.vmcd"));
+    QString error;
+    ASSERT_TRUE(testsupport::WriteCompoundFile(path, entries, &error)) << error;
+
+    auto file = OpenChecked(path, CompoundFile::Mode::ReadWrite);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->DamagedEntries(), QStringList({"Broken", "Cut", "Huge"}));
+    EXPECT_EQ(Sorted(file->EntryNames()), QStringList({"Alpha", "Store"}));
+    EXPECT_EQ(file->ReadStream(QStringLiteral("Alpha")), alpha);
+    EXPECT_EQ(file->ReadStream(QStringLiteral("Store/Inner")), inner);
+    EXPECT_FALSE(file->ReadStream(QStringLiteral("Cut"), &error).has_value());
+
+    // Saving keeps what was intact, and the saved file is whole.
+    ASSERT_TRUE(file->Commit(&error)) << error;
+    auto saved = OpenChecked(path);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->DamagedEntries().isEmpty());
+    EXPECT_EQ(saved->ReadStream(QStringLiteral("Store/Inner")), inner);
+}
+
+TEST_F(CompoundFileBadInput, StoragesNestedTooDeeplyAreLeftOut) {
+    const QString path = PathOf(QStringLiteral("deep.vmcd"));
+    QString error;
+    auto written = CompoundFile::Create(path, &error);
+    ASSERT_NE(written, nullptr) << error;
+    ASSERT_TRUE(written->WriteStream(QStringLiteral("QK2Document"), "top"));
+    QString storage;
+    QStringList levels;
+    for (int level = 1; level <= 65; ++level) {
+        storage += (storage.isEmpty() ? QString() : QStringLiteral("/")) + QStringLiteral("D");
+        levels.append(storage);
+        ASSERT_TRUE(written->CreateStorage(storage, &error)) << error;
+    }
+    ASSERT_TRUE(written->WriteStream(storage + QStringLiteral("/Bottom"), "bottom"));
+    ASSERT_TRUE(written->Commit(&error)) << error;
+
+    auto file = OpenChecked(path);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->DamagedEntries(), QStringList{levels.last()});
+    EXPECT_TRUE(file->IsStorage(levels[63]));
+    EXPECT_FALSE(file->IsStorage(levels[64]));
+    EXPECT_EQ(file->ReadStream(QStringLiteral("QK2Document")), QByteArray("top"));
+}
+
+// The state letter of a process ('T' when stopped), or 0.
+char ProcessState(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end >= 0 && end + 2 < line.size() ? line[end + 2] : char(0);
+}
+
+TEST_F(CompoundFileCommit, TemporaryFilesOfKilledSavesGoWithTheNextSave) {
+    // A save stopped while it writes its temporary file, as it would be when it is killed.
+    QProcess peer;
+    peer.start(QStringLiteral(COMPOUND_SAVE_PEER), {PathOf(QStringLiteral("killed.vmcd"))});
+    ASSERT_TRUE(peer.waitForStarted(10000));
+    const auto writing = [&] {
+        return QDir(m_dir).entryList({QStringLiteral(".killed.vmcd.*.tmp")},
+                                     QDir::Files | QDir::Hidden);
+    };
+    QDeadlineTimer deadline(30000);
+    while ((ProcessState(peer.processId()) != 'T' || writing().isEmpty()) &&
+           !deadline.hasExpired()) {
+        QThread::msleep(10);
+    }
+    ASSERT_EQ(writing().size(), 1) << peer.readAllStandardError().toStdString();
+    const QString running = writing().front();
+
+    const auto create = [&](const QString& name) {
+        WriteFileBytes(PathOf(name), "left behind");
+        return PathOf(name);
+    };
+    // What an earlier build left when it was killed: the same name, without a lock.
+    const QString stale = create(QStringLiteral(".old.vmcd.1a2b3c.tmp"));
+    const QString locked = create(QStringLiteral(".busy.vmcd.zz9.tmp"));
+    const QString unrelated[] = {
+        create(QStringLiteral(".notes.txt.abc.tmp")),  create(QStringLiteral(".plan.vmcd.tmp")),
+        create(QStringLiteral("plan.vmcd.abc.tmp")),   create(QStringLiteral(".plan.vmcd.ABC.tmp")),
+        create(QStringLiteral(".plan.vmcd.abc.tmpx")), create(QStringLiteral(".vmcd.abc.tmp")),
+    };
+    const QString target = create(QStringLiteral("target.txt"));
+    const QString link = PathOf(QStringLiteral(".link.vmcd.abc.tmp"));
+    ASSERT_TRUE(QFile::link(target, link));
+    const QString folder = PathOf(QStringLiteral(".folder.vmcd.abc.tmp"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    const int holder = ::open(QFile::encodeName(locked).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    // The running save holds its file locked.
+    const int probe = ::open(QFile::encodeName(PathOf(running)).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0);
+    ::close(probe);
+
+    const auto save = [&] {
+        QString error;
+        auto file = CompoundFile::Create(PathOf(QStringLiteral("fresh.vmcd")), &error);
+        ASSERT_NE(file, nullptr) << error;
+        ASSERT_TRUE(file->Commit(&error)) << error;
+    };
+    save();
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(PathOf(running)));
+    EXPECT_TRUE(QFileInfo::exists(locked));
+
+    peer.kill();
+    ASSERT_TRUE(peer.waitForFinished(10000));
+    ::close(holder);
+    save();
+    EXPECT_FALSE(QFileInfo::exists(PathOf(running)));
+    EXPECT_FALSE(QFileInfo::exists(locked));
+    for (const QString& path : unrelated) {
+        EXPECT_TRUE(QFileInfo::exists(path)) << path;
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 }  // namespace

@@ -210,8 +210,6 @@ void BSplineCurve2dFeature::Read(DocumentReader& reader) {
     }
     std::vector<double> knots;
     std::vector<int> multiplicities;
-    knots.reserve(count);
-    multiplicities.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         knots.push_back(reader.ReadDouble());
         multiplicities.push_back(reader.ReadInt32());

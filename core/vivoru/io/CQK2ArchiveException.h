@@ -23,9 +23,15 @@ public:
     int GetCause() const { return m_cause; }
     const QString& GetFileName() const { return m_fileName; }
     void SetFileName(const QString& fileName) { m_fileName = fileName; }
+    // What an unexpected failure inside the reader said, when this exception
+    // stands for it; empty for the reader's own refusals. For logs and for
+    // the fuzzers, which count it as a fault to mend.
+    const QString& GetDetail() const { return m_detail; }
+    void SetDetail(const QString& detail) { m_detail = detail; }
     const char* what() const noexcept override;
 
 private:
     int m_cause;
     QString m_fileName;
+    QString m_detail;
 };

@@ -113,7 +113,6 @@ TqGePnt2d DocumentReader::ReadPoint() {
 void DocumentReader::ReadPoints(TqArrayOfGePnt2d& points) {
     const std::size_t count = ReadCount(16, kMaxPoints);
     std::vector<TqGePnt2d> read;
-    read.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         read.push_back(ReadPoint());
     }
@@ -140,7 +139,6 @@ TqGeBndBox2d DocumentReader::ReadBox() {
 void DocumentReader::ReadIds(std::vector<RecordId>& ids) {
     const std::size_t count = ReadCount(4);
     ids.clear();
-    ids.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         ids.push_back(ReadInt32());
     }
@@ -154,7 +152,6 @@ std::shared_ptr<const FeatureAttribute> DocumentReader::ReadAttribute() {
     // Id, name and value counts and the flag: at least 16 bytes an item.
     const std::size_t count = ReadCount(16);
     std::vector<std::int32_t> ids;
-    ids.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::int32_t id = ReadInt32();
         Require(id > 0);

@@ -22,6 +22,11 @@ class TqGePnt2d;
 // CQK2ArchiveException (cause 0). Nothing is allocated before its size has
 // been checked against the bytes left.
 //
+// A stored count only bounds a loop: no container is sized or reserved from
+// it. Objects in memory are several times larger than their smallest stored
+// form, so room made up front for a damaged count would ask for many times
+// the bytes that back it; containers grow as their elements are read.
+//
 // A reader covers a byte range. Section readers share the parent's message
 // text and depth, so repairs are reported and nesting is capped across
 // sections.

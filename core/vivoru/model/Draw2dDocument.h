@@ -526,10 +526,24 @@ private:
     void ApplyDocumentValues(const std::shared_ptr<const DocumentValues>& values, int notify,
                              bool record = false);
 
+    // Reads the whole stream into this (fresh) document.
+    void ReadArchive(QDataStream& stream, DrawViewInfo& views, QString& message);
     void ReadSections(const std::map<std::uint32_t, QByteArray>& sections, DrawViewInfo& views,
                       QString& message);
     void ReadDrawings(const QByteArray& section, QString& message,
                       const std::function<void(DocumentReader&, RecordId)>& claimId);
+    // The repairs of references read before the drawings they name: each
+    // takes any stored value that names nothing alike, 0 and negative ones
+    // too, and adds a line to message.
+    void RestoreActiveDrawing(RecordId drawingId, RecordId layoutId, QString& message);
+    void ClearDanglingViewSlots(QString& message);
+    // Empties the view slots that show the drawing or one of the layouts
+    // that are going, inside the caller's undo step.
+    void ClearViewSlotsShowing(RecordId drawingId, const std::vector<RecordId>& layoutIds);
+    void RemoveDanglingTabs(DrawViewInfo& views, QString& message) const;
+    // The paper holding the layout, or null; unlike GetPartLayoutPaper it
+    // takes any id.
+    const DrawingFeatureBase* FindLayoutPaper(RecordId layoutId) const;
     // The drawing of order named name (ignoring case), or null.
     DrawingFeatureBase* FindDrawingByName(const std::vector<RecordId>& order,
                                           const QString& name) const;

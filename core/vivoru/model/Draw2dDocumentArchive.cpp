@@ -21,6 +21,7 @@
 #include "core/vivoru/settings/FeatureSettingStylesBase.h"
 #include "core/vivoru/settings/PlotSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
@@ -29,6 +30,8 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -63,14 +66,25 @@ void AppendMessage(QString& message, const QString& line) {
     throw CQK2ArchiveException(CQK2ArchiveException::kCorrupt);
 }
 
-// Reads exactly size bytes. The buffer grows only as data arrives, so a
-// damaged length cannot make the reader allocate more than the stream holds.
+// Reads exactly size bytes. A device that knows its size refuses a damaged
+// length before anything is allocated; from any other the buffer grows only
+// as data arrives. Either way the reader never holds more than the stream.
 QByteArray ReadExact(QDataStream& stream, std::uint64_t size) {
+    const QIODevice* device = stream.device();
+    const bool sized = device != nullptr && !device->isSequential();
+    if (sized && size > static_cast<std::uint64_t>(std::max<qint64>(device->bytesAvailable(), 0))) {
+        Corrupt();
+    }
     QByteArray bytes;
+    if (sized) {
+        bytes.resize(static_cast<qsizetype>(size));
+    }
     std::uint64_t done = 0;
     while (done < size) {
         const qint64 chunk = static_cast<qint64>(std::min<std::uint64_t>(size - done, kReadChunk));
-        bytes.resize(static_cast<qsizetype>(done) + chunk);
+        if (!sized) {
+            bytes.resize(static_cast<qsizetype>(done) + chunk);
+        }
         if (stream.readRawData(bytes.data() + done, static_cast<int>(chunk)) != chunk) {
             Corrupt();
         }
@@ -236,6 +250,36 @@ void Draw2dDocument::LoadFromArchive(QDataStream& stream, DrawViewInfo& views, Q
     stream.setVersion(QDataStream::Qt_6_0);
     stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
 
+    QString repairs;
+    DrawViewInfo readViews;
+    Draw2dDocument loaded;
+    try {
+        loaded.ReadArchive(stream, readViews, repairs);
+    } catch (const CQK2ArchiveException&) {
+        throw;
+    } catch (const std::exception& failure) {
+        // The reader refuses damage with its own exception; anything else is
+        // a fault of the reader, and still no reason to take the program
+        // down: the stream is refused, and the fault keeps its text.
+        CQK2ArchiveException corrupt(CQK2ArchiveException::kCorrupt);
+        corrupt.SetDetail(QString::fromLocal8Bit(failure.what()));
+        throw corrupt;
+    } catch (...) {
+        // The geometry libraries below raise exceptions of their own kinds.
+        CQK2ArchiveException corrupt(CQK2ArchiveException::kCorrupt);
+        corrupt.SetDetail(QStringLiteral("an exception that is no std::exception"));
+        throw corrupt;
+    }
+
+    SwapModel(loaded);
+    views = readViews;
+    message = repairs;
+    m_notify->Discard();
+    NotifySimple(NotifyKind::kLayer, NotifySubKind::kLayerTableReplaced, 0, 1);
+    NotifyRedraw(kNoRecord, TqGeBndBox2d(), 1);
+}
+
+void Draw2dDocument::ReadArchive(QDataStream& stream, DrawViewInfo& views, QString& message) {
     std::uint32_t magic = 0;
     try {
         magic = ReadWord(stream);
@@ -280,22 +324,12 @@ void Draw2dDocument::LoadFromArchive(QDataStream& stream, DrawViewInfo& views, Q
         }
     }
 
-    QString repairs;
-    DrawViewInfo readViews;
-    Draw2dDocument loaded;
     {
-        DocumentReader product(productBytes, &repairs);
-        loaded.m_productVersion.Read(product);
+        DocumentReader product(productBytes, &message);
+        m_productVersion.Read(product);
         product.ExpectEnd();
     }
-    loaded.ReadSections(sections, readViews, repairs);
-
-    SwapModel(loaded);
-    views = readViews;
-    message = repairs;
-    m_notify->Discard();
-    NotifySimple(NotifyKind::kLayer, NotifySubKind::kLayerTableReplaced, 0, 1);
-    NotifyRedraw(kNoRecord, TqGeBndBox2d(), 1);
+    ReadSections(sections, views, message);
 }
 
 void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sections,
@@ -380,15 +414,18 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
     ReadDrawings(sections.at(ArchiveTags::kDrawings), message, claimId);
     {
         DocumentReader reader(sections.at(ArchiveTags::kViews), &message);
-        for (auto& slot : m_viewSlots) {
+        for (std::size_t i = 0; i < m_viewSlots.size(); ++i) {
             auto read = std::make_shared<ViewControlSetting>();
             read->Read(reader);
-            slot = std::move(read);
+            reader.Require(read->GetIndex() == static_cast<int>(i));
+            m_viewSlots[i] = std::move(read);
         }
         m_viewSlotCurrent = reader.ReadInt32();
         views.Read(reader);
         reader.ExpectEnd();
     }
+    ClearDanglingViewSlots(message);
+    RemoveDanglingTabs(views, message);
     {
         DocumentReader reader(sections.at(ArchiveTags::kSelectionFilter), &message);
         auto filter = std::make_shared<SelectionFilter>();
@@ -405,17 +442,17 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
     }
 
     // The counters must stay ahead of everything read, or a new record would
-    // take an id that is in use.
+    // take an id that is in use; one at the end of its range would overflow
+    // with the next record, which no file written by the program can hold.
     const RecordId maxId = ids.empty() ? 0 : *ids.rbegin();
-    if (m_nextId <= maxId) {
-        m_nextId = maxId + 1;
-    }
     std::int32_t maxNumber = 0;
     m_records->ForEach([&](RecordId, const StoredFeatureRecord& record) {
         maxNumber = std::max(maxNumber, record.info.GetFeatureNo());
     });
-    if (m_nextFeatureNo <= maxNumber) {
-        m_nextFeatureNo = maxNumber + 1;
+    m_nextId = std::max(m_nextId, maxId + (maxId < INT32_MAX ? 1 : 0));
+    m_nextFeatureNo = std::max(m_nextFeatureNo, maxNumber + (maxNumber < INT32_MAX ? 1 : 0));
+    if (m_nextId == INT32_MAX || m_nextFeatureNo == INT32_MAX) {
+        Corrupt();
     }
     if (recordedFormat <= ArchiveTags::kCurrentFormatVersion) {
         // Early files of this format recorded the layout's number here.
@@ -424,22 +461,108 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
     m_fileVersion = QK2FileVersion(QString(), recordedFormat >> 16, recordedFormat & 0xFFFF);
     m_fileVersion.SetBuildNumber(m_productVersion.GetBuildNumber());
 
-    // A drawing shown through a layout is activated through the paper that
-    // holds the layout; the stream records the drawing itself.
-    RecordId activateId = activeDrawing;
-    if (activeLayout != kNoRecord) {
-        if (const Paper2dFeature* host = GetPartLayoutPaper(activeLayout)) {
-            activateId = host->GetDrawingID();
-        }
-    }
-    if (activeDrawing <= 0 || m_drawings.count(activeDrawing) == 0 ||
-        ActivateDrawingFeature(activateId, activeLayout, 0) == 0 ||
-        m_activeDrawingId != activeDrawing) {
-        ActivateFirstDrawing(0);
-    }
+    RestoreActiveDrawing(activeDrawing, activeLayout, message);
     m_notify->Discard();
     m_undo->Clear();
     m_undo->SetModified(false);
+}
+
+const DrawingFeatureBase* Draw2dDocument::FindLayoutPaper(RecordId layoutId) const {
+    if (layoutId <= 0) {
+        return nullptr;
+    }
+    for (const auto& [id, drawing] : m_drawings) {
+        if (drawing->IsPaperFeature() && drawing->GetPartLayoutByID(layoutId) != nullptr) {
+            return drawing.get();
+        }
+    }
+    return nullptr;
+}
+
+void Draw2dDocument::RestoreActiveDrawing(RecordId drawingId, RecordId layoutId, QString& message) {
+    // The stream records the drawing shown and the layout it is seen through
+    // (-1 for a drawing shown on its own); a drawing shown through a layout is
+    // activated through the paper that holds the layout.
+    const bool named = FindDrawingObject(drawingId) != nullptr &&
+                       (layoutId == kNoRecord || FindLayoutPaper(layoutId) != nullptr);
+    if (named) {
+        const DrawingFeatureBase* host = FindLayoutPaper(layoutId);
+        const RecordId activateId = host != nullptr ? host->GetDrawingID() : drawingId;
+        if (ActivateDrawingFeature(activateId, layoutId, 0) == 1 &&
+            m_activeDrawingId == drawingId) {
+            return;
+        }
+    }
+    ActivateFirstDrawing(0);
+    AppendMessage(message,
+                  QStringLiteral("The drawing that was active could not be shown again; the "
+                                 "first paper is active."));
+}
+
+void Draw2dDocument::ClearDanglingViewSlots(QString& message) {
+    for (std::size_t i = 0; i < m_viewSlots.size(); ++i) {
+        const ViewControlSetting& slot = *m_viewSlots[i];
+        const bool drawingKnown =
+            slot.GetDrawingID() == kNoRecord || FindDrawingObject(slot.GetDrawingID()) != nullptr;
+        const bool layoutKnown =
+            slot.GetLayoutID() == kNoRecord || FindLayoutPaper(slot.GetLayoutID()) != nullptr;
+        if (drawingKnown && layoutKnown) {
+            continue;
+        }
+        auto cleared = std::make_shared<ViewControlSetting>();
+        cleared->SetIndex(static_cast<int>(i));
+        m_viewSlots[i] = std::move(cleared);
+        AppendMessage(message, QStringLiteral("View slot %1 showed a drawing that does not "
+                                              "exist; it was cleared.")
+                                   .arg(i));
+    }
+}
+
+void Draw2dDocument::RemoveDanglingTabs(DrawViewInfo& views, QString& message) const {
+    const auto shows = [this](int viewType, RecordId id) {
+        const DrawingFeatureBase* drawing = FindDrawingObject(id);
+        switch (viewType) {
+            case kViewTypePaper:
+                return drawing != nullptr && drawing->IsPaperFeature();
+            case kViewTypePartDrawing:
+                return drawing != nullptr && drawing->IsPartFeature();
+            case kViewTypeLayerTable:
+                return id == kNoRecord || drawing != nullptr;
+            default:
+                return m_componentDefines->GetComponentDefine(id) != nullptr;
+        }
+    };
+    // Rebuilt rather than erased from, so that any number of tabs goes in
+    // one pass.
+    DrawViewInfo kept;
+    int current = -1;
+    int removed = 0;
+    for (int i = 0; i < views.GetViewInfoCount(); ++i) {
+        const int viewType = views.GetViewType(i);
+        if (shows(viewType, views.GetViewID(i))) {
+            const int index = kept.AddViewInfo(viewType, views.GetViewID(i));
+            if (i == views.GetCurrentIndex()) {
+                current = index;
+            }
+        } else if (viewType != kViewTypeComponentEditor) {
+            // An editor tab opens only when editing begins again: one naming
+            // no definition loses nothing worth a line.
+            ++removed;
+        }
+    }
+    if (kept.GetViewInfoCount() == views.GetViewInfoCount()) {
+        return;
+    }
+    kept.SetCurrentIndex(current);
+    views = kept;
+    if (removed == 1) {
+        AppendMessage(message, QStringLiteral("A tab showed a drawing that does not exist; it "
+                                              "was removed."));
+    } else if (removed > 1) {
+        AppendMessage(message, QStringLiteral("%1 tabs showed drawings that do not exist; they "
+                                              "were removed.")
+                                   .arg(removed));
+    }
 }
 
 void Draw2dDocument::ReadDrawings(const QByteArray& section, QString& message,
@@ -447,7 +570,15 @@ void Draw2dDocument::ReadDrawings(const QByteArray& section, QString& message,
     DocumentReader reader(section, &message);
     const std::size_t count = reader.ReadCount(8);
     std::vector<RecordId> order;
+    // Names are unique ignoring case, as the document compares them; an
+    // ordered index keeps each check logarithmic however many drawings come.
+    const auto lessIgnoringCase = [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    };
+    std::set<QString, decltype(lessIgnoringCase)> names(lessIgnoringCase);
     bool hasPaper = false;
+    int movedFeatures = 0;
+    std::int32_t movedFeatureNo = 0;
     m_drawings.clear();
     for (std::size_t i = 0; i < count; ++i) {
         std::unique_ptr<DrawingFeatureBase> drawing = CreateDrawing(reader.ReadInt32());
@@ -455,7 +586,7 @@ void Draw2dDocument::ReadDrawings(const QByteArray& section, QString& message,
         drawing->Read(reader);
         const RecordId drawingId = drawing->GetDrawingID();
         claimId(reader, drawingId);
-        reader.Require(FindDrawingByName(order, drawing->GetDrawingName()) == nullptr);
+        reader.Require(names.insert(drawing->GetDrawingName()).second);
         for (int k = 0; k < drawing->GetPartLayoutCount(); ++k) {
             const PartDrawingLayout* layout = drawing->GetPartLayout(k);
             // A paper's own layout shares nothing with other ids but is an id.
@@ -471,12 +602,11 @@ void Draw2dDocument::ReadDrawings(const QByteArray& section, QString& message,
             const RecordId id = feature->GetRecordID();
             claimId(reader, id);
             const RecordId layer = feature->GetLayerID();
-            if (!m_layers->IsExistLayerID(layer) || m_layers->IsGroup(layer)) {
+            if ((!m_layers->IsExistLayerID(layer) || m_layers->IsGroup(layer)) &&
+                layer != m_values->currentLayerId) {
                 feature->SetLayerID(m_values->currentLayerId);
-                reader.AddMessage(
-                    QStringLiteral(
-                        "Feature %1 was on a missing layer; it was moved to the current layer.")
-                        .arg(feature->GetFeatureNo()));
+                ++movedFeatures;
+                movedFeatureNo = feature->GetFeatureNo();
             }
             StoredFeatureRecord& record = m_records->Create(id);
             record.value = std::shared_ptr<const Feature2dBase>(std::move(feature));
@@ -491,27 +621,43 @@ void Draw2dDocument::ReadDrawings(const QByteArray& section, QString& message,
     reader.Require(hasPaper);
     RebuildSpatialIndexes();
     m_drawingOrder = std::make_shared<const std::vector<RecordId>>(order);
+    // One line for all of them: a message box of a line a feature helps no one.
+    if (movedFeatures == 1) {
+        reader.AddMessage(
+            QStringLiteral("Feature %1 was on a missing layer; it was moved to the current layer.")
+                .arg(movedFeatureNo));
+    } else if (movedFeatures > 1) {
+        reader.AddMessage(QStringLiteral("%1 features were on missing layers; they were moved to "
+                                         "the current layer.")
+                              .arg(movedFeatures));
+    }
 
     // Layouts must show a part drawing of this document.
+    int removedLayouts = 0;
+    QString removedFrom;
     for (const RecordId id : order) {
         DrawingFeatureBase* paper = FindDrawingObject(id);
-        std::vector<RecordId> dangling;
-        for (int k = 0; k < paper->GetPartLayoutCount(); ++k) {
-            const PartDrawingLayout* layout = paper->GetPartLayout(k);
-            const DrawingFeatureBase* shown = FindDrawingObject(layout->GetDrawingID());
-            const bool self = layout->IsSelfPartLayout() && paper->IsPaperFeature();
-            if (!self &&
-                (shown == nullptr || !shown->IsPartFeature() || layout->GetPaperID() != id)) {
-                dangling.push_back(layout->GetLayoutID());
+        const int removed = paper->RemovePartLayoutsIf([&](const PartDrawingLayout& layout) {
+            if (layout.IsSelfPartLayout() && paper->IsPaperFeature()) {
+                return false;
             }
-        }
-        for (const RecordId layoutId : dangling) {
-            paper->RemovePartLayout(layoutId);
-            reader.AddMessage(
-                QStringLiteral("A part layout on \"%1\" showed no part drawing; it was removed.")
-                    .arg(paper->GetDrawingName()));
+            const DrawingFeatureBase* shown = FindDrawingObject(layout.GetDrawingID());
+            return shown == nullptr || !shown->IsPartFeature() || layout.GetPaperID() != id;
+        });
+        if (removed > 0) {
+            removedLayouts += removed;
+            removedFrom = paper->GetDrawingName();
         }
         reader.Require(!paper->IsPaperFeature() || paper->GetSelfPartLayoutID() != kNoRecord);
+    }
+    if (removedLayouts == 1) {
+        reader.AddMessage(
+            QStringLiteral("A part layout on \"%1\" showed no part drawing; it was removed.")
+                .arg(removedFrom));
+    } else if (removedLayouts > 1) {
+        reader.AddMessage(QStringLiteral("%1 part layouts showed no part drawing; they were "
+                                         "removed.")
+                              .arg(removedLayouts));
     }
 }
 

@@ -201,6 +201,11 @@ int Draw2dDocument::DeleteDrawingFeature(RecordId id, int notify) {
             }
         }
     }
+    std::vector<RecordId> layouts;
+    for (int i = 0; i < drawing->GetPartLayoutCount(); ++i) {
+        layouts.push_back(drawing->PartLayoutIndexToID(i));
+    }
+    ClearViewSlotsShowing(id, layouts);
     const int index = GetDrawingIndex(id);
     std::vector<RecordId> order = *m_drawingOrder;
     order.erase(order.begin() + index);
@@ -529,6 +534,7 @@ int Draw2dDocument::DeletePartLayout(RecordId layoutId, int notify) {
         return 0;
     }
     AutoOperation operation(*this);
+    ClearViewSlotsShowing(kNoRecord, {layoutId});
     auto removed = std::make_shared<PartDrawingLayout>(*layout);
     const int index = paper->GetPartLayoutOrder(layoutId);
     EditDrawing(paper->GetDrawingID(), 0, notify,

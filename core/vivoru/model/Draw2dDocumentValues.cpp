@@ -31,6 +31,7 @@
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -570,6 +571,20 @@ int Draw2dDocument::SetViewControlSetting(int index, const ViewControlSetting& s
     slot = std::move(value);
     NotifySimple(NotifyKind::kViewSlot, NotifySubKind::kViewSlotStored, index, 1);
     return 1;
+}
+
+void Draw2dDocument::ClearViewSlotsShowing(RecordId drawingId,
+                                           const std::vector<RecordId>& layoutIds) {
+    for (int i = 0; i < kViewSlotCount; ++i) {
+        const ViewControlSetting& slot = *m_viewSlots[static_cast<std::size_t>(i)];
+        const bool shows =
+            (drawingId != kNoRecord && slot.GetDrawingID() == drawingId) ||
+            std::find(layoutIds.begin(), layoutIds.end(), slot.GetLayoutID()) != layoutIds.end();
+        if (shows) {
+            ViewControlSetting cleared;
+            SetViewControlSetting(i, cleared);
+        }
+    }
 }
 
 int Draw2dDocument::GetViewControlSettingActiveCount() const {

@@ -76,12 +76,10 @@ void DrawViewInfo::Write(DocumentWriter& writer) const {
 void DrawViewInfo::Read(DocumentReader& reader) {
     const std::size_t count = reader.ReadCount(8);
     std::vector<Entry> entries;
-    entries.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const int viewType = reader.ReadInt32In(kViewTypePaper, kViewTypeComponentEditor);
         const RecordId id = reader.ReadInt32();
         reader.Require(viewType != kViewTypeDrawingTable);
-        reader.Require(id > 0 || id == kNoRecord);
         entries.push_back({viewType, id});
     }
     const int current = reader.ReadInt32In(-1, static_cast<int>(count) - 1);

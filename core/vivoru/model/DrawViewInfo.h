@@ -44,9 +44,10 @@ public:
 
     // The entries and current index in the document stream, drawing-table
     // tabs left out (the current index follows; a current drawing-table tab
-    // leaves none current). Read refuses unknown view types, ids that are
-    // neither -1 nor positive and a current index outside the entries, and
-    // keeps this list unless it succeeds.
+    // leaves none current). Read refuses unknown view types and a current
+    // index outside the entries, and keeps this list unless it succeeds. The
+    // ids are references: the document removes the tabs that show nothing it
+    // has, whatever the stored value.
     void Write(DocumentWriter& writer) const;
     void Read(DocumentReader& reader);
 

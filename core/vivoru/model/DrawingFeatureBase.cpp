@@ -263,6 +263,28 @@ int DrawingFeatureBase::RemovePartLayout(RecordId layoutId) {
     return 1;
 }
 
+int DrawingFeatureBase::RemovePartLayoutsIf(
+    const std::function<bool(const PartDrawingLayout&)>& drop) {
+    std::vector<RecordId> dropped;
+    std::vector<PartDrawingLayout> kept;
+    for (const PartDrawingLayout& layout : m_layouts) {
+        if (drop(layout)) {
+            dropped.push_back(layout.GetLayoutID());
+        } else {
+            kept.push_back(layout);
+        }
+    }
+    if (dropped.empty()) {
+        return 0;
+    }
+    std::sort(dropped.begin(), dropped.end());
+    std::erase_if(m_layoutOrder, [&dropped](RecordId id) {
+        return std::binary_search(dropped.begin(), dropped.end(), id);
+    });
+    m_layouts = std::move(kept);
+    return static_cast<int>(dropped.size());
+}
+
 int DrawingFeatureBase::GetPartLayoutOrder(RecordId layoutId) const {
     CheckRecordId(layoutId);
     const auto found = std::find(m_layoutOrder.begin(), m_layoutOrder.end(), layoutId);
@@ -346,13 +368,14 @@ void DrawingFeatureBase::Read(DocumentReader& reader) {
     // Three ids, a name count, origin, scales, flags and angle: 83 bytes.
     const std::size_t layoutCount = reader.ReadCount(83);
     reader.Require(layoutCount == 0 || IsPaperFeature());
-    std::vector<PartDrawingLayout> layouts(layoutCount);
+    std::vector<PartDrawingLayout> layouts;
     std::vector<RecordId> layoutIds;
-    layoutIds.reserve(layoutCount);
-    for (PartDrawingLayout& layout : layouts) {
+    for (std::size_t i = 0; i < layoutCount; ++i) {
+        PartDrawingLayout layout;
         layout.Read(reader);
         reader.Require(layout.GetPaperID() == id);
         layoutIds.push_back(layout.GetLayoutID());
+        layouts.push_back(std::move(layout));
     }
     std::vector<RecordId> order;
     reader.ReadIds(order);

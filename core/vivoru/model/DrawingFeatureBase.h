@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -165,6 +166,9 @@ public:
     // 0 when there is no such layout.
     int SetPartLayout(const PartDrawingLayout& layout);
     int RemovePartLayout(RecordId layoutId);
+    // Removes every layout drop answers true for, in one pass over the
+    // layouts however many go; answers how many were removed.
+    int RemovePartLayoutsIf(const std::function<bool(const PartDrawingLayout&)>& drop);
 
     // Display order of the layouts, first drawn first.
     const std::vector<RecordId>& GetPartLayoutOrderList() const { return m_layoutOrder; }

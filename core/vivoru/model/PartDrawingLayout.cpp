@@ -328,7 +328,9 @@ void PartDrawingLayout::Read(DocumentReader& reader) {
     layout.m_drawingId = reader.ReadInt32();
     reader.Require(layout.m_layoutId > 0);
     reader.Require(layout.m_paperId > 0 || layout.m_paperId == kNoRecord);
-    reader.Require(layout.m_drawingId > 0 || layout.m_drawingId == kNoRecord);
+    // The drawing shown is a reference the document resolves once every
+    // drawing is read; a layout showing none is removed there, whatever the
+    // stored id.
     layout.m_name = reader.ReadString();
     reader.Require(layout.SetOrigin(reader.ReadPoint()) == 1);
     const double numeratorX = reader.ReadDouble();

@@ -71,8 +71,6 @@ void ViewControlSetting::Read(DocumentReader& reader) {
     const int drawingId = reader.ReadInt32();
     const int layoutId = reader.ReadInt32();
     reader.Require(scale >= 0.0);
-    reader.Require(drawingId > 0 || drawingId == -1);
-    reader.Require(layoutId > 0 || layoutId == -1);
     m_index = index;
     m_centre = centre;
     m_scale = scale;

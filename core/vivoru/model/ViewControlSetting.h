@@ -36,8 +36,9 @@ public:
 
     virtual void Copy(const ViewControlSetting& other);
     // The slot in the document stream. Read refuses an index outside the
-    // slots, a negative scale and ids that are neither -1 nor positive, and
-    // keeps this slot unless it succeeds.
+    // slots and a negative scale, and keeps this slot unless it succeeds. The
+    // ids are references: the document clears a slot whose drawing or layout
+    // it does not have, whatever the stored value.
     void Write(DocumentWriter& writer) const;
     void Read(DocumentReader& reader);
     bool operator==(const ViewControlSetting& other) const;

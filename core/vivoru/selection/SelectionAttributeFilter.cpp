@@ -68,7 +68,6 @@ void SelectionAttributeFilter::Read(DocumentReader& reader) {
     // Two string counts: 8 bytes a condition.
     const std::size_t count = reader.ReadCount(8);
     std::vector<Condition> conditions;
-    conditions.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         QString name = reader.ReadString();
         QString value = reader.ReadString();

@@ -208,7 +208,6 @@ void FeatureSettingStylesBase::Read(DocumentReader& reader) {
     // A name count and the setting's flag at least: 5 bytes a style.
     const std::size_t count = reader.ReadCount(5);
     std::vector<Style> styles;
-    styles.reserve(count);
     QSet<QString> foldedNames;
     for (std::size_t i = 0; i < count; ++i) {
         QString name = reader.ReadString();

@@ -155,7 +155,6 @@ void ColorFeatureTable::Read(DocumentReader& reader) {
     const std::size_t count = reader.ReadCount(8, kColorCount);
     reader.Require(count == 0 || count == kColorCount);
     std::vector<ColorFeature> colors;
-    colors.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const ColorRef color = reader.ReadUInt32();
         reader.Require((color & ~ColorFeature::kRgbMask) == 0);

@@ -688,11 +688,9 @@ void LayerFeatureTable::Read(DocumentReader& reader) {
     // Ids, group flag, name count, state and numbers: 23 bytes an entry.
     const std::size_t count = reader.ReadCount(23);
     std::vector<LayerFeature> layers;
-    layers.reserve(count);
     // Whether each id read so far is a group. A parent must come before its
     // children, so no loop can form.
     std::unordered_map<RecordId, bool> isGroupById;
-    isGroupById.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const RecordId id = reader.ReadInt32();
         const RecordId parentId = reader.ReadInt32();

@@ -194,7 +194,6 @@ void LineTypeFeatureTable::Read(DocumentReader& reader) {
         const QString name = reader.ReadString();
         const std::size_t segmentCount = reader.ReadCount(8, LineTypeFeature::kMaxSegmentCount);
         std::vector<double> segments;
-        segments.reserve(segmentCount);
         for (std::size_t s = 0; s < segmentCount; ++s) {
             segments.push_back(reader.ReadDouble());
         }

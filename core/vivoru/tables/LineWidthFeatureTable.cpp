@@ -59,7 +59,6 @@ void LineWidthFeatureTable::Read(DocumentReader& reader) {
     const std::size_t count = reader.ReadCount(8, kLastLineWidthNo + 1);
     reader.Require(count == 0 || count == kLastLineWidthNo + 1);
     std::vector<LineWidthFeature> widths;
-    widths.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const double width = reader.ReadDouble();
         reader.Require(i == 0 ? width >= 0.0 : LineWidthFeature::IsValidLineWidth(width));

@@ -15,9 +15,11 @@
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
+#include "core/vivoru/io/ArchiveTags.h"
 #include "core/vivoru/io/CQK2ArchiveException.h"
 #include "core/vivoru/io/DocumentReader.h"
 #include "core/vivoru/io/DocumentWriter.h"
+#include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/DrawViewInfo.h"
 #include "core/vivoru/model/Paper2dFeature.h"
@@ -36,8 +38,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QString>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -440,9 +445,9 @@ TEST(ArchiveRoundTrip, SingleByteCorruptionIsRefusedOrGivesASoundObject) {
 
 namespace {
 
-// A feature of kind with default base values and no attributes; the caller
-// writes the payload.
-void WriteFeatureHead(DocumentWriter& writer, FeatureType kind) {
+// A feature of kind with default base values; the caller writes the
+// attribute items when attributed, then the payload.
+void WriteFeatureHead(DocumentWriter& writer, FeatureType kind, bool attributed = false) {
     writer.WriteUInt16(static_cast<std::uint16_t>(kind));
     writer.WriteInt32(1);
     writer.WriteInt32(5);
@@ -452,7 +457,7 @@ void WriteFeatureHead(DocumentWriter& writer, FeatureType kind) {
     writer.WriteInt16(0);
     writer.WriteDouble(0.0);
     writer.WriteInt32(2);
-    writer.WriteBool(false);
+    writer.WriteBool(attributed);
 }
 
 void ReadFeatureFrom(const QByteArray& bytes) {
@@ -711,3 +716,176 @@ TEST(ArchiveWriter, DrawingTableTabsAreLeftOut) {
     EXPECT_EQ(read.GetViewType(1), kViewTypePartDrawing);
     EXPECT_EQ(read.GetCurrentIndex(), 1);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRAD_ALLOCATOR_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRAD_ALLOCATOR_HOOKS 1
+#endif
+#endif
+
+// The test build runs under AddressSanitizer, whose allocator reports every
+// allocation (malloc and operator new alike) to these hooks.
+#ifdef KESTRAD_ALLOCATOR_HOOKS
+
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                              void (*free_hook)(const volatile void*));
+size_t __sanitizer_get_allocated_size(const volatile void* p);
+}
+
+namespace {
+
+std::atomic<bool> g_counting{false};
+std::atomic<std::int64_t> g_live{0};
+std::atomic<std::int64_t> g_peak{0};
+
+void CountMalloc(const volatile void*, size_t size) {
+    if (!g_counting.load(std::memory_order_relaxed)) {
+        return;
+    }
+    const std::int64_t live =
+        g_live.fetch_add(static_cast<std::int64_t>(size)) + static_cast<std::int64_t>(size);
+    std::int64_t peak = g_peak.load();
+    while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
+    }
+}
+
+void CountFree(const volatile void* p) {
+    if (p != nullptr && g_counting.load(std::memory_order_relaxed)) {
+        g_live.fetch_sub(static_cast<std::int64_t>(__sanitizer_get_allocated_size(p)));
+    }
+}
+
+// The most memory held at once while run runs, beyond what was held before.
+std::int64_t PeakAllocation(const std::function<void()>& run) {
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks(CountMalloc, CountFree) != 0;
+    EXPECT_TRUE(installed);
+    g_live = 0;
+    g_peak = 0;
+    g_counting = true;
+    run();
+    g_counting = false;
+    return g_peak;
+}
+
+}  // namespace
+
+// A count as large as the bytes left allow, followed by bytes that fail the
+// first element: the reader gives up having allocated next to nothing, not
+// having made room for every promised element first (objects in memory are
+// several times their smallest stored form, so that room would be many times
+// the stream). A stream length beyond the bytes there are is refused before
+// any buffer is made.
+TEST(ArchiveReader, StoredCountsAndLengthsAllocateNothingAhead) {
+    constexpr std::size_t kFiller = 1 << 20;
+    // The count the bytes left allow, then bytes no element reads from.
+    const auto counted = [](const QByteArray& head, std::size_t minElementBytes) -> QByteArray {
+        DocumentWriter count;
+        count.WriteCount(kFiller / minElementBytes);
+        return head + count.GetData() + QByteArray(kFiller, '\xFF');
+    };
+    // What an object writes for an empty list, up to the list's count.
+    const auto upToCount = [](const std::function<void(DocumentWriter&)>& write, qsizetype tail) {
+        DocumentWriter writer;
+        write(writer);
+        QByteArray bytes = writer.TakeData();
+        bytes.chop(tail);
+        return bytes;
+    };
+    const auto feature = [](FeatureType kind, bool attributed,
+                            const std::function<void(DocumentWriter&)>& payload) {
+        DocumentWriter writer;
+        WriteFeatureHead(writer, kind, attributed);
+        payload(writer);
+        return writer.TakeData();
+    };
+    const auto readFeature = [](const QByteArray& bytes) { ReadFeatureFrom(bytes); };
+    const auto readObject = [](auto make) {
+        return [make](const QByteArray& bytes) {
+            DocumentReader reader(bytes);
+            auto object = make();
+            object.Read(reader);
+        };
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        std::function<void(const QByteArray&)> read;
+    };
+    const std::vector<Case> cases = {
+        {"part layouts of a paper",
+         // The layout count, the empty order and the paper's own values end
+         // a paper without layouts.
+         counted(upToCount(
+                     [](DocumentWriter& w) {
+                         Paper2dFeature paper;
+                         paper.SetDrawingID(1);
+                         paper.Write(w);
+                     },
+                     4 + 4 + 32),
+                 83),
+         readObject([] { return Paper2dFeature(); })},
+        {"layers",
+         counted(upToCount([](DocumentWriter& w) { LayerFeatureTable().Write(w); }, 4), 23),
+         readObject([] { return LayerFeatureTable(); })},
+        {"setting styles", counted(QByteArray(), 5),
+         readObject([] { return GeneralFeatureSettingStyles(); })},
+        {"attribute conditions of the selection filter",
+         counted(upToCount([](DocumentWriter& w) { SelectionFilter().Write(w); }, 4), 8),
+         readObject([] { return SelectionFilter(); })},
+        {"tabs", counted(QByteArray(), 8), readObject([] { return DrawViewInfo(); })},
+        {"polyline vertices", counted(feature(kFeaturePolyline, false, [](DocumentWriter&) {}), 16),
+         readFeature},
+        {"B-spline knots",
+         counted(feature(kFeatureBSplineCurve, false,
+                         [](DocumentWriter& w) {
+                             w.WritePoints(TqArrayOfGePnt2d({{0, 0}, {1, 2}, {3, 2}, {4, 0}}));
+                             w.WriteInt32(3);
+                             w.WriteBool(false);
+                         }),
+                 12),
+         readFeature},
+        {"attribute items of a feature",
+         counted(feature(kFeatureLine, true, [](DocumentWriter&) {}), 16), readFeature},
+        {"members of a region",
+         counted(feature(kFeatureRegion, false, [](DocumentWriter& w) { w.WriteInt32(0); }), 33),
+         readFeature},
+        {"a document section longer than the stream",
+         []() -> QByteArray {
+             DocumentWriter w;
+             w.WriteUInt32(ArchiveTags::kMagic);
+             w.WriteUInt32(ArchiveTags::kCurrentFormatVersion);
+             w.WriteBytes(QByteArray());
+             w.WriteUInt32(ArchiveTags::kDocumentValues);
+             w.WriteUInt64(std::uint64_t{1} << 40);
+             return w.TakeData() + QByteArray(kFiller, '\xFF');
+         }(),
+         [](const QByteArray& bytes) {
+             QBuffer buffer;
+             buffer.setData(bytes);
+             buffer.open(QIODevice::ReadOnly);
+             QDataStream stream(&buffer);
+             Draw2dDocument document;
+             DrawViewInfo views;
+             QString message;
+             document.LoadFromArchive(stream, views, message);
+         }},
+    };
+    for (const Case& c : cases) {
+        bool refused = false;
+        const std::int64_t peak = PeakAllocation([&] {
+            try {
+                c.read(c.bytes);
+            } catch (const CQK2ArchiveException&) {
+                refused = true;
+            }
+        });
+        EXPECT_TRUE(refused) << c.what;
+        EXPECT_LT(peak, static_cast<std::int64_t>(kFiller / 16)) << c.what;
+    }
+}
+
+#endif  // KESTRAD_ALLOCATOR_HOOKS

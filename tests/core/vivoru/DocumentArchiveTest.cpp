@@ -15,9 +15,12 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawViewInfo.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/model/PartDrawing2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/model/ViewControlSetting.h"
 #include "core/vivoru/selection/SelectionFilter.h"
+#include "core/vivoru/settings/GridSetting.h"
 #include "core/vivoru/settings/PlotSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/settings/TextSettingStyles.h"
@@ -25,9 +28,14 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -158,6 +166,164 @@ QByteArray SmallDocument() {
     return Save(document, DrawViewInfo());
 }
 
+// Where the section tag starts in a saved stream (its header), and its
+// payload's length; -1 when the stream has none.
+qsizetype FindSection(const QByteArray& bytes, std::uint32_t tag, qsizetype& length) {
+    qsizetype at = 8;
+    at += 4 + qFromLittleEndian<quint32>(bytes.constData() + at);
+    while (at + 12 <= bytes.size()) {
+        length = static_cast<qsizetype>(qFromLittleEndian<quint64>(bytes.constData() + at + 4));
+        if (qFromLittleEndian<quint32>(bytes.constData() + at) == tag) {
+            return at;
+        }
+        at += 12 + length;
+    }
+    return -1;
+}
+
+QByteArray SectionPayload(const QByteArray& bytes, std::uint32_t tag) {
+    qsizetype length = 0;
+    const qsizetype at = FindSection(bytes, tag, length);
+    return at < 0 ? QByteArray() : bytes.mid(at + 12, length);
+}
+
+// The stream with the payload of section tag replaced: how the tests craft
+// damaged and oversized documents.
+QByteArray WithSection(const QByteArray& bytes, std::uint32_t tag, const QByteArray& payload) {
+    qsizetype length = 0;
+    const qsizetype at = FindSection(bytes, tag, length);
+    if (at < 0) {
+        ADD_FAILURE() << "no such section";
+        return bytes;
+    }
+    QByteArray header(12, '\0');
+    qToLittleEndian<quint32>(tag, header.data());
+    qToLittleEndian<quint64>(static_cast<quint64>(payload.size()), header.data() + 4);
+    return bytes.left(at) + header + payload + bytes.mid(at + 12 + length);
+}
+
+// The stored active drawing and layout ids: the last two words of the
+// document values.
+QByteArray WithActiveIds(const QByteArray& bytes, RecordId drawing, RecordId layout) {
+    QByteArray values = SectionPayload(bytes, ArchiveTags::kDocumentValues);
+    qToLittleEndian<qint32>(drawing, values.data() + values.size() - 8);
+    qToLittleEndian<qint32>(layout, values.data() + values.size() - 4);
+    return WithSection(bytes, ArchiveTags::kDocumentValues, values);
+}
+
+// A paper with these layouts (its own among them), written field by field as
+// the drawing section holds it: adding thousands of layouts through the
+// paper would search them at every step.
+void WritePaper(DocumentWriter& writer, RecordId id, const std::vector<PartDrawingLayout>& layouts,
+                std::size_t records = 0) {
+    writer.WriteInt32(kDrawingPaper);
+    writer.WriteInt32(kDrawingPaper);
+    writer.WriteInt32(id);
+    writer.WriteString(QStringLiteral("Paper 1"));
+    writer.WriteUInt32(kDrawingDisplayed | kDrawingEditable | kDrawingPrintable);
+    writer.WriteBool(true);
+    GridSetting().Write(writer);
+    writer.WriteBox(TqGeBndBox2d());
+    writer.WritePoint(TqGePnt2d());
+    writer.WriteCount(layouts.size());
+    std::vector<RecordId> order;
+    for (const PartDrawingLayout& layout : layouts) {
+        layout.Write(writer);
+        order.push_back(layout.GetLayoutID());
+    }
+    writer.WriteIds(order);
+    writer.WriteDouble(420.0);
+    writer.WriteDouble(297.0);
+    writer.WriteInt32(kPaperFree);
+    writer.WriteInt32(kPaperLandscape);
+    writer.WriteDouble(1.0);
+    writer.WriteCount(records);
+}
+
+void WritePart(DocumentWriter& writer, RecordId id, const QString& name) {
+    PartDrawing2dFeature part;
+    part.SetDrawingID(id);
+    part.SetDrawingName(name);
+    writer.WriteInt32(kDrawingPart);
+    part.Write(writer);
+    writer.WriteCount(0);
+}
+
+PartDrawingLayout MakeLayout(RecordId id, RecordId paper, RecordId shown) {
+    PartDrawingLayout layout;
+    layout.SetLayoutID(id);
+    layout.SetPaperID(paper);
+    layout.SetDrawingID(shown);
+    layout.SetLayoutName(QStringLiteral("L%1").arg(id));
+    return layout;
+}
+
+// A paper (its own layout 2), a part drawing 3 shown through layout 4 and
+// the layer 5, as the crafted sections below assume.
+constexpr RecordId kPaperId = 1;
+constexpr RecordId kSelfLayoutId = 2;
+constexpr RecordId kPartId = 3;
+constexpr RecordId kLayoutId = 4;
+constexpr RecordId kLayerId = 5;
+
+QByteArray LayoutDocument() {
+    Draw2dDocument document;
+    const RecordId paper = document.GetDrawingFeatureByIndex(0)->GetDrawingID();
+    const RecordId part = document.AddPartDrawingFeature(QStringLiteral("Part"));
+    const RecordId layout = document.AddPartLayout(paper, part, QStringLiteral("L"));
+    const RecordId layer = document.AddLayer(QStringLiteral("Walls"));
+    document.SetCurrentLayerID(layer);
+    EXPECT_EQ(paper, kPaperId);
+    EXPECT_EQ(document.GetDrawingFeatureByIndex(0)->GetSelfPartLayoutID(), kSelfLayoutId);
+    EXPECT_EQ(part, kPartId);
+    EXPECT_EQ(layout, kLayoutId);
+    EXPECT_EQ(layer, kLayerId);
+    document.ActivateDrawingFeature(paper, layout, 0);
+    DrawViewInfo views;
+    views.AddViewInfo(kViewTypePaper, paper);
+    views.AddViewInfo(kViewTypePartDrawing, part);
+    views.SetCurrentIndex(1);
+    return Save(document, views);
+}
+
+std::vector<PartDrawingLayout> PaperLayouts() {
+    return {MakeLayout(kSelfLayoutId, kPaperId, kPaperId),
+            MakeLayout(kLayoutId, kPaperId, kPartId)};
+}
+
+// The view section: the slots, the current slot and the tabs.
+QByteArray ViewSection(const std::vector<ViewControlSetting>& slots, const DrawViewInfo& views) {
+    DocumentWriter writer;
+    for (int i = 0; i < Draw2dDocument::kViewSlotCount; ++i) {
+        ViewControlSetting slot;
+        slot.SetIndex(i);
+        for (const ViewControlSetting& given : slots) {
+            if (given.GetIndex() == i) {
+                slot = given;
+            }
+        }
+        slot.Write(writer);
+    }
+    writer.WriteInt32(-1);
+    views.Write(writer);
+    return writer.TakeData();
+}
+
+struct Loaded {
+    QString message;
+    QByteArray saved;
+    RecordId activeDrawing = kNoRecord;
+};
+
+Loaded LoadAndSave(const QByteArray& bytes) {
+    Draw2dDocument document;
+    DrawViewInfo views;
+    Loaded loaded;
+    Load(document, bytes, views, loaded.message);
+    loaded.saved = Save(document, views);
+    loaded.activeDrawing = document.GetActiveDrawingID();
+    return loaded;
+}
 }  // namespace
 
 TEST(DocumentArchiveTest, SaveLoadGivesAnEqualDocumentAndTheSameBytes) {
@@ -344,4 +510,239 @@ TEST(DocumentArchiveTest, TheFileVersionReadIsTheWritersOrTheOlderOneAskedFor) {
         EXPECT_EQ(loaded.GetFileVersion().GetMinorVersion(), c.minor) << c.format;
         EXPECT_EQ(loaded.GetProductVersion(), c.writer);
     }
+}
+
+// Every lookup the reader makes per record goes through an index, so loading
+// grows with the stream; each case took seconds to minutes when one of them
+// searched a list.
+TEST(DocumentArchiveTest, LoadingTimeGrowsLinearlyWithTheRecords) {
+    constexpr int kCount = 20000;
+    const QByteArray base = LayoutDocument();
+    struct Case {
+        const char* what;
+        std::function<QByteArray()> craft;
+        std::function<void(const Draw2dDocument&, const DrawViewInfo&, const QString&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"part drawings, each name checked against the others",
+         [&] {
+             DocumentWriter writer;
+             writer.WriteCount(2 + kCount);
+             WritePaper(writer, kPaperId, PaperLayouts());
+             WritePart(writer, kPartId, QStringLiteral("Part"));
+             for (int i = 0; i < kCount; ++i) {
+                 WritePart(writer, 1000 + i, QStringLiteral("Detail %1").arg(i));
+             }
+             return WithSection(base, ArchiveTags::kDrawings, writer.TakeData());
+         },
+         [&](const Draw2dDocument& document, const DrawViewInfo&, const QString& message) {
+             EXPECT_EQ(document.GetDrawingFeatureCount(), 2 + kCount);
+             EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+         }},
+        {"layouts on one paper, half of them showing no drawing",
+         [&] {
+             std::vector<PartDrawingLayout> layouts = PaperLayouts();
+             for (int i = 0; i < kCount; ++i) {
+                 layouts.push_back(MakeLayout(1000 + i, kPaperId, i % 2 == 0 ? kPartId : 999));
+             }
+             DocumentWriter writer;
+             writer.WriteCount(2);
+             WritePaper(writer, kPaperId, layouts);
+             WritePart(writer, kPartId, QStringLiteral("Part"));
+             return WithSection(base, ArchiveTags::kDrawings, writer.TakeData());
+         },
+         [&](const Draw2dDocument& document, const DrawViewInfo&, const QString& message) {
+             EXPECT_EQ(document.GetDrawingFeatureByIndex(0)->GetPartLayoutCount(), 2 + kCount / 2);
+             EXPECT_EQ(message, QStringLiteral("%1 part layouts showed no part drawing; they "
+                                               "were removed.")
+                                    .arg(kCount / 2));
+         }},
+        {"features on a layer the document does not have",
+         [&] {
+             DocumentWriter writer;
+             writer.WriteCount(2);
+             WritePaper(writer, kPaperId, PaperLayouts(), kCount);
+             for (int i = 0; i < kCount; ++i) {
+                 Line2dFeature line;
+                 line.SetPoint(TqGePnt2d(i, 0), TqGePnt2d(i, 1));
+                 line.SetRecordID(1000 + i);
+                 line.SetFeatureNo(1 + i);
+                 line.SetLayerID(999);
+                 writer.WriteFeature(line);
+             }
+             WritePart(writer, kPartId, QStringLiteral("Part"));
+             return WithSection(base, ArchiveTags::kDrawings, writer.TakeData());
+         },
+         [&](const Draw2dDocument& document, const DrawViewInfo&, const QString& message) {
+             EXPECT_EQ(document.GetFeatureCount(), kCount);
+             EXPECT_EQ(document.GetFeatureLayerID(1000 + kCount - 1), kLayerId);
+             EXPECT_EQ(message, QStringLiteral("%1 features were on missing layers; they were "
+                                               "moved to the current layer.")
+                                    .arg(kCount));
+         }},
+        {"tabs of drawings the document does not have",
+         [&] {
+             DrawViewInfo views;
+             for (int i = 0; i < kCount; ++i) {
+                 views.AddViewInfo(kViewTypePartDrawing, 1000 + i);
+             }
+             views.AddViewInfo(kViewTypePaper, kPaperId);
+             views.SetCurrentIndex(kCount);
+             return WithSection(base, ArchiveTags::kViews, ViewSection({}, views));
+         },
+         [&](const Draw2dDocument&, const DrawViewInfo& views, const QString& message) {
+             ASSERT_EQ(views.GetViewInfoCount(), 1);
+             EXPECT_EQ(views.GetCurrentIndex(), 0) << "the current tab stays current";
+             EXPECT_EQ(message, QStringLiteral("%1 tabs showed drawings that do not exist; they "
+                                               "were removed.")
+                                    .arg(kCount));
+         }},
+    };
+    for (const Case& c : cases) {
+        const QByteArray bytes = c.craft();
+        Draw2dDocument document;
+        DrawViewInfo views;
+        QString message;
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_NO_THROW(Load(document, bytes, views, message)) << c.what;
+        EXPECT_LT(timer.elapsed(), 2000) << c.what;
+        c.check(document, views, message);
+    }
+}
+
+// A reference the reader repairs is repaired alike for 0, a negative id and
+// an id that names nothing: the same document, the same line in the
+// message, and the repaired file opens without one.
+TEST(DocumentArchiveTest, DamagedReferencesAreRepairedAlikeWhateverTheirValue) {
+    const QByteArray base = LayoutDocument();
+    const auto drawings = [&](const std::vector<PartDrawingLayout>& layouts,
+                              const std::function<void(DocumentWriter&)>& records = {}) {
+        DocumentWriter writer;
+        writer.WriteCount(2);
+        WritePaper(writer, kPaperId, layouts, records ? 1 : 0);
+        if (records) {
+            records(writer);
+        }
+        WritePart(writer, kPartId, QStringLiteral("Part"));
+        return WithSection(base, ArchiveTags::kDrawings, writer.TakeData());
+    };
+    struct Case {
+        const char* what;
+        std::function<QByteArray(RecordId)> craft;
+    };
+    const std::vector<Case> cases = {
+        {"active layout", [&](RecordId id) { return WithActiveIds(base, kPartId, id); }},
+        {"active drawing", [&](RecordId id) { return WithActiveIds(base, id, kLayoutId); }},
+        {"drawing a layout shows",
+         [&](RecordId id) {
+             return drawings({MakeLayout(kSelfLayoutId, kPaperId, kPaperId),
+                              MakeLayout(kLayoutId, kPaperId, id)});
+         }},
+        {"layer of a feature",
+         [&](RecordId id) {
+             return drawings(PaperLayouts(), [id](DocumentWriter& writer) {
+                 Line2dFeature line;
+                 line.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(1, 1));
+                 line.SetRecordID(10);
+                 line.SetFeatureNo(1);
+                 line.SetLayerID(id);
+                 writer.WriteFeature(line);
+             });
+         }},
+        {"drawing of a view slot",
+         [&](RecordId id) {
+             return WithSection(
+                 base, ArchiveTags::kViews,
+                 ViewSection({ViewControlSetting(3, TqGePnt2d(), 2.0, id, -1)}, DrawViewInfo()));
+         }},
+        {"layout of a view slot",
+         [&](RecordId id) {
+             return WithSection(base, ArchiveTags::kViews,
+                                ViewSection({ViewControlSetting(3, TqGePnt2d(), 2.0, kPaperId, id)},
+                                            DrawViewInfo()));
+         }},
+        {"drawing of a tab",
+         [&](RecordId id) {
+             DrawViewInfo views;
+             views.AddViewInfo(kViewTypePaper, kPaperId);
+             views.AddViewInfo(kViewTypePartDrawing, id);
+             views.SetCurrentIndex(0);
+             return WithSection(base, ArchiveTags::kViews, ViewSection({}, views));
+         }},
+    };
+    for (const Case& c : cases) {
+        std::optional<Loaded> first;
+        for (const RecordId id : {0, -5, 999}) {
+            Loaded loaded;
+            ASSERT_NO_THROW(loaded = LoadAndSave(c.craft(id))) << c.what << " " << id;
+            EXPECT_FALSE(loaded.message.isEmpty()) << c.what << " " << id;
+            if (!first) {
+                first = loaded;
+                EXPECT_TRUE(LoadAndSave(loaded.saved).message.isEmpty()) << c.what;
+                continue;
+            }
+            EXPECT_EQ(loaded.message, first->message) << c.what << " " << id;
+            EXPECT_EQ(loaded.saved, first->saved) << c.what << " " << id;
+        }
+    }
+    // The active drawing falls back to the first paper.
+    const Loaded loaded = LoadAndSave(WithActiveIds(base, kPartId, 0));
+    EXPECT_EQ(loaded.activeDrawing, kPaperId);
+    EXPECT_EQ(loaded.message, QStringLiteral("The drawing that was active could not be shown "
+                                             "again; the first paper is active."));
+    EXPECT_EQ(LoadAndSave(base).activeDrawing, kPartId) << "the fixture's own ids resolve";
+}
+
+// Counters at the end of their range would overflow with the next record.
+TEST(DocumentArchiveTest, IdsThatLeaveNoRoomForTheNextRecordAreCorrupt) {
+    const QByteArray base = LayoutDocument();
+    const auto withLine = [&](RecordId id, std::int32_t number) {
+        DocumentWriter writer;
+        writer.WriteCount(2);
+        WritePaper(writer, kPaperId, PaperLayouts(), 1);
+        Line2dFeature line;
+        line.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(1, 1));
+        line.SetRecordID(id);
+        line.SetFeatureNo(number);
+        line.SetLayerID(kLayerId);
+        writer.WriteFeature(line);
+        WritePart(writer, kPartId, QStringLiteral("Part"));
+        return WithSection(base, ArchiveTags::kDrawings, writer.TakeData());
+    };
+    QByteArray counter = SectionPayload(base, ArchiveTags::kDocumentValues);
+    qToLittleEndian<qint32>(INT32_MAX, counter.data());
+    EXPECT_EQ(LoadCause(withLine(10, INT32_MAX - 2)), -1);
+    EXPECT_EQ(LoadCause(withLine(INT32_MAX, 1)), CQK2ArchiveException::kCorrupt);
+    EXPECT_EQ(LoadCause(withLine(10, INT32_MAX)), CQK2ArchiveException::kCorrupt);
+    EXPECT_EQ(LoadCause(WithSection(base, ArchiveTags::kDocumentValues, counter)),
+              CQK2ArchiveException::kCorrupt);
+}
+
+TEST(DocumentArchiveTest, DeletingADrawingClearsTheViewSlotsThatShowIt) {
+    Draw2dDocument document;
+    const RecordId paper = document.GetDrawingFeatureByIndex(0)->GetDrawingID();
+    const RecordId part = document.AddPartDrawingFeature(QString());
+    const RecordId other = document.AddPartDrawingFeature(QString());
+    const RecordId layout = document.AddPartLayout(paper, other, QStringLiteral("A"));
+    document.SetViewControlSetting(1, ViewControlSetting(1, TqGePnt2d(1, 2), 2.0, part, -1));
+    document.SetViewControlSetting(2, ViewControlSetting(2, TqGePnt2d(3, 4), 1.0, paper, layout));
+    document.SetViewControlSetting(3, ViewControlSetting(3, TqGePnt2d(5, 6), 1.0, paper, -1));
+    document.ClearUndoRedoHistory();
+
+    document.BeginUndoOperation();
+    ASSERT_EQ(document.DeleteDrawingFeature(part), 1);
+    ASSERT_EQ(document.DeleteDrawingFeature(other), 1);
+    document.EndUndoOperation();
+    EXPECT_EQ(document.GetViewControlSettingActiveCount(), 1) << "only the paper's own slot stays";
+    EXPECT_EQ(document.GetViewControlSetting(3).GetDrawingID(), paper);
+    // Saved and read again, the drawing needs no repair.
+    Draw2dDocument loaded;
+    DrawViewInfo views;
+    QString message;
+    Load(loaded, Save(document, DrawViewInfo()), views, message);
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+
+    document.Undo();
+    EXPECT_EQ(document.GetViewControlSettingActiveCount(), 3) << "undone with the deletion";
 }
