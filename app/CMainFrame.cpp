@@ -1,6 +1,9 @@
 #include "app/CMainFrame.h"
 
+#include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandInfo.h"
+#include "commands/framework/CommandManager.h"
+#include "commands/framework/ParameterItemBase.h"
 
 #include "core/vivoru/model/UpdatedDocumentInfo.h"
 
@@ -22,11 +25,13 @@
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "properties/CPropertyBar.h"
+#include "settings/OptionsStartPage.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -44,6 +49,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -75,6 +81,18 @@ constexpr unsigned kIdsMenuShape = 49182;
 constexpr unsigned kFirstShapeMenuCommand = 33402;
 constexpr unsigned kLastShapeMenuCommand = 33503;
 constexpr platform::CommandId kIdShapeLine = 33412;
+// The input commands of the command bar and the main window's keys.
+constexpr platform::CommandId kIdEndCommand = 37101;
+constexpr platform::CommandId kIdNextInput = 37102;
+constexpr platform::CommandId kIdClearInput = 37103;
+constexpr platform::CommandId kIdBarLast = 37151;
+constexpr platform::CommandId kIdModifierFirst = 37152;
+constexpr platform::CommandId kIdModifierLast = 37202;
+// 37152 to 37159: the modifier each starts on the fitting parameter.
+constexpr int kModifierTypes[] = {1, 2, 10, 11, 12, 13, 20, 21};
+constexpr platform::CommandId kIdOptions = 34644;
+// The options dialog's page of the input settings.
+constexpr int kOptionsInputPage = 7;
 constexpr unsigned kShapeMenuSections[] = {33412, 33431, 33442, 33462, 33482};
 constexpr unsigned kIdsMenuEditUndo = 49121;
 constexpr unsigned kIdsMenuEditRedo = 49122;
@@ -152,6 +170,10 @@ constexpr int kFinalSizeWaitMs = 1000;
 constexpr int kLayoutVersion = 1;
 
 constexpr int kPanelWidth = 200;
+// The panels' sizes were chosen for the classic 8-point dialog font, five
+// pixels per average character; a wider font gets wider panels, so labels
+// and tabs still fit.
+constexpr double kPanelFontCharWidth = 5.0;
 constexpr int kPanelHeight = 200;
 constexpr int kSkyViewHeight = 300;
 constexpr int kPropertyBarFallbackHeight = 300;
@@ -434,6 +456,14 @@ void CMainFrame::CreatePanels() {
         manager = app->GetCommandManager();
     }
     m_commandBar->SetCommandManager(manager);
+    if (manager != nullptr) {
+        manager->SetCommandBar(m_commandBar);
+    }
+    connect(m_commandBar, &CCommandBar::InputOptionsRequested, this, [this] {
+        OptionsStartPage = kOptionsInputPage;
+        QMetaObject::invokeMethod(
+            this, [this] { m_router->RouteCommand(kIdOptions); }, Qt::QueuedConnection);
+    });
     m_propertyBar->SetCommandManager(this, manager);
     m_commandBar->setProperty(kControlIdProperty, CCommandBar::kControlId);
     m_propertyBar->setProperty(kControlIdProperty, CPropertyBar::kControlId);
@@ -467,7 +497,10 @@ void CMainFrame::ArrangeDocking() {
 
     const QRect workArea = AvailableWorkArea();
     const int propertyHeight = workArea.isValid() ? workArea.height() : kPropertyBarFallbackHeight;
-    resizeDocks({m_layerBar, m_commandBar}, {kPanelWidth, kPanelWidth}, Qt::Horizontal);
+    const double fontScale =
+        std::max(1.0, QFontMetricsF(font()).averageCharWidth() / kPanelFontCharWidth);
+    const int panelWidth = static_cast<int>(std::lround(kPanelWidth * fontScale));
+    resizeDocks({m_layerBar, m_commandBar}, {panelWidth, panelWidth}, Qt::Horizontal);
     resizeDocks({m_layerBar, m_propertyBar, m_commandBar, m_skyViewBar},
                 {kPanelHeight, propertyHeight, kPanelHeight, kSkyViewHeight}, Qt::Vertical);
 }
@@ -540,9 +573,108 @@ QWidget* CMainFrame::FindBar(platform::CommandId id) const {
     return nullptr;
 }
 
+CommandManager* CMainFrame::GetCommandManager() const {
+    const CQK2App* app = CQK2App::GetCurrent();
+    return app != nullptr ? app->GetCommandManager() : nullptr;
+}
+
+bool CMainFrame::OnInputCommand(platform::CommandId id) {
+    CommandManager* manager = GetCommandManager();
+    const bool running = manager != nullptr && !manager->GetActiveCommandIdentifier().isEmpty();
+    if (id == kIdEndCommand) {
+        if (running) {
+            manager->EndCommand(nullptr, true);
+        }
+        return true;
+    }
+    if (id == kIdNextInput) {
+        if (manager != nullptr) {
+            manager->OnEnterKey();
+        }
+        return true;
+    }
+    if (id == kIdClearInput) {
+        QK2Command::CommandBase* command = running ? manager->GetActiveCommand() : nullptr;
+        if (command == nullptr) {
+            return true;
+        }
+        // A modifier waiting for input takes the clear; else the current parameter.
+        if (command->GetModifier() != nullptr) {
+            const int index = command->GetModifierCurrentParameterIndex();
+            const QK2Command::ParameterItemBase* item = command->GetModifierCurrentParameter();
+            if (index >= 0 && item != nullptr && !item->IsEmpty()) {
+                manager->ClearModifierParameterValue(index, false);
+            }
+        } else if (const int index = command->GetCurrentParameter(); index >= 0) {
+            const QK2Command::ParameterItemBase* item = command->GetCurrentItem(index);
+            if (item != nullptr && !item->IsEmpty()) {
+                manager->ClearParameterValue(index, false);
+            }
+        }
+        return true;
+    }
+    if (id >= kIdModifierFirst && id <= kIdModifierLast) {
+        const std::size_t n = id - kIdModifierFirst;
+        if (running && n < std::size(kModifierTypes)) {
+            manager->StartModifierOnFittingParameter(kModifierTypes[n]);
+        }
+        return true;
+    }
+    if (id > kIdClearInput && id <= kIdBarLast) {
+        return m_commandBar != nullptr && m_commandBar->OnCommand(id);
+    }
+    return false;
+}
+
+bool CMainFrame::OnUpdateInputCommand(platform::CommandUI& ui) {
+    const platform::CommandId id = ui.GetId();
+    CommandManager* manager = GetCommandManager();
+    QK2Command::CommandBase* command =
+        manager != nullptr && !manager->GetActiveCommandIdentifier().isEmpty()
+            ? manager->GetActiveCommand()
+            : nullptr;
+    if (id == kIdEndCommand) {
+        ui.Enable(command != nullptr);
+        return true;
+    }
+    if (id == kIdNextInput) {
+        ui.Enable(command != nullptr && (command->GetCurrentParameter() >= 0 ||
+                                         command->GetModifierCurrentParameterIndex() >= 0));
+        return true;
+    }
+    if (id == kIdClearInput) {
+        const QK2Command::ParameterItemBase* item = nullptr;
+        if (command != nullptr && command->GetModifier() != nullptr) {
+            item = command->GetModifierCurrentParameter();
+        } else if (command != nullptr && command->GetCurrentParameter() >= 0) {
+            item = command->GetCurrentItem(command->GetCurrentParameter());
+        }
+        ui.Enable(item != nullptr && item->IsClearable());
+        return true;
+    }
+    if (id >= kIdModifierFirst && id <= kIdModifierLast) {
+        ui.Enable(command != nullptr);
+        return true;
+    }
+    if (id > kIdClearInput && id <= kIdBarLast) {
+        return m_commandBar != nullptr && m_commandBar->OnUpdateCommand(ui);
+    }
+    return false;
+}
+
 bool CMainFrame::OnCommand(platform::CommandId id) {
     if (id == kIdAppExit) {
         close();
+        return true;
+    }
+    if (OnInputCommand(id)) {
+        return true;
+    }
+    if (id == kIdOptions) {
+        // The options can be edited with no document open, so the frame runs them itself.
+        if (CommandManager* manager = GetCommandManager()) {
+            manager->StartNestedCommandById(kIdOptions);
+        }
         return true;
     }
     QWidget* bar = FindBar(id);
@@ -559,6 +691,13 @@ bool CMainFrame::OnCommand(platform::CommandId id) {
 
 bool CMainFrame::OnUpdateCommand(platform::CommandUI& ui) {
     if (ui.GetId() == kIdAppExit) {
+        ui.Enable(true);
+        return true;
+    }
+    if (OnUpdateInputCommand(ui)) {
+        return true;
+    }
+    if (ui.GetId() == kIdOptions) {
         ui.Enable(true);
         return true;
     }

@@ -16,6 +16,7 @@
 
 class CChildFrame;
 class CCommandBar;
+class CommandManager;
 class CDrawComponentBar;
 class CDrawingBar;
 class CLayerBar;
@@ -114,6 +115,7 @@ public:
     int GetToolGroupCommand(unsigned group) const;
 
     CCommandBar* GetCommandBar() const { return m_commandBar; }
+    CommandManager* GetCommandManager() const;
     CPropertyBar* GetPropertyBar() const { return m_propertyBar; }
     CDrawingBar* GetDrawingBar() const { return m_drawingBar; }
     CLayerBar* GetLayerBar() const { return m_layerBar; }
@@ -158,6 +160,11 @@ Q_SIGNALS:
     void DocumentChanged(int kind, int subKind);
 
 protected:
+    // The command-bar input commands (37101 to 37202) the main window takes
+    // from its keys: some it runs itself, the others go to the bar.
+    bool OnInputCommand(platform::CommandId id);
+    bool OnUpdateInputCommand(platform::CommandUI& ui);
+
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

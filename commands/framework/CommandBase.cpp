@@ -126,6 +126,10 @@ int CommandBase::InsertParameter(int index, std::unique_ptr<CommandParameter>& p
         throw std::out_of_range("command parameter index");
     }
     m_parameters.insert(m_parameters.begin() + index, std::move(parameter));
+    if (m_modifier != nullptr && m_modifierParameter >= index) {
+        ++m_modifierParameter;
+        m_modifier->SetOwnerIndex(m_modifierParameter);
+    }
     return index;
 }
 
@@ -138,9 +142,14 @@ bool CommandBase::RemoveParameter(int index) {
         return false;
     }
     if (m_modifier != nullptr && m_modifierParameter == index) {
-        EndModifierChain();
+        EndModifier();
     }
     m_parameters.erase(m_parameters.begin() + index);
+    // The chain stays on the parameter it works on.
+    if (m_modifier != nullptr && m_modifierParameter > index) {
+        --m_modifierParameter;
+        m_modifier->SetOwnerIndex(m_modifierParameter);
+    }
     return true;
 }
 
@@ -220,7 +229,7 @@ bool CommandBase::SetCurrentParameter(int index) {
     }
     m_currentParameter = index;
     if (m_modifier != nullptr) {
-        m_modifier->GetInnermostModifier()->SetCurrentIndex(-1);
+        m_modifier->GetInnermost()->SetCurrentIndex(-1);
     }
     return true;
 }
@@ -265,7 +274,7 @@ void CommandBase::Initialize() {
         m_drag = std::make_unique<Drag>();
     }
     RemoveAllParameters();
-    EndModifierChain();
+    EndModifier();
     CreateParameters();
     LoadParameterHistory();
 }
@@ -303,18 +312,21 @@ void CommandBase::Reset() {
         m_resultReceiver = nullptr;
     }
     OnReset();
-    EndModifierChain();
+    EndModifier();
     ClearDragState();
     m_currentParameter = -1;
     m_viewInputParameter = -1;
 }
 
-void CommandBase::EndModifierChain() {
-    if (m_modifier != nullptr) {
-        m_modifier->EndChain();
-        m_modifier.reset();
+bool CommandBase::EndModifier() {
+    if (m_modifier == nullptr) {
+        m_modifierParameter = -1;
+        return false;
     }
+    m_modifier->EndChain();
+    m_modifier.reset();
     m_modifierParameter = -1;
+    return true;
 }
 
 void CommandBase::ClearDragState() {
@@ -425,15 +437,7 @@ bool CommandBase::GetBasePoint(int index, TqGePnt2d& point) const {
         return false;
     }
     const ParameterItemBase* base = FindItemById(item->GetBasePointItemId());
-    if (base == nullptr || base->IsEmpty()) {
-        return false;
-    }
-    if (base->GetType() == kItemPoint) {
-        static_cast<const PointParameterItem*>(base)->GetValue(point);
-    } else if (base->GetType() == kItemPointArray) {
-        static_cast<const PointArrayParameterItem*>(base)->GetLastPoint(point);
-    }
-    return true;
+    return GetBasePointValue(base, point);
 }
 
 void CommandBase::OnDocumentChanging(Draw2dDocument* /*oldDocument*/) {

@@ -149,10 +149,47 @@ public:
     void SetLinkedCommand(CommandBase* receiver);
     CommandBase* GetResultReceiver() const { return m_resultReceiver; }
     CommandBase* GetResultReporter() const { return m_resultReporter; }
+
+    // ---- the modifier chain of one parameter
+    // A new modifier of a type code, working on parameter index; null for
+    // an unknown code.
+    std::unique_ptr<ParameterModifierBase> CreateModifier(int type, int parameterIndex);
+    // Ends a running chain and starts the modifier on parameter index; false
+    // (a running chain untouched) when the current item does not allow
+    // modifiers or the code does not fit its type.
+    bool StartModifier(int parameterIndex, int type);
+    // Whether StartModifier would take the code for parameter index.
+    bool CanStartModifier(int parameterIndex, int type) const;
+    // Ends and deletes the whole chain; false when none runs.
+    bool EndModifier();
+    // Ends only the innermost modifier of a longer chain; the whole chain
+    // when it holds one.
+    bool EndInnermostModifier();
+    // The outermost modifier; null when none runs.
     ParameterModifierBase* GetModifier() const { return m_modifier.get(); }
-    // Ends and deletes the running modifier chain.
-    void EndModifierChain();
     int GetModifierParameter() const { return m_modifierParameter; }
+    bool IsModifierActive() const { return m_modifier != nullptr; }
+    bool IsModifierOnParameter(int index) const {
+        return m_modifier != nullptr && m_modifierParameter == index;
+    }
+    // The modifier that takes the input; null when none runs.
+    ParameterModifierBase* GetActiveModifier() const;
+    // 0 without a chain, 1 without nesting, one more per nested level.
+    int GetModifierDepth() const;
+    // A modifier runs and its innermost modifier has a current item.
+    bool IsModifierInputPending() const;
+    // -1 when no modifier runs.
+    int GetModifierCurrentParameterIndex() const;
+    // Item k of the innermost modifier; null (type 0) when none runs or k is
+    // out of range.
+    ParameterItemBase* GetModifierItem(int k) const;
+    int GetModifierItemType(int k) const;
+    // The innermost modifier's current item; null when no modifier runs,
+    // throws std::out_of_range when it has no current item.
+    ParameterItemBase* GetModifierCurrentParameter() const;
+    int GetModifierCurrentItemType() const;
+    // False when no modifier runs or k is out of range.
+    bool ClearModifierItem(int k);
     Rubberband* GetRubberband() const { return m_rubberband.get(); }
     Drag* GetDrag() const { return m_drag.get(); }
 
@@ -167,6 +204,11 @@ public:
     // A feature in the local coordinates of the active drawing as rubber
     // band in the bound view; the draw result, 0 when drawing cannot begin.
     int DrawRubberbandFeature(const Feature2dBase& feature);
+    // A copy of a feature of layout from in the local coordinates of the
+    // view's active layout; null without a view, without an active layout
+    // in it, or when the feature cannot take the map.
+    std::unique_ptr<Feature2dBase> ConvertFeatureToViewLayout(const PartDrawingLayout* from,
+                                                              const Feature2dBase& feature) const;
     // The document's current colour, line type, line width and layer, as a
     // new feature takes them.
     void ApplyCurrentAttributes(Feature2dBase& feature) const;

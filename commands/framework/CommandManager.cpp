@@ -3,6 +3,7 @@
 
 #include "commands/framework/CommandManager.h"
 
+#include "commands/framework/CommandBarTarget.h"
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandInfo.h"
 #include "commands/framework/CommandNotifyTarget.h"
@@ -320,6 +321,9 @@ bool CommandManager::StartCommand(const QString& identifier, bool nested) {
         return false;
     }
     command->SetStarted(true);
+    if (m_commandBar != nullptr) {
+        m_commandBar->SetCommand(command);
+    }
     if (command->GetParameterCount() == 0 || command->IsInputComplete()) {
         ExecuteStep(-1, true);
         // A command without parameters that refused its only step can never
@@ -475,6 +479,9 @@ void CommandManager::ClearParameterValues(CommandBase* command) {
         // Picks that no other parameter holds leave the selection with it.
         UnpickParameterItemFeatures(command, i, *item);
         command->ResetParameter(i);
+        if (m_commandBar != nullptr && command == GetActiveCommand()) {
+            m_commandBar->ClearParameterValue(i);
+        }
     }
     command->ClearTemporaryPoints();
 }
@@ -510,14 +517,22 @@ int CommandManager::EndCommand(CommandBase* command, bool resume) {
     }
     const auto found = std::find(m_runningCommands.rbegin(), m_runningCommands.rend(), command);
     const bool wasTop = !m_runningCommands.empty() && m_runningCommands.back() == command;
+    if (wasTop && m_commandBar != nullptr) {
+        m_commandBar->ClearCommand();
+    }
     UnpickParameterFeatures(command);
     command->Reset();
     if (found != m_runningCommands.rend()) {
         m_runningCommands.erase(std::next(found).base());
     }
     ShowIdlePrompt();
-    if (wasTop && resume && !m_runningCommands.empty()) {
-        ResumeCommand(m_runningCommands.back());
+    if (wasTop && !m_runningCommands.empty()) {
+        if (m_commandBar != nullptr) {
+            m_commandBar->SetCommand(m_runningCommands.back());
+        }
+        if (resume) {
+            ResumeCommand(m_runningCommands.back());
+        }
     }
     return 1;
 }
@@ -528,6 +543,9 @@ void CommandManager::CancelAllCommands() {
         UnpickParameterFeatures(command);
         command->Reset();
         m_runningCommands.pop_back();
+    }
+    if (m_commandBar != nullptr) {
+        m_commandBar->ClearCommand();
     }
     ShowIdlePrompt();
 }
@@ -542,12 +560,20 @@ void CommandManager::EndNestedCommands() {
         command->Reset();
         m_runningCommands.pop_back();
     }
+    if (m_commandBar != nullptr) {
+        m_commandBar->SetCommand(m_runningCommands.back());
+    }
     ResumeCommand(m_runningCommands.back());
 }
 
 void CommandManager::SuspendCommand(CommandBase* command) {
     if (command == nullptr) {
         return;
+    }
+    // A modifier would take input again unseen when the command comes
+    // back: its rows leave the bar with the command.
+    if (command == GetActiveCommand()) {
+        EndAllModifiers();
     }
     if (command->GetDrag() != nullptr) {
         command->GetDrag()->ClearDragData();
@@ -686,12 +712,24 @@ void CommandManager::ResumeCommand(CommandBase* command) {
 
 int CommandManager::SetCurrentParameter(CommandBase* command, int index) {
     command = command != nullptr ? command : GetActiveCommand();
-    if (command == nullptr || !command->SetCurrentParameter(index)) {
+    if (command == nullptr || index < 0 || index >= command->GetParameterCount()) {
         return 0;
     }
+    const bool active = command == GetActiveCommand();
+    if (active) {
+        EndAllModifiers();
+    }
+    const bool changed = index != command->GetCurrentParameter();
+    command->SetCurrentParameter(index);
     command->UpdateViewInputParameter();
-    if (command == GetActiveCommand()) {
+    if (changed && active) {
+        ShowIdlePrompt();
+    }
+    if (active) {
         ClearMarquee();
+        if (m_commandBar != nullptr) {
+            m_commandBar->SelectParameter(index);
+        }
     }
     return 1;
 }
@@ -726,7 +764,11 @@ int CommandManager::FindNextParameter(
     return -1;
 }
 
-int CommandManager::RefreshParameterRow(CommandBase*, int, bool) {
-    // The command bar shows the rows once it exists.
-    return 0;
+int CommandManager::RefreshParameterRow(CommandBase* command, int index, bool redraw) {
+    command = command != nullptr ? command : GetActiveCommand();
+    if (m_commandBar == nullptr || command == nullptr || command != GetActiveCommand() ||
+        index < 0 || index >= command->GetParameterCount()) {
+        return 0;
+    }
+    return m_commandBar->UpdateParameter(index, command->GetParameter(index), redraw);
 }

@@ -22,6 +22,7 @@ class NotifyInfoBase;
 class SelectionFilter;
 
 namespace QK2Command {
+class CommandBarTarget;
 class CommandBase;
 class CommandParameter;
 class CommandNotifyTarget;
@@ -85,6 +86,9 @@ public:
     // The main frame; null detaches it.
     void SetNotifyTarget(QK2Command::CommandNotifyTarget* target) { m_notifyTarget = target; }
     QK2Command::CommandNotifyTarget* GetNotifyTarget() const { return m_notifyTarget; }
+    // The command bar that shows the running command; null detaches it.
+    void SetCommandBar(QK2Command::CommandBarTarget* bar) { m_commandBar = bar; }
+    QK2Command::CommandBarTarget* GetCommandBar() const { return m_commandBar; }
     void SetInputOptions(const InputOptions& options) { m_inputOptions = options; }
     const InputOptions& GetInputOptions() const { return m_inputOptions; }
     // The document's active drawing; null without a document.
@@ -107,6 +111,14 @@ public:
     // The last point entered through a point parameter, in world
     // coordinates; typed relative points start from it.
     const TqGePnt2d& GetLastInputPoint() const { return m_lastInputPoint; }
+    // Local points against the active drawing's user origin; unchanged
+    // without a view. 1.
+    int ConvertPointToUserOrigin(TqGePnt2d& point) const;
+    int ConvertPointFromUserOrigin(TqGePnt2d& point) const;
+    // The point of a point item, or of a multi item holding a point,
+    // measured from the user origin, as the command bar shows it; 0 for
+    // null, else 1.
+    int ConvertPointItemToUserOrigin(QK2Command::ParameterItemBase* item) const;
 
     // ---- pointer and key input of the bound view (client pixels)
     void OnLButtonDown(unsigned keyFlags, const QPoint& client);
@@ -217,7 +229,8 @@ public:
 
     // ---- parameter input (the active command; null command = the active one)
     // Makes parameter index current and chooses the view-input parameter
-    // again; 1, or 0 when no such command or parameter exists.
+    // again; for the active command its modifiers end first and the command
+    // bar selects the row. 1, or 0 when no such command or parameter exists.
     int SetCurrentParameter(QK2Command::CommandBase* command, int index);
     // The next parameter after the current one that is editable and empty
     // (or an unfinished point sequence); 0 when none.
@@ -255,6 +268,29 @@ public:
     int SetParameterItem(int index, const QK2Command::ParameterItemBase& item, bool selectNext);
     // Clears the value through its setter, so the command is asked again.
     int ClearParameterValue(int index, bool selectNext);
+    // Typed text for parameter index, parsed by its current item's type
+    // (numbers with the user's constants, lengths, angles, integers, scales,
+    // points, point sequences, multi items); an empty text clears it. 0 when
+    // the text does not parse, the type takes no text or the value is
+    // refused.
+    int SetParameterText(int index, const QString& text, bool selectNext);
+    // A copy of the current item takes the value and goes to its setter.
+    int SetIntegerValue(int index, int value, bool selectNext);
+    int SetDoubleValue(int index, double value, bool selectNext);
+    int SetLengthValue(int index, double value, bool selectNext);
+    int SetAngleValue(int index, double value, bool selectNext);
+    int SetScaleValue(int index, double x, double y, bool selectNext);
+    // Polar: (distance, angle in degrees); relative: from the last input
+    // point.
+    int SetPointValue(int index, const TqGePnt2d& point, bool relative, bool polar);
+    // A point on the last one ends the sequence instead of being added.
+    int AddPointArrayPoint(int index, const TqGePnt2d& point, bool finish, bool relative,
+                           bool polar);
+    // Switches parameter index of the command (null: the active one) to its
+    // item of index alternative when the command allows it; the old item's
+    // picks leave the selection and its value is cleared. 0 when refused or
+    // out of range.
+    int ChangeParameterItem(QK2Command::CommandBase* command, int index, int alternative);
     // A parameter added, inserted or removed while the command runs; the
     // current parameter stays on the same parameter. 0 on an item-id clash
     // or an index out of range.
@@ -288,14 +324,61 @@ public:
 
     // ---- modifiers of the active command (the innermost one takes input)
     bool IsModifierInputPending() const;
-    // The type code of the item that takes input now; 0 when no command runs.
+    // The type code of the item that takes input now (a waiting modifier's
+    // item, else the command's); 0 when no command runs.
     int GetCurrentItemType() const;
     int GetActiveCommandItemType() const;
     int GetModifierCurrentParameterIndex() const;
+    // 0 when no modifier runs.
     int SetModifierCurrentParameter(int index);
+    // The modifier's next empty editable item becomes current; 0 when none.
+    int SelectNextEmptyModifierParameter();
+    int RefreshModifierParameterRow(int index, bool redraw);
     // Ends the innermost modifier and selects the command parameter it
     // worked on again; 0 when none runs.
     int EndModifier();
+    // Ends every modifier of the active command; 0 when none runs.
+    int EndAllModifiers();
+    // Starts a modifier of the type on parameter index, emptying the
+    // parameter first (an unfinished point sequence keeps its points).
+    // Always 0.
+    int StartParameterModifier(int index, int type);
+    // Starts the modifier on the next parameter it fits, an empty one first
+    // (from the current parameter on, wrapping). True when one started.
+    bool StartModifierOnFittingParameter(int type);
+    // The picks of the innermost modifier leave the selection and its items
+    // are emptied; 0 when no modifier runs.
+    int ReleaseModifierPicks();
+    // Runs the innermost modifier's step after an input into item index; a
+    // finished value goes to the parameter (or the outer modifier) it works
+    // on. 1 for the results end, done and more input.
+    int ExecuteModifierStep(int index, bool selectNext);
+    // By the item's type (length, angle, point, feature); 0 for another.
+    int SetModifierParameterItem(int index, const QK2Command::ParameterItemBase& item,
+                                 bool selectNext);
+    int SetModifierPointParameter(int index, const QK2Command::ParameterItemBase& item,
+                                  bool selectNext);
+    int SetModifierLengthParameter(int index, const QK2Command::ParameterItemBase& item,
+                                   bool selectNext);
+    int SetModifierAngleParameter(int index, const QK2Command::ParameterItemBase& item,
+                                  bool selectNext);
+    int SetModifierFeatureParameter(int index, const QK2Command::ParameterItemBase& item,
+                                    bool selectNext);
+    int SetModifierPointValue(int index, const TqGePnt2d& point, bool relative, bool polar,
+                              bool selectNext = true);
+    int SetModifierLengthValue(int index, double value, bool selectNext = true);
+    int SetModifierAngleValue(int index, double value, bool selectNext = true);
+    int SetModifierFeatureValue(int index, const FeatureLayout& feature,
+                                const TqGePnt2d& pickPoint);
+    // A click for the modifier's feature item; empty space empties it.
+    int PickModifierFeature(int index, const TqGePnt2d& world);
+    int ClearModifierParameterValue(int index, bool selectNext);
+    // Typed text for a length, angle or point item of the modifier; an empty
+    // text clears it. 0 when it does not parse.
+    int SetModifierParameterText(int index, const QString& text, bool selectNext);
+    // Unselects the feature unless a parameter or (index not -1) another
+    // item of the modifier holds it; true when it was unselected.
+    bool UnpickModifierFeature(const FeatureLayout& feature, int index);
 
     // ---- what a pick for parameter index may do
     std::uint32_t GetParameterFeatureMask(int index) const;
@@ -305,6 +388,8 @@ public:
     int GetPickMode() const;
     bool IsPickModeAllowed(int modeBit) const;
     int GetParameterDisplayStateMode(int index) const;
+    // The same for the feature item index of the innermost modifier.
+    int GetModifierParameterDisplayStateMode(int index) const;
 
     // ---- the selection (idle picks, Select All, Invert Selection)
     // Applies a pick to the selection: mode 0 replaces it, 1 adds, 2
@@ -367,6 +452,16 @@ private:
     void UnselectPicked(QK2Command::CommandBase* command, int index,
                         const std::vector<FeatureLayout>& features);
     void ShowIdlePrompt();
+    // The common steps of the modifier's typed setters.
+    int SetModifierValueParameter(int type, int index, const QK2Command::ParameterItemBase& item,
+                                  bool selectNext);
+    // The number is parsed for a double item in its own length format
+    // first.
+    bool ParseNumberText(const QK2Command::ParameterItemBase& item, const QString& text,
+                         double& value) const;
+    // A typed point (polar and relative as typed) in local coordinates:
+    // absolute input is measured from the user origin.
+    TqGePnt2d ResolveTypedPoint(TqGePnt2d point, bool relative, bool polar) const;
     // The active command's current item when it is a feature group.
     QK2Command::FeatureGroupParameterItem* GetCurrentFeatureGroup() const;
     // What the bound view lets the user select, in display order, that the
@@ -390,6 +485,7 @@ private:
     Draw2dDocument* m_componentDocument = nullptr;
     bool m_useActiveDocumentComponents = true;
     QK2Command::CommandNotifyTarget* m_notifyTarget = nullptr;
+    QK2Command::CommandBarTarget* m_commandBar = nullptr;
     InputOptions m_inputOptions;
     QPoint m_cursorClientPoint;
     int m_cursorKeyFlags = 0;

@@ -3,19 +3,27 @@
 
 #include "commands/framework/CommandManager.h"
 
+#include "commands/framework/AngleParameterItem.h"
+#include "commands/framework/CommandBarTarget.h"
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandParameter.h"
+#include "commands/framework/DoubleParameterItem.h"
 #include "commands/framework/FeatureGroupParameterItem.h"
 #include "commands/framework/FeatureListParameterItem.h"
 #include "commands/framework/FeatureParameterItem.h"
 #include "commands/framework/FeatureSequenceListParameterItem.h"
 #include "commands/framework/FeatureSequenceParameterItem.h"
+#include "commands/framework/IntegerParameterItem.h"
+#include "commands/framework/LengthParameterItem.h"
 #include "commands/framework/MultiParameterItem.h"
+#include "commands/framework/NumericTextConversion.h"
 #include "commands/framework/ParameterModifierBase.h"
 #include "commands/framework/PointArrayParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
+#include "commands/framework/ScaleParameterItem.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/selection/SelectionFeatureFilter.h"
 #include "core/vivoru/selection/SelectionFilter.h"
 #include "core/vivoru/selection/SelectionManager.h"
@@ -98,6 +106,11 @@ std::vector<FeatureLayout> PickedFeatures(const ParameterItemBase& item) {
             break;
     }
     return features;
+}
+
+bool IsFeatureKind(int type) {
+    return (type >= QK2Command::kItemFeature && type <= QK2Command::kItemFeatureGroup) ||
+           type == QK2Command::kItemMulti;
 }
 
 bool Holds(const std::vector<FeatureLayout>& features, RecordId id) {
@@ -536,13 +549,21 @@ void CommandManager::ResetAllParameters() {
     if (command == nullptr) {
         return;
     }
+    EndModifier();
     for (int i = 0; i < command->GetParameterCount(); ++i) {
         ResetParameterValue(i);
+    }
+    // A value's step may have ended the command.
+    if (command != GetActiveCommand()) {
+        return;
     }
     if (command->GetParameterCount() > 0) {
         const int first = command->FindFirstEmptyEditableParameter();
         command->SetCurrentParameter(first != -1 ? first : 0);
         command->UpdateViewInputParameter();
+    }
+    if (m_commandBar != nullptr) {
+        m_commandBar->SetCommand(command);
     }
 }
 
@@ -682,8 +703,15 @@ void CommandManager::ReleaseUneditableFeatures() {
 int CommandManager::AddParameter(CommandBase* command,
                                  std::unique_ptr<CommandParameter>& parameter) {
     command = command != nullptr ? command : GetActiveCommand();
-    if (command == nullptr || command->AddParameter(parameter) == -1) {
+    if (command == nullptr) {
         return 0;
+    }
+    const int index = command->AddParameter(parameter);
+    if (index == -1) {
+        return 0;
+    }
+    if (m_commandBar != nullptr && command == GetActiveCommand()) {
+        m_commandBar->AddParameter(command->GetParameter(index));
     }
     return 1;
 }
@@ -703,6 +731,9 @@ int CommandManager::InsertParameter(CommandBase* command, int index,
         command->SetCurrentParameter(current + 1);
     }
     command->UpdateViewInputParameter();
+    if (m_commandBar != nullptr && command == GetActiveCommand()) {
+        m_commandBar->InsertParameter(index, command->GetParameter(index));
+    }
     return 1;
 }
 
@@ -711,7 +742,12 @@ int CommandManager::RemoveParameter(CommandBase* command, int index) {
     if (command == nullptr || index < 0 || index >= command->GetParameterCount()) {
         return 0;
     }
-    if (command == GetActiveCommand()) {
+    const bool active = command == GetActiveCommand();
+    if (active) {
+        // The modifier's rows and picks go with the parameter it works on.
+        if (command->IsModifierOnParameter(index)) {
+            EndAllModifiers();
+        }
         if (const ParameterItemBase* item = command->GetCurrentItem(index)) {
             UnpickParameterItemFeatures(command, index, *item);
         }
@@ -727,6 +763,9 @@ int CommandManager::RemoveParameter(CommandBase* command, int index) {
         }
     }
     command->UpdateViewInputParameter();
+    if (m_commandBar != nullptr && active) {
+        m_commandBar->RemoveParameter(index);
+    }
     return 1;
 }
 
@@ -909,14 +948,307 @@ bool CommandManager::ConvertTypedPoint(TqGePnt2d& point, bool relative, bool pol
     return true;
 }
 
+// ---- typed values (a copy of the current item takes the value)
+
+namespace {
+
+template <typename Item>
+std::unique_ptr<Item> CopyOfCurrent(const CommandBase* command, int index) {
+    const auto* current =
+        command != nullptr ? dynamic_cast<const Item*>(command->GetCurrentItem(index)) : nullptr;
+    if (current == nullptr) {
+        return nullptr;
+    }
+    auto copy = std::make_unique<Item>();
+    copy->Copy(*current);
+    return copy;
+}
+
+}  // namespace
+
+int CommandManager::SetIntegerValue(int index, int value, bool selectNext) {
+    auto copy = CopyOfCurrent<QK2Command::IntegerParameterItem>(GetActiveCommand(), index);
+    return copy != nullptr && copy->SetValue(value) ? SetIntegerParameter(index, *copy, selectNext)
+                                                    : 0;
+}
+
+int CommandManager::SetDoubleValue(int index, double value, bool selectNext) {
+    auto copy = CopyOfCurrent<QK2Command::DoubleParameterItem>(GetActiveCommand(), index);
+    if (copy == nullptr || copy->GetType() != QK2Command::kItemDouble) {
+        return 0;
+    }
+    copy->SetValue(value);
+    return SetDoubleParameter(index, *copy, selectNext);
+}
+
+int CommandManager::SetLengthValue(int index, double value, bool selectNext) {
+    auto copy = CopyOfCurrent<QK2Command::LengthParameterItem>(GetActiveCommand(), index);
+    if (copy == nullptr) {
+        return 0;
+    }
+    copy->SetValue(value);
+    return SetLengthParameter(index, *copy, selectNext);
+}
+
+int CommandManager::SetAngleValue(int index, double value, bool selectNext) {
+    auto copy = CopyOfCurrent<QK2Command::AngleParameterItem>(GetActiveCommand(), index);
+    if (copy == nullptr) {
+        return 0;
+    }
+    copy->SetValue(value);
+    return SetAngleParameter(index, *copy, selectNext);
+}
+
+int CommandManager::SetScaleValue(int index, double x, double y, bool selectNext) {
+    auto copy = CopyOfCurrent<QK2Command::ScaleParameterItem>(GetActiveCommand(), index);
+    return copy != nullptr && copy->SetValue(x, y) ? SetScaleParameter(index, *copy, selectNext)
+                                                   : 0;
+}
+
+int CommandManager::SetPointValue(int index, const TqGePnt2d& point, bool relative, bool polar) {
+    auto copy = CopyOfCurrent<PointParameterItem>(GetActiveCommand(), index);
+    if (copy == nullptr) {
+        return 0;
+    }
+    TqGePnt2d typed = point;
+    ConvertTypedPoint(typed, relative, polar);
+    copy->SetValue(typed);
+    return SetPointParameter(index, *copy, true);
+}
+
+int CommandManager::AddPointArrayPoint(int index, const TqGePnt2d& point, bool finish,
+                                       bool relative, bool polar) {
+    auto copy = CopyOfCurrent<QK2Command::PointArrayParameterItem>(GetActiveCommand(), index);
+    if (copy == nullptr) {
+        return 0;
+    }
+    TqGePnt2d typed = point;
+    ConvertTypedPoint(typed, relative, polar);
+    TqGePnt2d last;
+    if (copy->GetLastPoint(last) && last.IsEqual(typed, 0.0)) {
+        // A second input on the same spot closes the sequence.
+        finish = true;
+    } else if (!copy->AddPoint(typed)) {
+        return 0;
+    }
+    copy->SetFinished(finish);
+    const int result = SetPointArrayParameter(index, *copy, false);
+    if (result != 0) {
+        ConvertPointLocalToWorld(typed, m_lastInputPoint);
+    }
+    return result;
+}
+
+int CommandManager::ConvertPointToUserOrigin(TqGePnt2d& point) const {
+    const DrawingFeatureBase* drawing = m_view != nullptr ? GetActiveDrawingFeature() : nullptr;
+    if (drawing != nullptr && drawing->IsUserOrigin()) {
+        const TqGePnt2d& origin = drawing->GetUserOrigin();
+        point = TqGePnt2d(point.X() - origin.X(), point.Y() - origin.Y());
+    }
+    return 1;
+}
+
+int CommandManager::ConvertPointFromUserOrigin(TqGePnt2d& point) const {
+    const DrawingFeatureBase* drawing = m_view != nullptr ? GetActiveDrawingFeature() : nullptr;
+    if (drawing != nullptr && drawing->IsUserOrigin()) {
+        const TqGePnt2d& origin = drawing->GetUserOrigin();
+        point = TqGePnt2d(point.X() + origin.X(), point.Y() + origin.Y());
+    }
+    return 1;
+}
+
+int CommandManager::ConvertPointItemToUserOrigin(ParameterItemBase* item) const {
+    if (item == nullptr) {
+        return 0;
+    }
+    TqGePnt2d point;
+    if (item->GetType() == QK2Command::kItemPoint) {
+        auto* pointItem = static_cast<PointParameterItem*>(item);
+        if (pointItem->GetValue(point)) {
+            ConvertPointToUserOrigin(point);
+            pointItem->SetValue(point);
+        }
+    } else if (item->GetType() == QK2Command::kItemMulti) {
+        auto* multi = static_cast<QK2Command::MultiParameterItem*>(item);
+        PointParameterItem pointItem;
+        pointItem.Copy(multi->GetPointItem());
+        if ((multi->GetAcceptedKinds() & QK2Command::kMultiAcceptPoint) != 0 &&
+            multi->GetCurrentKind() == QK2Command::kItemPoint && pointItem.GetValue(point)) {
+            ConvertPointToUserOrigin(point);
+            pointItem.SetValue(point);
+            multi->SetPoint(pointItem);
+        }
+    }
+    return 1;
+}
+
+TqGePnt2d CommandManager::ResolveTypedPoint(TqGePnt2d point, bool relative, bool polar) const {
+    // Polar input is a distance and an angle about its start: it is turned
+    // into an offset before the start is added, the last input point for
+    // relative input and the user origin for absolute input. A relative
+    // offset is not moved by the user origin.
+    ConvertTypedPoint(point, relative, polar);
+    if (!relative) {
+        ConvertPointFromUserOrigin(point);
+    }
+    return point;
+}
+
+bool CommandManager::ParseNumberText(const ParameterItemBase& item, const QString& text,
+                                     double& value) const {
+    if (item.GetType() == QK2Command::kItemDouble) {
+        const int format =
+            static_cast<const QK2Command::DoubleParameterItem&>(item).GetLengthFormat();
+        if (format != -1 &&
+            NumericCharConverter::StringToDouble(
+                text, value, NumericTextConversion::GetUnitSettings().inputConstValues,
+                format == 1 || format == 2)) {
+            return true;
+        }
+    }
+    return ParseDoubleText(text, value);
+}
+
+int CommandManager::SetParameterText(int index, const QString& text, bool selectNext) {
+    CommandBase* command = GetActiveCommand();
+    const ParameterItemBase* item = command != nullptr ? command->GetCurrentItem(index) : nullptr;
+    if (item == nullptr) {
+        return 0;
+    }
+    const int type = item->GetType();
+    switch (type) {
+        case QK2Command::kItemDouble:
+        case QK2Command::kItemLength:
+        case QK2Command::kItemAngle:
+        case QK2Command::kItemInteger:
+        case QK2Command::kItemScale:
+        case QK2Command::kItemPoint:
+        case QK2Command::kItemPointArray:
+        case QK2Command::kItemMulti:
+            break;
+        default:
+            return 0;
+    }
+    if (text.isEmpty()) {
+        return ClearParameterValue(index, true);
+    }
+    double value = 0.0;
+    TqGePnt2d point;
+    int relative = 0;
+    int polar = 0;
+    switch (type) {
+        case QK2Command::kItemDouble:
+            return ParseNumberText(*item, text, value) ? SetDoubleValue(index, value, selectNext)
+                                                       : 0;
+        case QK2Command::kItemLength:
+            return ParseDoubleText(text, value) ? SetLengthValue(index, value, selectNext) : 0;
+        case QK2Command::kItemAngle:
+            return ParseDoubleText(text, value) ? SetAngleValue(index, value, selectNext) : 0;
+        case QK2Command::kItemInteger: {
+            int integer = 0;
+            return ParseIntegerText(text, integer) ? SetIntegerValue(index, integer, selectNext)
+                                                   : 0;
+        }
+        case QK2Command::kItemScale: {
+            double x = 0.0;
+            double y = 0.0;
+            return NumericCharConverter::StringToScale(text, x, y)
+                       ? SetScaleValue(index, x, y, selectNext)
+                       : 0;
+        }
+        case QK2Command::kItemPoint:
+            if (!ParsePointText(text, point, relative, polar)) {
+                return 0;
+            }
+            return SetPointValue(index, ResolveTypedPoint(point, relative != 0, polar != 0), false,
+                                 false);
+        case QK2Command::kItemPointArray:
+            if (!ParsePointText(text, point, relative, polar)) {
+                return 0;
+            }
+            return AddPointArrayPoint(index, ResolveTypedPoint(point, relative != 0, polar != 0),
+                                      false, false, false);
+        default:
+            break;
+    }
+    // A multi item: a point when it takes points and the text is one, else a
+    // number of the first kind it takes.
+    const auto& multi = static_cast<const QK2Command::MultiParameterItem&>(*item);
+    const std::uint32_t kinds = multi.GetAcceptedKinds();
+    QK2Command::MultiParameterItem copy;
+    copy.Copy(multi);
+    if ((kinds & QK2Command::kMultiAcceptPoint) != 0 &&
+        ParsePointText(text, point, relative, polar)) {
+        PointParameterItem typed;
+        typed.Copy(multi.GetPointItem());
+        typed.SetValue(ResolveTypedPoint(point, relative != 0, polar != 0));
+        if (copy.SetPoint(typed)) {
+            return SetMultiParameter(index, copy, true);
+        }
+    }
+    const std::uint32_t numberKinds = QK2Command::kMultiAcceptNumber |
+                                      QK2Command::kMultiAcceptLength |
+                                      QK2Command::kMultiAcceptAngle;
+    if ((kinds & numberKinds) == 0 || !ParseDoubleText(text, value)) {
+        return 0;
+    }
+    QK2Command::DoubleParameterItem number;
+    number.SetValue(value);
+    bool accepted = false;
+    if ((kinds & QK2Command::kMultiAcceptNumber) != 0) {
+        accepted = copy.SetNumber(number);
+    } else if ((kinds & QK2Command::kMultiAcceptLength) != 0) {
+        accepted = copy.SetLength(number);
+    } else {
+        accepted = copy.SetAngle(number);
+    }
+    return accepted ? SetMultiParameter(index, copy, true) : 0;
+}
+
+// ---- alternatives
+
+int CommandManager::ChangeParameterItem(CommandBase* command, int index, int alternative) {
+    command = command != nullptr ? command : GetActiveCommand();
+    if (command == nullptr || index < 0 || index >= command->GetParameterCount()) {
+        return 0;
+    }
+    CommandParameter* parameter = command->GetParameter(index);
+    if (alternative < 0 || alternative >= parameter->GetItemCount()) {
+        return 0;
+    }
+    const bool active = command == GetActiveCommand();
+    int result = 0;
+    if (command->CanChangeItemTo(index, alternative)) {
+        // A modifier works on the item that is switched away.
+        if (active && command->IsModifierOnParameter(index)) {
+            EndAllModifiers();
+        }
+        if (ParameterItemBase* current = parameter->GetCurrentItem()) {
+            if (active && IsFeatureKind(current->GetType())) {
+                UnpickParameterItemFeatures(command, index, *current);
+            }
+            current->Clear();
+        }
+        result = parameter->SetCurrentItem(alternative) ? 1 : 0;
+        command->UpdateViewInputParameter();
+        if (active) {
+            if (m_commandBar != nullptr) {
+                m_commandBar->UpdateParameter(index, parameter, true);
+            }
+            ShowIdlePrompt();
+        }
+    }
+    if (active) {
+        ClearMarquee();
+    }
+    return result;
+}
+
 // ---- modifiers
 
 bool CommandManager::IsModifierInputPending() const {
     const CommandBase* command = GetActiveCommand();
-    if (command == nullptr || command->GetModifier() == nullptr) {
-        return false;
-    }
-    return command->GetModifier()->GetInnermostModifier()->GetCurrentIndex() >= 0;
+    return command != nullptr && command->IsModifierInputPending();
 }
 
 int CommandManager::GetActiveCommandItemType() const {
@@ -925,39 +1257,473 @@ int CommandManager::GetActiveCommandItemType() const {
 }
 
 int CommandManager::GetCurrentItemType() const {
-    // Modifiers carry no items of their own yet: the command's item takes
-    // the input.
-    return GetActiveCommandItemType();
+    const CommandBase* command = GetActiveCommand();
+    if (command == nullptr) {
+        return 0;
+    }
+    return command->IsModifierInputPending() ? command->GetModifierCurrentItemType()
+                                             : command->GetCurrentParameterItemType();
 }
 
 int CommandManager::GetModifierCurrentParameterIndex() const {
     const CommandBase* command = GetActiveCommand();
-    if (command == nullptr || command->GetModifier() == nullptr) {
-        return -1;
-    }
-    return command->GetModifier()->GetInnermostModifier()->GetCurrentIndex();
+    return command != nullptr ? command->GetModifierCurrentParameterIndex() : -1;
 }
 
 int CommandManager::SetModifierCurrentParameter(int index) {
     CommandBase* command = GetActiveCommand();
-    if (command == nullptr || command->GetModifier() == nullptr) {
+    QK2Command::ParameterModifierBase* modifier =
+        command != nullptr ? command->GetActiveModifier() : nullptr;
+    if (modifier == nullptr) {
         return 0;
     }
-    command->GetModifier()->GetInnermostModifier()->SetCurrentIndex(index);
+    modifier->SetCurrentIndex(index);
+    if (m_commandBar != nullptr) {
+        m_commandBar->SelectModifierParameter(index);
+    }
     return 1;
+}
+
+int CommandManager::SelectNextEmptyModifierParameter() {
+    CommandBase* command = GetActiveCommand();
+    const QK2Command::ParameterModifierBase* modifier =
+        command != nullptr ? command->GetActiveModifier() : nullptr;
+    if (modifier == nullptr) {
+        return 0;
+    }
+    const int count = modifier->GetItemCount();
+    const int current = modifier->GetCurrentIndex();
+    for (int step = 1; step <= count; ++step) {
+        const int i = current < 0 ? step - 1 : (current + step) % count;
+        const ParameterItemBase* item = modifier->GetItemAt(i);
+        if (item->IsEmpty() && item->IsEditable()) {
+            return SetModifierCurrentParameter(i);
+        }
+    }
+    return 0;
+}
+
+int CommandManager::RefreshModifierParameterRow(int index, bool redraw) {
+    CommandBase* command = GetActiveCommand();
+    const QK2Command::ParameterModifierBase* modifier =
+        command != nullptr ? command->GetActiveModifier() : nullptr;
+    if (m_commandBar == nullptr || modifier == nullptr || index < 0 ||
+        index >= modifier->GetItemCount()) {
+        return 0;
+    }
+    return m_commandBar->UpdateModifierParameter(index, modifier->GetItemAt(index), redraw);
 }
 
 int CommandManager::EndModifier() {
     CommandBase* command = GetActiveCommand();
-    if (command == nullptr || command->GetModifier() == nullptr) {
+    if (command == nullptr || !command->IsModifierActive()) {
         return 0;
     }
+    ReleaseModifierPicks();
     const int parameter = command->GetModifierParameter();
-    command->EndModifierChain();
-    if (parameter >= 0) {
+    command->EndInnermostModifier();
+    if (m_commandBar != nullptr) {
+        m_commandBar->RemoveLastModifier();
+    }
+    if (const QK2Command::ParameterModifierBase* outer = command->GetActiveModifier()) {
+        SetModifierCurrentParameter(outer->GetCurrentIndex());
+    } else if (parameter >= 0) {
         SetCurrentParameter(command, parameter);
     }
     return 1;
+}
+
+int CommandManager::EndAllModifiers() {
+    CommandBase* command = GetActiveCommand();
+    if (command == nullptr || !command->IsModifierActive()) {
+        return 0;
+    }
+    while (command->IsModifierActive()) {
+        ReleaseModifierPicks();
+        command->EndInnermostModifier();
+    }
+    if (m_commandBar != nullptr) {
+        m_commandBar->RemoveAllModifiers();
+    }
+    return 1;
+}
+
+int CommandManager::StartParameterModifier(int index, int type) {
+    CommandBase* command = GetActiveCommand();
+    if (command == nullptr) {
+        return 0;
+    }
+    EndAllModifiers();
+    // A code that does not fit must not cost the parameter its value.
+    if (!command->CanStartModifier(index, type)) {
+        return 0;
+    }
+    const ParameterItemBase* item = command->GetCurrentItem(index);
+    const bool openSequence =
+        item->GetType() == QK2Command::kItemPointArray &&
+        !static_cast<const QK2Command::PointArrayParameterItem*>(item)->IsFinished();
+    if (!item->IsEmpty() && !openSequence) {
+        ClearParameterValue(index, false);
+    }
+    // Clearing ran the command's step, which may have ended it.
+    if (command != GetActiveCommand()) {
+        return 0;
+    }
+    if (command->StartModifier(index, type) && m_commandBar != nullptr) {
+        m_commandBar->ShowModifier(index, command->GetActiveModifier());
+    }
+    return 0;
+}
+
+bool CommandManager::StartModifierOnFittingParameter(int type) {
+    CommandBase* command = GetActiveCommand();
+    if (command == nullptr) {
+        return false;
+    }
+    EndAllModifiers();
+    const int count = command->GetParameterCount();
+    // From the current parameter on, wrapping; from the first when none is
+    // current.
+    const int start = std::max(command->GetCurrentParameter(), 0);
+    const auto isOpen = [](const ParameterItemBase& item) {
+        return item.IsEmpty() ||
+               (item.GetType() == QK2Command::kItemPointArray &&
+                !static_cast<const QK2Command::PointArrayParameterItem&>(item).IsFinished());
+    };
+    int found = -1;
+    for (int pass = 0; pass < 2 && found == -1; ++pass) {
+        for (int step = 0; step < count; ++step) {
+            const int i = (start + step) % count;
+            const ParameterItemBase* item = command->GetCurrentItem(i);
+            if (item != nullptr && command->CanStartModifier(i, type) &&
+                (pass == 1 || isOpen(*item))) {
+                found = i;
+                break;
+            }
+        }
+    }
+    if (found == -1) {
+        return false;
+    }
+    if (!isOpen(*command->GetCurrentItem(found))) {
+        ClearParameterValue(found, false);
+        if (command != GetActiveCommand()) {
+            return false;
+        }
+    }
+    SetCurrentParameter(command, found);
+    if (!command->StartModifier(found, type)) {
+        return false;
+    }
+    if (m_commandBar != nullptr) {
+        m_commandBar->ShowModifier(found, command->GetActiveModifier());
+    }
+    return true;
+}
+
+bool CommandManager::UnpickModifierFeature(const FeatureLayout& feature, int index) {
+    CommandBase* command = GetActiveCommand();
+    if (command == nullptr || m_document == nullptr) {
+        return false;
+    }
+    const RecordId id = feature.GetRecordID();
+    if (IsFeatureHeldByOtherParameter(command, -1, id)) {
+        return false;
+    }
+    if (index != -1) {
+        if (const QK2Command::ParameterModifierBase* modifier = command->GetActiveModifier()) {
+            for (int i = 0; i < modifier->GetItemCount(); ++i) {
+                const ParameterItemBase* item = modifier->GetItemAt(i);
+                if (i != index && !item->IsEmpty() && Holds(PickedFeatures(*item), id)) {
+                    return false;
+                }
+            }
+        }
+    }
+    m_document->GetSelectionManager()->UnselectFeature(feature.GetFeatureRecord(), 0);
+    return true;
+}
+
+int CommandManager::ReleaseModifierPicks() {
+    CommandBase* command = GetActiveCommand();
+    QK2Command::ParameterModifierBase* modifier =
+        command != nullptr ? command->GetActiveModifier() : nullptr;
+    if (modifier == nullptr) {
+        return 0;
+    }
+    bool unselected = false;
+    for (int i = 0; i < modifier->GetItemCount(); ++i) {
+        for (const FeatureLayout& feature : PickedFeatures(*modifier->GetItemAt(i))) {
+            unselected = UnpickModifierFeature(feature, -1) || unselected;
+        }
+        command->ClearModifierItem(i);
+    }
+    if (unselected && m_document != nullptr) {
+        m_document->UpdateAllFeatures(0);
+    }
+    return 1;
+}
+
+int CommandManager::ExecuteModifierStep(int index, bool selectNext) {
+    CommandBase* command = GetActiveCommand();
+    QK2Command::ParameterModifierBase* modifier =
+        command != nullptr ? command->GetActiveModifier() : nullptr;
+    const ParameterItemBase* targetItem = modifier != nullptr ? modifier->GetTargetItem() : nullptr;
+    if (targetItem == nullptr) {
+        return 0;
+    }
+    const std::unique_ptr<ParameterItemBase> target = targetItem->Clone();
+    switch (modifier->Execute(index, *target)) {
+        case QK2Command::kModifierEnd:
+            EndModifier();
+            return 1;
+        case QK2Command::kModifierDone: {
+            RefreshModifierParameterRow(index, true);
+            ReleaseModifierPicks();
+            const int depth = command->GetModifierDepth();
+            const int targetIndex = modifier->GetTargetIndex();
+            EndModifier();
+            int taken = 0;
+            if (depth < 2) {
+                auto* point = dynamic_cast<PointParameterItem*>(target.get());
+                TqGePnt2d local;
+                if (point != nullptr && point->IsWorldCoordinates() && point->GetValue(local)) {
+                    TqGePnt2d world;
+                    ConvertPointLocalToWorld(local, world);
+                    point->SetValue(world);
+                }
+                taken = SetParameterItem(targetIndex, *target, selectNext);
+            } else {
+                taken = SetModifierParameterItem(targetIndex, *target, selectNext);
+            }
+            TqGePnt2d last;
+            if (taken != 0 && target->GetType() == QK2Command::kItemPointArray &&
+                static_cast<const QK2Command::PointArrayParameterItem&>(*target).GetLastPoint(
+                    last)) {
+                ConvertPointLocalToWorld(last, m_lastInputPoint);
+            }
+            return 1;
+        }
+        case QK2Command::kModifierMoreInput:
+            if (selectNext) {
+                SelectNextEmptyModifierParameter();
+            }
+            RefreshModifierParameterRow(index, true);
+            if (m_view != nullptr) {
+                m_view->InvalidateView();
+            }
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+int CommandManager::SetModifierValueParameter(int type, int index, const ParameterItemBase& item,
+                                              bool selectNext) {
+    CommandBase* command = GetActiveCommand();
+    QK2Command::ParameterModifierBase* modifier =
+        command != nullptr && !command->GetIdentifier().isEmpty() ? command->GetActiveModifier()
+                                                                  : nullptr;
+    if (modifier == nullptr || item.GetType() != type) {
+        return 0;
+    }
+    if (m_view == nullptr && !item.IsEmpty()) {
+        return 0;
+    }
+    ParameterItemBase* current = modifier->GetItemAt(index);
+    if (current->GetType() != type) {
+        return 0;
+    }
+    const bool feature = type == QK2Command::kItemFeature;
+    if (feature && !item.IsEmpty()) {
+        const std::vector<FeatureLayout> picked = PickedFeatures(item);
+        const int kind = m_document != nullptr && !picked.empty()
+                             ? m_document->GetFeatureType(picked.front().GetRecordID())
+                             : -1;
+        if (!static_cast<const FeatureParameterItem*>(current)->IsFeatureTypeAccepted(kind)) {
+            return 0;
+        }
+    }
+    if (current->IsEqual(item)) {
+        if (!feature) {
+            RefreshModifierParameterRow(index, true);
+        }
+        return 1;
+    }
+    if (!modifier->ValidateItem(index, item)) {
+        return 0;
+    }
+    const std::unique_ptr<ParameterItemBase> backup = current->Clone();
+    if (!current->SetValueFrom(item)) {
+        return 0;
+    }
+    // The picked feature shows selected while the modifier holds it.
+    const auto swapPick = [this, index](const std::vector<FeatureLayout>& from,
+                                        const std::vector<FeatureLayout>& to) {
+        bool changed = false;
+        for (const FeatureLayout& old : from) {
+            changed = UnpickModifierFeature(old, index) || changed;
+        }
+        if (m_document != nullptr) {
+            for (const FeatureLayout& picked : to) {
+                m_document->GetSelectionManager()->SelectFeature(picked, 0);
+                changed = true;
+            }
+            if (changed) {
+                m_document->UpdateAllFeatures(0);
+            }
+        }
+    };
+    const std::vector<FeatureLayout> before = PickedFeatures(*backup);
+    const std::vector<FeatureLayout> after = PickedFeatures(*current);
+    if (feature) {
+        swapPick(before, after);
+    }
+    if (ExecuteModifierStep(index, selectNext) == 1) {
+        return 1;
+    }
+    // Refused: the modifier still holds the item, which gets its old value.
+    if (GetActiveCommand() == command && command->GetActiveModifier() == modifier &&
+        index < modifier->GetItemCount() && modifier->GetItemAt(index) == current) {
+        current->SetValueFrom(*backup);
+        if (feature) {
+            swapPick(after, before);
+        }
+    }
+    return 0;
+}
+
+int CommandManager::SetModifierPointParameter(int index, const ParameterItemBase& item,
+                                              bool selectNext) {
+    return SetModifierValueParameter(QK2Command::kItemPoint, index, item, selectNext);
+}
+
+int CommandManager::SetModifierLengthParameter(int index, const ParameterItemBase& item,
+                                               bool selectNext) {
+    return SetModifierValueParameter(QK2Command::kItemLength, index, item, selectNext);
+}
+
+int CommandManager::SetModifierAngleParameter(int index, const ParameterItemBase& item,
+                                              bool selectNext) {
+    return SetModifierValueParameter(QK2Command::kItemAngle, index, item, selectNext);
+}
+
+int CommandManager::SetModifierFeatureParameter(int index, const ParameterItemBase& item,
+                                                bool selectNext) {
+    return SetModifierValueParameter(QK2Command::kItemFeature, index, item, selectNext);
+}
+
+int CommandManager::SetModifierParameterItem(int index, const ParameterItemBase& item,
+                                             bool selectNext) {
+    switch (item.GetType()) {
+        case QK2Command::kItemLength:
+        case QK2Command::kItemAngle:
+        case QK2Command::kItemPoint:
+        case QK2Command::kItemFeature:
+            return SetModifierValueParameter(item.GetType(), index, item, selectNext);
+        default:
+            return 0;
+    }
+}
+
+int CommandManager::SetModifierPointValue(int index, const TqGePnt2d& point, bool relative,
+                                          bool polar, bool selectNext) {
+    TqGePnt2d typed = point;
+    ConvertTypedPoint(typed, relative, polar);
+    PointParameterItem item;
+    item.SetValue(typed);
+    return SetModifierPointParameter(index, item, selectNext);
+}
+
+int CommandManager::SetModifierLengthValue(int index, double value, bool selectNext) {
+    QK2Command::LengthParameterItem item;
+    item.SetValue(value);
+    return SetModifierLengthParameter(index, item, selectNext);
+}
+
+int CommandManager::SetModifierAngleValue(int index, double value, bool selectNext) {
+    QK2Command::AngleParameterItem item;
+    item.SetValue(value);
+    return SetModifierAngleParameter(index, item, selectNext);
+}
+
+int CommandManager::SetModifierFeatureValue(int index, const FeatureLayout& feature,
+                                            const TqGePnt2d& pickPoint) {
+    const CommandBase* command = GetActiveCommand();
+    const auto* current =
+        command != nullptr
+            ? dynamic_cast<const FeatureParameterItem*>(command->GetModifierItem(index))
+            : nullptr;
+    if (current == nullptr) {
+        return 0;
+    }
+    FeatureParameterItem copy;
+    copy.Copy(*current);
+    copy.SetFeature(feature, pickPoint);
+    return SetModifierFeatureParameter(index, copy, true);
+}
+
+int CommandManager::PickModifierFeature(int index, const TqGePnt2d& world) {
+    const CommandBase* command = GetActiveCommand();
+    const auto* item =
+        command != nullptr
+            ? dynamic_cast<const FeatureParameterItem*>(command->GetModifierItem(index))
+            : nullptr;
+    if (item == nullptr || m_view == nullptr || m_document == nullptr) {
+        return 0;
+    }
+    const double aperture = m_view->ConvertLengthClientToWorld(m_inputOptions.snapBoxSize);
+    const SelectionFilter* filter =
+        m_document->GetSelectionFilterMode() == 1 ? m_document->GetSelectionFilter() : nullptr;
+    FeatureLayout picked;
+    if (m_document->GetSelectionManager()->PickByPoint(
+            *m_view, world, aperture, GetModifierParameterDisplayStateMode(index),
+            item->IsPickOption() ? 1 : 0, item->GetFeatureTypeMask(), filter, picked, 0) != 0) {
+        return SetModifierFeatureValue(index, picked, world);
+    }
+    return ClearModifierParameterValue(index, true);
+}
+
+int CommandManager::ClearModifierParameterValue(int index, bool selectNext) {
+    const CommandBase* command = GetActiveCommand();
+    const ParameterItemBase* item = command != nullptr ? command->GetModifierItem(index) : nullptr;
+    if (item == nullptr) {
+        return 0;
+    }
+    const std::unique_ptr<ParameterItemBase> empty = item->Clone();
+    empty->Clear();
+    return SetModifierParameterItem(index, *empty, selectNext);
+}
+
+int CommandManager::SetModifierParameterText(int index, const QString& text, bool selectNext) {
+    const CommandBase* command = GetActiveCommand();
+    const ParameterItemBase* item = command != nullptr ? command->GetModifierItem(index) : nullptr;
+    if (item == nullptr) {
+        return 0;
+    }
+    const int type = item->GetType();
+    if (type != QK2Command::kItemLength && type != QK2Command::kItemAngle &&
+        type != QK2Command::kItemPoint) {
+        return 0;
+    }
+    if (text.isEmpty()) {
+        return ClearModifierParameterValue(index, true);
+    }
+    if (type == QK2Command::kItemPoint) {
+        // The modifier's rows show local points: no user origin here.
+        TqGePnt2d point;
+        int relative = 0;
+        int polar = 0;
+        return ParsePointText(text, point, relative, polar)
+                   ? SetModifierPointValue(index, point, relative != 0, polar != 0, selectNext)
+                   : 0;
+    }
+    double value = 0.0;
+    if (!ParseDoubleText(text, value)) {
+        return 0;
+    }
+    return type == QK2Command::kItemLength ? SetModifierLengthValue(index, value, selectNext)
+                                           : SetModifierAngleValue(index, value, selectNext);
 }
 
 // ---- pick queries
@@ -1065,6 +1831,18 @@ bool CommandManager::IsPickModeAllowed(int modeBit) const {
         command != nullptr ? GroupItem(command, command->GetCurrentParameter()) : nullptr;
     return group == nullptr ||
            (group->GetShapeModeMask() & static_cast<std::uint32_t>(modeBit)) != 0;
+}
+
+int CommandManager::GetModifierParameterDisplayStateMode(int index) const {
+    if (!m_inputOptions.selectionDisplayStateMode) {
+        return 0;
+    }
+    const CommandBase* command = GetActiveCommand();
+    const auto* item =
+        command != nullptr
+            ? dynamic_cast<const FeatureParameterItem*>(command->GetModifierItem(index))
+            : nullptr;
+    return item != nullptr && item->IsEditableOnly() ? 0 : 1;
 }
 
 int CommandManager::GetParameterDisplayStateMode(int index) const {

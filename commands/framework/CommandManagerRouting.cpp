@@ -6,6 +6,7 @@
 
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandNotifyTarget.h"
+#include "commands/framework/ParameterModifierBase.h"
 #include "commands/framework/PointArrayParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -137,6 +138,22 @@ bool CommandManager::SnapInputPoint() {
 }
 
 int CommandManager::PutViewPoint(const TqGePnt2d& world, unsigned) {
+    // A waiting modifier takes the click for its own item.
+    if (const CommandBase* command = GetActiveCommand();
+        command != nullptr && command->IsModifierInputPending()) {
+        const int index = command->GetActiveModifier()->GetViewInputItemIndex();
+        switch (command->GetModifierItemType(index)) {
+            case QK2Command::kItemPoint:
+                m_cursorWorldPoint = world;
+                ConvertPointWorldToLocal(world, m_cursorLocalPoint);
+                SnapInputPoint();
+                return SetModifierPointValue(index, m_cursorLocalPoint, false, false);
+            case QK2Command::kItemFeature:
+                return PickModifierFeature(index, world);
+            default:
+                return 0;
+        }
+    }
     int index = -1;
     const ParameterItemBase* item = GetViewInputItem(index);
     if (item == nullptr) {
@@ -237,6 +254,10 @@ void CommandManager::DrawTemporaryFeatures() {
     if (!m_view->BeginDrawTemporaryFeature(nullptr)) {
         return;
     }
+    if (QK2Command::ParameterModifierBase* modifier = command->GetModifier()) {
+        modifier->DrawTemporaryChain(m_cursorClientPoint, m_cursorWorldPoint, m_cursorLocalPoint,
+                                     static_cast<unsigned>(m_cursorKeyFlags));
+    }
     command->DrawPreviewStep(m_cursorClientPoint, m_cursorWorldPoint, m_cursorLocalPoint,
                              static_cast<unsigned>(m_cursorKeyFlags));
     m_view->EndDrawTemporaryFeature();
@@ -299,6 +320,14 @@ int CommandManager::OnEnterKey() {
     CommandBase* command = GetActiveCommand();
     if (command == nullptr || command->GetIdentifier().isEmpty()) {
         return 0;
+    }
+    // Enter walks a waiting modifier's own items.
+    if (command->IsModifierInputPending()) {
+        const int current = command->GetModifierCurrentParameterIndex();
+        if (current < command->GetActiveModifier()->GetItemCount() - 1) {
+            return SetModifierCurrentParameter(current + 1);
+        }
+        return 1;
     }
     const int type = GetActiveCommandItemType();
     if (type == QK2Command::kItemPointArray ||

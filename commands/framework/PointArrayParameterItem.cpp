@@ -4,6 +4,18 @@
 
 namespace QK2Command {
 
+bool GetBasePointValue(const ParameterItemBase* base, TqGePnt2d& point) {
+    if (base == nullptr || base->IsEmpty()) {
+        return false;
+    }
+    if (base->GetType() == kItemPoint) {
+        static_cast<const PointParameterItem*>(base)->GetValue(point);
+    } else if (base->GetType() == kItemPointArray) {
+        static_cast<const PointArrayParameterItem*>(base)->GetLastPoint(point);
+    }
+    return true;
+}
+
 bool PointArrayParameterItem::AddPoint(const TqGePnt2d& point) {
     if (!m_points.IsEmpty() && m_points.Last().IsEqual(point, kPointItemTolerance)) {
         return false;

@@ -40,4 +40,8 @@ private:
     bool m_cursorSnap = true;
 };
 
+// The point a base-point item gives another item: its point, or the last
+// point of a sequence. False when the item is missing or empty.
+bool GetBasePointValue(const ParameterItemBase* base, TqGePnt2d& point);
+
 }  // namespace QK2Command

@@ -11,7 +11,8 @@
 #include <memory>
 
 class EnglishLanguageSuite : public ::testing::Test {
-protected:
+public:
+    // Public, so that suites built on another fixture can attach it too.
     static void SetUpTestSuite() {
         QString error;
         s_english = platform::LanguageLibrary::LoadFile(QStringLiteral(ENG_LIBRARY), &error);
@@ -23,5 +24,6 @@ protected:
         s_english.reset();
     }
 
+protected:
     static inline std::unique_ptr<platform::LanguageLibrary> s_english;
 };

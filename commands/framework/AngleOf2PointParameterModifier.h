@@ -1,0 +1,21 @@
+#pragma once
+
+#include "commands/framework/ParameterModifierBase.h"
+
+namespace QK2Command {
+
+// An angle: the direction from a first to a second point.
+class AngleOf2PointParameterModifier : public AngleParameterModifierBase {
+public:
+    AngleOf2PointParameterModifier(CommandManager* manager, CommandBase* command, int ownerIndex);
+
+    bool CalculateValue(ParameterItemBase& target) override;
+    int Execute(int index, ParameterItemBase& target) override;
+    void DrawTemporary(const QPoint& client, const TqGePnt2d& world, const TqGePnt2d& local,
+                       unsigned keyFlags) override;
+
+protected:
+    void CreateParameters() override;
+};
+
+}  // namespace QK2Command

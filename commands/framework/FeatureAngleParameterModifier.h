@@ -1,0 +1,20 @@
+#pragma once
+
+#include "commands/framework/ParameterModifierBase.h"
+
+namespace QK2Command {
+
+// An angle: the direction of a picked feature (of a polyline, of the segment
+// picked).
+class FeatureAngleParameterModifier : public AngleParameterModifierBase {
+public:
+    FeatureAngleParameterModifier(CommandManager* manager, CommandBase* command, int ownerIndex);
+
+    bool CalculateValue(ParameterItemBase& target) override;
+    int Execute(int index, ParameterItemBase& target) override;
+
+protected:
+    void CreateParameters() override;
+};
+
+}  // namespace QK2Command

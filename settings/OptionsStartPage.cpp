@@ -1,0 +1,3 @@
+#include "settings/OptionsStartPage.h"
+
+int OptionsStartPage = 0;
