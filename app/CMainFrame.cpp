@@ -5,12 +5,15 @@
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/ParameterItemBase.h"
 
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/UpdatedDocumentInfo.h"
 
 #include "app/CChildFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
 #include "app/CQK2TabView.h"
+#include "app/CQK2View.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "panels/CCommandBar.h"
 #include "panels/CDrawComponentBar.h"
@@ -27,6 +30,7 @@
 #include "properties/CPropertyBar.h"
 #include "settings/OptionsStartPage.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -34,18 +38,22 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
@@ -216,6 +224,72 @@ QRect AvailableWorkArea() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->availableGeometry() : QRect();
 }
+
+// "Cancel", the progress display's cancel pane.
+constexpr unsigned kIdsProgressCancel = 10299;
+constexpr int kProgressBarWidth = 150;
+constexpr int kProgressBarHeight = 22;
+
+// What a long operation lets through while it pumps: the user may ask to
+// cancel, and nothing else the pointer does may start new work meanwhile.
+// Timers run (an auto-save may save in between); Qt does not tell window
+// timers from thread timers, so all of them do.
+class ProgressInputFilter : public QObject {
+public:
+    ProgressInputFilter(QWidget* cancelPane, bool busyCursor, int& cancelRequested)
+        : m_cancelPane(cancelPane), m_busyCursor(busyCursor), m_cancelRequested(cancelRequested) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::ShortcutOverride:
+            case QEvent::KeyPress:
+                if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) {
+                    return false;
+                }
+                // Taken here, so no shortcut of Esc fires either.
+                event->accept();
+                if (event->type() == QEvent::KeyPress && m_cancelPane != nullptr) {
+                    m_cancelRequested = 1;
+                }
+                return true;
+            case QEvent::KeyRelease:
+                return static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease: {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                const bool onPane = IsOnCancelPane(mouse->globalPosition().toPoint());
+                if (event->type() == QEvent::MouseMove) {
+                    // The pane is the one place that takes a click.
+                    if (m_busyCursor) {
+                        QGuiApplication::changeOverrideCursor(onPane ? Qt::ArrowCursor
+                                                                     : Qt::WaitCursor);
+                    }
+                    return !onPane;
+                }
+                return !onPane || mouse->button() != Qt::LeftButton;
+            }
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+                return true;
+            default:
+                return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    bool IsOnCancelPane(const QPoint& screen) const {
+        return m_cancelPane != nullptr && m_cancelPane->isVisible() &&
+               QRect(m_cancelPane->mapToGlobal(QPoint(0, 0)), m_cancelPane->size())
+                   .contains(screen);
+    }
+
+    QWidget* m_cancelPane;
+    bool m_busyCursor;
+    int& m_cancelRequested;
+};
 
 }  // namespace
 
@@ -538,6 +612,164 @@ int CMainFrame::ShowFeatureProperties(const std::vector<FeatureLayout>& /*featur
     }
     // The rows of the features' properties come with the property adapters.
     platform::MessageBox::NotAvailable(this, LoadResString(kIdsPropertyBar));
+    return 1;
+}
+
+int CMainFrame::ShowDrawingTable() {
+    CQK2TabView* tabs = GetActiveTabView();
+    if (tabs == nullptr) {
+        return 0;
+    }
+    tabs->ShowDrawingTableTab();
+    return 1;
+}
+
+int CMainFrame::ActivateDrawingTab(DrawingFeatureBase* drawing) {
+    CQK2TabView* tabs = GetActiveTabView();
+    const Draw2dDocument* core = tabs != nullptr ? tabs->GetDraw2dDocument() : nullptr;
+    // Only a drawing of the document in front: a tab of another document's
+    // drawing would show it in the wrong window.
+    if (drawing == nullptr || core == nullptr ||
+        core->ChangeDrawingFeature(drawing->GetDrawingID()) != drawing) {
+        return 0;
+    }
+    return tabs->ActivateDrawingTab(drawing) ? 1 : 0;
+}
+
+bool CMainFrame::IsViewHostAtScreenPoint(const Draw2dViewHost* host, const QPoint& screen) const {
+    for (QWidget* widget = QApplication::widgetAt(screen); widget != nullptr;
+         widget = widget->parentWidget()) {
+        if (const auto* view = qobject_cast<const CQK2View*>(widget)) {
+            return static_cast<const Draw2dViewHost*>(view) == host;
+        }
+    }
+    return false;
+}
+
+void CMainFrame::CreateProgressPanes() {
+    QStatusBar* bar = statusBar();
+    auto* cancel = new QToolButton(bar);
+    cancel->setObjectName(QStringLiteral("ProgressCancelPane"));
+    cancel->setProperty(kControlIdProperty, kCancelPaneId);
+    cancel->setText(LoadResString(kIdsProgressCancel));
+    cancel->setAutoRaise(true);
+    connect(cancel, &QToolButton::clicked, this, [this] { m_cancelRequested = 1; });
+    m_progressCancel = cancel;
+    m_progressBar = new QProgressBar(bar);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBarPane"));
+    m_progressBar->setProperty(kControlIdProperty, kProgressBarPaneId);
+    m_progressBar->setMaximumSize(kProgressBarWidth, kProgressBarHeight);
+    m_progressBar->setTextVisible(false);
+    m_progressText = new QLabel(bar);
+    m_progressText->setObjectName(QStringLiteral("ProgressTextPane"));
+    m_progressText->setProperty(kControlIdProperty, kProgressTextPaneId);
+    for (QWidget* pane :
+         {static_cast<QWidget*>(m_progressCancel), static_cast<QWidget*>(m_progressBar),
+          static_cast<QWidget*>(m_progressText)}) {
+        pane->hide();
+        bar->addWidget(pane);
+    }
+}
+
+bool CMainFrame::IsProgressBarShown() const {
+    return m_progressShown && m_progressKind == 0;
+}
+
+int CMainFrame::ShowProgress(bool begin, int kind, bool cancelPane, int low, int high,
+                             bool infinite, bool busyCursor) {
+    if (begin) {
+        // A nested operation reports into the display that is shown, and
+        // keeps a cancel request the user already made.
+        if (m_progressShown) {
+            return 1;
+        }
+        if (m_progressBar == nullptr) {
+            CreateProgressPanes();
+        }
+        m_cancelRequested = 0;
+        m_progressShown = true;
+        m_progressKind = kind;
+        m_progressCancelPane = cancelPane;
+        if (busyCursor && !m_busyCursor) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            m_busyCursor = true;
+        }
+        // The prompt and any information give way to the display.
+        statusBar()->clearMessage();
+        m_progressCancel->setVisible(cancelPane);
+        if (kind == 0 || kind == 1 || kind == 2) {
+            // An animation, or a bar of unknown length, is a busy bar.
+            if (kind == 0 && !infinite) {
+                m_progressBar->setRange(low, high);
+                m_progressBar->setValue(low);
+            } else {
+                m_progressBar->setRange(0, 0);
+            }
+            m_progressBar->show();
+        } else {
+            m_progressBar->hide();
+        }
+        m_progressText->clear();
+        m_progressText->show();
+        statusBar()->repaint();
+        return 1;
+    }
+    m_cancelRequested = 0;
+    if (m_busyCursor) {
+        QGuiApplication::restoreOverrideCursor();
+        m_busyCursor = false;
+    }
+    if (m_progressShown) {
+        m_progressShown = false;
+        m_progressCancelPane = false;
+        m_progressCancel->hide();
+        m_progressBar->hide();
+        m_progressText->hide();
+        statusBar()->repaint();
+    }
+    return 1;
+}
+
+int CMainFrame::SetProgressText(const QString& text) {
+    if (m_progressShown && !text.isEmpty() && text != m_progressText->text()) {
+        m_progressText->setText(text);
+        m_progressText->repaint();
+    }
+    return 1;
+}
+
+int CMainFrame::SetProgressRange(int low, int high) {
+    if (m_cancelRequested != 0) {
+        return 0;
+    }
+    if (IsProgressBarShown()) {
+        m_progressBar->setRange(low, high);
+    }
+    return 1;
+}
+
+int CMainFrame::SetProgressPos(int position) {
+    if (m_cancelRequested != 0) {
+        return 0;
+    }
+    if (IsProgressBarShown() && m_progressBar->value() != position) {
+        m_progressBar->setValue(position);
+        m_progressBar->repaint();
+    }
+    return 1;
+}
+
+int CMainFrame::GetProgressPos() const {
+    return IsProgressBarShown() ? m_progressBar->value() : -1;
+}
+
+int CMainFrame::PumpProgressMessages() {
+    // Esc cancels only where the user was offered a cancel.
+    ProgressInputFilter filter(m_progressShown && m_progressCancelPane ? m_progressCancel : nullptr,
+                               m_busyCursor, m_cancelRequested);
+    qApp->installEventFilter(&filter);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    qApp->removeEventFilter(&filter);
     return 1;
 }
 
@@ -1056,7 +1288,13 @@ void CMainFrame::UpdateFrameTitle() {
     setWindowTitle(active->windowTitle() + QStringLiteral(" - ") + title);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // A display left open (an operation that threw) must not keep the wait
+    // cursor.
+    if (m_busyCursor) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
 
 quint32 CMainFrame::OnCopyData(quint32 code, const QString& path) {
     if (code != 0 && code != 1) {
@@ -1166,7 +1404,10 @@ void CMainFrame::NotifyDocumentChanged(NotifyInfoBase* info) {
 }
 
 void CMainFrame::SetMessageString(unsigned stringId) {
-    statusBar()->showMessage(LoadResString(stringId));
+    // The prompt has no place while a progress display is shown.
+    if (!m_progressShown) {
+        statusBar()->showMessage(LoadResString(stringId));
+    }
 }
 
 void CMainFrame::OnDocumentSwitched(UpdatedDocumentInfo& info) {

@@ -25,8 +25,10 @@ class CQK2TabView;
 class CQK2View;
 class CSkyViewBar;
 class NotifyInfoBase;
+class QAbstractButton;
 class QDockWidget;
 class QLabel;
+class QProgressBar;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -133,6 +135,32 @@ public:
     void InvalidateSkyView() override;
     int ShowLayerTable() override;
     int ShowFeatureProperties(const std::vector<FeatureLayout>& features, bool show) override;
+    bool HasPropertyBar() const override { return m_propertyBar != nullptr; }
+    int ShowDrawingTable() override;
+    int ActivateDrawingTab(DrawingFeatureBase* drawing) override;
+    bool IsViewHostAtScreenPoint(const Draw2dViewHost* host, const QPoint& screen) const override;
+
+    // The progress display of a long operation in the status bar: a cancel
+    // button (167) when asked, a bar (166, kind 0) or a busy bar (kinds 1
+    // and 2), and a text (170); the wait cursor while it runs. The user asks
+    // to cancel with the button or Esc; begin and end clear the request.
+    static constexpr int kCancelPaneId = 167;
+    static constexpr int kProgressBarPaneId = 166;
+    static constexpr int kProgressTextPaneId = 170;
+    int ShowProgress(bool begin, int kind, bool cancelPane, int low, int high, bool infinite,
+                     bool busyCursor) override;
+    int SetProgressText(const QString& text) override;
+    int SetProgressRange(int low, int high) override;
+    int SetProgressPos(int position) override;
+    int GetProgressPos() const override;
+    // Runs the events that came meanwhile: timers, paints and keys, Esc
+    // only as a cancel request, the pointer only on the cancel button.
+    int PumpProgressMessages() override;
+    int IsProgressCancelled() const override { return m_cancelRequested; }
+    bool IsProgressShown() const { return m_progressShown; }
+    QAbstractButton* GetProgressCancelPane() const { return m_progressCancel; }
+    QProgressBar* GetProgressBar() const { return m_progressBar; }
+    QLabel* GetProgressTextPane() const { return m_progressText; }
     int ShowPropertyBar(bool show);
     int ShowComponentBar(bool show);
     int ShowSkyViewBar(bool show);
@@ -182,6 +210,8 @@ private:
     void CreateMenus();
     void CreateToolBars();
     void CreateStatusPanes();
+    void CreateProgressPanes();
+    bool IsProgressBarShown() const;
     void CreatePanels();
     void ArrangeDocking();
     QToolBar* CreateToolBar(int controlId, const char* objectName, unsigned captionId,
@@ -204,6 +234,14 @@ private:
     QToolBar* m_settingToolBar = nullptr;
     QLabel* m_userOriginPane = nullptr;
     QLabel* m_selectionPane = nullptr;
+    QAbstractButton* m_progressCancel = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QLabel* m_progressText = nullptr;
+    bool m_progressShown = false;
+    int m_progressKind = 0;
+    bool m_progressCancelPane = false;
+    int m_cancelRequested = 0;
+    bool m_busyCursor = false;
     CPropertyBar* m_propertyBar = nullptr;
     CDrawingBar* m_drawingBar = nullptr;
     CLayerBar* m_layerBar = nullptr;

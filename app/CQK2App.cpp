@@ -625,25 +625,37 @@ int CQK2App::GetAllDocuments(QList<CQK2Doc*>& documents) const {
     return static_cast<int>(documents.size());
 }
 
+// The command manager keeps its own copy of the options it snaps and picks
+// with, so each setter hands the changed set on.
 bool CQK2App::SetSelectionShapeMode(int mode) {
-    return m_options->SetSelectionShapeMode(mode);
+    const bool result = m_options->SetSelectionShapeMode(mode);
+    ApplyCommandOptions(*m_options);
+    return result;
 }
 
 bool CQK2App::SetSnapEnabled(bool enabled) {
-    return m_options->SetSnapEnabled(enabled);
+    const bool result = m_options->SetSnapEnabled(enabled);
+    ApplyCommandOptions(*m_options);
+    return result;
 }
 
 bool CQK2App::SetSnapType(quint32 snapType) {
-    return m_options->SetSnapType(snapType);
+    const bool result = m_options->SetSnapType(snapType);
+    ApplyCommandOptions(*m_options);
+    return result;
 }
 
 bool CQK2App::SetSnapAngularEnabled(bool enabled) {
-    return m_options->SetSnapAngularEnabled(enabled);
+    const bool result = m_options->SetSnapAngularEnabled(enabled);
+    ApplyCommandOptions(*m_options);
+    return result;
 }
 
 bool CQK2App::SetSnapAngle(double degrees) {
     // The angular-snap combos of the toolbars follow with the main frame's toolbars.
-    return m_options->SetSnapAngle(degrees);
+    const bool result = m_options->SetSnapAngle(degrees);
+    ApplyCommandOptions(*m_options);
+    return result;
 }
 
 void CQK2App::ApplyCommandOptions(const SystemEnvironment& options) {
@@ -654,6 +666,18 @@ void CQK2App::ApplyCommandOptions(const SystemEnvironment& options) {
     // The options hold colours in COLORREF layout, as the view takes them.
     input.cursorColor = options.GetCursorColor();
     input.gridSnapMode = options.GetGridSnapMode();
+    input.snapEnabled = options.GetSnapEnabled();
+    input.snapType = options.GetSnapType();
+    input.snapDivisionCount = options.GetSnapDivisionCount();
+    input.snapMarkerVisible = options.GetSnapMarkerVisible();
+    input.snapMarkerSize = options.GetSnapMarkerSize();
+    input.snapMarkerColor = options.GetSnapMarkerColor();
+    input.snapToolTipVisible = options.GetSnapToolTipVisible();
+    input.snapAngularEnabled = options.GetSnapAngularEnabled();
+    input.snapAngle = options.GetSnapAngle();
+    input.snapAngularMode = options.GetSnapAngularMode();
+    input.snapDisplayStateMode = options.GetSnapDisplayStateMode();
+    input.selectionColor = options.GetSelectionColor();
     input.selectionShapeMode = options.GetSelectionShapeMode();
     input.selectionPartMode = options.GetSelectionPartMode();
     input.selectionSideMode = options.GetSelectionSideMode();

@@ -31,6 +31,7 @@
 namespace {
 
 constexpr unsigned kIdsLayerTableTab = 10117;
+constexpr unsigned kIdsDrawingTableTab = 10118;
 // "\"%1\" is not available yet."
 constexpr unsigned kIdsNotAvailableYet = 49000;
 constexpr platform::CommandId kIdCloseTab = 39532;
@@ -367,6 +368,35 @@ bool CQK2TabView::AddLayerTableTab(long long drawingId) {
     return true;
 }
 
+bool CQK2TabView::AddDrawingTableTab() {
+    ++m_updating;
+    const int active = currentIndex();
+    // Until the drawing table is built its tab says so rather than stay blank.
+    auto* view = new CQK2BaseView;
+    view->SetViewType(kViewTypeDrawingTable);
+    auto* notice =
+        new QLabel(LoadResString(kIdsNotAvailableYet).arg(LoadResString(kIdsDrawingTableTab)));
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setWordWrap(true);
+    auto* layout = new QVBoxLayout(view);
+    layout->addWidget(notice);
+    DecorateTab(addTab(view, LoadResString(kIdsDrawingTableTab)), kViewTypeDrawingTable);
+    if (active >= 0) {
+        setCurrentIndex(active);
+    }
+    --m_updating;
+    return true;
+}
+
+int CQK2TabView::FindDrawingTableTab() const {
+    for (int i = 0; i < count(); ++i) {
+        if (GetTabViewType(i) == kViewTypeDrawingTable) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 bool CQK2TabView::ActivateDrawingTab(DrawingFeatureBase* drawing) {
     if (drawing == nullptr) {
         return false;
@@ -414,6 +444,18 @@ void CQK2TabView::ShowLayerTableTab() {
         AddLayerTableTab(kNoRecord);
     }
     if (const int index = FindLayerTableTab(); index != currentIndex()) {
+        ++m_updating;
+        setCurrentIndex(index);
+        --m_updating;
+    }
+    SyncActiveDrawing();
+}
+
+void CQK2TabView::ShowDrawingTableTab() {
+    if (FindDrawingTableTab() < 0) {
+        AddDrawingTableTab();
+    }
+    if (const int index = FindDrawingTableTab(); index != currentIndex()) {
         ++m_updating;
         setCurrentIndex(index);
         --m_updating;

@@ -66,11 +66,16 @@ public:
     bool AddComponentEditorTab(DrawingFeatureBase* define);
     bool AddDrawingTab(DrawingFeatureBase* drawing);
     bool AddLayerTableTab(long long drawingId);
+    // The drawing table is never saved with the tabs nor copied to a further
+    // window.
+    bool AddDrawingTableTab();
+    int FindDrawingTableTab() const;
 
     bool ActivateDrawingTab(DrawingFeatureBase* drawing);
     bool ActivateDrawingLayout(DrawingFeatureBase* drawing, PartDrawingLayout* layout);
     bool ActivateTab(int index);
     void ShowLayerTableTab();
+    void ShowDrawingTableTab();
     void UpdateDrawingTabLabel(const DrawingFeatureBase* drawing);
     int ResetActiveLayout(const PartDrawingLayout* layout);
 

@@ -15,6 +15,7 @@
 #include "platform/LoadResString.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -143,6 +144,12 @@ void CQK2View::SetCursorShape(int shape) {
     setCursor(QCursor(static_cast<Qt::CursorShape>(shape)));
 }
 
+bool CQK2View::GetCursorClientPoint(QPoint& client) const {
+    const QPoint global = QCursor::pos();
+    client = mapFromGlobal(global);
+    return rect().contains(client) && QApplication::widgetAt(global) == this;
+}
+
 bool CQK2View::OnCommand(platform::CommandId id) {
     if (id < kIdViewFirst || id > kIdViewLast) {
         return false;
@@ -212,6 +219,13 @@ void CQK2View::OnDocumentUpdated(NotifyInfoBase* info) {
 
 void CQK2View::paintEvent(QPaintEvent*) {
     BeginInterruptWatch();
+    // The preview and the cursor marks follow what the picture shows now
+    // (a click that added a feature, a command that ended); they are
+    // recorded, so the picture below paints them.
+    if (CommandManager* manager = GetBoundManager();
+        manager != nullptr && m_viewMode == kViewModeNone && !m_dragging) {
+        manager->DrawOverlay(this, nullptr);
+    }
     QPainter painter(this);
     // The picture with the overlay the command manager recorded: the
     // command's preview and the cursor marks.
@@ -376,7 +390,7 @@ void CQK2View::mouseMoveEvent(QMouseEvent* event) {
         // A view operation of this view owns the pointer meanwhile.
         if (m_viewMode == kViewModeNone) {
             // While a command takes points the view draws its own cross-hair.
-            const bool ownCursor = manager->GetActiveCommand() != nullptr;
+            const bool ownCursor = !manager->IsFeaturePickState();
             if (ownCursor != (cursor().shape() == Qt::BlankCursor)) {
                 setCursor(ownCursor ? Qt::BlankCursor : Qt::ArrowCursor);
             }

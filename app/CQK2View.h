@@ -66,6 +66,7 @@ public:
     qreal GetDevicePixelRatio() const override;
     void RequestRepaint(const QRect& clientRect) override;
     void SetCursorShape(int shape) override;
+    bool GetCursorClientPoint(QPoint& client) const override;
 
     // platform::CommandTarget: the view commands.
     bool OnCommand(platform::CommandId id) override;

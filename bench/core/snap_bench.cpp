@@ -1,16 +1,40 @@
-// A snap update as the cursor moves over a drawing of 1,000,000 short lines:
-// the features near the cursor are picked by their boxes through the spatial
-// index, moved to world coordinates and fed to a snap with every kind on,
-// which then finds the point. Measured only.
+// Snapping as the cursor moves, measured only.
+//
+// BM_SnapUpdate: the core's part on a drawing of 1,000,000 short lines: the
+// features near the cursor are picked by their boxes through the spatial
+// index, moved to world coordinates and fed to a snap with every kind on.
+//
+// BM_ManagerCalculateSnap and BM_ManagerMouseMove: the command manager's
+// whole snap while a line command waits for its end point, on drawings of
+// 10,000, 100,000 and 1,000,000 lines, arcs, circles and polylines at the
+// density of a busy drawing: the pick, the layer and drawing rules, the
+// feature points, the intersections of the curves near the cursor, the
+// command's remembered points, its base point with angular snapping, the
+// recent tracking curves and, when nothing snaps, the grid. The mouse move
+// adds the cursor update around it and the overlay (the rubber band, the
+// cursor, the snap mark and text).
 
 #include "bench/core/ShortLinesDrawing.h"
+#include "commands/framework/CommandManager.h"
+#include "commands/framework/SnapInfo.h"
+#include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/selection/FeatureSelector.h"
+#include "core/vivoru/settings/GridSetting.h"
 #include "core/vivoru/tools/Snap.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "core/vivoru/view/Draw2dViewHost.h"
+
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <memory>
 #include <random>
 
 namespace {
@@ -57,9 +81,191 @@ void BM_SnapUpdate(benchmark::State& state) {
         snap.SetAngularAngle(15.0);
         snapped += snap.UpdateSnapPoint(cursor, aperture);
     }
-    state.counters["fed"] = benchmark::Counter(static_cast<double>(fed), benchmark::Counter::kAvgIterations);
-    state.counters["snapped"] = benchmark::Counter(static_cast<double>(snapped), benchmark::Counter::kAvgIterations);
+    state.counters["fed"] =
+        benchmark::Counter(static_cast<double>(fed), benchmark::Counter::kAvgIterations);
+    state.counters["snapped"] =
+        benchmark::Counter(static_cast<double>(snapped), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SnapUpdate)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// ---- the manager
+
+void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "snap_bench";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QApplication application(argc, argv);
+    }
+}
+
+class BenchHost : public Draw2dViewHost {
+public:
+    QSize GetClientSize() const override { return {1920, 1080}; }
+    void RequestRepaint(const QRect&) override {}
+};
+
+// Lines, arcs, circles and polylines of about a millimetre, a quarter each,
+// scattered over a square whose side grows with the count.
+std::unique_ptr<Draw2dDocument> MakeMixedDrawing(int count, double& side) {
+    auto document = std::make_unique<Draw2dDocument>();
+    const RecordId layer = document->AddLayer(QStringLiteral("Shapes"));
+    document->SetCurrentLayerID(layer);
+    GridSetting grid;
+    grid.ShowGrid(1);
+    document->SetDrawingGridSetting(document->GetActiveDrawingID(), grid);
+    side = std::sqrt(static_cast<double>(count)) * 2.0;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> coordinate(0.0, side);
+    std::uniform_real_distribution<double> offset(-0.7, 0.7);
+    Line2dFeature line;
+    Arc2dFeature arc;
+    arc.SetRadius(0.5);
+    Circle2dFeature circle(TqGePnt2d(), 0.4);
+    Polyline2dFeature polyline;
+    for (Feature2dBase* feature :
+         std::initializer_list<Feature2dBase*>{&line, &arc, &circle, &polyline}) {
+        feature->SetLayerID(layer);
+    }
+    document->BeginUndoOperation();
+    for (int i = 0; i < count; ++i) {
+        const double x = coordinate(random);
+        const double y = coordinate(random);
+        switch (i % 4) {
+            case 0:
+                line.SetPoint(TqGePnt2d(x, y),
+                              TqGePnt2d(x + offset(random) + 0.8, y + offset(random)));
+                document->AddFeature(&line, nullptr, 0);
+                break;
+            case 1:
+                arc.SetCenterPoint(TqGePnt2d(x, y));
+                arc.SetAngle(10.0 * (i % 36), 10.0 * (i % 36) + 120.0);
+                document->AddFeature(&arc, nullptr, 0);
+                break;
+            case 2:
+                circle.SetCenterPoint(TqGePnt2d(x, y));
+                document->AddFeature(&circle, nullptr, 0);
+                break;
+            default:
+                polyline.SetPointArray({TqGePnt2d(x, y), TqGePnt2d(x + 0.6, y + offset(random)),
+                                        TqGePnt2d(x + 0.9, y + 0.8),
+                                        TqGePnt2d(x + 0.2, y + 1.0 + offset(random))});
+                document->AddFeature(&polyline, nullptr, 0);
+                break;
+        }
+    }
+    document->EndUndoOperation();
+    document->ClearUndoRedoHistory();
+    return document;
+}
+
+// A manager bound to a drawing, with a line command that has its start
+// point and waits for the end point.
+struct ManagerFixture {
+    explicit ManagerFixture(int count) {
+        EnsureApplication();
+        document = MakeMixedDrawing(count, side);
+        view.SetHost(&host);
+        view.SetDrawDocument(document.get());
+        view.SetDrawingFeature(document->GetActiveDrawingFeature());
+        view.SetAsyncRendering(false);
+        view.InitializeView(0);
+        // 7 pixels a millimetre: the 7-pixel snap box is a millimetre.
+        view.SetWorldSpace(TqGePnt2d(0, 0), TqGePnt2d(1920.0 / 7.0, 1080.0 / 7.0));
+        CommandManager::InputOptions options;
+        options.snapBoxSize = 7;
+        manager.SetInputOptions(options);
+        manager.SetDocument(document.get());
+        manager.SetView(&view);
+        manager.StartCommand(QStringLiteral("Talwick.Shape.Line"));
+        manager.OnLButtonDown(CommandManager::kLeftButton, QPoint(960, 540));
+    }
+    ~ManagerFixture() { manager.Terminate(); }
+
+    BenchHost host;
+    std::unique_ptr<Draw2dDocument> document;
+    double side = 0.0;
+    Draw2dView view;
+    CommandManager manager;
+};
+
+ManagerFixture& Cached(int count) {
+    // One drawing at a time: a million features take their memory.
+    static std::unique_ptr<ManagerFixture> fixture;
+    static int cachedCount = 0;
+    if (!fixture || cachedCount != count) {
+        fixture.reset();
+        fixture = std::make_unique<ManagerFixture>(count);
+        cachedCount = count;
+    }
+    return *fixture;
+}
+
+// Anywhere in the drawing.
+TqGePnt2d NextCursor(ManagerFixture& fixture, std::mt19937& random) {
+    std::uniform_real_distribution<double> coordinate(0.0, fixture.side);
+    return TqGePnt2d(coordinate(random), coordinate(random));
+}
+
+void BM_ManagerCalculateSnap(benchmark::State& state) {
+    ManagerFixture& fixture = Cached(static_cast<int>(state.range(0)));
+    CommandManager& manager = fixture.manager;
+    std::mt19937 random(17);
+    const QK2Command::SnapInfo& record = manager.GetSnapInfo();
+    // Points the command remembers and its start point as the base.
+    TqArrayOfGePnt2d remembered;
+    long snapped = 0;
+    long grid = 0;
+    const double aperture = fixture.view.ConvertLengthClientToWorld(7);
+    for (auto _ : state) {
+        const TqGePnt2d cursor = NextCursor(fixture, random);
+        const TqGePnt2d base(cursor.X() + 20.0, cursor.Y() + 7.0);
+        remembered.Clear();
+        remembered.Add(base);
+        QK2Command::SnapInfo out;
+        if (manager.CalculateSnap(cursor, out, &remembered, &base, 0.0, record.recentHorzVertCurves,
+                                  record.recentExtendedCurves, record.recentPerpendicularCurves,
+                                  true)) {
+            ++snapped;
+        } else {
+            TqGePnt2d point;
+            grid += fixture.view.HitGrid(cursor, point, aperture, 1);
+        }
+    }
+    state.counters["snapped"] =
+        benchmark::Counter(static_cast<double>(snapped), benchmark::Counter::kAvgIterations);
+    state.counters["grid"] =
+        benchmark::Counter(static_cast<double>(grid), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ManagerCalculateSnap)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_ManagerMouseMove(benchmark::State& state) {
+    ManagerFixture& fixture = Cached(static_cast<int>(state.range(0)));
+    CommandManager& manager = fixture.manager;
+    // The view shows the middle of the drawing; the pointer moves across it.
+    const double middle = fixture.side / 2.0;
+    fixture.view.SetWorldSpace(TqGePnt2d(middle - 960.0 / 7.0, middle - 540.0 / 7.0),
+                               TqGePnt2d(middle + 960.0 / 7.0, middle + 540.0 / 7.0));
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> x(0, 1919);
+    std::uniform_int_distribution<int> y(0, 1079);
+    long snapped = 0;
+    for (auto _ : state) {
+        manager.OnMouseMove(0, QPoint(x(random), y(random)));
+        snapped += manager.GetSnapInfo().kind != 0 || manager.GetSnapInfo().angularFlag != 0;
+    }
+    state.counters["snapped"] =
+        benchmark::Counter(static_cast<double>(snapped), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ManagerMouseMove)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

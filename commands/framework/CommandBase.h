@@ -287,4 +287,20 @@ private:
     CommandBase* m_resultReporter = nullptr;
 };
 
+// A copy of the current item of parameter index when it is of class Item;
+// null without a command or for an item of another class. The manager's
+// setters change such a copy and hand it over, so a refusal leaves the
+// command's item untouched.
+template <typename Item>
+std::unique_ptr<Item> CopyOfCurrentItem(const CommandBase* command, int index) {
+    const auto* current =
+        command != nullptr ? dynamic_cast<const Item*>(command->GetCurrentItem(index)) : nullptr;
+    if (current == nullptr) {
+        return nullptr;
+    }
+    auto copy = std::make_unique<Item>();
+    copy->Copy(*current);
+    return copy;
+}
+
 }  // namespace QK2Command

@@ -176,10 +176,10 @@ int CommandManager::SetDocument(Draw2dDocument* document) {
         CancelAllCommands();
     }
     ClearMarquee();
+    ClearSnapRecord();
     m_document = document;
     m_view = nullptr;
     m_cursorKnown = false;
-    m_lastInputPoint = TqGePnt2d();
     if (document != nullptr) {
         SyncUnitFormatsFromDocument(document);
     }
@@ -244,6 +244,12 @@ void CommandManager::OnDocumentNotify(NotifyInfoBase* info) {
     const int subKind = info->GetSubKind();
     if (kind == 3 && subKind == 4) {
         OnActiveDrawingNotify(info->GetDrawing());
+        // Curves tracked in one drawing mean nothing in another.
+        m_snapInfo.ClearRecentCurves();
+    }
+    if (kind == 5) {
+        // Features came, changed or went: what was snapped may be gone.
+        ClearSnapRecord();
     }
     if ((kind == 3 && subKind == 3) || (kind == 4 && (subKind == 8 || subKind == 10))) {
         ReleaseUneditableFeatures();
@@ -293,8 +299,11 @@ bool CommandManager::StartCommand(const QString& identifier, bool nested) {
         m_parameterHistory.Load();
     }
     ClearMarquee();
+    ClearSnapRecord();
     if (!nested) {
         CancelAllCommands();
+        // The new command's clicks must not go to a zoom or pan still set.
+        SetViewCommandMode(0);
     }
     CommandBase* command = GetOrCreateCommand(identifier);
     if (command == nullptr) {
@@ -471,19 +480,23 @@ void CommandManager::ClearParameterValues(CommandBase* command) {
     if (command == nullptr) {
         return;
     }
+    bool unselected = false;
     for (int i = 0; i < command->GetParameterCount(); ++i) {
         const ParameterItemBase* item = command->GetCurrentItem(i);
         if (item == nullptr || item->GetKeepMode() != QK2Command::kKeepNone) {
             continue;
         }
         // Picks that no other parameter holds leave the selection with it.
-        UnpickParameterItemFeatures(command, i, *item);
+        unselected = UnpickParameterItemFeatures(command, i, false, false) != 0 || unselected;
         command->ResetParameter(i);
         if (m_commandBar != nullptr && command == GetActiveCommand()) {
             m_commandBar->ClearParameterValue(i);
         }
     }
     command->ClearTemporaryPoints();
+    if (unselected && m_document != nullptr) {
+        m_document->UpdateAllFeatures(0);
+    }
 }
 
 void CommandManager::UnpickParameterFeatures(CommandBase* command) {
@@ -648,20 +661,26 @@ void CommandManager::ResumeCommand(CommandBase* command) {
             case QK2Command::kItemFeatureSequenceList: {
                 auto* list = static_cast<QK2Command::FeatureSequenceListParameterItem*>(item);
                 QK2Command::FeatureSequenceListParameterItem rebuilt;
+                bool lost = false;
                 for (int k = 0; k < list->GetSequenceCount(); ++k) {
                     std::vector<FeatureLayout> features;
                     TqArrayOfGePnt2d points;
                     list->GetSequenceFeatures(k, features);
                     list->GetSequencePickPoints(k, points);
                     for (std::size_t f = 0; f < features.size(); ++f) {
-                        if (!deleted(features[f].GetRecordID())) {
+                        if (deleted(features[f].GetRecordID())) {
+                            lost = true;
+                        } else {
                             rebuilt.AddFeature(features[f].GetLayoutID(), features[f].GetRecordID(),
                                                points[static_cast<int>(f)]);
                         }
                     }
                     rebuilt.FinishLastSequence();
                 }
-                if (!rebuilt.IsEqual(*list)) {
+                // Only a real loss rewrites the picks: an open last sequence
+                // that lost nothing stays open.
+                if (lost) {
+                    rebuilt.SetFinished(list->IsFinished());
                     list->SetValueFrom(rebuilt);
                     dropped = true;
                 }

@@ -2,6 +2,7 @@
 
 #include "commands/framework/CommandHistory.h"
 #include "commands/framework/ParameterHistory.h"
+#include "commands/framework/SnapInfo.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/model/FeatureLayout.h"
@@ -10,6 +11,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -17,9 +19,14 @@
 
 class Draw2dDocument;
 class Draw2dView;
+class Draw2dViewHost;
 class DrawingFeatureBase;
+class Feature2dBase;
+class FeatureTrackerBase;
 class NotifyInfoBase;
+class QPainter;
 class SelectionFilter;
+class SelectionManager;
 
 namespace QK2Command {
 class CommandBarTarget;
@@ -55,6 +62,22 @@ public:
         int snapBoxSize = 5;
         ColorRef cursorColor = 0xFFFFFF;
         int gridSnapMode = 1;
+        // The snap (kind bits as Snap::Kind), its marks and text; colours in
+        // COLORREF layout.
+        bool snapEnabled = true;
+        std::uint32_t snapType = 0xFFFF;
+        int snapDivisionCount = 4;
+        bool snapMarkerVisible = true;
+        int snapMarkerSize = 5;
+        ColorRef snapMarkerColor = 0xFF00FF;
+        bool snapToolTipVisible = true;
+        bool snapAngularEnabled = true;
+        double snapAngle = 45.0;
+        int snapAngularMode = 0;
+        // On: features of locked layers and drawings snap too.
+        bool snapDisplayStateMode = true;
+        // The tracker's preview while the selection's handles move.
+        ColorRef selectionColor = 0xFFC057;
         int selectionShapeMode = 0;
         int selectionPartMode = 1;
         int selectionSideMode = 1;
@@ -109,8 +132,9 @@ public:
     bool ConvertPointWorldToLocal(const TqGePnt2d& world, TqGePnt2d& local) const;
     bool ConvertPointLocalToWorld(const TqGePnt2d& local, TqGePnt2d& world) const;
     // The last point entered through a point parameter, in world
-    // coordinates; typed relative points start from it.
-    const TqGePnt2d& GetLastInputPoint() const { return m_lastInputPoint; }
+    // coordinates; typed relative points start from it. Each document keeps
+    // its own; the origin without a document.
+    TqGePnt2d GetLastInputPoint() const;
     // Local points against the active drawing's user origin; unchanged
     // without a view. 1.
     int ConvertPointToUserOrigin(TqGePnt2d& point) const;
@@ -432,8 +456,166 @@ public:
     bool IsMarqueeActive() const { return m_marqueeActive; }
     const TqArrayOfGePnt2d& GetMarqueePoints() const { return m_marqueePoints; }
 
+    // ---- services
+    // The bound document's selection (null when unbound) and its handles
+    // (null also while nothing is selected).
+    SelectionManager* GetSelectionManager() const;
+    FeatureTrackerBase* GetFeatureTracker() const;
+    // The selection's handles are being dragged.
+    int IsFeatureTrackerActive() const;
+    int IsCommandRunning() const { return m_runningCommands.empty() ? 0 : 1; }
+    // Embedded objects are never edited in place in the view here (they open
+    // with the desktop's handler): always 0.
+    int IsInPlaceItemActive() const { return 0; }
+    // The bound tab view's drawing-table tab, created when missing; 0 when
+    // no frame shows one.
+    int ShowDrawingTable();
+    // A message box of the mb:: style bits and its answer; a null text shows
+    // nothing (0).
+    static int ShowMessageBox(const QString& text, unsigned style);
+    // Ctrl and Shift are both held down now.
+    static bool IsCtrlShiftDown();
+    // The bound view when the window under the screen point is its window,
+    // else null: the manager knows no widgets, so it asks the frame.
+    Draw2dView* GetWindowFromPoint(const QPoint& screen) const;
+    // The feature's layer becomes the current layer, in one undo step; the
+    // document's answer, 0 for a feature without a layer.
+    int SetCurrentLayerFromFeature(const Feature2dBase* feature);
+    // The client pixel that shows a world point; 0 without a view.
+    int ConvertPointWorldToClient(const TqGePnt2d& world, QPoint& client) const;
+    // Backspace while a marquee is drawn: its last point goes, and the
+    // marquee with it when none remains. 1.
+    int RemoveLastMarqueePoint();
+    // A view operation (real-time zoom 1, zoom window 2, real-time pan 9) or
+    // a view drag owns the pointer.
+    int IsViewOperationActive() const;
+    void SetViewCommandMode(int mode);
+    int GetViewCommandMode() const { return m_viewCommandMode; }
+    // The zoom window's rectangle to the cursor, drawn into the open overlay
+    // session; 0 without a view or view operation.
+    int DrawViewCommandOverlay();
+    // Empties the bound view's overlay.
+    void RestoreView();
+
+    // Progress of a long operation in the frame's status bar. Each answers 0
+    // and shows nothing without a frame. animationKind 0 shows a bar from
+    // lower to upper, 1 or 2 a busy animation.
+    int BeginProgress(const QString& text, int lower, int upper, bool cancelPane,
+                      int animationKind);
+    // One step further; pump serves timers and the cancel button first, and
+    // a text that is not null replaces the shown one. 0 once the user
+    // cancelled.
+    int StepProgress(bool pump, const QString& text = QString());
+    int PumpProgressMessages();
+    int EndProgress();
+    int IsProgressCancelled() const;
+
+    // The bound document's registered views. Saving (slots 0 to 7) stores
+    // what the bound view shows as one undo step; 0 for another slot or
+    // without a view. Restoring brings the slot's drawing to the front and
+    // gives the view the slot's place; the view's answer, 0 for an unset
+    // slot. The slot asked for is remembered as the last restored one either
+    // way.
+    int SaveViewControlSetting(int index);
+    int RestoreViewControlSetting(int index);
+    // The bound view shows exactly slot index (0 to 7).
+    int IsViewControlSettingCurrent(int index) const;
+
+    // ---- view picks
+    // The window of the bound view; null when no drawing is shown.
+    Draw2dViewHost* GetActiveViewWnd() const;
+    // A click for the feature item that takes the view's input (a waiting
+    // modifier's, else the command's): add 2 (Shift) toggles it into a
+    // feature group's earlier picks without running the step. 0 when no
+    // feature item waits.
+    int PickFeatureAtPoint(const TqGePnt2d& world, int add);
+    // The feature under the point into the feature item of parameter index;
+    // empty space empties it.
+    int PickFeatureParameter(int index, const TqGePnt2d& world);
+    // The feature under the point toggled into the list, or appended to the
+    // sequence; empty space changes nothing (0).
+    int PickFeatureListParameter(int index, const TqGePnt2d& world, bool selectNext);
+    int PickFeatureSequenceParameter(int index, const TqGePnt2d& world, bool selectNext);
+    // What a marquee of the shape (1 rectangle, 2 polygon, 8 line, 16
+    // polyline; world points) catches goes into the feature group; nothing
+    // caught, or another shape, clears it.
+    int PickFeatureGroupByShape(int index, int shape, const TqArrayOfGePnt2d& points, int add,
+                                bool execute, bool selectNext);
+    // A copy of the current item takes the pick and goes to its setter.
+    int SetFeatureValue(int index, const FeatureLayout& feature, const TqGePnt2d& pickPoint,
+                        bool selectNext);
+    // A feature already listed leaves the list again.
+    int AddFeatureListValue(int index, const FeatureLayout& feature, const TqGePnt2d& pickPoint,
+                            bool selectNext);
+    int AddFeatureSequenceValue(int index, const FeatureLayout& feature, const TqGePnt2d& pickPoint,
+                                bool selectNext);
+    // A component definition of the component document (-1 empties the
+    // item).
+    int SetDrawComponentParameter(int index, int definitionId);
+    // Backspace during feature-sequence input: the last pick goes and the
+    // sequence is open again.
+    int RemoveLastSequenceFeature(int index);
+    // The features the current item of parameter index holds leave the
+    // selection, unless (force off) another parameter holds them; null
+    // command means the active one. 1 when any was unselected; update
+    // redraws them.
+    int UnpickParameterItemFeatures(QK2Command::CommandBase* command, int index, bool force,
+                                    bool update);
+
+    // ---- snapping
+    // The snap of the last cursor update, and the virtual curves of recent
+    // snaps that later ones track along.
+    const QK2Command::SnapInfo& GetSnapInfo() const { return m_snapInfo; }
+    // The result goes and the snapped feature is none; the recent curves
+    // stay.
+    void ResetSnap();
+    // The recent curves go too: a command starts, the document or the
+    // drawing changes, features change.
+    void ClearSnapRecord();
+    // The result of source into the cursor's record, and source's recent
+    // curves added to its lists. 1.
+    int RecordSnap(const QK2Command::SnapInfo& source);
+    // The snap at point (world) into out: the features within the snap box,
+    // the remembered points and the base point (world; either may be null),
+    // the recent curves, the drawing's angle (GetSnapLayoutAngle). With
+    // continueCheck a newer view input stops it (false). out must not own the
+    // lists. True when something snapped.
+    bool CalculateSnap(const TqGePnt2d& point, QK2Command::SnapInfo& out,
+                       const TqArrayOfGePnt2d* points, const TqGePnt2d* base, double angle,
+                       const TqArrayOfGeEntity2d& horzVertCurves,
+                       const TqArrayOfGeEntity2d& extendedCurves,
+                       const TqArrayOfGeEntity2d& perpendicularCurves, bool continueCheck);
+    // The angle the snap's axes turn by: the active part layout's in a paper
+    // view, else 0.
+    double GetSnapLayoutAngle() const;
+    // A click for a point input: the cursor points move onto the snap or
+    // grid point. False leaves them where the click was.
+    bool SnapInputPoint();
+    // A cursor move while a command runs: a point input snaps (a nearest-
+    // point snap yields to a feature under the cursor when a feature is
+    // taken too), a feature input notes the feature under the cursor.
+    bool UpdateCommandCursor(bool continueCheck);
+    // A cursor move while the selection's handles are tracked.
+    bool UpdateTrackerCursor(bool continueCheck);
+    // The cursor, the snap mark, line, curves and text, the tracker's handle
+    // mark, into the open overlay session.
+    bool DrawCursorMarks();
+    // The running command's preview (or the tracker's), recorded into the
+    // overlay, or painted onto painter when given.
+    bool DrawTemporaryFeatures(QPainter* painter);
+    // The overlay afresh for the pointer over window (the bound view's):
+    // after the view painted, and after what changes the overlay. painter
+    // null records it.
+    void DrawOverlay(Draw2dViewHost* window, QPainter* painter);
+    // The input picks features (or nothing runs), so the system cursor
+    // shows.
+    bool IsFeaturePickState() const;
+
 private:
     bool StartCommand(const QString& identifier, bool nested);
+    // The feature under the point as parameter index picks it (its mask and
+    // display state, the document's filter, not inside groups).
+    bool PickFeatureForParameter(int index, const TqGePnt2d& world, FeatureLayout& picked) const;
     // ExecuteStep, also handing back the command's own result (-1: none ran).
     int RunExecuteStep(int parameterIndex, bool selectNext, int& result);
     // The first parameter after the current one whose current item fits;
@@ -447,11 +629,10 @@ private:
     // The common steps of the typed setters (all but the feature group).
     int SetValueParameter(int index, const QK2Command::ParameterItemBase& item, bool selectNext);
     void SelectPicked(const std::vector<FeatureLayout>& features);
-    void UnpickParameterItemFeatures(QK2Command::CommandBase* command, int index,
-                                     const QK2Command::ParameterItemBase& item);
     void UnselectPicked(QK2Command::CommandBase* command, int index,
                         const std::vector<FeatureLayout>& features);
     void ShowIdlePrompt();
+    void SetLastInputPoint(const TqGePnt2d& world);
     // The common steps of the modifier's typed setters.
     int SetModifierValueParameter(int type, int index, const QK2Command::ParameterItemBase& item,
                                   bool selectNext);
@@ -471,10 +652,12 @@ private:
     // The item that takes the view's input now (null: none) and its
     // parameter.
     QK2Command::ParameterItemBase* GetViewInputItem(int& index) const;
-    // A point click moves the cursor points onto a grid point.
-    bool SnapInputPoint();
-    void DrawTemporaryFeatures();
-    void DrawCursorMarks();
+    // The item that takes the view's input for the snap, with its base
+    // point (world) and the points the command remembers.
+    struct SnapTarget;
+    bool FindSnapTarget(SnapTarget& target) const;
+    // The cursor's world and local points go to world.
+    void MoveCursorPoints(const TqGePnt2d& world);
     int AfterViewMoved(int changed);
     // Another running command's current item holds the feature.
     bool IsFeatureHeldByOtherParameter(QK2Command::CommandBase* command, int index,
@@ -492,10 +675,15 @@ private:
     bool m_cursorKnown = false;
     TqGePnt2d m_cursorWorldPoint;
     TqGePnt2d m_cursorLocalPoint;
-    TqGePnt2d m_lastInputPoint;
     FeatureLayout m_snappedFeature;
+    QK2Command::SnapInfo m_snapInfo;
     TqArrayOfGePnt2d m_marqueePoints;
     bool m_marqueeActive = false;
+    // The transparent view operation and the view drag; their input is fed
+    // by the view operations' routing.
+    int m_viewCommandMode = 0;
+    std::vector<QPoint> m_viewCommandPoints;
+    bool m_viewDragActive = false;
     bool m_terminated = false;
     bool m_parameterSaveEnabled = false;
     // Every command created so far, newest first; owned.

@@ -86,6 +86,16 @@ std::vector<FeatureLayout> PickedFeatures(const ParameterItemBase& item) {
         case QK2Command::kItemFeatureList:
             features = static_cast<const QK2Command::FeatureListParameterItem&>(item).GetFeatures();
             break;
+        case QK2Command::kItemFeatureSequenceList: {
+            const auto& list =
+                static_cast<const QK2Command::FeatureSequenceListParameterItem&>(item);
+            for (int k = 0; k < list.GetSequenceCount(); ++k) {
+                std::vector<FeatureLayout> sequence;
+                list.GetSequenceFeatures(k, sequence);
+                features.insert(features.end(), sequence.begin(), sequence.end());
+            }
+            break;
+        }
         case QK2Command::kItemFeatureSequence:
             static_cast<const QK2Command::FeatureSequenceParameterItem&>(item).GetFeatures(
                 features);
@@ -307,7 +317,9 @@ int CommandManager::SetValueParameter(int index, const ParameterItemBase& item, 
         TqGePnt2d local;
         if (type == QK2Command::kItemPoint &&
             static_cast<const PointParameterItem&>(*value).GetValue(local)) {
-            ConvertPointLocalToWorld(local, m_lastInputPoint);
+            TqGePnt2d world;
+            ConvertPointLocalToWorld(local, world);
+            SetLastInputPoint(world);
         }
         return 1;
     }
@@ -503,7 +515,12 @@ int CommandManager::ClearParameterValue(int index, bool selectNext) {
         type != QK2Command::kItemFeatureSequenceList &&
         !(type >= QK2Command::kItemColor && type <= QK2Command::kItemImageSetting) &&
         type != QK2Command::kItemFilePath && type != QK2Command::kItemTolerance;
-    return !hasSetter && command->GetCurrentItem(index)->Clear() ? 1 : 0;
+    if (hasSetter) {
+        return 0;
+    }
+    // Its picks leave the selection as a setter's would.
+    UnpickParameterItemFeatures(command, index, false, true);
+    return command->GetCurrentItem(index)->Clear() ? 1 : 0;
 }
 
 void CommandManager::OnActiveDrawingChanged() {
@@ -748,9 +765,7 @@ int CommandManager::RemoveParameter(CommandBase* command, int index) {
         if (command->IsModifierOnParameter(index)) {
             EndAllModifiers();
         }
-        if (const ParameterItemBase* item = command->GetCurrentItem(index)) {
-            UnpickParameterItemFeatures(command, index, *item);
-        }
+        UnpickParameterItemFeatures(command, index, false, true);
     }
     const int current = command->GetCurrentParameter();
     const bool wasLast = index == command->GetParameterCount() - 1;
@@ -769,9 +784,28 @@ int CommandManager::RemoveParameter(CommandBase* command, int index) {
     return 1;
 }
 
-void CommandManager::UnpickParameterItemFeatures(CommandBase* command, int index,
-                                                 const ParameterItemBase& item) {
-    UnselectPicked(command, index, PickedFeatures(item));
+int CommandManager::UnpickParameterItemFeatures(CommandBase* command, int index, bool force,
+                                                bool update) {
+    command = command != nullptr ? command : GetActiveCommand();
+    const ParameterItemBase* item = command != nullptr ? command->GetCurrentItem(index) : nullptr;
+    if (item == nullptr || item->IsEmpty() || m_document == nullptr) {
+        return 0;
+    }
+    bool unselected = false;
+    for (const FeatureLayout& feature : PickedFeatures(*item)) {
+        if (force || !IsFeatureHeldByOtherParameter(command, index, feature.GetRecordID())) {
+            unselected = m_document->GetSelectionManager()->UnselectFeature(
+                             FeatureRecord(feature.GetRecordID(), -1), 0) != 0 ||
+                         unselected;
+        }
+    }
+    if (!unselected) {
+        return 0;
+    }
+    if (update) {
+        m_document->UpdateAllFeatures(0);
+    }
+    return 1;
 }
 
 int CommandManager::SetCurrentParameterByItemType(int type) {
@@ -933,6 +967,16 @@ int CommandManager::PickMultiAtCursor() {
     return SetMultiParameter(index, multi, true);
 }
 
+TqGePnt2d CommandManager::GetLastInputPoint() const {
+    return m_document != nullptr ? m_document->GetLastInputPoint() : TqGePnt2d();
+}
+
+void CommandManager::SetLastInputPoint(const TqGePnt2d& world) {
+    if (m_document != nullptr) {
+        m_document->SetLastInputPoint(world);
+    }
+}
+
 bool CommandManager::ConvertTypedPoint(TqGePnt2d& point, bool relative, bool polar) const {
     constexpr double kDegreesToRadians = 0.017453292519943295;
     if (polar) {
@@ -942,7 +986,7 @@ bool CommandManager::ConvertTypedPoint(TqGePnt2d& point, bool relative, bool pol
     }
     if (relative) {
         TqGePnt2d last;
-        ConvertPointWorldToLocal(m_lastInputPoint, last);
+        ConvertPointWorldToLocal(GetLastInputPoint(), last);
         point = TqGePnt2d(point.X() + last.X(), point.Y() + last.Y());
     }
     return true;
@@ -950,30 +994,16 @@ bool CommandManager::ConvertTypedPoint(TqGePnt2d& point, bool relative, bool pol
 
 // ---- typed values (a copy of the current item takes the value)
 
-namespace {
-
-template <typename Item>
-std::unique_ptr<Item> CopyOfCurrent(const CommandBase* command, int index) {
-    const auto* current =
-        command != nullptr ? dynamic_cast<const Item*>(command->GetCurrentItem(index)) : nullptr;
-    if (current == nullptr) {
-        return nullptr;
-    }
-    auto copy = std::make_unique<Item>();
-    copy->Copy(*current);
-    return copy;
-}
-
-}  // namespace
-
 int CommandManager::SetIntegerValue(int index, int value, bool selectNext) {
-    auto copy = CopyOfCurrent<QK2Command::IntegerParameterItem>(GetActiveCommand(), index);
+    auto copy =
+        QK2Command::CopyOfCurrentItem<QK2Command::IntegerParameterItem>(GetActiveCommand(), index);
     return copy != nullptr && copy->SetValue(value) ? SetIntegerParameter(index, *copy, selectNext)
                                                     : 0;
 }
 
 int CommandManager::SetDoubleValue(int index, double value, bool selectNext) {
-    auto copy = CopyOfCurrent<QK2Command::DoubleParameterItem>(GetActiveCommand(), index);
+    auto copy =
+        QK2Command::CopyOfCurrentItem<QK2Command::DoubleParameterItem>(GetActiveCommand(), index);
     if (copy == nullptr || copy->GetType() != QK2Command::kItemDouble) {
         return 0;
     }
@@ -982,7 +1012,8 @@ int CommandManager::SetDoubleValue(int index, double value, bool selectNext) {
 }
 
 int CommandManager::SetLengthValue(int index, double value, bool selectNext) {
-    auto copy = CopyOfCurrent<QK2Command::LengthParameterItem>(GetActiveCommand(), index);
+    auto copy =
+        QK2Command::CopyOfCurrentItem<QK2Command::LengthParameterItem>(GetActiveCommand(), index);
     if (copy == nullptr) {
         return 0;
     }
@@ -991,7 +1022,8 @@ int CommandManager::SetLengthValue(int index, double value, bool selectNext) {
 }
 
 int CommandManager::SetAngleValue(int index, double value, bool selectNext) {
-    auto copy = CopyOfCurrent<QK2Command::AngleParameterItem>(GetActiveCommand(), index);
+    auto copy =
+        QK2Command::CopyOfCurrentItem<QK2Command::AngleParameterItem>(GetActiveCommand(), index);
     if (copy == nullptr) {
         return 0;
     }
@@ -1000,13 +1032,14 @@ int CommandManager::SetAngleValue(int index, double value, bool selectNext) {
 }
 
 int CommandManager::SetScaleValue(int index, double x, double y, bool selectNext) {
-    auto copy = CopyOfCurrent<QK2Command::ScaleParameterItem>(GetActiveCommand(), index);
+    auto copy =
+        QK2Command::CopyOfCurrentItem<QK2Command::ScaleParameterItem>(GetActiveCommand(), index);
     return copy != nullptr && copy->SetValue(x, y) ? SetScaleParameter(index, *copy, selectNext)
                                                    : 0;
 }
 
 int CommandManager::SetPointValue(int index, const TqGePnt2d& point, bool relative, bool polar) {
-    auto copy = CopyOfCurrent<PointParameterItem>(GetActiveCommand(), index);
+    auto copy = QK2Command::CopyOfCurrentItem<PointParameterItem>(GetActiveCommand(), index);
     if (copy == nullptr) {
         return 0;
     }
@@ -1018,7 +1051,8 @@ int CommandManager::SetPointValue(int index, const TqGePnt2d& point, bool relati
 
 int CommandManager::AddPointArrayPoint(int index, const TqGePnt2d& point, bool finish,
                                        bool relative, bool polar) {
-    auto copy = CopyOfCurrent<QK2Command::PointArrayParameterItem>(GetActiveCommand(), index);
+    auto copy = QK2Command::CopyOfCurrentItem<QK2Command::PointArrayParameterItem>(
+        GetActiveCommand(), index);
     if (copy == nullptr) {
         return 0;
     }
@@ -1034,7 +1068,9 @@ int CommandManager::AddPointArrayPoint(int index, const TqGePnt2d& point, bool f
     copy->SetFinished(finish);
     const int result = SetPointArrayParameter(index, *copy, false);
     if (result != 0) {
-        ConvertPointLocalToWorld(typed, m_lastInputPoint);
+        TqGePnt2d world;
+        ConvertPointLocalToWorld(typed, world);
+        SetLastInputPoint(world);
     }
     return result;
 }
@@ -1225,7 +1261,7 @@ int CommandManager::ChangeParameterItem(CommandBase* command, int index, int alt
         }
         if (ParameterItemBase* current = parameter->GetCurrentItem()) {
             if (active && IsFeatureKind(current->GetType())) {
-                UnpickParameterItemFeatures(command, index, *current);
+                UnpickParameterItemFeatures(command, index, false, true);
             }
             current->Clear();
         }
@@ -1311,7 +1347,10 @@ int CommandManager::RefreshModifierParameterRow(int index, bool redraw) {
         index >= modifier->GetItemCount()) {
         return 0;
     }
-    return m_commandBar->UpdateModifierParameter(index, modifier->GetItemAt(index), redraw);
+    // Its points show from the user origin, as the command's rows do.
+    const std::unique_ptr<ParameterItemBase> shown = modifier->GetItemAt(index)->Clone();
+    ConvertPointItemToUserOrigin(shown.get());
+    return m_commandBar->UpdateModifierParameter(index, shown.get(), redraw);
 }
 
 int CommandManager::EndModifier() {
@@ -1500,7 +1539,9 @@ int CommandManager::ExecuteModifierStep(int index, bool selectNext) {
             if (taken != 0 && target->GetType() == QK2Command::kItemPointArray &&
                 static_cast<const QK2Command::PointArrayParameterItem&>(*target).GetLastPoint(
                     last)) {
-                ConvertPointLocalToWorld(last, m_lastInputPoint);
+                TqGePnt2d world;
+                ConvertPointLocalToWorld(last, world);
+                SetLastInputPoint(world);
             }
             return 1;
         }
@@ -1710,13 +1751,16 @@ int CommandManager::SetModifierParameterText(int index, const QString& text, boo
         return ClearModifierParameterValue(index, true);
     }
     if (type == QK2Command::kItemPoint) {
-        // The modifier's rows show local points: no user origin here.
+        // Typed as into the command's own rows: absolute points from the
+        // user origin.
         TqGePnt2d point;
         int relative = 0;
         int polar = 0;
-        return ParsePointText(text, point, relative, polar)
-                   ? SetModifierPointValue(index, point, relative != 0, polar != 0, selectNext)
-                   : 0;
+        if (!ParsePointText(text, point, relative, polar)) {
+            return 0;
+        }
+        return SetModifierPointValue(index, ResolveTypedPoint(point, relative != 0, polar != 0),
+                                     false, false, selectNext);
     }
     double value = 0.0;
     if (!ParseDoubleText(text, value)) {

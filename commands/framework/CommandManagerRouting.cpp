@@ -32,6 +32,8 @@ constexpr int kKeyPanPixels = 30;
 void CommandManager::SetView(Draw2dView* view) {
     if (m_view != view) {
         m_cursorKnown = false;
+        // Curves tracked in one drawing mean nothing in another.
+        ClearSnapRecord();
     }
     m_view = view;
 }
@@ -114,75 +116,48 @@ ParameterItemBase* CommandManager::GetViewInputItem(int& index) const {
     return command->GetCurrentItem(index);
 }
 
-bool CommandManager::SnapInputPoint() {
-    int index = -1;
-    const ParameterItemBase* item = GetViewInputItem(index);
-    if (item == nullptr || m_view == nullptr) {
-        return false;
-    }
-    if ((item->GetType() == QK2Command::kItemPoint &&
-         !static_cast<const PointParameterItem*>(item)->IsCursorSnap()) ||
-        (item->GetType() == QK2Command::kItemPointArray &&
-         !static_cast<const QK2Command::PointArrayParameterItem*>(item)->IsCursorSnap())) {
-        return false;
-    }
-    // The grid catches the point within the snap box.
-    TqGePnt2d grid;
-    const double aperture = m_view->ConvertLengthClientToWorld(m_inputOptions.snapBoxSize);
-    if (m_view->HitGrid(m_cursorWorldPoint, grid, aperture, m_inputOptions.gridSnapMode) == 0) {
-        return false;
-    }
-    m_cursorWorldPoint = grid;
-    ConvertPointWorldToLocal(grid, m_cursorLocalPoint);
-    return true;
-}
-
-int CommandManager::PutViewPoint(const TqGePnt2d& world, unsigned) {
-    // A waiting modifier takes the click for its own item.
-    if (const CommandBase* command = GetActiveCommand();
-        command != nullptr && command->IsModifierInputPending()) {
-        const int index = command->GetActiveModifier()->GetViewInputItemIndex();
-        switch (command->GetModifierItemType(index)) {
-            case QK2Command::kItemPoint:
-                m_cursorWorldPoint = world;
-                ConvertPointWorldToLocal(world, m_cursorLocalPoint);
-                SnapInputPoint();
-                return SetModifierPointValue(index, m_cursorLocalPoint, false, false);
-            case QK2Command::kItemFeature:
-                return PickModifierFeature(index, world);
-            default:
-                return 0;
-        }
-    }
-    int index = -1;
-    const ParameterItemBase* item = GetViewInputItem(index);
-    if (item == nullptr) {
+int CommandManager::PutViewPoint(const TqGePnt2d& world, unsigned keyFlags) {
+    const CommandBase* command = GetActiveCommand();
+    if (command == nullptr) {
         return 0;
     }
-    switch (item->GetType()) {
-        case QK2Command::kItemPoint: {
-            m_cursorWorldPoint = world;
-            ConvertPointWorldToLocal(world, m_cursorLocalPoint);
-            SnapInputPoint();
-            PointParameterItem value;
-            value.Copy(*item);
-            value.SetValue(static_cast<const PointParameterItem*>(item)->IsWorldCoordinates()
-                               ? m_cursorWorldPoint
-                               : m_cursorLocalPoint);
-            return SetPointParameter(index, value, true);
-        }
+    // A waiting modifier takes the click for its own item.
+    const bool modifier = command->IsModifierInputPending();
+    int index = -1;
+    int type = QK2Command::kItemNone;
+    if (modifier) {
+        index = command->GetActiveModifier()->GetViewInputItemIndex();
+        type = command->GetModifierItemType(index);
+    } else if (const ParameterItemBase* item = GetViewInputItem(index)) {
+        type = item->GetType();
+    }
+    switch (type) {
+        case QK2Command::kItemPoint:
         case QK2Command::kItemPointArray: {
             m_cursorWorldPoint = world;
             ConvertPointWorldToLocal(world, m_cursorLocalPoint);
             SnapInputPoint();
-            const std::unique_ptr<ParameterItemBase> copy = item->Clone();
-            auto& points = static_cast<QK2Command::PointArrayParameterItem&>(*copy);
-            if (!points.AddPoint(m_cursorLocalPoint)) {
-                return 0;
+            if (modifier) {
+                return type == QK2Command::kItemPoint
+                           ? SetModifierPointValue(index, m_cursorLocalPoint, false, false)
+                           : 0;
             }
-            points.SetFinished(false);
-            return SetPointArrayParameter(index, points, true);
+            if (type == QK2Command::kItemPointArray) {
+                return AddPointArrayPoint(index, m_cursorLocalPoint, false, false, false);
+            }
+            const auto* point =
+                static_cast<const PointParameterItem*>(command->GetCurrentItem(index));
+            return SetPointValue(
+                index, point->IsWorldCoordinates() ? m_cursorWorldPoint : m_cursorLocalPoint, false,
+                false);
         }
+        case QK2Command::kItemFeature:
+        case QK2Command::kItemFeatureList:
+        case QK2Command::kItemFeatureSequenceList:
+        case QK2Command::kItemFeatureSequence:
+        case QK2Command::kItemFeatureGroup:
+            // Shift adds to a feature group instead of starting it afresh.
+            return PickFeatureAtPoint(world, (keyFlags & kShift) != 0 ? 2 : 0);
         case QK2Command::kItemMulti:
             return PickMultiAtCursor();
         default:
@@ -191,11 +166,20 @@ int CommandManager::PutViewPoint(const TqGePnt2d& world, unsigned) {
 }
 
 void CommandManager::OnLButtonDown(unsigned keyFlags, const QPoint& client) {
+    ResetSnap();
     SetCursorPoint(client, static_cast<int>(keyFlags));
     if (m_view == nullptr || m_document == nullptr) {
         return;
     }
     if (!GetActiveCommandIdentifier().isEmpty()) {
+        // A multi item takes what the cursor shows at the click: the snapped
+        // point, or the feature under it.
+        int index = -1;
+        if (const ParameterItemBase* item = GetViewInputItem(index);
+            item != nullptr && item->GetType() == QK2Command::kItemMulti &&
+            !GetActiveCommand()->IsModifierInputPending()) {
+            UpdateCommandCursor(false);
+        }
         PutViewPoint(m_cursorWorldPoint, keyFlags);
     }
     // The command may have unbound the view.
@@ -217,6 +201,7 @@ void CommandManager::OnLButtonDblClk(unsigned, const QPoint&) {
 }
 
 void CommandManager::OnRButtonDown(unsigned keyFlags, const QPoint& client) {
+    ResetSnap();
     SetCursorPoint(client, static_cast<int>(keyFlags));
     ClearMarquee();
     if (m_view != nullptr) {
@@ -231,48 +216,25 @@ void CommandManager::OnMButtonDown(unsigned keyFlags, const QPoint& client) {
 void CommandManager::OnMButtonUp(unsigned, const QPoint&) {}
 
 void CommandManager::OnMouseMove(unsigned keyFlags, const QPoint& client) {
+    ResetSnap();
     SetCursorPoint(client, static_cast<int>(keyFlags));
     if (m_view == nullptr || m_document == nullptr) {
         return;
     }
-    if (GetActiveCommand() != nullptr) {
-        SnapInputPoint();
+    if (IsViewOperationActive() == 0) {
+        if (GetActiveCommand() != nullptr) {
+            UpdateCommandCursor(true);
+        } else if (IsFeatureTrackerActive() != 0) {
+            UpdateTrackerCursor(true);
+        }
     }
     m_view->RestoreView();
-    DrawTemporaryFeatures();
+    DrawTemporaryFeatures(nullptr);
     if (m_view->BeginDraw(nullptr)) {
         DrawCursorMarks();
+        DrawViewCommandOverlay();
         m_view->EndDraw();
     }
-}
-
-void CommandManager::DrawTemporaryFeatures() {
-    CommandBase* command = GetActiveCommand();
-    if (command == nullptr || m_view == nullptr || m_document == nullptr) {
-        return;
-    }
-    if (!m_view->BeginDrawTemporaryFeature(nullptr)) {
-        return;
-    }
-    if (QK2Command::ParameterModifierBase* modifier = command->GetModifier()) {
-        modifier->DrawTemporaryChain(m_cursorClientPoint, m_cursorWorldPoint, m_cursorLocalPoint,
-                                     static_cast<unsigned>(m_cursorKeyFlags));
-    }
-    command->DrawPreviewStep(m_cursorClientPoint, m_cursorWorldPoint, m_cursorLocalPoint,
-                             static_cast<unsigned>(m_cursorKeyFlags));
-    m_view->EndDrawTemporaryFeature();
-}
-
-void CommandManager::DrawCursorMarks() {
-    if (m_view == nullptr || m_document == nullptr) {
-        return;
-    }
-    // While a command takes points the view draws a cross-hair; the box is
-    // the snap aperture.
-    const bool pointInput = GetActiveCommand() != nullptr;
-    const int box = m_inputOptions.snapBoxVisible && !m_marqueeActive ? 1 : 0;
-    m_view->DrawMouseCursor(m_cursorClientPoint, box, m_inputOptions.snapBoxSize,
-                            pointInput ? 1 : 0, m_inputOptions.cursorColor, 0);
 }
 
 // ---- keys
@@ -369,9 +331,27 @@ void CommandManager::OnEscape() {
 
 void CommandManager::OnBackspace() {
     const CommandBase* command = GetActiveCommand();
-    if (command != nullptr && !command->GetIdentifier().isEmpty() &&
-        GetActiveCommandItemType() == QK2Command::kItemPointArray) {
-        RemoveLastArrayPoint(command->GetCurrentParameter());
+    if (command != nullptr && !command->GetIdentifier().isEmpty()) {
+        switch (GetActiveCommandItemType()) {
+            case QK2Command::kItemPointArray:
+                RemoveLastArrayPoint(command->GetCurrentParameter());
+                return;
+            case QK2Command::kItemFeatureSequenceList:
+            case QK2Command::kItemFeatureSequence:
+                RemoveLastSequenceFeature(command->GetCurrentParameter());
+                return;
+            case QK2Command::kItemFeatureGroup:
+                break;
+            default:
+                return;
+        }
+    }
+    // A marquee of the idle selection or of a feature group loses its last
+    // point.
+    if (m_marqueeActive) {
+        RemoveLastMarqueePoint();
+        RestoreView();
+        DrawOverlay(GetActiveViewWnd(), nullptr);
     }
 }
 

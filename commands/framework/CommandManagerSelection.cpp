@@ -16,6 +16,7 @@
 #include "platform/MessageBox.h"
 
 #include <algorithm>
+#include <iterator>
 
 using QK2Command::CommandBase;
 using QK2Command::FeatureGroupParameterItem;
@@ -34,6 +35,19 @@ const SelectionFilter* ActiveFilter(const Draw2dDocument* document) {
 
 bool IsSelected(const SelectionManager& selection, RecordId id) {
     return selection.IsFeatureSelected(FeatureRecord(id, -1)) != 0;
+}
+
+// The features of the list the document still holds.
+std::vector<FeatureLayout> ExistingFeatures(const Draw2dDocument* document,
+                                            const std::vector<FeatureLayout>& features) {
+    std::vector<FeatureLayout> existing;
+    if (document != nullptr) {
+        std::copy_if(features.begin(), features.end(), std::back_inserter(existing),
+                     [&](const FeatureLayout& feature) {
+                         return document->GetFeature(feature.GetRecordID()) != nullptr;
+                     });
+    }
+    return existing;
 }
 
 // Select All and Invert fill a group only when it takes any pick shape.
@@ -100,8 +114,15 @@ int CommandManager::ApplyPickToSelection(Draw2dDocument* document,
             }
         }
     }
+    // The property bar shows the bound document's selection: in another
+    // document the same record ids name other features.
+    const bool mirror =
+        document == m_document && m_notifyTarget != nullptr && m_notifyTarget->HasPropertyBar();
     if (!unselect.empty()) {
         selection.UnselectFeatures(unselect, 0);
+        if (mirror) {
+            m_notifyTarget->RemoveFeatureProperties(unselect);
+        }
     }
     if (!select.empty()) {
         if (shapeMode != 0) {
@@ -109,12 +130,17 @@ int CommandManager::ApplyPickToSelection(Draw2dDocument* document,
         } else {
             selection.SelectFeatures(select, 0, 1);
         }
+        if (mirror) {
+            if (const std::vector<FeatureLayout> shown = ExistingFeatures(document, select);
+                !shown.empty()) {
+                m_notifyTarget->SetFeatureProperties(shown, mode != 0);
+            }
+        }
     }
-    if (unselect.empty() && select.empty()) {
-        return 0;
+    if (!unselect.empty() || !select.empty()) {
+        selection.SendSelectionNotify();
+        document->UpdateAllFeatures(0);
     }
-    selection.SendSelectionNotify();
-    document->UpdateAllFeatures(0);
     return 1;
 }
 
@@ -131,7 +157,9 @@ int CommandManager::UnselectFeatures(Draw2dDocument* document, const std::vector
     }
     selection.UnselectFeatures(selected, 1);
     selection.SendSelectionNotify();
-    document->UpdateAllFeatures(0);
+    if (document == m_document && m_notifyTarget != nullptr && m_notifyTarget->HasPropertyBar()) {
+        m_notifyTarget->RemoveFeatureProperties(selected);
+    }
     return 1;
 }
 
@@ -251,8 +279,12 @@ int CommandManager::ShowLayerTable() {
 }
 
 int CommandManager::ShowFeatureProperties(const std::vector<FeatureLayout>& features, bool show) {
-    if (m_notifyTarget == nullptr || features.empty()) {
+    if (m_notifyTarget == nullptr || !m_notifyTarget->HasPropertyBar() || features.empty()) {
         return 0;
     }
-    return m_notifyTarget->ShowFeatureProperties(features, show);
+    if (const std::vector<FeatureLayout> existing = ExistingFeatures(m_document, features);
+        !existing.empty()) {
+        m_notifyTarget->ShowFeatureProperties(existing, show);
+    }
+    return 1;
 }

@@ -2,8 +2,13 @@
 
 #include "core/vivoru/model/FeatureLayout.h"
 
+#include <QPoint>
+#include <QString>
+
 #include <vector>
 
+class Draw2dViewHost;
+class DrawingFeatureBase;
 class UpdatedDocumentInfo;
 
 namespace QK2Command {
@@ -37,6 +42,46 @@ public:
                                       bool /*show*/) {
         return 0;
     }
+
+    // ---- services
+    // The drawing-table tab of the window in front; 0 when there is none.
+    virtual int ShowDrawingTable() { return 0; }
+    // The tab of the drawing becomes the active one (a part drawing or
+    // component editor without a tab gets one); 0 when that is not possible.
+    virtual int ActivateDrawingTab(DrawingFeatureBase* /*drawing*/) { return 0; }
+    // Whether the window under the screen point is the view window of host.
+    virtual bool IsViewHostAtScreenPoint(const Draw2dViewHost* /*host*/,
+                                         const QPoint& /*screen*/) const {
+        return false;
+    }
+    // The property bar mirrors the selection of the bound document: it drops
+    // the properties of unselected records and shows those of newly selected
+    // features (after the ones shown when append). Without a bar both answer
+    // 0; SetFeatureProperties also answers 0 when the bar refuses them.
+    virtual bool HasPropertyBar() const { return false; }
+    virtual int RemoveFeatureProperties(const std::vector<RecordId>& /*ids*/) { return 0; }
+    virtual int SetFeatureProperties(const std::vector<FeatureLayout>& /*features*/,
+                                     bool /*append*/) {
+        return 0;
+    }
+    // The status bar's progress display. Every call answers 0 when there is
+    // no frame to show it. kind 0 is a bar from low to high, 1 and 2 a busy
+    // animation; cancelPane offers a cancel button (and lets Esc cancel).
+    // A second begin while a display is shown is ignored.
+    virtual int ShowProgress(bool /*begin*/, int /*kind*/, bool /*cancelPane*/, int /*low*/,
+                             int /*high*/, bool /*infinite*/, bool /*busyCursor*/) {
+        return 0;
+    }
+    virtual int SetProgressText(const QString& /*text*/) { return 0; }
+    // 0 once the user asked to cancel (as without a frame), else 1.
+    virtual int SetProgressRange(int /*low*/, int /*high*/) { return 0; }
+    virtual int SetProgressPos(int /*position*/) { return 0; }
+    // -1 when no bar is shown.
+    virtual int GetProgressPos() const { return -1; }
+    // Serves timers and the cancel button inside a long operation; Esc asks
+    // to cancel, other pointer input is dropped.
+    virtual int PumpProgressMessages() { return 0; }
+    virtual int IsProgressCancelled() const { return 0; }
 };
 
 }  // namespace QK2Command

@@ -1,6 +1,7 @@
 // What the command manager tells the command bar, and when: a recording bar
 // takes the calls while commands are driven as the user drives them.
 
+#include "tests/commands/ItemTestSupport.h"
 #include "tests/commands/ManagerFixture.h"
 
 #include "commands/framework/CommandBarTarget.h"
@@ -435,16 +436,7 @@ TEST_F(CommandBarTest, TypedPointsStartFromTheUserOriginUnlessTheyAreRelative) {
     document.ChangeDrawingFeature(paper)->SetUserOrigin(TqGePnt2d(100, 50));
     ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.Typed")));
     const auto pointOf = [command](int index) {
-        TqGePnt2d point;
-        const ParameterItemBase* item = command->GetCurrentItem(index);
-        if (item->GetType() == kItemPointArray) {
-            static_cast<const PointArrayParameterItem*>(item)->GetLastPoint(point);
-        } else if (item->GetType() == kItemMulti) {
-            static_cast<const MultiParameterItem*>(item)->GetPointItem().GetValue(point);
-        } else {
-            static_cast<const PointParameterItem*>(item)->GetValue(point);
-        }
-        return point;
+        return itemtest::PointOf(*command->GetCurrentItem(index));
     };
     struct Case {
         int index;

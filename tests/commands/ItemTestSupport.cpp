@@ -136,4 +136,16 @@ void FillValue(ParameterItemBase& item, int variant) {
     ASSERT_FALSE(item.IsEmpty()) << "type " << item.GetType();
 }
 
+TqGePnt2d PointOf(const ParameterItemBase& item) {
+    TqGePnt2d point;
+    if (item.GetType() == kItemPointArray) {
+        static_cast<const PointArrayParameterItem&>(item).GetLastPoint(point);
+    } else if (item.GetType() == kItemMulti) {
+        static_cast<const MultiParameterItem&>(item).GetPointItem().GetValue(point);
+    } else {
+        static_cast<const PointParameterItem&>(item).GetValue(point);
+    }
+    return point;
+}
+
 }  // namespace itemtest

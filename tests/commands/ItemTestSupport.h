@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/framework/ParameterItemBase.h"
+#include "core/tqge/TqGePnt2d.h"
 
 #include <memory>
 
@@ -11,5 +12,7 @@ namespace itemtest {
 std::unique_ptr<QK2Command::ParameterItemBase> MakeItem(int type);
 // Gives item one of two distinct values (variant 0 or 1).
 void FillValue(QK2Command::ParameterItemBase& item, int variant);
+// The point a point, point-sequence (its last) or multi item holds.
+TqGePnt2d PointOf(const QK2Command::ParameterItemBase& item);
 
 }  // namespace itemtest

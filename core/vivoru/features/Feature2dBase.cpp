@@ -116,6 +116,10 @@ bool Feature2dBase::IsEqual(const Feature2dBase& other, double) const {
     return IsBaseEqual(other);
 }
 
+bool Feature2dBase::ResolveMembers(const Draw2dDocument&, ResolvedFeature2dList&) const {
+    return false;
+}
+
 int Feature2dBase::OnBeforeAddRecord(Draw2dDocument*) {
     return 1;
 }

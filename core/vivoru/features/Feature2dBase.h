@@ -15,6 +15,7 @@ class DocumentWriter;
 class Draw2dDocument;
 class DrawingFeatureBase;
 class FeatureAttribute;
+class ResolvedFeature2dList;
 
 // Copy flags: which parts of a feature Copy takes. 3 = base + geometry
 // (attributes kept), 0xFFFF = everything.
@@ -83,6 +84,12 @@ public:
     std::unique_ptr<Feature2dBase> Clone() const { return CopyObject(kCopyAll); }
 
     virtual int IsCompound() const { return 0; }
+    // The members a group or component stands for, in its own local
+    // coordinates, each with the kind it came from; the document keeps them
+    // (Draw2dDocument::GetResolveData). False, with members untouched, for
+    // kinds that resolve into nothing (the default).
+    virtual bool ResolveMembers(const Draw2dDocument& document,
+                                ResolvedFeature2dList& members) const;
     // Same kind, base values, attributes and geometry within tolerance.
     virtual bool IsEqual(const Feature2dBase& other, double tolerance = 1e-7) const;
     // The box in the feature's own (local) coordinates; false when it has none.

@@ -1,6 +1,7 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 
 #include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/ResolvedFeature2dList.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/FeatureRecordLayerList.h"
 #include "core/vivoru/model/FeatureSpatialIndex.h"
@@ -566,6 +567,7 @@ void Draw2dDocument::RefreshRecordBox(StoredFeatureRecord& record, bool index) {
     }
     record.info.SetBox(box);
     record.info.ClearPoints();
+    record.info.ClearResolveData();
     if (index) {
         UpdateIndex(record);
     }
@@ -757,6 +759,40 @@ const TqArrayOfGePnt2d* Draw2dDocument::GetFeaturePoints(RecordId id) const {
         const_cast<StoredFeatureRecord*>(record)->info.SetPoints(std::move(points));
     }
     return record->info.GetPoints();
+}
+
+const FeatureRecordInfo* Draw2dDocument::GetResolveData(RecordId id) const {
+    const StoredFeatureRecord* record = FindLive(id);
+    if (record == nullptr) {
+        return nullptr;
+    }
+    if (!record->info.HasResolveData()) {
+        // Asked of every feature under the snap box: nothing is allocated
+        // for those that do not resolve.
+        ResolvedFeature2dList resolved;
+        if (!record->value->ResolveMembers(*this, resolved)) {
+            return nullptr;
+        }
+        auto members = std::make_shared<ResolvedFeature2dList>(std::move(resolved));
+        // Built on first use, like the points: most compounds are never
+        // snapped into.
+        auto boxes = std::make_shared<ResolvedBoxList>();
+        auto points = std::make_shared<ResolvedPointsList>();
+        boxes->reserve(static_cast<std::size_t>(members->GetFeatureSize()));
+        points->reserve(static_cast<std::size_t>(members->GetFeatureSize()));
+        for (int i = 0; i < members->GetFeatureSize(); ++i) {
+            const Feature2dBase& member = *members->GetFeature(i);
+            TqGeBndBox2d box;
+            if (!member.GetBox(box)) {
+                box.SetVoid();
+            }
+            boxes->push_back(box);
+            member.GetFeaturePoints(points->emplace_back());
+        }
+        const_cast<StoredFeatureRecord*>(record)->info.SetResolveData(
+            std::move(members), std::move(boxes), std::move(points));
+    }
+    return &record->info;
 }
 
 bool Draw2dDocument::GetFeaturePoints(RecordId id, TqArrayOfGePnt2d& points) const {

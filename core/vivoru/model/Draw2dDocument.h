@@ -57,6 +57,7 @@ class PartDrawingLayout;
 class RecordTable;
 class RenderGate;
 class FeatureRecordLayerList;
+class FeatureRecordInfo;
 struct PendingNotify;
 struct RecordChange;
 struct StoredFeatureRecord;
@@ -183,6 +184,13 @@ public:
     bool GetFeatureBox(RecordId id, TqGeBndBox2d& box, TqArrayOfGePnt2d& points) const;
     const TqArrayOfGePnt2d* GetFeaturePoints(RecordId id) const;
     bool GetFeaturePoints(RecordId id, TqArrayOfGePnt2d& points) const;
+    // The record's info with its resolved members built (the member list
+    // with each member's local box and points: GetResolveFeatureList,
+    // GetResolveBoxList, GetResolvePointsList) for a feature that resolves
+    // (Feature2dBase::ResolveMembers); null for any other feature and for
+    // unknown or deleted records. Built on first use, dropped when the
+    // feature changes.
+    const FeatureRecordInfo* GetResolveData(RecordId id) const;
     // Live features of every drawing.
     int GetFeatureCount() const;
     // Live features of one drawing.
@@ -268,6 +276,12 @@ public:
     // a part drawing with layout -1.
     int ActivateDrawingFeature(RecordId drawingId, RecordId layoutId, int notify = 1);
     int ActivateDrawingFeature(const QString& name, int notify = 1);
+
+    // ---- command input (not saved, not undone, not compared)
+    // The last point entered into a command, in world coordinates: typed
+    // relative points start from it, each document from its own.
+    const TqGePnt2d& GetLastInputPoint() const { return m_lastInputPoint; }
+    void SetLastInputPoint(const TqGePnt2d& point) { m_lastInputPoint = point; }
 
     // ---- part layouts
     // The new layout id or -1. order -1 appends to the paper's layout order.
@@ -557,6 +571,7 @@ private:
     RecordId m_activeDrawingId = kNoRecord;
     RecordId m_activeLayoutId = kNoRecord;
     int m_viewSlotCurrent = -1;
+    TqGePnt2d m_lastInputPoint;
     bool m_selectionChanged = false;
 
     std::unique_ptr<RenderGate> m_renderGate;

@@ -2,6 +2,7 @@
 
 #include "core/vivoru/ViVoruExport.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
@@ -19,4 +20,8 @@ public:
     // The pointer's shape over the view (a Qt::CursorShape); trackers set
     // it for the handle under the pointer.
     virtual void SetCursorShape(int) {}
+    // Where the pointer is, in logical client pixels, when it lies inside
+    // the client area and no other window covers it there; false otherwise
+    // (the default: a host without a pointer).
+    virtual bool GetCursorClientPoint(QPoint& /*client*/) const { return false; }
 };

@@ -649,3 +649,18 @@ TEST(Draw2dDocumentTest, CopyDocumentSettingsTakesTablesAndSettingsInOneStep) {
     EXPECT_FALSE(target.CanUndo());
     EXPECT_EQ(target.GetCurrentColorNo(), 0);
 }
+
+TEST(Draw2dDocumentTest, TheLastInputPointIsInputStateOnly) {
+    Draw2dDocument document;
+    EXPECT_EQ(document.GetLastInputPoint(), TqGePnt2d(0, 0));
+    Line2dFeature line = MakeLine(0, 0, 1, 0);
+    document.AddFeature(&line);
+    document.SetModified(false);
+    document.SetLastInputPoint(TqGePnt2d(3, 4));
+    EXPECT_FALSE(document.IsModified()) << "not a change of the drawing";
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(document.GetLastInputPoint(), TqGePnt2d(3, 4)) << "nor undone with one";
+    Draw2dDocument fresh;
+    fresh.SetLastInputPoint(TqGePnt2d(5, 6));
+    EXPECT_TRUE(Draw2dDocument().IsEqual(fresh)) << "nor part of its content";
+}

@@ -1,0 +1,187 @@
+// What the main frame does for the command manager: the progress display of
+// long operations with its cancel, and the tabs and views of the document in
+// front.
+
+#include "app/CMainFrame.h"
+#include "app/CQK2App.h"
+#include "app/CQK2TabView.h"
+#include "app/CQK2View.h"
+#include "commands/framework/CommandManager.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawViewInfo.h"
+#include "core/vivoru/view/Draw2dView.h"
+#include "platform/LoadResString.h"
+#include "tests/app/AppTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using MainFrameServices = apptest::ProgramTest;
+
+// Counts the input that reaches a window.
+class InputCounter : public QObject {
+public:
+    int keys = 0;
+    int clicks = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        keys += event->type() == QEvent::KeyPress ? 1 : 0;
+        clicks += event->type() == QEvent::MouseButtonPress ? 1 : 0;
+        return false;
+    }
+};
+
+void PostKey(QObject* to, int key) {
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+
+void PostClick(QWidget* to, Qt::MouseButton button) {
+    const QPointF local = QRectF(to->rect()).center();
+    const QPointF global = to->mapToGlobal(local);
+    QCoreApplication::postEvent(
+        to, new QMouseEvent(QEvent::MouseButtonPress, local, global, button, button, {}));
+    QCoreApplication::postEvent(
+        to, new QMouseEvent(QEvent::MouseButtonRelease, local, global, button, {}, {}));
+}
+
+TEST_F(MainFrameServices, ProgressShowsInTheStatusBarAndEscOrTheCancelPaneStopsIt) {
+    CMainFrame frame;
+    frame.resize(800, 600);
+    frame.show();
+    QWidget other;
+    other.show();
+    InputCounter counter;
+    other.installEventFilter(&counter);
+
+    // Without a cancel pane Esc is swallowed and nothing is cancelled.
+    ASSERT_EQ(frame.ShowProgress(true, 0, false, 0, 10, false, true), 1);
+    EXPECT_TRUE(frame.IsProgressShown());
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor";
+    EXPECT_TRUE(frame.GetProgressBar()->isVisible());
+    EXPECT_FALSE(frame.GetProgressCancelPane()->isVisible());
+    PostKey(&other, Qt::Key_Escape);
+    PostKey(&other, Qt::Key_A);
+    frame.PumpProgressMessages();
+    EXPECT_EQ(frame.IsProgressCancelled(), 0);
+    EXPECT_EQ(counter.keys, 1) << "other keys go through";
+    ASSERT_EQ(frame.ShowProgress(false, 0, false, 0, 100, false, true), 1);
+    EXPECT_FALSE(frame.GetProgressBar()->isVisible());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    ASSERT_EQ(frame.ShowProgress(true, 0, true, 0, 10, false, true), 1);
+    EXPECT_TRUE(frame.GetProgressCancelPane()->isVisible());
+    EXPECT_EQ(frame.GetProgressCancelPane()->text(), LoadResString(10299));
+    EXPECT_EQ(frame.SetProgressText(QStringLiteral("Reading")), 1);
+    EXPECT_EQ(frame.GetProgressTextPane()->text(), QStringLiteral("Reading"));
+    EXPECT_EQ(frame.SetProgressPos(4), 1);
+    EXPECT_EQ(frame.GetProgressPos(), 4);
+    // A nested operation reports into the display that is shown.
+    ASSERT_EQ(frame.ShowProgress(true, 0, false, 0, 50, false, true), 1);
+    EXPECT_EQ(frame.GetProgressBar()->maximum(), 10);
+    EXPECT_EQ(frame.GetProgressPos(), 4);
+
+    // Timers run while the operation pumps; clicks elsewhere do not.
+    bool timed = false;
+    QTimer::singleShot(0, &frame, [&timed] { timed = true; });
+    PostClick(&other, Qt::LeftButton);
+    PostClick(frame.GetProgressCancelPane(), Qt::RightButton);
+    frame.PumpProgressMessages();
+    EXPECT_TRUE(timed);
+    EXPECT_EQ(counter.clicks, 0);
+    EXPECT_EQ(frame.IsProgressCancelled(), 0);
+
+    // A left click on the cancel pane reaches it.
+    PostClick(frame.GetProgressCancelPane(), Qt::LeftButton);
+    frame.PumpProgressMessages();
+    EXPECT_EQ(frame.IsProgressCancelled(), 1);
+    EXPECT_EQ(frame.SetProgressPos(5), 0);
+    EXPECT_EQ(frame.SetProgressRange(0, 20), 0);
+    EXPECT_EQ(frame.GetProgressPos(), 4);
+    frame.ShowProgress(false, 0, false, 0, 100, false, true);
+    EXPECT_EQ(frame.IsProgressCancelled(), 0) << "the next operation starts afresh";
+
+    // With a cancel pane, Esc cancels.
+    frame.ShowProgress(true, 1, true, 0, 0, false, false);
+    EXPECT_EQ(frame.GetProgressPos(), -1) << "an animation has no position";
+    PostKey(&other, Qt::Key_Escape);
+    frame.PumpProgressMessages();
+    EXPECT_EQ(frame.IsProgressCancelled(), 1);
+    // A nested begin keeps the request, whatever the display shows.
+    frame.ShowProgress(true, 0, false, 0, 10, false, true);
+    EXPECT_EQ(frame.IsProgressCancelled(), 1);
+    EXPECT_EQ(frame.GetProgressPos(), -1) << "still the animation";
+    frame.ShowProgress(false, 0, false, 0, 100, false, true);
+    EXPECT_FALSE(frame.IsProgressShown());
+}
+
+TEST_F(MainFrameServices, TheManagerReachesTheTabsViewsAndProgressOfTheFrame) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CQK2TabView& tabs = *frame.GetActiveTabView();
+        CommandManager& manager = *app.GetCommandManager();
+        Draw2dDocument& core = *tabs.GetDraw2dDocument();
+
+        // A view of the first part drawing registered, then the paper in front:
+        // restoring brings the part drawing's tab back with its view.
+        tabs.setCurrentIndex(1);
+        CQK2View* part = tabs.GetDrawingView(1);
+        ASSERT_EQ(manager.GetView(), part->GetDraw2dView());
+        part->GetDraw2dView()->ZoomIn(0.5);
+        ASSERT_EQ(manager.SaveViewControlSetting(3), 1);
+        const double scale = part->GetDraw2dView()->GetScale();
+        part->GetDraw2dView()->ZoomOut(0.5);
+        tabs.setCurrentIndex(0);
+        EXPECT_EQ(manager.IsViewControlSettingCurrent(3), 0);
+        EXPECT_EQ(manager.RestoreViewControlSetting(3), 1);
+        EXPECT_EQ(tabs.currentIndex(), 1);
+        EXPECT_EQ(manager.GetView(), part->GetDraw2dView());
+        EXPECT_DOUBLE_EQ(part->GetDraw2dView()->GetScale(), scale);
+        EXPECT_EQ(manager.IsViewControlSettingCurrent(3), 1);
+
+        // The window under the view's centre is the view.
+        const QPoint centre = part->mapToGlobal(part->rect().center());
+        EXPECT_EQ(manager.GetWindowFromPoint(centre), part->GetDraw2dView());
+        EXPECT_EQ(manager.GetWindowFromPoint(frame.statusBar()->mapToGlobal(QPoint(2, 2))),
+                  nullptr);
+
+        // The drawing table: added once, in front, not saved with the tabs.
+        const int count = tabs.count();
+        EXPECT_EQ(manager.ShowDrawingTable(), 1);
+        EXPECT_EQ(tabs.GetActiveViewType(), kViewTypeDrawingTable);
+        EXPECT_EQ(tabs.tabText(tabs.currentIndex()), LoadResString(10118));
+        EXPECT_EQ(manager.GetView(), nullptr) << "no drawing to work on";
+        EXPECT_EQ(manager.SaveViewControlSetting(4), 0);
+        tabs.setCurrentIndex(0);
+        EXPECT_EQ(manager.ShowDrawingTable(), 1);
+        EXPECT_EQ(tabs.count(), count + 1);
+        DrawViewInfo info;
+        tabs.SaveViewInfo(info);
+        EXPECT_EQ(info.GetViewInfoCount(), count);
+        EXPECT_EQ(core.GetViewControlSettingCurrentIndex(), 3);
+
+        // Progress through the manager, cancelled by Esc.
+        ASSERT_EQ(manager.BeginProgress(QStringLiteral("Working"), 0, 10, true, 0), 1);
+        EXPECT_EQ(frame.GetProgressTextPane()->text(), QStringLiteral("Working"));
+        EXPECT_EQ(manager.StepProgress(false), 1);
+        EXPECT_EQ(frame.GetProgressPos(), 1);
+        PostKey(&frame, Qt::Key_Escape);
+        EXPECT_EQ(manager.StepProgress(true, QStringLiteral("More")), 0);
+        EXPECT_EQ(manager.IsProgressCancelled(), 1);
+        EXPECT_EQ(manager.EndProgress(), 1);
+        EXPECT_FALSE(frame.IsProgressShown());
+    });
+}
+
+}  // namespace
