@@ -3,6 +3,8 @@
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandInfo.h"
 #include "commands/framework/CommandManager.h"
+#include "commands/framework/CommandParameter.h"
+#include "commands/framework/ListParameterItem.h"
 #include "commands/framework/ParameterItemBase.h"
 
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -25,9 +27,12 @@
 #include "platform/Document.h"
 #include "platform/LanguageLibrary.h"
 #include "platform/LoadResString.h"
+#include "platform/MenuBuilder.h"
+#include "platform/MenuDescription.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "properties/CPropertyBar.h"
+#include "settings/CFeatureSelectionPropertySheet.h"
 #include "settings/OptionsStartPage.h"
 
 #include <QApplication>
@@ -42,6 +47,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -615,6 +621,33 @@ int CMainFrame::ShowFeatureProperties(const std::vector<FeatureLayout>& /*featur
     return 1;
 }
 
+int CMainFrame::PostCommand(unsigned commandId) {
+    QMetaObject::invokeMethod(
+        this, [this, commandId] { m_router->RouteCommand(commandId); }, Qt::QueuedConnection);
+    return 1;
+}
+
+int CMainFrame::RunSelectionFilterSheet(const QString& title, Draw2dDocument* document,
+                                        SelectionFilter& filter) {
+    CFeatureSelectionPropertySheet sheet(title, this, 0);
+    sheet.SetDocument(document);
+    const int answer = sheet.DoModal();
+    if (answer == platform::kIdOk) {
+        sheet.GetSelectionFilter(&filter);
+    }
+    return answer;
+}
+
+int CMainFrame::GetPropertyBarShownKind() const {
+    return m_propertyBar != nullptr ? m_propertyBar->GetShownKind() : CPropertyBar::kKindNone;
+}
+
+int CMainFrame::ClearFeatureProperties() {
+    return m_propertyBar != nullptr
+               ? m_propertyBar->ClearProperties(CPropertyBar::kKindShapeFeature)
+               : 0;
+}
+
 int CMainFrame::ShowDrawingTable() {
     CQK2TabView* tabs = GetActiveTabView();
     if (tabs == nullptr) {
@@ -894,12 +927,137 @@ bool CMainFrame::OnUpdateInputCommand(platform::CommandUI& ui) {
     return false;
 }
 
+namespace {
+
+// Where a context-menu id of the running command points: the parameter,
+// and the alternative or list option (-1 for a parameter's own entry).
+// False for an id outside the three ranges; a choice the command no longer
+// offers counts as handled, with parameter -1.
+bool FindContextMenuChoice(const QK2Command::CommandBase* command, platform::CommandId id,
+                           CommandManager::MenuChoice& choice, bool& isOption) {
+    choice = {};
+    isOption = false;
+    const unsigned value = id;
+    const auto pick = [&choice](const std::vector<CommandManager::MenuChoice>& choices,
+                                unsigned offset) {
+        if (offset < choices.size()) {
+            choice = choices[offset];
+        }
+    };
+    if (value >= CommandManager::kParameterMenuIdFirst &&
+        value < CommandManager::kParameterMenuIdFirst + CommandManager::kParameterMenuIdCount) {
+        const int index = static_cast<int>(value - CommandManager::kParameterMenuIdFirst);
+        if (command != nullptr && index < command->GetParameterCount()) {
+            choice = {index, -1};
+        }
+        return true;
+    }
+    if (value >= CommandManager::kAlternativeMenuIdFirst &&
+        value < CommandManager::kAlternativeMenuIdFirst + CommandManager::kAlternativeMenuIdCount) {
+        pick(CommandManager::GetAlternativeMenuChoices(command),
+             value - CommandManager::kAlternativeMenuIdFirst);
+        return true;
+    }
+    if (value >= CommandManager::kListOptionMenuIdFirst &&
+        value < CommandManager::kListOptionMenuIdFirst + CommandManager::kListOptionMenuIdCount) {
+        isOption = true;
+        pick(CommandManager::GetListOptionMenuChoices(command),
+             value - CommandManager::kListOptionMenuIdFirst);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CMainFrame::OnContextMenuCommand(platform::CommandId id) {
+    CommandManager* manager = GetCommandManager();
+    QK2Command::CommandBase* command =
+        manager != nullptr && !manager->GetActiveCommandIdentifier().isEmpty()
+            ? manager->GetActiveCommand()
+            : nullptr;
+    CommandManager::MenuChoice choice;
+    bool isOption = false;
+    if (!FindContextMenuChoice(command, id, choice, isOption)) {
+        return false;
+    }
+    if (choice.parameter < 0) {
+        return true;
+    }
+    if (choice.index < 0) {
+        manager->SetCurrentParameter(command, choice.parameter);
+    } else if (!isOption) {
+        manager->ChangeParameterItem(command, choice.parameter, choice.index);
+        manager->SetCurrentParameter(command, choice.parameter);
+    } else {
+        // The list is the parameter's only alternative.
+        const auto* list = dynamic_cast<const QK2Command::ListParameterItem*>(
+            command->GetParameter(choice.parameter)->GetItem(0));
+        if (list != nullptr) {
+            std::unique_ptr<QK2Command::ParameterItemBase> copy = list->Clone();
+            auto* chosen = static_cast<QK2Command::ListParameterItem*>(copy.get());
+            if (chosen->SetSelectedIndex(choice.index)) {
+                manager->SetListParameter(choice.parameter, *chosen, false);
+            }
+        }
+    }
+    return true;
+}
+
+bool CMainFrame::OnUpdateContextMenuCommand(platform::CommandUI& ui) {
+    const CommandManager* manager = GetCommandManager();
+    const QK2Command::CommandBase* command =
+        manager != nullptr && !manager->GetActiveCommandIdentifier().isEmpty()
+            ? manager->GetActiveCommand()
+            : nullptr;
+    CommandManager::MenuChoice choice;
+    bool isOption = false;
+    if (!FindContextMenuChoice(command, ui.GetId(), choice, isOption)) {
+        return false;
+    }
+    ui.Enable(choice.parameter >= 0);
+    if (choice.parameter < 0) {
+        return true;
+    }
+    const QK2Command::CommandParameter* parameter = command->GetParameter(choice.parameter);
+    if (choice.index < 0) {
+        ui.SetCheck(choice.parameter == command->GetCurrentParameter() ? 1 : 0);
+    } else if (!isOption) {
+        ui.SetRadio(choice.index == parameter->GetCurrentItemIndex());
+    } else {
+        const auto* list =
+            dynamic_cast<const QK2Command::ListParameterItem*>(parameter->GetItem(0));
+        ui.SetRadio(list != nullptr && choice.index == list->GetSelectedIndex());
+    }
+    return true;
+}
+
+unsigned CMainFrame::ShowPopupMenu(const platform::MenuDescription& description,
+                                   Draw2dViewHost* /*window*/, const QPoint& screen,
+                                   int alignItem) {
+    const std::unique_ptr<QMenu> menu(platform::BuildMenu(description, m_router, this));
+    QPoint at = screen;
+    const QList<QAction*> actions = menu->actions();
+    const QScreen* display = QGuiApplication::screenAt(screen);
+    if (display == nullptr) {
+        display = QGuiApplication::primaryScreen();
+    }
+    if (alignItem >= 0 && alignItem < actions.size() && display != nullptr) {
+        const QRect item = menu->actionGeometry(actions[alignItem]);
+        at = platform::PlacePopupAtItem(screen, item.top(), menu->sizeHint().height(),
+                                        display->availableGeometry());
+    }
+    // The chosen entry's command is routed as the menu closes.
+    const QAction* chosen = menu->exec(at);
+    return chosen != nullptr ? platform::CommandRouter::GetActionCommandId(chosen) : 0;
+}
+
 bool CMainFrame::OnCommand(platform::CommandId id) {
     if (id == kIdAppExit) {
         close();
         return true;
     }
-    if (OnInputCommand(id)) {
+    if (OnInputCommand(id) || OnContextMenuCommand(id)) {
         return true;
     }
     if (id == kIdOptions) {
@@ -926,7 +1084,7 @@ bool CMainFrame::OnUpdateCommand(platform::CommandUI& ui) {
         ui.Enable(true);
         return true;
     }
-    if (OnUpdateInputCommand(ui)) {
+    if (OnUpdateInputCommand(ui) || OnUpdateContextMenuCommand(ui)) {
         return true;
     }
     if (ui.GetId() == kIdOptions) {

@@ -139,6 +139,18 @@ public:
     int ShowDrawingTable() override;
     int ActivateDrawingTab(DrawingFeatureBase* drawing) override;
     bool IsViewHostAtScreenPoint(const Draw2dViewHost* host, const QPoint& screen) const override;
+    // A command id routed once the current input has been handled.
+    int PostCommand(unsigned commandId) override;
+    // The selection filter sheet (CFeatureSelectionPropertySheet) over the
+    // frame.
+    int RunSelectionFilterSheet(const QString& title, Draw2dDocument* document,
+                                SelectionFilter& filter) override;
+    int GetPropertyBarShownKind() const override;
+    int ClearFeatureProperties() override;
+    // The context menus of the drawing view, built from their descriptions
+    // with this window's command routing.
+    unsigned ShowPopupMenu(const platform::MenuDescription& menu, Draw2dViewHost* window,
+                           const QPoint& screen, int alignItem) override;
 
     // The progress display of a long operation in the status bar: a cancel
     // button (167) when asked, a bar (166, kind 0) or a busy bar (kinds 1
@@ -192,6 +204,11 @@ protected:
     // from its keys: some it runs itself, the others go to the bar.
     bool OnInputCommand(platform::CommandId id);
     bool OnUpdateInputCommand(platform::CommandUI& ui);
+    // The ids of the running command's context menu (its parameters, their
+    // alternative items, the options of its lists), numbered as the command
+    // manager numbers them.
+    bool OnContextMenuCommand(platform::CommandId id);
+    bool OnUpdateContextMenuCommand(platform::CommandUI& ui);
 
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

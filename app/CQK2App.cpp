@@ -682,6 +682,9 @@ void CQK2App::ApplyCommandOptions(const SystemEnvironment& options) {
     input.selectionPartMode = options.GetSelectionPartMode();
     input.selectionSideMode = options.GetSelectionSideMode();
     input.selectionDisplayStateMode = options.GetSelectionDisplayStateMode();
+    input.nudgeEnabled = options.GetNudgeEnabled();
+    input.nudgeMode = options.GetNudgeMode();
+    input.nudgeSteps = options.GetNudgeSteps();
     m_commandManager->SetInputOptions(input);
 }
 

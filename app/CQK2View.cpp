@@ -6,6 +6,7 @@
 #include "app/SystemEnvironment.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/NumericTextConversion.h"
+#include "commands/framework/ViewCommand.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
@@ -15,7 +16,9 @@
 #include "platform/LoadResString.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -38,6 +41,20 @@ constexpr platform::CommandId kIdZoomOut = 34031;
 constexpr platform::CommandId kIdZoomPaper = 34032;
 constexpr platform::CommandId kIdViewFirst = 34025;
 constexpr platform::CommandId kIdViewLast = 34125;
+
+// The cursor pictures are drawn for this size; the hot spot is the centre
+// of the cross (panning) or of the lens (zooming).
+constexpr int kCursorSize = 32;
+
+QCursor ViewOperationCursor(int cursorId) {
+    const QPixmap picture = QIcon(QStringLiteral(":/icons/%1.svg").arg(cursorId))
+                                .pixmap(QSize(kCursorSize, kCursorSize));
+    const bool pan = cursorId == CommandManager::kPanCursor;
+    if (picture.isNull()) {
+        return QCursor(pan ? Qt::ClosedHandCursor : Qt::SizeVerCursor);
+    }
+    return pan ? QCursor(picture, 16, 16) : QCursor(picture, 13, 13);
+}
 
 }  // namespace
 
@@ -154,27 +171,30 @@ bool CQK2View::OnCommand(platform::CommandId id) {
     if (id < kIdViewFirst || id > kIdViewLast) {
         return false;
     }
+    // The command manager zooms its view and tells the overview; a view it
+    // does not work in zooms on its own.
+    CommandManager* manager = GetBoundManager();
     switch (id) {
         case kIdZoomAll:
-            m_view->ZoomAll();
+            manager != nullptr ? manager->ZoomAll() : m_view->ZoomAll();
             break;
         case kIdZoomWindow:
-            ToggleViewMode(kViewModeZoomWindow);
+            ToggleViewCommandMode(QK2Command::ViewCommand::kModeZoomWindow);
             break;
         case kIdRealtimeZoom:
-            ToggleViewMode(kViewModeRealtimeZoom);
+            ToggleViewCommandMode(QK2Command::ViewCommand::kModeRealtimeZoom);
             break;
         case kIdRealtimePan:
-            ToggleViewMode(kViewModeRealtimePan);
+            ToggleViewCommandMode(QK2Command::ViewCommand::kModeRealtimePan);
             break;
         case kIdZoomIn:
-            m_view->ZoomIn(kZoomFactor);
+            manager != nullptr ? manager->ZoomIn(kZoomFactor) : m_view->ZoomIn(kZoomFactor);
             break;
         case kIdZoomOut:
-            m_view->ZoomOut(kZoomFactor);
+            manager != nullptr ? manager->ZoomOut(kZoomFactor) : m_view->ZoomOut(kZoomFactor);
             break;
         case kIdZoomPaper:
-            m_view->ZoomPaper();
+            manager != nullptr ? manager->ZoomPaper() : m_view->ZoomPaper();
             break;
         default:
             break;
@@ -189,13 +209,15 @@ bool CQK2View::OnUpdateCommand(platform::CommandUI& ui) {
         ui.Enable(true);
         return true;
     }
-    const int mode = id == kIdZoomWindow     ? kViewModeZoomWindow
-                     : id == kIdRealtimeZoom ? kViewModeRealtimeZoom
-                     : id == kIdRealtimePan  ? kViewModeRealtimePan
-                                             : kViewModeNone;
-    if (mode != kViewModeNone) {
+    using QK2Command::ViewCommand;
+    const int mode = id == kIdZoomWindow     ? ViewCommand::kModeZoomWindow
+                     : id == kIdRealtimeZoom ? ViewCommand::kModeRealtimeZoom
+                     : id == kIdRealtimePan  ? ViewCommand::kModeRealtimePan
+                                             : ViewCommand::kModeNone;
+    if (mode != ViewCommand::kModeNone) {
+        const CommandManager* manager = GetBoundManager();
         ui.Enable(true);
-        ui.SetCheck(m_viewMode == mode ? 1 : 0);
+        ui.SetCheck(manager != nullptr && manager->GetViewCommandMode() == mode ? 1 : 0);
         return true;
     }
     if (id == kIdZoomPaper) {
@@ -204,6 +226,42 @@ bool CQK2View::OnUpdateCommand(platform::CommandUI& ui) {
         return true;
     }
     return false;
+}
+
+void CQK2View::ToggleViewCommandMode(int mode) {
+    CommandManager* manager = GetBoundManager();
+    if (manager == nullptr) {
+        return;
+    }
+    if (manager->GetViewCommandMode() == mode) {
+        manager->CancelViewOperation();
+    } else {
+        manager->SetViewCommandMode(mode);
+    }
+    UpdateCursor();
+}
+
+void CQK2View::UpdateCursor() {
+    CommandManager* manager = GetBoundManager();
+    if (manager == nullptr) {
+        return;
+    }
+    const int viewCursor = manager->GetViewOperationCursor();
+    if (viewCursor != 0) {
+        if (viewCursor != m_viewCursor) {
+            setCursor(ViewOperationCursor(viewCursor));
+            m_viewCursor = viewCursor;
+        }
+        return;
+    }
+    // While a command takes points the view draws its own cross-hair; while
+    // features are picked a handle may have set its own shape, which stays.
+    const bool ownCursor = !manager->IsFeaturePickState();
+    const bool blank = cursor().shape() == Qt::BlankCursor;
+    if (m_viewCursor != 0 || ownCursor != blank) {
+        setCursor(ownCursor ? Qt::BlankCursor : Qt::ArrowCursor);
+        m_viewCursor = 0;
+    }
 }
 
 void CQK2View::OnDocumentUpdated(NotifyInfoBase* info) {
@@ -219,21 +277,16 @@ void CQK2View::OnDocumentUpdated(NotifyInfoBase* info) {
 
 void CQK2View::paintEvent(QPaintEvent*) {
     BeginInterruptWatch();
-    // The preview and the cursor marks follow what the picture shows now
-    // (a click that added a feature, a command that ended); they are
-    // recorded, so the picture below paints them.
-    if (CommandManager* manager = GetBoundManager();
-        manager != nullptr && m_viewMode == kViewModeNone && !m_dragging) {
+    // The preview, the cursor marks and a zoom window's rectangle follow
+    // what the picture shows now (a click that added a feature, a command
+    // that ended, a view operation that ended); they are recorded, so the
+    // picture below paints them.
+    if (CommandManager* manager = GetBoundManager()) {
+        UpdateCursor();
         manager->DrawOverlay(this, nullptr);
     }
     QPainter painter(this);
-    // The picture with the overlay the command manager recorded: the
-    // command's preview and the cursor marks.
     m_view->DrawView(painter, 1);
-    if (m_dragging && m_viewMode == kViewModeZoomWindow && m_view->BeginDraw(&painter)) {
-        m_view->DrawRectangleMarquee(m_dragStart, m_dragLast, 1);
-        m_view->EndDraw();
-    }
 }
 
 void CQK2View::resizeEvent(QResizeEvent* event) {
@@ -252,10 +305,15 @@ void CQK2View::wheelEvent(QWheelEvent* event) {
     // A wheel turned over an open menu scrolls the menu, not the drawing.
     if (qobject_cast<QMenu*>(QApplication::activePopupWidget()) == nullptr) {
         const QPoint point = event->position().toPoint();
+        // A running command is not disturbed: its values stay and its
+        // preview follows the new scale.
+        CommandManager* manager = GetBoundManager();
         if (event->angleDelta().y() > 0) {
-            m_view->ZoomIn(point, kZoomFactor);
+            manager != nullptr ? manager->ZoomInAt(kZoomFactor, point)
+                               : m_view->ZoomIn(point, kZoomFactor);
         } else {
-            m_view->ZoomOut(point, kZoomFactor);
+            manager != nullptr ? manager->ZoomOutAt(kZoomFactor, point)
+                               : m_view->ZoomOut(point, kZoomFactor);
         }
     }
     event->accept();
@@ -284,15 +342,11 @@ void CQK2View::keyPressEvent(QKeyEvent* event) {
                         key == Qt::Key_Escape || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
                         key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right ||
                         key == Qt::Key_Down;
-    if (key == Qt::Key_Escape && m_viewMode != kViewModeNone) {
-        // Esc ends a view operation first.
-        ToggleViewMode(m_viewMode);
-        event->accept();
-        return;
-    }
     if (CommandManager* manager = GetBoundManager(); manager != nullptr && routed) {
+        // Esc ends a view operation first.
         manager->OnKeyDown(key, event->isAutoRepeat() ? 2 : 1,
                            static_cast<unsigned>(event->modifiers().toInt()));
+        UpdateCursor();
         event->accept();
         return;
     }
@@ -310,23 +364,11 @@ void CQK2View::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-void CQK2View::ToggleViewMode(int mode) {
-    m_viewMode = m_viewMode == mode ? kViewModeNone : mode;
-    m_dragging = false;
-    update();
-    if (m_viewMode == kViewModeNone) {
-        unsetCursor();
-    } else {
-        setCursor(m_viewMode == kViewModeRealtimePan ? Qt::OpenHandCursor : Qt::CrossCursor);
-    }
-}
-
 void CQK2View::mousePressEvent(QMouseEvent* event) {
     if (!hasFocus()) {
         setFocus(Qt::MouseFocusReason);
     }
-    if (CommandManager* manager = GetBoundManager();
-        manager != nullptr && m_viewMode == kViewModeNone) {
+    if (CommandManager* manager = GetBoundManager()) {
         const QPoint point = event->position().toPoint();
         const unsigned flags = MouseKeyFlags(*event);
         if (event->button() == Qt::LeftButton) {
@@ -336,12 +378,7 @@ void CQK2View::mousePressEvent(QMouseEvent* event) {
         } else if (event->button() == Qt::MiddleButton) {
             manager->OnMButtonDown(flags, point);
         }
-    }
-    if (m_viewMode != kViewModeNone && event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_dragStart = m_dragLast = event->position().toPoint();
-        event->accept();
-        return;
+        UpdateCursor();
     }
     CQK2BaseView::mousePressEvent(event);
 }
@@ -387,73 +424,64 @@ void CQK2View::UpdateStatusPanes() const {
 
 void CQK2View::mouseMoveEvent(QMouseEvent* event) {
     if (CommandManager* manager = GetBoundManager()) {
-        // A view operation of this view owns the pointer meanwhile.
-        if (m_viewMode == kViewModeNone) {
-            // While a command takes points the view draws its own cross-hair.
-            const bool ownCursor = !manager->IsFeaturePickState();
-            if (ownCursor != (cursor().shape() == Qt::BlankCursor)) {
-                setCursor(ownCursor ? Qt::BlankCursor : Qt::ArrowCursor);
-            }
-            manager->OnMouseMove(MouseKeyFlags(*event), event->position().toPoint());
-        } else {
-            manager->SetCursorPoint(event->position().toPoint(), 0);
-        }
+        manager->OnMouseMove(MouseKeyFlags(*event), event->position().toPoint());
+        UpdateCursor();
         UpdateStatusPanes();
     }
-    if (!m_dragging) {
-        CQK2BaseView::mouseMoveEvent(event);
-        return;
-    }
-    const QPoint point = event->position().toPoint();
-    // Client y grows downward, the view's moves count upward.
-    const int dx = point.x() - m_dragLast.x();
-    const int dy = m_dragLast.y() - point.y();
-    if (m_viewMode == kViewModeRealtimePan) {
-        m_view->MoveView(dx, dy);
-    } else if (m_viewMode == kViewModeRealtimeZoom) {
-        m_view->ZoomRealtime(dx, dy);
-    } else if (m_viewMode == kViewModeZoomWindow) {
-        // The rectangle is drawn with the picture.
-        update();
-    }
-    m_dragLast = point;
-    event->accept();
+    CQK2BaseView::mouseMoveEvent(event);
 }
 
 void CQK2View::mouseDoubleClickEvent(QMouseEvent* event) {
     if (CommandManager* manager = GetBoundManager();
         manager != nullptr && event->button() == Qt::LeftButton) {
+        // The double click stands in for the second press, as the manager
+        // expects: passing it on as a press too would start the next input
+        // (a new marquee, the next point) where the input just ended.
         manager->OnLButtonDblClk(MouseKeyFlags(*event), event->position().toPoint());
+        event->accept();
+        return;
     }
     CQK2BaseView::mouseDoubleClickEvent(event);
 }
 
 void CQK2View::mouseReleaseEvent(QMouseEvent* event) {
-    if (CommandManager* manager = GetBoundManager(); manager != nullptr && !m_dragging) {
+    if (CommandManager* manager = GetBoundManager()) {
         const QPoint point = event->position().toPoint();
         const unsigned flags = MouseKeyFlags(*event);
         if (event->button() == Qt::LeftButton) {
             manager->OnLButtonUp(flags, point);
         } else if (event->button() == Qt::MiddleButton) {
             manager->OnMButtonUp(flags, point);
+        } else if (event->button() == Qt::RightButton) {
+            RequestContextMenu(event->globalPosition().toPoint());
         }
+        UpdateCursor();
     }
-    if (!m_dragging || event->button() != Qt::LeftButton) {
-        CQK2BaseView::mouseReleaseEvent(event);
-        return;
-    }
-    m_dragging = false;
-    if (m_viewMode == kViewModeZoomWindow) {
-        const QPoint point = event->position().toPoint();
-        update();
-        // A click without a drag names no window to zoom to.
-        if ((point - m_dragStart).manhattanLength() > 2) {
-            m_view->ZoomWindow(m_dragStart, point);
-        }
-        // A zoom window is one shot; the drags run until toggled off.
-        ToggleViewMode(kViewModeZoomWindow);
+    CQK2BaseView::mouseReleaseEvent(event);
+}
+
+void CQK2View::contextMenuEvent(QContextMenuEvent* event) {
+    // The right button's release asks for the menu itself, after the press
+    // and the moves of a drag (this platform may ask at the press already).
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        RequestContextMenu(event->globalPos());
     }
     event->accept();
+}
+
+void CQK2View::RequestContextMenu(const QPoint& screen) {
+    if (CommandManager* manager = GetBoundManager()) {
+        // It also ends a Shift + right-button drag, which opens no menu once
+        // it moved.
+        manager->OnContextMenu(this, screen);
+        UpdateCursor();
+    }
+}
+
+void CQK2View::enterEvent(QEnterEvent* event) {
+    // A view operation may have ended while the pointer was elsewhere.
+    UpdateCursor();
+    CQK2BaseView::enterEvent(event);
 }
 
 void CQK2View::leaveEvent(QEvent* event) {

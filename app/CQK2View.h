@@ -8,6 +8,8 @@
 #include <memory>
 
 class CommandManager;
+class QContextMenuEvent;
+class QEnterEvent;
 class QMouseEvent;
 class Draw2dDocument;
 class Draw2dView;
@@ -23,15 +25,6 @@ class CQK2View : public CQK2BaseView, public Draw2dViewHost, public platform::Co
 public:
     // The zoom step of the wheel, the page keys and the zoom commands.
     static constexpr double kZoomFactor = 0.2;
-
-    // The view operations the zoom commands toggle; a drag with the left
-    // button runs them.
-    enum ViewMode : int {
-        kViewModeNone = 0,
-        kViewModeRealtimeZoom = 1,
-        kViewModeZoomWindow = 2,
-        kViewModeRealtimePan = 9,
-    };
 
     explicit CQK2View(Draw2dDocument* document, QWidget* parent = nullptr);
     ~CQK2View() override;
@@ -49,7 +42,6 @@ public:
     void UpdateStatusPanes() const;
     DrawingFeatureBase* GetDrawingFeature() const;
     PartDrawingLayout* GetActiveLayout() const;
-    int GetViewMode() const { return m_viewMode; }
 
     // Takes the user's display options and zooms to the drawing's start
     // view (at once when the window has a size, else at its first resize).
@@ -85,6 +77,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The command manager while this view is the one it works in, else null.
@@ -96,8 +90,16 @@ private:
     std::unique_ptr<Draw2dView> m_view;
     // The watcher's count when the current drawing began.
     quint64 m_interruptCount = 0;
-    // Starts the mode, or ends it when it runs.
-    void ToggleViewMode(int mode);
+    // The command manager's view operation: set, or ended when it is the
+    // one set already.
+    void ToggleViewCommandMode(int mode);
+    // The pointer's shape for what the command manager does now: a zoom or
+    // pan cursor during a view operation, none while the view draws its own
+    // cross-hair, else the arrow (or what a handle asked for).
+    void UpdateCursor();
+    // After the right button's release, as the command manager expects it:
+    // a view drag with the right button ends there.
+    void RequestContextMenu(const QPoint& screen);
 
     void FitStartView();
 
@@ -106,8 +108,7 @@ private:
     double m_startScale = 0.0;
     TqGePnt2d m_startCorner;
     bool m_embedded = false;
-    int m_viewMode = kViewModeNone;
-    bool m_dragging = false;
-    QPoint m_dragStart;
-    QPoint m_dragLast;
+    // The view-operation cursor shown (CommandManager::kPanCursor or
+    // kZoomCursor), 0 for none.
+    int m_viewCursor = 0;
 };

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -22,6 +23,9 @@ using LanguageCodeFunction = const char* (*)();
 constexpr char kStringTableSymbol[] = "TqResourceGetStringTable";
 constexpr char kLanguageCodeSymbol[] = "TqResourceGetLanguageCode";
 constexpr char kAcceleratorTableSymbol[] = "TqResourceGetAcceleratorTable";
+constexpr char kMenuTableSymbol[] = "TqResourceGetMenuTable";
+// Deeper nesting than any menu needs; it bounds the parser's stack.
+constexpr int kMaxMenuDepth = 8;
 // Far above any real table; a larger size means the library is not what it claims to be.
 constexpr unsigned long kMaxTableBytes = 64ul * 1024 * 1024;
 
@@ -79,6 +83,20 @@ bool Unescape(const QString& raw, QString& text, QString* bad) {
         }
     }
     return true;
+}
+
+// A text string the table lacks leaves the item without a text rather than
+// the whole language unusable; the tests of the shipped tables catch it.
+void FillMenuTexts(MenuDescription& menu, const QHash<unsigned, QString>& strings) {
+    for (int i = 0; i < menu.GetItemCount(); ++i) {
+        MenuItem& item = menu.GetItem(i);
+        if (item.textId != 0) {
+            item.text = strings.value(item.textId);
+        }
+        if (item.IsSubmenu()) {
+            FillMenuTexts(item.submenu, strings);
+        }
+    }
 }
 
 }  // namespace
@@ -183,6 +201,20 @@ std::unique_ptr<LanguageLibrary> LanguageLibrary::LoadFile(const QString& path, 
                 QByteArray::fromRawData(accelerators, static_cast<qsizetype>(acceleratorSize)),
                 result->m_accelerators, &parseError)) {
             return fail(QStringLiteral("broken shortcut table: ") + parseError);
+        }
+    }
+    if (const auto getMenus =
+            reinterpret_cast<StringTableFunction>(library->resolve(kMenuTableSymbol))) {
+        unsigned long menuSize = 0;
+        const char* menus = getMenus(&menuSize);
+        if (menus == nullptr || menuSize > kMaxTableBytes ||
+            !ParseMenuTable(QByteArray::fromRawData(menus, static_cast<qsizetype>(menuSize)),
+                            result->m_menus, &parseError)) {
+            return fail(QStringLiteral("broken menu table: ") + parseError);
+        }
+        // The texts once, here, so that every menu shown later is a copy.
+        for (MenuDescription& menu : result->m_menus) {
+            FillMenuTexts(menu, result->m_strings);
         }
     }
     result->m_languageCode = QString::fromUtf8(code);
@@ -305,6 +337,103 @@ bool LanguageLibrary::ParseAcceleratorTable(const QByteArray& utf8, QList<Accele
     return parsed;
 }
 
+bool LanguageLibrary::ParseMenuTable(const QByteArray& utf8, QHash<unsigned, MenuDescription>& out,
+                                     QString* error) {
+    out.clear();
+    QHash<unsigned, MenuDescription> menus;
+    QHash<unsigned, qsizetype> firstLines;
+    unsigned currentMenu = 0;
+    // The open submenus of the current menu, outermost first; [0] is the menu itself.
+    std::vector<MenuDescription*> open;
+    // Decimal ASCII digits only, 1 to max.
+    const auto parseNumber = [](const QString& text, unsigned max, unsigned& value) {
+        if (text.isEmpty() || text.size() > 5) {
+            return false;
+        }
+        unsigned number = 0;
+        for (const QChar c : text) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                return false;
+            }
+            number = number * 10 + static_cast<unsigned>(c.unicode() - u'0');
+        }
+        if (number == 0 || number > max) {
+            return false;
+        }
+        value = number;
+        return true;
+    };
+    const bool parsed = ForEachEntry(
+        utf8, error, [&](unsigned menuId, const QString& rest, qsizetype lineNumber) -> QString {
+            const QStringList fields = rest.split(QLatin1Char('\t'));
+            if (fields.size() < 2) {
+                return QStringLiteral("expected the menu id, the depth and the item");
+            }
+            if (menuId != currentMenu) {
+                if (const auto first = firstLines.constFind(menuId);
+                    first != firstLines.constEnd()) {
+                    return QStringLiteral(
+                               "the menu %1 already stands on line %2, and its lines "
+                               "must stand together")
+                        .arg(menuId)
+                        .arg(*first);
+                }
+                firstLines.insert(menuId, lineNumber);
+                currentMenu = menuId;
+                open.assign(1, &menus[menuId]);
+            }
+            // One digit: menus are never nested deeply.
+            const QString& depthText = fields[0];
+            const int depth = depthText.size() == 1 && depthText[0] >= QLatin1Char('0') &&
+                                      depthText[0] <= QLatin1Char('9')
+                                  ? depthText[0].unicode() - u'0'
+                                  : -1;
+            if (depth < 0 || depth >= kMaxMenuDepth) {
+                return QStringLiteral("\"%1\" is no depth (0 to %2)")
+                    .arg(depthText)
+                    .arg(kMaxMenuDepth - 1);
+            }
+            if (depth >= static_cast<int>(open.size())) {
+                return QStringLiteral("depth %1 without a popup of depth %2 above it")
+                    .arg(depth)
+                    .arg(depth - 1);
+            }
+            open.resize(static_cast<std::size_t>(depth) + 1);
+            MenuDescription& parent = *open.back();
+            const QString& kind = fields[1];
+            if (kind == QLatin1String("separator")) {
+                if (fields.size() != 2) {
+                    return QStringLiteral("a separator has no text");
+                }
+                parent.AppendItem(MenuItem::Separator());
+                return {};
+            }
+            unsigned textId = 0;
+            if (fields.size() != 3 || !parseNumber(fields[2], kMaxStringId, textId)) {
+                return QStringLiteral("expected the string id of the item's text (1 to %1)")
+                    .arg(kMaxStringId);
+            }
+            if (kind == QLatin1String("popup")) {
+                parent.AppendItem(MenuItem::SubmenuResource(textId));
+                open.push_back(&parent.GetItem(parent.GetItemCount() - 1).submenu);
+                return {};
+            }
+            unsigned commandId = 0;
+            if (!parseNumber(kind, kMaxStringId, commandId)) {
+                return QStringLiteral(
+                           "\"%1\" is no command id (1 to %2), \"popup\" or \"separator\"")
+                    .arg(kind)
+                    .arg(kMaxStringId);
+            }
+            parent.AppendItem(MenuItem::CommandResource(commandId, textId));
+            return {};
+        });
+    if (parsed) {
+        out = std::move(menus);
+    }
+    return parsed;
+}
+
 void LanguageLibrary::Attach(const LanguageLibrary* library) {
     g_attached.store(library, std::memory_order_release);
 }
@@ -319,6 +448,12 @@ QString LanguageLibrary::String(unsigned id) const {
 
 bool LanguageLibrary::Contains(unsigned id) const {
     return m_strings.contains(id);
+}
+
+QList<unsigned> LanguageLibrary::MenuIds() const {
+    QList<unsigned> ids = m_menus.keys();
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 QList<unsigned> LanguageLibrary::Ids() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MenuDescription.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -12,7 +14,8 @@ class QLibrary;
 
 namespace platform {
 
-// One loaded language library (resource/TqResource<code>.so): the string table of one language.
+// One loaded language library (resource/TqResource<code>.so): the string table of one language,
+// with its keyboard shortcuts and menus.
 //
 // A language library exports two C functions:
 //   const char* TqResourceGetStringTable(unsigned long* size)  the table's UTF-8 bytes
@@ -24,8 +27,16 @@ namespace platform {
 // text "\n" is a line feed, "\t" a tab and "\\" a backslash; any other backslash is an error.
 // The shortcut table has the same form: a command id, a TAB and a key in Qt's portable text; an
 // id may stand on several lines, a key on one only.
+// A fourth, also optional, gives the menu resources (the context menus):
+//   const char* TqResourceGetMenuTable(unsigned long* size)  the table's UTF-8 bytes
+// One item a line, in menu order, fields separated by TABs:
+//   <menu id> <depth> <command id> <text string id>    a command
+//   <menu id> <depth> popup <text string id>           a submenu; its items follow one level deeper
+//   <menu id> <depth> separator
+// Depth 0 is the menu's top level; an item of depth d > 0 belongs to the last submenu of depth
+// d - 1 above it. The lines of one menu stand together. Blank and '#' lines as above.
 //
-// The table is parsed once at load; the library stays loaded for the life of the object.
+// The tables are parsed once at load; the library stays loaded for the life of the object.
 class LanguageLibrary {
 public:
     struct LoadResult {
@@ -67,6 +78,11 @@ public:
     static bool ParseAcceleratorTable(const QByteArray& utf8, QList<Accelerator>& out,
                                       QString* error);
 
+    // Parses a menu table (format above) into out by menu id, replacing its contents. The
+    // items carry their text string ids; the texts are left empty.
+    static bool ParseMenuTable(const QByteArray& utf8, QHash<unsigned, MenuDescription>& out,
+                               QString* error);
+
     // Makes library the one LoadResString reads; null detaches. Call it on the UI thread only.
     // The library must outlive its attachment and every LoadResString call that may still be
     // running on another thread: detach, stop the workers, then destroy it. (Destroying the
@@ -85,6 +101,11 @@ public:
     QList<unsigned> Ids() const;
     // The keyboard shortcuts in table order; empty when the library has none.
     const QList<Accelerator>& Accelerators() const { return m_accelerators; }
+    // A menu resource with its texts in this language; empty for an unknown id.
+    MenuDescription Menu(unsigned id) const { return m_menus.value(id); }
+    bool HasMenu(unsigned id) const { return m_menus.contains(id); }
+    // Sorted ascending.
+    QList<unsigned> MenuIds() const;
 
 private:
     LanguageLibrary() = default;
@@ -94,6 +115,7 @@ private:
     QString m_filePath;
     QHash<unsigned, QString> m_strings;
     QList<Accelerator> m_accelerators;
+    QHash<unsigned, MenuDescription> m_menus;
 };
 
 }  // namespace platform

@@ -14,22 +14,16 @@
 // adds the cursor update around it and the overlay (the rubber band, the
 // cursor, the snap mark and text).
 
+#include "bench/core/MixedDrawing.h"
 #include "bench/core/ShortLinesDrawing.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/SnapInfo.h"
-#include "core/vivoru/features/Arc2dFeature.h"
-#include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Feature2dBase.h"
-#include "core/vivoru/features/Line2dFeature.h"
-#include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/selection/FeatureSelector.h"
 #include "core/vivoru/settings/GridSetting.h"
 #include "core/vivoru/tools/Snap.h"
 #include "core/vivoru/view/Draw2dView.h"
-#include "core/vivoru/view/Draw2dViewHost.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -90,82 +84,20 @@ BENCHMARK(BM_SnapUpdate)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // ---- the manager
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "snap_bench";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication application(argc, argv);
-    }
-}
-
-class BenchHost : public Draw2dViewHost {
-public:
-    QSize GetClientSize() const override { return {1920, 1080}; }
-    void RequestRepaint(const QRect&) override {}
-};
-
-// Lines, arcs, circles and polylines of about a millimetre, a quarter each,
-// scattered over a square whose side grows with the count.
-std::unique_ptr<Draw2dDocument> MakeMixedDrawing(int count, double& side) {
-    auto document = std::make_unique<Draw2dDocument>();
-    const RecordId layer = document->AddLayer(QStringLiteral("Shapes"));
-    document->SetCurrentLayerID(layer);
+// The mixed drawing with its grid shown, so that the grid is tried too.
+std::unique_ptr<Draw2dDocument> MakeSnapDrawing(int count, double& side) {
+    std::unique_ptr<Draw2dDocument> document = bench::MakeMixedDrawing(count, side);
     GridSetting grid;
     grid.ShowGrid(1);
     document->SetDrawingGridSetting(document->GetActiveDrawingID(), grid);
-    side = std::sqrt(static_cast<double>(count)) * 2.0;
-    std::mt19937 random(5);
-    std::uniform_real_distribution<double> coordinate(0.0, side);
-    std::uniform_real_distribution<double> offset(-0.7, 0.7);
-    Line2dFeature line;
-    Arc2dFeature arc;
-    arc.SetRadius(0.5);
-    Circle2dFeature circle(TqGePnt2d(), 0.4);
-    Polyline2dFeature polyline;
-    for (Feature2dBase* feature :
-         std::initializer_list<Feature2dBase*>{&line, &arc, &circle, &polyline}) {
-        feature->SetLayerID(layer);
-    }
-    document->BeginUndoOperation();
-    for (int i = 0; i < count; ++i) {
-        const double x = coordinate(random);
-        const double y = coordinate(random);
-        switch (i % 4) {
-            case 0:
-                line.SetPoint(TqGePnt2d(x, y),
-                              TqGePnt2d(x + offset(random) + 0.8, y + offset(random)));
-                document->AddFeature(&line, nullptr, 0);
-                break;
-            case 1:
-                arc.SetCenterPoint(TqGePnt2d(x, y));
-                arc.SetAngle(10.0 * (i % 36), 10.0 * (i % 36) + 120.0);
-                document->AddFeature(&arc, nullptr, 0);
-                break;
-            case 2:
-                circle.SetCenterPoint(TqGePnt2d(x, y));
-                document->AddFeature(&circle, nullptr, 0);
-                break;
-            default:
-                polyline.SetPointArray({TqGePnt2d(x, y), TqGePnt2d(x + 0.6, y + offset(random)),
-                                        TqGePnt2d(x + 0.9, y + 0.8),
-                                        TqGePnt2d(x + 0.2, y + 1.0 + offset(random))});
-                document->AddFeature(&polyline, nullptr, 0);
-                break;
-        }
-    }
-    document->EndUndoOperation();
-    document->ClearUndoRedoHistory();
     return document;
 }
-
 // A manager bound to a drawing, with a line command that has its start
 // point and waits for the end point.
 struct ManagerFixture {
     explicit ManagerFixture(int count) {
-        EnsureApplication();
-        document = MakeMixedDrawing(count, side);
+        bench::EnsureApplication();
+        document = MakeSnapDrawing(count, side);
         view.SetHost(&host);
         view.SetDrawDocument(document.get());
         view.SetDrawingFeature(document->GetActiveDrawingFeature());
@@ -183,7 +115,7 @@ struct ManagerFixture {
     }
     ~ManagerFixture() { manager.Terminate(); }
 
-    BenchHost host;
+    bench::BenchHost host;
     std::unique_ptr<Draw2dDocument> document;
     double side = 0.0;
     Draw2dView view;

@@ -3,6 +3,7 @@
 // drawing's area, a full-view and a zoomed-in render at 1920 x 1080 on the
 // worker threads, and the redraw after adding one feature. Measured only.
 
+#include "bench/core/ShortLinesDrawing.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawViewInfo.h"
@@ -10,7 +11,6 @@
 #include "core/vivoru/selection/FeatureSelector.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/Draw2dViewHost.h"
-#include "bench/core/ShortLinesDrawing.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -132,7 +132,11 @@ void BM_FullViewRender(benchmark::State& state) {
         Render(drawing, drawing.side);
     }
 }
-BENCHMARK(BM_FullViewRender)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullViewRender)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // About 1% of the drawing's area in view.
 void BM_ZoomedInRender(benchmark::State& state) {
@@ -141,7 +145,11 @@ void BM_ZoomedInRender(benchmark::State& state) {
         Render(drawing, drawing.side / 10.0);
     }
 }
-BENCHMARK(BM_ZoomedInRender)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZoomedInRender)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // One line added in the full view: the document's change, then the redraw of
 // its dirty box.
@@ -157,6 +165,10 @@ void BM_AddOneFeature(benchmark::State& state) {
         drawing.view.WaitForRender(60000);
     }
 }
-BENCHMARK(BM_AddOneFeature)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AddOneFeature)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

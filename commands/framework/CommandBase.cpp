@@ -177,6 +177,10 @@ int CommandBase::GetCurrentParameterItemType() const {
     return item != nullptr ? item->GetType() : 0;
 }
 
+ParameterItemBase* CommandBase::GetCurrentParameterItem() const {
+    return GetCurrentItem(m_currentParameter);
+}
+
 bool CommandBase::IsParameterEmpty(int index) const {
     return GetParameter(index)->GetItem(GetParameter(index)->GetCurrentItemIndex())->IsEmpty();
 }
@@ -570,9 +574,8 @@ void CommandBase::LoadParameterHistory() {
                 list->SetSelectedIndex(index);
                 list->SetDefaultIndex(index);
             }
-        } else {
-            continue;
         }
+        // Every kept item, restored or not, lets the command react to it.
         Execute(i);
     }
 }

@@ -15,6 +15,7 @@ class Drag;
 class Draw2dDocument;
 class DrawingFeatureBase;
 class Feature2dBase;
+class Feature2dList;
 class NotifyInfoBase;
 class PartDrawingLayout;
 class Rubberband;
@@ -65,6 +66,8 @@ public:
     void SetIdentifier(const QString& identifier) { m_identifier = identifier; }
     QString GetDisplayName() const { return m_displayName; }
     void SetDisplayName(const QString& name) { m_displayName = name; }
+    // Whether the command of identifier can act on what is selected in document.
+    static bool IsCommandEnabled(const QString& identifier, Draw2dDocument* document);
 
     // ---- flags
     int GetCurrentParameter() const { return m_currentParameter; }
@@ -103,6 +106,10 @@ public:
     int GetCurrentItemType(int index) const;
     // Of the current parameter; 0 when there is none.
     int GetCurrentParameterItemType() const;
+    // The current item of the current parameter; null when that parameter
+    // has no valid current alternative. Throws std::out_of_range when no
+    // parameter is current.
+    ParameterItemBase* GetCurrentParameterItem() const;
     bool IsParameterEmpty(int index) const;
     ParameterItemBase* FindItemById(int id) const;
     int FindParameterIndexByItemId(int id) const;
@@ -180,6 +187,8 @@ public:
     bool IsModifierInputPending() const;
     // -1 when no modifier runs.
     int GetModifierCurrentParameterIndex() const;
+    // The current parameter while a modifier runs, else -1.
+    int GetCurrentParameterIfModifying() const;
     // Item k of the innermost modifier; null (type 0) when none runs or k is
     // out of range.
     ParameterItemBase* GetModifierItem(int k) const;
@@ -204,6 +213,26 @@ public:
     // A feature in the local coordinates of the active drawing as rubber
     // band in the bound view; the draw result, 0 when drawing cannot begin.
     int DrawRubberbandFeature(const Feature2dBase& feature);
+    // Every feature of the list in one drawing, stopping at the first that
+    // does not draw; the last result, 0 for an empty list.
+    int DrawRubberbandFeatureList(const Feature2dList& features);
+    // Local points as one green polyline; 0 when drawing cannot begin.
+    int DrawRubberbandPolyline(const TqArrayOfGePnt2d& points);
+    // The axis-parallel rectangle of two local corners, closed.
+    int DrawRubberbandRectangle(const TqGePnt2d& p1, const TqGePnt2d& p2);
+    int DrawRubberbandLine(const TqGePnt2d& p1, const TqGePnt2d& p2);
+    // 1 / the scale of the active part layout while a paper view shows a
+    // part drawing, else (1, 1); false without a view or for a scale of
+    // (nearly) zero or below.
+    bool GetPartLayoutInverseScale(double& sx, double& sy) const;
+    // A point of layout from in the local coordinates of the view's active
+    // layout; unconverted without a view or when from is that layout.
+    void ConvertPointToViewLayout(const PartDrawingLayout* from, const TqGePnt2d& point,
+                                  TqGePnt2d& out) const;
+    // Whether the features of item id that scale with their layout (point
+    // markers, leads, balloons, dimensions) lie in layouts of one scale in x
+    // and y; true outside a paper view.
+    bool HasUniformPartScale(int itemId) const;
     // A copy of a feature of layout from in the local coordinates of the
     // view's active layout; null without a view, without an active layout
     // in it, or when the feature cannot take the map.

@@ -4,24 +4,25 @@
 
 #include "commands/framework/CommandBase.h"
 
-#include "commands/framework/AngleOf2PointParameterModifier.h"
-#include "commands/framework/AngleOf3PointParameterModifier.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/CommandParameter.h"
-#include "commands/framework/FeatureAngleParameterModifier.h"
-#include "commands/framework/FeatureLengthParameterModifier.h"
-#include "commands/framework/FeatureRelativeAngleParameterModifier.h"
-#include "commands/framework/LengthOf2PointParameterModifier.h"
-#include "commands/framework/MiddlePointOf2PointParameterModifier.h"
+#include "commands/framework/FeatureGroupParameterItem.h"
+#include "commands/framework/FeatureParameterItem.h"
+#include "commands/framework/MultiParameterItem.h"
 #include "commands/framework/ParameterModifierBase.h"
 #include "commands/framework/PointArrayParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
-#include "commands/framework/RelativePointParameterModifier.h"
 #include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/Feature2dList.h"
+#include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/tools/Rubberband.h"
 #include "core/vivoru/view/Draw2dView.h"
+
+#include <cmath>
+#include <vector>
 
 namespace QK2Command {
 
@@ -43,38 +44,62 @@ bool ModifierFits(int type, int itemType) {
     }
 }
 
+constexpr ColorRef kRubberLineColor = 0x00FF00;
+constexpr double kScaleTolerance = 1e-10;
+
+// The layout's scale as the user gave it (y as x unless it has its own); false
+// when either is at most 1e-10, where no inverse exists or it mirrors.
+bool StoredScale(const PartDrawingLayout& layout, double& x, double& y) {
+    const auto ratio = [](double numerator, double denominator) {
+        return std::fabs(denominator) > kScaleTolerance ? numerator / denominator : 0.0;
+    };
+    x = ratio(layout.GetScaleNumeratorX(), layout.GetScaleDenominatorX());
+    y = layout.IsScaleYEnabled() != 0
+            ? ratio(layout.GetScaleNumeratorY(), layout.GetScaleDenominatorY())
+            : x;
+    return x > kScaleTolerance && y > kScaleTolerance;
+}
+
+// Kinds drawn at the scale of the layout they are seen through: point markers,
+// leads, balloons and dimensions.
+bool ScalesWithLayout(int kind) {
+    return kind == kFeaturePointMarker || kind == kFeatureLead || kind == kFeatureBalloon ||
+           (kind >= kFeatureLinearDimension && kind <= kFeatureParallelDimension);
+}
+
+// The features a picking item holds; none for other items.
+std::vector<FeatureLayout> FeaturesOf(const ParameterItemBase& item) {
+    std::vector<FeatureLayout> features;
+    FeatureLayout feature;
+    switch (item.GetType()) {
+        case kItemFeature:
+            if (static_cast<const FeatureParameterItem&>(item).GetFeature(feature)) {
+                features.push_back(feature);
+            }
+            break;
+        case kItemFeatureGroup:
+            static_cast<const FeatureGroupParameterItem&>(item).GetFeatures(features);
+            break;
+        case kItemMulti: {
+            const auto& multi = static_cast<const MultiParameterItem&>(item);
+            if (multi.GetCurrentKind() == kItemFeature &&
+                multi.GetFeatureItem().GetFeature(feature)) {
+                features.push_back(feature);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return features;
+}
+
 }  // namespace
 
 // ---- the modifier chain
 
 std::unique_ptr<ParameterModifierBase> CommandBase::CreateModifier(int type, int parameterIndex) {
-    switch (type) {
-        case kModifierLengthOf2Point:
-            return std::make_unique<LengthOf2PointParameterModifier>(m_manager, this,
-                                                                     parameterIndex);
-        case kModifierFeatureLength:
-            return std::make_unique<FeatureLengthParameterModifier>(m_manager, this,
-                                                                    parameterIndex);
-        case kModifierAngleOf2Point:
-            return std::make_unique<AngleOf2PointParameterModifier>(m_manager, this,
-                                                                    parameterIndex);
-        case kModifierAngleOf3Point:
-            return std::make_unique<AngleOf3PointParameterModifier>(m_manager, this,
-                                                                    parameterIndex);
-        case kModifierFeatureAngle:
-            return std::make_unique<FeatureAngleParameterModifier>(m_manager, this, parameterIndex);
-        case kModifierFeatureRelativeAngle:
-            return std::make_unique<FeatureRelativeAngleParameterModifier>(m_manager, this,
-                                                                           parameterIndex);
-        case kModifierRelativePoint:
-            return std::make_unique<RelativePointParameterModifier>(m_manager, this,
-                                                                    parameterIndex);
-        case kModifierMiddlePointOf2Point:
-            return std::make_unique<MiddlePointOf2PointParameterModifier>(m_manager, this,
-                                                                          parameterIndex);
-        default:
-            return nullptr;
-    }
+    return ParameterModifierBase::CreateByType(type, m_manager, this, parameterIndex);
 }
 
 bool CommandBase::CanStartModifier(int parameterIndex, int type) const {
@@ -141,6 +166,10 @@ int CommandBase::GetModifierCurrentParameterIndex() const {
     return modifier != nullptr ? modifier->GetCurrentIndex() : -1;
 }
 
+int CommandBase::GetCurrentParameterIfModifying() const {
+    return m_modifier != nullptr ? m_currentParameter : -1;
+}
+
 ParameterItemBase* CommandBase::GetModifierItem(int k) const {
     const ParameterModifierBase* modifier = GetActiveModifier();
     if (modifier == nullptr || k < 0 || k >= modifier->GetItemCount()) {
@@ -197,6 +226,8 @@ bool CommandBase::GetParameterValue(int index, ParameterItemBase& out) const {
     if (m_manager == nullptr) {
         return false;
     }
+    const FeatureLayout& snapped = m_manager->GetSnappedFeature();
+    const bool snappedFeature = snapped.GetRecordID() != kNoRecord;
     switch (item->GetType()) {
         case kItemPoint:
             out.Copy(*item);
@@ -205,6 +236,32 @@ bool CommandBase::GetParameterValue(int index, ParameterItemBase& out) const {
             out.Copy(*item);
             static_cast<PointArrayParameterItem&>(out).AddPoint(m_manager->GetCursorLocalPoint());
             return true;
+        }
+        case kItemFeature:
+            if (!snappedFeature) {
+                return false;
+            }
+            out.Copy(*item);
+            return static_cast<FeatureParameterItem&>(out).SetFeature(
+                snapped, m_manager->GetCursorWorldPoint());
+        case kItemMulti: {
+            const auto& multi = static_cast<const MultiParameterItem&>(*item);
+            auto& live = static_cast<MultiParameterItem&>(out);
+            if ((multi.GetAcceptedKinds() & kMultiAcceptFeature) != 0 && snappedFeature) {
+                FeatureParameterItem feature;
+                feature.Copy(multi.GetFeatureItem());
+                feature.SetFeature(snapped, m_manager->GetCursorWorldPoint());
+                live.Copy(multi);
+                return live.SetFeature(feature);
+            }
+            if ((multi.GetAcceptedKinds() & kMultiAcceptPoint) != 0) {
+                PointParameterItem point;
+                point.Copy(multi.GetPointItem());
+                point.SetValue(m_manager->GetCursorLocalPoint());
+                live.Copy(multi);
+                return live.SetPoint(point);
+            }
+            return false;
         }
         default:
             return false;
@@ -228,6 +285,139 @@ int CommandBase::DrawRubberbandFeature(const Feature2dBase& feature) {
                                                 view->GetActiveLayout(), feature, 0.0);
     m_rubberband->EndDraw();
     return drawn;
+}
+
+int CommandBase::DrawRubberbandFeatureList(const Feature2dList& features) {
+    if (m_manager == nullptr || m_rubberband == nullptr) {
+        return 0;
+    }
+    Draw2dView* view = m_manager->GetView();
+    if (!m_rubberband->BeginDraw(view, m_manager->GetDocument())) {
+        return 0;
+    }
+    int drawn = 0;
+    for (int i = 0; i < features.GetFeatureSize(); ++i) {
+        drawn = m_rubberband->DrawFeature(m_manager->GetActiveDrawingFeature(),
+                                          view->GetActiveLayout(), *features.GetFeature(i), 0.0);
+        if (drawn == 0) {
+            break;
+        }
+    }
+    m_rubberband->EndDraw();
+    return drawn;
+}
+
+int CommandBase::DrawRubberbandPolyline(const TqArrayOfGePnt2d& points) {
+    if (m_manager == nullptr || m_rubberband == nullptr ||
+        !m_rubberband->BeginDraw(m_manager->GetView(), m_manager->GetDocument())) {
+        return 0;
+    }
+    TqArrayOfGePnt2d world;
+    for (int i = 0; i < points.Length(); ++i) {
+        TqGePnt2d converted;
+        m_manager->ConvertPointLocalToWorld(points[i], converted);
+        world.Add(converted);
+    }
+    m_rubberband->DrawPolyline(world, kRubberLineColor);
+    m_rubberband->EndDraw();
+    return 1;
+}
+
+int CommandBase::DrawRubberbandRectangle(const TqGePnt2d& p1, const TqGePnt2d& p2) {
+    // Axis-parallel in the drawing's own coordinates, so it turns with a
+    // turned part layout.
+    TqArrayOfGePnt2d corners;
+    corners.Add(p1);
+    corners.Add(TqGePnt2d(p2.X(), p1.Y()));
+    corners.Add(p2);
+    corners.Add(TqGePnt2d(p1.X(), p2.Y()));
+    corners.Add(p1);
+    return DrawRubberbandPolyline(corners);
+}
+
+int CommandBase::DrawRubberbandLine(const TqGePnt2d& p1, const TqGePnt2d& p2) {
+    TqArrayOfGePnt2d points;
+    points.Add(p1);
+    points.Add(p2);
+    return DrawRubberbandPolyline(points);
+}
+
+bool CommandBase::GetPartLayoutInverseScale(double& sx, double& sy) const {
+    sx = 1.0;
+    sy = 1.0;
+    const Draw2dView* view = m_manager != nullptr ? m_manager->GetView() : nullptr;
+    if (view == nullptr) {
+        return false;
+    }
+    const DrawingFeatureBase* shown = view->GetDrawingFeature();
+    const DrawingFeatureBase* active = m_manager->GetActiveDrawingFeature();
+    const PartDrawingLayout* layout = view->GetActiveLayout();
+    if (shown == nullptr || active == nullptr || layout == nullptr ||
+        shown->GetDrawingType() != kDrawingPaper || active->GetDrawingType() != kDrawingPart) {
+        return true;
+    }
+    double x = 0.0;
+    double y = 0.0;
+    if (!StoredScale(*layout, x, y)) {
+        return false;
+    }
+    sx = 1.0 / x;
+    sy = 1.0 / y;
+    return true;
+}
+
+void CommandBase::ConvertPointToViewLayout(const PartDrawingLayout* from, const TqGePnt2d& point,
+                                           TqGePnt2d& out) const {
+    out = point;
+    const Draw2dView* view = m_manager != nullptr ? m_manager->GetView() : nullptr;
+    const PartDrawingLayout* target = view != nullptr ? view->GetActiveLayout() : nullptr;
+    if (target == nullptr || from == nullptr || from == target) {
+        return;
+    }
+    TqGePnt2d world;
+    from->ConvertPointLocalToWorld(point, world);
+    target->ConvertPointWorldToLocal(world, out);
+}
+
+bool CommandBase::HasUniformPartScale(int itemId) const {
+    const Draw2dView* view = m_manager != nullptr ? m_manager->GetView() : nullptr;
+    if (view == nullptr) {
+        return false;
+    }
+    const DrawingFeatureBase* shown = view->GetDrawingFeature();
+    if (shown == nullptr || shown->GetDrawingType() != kDrawingPaper) {
+        return true;
+    }
+    const ParameterItemBase* item = FindItemById(itemId);
+    if (item == nullptr || item->IsEmpty()) {
+        return false;
+    }
+    const std::vector<FeatureLayout> features = FeaturesOf(*item);
+    if (features.empty() && item->GetType() == kItemFeatureGroup) {
+        return false;
+    }
+    const Draw2dDocument* document = m_manager->GetDocument();
+    if (document == nullptr) {
+        return true;
+    }
+    for (const FeatureLayout& feature : features) {
+        const DrawingFeatureBase* parent = document->GetParentDrawingFeature(feature.GetRecordID());
+        if ((parent != nullptr && parent->GetDrawingType() == kDrawingPaper) ||
+            !ScalesWithLayout(document->GetFeatureType(feature.GetRecordID()))) {
+            continue;
+        }
+        const PartDrawingLayout* layout = view->GetPartLayoutByID(feature.GetLayoutID());
+        if (layout == nullptr) {
+            continue;
+        }
+        double x = 1.0;
+        double y = 1.0;
+        layout->GetScale(x, y);
+        if (std::fabs(x - y) >= kScaleTolerance) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::unique_ptr<Feature2dBase> CommandBase::ConvertFeatureToViewLayout(

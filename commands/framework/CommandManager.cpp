@@ -303,7 +303,7 @@ bool CommandManager::StartCommand(const QString& identifier, bool nested) {
     if (!nested) {
         CancelAllCommands();
         // The new command's clicks must not go to a zoom or pan still set.
-        SetViewCommandMode(0);
+        CancelViewOperation();
     }
     CommandBase* command = GetOrCreateCommand(identifier);
     if (command == nullptr) {

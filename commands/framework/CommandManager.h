@@ -3,6 +3,7 @@
 #include "commands/framework/CommandHistory.h"
 #include "commands/framework/ParameterHistory.h"
 #include "commands/framework/SnapInfo.h"
+#include "commands/framework/ViewCommand.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/model/FeatureLayout.h"
@@ -27,6 +28,9 @@ class NotifyInfoBase;
 class QPainter;
 class SelectionFilter;
 class SelectionManager;
+namespace platform {
+class MenuDescription;
+}
 
 namespace QK2Command {
 class CommandBarTarget;
@@ -78,10 +82,15 @@ public:
         bool snapDisplayStateMode = true;
         // The tracker's preview while the selection's handles move.
         ColorRef selectionColor = 0xFFC057;
-        int selectionShapeMode = 0;
+        int selectionShapeMode = 1;
         int selectionPartMode = 1;
         int selectionSideMode = 1;
         bool selectionDisplayStateMode = false;
+        // The arrow keys move the selection (mode 0 pixels, 1 drawing units,
+        // 2 grid steps) instead of panning.
+        bool nudgeEnabled = true;
+        int nudgeMode = 0;
+        double nudgeSteps = 1.0;
     };
 
     CommandManager();
@@ -403,6 +412,12 @@ public:
     // Unselects the feature unless a parameter or (index not -1) another
     // item of the modifier holds it; true when it was unselected.
     bool UnpickModifierFeature(const FeatureLayout& feature, int index);
+    // ---- modifiers
+    // The feature type mask of the innermost modifier's item index, as
+    // GetParameterFeatureMask answers for a parameter; 0 when none.
+    std::uint32_t GetModifierParameterFeatureMask(int index) const;
+    // What an ending modifier holds goes: ReleaseModifierPicks' answer.
+    int ReleaseModifierInput(bool release = true);
 
     // ---- what a pick for parameter index may do
     std::uint32_t GetParameterFeatureMask(int index) const;
@@ -438,7 +453,6 @@ public:
     // Select All and Invert Selection work with a view, when no command runs
     // or its feature group takes picks of any shape.
     bool CanSelectAllFeatures() const;
-    void ShowSelectionFilterDialog();
     // The filter narrows the waiting feature group, or else the selection:
     // whichever of them is not empty.
     bool CanShowSelectionFilterDialog() const;
@@ -447,6 +461,42 @@ public:
     // The features' properties in the property bar, shown when asked; 0 for
     // an empty list.
     int ShowFeatureProperties(const std::vector<FeatureLayout>& features, bool show);
+
+    // ---- idle selection
+    // A click while no command runs: a marquee being drawn takes the point
+    // (a rectangle or line ends with it), a tracked handle is put down, a
+    // handle is grabbed (Shift: picked), or the feature under the point is
+    // selected (Shift toggles it, Ctrl with Shift makes its layer current
+    // instead); empty space starts a marquee when marqueeAllowed. Without
+    // Shift the selection is cleared first.
+    void SelectAtPoint(const TqGePnt2d& world, unsigned keyFlags, bool marqueeAllowed);
+    // 1 when something was selected and now nothing is; 0 while a command
+    // runs, for null, or with nothing selected.
+    int ClearSelection(Draw2dDocument* document);
+    // The one feature picked at point into the selection (mode as
+    // ApplyPickToSelection).
+    int SelectPickedFeature(Draw2dDocument* document, const FeatureLayout& picked,
+                            const TqGePnt2d& point, int mode);
+    // Double click or Enter: a polygon or polyline marquee picks what it
+    // catches (Shift or Ctrl held toggles it) and ends, for the selection or
+    // for the feature group a command waits for; a rectangle or line marquee
+    // waits for its second click. 0 when no marquee is drawn, else 1.
+    int FinishMarquee();
+    // The marquee to the cursor, into the open overlay session; 0 when none
+    // is drawn.
+    int DrawMarquee();
+    // A double click on a text with no command running selects it and
+    // starts the text edit.
+    void OnIdleDoubleClick();
+    // The selection filter sheet; on OK its filter narrows the selection or
+    // the waiting feature group.
+    void ShowSelectionFilterDialog();
+    // Drops what the filter rejects from the waiting feature group, or else
+    // from the selection; 1 when anything was dropped.
+    int ApplySelectionFilter(const SelectionFilter* filter);
+    // The selection's properties in the property bar, unless it shows
+    // features already; 1 when handed over.
+    int ShowSelectionProperties();
 
     // The selection marquee in world coordinates.
     void AddMarqueePoint(const TqGePnt2d& point);
@@ -489,8 +539,6 @@ public:
     // A view operation (real-time zoom 1, zoom window 2, real-time pan 9) or
     // a view drag owns the pointer.
     int IsViewOperationActive() const;
-    void SetViewCommandMode(int mode);
-    int GetViewCommandMode() const { return m_viewCommandMode; }
     // The zoom window's rectangle to the cursor, drawn into the open overlay
     // session; 0 without a view or view operation.
     int DrawViewCommandOverlay();
@@ -562,6 +610,89 @@ public:
     int UnpickParameterItemFeatures(QK2Command::CommandBase* command, int index, bool force,
                                     bool update);
 
+    // ---- view operations
+    // A transparent zoom or pan on top of whatever runs: the running command
+    // keeps its values and preview and goes on afterwards. Mode 0 ends it.
+    void SetViewCommandMode(int mode);
+    int GetViewCommandMode() const { return m_viewCommand.GetViewMode(); }
+    QK2Command::ViewCommand& GetViewCommand() { return m_viewCommand; }
+    const QK2Command::ViewCommand& GetViewCommand() const { return m_viewCommand; }
+    // Ends a view operation, gives the pointer back and refreshes the
+    // overview; nothing when none is set.
+    void CancelViewOperation();
+    // The view drag (middle button, or right button with Shift) pans while
+    // the button is held. Begin: false without a view. Drag: the view's
+    // answer, 0 when nothing moved; moves of at most a pixel each way add
+    // up instead of panning. End: false when no drag runs.
+    bool BeginViewDrag(const QPoint& client);
+    int DragView(const QPoint& client);
+    bool EndViewDrag();
+    bool IsViewDragActive() const { return m_viewDragActive; }
+    // Any mouse move arrived during the drag, even one too small to pan.
+    bool IsViewDragMoved() const { return m_viewDragMoved; }
+    // The context-menu request after the right button's release: a running
+    // view drag ends here; true when it had moved, so no menu opens.
+    bool EndViewDragForContextMenu();
+    // The cursor the view shows meanwhile: kPanCursor while panning (mode 9
+    // or a view drag), kZoomCursor during real-time zoom, 0 otherwise.
+    static constexpr int kPanCursor = 432;
+    static constexpr int kZoomCursor = 433;
+    int GetViewOperationCursor() const;
+    // The view commands' zoom to everything and to the paper; 0 when the
+    // view did not change.
+    int ZoomAll();
+    int ZoomPaper();
+
+    // ---- context menus
+    // The right button's menus, built from the language library's menu
+    // resources (219 idle, 220 a command runs, 221 features are selected)
+    // and shown by the notify target at the screen point over window, the
+    // view the request came from. The command menu needs a command on the
+    // stack.
+    void ShowIdleContextMenu(Draw2dViewHost* window, const QPoint& screen);
+    void ShowCommandContextMenu(Draw2dViewHost* window, const QPoint& screen);
+    void ShowSelectionContextMenu(Draw2dViewHost* window, const QPoint& screen);
+    // The same menus as data, as they would show now; the command menu is
+    // empty while the stack holds no command.
+    platform::MenuDescription BuildIdleContextMenu() const;
+    platform::MenuDescription BuildCommandContextMenu() const;
+    platform::MenuDescription BuildSelectionContextMenu() const;
+    // The entry at position repeats the last command (not the running one),
+    // and the submenu at position + 1 lists the ones before it; with no
+    // such command both stay as they are.
+    void FillRecentCommandItems(platform::MenuDescription& menu, int position) const;
+    // The named styles of the setting kind as a submenu at position (the
+    // current one checked), or the new-style entry when the kind has none;
+    // nothing without a document or for a kind without styles.
+    void InsertSettingStyleMenu(platform::MenuDescription& menu, int position, int kind) const;
+    // The view's context-menu request (screen point): the menu that fits
+    // what runs and what is selected, unless a view drag that moved ends
+    // with it.
+    void OnContextMenu(Draw2dViewHost* window, const QPoint& screen);
+
+    // The ids of the command menu's own entries. Only the first ten
+    // parameters get an entry of their own; each numbering below is the one
+    // both the menu and the frame that applies a choice use.
+    static constexpr unsigned kParameterMenuIdFirst = 39222;
+    static constexpr int kParameterMenuIdCount = 10;
+    static constexpr unsigned kAlternativeMenuIdFirst = 39252;
+    static constexpr int kAlternativeMenuIdCount = 101;
+    static constexpr unsigned kListOptionMenuIdFirst = 39362;
+    static constexpr int kListOptionMenuIdCount = 101;
+    struct MenuChoice {
+        int parameter = -1;
+        // The alternative item, or the option of the list item.
+        int index = -1;
+        bool operator==(const MenuChoice&) const = default;
+    };
+    // The k-th choice has the id first + k: the alternatives of every
+    // parameter with two or more of them, and the options of every
+    // parameter whose only alternative is a list, in parameter order; none
+    // beyond the id range. Empty for null.
+    static std::vector<MenuChoice> GetAlternativeMenuChoices(
+        const QK2Command::CommandBase* command);
+    static std::vector<MenuChoice> GetListOptionMenuChoices(const QK2Command::CommandBase* command);
+
     // ---- snapping
     // The snap of the last cursor update, and the virtual curves of recent
     // snaps that later ones track along.
@@ -611,6 +742,12 @@ public:
     // shows.
     bool IsFeaturePickState() const;
 
+    // ---- command enabling
+    // Whether the command of identifier can act on the bound document's
+    // selection (the selection's context menu keeps only these); false
+    // without a document.
+    bool IsCommandEnabled(const QString& identifier) const;
+
 private:
     bool StartCommand(const QString& identifier, bool nested);
     // The feature under the point as parameter index picks it (its mask and
@@ -636,6 +773,7 @@ private:
     // The common steps of the modifier's typed setters.
     int SetModifierValueParameter(int type, int index, const QK2Command::ParameterItemBase& item,
                                   bool selectNext);
+
     // The number is parsed for a double item in its own length format
     // first.
     bool ParseNumberText(const QK2Command::ParameterItemBase& item, const QString& text,
@@ -663,6 +801,26 @@ private:
     bool IsFeatureHeldByOtherParameter(QK2Command::CommandBase* command, int index,
                                        RecordId recordId) const;
 
+    // ---- idle selection
+    // The pick arguments of the idle selection: the aperture of the snap box
+    // in world length, the display-state rule and the document's filter
+    // while it is on.
+    struct IdlePick;
+    bool GetIdlePick(IdlePick& pick) const;
+    // The release of the left button while the selection's handles are
+    // tracked.
+    void OnIdleLButtonUp();
+    // The arrow keys: the tracker nudges the selection; false when it does
+    // not take the key (the view pans then).
+    bool NudgeSelection(int key, int repeatCount);
+    // Esc for the idle selection: a track is cancelled or the selection
+    // cleared; false when nothing was there to drop.
+    bool EscapeSelection();
+    // The pointer shape after the selection changed under a still cursor.
+    void RefreshCursor();
+    // The track under way grabbed the selection off its handles.
+    bool m_trackerBodyGrabbed = false;
+
     Draw2dDocument* m_document = nullptr;
     Draw2dView* m_view = nullptr;
     Draw2dDocument* m_componentDocument = nullptr;
@@ -681,9 +839,11 @@ private:
     bool m_marqueeActive = false;
     // The transparent view operation and the view drag; their input is fed
     // by the view operations' routing.
-    int m_viewCommandMode = 0;
-    std::vector<QPoint> m_viewCommandPoints;
+    QK2Command::ViewCommand m_viewCommand{this};
     bool m_viewDragActive = false;
+    // The last client point that moved the view.
+    QPoint m_viewDragAnchor;
+    bool m_viewDragMoved = false;
     bool m_terminated = false;
     bool m_parameterSaveEnabled = false;
     // Every command created so far, newest first; owned.

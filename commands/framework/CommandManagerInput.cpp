@@ -528,6 +528,8 @@ void CommandManager::OnActiveDrawingChanged() {
         if (!GetActiveCommandIdentifier().isEmpty()) {
             EndNestedCommands();
             ResetAllParameters();
+        } else {
+            ClearSelection(m_document);
         }
         ClearMarquee();
     }
@@ -557,6 +559,8 @@ void CommandManager::OnActiveDrawingNotify(DrawingFeatureBase*) {
         }
         EndNestedCommands();
         ResetAllParameters();
+    } else {
+        ClearSelection(m_document);
     }
     ClearMarquee();
 }
@@ -1358,7 +1362,7 @@ int CommandManager::EndModifier() {
     if (command == nullptr || !command->IsModifierActive()) {
         return 0;
     }
-    ReleaseModifierPicks();
+    ReleaseModifierInput(true);
     const int parameter = command->GetModifierParameter();
     command->EndInnermostModifier();
     if (m_commandBar != nullptr) {
@@ -1419,11 +1423,13 @@ bool CommandManager::StartModifierOnFittingParameter(int type) {
     if (command == nullptr) {
         return false;
     }
+    // Without a current parameter there is no "next" one to look from.
+    const int start = command->GetCurrentParameter();
+    if (start < 0) {
+        return false;
+    }
     EndAllModifiers();
     const int count = command->GetParameterCount();
-    // From the current parameter on, wrapping; from the first when none is
-    // current.
-    const int start = std::max(command->GetCurrentParameter(), 0);
     const auto isOpen = [](const ParameterItemBase& item) {
         return item.IsEmpty() ||
                (item.GetType() == QK2Command::kItemPointArray &&
@@ -1483,6 +1489,10 @@ bool CommandManager::UnpickModifierFeature(const FeatureLayout& feature, int ind
     return true;
 }
 
+int CommandManager::ReleaseModifierInput(bool) {
+    return ReleaseModifierPicks();
+}
+
 int CommandManager::ReleaseModifierPicks() {
     CommandBase* command = GetActiveCommand();
     QK2Command::ParameterModifierBase* modifier =
@@ -1503,6 +1513,50 @@ int CommandManager::ReleaseModifierPicks() {
     return 1;
 }
 
+namespace {
+
+// Puts an ended modifier back (a copy kept from before it ended) after its
+// target refused the value; depth and target index as they were then.
+void RestoreModifier(CommandManager& manager, CommandBase* command, int depth, int targetIndex,
+                     std::unique_ptr<QK2Command::ParameterModifierBase> kept) {
+    // Only where nothing else has moved in since the modifier ended.
+    if (kept == nullptr || manager.GetActiveCommand() != command) {
+        return;
+    }
+    QK2Command::ParameterModifierBase* restored = nullptr;
+    if (depth < 2) {
+        if (command->IsModifierActive() || !command->StartModifier(targetIndex, kept->GetType())) {
+            return;
+        }
+        restored = command->GetModifier();
+        restored->Copy(*kept);
+    } else {
+        QK2Command::ParameterModifierBase* outer = command->GetActiveModifier();
+        if (outer == nullptr) {
+            return;
+        }
+        outer->SetNestedModifier(targetIndex, std::move(kept));
+        restored = outer->GetNestedModifier();
+    }
+    // Its picks show selected again, as while it held them before.
+    Draw2dDocument* document = manager.GetDocument();
+    bool picked = false;
+    for (int i = 0; i < restored->GetItemCount() && document != nullptr; ++i) {
+        for (const FeatureLayout& feature : PickedFeatures(*restored->GetItemAt(i))) {
+            document->GetSelectionManager()->SelectFeature(feature, 0);
+            picked = true;
+        }
+    }
+    if (picked) {
+        document->UpdateAllFeatures(0);
+    }
+    if (manager.GetCommandBar() != nullptr && depth < 2) {
+        manager.GetCommandBar()->ShowModifier(targetIndex, restored);
+    }
+}
+
+}  // namespace
+
 int CommandManager::ExecuteModifierStep(int index, bool selectNext) {
     CommandBase* command = GetActiveCommand();
     QK2Command::ParameterModifierBase* modifier =
@@ -1518,7 +1572,16 @@ int CommandManager::ExecuteModifierStep(int index, bool selectNext) {
             return 1;
         case QK2Command::kModifierDone: {
             RefreshModifierParameterRow(index, true);
-            ReleaseModifierPicks();
+            // Kept until the target has taken the value: a refusal must not
+            // cost the user the modifier's inputs.
+            std::unique_ptr<QK2Command::ParameterModifierBase> kept =
+                QK2Command::ParameterModifierBase::CreateByType(
+                    modifier->GetType(), modifier->GetManager(), modifier->GetCommand(),
+                    modifier->GetOwnerIndex());
+            if (kept != nullptr) {
+                kept->Copy(*modifier);
+            }
+            ReleaseModifierInput(true);
             const int depth = command->GetModifierDepth();
             const int targetIndex = modifier->GetTargetIndex();
             EndModifier();
@@ -1534,6 +1597,10 @@ int CommandManager::ExecuteModifierStep(int index, bool selectNext) {
                 taken = SetParameterItem(targetIndex, *target, selectNext);
             } else {
                 taken = SetModifierParameterItem(targetIndex, *target, selectNext);
+            }
+            if (taken == 0) {
+                RestoreModifier(*this, command, depth, targetIndex, std::move(kept));
+                return 0;
             }
             TqGePnt2d last;
             if (taken != 0 && target->GetType() == QK2Command::kItemPointArray &&
@@ -1620,16 +1687,23 @@ int CommandManager::SetModifierValueParameter(int type, int index, const Paramet
     if (feature) {
         swapPick(before, after);
     }
+    // The step may end the modifier and put a copy in its place.
+    const int modifierType = modifier->GetType();
     if (ExecuteModifierStep(index, selectNext) == 1) {
         return 1;
     }
-    // Refused: the modifier still holds the item, which gets its old value.
-    if (GetActiveCommand() == command && command->GetActiveModifier() == modifier &&
-        index < modifier->GetItemCount() && modifier->GetItemAt(index) == current) {
-        current->SetValueFrom(*backup);
+    // Refused: the item of the modifier that takes the input (the same one,
+    // or the one put back after the target refused its value) gets its old
+    // value.
+    QK2Command::ParameterModifierBase* now =
+        GetActiveCommand() == command ? command->GetActiveModifier() : nullptr;
+    if (now != nullptr && now->GetType() == modifierType && index < now->GetItemCount()) {
+        ParameterItemBase* taking = now->GetItemAt(index);
+        taking->SetValueFrom(*backup);
         if (feature) {
             swapPick(after, before);
         }
+        RefreshModifierParameterRow(index, true);
     }
     return 0;
 }
@@ -1772,9 +1846,10 @@ int CommandManager::SetModifierParameterText(int index, const QString& text, boo
 
 // ---- pick queries
 
-std::uint32_t CommandManager::GetParameterFeatureMask(int index) const {
-    const CommandBase* command = GetActiveCommand();
-    const ParameterItemBase* item = command != nullptr ? command->GetCurrentItem(index) : nullptr;
+namespace {
+
+// The feature type mask of an item that picks features; 0 for other items.
+std::uint32_t FeatureMaskOf(const ParameterItemBase* item) {
     if (item == nullptr) {
         return 0;
     }
@@ -1802,6 +1877,47 @@ std::uint32_t CommandManager::GetParameterFeatureMask(int index) const {
         default:
             return 0;
     }
+}
+
+// Whether an item that picks features takes editable ones only.
+bool TakesEditableOnly(const ParameterItemBase* item) {
+    if (item == nullptr) {
+        return false;
+    }
+    switch (item->GetType()) {
+        case QK2Command::kItemFeature:
+            return static_cast<const FeatureParameterItem*>(item)->IsEditableOnly();
+        case QK2Command::kItemFeatureList:
+            return static_cast<const QK2Command::FeatureListParameterItem*>(item)->IsEditableOnly();
+        case QK2Command::kItemFeatureSequenceList:
+            return static_cast<const QK2Command::FeatureSequenceListParameterItem*>(item)
+                ->IsEditableOnly();
+        case QK2Command::kItemFeatureSequence:
+            return static_cast<const QK2Command::FeatureSequenceParameterItem*>(item)
+                ->IsEditableOnly();
+        case QK2Command::kItemFeatureGroup:
+            return static_cast<const QK2Command::FeatureGroupParameterItem*>(item)
+                ->IsEditableOnly();
+        case QK2Command::kItemMulti: {
+            const auto* multi = static_cast<const QK2Command::MultiParameterItem*>(item);
+            return (multi->GetAcceptedKinds() & 0x10) != 0 &&
+                   multi->GetFeatureItem().IsEditableOnly();
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+std::uint32_t CommandManager::GetParameterFeatureMask(int index) const {
+    const CommandBase* command = GetActiveCommand();
+    return FeatureMaskOf(command != nullptr ? command->GetCurrentItem(index) : nullptr);
+}
+
+std::uint32_t CommandManager::GetModifierParameterFeatureMask(int index) const {
+    const CommandBase* command = GetActiveCommand();
+    return FeatureMaskOf(command != nullptr ? command->GetModifierItem(index) : nullptr);
 }
 
 namespace {
@@ -1882,11 +1998,8 @@ int CommandManager::GetModifierParameterDisplayStateMode(int index) const {
         return 0;
     }
     const CommandBase* command = GetActiveCommand();
-    const auto* item =
-        command != nullptr
-            ? dynamic_cast<const FeatureParameterItem*>(command->GetModifierItem(index))
-            : nullptr;
-    return item != nullptr && item->IsEditableOnly() ? 0 : 1;
+    return TakesEditableOnly(command != nullptr ? command->GetModifierItem(index) : nullptr) ? 0
+                                                                                             : 1;
 }
 
 int CommandManager::GetParameterDisplayStateMode(int index) const {
@@ -1894,39 +2007,5 @@ int CommandManager::GetParameterDisplayStateMode(int index) const {
         return 0;
     }
     const CommandBase* command = GetActiveCommand();
-    const ParameterItemBase* item = command != nullptr ? command->GetCurrentItem(index) : nullptr;
-    if (item == nullptr) {
-        return 1;
-    }
-    bool editableOnly = false;
-    switch (item->GetType()) {
-        case QK2Command::kItemFeature:
-            editableOnly = static_cast<const FeatureParameterItem*>(item)->IsEditableOnly();
-            break;
-        case QK2Command::kItemFeatureList:
-            editableOnly =
-                static_cast<const QK2Command::FeatureListParameterItem*>(item)->IsEditableOnly();
-            break;
-        case QK2Command::kItemFeatureSequenceList:
-            editableOnly = static_cast<const QK2Command::FeatureSequenceListParameterItem*>(item)
-                               ->IsEditableOnly();
-            break;
-        case QK2Command::kItemFeatureSequence:
-            editableOnly = static_cast<const QK2Command::FeatureSequenceParameterItem*>(item)
-                               ->IsEditableOnly();
-            break;
-        case QK2Command::kItemFeatureGroup:
-            editableOnly =
-                static_cast<const QK2Command::FeatureGroupParameterItem*>(item)->IsEditableOnly();
-            break;
-        case QK2Command::kItemMulti: {
-            const auto* multi = static_cast<const QK2Command::MultiParameterItem*>(item);
-            editableOnly =
-                (multi->GetAcceptedKinds() & 0x10) != 0 && multi->GetFeatureItem().IsEditableOnly();
-            break;
-        }
-        default:
-            break;
-    }
-    return editableOnly ? 0 : 1;
+    return TakesEditableOnly(command != nullptr ? command->GetCurrentItem(index) : nullptr) ? 0 : 1;
 }

@@ -34,8 +34,20 @@ void CommandManager::SetView(Draw2dView* view) {
         m_cursorKnown = false;
         // Curves tracked in one drawing mean nothing in another.
         ClearSnapRecord();
+        // A drag and a zoom window's first corner count in the old view's
+        // pixels.
+        EndViewDrag();
+        m_viewCommand.ClearPoints();
+        if (view == nullptr) {
+            CancelViewOperation();
+        }
     }
+    const bool rebound = m_view != view && view != nullptr;
     m_view = view;
+    if (rebound) {
+        // The property bar shows the selection of the view the user looks at.
+        ShowSelectionProperties();
+    }
 }
 
 void CommandManager::SetCursorPoint(const QPoint& client, int keyFlags) {
@@ -171,7 +183,10 @@ void CommandManager::OnLButtonDown(unsigned keyFlags, const QPoint& client) {
     if (m_view == nullptr || m_document == nullptr) {
         return;
     }
-    if (!GetActiveCommandIdentifier().isEmpty()) {
+    if (GetViewCommandMode() != 0) {
+        // A zoom or pan takes the click; the command never sees it.
+        m_viewCommand.AddPoint(TqGeXY(client.x(), client.y()));
+    } else if (!GetActiveCommandIdentifier().isEmpty()) {
         // A multi item takes what the cursor shows at the click: the snapped
         // point, or the feature under it.
         int index = -1;
@@ -181,6 +196,8 @@ void CommandManager::OnLButtonDown(unsigned keyFlags, const QPoint& client) {
             UpdateCommandCursor(false);
         }
         PutViewPoint(m_cursorWorldPoint, keyFlags);
+    } else {
+        SelectAtPoint(m_cursorWorldPoint, keyFlags, true);
     }
     // The command may have unbound the view.
     if (m_view != nullptr) {
@@ -190,30 +207,97 @@ void CommandManager::OnLButtonDown(unsigned keyFlags, const QPoint& client) {
 
 void CommandManager::OnLButtonUp(unsigned keyFlags, const QPoint& client) {
     SetCursorPoint(client, static_cast<int>(keyFlags));
+    const int mode = GetViewCommandMode();
+    if (mode == QK2Command::ViewCommand::kModeRealtimeZoom ||
+        mode == QK2Command::ViewCommand::kModeRealtimePan) {
+        // The mode stays: the next press starts a new drag.
+        m_viewCommand.ClearPoints();
+        if (m_notifyTarget != nullptr) {
+            m_notifyTarget->InvalidateSkyView();
+        }
+        return;
+    }
+    if (mode != 0) {
+        // A zoom window ends with its second click, not with a release.
+        return;
+    }
+    OnIdleLButtonUp();
 }
 
 void CommandManager::OnLButtonDblClk(unsigned, const QPoint&) {
+    // Its first click went to a zoom or pan; the command must not take the
+    // second as the end of its input.
+    if (IsViewOperationActive() != 0) {
+        return;
+    }
     // The points of the click before are the input; this one's is not read.
-    if (!GetActiveCommandIdentifier().isEmpty() &&
-        GetActiveCommandItemType() == QK2Command::kItemPointArray) {
-        FinishMultiPick();
+    if (!GetActiveCommandIdentifier().isEmpty()) {
+        if (GetActiveCommandItemType() == QK2Command::kItemPointArray) {
+            FinishMultiPick();
+        } else if (m_marqueeActive) {
+            FinishMarquee();
+        }
+    } else if (m_marqueeActive) {
+        FinishMarquee();
+    } else if (IsFeatureTrackerActive() == 0) {
+        OnIdleDoubleClick();
     }
 }
 
 void CommandManager::OnRButtonDown(unsigned keyFlags, const QPoint& client) {
     ResetSnap();
     SetCursorPoint(client, static_cast<int>(keyFlags));
+    // Shift with the right button pans, as the middle button does.
+    if ((keyFlags & kShift) != 0) {
+        BeginViewDrag(client);
+        return;
+    }
+    // The marquee goes without picking: a right click is no second corner.
+    const bool marquee = m_marqueeActive;
     ClearMarquee();
+    if (GetViewCommandMode() != 0) {
+        CancelViewOperation();
+    } else if (GetActiveCommandIdentifier().isEmpty() && m_document != nullptr &&
+               m_document->GetSelectionManager()->GetSelectedFeatureCount() == 0) {
+        // A right click on a feature selects it for the menu that follows.
+        SelectAtPoint(m_cursorWorldPoint, keyFlags, false);
+    }
     if (m_view != nullptr) {
+        if (marquee) {
+            m_view->RestoreView();
+        }
         m_view->InvalidateView();
+    }
+}
+
+void CommandManager::OnContextMenu(Draw2dViewHost* window, const QPoint& screen) {
+    if (m_document == nullptr) {
+        return;
+    }
+    RestoreView();
+    // The release that ends a Shift + right drag asks for the menu too.
+    if (EndViewDragForContextMenu()) {
+        return;
+    }
+    if (GetActiveCommand() != nullptr) {
+        ShowCommandContextMenu(window, screen);
+    } else if (m_document->GetSelectionManager()->IsSelectionEmpty() != 0) {
+        ShowIdleContextMenu(window, screen);
+    } else {
+        ShowSelectionContextMenu(window, screen);
     }
 }
 
 void CommandManager::OnMButtonDown(unsigned keyFlags, const QPoint& client) {
     SetCursorPoint(client, static_cast<int>(keyFlags));
+    BeginViewDrag(client);
 }
 
-void CommandManager::OnMButtonUp(unsigned, const QPoint&) {}
+void CommandManager::OnMButtonUp(unsigned, const QPoint&) {
+    if (m_viewDragActive) {
+        EndViewDrag();
+    }
+}
 
 void CommandManager::OnMouseMove(unsigned keyFlags, const QPoint& client) {
     ResetSnap();
@@ -229,9 +313,20 @@ void CommandManager::OnMouseMove(unsigned keyFlags, const QPoint& client) {
         }
     }
     m_view->RestoreView();
+    if (m_viewDragActive) {
+        DragView(client);
+        m_viewDragMoved = true;
+    }
+    const int mode = GetViewCommandMode();
+    if ((mode == QK2Command::ViewCommand::kModeRealtimeZoom ||
+         mode == QK2Command::ViewCommand::kModeRealtimePan) &&
+        (keyFlags & kLeftButton) != 0 && (keyFlags & (kRightButton | kMiddleButton)) == 0) {
+        m_viewCommand.AddPoint(TqGeXY(client.x(), client.y()));
+    }
     DrawTemporaryFeatures(nullptr);
     if (m_view->BeginDraw(nullptr)) {
         DrawCursorMarks();
+        DrawMarquee();
         DrawViewCommandOverlay();
         m_view->EndDraw();
     }
@@ -239,7 +334,7 @@ void CommandManager::OnMouseMove(unsigned keyFlags, const QPoint& client) {
 
 // ---- keys
 
-int CommandManager::OnKeyDown(int key, int, unsigned) {
+int CommandManager::OnKeyDown(int key, int repeatCount, unsigned) {
     switch (key) {
         case Qt::Key_Backspace:
             OnBackspace();
@@ -258,16 +353,24 @@ int CommandManager::OnKeyDown(int key, int, unsigned) {
             ZoomOut(kKeyZoomFactor);
             break;
         case Qt::Key_Left:
-            PanView(kKeyPanPixels, 0);
+            if (!NudgeSelection(key, repeatCount)) {
+                PanView(kKeyPanPixels, 0);
+            }
             break;
         case Qt::Key_Up:
-            PanView(0, -kKeyPanPixels);
+            if (!NudgeSelection(key, repeatCount)) {
+                PanView(0, -kKeyPanPixels);
+            }
             break;
         case Qt::Key_Right:
-            PanView(-kKeyPanPixels, 0);
+            if (!NudgeSelection(key, repeatCount)) {
+                PanView(-kKeyPanPixels, 0);
+            }
             break;
         case Qt::Key_Down:
-            PanView(0, kKeyPanPixels);
+            if (!NudgeSelection(key, repeatCount)) {
+                PanView(0, kKeyPanPixels);
+            }
             break;
         default:
             break;
@@ -277,7 +380,7 @@ int CommandManager::OnKeyDown(int key, int, unsigned) {
 
 int CommandManager::OnEnterKey() {
     if (m_marqueeActive) {
-        return 0;
+        return FinishMarquee();
     }
     CommandBase* command = GetActiveCommand();
     if (command == nullptr || command->GetIdentifier().isEmpty()) {
@@ -304,6 +407,10 @@ int CommandManager::OnEnterKey() {
 }
 
 void CommandManager::OnEscape() {
+    if (GetViewCommandMode() != 0) {
+        CancelViewOperation();
+        return;
+    }
     if (m_marqueeActive) {
         ClearMarquee();
         if (m_view != nullptr) {
@@ -311,17 +418,10 @@ void CommandManager::OnEscape() {
         }
         return;
     }
-    // With no command, Esc first drops the selection.
-    if (GetActiveCommandIdentifier().isEmpty() && m_document != nullptr) {
-        if (m_view == nullptr) {
-            return;
-        }
-        SelectionManager* selection = m_document->GetSelectionManager();
-        if (selection->IsSelectionEmpty() == 0) {
-            selection->UnselectAll(1);
-            selection->SendSelectionNotify();
-            return;
-        }
+    // A handle being tracked goes back; with no command, Esc then drops
+    // the selection.
+    if (EscapeSelection()) {
+        return;
     }
     // A running command is not ended here: the command bar comes forward.
     if (m_notifyTarget != nullptr) {
@@ -375,6 +475,14 @@ int CommandManager::ZoomOutAt(double factor, const QPoint& client) {
 
 int CommandManager::PanView(int dx, int dy) {
     return AfterViewMoved(m_view != nullptr ? m_view->MoveView(dx, dy) : 0);
+}
+
+int CommandManager::ZoomAll() {
+    return AfterViewMoved(m_view != nullptr ? m_view->ZoomAll() : 0);
+}
+
+int CommandManager::ZoomPaper() {
+    return AfterViewMoved(m_view != nullptr ? m_view->ZoomPaper() : 0);
 }
 
 int CommandManager::AfterViewMoved(int changed) {

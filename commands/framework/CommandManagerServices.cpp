@@ -13,6 +13,7 @@
 #include "core/vivoru/selection/FeatureTrackerBase.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "core/vivoru/view/Draw2dViewHost.h"
 #include "platform/MessageBox.h"
 
 #include <QGuiApplication>
@@ -118,23 +119,101 @@ int CommandManager::RemoveLastMarqueePoint() {
 }
 
 int CommandManager::IsViewOperationActive() const {
-    return m_viewCommandMode != 0 || m_viewDragActive ? 1 : 0;
+    return m_viewCommand.GetViewMode() != 0 || m_viewDragActive ? 1 : 0;
 }
 
 void CommandManager::SetViewCommandMode(int mode) {
-    m_viewCommandPoints.clear();
-    m_viewCommandMode = mode;
+    m_viewCommand.SetViewMode(mode);
 }
 
 int CommandManager::DrawViewCommandOverlay() {
-    if (m_view == nullptr || m_viewCommandMode == 0) {
+    if (m_view == nullptr || m_viewCommand.GetViewMode() == 0) {
         return 0;
     }
-    // The zoom window between its first corner and the cursor.
-    if (m_viewCommandMode == 2 && m_viewCommandPoints.size() == 1) {
-        m_view->DrawRectangleMarquee(m_viewCommandPoints.front(), m_cursorClientPoint, 1);
-    }
+    m_viewCommand.DrawZoomWindowMarquee(static_cast<unsigned>(m_cursorKeyFlags),
+                                        m_cursorClientPoint);
     return 1;
+}
+
+void CommandManager::CancelViewOperation() {
+    if (m_viewCommand.GetViewMode() == 0) {
+        return;
+    }
+    m_viewCommand.ResetViewMode();
+    // The pointer goes back to the command (or the selection): its preview
+    // and cursor marks come back at once, not with the next move.
+    QPoint client;
+    if (Draw2dViewHost* window = GetActiveViewWnd();
+        window != nullptr && window->GetCursorClientPoint(client)) {
+        RestoreView();
+        DrawOverlay(window, nullptr);
+    }
+    if (m_notifyTarget != nullptr) {
+        m_notifyTarget->InvalidateSkyView();
+    }
+}
+
+bool CommandManager::BeginViewDrag(const QPoint& client) {
+    if (m_view == nullptr) {
+        return false;
+    }
+    m_viewDragActive = true;
+    m_viewDragAnchor = client;
+    // The preview and cursor marks would slide with the drawing.
+    m_view->RestoreView();
+    return true;
+}
+
+int CommandManager::DragView(const QPoint& client) {
+    if (!m_viewDragActive) {
+        return 0;
+    }
+    const int dx = client.x() - m_viewDragAnchor.x();
+    const int dy = m_viewDragAnchor.y() - client.y();
+    // The anchor stays, so slow movements add up until they pan.
+    if ((dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) || m_view == nullptr) {
+        return 0;
+    }
+    const int moved = m_view->MoveView(dx, dy);
+    if (moved != 0) {
+        m_viewDragAnchor = client;
+    }
+    return moved;
+}
+
+bool CommandManager::EndViewDrag() {
+    if (!m_viewDragActive) {
+        return false;
+    }
+    // Ends even without a view: a drag left running would pan the next view
+    // on every move and keep the command from its cursor.
+    m_viewDragActive = false;
+    m_viewDragMoved = false;
+    if (m_view == nullptr) {
+        return false;
+    }
+    DrawOverlay(GetActiveViewWnd(), nullptr);
+    if (m_notifyTarget != nullptr) {
+        m_notifyTarget->InvalidateSkyView();
+    }
+    return true;
+}
+
+bool CommandManager::EndViewDragForContextMenu() {
+    if (!m_viewDragActive) {
+        return false;
+    }
+    const bool moved = m_viewDragMoved;
+    EndViewDrag();
+    return moved;
+}
+
+int CommandManager::GetViewOperationCursor() const {
+    const int mode = m_viewCommand.GetViewMode();
+    if (mode == QK2Command::ViewCommand::kModeRealtimePan || m_viewDragActive) {
+        return kPanCursor;
+    }
+    return mode == QK2Command::ViewCommand::kModeRealtimeZoom ? kZoomCursor : 0;
 }
 
 void CommandManager::RestoreView() {

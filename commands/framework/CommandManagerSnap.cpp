@@ -531,7 +531,8 @@ bool CommandManager::DrawCursorMarks() {
     if (m_view == nullptr || m_document == nullptr) {
         return false;
     }
-    if ((m_viewCommandMode != 0 && m_viewCommandMode != kViewModeZoomWindow) || m_viewDragActive) {
+    if ((GetViewCommandMode() != 0 && GetViewCommandMode() != kViewModeZoomWindow) ||
+        m_viewDragActive) {
         return true;
     }
     const InputOptions& options = m_inputOptions;
@@ -633,6 +634,7 @@ void CommandManager::DrawOverlay(Draw2dViewHost* window, QPainter* painter) {
     DrawTemporaryFeatures(nullptr);
     if (m_view->BeginDraw(painter)) {
         DrawCursorMarks();
+        DrawMarquee();
         DrawViewCommandOverlay();
         m_view->EndDraw();
     }

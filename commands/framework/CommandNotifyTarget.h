@@ -7,9 +7,14 @@
 
 #include <vector>
 
+class Draw2dDocument;
 class Draw2dViewHost;
 class DrawingFeatureBase;
+class SelectionFilter;
 class UpdatedDocumentInfo;
+namespace platform {
+class MenuDescription;
+}
 
 namespace QK2Command {
 
@@ -82,6 +87,35 @@ public:
     // to cancel, other pointer input is dropped.
     virtual int PumpProgressMessages() { return 0; }
     virtual int IsProgressCancelled() const { return 0; }
+
+    // ---- idle selection
+    // The command id runs after the current input has been handled (a
+    // queued command message to the frame); 0 when nothing can run it.
+    virtual int PostCommand(unsigned /*commandId*/) { return 0; }
+    // The selection filter sheet over the frame, modal, listing what the
+    // document holds; on confirmation the sheet's choices are written into
+    // filter. The answer is platform::kIdOk or kIdCancel; 0 without a frame.
+    virtual int RunSelectionFilterSheet(const QString& /*title*/, Draw2dDocument* /*document*/,
+                                        SelectionFilter& /*filter*/) {
+        return 0;
+    }
+    // The kind of objects the property bar shows (0 none, 1 shape features,
+    // 2 a layer, 3 a drawing), and its rows dropped when they show shape
+    // features (1 then).
+    virtual int GetPropertyBarShownKind() const { return 0; }
+    virtual int ClearFeatureProperties() { return 0; }
+
+    // ---- context menus
+    // Shows the menu as a popup at the screen point over window (the view
+    // the request came from) and routes the chosen entry's command id as the
+    // menu bar's are routed. When alignItem is a position in the menu, the
+    // popup moves up so that this item lies under the cursor. The chosen id;
+    // 0 when the menu was dismissed or there is no frame.
+    virtual unsigned ShowPopupMenu(const platform::MenuDescription& /*menu*/,
+                                   Draw2dViewHost* /*window*/, const QPoint& /*screen*/,
+                                   int /*alignItem*/) {
+        return 0;
+    }
 };
 
 }  // namespace QK2Command

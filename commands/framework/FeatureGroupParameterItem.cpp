@@ -169,12 +169,11 @@ void FeatureGroupParameterItem::TakeFrom(FeatureGroupParameterItem& source) {
 }
 
 bool FeatureGroupParameterItem::Clear() {
-    if (!IsClearable()) {
-        return false;
-    }
     m_features.RemoveAll();
     m_groups.clear();
-    SetEmpty(true);
+    if (IsClearable()) {
+        SetEmpty(true);
+    }
     return true;
 }
 

@@ -106,7 +106,8 @@ public:
     std::uint32_t GetShapeModeMask() const { return m_shapeModeMask; }
     void SetShapeModeMask(std::uint32_t mask) { m_shapeModeMask = mask; }
 
-    // A non-clearable item keeps its picks and answers false.
+    // Always drops the picks and answers true; only a clearable item becomes
+    // empty.
     bool Clear() override;
     bool SetValueFrom(const ParameterItemBase& source) override;
     void Copy(const ParameterItemBase& source) override;

@@ -71,11 +71,10 @@ bool FeatureListParameterItem::GetFeatureIds(std::vector<RecordId>& ids) const {
 }
 
 bool FeatureListParameterItem::Clear() {
-    if (!IsClearable()) {
-        return false;
-    }
     m_picks.Clear();
-    SetEmpty(true);
+    if (IsClearable()) {
+        SetEmpty(true);
+    }
     return true;
 }
 

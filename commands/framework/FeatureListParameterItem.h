@@ -37,7 +37,8 @@ public:
     bool IsEditableOnly() const { return m_editableOnly; }
     void SetEditableOnly(bool on) { m_editableOnly = on; }
 
-    // A non-clearable item keeps its features and answers false.
+    // Always drops the features and answers true; only a clearable item becomes
+    // empty.
     bool Clear() override;
     bool SetValueFrom(const ParameterItemBase& source) override;
     void Copy(const ParameterItemBase& source) override;

@@ -54,12 +54,11 @@ bool FeatureParameterItem::IsFeatureTypeAccepted(int kind) const {
 }
 
 bool FeatureParameterItem::Clear() {
-    if (!IsClearable()) {
-        return false;
-    }
     m_feature = FeatureLayout();
     m_pickPoint = TqGePnt2d();
-    SetEmpty(true);
+    if (IsClearable()) {
+        SetEmpty(true);
+    }
     return true;
 }
 

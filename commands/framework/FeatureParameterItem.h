@@ -35,7 +35,8 @@ public:
     bool IsPickOption() const { return m_pickOption; }
     void SetPickOption(bool on) { m_pickOption = on; }
 
-    // A non-clearable item keeps its feature and answers false.
+    // Always drops the feature and answers true; only a clearable item becomes
+    // empty.
     bool Clear() override;
     bool SetValueFrom(const ParameterItemBase& source) override;
     void Copy(const ParameterItemBase& source) override;

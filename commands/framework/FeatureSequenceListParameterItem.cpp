@@ -69,12 +69,11 @@ const FeatureSequenceParameterItem* FeatureSequenceListParameterItem::GetSequenc
 }
 
 bool FeatureSequenceListParameterItem::Clear() {
-    if (!IsClearable()) {
-        return false;
-    }
     m_sequences.clear();
     m_finished = false;
-    SetEmpty(true);
+    if (IsClearable()) {
+        SetEmpty(true);
+    }
     return true;
 }
 

@@ -63,11 +63,10 @@ bool FeatureSequenceParameterItem::ContainsFeature(RecordId recordId) const {
 }
 
 bool FeatureSequenceParameterItem::Clear() {
-    if (!IsClearable()) {
-        return false;
-    }
     m_picks.Clear();
-    SetEmpty(true);
+    if (IsClearable()) {
+        SetEmpty(true);
+    }
     return true;
 }
 

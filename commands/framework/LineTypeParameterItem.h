@@ -10,6 +10,8 @@ namespace QK2Command {
 class LineTypeParameterItem : public TableNumberParameterItem<LineTypeFeatureTable, kItemLineType> {
 public:
     bool GetLineTypeNo(std::int16_t& number) const { return GetNumber(number); }
+    // The colour item's reader, which the property adapters use for both.
+    bool GetColorNo(std::int16_t& number) const { return GetNumber(number); }
     bool SetLineTypeNo(std::int16_t number) { return SetNumber(number); }
 };
 

@@ -14,9 +14,9 @@ public:
 
     bool GetLineWidth(std::int16_t& number, double& width) const;
     bool SetLineWidth(std::int16_t number, double width);
-    // Not owned.
-    LineWidthFeatureTable* GetTable() const { return m_table; }
-    void SetTable(LineWidthFeatureTable* table) { m_table = table; }
+    // Not owned; the document's own table, which the item only reads.
+    const LineWidthFeatureTable* GetTable() const { return m_table; }
+    void SetTable(const LineWidthFeatureTable* table) { m_table = table; }
     int GetPickerMode() const { return m_pickerMode; }
     void SetPickerMode(int mode) { m_pickerMode = mode; }
 
@@ -26,7 +26,7 @@ public:
     bool IsEqual(const ParameterItemBase& other) const override;
 
 private:
-    LineWidthFeatureTable* m_table = nullptr;
+    const LineWidthFeatureTable* m_table = nullptr;
     std::int16_t m_number = -1;
     double m_width = 0.0;
     int m_pickerMode = 1;

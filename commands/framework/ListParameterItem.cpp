@@ -40,9 +40,6 @@ bool ListParameterItem::GetSelectedIndex(int& index) const {
 }
 
 bool ListParameterItem::SetSelectedIndex(int index) {
-    if (index < 0 || index >= GetOptionCount()) {
-        return false;
-    }
     m_selectedIndex = index;
     SetEmpty(false);
     return true;

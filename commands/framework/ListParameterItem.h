@@ -26,13 +26,12 @@ public:
     // -1 when empty.
     int GetSelectedIndex() const { return IsEmpty() ? -1 : m_selectedIndex; }
     bool GetSelectedIndex(int& index) const;
-    // Refuses an index outside the options, so a chosen index always names
-    // an option.
+    // Stores any index, even one that names no option (GetOptionText then
+    // answers an empty text).
     bool SetSelectedIndex(int index);
     int GetDefaultIndex() const { return m_defaultIndex; }
     bool SetDefaultIndex(int index);
 
-    // Takes the default only when it names an option.
     void ApplyDefaultValue() override;
     bool SetValueFrom(const ParameterItemBase& source) override;
     void Copy(const ParameterItemBase& source) override;

@@ -35,7 +35,8 @@ void MiddlePointOf2PointParameterModifier::CreateParameters() {
 bool MiddlePointOf2PointParameterModifier::CalculateValue(ParameterItemBase& target) {
     TqGePnt2d p1;
     TqGePnt2d p2;
-    return GetLivePoints(kFirstPoint, kSecondPoint, p1, p2) && WritePoint(target, Middle(p1, p2));
+    return GetLivePoints(kFirstPoint, kSecondPoint, p1, p2) &&
+           WritePoint(target, Middle(p1, p2)) == kModifierDone;
 }
 
 int MiddlePointOf2PointParameterModifier::Execute(int, ParameterItemBase& target) {
@@ -44,7 +45,7 @@ int MiddlePointOf2PointParameterModifier::Execute(int, ParameterItemBase& target
     if (!GetGivenPoint(kFirstPoint, p1) || !GetGivenPoint(kSecondPoint, p2)) {
         return kModifierMoreInput;
     }
-    return WritePoint(target, Middle(p1, p2)) ? kModifierDone : kModifierNotConvertible;
+    return WritePoint(target, Middle(p1, p2));
 }
 
 void MiddlePointOf2PointParameterModifier::DrawTemporary(const QPoint&, const TqGePnt2d&,

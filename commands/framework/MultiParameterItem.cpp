@@ -73,9 +73,6 @@ bool MultiParameterItem::SetFeature(const FeatureParameterItem& feature) {
 }
 
 bool MultiParameterItem::Clear() {
-    if (!IsClearable()) {
-        return false;
-    }
     m_currentKind = kItemNone;
     m_pointItem.Clear();
     m_numberItem.Clear();

@@ -42,7 +42,8 @@ public:
     bool SetAngle(const DoubleParameterItem& angle);
     bool SetFeature(const FeatureParameterItem& feature);
 
-    // A non-clearable item keeps its value and answers false.
+    // Always drops the held value and its kind; only a clearable item becomes
+    // empty (false otherwise).
     bool Clear() override;
     bool SetValueFrom(const ParameterItemBase& source) override;
     void Copy(const ParameterItemBase& source) override;

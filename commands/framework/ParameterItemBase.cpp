@@ -142,10 +142,10 @@ bool ParameterItemBase::IntersectWith(const ParameterItemBase& other) {
 }
 
 bool ParameterItemBase::SetId(int id) {
-    if (id < 0 || id > 0xFFFF) {
+    if (id < 0) {
         return false;
     }
-    m_id = static_cast<std::uint16_t>(id);
+    m_id = static_cast<std::uint16_t>(id & 0xFFFF);
     return true;
 }
 

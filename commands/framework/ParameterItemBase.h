@@ -88,7 +88,8 @@ public:
     virtual bool IntersectWith(const ParameterItemBase& other);
 
     std::uint16_t GetId() const { return m_id; }
-    // Ids are 16-bit: refuses negative ids and ids above 65535.
+    // Refuses negative ids; ids are 16-bit, so a larger one keeps its low 16
+    // bits.
     bool SetId(int id);
     int GetType() const { return m_type; }
     QString GetName() const { return m_name; }

@@ -1,12 +1,20 @@
 #include "commands/framework/ParameterModifierBase.h"
 
+#include "commands/framework/AngleOf2PointParameterModifier.h"
+#include "commands/framework/AngleOf3PointParameterModifier.h"
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/DoubleParameterItem.h"
+#include "commands/framework/FeatureAngleParameterModifier.h"
+#include "commands/framework/FeatureLengthParameterModifier.h"
 #include "commands/framework/FeatureParameterItem.h"
+#include "commands/framework/FeatureRelativeAngleParameterModifier.h"
+#include "commands/framework/LengthOf2PointParameterModifier.h"
+#include "commands/framework/MiddlePointOf2PointParameterModifier.h"
 #include "commands/framework/ParameterItemBase.h"
 #include "commands/framework/PointArrayParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
+#include "commands/framework/RelativePointParameterModifier.h"
 #include "core/tqconvoc/TqGeometryTool.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
@@ -37,6 +45,34 @@ ParameterModifierBase::ParameterModifierBase(CommandManager* manager, CommandBas
       m_rubberband(std::make_unique<Rubberband>()) {}
 
 ParameterModifierBase::~ParameterModifierBase() = default;
+
+std::unique_ptr<ParameterModifierBase> ParameterModifierBase::CreateByType(int type,
+                                                                           CommandManager* manager,
+                                                                           CommandBase* command,
+                                                                           int ownerIndex) {
+    switch (type) {
+        case kModifierLengthOf2Point:
+            return std::make_unique<LengthOf2PointParameterModifier>(manager, command, ownerIndex);
+        case kModifierFeatureLength:
+            return std::make_unique<FeatureLengthParameterModifier>(manager, command, ownerIndex);
+        case kModifierAngleOf2Point:
+            return std::make_unique<AngleOf2PointParameterModifier>(manager, command, ownerIndex);
+        case kModifierAngleOf3Point:
+            return std::make_unique<AngleOf3PointParameterModifier>(manager, command, ownerIndex);
+        case kModifierFeatureAngle:
+            return std::make_unique<FeatureAngleParameterModifier>(manager, command, ownerIndex);
+        case kModifierFeatureRelativeAngle:
+            return std::make_unique<FeatureRelativeAngleParameterModifier>(manager, command,
+                                                                           ownerIndex);
+        case kModifierRelativePoint:
+            return std::make_unique<RelativePointParameterModifier>(manager, command, ownerIndex);
+        case kModifierMiddlePointOf2Point:
+            return std::make_unique<MiddlePointOf2PointParameterModifier>(manager, command,
+                                                                          ownerIndex);
+        default:
+            return nullptr;
+    }
+}
 
 ParameterItemBase* ParameterModifierBase::GetItemAt(int index) const {
     if (index < 0 || index >= GetItemCount()) {
@@ -245,6 +281,34 @@ bool ParameterModifierBase::GetBasePoint(int index, TqGePnt2d& point) const {
     return GetBasePointValue(base, point);
 }
 
+void ParameterModifierBase::Copy(const ParameterModifierBase& other) {
+    if (&other == this) {
+        return;
+    }
+    m_manager = other.m_manager;
+    m_type = other.m_type;
+    m_name = other.m_name;
+    m_currentIndex = other.m_currentIndex;
+    m_items.clear();
+    for (const auto& item : other.m_items) {
+        AddItem(*item);
+    }
+    RemoveNestedModifier();
+    if (other.m_nested != nullptr) {
+        std::unique_ptr<ParameterModifierBase> nested =
+            CreateByType(other.m_nested->m_type, other.m_nested->m_manager,
+                         other.m_nested->m_command, other.m_nested->m_ownerIndex);
+        if (nested != nullptr) {
+            nested->Copy(*other.m_nested);
+            // The copy hangs under this one, not under other.
+            SetNestedModifier(other.m_nestedIndex, std::move(nested));
+        }
+    }
+    m_command = other.m_command;
+    m_parent = other.m_parent;
+    m_ownerIndex = other.m_ownerIndex;
+}
+
 bool ParameterModifierBase::CalculateValue(ParameterItemBase&) {
     return false;
 }
@@ -375,20 +439,24 @@ bool ParameterModifierBase::WriteNumber(ParameterItemBase& target, double value)
     return static_cast<DoubleParameterItem&>(target).SetValue(value);
 }
 
-bool ParameterModifierBase::WritePoint(ParameterItemBase& target, const TqGePnt2d& point) {
+int ParameterModifierBase::WritePoint(ParameterItemBase& target, const TqGePnt2d& point) {
     switch (target.GetType()) {
         case kItemPoint:
-            return static_cast<PointParameterItem&>(target).SetValue(point);
+            return static_cast<PointParameterItem&>(target).SetValue(point)
+                       ? kModifierDone
+                       : kModifierNotConvertible;
         case kItemPointArray: {
             auto& points = static_cast<PointArrayParameterItem&>(target);
-            if (!points.IsFinished()) {
-                // A point on the last one is not taken twice.
-                points.AddPoint(point);
+            if (points.IsFinished()) {
+                // Saying "done" here would report a point that went nowhere.
+                return kModifierEnd;
             }
-            return true;
+            // A point on the last one is not taken twice.
+            points.AddPoint(point);
+            return kModifierDone;
         }
         default:
-            return false;
+            return kModifierNotConvertible;
     }
 }
 

@@ -57,6 +57,12 @@ public:
     ParameterModifierBase(const ParameterModifierBase&) = delete;
     ParameterModifierBase& operator=(const ParameterModifierBase&) = delete;
 
+    // A new modifier of a type code, without items yet; null for an unknown
+    // code.
+    static std::unique_ptr<ParameterModifierBase> CreateByType(int type, CommandManager* manager,
+                                                               CommandBase* command,
+                                                               int ownerIndex);
+
     CommandManager* GetManager() const { return m_manager; }
     CommandBase* GetCommand() const { return m_command; }
     ParameterModifierBase* GetParent() const { return m_parent; }
@@ -121,6 +127,9 @@ public:
     // The base point of own item index for previews: the point of the item
     // its base-point id names.
     virtual bool GetBasePoint(int index, TqGePnt2d& point) const;
+    // Takes over everything of other but its rubber band: the items, the
+    // current item and a copy of the nested modifier.
+    virtual void Copy(const ParameterModifierBase& other);
     // The live value while the cursor moves, written into target; false
     // when there is none.
     virtual bool CalculateValue(ParameterItemBase& target);
@@ -158,8 +167,9 @@ protected:
     // Writes a number into a length or angle target; false for another.
     static bool WriteNumber(ParameterItemBase& target, double value);
     // Writes a point into a point target, or appends it to an unfinished
-    // point sequence (a finished one stays as it is).
-    static bool WritePoint(ParameterItemBase& target, const TqGePnt2d& point);
+    // point sequence; an Execute result. A finished sequence takes no point:
+    // kModifierEnd, nothing written.
+    static int WritePoint(ParameterItemBase& target, const TqGePnt2d& point);
 
 private:
     CommandManager* m_manager;

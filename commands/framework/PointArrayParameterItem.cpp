@@ -43,7 +43,7 @@ bool PointArrayParameterItem::SetPoints(const TqArrayOfGePnt2d& points) {
         }
     }
     m_points = points;
-    SetEmpty(points.IsEmpty());
+    SetEmpty(false);
     return true;
 }
 
@@ -72,12 +72,11 @@ bool PointArrayParameterItem::GetLastPoint(TqGePnt2d& point) const {
 }
 
 bool PointArrayParameterItem::Clear() {
-    if (!IsClearable()) {
-        return false;
-    }
     m_points.Clear();
     m_finished = false;
-    SetEmpty(true);
+    if (IsClearable()) {
+        SetEmpty(true);
+    }
     return true;
 }
 

@@ -14,8 +14,8 @@ public:
     // Refuses a point that coincides with the last one.
     bool AddPoint(const TqGePnt2d& point);
     bool RemoveLastPoint();
-    // Refuses an array with coincident neighbours; an empty array empties
-    // the item.
+    // Refuses an array with coincident neighbours. Any other array, even an
+    // empty one, is a value: the item is no longer empty.
     bool SetPoints(const TqArrayOfGePnt2d& points);
     bool GetPoints(TqArrayOfGePnt2d& points) const;
     bool GetPoint(int index, TqGePnt2d& point) const;
@@ -28,7 +28,8 @@ public:
     bool IsCursorSnap() const { return m_cursorSnap; }
     void SetCursorSnap(bool on) { m_cursorSnap = on; }
 
-    // A non-clearable item keeps its points and answers false.
+    // Always drops the points and answers true; only a clearable item becomes
+    // empty.
     bool Clear() override;
     bool SetValueFrom(const ParameterItemBase& source) override;
     void Copy(const ParameterItemBase& source) override;

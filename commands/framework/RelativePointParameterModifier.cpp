@@ -47,7 +47,7 @@ bool RelativePointParameterModifier::CalculateValue(ParameterItemBase& target) {
         !static_cast<const LengthParameterItem*>(GetItemAt(kOffsetY))->GetValue(dy)) {
         return false;
     }
-    return WritePoint(target, TqGePnt2d(point.X() + dx, point.Y() + dy));
+    return WritePoint(target, TqGePnt2d(point.X() + dx, point.Y() + dy)) == kModifierDone;
 }
 
 int RelativePointParameterModifier::Execute(int, ParameterItemBase& target) {
@@ -59,8 +59,7 @@ int RelativePointParameterModifier::Execute(int, ParameterItemBase& target) {
         !static_cast<const LengthParameterItem*>(GetItemAt(kOffsetY))->GetValue(dy)) {
         return kModifierMoreInput;
     }
-    return WritePoint(target, TqGePnt2d(point.X() + dx, point.Y() + dy)) ? kModifierDone
-                                                                         : kModifierNotConvertible;
+    return WritePoint(target, TqGePnt2d(point.X() + dx, point.Y() + dy));
 }
 
 }  // namespace QK2Command

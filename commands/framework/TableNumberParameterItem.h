@@ -13,9 +13,9 @@ namespace QK2Command {
 template <class Table, int Type>
 class TableNumberParameterItem : public ParameterItemBase {
 public:
-    // Not owned.
-    Table* GetTable() const { return m_table; }
-    void SetTable(Table* table) { m_table = table; }
+    // Not owned; the document's own table, which the item only reads.
+    const Table* GetTable() const { return m_table; }
+    void SetTable(const Table* table) { m_table = table; }
     int GetPickerMode() const { return m_pickerMode; }
     void SetPickerMode(int mode) { m_pickerMode = mode; }
 
@@ -61,7 +61,7 @@ protected:
     }
 
 private:
-    Table* m_table = nullptr;
+    const Table* m_table = nullptr;
     std::int16_t m_number = -1;
     int m_pickerMode = 1;
 };

@@ -1,9 +1,60 @@
 #include "commands/modify/Delete2dCommand.h"
 
+#include "commands/framework/CommandManager.h"
+#include "commands/framework/CommandParameter.h"
+#include "commands/framework/FeatureGroupParameterItem.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "platform/LoadResString.h"
+
+#include <vector>
+
 namespace QK2Command {
 
-bool Delete2dCommand::OnBegin() {
-    return ReportNotAvailable();
+namespace {
+
+enum StringId : unsigned {
+    kIdsFeatures = 10715,
+    kIdsFeaturesHelp = 10693,
+};
+
+}  // namespace
+
+Delete2dCommand::Delete2dCommand() {
+    // Started on a selection it deletes that and ends; started on nothing it
+    // keeps deleting picks.
+    SetEndMode(kEndModeEndAfterPreselection);
+}
+
+void Delete2dCommand::CreateParameters() {
+    FeatureGroupParameterItem features;
+    features.SetId(kFeatures);
+    features.SetName(kIdsFeatures);
+    features.SetDescription(LoadResString(kIdsFeaturesHelp));
+    features.SetFromPreselection(true);
+    // Features of locked layers and drawings stay.
+    features.SetEditableOnly(true);
+    auto parameter = std::make_unique<CommandParameter>();
+    parameter->SetCurrentItem(parameter->AddItem(&features));
+    AddParameter(parameter);
+}
+
+int Delete2dCommand::Execute(int) {
+    const auto* group = dynamic_cast<const FeatureGroupParameterItem*>(GetCurrentItem(0));
+    if (group == nullptr || group->IsEmpty()) {
+        return kExecuteMoreInput;
+    }
+    Draw2dDocument* document = GetManager() != nullptr ? GetManager()->GetDocument() : nullptr;
+    std::vector<FeatureLayout> features;
+    if (document == nullptr || !group->GetFeatures(features)) {
+        return kExecuteRejected;
+    }
+    document->BeginUndoOperation();
+    for (const FeatureLayout& feature : features) {
+        document->DeleteFeature(feature.GetRecordID(), 0);
+    }
+    document->EndUndoOperation();
+    document->UpdateAllFeatures(1);
+    return kExecuteDone;
 }
 
 }  // namespace QK2Command

@@ -1,10 +1,10 @@
 # cmake -P EmbedStringTable.cmake -DTABLE=<strings.txt> -DLANGUAGE=<code> -DOUTPUT=<file.cpp>
-#   [-DACCELERATORS=<accelerators.txt>]
+#   [-DACCELERATORS=<accelerators.txt>] [-DMENUS=<menus.txt>]
 #
 # Writes the source of one language library: the table's raw bytes, unchanged, and the two
 # C functions the program looks up; with ACCELERATORS also the keyboard shortcut table and its
-# function. The table is parsed by the program when it loads the library,
-# so the format has exactly one reader.
+# function, with MENUS the menu table and its function. The tables are parsed by the program when
+# it loads the library, so each format has exactly one reader.
 
 foreach(_arg TABLE LANGUAGE OUTPUT)
   if(NOT DEFINED ${_arg})
@@ -73,6 +73,26 @@ extern \"C\" __attribute__((visibility(\"default\"))) const char* TqResourceGetA
         *size = ${_accel_size}ul;
     }
     return reinterpret_cast<const char*>(kAccelerators);
+}
+")
+endif()
+
+if(DEFINED MENUS AND NOT MENUS STREQUAL "")
+  _kestrad_c_bytes("${MENUS}" _menu_bytes _menu_size)
+  string(APPEND _source "
+namespace {
+
+const unsigned char kMenus[] = {
+    ${_menu_bytes}0x00};
+
+}  // namespace
+
+extern \"C\" __attribute__((visibility(\"default\"))) const char* TqResourceGetMenuTable(
+    unsigned long* size) {
+    if (size != nullptr) {
+        *size = ${_menu_size}ul;
+    }
+    return reinterpret_cast<const char*>(kMenus);
 }
 ")
 endif()

@@ -1,13 +1,13 @@
 # kestrad_language_library(<target> LANGUAGE <code> TABLE <strings.txt> OUTPUT_DIRECTORY <dir>
-#                          [ACCELERATORS <accelerators.txt>])
+#                          [ACCELERATORS <accelerators.txt>] [MENUS <menus.txt>])
 #
 # A language library: a shared library named TqResource<code>.so (no "lib" prefix, the name the
 # program looks for) whose content is the string table <strings.txt> and, when given, the keyboard
-# shortcut table <accelerators.txt>, each embedded byte for byte. Editing a table rebuilds the
-# library.
+# shortcut table <accelerators.txt> and the menu table <menus.txt>, each embedded byte for byte.
+# Editing a table rebuilds the library.
 
 function(kestrad_language_library target)
-  cmake_parse_arguments(ARG "" "LANGUAGE;TABLE;OUTPUT_DIRECTORY;ACCELERATORS" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "LANGUAGE;TABLE;OUTPUT_DIRECTORY;ACCELERATORS;MENUS" "" ${ARGN})
   foreach(_arg LANGUAGE TABLE OUTPUT_DIRECTORY)
     if(NOT ARG_${_arg})
       message(FATAL_ERROR "kestrad_language_library(${target}): ${_arg} is missing")
@@ -18,14 +18,18 @@ function(kestrad_language_library target)
   if(ARG_ACCELERATORS)
     get_filename_component(_accelerators "${ARG_ACCELERATORS}" ABSOLUTE)
   endif()
+  set(_menus "")
+  if(ARG_MENUS)
+    get_filename_component(_menus "${ARG_MENUS}" ABSOLUTE)
+  endif()
   # Called from other folders too (tests), so not relative to the caller.
   set(_embed ${PROJECT_SOURCE_DIR}/resources/lang/EmbedStringTable.cmake)
   set(_source ${CMAKE_CURRENT_BINARY_DIR}/${target}_table.cpp)
   add_custom_command(
     OUTPUT ${_source}
     COMMAND ${CMAKE_COMMAND} -DTABLE=${_table} -DLANGUAGE=${ARG_LANGUAGE} -DOUTPUT=${_source}
-            -DACCELERATORS=${_accelerators} -P ${_embed}
-    DEPENDS ${_table} ${_accelerators} ${_embed}
+            -DACCELERATORS=${_accelerators} -DMENUS=${_menus} -P ${_embed}
+    DEPENDS ${_table} ${_accelerators} ${_menus} ${_embed}
     COMMENT "Embedding the ${ARG_LANGUAGE} string table"
     VERBATIM)
   kestrad_shared_library(${target} ${_source})

@@ -406,46 +406,6 @@ TEST_F(CQK2TabViewTest, ATabFirstShownLaterFitsItsRealSizeUntilTheUserZooms) {
     EXPECT_DOUBLE_EQ(core->GetScale(), zoomed);
 }
 
-TEST_F(CQK2TabViewTest, ViewOperationCommandsToggleAndDragTheView) {
-    CQK2TabView& tabs = Tabs();
-    tabs.setCurrentIndex(1);
-    CQK2View* view = tabs.GetActiveDrawingView();
-    Draw2dView* core = view->GetDraw2dView();
-    const auto checked = [&tabs](platform::CommandId id) {
-        platform::CommandUI ui(id);
-        EXPECT_TRUE(tabs.OnUpdateCommand(ui));
-        return ui.GetCheck().value_or(-1);
-    };
-    // Zoom window: on, then off again; another mode takes over.
-    tabs.OnCommand(34027);
-    EXPECT_EQ(checked(34027), 1);
-    tabs.OnCommand(34027);
-    EXPECT_EQ(checked(34027), 0);
-    tabs.OnCommand(34028);
-    tabs.OnCommand(34029);
-    EXPECT_EQ(checked(34028), 0);
-    EXPECT_EQ(checked(34029), 1);
-
-    // A pan drag moves the drawing with the pointer.
-    const TqGePnt2d before = core->ConvertPointClientToWorld(QPointF(100, 100));
-    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-    QTest::mouseMove(view, QPoint(130, 80));
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(130, 80));
-    const TqGePnt2d after = core->ConvertPointClientToWorld(QPointF(130, 80));
-    EXPECT_NEAR(after.X(), before.X(), 1e-6);
-    EXPECT_NEAR(after.Y(), before.Y(), 1e-6);
-    EXPECT_EQ(checked(34029), 1) << "panning runs until it is switched off";
-
-    // A zoom window zooms in once and ends.
-    tabs.OnCommand(34027);
-    const double scale = core->GetScale();
-    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-    QTest::mouseMove(view, QPoint(150, 140));
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(150, 140));
-    EXPECT_GT(core->GetScale(), scale * 2);
-    EXPECT_EQ(checked(34027), 0);
-}
-
 }  // namespace
 
 TEST(CQK2TabViewSort, SortDialogGivesTheFormerIndexesInTheNewOrder) {

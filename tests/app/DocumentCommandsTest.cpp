@@ -19,11 +19,13 @@
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "properties/CPropertyBar.h"
+#include "settings/CFeatureSelectionPropertySheet.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -54,11 +56,12 @@ CQK2Doc* ActiveDocument(CMainFrame& frame) {
 
 // What a routed id does while the line command runs.
 enum class Effect {
-    kStartsLine,    // the line command runs (again)
-    kStarts,        // started in place of the line command: it names itself
-    kNests,         // started on top of the line command, which still runs
-    kNotAvailable,  // says that it is not there yet
-    kDisabled,      // no handler: disabled and not routed
+    kStartsLine,     // the line command runs (again)
+    kStarts,         // started in place of the line command: it names itself
+    kStartsPicking,  // started in place of the line command, waiting for picks
+    kNests,          // started on top of the line command, which still runs
+    kNotAvailable,   // says that it is not there yet
+    kDisabled,       // no handler: disabled and not routed
 };
 
 struct Case {
@@ -81,21 +84,21 @@ const Case kCases[] = {
     {33800, Effect::kDisabled},          // an edit id no command has
     {34733, Effect::kStarts},            // measure length
     {34780, Effect::kDisabled},
-    {57632, Effect::kStarts},  // delete
-    {57634, Effect::kStarts},  // clipboard copy
-    {57635, Effect::kStarts},  // cut
-    {34342, Effect::kStarts},  // add paper
-    {34328, Effect::kStarts},  // add drawing
-    {39562, Effect::kStarts},  // print range
-    {34631, Effect::kNests},   // basic shape setting
-    {34637, Effect::kNests},   // hatch setting
-    {34638, Effect::kNests},   // grid setting
-    {34639, Effect::kNests},   // show grid
-    {34642, Effect::kNests},   // line width table
-    {34643, Effect::kNests},   // drawing setting
-    {34665, Effect::kNests},   // custom hatch
-    {34669, Effect::kNests},   // grid origin
-    {34670, Effect::kNests},   // grid range
+    {57632, Effect::kStartsPicking},  // delete, with nothing selected
+    {57634, Effect::kStarts},         // clipboard copy
+    {57635, Effect::kStarts},         // cut
+    {34342, Effect::kStarts},         // add paper
+    {34328, Effect::kStarts},         // add drawing
+    {39562, Effect::kStarts},         // print range
+    {34631, Effect::kNests},          // basic shape setting
+    {34637, Effect::kNests},          // hatch setting
+    {34638, Effect::kNests},          // grid setting
+    {34639, Effect::kNests},          // show grid
+    {34642, Effect::kNests},          // line width table
+    {34643, Effect::kNests},          // drawing setting
+    {34665, Effect::kNests},          // custom hatch
+    {34669, Effect::kNests},          // grid origin
+    {34670, Effect::kNests},          // grid range
     {34646, Effect::kNests, 34631},
     {34648, Effect::kNests, 34631},
     {34131, Effect::kNests},  // selection filter mode
@@ -134,6 +137,11 @@ TEST_F(DocumentCommands, EveryEntryReachesItsHandlerOrIsDisabled) {
                     EXPECT_EQ(manager.GetActiveCommand(), nullptr) << "the line command ended";
                     ASSERT_EQ(boxes.Texts().size(), 1);
                     EXPECT_TRUE(boxes.Texts()[0].contains(named)) << boxes.Texts()[0];
+                    break;
+                case Effect::kStartsPicking:
+                    EXPECT_EQ(CommandManager::GetCommandId(manager.GetActiveCommandIdentifier()),
+                              static_cast<int>(entry.id));
+                    EXPECT_TRUE(boxes.boxes.isEmpty());
                     break;
                 case Effect::kNests:
                     EXPECT_EQ(manager.GetActiveCommandIdentifier(), kLine) << "resumed";
@@ -272,11 +280,20 @@ TEST_F(DocumentCommands, SelectAllInvertAndTheSelectionCommands) {
         EXPECT_TRUE(selected(second));
 
         {
-            Boxes boxes;
+            // The filter sheet opens over the frame; confirmed without pages
+            // it admits everything, so the selection stays.
+            QString shownTitle;
+            QTimer::singleShot(0, [&] {
+                if (auto* sheet = qobject_cast<CFeatureSelectionPropertySheet*>(
+                        QApplication::activeModalWidget())) {
+                    shownTitle = sheet->windowTitle();
+                    sheet->accept();
+                }
+            });
             EXPECT_TRUE(IsEnabled(frame, 34133));
             EXPECT_TRUE(frame.GetCommandRouter()->RouteCommand(34133));
-            ASSERT_EQ(boxes.Texts().size(), 1);
-            EXPECT_TRUE(boxes.Texts()[0].contains(LoadResString(10684)));
+            EXPECT_EQ(shownTitle, LoadResString(10684));
+            EXPECT_TRUE(selected(second));
         }
         {
             // The properties of the selection: the bar comes up.

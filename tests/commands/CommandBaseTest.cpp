@@ -9,6 +9,7 @@
 #include "commands/framework/ListParameterItem.h"
 #include "commands/framework/PointArrayParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
+#include "commands/framework/TextParameterItem.h"
 #include "commands/modify/Move2dCommand.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace QK2Command;
 
@@ -385,6 +387,50 @@ TEST_F(History, KeptValuesAndChosenAlternativesComeBackInTheNextRun) {
     // Switched off, nothing is read.
     manager.SetCommandParameterSaveEnabled(false);
     EXPECT_TRUE(ItemOf<IntegerParameterItem>(*Make(manager), kIdCount)->IsEmpty());
+}
+
+namespace {
+
+// A kept point and a kept text, whose values are not stored, beside a point
+// that is not kept.
+class KeptPointCommand : public CommandBase {
+public:
+    std::vector<int> executed;
+
+protected:
+    void CreateParameters() override {
+        PointParameterItem kept;
+        kept.SetId(1);
+        kept.SetKeepMode(kKeepAlways);
+        std::unique_ptr<CommandParameter> p = Parameter({&kept});
+        AddParameter(p);
+        PointParameterItem loose;
+        loose.SetId(2);
+        p = Parameter({&loose});
+        AddParameter(p);
+        TextParameterItem text;
+        text.SetId(3);
+        text.SetKeepMode(kKeepAlways);
+        p = Parameter({&text});
+        AddParameter(p);
+    }
+    int Execute(int index) override {
+        executed.push_back(index);
+        return kExecuteMoreInput;
+    }
+};
+
+}  // namespace
+
+TEST_F(History, EveryKeptItemIsExecutedOnLoadWhateverItsType) {
+    manager.SetCommandParameterSaveEnabled(true);
+    SetVersion(4, 0);
+    KeptPointCommand command;
+    command.SetManager(&manager);
+    command.SetIdentifier(QStringLiteral("Talwick.Test.KeptPoint"));
+    command.Initialize();
+    EXPECT_EQ(command.executed, (std::vector<int>{0, 2}));
+    EXPECT_TRUE(command.IsParameterEmpty(0)) << "nothing is read for a point";
 }
 
 TEST_F(History, AStoredAlternativeThatDoesNotExistIsIgnored) {

@@ -86,14 +86,20 @@ TEST(PointArrayParameterItem, RefusesCoincidentNeighbours) {
     EXPECT_EQ(point, TqGePnt2d(1, 0));
 }
 
-TEST(PointArrayParameterItem, HoldsAValueExactlyWhenItHoldsPoints) {
+TEST(PointArrayParameterItem, AnySetArrayIsAValueButRemovingTheLastPointEmpties) {
     PointArrayParameterItem points;
-    points.AddPoint(TqGePnt2d(1, 1));
-    ASSERT_TRUE(points.SetPoints(TqArrayOfGePnt2d()));
-    EXPECT_TRUE(points.IsEmpty());
     TqArrayOfGePnt2d got{TqGePnt2d(9, 9)};
     EXPECT_FALSE(points.GetPoints(got));
     EXPECT_EQ(got.Length(), 1) << "untouched";
+    points.AddPoint(TqGePnt2d(1, 1));
+    ASSERT_TRUE(points.SetPoints(TqArrayOfGePnt2d()));
+    EXPECT_FALSE(points.IsEmpty()) << "an empty array is still a value";
+    EXPECT_EQ(points.GetPointCount(), 0);
+    ASSERT_TRUE(points.GetPoints(got));
+    EXPECT_EQ(got.Length(), 0);
+    TqGePnt2d last;
+    EXPECT_FALSE(points.GetLastPoint(last));
+    EXPECT_FALSE(points.RemoveLastPoint());
 
     points.AddPoint(TqGePnt2d(1, 1));
     points.AddPoint(TqGePnt2d(2, 1));

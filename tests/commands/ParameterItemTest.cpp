@@ -19,6 +19,11 @@ bool IsSettingType(int type) {
     return type == kItemSetting || type == kItemImageSetting;
 }
 
+// The point-sequence and feature items.
+bool IsPickType(int type) {
+    return type >= kItemPointArray && type <= kItemFeatureGroup;
+}
+
 TEST(ParameterItemFactory, CreatesTheClassOfEveryCodeAndNothingElse) {
     for (int type = 0; type <= kLastType + 1; ++type) {
         SCOPED_TRACE(type);
@@ -176,8 +181,16 @@ TEST_P(EveryItemType, ClearEmptiesOnlyClearableItems) {
     if (IsSettingType(type)) {
         EXPECT_TRUE(item->Clear());
         EXPECT_TRUE(item->IsEmpty()) << "a setting item always drops its setting";
+    } else if (IsPickType(type)) {
+        // Picks and points always go; only the emptiness stays.
+        EXPECT_TRUE(item->Clear());
+        EXPECT_FALSE(item->IsEmpty());
+        EXPECT_FALSE(item->IsEqual(*original));
+    } else if (type == kItemMulti) {
+        EXPECT_FALSE(item->Clear());
+        EXPECT_FALSE(item->IsEmpty());
+        EXPECT_FALSE(item->IsEqual(*original)) << "the held value goes all the same";
     } else {
-        // Kept whole: never "holding a value" with its content gone.
         EXPECT_FALSE(item->Clear());
         EXPECT_FALSE(item->IsEmpty());
         EXPECT_TRUE(item->IsEqual(*original));
@@ -196,10 +209,14 @@ TEST(ParameterItemBase, IdsAreSixteenBit) {
     EXPECT_TRUE(item.SetId(5));
     EXPECT_EQ(item.GetId(), 5);
     EXPECT_FALSE(item.SetId(-1));
-    EXPECT_FALSE(item.SetId(65536));
     EXPECT_EQ(item.GetId(), 5);
     EXPECT_TRUE(item.SetId(65535));
     EXPECT_EQ(item.GetId(), 65535);
+    // A larger id keeps its low 16 bits.
+    EXPECT_TRUE(item.SetId(65536));
+    EXPECT_EQ(item.GetId(), 0);
+    EXPECT_TRUE(item.SetId(0x12345));
+    EXPECT_EQ(item.GetId(), 0x2345);
 }
 
 TEST(ParameterItemBase, NameComesFromTheStringTableAndStaysWhenUnknown) {

@@ -150,7 +150,7 @@ TEST(ListParameterItem, OptionsSplitAtEveryBar) {
     EXPECT_FALSE(list.SetOptionsFromResource(1));
 }
 
-TEST(ListParameterItem, ChoiceStaysInTheOptionsAndSurvivesClear) {
+TEST(ListParameterItem, ChoiceSurvivesClearAndIsStoredWithoutARangeCheck) {
     ListParameterItem list;
     list.SetOptionsFromString(QStringLiteral("one|two|three"));
     EXPECT_EQ(list.GetSelectedIndex(), -1);
@@ -158,15 +158,17 @@ TEST(ListParameterItem, ChoiceStaysInTheOptionsAndSurvivesClear) {
     EXPECT_FALSE(list.Clear());
     EXPECT_EQ(list.GetSelectedIndex(), 1);
 
+    // An index outside the options is still a choice; it shows no text.
     for (int outside : {-1, 3, 100}) {
-        EXPECT_FALSE(list.SetSelectedIndex(outside)) << outside;
-        EXPECT_EQ(list.GetSelectedIndex(), 1);
+        EXPECT_TRUE(list.SetSelectedIndex(outside)) << outside;
+        EXPECT_FALSE(list.IsEmpty());
+        EXPECT_EQ(list.GetSelectedIndex(), outside);
+        EXPECT_TRUE(list.GetOptionText(outside).isEmpty());
     }
+    list.SetSelectedIndex(1);
     ListParameterItem noOptions;
-    EXPECT_FALSE(noOptions.SetSelectedIndex(0));
-    EXPECT_TRUE(noOptions.IsEmpty());
-    EXPECT_FALSE(noOptions.SetValueFrom(list)) << "index 1 names no option here";
-    EXPECT_TRUE(noOptions.IsEmpty());
+    ASSERT_TRUE(noOptions.SetValueFrom(list)) << "copies the index whatever the options";
+    EXPECT_EQ(noOptions.GetSelectedIndex(), 1);
 
     list.SetDefaultIndex(2);
     list.ApplyDefaultValue();
@@ -174,7 +176,8 @@ TEST(ListParameterItem, ChoiceStaysInTheOptionsAndSurvivesClear) {
     list.SetOptionsFromString(QStringLiteral("x|y"));
     EXPECT_TRUE(list.IsEmpty()) << "new options drop the choice";
     list.ApplyDefaultValue();
-    EXPECT_TRUE(list.IsEmpty()) << "a default outside the options is not taken";
+    EXPECT_FALSE(list.IsEmpty()) << "the default is taken as it is";
+    EXPECT_EQ(list.GetSelectedIndex(), 2);
 }
 
 struct ScaleCase {
@@ -259,16 +262,20 @@ TEST(MultiParameterItem, TakesOnlyTheKindsItAccepts) {
     EXPECT_FALSE(multi.SetValueFrom(text));
 }
 
-TEST(MultiParameterItem, ClearDropsTheKindOnlyWhenClearable) {
+TEST(MultiParameterItem, ClearAlwaysDropsTheValueButEmptiesOnlyWhenClearable) {
     MultiParameterItem multi;
     multi.SetAcceptedKinds(kMultiAcceptNumber);
     DoubleParameterItem number;
     number.SetValue(4);
     ASSERT_TRUE(multi.SetNumber(number));
     multi.SetClearable(false);
-    EXPECT_FALSE(multi.Clear());
-    EXPECT_EQ(multi.GetCurrentKind(), kItemDouble);
-    EXPECT_FALSE(multi.GetNumberItem().IsEmpty());
+    EXPECT_FALSE(multi.Clear()) << "the base answer of a non-clearable item";
+    EXPECT_FALSE(multi.IsEmpty());
+    EXPECT_EQ(multi.GetCurrentKind(), kItemNone);
+    EXPECT_TRUE(multi.GetNumberItem().IsEmpty());
+    EXPECT_EQ(multi.GetValueItem(), nullptr);
+
+    ASSERT_TRUE(multi.SetNumber(number));
     multi.SetClearable(true);
     EXPECT_TRUE(multi.Clear());
     EXPECT_EQ(multi.GetCurrentKind(), kItemNone);

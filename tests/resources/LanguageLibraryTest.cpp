@@ -133,6 +133,73 @@ TEST(LanguageLibraryParse, ShortcutTablesKeepTheirOrderAndGiveEachKeyOneCommand)
     }
 }
 
+TEST(LanguageLibraryParse, MenuTablesNestByDepthAndKeepTheirOrder) {
+    using platform::MenuDescription;
+    using platform::MenuItem;
+    QHash<unsigned, MenuDescription> out;
+    QString error;
+    ASSERT_TRUE(
+        LanguageLibrary::ParseMenuTable("# menus\n"
+                                        "219\t0\tpopup\t100\n"
+                                        "219\t1\t39202\t101\n"
+                                        "219\t1\tpopup\t102\n"
+                                        "219\t2\t39203\t103\r\n"
+                                        "219\t1\tseparator\n"
+                                        "219\t1\t57643\t104\n"
+                                        "\n"
+                                        "216\t0\t37152\t105\n"
+                                        "216\t0\tpopup\t106\n",
+                                        out, &error))
+        << error;
+    ASSERT_EQ(out.size(), 2);
+
+    MenuDescription recent;
+    recent.AppendItem(MenuItem::CommandResource(39203, 103));
+    MenuDescription popup;
+    popup.AppendItem(MenuItem::CommandResource(39202, 101));
+    popup.AppendItem(MenuItem::SubmenuResource(102));
+    popup.GetItem(1).submenu = recent;
+    popup.AppendItem(MenuItem::Separator());
+    popup.AppendItem(MenuItem::CommandResource(57643, 104));
+    MenuDescription idle;
+    idle.AppendItem(MenuItem::SubmenuResource(100));
+    idle.GetItem(0).submenu = popup;
+    EXPECT_EQ(out.value(219), idle);
+
+    // A popup with no items is an empty submenu, not an error.
+    const MenuDescription& top = out[216];
+    ASSERT_EQ(top.GetItemCount(), 2);
+    EXPECT_EQ(top.GetItemId(0), 37152u);
+    ASSERT_NE(top.GetSubMenu(1), nullptr);
+    EXPECT_TRUE(top.GetSubMenu(1)->IsEmpty());
+
+    const std::vector<BadTable> cases = {
+        {"depth skips a level", "1\t0\tpopup\t5\n1\t2\t7\t5\n", 2, "depth 2"},
+        {"depth under a command", "1\t0\t7\t5\n1\t1\t8\t5\n", 2, "depth 1"},
+        {"first line deeper than 0", "1\t1\t7\t5\n", 1, "depth 1"},
+        {"depth not a digit", "1\tx\t7\t5\n", 1, "\"x\""},
+        {"depth of two digits", "1\t10\t7\t5\n", 1, "\"10\""},
+        {"menu lines apart", "1\t0\t7\t5\n2\t0\t7\t5\n1\t0\t8\t5\n", 3, "line 1"},
+        {"command without text", "1\t0\t7\n", 1, "string id"},
+        {"text id zero", "1\t0\t7\t0\n", 1, "string id"},
+        {"popup without text", "1\t0\tpopup\n", 1, "string id"},
+        {"separator with text", "1\t0\tseparator\t5\n", 1, "no text"},
+        {"unknown kind", "1\t0\tmenu\t5\n", 1, "\"menu\""},
+        {"command id too large", "1\t0\t65536\t5\n", 1, "\"65536\""},
+        {"signed command id", "1\t0\t+7\t5\n", 1, "\"+7\""},
+        {"no item", "1\t0\n", 1, "depth and the item"},
+        {"no menu id", "popup\t0\n", 1, "\"popup\""},
+    };
+    for (const BadTable& c : cases) {
+        QHash<unsigned, MenuDescription> stale = {{9, MenuDescription()}};
+        EXPECT_FALSE(LanguageLibrary::ParseMenuTable(c.utf8, stale, &error)) << c.name;
+        EXPECT_TRUE(stale.isEmpty()) << c.name;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("line %1:").arg(c.line)))
+            << c.name << ": " << error;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.mentions))) << c.name << ": " << error;
+    }
+}
+
 // --- Loading one file ---------------------------------------------------------------------
 
 TEST(LanguageLibraryLoadFile, ReadsTheLibrary) {
@@ -149,6 +216,14 @@ TEST(LanguageLibraryLoadFile, ReadsTheLibrary) {
     const QList<unsigned> ids = library->Ids();
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
     EXPECT_TRUE(ids.contains(110u));
+    // The menus come with their texts in the library's language.
+    const platform::MenuDescription idle = library->Menu(219);
+    ASSERT_NE(idle.GetSubMenu(0), nullptr);
+    const platform::MenuItem& repeat = idle.GetSubMenu(0)->GetItem(0);
+    EXPECT_EQ(repeat.text, library->String(repeat.textId));
+    EXPECT_FALSE(repeat.text.isEmpty());
+    EXPECT_TRUE(library->Menu(1).IsEmpty());
+    EXPECT_FALSE(library->HasMenu(1));
 }
 
 TEST(LanguageLibraryLoadFile, FailsClearlyForFilesThatAreNoLanguage) {

@@ -143,6 +143,64 @@ TEST_F(StringTables, HoldEveryIdTheProgramAsksFor) {
     }
 }
 
+// Every item of the menu has a text of its own, from the library's strings.
+void ExpectTextsOfMenu(const platform::MenuDescription& menu, const LanguageLibrary& library,
+                       unsigned menuId) {
+    for (int i = 0; i < menu.GetItemCount(); ++i) {
+        const platform::MenuItem& item = menu.GetItem(i);
+        if (item.IsSeparator()) {
+            continue;
+        }
+        EXPECT_TRUE(library.Contains(item.textId))
+            << library.LanguageCode() << " menu " << menuId << " lacks string " << item.textId;
+        EXPECT_EQ(item.text, library.String(item.textId));
+        if (item.IsSubmenu()) {
+            ExpectTextsOfMenu(item.submenu, library, menuId);
+        }
+    }
+}
+
+TEST_F(StringTables, BothLanguagesShipTheContextMenusTheCodeReliesOn) {
+    const LanguageLibrary& english = *m_libraries[0];
+    EXPECT_EQ(english.MenuIds(), m_libraries[1]->MenuIds());
+    for (const auto& library : m_libraries) {
+        for (const unsigned id : library->MenuIds()) {
+            ExpectTextsOfMenu(library->Menu(id), *library, id);
+        }
+        for (unsigned id = 216; id <= 221; ++id) {
+            const platform::MenuDescription menu = library->Menu(id);
+            ASSERT_NE(menu.GetSubMenu(0), nullptr) << id;
+            const platform::MenuDescription& popup = *menu.GetSubMenu(0);
+            EXPECT_FALSE(popup.IsEmpty()) << id;
+            if (id < 219) {
+                continue;
+            }
+            // The repeat entry, then the recent commands with their placeholder.
+            EXPECT_NE(popup.GetItemId(0), 0u) << id;
+            ASSERT_NE(popup.GetSubMenu(1), nullptr) << id;
+            EXPECT_EQ(popup.GetSubMenu(1)->GetItemId(0), 39203u) << id;
+        }
+        // The selection menu's dimension popup is pruned by position.
+        const platform::MenuDescription selection = *library->Menu(221).GetSubMenu(0);
+        const platform::MenuDescription* dimensions = nullptr;
+        for (int i = 0; i < selection.GetItemCount(); ++i) {
+            const platform::MenuDescription* sub = selection.GetSubMenu(i);
+            if (sub != nullptr && sub->GetItemId(0) == 33552) {
+                dimensions = sub;
+            }
+        }
+        ASSERT_NE(dimensions, nullptr);
+        const std::vector<unsigned> layout = {33552, 33553, 33554, 33555, 0,
+                                              33556, 33557, 0,     33558, 33559};
+        ASSERT_EQ(dimensions->GetItemCount(), static_cast<int>(layout.size()));
+        for (int i = 0; i < dimensions->GetItemCount(); ++i) {
+            EXPECT_EQ(dimensions->GetItemId(i), layout[static_cast<std::size_t>(i)]) << i;
+            EXPECT_EQ(dimensions->GetItem(i).IsSeparator(),
+                      layout[static_cast<std::size_t>(i)] == 0);
+        }
+    }
+}
+
 TEST_F(StringTables, DocumentTemplateStringHasSevenFields) {
     for (const auto& library : m_libraries) {
         const QStringList fields = library->String(111).split(QLatin1Char('\n'));

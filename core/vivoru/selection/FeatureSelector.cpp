@@ -100,6 +100,77 @@ TqArrayOfGePnt2d ToLocal(const PartDrawingLayout* layout, const TqArrayOfGePnt2d
 
 }  // namespace
 
+namespace {
+
+// The kinds whose place against a polygon their curve (or marker point)
+// decides, all of it within the feature's box.
+bool IsCurveKind(int kind) {
+    switch (kind) {
+        case kFeaturePointMarker:
+        case kFeatureLine:
+        case kFeaturePolyline:
+        case kFeatureCircle:
+        case kFeatureArc:
+        case kFeatureEllipse:
+        case kFeatureEllipseArc:
+        case kFeatureBSplineCurve:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The polygon as an axis-parallel rectangle (four corners in either turn);
+// false for any other shape.
+bool GetAxisRectangle(const TqArrayOfGePnt2d& polygon, TqGeBndBox2d& rectangle) {
+    if (polygon.Length() != 4) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const TqGePnt2d& from = polygon[i];
+        const TqGePnt2d& to = polygon[(i + 1) % 4];
+        if (from.X() != to.X() && from.Y() != to.Y()) {
+            return false;
+        }
+    }
+    rectangle = BoxOf(polygon);
+    return rectangle.GetWidth() > 0.0 && rectangle.GetHeight() > 0.0;
+}
+
+// Where a curve feature lies against an axis-parallel rectangle, from its
+// box alone: 0 inside, 2 outside, -1 when the box is too near the border or
+// across it to tell.
+int PlaceByBox(const Feature2dBase& feature, const TqGeBndBox2d& rectangle) {
+    TqGeBndBox2d box;
+    if (!IsCurveKind(feature.GetFeatureType()) || !feature.GetBox(box)) {
+        return -1;
+    }
+    double x0 = 0.0;
+    double y0 = 0.0;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double left = 0.0;
+    double bottom = 0.0;
+    double right = 0.0;
+    double top = 0.0;
+    if (!box.Get(x0, y0, x1, y1) || !rectangle.Get(left, bottom, right, top)) {
+        return -1;
+    }
+    // Clear of the border by more than the intersection's tolerance.
+    const double margin =
+        10.0 * TqGe::kPointTol *
+        std::max({1.0, std::abs(left), std::abs(right), std::abs(bottom), std::abs(top)});
+    if (x0 > left + margin && x1 < right - margin && y0 > bottom + margin && y1 < top - margin) {
+        return 0;
+    }
+    if (x1 < left - margin || x0 > right + margin || y1 < bottom - margin || y0 > top + margin) {
+        return 2;
+    }
+    return -1;
+}
+
+}  // namespace
+
 int FeatureSelector::PickByPolygon(const Feature2dBase& feature, const TqArrayOfGePnt2d& polygon) {
     if (polygon.Length() < 3) {
         return 2;
@@ -124,8 +195,8 @@ int FeatureSelector::PickByPolygon(const Feature2dBase& feature, const TqArrayOf
     return TqGeometryTool::JudgePointInPolygon(polygon, probe) != 0 ? 0 : 2;
 }
 
-bool FeatureSelector::Accepts(const Feature2dBase& feature, RecordId drawingId,
-                              RecordId layoutId) const {
+bool FeatureSelector::Accepts(const Feature2dBase& feature, RecordId drawingId, RecordId layoutId,
+                              LayerCheck& layer) const {
     if (m_kindMask != 0xFFFFFFFFu &&
         SelectionFeatureFilter::FilterFeature(feature.GetFeatureType(), m_kindMask) == 0) {
         return false;
@@ -140,8 +211,14 @@ bool FeatureSelector::Accepts(const Feature2dBase& feature, RecordId drawingId,
     }
     // The drawing's own state is tested once per shown drawing (Pick).
     const RecordId layerId = feature.GetLayerID();
-    if (layerId != 0 && (m_displayState == 0 ? m_document->IsEditableLayerID(layerId)
-                                             : m_document->IsDisplayLayerID(layerId)) == 0) {
+    if (!layer.known || layer.layerId != layerId) {
+        layer.known = true;
+        layer.layerId = layerId;
+        layer.passes =
+            layerId == 0 || (m_displayState == 0 ? m_document->IsEditableLayerID(layerId)
+                                                 : m_document->IsDisplayLayerID(layerId)) != 0;
+    }
+    if (!layer.passes) {
         return false;
     }
     if (m_selectionFilter != nullptr && m_selectionFilter->GetSelectionFilterMode() != 0) {
@@ -187,36 +264,54 @@ int FeatureSelector::Pick(const Draw2dView& view, const TqArrayOfGePnt2d& world,
         const double localAperture =
             entry.layout != nullptr ? std::abs(entry.layout->ConvertLengthWorldToLocal(aperture))
                                     : aperture;
-        TqGeBndBox2d area = BoxOf(local);
-        area.Enlarge(localAperture);
-        if (everyRecord) {
-            area.Set(-2e100, -2e100, 2e100, 2e100);
+        // Every record: the drawing's own list is already in display order,
+        // which spares the index and the sort by position. A region: the
+        // index answers the few near it.
+        const std::vector<RecordId>* candidates = &entry.drawing->GetFeatureRecordIDList();
+        if (!everyRecord) {
+            TqGeBndBox2d area = BoxOf(local);
+            area.Enlarge(localAperture);
+            m_document->GetSpatialIndex(drawingId)->Query(area, ids);
+            candidates = &ids;
         }
-        m_document->GetSpatialIndex(drawingId)->Query(area, ids);
-        for (const RecordId id : ids) {
+        // Features of one layer follow each other: its order is looked up
+        // once a run.
+        RecordId lastLayer = kNoRecord;
+        int lastLayerOrder = INT32_MAX;
+        LayerCheck layerCheck;
+        for (std::size_t i = 0; i < candidates->size(); ++i) {
+            const RecordId id = (*candidates)[i];
             if (continueCallback && (++asked % 256) == 0 && continueCallback() == 0) {
                 stopped = true;
                 break;
             }
             const Feature2dBase* feature = m_document->GetFeature(id);
-            if (feature == nullptr || !Accepts(*feature, drawingId, entry.layoutId)) {
+            if (feature == nullptr || !Accepts(*feature, drawingId, entry.layoutId, layerCheck)) {
                 continue;
             }
             if (!test(*feature, local, localAperture)) {
                 continue;
             }
-            const int layerOrder = layers->IsExistLayerID(feature->GetLayerID())
-                                       ? layers->GetDisplayOrder(feature->GetLayerID())
-                                       : INT32_MAX;
-            found.push_back({layerOrder, static_cast<int>(source),
-                             m_document->GetFeaturePosition(id),
+            const RecordId layerId = feature->GetLayerID();
+            if (layerId != lastLayer) {
+                lastLayer = layerId;
+                lastLayerOrder =
+                    layers->IsExistLayerID(layerId) ? layers->GetDisplayOrder(layerId) : INT32_MAX;
+            }
+            const int position =
+                everyRecord ? static_cast<int>(i) : m_document->GetFeaturePosition(id);
+            found.push_back({lastLayerOrder, static_cast<int>(source), position,
                              FeatureLayout(id, entry.layoutId)});
         }
     }
-    std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+    const auto before = [](const Candidate& a, const Candidate& b) {
         return std::tie(a.layerOrder, a.source, a.position) <
                std::tie(b.layerOrder, b.source, b.position);
-    });
+    };
+    // A walk of every record mostly comes out in order already.
+    if (!std::is_sorted(found.begin(), found.end(), before)) {
+        std::sort(found.begin(), found.end(), before);
+    }
     if (topmostFirst) {
         std::reverse(found.begin(), found.end());
     }
@@ -263,7 +358,13 @@ int FeatureSelector::PickByPolygon(const Draw2dView& view, const TqArrayOfGePnt2
     return Pick(
         view, worldPolygon, 0.0,
         [crossing, outside](const Feature2dBase& feature, const TqArrayOfGePnt2d& local, double) {
-            const int match = PickByPolygon(feature, local);
+            // A rectangle (as the marquee draws it) decides most features by
+            // their boxes; only those at its border need their curves.
+            TqGeBndBox2d rectangle;
+            int match = GetAxisRectangle(local, rectangle) ? PlaceByBox(feature, rectangle) : -1;
+            if (match < 0) {
+                match = PickByPolygon(feature, local);
+            }
             if (match == 1) {
                 return crossing;
             }

@@ -129,7 +129,15 @@ private:
     int Pick(const Draw2dView& view, const TqArrayOfGePnt2d& world, double aperture,
              const Test& test, bool everyRecord, bool topmostFirst,
              const std::function<int()>& continueCallback);
-    bool Accepts(const Feature2dBase& feature, RecordId drawingId, RecordId layoutId) const;
+    // The layer rule's answer for the layer of the features before: they
+    // mostly come in runs on one layer.
+    struct LayerCheck {
+        bool known = false;
+        RecordId layerId = kNoRecord;
+        bool passes = false;
+    };
+    bool Accepts(const Feature2dBase& feature, RecordId drawingId, RecordId layoutId,
+                 LayerCheck& layer) const;
 
     Draw2dDocument* m_document;
     int m_side = kSelectSideInside;

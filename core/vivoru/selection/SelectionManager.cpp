@@ -9,6 +9,14 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace {
+
+// Unselecting ids at least a sixteenth as many as the selected features
+// walks the selection once instead of searching it for each.
+constexpr std::size_t kMergeRatio = 16;
+
+}  // namespace
+
 SelectionManager::SelectionManager(Draw2dDocument* document) : m_document(document) {}
 
 SelectionManager::~SelectionManager() = default;
@@ -37,9 +45,12 @@ void SelectionManager::SelectionChanged() {
 
 bool SelectionManager::Store(const FeatureRecord& record, const FeatureLayout& layout,
                              bool& added) {
-    const auto [it, inserted] = m_selected.try_emplace(record, layout);
-    added = inserted;
-    if (inserted) {
+    // Picks come mostly in record order: past the last key the end is the
+    // place, found at once.
+    const std::size_t before = m_selected.size();
+    const auto it = m_selected.try_emplace(m_selected.end(), record, layout);
+    added = m_selected.size() != before;
+    if (added) {
         return true;
     }
     if (it->second == layout) {
@@ -149,12 +160,17 @@ int SelectionManager::SelectFeatures(const std::vector<FeatureLayout>& features,
     Group group;
     group.shapeMode = shapeMode;
     group.points = points;
+    if (asGroup != 0) {
+        group.members.reserve(features.size());
+    }
     for (const FeatureLayout& layout : features) {
         const FeatureRecord record(layout.GetRecordID(), layout.GetKeyWord());
         bool inserted = false;
         changed = Store(record, layout, inserted) || changed;
         added += inserted ? 1 : 0;
-        group.members.push_back(record);
+        if (asGroup != 0) {
+            group.members.push_back(record);
+        }
     }
     if (asGroup != 0 && !group.members.empty()) {
         m_groups.push_back(std::move(group));
@@ -166,11 +182,53 @@ int SelectionManager::SelectFeatures(const std::vector<FeatureLayout>& features,
 }
 
 int SelectionManager::UnselectFeatures(const std::vector<RecordId>& ids, int prune) {
-    int removed = 0;
-    for (const RecordId id : ids) {
-        removed += UnselectRecord(id, prune);
+    std::vector<RecordId> wanted = ids;
+    if (!std::is_sorted(wanted.begin(), wanted.end())) {
+        std::sort(wanted.begin(), wanted.end());
     }
-    return removed;
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    // The keys taken out, in key order.
+    std::vector<FeatureRecord> erased;
+    if (wanted.size() * kMergeRatio >= m_selected.size()) {
+        // Many of the selection: one walk along both.
+        auto id = wanted.begin();
+        for (auto it = m_selected.begin(); it != m_selected.end() && id != wanted.end();) {
+            if (*id < it->first.GetRecordID()) {
+                ++id;
+            } else if (it->first.GetRecordID() < *id) {
+                ++it;
+            } else {
+                erased.push_back(it->first);
+                it = m_selected.erase(it);
+            }
+        }
+    } else {
+        for (const RecordId id : wanted) {
+            auto it = m_selected.lower_bound(FeatureRecord(id, INT32_MIN));
+            while (it != m_selected.end() && it->first.GetRecordID() == id) {
+                erased.push_back(it->first);
+                it = m_selected.erase(it);
+            }
+        }
+    }
+    if (erased.empty()) {
+        return 0;
+    }
+    if (prune != 0 && m_selected.empty()) {
+        // Nothing is left for a group to hold.
+        m_groups.clear();
+    } else if (prune != 0) {
+        // One pass over the groups for all of them.
+        for (Group& group : m_groups) {
+            std::erase_if(group.members, [&](const FeatureRecord& member) {
+                return std::binary_search(erased.begin(), erased.end(), member,
+                                          FeatureRecordKeyLess());
+            });
+        }
+        std::erase_if(m_groups, [](const Group& group) { return group.members.empty(); });
+    }
+    SelectionChanged();
+    return static_cast<int>(erased.size());
 }
 
 void SelectionManager::GetSelectedFeatureList(std::vector<FeatureLayout>& features) const {

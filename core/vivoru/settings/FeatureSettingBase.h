@@ -9,8 +9,10 @@
 class DocumentReader;
 class DocumentWriter;
 
-// The kinds of the current settings a document keeps, one setting class (and
-// one style set) each.
+// The kinds of the setting classes, numbered after the feature kinds they
+// describe. The document keeps a current setting (and one style set) for each
+// kind but images and OLE objects: their settings only carry the values of
+// selected features.
 enum FeatureSettingKind : int {
     kSettingKindPointMarker = 1,
     kSettingKindGeneral = 2,
@@ -19,6 +21,8 @@ enum FeatureSettingKind : int {
     kSettingKindBalloon = 31,
     kSettingKindHatch = 32,
     kSettingKindDimension = 50,
+    kSettingKindImage = 80,
+    kSettingKindOleObject = 90,
 };
 
 // "Unset" is stored in the value's own field as a marker value of its type.

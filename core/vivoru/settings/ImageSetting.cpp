@@ -12,6 +12,12 @@ bool IsFraction(float value) {
 
 }  // namespace
 
+ImageSetting::~ImageSetting() = default;
+
+std::unique_ptr<FeatureSettingBase> ImageSetting::CopyObject() const {
+    return std::make_unique<ImageSetting>(*this);
+}
+
 int ImageSetting::SetContrast(float contrast) {
     return SetIfValid(m_contrast, contrast, IsFraction(contrast));
 }
@@ -25,24 +31,51 @@ void ImageSetting::SetUndefined() {
     SetUnset(m_brightness);
 }
 
+bool ImageSetting::operator==(const ImageSetting& other) const {
+    return IsEqualValue(m_contrast, other.m_contrast) &&
+           IsEqualValue(m_brightness, other.m_brightness);
+}
+
 ImageSetting& ImageSetting::operator&=(const ImageSetting& other) {
-    AndSettingValue(m_contrast, other.m_contrast);
-    AndSettingValue(m_brightness, other.m_brightness);
+    SettingAndSetting(&other);
     return *this;
 }
 
 ImageSetting& ImageSetting::operator|=(const ImageSetting& source) {
-    TakeDefinedSettingValue(m_contrast, source.m_contrast);
-    TakeDefinedSettingValue(m_brightness, source.m_brightness);
+    SetOnlyDefValue(&source);
     return *this;
 }
 
-void ImageSetting::Write(DocumentWriter& writer) const {
+void ImageSetting::CopyValues(const FeatureSettingBase& source) {
+    const auto& image = static_cast<const ImageSetting&>(source);
+    m_contrast = image.m_contrast;
+    m_brightness = image.m_brightness;
+}
+
+bool ImageSetting::IsValueEqual(const FeatureSettingBase& other) const {
+    return *this == static_cast<const ImageSetting&>(other);
+}
+
+void ImageSetting::AndValues(const FeatureSettingBase& other) {
+    const auto& image = static_cast<const ImageSetting&>(other);
+    AndSettingValue(m_contrast, image.m_contrast);
+    AndSettingValue(m_brightness, image.m_brightness);
+}
+
+void ImageSetting::TakeDefinedValues(const FeatureSettingBase& source) {
+    const auto& image = static_cast<const ImageSetting&>(source);
+    TakeDefinedSettingValue(m_contrast, image.m_contrast);
+    TakeDefinedSettingValue(m_brightness, image.m_brightness);
+}
+
+void ImageSetting::ScaleSizeValues(double /*factor*/) {}
+
+void ImageSetting::WriteValues(DocumentWriter& writer) const {
     writer.WriteFloat(m_contrast);
     writer.WriteFloat(m_brightness);
 }
 
-void ImageSetting::Read(DocumentReader& reader) {
+void ImageSetting::ReadValues(DocumentReader& reader) {
     const float contrast = reader.ReadFloat();
     const float brightness = reader.ReadFloat();
     reader.Require(IsFraction(contrast) && IsFraction(brightness));

@@ -1,20 +1,28 @@
 #pragma once
 
 #include "core/vivoru/ViVoruExport.h"
+#include "core/vivoru/settings/FeatureSettingBase.h"
 
-class DocumentReader;
-class DocumentWriter;
+#include <memory>
 
-// The contrast and brightness of an image feature, each a fraction 0..1
-// (the dialogs show percent); FLT_MAX (kUnsetSettingFloat) is unset, which
-// writing the setting to an image treats as "keep the image's own". Images
-// have no current setting and no styles, so this is a plain value with no
-// setting kind rather than a FeatureSettingBase.
-class VIVORU_API ImageSetting {
+// The contrast and brightness of an image feature (setting kind 80), each a
+// fraction 0..1 (the dialogs show percent); FLT_MAX (kUnsetSettingFloat) is
+// unset, which writing the setting to an image treats as "keep the image's
+// own". Images have no current setting and no styles; the class derives from
+// FeatureSettingBase so that the property bar can hold, merge and compare an
+// image's setting like any other feature's.
+class VIVORU_API ImageSetting : public FeatureSettingBase {
 public:
     // Neutral values: the picture as loaded.
     static constexpr float kDefaultContrast = 0.5f;
     static constexpr float kDefaultBrightness = 0.5f;
+
+    ImageSetting() : FeatureSettingBase(kSettingKindImage) {}
+    ImageSetting(const ImageSetting&) = default;
+    ImageSetting& operator=(const ImageSetting&) = default;
+    ~ImageSetting() override;
+
+    std::unique_ptr<FeatureSettingBase> CopyObject() const override;
 
     float GetContrast() const { return m_contrast; }
     // Refuse values outside 0..1 other than the unset marker.
@@ -23,17 +31,22 @@ public:
     int SetBrightness(float brightness);
 
     void SetUndefined();
-    void Copy(const ImageSetting& source) { *this = source; }
-    bool IsEqual(const ImageSetting& other) const { return *this == other; }
-    bool operator==(const ImageSetting& other) const = default;
+    bool operator==(const ImageSetting& other) const;
     // Values that differ become unset.
     ImageSetting& operator&=(const ImageSetting& other);
     // Takes the defined values of source.
     ImageSetting& operator|=(const ImageSetting& source);
 
-    void Write(DocumentWriter& writer) const;
+protected:
+    void CopyValues(const FeatureSettingBase& source) override;
+    bool IsValueEqual(const FeatureSettingBase& other) const override;
+    void AndValues(const FeatureSettingBase& other) override;
+    void TakeDefinedValues(const FeatureSettingBase& source) override;
+    // No sizes.
+    void ScaleSizeValues(double factor) override;
+    void WriteValues(DocumentWriter& writer) const override;
     // Throws CQK2ArchiveException on a value a setter refuses.
-    void Read(DocumentReader& reader);
+    void ReadValues(DocumentReader& reader) override;
 
 private:
     float m_contrast = kDefaultContrast;

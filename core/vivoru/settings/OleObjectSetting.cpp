@@ -12,6 +12,12 @@ bool IsScale(float percent) {
 
 }  // namespace
 
+OleObjectSetting::~OleObjectSetting() = default;
+
+std::unique_ptr<FeatureSettingBase> OleObjectSetting::CopyObject() const {
+    return std::make_unique<OleObjectSetting>(*this);
+}
+
 int OleObjectSetting::SetWidth(double width) {
     return SetIfValid(m_width, width, IsPositiveSize(width));
 }
@@ -66,24 +72,51 @@ void OleObjectSetting::SetUndefined() {
     VisitValues(*this, *this, [](auto& value, auto&) { SetUnset(value); });
 }
 
+bool OleObjectSetting::operator==(const OleObjectSetting& other) const {
+    bool equal = true;
+    VisitValues(*this, other,
+                [&](const auto& a, const auto& b) { equal = equal && IsEqualValue(a, b); });
+    return equal;
+}
+
 OleObjectSetting& OleObjectSetting::operator&=(const OleObjectSetting& other) {
-    VisitValues(*this, other, [](auto& value, const auto& with) { AndSettingValue(value, with); });
+    SettingAndSetting(&other);
     return *this;
 }
 
 OleObjectSetting& OleObjectSetting::operator|=(const OleObjectSetting& source) {
-    VisitValues(*this, source,
-                [](auto& value, const auto& from) { TakeDefinedSettingValue(value, from); });
+    SetOnlyDefValue(&source);
     return *this;
 }
 
-void OleObjectSetting::Write(DocumentWriter& writer) const {
+void OleObjectSetting::CopyValues(const FeatureSettingBase& source) {
+    VisitValues(*this, static_cast<const OleObjectSetting&>(source),
+                [](auto& value, const auto& from) { value = from; });
+}
+
+bool OleObjectSetting::IsValueEqual(const FeatureSettingBase& other) const {
+    return *this == static_cast<const OleObjectSetting&>(other);
+}
+
+void OleObjectSetting::AndValues(const FeatureSettingBase& other) {
+    VisitValues(*this, static_cast<const OleObjectSetting&>(other),
+                [](auto& value, const auto& with) { AndSettingValue(value, with); });
+}
+
+void OleObjectSetting::TakeDefinedValues(const FeatureSettingBase& source) {
+    VisitValues(*this, static_cast<const OleObjectSetting&>(source),
+                [](auto& value, const auto& from) { TakeDefinedSettingValue(value, from); });
+}
+
+void OleObjectSetting::ScaleSizeValues(double /*factor*/) {}
+
+void OleObjectSetting::WriteValues(DocumentWriter& writer) const {
     VisitValues(*this, *this, [&](const auto& value, const auto&) { WriteValue(writer, value); });
 }
 
-void OleObjectSetting::Read(DocumentReader& reader) {
+void OleObjectSetting::ReadValues(DocumentReader& reader) {
     OleObjectSetting read;
     VisitValues(read, read, [&](auto& value, auto&) { ReadValue(reader, value); });
     reader.Require(read.HasValidValues());
-    *this = read;
+    CopyValues(read);
 }

@@ -1,22 +1,29 @@
 #pragma once
 
 #include "core/vivoru/ViVoruExport.h"
+#include "core/vivoru/settings/FeatureSettingBase.h"
 
 #include <cstdint>
+#include <memory>
 
-class DocumentReader;
-class DocumentWriter;
-
-// The placement of an OLE object feature: width and height in drawing
-// units, the same as scales in percent of the object's natural size (its
-// own size as the object reports it), and an optional filled background
-// with its colour number. Unset is DBL_MAX for the sizes, FLT_MAX for the
-// scales, 2 for the background mode and 0x7FFF for the colour number; an
-// unknown natural size is DBL_MAX too. OLE objects have no current setting
-// and no styles, so this is a plain value with no setting kind rather than
-// a FeatureSettingBase.
-class VIVORU_API OleObjectSetting {
+// The placement of an OLE object feature (setting kind 90): width and height
+// in drawing units, the same as scales in percent of the object's natural
+// size (its own size as the object reports it), and an optional filled
+// background with its colour number. Unset is DBL_MAX for the sizes, FLT_MAX
+// for the scales, 2 for the background mode and 0x7FFF for the colour
+// number; an unknown natural size is DBL_MAX too. OLE objects have no
+// current setting and no styles; the class derives from FeatureSettingBase
+// so that the property bar can hold, merge and compare an object's setting
+// like any other feature's.
+class VIVORU_API OleObjectSetting : public FeatureSettingBase {
 public:
+    OleObjectSetting() : FeatureSettingBase(kSettingKindOleObject) {}
+    OleObjectSetting(const OleObjectSetting&) = default;
+    OleObjectSetting& operator=(const OleObjectSetting&) = default;
+    ~OleObjectSetting() override;
+
+    std::unique_ptr<FeatureSettingBase> CopyObject() const override;
+
     double GetWidth() const { return m_width; }
     // 0 < size < 2.5e15.
     int SetWidth(double width);
@@ -40,17 +47,22 @@ public:
     int SetBackColorNo(std::int16_t number);
 
     void SetUndefined();
-    void Copy(const OleObjectSetting& source) { *this = source; }
-    bool IsEqual(const OleObjectSetting& other) const { return *this == other; }
-    bool operator==(const OleObjectSetting& other) const = default;
+    bool operator==(const OleObjectSetting& other) const;
     // Values that differ become unset: what several objects share.
     OleObjectSetting& operator&=(const OleObjectSetting& other);
     // Takes the defined values of source.
     OleObjectSetting& operator|=(const OleObjectSetting& source);
 
-    void Write(DocumentWriter& writer) const;
+protected:
+    void CopyValues(const FeatureSettingBase& source) override;
+    bool IsValueEqual(const FeatureSettingBase& other) const override;
+    void AndValues(const FeatureSettingBase& other) override;
+    void TakeDefinedValues(const FeatureSettingBase& source) override;
+    // Nothing: width and height place the object and are kept as stored.
+    void ScaleSizeValues(double factor) override;
+    void WriteValues(DocumentWriter& writer) const override;
     // Throws CQK2ArchiveException on a value a setter refuses.
-    void Read(DocumentReader& reader);
+    void ReadValues(DocumentReader& reader) override;
 
 private:
     template <typename Self, typename Other, typename F>

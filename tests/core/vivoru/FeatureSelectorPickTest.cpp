@@ -1,5 +1,5 @@
-#include "core/tqconvoc/TqInterCurveCurve2d.h"
 #include "core/tqconvoc/TqGeometryTool.h"
+#include "core/tqconvoc/TqInterCurveCurve2d.h"
 #include "core/tqge/TqGeLineSeg2d.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
@@ -216,6 +216,26 @@ TEST(FeatureSelectorPickTest, PicksThroughLayoutsMatchABruteForceTestInWorldCoor
                 }
             }
 
+            // An axis-parallel rectangle, as marquees draw it, decided by the
+            // features' boxes where they tell: the same as the exact test.
+            const TqArrayOfGePnt2d rectangle{
+                {x, y}, {x + w, y}, {x + w, y + w / 2}, {x, y + w / 2}};
+            for (const int part : {kSelectPartInside, kSelectPartCrossing}) {
+                for (const int side : {kSelectSideInside, kSelectSideOutside}) {
+                    selector.SetSelectPart(part);
+                    selector.SetSelectSide(side);
+                    const auto matches = [&](const Feature2dBase& feature) {
+                        const int match = FeatureSelector::PickByPolygon(feature, rectangle);
+                        return match == 1 ? part == kSelectPartCrossing
+                                          : match == (side == kSelectSideOutside ? 2 : 0);
+                    };
+                    selector.PickByRectangle(f.view, TqGePnt2d(x + w, y + w / 2), TqGePnt2d(x, y));
+                    selector.GetAllSelectedObjects(picked);
+                    ASSERT_EQ(picked, Expected(all, displayState, mask, matches))
+                        << "rectangle pick, part " << part << " side " << side << ", seed " << seed;
+                }
+            }
+
             // Line: what it crosses.
             const TqGePnt2d end(x + w, y - w / 2);
             selector.PickByLine(f.view, TqGePnt2d(x, y), end);
@@ -345,4 +365,38 @@ TEST(FeatureSelectorPickTest, ABoxPickFindsEveryFeatureNearTheBoxInDisplayOrder)
     }
     EXPECT_LT(picked.size(), all.size()) << "the index, not a pass over everything";
     EXPECT_EQ(selector.PickByBox(f.view, TqGeBndBox2d()), 0) << "a void box finds nothing";
+}
+
+TEST(FeatureSelectorPickTest, ARectangleTakesWhatTouchesItsBorderOnlyAsCrossing) {
+    Draw2dDocument document;
+    const RecordId layer = document.AddLayer(QStringLiteral("L"));
+    document.SetCurrentLayerID(layer);
+    const auto add = [&](const TqGePnt2d& start, const TqGePnt2d& end) {
+        Line2dFeature line;
+        line.SetPoint(start, end);
+        line.SetLayerID(layer);
+        return document.AddFeature(&line);
+    };
+    const RecordId inside = add(TqGePnt2d(1, 1), TqGePnt2d(9, 9));
+    const RecordId touching = add(TqGePnt2d(1, 1), TqGePnt2d(10, 5));
+    const RecordId across = add(TqGePnt2d(5, 5), TqGePnt2d(15, 5));
+    const RecordId beyond = add(TqGePnt2d(11, 0), TqGePnt2d(20, 0));
+    Draw2dView view;
+    view.SetDrawDocument(&document);
+    view.SetDrawingFeature(document.GetActiveDrawingFeature());
+    FeatureSelector selector(&document);
+    const auto picked = [&](int part, int side) {
+        selector.SetSelectPart(part);
+        selector.SetSelectSide(side);
+        selector.PickByRectangle(view, TqGePnt2d(0, 0), TqGePnt2d(10, 10));
+        std::vector<RecordId> ids;
+        for (const FeatureLayout& object : selector.GetAllSelectedObjects()) {
+            ids.push_back(object.GetRecordID());
+        }
+        return ids;
+    };
+    EXPECT_EQ(picked(kSelectPartInside, kSelectSideInside), std::vector<RecordId>{inside});
+    EXPECT_EQ(picked(kSelectPartCrossing, kSelectSideInside),
+              (std::vector<RecordId>{inside, touching, across}));
+    EXPECT_EQ(picked(kSelectPartInside, kSelectSideOutside), std::vector<RecordId>{beyond});
 }

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -353,9 +354,44 @@ TEST(FeatureSettingsTest, ValueSettingsMergeAndTakeDefinedValues) {
     EXPECT_EQ(ole.GetBackgroundMode(), 2);
     EXPECT_EQ(ole.GetHeight(), OleObjectSetting().GetHeight());
     OleObjectSetting copy;
-    copy.Copy(wide);
+    copy.Copy(&wide);
     copy |= ole;
     EXPECT_TRUE(copy.IsEqual(wide));
+}
+
+// Image and OLE object settings travel as feature settings (the property
+// bar holds them in setting items), so copies, comparisons and merges must
+// keep to their own class.
+TEST(FeatureSettingsTest, ValueSettingsAreFeatureSettingsOfTheirOwnKind) {
+    ImageSetting image;
+    image.SetContrast(0.75f);
+    const std::unique_ptr<FeatureSettingBase> copy = image.CopyObject();
+    ASSERT_NE(dynamic_cast<ImageSetting*>(copy.get()), nullptr);
+    EXPECT_EQ(copy->GetSettingKind(), kSettingKindImage);
+    EXPECT_TRUE(copy->IsEqual(image));
+    EXPECT_FALSE(copy->IsEqual(ImageSetting()));
+
+    OleObjectSetting ole;
+    ole.SetWidth(25.0);
+    const std::unique_ptr<FeatureSettingBase> oleCopy = ole.CopyObject();
+    ASSERT_NE(dynamic_cast<OleObjectSetting*>(oleCopy.get()), nullptr);
+    EXPECT_EQ(oleCopy->GetSettingKind(), kSettingKindOleObject);
+    EXPECT_TRUE(oleCopy->IsEqual(ole));
+
+    EXPECT_FALSE(copy->IsEqual(*oleCopy));
+    EXPECT_EQ(copy->SettingAndSetting(oleCopy.get()), 0);
+    EXPECT_EQ(copy->Copy(oleCopy.get()), 0);
+    EXPECT_TRUE(copy->IsEqual(image)) << "a refused merge changes nothing";
+
+    const ImageSetting undefined = Undefined<ImageSetting>();
+    EXPECT_EQ(copy->SettingAndSetting(&undefined), 1);
+    const auto& merged = static_cast<const ImageSetting&>(*copy);
+    EXPECT_EQ(merged.GetContrast(), kUnsetSettingFloat);
+    EXPECT_EQ(merged.GetBrightness(), kUnsetSettingFloat);
+    EXPECT_EQ(copy->ScaleSize(2.0), 1);
+    EXPECT_EQ(oleCopy->ScaleSize(2.0), 1);
+    EXPECT_EQ(static_cast<const OleObjectSetting&>(*oleCopy).GetWidth(), 25.0)
+        << "the placement is no drawn size";
 }
 
 // ---------------------------------------------------------------------------

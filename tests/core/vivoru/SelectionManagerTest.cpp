@@ -155,3 +155,70 @@ TEST(SelectionManagerTest, AccessorsAnswerPerGroupAndPerRecord) {
     EXPECT_EQ(selection->IsFeatureSelected(FeatureRecord(999, -1)), 0);
     EXPECT_EQ(f.document.IsSelectedFeature(FeatureRecord(f.circle, -1)), 1);
 }
+
+TEST(SelectionManagerTest, UnselectingManyOrFewMatchesUnselectingOneByOne) {
+    Draw2dDocument document;
+    const RecordId layer = document.AddLayer(QStringLiteral("L"));
+    document.SetCurrentLayerID(layer);
+    std::vector<FeatureLayout> features;
+    for (int i = 0; i < 64; ++i) {
+        Line2dFeature line;
+        line.SetPoint(TqGePnt2d(i, 0), TqGePnt2d(i, 1));
+        line.SetLayerID(layer);
+        features.emplace_back(document.AddFeature(&line), document.GetActiveLayoutID());
+    }
+    const std::vector<FeatureLayout> first(features.begin(), features.begin() + 40);
+    const std::vector<FeatureLayout> second(features.begin() + 40, features.end());
+    // A few ids (searched for), many (walked along), unsorted, repeated, and
+    // one that is not selected.
+    const std::vector<std::vector<RecordId>> cases = {
+        {features[3].GetRecordID(), features[50].GetRecordID()},
+        [&] {
+            std::vector<RecordId> ids;
+            for (int i = 63; i >= 0; i -= 2) {
+                ids.push_back(features[static_cast<std::size_t>(i)].GetRecordID());
+            }
+            ids.push_back(ids.front());
+            ids.push_back(9999);
+            return ids;
+        }(),
+        [&] {
+            std::vector<RecordId> ids;
+            for (const FeatureLayout& feature : second) {
+                ids.push_back(feature.GetRecordID());
+            }
+            return ids;
+        }(),
+        [&] {
+            std::vector<RecordId> ids;
+            for (const FeatureLayout& feature : features) {
+                ids.push_back(feature.GetRecordID());
+            }
+            return ids;
+        }(),
+    };
+    for (const int prune : {0, 1}) {
+        for (const std::vector<RecordId>& ids : cases) {
+            SCOPED_TRACE(ids.size());
+            SelectionManager bulk(&document);
+            SelectionManager single(&document);
+            for (SelectionManager* selection : {&bulk, &single}) {
+                selection->SelectFeatures(first, SelectionManager::kShapeRectangle, {{0, 0}}, 0, 1);
+                selection->SelectFeatures(second, SelectionManager::kShapePolygon, {{1, 1}}, 0, 1);
+            }
+            int removed = 0;
+            for (const RecordId id : ids) {
+                removed += single.UnselectRecord(id, prune);
+            }
+            EXPECT_EQ(bulk.UnselectFeatures(ids, prune), removed);
+            EXPECT_EQ(bulk.GetSelectedFeatureMap(), single.GetSelectedFeatureMap());
+            ASSERT_EQ(bulk.GetSelectionGroupCount(), single.GetSelectionGroupCount());
+            for (int group = 0; group < bulk.GetSelectionGroupCount(); ++group) {
+                EXPECT_EQ(bulk.GetSelectionGroupMembers(group),
+                          single.GetSelectionGroupMembers(group));
+                EXPECT_EQ(bulk.GetSelectionGroupSelectShapeMode(group),
+                          single.GetSelectionGroupSelectShapeMode(group));
+            }
+        }
+    }
+}
