@@ -94,7 +94,6 @@ constexpr unsigned kIdsMenuShape = 49182;
 // The drawing commands of the Shape menu: point markers through B-splines.
 constexpr unsigned kFirstShapeMenuCommand = 33402;
 constexpr unsigned kLastShapeMenuCommand = 33503;
-constexpr platform::CommandId kIdShapeLine = 33412;
 // The input commands of the command bar and the main window's keys.
 constexpr platform::CommandId kIdEndCommand = 37101;
 constexpr platform::CommandId kIdNextInput = 37102;
@@ -116,7 +115,6 @@ constexpr unsigned kIdsMenuEditPaste = 49125;
 constexpr unsigned kIdsMenuEditDelete = 49126;
 constexpr unsigned kIdsMenuEditSelectAll = 49127;
 constexpr unsigned kIdsMenuEditInvertSelection = 49128;
-constexpr unsigned kIdsSelectTool = 49129;
 constexpr unsigned kIdsMenuView = 49140;
 constexpr unsigned kIdsMenuZoomAll = 49141;
 constexpr unsigned kIdsMenuZoomWindow = 49142;
@@ -156,8 +154,8 @@ constexpr platform::CommandId kIdEditPaste = 57637;
 constexpr platform::CommandId kIdEditClear = 57632;
 constexpr platform::CommandId kIdEditSelectAll = 34134;
 constexpr platform::CommandId kIdEditInvertSelection = 34135;
-constexpr platform::CommandId kIdSelectTool = 34126;
 constexpr platform::CommandId kIdZoomAll = 34025;
+constexpr platform::CommandId kIdViewCustomize = 34664;
 constexpr platform::CommandId kIdZoomWindow = 34027;
 constexpr platform::CommandId kIdZoomRealTime = 34028;
 constexpr platform::CommandId kIdPanRealTime = 34029;
@@ -171,6 +169,8 @@ constexpr platform::CommandId kIdAppAbout = 57664;
 // reset at start-up (Ctrl+Alt) takes it away with the other settings.
 const char* const kLayoutSubKey = "\\MainFrame";
 const char* const kLayoutStateValue = "State";
+// The buttons of every toolbar, and the user toolbars.
+const char* const kLayoutToolBarsValue = "ToolBars";
 // The keyboard shortcuts, also a direct subkey of Settings (the reset takes them too).
 const char* const kKeyboardSubKey = "\\Keyboard";
 const char* const kAcceleratorsValue = "Accelerators";
@@ -198,19 +198,6 @@ constexpr int kRescuedBarHeight = 240;
 
 const char* const kControlIdProperty = "controlId";
 
-// The text of a toolbar button whose command has no menu entry.
-unsigned ButtonTextId(platform::CommandId id) {
-    return id == kIdSelectTool ? kIdsSelectTool : 0;
-}
-
-// The tool groups of the shape and edit toolbars and the command each shows
-// at the start of a run.
-constexpr std::pair<unsigned, unsigned> kToolGroupDefaults[] = {
-    {33936, 33402}, {33924, 33412}, {33937, 33432}, {33925, 33433}, {33926, 33502}, {33927, 33442},
-    {33928, 33462}, {33929, 33513}, {33930, 33552}, {33938, 33560}, {33939, 33566}, {33940, 33580},
-    {33941, 33532}, {33931, 33572}, {33932, 33723}, {33933, 33724}, {33934, 33753}, {33935, 33823},
-};
-
 QString SettingsSubKeyPath(const char* subKey) {
     const QString settings = CQK2App::GetSectionKeyPath(QStringLiteral("Settings"));
     return settings.isEmpty() ? QString() : settings + QLatin1String(subKey);
@@ -230,72 +217,6 @@ QRect AvailableWorkArea() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->availableGeometry() : QRect();
 }
-
-// "Cancel", the progress display's cancel pane.
-constexpr unsigned kIdsProgressCancel = 10299;
-constexpr int kProgressBarWidth = 150;
-constexpr int kProgressBarHeight = 22;
-
-// What a long operation lets through while it pumps: the user may ask to
-// cancel, and nothing else the pointer does may start new work meanwhile.
-// Timers run (an auto-save may save in between); Qt does not tell window
-// timers from thread timers, so all of them do.
-class ProgressInputFilter : public QObject {
-public:
-    ProgressInputFilter(QWidget* cancelPane, bool busyCursor, int& cancelRequested)
-        : m_cancelPane(cancelPane), m_busyCursor(busyCursor), m_cancelRequested(cancelRequested) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::ShortcutOverride:
-            case QEvent::KeyPress:
-                if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) {
-                    return false;
-                }
-                // Taken here, so no shortcut of Esc fires either.
-                event->accept();
-                if (event->type() == QEvent::KeyPress && m_cancelPane != nullptr) {
-                    m_cancelRequested = 1;
-                }
-                return true;
-            case QEvent::KeyRelease:
-                return static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
-            case QEvent::MouseMove:
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease: {
-                const auto* mouse = static_cast<QMouseEvent*>(event);
-                const bool onPane = IsOnCancelPane(mouse->globalPosition().toPoint());
-                if (event->type() == QEvent::MouseMove) {
-                    // The pane is the one place that takes a click.
-                    if (m_busyCursor) {
-                        QGuiApplication::changeOverrideCursor(onPane ? Qt::ArrowCursor
-                                                                     : Qt::WaitCursor);
-                    }
-                    return !onPane;
-                }
-                return !onPane || mouse->button() != Qt::LeftButton;
-            }
-            case QEvent::MouseButtonDblClick:
-            case QEvent::Wheel:
-            case QEvent::ContextMenu:
-                return true;
-            default:
-                return QObject::eventFilter(watched, event);
-        }
-    }
-
-private:
-    bool IsOnCancelPane(const QPoint& screen) const {
-        return m_cancelPane != nullptr && m_cancelPane->isVisible() &&
-               QRect(m_cancelPane->mapToGlobal(QPoint(0, 0)), m_cancelPane->size())
-                   .contains(screen);
-    }
-
-    QWidget* m_cancelPane;
-    bool m_busyCursor;
-    int& m_cancelRequested;
-};
 
 }  // namespace
 
@@ -326,9 +247,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_router = new platform::CommandRouter(this);
     m_router->SetChainProvider([this] { return GetCommandChain(); });
     m_router->SetIconProvider(&CMainFrame::GetCommandIcon);
-    for (const auto& [group, command] : kToolGroupDefaults) {
-        m_toolGroupCommands[group] = command;
-    }
+    InitToolGroupCommands();
 
     const QRect workArea = AvailableWorkArea();
     if (workArea.isValid()) {
@@ -354,6 +273,11 @@ QRect CMainFrame::ComputeInitialGeometry(const QRect& workArea) {
 
 std::vector<platform::CommandTarget*> CMainFrame::GetCommandChain() {
     std::vector<platform::CommandTarget*> chain;
+    // A command started from inside a long operation (a queued menu command,
+    // one the pump let through) would act on a document the operation holds.
+    if (IsLongOperationRunning()) {
+        return chain;
+    }
     if (CChildFrame* child = GetActiveChildFrame()) {
         if (auto* view = dynamic_cast<platform::CommandTarget*>(child->GetTabView())) {
             chain.push_back(view);
@@ -443,6 +367,10 @@ void CMainFrame::CreateMenus() {
     AddMenuCommand(toolBars, kEditToolBarId, kIdsEditToolBar);
     AddMenuCommand(toolBars, kViewToolBarId, kIdsViewToolBar);
     AddMenuCommand(toolBars, kSettingToolBarId, kIdsSettingToolBar);
+    toolBars->addSeparator();
+    // The command's string is its prompt and tip; the tip names the entry.
+    toolBars->addAction(m_router->CreateAction(
+        kIdViewCustomize, ToolTipOfCommandString(LoadResString(kIdViewCustomize)), toolBars));
     m_router->WatchMenu(toolBars);
     QMenu* panels = view->addMenu(LoadResString(kIdsMenuPanels));
     AddMenuCommand(panels, CCommandBar::kControlId, kIdsCommandBar);
@@ -459,68 +387,6 @@ void CMainFrame::CreateMenus() {
     help->addSeparator();
     AddMenuCommand(help, kIdAppAbout, kIdsMenuAbout);
     m_router->WatchMenu(help);
-}
-
-QToolBar* CMainFrame::CreateToolBar(int controlId, const char* objectName, unsigned captionId,
-                                    std::initializer_list<platform::CommandId> buttons) {
-    auto* bar = new QToolBar(LoadResString(captionId), this);
-    bar->setObjectName(QLatin1String(objectName));
-    bar->setProperty(kControlIdProperty, controlId);
-    for (const platform::CommandId id : buttons) {
-        if (id == 0) {
-            bar->addSeparator();
-            continue;
-        }
-        // A button shows the text and icon of the menu entry of its command.
-        const QAction* entry = GetCommandAction(id);
-        QAction* button = m_router->CreateAction(
-            id, entry != nullptr ? entry->text() : LoadResString(ButtonTextId(id)), bar);
-        button->setIcon(entry != nullptr ? entry->icon() : GetCommandIcon(id));
-        bar->addAction(button);
-    }
-    return bar;
-}
-
-void CMainFrame::CreateToolBars() {
-    QStyle* style = this->style();
-    const auto setIcon = [this](platform::CommandId id, const QIcon& icon) {
-        if (QAction* action = GetCommandAction(id)) {
-            action->setIcon(icon);
-        }
-    };
-    setIcon(kIdFileNew, style->standardIcon(QStyle::SP_FileIcon));
-    setIcon(kIdFileOpen, style->standardIcon(QStyle::SP_DialogOpenButton));
-    setIcon(kIdFileSave, style->standardIcon(QStyle::SP_DialogSaveButton));
-    setIcon(kIdHelpIndex, style->standardIcon(QStyle::SP_DialogHelpButton));
-
-    // Only the buttons whose commands exist so far; the rest come with their
-    // commands.
-    m_mainToolBar = CreateToolBar(
-        kMainToolBarId, "MainToolBar", kIdsMainToolBar,
-        {kIdFileNew, kIdFileOpen, kIdFileSave, 0, kIdEditCut, kIdEditCopy, kIdEditPaste, 0,
-         kIdEditUndo, kIdEditRedo, 0, kIdSelectTool, 0, kIdHelpIndex});
-    setIcon(kIdShapeLine, GetCommandIcon(kIdShapeLine));
-    m_shapeToolBar =
-        CreateToolBar(kShapeToolBarId, "ShapeToolBar", kIdsShapeToolBar, {kIdShapeLine});
-    m_editToolBar = CreateToolBar(kEditToolBarId, "EditToolBar", kIdsEditToolBar, {kIdEditClear});
-    m_viewToolBar = CreateToolBar(kViewToolBarId, "ViewToolBar", kIdsViewToolBar,
-                                  {kIdZoomIn, kIdZoomOut, kIdZoomRealTime, kIdPanRealTime,
-                                   kIdZoomWindow, kIdZoomAll, kIdZoomPaper});
-    m_settingToolBar = CreateToolBar(kSettingToolBarId, "SettingToolBar", kIdsSettingToolBar, {});
-}
-
-void CMainFrame::CreateStatusPanes() {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar"));
-    bar->setProperty(kControlIdProperty, kStatusBarId);
-    m_userOriginPane = new QLabel(bar);
-    m_userOriginPane->setObjectName(QStringLiteral("UserOriginPane"));
-    m_userOriginPane->setProperty(kControlIdProperty, kUserOriginPaneId);
-    m_selectionPane = new QLabel(bar);
-    m_selectionPane->setObjectName(QStringLiteral("SelectionPane"));
-    m_selectionPane->setProperty(kControlIdProperty, kSelectionPaneId);
-    bar->addPermanentWidget(m_userOriginPane);
-    bar->addPermanentWidget(m_selectionPane);
 }
 
 void CMainFrame::CreatePanels() {
@@ -583,21 +449,6 @@ void CMainFrame::ArrangeDocking() {
     resizeDocks({m_layerBar, m_commandBar}, {panelWidth, panelWidth}, Qt::Horizontal);
     resizeDocks({m_layerBar, m_propertyBar, m_commandBar, m_skyViewBar},
                 {kPanelHeight, propertyHeight, kPanelHeight, kSkyViewHeight}, Qt::Vertical);
-}
-
-QIcon CMainFrame::GetCommandIcon(platform::CommandId id) {
-    const QString path = QStringLiteral(":/icons/%1.svg").arg(id);
-    return QFileInfo::exists(path) ? QIcon(path) : QIcon();
-}
-
-void CMainFrame::SetToolGroupCommand(unsigned group, unsigned command) {
-    // The group's buttons follow with the tool-group buttons of the toolbars.
-    m_toolGroupCommands[group] = command;
-}
-
-int CMainFrame::GetToolGroupCommand(unsigned group) const {
-    const auto found = m_toolGroupCommands.find(group);
-    return found != m_toolGroupCommands.end() ? static_cast<int>(found->second) : -1;
 }
 
 int CMainFrame::ShowLayerTable() {
@@ -677,133 +528,6 @@ bool CMainFrame::IsViewHostAtScreenPoint(const Draw2dViewHost* host, const QPoin
         }
     }
     return false;
-}
-
-void CMainFrame::CreateProgressPanes() {
-    QStatusBar* bar = statusBar();
-    auto* cancel = new QToolButton(bar);
-    cancel->setObjectName(QStringLiteral("ProgressCancelPane"));
-    cancel->setProperty(kControlIdProperty, kCancelPaneId);
-    cancel->setText(LoadResString(kIdsProgressCancel));
-    cancel->setAutoRaise(true);
-    connect(cancel, &QToolButton::clicked, this, [this] { m_cancelRequested = 1; });
-    m_progressCancel = cancel;
-    m_progressBar = new QProgressBar(bar);
-    m_progressBar->setObjectName(QStringLiteral("ProgressBarPane"));
-    m_progressBar->setProperty(kControlIdProperty, kProgressBarPaneId);
-    m_progressBar->setMaximumSize(kProgressBarWidth, kProgressBarHeight);
-    m_progressBar->setTextVisible(false);
-    m_progressText = new QLabel(bar);
-    m_progressText->setObjectName(QStringLiteral("ProgressTextPane"));
-    m_progressText->setProperty(kControlIdProperty, kProgressTextPaneId);
-    for (QWidget* pane :
-         {static_cast<QWidget*>(m_progressCancel), static_cast<QWidget*>(m_progressBar),
-          static_cast<QWidget*>(m_progressText)}) {
-        pane->hide();
-        bar->addWidget(pane);
-    }
-}
-
-bool CMainFrame::IsProgressBarShown() const {
-    return m_progressShown && m_progressKind == 0;
-}
-
-int CMainFrame::ShowProgress(bool begin, int kind, bool cancelPane, int low, int high,
-                             bool infinite, bool busyCursor) {
-    if (begin) {
-        // A nested operation reports into the display that is shown, and
-        // keeps a cancel request the user already made.
-        if (m_progressShown) {
-            return 1;
-        }
-        if (m_progressBar == nullptr) {
-            CreateProgressPanes();
-        }
-        m_cancelRequested = 0;
-        m_progressShown = true;
-        m_progressKind = kind;
-        m_progressCancelPane = cancelPane;
-        if (busyCursor && !m_busyCursor) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            m_busyCursor = true;
-        }
-        // The prompt and any information give way to the display.
-        statusBar()->clearMessage();
-        m_progressCancel->setVisible(cancelPane);
-        if (kind == 0 || kind == 1 || kind == 2) {
-            // An animation, or a bar of unknown length, is a busy bar.
-            if (kind == 0 && !infinite) {
-                m_progressBar->setRange(low, high);
-                m_progressBar->setValue(low);
-            } else {
-                m_progressBar->setRange(0, 0);
-            }
-            m_progressBar->show();
-        } else {
-            m_progressBar->hide();
-        }
-        m_progressText->clear();
-        m_progressText->show();
-        statusBar()->repaint();
-        return 1;
-    }
-    m_cancelRequested = 0;
-    if (m_busyCursor) {
-        QGuiApplication::restoreOverrideCursor();
-        m_busyCursor = false;
-    }
-    if (m_progressShown) {
-        m_progressShown = false;
-        m_progressCancelPane = false;
-        m_progressCancel->hide();
-        m_progressBar->hide();
-        m_progressText->hide();
-        statusBar()->repaint();
-    }
-    return 1;
-}
-
-int CMainFrame::SetProgressText(const QString& text) {
-    if (m_progressShown && !text.isEmpty() && text != m_progressText->text()) {
-        m_progressText->setText(text);
-        m_progressText->repaint();
-    }
-    return 1;
-}
-
-int CMainFrame::SetProgressRange(int low, int high) {
-    if (m_cancelRequested != 0) {
-        return 0;
-    }
-    if (IsProgressBarShown()) {
-        m_progressBar->setRange(low, high);
-    }
-    return 1;
-}
-
-int CMainFrame::SetProgressPos(int position) {
-    if (m_cancelRequested != 0) {
-        return 0;
-    }
-    if (IsProgressBarShown() && m_progressBar->value() != position) {
-        m_progressBar->setValue(position);
-        m_progressBar->repaint();
-    }
-    return 1;
-}
-
-int CMainFrame::GetProgressPos() const {
-    return IsProgressBarShown() ? m_progressBar->value() : -1;
-}
-
-int CMainFrame::PumpProgressMessages() {
-    // Esc cancels only where the user was offered a cancel.
-    ProgressInputFilter filter(m_progressShown && m_progressCancelPane ? m_progressCancel : nullptr,
-                               m_busyCursor, m_cancelRequested);
-    qApp->installEventFilter(&filter);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    qApp->removeEventFilter(&filter);
-    return 1;
 }
 
 QAction* CMainFrame::GetCommandAction(platform::CommandId id) const {
@@ -1057,7 +781,7 @@ bool CMainFrame::OnCommand(platform::CommandId id) {
         close();
         return true;
     }
-    if (OnInputCommand(id) || OnContextMenuCommand(id)) {
+    if (OnInputCommand(id) || OnContextMenuCommand(id) || OnToolbarCommand(id)) {
         return true;
     }
     if (id == kIdOptions) {
@@ -1069,6 +793,10 @@ bool CMainFrame::OnCommand(platform::CommandId id) {
     }
     QWidget* bar = FindBar(id);
     if (bar == nullptr) {
+        if (IsUnbuiltToolbarCommand(id)) {
+            platform::MessageBox::NotAvailable(this, GetCommandToolTip(id));
+            return true;
+        }
         return false;
     }
     if (auto* panel = qobject_cast<QDockWidget*>(bar)) {
@@ -1084,7 +812,7 @@ bool CMainFrame::OnUpdateCommand(platform::CommandUI& ui) {
         ui.Enable(true);
         return true;
     }
-    if (OnUpdateInputCommand(ui) || OnUpdateContextMenuCommand(ui)) {
+    if (OnUpdateInputCommand(ui) || OnUpdateContextMenuCommand(ui) || OnUpdateToolbarCommand(ui)) {
         return true;
     }
     if (ui.GetId() == kIdOptions) {
@@ -1093,6 +821,10 @@ bool CMainFrame::OnUpdateCommand(platform::CommandUI& ui) {
     }
     const QWidget* bar = FindBar(ui.GetId());
     if (bar == nullptr) {
+        if (IsUnbuiltToolbarCommand(ui.GetId())) {
+            ui.Enable(true);
+            return true;
+        }
         return false;
     }
     ui.Enable(true);
@@ -1171,6 +903,7 @@ void CMainFrame::SaveLayout() const {
         return;
     }
     key.SetBinary(QLatin1String(kLayoutStateValue), saveState(kLayoutVersion));
+    key.SetString(QLatin1String(kLayoutToolBarsValue), SaveToolBarButtons());
     key.SetBinary(QLatin1String(kLayoutGeometryValue), saveGeometry());
     key.SetDWord(QLatin1String(kLayoutWidthValue), static_cast<quint32>(width()));
     key.SetDWord(QLatin1String(kLayoutHeightValue), static_cast<quint32>(height()));
@@ -1262,8 +995,7 @@ void CMainFrame::ShowShortcutsInMenus() {
             // A menu shows the text after a tab as the entry's key.
             action->setText(key.isEmpty() ? text : text + QLatin1Char('\t') + key);
         } else if (!text.isEmpty()) {
-            QString tip = text;
-            tip.remove(QLatin1Char('&'));
+            QString tip = GetCommandToolTip(id);
             action->setToolTip(key.isEmpty() ? tip
                                              : tip + QStringLiteral(" (") + key + QLatin1Char(')'));
         }
@@ -1282,6 +1014,8 @@ bool CMainFrame::RestoreLayout() {
     }
     const QByteArray geometry = key.Binary(QLatin1String(kLayoutGeometryValue));
     const QByteArray state = key.Binary(QLatin1String(kLayoutStateValue));
+    // The buttons and user toolbars first: the state places the toolbars.
+    RestoreToolBarButtons(key.String(QLatin1String(kLayoutToolBarsValue)));
     const QSize stateSize(static_cast<int>(key.DWord(QLatin1String(kLayoutWidthValue))),
                           static_cast<int>(key.DWord(QLatin1String(kLayoutHeightValue))));
     key.Close();
@@ -1542,43 +1276,8 @@ CQK2View* CMainFrame::FindActiveDrawingView() const {
     return tabView != nullptr ? tabView->GetActiveDrawingView() : nullptr;
 }
 
-void CMainFrame::NotifyDocumentChanged(NotifyInfoBase* info) {
-    // A change through the model may change whether the document is modified,
-    // which its windows' titles show.
-    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
-        const auto* child = qobject_cast<CChildFrame*>(window);
-        auto* doc = child != nullptr ? qobject_cast<CQK2Doc*>(child->GetDocument()) : nullptr;
-        if (doc != nullptr && doc->GetDraw2dDocument() == info->GetDocument()) {
-            doc->CheckModified();
-            break;
-        }
-    }
-    m_layerBar->OnDocumentNotify(info);
-    m_drawingBar->OnDocumentNotify(info);
-    m_componentBar->OnDocumentNotify(info);
-    m_skyViewBar->OnDocumentNotify(info);
-    m_propertyBar->OnDocumentNotify(info);
-    Q_EMIT DocumentChanged(info->GetKind(), info->GetSubKind());
-}
-
-void CMainFrame::SetMessageString(unsigned stringId) {
-    // The prompt has no place while a progress display is shown.
-    if (!m_progressShown) {
-        statusBar()->showMessage(LoadResString(stringId));
-    }
-}
-
-void CMainFrame::OnDocumentSwitched(UpdatedDocumentInfo& info) {
-    // The panels and pickers rebind to the document the record carries.
-    NotifyDocumentChanged(&info);
-}
-
 void CMainFrame::InvalidateSkyView() {
     if (m_skyViewBar != nullptr) {
         m_skyViewBar->update();
     }
-}
-
-void CMainFrame::SetStatusInformation(const QString& text, int milliseconds) {
-    statusBar()->showMessage(text, milliseconds);
 }

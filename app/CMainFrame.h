@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QStringList>
 
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <vector>
@@ -32,6 +33,8 @@ class QProgressBar;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QTimer;
+class NotifyProgressInfo;
 class QToolBar;
 namespace platform {
 class CommandRouter;
@@ -196,6 +199,62 @@ public:
     bool OnCommand(platform::CommandId id) override;
     bool OnUpdateCommand(platform::CommandUI& ui) override;
 
+    // ---- toolbars
+    // Ids of the drawing list that a popup's placeholder entry (the first id)
+    // turns into, one per drawing of the active document.
+    static constexpr unsigned kIdDrawingListFirst = 39491;
+    static constexpr unsigned kIdDrawingListLast = 39510;
+    // A command string's tool tip: its second line without a "(&X)"
+    // mnemonic; empty when it has no second line.
+    static QString ToolTipOfCommandString(const QString& text);
+    // The tool tip of a command's button: the tool tip of its string, else
+    // its name as the menu or the registry shows it.
+    QString GetCommandToolTip(platform::CommandId id) const;
+    // The commands of a tool group's drop-down, in the registry's order;
+    // empty when the id is no group.
+    static std::vector<unsigned> GetToolGroupMembers(unsigned group);
+    // The tool group a command belongs to; 0 for none.
+    static unsigned GetToolGroupOf(unsigned command);
+    // The tool-group buttons of group on every toolbar.
+    QList<class CCommandToolbarMenuButton*> FindToolGroupButtons(unsigned group) const;
+    // What the frame does to a popup before it shows: the drawing list
+    // placeholder becomes the active document's drawings, as many as the ids
+    // hold, followed by an entry opening the drawing panel when there are
+    // more.
+    void OnShowPopupMenu(QMenu* menu);
+
+    // Customisation: the program's five toolbars, then the user toolbars
+    // (control ids 59600 to 59699); their buttons as command ids, 0 a
+    // separator.
+    static constexpr int kFirstUserToolBarId = 59600;
+    static constexpr int kLastUserToolBarId = 59699;
+    QList<QToolBar*> GetToolBars() const;
+    std::vector<unsigned> GetToolBarButtonIds(const QToolBar* bar) const;
+    void SetToolBarButtons(QToolBar* bar, const std::vector<unsigned>& ids);
+    // The commands a toolbar may take.
+    static std::vector<unsigned> GetCustomizableCommands();
+    // A new, empty user toolbar; null when all its ids are taken.
+    QToolBar* CreateUserToolBar();
+    // The program's buttons again; a user toolbar becomes empty.
+    void ResetToolBar(QToolBar* bar);
+    // The buttons of every toolbar as text, stored with the layout, and
+    // back; an unknown toolbar or command is skipped.
+    QString SaveToolBarButtons() const;
+    void RestoreToolBarButtons(const QString& text);
+
+private:
+    bool OnToolbarCommand(platform::CommandId id);
+    bool OnUpdateToolbarCommand(platform::CommandUI& ui);
+    void InitToolGroupCommands();
+    void AddToolBarButton(QToolBar* bar, platform::CommandId id);
+    QMenu* CreateToolGroupMenu(unsigned group, QWidget* parent);
+    // Icons for the menu entries made before the toolbars.
+    void SetMenuIcons();
+    // A button's command that nothing handles yet while a document is open:
+    // the button stays enabled and says so when pressed.
+    bool IsUnbuiltToolbarCommand(platform::CommandId id) const;
+    // ---- end toolbars
+
 Q_SIGNALS:
     void DocumentChanged(int kind, int subKind);
 
@@ -274,4 +333,58 @@ private:
     QList<AcceleratorEntry> m_accelerators;
     // One action a command, carrying its keys.
     QList<QAction*> m_shortcutActions;
+
+    // ---- status bar
+public:
+    // Main-area panes: the information icon (recalls the last information)
+    // and the prompt of the running command's input; the busy display of
+    // kinds 1 and 2.
+    static constexpr int kInformationPaneId = 172;
+    static constexpr int kPromptPaneId = 165;
+    static constexpr int kAnimationPaneId = 171;
+    // COLORREF layout (0x00BBGGRR); kDefaultColour takes white text on blue.
+    static constexpr std::uint32_t kDefaultColour = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kInformationTextColour = 0xFFFFFF;
+    static constexpr std::uint32_t kInformationBackColour = 0xFF0000;
+    // Shows text in colour for ms milliseconds (0: until replaced, and not
+    // kept as the last information); a null text ends the information.
+    void SetStatusInformation(const QString& text, int milliseconds, std::uint32_t textColour,
+                              std::uint32_t backColour);
+    bool IsInformationMode() const { return m_informationMode; }
+    bool IsInformationTimerActive() const;
+    const QString& GetLastInformation() const { return m_lastInformation; }
+    QLabel* GetInformationTextPane() const { return m_informationText; }
+    QAbstractButton* GetInformationPane() const { return m_informationPane; }
+    QLabel* GetPromptPane() const { return m_promptPane; }
+    // The prompt of the input the running command waits for; false when
+    // none waits.
+    bool GetPromptText(QString& text) const;
+    // Refreshes the prompt pane, and the coordinates and selection panes
+    // from the active drawing view.
+    void UpdatePromptPane();
+    void UpdateStatusPanes();
+    // The information icon's command: the last information in a box.
+    void OnInformationPane();
+    // The callback converters and the region search report to, with a
+    // main frame as context; 0 asks the caller to stop.
+    static std::int32_t NotifyProgressCallback(NotifyProgressInfo* info, void* context);
+    // Whether an operation with a progress display runs: closing windows and
+    // starting commands wait until it ends.
+    bool IsLongOperationRunning() const { return m_progressShown; }
+
+private:
+    void EndInformationMode();
+    // Puts the main-area panes back: the icon once there is a last
+    // information, then the prompt.
+    void ShowMainAreaPanes(bool show);
+    QLabel* m_promptPane = nullptr;
+    QAbstractButton* m_informationPane = nullptr;
+    QLabel* m_informationText = nullptr;
+    QWidget* m_informationSeparator = nullptr;
+    QTimer* m_informationTimer = nullptr;
+    QString m_lastInformation;
+    bool m_informationMode = false;
+    // The idle message, shown while no command asks for input.
+    QString m_idleMessage;
+    // ---- end of status bar
 };

@@ -226,23 +226,6 @@ constexpr unsigned kIdPaste = 57637;
 constexpr unsigned kIdPasteSpecial = 57639;
 constexpr unsigned kIdDeleteActiveDrawing = 34343;
 
-// The tool groups of the shape and edit commands: the commands each group
-// button remembers.
-constexpr IdRange<unsigned> kToolGroups[] = {
-    {33402, 33405, 33936}, {33412, 33420, 33924}, {33435, 33435, 33924}, {33522, 33523, 33924},
-    {33431, 33432, 33937}, {33433, 33434, 33925}, {33442, 33447, 33927}, {33482, 33482, 33927},
-    {33462, 33467, 33928}, {33492, 33492, 33928}, {33502, 33503, 33926}, {33512, 33513, 33929},
-    {33552, 33559, 33930}, {33560, 33565, 33938}, {33566, 33571, 33939}, {33580, 33585, 33940},
-    {33532, 33533, 33941}, {33572, 33573, 33931}, {33723, 33723, 33932}, {33727, 33731, 33932},
-    {33739, 33739, 33932}, {33724, 33724, 33933}, {33732, 33738, 33933}, {33740, 33740, 33933},
-    {33753, 33755, 33934}, {33823, 33830, 33935},
-};
-
-// 0 when the command belongs to no group.
-unsigned ToolGroupOf(unsigned id) {
-    return FindInRanges(kToolGroups, id, 0u);
-}
-
 // The pick mode's own command lends the selection tool its picture.
 platform::CommandId PickModeImage(int pickMode) {
     switch (pickMode) {
@@ -1157,7 +1140,7 @@ bool CQK2Doc::OnCommand(platform::CommandId id) {
         case Route::kStartOfToolGroup:
             manager->StartCommandById(id);
             if (frame != nullptr) {
-                if (const unsigned group = ToolGroupOf(id); group != 0) {
+                if (const unsigned group = CMainFrame::GetToolGroupOf(id); group != 0) {
                     frame->SetToolGroupCommand(group, id);
                 }
                 frame->ShowCommandBar(true);

@@ -164,7 +164,7 @@ TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
         ASSERT_NE(menus[i]->menu(), nullptr);
         EXPECT_EQ(menus[i]->menu()->actions().size(), entries[i]) << i;
     }
-    EXPECT_EQ(frame.GetMainToolBar()->actions().size(), 14);
+    EXPECT_EQ(frame.GetMainToolBar()->actions().size(), 24);
     EXPECT_EQ(frame.GetViewToolBar()->actions().size(), 7);
     for (const platform::CommandId id :
          {57600u, 57601u, 57602u, 57603u, 57604u, 33204u, 33205u, 33206u, 33207u,

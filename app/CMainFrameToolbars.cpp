@@ -1,0 +1,526 @@
+// The main frame's toolbars: their buttons, the tool-group drop-downs that
+// remember the command used last, tool tips and the drawing-list popup.
+
+#include "app/CMainFrame.h"
+
+#include "commands/framework/CommandInfo.h"
+#include "commands/framework/CommandManager.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+
+#include "app/CQK2App.h"
+#include "app/CToolbarCustomizeDialog.h"
+#include "panels/CCommandToolbarMenuButton.h"
+#include "platform/CommandRouter.h"
+#include "platform/CommandUI.h"
+#include "platform/LoadResString.h"
+#include "platform/MessageBox.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include <algorithm>
+
+namespace {
+
+// Toolbar captions.
+constexpr unsigned kIdsMainToolBar = 10300;
+constexpr unsigned kIdsShapeToolBar = 10301;
+constexpr unsigned kIdsEditToolBar = 10143;
+constexpr unsigned kIdsViewToolBar = 10144;
+constexpr unsigned kIdsSettingToolBar = 10302;
+// "More Drawings...", after the drawings the list has ids for.
+constexpr unsigned kIdsMoreDrawings = 10314;
+
+const char* const kControlIdProperty = "controlId";
+
+// The buttons of each toolbar, 0 a separator.
+constexpr platform::CommandId kMainButtons[] = {
+    57600, 57601, 57603, 0,     57607, 57609, 0,     57635, 57634, 57637, 0, 57643,
+    57644, 0,     34126, 34131, 0,     34639, 34649, 0,     34662, 34663, 0, 57666};
+constexpr platform::CommandId kShapeButtons[] = {33936, 33924, 33937, 33925, 33926, 0,     33927,
+                                                 33928, 0,     33929, 0,     33930, 33938, 33939,
+                                                 33940, 0,     33941, 33542, 0,     33931};
+constexpr platform::CommandId kEditButtons[] = {33932, 33933, 33726, 33725, 0,    57632, 33934,
+                                                0,     33776, 33774, 33773, 0,    33763, 33764,
+                                                0,     33935, 0,     33793, 33602};
+constexpr platform::CommandId kViewButtons[] = {34030, 34031, 34028, 34029, 34027, 34025, 34032};
+constexpr platform::CommandId kSettingButtons[] = {34646, 34647, 34648};
+
+// The tool groups and the command each shows at the start of a run.
+constexpr std::pair<unsigned, unsigned> kToolGroupDefaults[] = {
+    {33936, 33402}, {33924, 33412}, {33937, 33432}, {33925, 33433}, {33926, 33502}, {33927, 33442},
+    {33928, 33462}, {33929, 33513}, {33930, 33552}, {33938, 33560}, {33939, 33566}, {33940, 33580},
+    {33941, 33532}, {33931, 33572}, {33932, 33723}, {33933, 33724}, {33934, 33753}, {33935, 33823},
+};
+
+// The commands of each group, as ranges of command ids.
+struct GroupRange {
+    unsigned first;
+    unsigned last;
+    unsigned group;
+};
+constexpr GroupRange kGroupRanges[] = {
+    {33402, 33405, 33936}, {33412, 33420, 33924}, {33435, 33435, 33924}, {33522, 33523, 33924},
+    {33431, 33432, 33937}, {33433, 33434, 33925}, {33442, 33447, 33927}, {33482, 33482, 33927},
+    {33462, 33467, 33928}, {33492, 33492, 33928}, {33502, 33503, 33926}, {33512, 33513, 33929},
+    {33552, 33559, 33930}, {33560, 33565, 33938}, {33566, 33571, 33939}, {33580, 33585, 33940},
+    {33532, 33533, 33941}, {33572, 33573, 33931}, {33723, 33723, 33932}, {33727, 33731, 33932},
+    {33739, 33739, 33932}, {33724, 33724, 33933}, {33732, 33738, 33933}, {33740, 33740, 33933},
+    {33753, 33755, 33934}, {33823, 33830, 33935},
+};
+
+bool IsToolGroup(unsigned id) {
+    return std::any_of(std::begin(kToolGroupDefaults), std::end(kToolGroupDefaults),
+                       [id](const auto& entry) { return entry.first == id; });
+}
+
+const QK2Command::CommandInfo* FindCommandInfo(unsigned id) {
+    for (const QK2Command::CommandInfo* entry = QK2Command::GetCommandInfoTable();
+         entry->commandId != 0; ++entry) {
+        if (entry->commandId == id) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void CMainFrame::InitToolGroupCommands() {
+    for (const auto& [group, command] : kToolGroupDefaults) {
+        m_toolGroupCommands[group] = command;
+    }
+}
+
+QString CMainFrame::ToolTipOfCommandString(const QString& text) {
+    const qsizetype feed = text.indexOf(QLatin1Char('\n'));
+    if (feed < 0) {
+        return QString();
+    }
+    QString tip = text.mid(feed + 1);
+    const qsizetype lineEnd = tip.indexOf(QLatin1Char('\n'));
+    if (lineEnd >= 0) {
+        tip.truncate(lineEnd);
+    }
+    // Only the bracketed form "(&X)" goes; a bare ampersand stays as written.
+    for (qsizetype at = tip.indexOf(QStringLiteral("(&")); at >= 0;
+         at = tip.indexOf(QStringLiteral("(&"), at)) {
+        if (at + 3 < tip.size() && tip.at(at + 3) == QLatin1Char(')')) {
+            tip.remove(at, 4);
+        } else {
+            ++at;
+        }
+    }
+    return tip;
+}
+
+QString CMainFrame::GetCommandToolTip(platform::CommandId id) const {
+    // A tool group is named by the command it shows.
+    if (const int shown = GetToolGroupCommand(id); shown > 0) {
+        id = static_cast<platform::CommandId>(shown);
+    }
+    QString tip = ToolTipOfCommandString(LoadResString(id));
+    if (!tip.isEmpty()) {
+        return tip;
+    }
+    if (const QAction* entry = GetCommandAction(id); entry != nullptr) {
+        tip = entry->text();
+        const qsizetype tab = tip.indexOf(QLatin1Char('\t'));
+        if (tab >= 0) {
+            tip.truncate(tab);
+        }
+    }
+    if (tip.isEmpty()) {
+        if (const QK2Command::CommandInfo* info = FindCommandInfo(id)) {
+            tip = LoadResString(info->nameStringId);
+        }
+    }
+    tip.remove(QLatin1Char('&'));
+    return tip;
+}
+
+unsigned CMainFrame::GetToolGroupOf(unsigned command) {
+    const auto* found = std::find_if(std::begin(kGroupRanges), std::end(kGroupRanges),
+                                     [command](const GroupRange& range) {
+                                         return command >= range.first && command <= range.last;
+                                     });
+    return found != std::end(kGroupRanges) ? found->group : 0;
+}
+
+std::vector<unsigned> CMainFrame::GetToolGroupMembers(unsigned group) {
+    std::vector<unsigned> members;
+    for (const QK2Command::CommandInfo* entry = QK2Command::GetCommandInfoTable();
+         entry->commandId != 0; ++entry) {
+        const bool inGroup = std::any_of(
+            std::begin(kGroupRanges), std::end(kGroupRanges), [&](const GroupRange& range) {
+                return range.group == group && entry->commandId >= range.first &&
+                       entry->commandId <= range.last;
+            });
+        if (inGroup) {
+            members.push_back(entry->commandId);
+        }
+    }
+    return members;
+}
+
+QMenu* CMainFrame::CreateToolGroupMenu(unsigned group, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("ToolGroupMenu%1").arg(group));
+    for (const unsigned id : GetToolGroupMembers(group)) {
+        const QK2Command::CommandInfo* info = FindCommandInfo(id);
+        QAction* action = m_router->CreateAction(
+            id, info != nullptr ? LoadResString(info->nameStringId) : QString(), menu);
+        action->setIcon(GetCommandIcon(id));
+        action->setToolTip(GetCommandToolTip(id));
+        menu->addAction(action);
+    }
+    m_router->WatchMenu(menu);
+    return menu;
+}
+
+void CMainFrame::AddToolBarButton(QToolBar* bar, platform::CommandId id) {
+    if (id == 0) {
+        bar->addSeparator();
+        return;
+    }
+    if (IsToolGroup(id)) {
+        const CQK2App* app = CQK2App::GetCurrent();
+        auto* button =
+            new CCommandToolbarMenuButton(id, app != nullptr ? app->GetCommandManager() : nullptr,
+                                          CreateToolGroupMenu(id, bar), bar);
+        // Asked whenever the button changes parent, also while the frame is
+        // torn down: the cast finds no frame then.
+        button->SetGroupCommandProvider([button](unsigned group) {
+            for (const QObject* up = button->parent(); up != nullptr; up = up->parent()) {
+                if (const auto* frame = qobject_cast<const CMainFrame*>(up)) {
+                    return frame->GetToolGroupCommand(group);
+                }
+            }
+            return -1;
+        });
+        QAction* holder = bar->addWidget(button);
+        // The group id is routed like any button's command, so the group
+        // is enabled with the command it shows and starts it when clicked.
+        m_router->AddAction(holder, id);
+        connect(button, &QToolButton::clicked, holder, &QAction::trigger);
+        return;
+    }
+    // A button shows the text of the menu entry of its command.
+    const QAction* entry = GetCommandAction(id);
+    QString text = entry != nullptr ? entry->text() : QString();
+    if (text.isEmpty()) {
+        text = GetCommandToolTip(id);
+    }
+    QAction* button = m_router->CreateAction(id, text, bar);
+    button->setIcon(GetCommandIcon(id));
+    button->setToolTip(GetCommandToolTip(id));
+    bar->addAction(button);
+}
+
+void CMainFrame::SetMenuIcons() {
+    for (QAction* action : findChildren<QAction*>()) {
+        const platform::CommandId id = platform::CommandRouter::GetActionCommandId(action);
+        if (id != 0 && action->icon().isNull()) {
+            action->setIcon(GetCommandIcon(id));
+        }
+    }
+}
+
+void CMainFrame::CreateToolBars() {
+    SetMenuIcons();
+    const auto make = [this](int controlId, const char* name, unsigned captionId,
+                             const auto& buttons) {
+        auto* bar = new QToolBar(LoadResString(captionId), this);
+        bar->setObjectName(QLatin1String(name));
+        bar->setProperty(kControlIdProperty, controlId);
+        for (const platform::CommandId id : buttons) {
+            AddToolBarButton(bar, id);
+        }
+        return bar;
+    };
+    m_mainToolBar = make(kMainToolBarId, "MainToolBar", kIdsMainToolBar, kMainButtons);
+    m_shapeToolBar = make(kShapeToolBarId, "ShapeToolBar", kIdsShapeToolBar, kShapeButtons);
+    m_editToolBar = make(kEditToolBarId, "EditToolBar", kIdsEditToolBar, kEditButtons);
+    m_viewToolBar = make(kViewToolBarId, "ViewToolBar", kIdsViewToolBar, kViewButtons);
+    m_settingToolBar =
+        make(kSettingToolBarId, "SettingToolBar", kIdsSettingToolBar, kSettingButtons);
+}
+
+QIcon CMainFrame::GetCommandIcon(platform::CommandId id) {
+    const QString path = QStringLiteral(":/icons/%1.svg").arg(id);
+    return QFileInfo::exists(path) ? QIcon(path) : QIcon();
+}
+
+void CMainFrame::SetToolGroupCommand(unsigned group, unsigned command) {
+    m_toolGroupCommands[group] = command;
+    for (CCommandToolbarMenuButton* button : FindToolGroupButtons(group)) {
+        button->SetCommand(static_cast<int>(command));
+    }
+}
+
+int CMainFrame::GetToolGroupCommand(unsigned group) const {
+    const auto found = m_toolGroupCommands.find(group);
+    return found != m_toolGroupCommands.end() ? static_cast<int>(found->second) : -1;
+}
+
+QList<CCommandToolbarMenuButton*> CMainFrame::FindToolGroupButtons(unsigned group) const {
+    QList<CCommandToolbarMenuButton*> found;
+    for (CCommandToolbarMenuButton* button : findChildren<CCommandToolbarMenuButton*>()) {
+        if (button->GetGroupId() == group) {
+            found.append(button);
+        }
+    }
+    return found;
+}
+
+void CMainFrame::OnShowPopupMenu(QMenu* menu) {
+    if (menu == nullptr) {
+        return;
+    }
+    const QList<QAction*> actions = menu->actions();
+    const auto placeholder = std::find_if(actions.begin(), actions.end(), [](const QAction* a) {
+        return platform::CommandRouter::GetActionCommandId(a) == kIdDrawingListFirst;
+    });
+    if (placeholder == actions.end()) {
+        return;
+    }
+    menu->clear();
+    const CommandManager* manager = GetCommandManager();
+    const Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
+    if (document == nullptr) {
+        return;
+    }
+    // Only as many drawings as there are ids: an id past the range would
+    // reach another command.
+    constexpr int kCapacity = static_cast<int>(kIdDrawingListLast - kIdDrawingListFirst + 1);
+    const int count = document->GetDrawingFeatureCount();
+    for (int index = 0; index < count && index < kCapacity; ++index) {
+        const DrawingFeatureBase* drawing = document->GetDrawingFeatureByIndex(index);
+        QAction* action = m_router->CreateAction(
+            static_cast<platform::CommandId>(kIdDrawingListFirst + static_cast<unsigned>(index)),
+            drawing != nullptr ? drawing->GetDrawingName() : QString(), menu);
+        menu->addAction(action);
+    }
+    if (count > kCapacity) {
+        menu->addSeparator();
+        QAction* more = menu->addAction(LoadResString(kIdsMoreDrawings));
+        more->setObjectName(QStringLiteral("MoreDrawings"));
+        connect(more, &QAction::triggered, this, [this] { ShowDrawingBar(true); });
+    }
+}
+
+bool CMainFrame::IsUnbuiltToolbarCommand(platform::CommandId id) const {
+    if (GetActiveChildFrame() == nullptr) {
+        return false;
+    }
+    const auto onBar = [id](const auto& buttons) {
+        return std::find(std::begin(buttons), std::end(buttons), id) != std::end(buttons);
+    };
+    const bool inGroup = GetToolGroupOf(id) != 0;
+    if (!onBar(kMainButtons) && !onBar(kShapeButtons) && !onBar(kEditButtons) &&
+        !onBar(kViewButtons) && !onBar(kSettingButtons) && !inGroup) {
+        return false;
+    }
+    // The application's commands come after the frame's.
+    CQK2App* app = CQK2App::GetCurrent();
+    platform::CommandUI ui(id);
+    return app == nullptr || !app->OnUpdateCommand(ui);
+}
+
+namespace {
+
+constexpr platform::CommandId kIdViewCustomize = 34664;
+constexpr unsigned kIdsUserToolBar = 10326;
+
+}  // namespace
+
+QList<QToolBar*> CMainFrame::GetToolBars() const {
+    QList<QToolBar*> bars = {m_mainToolBar, m_shapeToolBar, m_editToolBar, m_viewToolBar,
+                             m_settingToolBar};
+    bars.removeAll(nullptr);
+    std::vector<std::pair<int, QToolBar*>> user;
+    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+        const int id = bar->property(kControlIdProperty).toInt();
+        if (id >= kFirstUserToolBarId && id <= kLastUserToolBarId) {
+            user.emplace_back(id, bar);
+        }
+    }
+    std::sort(user.begin(), user.end());
+    for (const auto& entry : user) {
+        bars.append(entry.second);
+    }
+    return bars;
+}
+
+std::vector<unsigned> CMainFrame::GetToolBarButtonIds(const QToolBar* bar) const {
+    std::vector<unsigned> ids;
+    if (bar == nullptr) {
+        return ids;
+    }
+    for (const QAction* action : bar->actions()) {
+        ids.push_back(action->isSeparator() ? 0u
+                                            : platform::CommandRouter::GetActionCommandId(action));
+    }
+    return ids;
+}
+
+void CMainFrame::SetToolBarButtons(QToolBar* bar, const std::vector<unsigned>& ids) {
+    if (bar == nullptr) {
+        return;
+    }
+    const QList<QAction*> old = bar->actions();
+    const QList<QMenu*> groupMenus = bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+    bar->clear();
+    for (QAction* action : old) {
+        // The actions of plain buttons belong to the bar; widget actions
+        // take their buttons with them.
+        if (action->parent() == bar) {
+            delete action;
+        }
+    }
+    qDeleteAll(groupMenus);
+    const std::vector<unsigned> allowed = GetCustomizableCommands();
+    for (const unsigned id : ids) {
+        if (id == 0 || std::find(allowed.begin(), allowed.end(), id) != allowed.end()) {
+            AddToolBarButton(bar, static_cast<platform::CommandId>(id));
+        }
+    }
+    m_router->RefreshActions();
+}
+
+std::vector<unsigned> CMainFrame::GetCustomizableCommands() {
+    std::vector<unsigned> ids;
+    const auto add = [&ids](const auto& buttons) {
+        for (const unsigned id : buttons) {
+            if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end()) {
+                ids.push_back(id);
+            }
+        }
+    };
+    add(kMainButtons);
+    add(kShapeButtons);
+    add(kEditButtons);
+    add(kViewButtons);
+    add(kSettingButtons);
+    for (const auto& [group, command] : kToolGroupDefaults) {
+        add(GetToolGroupMembers(group));
+    }
+    return ids;
+}
+
+QToolBar* CMainFrame::CreateUserToolBar() {
+    int id = kFirstUserToolBarId;
+    for (const QToolBar* bar : GetToolBars()) {
+        if (bar->property(kControlIdProperty).toInt() == id) {
+            ++id;
+        }
+    }
+    if (id > kLastUserToolBarId) {
+        return nullptr;
+    }
+    auto* bar =
+        new QToolBar(LoadResString(kIdsUserToolBar).arg(id - kFirstUserToolBarId + 1), this);
+    bar->setObjectName(QStringLiteral("UserToolBar%1").arg(id));
+    bar->setProperty(kControlIdProperty, id);
+    addToolBar(Qt::TopToolBarArea, bar);
+    return bar;
+}
+
+void CMainFrame::ResetToolBar(QToolBar* bar) {
+    const auto reset = [this, bar](const auto& buttons) {
+        SetToolBarButtons(bar, std::vector<unsigned>(std::begin(buttons), std::end(buttons)));
+    };
+    if (bar == m_mainToolBar) {
+        reset(kMainButtons);
+    } else if (bar == m_shapeToolBar) {
+        reset(kShapeButtons);
+    } else if (bar == m_editToolBar) {
+        reset(kEditButtons);
+    } else if (bar == m_viewToolBar) {
+        reset(kViewButtons);
+    } else if (bar == m_settingToolBar) {
+        reset(kSettingButtons);
+    } else {
+        SetToolBarButtons(bar, {});
+    }
+}
+
+QString CMainFrame::SaveToolBarButtons() const {
+    // "<control id>:<id>,<id>,...", one toolbar a line.
+    QStringList lines;
+    for (const QToolBar* bar : GetToolBars()) {
+        QStringList ids;
+        for (const unsigned id : GetToolBarButtonIds(bar)) {
+            ids.append(QString::number(id));
+        }
+        lines.append(bar->property(kControlIdProperty).toString() + QLatin1Char(':') +
+                     ids.join(QLatin1Char(',')));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void CMainFrame::RestoreToolBarButtons(const QString& text) {
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        bool ok = false;
+        const int controlId = line.left(colon).toInt(&ok);
+        if (colon < 0 || !ok) {
+            continue;
+        }
+        std::vector<unsigned> ids;
+        for (const QString& field :
+             line.mid(colon + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const unsigned id = field.toUInt(&ok);
+            if (ok && id <= 0xFFFF) {
+                ids.push_back(id);
+            }
+        }
+        QToolBar* bar = nullptr;
+        for (QToolBar* candidate : GetToolBars()) {
+            if (candidate->property(kControlIdProperty).toInt() == controlId) {
+                bar = candidate;
+            }
+        }
+        // User toolbars come back one by one, in the order of their ids.
+        while (bar == nullptr && controlId >= kFirstUserToolBarId &&
+               controlId <= kLastUserToolBarId) {
+            QToolBar* made = CreateUserToolBar();
+            if (made == nullptr) {
+                break;
+            }
+            if (made->property(kControlIdProperty).toInt() == controlId) {
+                bar = made;
+            }
+        }
+        if (bar != nullptr) {
+            SetToolBarButtons(bar, ids);
+        }
+    }
+}
+
+bool CMainFrame::OnToolbarCommand(platform::CommandId id) {
+    if (id != kIdViewCustomize) {
+        return false;
+    }
+    if (CommandManager* manager = GetCommandManager()) {
+        manager->CancelAllCommands();
+    }
+    auto* dialog = new CToolbarCustomizeDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return true;
+}
+
+bool CMainFrame::OnUpdateToolbarCommand(platform::CommandUI& ui) {
+    if (ui.GetId() != kIdViewCustomize) {
+        return false;
+    }
+    ui.Enable(true);
+    return true;
+}

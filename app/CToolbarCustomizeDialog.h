@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+
+class CMainFrame;
+class QComboBox;
+class QListWidget;
+class QToolBar;
+
+// The toolbar customisation: for the toolbar chosen, add, remove and order
+// its buttons, make new user toolbars and reset a toolbar to the program's
+// buttons. Every change goes to the toolbar at once; the frame stores the
+// buttons with the window layout.
+class CToolbarCustomizeDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CToolbarCustomizeDialog(CMainFrame* frame);
+    ~CToolbarCustomizeDialog() override;
+
+    QComboBox* GetToolBarList() const { return m_toolBars; }
+    QListWidget* GetButtonList() const { return m_buttons; }
+    QListWidget* GetCommandList() const { return m_commands; }
+    QToolBar* GetCurrentToolBar() const;
+
+    // What the dialog's buttons do, for the chosen toolbar and rows.
+    void AddCommand();
+    void RemoveButton();
+    void MoveButton(int step);
+    void AddSeparator();
+    void NewToolBar();
+    void ResetToolBar();
+
+private:
+    void FillToolBars(QToolBar* current);
+    void FillButtons(int row);
+    void Apply(const std::vector<unsigned>& ids, int row);
+
+    CMainFrame* m_frame;
+    QComboBox* m_toolBars;
+    QListWidget* m_buttons;
+    QListWidget* m_commands;
+};

@@ -1,0 +1,364 @@
+// The main frame's toolbars: their buttons, tool tips and icons, the tool
+// groups that remember their last command, and the drawing-list popup.
+
+#include "app/CMainFrame.h"
+#include "app/CQK2App.h"
+#include "app/CToolbarCustomizeDialog.h"
+#include "commands/framework/CommandManager.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "panels/CCommandToolbarMenuButton.h"
+#include "panels/CDrawingBar.h"
+#include "platform/CommandRouter.h"
+#include "platform/CommandUI.h"
+#include "platform/LoadResString.h"
+#include "platform/MessageBox.h"
+#include "tests/app/AppTestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QWidgetAction>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class MainFrameToolbars : public apptest::ProgramTest {};
+
+// The command ids of a toolbar's buttons in order, 0 for a separator.
+std::vector<unsigned> ButtonIds(const QToolBar& bar) {
+    std::vector<unsigned> ids;
+    for (const QAction* action : bar.actions()) {
+        ids.push_back(action->isSeparator() ? 0u
+                                            : platform::CommandRouter::GetActionCommandId(action));
+    }
+    return ids;
+}
+
+bool IsEnabled(CMainFrame& frame, platform::CommandId id) {
+    platform::CommandUI ui(id);
+    frame.GetCommandRouter()->UpdateCommand(ui);
+    return ui.IsEnabled();
+}
+
+}  // namespace
+
+TEST(MainFrameToolTips, SecondLineWithoutTheBracketedMnemonic) {
+    const struct {
+        const char* text;
+        const char* tip;
+    } cases[] = {
+        {"Save the drawing\nSave (&S)", "Save "},
+        {"Save the drawing\nSave(&S) now", "Save now"},
+        {"Pick\nLines & Arcs", "Lines & Arcs"},        // a bare ampersand stays
+        {"Pick\nLines (&Ab)", "Lines (&Ab)"},          // no ")" right after the letter
+        {"Pick\nEnd (&", "End (&"},                    // cut short
+        {"Only a prompt", ""},                         // no second line
+        {"Prompt\nTip\nThird", "Tip"},                 // only the second line
+        {"保存します\n上書き保存(&S)", "上書き保存"},  // the Japanese form
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(CMainFrame::ToolTipOfCommandString(QString::fromUtf8(entry.text)),
+                  QString::fromUtf8(entry.tip))
+            << entry.text;
+    }
+}
+
+TEST_F(MainFrameToolbars, EveryToolbarHasItsButtonsWithIconsAndToolTips) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        const std::vector<unsigned> main = {57600, 57601, 57603, 0,     57607, 57609, 0,     57635,
+                                            57634, 57637, 0,     57643, 57644, 0,     34126, 34131,
+                                            0,     34639, 34649, 0,     34662, 34663, 0,     57666};
+        const std::vector<unsigned> shape = {33936, 33924, 33937, 33925, 33926, 0,     33927,
+                                             33928, 0,     33929, 0,     33930, 33938, 33939,
+                                             33940, 0,     33941, 33542, 0,     33931};
+        const std::vector<unsigned> edit = {33932, 33933, 33726, 33725, 0,    57632, 33934,
+                                            0,     33776, 33774, 33773, 0,    33763, 33764,
+                                            0,     33935, 0,     33793, 33602};
+        const std::vector<unsigned> view = {34030, 34031, 34028, 34029, 34027, 34025, 34032};
+        const std::vector<unsigned> setting = {34646, 34647, 34648};
+        EXPECT_EQ(ButtonIds(*frame.GetMainToolBar()), main);
+        EXPECT_EQ(ButtonIds(*frame.GetShapeToolBar()), shape);
+        EXPECT_EQ(ButtonIds(*frame.GetEditToolBar()), edit);
+        EXPECT_EQ(ButtonIds(*frame.GetViewToolBar()), view);
+        EXPECT_EQ(ButtonIds(*frame.GetSettingToolBar()), setting);
+
+        for (QToolBar* bar :
+             {frame.GetMainToolBar(), frame.GetShapeToolBar(), frame.GetEditToolBar(),
+              frame.GetViewToolBar(), frame.GetSettingToolBar()}) {
+            for (QAction* action : bar->actions()) {
+                if (action->isSeparator()) {
+                    continue;
+                }
+                const unsigned id = platform::CommandRouter::GetActionCommandId(action);
+                SCOPED_TRACE(id);
+                if (auto* holder = qobject_cast<QWidgetAction*>(action)) {
+                    auto* group =
+                        qobject_cast<CCommandToolbarMenuButton*>(bar->widgetForAction(holder));
+                    ASSERT_NE(group, nullptr);
+                    EXPECT_FALSE(group->icon().isNull());
+                    EXPECT_FALSE(group->toolTip().isEmpty());
+                    ASSERT_NE(group->menu(), nullptr);
+                    // Every command of the drop-down has its picture and tip.
+                    EXPECT_FALSE(group->menu()->actions().isEmpty());
+                    for (const QAction* entry : group->menu()->actions()) {
+                        EXPECT_FALSE(entry->icon().isNull())
+                            << platform::CommandRouter::GetActionCommandId(entry);
+                        EXPECT_FALSE(entry->toolTip().isEmpty());
+                    }
+                    continue;
+                }
+                EXPECT_FALSE(action->icon().isNull());
+                // The tip is the string's second line, with the key when one is bound.
+                const QString tip = CMainFrame::ToolTipOfCommandString(LoadResString(id));
+                ASSERT_FALSE(tip.isEmpty());
+                EXPECT_TRUE(action->toolTip().startsWith(tip)) << action->toolTip().toStdString();
+                EXPECT_FALSE(action->toolTip().contains(QLatin1Char('&')));
+            }
+        }
+
+        // The menus' commands have pictures too (the show/hide entries of the
+        // bars are no commands of their own).
+        for (const QAction* top : frame.menuBar()->actions()) {
+            for (const QAction* entry : top->menu()->actions()) {
+                const unsigned id = platform::CommandRouter::GetActionCommandId(entry);
+                if (id != 0 && id < 59392) {
+                    EXPECT_FALSE(entry->icon().isNull()) << id;
+                }
+            }
+        }
+    });
+}
+
+TEST_F(MainFrameToolbars, AToolGroupRemembersTheCommandLastStartedFromIt) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CommandManager& manager = *app.GetCommandManager();
+        // Every run starts from the defaults; an id of no group has none.
+        const std::pair<unsigned, int> defaults[] = {
+            {33936, 33402}, {33924, 33412}, {33937, 33432}, {33927, 33442},
+            {33941, 33532}, {33935, 33823}, {33923, -1},    {33942, -1},
+        };
+        for (const auto& [group, command] : defaults) {
+            EXPECT_EQ(frame.GetToolGroupCommand(group), command) << group;
+        }
+
+        const QList<CCommandToolbarMenuButton*> circles = frame.FindToolGroupButtons(33927);
+        ASSERT_EQ(circles.size(), 1);
+        CCommandToolbarMenuButton& button = *circles.front();
+        EXPECT_EQ(button.text(), manager.GetCommandDisplayName(33442));
+
+        // Circle of three points, chosen from the group's drop-down.
+        QAction* entry = nullptr;
+        for (QAction* action : button.menu()->actions()) {
+            if (platform::CommandRouter::GetActionCommandId(action) == 33444) {
+                entry = action;
+            }
+        }
+        ASSERT_NE(entry, nullptr);
+        frame.GetCommandRouter()->RefreshActions();
+        ASSERT_TRUE(entry->isEnabled());
+        // The circle commands say that they are not there yet; the group
+        // remembers the choice all the same.
+        platform::MessageBoxRecorder boxes;
+        entry->trigger();
+        EXPECT_EQ(boxes.boxes.size(), 1);
+        EXPECT_EQ(frame.GetToolGroupCommand(33927), 33444);
+        EXPECT_EQ(button.GetCommand(), 33444);
+        EXPECT_EQ(button.text(), manager.GetCommandDisplayName(33444));
+        EXPECT_FALSE(button.icon().isNull());
+        EXPECT_EQ(button.toolTip(), CMainFrame::ToolTipOfCommandString(LoadResString(33444)));
+        EXPECT_EQ(button.toolTip(), frame.GetCommandToolTip(33444));
+
+        // A click on the button itself starts the remembered command again.
+        manager.CancelAllCommands();
+        frame.GetCommandRouter()->RefreshActions();
+        ASSERT_TRUE(button.isEnabled());
+        button.click();
+        ASSERT_EQ(boxes.boxes.size(), 2);
+        EXPECT_EQ(boxes.Texts()[1], boxes.Texts()[0]);
+
+        // The line group's button starts the line command, which is built.
+        const QList<CCommandToolbarMenuButton*> lines = frame.FindToolGroupButtons(33924);
+        ASSERT_EQ(lines.size(), 1);
+        lines.front()->click();
+        EXPECT_EQ(manager.GetActiveCommandIdentifier(), QStringLiteral("Talwick.Shape.Line"));
+        EXPECT_EQ(boxes.boxes.size(), 2);
+        manager.CancelAllCommands();
+    });
+}
+
+TEST_F(MainFrameToolbars, AButtonWhoseCommandIsNotThereYetSaysSo) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        // The snap settings and the angular snap have no handler yet.
+        for (const platform::CommandId id : {34662u, 34663u}) {
+            SCOPED_TRACE(id);
+            ASSERT_TRUE(IsEnabled(frame, id));
+            platform::MessageBoxRecorder boxes;
+            EXPECT_TRUE(frame.GetCommandRouter()->RouteCommand(id));
+            ASSERT_EQ(boxes.boxes.size(), 1);
+            EXPECT_TRUE(boxes.Texts()[0].contains(frame.GetCommandToolTip(id)));
+        }
+        // An id on no toolbar stays as the document says: disabled.
+        EXPECT_FALSE(IsEnabled(frame, 33406));
+    });
+}
+
+TEST_F(MainFrameToolbars, TheDrawingListOffersOnlyAsManyDrawingsAsItHasIds) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        Draw2dDocument* document = app.GetCommandManager()->GetDocument();
+        ASSERT_NE(document, nullptr);
+        const auto fill = [&frame] {
+            QMenu menu;
+            frame.GetCommandRouter()->AddAction(menu.addAction(QStringLiteral("placeholder")),
+                                                CMainFrame::kIdDrawingListFirst);
+            frame.OnShowPopupMenu(&menu);
+            std::vector<std::pair<unsigned, QString>> entries;
+            for (const QAction* action : menu.actions()) {
+                entries.emplace_back(platform::CommandRouter::GetActionCommandId(action),
+                                     action->isSeparator() ? QString() : action->text());
+            }
+            return entries;
+        };
+
+        // A few drawings: one entry each, in the document's order.
+        const int initial = document->GetDrawingFeatureCount();
+        ASSERT_GE(initial, 1);
+        ASSERT_LT(initial, 20);
+        std::vector<std::pair<unsigned, QString>> entries = fill();
+        ASSERT_EQ(entries.size(), static_cast<std::size_t>(initial));
+        EXPECT_EQ(entries[0].first, 39491u);
+
+        // More drawings than ids: twenty of them, then the way to the rest.
+        for (int i = initial; i < 25; ++i) {
+            document->AddPaperFeature(QStringLiteral("Sheet %1").arg(i + 1));
+        }
+        ASSERT_EQ(document->GetDrawingFeatureCount(), 25);
+        QMenu menu;
+        frame.GetCommandRouter()->AddAction(menu.addAction(QStringLiteral("placeholder")),
+                                            CMainFrame::kIdDrawingListFirst);
+        frame.OnShowPopupMenu(&menu);
+        const QList<QAction*> actions = menu.actions();
+        ASSERT_EQ(actions.size(), 22);
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_EQ(platform::CommandRouter::GetActionCommandId(actions[i]), 39491u + i);
+            EXPECT_EQ(actions[i]->text(), document->GetDrawingFeatureByIndex(i)->GetDrawingName());
+        }
+        EXPECT_TRUE(actions[20]->isSeparator());
+        EXPECT_EQ(actions[21]->text(), LoadResString(10314));
+        EXPECT_EQ(platform::CommandRouter::GetActionCommandId(actions[21]), 0u);
+        frame.GetDrawingBar()->hide();
+        actions[21]->trigger();
+        EXPECT_TRUE(frame.GetDrawingBar()->isVisible());
+
+        // A menu without the placeholder is left alone.
+        QMenu other;
+        other.addAction(QStringLiteral("other"));
+        frame.OnShowPopupMenu(&other);
+        EXPECT_EQ(other.actions().size(), 1);
+    });
+}
+
+TEST_F(MainFrameToolbars, CustomisedButtonsAndUserToolbarsComeBackWithTheLayout) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        // Unknown commands are not put on a toolbar.
+        frame.SetToolBarButtons(frame.GetEditToolBar(), {57632, 0, 33933, 12345});
+        EXPECT_EQ(ButtonIds(*frame.GetEditToolBar()), (std::vector<unsigned>{57632, 0, 33933}));
+        ASSERT_EQ(frame.FindToolGroupButtons(33933).size(), 1);
+        EXPECT_TRUE(frame.FindToolGroupButtons(33932).isEmpty());
+        QToolBar* user = frame.CreateUserToolBar();
+        ASSERT_NE(user, nullptr);
+        EXPECT_EQ(user->property("controlId").toInt(), 59600);
+        frame.SetToolBarButtons(user, {33412, 33927});
+        frame.SaveLayout();
+    });
+    // The next start finds them as they were left.
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        const QList<QToolBar*> bars = frame.GetToolBars();
+        ASSERT_EQ(bars.size(), 6);
+        QToolBar* user = bars[5];
+        EXPECT_EQ(user->property("controlId").toInt(), 59600);
+        EXPECT_EQ(ButtonIds(*user), (std::vector<unsigned>{33412, 33927}));
+        EXPECT_EQ(ButtonIds(*frame.GetEditToolBar()), (std::vector<unsigned>{57632, 0, 33933}));
+        EXPECT_EQ(ButtonIds(*frame.GetViewToolBar()).size(), 7u);
+
+        // Reset gives the program's buttons back, and an empty user toolbar.
+        frame.ResetToolBar(frame.GetEditToolBar());
+        EXPECT_EQ(ButtonIds(*frame.GetEditToolBar()).size(), 19u);
+        EXPECT_EQ(frame.FindToolGroupButtons(33932).size(), 1);
+        frame.ResetToolBar(user);
+        EXPECT_TRUE(user->actions().isEmpty());
+
+        // A hundred user toolbars at most.
+        for (int made = 1; made < 100; ++made) {
+            ASSERT_NE(frame.CreateUserToolBar(), nullptr) << made;
+        }
+        EXPECT_EQ(frame.CreateUserToolBar(), nullptr);
+
+        // Damaged stored text is skipped where it does not parse.
+        frame.RestoreToolBarButtons(QStringLiteral("x:1\n59476:34030,abc,34031\n1:57600"));
+        EXPECT_EQ(ButtonIds(*frame.GetViewToolBar()), (std::vector<unsigned>{34030, 34031}));
+    });
+}
+
+TEST_F(MainFrameToolbars, TheCustomisationDialogEditsTheChosenToolbar) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        frame.GetCommandRouter()->RouteCommand(34664);
+        auto* dialog = frame.findChild<CToolbarCustomizeDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->GetToolBarList()->setCurrentIndex(3);  // the view toolbar
+        ASSERT_EQ(dialog->GetCurrentToolBar(), frame.GetViewToolBar());
+        ASSERT_EQ(dialog->GetButtonList()->count(), 7);
+
+        dialog->GetButtonList()->setCurrentRow(0);
+        dialog->MoveButton(1);
+        EXPECT_EQ(ButtonIds(*frame.GetViewToolBar())[1], 34030u);
+        dialog->MoveButton(1);
+        dialog->MoveButton(10);  // out of range: nothing
+        EXPECT_EQ(ButtonIds(*frame.GetViewToolBar())[2], 34030u);
+        dialog->RemoveButton();
+        EXPECT_EQ(ButtonIds(*frame.GetViewToolBar()).size(), 6u);
+        dialog->AddSeparator();
+        EXPECT_EQ(ButtonIds(*frame.GetViewToolBar())[3], 0u);
+
+        // The line group, named by the command it shows.
+        QListWidget& commands = *dialog->GetCommandList();
+        QListWidgetItem* line = nullptr;
+        for (int row = 0; row < commands.count(); ++row) {
+            if (commands.item(row)->data(Qt::UserRole).toUInt() == 33924) {
+                line = commands.item(row);
+            }
+        }
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), frame.GetCommandToolTip(33412));
+        commands.setCurrentItem(line);
+        dialog->AddCommand();
+        EXPECT_EQ(ButtonIds(*frame.GetViewToolBar())[4], 33924u);
+        EXPECT_EQ(frame.FindToolGroupButtons(33924).size(), 2);
+
+        dialog->NewToolBar();
+        EXPECT_EQ(dialog->GetCurrentToolBar()->property("controlId").toInt(), 59600);
+        EXPECT_EQ(dialog->GetButtonList()->count(), 0);
+        dialog->AddCommand();
+        EXPECT_EQ(ButtonIds(*dialog->GetCurrentToolBar()), (std::vector<unsigned>{33924}));
+
+        dialog->GetToolBarList()->setCurrentIndex(3);
+        dialog->ResetToolBar();
+        EXPECT_EQ(ButtonIds(*frame.GetViewToolBar()),
+                  (std::vector<unsigned>{34030, 34031, 34028, 34029, 34027, 34025, 34032}));
+        dialog->close();
+    });
+}
