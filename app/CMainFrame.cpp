@@ -259,6 +259,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateMenus();
     CreateToolBars();
     SetAcceleratorTable(LoadAcceleratorTable());
+    InstallTypedKeysFilter();
     CreateStatusPanes();
     CreatePanels();
     ArrangeDocking();
@@ -781,7 +782,8 @@ bool CMainFrame::OnCommand(platform::CommandId id) {
         close();
         return true;
     }
-    if (OnInputCommand(id) || OnContextMenuCommand(id) || OnToolbarCommand(id)) {
+    if (OnInputCommand(id) || OnContextMenuCommand(id) || OnToolbarCommand(id) ||
+        OnFrameCommand(id)) {
         return true;
     }
     if (id == kIdOptions) {
@@ -812,7 +814,8 @@ bool CMainFrame::OnUpdateCommand(platform::CommandUI& ui) {
         ui.Enable(true);
         return true;
     }
-    if (OnUpdateInputCommand(ui) || OnUpdateContextMenuCommand(ui) || OnUpdateToolbarCommand(ui)) {
+    if (OnUpdateInputCommand(ui) || OnUpdateContextMenuCommand(ui) || OnUpdateToolbarCommand(ui) ||
+        OnUpdateFrameCommand(ui)) {
         return true;
     }
     if (ui.GetId() == kIdOptions) {

@@ -334,6 +334,26 @@ private:
     // One action a command, carrying its keys.
     QList<QAction*> m_shortcutActions;
 
+    // ---- frame commands
+public:
+    // Whether a key typed with the focus on this control stays the control's
+    // own instead of running a shortcut of the window.
+    static bool KeepsKeysFromShortcuts(const QWidget* focus, const QKeyEvent& key);
+    // The snap kinds after a snap-kind command (toggle one bit, all, none).
+    static quint32 SnapTypeAfterCommand(platform::CommandId id, quint32 current);
+
+private:
+    bool OnFrameCommand(platform::CommandId id);
+    bool OnUpdateFrameCommand(platform::CommandUI& ui);
+    void InstallTypedKeysFilter();
+    QToolBar* FindUserToolBar(int controlId) const;
+
+protected:
+    // The input keys (Enter, Esc, the page and arrow keys) while the window
+    // itself has the focus go to the running command.
+    void keyPressEvent(QKeyEvent* event) override;
+    // ---- end of frame commands
+
     // ---- status bar
 public:
     // Main-area panes: the information icon (recalls the last information)

@@ -198,8 +198,8 @@ TEST_F(MainFrameToolbars, AToolGroupRemembersTheCommandLastStartedFromIt) {
 TEST_F(MainFrameToolbars, AButtonWhoseCommandIsNotThereYetSaysSo) {
     apptest::RunProgram([](CQK2App& app) {
         CMainFrame& frame = *app.GetMainFrame();
-        // The snap settings and the angular snap have no handler yet.
-        for (const platform::CommandId id : {34662u, 34663u}) {
+        // Buttons whose commands have no handler yet.
+        for (const platform::CommandId id : {34639u, 33726u}) {
             SCOPED_TRACE(id);
             ASSERT_TRUE(IsEnabled(frame, id));
             platform::MessageBoxRecorder boxes;
