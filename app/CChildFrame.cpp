@@ -9,14 +9,18 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 
+#include <algorithm>
+
 CChildFrame::CChildFrame(platform::Document& document, QWidget* parent)
     : QMdiSubWindow(parent), m_document(&document) {
     setAttribute(Qt::WA_DeleteOnClose);
     m_tabView = new CQK2TabView(document, this);
     setWidget(m_tabView);
     UpdateTitle();
-    connect(&document, &platform::Document::TitleChanged, this, &CChildFrame::UpdateTitle);
-    connect(&document, &platform::Document::ModifiedChanged, this, &CChildFrame::UpdateTitle);
+    m_documentConnections = {
+        connect(&document, &platform::Document::TitleChanged, this, &CChildFrame::UpdateTitle),
+        connect(&document, &platform::Document::ModifiedChanged, this, &CChildFrame::UpdateTitle),
+        connect(&document, &platform::Document::FramesChanged, this, &CChildFrame::UpdateTitle)};
     connect(this, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates after) {
                 const bool wasActive = before.testFlag(Qt::WindowActive);
@@ -30,20 +34,38 @@ CChildFrame::CChildFrame(platform::Document& document, QWidget* parent)
 CChildFrame::~CChildFrame() {
     // The base class still reports state changes while it is torn down.
     disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
+    // The document tells of this window's own end while the window is half
+    // gone: it must not hear of it.
+    for (const QMetaObject::Connection& connection : m_documentConnections) {
+        disconnect(connection);
+    }
 }
 
-QString CChildFrame::MakeTitle(const platform::Document& document) {
+QString CChildFrame::MakeTitle(const platform::Document& document, int windowNumber) {
     const QString title = document.GetTitle();
-    if (!document.IsModified()) {
-        return title;
-    }
     const auto* doc = qobject_cast<const CQK2Doc*>(&document);
-    const QString name = doc != nullptr ? doc->GetBaseTitle() : title;
-    return name + QLatin1Char('*') + title.mid(name.size());
+    QString name = doc != nullptr ? doc->GetBaseTitle() : title;
+    if (!title.startsWith(name)) {
+        name = title;
+    }
+    // "Drawing1:2" for the second window of a document shown in several.
+    const QString number =
+        windowNumber > 0 ? QLatin1Char(':') + QString::number(windowNumber) : QString();
+    return name + number + (document.IsModified() ? QStringLiteral("*") : QString()) +
+           title.mid(name.size());
+}
+
+int CChildFrame::GetWindowNumber() const {
+    const QList<QWidget*> frames = m_document->GetFrames();
+    if (frames.size() < 2) {
+        return 0;
+    }
+    const auto at = std::find(frames.begin(), frames.end(), static_cast<const QWidget*>(this));
+    return at != frames.end() ? static_cast<int>(at - frames.begin()) + 1 : 0;
 }
 
 void CChildFrame::UpdateTitle() {
-    setWindowTitle(MakeTitle(*m_document));
+    setWindowTitle(MakeTitle(*m_document, GetWindowNumber()));
 }
 
 void CChildFrame::OnMDIActivate(bool activate) {

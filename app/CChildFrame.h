@@ -2,6 +2,8 @@
 
 #include <QMdiSubWindow>
 
+#include <vector>
+
 class CQK2TabView;
 namespace platform {
 class Document;
@@ -19,6 +21,10 @@ public:
     platform::Document* GetDocument() const { return m_document; }
     CQK2TabView* GetTabView() const { return m_tabView; }
 
+    // 1, 2, ... by its place among its document's windows; 0 when it is the
+    // document's only window.
+    int GetWindowNumber() const;
+
     // Binds the command manager to this frame's document.
     void OnMDIActivate(bool activate);
 
@@ -32,11 +38,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The document's title with the modified mark "*" after its name, before
-    // the recovered or read-only suffix: the window's title and its tab's text.
-    static QString MakeTitle(const platform::Document& document);
+    // The document's title with the window's number (when the document shows
+    // in several) and the modified mark "*" after its name, before the
+    // recovered or read-only suffix: the window's title and its tab's text.
+    static QString MakeTitle(const platform::Document& document, int windowNumber);
     void UpdateTitle();
 
     platform::Document* m_document;
     CQK2TabView* m_tabView = nullptr;
+    std::vector<QMetaObject::Connection> m_documentConnections;
 };

@@ -126,6 +126,10 @@ constexpr unsigned kIdsMenuZoomPaper = 49147;
 constexpr unsigned kIdsMenuToolBars = 49148;
 constexpr unsigned kIdsMenuPanels = 49149;
 constexpr unsigned kIdsMenuHelp = 49160;
+constexpr unsigned kIdsMenuWindow = 49150;
+constexpr unsigned kIdsMenuNewWindow = 49151;
+// The window list's menu text.
+constexpr unsigned kIdsMenuWindowList = 10269;
 constexpr unsigned kIdsMenuHelpIndex = 49161;
 constexpr unsigned kIdsMenuAbout = 49162;
 
@@ -163,6 +167,8 @@ constexpr platform::CommandId kIdZoomIn = 34030;
 constexpr platform::CommandId kIdZoomOut = 34031;
 constexpr platform::CommandId kIdZoomPaper = 34032;
 constexpr platform::CommandId kIdHelpIndex = 57666;
+constexpr platform::CommandId kIdNewWindow = 57648;
+constexpr platform::CommandId kIdWindowList = 34895;
 constexpr platform::CommandId kIdAppAbout = 57664;
 
 // The window layout lives in a direct subkey of Settings, so that the
@@ -279,6 +285,7 @@ std::vector<platform::CommandTarget*> CMainFrame::GetCommandChain() {
     if (IsLongOperationRunning()) {
         return chain;
     }
+    chain.push_back(GetComponentDrawingGuard());
     if (CChildFrame* child = GetActiveChildFrame()) {
         if (auto* view = dynamic_cast<platform::CommandTarget*>(child->GetTabView())) {
             chain.push_back(view);
@@ -382,6 +389,12 @@ void CMainFrame::CreateMenus() {
     AddMenuCommand(panels, CSkyViewBar::kControlId, kIdsSkyViewBar);
     m_router->WatchMenu(panels);
     m_router->WatchMenu(view);
+
+    QMenu* window = bar->addMenu(LoadResString(kIdsMenuWindow));
+    AddMenuCommand(window, kIdNewWindow, kIdsMenuNewWindow);
+    window->addSeparator();
+    AddMenuCommand(window, kIdWindowList, kIdsMenuWindowList);
+    m_router->WatchMenu(window);
 
     QMenu* help = bar->addMenu(LoadResString(kIdsMenuHelp));
     AddMenuCommand(help, kIdHelpIndex, kIdsMenuHelpIndex);

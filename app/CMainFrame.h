@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <vector>
 
 class CChildFrame;
@@ -38,7 +39,8 @@ class NotifyProgressInfo;
 class QToolBar;
 namespace platform {
 class CommandRouter;
-}
+class Document;
+}  // namespace platform
 
 // The program's main window: the document windows in tabs, the menus,
 // toolbars, status bar and docking panels, and the receiving side of a
@@ -339,6 +341,9 @@ public:
     // Whether a key typed with the focus on this control stays the control's
     // own instead of running a shortcut of the window.
     static bool KeepsKeysFromShortcuts(const QWidget* focus, const QKeyEvent& key);
+    // Shift and Ctrl pressed or released while the drawing shows the
+    // selection's handles; true when the key was taken.
+    bool OnTrackerModifierKey(const QKeyEvent& key);
     // The snap kinds after a snap-kind command (toggle one bit, all, none).
     static quint32 SnapTypeAfterCommand(platform::CommandId id, quint32 current);
 
@@ -347,6 +352,14 @@ private:
     bool OnUpdateFrameCommand(platform::CommandUI& ui);
     void InstallTypedKeysFilter();
     QToolBar* FindUserToolBar(int controlId) const;
+    // The document a new window would show: the active window's, when it
+    // is a document of its own and not embedded.
+    platform::Document* GetNewWindowDocument() const;
+    void OpenNewWindow();
+    // The first target of the command chain: it disables the commands that
+    // do not apply while a component drawing is active.
+    platform::CommandTarget* GetComponentDrawingGuard();
+    std::unique_ptr<platform::CommandTarget> m_componentDrawingGuard;
 
 protected:
     // The input keys (Enter, Esc, the page and arrow keys) while the window

@@ -4,7 +4,9 @@
 
 #include "app/CMainFrame.h"
 
+#include "app/CChildFrame.h"
 #include "app/CQK2App.h"
+#include "app/CQK2View.h"
 #include "app/SystemEnvironment.h"
 #include "commands/framework/CommandManager.h"
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -13,7 +15,10 @@
 #include "core/vivoru/selection/SelectionManager.h"
 #include "panels/CSkyViewBar.h"
 #include "platform/CommandUI.h"
+#include "platform/DocTemplate.h"
+#include "platform/Document.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowListDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,6 +51,8 @@ constexpr platform::CommandId kIdRegisteredViewLast = 37082;
 constexpr platform::CommandId kIdUserToolBarCommandLast = 59619;
 constexpr platform::CommandId kIdNoActionFirst = 35048;
 constexpr platform::CommandId kIdNoActionLast = 37049;
+constexpr platform::CommandId kIdNewWindow = 57648;
+constexpr platform::CommandId kIdWindowList = 34895;
 
 // The bit of the snap kinds each toggle command owns.
 constexpr std::array<std::pair<platform::CommandId, quint32>, 13> kSnapTypeBits = {{
@@ -82,9 +89,14 @@ const quint32* FindSnapTypeBit(platform::CommandId id) {
 // document windows.
 class TypedKeysFilter : public QObject {
 public:
-    using QObject::QObject;
+    explicit TypedKeysFilter(CMainFrame* frame) : QObject(frame), m_frame(frame) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+            m_frame->isActiveWindow() &&
+            m_frame->OnTrackerModifierKey(*static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
         if (event->type() == QEvent::ShortcutOverride &&
             CMainFrame::KeepsKeysFromShortcuts(qobject_cast<QWidget*>(watched),
                                                *static_cast<QKeyEvent*>(event))) {
@@ -94,9 +106,51 @@ public:
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    CMainFrame* m_frame;
+};
+
+// Grouping, ungrouping and placing pictures or objects do not apply inside a
+// component's own drawing. The document would answer these commands first,
+// so this target stands at the head of the chain; elsewhere it leaves them
+// to the others.
+class ComponentDrawingGuard : public platform::CommandTarget {
+public:
+    explicit ComponentDrawingGuard(const CMainFrame& frame) : m_frame(frame) {}
+
+    bool OnCommand(platform::CommandId id) override { return Applies(id); }
+    bool OnUpdateCommand(platform::CommandUI& ui) override {
+        if (!Applies(ui.GetId())) {
+            return false;
+        }
+        ui.Enable(false);
+        return true;
+    }
+
+private:
+    bool Applies(platform::CommandId id) const {
+        if (id != 33602 && id != 33603 && id != 33622 && id != 57856) {
+            return false;
+        }
+        const CommandManager* manager = m_frame.GetCommandManager();
+        const Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
+        const DrawingFeatureBase* drawing =
+            document != nullptr ? document->GetActiveDrawingFeature() : nullptr;
+        return drawing != nullptr && drawing->IsDrawComponentDefine();
+    }
+
+    const CMainFrame& m_frame;
 };
 
 }  // namespace
+
+platform::CommandTarget* CMainFrame::GetComponentDrawingGuard() {
+    if (m_componentDrawingGuard == nullptr) {
+        m_componentDrawingGuard = std::make_unique<ComponentDrawingGuard>(*this);
+    }
+    return m_componentDrawingGuard.get();
+}
 
 bool CMainFrame::KeepsKeysFromShortcuts(const QWidget* focus, const QKeyEvent& key) {
     if (focus == nullptr) {
@@ -114,6 +168,34 @@ void CMainFrame::InstallTypedKeysFilter() {
     // On the application: a floating panel is a window of its own, so its
     // keys never pass through this window's event handling.
     qApp->installEventFilter(new TypedKeysFilter(this));
+}
+
+bool CMainFrame::OnTrackerModifierKey(const QKeyEvent& key) {
+    const bool shift = key.key() == Qt::Key_Shift;
+    const bool control = key.key() == Qt::Key_Control;
+    if ((!shift && !control) || key.isAutoRepeat() ||
+        KeepsKeysFromShortcuts(QApplication::focusWidget(), key)) {
+        return false;
+    }
+    CommandManager* manager = GetCommandManager();
+    if (manager == nullptr || manager->GetFeatureTracker() == nullptr) {
+        return false;
+    }
+    CQK2View* view = FindActiveDrawingView();
+    if (view == nullptr) {
+        return false;
+    }
+    // The track's picture and the pointer follow the modifiers at once,
+    // without waiting for the mouse to move.
+    if (shift) {
+        if (manager->IsFeatureTrackerActive() == 0) {
+            return false;
+        }
+        view->update();
+        return true;
+    }
+    view->UpdateCursor();
+    return true;
 }
 
 void CMainFrame::keyPressEvent(QKeyEvent* event) {
@@ -143,7 +225,38 @@ quint32 CMainFrame::SnapTypeAfterCommand(platform::CommandId id, quint32 current
     return bit != nullptr ? current ^ *bit : current;
 }
 
+platform::Document* CMainFrame::GetNewWindowDocument() const {
+    const CChildFrame* child = GetActiveChildFrame();
+    platform::Document* document = child != nullptr ? child->GetDocument() : nullptr;
+    return document != nullptr && !document->IsEmbedded() && document->GetDocTemplate() != nullptr
+               ? document
+               : nullptr;
+}
+
+void CMainFrame::OpenNewWindow() {
+    platform::Document* document = GetNewWindowDocument();
+    if (document == nullptr) {
+        return;
+    }
+    platform::MultiDocTemplate* docTemplate = document->GetDocTemplate();
+    QWidget* window = docTemplate->CreateNewFrame(*document);
+    if (window == nullptr) {
+        platform::MultiDocTemplate::ReportCreateFailure();
+        return;
+    }
+    docTemplate->InitialUpdateFrame(*window, *document, true);
+}
+
 bool CMainFrame::OnFrameCommand(platform::CommandId id) {
+    if (id == kIdNewWindow) {
+        OpenNewWindow();
+        return true;
+    }
+    if (id == kIdWindowList) {
+        platform::WindowListDialog dialog(*m_mdiArea, this);
+        dialog.exec();
+        return true;
+    }
     CQK2App* app = CQK2App::GetCurrent();
     const SystemEnvironment* options = app != nullptr ? app->GetSystemEnvironment() : nullptr;
     CommandManager* manager = GetCommandManager();
@@ -241,6 +354,14 @@ bool CMainFrame::OnFrameCommand(platform::CommandId id) {
 
 bool CMainFrame::OnUpdateFrameCommand(platform::CommandUI& ui) {
     const platform::CommandId id = ui.GetId();
+    if (id == kIdNewWindow) {
+        ui.Enable(GetNewWindowDocument() != nullptr);
+        return true;
+    }
+    if (id == kIdWindowList) {
+        ui.Enable(true);
+        return true;
+    }
     const CQK2App* app = CQK2App::GetCurrent();
     const SystemEnvironment* options = app != nullptr ? app->GetSystemEnvironment() : nullptr;
     const CommandManager* manager = GetCommandManager();

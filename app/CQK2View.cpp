@@ -158,7 +158,9 @@ void CQK2View::RequestRepaint(const QRect& clientRect) {
 }
 
 void CQK2View::SetCursorShape(int shape) {
-    setCursor(QCursor(static_cast<Qt::CursorShape>(shape)));
+    if (cursor().shape() != static_cast<Qt::CursorShape>(shape)) {
+        setCursor(QCursor(static_cast<Qt::CursorShape>(shape)));
+    }
 }
 
 bool CQK2View::GetCursorClientPoint(QPoint& client) const {
@@ -254,14 +256,20 @@ void CQK2View::UpdateCursor() {
         }
         return;
     }
-    // While a command takes points the view draws its own cross-hair; while
-    // features are picked a handle may have set its own shape, which stays.
-    const bool ownCursor = !manager->IsFeaturePickState();
-    const bool blank = cursor().shape() == Qt::BlankCursor;
-    if (m_viewCursor != 0 || ownCursor != blank) {
-        setCursor(ownCursor ? Qt::BlankCursor : Qt::ArrowCursor);
-        m_viewCursor = 0;
+    m_viewCursor = 0;
+    // While a command takes points the view draws its own cross-hair.
+    if (!manager->IsFeaturePickState()) {
+        if (cursor().shape() != Qt::BlankCursor) {
+            setCursor(Qt::BlankCursor);
+        }
+        return;
     }
+    // A menu open over the view keeps its own pointer.
+    if (QApplication::activePopupWidget() != nullptr) {
+        return;
+    }
+    // The shape of the selection handle under the pointer, else the arrow.
+    manager->RefreshCursor();
 }
 
 void CQK2View::OnDocumentUpdated(NotifyInfoBase* info) {

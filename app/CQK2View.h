@@ -67,6 +67,13 @@ public:
     // CQK2BaseView
     void OnDocumentUpdated(NotifyInfoBase* info) override;
 
+    // The pointer's shape for what the command manager does now, on every
+    // move and when something changes under a still pointer: a zoom or pan
+    // cursor during a view operation, none while the view draws its own
+    // cross-hair, else the shape of the selection handle under the pointer
+    // or the arrow.
+    void UpdateCursor();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -93,10 +100,6 @@ private:
     // The command manager's view operation: set, or ended when it is the
     // one set already.
     void ToggleViewCommandMode(int mode);
-    // The pointer's shape for what the command manager does now: a zoom or
-    // pan cursor during a view operation, none while the view draws its own
-    // cross-hair, else the arrow (or what a handle asked for).
-    void UpdateCursor();
     // After the right button's release, as the command manager expects it:
     // a view drag with the right button ends there.
     void RequestContextMenu(const QPoint& screen);

@@ -84,6 +84,8 @@ public:
     // (a minimised one restored, maximised in a tabbed area), or a raised and
     // activated window.
     static void ActivateFrame(QWidget& frame);
+    // The message that a document or frame could not be created.
+    static void ReportCreateFailure();
 
 protected:
     // Counts one more untitled document, so that the next name differs.
@@ -94,8 +96,6 @@ protected:
     // The frame of a document just created; on failure the user is told and
     // the document is gone (null).
     QWidget* CreateFrameForNewDocument(Document& document);
-    // The message that a document or frame could not be created.
-    static void ReportCreateFailure();
 
 private:
     friend class Document;

@@ -104,6 +104,7 @@ void Document::AddFrame(QWidget* frame) {
     }
     m_frames.append(frame);
     connect(frame, &QObject::destroyed, this, &Document::OnFrameDestroyed);
+    Q_EMIT FramesChanged();
 }
 
 void Document::RemoveFrame(QWidget* frame) {
@@ -112,6 +113,7 @@ void Document::RemoveFrame(QWidget* frame) {
     }
     disconnect(frame, &QObject::destroyed, this, &Document::OnFrameDestroyed);
     m_frames.removeAll(frame);
+    Q_EMIT FramesChanged();
     CloseWhenFrameless();
 }
 
@@ -120,6 +122,7 @@ void Document::OnFrameDestroyed(QObject* frame) {
     m_frames.removeIf([frame](const QPointer<QWidget>& entry) {
         return entry.isNull() || static_cast<QObject*>(entry.data()) == frame;
     });
+    Q_EMIT FramesChanged();
     CloseWhenFrameless();
 }
 

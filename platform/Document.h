@@ -89,6 +89,9 @@ public:
 
 Q_SIGNALS:
     void TitleChanged(const QString& title);
+    // A frame came or went: windows numbered by their place among the
+    // document's frames renumber themselves.
+    void FramesChanged();
     // What IsModified() answers now, each time it changes.
     void ModifiedChanged(bool modified);
 

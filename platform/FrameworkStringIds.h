@@ -13,4 +13,12 @@ constexpr unsigned kIdsNotAvailableYet = 49003;
 // The same, naming the command or dialog ("%1").
 constexpr unsigned kIdsNamedNotAvailableYet = 49000;
 
+// The window list: its title, the list's label and its buttons.
+constexpr unsigned kIdsWindowListTitle = 49152;
+constexpr unsigned kIdsWindowListLabel = 49153;
+constexpr unsigned kIdsWindowListActivate = 49154;
+constexpr unsigned kIdsWindowListSave = 49155;
+constexpr unsigned kIdsWindowListCloseWindows = 49156;
+constexpr unsigned kIdsWindowListOk = 49157;
+
 }  // namespace platform

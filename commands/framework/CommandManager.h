@@ -638,6 +638,10 @@ public:
     static constexpr int kPanCursor = 432;
     static constexpr int kZoomCursor = 433;
     int GetViewOperationCursor() const;
+    // The pointer shape over the bound view after something changed under a
+    // still cursor (the selection, a modifier key): the tracker's handle
+    // shape, else the arrow; only while features are picked.
+    void RefreshCursor();
     // The view commands' zoom to everything and to the paper; 0 when the
     // view did not change.
     int ZoomAll();
@@ -816,8 +820,6 @@ private:
     // Esc for the idle selection: a track is cancelled or the selection
     // cleared; false when nothing was there to drop.
     bool EscapeSelection();
-    // The pointer shape after the selection changed under a still cursor.
-    void RefreshCursor();
     // The track under way grabbed the selection off its handles.
     bool m_trackerBodyGrabbed = false;
 

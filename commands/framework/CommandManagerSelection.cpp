@@ -734,9 +734,19 @@ void CommandManager::RefreshCursor() {
         return;
     }
     FeatureTrackerBase* tracker = GetFeatureTracker();
-    if (tracker != nullptr && !tracker->IsTracking() &&
-        tracker->SetCursor(*m_view, m_inputOptions.snapBoxSize, 1) != 0) {
+    if (tracker != nullptr && tracker->IsTracking()) {
+        // A drag keeps the shape of the handle it took.
         return;
+    }
+    if (tracker != nullptr) {
+        // The handle under the pointer as it is now, not where it was last
+        // pressed.
+        if (m_cursorKnown) {
+            tracker->HitTest(*m_view, QPointF(m_cursorClientPoint), m_inputOptions.snapBoxSize, 1);
+        }
+        if (tracker->SetCursor(*m_view, m_inputOptions.snapBoxSize, 1) != 0) {
+            return;
+        }
     }
     host->SetCursorShape(Qt::ArrowCursor);
 }

@@ -25,6 +25,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "properties/CPropertyBar.h"
+#include "properties/CPropertyListCtrl.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -156,11 +157,11 @@ TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
     frame.show();
     QCoreApplication::processEvents();
     const QList<QAction*> menus = frame.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 5);
+    ASSERT_EQ(menus.size(), 6);
     // Separators and sub-menus counted; the Shape menu lists the 34 drawing
     // commands in six sections.
-    const int entries[] = {11, 10, 39, 10, 3};
-    for (int i = 0; i < 5; ++i) {
+    const int entries[] = {11, 10, 39, 10, 3, 3};
+    for (int i = 0; i < 6; ++i) {
         ASSERT_NE(menus[i]->menu(), nullptr);
         EXPECT_EQ(menus[i]->menu()->actions().size(), entries[i]) << i;
     }
@@ -955,5 +956,54 @@ TEST_F(CMainFrameTest, AModifiedDocumentIsMarkedInItsTabAndTheWindowTitle) {
         second->OnCloseDocument();
         QCoreApplication::processEvents();
         EXPECT_EQ(frame.windowTitle(), QStringLiteral("Talwick CAD"));
+    });
+}
+
+TEST_F(CMainFrameTest, ALineOfATypedLengthIsPaintedAtOnce) {
+    Run([&](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CQK2View* view = frame.FindActiveDrawingView();
+        ASSERT_NE(view, nullptr);
+        Draw2dView& core = *view->GetDraw2dView();
+        ASSERT_TRUE(core.WaitForRender(5000));
+        CCommandBar& bar = *frame.GetCommandBar();
+        CPropertyListCtrl& list = *bar.GetList();
+        const auto click = [&](const QPoint& at) {
+            QTest::mouseMove(view, at);
+            QTest::mouseClick(view, Qt::LeftButton, {}, at);
+        };
+        const QImage before = view->grab().toImage();
+
+        ASSERT_TRUE(app.GetCommandManager()->StartCommandById(33412));
+        click(QPoint(30, 250));
+        QTest::mouseClick(&list, Qt::LeftButton, {}, list.GetLabelTextArea(2).center());
+        ASSERT_EQ(list.GetSelectedIndex(), 2);
+        for (const char c : {'1', '2', '0'}) {
+            QTest::keyClick(QApplication::focusWidget(), c);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // The end click only gives the direction: to the right.
+        click(QPoint(view->width() - 30, 250));
+        // The cross-hair goes elsewhere, so the line is seen alone.
+        QTest::mouseMove(view, QPoint(20, view->height() - 20));
+        ASSERT_TRUE(core.WaitForRender(5000));
+        QApplication::processEvents();
+
+        const Draw2dDocument& document = *core.GetDrawDocument();
+        const RecordId id = document.GetNextFeatureRecordID(document.GetActiveDrawingID(), -1, 0);
+        const auto* line = dynamic_cast<const Line2dFeature*>(document.GetFeature(id));
+        ASSERT_NE(line, nullptr);
+        EXPECT_NEAR(line->GetStartPoint().Distance(line->GetEndPoint()), 120.0, 1e-9);
+        const QPointF a = core.ConvertPointWorldToClient(line->GetStartPoint());
+        const QPointF b = core.ConvertPointWorldToClient(line->GetEndPoint());
+        const QImage after = view->grab().toImage();
+        int changed = 0;
+        for (int step = 1; step < 10; ++step) {
+            const QPointF on = a + (b - a) * step / 10.0;
+            const QPoint at(static_cast<int>(on.x()), static_cast<int>(on.y()));
+            changed += after.pixel(at) != before.pixel(at) ? 1 : 0;
+        }
+        EXPECT_GE(changed, 8) << "the new line shows without a redraw of the whole view";
+        app.GetCommandManager()->CancelAllCommands();
     });
 }

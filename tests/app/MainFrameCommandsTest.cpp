@@ -1,17 +1,24 @@
 // The main window's own commands: snapping and the snap kinds, the selection
 // modes; files handed over by a second start; keys typed into text fields.
 
+#include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
+#include "app/CQK2TabView.h"
+#include "app/CQK2View.h"
 #include "app/SystemEnvironment.h"
 #include "commands/framework/CommandManager.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/selection/SelectionManager.h"
+#include "core/vivoru/view/Draw2dView.h"
 #include "platform/CommandRouter.h"
 #include "platform/CommandUI.h"
 #include "platform/DocTemplate.h"
 #include "platform/Document.h"
+#include "platform/MessageBox.h"
+#include "platform/WindowListDialog.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -20,6 +27,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -228,3 +238,125 @@ TEST_F(MainFrameCommandsTest, KeysTypedIntoATextFieldPassTheWindowsShortcuts) {
 }
 
 }  // namespace
+
+TEST_F(MainFrameCommandsTest, ANewWindowShowsTheSameDrawingAndEachWindowIsNumbered) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        platform::CommandRouter& router = *frame.GetCommandRouter();
+        QMdiArea& area = *frame.GetMdiArea();
+        ASSERT_EQ(area.subWindowList().size(), 1);
+        auto* doc = qobject_cast<CQK2Doc*>(
+            qobject_cast<CChildFrame*>(area.subWindowList().front())->GetDocument());
+        ASSERT_NE(doc, nullptr);
+        const QString title = doc->GetTitle();
+        EXPECT_TRUE(StateOf(frame, 57648).IsEnabled());
+
+        ASSERT_TRUE(router.RouteCommand(57648));
+        const QList<QMdiSubWindow*> windows = area.subWindowList(QMdiArea::CreationOrder);
+        ASSERT_EQ(windows.size(), 2);
+        EXPECT_EQ(doc->GetFrames().size(), 2);
+        EXPECT_EQ(area.activeSubWindow(), windows[1]) << "the new window comes to the front";
+        EXPECT_EQ(windows[0]->windowTitle(), title + QStringLiteral(":1"));
+        EXPECT_EQ(windows[1]->windowTitle(), title + QStringLiteral(":2"));
+
+        // A change in one window is the document's: both carry the mark.
+        Draw2dDocument& model = *doc->GetDraw2dDocument();
+        model.BeginUndoOperation();
+        model.SetDrawingUserOrigin(model.GetActiveDrawingID(), TqGePnt2d(5, 5));
+        model.EndUndoOperation();
+        QApplication::processEvents();
+        EXPECT_EQ(windows[1]->windowTitle(), title + QStringLiteral(":2*"));
+
+        // Closing one of two windows asks nothing and keeps the document;
+        // the other is its only window again.
+        platform::MessageBoxRecorder boxes(platform::kIdCancel);
+        ASSERT_TRUE(windows[1]->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(boxes.boxes.isEmpty());
+        ASSERT_EQ(area.subWindowList().size(), 1);
+        EXPECT_EQ(area.subWindowList().front()->windowTitle(), title + QStringLiteral("*"));
+
+        // Without a document there is nothing to show again.
+        doc->SetModifiedFlag(false);
+        area.subWindowList().front()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(StateOf(frame, 57648).IsEnabled());
+    });
+}
+
+TEST_F(MainFrameCommandsTest, TheWindowListActivatesSavesAndClosesTheChosenWindows) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        QMdiArea& area = *frame.GetMdiArea();
+        ASSERT_NE(app.OnFileNew(), nullptr);
+        QApplication::processEvents();
+        const QList<QMdiSubWindow*> windows = area.subWindowList(QMdiArea::CreationOrder);
+        ASSERT_EQ(windows.size(), 2);
+        ASSERT_EQ(area.activeSubWindow(), windows[1]);
+
+        platform::WindowListDialog dialog(area, &frame);
+        QListWidget& list = *dialog.GetList();
+        ASSERT_EQ(list.count(), 2);
+        EXPECT_EQ(list.item(0)->text(), windows[0]->windowTitle());
+        EXPECT_TRUE(list.item(1)->isSelected()) << "the active window is chosen";
+        EXPECT_TRUE(dialog.GetActivateButton()->isEnabled());
+
+        // Activate the first: the dialog closes.
+        list.clearSelection();
+        list.item(0)->setSelected(true);
+        dialog.GetActivateButton()->click();
+        EXPECT_EQ(area.activeSubWindow(), windows[0]);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+        // Two chosen: no activating; closing both asks each modified one.
+        list.selectAll();
+        EXPECT_FALSE(dialog.GetActivateButton()->isEnabled());
+        auto* second = qobject_cast<CChildFrame*>(windows[1])->GetDocument();
+        second->SetModifiedFlag(true);
+        platform::MessageBoxRecorder boxes(platform::kIdCancel);
+        dialog.GetCloseWindowsButton()->click();
+        EXPECT_EQ(boxes.boxes.size(), 1) << "the modified drawing asks, and stays";
+        ASSERT_EQ(list.count(), 1);
+        EXPECT_EQ(list.item(0)->text(), windows[1]->windowTitle());
+        EXPECT_TRUE(list.item(0)->isSelected());
+        second->SetModifiedFlag(false);
+    });
+}
+
+TEST_F(MainFrameCommandsTest, CtrlShowsTheHandlesPointerAtOnceWithoutAMove) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CQK2View* view = frame.FindActiveDrawingView();
+        ASSERT_NE(view, nullptr);
+        auto* doc = qobject_cast<CQK2Doc*>(frame.GetActiveTabView()->GetDocument());
+        apptest::AddLine(*doc, 0);
+        Draw2dView& core = *view->GetDraw2dView();
+        const QPoint middle = core.ConvertPointWorldToClient(TqGePnt2d(5, 2.5)).toPoint();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        QTest::mouseMove(view, middle);
+        QTest::mouseClick(view, Qt::LeftButton, {}, middle);
+        ASSERT_EQ(doc->GetDraw2dDocument()->GetSelectionManager()->GetSelectedFeatureCount(), 1);
+        const QPoint end = core.ConvertPointWorldToClient(TqGePnt2d(10, 5)).toPoint();
+        QTest::mouseMove(view, end);
+        ASSERT_NE(app.GetCommandManager()->GetFeatureTracker(), nullptr);
+        const Qt::CursorShape onHandle = view->cursor().shape();
+        ASSERT_NE(onHandle, Qt::ArrowCursor) << "the pointer rests on the selection";
+
+        view->setCursor(Qt::ArrowCursor);
+        QTest::keyPress(view, Qt::Key_Control);
+        EXPECT_EQ(view->cursor().shape(), onHandle);
+        view->setCursor(Qt::ArrowCursor);
+        QTest::keyRelease(view, Qt::Key_Control);
+        EXPECT_EQ(view->cursor().shape(), onHandle);
+
+        // A key typed into a field stays the field's.
+        view->setCursor(Qt::ArrowCursor);
+        QLineEdit edit(&frame);
+        edit.show();
+        edit.setFocus();
+        QTest::keyPress(&edit, Qt::Key_Control);
+        EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+        QTest::keyRelease(&edit, Qt::Key_Control);
+    });
+}
