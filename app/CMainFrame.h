@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QIcon>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QSize>
 #include <QStringList>
 
@@ -158,9 +159,10 @@ public:
                            const QPoint& screen, int alignItem) override;
 
     // The progress display of a long operation in the status bar: a cancel
-    // button (167) when asked, a bar (166, kind 0) or a busy bar (kinds 1
-    // and 2), and a text (170); the wait cursor while it runs. The user asks
-    // to cancel with the button or Esc; begin and end clear the request.
+    // button (167) when asked, a bar (166, kind 0, when the bar has room for
+    // it) or an endless animation (171, kinds 1 and 2), and a text (170);
+    // the wait cursor while it runs. The user asks to cancel with the button
+    // or Esc; begin and end clear the request.
     static constexpr int kCancelPaneId = 167;
     static constexpr int kProgressBarPaneId = 166;
     static constexpr int kProgressTextPaneId = 170;
@@ -316,7 +318,6 @@ private:
     QProgressBar* m_progressBar = nullptr;
     QLabel* m_progressText = nullptr;
     bool m_progressShown = false;
-    int m_progressKind = 0;
     bool m_progressCancelPane = false;
     int m_cancelRequested = 0;
     bool m_busyCursor = false;
@@ -370,11 +371,13 @@ protected:
     // ---- status bar
 public:
     // Main-area panes: the information icon (recalls the last information)
-    // and the prompt of the running command's input; the busy display of
-    // kinds 1 and 2.
+    // and the prompt of the running command's input; the animation of the
+    // progress display of kinds 1 and 2.
     static constexpr int kInformationPaneId = 172;
     static constexpr int kPromptPaneId = 165;
     static constexpr int kAnimationPaneId = 171;
+    // The least room the bar of a kind 0 progress display needs.
+    static constexpr int kMinimumProgressBarSpace = 20;
     // COLORREF layout (0x00BBGGRR); kDefaultColour takes white text on blue.
     static constexpr std::uint32_t kDefaultColour = 0xFFFFFFFFu;
     static constexpr std::uint32_t kInformationTextColour = 0xFFFFFF;
@@ -404,12 +407,25 @@ public:
     // Whether an operation with a progress display runs: closing windows and
     // starting commands wait until it ends.
     bool IsLongOperationRunning() const { return m_progressShown; }
+    // The animation pane (171): a kind's icon and the strip's current frame,
+    // which moves on every period (ms; 0 while it stands).
+    QWidget* GetAnimationPane() const { return m_animationPane; }
+    QLabel* GetAnimationIconPane() const { return m_animationIcon; }
+    QLabel* GetAnimationFramePane() const { return m_animationFrame; }
+    int GetAnimationFrameIndex() const { return m_animationFrameIndex; }
+    int GetAnimationFrameCount() const { return static_cast<int>(m_animationFrames.size()); }
+    int GetAnimationPeriod() const;
+    // The status bar's width less what its shown panes ask for.
+    int GetStatusBarFreeSpace() const;
 
 private:
     void EndInformationMode();
     // Puts the main-area panes back: the icon once there is a last
     // information, then the prompt.
     void ShowMainAreaPanes(bool show);
+    void StartAnimation(int kind);
+    void StopAnimation();
+    void ShowNextAnimationFrame();
     QLabel* m_promptPane = nullptr;
     QAbstractButton* m_informationPane = nullptr;
     QLabel* m_informationText = nullptr;
@@ -419,5 +435,11 @@ private:
     bool m_informationMode = false;
     // The idle message, shown while no command asks for input.
     QString m_idleMessage;
+    QWidget* m_animationPane = nullptr;
+    QLabel* m_animationIcon = nullptr;
+    QLabel* m_animationFrame = nullptr;
+    QTimer* m_animationTimer = nullptr;
+    std::vector<QPixmap> m_animationFrames;
+    int m_animationFrameIndex = 0;
     // ---- end of status bar
 };

@@ -28,15 +28,20 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QStyle>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <QToolButton>
 
@@ -60,8 +65,90 @@ constexpr unsigned kIdsSelectionPaneLabel = 10162;
 // jump while the cursor moves.
 constexpr unsigned kIdsSelectionPaneWidth = 10295;
 const char* const kCoordinatesPaneWidth = "x = xx.xxxxxxxx, y = yy.yyyyyyyy";
+const char* const kCoordinatesPaneInitialText = "x, y";
+// The prompt and the progress text keep room for this many characters.
+constexpr int kPromptPaneWidthChars = 171;
+constexpr int kProgressTextPaneWidthChars = 64;
 constexpr int kProgressBarWidth = 150;
 constexpr int kProgressBarHeight = 22;
+// The information icon, the icons of the two animated progress displays and
+// their animations: strips of frames side by side.
+const char* const kInformationIcon = ":/icons/457.svg";
+constexpr int kAnimationFrameWidth = 16;
+constexpr int kSmallIconSize = 16;
+constexpr int kAnimationSpacing = 2;
+
+QString AnimationIconPath(int kind) {
+    return QStringLiteral(":/icons/%1.svg").arg(kind == 1 ? 455 : 456);
+}
+
+QString AnimationStripPath(int kind) {
+    return QStringLiteral(":/icons/%1.svg").arg(kind == 1 ? 417 : 418);
+}
+
+int AnimationPeriod(int kind) {
+    return kind == 1 ? 500 : 200;
+}
+
+// The frames of a strip, rendered at the screen's pixel ratio so that they
+// stay crisp, then cut apart.
+std::vector<QPixmap> CutAnimationStrip(const QString& path, qreal pixelRatio) {
+    QSvgRenderer renderer(path);
+    const QSize size = renderer.defaultSize();
+    const int count = size.width() / kAnimationFrameWidth;
+    if (!renderer.isValid() || count <= 0) {
+        return {};
+    }
+    QImage strip(QSize(qRound(size.width() * pixelRatio), qRound(size.height() * pixelRatio)),
+                 QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    {
+        QPainter painter(&strip);
+        renderer.render(&painter);
+    }
+    std::vector<QPixmap> frames;
+    frames.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int left = qRound(i * kAnimationFrameWidth * pixelRatio);
+        const int right = qRound((i + 1) * kAnimationFrameWidth * pixelRatio);
+        QPixmap frame = QPixmap::fromImage(strip.copy(left, 0, right - left, strip.height()));
+        frame.setDevicePixelRatio(pixelRatio);
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+// The gap the status bar leaves before a pane.
+int PaneSpacing(const QStatusBar& bar, QWidget* pane) {
+    if (bar.layout() == nullptr) {
+        return 0;
+    }
+    for (const QLayout* layout : bar.layout()->findChildren<QLayout*>()) {
+        if (layout->indexOf(pane) >= 0) {
+            return qMax(0, layout->spacing());
+        }
+    }
+    return 0;
+}
+
+// A pane that asks for the width of a template text, as the wide panes of
+// the status bar do, yet gives way in a narrow window, where its text is cut.
+class TemplatePane : public QLabel {
+public:
+    TemplatePane(int widthChars, QWidget* parent)
+        : QLabel(parent), m_template(widthChars, QLatin1Char('_')) {}
+
+    QSize sizeHint() const override {
+        const QMargins margins = contentsMargins();
+        return QSize(fontMetrics().horizontalAdvance(m_template) + margins.left() +
+                         margins.right() + 2 * margin(),
+                     QLabel::sizeHint().height());
+    }
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+private:
+    QString m_template;
+};
 
 QColor FromColorRef(std::uint32_t colour) {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
@@ -166,8 +253,8 @@ void CMainFrame::CreateStatusPanes() {
     icon->setObjectName(QStringLiteral("InformationPane"));
     icon->setProperty(kControlIdProperty, kInformationPaneId);
     icon->setAutoRaise(true);
-    icon->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    icon->setIconSize(QSize(16, 16));
+    icon->setIcon(QIcon(QLatin1String(kInformationIcon)));
+    icon->setIconSize(QSize(kSmallIconSize, kSmallIconSize));
     icon->setToolTip(LoadResString(kIdsInformationPaneLabel));
     connect(icon, &QToolButton::clicked, this, &CMainFrame::OnInformationPane);
     m_informationPane = icon;
@@ -175,11 +262,12 @@ void CMainFrame::CreateStatusPanes() {
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Sunken);
     m_informationSeparator = separator;
-    m_promptPane = new QLabel(bar);
+    m_promptPane = new TemplatePane(kPromptPaneWidthChars, bar);
     m_promptPane->setObjectName(QStringLiteral("PromptPane"));
     m_promptPane->setProperty(kControlIdProperty, kPromptPaneId);
     m_promptPane->setToolTip(LoadResString(kIdsPromptPaneLabel));
-    m_informationText = new QLabel(bar);
+    // In the prompt's place, and as wide, so that nothing moves meanwhile.
+    m_informationText = new TemplatePane(kPromptPaneWidthChars, bar);
     m_informationText->setObjectName(QStringLiteral("InformationTextPane"));
     m_informationText->setAutoFillBackground(true);
     for (QWidget* pane :
@@ -204,16 +292,21 @@ void CMainFrame::CreateStatusPanes() {
     m_userOriginPane->setObjectName(QStringLiteral("UserOriginPane"));
     m_userOriginPane->setProperty(kControlIdProperty, kUserOriginPaneId);
     m_userOriginPane->setToolTip(LoadResString(kIdsCoordinatesPaneLabel));
+    m_userOriginPane->setText(QLatin1String(kCoordinatesPaneInitialText));
     m_selectionPane = new QLabel(bar);
     m_selectionPane->setObjectName(QStringLiteral("SelectionPane"));
     m_selectionPane->setProperty(kControlIdProperty, kSelectionPaneId);
     m_selectionPane->setToolTip(LoadResString(kIdsSelectionPaneLabel));
+    m_selectionPane->setText(QStringLiteral(" "));
     m_userOriginPane->setMinimumWidth(
         m_userOriginPane->fontMetrics().horizontalAdvance(QLatin1String(kCoordinatesPaneWidth)));
     m_selectionPane->setMinimumWidth(
         m_selectionPane->fontMetrics().horizontalAdvance(LoadResString(kIdsSelectionPaneWidth)));
     bar->addPermanentWidget(m_userOriginPane);
     bar->addPermanentWidget(m_selectionPane);
+    // Made now, so that the bar is as tall from the start as the progress
+    // display needs and does not jump when one begins.
+    CreateProgressPanes();
 }
 
 void CMainFrame::ShowMainAreaPanes(bool show) {
@@ -243,7 +336,8 @@ void CMainFrame::SetStatusInformation(const QString& text, int milliseconds,
         QPalette::Window,
         FromColorRef(backColour == kDefaultColour ? kInformationBackColour : backColour));
     m_informationText->setPalette(palette);
-    m_informationMode = !text.isNull();
+    // An empty text shows nothing, so it ends the information as null does.
+    m_informationMode = !text.isEmpty();
     m_informationText->setText(text);
     if (!text.isEmpty() && milliseconds != 0) {
         m_lastInformation = text;
@@ -325,7 +419,12 @@ void CMainFrame::UpdatePromptPane() {
 void CMainFrame::UpdateStatusPanes() {
     if (const CQK2View* view = FindActiveDrawingView()) {
         view->UpdateStatusPanes();
+        return;
     }
+    // Without a drawing view no coordinates apply; the selection count is
+    // the document's and stays.
+    m_userOriginPane->clear();
+    m_userOriginPane->setAutoFillBackground(false);
 }
 
 void CMainFrame::SetMessageString(unsigned stringId) {
@@ -351,21 +450,81 @@ void CMainFrame::CreateProgressPanes() {
     m_progressBar = new QProgressBar(bar);
     m_progressBar->setObjectName(QStringLiteral("ProgressBarPane"));
     m_progressBar->setProperty(kControlIdProperty, kProgressBarPaneId);
-    m_progressBar->setMaximumSize(kProgressBarWidth, kProgressBarHeight);
     m_progressBar->setTextVisible(false);
-    m_progressText = new QLabel(bar);
+    m_progressBar->setFixedHeight(kProgressBarHeight);
+    m_animationPane = new QWidget(bar);
+    m_animationPane->setObjectName(QStringLiteral("AnimationPane"));
+    m_animationPane->setProperty(kControlIdProperty, kAnimationPaneId);
+    auto* animationLayout = new QHBoxLayout(m_animationPane);
+    animationLayout->setContentsMargins(0, 0, 0, 0);
+    animationLayout->setSpacing(kAnimationSpacing);
+    m_animationIcon = new QLabel(m_animationPane);
+    m_animationIcon->setObjectName(QStringLiteral("AnimationIcon"));
+    m_animationIcon->setFixedSize(kSmallIconSize, kSmallIconSize);
+    m_animationFrame = new QLabel(m_animationPane);
+    m_animationFrame->setObjectName(QStringLiteral("AnimationFrame"));
+    m_animationFrame->setFixedSize(kAnimationFrameWidth, kSmallIconSize);
+    animationLayout->addWidget(m_animationIcon);
+    animationLayout->addWidget(m_animationFrame);
+    m_animationTimer = new QTimer(this);
+    connect(m_animationTimer, &QTimer::timeout, this, &CMainFrame::ShowNextAnimationFrame);
+    m_progressText = new TemplatePane(kProgressTextPaneWidthChars, bar);
     m_progressText->setObjectName(QStringLiteral("ProgressTextPane"));
     m_progressText->setProperty(kControlIdProperty, kProgressTextPaneId);
     for (QWidget* pane :
          {static_cast<QWidget*>(m_progressCancel), static_cast<QWidget*>(m_progressBar),
-          static_cast<QWidget*>(m_progressText)}) {
+          m_animationPane, static_cast<QWidget*>(m_progressText)}) {
         pane->hide();
         bar->addWidget(pane);
     }
 }
 
 bool CMainFrame::IsProgressBarShown() const {
-    return m_progressShown && m_progressKind == 0;
+    return m_progressShown && !m_progressBar->isHidden();
+}
+
+int CMainFrame::GetStatusBarFreeSpace() const {
+    QStatusBar* bar = statusBar();
+    QLayout* layout = bar->layout();
+    if (layout == nullptr) {
+        return bar->width();
+    }
+    // Panes shown or hidden just now count only once the layout is redone.
+    layout->invalidate();
+    layout->activate();
+    return bar->width() - layout->sizeHint().width();
+}
+
+int CMainFrame::GetAnimationPeriod() const {
+    return m_animationTimer != nullptr && m_animationTimer->isActive()
+               ? m_animationTimer->interval()
+               : 0;
+}
+
+void CMainFrame::StartAnimation(int kind) {
+    const qreal pixelRatio = statusBar()->devicePixelRatioF();
+    m_animationIcon->setPixmap(
+        QIcon(AnimationIconPath(kind)).pixmap(QSize(kSmallIconSize, kSmallIconSize), pixelRatio));
+    m_animationFrames = CutAnimationStrip(AnimationStripPath(kind), pixelRatio);
+    m_animationFrameIndex = 0;
+    m_animationFrame->setPixmap(m_animationFrames.empty() ? QPixmap() : m_animationFrames.front());
+    m_animationPane->show();
+    m_animationTimer->start(AnimationPeriod(kind));
+}
+
+void CMainFrame::StopAnimation() {
+    m_animationTimer->stop();
+    m_animationPane->hide();
+    m_animationFrames.clear();
+    m_animationFrameIndex = 0;
+}
+
+void CMainFrame::ShowNextAnimationFrame() {
+    if (m_animationFrames.empty()) {
+        return;
+    }
+    m_animationFrameIndex = (m_animationFrameIndex + 1) % GetAnimationFrameCount();
+    m_animationFrame->setPixmap(m_animationFrames[static_cast<std::size_t>(m_animationFrameIndex)]);
 }
 
 int CMainFrame::ShowProgress(bool begin, int kind, bool cancelPane, int low, int high,
@@ -376,34 +535,35 @@ int CMainFrame::ShowProgress(bool begin, int kind, bool cancelPane, int low, int
         if (m_progressShown) {
             return 1;
         }
-        if (m_progressBar == nullptr) {
-            CreateProgressPanes();
-        }
         m_cancelRequested = 0;
         m_progressShown = true;
-        m_progressKind = kind;
         m_progressCancelPane = cancelPane;
         if (busyCursor && !m_busyCursor) {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             m_busyCursor = true;
         }
         // Any information gives way to the display, and is over when it ends.
-        SetStatusInformation(QString(), 3000, kDefaultColour, kDefaultColour);
+        SetStatusInformation(QStringLiteral(""), 3000, kDefaultColour, kDefaultColour);
         ShowMainAreaPanes(false);
         m_progressCancel->setVisible(cancelPane);
-        if (kind == 0 || kind == 1 || kind == 2) {
-            // An animation, or a bar of unknown length, is a busy bar.
-            m_progressBar->setProperty(kControlIdProperty,
-                                       kind == 0 ? kProgressBarPaneId : kAnimationPaneId);
-            if (kind == 0 && !infinite) {
-                m_progressBar->setRange(low, high);
-                m_progressBar->setValue(low);
-            } else {
-                m_progressBar->setRange(0, 0);
+        m_progressBar->hide();
+        if (kind == 1 || kind == 2) {
+            StartAnimation(kind);
+        } else if (kind == 0) {
+            // In a cramped status bar the text alone reports the progress.
+            // The bar and the text after it each bring a gap of their own.
+            const int room = GetStatusBarFreeSpace() - PaneSpacing(*statusBar(), m_progressBar) -
+                             PaneSpacing(*statusBar(), m_progressText);
+            if (room >= kMinimumProgressBarSpace) {
+                m_progressBar->setFixedWidth(qMin(room, kProgressBarWidth));
+                if (infinite) {
+                    m_progressBar->setRange(0, 0);
+                } else {
+                    m_progressBar->setRange(low, high);
+                    m_progressBar->setValue(low);
+                }
+                m_progressBar->show();
             }
-            m_progressBar->show();
-        } else {
-            m_progressBar->hide();
         }
         m_progressText->clear();
         m_progressText->show();
@@ -420,6 +580,7 @@ int CMainFrame::ShowProgress(bool begin, int kind, bool cancelPane, int low, int
         m_progressCancelPane = false;
         m_progressCancel->hide();
         m_progressBar->hide();
+        StopAnimation();
         m_progressText->hide();
         ShowMainAreaPanes(true);
         UpdatePromptPane();

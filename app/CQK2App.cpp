@@ -996,6 +996,12 @@ bool CQK2App::OnUpdateCommand(platform::CommandUI& ui) {
 
 bool CQK2App::OnIdle(long count) {
     GraphicManager::OnIdle(m_options->GetGraphicsMode());
+    if (count == 0 && m_mainFrame != nullptr) {
+        // What the panes show follows the active tab and the running command
+        // without each of them telling the status bar.
+        m_mainFrame->UpdatePromptPane();
+        m_mainFrame->UpdateStatusPanes();
+    }
     return platform::Application::OnIdle(count);
 }
 

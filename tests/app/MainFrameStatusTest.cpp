@@ -24,10 +24,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QElapsedTimer>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -36,6 +40,23 @@
 namespace {
 
 using MainFrameStatus = apptest::ProgramTest;
+
+QImage IconImage(int id, qreal pixelRatio) {
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(id))
+        .pixmap(QSize(16, 16), pixelRatio)
+        .toImage();
+}
+
+// Runs the event loop until done answers true or the time is up.
+template <typename Done>
+bool WaitFor(Done done, int milliseconds = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+}
 
 std::int32_t Report(void* context, int stage, int position, int low = 0, int high = 100,
                     const char16_t* text = nullptr) {
@@ -95,11 +116,106 @@ TEST_F(MainFrameStatus, TheProgressCallbackFollowsItsStagesAndStopsOnCancel) {
     Report(&frame, NotifyProgressInfo::kStageEnd, 0);
 }
 
+TEST_F(MainFrameStatus, ABarShowsOnlyWhereTheStatusBarHasRoomForIt) {
+    CMainFrame frame;
+    frame.show();
+    // With the panels closed the window narrows below what the panes need.
+    for (QDockWidget* panel : frame.findChildren<QDockWidget*>()) {
+        panel->hide();
+    }
+    QApplication::processEvents();
+    frame.resize(1, 600);
+    QApplication::processEvents();
+    ASSERT_EQ(frame.ShowProgress(true, 0, true, 0, 10, false, false), 1);
+    EXPECT_LT(frame.GetStatusBarFreeSpace(), CMainFrame::kMinimumProgressBarSpace);
+    EXPECT_TRUE(frame.GetProgressBar()->isHidden()) << "no room: the text alone";
+    EXPECT_TRUE(frame.GetProgressTextPane()->isVisible());
+    EXPECT_TRUE(frame.GetProgressCancelPane()->isVisible());
+    EXPECT_EQ(frame.SetProgressRange(0, 50), 1);
+    EXPECT_EQ(frame.SetProgressPos(5), 1);
+    EXPECT_EQ(frame.GetProgressPos(), -1);
+    EXPECT_EQ(Report(&frame, NotifyProgressInfo::kStageStep, 7, 0, 100, u"Reading"), 1);
+    EXPECT_EQ(frame.GetProgressTextPane()->text(), QStringLiteral("Reading"));
+    frame.ShowProgress(false, 0, false, 0, 100, false, false);
+
+    frame.resize(1600, 600);
+    QApplication::processEvents();
+    ASSERT_EQ(frame.ShowProgress(true, 0, true, 0, 10, false, false), 1);
+    ASSERT_TRUE(frame.GetProgressBar()->isVisible());
+    EXPECT_EQ(frame.GetProgressBar()->size(), QSize(150, 22)) << "never wider than 150";
+    EXPECT_EQ(frame.GetProgressPos(), 0);
+    EXPECT_EQ(frame.SetProgressPos(4), 1);
+    EXPECT_EQ(frame.GetProgressPos(), 4);
+    frame.ShowProgress(false, 0, false, 0, 100, false, false);
+    EXPECT_TRUE(frame.GetProgressBar()->isHidden());
+}
+
+TEST_F(MainFrameStatus, AnimatedDisplaysShowTheirIconAndLoopTheirFrames) {
+    CMainFrame frame;
+    frame.resize(1000, 600);
+    frame.show();
+    const qreal pixelRatio = frame.devicePixelRatioF();
+    const struct {
+        int kind;
+        int icon;
+        int period;
+    } cases[] = {{1, 455, 500}, {2, 456, 200}};
+    QImage firstFrames[2];
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.kind);
+        ASSERT_EQ(frame.ShowProgress(true, entry.kind, true, 0, 10, false, false), 1);
+        ASSERT_TRUE(frame.GetAnimationPane()->isVisible());
+        EXPECT_TRUE(frame.GetProgressBar()->isHidden());
+        EXPECT_TRUE(frame.GetProgressTextPane()->isVisible());
+        EXPECT_EQ(frame.GetProgressPos(), -1);
+        EXPECT_EQ(frame.SetProgressPos(3), 1);
+        EXPECT_EQ(frame.GetAnimationIconPane()->pixmap().toImage(),
+                  IconImage(entry.icon, pixelRatio));
+        EXPECT_EQ(frame.GetAnimationPeriod(), entry.period);
+        ASSERT_GE(frame.GetAnimationFrameCount(), 2);
+        const QPixmap first = frame.GetAnimationFramePane()->pixmap();
+        EXPECT_EQ(first.deviceIndependentSize(), QSizeF(16, 16));
+        firstFrames[entry.kind - 1] = first.toImage();
+
+        // The next frame comes one period later, not before.
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(WaitFor([&] { return frame.GetAnimationFrameIndex() == 1; }));
+        EXPECT_GE(clock.elapsed(), entry.period * 9 / 10);
+        EXPECT_NE(frame.GetAnimationFramePane()->pixmap().toImage(), first.toImage());
+
+        frame.ShowProgress(false, 0, false, 0, 100, false, false);
+        EXPECT_TRUE(frame.GetAnimationPane()->isHidden());
+        EXPECT_EQ(frame.GetAnimationPeriod(), 0) << "the timer goes with the display";
+        EXPECT_TRUE(frame.GetPromptPane()->isVisible());
+    }
+    EXPECT_NE(firstFrames[0], firstFrames[1]) << "each kind has its own strip";
+
+    // A kind of no known picture shows the text only.
+    ASSERT_EQ(frame.ShowProgress(true, 3, true, 0, 10, false, false), 1);
+    EXPECT_TRUE(frame.GetAnimationPane()->isHidden());
+    EXPECT_TRUE(frame.GetProgressBar()->isHidden());
+    EXPECT_TRUE(frame.GetProgressTextPane()->isVisible());
+    EXPECT_EQ(frame.SetProgressRange(0, 5), 1);
+    EXPECT_EQ(frame.GetProgressPos(), -1);
+    frame.ShowProgress(false, 0, false, 0, 100, false, false);
+}
+
 TEST_F(MainFrameStatus, TimedInformationShowsInColourAndIsRecalledByTheIcon) {
     CMainFrame frame;
     frame.resize(800, 600);
     frame.show();
     EXPECT_FALSE(frame.GetInformationPane()->isVisible()) << "no information yet";
+    EXPECT_EQ(frame.GetInformationPane()->icon().pixmap(QSize(16, 16)).toImage(),
+              IconImage(457, 1.0))
+        << "the program's own information mark";
+
+    // An empty text leaves nothing to show: the prompt stays, the timer runs.
+    frame.SetStatusInformation(QStringLiteral(""), 3000);
+    EXPECT_FALSE(frame.IsInformationMode());
+    EXPECT_TRUE(frame.IsInformationTimerActive());
+    EXPECT_TRUE(frame.GetPromptPane()->isVisible());
+    EXPECT_TRUE(frame.GetLastInformation().isEmpty());
 
     // Without a period: shown, no timer, not kept.
     frame.SetStatusInformation(QStringLiteral("Kept open"), 0);
@@ -130,14 +246,18 @@ TEST_F(MainFrameStatus, TimedInformationShowsInColourAndIsRecalledByTheIcon) {
         << "the default colours are back";
     EXPECT_TRUE(frame.GetInformationPane()->isVisible()) << "the icon stays to recall it";
 
-    // A progress display ends the information and hides the icon meanwhile.
+    // A progress display ends the information and hides the icon meanwhile;
+    // once it is over the prompt shows, not an empty information.
     frame.SetStatusInformation(QStringLiteral("Opened"), 3000);
     frame.ShowProgress(true, 0, false, 0, 10, false, false);
     EXPECT_FALSE(frame.GetInformationTextPane()->isVisible());
     EXPECT_FALSE(frame.GetInformationPane()->isVisible());
+    EXPECT_FALSE(frame.IsInformationMode());
     EXPECT_EQ(frame.GetLastInformation(), QStringLiteral("Opened"));
     frame.ShowProgress(false, 0, false, 0, 100, false, false);
     EXPECT_TRUE(frame.GetInformationPane()->isVisible());
+    EXPECT_TRUE(frame.GetPromptPane()->isVisible());
+    EXPECT_FALSE(frame.GetInformationTextPane()->isVisible());
 }
 
 TEST_F(MainFrameStatus, ThePromptIsTheCurrentInputsTextUpToTheCut) {
@@ -216,6 +336,11 @@ TEST_F(MainFrameStatus, CoordinatesAndSelectionFollowSelectionsAndUndo) {
         EXPECT_TRUE(frame.GetUserOriginPane()->text().startsWith(QStringLiteral("* ")));
         ASSERT_TRUE(core.Undo());
         EXPECT_EQ(frame.GetUserOriginPane()->text(), plain);
+
+        // On a tab that shows no drawing no coordinates apply.
+        frame.GetActiveTabView()->ShowDrawingTableTab();
+        ASSERT_EQ(frame.FindActiveDrawingView(), nullptr);
+        EXPECT_TRUE(WaitFor([&] { return frame.GetUserOriginPane()->text().isEmpty(); }, 1000));
     });
 }
 
