@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
@@ -585,6 +586,15 @@ int CMainFrame::ShowProgress(bool begin, int kind, bool cancelPane, int low, int
         ShowMainAreaPanes(true);
         UpdatePromptPane();
         statusBar()->repaint();
+        // The pointer over the drawing takes the shape its input asks for
+        // again, and the marks it draws come back.
+        if (CQK2View* view = FindActiveDrawingView();
+            view != nullptr && QApplication::widgetAt(QCursor::pos()) == view) {
+            view->UpdateCursor();
+            if (CommandManager* manager = GetCommandManager()) {
+                manager->DrawOverlay(view, nullptr);
+            }
+        }
     }
     return 1;
 }
