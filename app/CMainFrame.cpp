@@ -69,13 +69,6 @@ namespace {
 
 constexpr unsigned kIdsMainFrameTitle = 110;
 
-// Toolbar captions.
-constexpr unsigned kIdsMainToolBar = 10300;
-constexpr unsigned kIdsShapeToolBar = 10301;
-constexpr unsigned kIdsEditToolBar = 10143;
-constexpr unsigned kIdsViewToolBar = 10144;
-constexpr unsigned kIdsSettingToolBar = 10302;
-
 // Menu texts.
 constexpr unsigned kIdsMenuFile = 49100;
 constexpr unsigned kIdsMenuFileNew = 49101;
@@ -132,6 +125,7 @@ constexpr unsigned kIdsMenuNewWindow = 49151;
 constexpr unsigned kIdsMenuWindowList = 10269;
 constexpr unsigned kIdsMenuHelpIndex = 49161;
 constexpr unsigned kIdsMenuAbout = 49162;
+constexpr unsigned kIdsMenuUpdateCheck = 49163;
 
 // Panel captions, also the texts of their show/hide entries.
 constexpr unsigned kIdsCommandBar = 10293;
@@ -159,7 +153,6 @@ constexpr platform::CommandId kIdEditClear = 57632;
 constexpr platform::CommandId kIdEditSelectAll = 34134;
 constexpr platform::CommandId kIdEditInvertSelection = 34135;
 constexpr platform::CommandId kIdZoomAll = 34025;
-constexpr platform::CommandId kIdViewCustomize = 34664;
 constexpr platform::CommandId kIdZoomWindow = 34027;
 constexpr platform::CommandId kIdZoomRealTime = 34028;
 constexpr platform::CommandId kIdPanRealTime = 34029;
@@ -170,6 +163,14 @@ constexpr platform::CommandId kIdHelpIndex = 57666;
 constexpr platform::CommandId kIdNewWindow = 57648;
 constexpr platform::CommandId kIdWindowList = 34895;
 constexpr platform::CommandId kIdAppAbout = 57664;
+constexpr platform::CommandId kIdUpdateCheck = 34951;
+// View > Panels: each shows its panel and brings it to the front.
+constexpr platform::CommandId kIdShowDrawingBar = 33301;
+constexpr platform::CommandId kIdShowLayerBar = 33302;
+constexpr platform::CommandId kIdShowCommandBar = 33303;
+constexpr platform::CommandId kIdShowPropertyBar = 33304;
+constexpr platform::CommandId kIdShowComponentBar = 33305;
+constexpr platform::CommandId kIdShowSkyViewBar = 32312;
 
 // The window layout lives in a direct subkey of Settings, so that the
 // reset at start-up (Ctrl+Alt) takes it away with the other settings.
@@ -269,6 +270,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateStatusPanes();
     CreatePanels();
     ArrangeDocking();
+    LoadUserToolbarImages();
     RestoreLayout();
 }
 
@@ -368,25 +370,18 @@ void CMainFrame::CreateMenus() {
     AddMenuCommand(view, kIdZoomOut, kIdsMenuZoomOut);
     AddMenuCommand(view, kIdZoomPaper, kIdsMenuZoomPaper);
     view->addSeparator();
-    // The bars answer to their control ids, as show/hide commands.
+    // The list of every toolbar, made each time it opens (OnShowPopupMenu).
     QMenu* toolBars = view->addMenu(LoadResString(kIdsMenuToolBars));
-    AddMenuCommand(toolBars, kMainToolBarId, kIdsMainToolBar);
-    AddMenuCommand(toolBars, kShapeToolBarId, kIdsShapeToolBar);
-    AddMenuCommand(toolBars, kEditToolBarId, kIdsEditToolBar);
-    AddMenuCommand(toolBars, kViewToolBarId, kIdsViewToolBar);
-    AddMenuCommand(toolBars, kSettingToolBarId, kIdsSettingToolBar);
-    toolBars->addSeparator();
-    // The command's string is its prompt and tip; the tip names the entry.
-    toolBars->addAction(m_router->CreateAction(
-        kIdViewCustomize, ToolTipOfCommandString(LoadResString(kIdViewCustomize)), toolBars));
+    toolBars->setObjectName(QStringLiteral("ToolBarListMenu"));
+    AddToolBarListPlaceholder(toolBars);
     m_router->WatchMenu(toolBars);
     QMenu* panels = view->addMenu(LoadResString(kIdsMenuPanels));
-    AddMenuCommand(panels, CCommandBar::kControlId, kIdsCommandBar);
-    AddMenuCommand(panels, CPropertyBar::kControlId, kIdsPropertyBar);
-    AddMenuCommand(panels, CDrawingBar::kControlId, kIdsDrawingBar);
-    AddMenuCommand(panels, CLayerBar::kControlId, kIdsLayerBar);
-    AddMenuCommand(panels, CDrawComponentBar::kControlId, kIdsComponentBar);
-    AddMenuCommand(panels, CSkyViewBar::kControlId, kIdsSkyViewBar);
+    AddMenuCommand(panels, kIdShowCommandBar, kIdsCommandBar);
+    AddMenuCommand(panels, kIdShowPropertyBar, kIdsPropertyBar);
+    AddMenuCommand(panels, kIdShowDrawingBar, kIdsDrawingBar);
+    AddMenuCommand(panels, kIdShowLayerBar, kIdsLayerBar);
+    AddMenuCommand(panels, kIdShowComponentBar, kIdsComponentBar);
+    AddMenuCommand(panels, kIdShowSkyViewBar, kIdsSkyViewBar);
     m_router->WatchMenu(panels);
     m_router->WatchMenu(view);
 
@@ -399,8 +394,13 @@ void CMainFrame::CreateMenus() {
     QMenu* help = bar->addMenu(LoadResString(kIdsMenuHelp));
     AddMenuCommand(help, kIdHelpIndex, kIdsMenuHelpIndex);
     help->addSeparator();
+    AddMenuCommand(help, kIdUpdateCheck, kIdsMenuUpdateCheck);
     AddMenuCommand(help, kIdAppAbout, kIdsMenuAbout);
     m_router->WatchMenu(help);
+
+    for (const QAction* top : bar->actions()) {
+        WatchPopupMenu(top->menu());
+    }
 }
 
 void CMainFrame::CreatePanels() {
@@ -774,6 +774,9 @@ unsigned CMainFrame::ShowPopupMenu(const platform::MenuDescription& description,
                                    Draw2dViewHost* /*window*/, const QPoint& screen,
                                    int alignItem) {
     const std::unique_ptr<QMenu> menu(platform::BuildMenu(description, m_router, this));
+    WatchPopupMenu(menu.get());
+    // Done now as well, so that the alignment counts the entries it keeps.
+    OnShowPopupMenu(menu.get());
     QPoint at = screen;
     const QList<QAction*> actions = menu->actions();
     const QScreen* display = QGuiApplication::screenAt(screen);

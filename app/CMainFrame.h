@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QIcon>
+#include <QImage>
+#include <QList>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QSize>
@@ -20,6 +22,7 @@
 class CChildFrame;
 class CCommandBar;
 class CommandManager;
+class CQK2ToolbarMenuButton;
 class CDrawComponentBar;
 class CDrawingBar;
 class CLayerBar;
@@ -221,11 +224,40 @@ public:
     static unsigned GetToolGroupOf(unsigned command);
     // The tool-group buttons of group on every toolbar.
     QList<class CCommandToolbarMenuButton*> FindToolGroupButtons(unsigned group) const;
-    // What the frame does to a popup before it shows: the drawing list
-    // placeholder becomes the active document's drawings, as many as the ids
-    // hold, followed by an entry opening the drawing panel when there are
-    // more.
-    void OnShowPopupMenu(QMenu* menu);
+    // The placeholder of the toolbar list (View > Toolbars).
+    static constexpr platform::CommandId kIdToolBarList = 33307;
+    // What the frame does to every popup before it shows (menu bar menus,
+    // drop-downs, context menus):
+    // - the toolbar list placeholder becomes the list of every toolbar, each
+    //   entry showing and hiding its toolbar, and the customisation entry;
+    //   while the toolbars are customised the list is refused (false) and a
+    //   submenu holding it is disabled;
+    // - the drawing list placeholder becomes the active document's drawings,
+    //   as many as the ids hold, followed by an entry opening the drawing
+    //   panel when there are more;
+    // - the order page entry (34949) goes, and the update check (34951)
+    //   wherever the check cannot run (see IsUpdateCheckOffered).
+    bool OnShowPopupMenu(QMenu* menu);
+    // The update check runs only for the Japanese interface and only while
+    // the machine-wide DisableUpdater is not set.
+    static bool IsUpdateCheckOffered();
+    // The tool tip of a toolbar button: the command's tip; the selection
+    // button (34126) adds the selection shape in use.
+    QString GetToolbarButtonToolTipText(platform::CommandId id) const;
+    // The caption of a torn-off drop-down by its tear-off id; empty for the
+    // window's default.
+    static QString GetTearOffCaption(unsigned tearOffId);
+    // The tear-off id of a tool group's drop-down; 0 for no group.
+    static unsigned GetToolGroupTearOffId(unsigned group);
+
+    // The pictures the user toolbars' buttons may show, 16 x 16 each, from
+    // UserToolbarImages.png in the user's data folder; the program's own
+    // pictures are written there when the file is missing. Empty when the
+    // file cannot be read.
+    static constexpr int kUserToolbarImageSize = 16;
+    static QString GetUserToolbarImagesPath();
+    void LoadUserToolbarImages();
+    const QList<QImage>& GetUserToolbarImages() const { return m_userToolbarImages; }
 
     // Customisation: the program's five toolbars, then the user toolbars
     // (control ids 59600 to 59699); their buttons as command ids, 0 a
@@ -252,6 +284,15 @@ private:
     void InitToolGroupCommands();
     void AddToolBarButton(QToolBar* bar, platform::CommandId id);
     QMenu* CreateToolGroupMenu(unsigned group, QWidget* parent);
+    // The drop-down menu button of 34126, 34131, 34639, 34649 and 57600;
+    // null for any other id.
+    CQK2ToolbarMenuButton* CreateToolbarMenuButton(platform::CommandId id, QWidget* parent);
+    // Makes the menu and its submenus go through OnShowPopupMenu before
+    // they show.
+    void WatchPopupMenu(QMenu* menu);
+    void AddToolBarListPlaceholder(QMenu* menu);
+    void FillToolBarList(QMenu* menu);
+    void FillDrawingList(QMenu* menu);
     // Icons for the menu entries made before the toolbars.
     void SetMenuIcons();
     // A button's command that nothing handles yet while a document is open:
@@ -334,6 +375,7 @@ private:
     QSize m_pendingStateSize;
     std::map<unsigned, unsigned> m_toolGroupCommands;
     QList<AcceleratorEntry> m_accelerators;
+    QList<QImage> m_userToolbarImages;
     // One action a command, carrying its keys.
     QList<QAction*> m_shortcutActions;
 
@@ -352,7 +394,7 @@ private:
     bool OnFrameCommand(platform::CommandId id);
     bool OnUpdateFrameCommand(platform::CommandUI& ui);
     void InstallTypedKeysFilter();
-    QToolBar* FindUserToolBar(int controlId) const;
+    QToolBar* FindToolBarById(int controlId) const;
     // The document a new window would show: the active window's, when it
     // is a document of its own and not embedded.
     platform::Document* GetNewWindowDocument() const;

@@ -1,6 +1,6 @@
 // The main window's own commands: snapping and its kinds, the selection
-// modes, the user origin, the user toolbars, and keeping the window's keys
-// away from the text the user types into its controls.
+// modes, the user origin, showing the panels and toolbars, and keeping the
+// window's keys away from the text the user types into its controls.
 
 #include "app/CMainFrame.h"
 
@@ -13,12 +13,17 @@
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/FeatureLayout.h"
 #include "core/vivoru/selection/SelectionManager.h"
+#include "panels/CCommandBar.h"
+#include "panels/CDrawComponentBar.h"
+#include "panels/CDrawingBar.h"
+#include "panels/CLayerBar.h"
 #include "panels/CSkyViewBar.h"
 #include "platform/CommandUI.h"
 #include "platform/DocTemplate.h"
 #include "platform/Document.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowListDialog.h"
+#include "properties/CPropertyBar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,7 +53,16 @@ constexpr platform::CommandId kIdSelectionPartFirst = 34136;
 constexpr platform::CommandId kIdSelectionSideFirst = 34138;
 constexpr platform::CommandId kIdRegisteredViewFirst = 37071;
 constexpr platform::CommandId kIdRegisteredViewLast = 37082;
-constexpr platform::CommandId kIdUserToolBarCommandLast = 59619;
+// Show the drawing, layer, command, property and component panels.
+constexpr platform::CommandId kIdShowPanelFirst = 33301;
+constexpr platform::CommandId kIdShowPanelLast = 33305;
+// Show or hide the view, shape, edit and setting toolbars.
+constexpr std::array<std::pair<platform::CommandId, int>, 4> kToolBarToggles = {{
+    {33308, CMainFrame::kViewToolBarId},
+    {33309, CMainFrame::kShapeToolBarId},
+    {33310, CMainFrame::kEditToolBarId},
+    {33311, CMainFrame::kSettingToolBarId},
+}};
 constexpr platform::CommandId kIdNoActionFirst = 35048;
 constexpr platform::CommandId kIdNoActionLast = 37049;
 constexpr platform::CommandId kIdNewWindow = 57648;
@@ -74,6 +88,15 @@ constexpr std::array<std::pair<platform::CommandId, quint32>, 13> kSnapTypeBits 
 // The selection shapes of 34127 to 34130, in id order.
 constexpr std::array<int, 4> kSelectionShapes = {1, 2, 8, 16};
 constexpr platform::CommandId kIdSelectionShapeFirst = 34127;
+
+int FindToggledToolBar(platform::CommandId id) {
+    for (const auto& [command, controlId] : kToolBarToggles) {
+        if (command == id) {
+            return controlId;
+        }
+    }
+    return 0;
+}
 
 const quint32* FindSnapTypeBit(platform::CommandId id) {
     for (const auto& [command, bit] : kSnapTypeBits) {
@@ -341,9 +364,36 @@ bool CMainFrame::OnFrameCommand(platform::CommandId id) {
         }
         return true;
     }
-    if (id >= kFirstUserToolBarId && id <= kIdUserToolBarCommandLast) {
-        if (QToolBar* bar = FindUserToolBar(id)) {
-            bar->setVisible(!bar->isVisible());
+    if (id >= kIdShowPanelFirst && id <= kIdShowPanelLast) {
+        switch (id - kIdShowPanelFirst) {
+            case 0:
+                ShowDrawingBar(true);
+                break;
+            case 1:
+                ShowLayerBar(true);
+                break;
+            case 2:
+                ShowCommandBar(true);
+                break;
+            case 3:
+                ShowPropertyBar(true);
+                break;
+            default:
+                ShowComponentBar(true);
+                break;
+        }
+        return true;
+    }
+    if (const int controlId = FindToggledToolBar(id); controlId != 0) {
+        if (QToolBar* bar = FindToolBarById(controlId)) {
+            bar->setVisible(!bar->isVisibleTo(this));
+        }
+        return true;
+    }
+    // Every user toolbar the toolbar list shows, not only the first twenty.
+    if (id >= kFirstUserToolBarId && id <= kLastUserToolBarId) {
+        if (QToolBar* bar = FindToolBarById(id)) {
+            bar->setVisible(!bar->isVisibleTo(this));
         }
         return true;
     }
@@ -425,8 +475,20 @@ bool CMainFrame::OnUpdateFrameCommand(platform::CommandUI& ui) {
         ui.Enable(m_skyViewBar != nullptr);
         return true;
     }
-    if (id >= kFirstUserToolBarId && id <= kIdUserToolBarCommandLast) {
-        const QToolBar* bar = FindUserToolBar(id);
+    if (id >= kIdShowPanelFirst && id <= kIdShowPanelLast) {
+        const QWidget* panels[] = {m_drawingBar, m_layerBar, m_commandBar, m_propertyBar,
+                                   m_componentBar};
+        ui.Enable(panels[id - kIdShowPanelFirst] != nullptr);
+        return true;
+    }
+    if (const int controlId = FindToggledToolBar(id); controlId != 0) {
+        const QToolBar* bar = FindToolBarById(controlId);
+        ui.Enable(true);
+        ui.SetCheck(bar != nullptr && bar->isVisibleTo(this) ? 1 : 0);
+        return true;
+    }
+    if (id >= kFirstUserToolBarId && id <= kLastUserToolBarId) {
+        const QToolBar* bar = FindToolBarById(id);
         ui.Enable(bar != nullptr);
         if (bar != nullptr) {
             ui.SetCheck(bar->isVisibleTo(this) ? 1 : 0);
@@ -440,7 +502,7 @@ bool CMainFrame::OnUpdateFrameCommand(platform::CommandUI& ui) {
     return false;
 }
 
-QToolBar* CMainFrame::FindUserToolBar(int controlId) const {
+QToolBar* CMainFrame::FindToolBarById(int controlId) const {
     for (QToolBar* bar : GetToolBars()) {
         if (bar->property("controlId").toInt() == controlId) {
             return bar;

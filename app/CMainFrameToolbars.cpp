@@ -1,5 +1,7 @@
 // The main frame's toolbars: their buttons, the tool-group drop-downs that
-// remember the command used last, tool tips and the drawing-list popup.
+// remember the command used last, the drop-down menu buttons, tear-off
+// drop-downs, tool tips, the user toolbars' pictures and what the frame does
+// to every popup before it shows.
 
 #include "app/CMainFrame.h"
 
@@ -10,16 +12,24 @@
 
 #include "app/CQK2App.h"
 #include "app/CToolbarCustomizeDialog.h"
+#include "app/SystemEnvironment.h"
+#include "controls/CQK2ToolbarMenuButton.h"
 #include "panels/CCommandToolbarMenuButton.h"
 #include "platform/CommandRouter.h"
 #include "platform/CommandUI.h"
 #include "platform/LoadResString.h"
+#include "platform/MenuBuilder.h"
+#include "platform/MenuDescription.h"
 #include "platform/MessageBox.h"
+#include "platform/ToolBarCustomizeMode.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -74,6 +84,84 @@ constexpr GroupRange kGroupRanges[] = {
     {33739, 33739, 33932}, {33724, 33724, 33933}, {33732, 33738, 33933}, {33740, 33740, 33933},
     {33753, 33755, 33934}, {33823, 33830, 33935},
 };
+
+// The tear-off id of each group's drop-down.
+constexpr std::pair<unsigned, unsigned> kToolGroupTearOffs[] = {
+    {33936, 59479}, {33924, 59480}, {33937, 59492}, {33925, 59481}, {33926, 59482}, {33927, 59483},
+    {33928, 59484}, {33929, 59485}, {33930, 59486}, {33938, 59493}, {33939, 59494}, {33940, 59495},
+    {33941, 59496}, {33931, 59487}, {33932, 59488}, {33933, 59489}, {33934, 59490}, {33935, 59491},
+};
+
+// The drop-down menu buttons: the menu resource whose first popup is the
+// drop-down, the button's text and the tear-off id (0: none).
+struct MenuButtonInfo {
+    platform::CommandId command;
+    unsigned menu;
+    unsigned textId;
+    unsigned tearOffId;
+};
+constexpr platform::CommandId kIdSelect = 34126;
+constexpr MenuButtonInfo kMenuButtons[] = {
+    {kIdSelect, 233, 10310, 59498}, {34131, 232, 10311, 0}, {34639, 234, 10312, 59497},
+    {34649, 235, 10272, 59478},     {57600, 237, 10309, 0},
+};
+
+// The texts the selection button's tool tip ends with, by selection shape.
+constexpr std::pair<int, unsigned> kSelectionShapeTexts[] = {
+    {1, 10305}, {2, 10306}, {8, 10307}, {16, 10308}};
+
+// The toolbar list: its menu resource, and the customisation entry.
+constexpr unsigned kToolBarListMenu = 227;
+constexpr platform::CommandId kIdViewCustomize = 34664;
+constexpr unsigned kIdsCustomizeEntry = 10271;
+// Entries no menu shows: the order page; the update check where it does not run.
+constexpr platform::CommandId kIdOrderPage = 34949;
+constexpr platform::CommandId kIdUpdateCheck = 34951;
+
+const char* const kPopupWatchedProperty = "kestradPopupWatched";
+
+const char* const kUserToolbarImagesFile = "UserToolbarImages.png";
+constexpr int kUserToolbarImageCount = 11;
+// The classic face colour of toolbar pictures, which the buttons show as
+// their own background.
+constexpr QRgb kUserToolbarImageFace = qRgb(192, 192, 192);
+
+const MenuButtonInfo* FindMenuButton(platform::CommandId id) {
+    const auto* found =
+        std::find_if(std::begin(kMenuButtons), std::end(kMenuButtons),
+                     [id](const MenuButtonInfo& info) { return info.command == id; });
+    return found != std::end(kMenuButtons) ? found : nullptr;
+}
+
+// The second line of a command string as it stands.
+QString SecondLineOf(const QString& text) {
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    return lines.size() > 1 ? lines.at(1) : QString();
+}
+
+QAction* FindCommandAction(const QMenu* menu, platform::CommandId id) {
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator() && platform::CommandRouter::GetActionCommandId(action) == id) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+// Removes every entry of id from the menu and its submenus.
+void RemoveCommandEntries(QMenu* menu, platform::CommandId id) {
+    for (QAction* action : menu->actions()) {
+        if (action->menu() != nullptr) {
+            RemoveCommandEntries(action->menu(), id);
+        } else if (!action->isSeparator() &&
+                   platform::CommandRouter::GetActionCommandId(action) == id) {
+            menu->removeAction(action);
+            if (action->parent() == menu) {
+                delete action;
+            }
+        }
+    }
+}
 
 bool IsToolGroup(unsigned id) {
     return std::any_of(std::begin(kToolGroupDefaults), std::end(kToolGroupDefaults),
@@ -204,11 +292,20 @@ void CMainFrame::AddToolBarButton(QToolBar* bar, platform::CommandId id) {
             }
             return -1;
         });
+        const unsigned tearOffId = GetToolGroupTearOffId(id);
+        button->SetTearOff(tearOffId, GetTearOffCaption(tearOffId));
         QAction* holder = bar->addWidget(button);
         // The group id is routed like any button's command, so the group
         // is enabled with the command it shows and starts it when clicked.
         m_router->AddAction(holder, id);
-        connect(button, &QToolButton::clicked, holder, &QAction::trigger);
+        button->SetCommandAction(holder);
+        WatchPopupMenu(button->menu());
+        return;
+    }
+    if (CQK2ToolbarMenuButton* button = CreateToolbarMenuButton(id, bar)) {
+        QAction* holder = bar->addWidget(button);
+        m_router->AddAction(holder, id);
+        button->SetCommandAction(holder);
         return;
     }
     // A button shows the text of the menu entry of its command.
@@ -252,6 +349,75 @@ void CMainFrame::CreateToolBars() {
         make(kSettingToolBarId, "SettingToolBar", kIdsSettingToolBar, kSettingButtons);
 }
 
+CQK2ToolbarMenuButton* CMainFrame::CreateToolbarMenuButton(platform::CommandId id,
+                                                           QWidget* parent) {
+    const MenuButtonInfo* info = FindMenuButton(id);
+    if (info == nullptr) {
+        return nullptr;
+    }
+    const platform::MenuDescription resource = platform::LoadMenuResource(info->menu);
+    const platform::MenuDescription* popup = resource.GetSubMenu(0);
+    auto* button = new CQK2ToolbarMenuButton(
+        id, popup != nullptr ? *popup : platform::MenuDescription(), m_router, GetCommandIcon(id),
+        LoadResString(info->textId), parent);
+    for (QAction* entry : button->menu()->actions()) {
+        if (const platform::CommandId command = platform::CommandRouter::GetActionCommandId(entry);
+            command != 0) {
+            entry->setIcon(GetCommandIcon(command));
+        }
+    }
+    if (info->tearOffId != 0) {
+        button->SetTearOff(info->tearOffId, GetTearOffCaption(info->tearOffId));
+    }
+    button->setToolTip(GetToolbarButtonToolTipText(id));
+    // The selection button's tip names the selection shape in use, which
+    // changes with the options.
+    button->SetToolTipProvider([this, id] { return GetToolbarButtonToolTipText(id); });
+    WatchPopupMenu(button->menu());
+    return button;
+}
+
+QString CMainFrame::GetToolbarButtonToolTipText(platform::CommandId id) const {
+    if (id == kIdSelect) {
+        const CQK2App* app = CQK2App::GetCurrent();
+        const SystemEnvironment* options = app != nullptr ? app->GetSystemEnvironment() : nullptr;
+        const int mode = options != nullptr ? options->GetSelectionShapeMode() : 0;
+        for (const auto& [shape, textId] : kSelectionShapeTexts) {
+            if (shape == mode) {
+                return SecondLineOf(LoadResString(id)) + LoadResString(textId);
+            }
+        }
+    }
+    return GetCommandToolTip(id);
+}
+
+QString CMainFrame::GetTearOffCaption(unsigned tearOffId) {
+    struct CaptionRange {
+        unsigned first;
+        unsigned last;
+        unsigned firstString;
+    };
+    constexpr CaptionRange kCaptions[] = {
+        {59478, 59478, 10272}, {59497, 59497, 10273}, {59498, 59498, 10274},
+        {59479, 59486, 10275}, {59493, 59496, 10283}, {59487, 59491, 10287},
+    };
+    for (const CaptionRange& range : kCaptions) {
+        if (tearOffId >= range.first && tearOffId <= range.last) {
+            return LoadResString(range.firstString + (tearOffId - range.first));
+        }
+    }
+    return QString();
+}
+
+unsigned CMainFrame::GetToolGroupTearOffId(unsigned group) {
+    for (const auto& [id, tearOffId] : kToolGroupTearOffs) {
+        if (id == group) {
+            return tearOffId;
+        }
+    }
+    return 0;
+}
+
 QIcon CMainFrame::GetCommandIcon(platform::CommandId id) {
     const QString path = QStringLiteral(":/icons/%1.svg").arg(id);
     return QFileInfo::exists(path) ? QIcon(path) : QIcon();
@@ -279,10 +445,107 @@ QList<CCommandToolbarMenuButton*> CMainFrame::FindToolGroupButtons(unsigned grou
     return found;
 }
 
-void CMainFrame::OnShowPopupMenu(QMenu* menu) {
+void CMainFrame::WatchPopupMenu(QMenu* menu) {
     if (menu == nullptr) {
         return;
     }
+    QList<QMenu*> menus = menu->findChildren<QMenu*>();
+    menus.prepend(menu);
+    for (QMenu* watched : menus) {
+        if (watched->property(kPopupWatchedProperty).toBool()) {
+            continue;
+        }
+        watched->setProperty(kPopupWatchedProperty, true);
+        connect(watched, &QMenu::aboutToShow, this, [this, watched] {
+            if (!OnShowPopupMenu(watched)) {
+                // A popup cannot refuse to open: it closes at once, empty.
+                QMetaObject::invokeMethod(watched, &QMenu::close, Qt::QueuedConnection);
+            }
+        });
+    }
+}
+
+bool CMainFrame::OnShowPopupMenu(QMenu* menu) {
+    if (menu == nullptr) {
+        return true;
+    }
+    const bool customizing = platform::ToolBarCustomizeMode::IsOn();
+    for (QAction* action : menu->actions()) {
+        if (action->menu() != nullptr &&
+            FindCommandAction(action->menu(), kIdToolBarList) != nullptr) {
+            action->setEnabled(!customizing);
+        }
+    }
+    if (FindCommandAction(menu, kIdToolBarList) != nullptr) {
+        menu->clear();
+        AddToolBarListPlaceholder(menu);
+        if (customizing) {
+            return false;
+        }
+        FillToolBarList(menu);
+    }
+    FillDrawingList(menu);
+    RemoveCommandEntries(menu, kIdOrderPage);
+    if (!IsUpdateCheckOffered()) {
+        RemoveCommandEntries(menu, kIdUpdateCheck);
+    }
+    return true;
+}
+
+bool CMainFrame::IsUpdateCheckOffered() {
+    // The check itself runs only for the Japanese interface: any other
+    // language would show an entry that does nothing.
+    const CQK2App* app = CQK2App::GetCurrent();
+    return app != nullptr &&
+           app->GetLanguageCode().compare(QLatin1String("JPN"), Qt::CaseInsensitive) == 0 &&
+           !app->IsUpdaterDisabled();
+}
+
+void CMainFrame::AddToolBarListPlaceholder(QMenu* menu) {
+    // Hidden, it stays in the rebuilt list, so that the list is made anew
+    // each time it opens.
+    QAction* placeholder = m_router->CreateAction(kIdToolBarList, QString(), menu);
+    placeholder->setVisible(false);
+    menu->addAction(placeholder);
+}
+
+void CMainFrame::FillToolBarList(QMenu* menu) {
+    const platform::MenuDescription resource = platform::LoadMenuResource(kToolBarListMenu);
+    platform::MenuDescription list;
+    if (const platform::MenuDescription* popup = resource.GetSubMenu(0)) {
+        list = *popup;
+    }
+    int at = list.FindCommandPosition(kIdToolBarList);
+    if (at >= 0) {
+        list.RemoveItemAt(at);
+    } else {
+        at = 0;
+    }
+    // Each toolbar answers to its control id, as a show/hide command.
+    for (const QToolBar* bar : GetToolBars()) {
+        platform::MenuItem item = platform::MenuItem::Command(
+            bar->property(kControlIdProperty).toUInt(), bar->windowTitle());
+        item.checked = bar->isVisibleTo(this);
+        list.InsertItem(at++, item);
+    }
+    list.AppendItem(platform::MenuItem::Separator());
+    list.AppendItem(
+        platform::MenuItem::Command(kIdViewCustomize, LoadResString(kIdsCustomizeEntry)));
+    QList<QAction*> before = menu->actions();
+    platform::AddMenuItems(*menu, list, m_router);
+    // The placeholder goes last; the new entries show their state at once.
+    for (QAction* placeholder : before) {
+        menu->removeAction(placeholder);
+        menu->addAction(placeholder);
+    }
+    for (QAction* action : menu->actions()) {
+        if (!before.contains(action) && !action->isSeparator()) {
+            m_router->RefreshAction(*action);
+        }
+    }
+}
+
+void CMainFrame::FillDrawingList(QMenu* menu) {
     const QList<QAction*> actions = menu->actions();
     const auto placeholder = std::find_if(actions.begin(), actions.end(), [](const QAction* a) {
         return platform::CommandRouter::GetActionCommandId(a) == kIdDrawingListFirst;
@@ -315,6 +578,56 @@ void CMainFrame::OnShowPopupMenu(QMenu* menu) {
     }
 }
 
+QString CMainFrame::GetUserToolbarImagesPath() {
+    const QString folder = CQK2App::GetUserDataFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1String(kUserToolbarImagesFile);
+}
+
+void CMainFrame::LoadUserToolbarImages() {
+    m_userToolbarImages.clear();
+    const QString path = GetUserToolbarImagesPath();
+    if (path.isEmpty()) {
+        return;
+    }
+    // Nothing here is reported: without the file the user toolbars' buttons
+    // simply have no pictures of their own.
+    if (!QFileInfo::exists(path)) {
+        QSvgRenderer renderer(QStringLiteral(":/icons/UserToolbarImages.svg"));
+        QImage strip(kUserToolbarImageSize * kUserToolbarImageCount, kUserToolbarImageSize,
+                     QImage::Format_RGB888);
+        strip.fill(kUserToolbarImageFace);
+        if (renderer.isValid()) {
+            QPainter painter(&strip);
+            renderer.render(&painter);
+            painter.end();
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            strip.save(path, "PNG");
+        }
+    }
+    // The pictures are kept as 24-bit colour at their own resolution,
+    // whatever the file held before.
+    QImage loaded;
+    if (loaded.load(path)) {
+        QImage colour(loaded.size(), QImage::Format_RGB888);
+        colour.fill(kUserToolbarImageFace);
+        colour.setDotsPerMeterX(loaded.dotsPerMeterX());
+        colour.setDotsPerMeterY(loaded.dotsPerMeterY());
+        QPainter painter(&colour);
+        if (painter.isActive()) {
+            painter.drawImage(0, 0, loaded);
+            painter.end();
+            colour.save(path, "PNG");
+        }
+    }
+    QImage strip;
+    if (!strip.load(path) || strip.height() < kUserToolbarImageSize) {
+        return;
+    }
+    for (int x = 0; x + kUserToolbarImageSize <= strip.width(); x += kUserToolbarImageSize) {
+        m_userToolbarImages.append(strip.copy(x, 0, kUserToolbarImageSize, kUserToolbarImageSize));
+    }
+}
+
 bool CMainFrame::IsUnbuiltToolbarCommand(platform::CommandId id) const {
     if (GetActiveChildFrame() == nullptr) {
         return false;
@@ -335,7 +648,6 @@ bool CMainFrame::IsUnbuiltToolbarCommand(platform::CommandId id) const {
 
 namespace {
 
-constexpr platform::CommandId kIdViewCustomize = 34664;
 constexpr unsigned kIdsUserToolBar = 10326;
 
 }  // namespace

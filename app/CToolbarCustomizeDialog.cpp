@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -87,6 +88,21 @@ CToolbarCustomizeDialog::CToolbarCustomizeDialog(CMainFrame* frame)
 }
 
 CToolbarCustomizeDialog::~CToolbarCustomizeDialog() = default;
+
+void CToolbarCustomizeDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_customizing) {
+        m_customizing.emplace();
+    }
+}
+
+void CToolbarCustomizeDialog::hideEvent(QHideEvent* event) {
+    // A minimised main window hides the dialog too; customising goes on.
+    if (!event->spontaneous()) {
+        m_customizing.reset();
+    }
+    QDialog::hideEvent(event);
+}
 
 QToolBar* CToolbarCustomizeDialog::GetCurrentToolBar() const {
     const QList<QToolBar*> bars = m_frame->GetToolBars();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/ToolBarCustomizeMode.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class CMainFrame;
 class QComboBox;
@@ -10,7 +14,8 @@ class QToolBar;
 // The toolbar customisation: for the toolbar chosen, add, remove and order
 // its buttons, make new user toolbars and reset a toolbar to the program's
 // buttons. Every change goes to the toolbar at once; the frame stores the
-// buttons with the window layout.
+// buttons with the window layout. While the dialog shows, the toolbars are
+// in customise mode.
 class CToolbarCustomizeDialog : public QDialog {
     Q_OBJECT
 
@@ -31,6 +36,10 @@ public:
     void NewToolBar();
     void ResetToolBar();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void FillToolBars(QToolBar* current);
     void FillButtons(int row);
@@ -40,4 +49,5 @@ private:
     QComboBox* m_toolBars;
     QListWidget* m_buttons;
     QListWidget* m_commands;
+    std::optional<platform::ToolBarCustomizeMode::Scope> m_customizing;
 };

@@ -30,11 +30,8 @@ QString ToolTipOf(int commandId, const QString& fallback) {
 CCommandToolbarMenuButton::CCommandToolbarMenuButton(unsigned groupId,
                                                      const CommandManager* manager, QMenu* menu,
                                                      QWidget* parent)
-    : QToolButton(parent), m_groupId(groupId), m_manager(manager) {
+    : CQK2ToolbarMenuButton(groupId, menu, QIcon(), QString(), parent), m_manager(manager) {
     setObjectName(QStringLiteral("ToolGroup%1").arg(groupId));
-    setMenu(menu);
-    setPopupMode(QToolButton::MenuButtonPopup);
-    setAutoRaise(true);
 }
 
 CCommandToolbarMenuButton::~CCommandToolbarMenuButton() = default;
@@ -55,11 +52,11 @@ void CCommandToolbarMenuButton::SetCommand(int commandId) {
 }
 
 bool CCommandToolbarMenuButton::event(QEvent* event) {
-    const bool handled = QToolButton::event(event);
+    const bool handled = CQK2ToolbarMenuButton::event(event);
     // A toolbar rebuilt from the saved state shows the group's command
     // again.
     if (event->type() == QEvent::ParentChange && m_provider) {
-        SetCommand(m_provider(m_groupId));
+        SetCommand(m_provider(GetGroupId()));
     }
     return handled;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QToolButton>
+#include "controls/CQK2ToolbarMenuButton.h"
 
 #include <functional>
 
@@ -9,9 +9,10 @@ class QMenu;
 
 // The drop-down button of a group of related commands on the main frame's
 // toolbars: its id is the group's, and it shows the name, picture and tool
-// tip of the group's command used last. A click on the button itself
-// reports the group id (clicked); the arrow opens the group's menu.
-class CCommandToolbarMenuButton : public QToolButton {
+// tip of the group's command used last. A click on the button itself runs
+// the group id's action (the group's command); the arrow opens the group's
+// menu.
+class CCommandToolbarMenuButton : public CQK2ToolbarMenuButton {
     Q_OBJECT
 
 public:
@@ -22,7 +23,7 @@ public:
                               QWidget* parent = nullptr);
     ~CCommandToolbarMenuButton() override;
 
-    unsigned GetGroupId() const { return m_groupId; }
+    unsigned GetGroupId() const { return GetCommandId(); }
     // Asked whenever the button is put on a toolbar.
     void SetGroupCommandProvider(GroupCommandProvider provider);
     // Shows a command of the group; an id that is not registered shows no
@@ -34,7 +35,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    unsigned m_groupId;
     const CommandManager* m_manager;
     GroupCommandProvider m_provider;
     int m_commandId = -1;

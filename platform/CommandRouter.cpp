@@ -13,6 +13,7 @@ namespace {
 
 constexpr char kCommandIdProperty[] = "kestradCommandId";
 constexpr char kImageIdProperty[] = "kestradImageId";
+constexpr char kWatchingRouterProperty[] = "kestradWatchingRouter";
 
 std::vector<CommandRouter*>& LiveRouters() {
     static std::vector<CommandRouter*> routers;
@@ -137,6 +138,11 @@ void CommandRouter::RefreshAction(QAction& action) const {
 }
 
 void CommandRouter::WatchMenu(QMenu* menu) {
+    // A menu rebuilt from a description is watched once, not once a build.
+    if (menu->property(kWatchingRouterProperty).value<QObject*>() == this) {
+        return;
+    }
+    menu->setProperty(kWatchingRouterProperty, QVariant::fromValue<QObject*>(this));
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         for (QAction* action : menu->actions()) {
             if (!action->isSeparator() && action->menu() == nullptr) {
@@ -159,8 +165,16 @@ void CommandRouter::RefreshAllRouters() {
 
 void CommandRouter::OnActionTriggered(QAction* action) {
     const CommandId id = GetActionCommandId(action);
-    if (id != 0) {
-        RouteCommand(id);
+    if (id == 0) {
+        return;
+    }
+    const QPointer<QAction> alive(action);
+    const QPointer<CommandRouter> self(this);
+    RouteCommand(id);
+    // Qt toggled a checkable action's mark on the trigger; the handler's
+    // answer decides it, even when the command left its state as it was.
+    if (alive && self) {
+        RefreshAction(*alive);
     }
 }
 

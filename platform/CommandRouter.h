@@ -58,7 +58,8 @@ public:
     // Refreshes every action of this router.
     void RefreshActions();
     void RefreshAction(QAction& action) const;
-    // Refreshes a menu's actions each time just before it shows.
+    // Refreshes a menu's actions each time just before it shows; watching a
+    // menu again changes nothing.
     void WatchMenu(QMenu* menu);
 
     // Refreshes the actions of every live router (idle time).

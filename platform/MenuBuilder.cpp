@@ -61,6 +61,10 @@ QMenu* BuildMenu(const MenuDescription& description, CommandRouter* router, QWid
     return menu;
 }
 
+void AddMenuItems(QMenu& menu, const MenuDescription& description, CommandRouter* router) {
+    AddItems(menu, description, router);
+}
+
 QPoint PlacePopupAtItem(const QPoint& cursor, int itemTop, int popupHeight, const QRect& workArea) {
     int top = cursor.y() - itemTop;
     // The work area's bottom edge is the first row below it.

@@ -18,6 +18,8 @@ class CommandRouter;
 // targets refine its enabled and check state, as they do for the menu bar. The description's own
 // states are the starting ones; consecutive radio items form one exclusive group.
 QMenu* BuildMenu(const MenuDescription& description, CommandRouter* router, QWidget* parent);
+// The same, appended to an existing menu (one rebuilt before it shows).
+void AddMenuItems(QMenu& menu, const MenuDescription& description, CommandRouter* router);
 
 // The top-left corner of a popup of popupHeight pixels whose item at
 // itemTop (pixels below the popup's top) is to lie under the cursor; when

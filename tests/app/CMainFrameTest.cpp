@@ -159,8 +159,8 @@ TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
     const QList<QAction*> menus = frame.menuBar()->actions();
     ASSERT_EQ(menus.size(), 6);
     // Separators and sub-menus counted; the Shape menu lists the 34 drawing
-    // commands in six sections.
-    const int entries[] = {11, 10, 39, 10, 3, 3};
+    // commands in six sections. Help holds the update check until it shows.
+    const int entries[] = {11, 10, 39, 10, 3, 4};
     for (int i = 0; i < 6; ++i) {
         ASSERT_NE(menus[i]->menu(), nullptr);
         EXPECT_EQ(menus[i]->menu()->actions().size(), entries[i]) << i;
@@ -170,7 +170,7 @@ TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
     for (const platform::CommandId id :
          {57600u, 57601u, 57602u, 57603u, 57604u, 33204u, 33205u, 33206u, 33207u,
           57665u, 57643u, 57644u, 57635u, 57634u, 57637u, 57632u, 34134u, 34135u,
-          34126u, 34025u, 34032u, 57666u, 57664u, 59424u, 59429u, 33412u}) {
+          34126u, 34025u, 34032u, 57666u, 57664u, 33303u, 32312u, 33412u}) {
         EXPECT_NE(frame.GetCommandAction(id), nullptr) << id;
     }
 
@@ -200,9 +200,8 @@ TEST_F(CMainFrameTest, ShowOperationsAndPanelCommands) {
     EXPECT_EQ(frame.ShowComponentBar(false), 1);
     EXPECT_FALSE(frame.IsComponentBarVisible());
 
-    // The View menu toggles a panel through the command chain, with a check mark.
-    QAction* entry = frame.GetCommandAction(CCommandBar::kControlId);
-    ASSERT_NE(entry, nullptr);
+    // A panel's control id toggles it through the command chain, with a check mark.
+    QAction* entry = frame.GetCommandRouter()->CreateAction(CCommandBar::kControlId, {}, &frame);
     frame.GetCommandRouter()->RefreshAction(*entry);
     EXPECT_TRUE(entry->isChecked());
     entry->trigger();

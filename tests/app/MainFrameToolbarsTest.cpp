@@ -5,6 +5,7 @@
 #include "app/CQK2App.h"
 #include "app/CToolbarCustomizeDialog.h"
 #include "commands/framework/CommandManager.h"
+#include "controls/CQK2ToolbarMenuButton.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "panels/CCommandToolbarMenuButton.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -100,15 +102,25 @@ TEST_F(MainFrameToolbars, EveryToolbarHasItsButtonsWithIconsAndToolTips) {
                 const unsigned id = platform::CommandRouter::GetActionCommandId(action);
                 SCOPED_TRACE(id);
                 if (auto* holder = qobject_cast<QWidgetAction*>(action)) {
-                    auto* group =
-                        qobject_cast<CCommandToolbarMenuButton*>(bar->widgetForAction(holder));
-                    ASSERT_NE(group, nullptr);
-                    EXPECT_FALSE(group->icon().isNull());
-                    EXPECT_FALSE(group->toolTip().isEmpty());
-                    ASSERT_NE(group->menu(), nullptr);
+                    // A tool group or a drop-down menu button.
+                    auto* button =
+                        qobject_cast<CQK2ToolbarMenuButton*>(bar->widgetForAction(holder));
+                    ASSERT_NE(button, nullptr);
+                    EXPECT_EQ(button->GetCommandId(), id);
+                    EXPECT_FALSE(button->icon().isNull());
+                    EXPECT_FALSE(button->toolTip().isEmpty());
+                    if (qobject_cast<CCommandToolbarMenuButton*>(button) == nullptr) {
+                        EXPECT_TRUE(button->toolTip().startsWith(
+                            CMainFrame::ToolTipOfCommandString(LoadResString(id))))
+                            << button->toolTip().toStdString();
+                    }
+                    ASSERT_NE(button->menu(), nullptr);
                     // Every command of the drop-down has its picture and tip.
-                    EXPECT_FALSE(group->menu()->actions().isEmpty());
-                    for (const QAction* entry : group->menu()->actions()) {
+                    EXPECT_FALSE(button->menu()->actions().isEmpty());
+                    for (const QAction* entry : button->menu()->actions()) {
+                        if (entry->isSeparator()) {
+                            continue;
+                        }
                         EXPECT_FALSE(entry->icon().isNull())
                             << platform::CommandRouter::GetActionCommandId(entry);
                         EXPECT_FALSE(entry->toolTip().isEmpty());
@@ -126,13 +138,18 @@ TEST_F(MainFrameToolbars, EveryToolbarHasItsButtonsWithIconsAndToolTips) {
 
         // The menus' commands have pictures too (the show/hide entries of the
         // bars are no commands of their own).
-        for (const QAction* top : frame.menuBar()->actions()) {
-            for (const QAction* entry : top->menu()->actions()) {
+        const std::function<void(const QMenu&)> expectIcons = [&](const QMenu& menu) {
+            for (const QAction* entry : menu.actions()) {
                 const unsigned id = platform::CommandRouter::GetActionCommandId(entry);
-                if (id != 0 && id < 59392) {
+                if (entry->menu() != nullptr) {
+                    expectIcons(*entry->menu());
+                } else if (id != 0 && id < 59392 && entry->isVisible()) {
                     EXPECT_FALSE(entry->icon().isNull()) << id;
                 }
             }
+        };
+        for (const QAction* top : frame.menuBar()->actions()) {
+            expectIcons(*top->menu());
         }
     });
 }
