@@ -321,6 +321,9 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The window itself has no context menu: the toolbars are listed in
+    // View > Toolbars.
+    QMenu* createPopupMenu() override { return nullptr; }
 
 private:
     void UpdateFrameTitle();
