@@ -198,7 +198,7 @@ bool CQK2App::InitInstance() {
     MergeDefaultAccelerators();
     m_mainFrame->show();
 
-    // The offer to recover auto-saved documents comes with the auto-save.
+    RecoverDocumentsAtStartup();
     StartAutoSaveTimer();
     m_startCompleted = true;
     if (IsJapanese(m_languageCode) && !m_updaterDisabled) {
@@ -215,8 +215,9 @@ bool CQK2App::ClaimSingleInstance() {
             [this](quint32 code, const QString& path) { return OnHandOverRequest(code, path); });
         return true;
     }
-    if (claim == platform::SingleInstance::ClaimResult::Secondary &&
-        m_shellCommand.kind == ShellCommandInfo::kFileOpen && !m_shellCommand.fileName.isEmpty()) {
+    m_anotherInstanceRuns = claim == platform::SingleInstance::ClaimResult::Secondary;
+    if (m_anotherInstanceRuns && m_shellCommand.kind == ShellCommandInfo::kFileOpen &&
+        !m_shellCommand.fileName.isEmpty()) {
         HandOverToRunningInstance(m_shellCommand.fileName);
         return false;
     }
@@ -466,10 +467,6 @@ void CQK2App::PreserveModifiedDocuments() {
     for (CQK2Doc* document : documents) {
         document->PreserveForRecovery();
     }
-}
-
-void CQK2App::OnAutoSave() {
-    // Copies of changed documents come with the document file; nothing to copy before.
 }
 
 // ---- settings

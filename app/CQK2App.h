@@ -107,7 +107,13 @@ public:
     // document with that path; null when nothing opened.
     platform::Document* OpenTemplateAsUntitled(const QString& path);
     platform::Document* OpenRecoveryCopy(const QString& path);
+    // One auto-save pass: a recovery copy of every drawing changed since the
+    // previous pass; the timer then starts anew, unless the option is off.
     void OnAutoSave();
+    // The copies a run that did not end left behind: offered once at start-up,
+    // reopened as recovered drawings or removed, as the user answers. Nothing
+    // happens while another instance runs: the copies may be its own.
+    void RecoverDocumentsAtStartup();
 
     // The user's data folder of the program, ending with a separator; empty
     // when the system names none.
@@ -204,6 +210,7 @@ private:
     QK2ProductVersion m_productVersion = MakeProductVersion();
 
     std::unique_ptr<platform::SingleInstance> m_singleInstance;
+    bool m_anotherInstanceRuns = false;
     std::unique_ptr<platform::LanguageLibrary> m_languageLibrary;
     std::unique_ptr<QTranslator> m_kitTranslator;
     std::unique_ptr<CMainFrame> m_mainFrame;

@@ -448,11 +448,22 @@ bool CQK2Doc::IsModified() const {
 }
 
 void CQK2Doc::SetModifiedFlag(bool modified) {
-    m_autoSaveModified = modified;
-    if (!modified) {
+    if (modified) {
+        m_autoSaveModified = true;
+    } else {
         m_document->SetModified(false);
+        ClearAutoSaveModified();
     }
     platform::Document::SetModifiedFlag(modified);
+}
+
+bool CQK2Doc::IsAutoSaveModified() const {
+    return m_autoSaveModified || m_document->GetUndoSerial() != m_autoSaveSerial;
+}
+
+void CQK2Doc::ClearAutoSaveModified() {
+    m_autoSaveModified = false;
+    m_autoSaveSerial = m_document->GetUndoSerial();
 }
 
 void CQK2Doc::DeleteContents() {
@@ -621,7 +632,7 @@ bool CQK2Doc::OnOpenDocument(const QString& path) {
     } else {
         // Older kinds are saved anew, but they are no reason for an auto-save copy.
         platform::Document::SetModifiedFlag(true);
-        m_autoSaveModified = false;
+        ClearAutoSaveModified();
     }
     const QK2FileVersion& version = m_document->GetFileVersion();
     m_storedFileOlder = version.GetVersionNumber() != 0 && version.GetVersionNumber() < kVersion40;
@@ -756,19 +767,16 @@ void CQK2Doc::SaveToStorage(platform::CompoundFile& storage) {
             App() != nullptr ? App()->GetSystemEnvironment() : nullptr;
         WriteThumbnail(storage, options == nullptr || options->GetPreviewSaveEnabled());
     }
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setByteOrder(QDataStream::LittleEndian);
-    stream << quint32(0);  // the framework's item list, empty here
     // The tabs are stored as the user left them, those of the window in front.
     CQK2TabView* tabs = GetFrontTabView();
     if (tabs != nullptr && tabs->IsInitialised()) {
         tabs->SaveViewInfo(m_viewInfo);
     }
-    m_document->SaveToArchive(stream, m_viewInfo, m_saveFormatVersion);
+    // The framework's item list comes first: a count of 0 (four bytes).
+    const QByteArray bytes =
+        m_document->SaveToArchive(QByteArray(4, '\0'), m_viewInfo, m_saveFormatVersion);
     QString error;
-    if (stream.status() != QDataStream::Ok ||
-        !storage.WriteStream(kDocumentStreamName, bytes, &error)) {
+    if (!storage.WriteStream(kDocumentStreamName, bytes, &error)) {
         throw std::runtime_error(error.toStdString());
     }
 }
@@ -776,7 +784,10 @@ void CQK2Doc::SaveToStorage(platform::CompoundFile& storage) {
 bool CQK2Doc::OnSaveDocument(const QString& path) {
     const int type = FileTool::GetFileType(path);
     if (!IsNativeType(type)) {
-        ShowNotAvailable();
+        // The auto-save runs behind the user's back: it never stops them with a box.
+        if (!m_autoSaving) {
+            ShowNotAvailable();
+        }
         return false;
     }
     if (App() != nullptr) {
@@ -937,6 +948,11 @@ bool CQK2Doc::SaveAs(const QString& path, bool replace, unsigned filterBit,
     const bool native = type == kTypeDocument || type == kTypeTemplate;
     if (saved) {
         if (!m_autoSaving && native && !copy) {
+            // A recovered drawing saved over the file it was reopened from
+            // keeps that file: it is the user's drawing now.
+            if (HasRecoveryFilePath(target)) {
+                m_recoveryFilePath.clear();
+            }
             DiscardRecoveryCopy();
             m_recoveredOriginalPath.clear();
         }

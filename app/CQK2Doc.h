@@ -74,7 +74,8 @@ public:
 
     // 1 read-only, 2 read-write.
     int GetAccessType() const;
-    bool IsAutoSaveModified() const { return m_autoSaveModified; }
+    // Changed since the last recovery copy (or the last save or open).
+    bool IsAutoSaveModified() const;
     bool IsRecovered() const { return !m_recoveredOriginalPath.isEmpty(); }
     void MarkRecovered(const QString& originalPath, const QString& recoveryFilePath,
                        const QString& recoveryEntryName);
@@ -102,6 +103,8 @@ public:
     bool DiscardRecoveryCopy();
     // The settings path of the recovery entries.
     static QString GetRecoverySectionPath();
+    // Reads the entries anew, with those another running instance wrote.
+    static void RefreshRecoveryEntries();
     bool HasRecoveryFilePath(const QString& path) const;
 
     // The text the last load left, shown after an open.
@@ -170,6 +173,9 @@ private:
     std::unique_ptr<platform::CompoundFile> m_rootStorage;
     QString m_loadMessage;
     bool m_autoSaveModified = false;
+    // The model's state when the flag was last cleared: an edit of the model
+    // marks the drawing changed without going through SetModifiedFlag.
+    std::uint64_t m_autoSaveSerial = 0;
     QString m_recoveryFilePath;
     bool m_autoSaving = false;
     QString m_recoveredOriginalPath;
@@ -185,4 +191,6 @@ private:
     bool m_keepRecoveryCopy = false;
 
     bool WriteRecoveryCopy();
+    // Nothing is left for the next copy to protect.
+    void ClearAutoSaveModified();
 };

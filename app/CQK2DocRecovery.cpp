@@ -2,10 +2,14 @@
 // ends without asking, removed after a save and on close, offered again at the
 // next start while it is left.
 
+#include "app/CMainFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
+#include "app/SystemEnvironment.h"
 #include "core/vivoru/tools/FileTool.h"
 #include "platform/DocTemplate.h"
+#include "platform/LoadResString.h"
+#include "platform/MessageBox.h"
 #include "platform/Registry.h"
 
 #include <QDir>
@@ -18,6 +22,8 @@ const QString kRecoverySection = QStringLiteral("DocumentRecovery");
 const QString kOriginalFilePathValue = QStringLiteral("OriginalFilePath");
 const QString kRecoveryFilePathValue = QStringLiteral("RecoveryFilePath");
 const QString kRecoveryExtension = QStringLiteral("vmcr");
+const QString kDocumentExtension = QStringLiteral(".vmcd");
+constexpr unsigned kIdsRecoverQuestion = 10042;
 
 platform::Registry& UserStore() {
     return platform::Registry::Instance(platform::RegistryScope::User);
@@ -78,7 +84,40 @@ bool IsAwaitingRecovery(const QString& path, const QString& ownEntry) {
     return false;
 }
 
+// The visible name a copy takes back at the start: the original's name and
+// extension (a drawing's when it had none), numbered from 2 when taken. Empty
+// when every number is.
+QString RecoveryTargetPath(const QString& folder, const QString& original) {
+    const QString fileName = QFileInfo(original).fileName();
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? fileName.left(dot) : fileName;
+    const QString extension = dot > 0 ? fileName.mid(dot) : kDocumentExtension;
+    QString target = folder + base + extension;
+    constexpr int kMaxNumber = 10000;
+    for (int number = 2; QFileInfo::exists(target); ++number) {
+        if (number > kMaxNumber) {
+            return QString();
+        }
+        target = folder + QStringLiteral("%1 (%2)").arg(base).arg(number) + extension;
+    }
+    return target;
+}
+
+// Whether the path lies in the recovery folder: an entry never makes the start
+// rename or delete a file anywhere else.
+bool IsInRecoveryFolder(const QString& path) {
+    const QString folder = CQK2App::GetUserDataFolder();
+    return !folder.isEmpty() && QFileInfo(path).absoluteDir() == QDir(folder);
+}
+
 }  // namespace
+
+void CQK2Doc::RefreshRecoveryEntries() {
+    // Only a store without pending changes may be read anew, or they are lost.
+    if (UserStore().Flush()) {
+        UserStore().Reload();
+    }
+}
 
 QString CQK2Doc::GetRecoverySectionPath() {
     return CQK2App::GetSectionKeyPath(kRecoverySection);
@@ -127,6 +166,8 @@ QString CQK2Doc::GetRecoveryEntryName() {
     if (section.isEmpty()) {
         return QString();
     }
+    // Another instance may have taken a number since we last looked.
+    RefreshRecoveryEntries();
     platform::RegistryKey key = UserStore().CreateKey(section);
     if (!key.IsValid()) {
         return QString();
@@ -137,12 +178,16 @@ QString CQK2Doc::GetRecoveryEntryName() {
         ++number;
     }
     const QString name = QString::number(number);
-    if (!key.CreateSubKey(name).IsValid()) {
-        return QString();
+    // A store that refuses the entry now will refuse it on every try: the copy
+    // then stays without one.
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (key.CreateSubKey(name).IsValid() && UserStore().Flush()) {
+            m_recoveryEntryName = name;
+            return name;
+        }
     }
-    key.Close();
-    m_recoveryEntryName = name;
-    return name;
+    return QString();
 }
 
 void CQK2Doc::DeleteRecoveryEntry() {
@@ -159,7 +204,7 @@ void CQK2Doc::DeleteRecoveryEntry() {
 }
 
 bool CQK2Doc::DiscardRecoveryCopy() {
-    m_autoSaveModified = false;
+    ClearAutoSaveModified();
     DeleteRecoveryEntry();
     if (!m_recoveryFilePath.isEmpty() &&
         (!QFileInfo::exists(m_recoveryFilePath) || QFile::remove(m_recoveryFilePath))) {
@@ -183,10 +228,11 @@ bool CQK2Doc::WriteRecoveryCopy() {
     m_rememberStorage = true;
     m_autoSaving = false;
     m_saveFormatVersion = formatVersion;
-    m_autoSaveModified = false;
     if (!saved) {
+        // The changes stay unprotected: the next pass tries again.
         return false;
     }
+    ClearAutoSaveModified();
     const QString entry = GetRecoveryEntryName();
     if (entry.isEmpty()) {
         // The copy stays without an entry; the close removes it.
@@ -207,7 +253,7 @@ bool CQK2Doc::AutoSaveRecoveryFile() {
     if (IsRecovered()) {
         return false;
     }
-    if (!m_autoSaveModified) {
+    if (!IsAutoSaveModified()) {
         return true;
     }
     return WriteRecoveryCopy();
@@ -224,4 +270,69 @@ bool CQK2Doc::PreserveForRecovery() {
     }
     m_keepRecoveryCopy = true;
     return true;
+}
+
+// ---- the application's share: the pass and the start-up offer
+
+void CQK2App::OnAutoSave() {
+    StopAutoSaveTimer();
+    if (!m_options->GetAutoRecoverEnabled()) {
+        return;
+    }
+    // The copies of another running instance must keep their names.
+    CQK2Doc::RefreshRecoveryEntries();
+    QList<CQK2Doc*> documents;
+    GetAllDocuments(documents);
+    for (CQK2Doc* document : documents) {
+        document->AutoSaveRecoveryFile();
+    }
+    StartAutoSaveTimer();
+}
+
+void CQK2App::RecoverDocumentsAtStartup() {
+    if (m_anotherInstanceRuns) {
+        return;
+    }
+    const QString sectionPath = CQK2Doc::GetRecoverySectionPath();
+    if (sectionPath.isEmpty()) {
+        return;
+    }
+    platform::RegistryKey section =
+        UserStore().OpenKey(sectionPath, platform::RegistryAccess::ReadWrite);
+    const QStringList names = section.IsValid() ? section.SubKeyNames() : QStringList();
+    if (names.isEmpty()) {
+        return;
+    }
+    const int answer =
+        platform::MessageBox::Show(GetMainFrame(), LoadResString(kIdsRecoverQuestion), QString(),
+                                   platform::mb::kYesNo | platform::mb::kIconWarning);
+    for (const QString& name : names) {
+        platform::RegistryKey entry = section.OpenSubKey(name, platform::RegistryAccess::ReadWrite);
+        const QString copy = entry.String(kRecoveryFilePathValue);
+        const QString original = entry.String(kOriginalFilePathValue);
+        const bool copyExists = !copy.isEmpty() && QFileInfo(copy).isFile();
+        const bool ours = copyExists && IsInRecoveryFolder(copy);
+        if (answer != platform::kIdYes || original.isEmpty() || !ours) {
+            if (ours) {
+                QFile::remove(copy);
+            }
+            entry.Close();
+            section.DeleteSubTree(name);
+            continue;
+        }
+        const QString target = RecoveryTargetPath(QFileInfo(copy).absolutePath() + u'/', original);
+        if (target.isEmpty() || !QFile::rename(copy, target)) {
+            // Left as it is: the next start tries again.
+            continue;
+        }
+        // A copy that does not open stays under its new name; its entry still
+        // names the old one, so the next start lets it go.
+        auto* document = qobject_cast<CQK2Doc*>(OpenRecoveryCopy(target));
+        if (document != nullptr) {
+            document->MarkRecovered(original, target, name);
+            entry.SetString(kRecoveryFilePathValue, target);
+        }
+        entry.Close();
+    }
+    section.Close();
 }

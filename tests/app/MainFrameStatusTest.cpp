@@ -163,6 +163,9 @@ TEST_F(MainFrameStatus, AnimatedDisplaysShowTheirIconAndLoopTheirFrames) {
     QImage firstFrames[2];
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.kind);
+        // From before the display starts its timer: the checks below take time.
+        QElapsedTimer clock;
+        clock.start();
         ASSERT_EQ(frame.ShowProgress(true, entry.kind, true, 0, 10, false, false), 1);
         ASSERT_TRUE(frame.GetAnimationPane()->isVisible());
         EXPECT_TRUE(frame.GetProgressBar()->isHidden());
@@ -178,8 +181,6 @@ TEST_F(MainFrameStatus, AnimatedDisplaysShowTheirIconAndLoopTheirFrames) {
         firstFrames[entry.kind - 1] = first.toImage();
 
         // The next frame comes one period later, not before.
-        QElapsedTimer clock;
-        clock.start();
         EXPECT_TRUE(WaitFor([&] { return frame.GetAnimationFrameIndex() == 1; }));
         EXPECT_GE(clock.elapsed(), entry.period * 9 / 10);
         EXPECT_NE(frame.GetAnimationFramePane()->pixmap().toImage(), first.toImage());

@@ -831,7 +831,9 @@ TEST_F(CompoundFileLimits, LargeDirectoriesOpenQuicklyAndHostileOnesAreRefused) 
         QElapsedTimer timer;
         timer.start();
         auto file = CompoundFile::Open(path, CompoundFile::Mode::ReadOnly, &error);
-        EXPECT_LT(timer.elapsed(), 2000);
+        // Far above a sound open even on a busy machine under the sanitizers,
+        // far below a walk that goes quadratic.
+        EXPECT_LT(timer.elapsed(), 5000);
         if (!c.opens) {
             EXPECT_EQ(file, nullptr);
             EXPECT_TRUE(error.contains(path)) << error;

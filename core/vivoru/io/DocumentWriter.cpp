@@ -5,41 +5,34 @@
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/FeatureAttribute.h"
 
-#include <QtEndian>
-
-#include <bit>
+#include <algorithm>
 #include <cassert>
 #include <stdexcept>
 
-void DocumentWriter::Append(const void* bytes, std::size_t size) {
-    m_data.append(static_cast<const char*>(bytes), static_cast<qsizetype>(size));
+void DocumentWriter::Reserve(std::size_t size) {
+    if (static_cast<std::size_t>(m_end - m_cursor) > size) {
+        return;
+    }
+    Settle();
+    const qsizetype used = m_data.size();
+    constexpr qsizetype kMinimumRoom = 4096;
+    const qsizetype room = std::max({static_cast<qsizetype>(size), used / 2, kMinimumRoom});
+    m_data.resize(used + room);
+    char* base = m_data.data();
+    m_cursor = base + used;
+    m_end = base + m_data.size();
 }
 
-void DocumentWriter::WriteUInt8(std::uint8_t value) {
-    m_data.append(static_cast<char>(value));
+void DocumentWriter::Settle() const {
+    if (m_cursor != nullptr) {
+        m_data.resize(m_cursor - m_data.constData());
+        m_cursor = nullptr;
+        m_end = nullptr;
+    }
 }
 
-void DocumentWriter::WriteUInt16(std::uint16_t value) {
-    const std::uint16_t le = qToLittleEndian(value);
-    Append(&le, sizeof le);
-}
-
-void DocumentWriter::WriteUInt32(std::uint32_t value) {
-    const std::uint32_t le = qToLittleEndian(value);
-    Append(&le, sizeof le);
-}
-
-void DocumentWriter::WriteUInt64(std::uint64_t value) {
-    const std::uint64_t le = qToLittleEndian(value);
-    Append(&le, sizeof le);
-}
-
-void DocumentWriter::WriteDouble(double value) {
-    WriteUInt64(std::bit_cast<std::uint64_t>(value));
-}
-
-void DocumentWriter::WriteFloat(float value) {
-    WriteUInt32(std::bit_cast<std::uint32_t>(value));
+qsizetype DocumentWriter::Size() const {
+    return m_cursor != nullptr ? m_cursor - m_data.constData() : m_data.size();
 }
 
 void DocumentWriter::WriteCount(std::size_t count) {
@@ -58,7 +51,7 @@ void DocumentWriter::WriteString(const QString& text) {
 
 void DocumentWriter::WriteBytes(const QByteArray& bytes) {
     WriteCount(static_cast<std::size_t>(bytes.size()));
-    m_data.append(bytes);
+    WriteRaw(bytes);
 }
 
 void DocumentWriter::WritePoint(const TqGePnt2d& point) {
@@ -129,7 +122,7 @@ void DocumentWriter::WriteFeature(const Feature2dBase& feature) {
 
 void DocumentWriter::BeginSection(std::uint32_t tag) {
     WriteUInt32(tag);
-    m_openSections.push_back(m_data.size());
+    m_openSections.push_back(Size());
     WriteUInt64(0);
 }
 
@@ -137,6 +130,7 @@ void DocumentWriter::EndSection() {
     assert(!m_openSections.empty());
     const qsizetype lengthAt = m_openSections.back();
     m_openSections.pop_back();
+    Settle();
     const std::uint64_t length = static_cast<std::uint64_t>(
         m_data.size() - lengthAt - static_cast<qsizetype>(sizeof(std::uint64_t)));
     qToLittleEndian(length, m_data.data() + lengthAt);

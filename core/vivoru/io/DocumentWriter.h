@@ -5,8 +5,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class Feature2dBase;
@@ -25,24 +28,36 @@ public:
     DocumentWriter(const DocumentWriter&) = delete;
     DocumentWriter& operator=(const DocumentWriter&) = delete;
 
-    const QByteArray& GetData() const { return m_data; }
-    QByteArray TakeData() { return std::move(m_data); }
+    const QByteArray& GetData() const {
+        Settle();
+        return m_data;
+    }
+    QByteArray TakeData() {
+        Settle();
+        return std::move(m_data);
+    }
 
-    void WriteUInt8(std::uint8_t value);
+    // The fixed-size values are inline: a large drawing writes tens of
+    // millions of them.
+    void WriteUInt8(std::uint8_t value) { Append(&value, sizeof value); }
     void WriteInt8(std::int8_t value) { WriteUInt8(static_cast<std::uint8_t>(value)); }
     void WriteBool(bool value) { WriteUInt8(value ? 1 : 0); }
-    void WriteUInt16(std::uint16_t value);
+    void WriteUInt16(std::uint16_t value) { AppendLittleEndian(value); }
     void WriteInt16(std::int16_t value) { WriteUInt16(static_cast<std::uint16_t>(value)); }
-    void WriteUInt32(std::uint32_t value);
+    void WriteUInt32(std::uint32_t value) { AppendLittleEndian(value); }
     void WriteInt32(std::int32_t value) { WriteUInt32(static_cast<std::uint32_t>(value)); }
-    void WriteUInt64(std::uint64_t value);
+    void WriteUInt64(std::uint64_t value) { AppendLittleEndian(value); }
     void WriteInt64(std::int64_t value) { WriteUInt64(static_cast<std::uint64_t>(value)); }
-    void WriteDouble(double value);
-    void WriteFloat(float value);
+    void WriteDouble(double value) { WriteUInt64(std::bit_cast<std::uint64_t>(value)); }
+    void WriteFloat(float value) { WriteUInt32(std::bit_cast<std::uint32_t>(value)); }
     // A count or length before a run of elements.
     void WriteCount(std::size_t count);
     void WriteString(const QString& text);
     void WriteBytes(const QByteArray& bytes);
+    // The bytes as they are, without a count.
+    void WriteRaw(const QByteArray& bytes) {
+        Append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
     void WritePoint(const TqGePnt2d& point);
     // Count, then the points.
     void WritePoints(const TqArrayOfGePnt2d& points);
@@ -59,9 +74,32 @@ public:
     void BeginSection(std::uint32_t tag);
     void EndSection();
 
-private:
-    void Append(const void* bytes, std::size_t size);
+    // Room for at least size more bytes, so that a long run of writes does not
+    // grow the buffer piecemeal; the buffer otherwise grows by half its size.
+    void Reserve(std::size_t size);
 
-    QByteArray m_data;
+private:
+    void Append(const void* bytes, std::size_t size) {
+        // Also with no buffer yet: memcpy wants one even for nothing.
+        if (static_cast<std::size_t>(m_end - m_cursor) <= size) {
+            Reserve(size);
+        }
+        std::memcpy(m_cursor, bytes, size);
+        m_cursor += size;
+    }
+    template <typename T>
+    void AppendLittleEndian(T value) {
+        const T le = qToLittleEndian(value);
+        Append(&le, sizeof le);
+    }
+    // Cuts the buffer to what was written and drops the cursor: the data may
+    // be shared from here on, so the next write takes the buffer anew.
+    void Settle() const;
+    qsizetype Size() const;
+
+    // Written up to the cursor; the bytes up to m_end are room.
+    mutable QByteArray m_data;
+    mutable char* m_cursor = nullptr;
+    mutable char* m_end = nullptr;
     std::vector<qsizetype> m_openSections;
 };

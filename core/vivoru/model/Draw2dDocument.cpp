@@ -350,6 +350,10 @@ void Draw2dDocument::SetModified(bool modified) {
     m_undo->SetModified(modified);
 }
 
+std::uint64_t Draw2dDocument::GetUndoSerial() const {
+    return m_undo->CurrentSerial();
+}
+
 // Drops what no undo step can bring back: deleted records and drawings that
 // are no longer in the drawing order.
 void Draw2dDocument::Purge() {

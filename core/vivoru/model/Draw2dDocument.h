@@ -142,6 +142,9 @@ public:
     // Modified: the undo position differs from the one at the last save.
     bool IsModified() const;
     void SetModified(bool modified);
+    // Names the state at the undo position: it changes with every undoable
+    // change, undo and redo, and comes back with the state.
+    std::uint64_t GetUndoSerial() const;
 
     // ---- features
     // Stores a copy with a new record id and feature number in drawing (null:
@@ -419,6 +422,10 @@ public:
     // writes the current format.
     void SaveToArchive(QDataStream& stream, const DrawViewInfo& views,
                        std::uint32_t formatVersion = 0);
+    // The same bytes behind the prefix, built in place: a large drawing is
+    // not copied once more through a stream.
+    QByteArray SaveToArchive(const QByteArray& prefix, const DrawViewInfo& views,
+                             std::uint32_t formatVersion = 0);
     // Reads a whole document; on success the document is replaced (history
     // cleared, not modified) and message holds lines about repairs. Throws
     // CQK2ArchiveException and leaves the document unchanged on failure.

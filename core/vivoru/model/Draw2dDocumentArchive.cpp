@@ -154,8 +154,16 @@ void Draw2dDocument::SaveToArchive(QDataStream& stream, const DrawViewInfo& view
     stream.setByteOrder(QDataStream::LittleEndian);
     stream.setVersion(QDataStream::Qt_6_0);
     stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    const QByteArray data = SaveToArchive(QByteArray(), views, formatVersion);
+    if (stream.writeRawData(data.constData(), static_cast<int>(data.size())) != data.size()) {
+        throw std::runtime_error("Draw2dDocument: the document stream could not be written");
+    }
+}
 
+QByteArray Draw2dDocument::SaveToArchive(const QByteArray& prefix, const DrawViewInfo& views,
+                                         std::uint32_t formatVersion) {
     DocumentWriter writer;
+    writer.WriteRaw(prefix);
     writer.WriteUInt32(ArchiveTags::kMagic);
     writer.WriteUInt32(ArchiveTags::kCurrentFormatVersion);
     {
@@ -204,6 +212,14 @@ void Draw2dDocument::SaveToArchive(QDataStream& stream, const DrawViewInfo& view
     writer.EndSection();
 
     // Deleted records stay in memory for undo; the file holds live ones only.
+    // Room for the features at once: growing a buffer of many megabytes
+    // step by step costs more than writing it.
+    constexpr std::size_t kBytesPerFeature = 72;
+    std::size_t features = 0;
+    for (const RecordId id : *m_drawingOrder) {
+        features += static_cast<std::size_t>(FindDrawingObject(id)->GetFeatureCount());
+    }
+    writer.Reserve(features * kBytesPerFeature);
     writer.BeginSection(ArchiveTags::kDrawings);
     writer.WriteCount(m_drawingOrder->size());
     for (const RecordId id : *m_drawingOrder) {
@@ -238,11 +254,7 @@ void Draw2dDocument::SaveToArchive(QDataStream& stream, const DrawViewInfo& view
 
     writer.BeginSection(ArchiveTags::kEnd);
     writer.EndSection();
-
-    const QByteArray& data = writer.GetData();
-    if (stream.writeRawData(data.constData(), static_cast<int>(data.size())) != data.size()) {
-        throw std::runtime_error("Draw2dDocument: the document stream could not be written");
-    }
+    return writer.TakeData();
 }
 
 void Draw2dDocument::LoadFromArchive(QDataStream& stream, DrawViewInfo& views, QString& message) {

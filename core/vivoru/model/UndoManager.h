@@ -70,10 +70,10 @@ public:
 
     bool IsModified() const { return CurrentSerial() != m_savedSerial; }
     void SetModified(bool modified);
-
-private:
+    // The serial of the state at the undo position: equal serials, equal states.
     std::uint64_t CurrentSerial() const;
 
+private:
     int m_depth;
     std::deque<UndoStep> m_steps;
     std::size_t m_position = 0;
