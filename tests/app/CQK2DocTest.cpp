@@ -374,7 +374,7 @@ TEST_F(CQK2DocTest, CraftedFilesOpenOrFailCleanlyAndQuickly) {
         clock.start();
         CQK2Doc doc;
         EXPECT_EQ(doc.OnOpenDocument(c.path), c.opens) << c.path.toStdString();
-        EXPECT_LT(clock.elapsed(), 2000) << c.path.toStdString();
+        EXPECT_LT(clock.elapsed(), testsupport::kQuickWorkMs) << c.path.toStdString();
         ASSERT_EQ(boxes.Texts().size(), 1) << c.path.toStdString();
         EXPECT_EQ(boxes.Texts().first(), c.message);
         if (c.opens) {

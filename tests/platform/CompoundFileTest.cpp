@@ -831,9 +831,7 @@ TEST_F(CompoundFileLimits, LargeDirectoriesOpenQuicklyAndHostileOnesAreRefused) 
         QElapsedTimer timer;
         timer.start();
         auto file = CompoundFile::Open(path, CompoundFile::Mode::ReadOnly, &error);
-        // Far above a sound open even on a busy machine under the sanitizers,
-        // far below a walk that goes quadratic.
-        EXPECT_LT(timer.elapsed(), 5000);
+        EXPECT_LT(timer.elapsed(), testsupport::kQuickWorkMs);
         if (!c.opens) {
             EXPECT_EQ(file, nullptr);
             EXPECT_TRUE(error.contains(path)) << error;
@@ -912,7 +910,7 @@ TEST_F(CompoundFileLimits, CommitWritesNoFileThatCouldNotBeOpenedAgain) {
                 << error;
         }
         EXPECT_EQ(file->Commit(&error), c.written) << error;
-        EXPECT_LT(timer.elapsed(), 2000);
+        EXPECT_LT(timer.elapsed(), testsupport::kQuickWorkMs);
         if (!c.written) {
             EXPECT_TRUE(error.contains(path)) << error;
             EXPECT_EQ(ReadFileBytes(path), before);

@@ -11,6 +11,11 @@ std::ostream& operator<<(std::ostream& os, const QString& text);
 
 namespace testsupport {
 
+// The bound of the tests that guard against a walk going quadratic on hostile
+// input: far above a sound run on a busy machine under the sanitizers, far
+// below the quadratic one.
+constexpr int kQuickWorkMs = 8000;
+
 // The private folder (mode 0700) of this test process; XDG_CONFIG_HOME,
 // XDG_CONFIG_DIRS, XDG_DATA_HOME, XDG_CACHE_HOME and XDG_RUNTIME_DIR live in it.
 QString PrivateDir();

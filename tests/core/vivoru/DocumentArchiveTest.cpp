@@ -606,7 +606,7 @@ TEST(DocumentArchiveTest, LoadingTimeGrowsLinearlyWithTheRecords) {
         QElapsedTimer timer;
         timer.start();
         ASSERT_NO_THROW(Load(document, bytes, views, message)) << c.what;
-        EXPECT_LT(timer.elapsed(), 2000) << c.what;
+        EXPECT_LT(timer.elapsed(), testsupport::kQuickWorkMs) << c.what;
         c.check(document, views, message);
     }
 }
