@@ -127,6 +127,11 @@ void DocumentWriter::WriteFeature(const Feature2dBase& feature) {
     feature.Write(*this);
 }
 
+void DocumentWriter::Reset() {
+    assert(m_openSections.empty());
+    m_data.resize(0);
+}
+
 void DocumentWriter::BeginSection(std::uint32_t tag) {
     WriteUInt32(tag);
     m_openSections.push_back(m_data.size());

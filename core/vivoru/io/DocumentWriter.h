@@ -27,6 +27,9 @@ public:
 
     const QByteArray& GetData() const { return m_data; }
     QByteArray TakeData() { return std::move(m_data); }
+    // Empties the data (keeping its memory for what follows); no section
+    // may be open.
+    void Reset();
 
     void WriteUInt8(std::uint8_t value);
     void WriteInt8(std::int8_t value) { WriteUInt8(static_cast<std::uint8_t>(value)); }

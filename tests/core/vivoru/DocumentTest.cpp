@@ -664,3 +664,42 @@ TEST(Draw2dDocumentTest, TheLastInputPointIsInputStateOnly) {
     fresh.SetLastInputPoint(TqGePnt2d(5, 6));
     EXPECT_TRUE(Draw2dDocument().IsEqual(fresh)) << "nor part of its content";
 }
+
+// Lines are stored by value, yet what the document hands out stays readable
+// as long as it did: a pointer across a change while undo keeps the old
+// value, a shared value past the purge of its record and past the document.
+TEST(DocumentTest, ValuesHandedOutStayValidAcrossChangesPurgeAndTheDocument) {
+    auto document = std::make_unique<Draw2dDocument>();
+    Line2dFeature line;
+    line.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(1, 0));
+    const RecordId id = document->AddFeature(&line);
+    const Feature2dBase* stored = document->GetFeature(id);
+    std::shared_ptr<const Feature2dBase> shared = document->GetSharedFeature(id);
+    EXPECT_EQ(shared.get(), stored);
+
+    Line2dFeature moved;
+    moved.SetPoint(TqGePnt2d(5, 5), TqGePnt2d(6, 5));
+    ASSERT_TRUE(document->UpdateFeature(id, &moved));
+    const Feature2dBase* updated = document->GetFeature(id);
+    EXPECT_NE(updated, stored);
+    EXPECT_EQ(static_cast<const Line2dFeature*>(stored)->GetStartPoint().X(), 0.0);
+    ASSERT_TRUE(document->Undo());
+    EXPECT_EQ(document->GetFeature(id), stored) << "undo brings the same value back";
+    EXPECT_DOUBLE_EQ(document->GetFeatureBox(id).GetWidth(), 1.0);
+    ASSERT_TRUE(document->Redo());
+    EXPECT_EQ(document->GetFeature(id), updated);
+    EXPECT_DOUBLE_EQ(document->GetFeatureBox(id).GetMinPoint().X(), 5.0);
+
+    ASSERT_TRUE(document->DeleteFeature(id));
+    document->ClearUndoRedoHistory();
+    EXPECT_EQ(document->IsDeletedFeature(id), 1);
+    EXPECT_EQ(document->GetFeatureNo(id), -1) << "purged";
+    // New lines do not take the place of the value still held.
+    for (int i = 0; i < 5000; ++i) {
+        line.SetPoint(TqGePnt2d(i, 9), TqGePnt2d(i, 10));
+        document->AddFeature(&line, nullptr, 0);
+    }
+    EXPECT_EQ(static_cast<const Line2dFeature&>(*shared).GetStartPoint().X(), 0.0);
+    document.reset();
+    EXPECT_EQ(static_cast<const Line2dFeature&>(*shared).GetEndPoint().X(), 1.0);
+}
