@@ -7,10 +7,11 @@
 #include <new>
 #include <typeinfo>
 
-// ---- LineStore
+// ---- FeatureValueStore
 
-struct LineStore::Chunk {
-    // Leaves the storage untouched: pages are only paid for once lines land.
+template <typename T>
+struct FeatureValueStore<T>::Chunk {
+    // Leaves the storage untouched: pages are only paid for once values land.
     Chunk() {
         for (std::uint64_t& word : live) {
             word = 0;
@@ -19,16 +20,14 @@ struct LineStore::Chunk {
     ~Chunk() {
         for (std::uint32_t i = 0; i < kChunkSize; ++i) {
             if (IsLive(i)) {
-                At(i)->~Line2dFeature();
+                At(i)->~T();
             }
         }
     }
     Chunk(const Chunk&) = delete;
     Chunk& operator=(const Chunk&) = delete;
 
-    Line2dFeature* At(std::uint32_t i) {
-        return std::launder(reinterpret_cast<Line2dFeature*>(storage + i * sizeof(Line2dFeature)));
-    }
+    T* At(std::uint32_t i) { return std::launder(reinterpret_cast<T*>(storage + i * sizeof(T))); }
     bool IsLive(std::uint32_t i) const { return (live[i >> 6] >> (i & 63) & 1u) != 0; }
     void SetLive(std::uint32_t i, bool on) {
         if (on) {
@@ -38,14 +37,17 @@ struct LineStore::Chunk {
         }
     }
 
-    alignas(Line2dFeature) std::byte storage[kChunkSize * sizeof(Line2dFeature)];
+    alignas(T) std::byte storage[kChunkSize * sizeof(T)];
     std::uint64_t live[kChunkSize / 64];
 };
 
-LineStore::LineStore() = default;
-LineStore::~LineStore() = default;
+template <typename T>
+FeatureValueStore<T>::FeatureValueStore() = default;
+template <typename T>
+FeatureValueStore<T>::~FeatureValueStore() = default;
 
-std::uint32_t LineStore::Add(Line2dFeature&& line) {
+template <typename T>
+std::uint32_t FeatureValueStore<T>::Add(T&& value) {
     std::uint32_t index = 0;
     if (!m_free.empty()) {
         index = m_free.back();
@@ -54,42 +56,47 @@ std::uint32_t LineStore::Add(Line2dFeature&& line) {
         index = m_used++;
         if ((index >> kChunkShift) >= m_chunks.size()) {
             m_chunks.push_back(std::make_shared<Chunk>());
+            m_bases.push_back(m_chunks.back()->At(0));
         }
     }
     Chunk& chunk = *m_chunks[index >> kChunkShift];
     const std::uint32_t at = index & (kChunkSize - 1);
-    new (chunk.storage + at * sizeof(Line2dFeature)) Line2dFeature(std::move(line));
+    new (chunk.storage + at * sizeof(T)) T(std::move(value));
     chunk.SetLive(at, true);
     return index;
 }
 
-const Line2dFeature* LineStore::Get(std::uint32_t index) const {
-    return m_chunks[index >> kChunkShift]->At(index & (kChunkSize - 1));
-}
-
-std::shared_ptr<const Feature2dBase> LineStore::Share(std::uint32_t index) const {
+template <typename T>
+std::shared_ptr<const Feature2dBase> FeatureValueStore<T>::Share(std::uint32_t index) const {
     const std::shared_ptr<Chunk>& chunk = m_chunks[index >> kChunkShift];
     return std::shared_ptr<const Feature2dBase>(chunk, chunk->At(index & (kChunkSize - 1)));
 }
 
-void LineStore::Release(std::uint32_t index) {
+template <typename T>
+void FeatureValueStore<T>::Release(std::uint32_t index) {
     const std::shared_ptr<Chunk>& chunk = m_chunks[index >> kChunkShift];
     if (chunk.use_count() > 1) {
-        // Someone still reads a line of this chunk: this one stays as it is
-        // and goes with the chunk.
+        // Someone still reads a value of this chunk: this one stays as it
+        // is and goes with the chunk.
         return;
     }
     const std::uint32_t at = index & (kChunkSize - 1);
-    chunk->At(at)->~Line2dFeature();
+    chunk->At(at)->~T();
     chunk->SetLive(at, false);
     m_free.push_back(index);
 }
 
-void LineStore::Clear() {
+template <typename T>
+void FeatureValueStore<T>::Clear() {
     m_chunks.clear();
+    m_bases.clear();
     m_free.clear();
     m_used = 0;
 }
+
+template class FeatureValueStore<Line2dFeature>;
+template class FeatureValueStore<Circle2dFeature>;
+template class FeatureValueStore<PointMarker2dFeature>;
 
 // ---- RecordTable
 
@@ -157,8 +164,8 @@ FeatureSlot& RecordTable::Create(RecordId id, std::unique_ptr<Feature2dBase> val
     slot->position = position;
     slot->layerId = value->GetLayerID();
     slot->kind = static_cast<std::uint8_t>(value->GetFeatureType());
-    if (typeid(*value) == typeid(Line2dFeature)) {
-        slot->where = m_lines.Add(std::move(static_cast<Line2dFeature&>(*value)));
+    if (const std::uint32_t index = Store(*value); index != kNone) {
+        slot->where = index;
         slot->flags |= FeatureSlot::kInline;
     } else {
         const std::uint32_t heap = NewHeap();
@@ -173,6 +180,47 @@ FeatureSlot& RecordTable::Create(RecordId id, std::unique_ptr<Feature2dBase> val
     return *slot;
 }
 
+std::uint32_t RecordTable::Store(Feature2dBase& value) {
+    // Only the kinds themselves: a class derived from one has more to keep.
+    const std::type_info& type = typeid(value);
+    if (type == typeid(Line2dFeature)) {
+        return m_lines.Add(std::move(static_cast<Line2dFeature&>(value)));
+    }
+    if (type == typeid(Circle2dFeature)) {
+        return m_circles.Add(std::move(static_cast<Circle2dFeature&>(value)));
+    }
+    if (type == typeid(PointMarker2dFeature)) {
+        return m_markers.Add(std::move(static_cast<PointMarker2dFeature&>(value)));
+    }
+    return kNone;
+}
+
+void RecordTable::ReleaseStored(std::uint8_t kind, std::uint32_t index) {
+    switch (kind) {
+        case kFeatureCircle:
+            m_circles.Release(index);
+            break;
+        case kFeaturePointMarker:
+            m_markers.Release(index);
+            break;
+        default:
+            m_lines.Release(index);
+            break;
+    }
+}
+
+std::shared_ptr<const Feature2dBase> RecordTable::ShareStored(std::uint8_t kind,
+                                                              std::uint32_t index) const {
+    switch (kind) {
+        case kFeatureCircle:
+            return m_circles.Share(index);
+        case kFeaturePointMarker:
+            return m_markers.Share(index);
+        default:
+            return m_lines.Share(index);
+    }
+}
+
 std::uint32_t RecordTable::NewHeap() {
     if (!m_freeHeap.empty()) {
         const std::uint32_t index = m_freeHeap.back();
@@ -185,12 +233,12 @@ std::uint32_t RecordTable::NewHeap() {
 
 void RecordTable::ReleaseValue(FeatureSlot& slot) {
     if (slot.IsInline()) {
-        m_lines.Release(slot.where);
+        ReleaseStored(slot.kind, slot.where);
         return;
     }
     HeapValue& stored = m_heap[slot.where];
-    if (stored.storedLine != LineStore::kNone) {
-        m_lines.Release(stored.storedLine);
+    if (stored.stored != kNone) {
+        ReleaseStored(stored.storedKind, stored.stored);
     }
     stored = HeapValue();
     m_freeHeap.push_back(slot.where);
@@ -232,6 +280,8 @@ void RecordTable::Clear() {
     m_sparse.clear();
     m_sparseInChunk.clear();
     m_lines.Clear();
+    m_circles.Clear();
+    m_markers.Clear();
     m_heap.clear();
     m_freeHeap.clear();
     m_points.clear();
@@ -241,39 +291,59 @@ void RecordTable::Clear() {
 
 std::shared_ptr<const Feature2dBase> RecordTable::ShareValue(const FeatureSlot& slot) const {
     if (slot.IsInline()) {
-        return m_lines.Share(slot.where);
+        return ShareStored(slot.kind, slot.where);
     }
     return m_heap[slot.where].value;
 }
 
 void RecordTable::SetValue(RecordId id, FeatureSlot& slot,
                            std::shared_ptr<const Feature2dBase> value) {
-    const std::uint32_t storedLine = slot.IsInline() ? slot.where : m_heap[slot.where].storedLine;
-    slot.layerId = value->GetLayerID();
-    slot.kind = static_cast<std::uint8_t>(value->GetFeatureType());
-    if (storedLine != LineStore::kNone && value.get() == m_lines.Get(storedLine)) {
+    std::uint32_t stored = kNone;
+    std::uint8_t storedKind = 0;
+    if (slot.IsInline()) {
+        stored = slot.where;
+        storedKind = slot.kind;
+    } else {
+        stored = m_heap[slot.where].stored;
+        storedKind = m_heap[slot.where].storedKind;
+    }
+    if (stored != kNone && value.get() == GetStored(storedKind, stored)) {
         if (!slot.IsInline()) {
             m_heap[slot.where] = HeapValue();
             m_freeHeap.push_back(slot.where);
-            slot.where = storedLine;
+            slot.where = stored;
             slot.flags |= FeatureSlot::kInline;
         }
     } else {
         if (slot.IsInline()) {
             const std::uint32_t heap = NewHeap();
-            m_heap[heap].storedLine = slot.where;
+            m_heap[heap].stored = stored;
+            m_heap[heap].storedKind = storedKind;
             slot.where = heap;
             slot.flags &= static_cast<std::uint8_t>(~FeatureSlot::kInline);
         }
-        m_heap[slot.where].value = std::move(value);
+        m_heap[slot.where].value = value;
     }
+    slot.layerId = value->GetLayerID();
+    slot.kind = static_cast<std::uint8_t>(value->GetFeatureType());
     RefreshBox(id, slot);
 }
 
 TqGeBndBox2d RecordTable::GetBox(const FeatureSlot& slot) const {
     if (slot.IsInline()) {
+        // The stored kinds' boxes cost a few comparisons.
         TqGeBndBox2d box;
-        m_lines.Get(slot.where)->Line2dFeature::GetBox(box);
+        switch (slot.kind) {
+            case kFeatureCircle:
+                m_circles.Get(slot.where)->Circle2dFeature::GetBox(box);
+                break;
+            case kFeaturePointMarker:
+                m_markers.Get(slot.where)->PointMarker2dFeature::GetBox(box);
+                break;
+            default:
+                m_lines.Get(slot.where)->Line2dFeature::GetBox(box);
+                break;
+        }
         return box;
     }
     return m_heap[slot.where].box;

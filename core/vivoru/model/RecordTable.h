@@ -3,7 +3,9 @@
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGeBndBox2d.h"
 #include "core/vivoru/ViVoruExport.h"
+#include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/model/FeatureRecordInfo.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 
@@ -19,10 +21,11 @@
 struct VIVORU_API FeatureSlot {
     static constexpr std::uint8_t kUsed = 1;
     static constexpr std::uint8_t kDeleted = 2;
-    // The value is a line of the table's line store (else a heap value).
+    // The value is held in the table's store of its kind (else a heap
+    // value).
     static constexpr std::uint8_t kInline = 4;
 
-    // Index into the line store (kInline) or into the heap values.
+    // Index into the store of the kind (kInline) or into the heap values.
     std::uint32_t where = 0;
     RecordId drawingId = kNoRecord;
     RecordId layerId = kNoRecord;
@@ -36,23 +39,27 @@ struct VIVORU_API FeatureSlot {
     bool IsInline() const { return (flags & kInline) != 0; }
 };
 
-// Lines, stored by value in chunks that never move. A chunk is shared with
-// every value handed out of it (undo records, readers that keep a value), so
-// a line stays valid as long as anyone holds it, even past the table.
-class VIVORU_API LineStore {
+// Features of one simple kind, stored by value in chunks that never move.
+// A chunk is shared with every value handed out of it (undo records, readers
+// that keep a value), so a value stays valid as long as anyone holds it,
+// even past the table.
+template <typename T>
+class FeatureValueStore {
 public:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
-    LineStore();
-    ~LineStore();
-    LineStore(const LineStore&) = delete;
-    LineStore& operator=(const LineStore&) = delete;
+    FeatureValueStore();
+    ~FeatureValueStore();
+    FeatureValueStore(const FeatureValueStore&) = delete;
+    FeatureValueStore& operator=(const FeatureValueStore&) = delete;
 
-    std::uint32_t Add(Line2dFeature&& line);
-    const Line2dFeature* Get(std::uint32_t index) const;
-    // The line, kept alive by whoever holds the pointer.
+    std::uint32_t Add(T&& value);
+    const T* Get(std::uint32_t index) const {
+        return m_bases[index >> kChunkShift] + (index & (kChunkSize - 1));
+    }
+    // The value, kept alive by whoever holds the pointer.
     std::shared_ptr<const Feature2dBase> Share(std::uint32_t index) const;
-    // Ends the table's hold on the line. Its memory is reused only when no
+    // Ends the table's hold on the value. Its memory is reused only when no
     // one outside the table holds a value of its chunk.
     void Release(std::uint32_t index);
     void Clear();
@@ -63,6 +70,8 @@ private:
     static constexpr std::uint32_t kChunkSize = 1u << kChunkShift;
 
     std::vector<std::shared_ptr<Chunk>> m_chunks;
+    // Where each chunk's values begin.
+    std::vector<const T*> m_bases;
     std::vector<std::uint32_t> m_free;
     std::uint32_t m_used = 0;
 };
@@ -70,9 +79,9 @@ private:
 // The feature records of a document by record id. Ids are handed out in
 // sequence and never reused, so the records live in flat chunks indexed by
 // id; ids far beyond the chunks in use (a damaged file) go to a hash table
-// until enough of them share a chunk. Plain lines are kept by value in the
-// line store, other values on the heap; derived data that few records ever
-// need (points, resolved compounds) sits in side tables.
+// until enough of them share a chunk. Plain lines, circles and point markers
+// are kept by value in stores of their kind, other values on the heap; derived data that few
+// records ever need (points, resolved compounds) sits in side tables.
 class VIVORU_API RecordTable {
 public:
     RecordTable();
@@ -106,14 +115,14 @@ public:
 
     const Feature2dBase* GetValue(const FeatureSlot& slot) const {
         if (slot.IsInline()) {
-            return m_lines.Get(slot.where);
+            return GetStored(slot.kind, slot.where);
         }
         return m_heap[slot.where].value.get();
     }
     // The value as a shared pointer that keeps it alive.
     std::shared_ptr<const Feature2dBase> ShareValue(const FeatureSlot& slot) const;
-    // Replaces the record's value; a line this record stored before goes
-    // back to its place when it comes back (undo).
+    // Replaces the record's value; a value this record stored by value
+    // before goes back to its place when it comes back (undo).
     void SetValue(RecordId id, FeatureSlot& slot, std::shared_ptr<const Feature2dBase> value);
     // Local box; void when the value has none.
     TqGeBndBox2d GetBox(const FeatureSlot& slot) const;
@@ -155,13 +164,31 @@ private:
     // Sparse ids of one chunk that make it worth allocating.
     static constexpr std::uint32_t kDenseEnough = kSlotChunk / 16;
 
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
     struct HeapValue {
         std::shared_ptr<const Feature2dBase> value;
         TqGeBndBox2d box;
-        // The line this record held in the line store before its value
-        // changed: undo may bring it back.
-        std::uint32_t storedLine = LineStore::kNone;
+        // The value this record held by value before it changed (its kind
+        // and index): undo may bring it back.
+        std::uint32_t stored = kNone;
+        std::uint8_t storedKind = 0;
     };
+
+    const Feature2dBase* GetStored(std::uint8_t kind, std::uint32_t index) const {
+        switch (kind) {
+            case kFeatureCircle:
+                return m_circles.Get(index);
+            case kFeaturePointMarker:
+                return m_markers.Get(index);
+            default:
+                return m_lines.Get(index);
+        }
+    }
+    // Stores value by value when its kind has a store; kNone otherwise.
+    std::uint32_t Store(Feature2dBase& value);
+    void ReleaseStored(std::uint8_t kind, std::uint32_t index);
+    std::shared_ptr<const Feature2dBase> ShareStored(std::uint8_t kind, std::uint32_t index) const;
 
     FeatureSlot* FindSparse(RecordId id);
     FeatureSlot& SlotFor(RecordId id);
@@ -175,7 +202,9 @@ private:
     std::int64_t m_highestChunk = -1;
     std::unordered_map<RecordId, FeatureSlot> m_sparse;
     std::unordered_map<std::uint32_t, std::uint32_t> m_sparseInChunk;
-    LineStore m_lines;
+    FeatureValueStore<Line2dFeature> m_lines;
+    FeatureValueStore<Circle2dFeature> m_circles;
+    FeatureValueStore<PointMarker2dFeature> m_markers;
     std::vector<HeapValue> m_heap;
     std::vector<std::uint32_t> m_freeHeap;
     mutable std::unordered_map<RecordId, std::shared_ptr<const TqArrayOfGePnt2d>> m_points;
