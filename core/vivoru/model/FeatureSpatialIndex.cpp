@@ -397,15 +397,17 @@ struct FeatureSpatialIndex::Impl {
             visitRecords(0, ids.size());
             return;
         }
-        // (level, node) pairs still to open; level -1 would be the records.
-        std::vector<std::pair<int, std::uint32_t>> stack;
+        // (level, node) pairs still to open. Each level holds at most one
+        // node's children at a time, so a small array on the stack does
+        // (32 levels hold any count of records).
+        std::pair<int, std::uint32_t> stack[32 * kNodeSize];
+        std::size_t depth = 0;
         const int top = static_cast<int>(levels.size()) - 1;
         for (std::uint32_t node = 0; node < levels[static_cast<std::size_t>(top)].size(); ++node) {
-            stack.emplace_back(top, node);
+            stack[depth++] = {top, node};
         }
-        while (!stack.empty()) {
-            const auto [level, node] = stack.back();
-            stack.pop_back();
+        while (depth > 0) {
+            const auto [level, node] = stack[--depth];
             if (!compact.MayMeet(levels[static_cast<std::size_t>(level)][node])) {
                 continue;
             }
@@ -417,7 +419,7 @@ struct FeatureSpatialIndex::Impl {
             const std::size_t last =
                 std::min(first + kNodeSize, levels[static_cast<std::size_t>(level - 1)].size());
             for (std::size_t child = first; child < last; ++child) {
-                stack.emplace_back(level - 1, static_cast<std::uint32_t>(child));
+                stack[depth++] = {level - 1, static_cast<std::uint32_t>(child)};
             }
         }
     }
