@@ -1,8 +1,13 @@
 // The document model on a large drawing: one million lines added in one
-// operation, undone and redone, saved and loaded. Measured only; the peak
-// resident size after each step is reported as bytes per line.
+// operation, undone and redone, saved and loaded, and one million mixed
+// features added. Measured only; the peak resident size after each step is
+// reported as bytes per line (per feature). Run one benchmark a process
+// (--benchmark_filter) to see each step's own peak.
 
+#include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawViewInfo.h"
 
@@ -14,6 +19,7 @@
 
 #include <sys/resource.h>
 
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -103,5 +109,54 @@ void BM_LoadMillionLines(benchmark::State& state) {
     state.counters["peak_bytes_per_line"] = PeakResidentBytes() / kLines;
 }
 BENCHMARK(BM_LoadMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Lines, arcs, circles and polylines, a quarter each.
+void BM_AddMillionMixedFeatures(benchmark::State& state) {
+    for (auto _ : state) {
+        auto document = std::make_unique<Draw2dDocument>();
+        const RecordId layer = document->AddLayer(QStringLiteral("Shapes"));
+        Line2dFeature line;
+        Arc2dFeature arc;
+        arc.SetRadius(0.5);
+        Circle2dFeature circle(TqGePnt2d(), 0.4);
+        Polyline2dFeature polyline;
+        for (Feature2dBase* feature :
+             std::initializer_list<Feature2dBase*>{&line, &arc, &circle, &polyline}) {
+            feature->SetLayerID(layer);
+        }
+        document->BeginUndoOperation();
+        for (int i = 0; i < kLines; ++i) {
+            const double x = i % 1000;
+            const double y = i / 1000;
+            switch (i % 4) {
+                case 0:
+                    line.SetPoint(TqGePnt2d(x, y), TqGePnt2d(x + 0.75, y + 0.5));
+                    document->AddFeature(&line, nullptr, 0);
+                    break;
+                case 1:
+                    arc.SetCenterPoint(TqGePnt2d(x, y));
+                    arc.SetAngle(10.0 * (i % 36), 10.0 * (i % 36) + 120.0);
+                    document->AddFeature(&arc, nullptr, 0);
+                    break;
+                case 2:
+                    circle.SetCenterPoint(TqGePnt2d(x, y));
+                    document->AddFeature(&circle, nullptr, 0);
+                    break;
+                default:
+                    polyline.SetPointArray({TqGePnt2d(x, y), TqGePnt2d(x + 0.6, y + 0.2),
+                                            TqGePnt2d(x + 0.9, y + 0.8)});
+                    document->AddFeature(&polyline, nullptr, 0);
+                    break;
+            }
+        }
+        document->EndUndoOperation();
+        benchmark::DoNotOptimize(document->GetFeatureCount());
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_bytes_per_feature"] = PeakResidentBytes() / kLines;
+}
+BENCHMARK(BM_AddMillionMixedFeatures)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -31,10 +31,6 @@ void DocumentWriter::Settle() const {
     }
 }
 
-qsizetype DocumentWriter::Size() const {
-    return m_cursor != nullptr ? m_cursor - m_data.constData() : m_data.size();
-}
-
 void DocumentWriter::WriteCount(std::size_t count) {
     if (count > UINT32_MAX) {
         throw std::length_error("DocumentWriter: run too long for the format");
@@ -120,9 +116,15 @@ void DocumentWriter::WriteFeature(const Feature2dBase& feature) {
     feature.Write(*this);
 }
 
+void DocumentWriter::Reset() {
+    assert(m_openSections.empty());
+    Settle();
+    m_data.resize(0);
+}
+
 void DocumentWriter::BeginSection(std::uint32_t tag) {
     WriteUInt32(tag);
-    m_openSections.push_back(Size());
+    m_openSections.push_back(GetSize());
     WriteUInt64(0);
 }
 

@@ -36,6 +36,13 @@ public:
         Settle();
         return std::move(m_data);
     }
+    // The bytes written so far.
+    qsizetype GetSize() const {
+        return m_cursor != nullptr ? m_cursor - m_data.constData() : m_data.size();
+    }
+    // Empties the data (keeping its memory for what follows); no section
+    // may be open.
+    void Reset();
 
     // The fixed-size values are inline: a large drawing writes tens of
     // millions of them.
@@ -95,7 +102,6 @@ private:
     // Cuts the buffer to what was written and drops the cursor: the data may
     // be shared from here on, so the next write takes the buffer anew.
     void Settle() const;
-    qsizetype Size() const;
 
     // Written up to the cursor; the bytes up to m_end are room.
     mutable QByteArray m_data;

@@ -52,6 +52,15 @@ const TqGeBndBox2d& VoidBox() {
     return box;
 }
 
+// The boxes a drawing's index asks for: the table's, which go with the
+// indexes when a load swaps them in.
+std::function<TqGeBndBox2d(RecordId)> BoxSource(const RecordTable& table) {
+    return [&table](RecordId id) {
+        const FeatureSlot* record = table.Find(id);
+        return record != nullptr ? table.GetBox(*record) : TqGeBndBox2d();
+    };
+}
+
 }  // namespace
 
 Draw2dDocument::Draw2dDocument()
@@ -358,8 +367,8 @@ std::uint64_t Draw2dDocument::GetUndoSerial() const {
 // are no longer in the drawing order.
 void Draw2dDocument::Purge() {
     std::vector<RecordId> erase;
-    m_records->ForEach([&](RecordId id, const StoredFeatureRecord& record) {
-        if (record.info.IsDeleted() != 0) {
+    m_records->ForEach([&](RecordId id, const FeatureSlot& record) {
+        if (record.IsDeleted()) {
             erase.push_back(id);
         }
     });
@@ -378,9 +387,9 @@ void Draw2dDocument::Purge() {
         std::vector<RecordId> live;
         live.reserve(static_cast<std::size_t>(drawing->GetFeatureCount()));
         for (const RecordId recordId : drawing->GetFeatureRecordIDList()) {
-            StoredFeatureRecord* record = m_records->Find(recordId);
+            FeatureSlot* record = m_records->Find(recordId);
             if (record != nullptr) {
-                record->info.SetPosition(static_cast<std::int32_t>(live.size()));
+                record->position = static_cast<std::int32_t>(live.size());
                 live.push_back(recordId);
             }
         }
@@ -411,30 +420,27 @@ RecordId Draw2dDocument::AddFeature(const Feature2dBase* feature, RecordId drawi
     const RecordId id = NewId();
     copy->SetRecordID(id);
     copy->SetFeatureNo(m_nextFeatureNo++);
-    std::shared_ptr<const Feature2dBase> value(std::move(copy));
 
-    StoredFeatureRecord& record = m_records->Create(id);
-    record.value = value;
-    record.info = FeatureRecordInfo(drawingId, value->GetLayerID(), drawing->GetFeatureListSize(),
-                                    value->GetFeatureNo());
+    FeatureSlot& record =
+        m_records->Create(id, std::move(copy), drawingId, drawing->GetFeatureListSize());
     drawing->AppendFeatureRecordID(id);
-    RefreshRecordBox(record);
-    Record(ChangeTarget::kFeature, id, nullptr, value, kNoRecord, drawingId);
+    UpdateIndex(id, record);
+    m_undo->RecordRun(ChangeTarget::kFeatureAdds, id, drawingId);
 
-    const_cast<Feature2dBase*>(value.get())->OnAfterAddRecord(this, drawing, id);
+    const_cast<Feature2dBase*>(m_records->GetValue(record))->OnAfterAddRecord(this, drawing, id);
     NotifyFeature(NotifySubKind::kFeatureAdded, id, drawingId, notify);
-    NotifyRedraw(drawingId, record.info.GetBox(), notify);
+    NotifyRedraw(drawingId, m_records->GetBox(record), notify);
     return id;
 }
 
 bool Draw2dDocument::UpdateFeature(RecordId id, const Feature2dBase* feature, int notify,
                                    std::uint16_t mask) {
     CheckId(id);
-    StoredFeatureRecord* record = m_records->Find(id);
-    if (feature == nullptr || record == nullptr || record->info.IsDeleted() != 0) {
+    FeatureSlot* record = m_records->Find(id);
+    if (feature == nullptr || record == nullptr || record->IsDeleted()) {
         return false;
     }
-    const std::shared_ptr<const Feature2dBase> old = record->value;
+    const std::shared_ptr<const Feature2dBase> old = m_records->ShareValue(*record);
     std::unique_ptr<Feature2dBase> updated;
     if (feature->GetFeatureType() == old->GetFeatureType()) {
         updated = old->CopyObject(kCopyAll);
@@ -451,7 +457,7 @@ bool Draw2dDocument::UpdateFeature(RecordId id, const Feature2dBase* feature, in
     }
     updated->SetRecordID(id);
     updated->SetFeatureNo(old->GetFeatureNo());
-    DrawingFeatureBase* drawing = ChangeDrawingFeature(record->info.GetDrawingFeatureID());
+    DrawingFeatureBase* drawing = ChangeDrawingFeature(record->drawingId);
     if (updated->OnBeforeUpdateRecord(this, drawing, id, old.get(), mask) == 0) {
         return false;
     }
@@ -459,13 +465,11 @@ bool Draw2dDocument::UpdateFeature(RecordId id, const Feature2dBase* feature, in
         return true;
     }
     AutoOperation operation(*this);
-    const RecordId drawingId = record->info.GetDrawingFeatureID();
+    const RecordId drawingId = record->drawingId;
     const bool layerChanged = updated->GetLayerID() != old->GetLayerID();
-    const TqGeBndBox2d oldBox = record->info.GetBox();
+    const TqGeBndBox2d oldBox = m_records->GetBox(*record);
     std::shared_ptr<const Feature2dBase> value(std::move(updated));
-    record->value = value;
-    record->info.SetLayerID(value->GetLayerID());
-    RefreshRecordBox(*record);
+    SetRecordValue(id, *record, value);
     Record(ChangeTarget::kFeature, id, old, value, drawingId, drawingId);
     const_cast<Feature2dBase*>(value.get())->OnAfterUpdateRecord(this, drawing, id);
 
@@ -474,10 +478,11 @@ bool Draw2dDocument::UpdateFeature(RecordId id, const Feature2dBase* feature, in
         NotifyFeature(NotifySubKind::kFeatureMoved, id, drawingId, notify);
     }
     TqGeBndBox2d dirty = oldBox;
-    if (dirty.IsVoid() || record->info.GetBox().IsVoid()) {
+    const TqGeBndBox2d newBox = m_records->GetBox(*record);
+    if (dirty.IsVoid() || newBox.IsVoid()) {
         dirty.SetVoid();
     } else {
-        dirty.Add(record->info.GetBox());
+        dirty.Add(newBox);
     }
     NotifyRedraw(drawingId, dirty, notify);
     return true;
@@ -485,128 +490,140 @@ bool Draw2dDocument::UpdateFeature(RecordId id, const Feature2dBase* feature, in
 
 bool Draw2dDocument::DeleteFeature(RecordId id, int notify) {
     CheckId(id);
-    StoredFeatureRecord* record = m_records->Find(id);
-    if (record == nullptr || record->info.IsDeleted() != 0) {
+    FeatureSlot* record = m_records->Find(id);
+    if (record == nullptr || record->IsDeleted()) {
         return false;
     }
     AutoOperation operation(*this);
-    const RecordId drawingId = record->info.GetDrawingFeatureID();
+    const RecordId drawingId = record->drawingId;
     DrawingFeatureBase* drawing = ChangeDrawingFeature(drawingId);
-    const_cast<Feature2dBase*>(record->value.get())->OnBeforeDeleteRecord(this, drawing, id);
-    SetRecordDeleted(*record, true);
-    Record(ChangeTarget::kFeature, id, record->value, nullptr, drawingId, drawingId);
+    const_cast<Feature2dBase*>(m_records->GetValue(*record))
+        ->OnBeforeDeleteRecord(this, drawing, id);
+    SetRecordDeleted(id, *record, true);
+    m_undo->RecordRun(ChangeTarget::kFeatureDeletes, id, drawingId);
     NotifyFeature(NotifySubKind::kFeatureDeleted, id, drawingId, notify);
-    NotifyRedraw(drawingId, record->info.GetBox(), notify);
+    NotifyRedraw(drawingId, m_records->GetBox(*record), notify);
     return true;
 }
 
 bool Draw2dDocument::MoveFeatureToDrawing(RecordId id, RecordId drawingId, int notify) {
     CheckId(id);
-    StoredFeatureRecord* record = m_records->Find(id);
-    if (record == nullptr || record->info.IsDeleted() != 0 ||
-        ChangeDrawingFeature(drawingId) == nullptr) {
+    FeatureSlot* record = m_records->Find(id);
+    if (record == nullptr || record->IsDeleted() || ChangeDrawingFeature(drawingId) == nullptr) {
         return false;
     }
-    const RecordId from = record->info.GetDrawingFeatureID();
+    const RecordId from = record->drawingId;
     if (from == drawingId) {
         return true;
     }
     AutoOperation operation(*this);
     MoveRecord(id, *record, drawingId);
-    Record(ChangeTarget::kFeature, id, record->value, record->value, from, drawingId);
+    const std::shared_ptr<const Feature2dBase> value = m_records->ShareValue(*record);
+    Record(ChangeTarget::kFeature, id, value, value, from, drawingId);
     NotifyFeature(NotifySubKind::kFeatureMoved, id, drawingId, notify);
-    NotifyRedraw(from, record->info.GetBox(), notify);
-    NotifyRedraw(drawingId, record->info.GetBox(), notify);
+    const TqGeBndBox2d box = m_records->GetBox(*record);
+    NotifyRedraw(from, box, notify);
+    NotifyRedraw(drawingId, box, notify);
     return true;
 }
 
-void Draw2dDocument::MoveRecord(RecordId id, StoredFeatureRecord& record, RecordId drawingId) {
-    m_indexPending[record.info.GetDrawingFeatureID()].push_back(id);
-    DrawingFeatureBase* from = FindDrawingObject(record.info.GetDrawingFeatureID());
+void Draw2dDocument::MoveRecord(RecordId id, FeatureSlot& record, RecordId drawingId) {
+    m_indexPending[record.drawingId].push_back(id);
+    DrawingFeatureBase* from = FindDrawingObject(record.drawingId);
     DrawingFeatureBase* to = FindDrawingObject(drawingId);
     if (from != nullptr) {
         std::vector<RecordId> ids = from->GetFeatureRecordIDList();
-        const auto position = static_cast<std::size_t>(record.info.GetPosition());
+        const auto position = static_cast<std::size_t>(record.position);
         if (position < ids.size() && ids[position] == id) {
             ids.erase(ids.begin() + static_cast<long>(position));
             for (std::size_t i = position; i < ids.size(); ++i) {
-                if (StoredFeatureRecord* moved = m_records->Find(ids[i])) {
-                    moved->info.SetPosition(static_cast<std::int32_t>(i));
+                if (FeatureSlot* moved = m_records->Find(ids[i])) {
+                    moved->position = static_cast<std::int32_t>(i);
                 }
             }
-            const int deleted = from->GetFeatureListSize() - from->GetFeatureCount() -
-                                (record.info.IsDeleted() != 0 ? 1 : 0);
+            const int deleted =
+                from->GetFeatureListSize() - from->GetFeatureCount() - (record.IsDeleted() ? 1 : 0);
             from->ReplaceFeatureRecordIDs(std::move(ids), deleted);
         }
     }
-    record.info.SetDrawingFeatureID(drawingId);
+    record.drawingId = drawingId;
     if (to != nullptr) {
-        record.info.SetPosition(to->GetFeatureListSize());
+        record.position = to->GetFeatureListSize();
         to->AppendFeatureRecordID(id);
-        if (record.info.IsDeleted() != 0) {
+        if (record.IsDeleted()) {
             to->AdjustDeletedFeatureCount(1);
         }
     }
-    UpdateIndex(record);
+    UpdateIndex(id, record);
 }
 
-void Draw2dDocument::SetRecordDeleted(StoredFeatureRecord& record, bool deleted) {
-    if ((record.info.IsDeleted() != 0) == deleted) {
+void Draw2dDocument::SetRecordDeleted(RecordId id, FeatureSlot& record, bool deleted) {
+    if (record.IsDeleted() == deleted) {
         return;
     }
     m_records->SetDeleted(record, deleted);
-    UpdateIndex(record);
-    if (DrawingFeatureBase* drawing = FindDrawingObject(record.info.GetDrawingFeatureID())) {
+    UpdateIndex(id, record);
+    if (DrawingFeatureBase* drawing = FindDrawingObject(record.drawingId)) {
         drawing->AdjustDeletedFeatureCount(deleted ? 1 : -1);
     }
-    if (deleted && m_selection->UnselectRecord(record.value->GetRecordID(), 1) > 0) {
+    if (deleted && m_selection->UnselectRecord(id, 1) > 0) {
         m_selectionChanged = true;
     }
 }
 
-void Draw2dDocument::RefreshRecordBox(StoredFeatureRecord& record, bool index) {
-    TqGeBndBox2d box;
-    if (!record.value->GetBox(box)) {
-        box.SetVoid();
-    }
-    record.info.SetBox(box);
-    record.info.ClearPoints();
-    record.info.ClearResolveData();
-    if (index) {
-        UpdateIndex(record);
-    }
+void Draw2dDocument::SetRecordValue(RecordId id, FeatureSlot& record,
+                                    std::shared_ptr<const Feature2dBase> value) {
+    m_records->SetValue(id, record, std::move(value));
+    UpdateIndex(id, record);
 }
 
 // Index changes wait for the end of the operation: one feature is inserted,
 // a bulk change rebuilds the drawing's tree by packing, which is many times
 // faster than a million inserts.
-void Draw2dDocument::UpdateIndex(const StoredFeatureRecord& record) {
-    m_indexPending[record.info.GetDrawingFeatureID()].push_back(record.value->GetRecordID());
+void Draw2dDocument::UpdateIndex(RecordId id, const FeatureSlot& record) {
+    std::vector<RecordId>& pending = m_indexPending[record.drawingId];
+    // Past the rebuild threshold the ids are not needed any more.
+    if (pending.empty() || pending.back() != id) {
+        pending.push_back(id);
+    }
+}
+
+void Draw2dDocument::LoadSpatialIndex(RecordId drawingId, FeatureSpatialIndex& index) const {
+    index.Clear();
+    const DrawingFeatureBase* drawing = FindDrawingObject(drawingId);
+    if (drawing == nullptr) {
+        return;
+    }
+    std::vector<RecordId> ids;
+    ids.reserve(static_cast<std::size_t>(drawing->GetFeatureCount()));
+    for (const RecordId id : drawing->GetFeatureRecordIDList()) {
+        const FeatureSlot* record = m_records->Find(id);
+        if (record != nullptr && !record->IsDeleted() && record->drawingId == drawingId) {
+            ids.push_back(id);
+        }
+    }
+    index.BulkLoad(ids, BoxSource(*m_records));
 }
 
 void Draw2dDocument::FlushSpatialIndexes() const {
     for (auto& [drawingId, touched] : m_indexPending) {
-        FeatureSpatialIndex& index = m_spatialIndexes[drawingId];
+        const auto [slot, fresh] = m_spatialIndexes.try_emplace(drawingId);
+        FeatureSpatialIndex& index = slot->second;
+        if (fresh) {
+            index.BulkLoad({}, BoxSource(*m_records));
+        }
         const DrawingFeatureBase* drawing = FindDrawingObject(drawingId);
         const std::size_t rebuildAbove =
             std::max<std::size_t>(4096, static_cast<std::size_t>(index.GetCount()) / 8);
         if (drawing != nullptr && touched.size() > rebuildAbove) {
-            std::vector<std::pair<RecordId, TqGeBndBox2d>> records;
-            records.reserve(static_cast<std::size_t>(drawing->GetFeatureCount()));
-            for (const RecordId id : drawing->GetFeatureRecordIDList()) {
-                const StoredFeatureRecord* record = m_records->Find(id);
-                if (record != nullptr && record->info.IsDeleted() == 0) {
-                    records.emplace_back(id, record->info.GetBox());
-                }
-            }
-            index.BulkLoad(records);
+            std::vector<RecordId>().swap(touched);
+            LoadSpatialIndex(drawingId, index);
             continue;
         }
         for (const RecordId id : touched) {
-            const StoredFeatureRecord* record = m_records->Find(id);
-            if (record != nullptr && record->info.IsDeleted() == 0 &&
-                record->info.GetDrawingFeatureID() == drawingId) {
-                index.Insert(id, record->info.GetBox());
+            const FeatureSlot* record = m_records->Find(id);
+            if (record != nullptr && !record->IsDeleted() && record->drawingId == drawingId) {
+                index.Insert(id, m_records->GetBox(*record));
             } else {
                 index.Remove(id);
             }
@@ -616,16 +633,12 @@ void Draw2dDocument::FlushSpatialIndexes() const {
 }
 
 void Draw2dDocument::RebuildSpatialIndexes() {
-    std::unordered_map<RecordId, std::vector<std::pair<RecordId, TqGeBndBox2d>>> byDrawing;
-    m_records->ForEach([&](RecordId id, const StoredFeatureRecord& record) {
-        if (record.info.IsDeleted() == 0) {
-            byDrawing[record.info.GetDrawingFeatureID()].emplace_back(id, record.info.GetBox());
-        }
-    });
     m_spatialIndexes.clear();
     m_indexPending.clear();
-    for (const auto& [drawingId, records] : byDrawing) {
-        m_spatialIndexes[drawingId].BulkLoad(records);
+    for (const auto& [drawingId, drawing] : m_drawings) {
+        if (drawing->GetFeatureCount() > 0) {
+            LoadSpatialIndex(drawingId, m_spatialIndexes[drawingId]);
+        }
     }
 }
 
@@ -638,45 +651,71 @@ const FeatureSpatialIndex* Draw2dDocument::GetSpatialIndex(RecordId drawingId) c
 }
 
 void Draw2dDocument::ApplyFeatureChange(const RecordChange& change, bool redo) {
-    StoredFeatureRecord* record = m_records->Find(change.id);
+    const RecordId owner = redo ? change.afterOwner : change.beforeOwner;
+    switch (change.target) {
+        case ChangeTarget::kFeatureAdds:
+        case ChangeTarget::kFeatureDeletes: {
+            // Undo walks a run backwards, as it walks the step.
+            const bool live = (change.target == ChangeTarget::kFeatureAdds) == redo;
+            for (std::int32_t i = 0; i < change.count; ++i) {
+                const RecordId id = redo ? change.id + i : change.id + (change.count - 1 - i);
+                ApplyFeatureValue(id, nullptr, live, owner);
+            }
+            break;
+        }
+        default:
+            ApplyFeatureValue(
+                change.id,
+                std::static_pointer_cast<const Feature2dBase>(redo ? change.after : change.before),
+                false, owner);
+            break;
+    }
+}
+
+void Draw2dDocument::ApplyFeatureValue(RecordId id,
+                                       const std::shared_ptr<const Feature2dBase>& value,
+                                       bool keepValue, RecordId owner) {
+    FeatureSlot* record = m_records->Find(id);
     if (record == nullptr) {
         return;
     }
-    const auto& value = redo ? change.after : change.before;
-    const RecordId owner = redo ? change.afterOwner : change.beforeOwner;
-    const bool wasDeleted = record->info.IsDeleted() != 0;
-    const TqGeBndBox2d oldBox = record->info.GetBox();
-    if (record->info.GetDrawingFeatureID() != owner && owner != kNoRecord) {
-        MoveRecord(change.id, *record, owner);
-        NotifyFeature(NotifySubKind::kFeatureMoved, change.id, owner, 0);
+    const bool wasDeleted = record->IsDeleted();
+    const TqGeBndBox2d oldBox = m_records->GetBox(*record);
+    if (record->drawingId != owner && owner != kNoRecord) {
+        MoveRecord(id, *record, owner);
+        NotifyFeature(NotifySubKind::kFeatureMoved, id, owner, 0);
     }
-    const RecordId drawingId = record->info.GetDrawingFeatureID();
-    if (value == nullptr) {
-        SetRecordDeleted(*record, true);
-        NotifyFeature(NotifySubKind::kFeatureDeleted, change.id, drawingId, 0);
+    const RecordId drawingId = record->drawingId;
+    if (value == nullptr && !keepValue) {
+        SetRecordDeleted(id, *record, true);
+        NotifyFeature(NotifySubKind::kFeatureDeleted, id, drawingId, 0);
     } else {
-        auto feature = std::static_pointer_cast<const Feature2dBase>(value);
-        const bool layerChanged = feature->GetLayerID() != record->value->GetLayerID();
-        record->value = feature;
-        record->info.SetLayerID(feature->GetLayerID());
-        RefreshRecordBox(*record);
-        SetRecordDeleted(*record, false);
+        const RecordId oldLayer = record->layerId;
+        if (value != nullptr) {
+            SetRecordValue(id, *record, value);
+        } else {
+            // The record comes back with the value it kept while deleted.
+            m_records->RefreshBox(id, *record);
+        }
+        const bool layerChanged = record->layerId != oldLayer;
+        SetRecordDeleted(id, *record, false);
+        UpdateIndex(id, *record);
         DrawingFeatureBase* drawing = FindDrawingObject(drawingId);
-        const_cast<Feature2dBase*>(feature.get())->OnRestoreRecord(this, drawing, change.id);
+        const_cast<Feature2dBase*>(m_records->GetValue(*record))
+            ->OnRestoreRecord(this, drawing, id);
         NotifyFeature(wasDeleted ? NotifySubKind::kFeatureAdded : NotifySubKind::kFeatureUpdated,
-                      change.id, drawingId, 0);
+                      id, drawingId, 0);
         if (layerChanged && !wasDeleted) {
-            NotifyFeature(NotifySubKind::kFeatureMoved, change.id, drawingId, 0);
+            NotifyFeature(NotifySubKind::kFeatureMoved, id, drawingId, 0);
         }
     }
     m_notify->AddDirty(drawingId, oldBox);
-    m_notify->AddDirty(drawingId, record->info.GetBox());
+    m_notify->AddDirty(drawingId, m_records->GetBox(*record));
 }
 
 const Feature2dBase* Draw2dDocument::GetFeature(RecordId id) const {
-    CheckId(id);
-    const StoredFeatureRecord* record = m_records->Find(id);
-    return record == nullptr || record->info.IsDeleted() != 0 ? nullptr : record->value.get();
+    const FeatureSlot* record = FindLive(id);
+    return record == nullptr ? nullptr : m_records->GetValue(*record);
 }
 
 const Feature2dBase* Draw2dDocument::GetFeature(const FeatureRecord& record) const {
@@ -685,60 +724,58 @@ const Feature2dBase* Draw2dDocument::GetFeature(const FeatureRecord& record) con
 }
 
 std::shared_ptr<const Feature2dBase> Draw2dDocument::GetSharedFeature(RecordId id) const {
-    CheckId(id);
-    const StoredFeatureRecord* record = m_records->Find(id);
-    return record == nullptr || record->info.IsDeleted() != 0 ? nullptr : record->value;
+    const FeatureSlot* record = FindLive(id);
+    return record == nullptr ? nullptr : m_records->ShareValue(*record);
 }
 
-const StoredFeatureRecord* Draw2dDocument::FindLive(RecordId id) const {
+const FeatureSlot* Draw2dDocument::FindLive(RecordId id) const {
     CheckId(id);
-    const StoredFeatureRecord* record = m_records->Find(id);
-    return record == nullptr || record->info.IsDeleted() != 0 ? nullptr : record;
+    return m_records->FindLive(id);
 }
 
 int Draw2dDocument::GetFeatureType(RecordId id) const {
-    const Feature2dBase* feature = GetFeature(id);
-    return feature == nullptr ? -1 : feature->GetFeatureType();
+    const FeatureSlot* record = FindLive(id);
+    return record == nullptr ? -1 : record->kind;
 }
 
 int Draw2dDocument::IsDeletedFeature(RecordId id) const {
     return FindLive(id) == nullptr ? 1 : 0;
 }
 
-const StoredFeatureRecord* Draw2dDocument::FindKept(RecordId id) const {
+const FeatureSlot* Draw2dDocument::FindKept(RecordId id) const {
     CheckId(id);
     return m_records->Find(id);
 }
 
 RecordId Draw2dDocument::GetFeatureLayerID(RecordId id) const {
-    const StoredFeatureRecord* record = FindKept(id);
-    return record == nullptr ? kNoRecord : record->info.GetLayerID();
+    const FeatureSlot* record = FindKept(id);
+    return record == nullptr ? kNoRecord : record->layerId;
 }
 
 std::int32_t Draw2dDocument::GetFeatureNo(RecordId id) const {
-    const StoredFeatureRecord* record = FindKept(id);
-    return record == nullptr ? -1 : record->info.GetFeatureNo();
+    const FeatureSlot* record = FindKept(id);
+    return record == nullptr ? -1 : m_records->GetValue(*record)->GetFeatureNo();
 }
 
 RecordId Draw2dDocument::GetFeatureDrawingID(RecordId id) const {
-    const StoredFeatureRecord* record = FindLive(id);
-    return record == nullptr ? kNoRecord : record->info.GetDrawingFeatureID();
+    const FeatureSlot* record = FindLive(id);
+    return record == nullptr ? kNoRecord : record->drawingId;
 }
 
 std::int32_t Draw2dDocument::GetFeaturePosition(RecordId id) const {
-    const StoredFeatureRecord* record = FindLive(id);
-    return record == nullptr ? -1 : record->info.GetPosition();
+    const FeatureSlot* record = FindLive(id);
+    return record == nullptr ? -1 : record->position;
 }
 
 DrawingFeatureBase* Draw2dDocument::GetParentDrawingFeature(RecordId id) const {
-    const StoredFeatureRecord* record = FindKept(id);
-    const RecordId drawingId = record == nullptr ? kNoRecord : record->info.GetDrawingFeatureID();
+    const FeatureSlot* record = FindKept(id);
+    const RecordId drawingId = record == nullptr ? kNoRecord : record->drawingId;
     return drawingId == kNoRecord ? nullptr : ChangeDrawingFeature(drawingId);
 }
 
-const TqGeBndBox2d& Draw2dDocument::GetFeatureBox(RecordId id) const {
-    const StoredFeatureRecord* record = FindLive(id);
-    return record == nullptr ? VoidBox() : record->info.GetBox();
+TqGeBndBox2d Draw2dDocument::GetFeatureBox(RecordId id) const {
+    const FeatureSlot* record = FindLive(id);
+    return record == nullptr ? VoidBox() : m_records->GetBox(*record);
 }
 
 bool Draw2dDocument::GetFeatureBox(RecordId id, TqGeBndBox2d& box) const {
@@ -752,29 +789,23 @@ bool Draw2dDocument::GetFeatureBox(RecordId id, TqGeBndBox2d& box, TqArrayOfGePn
 }
 
 const TqArrayOfGePnt2d* Draw2dDocument::GetFeaturePoints(RecordId id) const {
-    const StoredFeatureRecord* record = FindLive(id);
-    if (record == nullptr) {
-        return nullptr;
-    }
-    if (record->info.GetPoints() == nullptr) {
-        // Built on first use: most records are never snapped to.
-        auto points = std::make_shared<TqArrayOfGePnt2d>();
-        record->value->GetFeaturePoints(*points);
-        const_cast<StoredFeatureRecord*>(record)->info.SetPoints(std::move(points));
-    }
-    return record->info.GetPoints();
+    const FeatureSlot* record = FindLive(id);
+    // Built on first use: most records are never snapped to.
+    return record == nullptr ? nullptr : m_records->GetPoints(id, *record);
 }
 
 const FeatureRecordInfo* Draw2dDocument::GetResolveData(RecordId id) const {
-    const StoredFeatureRecord* record = FindLive(id);
+    const FeatureSlot* record = FindLive(id);
     if (record == nullptr) {
         return nullptr;
     }
-    if (!record->info.HasResolveData()) {
+    const Feature2dBase* value = m_records->GetValue(*record);
+    const FeatureRecordInfo* known = m_records->FindResolved(id);
+    if (known == nullptr) {
         // Asked of every feature under the snap box: nothing is allocated
         // for those that do not resolve.
         ResolvedFeature2dList resolved;
-        if (!record->value->ResolveMembers(*this, resolved)) {
+        if (!value->ResolveMembers(*this, resolved)) {
             return nullptr;
         }
         auto members = std::make_shared<ResolvedFeature2dList>(std::move(resolved));
@@ -793,10 +824,18 @@ const FeatureRecordInfo* Draw2dDocument::GetResolveData(RecordId id) const {
             boxes->push_back(box);
             member.GetFeaturePoints(points->emplace_back());
         }
-        const_cast<StoredFeatureRecord*>(record)->info.SetResolveData(
-            std::move(members), std::move(boxes), std::move(points));
+        FeatureRecordInfo& info = m_records->StoreResolved(id);
+        info.SetResolveData(std::move(members), std::move(boxes), std::move(points));
+        known = &info;
     }
-    return &record->info;
+    // The record's own values, as they are now.
+    FeatureRecordInfo& info = const_cast<FeatureRecordInfo&>(*known);
+    info.SetDrawingFeatureID(record->drawingId);
+    info.SetLayerID(record->layerId);
+    info.SetPosition(record->position);
+    info.SetFeatureNo(value->GetFeatureNo());
+    info.SetBox(m_records->GetBox(*record));
+    return known;
 }
 
 bool Draw2dDocument::GetFeaturePoints(RecordId id, TqArrayOfGePnt2d& points) const {
@@ -826,17 +865,16 @@ RecordId Draw2dDocument::GetNextFeatureRecordID(RecordId drawingId, RecordId pre
     }
     int position = 0;
     if (previousId != kNoRecord) {
-        const StoredFeatureRecord* previous = m_records->Find(previousId);
         CheckId(previousId);
-        if (previous == nullptr || previous->info.GetDrawingFeatureID() != drawingId) {
+        const FeatureSlot* previous = m_records->Find(previousId);
+        if (previous == nullptr || previous->drawingId != drawingId) {
             return kNoRecord;
         }
-        position = previous->info.GetPosition() + 1;
+        position = previous->position + 1;
     }
     const std::vector<RecordId>& ids = drawing->GetFeatureRecordIDList();
     for (auto i = static_cast<std::size_t>(position); i < ids.size(); ++i) {
-        const StoredFeatureRecord* record = m_records->Find(ids[i]);
-        if (record != nullptr && record->info.IsDeleted() == 0) {
+        if (m_records->FindLive(ids[i]) != nullptr) {
             return ids[i];
         }
     }
@@ -848,13 +886,13 @@ RecordId Draw2dDocument::GetNextFeatureRecordID(RecordId previousId, int flag) c
 }
 
 int Draw2dDocument::IsFeatureEditable(RecordId id) const {
-    const StoredFeatureRecord* record = FindLive(id);
+    const FeatureSlot* record = FindLive(id);
     if (record == nullptr) {
         return 0;
     }
-    const DrawingFeatureBase* drawing = ChangeDrawingFeature(record->info.GetDrawingFeatureID());
+    const DrawingFeatureBase* drawing = ChangeDrawingFeature(record->drawingId);
     return drawing != nullptr && IsEditableDrawingFeature(drawing) != 0 &&
-                   IsEditableLayerID(record->info.GetLayerID()) != 0
+                   IsEditableLayerID(record->layerId) != 0
                ? 1
                : 0;
 }
@@ -870,9 +908,12 @@ bool Draw2dDocument::GetAllFeatureBox(TqGeBndBox2d& box, int) const {
         return false;
     }
     for (const RecordId id : drawing->GetFeatureRecordIDList()) {
-        const StoredFeatureRecord* record = m_records->Find(id);
-        if (record != nullptr && record->info.IsDeleted() == 0 && !record->info.GetBox().IsVoid()) {
-            box.Add(record->info.GetBox());
+        const FeatureSlot* record = m_records->FindLive(id);
+        if (record != nullptr) {
+            const TqGeBndBox2d recordBox = m_records->GetBox(*record);
+            if (!recordBox.IsVoid()) {
+                box.Add(recordBox);
+            }
         }
     }
     return !box.IsVoid();
@@ -912,11 +953,11 @@ bool Draw2dDocument::GetFeatureRecordListInDisplayOrder(RecordId drawingId,
     int listed = 0;
     for (const auto& [source, layoutId] : sources) {
         for (const RecordId id : source->GetFeatureRecordIDList()) {
-            const StoredFeatureRecord* record = m_records->Find(id);
-            if (record == nullptr || record->info.IsDeleted() != 0) {
+            const FeatureSlot* record = m_records->FindLive(id);
+            if (record == nullptr) {
                 continue;
             }
-            const RecordId layerId = record->info.GetLayerID();
+            const RecordId layerId = record->layerId;
             if (displayedOnly != 0 && layerId != 0 && IsDisplayLayerID(layerId) == 0) {
                 continue;
             }
@@ -976,6 +1017,8 @@ void Draw2dDocument::ApplyChange(const RecordChange& change, bool redo) {
     const std::shared_ptr<const void>& previous = redo ? change.before : change.after;
     switch (change.target) {
         case ChangeTarget::kFeature:
+        case ChangeTarget::kFeatureAdds:
+        case ChangeTarget::kFeatureDeletes:
             ApplyFeatureChange(change, redo);
             break;
         case ChangeTarget::kDrawing:

@@ -60,7 +60,7 @@ class FeatureRecordLayerList;
 class FeatureRecordInfo;
 struct PendingNotify;
 struct RecordChange;
-struct StoredFeatureRecord;
+struct FeatureSlot;
 enum class ChangeTarget : std::uint8_t;
 class SelectionFilter;
 class SelectionManager;
@@ -182,7 +182,7 @@ public:
     // The paper or part drawing that holds the record, deleted records kept
     // for undo included; null once purged.
     DrawingFeatureBase* GetParentDrawingFeature(RecordId id) const;
-    const TqGeBndBox2d& GetFeatureBox(RecordId id) const;
+    TqGeBndBox2d GetFeatureBox(RecordId id) const;
     bool GetFeatureBox(RecordId id, TqGeBndBox2d& box) const;
     bool GetFeatureBox(RecordId id, TqGeBndBox2d& box, TqArrayOfGePnt2d& points) const;
     const TqArrayOfGePnt2d* GetFeaturePoints(RecordId id) const;
@@ -504,18 +504,23 @@ private:
     void AfterHistoryMove();
     void Purge();
 
-    const StoredFeatureRecord* FindLive(RecordId id) const;
+    const FeatureSlot* FindLive(RecordId id) const;
     // Deleted records too, while undo keeps them.
-    const StoredFeatureRecord* FindKept(RecordId id) const;
-    void MoveRecord(RecordId id, StoredFeatureRecord& record, RecordId drawingId);
-    void SetRecordDeleted(StoredFeatureRecord& record, bool deleted);
-    // Recomputes the box (and forgets the points); index false leaves the
-    // spatial index to a later rebuild.
-    void RefreshRecordBox(StoredFeatureRecord& record, bool index = true);
-    void UpdateIndex(const StoredFeatureRecord& record);
+    const FeatureSlot* FindKept(RecordId id) const;
+    void MoveRecord(RecordId id, FeatureSlot& record, RecordId drawingId);
+    void SetRecordDeleted(RecordId id, FeatureSlot& record, bool deleted);
+    // Stores a new value (and forgets the derived data).
+    void SetRecordValue(RecordId id, FeatureSlot& record,
+                        std::shared_ptr<const Feature2dBase> value);
+    void UpdateIndex(RecordId id, const FeatureSlot& record);
     void RebuildSpatialIndexes();
     void FlushSpatialIndexes() const;
+    // Bulk-loads the drawing's index from its live records.
+    void LoadSpatialIndex(RecordId drawingId, FeatureSpatialIndex& index) const;
     void ApplyFeatureChange(const RecordChange& change, bool redo);
+    // One record of a change: its value (null: deleted) and its drawing.
+    void ApplyFeatureValue(RecordId id, const std::shared_ptr<const Feature2dBase>& value,
+                           bool keepValue, RecordId owner);
 
     DrawingFeatureBase* FindDrawingObject(RecordId id) const;
     QString UniqueDrawingName(const QString& name, const QString& base) const;
@@ -548,6 +553,10 @@ private:
                              bool record = false);
 
     // Reads the whole stream into this (fresh) document.
+    // Both saves: the document into the writer; with a seekable sink the
+    // drawings' features go out to it as they are written.
+    void WriteArchive(DocumentWriter& writer, QDataStream* sink, const DrawViewInfo& views,
+                      std::uint32_t formatVersion);
     void ReadArchive(QDataStream& stream, DrawViewInfo& views, QString& message);
     void ReadSections(const std::map<std::uint32_t, QByteArray>& sections, DrawViewInfo& views,
                       QString& message);

@@ -26,6 +26,7 @@
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QIODevice>
 #include <QtEndian>
@@ -34,6 +35,8 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -91,6 +94,59 @@ QByteArray ReadExact(QDataStream& stream, std::uint64_t size) {
         done += static_cast<std::uint64_t>(chunk);
     }
     return bytes;
+}
+
+// A section's payload. Read from a buffer in memory, a large one is not
+// copied: the buffer outlives the load, and a copy of a large drawing's
+// section would double what the load holds.
+QByteArray ReadPayload(QDataStream& stream, std::uint64_t size) {
+    auto* buffer = qobject_cast<QBuffer*>(stream.device());
+    if (buffer != nullptr && size >= (std::uint64_t{1} << 20)) {
+        const QByteArray& data = buffer->data();
+        const qint64 at = buffer->pos();
+        if (at >= 0 && size <= static_cast<std::uint64_t>(data.size() - at) &&
+            buffer->seek(at + static_cast<qint64>(size))) {
+            return QByteArray::fromRawData(data.constData() + at, static_cast<qsizetype>(size));
+        }
+    }
+    return ReadExact(stream, size);
+}
+
+// The ids a stream claimed, so that no two records share one: a bit per id
+// for the ids a document hands out, a set for the far ones only a damaged
+// file holds.
+class ClaimedIds {
+public:
+    bool Claim(RecordId id) {
+        m_max = std::max(m_max, id);
+        if (id < kDenseIds) {
+            const auto word = static_cast<std::size_t>(id) >> 6;
+            if (word >= m_bits.size()) {
+                m_bits.resize(std::max(word + 1, m_bits.size() * 2), 0);
+            }
+            const std::uint64_t bit = std::uint64_t{1} << (id & 63);
+            const bool fresh = (m_bits[word] & bit) == 0;
+            m_bits[word] |= bit;
+            return fresh;
+        }
+        return m_far.insert(id).second;
+    }
+    RecordId GetMax() const { return m_max; }
+
+private:
+    static constexpr RecordId kDenseIds = 1 << 26;
+    std::vector<std::uint64_t> m_bits;
+    std::unordered_set<RecordId> m_far;
+    RecordId m_max = 0;
+};
+
+// Writes what the writer holds and empties it.
+void WriteOut(QDataStream& stream, DocumentWriter& writer) {
+    const QByteArray& data = writer.GetData();
+    if (stream.writeRawData(data.constData(), static_cast<int>(data.size())) != data.size()) {
+        throw std::runtime_error("Draw2dDocument: the document stream could not be written");
+    }
+    writer.Reset();
 }
 
 std::uint32_t ReadWord(QDataStream& stream) {
@@ -154,16 +210,21 @@ void Draw2dDocument::SaveToArchive(QDataStream& stream, const DrawViewInfo& view
     stream.setByteOrder(QDataStream::LittleEndian);
     stream.setVersion(QDataStream::Qt_6_0);
     stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    const QByteArray data = SaveToArchive(QByteArray(), views, formatVersion);
-    if (stream.writeRawData(data.constData(), static_cast<int>(data.size())) != data.size()) {
-        throw std::runtime_error("Draw2dDocument: the document stream could not be written");
-    }
+    DocumentWriter writer;
+    WriteArchive(writer, &stream, views, formatVersion);
+    WriteOut(stream, writer);
 }
 
 QByteArray Draw2dDocument::SaveToArchive(const QByteArray& prefix, const DrawViewInfo& views,
                                          std::uint32_t formatVersion) {
     DocumentWriter writer;
     writer.WriteRaw(prefix);
+    WriteArchive(writer, nullptr, views, formatVersion);
+    return writer.TakeData();
+}
+
+void Draw2dDocument::WriteArchive(DocumentWriter& writer, QDataStream* sink,
+                                  const DrawViewInfo& views, std::uint32_t formatVersion) {
     writer.WriteUInt32(ArchiveTags::kMagic);
     writer.WriteUInt32(ArchiveTags::kCurrentFormatVersion);
     {
@@ -212,15 +273,31 @@ QByteArray Draw2dDocument::SaveToArchive(const QByteArray& prefix, const DrawVie
     writer.EndSection();
 
     // Deleted records stay in memory for undo; the file holds live ones only.
-    // Room for the features at once: growing a buffer of many megabytes
-    // step by step costs more than writing it.
-    constexpr std::size_t kBytesPerFeature = 72;
-    std::size_t features = 0;
-    for (const RecordId id : *m_drawingOrder) {
-        features += static_cast<std::size_t>(FindDrawingObject(id)->GetFeatureCount());
+    // The drawings' section goes to a sink that can seek piece by piece,
+    // its length patched in at the end, so a large drawing is never held in
+    // memory beside its document; otherwise the writer holds it all.
+    QIODevice* device = sink != nullptr ? sink->device() : nullptr;
+    const bool streamed = device != nullptr && !device->isSequential();
+    qint64 lengthAt = 0;
+    if (streamed) {
+        WriteOut(*sink, writer);
+        // A buffer in memory would grow by copies: it is given room for the
+        // drawings once (room it does not fill costs no memory).
+        if (auto* buffer = qobject_cast<QBuffer*>(device)) {
+            const qsizetype room = device->pos() + (qsizetype{1} << 16) +
+                                   static_cast<qsizetype>(m_records->GetLiveCount()) * 128;
+            if (buffer->buffer().capacity() < room) {
+                buffer->buffer().reserve(room);
+            }
+        }
+        writer.WriteUInt32(ArchiveTags::kDrawings);
+        lengthAt = device->pos() + 4;
+        writer.WriteUInt64(0);
+    } else {
+        // The same room in the writer, for the same reason.
+        writer.Reserve(m_records->GetLiveCount() * 128);
+        writer.BeginSection(ArchiveTags::kDrawings);
     }
-    writer.Reserve(features * kBytesPerFeature);
-    writer.BeginSection(ArchiveTags::kDrawings);
     writer.WriteCount(m_drawingOrder->size());
     for (const RecordId id : *m_drawingOrder) {
         const DrawingFeatureBase* drawing = FindDrawingObject(id);
@@ -228,13 +305,27 @@ QByteArray Draw2dDocument::SaveToArchive(const QByteArray& prefix, const DrawVie
         drawing->Write(writer);
         writer.WriteCount(static_cast<std::size_t>(drawing->GetFeatureCount()));
         for (const RecordId recordId : drawing->GetFeatureRecordIDList()) {
-            const StoredFeatureRecord* record = m_records->Find(recordId);
-            if (record != nullptr && record->info.IsDeleted() == 0) {
-                writer.WriteFeature(*record->value);
+            const FeatureSlot* record = m_records->FindLive(recordId);
+            if (record != nullptr) {
+                writer.WriteFeature(*m_records->GetValue(*record));
+                if (streamed && writer.GetSize() >= (1 << 20)) {
+                    WriteOut(*sink, writer);
+                }
             }
         }
     }
-    writer.EndSection();
+    if (streamed) {
+        WriteOut(*sink, writer);
+        const qint64 end = device->pos();
+        const auto length = static_cast<std::uint64_t>(end - lengthAt - 8);
+        char bytes[8];
+        qToLittleEndian(length, bytes);
+        if (!device->seek(lengthAt) || device->write(bytes, 8) != 8 || !device->seek(end)) {
+            throw std::runtime_error("Draw2dDocument: the document stream could not be written");
+        }
+    } else {
+        writer.EndSection();
+    }
 
     writer.BeginSection(ArchiveTags::kViews);
     for (const auto& slot : m_viewSlots) {
@@ -254,7 +345,6 @@ QByteArray Draw2dDocument::SaveToArchive(const QByteArray& prefix, const DrawVie
 
     writer.BeginSection(ArchiveTags::kEnd);
     writer.EndSection();
-    return writer.TakeData();
 }
 
 void Draw2dDocument::LoadFromArchive(QDataStream& stream, DrawViewInfo& views, QString& message) {
@@ -318,7 +408,7 @@ void Draw2dDocument::ReadArchive(QDataStream& stream, DrawViewInfo& views, QStri
     for (;;) {
         const std::uint32_t tag = ReadWord(stream);
         const std::uint64_t length = ReadLong(stream);
-        QByteArray payload = ReadExact(stream, length);
+        QByteArray payload = ReadPayload(stream, length);
         if (tag == ArchiveTags::kEnd) {
             break;
         }
@@ -347,9 +437,9 @@ void Draw2dDocument::ReadArchive(QDataStream& stream, DrawViewInfo& views, QStri
 void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sections,
                                   DrawViewInfo& views, QString& message) {
     ResetModel();
-    std::set<RecordId> ids;
+    ClaimedIds ids;
     const auto claimId = [&ids](DocumentReader& reader, RecordId id) {
-        reader.Require(id > 0 && ids.insert(id).second);
+        reader.Require(id > 0 && ids.Claim(id));
     };
 
     std::uint32_t recordedFormat = 0;
@@ -456,10 +546,10 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
     // The counters must stay ahead of everything read, or a new record would
     // take an id that is in use; one at the end of its range would overflow
     // with the next record, which no file written by the program can hold.
-    const RecordId maxId = ids.empty() ? 0 : *ids.rbegin();
+    const RecordId maxId = ids.GetMax();
     std::int32_t maxNumber = 0;
-    m_records->ForEach([&](RecordId, const StoredFeatureRecord& record) {
-        maxNumber = std::max(maxNumber, record.info.GetFeatureNo());
+    m_records->ForEach([&](RecordId, const FeatureSlot& record) {
+        maxNumber = std::max(maxNumber, m_records->GetValue(record)->GetFeatureNo());
     });
     m_nextId = std::max(m_nextId, maxId + (maxId < INT32_MAX ? 1 : 0));
     m_nextFeatureNo = std::max(m_nextFeatureNo, maxNumber + (maxNumber < INT32_MAX ? 1 : 0));
@@ -620,12 +710,7 @@ void Draw2dDocument::ReadDrawings(const QByteArray& section, QString& message,
                 ++movedFeatures;
                 movedFeatureNo = feature->GetFeatureNo();
             }
-            StoredFeatureRecord& record = m_records->Create(id);
-            record.value = std::shared_ptr<const Feature2dBase>(std::move(feature));
-            record.info =
-                FeatureRecordInfo(drawingId, record.value->GetLayerID(),
-                                  target.GetFeatureListSize(), record.value->GetFeatureNo());
-            RefreshRecordBox(record, false);
+            m_records->Create(id, std::move(feature), drawingId, target.GetFeatureListSize());
             target.AppendFeatureRecordID(id);
         }
     }

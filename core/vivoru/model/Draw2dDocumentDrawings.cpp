@@ -182,8 +182,7 @@ int Draw2dDocument::DeleteDrawingFeature(RecordId id, int notify) {
     }
     AutoOperation operation(*this);
     for (const RecordId recordId : std::vector<RecordId>(drawing->GetFeatureRecordIDList())) {
-        const StoredFeatureRecord* record = m_records->Find(recordId);
-        if (record != nullptr && record->info.IsDeleted() == 0) {
+        if (m_records->FindLive(recordId) != nullptr) {
             DeleteFeature(recordId, 0);
         }
     }

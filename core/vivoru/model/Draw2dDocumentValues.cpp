@@ -86,10 +86,9 @@ int Draw2dDocument::IsLayerUsed(RecordId id) const {
     m_layers->GetChildLayerList(id, layers, 1, 0);
     layers.push_back(id);
     bool used = false;
-    m_records->ForEach([&](RecordId, const StoredFeatureRecord& record) {
-        if (!used && record.info.IsDeleted() == 0) {
-            used =
-                std::find(layers.begin(), layers.end(), record.info.GetLayerID()) != layers.end();
+    m_records->ForEach([&](RecordId, const FeatureSlot& record) {
+        if (!used && !record.IsDeleted()) {
+            used = std::find(layers.begin(), layers.end(), record.layerId) != layers.end();
         }
     });
     return used ? 1 : 0;

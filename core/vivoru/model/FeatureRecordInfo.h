@@ -16,11 +16,12 @@ class ResolvedFeature2dList;
 using ResolvedBoxList = std::vector<TqGeBndBox2d>;
 using ResolvedPointsList = std::vector<TqArrayOfGePnt2d>;
 
-// What the record table keeps beside each feature value: where the record
-// lives, whether it is deleted, and the derived data (box, points, resolved
-// members) built on demand. The derived data is shared, never copied: a copy
-// of the info points at the same points and resolved lists, which are
-// immutable once built, so undo copies stay cheap.
+// A record's information with its derived data (box, points, resolved
+// members): what Draw2dDocument::GetResolveData answers for a compound. The
+// record table keeps the plain fields of every record in its own flat slots
+// and builds one of these only for the compounds that are resolved. The
+// derived data is shared, never copied: a copy of the info points at the
+// same points and resolved lists, which are immutable once built.
 class VIVORU_API FeatureRecordInfo {
 public:
     FeatureRecordInfo();

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
@@ -18,10 +22,78 @@ using Box = bg::model::box<Point>;
 using Value = std::pair<Box, RecordId>;
 using Tree = bgi::rtree<Value, bgi::rstar<16, 4>>;
 
+struct Rect {
+    double xmin, ymin, xmax, ymax;
+    bool Meets(const Rect& other) const {
+        return xmin <= other.xmax && other.xmin <= xmax && ymin <= other.ymax && other.ymin <= ymax;
+    }
+    void Add(const Rect& other) {
+        xmin = std::min(xmin, other.xmin);
+        ymin = std::min(ymin, other.ymin);
+        xmax = std::max(xmax, other.xmax);
+        ymax = std::max(ymax, other.ymax);
+    }
+};
+
+// A box in single precision, rounded outwards: it holds the exact box.
+struct CompactRect {
+    float xmin, ymin, xmax, ymax;
+    void Add(const CompactRect& other) {
+        xmin = std::min(xmin, other.xmin);
+        ymin = std::min(ymin, other.ymin);
+        xmax = std::max(xmax, other.xmax);
+        ymax = std::max(ymax, other.ymax);
+    }
+};
+
+float RoundDown(double value) {
+    float rounded = static_cast<float>(value);
+    if (static_cast<double>(rounded) > value) {
+        rounded = std::nextafter(rounded, -std::numeric_limits<float>::infinity());
+    }
+    return rounded;
+}
+
+float RoundUp(double value) {
+    float rounded = static_cast<float>(value);
+    if (static_cast<double>(rounded) < value) {
+        rounded = std::nextafter(rounded, std::numeric_limits<float>::infinity());
+    }
+    return rounded;
+}
+
+CompactRect ToCompact(const Rect& rect) {
+    return CompactRect{RoundDown(rect.xmin), RoundDown(rect.ymin), RoundUp(rect.xmax),
+                       RoundUp(rect.ymax)};
+}
+
+// A query against compact boxes: its sides rounded inwards, to floats a
+// compact box can be compared with exactly.
+struct CompactQuery {
+    explicit CompactQuery(const Rect& query)
+        : xmin(RoundUp(query.xmin)),
+          ymin(RoundUp(query.ymin)),
+          xmax(RoundDown(query.xmax)),
+          ymax(RoundDown(query.ymax)) {}
+    // The exact box inside box may meet the query.
+    bool MayMeet(const CompactRect& box) const {
+        return box.xmin <= xmax && xmin <= box.xmax && box.ymin <= ymax && ymin <= box.ymax;
+    }
+    // The exact box inside box meets the query: each side of the exact box
+    // lies within one step of the compact one.
+    bool SurelyMeets(const CompactRect& box) const {
+        return box.xmin < xmax && xmin < box.xmax && box.ymin < ymax && ymin < box.ymax;
+    }
+    float xmin, ymin, xmax, ymax;
+};
+
+constexpr std::uint32_t kNodeSize = 16;
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
 // Boxes this large come from unbounded curves; they would spoil the tree.
 constexpr double kUnboundedExtent = 1e99;
 
-bool ToBox(const TqGeBndBox2d& source, Box& box) {
+bool ToRect(const TqGeBndBox2d& source, Rect& rect) {
     double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
     if (!source.Get(xmin, ymin, xmax, ymax)) {
         return false;
@@ -31,13 +103,13 @@ bool ToBox(const TqGeBndBox2d& source, Box& box) {
             return false;
         }
     }
-    box = Box(Point(xmin, ymin), Point(xmax, ymax));
+    rect = Rect{xmin, ymin, xmax, ymax};
     return true;
 }
 
 // A query box may reach infinity on some sides (the box of a ray or a line):
 // those sides are clamped, so the bounded sides still narrow the query.
-bool ToQueryBox(const TqGeBndBox2d& source, Box& box) {
+bool ToQueryRect(const TqGeBndBox2d& source, Rect& rect) {
     double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
     if (!source.Get(xmin, ymin, xmax, ymax)) {
         return false;
@@ -48,17 +120,309 @@ bool ToQueryBox(const TqGeBndBox2d& source, Box& box) {
         }
         *value = std::clamp(*value, -kUnboundedExtent, kUnboundedExtent);
     }
-    box = Box(Point(xmin, ymin), Point(xmax, ymax));
+    rect = Rect{xmin, ymin, xmax, ymax};
     return true;
+}
+
+Box ToBox(const Rect& rect) {
+    return Box(Point(rect.xmin, rect.ymin), Point(rect.xmax, rect.ymax));
+}
+
+// The position of (x, y) of a 65536 x 65536 grid along the Hilbert curve.
+std::uint32_t HilbertCode(std::uint32_t x, std::uint32_t y) {
+    constexpr std::uint32_t n = 1u << 16;
+    std::uint32_t d = 0;
+    for (std::uint32_t s = n / 2; s > 0; s /= 2) {
+        const std::uint32_t rx = (x & s) != 0 ? 1 : 0;
+        const std::uint32_t ry = (y & s) != 0 ? 1 : 0;
+        d += s * s * ((3 * rx) ^ ry);
+        if (ry == 0) {
+            if (rx == 1) {
+                x = n - 1 - x;
+                y = n - 1 - y;
+            }
+            std::swap(x, y);
+        }
+    }
+    return d;
 }
 
 }  // namespace
 
 struct FeatureSpatialIndex::Impl {
+    // The packed records, in curve order; a removed one keeps its place with
+    // the id kNoRecord.
+    std::vector<CompactRect> boxes;
+    std::vector<RecordId> ids;
+    // Where the exact boxes come from: source, or exact beside the records.
+    std::function<TqGeBndBox2d(RecordId)> source;
+    std::vector<Rect> exact;
+    // levels[0] holds the boxes of groups of kNodeSize records, each level
+    // above those of groups of the level below.
+    std::vector<std::vector<CompactRect>> levels;
+    // Where a packed record is: by id - base where the ids are close
+    // together, else sorted by id.
+    RecordId base = 0;
+    std::vector<std::uint32_t> dense;
+    std::vector<std::pair<RecordId, std::uint32_t>> sorted;
+    std::size_t packedLive = 0;
+    // Records inserted since the packing.
     Tree tree;
-    // Where each record is: its box in the tree, or none (the unbounded list).
-    std::unordered_map<RecordId, std::pair<bool, Box>> where;
-    std::vector<RecordId> unbounded;
+    std::unordered_map<RecordId, Rect> added;
+    std::unordered_set<RecordId> unbounded;
+    // The union of the exact boxes. Removing a record on its edge leaves it
+    // to be counted again when asked for (render jobs may ask from their
+    // threads).
+    mutable std::mutex extentLock;
+    mutable bool extentKnown = true;
+    mutable bool hasExtent = false;
+    mutable Rect extent{};
+
+    void Extend(const Rect& box) {
+        std::lock_guard<std::mutex> lock(extentLock);
+        if (!hasExtent) {
+            extent = box;
+            hasExtent = true;
+        } else {
+            extent.Add(box);
+        }
+    }
+
+    // A record of this (compact or exact) box leaves.
+    template <typename Box>
+    void Shrink(const Box& box) {
+        std::lock_guard<std::mutex> lock(extentLock);
+        if (!(box.xmin > extent.xmin && box.ymin > extent.ymin && box.xmax < extent.xmax &&
+              box.ymax < extent.ymax)) {
+            extentKnown = false;
+        }
+    }
+
+    std::uint32_t FindPacked(RecordId id) const {
+        std::uint32_t at = kNone;
+        if (!dense.empty()) {
+            const std::int64_t offset = static_cast<std::int64_t>(id) - base;
+            if (offset >= 0 && offset < static_cast<std::int64_t>(dense.size())) {
+                at = dense[static_cast<std::size_t>(offset)];
+            }
+        } else if (!sorted.empty()) {
+            const auto it = std::lower_bound(sorted.begin(), sorted.end(), id,
+                                             [](const std::pair<RecordId, std::uint32_t>& entry,
+                                                RecordId key) { return entry.first < key; });
+            if (it != sorted.end() && it->first == id) {
+                at = it->second;
+            }
+        }
+        return at != kNone && ids[at] == id ? at : kNone;
+    }
+
+    Rect ExactBox(std::size_t at) const {
+        if (!source) {
+            return exact[at];
+        }
+        Rect box{};
+        ToRect(source(ids[at]), box);
+        return box;
+    }
+
+    void ClearPacked() {
+        std::vector<CompactRect>().swap(boxes);
+        std::vector<Rect>().swap(exact);
+        std::vector<RecordId>().swap(ids);
+        levels.clear();
+        std::vector<std::uint32_t>().swap(dense);
+        std::vector<std::pair<RecordId, std::uint32_t>>().swap(sorted);
+        packedLive = 0;
+    }
+
+    void Clear() {
+        ClearPacked();
+        tree.clear();
+        added.clear();
+        unbounded.clear();
+        source = nullptr;
+        Invalidate();
+    }
+
+    void Invalidate() {
+        std::lock_guard<std::mutex> lock(extentLock);
+        extentKnown = true;
+        hasExtent = false;
+    }
+
+    // Takes distinct records in any order with their compact boxes, and
+    // their exact boxes unless the source gives them; the extent is the
+    // caller's.
+    void Pack(std::vector<CompactRect>&& compactBoxes, std::vector<Rect>&& exactBoxes,
+              std::vector<RecordId>&& newIds) {
+        ClearPacked();
+        ids = std::move(newIds);
+        boxes = std::move(compactBoxes);
+        const std::size_t count = ids.size();
+        packedLive = count;
+        if (count == 0) {
+            return;
+        }
+        CompactRect bounds = boxes[0];
+        for (const CompactRect& box : boxes) {
+            bounds.Add(box);
+        }
+        {
+            // Code in the high word, the record's index in the low one.
+            std::vector<std::uint64_t> order(count);
+            const double width = static_cast<double>(bounds.xmax) - bounds.xmin;
+            const double height = static_cast<double>(bounds.ymax) - bounds.ymin;
+            const double sx = width > 0.0 && std::isfinite(width) ? 65535.0 / width : 0.0;
+            const double sy = height > 0.0 && std::isfinite(height) ? 65535.0 / height : 0.0;
+            for (std::size_t i = 0; i < count; ++i) {
+                const CompactRect& box = boxes[i];
+                const double cx = (static_cast<double>(box.xmin) + box.xmax) * 0.5 - bounds.xmin;
+                const double cy = (static_cast<double>(box.ymin) + box.ymax) * 0.5 - bounds.ymin;
+                const auto x = static_cast<std::uint32_t>(std::clamp(cx * sx, 0.0, 65535.0));
+                const auto y = static_cast<std::uint32_t>(std::clamp(cy * sy, 0.0, 65535.0));
+                order[i] = static_cast<std::uint64_t>(HilbertCode(x, y)) << 32 | i;
+            }
+            std::sort(order.begin(), order.end());
+            // Moves the records into curve order in place, cycle by cycle;
+            // a done place points at itself.
+            const bool withExact = !exactBoxes.empty();
+            for (std::size_t i = 0; i < count; ++i) {
+                std::size_t from = order[i] & 0xFFFFFFFFu;
+                if (from == i) {
+                    continue;
+                }
+                const CompactRect box = boxes[i];
+                const RecordId id = ids[i];
+                const Rect exactBox = withExact ? exactBoxes[i] : Rect{};
+                std::size_t to = i;
+                while (from != i) {
+                    boxes[to] = boxes[from];
+                    ids[to] = ids[from];
+                    if (withExact) {
+                        exactBoxes[to] = exactBoxes[from];
+                    }
+                    order[to] = to;
+                    to = from;
+                    from = order[to] & 0xFFFFFFFFu;
+                }
+                boxes[to] = box;
+                ids[to] = id;
+                if (withExact) {
+                    exactBoxes[to] = exactBox;
+                }
+                order[to] = to;
+            }
+        }
+        exact = std::move(exactBoxes);
+        const std::vector<CompactRect>* below = &boxes;
+        while (below->size() > kNodeSize) {
+            std::vector<CompactRect> level((below->size() + kNodeSize - 1) / kNodeSize);
+            for (std::size_t node = 0; node < level.size(); ++node) {
+                const std::size_t first = node * kNodeSize;
+                const std::size_t last = std::min(first + kNodeSize, below->size());
+                CompactRect box = (*below)[first];
+                for (std::size_t i = first + 1; i < last; ++i) {
+                    box.Add((*below)[i]);
+                }
+                level[node] = box;
+            }
+            levels.push_back(std::move(level));
+            below = &levels.back();
+        }
+        const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
+        const std::int64_t range = static_cast<std::int64_t>(*high) - *low + 1;
+        if (range <= static_cast<std::int64_t>(count) * 2 + 1024) {
+            base = *low;
+            dense.assign(static_cast<std::size_t>(range), kNone);
+            for (std::size_t i = 0; i < count; ++i) {
+                dense[static_cast<std::size_t>(ids[i] - base)] = static_cast<std::uint32_t>(i);
+            }
+        } else {
+            sorted.reserve(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                sorted.emplace_back(ids[i], static_cast<std::uint32_t>(i));
+            }
+            std::sort(sorted.begin(), sorted.end());
+        }
+    }
+
+    // Packs the dynamic records in with the packed ones.
+    void Repack() {
+        std::vector<CompactRect> newBoxes;
+        std::vector<Rect> newExact;
+        std::vector<RecordId> newIds;
+        const std::size_t count = packedLive + added.size();
+        newBoxes.reserve(count);
+        newIds.reserve(count);
+        if (!source) {
+            newExact.reserve(count);
+        }
+        const auto take = [&](RecordId id, const Rect& box) {
+            newBoxes.push_back(ToCompact(box));
+            newIds.push_back(id);
+            if (!source) {
+                newExact.push_back(box);
+            }
+        };
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (ids[i] != kNoRecord) {
+                take(ids[i], ExactBox(i));
+            }
+        }
+        for (const auto& [id, box] : added) {
+            take(id, box);
+        }
+        tree.clear();
+        added.clear();
+        Pack(std::move(newBoxes), std::move(newExact), std::move(newIds));
+    }
+
+    template <typename F>
+    void QueryPacked(const Rect& query, F&& found) const {
+        if (ids.empty()) {
+            return;
+        }
+        const CompactQuery compact(query);
+        const auto visitRecords = [&](std::size_t first, std::size_t last) {
+            for (std::size_t i = first; i < last; ++i) {
+                if (ids[i] == kNoRecord || !compact.MayMeet(boxes[i])) {
+                    continue;
+                }
+                if (compact.SurelyMeets(boxes[i]) || ExactBox(i).Meets(query)) {
+                    found(ids[i]);
+                }
+            }
+        };
+        if (levels.empty()) {
+            visitRecords(0, ids.size());
+            return;
+        }
+        // (level, node) pairs still to open. Each level holds at most one
+        // node's children at a time, so a small array on the stack does
+        // (32 levels hold any count of records).
+        std::pair<int, std::uint32_t> stack[32 * kNodeSize];
+        std::size_t depth = 0;
+        const int top = static_cast<int>(levels.size()) - 1;
+        for (std::uint32_t node = 0; node < levels[static_cast<std::size_t>(top)].size(); ++node) {
+            stack[depth++] = {top, node};
+        }
+        while (depth > 0) {
+            const auto [level, node] = stack[--depth];
+            if (!compact.MayMeet(levels[static_cast<std::size_t>(level)][node])) {
+                continue;
+            }
+            const std::size_t first = static_cast<std::size_t>(node) * kNodeSize;
+            if (level == 0) {
+                visitRecords(first, std::min(first + kNodeSize, ids.size()));
+                continue;
+            }
+            const std::size_t last =
+                std::min(first + kNodeSize, levels[static_cast<std::size_t>(level - 1)].size());
+            for (std::size_t child = first; child < last; ++child) {
+                stack[depth++] = {level - 1, static_cast<std::uint32_t>(child)};
+            }
+        }
+    }
 };
 
 FeatureSpatialIndex::FeatureSpatialIndex() : m_impl(std::make_unique<Impl>()) {}
@@ -68,90 +432,158 @@ FeatureSpatialIndex& FeatureSpatialIndex::operator=(FeatureSpatialIndex&&) noexc
 
 void FeatureSpatialIndex::BulkLoad(const std::vector<std::pair<RecordId, TqGeBndBox2d>>& records) {
     Clear();
-    std::vector<Value> values;
-    values.reserve(records.size());
-    m_impl->where.reserve(records.size());
+    Impl& impl = *m_impl;
+    std::unordered_set<RecordId> seen;
+    std::vector<CompactRect> boxes;
+    std::vector<Rect> exact;
+    std::vector<RecordId> ids;
+    boxes.reserve(records.size());
+    exact.reserve(records.size());
+    ids.reserve(records.size());
     for (const auto& [id, source] : records) {
-        Box box;
-        const bool bounded = ToBox(source, box);
-        if (!m_impl->where.emplace(id, std::make_pair(bounded, box)).second) {
+        if (!seen.insert(id).second) {
             continue;
         }
-        if (bounded) {
-            values.emplace_back(box, id);
+        Rect box{};
+        if (ToRect(source, box)) {
+            boxes.push_back(ToCompact(box));
+            exact.push_back(box);
+            ids.push_back(id);
+            impl.Extend(box);
         } else {
-            m_impl->unbounded.push_back(id);
+            impl.unbounded.insert(id);
         }
     }
-    m_impl->tree = Tree(values.begin(), values.end());
+    impl.Pack(std::move(boxes), std::move(exact), std::move(ids));
+}
+
+void FeatureSpatialIndex::BulkLoad(const std::vector<RecordId>& records,
+                                   std::function<TqGeBndBox2d(RecordId)> boxOf) {
+    Clear();
+    Impl& impl = *m_impl;
+    impl.source = std::move(boxOf);
+    std::vector<CompactRect> boxes;
+    std::vector<RecordId> ids;
+    boxes.reserve(records.size());
+    ids.reserve(records.size());
+    for (const RecordId id : records) {
+        Rect box{};
+        if (ToRect(impl.source(id), box)) {
+            boxes.push_back(ToCompact(box));
+            ids.push_back(id);
+            impl.Extend(box);
+        } else {
+            impl.unbounded.insert(id);
+        }
+    }
+    impl.Pack(std::move(boxes), {}, std::move(ids));
 }
 
 void FeatureSpatialIndex::Insert(RecordId id, const TqGeBndBox2d& source) {
     Remove(id);
-    Box box;
-    const bool bounded = ToBox(source, box);
-    m_impl->where.emplace(id, std::make_pair(bounded, box));
-    if (bounded) {
-        m_impl->tree.insert(Value(box, id));
+    Rect box{};
+    if (ToRect(source, box)) {
+        m_impl->added.emplace(id, box);
+        m_impl->tree.insert(Value(ToBox(box), id));
+        m_impl->Extend(box);
+        // The dynamic tree is the slower part: past a share of the packed
+        // records it is packed in with them.
+        if (m_impl->added.size() > std::max<std::size_t>(4096, m_impl->packedLive / 4)) {
+            m_impl->Repack();
+        }
     } else {
-        m_impl->unbounded.push_back(id);
+        m_impl->unbounded.insert(id);
     }
 }
 
 void FeatureSpatialIndex::Remove(RecordId id) {
-    const auto it = m_impl->where.find(id);
-    if (it == m_impl->where.end()) {
-        return;
-    }
-    if (it->second.first) {
-        m_impl->tree.remove(Value(it->second.second, id));
+    Impl& impl = *m_impl;
+    const auto added = impl.added.find(id);
+    if (added != impl.added.end()) {
+        impl.tree.remove(Value(ToBox(added->second), id));
+        impl.Shrink(added->second);
+        impl.added.erase(added);
+    } else if (const std::uint32_t at = impl.FindPacked(id); at != kNone) {
+        impl.Shrink(impl.boxes[at]);
+        impl.ids[at] = kNoRecord;
+        --impl.packedLive;
+        if (!impl.dense.empty()) {
+            impl.dense[static_cast<std::size_t>(id - impl.base)] = kNone;
+        }
     } else {
-        std::erase(m_impl->unbounded, id);
+        impl.unbounded.erase(id);
     }
-    m_impl->where.erase(it);
 }
 
 void FeatureSpatialIndex::Clear() {
-    m_impl->tree.clear();
-    m_impl->where.clear();
-    m_impl->unbounded.clear();
+    m_impl->Clear();
 }
 
 int FeatureSpatialIndex::GetCount() const {
-    return static_cast<int>(m_impl->where.size());
+    return static_cast<int>(m_impl->packedLive + m_impl->added.size() + m_impl->unbounded.size());
 }
 
 bool FeatureSpatialIndex::Contains(RecordId id) const {
-    return m_impl->where.count(id) != 0;
+    return m_impl->added.count(id) != 0 || m_impl->FindPacked(id) != kNone ||
+           m_impl->unbounded.count(id) != 0;
 }
 
 TqGeBndBox2d FeatureSpatialIndex::GetExtent() const {
+    const Impl& impl = *m_impl;
+    std::lock_guard<std::mutex> lock(impl.extentLock);
+    if (!impl.extentKnown) {
+        impl.hasExtent = false;
+        const auto add = [&](const Rect& box) {
+            if (impl.hasExtent) {
+                impl.extent.Add(box);
+            } else {
+                impl.extent = box;
+                impl.hasExtent = true;
+            }
+        };
+        for (std::size_t i = 0; i < impl.ids.size(); ++i) {
+            if (impl.ids[i] != kNoRecord) {
+                add(impl.ExactBox(i));
+            }
+        }
+        for (const auto& [id, box] : impl.added) {
+            add(box);
+        }
+        impl.extentKnown = true;
+    }
     TqGeBndBox2d extent;
-    if (!m_impl->tree.empty()) {
-        const Box bounds = m_impl->tree.bounds();
-        extent.Set(bounds.min_corner().get<0>(), bounds.min_corner().get<1>(),
-                   bounds.max_corner().get<0>(), bounds.max_corner().get<1>());
+    if (impl.hasExtent) {
+        extent.Set(impl.extent.xmin, impl.extent.ymin, impl.extent.xmax, impl.extent.ymax);
     }
     return extent;
 }
 
 void FeatureSpatialIndex::Query(const TqGeBndBox2d& source, std::vector<RecordId>& out) const {
     out.clear();
-    Box box;
     if (source.IsVoid()) {
         return;
     }
-    if (ToQueryBox(source, box)) {
-        m_impl->tree.query(bgi::intersects(box),
-                           boost::make_function_output_iterator(
-                               [&out](const Value& value) { out.push_back(value.second); }));
+    const Impl& impl = *m_impl;
+    Rect query{};
+    if (ToQueryRect(source, query)) {
+        impl.QueryPacked(query, [&out](RecordId id) { out.push_back(id); });
+        if (!impl.tree.empty()) {
+            impl.tree.query(bgi::intersects(ToBox(query)),
+                            boost::make_function_output_iterator(
+                                [&out](const Value& value) { out.push_back(value.second); }));
+        }
     } else {
         // An unbounded query box: every bounded record meets it.
-        for (const Value& value : m_impl->tree) {
-            out.push_back(value.second);
+        for (const RecordId id : impl.ids) {
+            if (id != kNoRecord) {
+                out.push_back(id);
+            }
+        }
+        for (const auto& [id, box] : impl.added) {
+            out.push_back(id);
         }
     }
-    out.insert(out.end(), m_impl->unbounded.begin(), m_impl->unbounded.end());
+    out.insert(out.end(), impl.unbounded.begin(), impl.unbounded.end());
 }
 
 void FeatureSpatialIndex::Query(const TqGePnt2d& point, double tolerance,

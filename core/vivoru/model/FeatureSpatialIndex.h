@@ -5,12 +5,19 @@
 #include "core/vivoru/ViVoruExport.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 // The records of one drawing by their local boxes, so that "what is near
 // this point / in this box" costs a tree walk, not a pass over the drawing.
+// A bulk load packs the records into flat arrays in the order of a space-
+// filling curve, boxes in single precision rounded outwards, with a small
+// tree of node boxes above them; later changes go to a dynamic tree beside
+// it until it grows large enough to pack again. Answers are exact all the
+// same: a box within rounding of the query's edge is settled by its exact
+// box.
 // Records without a finite box (infinite lines and rays, records whose box
 // is not known) are kept apart and answer every query: the caller's exact
 // test decides for them.
@@ -24,6 +31,11 @@ public:
     // Replaces the contents at once (packing is faster and gives a better
     // tree than one insert after another).
     void BulkLoad(const std::vector<std::pair<RecordId, TqGeBndBox2d>>& records);
+    // The same for distinct ids whose boxes boxOf gives. The index keeps
+    // boxOf and asks it again for the few records its compact boxes cannot
+    // settle, so it must answer the same boxes while the index holds them
+    // (the document's records do).
+    void BulkLoad(const std::vector<RecordId>& ids, std::function<TqGeBndBox2d(RecordId)> boxOf);
     // Adds the record, or moves it to its new box.
     void Insert(RecordId id, const TqGeBndBox2d& box);
     void Remove(RecordId id);

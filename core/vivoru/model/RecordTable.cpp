@@ -2,47 +2,390 @@
 
 #include "core/vivoru/features/Feature2dBase.h"
 
-StoredFeatureRecord* RecordTable::Find(RecordId id) {
-    const auto it = m_records.find(id);
-    return it == m_records.end() ? nullptr : &it->second;
-}
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <typeinfo>
 
-const StoredFeatureRecord* RecordTable::Find(RecordId id) const {
-    const auto it = m_records.find(id);
-    return it == m_records.end() ? nullptr : &it->second;
-}
+// ---- FeatureValueStore
 
-StoredFeatureRecord& RecordTable::Create(RecordId id) {
-    StoredFeatureRecord& record = m_records[id];
-    if (record.used && record.info.IsDeleted() == 0) {
-        --m_liveCount;
+template <typename T>
+struct FeatureValueStore<T>::Chunk {
+    // Leaves the storage untouched: pages are only paid for once values land.
+    Chunk() {
+        for (std::uint64_t& word : live) {
+            word = 0;
+        }
     }
-    record = StoredFeatureRecord();
-    record.used = true;
+    ~Chunk() {
+        for (std::uint32_t i = 0; i < kChunkSize; ++i) {
+            if (IsLive(i)) {
+                At(i)->~T();
+            }
+        }
+    }
+    Chunk(const Chunk&) = delete;
+    Chunk& operator=(const Chunk&) = delete;
+
+    T* At(std::uint32_t i) { return std::launder(reinterpret_cast<T*>(storage + i * sizeof(T))); }
+    bool IsLive(std::uint32_t i) const { return (live[i >> 6] >> (i & 63) & 1u) != 0; }
+    void SetLive(std::uint32_t i, bool on) {
+        if (on) {
+            live[i >> 6] |= std::uint64_t{1} << (i & 63);
+        } else {
+            live[i >> 6] &= ~(std::uint64_t{1} << (i & 63));
+        }
+    }
+
+    alignas(T) std::byte storage[kChunkSize * sizeof(T)];
+    std::uint64_t live[kChunkSize / 64];
+};
+
+template <typename T>
+FeatureValueStore<T>::FeatureValueStore() = default;
+template <typename T>
+FeatureValueStore<T>::~FeatureValueStore() = default;
+
+template <typename T>
+std::uint32_t FeatureValueStore<T>::Add(T&& value) {
+    std::uint32_t index = 0;
+    if (!m_free.empty()) {
+        index = m_free.back();
+        m_free.pop_back();
+    } else {
+        index = m_used++;
+        if ((index >> kChunkShift) >= m_chunks.size()) {
+            m_chunks.push_back(std::make_shared<Chunk>());
+            m_bases.push_back(m_chunks.back()->At(0));
+        }
+    }
+    Chunk& chunk = *m_chunks[index >> kChunkShift];
+    const std::uint32_t at = index & (kChunkSize - 1);
+    new (chunk.storage + at * sizeof(T)) T(std::move(value));
+    chunk.SetLive(at, true);
+    return index;
+}
+
+template <typename T>
+std::shared_ptr<const Feature2dBase> FeatureValueStore<T>::Share(std::uint32_t index) const {
+    const std::shared_ptr<Chunk>& chunk = m_chunks[index >> kChunkShift];
+    return std::shared_ptr<const Feature2dBase>(chunk, chunk->At(index & (kChunkSize - 1)));
+}
+
+template <typename T>
+void FeatureValueStore<T>::Release(std::uint32_t index) {
+    const std::shared_ptr<Chunk>& chunk = m_chunks[index >> kChunkShift];
+    if (chunk.use_count() > 1) {
+        // Someone still reads a value of this chunk: this one stays as it
+        // is and goes with the chunk.
+        return;
+    }
+    const std::uint32_t at = index & (kChunkSize - 1);
+    chunk->At(at)->~T();
+    chunk->SetLive(at, false);
+    m_free.push_back(index);
+}
+
+template <typename T>
+void FeatureValueStore<T>::Clear() {
+    m_chunks.clear();
+    m_bases.clear();
+    m_free.clear();
+    m_used = 0;
+}
+
+template class FeatureValueStore<Line2dFeature>;
+template class FeatureValueStore<Circle2dFeature>;
+template class FeatureValueStore<PointMarker2dFeature>;
+
+// ---- RecordTable
+
+RecordTable::RecordTable() = default;
+RecordTable::~RecordTable() = default;
+
+FeatureSlot* RecordTable::FindSparse(RecordId id) {
+    const auto it = m_sparse.find(id);
+    return it == m_sparse.end() ? nullptr : &it->second;
+}
+
+FeatureSlot* RecordTable::AllocateChunk(std::uint32_t chunk) {
+    if (chunk >= m_slots.size()) {
+        m_slots.resize(chunk + 1);
+    }
+    m_slots[chunk] = std::make_unique<FeatureSlot[]>(kSlotChunk);
+    m_highestChunk = std::max<std::int64_t>(m_highestChunk, chunk);
+    FeatureSlot* slots = m_slots[chunk].get();
+    if (m_sparseInChunk.erase(chunk) != 0) {
+        for (auto it = m_sparse.begin(); it != m_sparse.end();) {
+            if ((static_cast<std::uint32_t>(it->first) >> kSlotShift) == chunk) {
+                slots[static_cast<std::uint32_t>(it->first) & kSlotMask] = it->second;
+                it = m_sparse.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    return slots;
+}
+
+FeatureSlot& RecordTable::SlotFor(RecordId id) {
+    if (id > 0) {
+        const std::uint32_t chunk = static_cast<std::uint32_t>(id) >> kSlotShift;
+        const std::uint32_t at = static_cast<std::uint32_t>(id) & kSlotMask;
+        if (chunk < m_slots.size() && m_slots[chunk]) {
+            return m_slots[chunk][at];
+        }
+        // Ids come in sequence: the chunk after the last one is next.
+        if (static_cast<std::int64_t>(chunk) <= m_highestChunk + 1) {
+            return AllocateChunk(chunk)[at];
+        }
+        const auto [it, inserted] = m_sparse.try_emplace(id);
+        if (inserted && ++m_sparseInChunk[chunk] >= kDenseEnough) {
+            return AllocateChunk(chunk)[at];
+        }
+        return it->second;
+    }
+    return m_sparse[id];
+}
+
+FeatureSlot& RecordTable::Create(RecordId id, std::unique_ptr<Feature2dBase> value,
+                                 RecordId drawingId, std::int32_t position) {
+    FeatureSlot* slot = &SlotFor(id);
+    if (slot->IsUsed()) {
+        if (!slot->IsDeleted()) {
+            --m_liveCount;
+        }
+        ReleaseValue(*slot);
+        DropDerived(id);
+    }
+    *slot = FeatureSlot();
+    slot->flags = FeatureSlot::kUsed;
+    slot->drawingId = drawingId;
+    slot->position = position;
+    slot->layerId = value->GetLayerID();
+    slot->kind = static_cast<std::uint8_t>(value->GetFeatureType());
+    if (const std::uint32_t index = Store(*value); index != kNone) {
+        slot->where = index;
+        slot->flags |= FeatureSlot::kInline;
+    } else {
+        const std::uint32_t heap = NewHeap();
+        HeapValue& stored = m_heap[heap];
+        if (!value->GetBox(stored.box)) {
+            stored.box.SetVoid();
+        }
+        stored.value = std::move(value);
+        slot->where = heap;
+    }
     ++m_liveCount;
-    return record;
+    return *slot;
+}
+
+std::uint32_t RecordTable::Store(Feature2dBase& value) {
+    // Only the kinds themselves: a class derived from one has more to keep.
+    const std::type_info& type = typeid(value);
+    if (type == typeid(Line2dFeature)) {
+        return m_lines.Add(std::move(static_cast<Line2dFeature&>(value)));
+    }
+    if (type == typeid(Circle2dFeature)) {
+        return m_circles.Add(std::move(static_cast<Circle2dFeature&>(value)));
+    }
+    if (type == typeid(PointMarker2dFeature)) {
+        return m_markers.Add(std::move(static_cast<PointMarker2dFeature&>(value)));
+    }
+    return kNone;
+}
+
+void RecordTable::ReleaseStored(std::uint8_t kind, std::uint32_t index) {
+    switch (kind) {
+        case kFeatureCircle:
+            m_circles.Release(index);
+            break;
+        case kFeaturePointMarker:
+            m_markers.Release(index);
+            break;
+        default:
+            m_lines.Release(index);
+            break;
+    }
+}
+
+std::shared_ptr<const Feature2dBase> RecordTable::ShareStored(std::uint8_t kind,
+                                                              std::uint32_t index) const {
+    switch (kind) {
+        case kFeatureCircle:
+            return m_circles.Share(index);
+        case kFeaturePointMarker:
+            return m_markers.Share(index);
+        default:
+            return m_lines.Share(index);
+    }
+}
+
+std::uint32_t RecordTable::NewHeap() {
+    if (!m_freeHeap.empty()) {
+        const std::uint32_t index = m_freeHeap.back();
+        m_freeHeap.pop_back();
+        return index;
+    }
+    m_heap.emplace_back();
+    return static_cast<std::uint32_t>(m_heap.size() - 1);
+}
+
+void RecordTable::ReleaseValue(FeatureSlot& slot) {
+    if (slot.IsInline()) {
+        ReleaseStored(slot.kind, slot.where);
+        return;
+    }
+    HeapValue& stored = m_heap[slot.where];
+    if (stored.stored != kNone) {
+        ReleaseStored(stored.storedKind, stored.stored);
+    }
+    stored = HeapValue();
+    m_freeHeap.push_back(slot.where);
+}
+
+void RecordTable::DropDerived(RecordId id) {
+    if (!m_points.empty()) {
+        m_points.erase(id);
+    }
+    if (!m_resolved.empty()) {
+        m_resolved.erase(id);
+    }
 }
 
 void RecordTable::Erase(RecordId id) {
-    const auto it = m_records.find(id);
-    if (it == m_records.end()) {
+    FeatureSlot* slot = Find(id);
+    if (slot == nullptr) {
         return;
     }
-    if (it->second.info.IsDeleted() == 0) {
+    if (!slot->IsDeleted()) {
         --m_liveCount;
     }
-    m_records.erase(it);
+    ReleaseValue(*slot);
+    DropDerived(id);
+    *slot = FeatureSlot();
+    const auto sparse = m_sparse.find(id);
+    if (sparse != m_sparse.end()) {
+        m_sparse.erase(sparse);
+        const auto count = m_sparseInChunk.find(static_cast<std::uint32_t>(id) >> kSlotShift);
+        if (count != m_sparseInChunk.end() && --count->second == 0) {
+            m_sparseInChunk.erase(count);
+        }
+    }
 }
 
 void RecordTable::Clear() {
-    m_records.clear();
+    m_slots.clear();
+    m_highestChunk = -1;
+    m_sparse.clear();
+    m_sparseInChunk.clear();
+    m_lines.Clear();
+    m_circles.Clear();
+    m_markers.Clear();
+    m_heap.clear();
+    m_freeHeap.clear();
+    m_points.clear();
+    m_resolved.clear();
     m_liveCount = 0;
 }
 
-void RecordTable::SetDeleted(StoredFeatureRecord& record, bool deleted) {
-    if ((record.info.IsDeleted() != 0) == deleted) {
+std::shared_ptr<const Feature2dBase> RecordTable::ShareValue(const FeatureSlot& slot) const {
+    if (slot.IsInline()) {
+        return ShareStored(slot.kind, slot.where);
+    }
+    return m_heap[slot.where].value;
+}
+
+void RecordTable::SetValue(RecordId id, FeatureSlot& slot,
+                           std::shared_ptr<const Feature2dBase> value) {
+    std::uint32_t stored = kNone;
+    std::uint8_t storedKind = 0;
+    if (slot.IsInline()) {
+        stored = slot.where;
+        storedKind = slot.kind;
+    } else {
+        stored = m_heap[slot.where].stored;
+        storedKind = m_heap[slot.where].storedKind;
+    }
+    if (stored != kNone && value.get() == GetStored(storedKind, stored)) {
+        if (!slot.IsInline()) {
+            m_heap[slot.where] = HeapValue();
+            m_freeHeap.push_back(slot.where);
+            slot.where = stored;
+            slot.flags |= FeatureSlot::kInline;
+        }
+    } else {
+        if (slot.IsInline()) {
+            const std::uint32_t heap = NewHeap();
+            m_heap[heap].stored = stored;
+            m_heap[heap].storedKind = storedKind;
+            slot.where = heap;
+            slot.flags &= static_cast<std::uint8_t>(~FeatureSlot::kInline);
+        }
+        m_heap[slot.where].value = value;
+    }
+    slot.layerId = value->GetLayerID();
+    slot.kind = static_cast<std::uint8_t>(value->GetFeatureType());
+    RefreshBox(id, slot);
+}
+
+TqGeBndBox2d RecordTable::GetBox(const FeatureSlot& slot) const {
+    if (slot.IsInline()) {
+        // The stored kinds' boxes cost a few comparisons.
+        TqGeBndBox2d box;
+        switch (slot.kind) {
+            case kFeatureCircle:
+                m_circles.Get(slot.where)->Circle2dFeature::GetBox(box);
+                break;
+            case kFeaturePointMarker:
+                m_markers.Get(slot.where)->PointMarker2dFeature::GetBox(box);
+                break;
+            default:
+                m_lines.Get(slot.where)->Line2dFeature::GetBox(box);
+                break;
+        }
+        return box;
+    }
+    return m_heap[slot.where].box;
+}
+
+void RecordTable::RefreshBox(RecordId id, FeatureSlot& slot) {
+    DropDerived(id);
+    if (!slot.IsInline()) {
+        HeapValue& stored = m_heap[slot.where];
+        if (!stored.value->GetBox(stored.box)) {
+            stored.box.SetVoid();
+        }
+    }
+}
+
+const TqArrayOfGePnt2d* RecordTable::GetPoints(RecordId id, const FeatureSlot& slot) const {
+    auto& points = m_points[id];
+    if (!points) {
+        auto built = std::make_shared<TqArrayOfGePnt2d>();
+        GetValue(slot)->GetFeaturePoints(*built);
+        points = std::move(built);
+    }
+    return points.get();
+}
+
+const FeatureRecordInfo* RecordTable::FindResolved(RecordId id) const {
+    const auto it = m_resolved.find(id);
+    return it == m_resolved.end() ? nullptr : &it->second;
+}
+
+FeatureRecordInfo& RecordTable::StoreResolved(RecordId id) const {
+    return m_resolved[id];
+}
+
+void RecordTable::SetDeleted(FeatureSlot& slot, bool deleted) {
+    if (slot.IsDeleted() == deleted) {
         return;
     }
-    record.info.SetDelete(deleted ? 1 : 0);
+    if (deleted) {
+        slot.flags |= FeatureSlot::kDeleted;
+    } else {
+        slot.flags &= static_cast<std::uint8_t>(~FeatureSlot::kDeleted);
+    }
     m_liveCount += deleted ? -1 : 1;
 }

@@ -1,48 +1,213 @@
 #pragma once
 
+#include "core/tqge/TqArrayOfGePnt2d.h"
+#include "core/tqge/TqGeBndBox2d.h"
 #include "core/vivoru/ViVoruExport.h"
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/model/FeatureRecordInfo.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
-class Feature2dBase;
+// What the table keeps for every record id: where its value is, where the
+// record lives and its state. Small and flat, so that a pass over a drawing
+// touches little memory.
+struct VIVORU_API FeatureSlot {
+    static constexpr std::uint8_t kUsed = 1;
+    static constexpr std::uint8_t kDeleted = 2;
+    // The value is held in the table's store of its kind (else a heap
+    // value).
+    static constexpr std::uint8_t kInline = 4;
 
-// One feature record: the stored value (immutable; a change stores a new one,
-// so readers holding the old value stay safe) and its record information.
-struct VIVORU_API StoredFeatureRecord {
-    std::shared_ptr<const Feature2dBase> value;
-    FeatureRecordInfo info;
-    bool used = false;
+    // Index into the store of the kind (kInline) or into the heap values.
+    std::uint32_t where = 0;
+    RecordId drawingId = kNoRecord;
+    RecordId layerId = kNoRecord;
+    std::int32_t position = -1;
+    std::uint8_t kind = 0;
+    std::uint8_t flags = 0;
+
+    bool IsUsed() const { return (flags & kUsed) != 0; }
+    bool IsDeleted() const { return (flags & kDeleted) != 0; }
+    bool IsLive() const { return (flags & (kUsed | kDeleted)) == kUsed; }
+    bool IsInline() const { return (flags & kInline) != 0; }
 };
 
-// The feature records of a document by record id. A hash table, not a vector
-// indexed by id: ids are never reused, so a drawing that once held a million
-// features and now holds ten still has high ids (and a damaged file can hold
-// any id).
+// Features of one simple kind, stored by value in chunks that never move.
+// A chunk is shared with every value handed out of it (undo records, readers
+// that keep a value), so a value stays valid as long as anyone holds it,
+// even past the table.
+template <typename T>
+class FeatureValueStore {
+public:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    FeatureValueStore();
+    ~FeatureValueStore();
+    FeatureValueStore(const FeatureValueStore&) = delete;
+    FeatureValueStore& operator=(const FeatureValueStore&) = delete;
+
+    std::uint32_t Add(T&& value);
+    const T* Get(std::uint32_t index) const {
+        return m_bases[index >> kChunkShift] + (index & (kChunkSize - 1));
+    }
+    // The value, kept alive by whoever holds the pointer.
+    std::shared_ptr<const Feature2dBase> Share(std::uint32_t index) const;
+    // Ends the table's hold on the value. Its memory is reused only when no
+    // one outside the table holds a value of its chunk.
+    void Release(std::uint32_t index);
+    void Clear();
+
+private:
+    struct Chunk;
+    static constexpr int kChunkShift = 12;
+    static constexpr std::uint32_t kChunkSize = 1u << kChunkShift;
+
+    std::vector<std::shared_ptr<Chunk>> m_chunks;
+    // Where each chunk's values begin.
+    std::vector<const T*> m_bases;
+    std::vector<std::uint32_t> m_free;
+    std::uint32_t m_used = 0;
+};
+
+// The feature records of a document by record id. Ids are handed out in
+// sequence and never reused, so the records live in flat chunks indexed by
+// id; ids far beyond the chunks in use (a damaged file) go to a hash table
+// until enough of them share a chunk. Plain lines, circles and point markers
+// are kept by value in stores of their kind, other values on the heap; derived data that few
+// records ever need (points, resolved compounds) sits in side tables.
 class VIVORU_API RecordTable {
 public:
+    RecordTable();
+    ~RecordTable();
+    RecordTable(const RecordTable&) = delete;
+    RecordTable& operator=(const RecordTable&) = delete;
+
     // Null unless a record of that id was stored (deleted ones included).
-    StoredFeatureRecord* Find(RecordId id);
-    const StoredFeatureRecord* Find(RecordId id) const;
-    StoredFeatureRecord& Create(RecordId id);
+    FeatureSlot* Find(RecordId id) {
+        if (id > 0) {
+            const auto chunk = static_cast<std::uint32_t>(id) >> kSlotShift;
+            if (chunk < m_slots.size() && m_slots[chunk]) {
+                FeatureSlot& slot = m_slots[chunk][static_cast<std::uint32_t>(id) & kSlotMask];
+                return slot.IsUsed() ? &slot : nullptr;
+            }
+        }
+        return m_sparse.empty() ? nullptr : FindSparse(id);
+    }
+    const FeatureSlot* Find(RecordId id) const { return const_cast<RecordTable*>(this)->Find(id); }
+    // Null for unknown and deleted records.
+    const FeatureSlot* FindLive(RecordId id) const {
+        const FeatureSlot* slot = Find(id);
+        return slot != nullptr && !slot->IsDeleted() ? slot : nullptr;
+    }
+
+    // Stores value as the live record id (replacing any record of that id).
+    FeatureSlot& Create(RecordId id, std::unique_ptr<Feature2dBase> value, RecordId drawingId,
+                        std::int32_t position);
     void Erase(RecordId id);
     void Clear();
 
+    const Feature2dBase* GetValue(const FeatureSlot& slot) const {
+        if (slot.IsInline()) {
+            return GetStored(slot.kind, slot.where);
+        }
+        return m_heap[slot.where].value.get();
+    }
+    // The value as a shared pointer that keeps it alive.
+    std::shared_ptr<const Feature2dBase> ShareValue(const FeatureSlot& slot) const;
+    // Replaces the record's value; a value this record stored by value
+    // before goes back to its place when it comes back (undo).
+    void SetValue(RecordId id, FeatureSlot& slot, std::shared_ptr<const Feature2dBase> value);
+    // Local box; void when the value has none.
+    TqGeBndBox2d GetBox(const FeatureSlot& slot) const;
+    // Rebuilds the stored box after a change of value and drops the derived
+    // data.
+    void RefreshBox(RecordId id, FeatureSlot& slot);
+
+    // Characteristic points, built on first use.
+    const TqArrayOfGePnt2d* GetPoints(RecordId id, const FeatureSlot& slot) const;
+    // The resolved members of a compound (see Draw2dDocument::GetResolveData).
+    const FeatureRecordInfo* FindResolved(RecordId id) const;
+    FeatureRecordInfo& StoreResolved(RecordId id) const;
+
     // Live (not deleted) records.
     int GetLiveCount() const { return m_liveCount; }
-    void SetDeleted(StoredFeatureRecord& record, bool deleted);
+    void SetDeleted(FeatureSlot& slot, bool deleted);
 
-    // Every stored record, deleted ones included, in no particular order.
+    // Every stored record, deleted ones included: the dense ones by id, then
+    // the others in no particular order.
     template <typename F>
     void ForEach(F&& function) const {
-        for (const auto& [id, record] : m_records) {
-            function(id, record);
+        for (std::size_t chunk = 0; chunk < m_slots.size(); ++chunk) {
+            const FeatureSlot* slots = m_slots[chunk].get();
+            for (std::uint32_t i = 0; slots != nullptr && i < kSlotChunk; ++i) {
+                if (slots[i].IsUsed()) {
+                    function(static_cast<RecordId>((chunk << kSlotShift) | i), slots[i]);
+                }
+            }
+        }
+        for (const auto& [id, slot] : m_sparse) {
+            function(id, slot);
         }
     }
 
 private:
-    std::unordered_map<RecordId, StoredFeatureRecord> m_records;
+    static constexpr int kSlotShift = 16;
+    static constexpr std::uint32_t kSlotChunk = 1u << kSlotShift;
+    static constexpr std::uint32_t kSlotMask = kSlotChunk - 1;
+    // Sparse ids of one chunk that make it worth allocating.
+    static constexpr std::uint32_t kDenseEnough = kSlotChunk / 16;
+
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    struct HeapValue {
+        std::shared_ptr<const Feature2dBase> value;
+        TqGeBndBox2d box;
+        // The value this record held by value before it changed (its kind
+        // and index): undo may bring it back.
+        std::uint32_t stored = kNone;
+        std::uint8_t storedKind = 0;
+    };
+
+    const Feature2dBase* GetStored(std::uint8_t kind, std::uint32_t index) const {
+        switch (kind) {
+            case kFeatureCircle:
+                return m_circles.Get(index);
+            case kFeaturePointMarker:
+                return m_markers.Get(index);
+            default:
+                return m_lines.Get(index);
+        }
+    }
+    // Stores value by value when its kind has a store; kNone otherwise.
+    std::uint32_t Store(Feature2dBase& value);
+    void ReleaseStored(std::uint8_t kind, std::uint32_t index);
+    std::shared_ptr<const Feature2dBase> ShareStored(std::uint8_t kind, std::uint32_t index) const;
+
+    FeatureSlot* FindSparse(RecordId id);
+    FeatureSlot& SlotFor(RecordId id);
+    FeatureSlot* AllocateChunk(std::uint32_t chunk);
+    void ReleaseValue(FeatureSlot& slot);
+    std::uint32_t NewHeap();
+    void DropDerived(RecordId id);
+
+    // Chunks of kSlotChunk slots by id; null where no id was dense enough.
+    std::vector<std::unique_ptr<FeatureSlot[]>> m_slots;
+    std::int64_t m_highestChunk = -1;
+    std::unordered_map<RecordId, FeatureSlot> m_sparse;
+    std::unordered_map<std::uint32_t, std::uint32_t> m_sparseInChunk;
+    FeatureValueStore<Line2dFeature> m_lines;
+    FeatureValueStore<Circle2dFeature> m_circles;
+    FeatureValueStore<PointMarker2dFeature> m_markers;
+    std::vector<HeapValue> m_heap;
+    std::vector<std::uint32_t> m_freeHeap;
+    mutable std::unordered_map<RecordId, std::shared_ptr<const TqArrayOfGePnt2d>> m_points;
+    mutable std::unordered_map<RecordId, FeatureRecordInfo> m_resolved;
     int m_liveCount = 0;
 };

@@ -11,6 +11,24 @@ void UndoManager::Record(RecordChange change) {
     }
 }
 
+void UndoManager::RecordRun(ChangeTarget target, RecordId id, RecordId owner) {
+    if (!m_open) {
+        return;
+    }
+    const bool adds = target == ChangeTarget::kFeatureAdds;
+    std::vector<RecordChange>& changes = m_open->changes;
+    if (!changes.empty()) {
+        RecordChange& last = changes.back();
+        if (last.target == target && (adds ? last.afterOwner : last.beforeOwner) == owner &&
+            static_cast<std::int64_t>(last.id) + last.count == id) {
+            ++last.count;
+            return;
+        }
+    }
+    RecordChange change{target, id, nullptr, nullptr, adds ? kNoRecord : owner, owner};
+    changes.push_back(std::move(change));
+}
+
 bool UndoManager::Close() {
     if (!m_open) {
         return false;

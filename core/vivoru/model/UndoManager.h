@@ -14,7 +14,12 @@
 // What a RecordChange changed. Each side of a change is a shared immutable
 // value of the target's type (null: the record did not exist or was deleted).
 enum class ChangeTarget : std::uint8_t {
-    kFeature,          // Feature2dBase; owners are the drawing ids
+    kFeature,  // Feature2dBase; owners are the drawing ids
+    // A run of count records from id on, added to (or deleted from) the
+    // drawing afterOwner (beforeOwner). No values: a record keeps its value
+    // while it is deleted, so it comes back as it was.
+    kFeatureAdds,
+    kFeatureDeletes,
     kDrawing,          // DrawingFeatureBase values without the record list
     kDrawingOrder,     // std::vector<RecordId>
     kLayerTable,       // LayerFeatureTable
@@ -36,6 +41,7 @@ struct RecordChange {
     std::shared_ptr<const void> after;
     RecordId beforeOwner = kNoRecord;
     RecordId afterOwner = kNoRecord;
+    std::int32_t count = 1;
 };
 
 struct UndoStep {
@@ -55,6 +61,10 @@ public:
     void Open(const QString& name);
     bool IsOpen() const { return m_open.has_value(); }
     void Record(RecordChange change);
+    // Records one record of a run (kFeatureAdds, kFeatureDeletes): it joins
+    // the last change when that is the same run and the id follows on, so a
+    // bulk add costs one change.
+    void RecordRun(ChangeTarget target, RecordId id, RecordId owner);
     // Closes the open step; an empty step is dropped. True when a step was
     // made (the redo steps are then gone).
     bool Close();

@@ -429,19 +429,19 @@ bool RenderJob::CollectItems(const QRect& deviceRect, std::vector<Item>& items,
     const auto keepGoing = [&]() {
         return !continueCheck || (++checked % kCheckEvery) != 0 || continueCheck();
     };
-    const auto add = [&](int source, const StoredFeatureRecord& record) {
-        const auto layer = d.layerOrder.find(record.info.GetLayerID());
-        if (layer == d.layerOrder.end() && record.info.GetLayerID() != 0) {
+    const auto add = [&](int source, const FeatureSlot& record) {
+        const auto layer = d.layerOrder.find(record.layerId);
+        if (layer == d.layerOrder.end() && record.layerId != 0) {
             return;
         }
         items.push_back({layer != d.layerOrder.end() ? layer->second : INT_MAX, source,
-                         record.info.GetPosition(), record.value.get()});
+                         record.position, d.records->GetValue(record)});
     };
 
     if (d.layer == kSelectionLayer) {
         for (const auto& [source, id] : d.selected) {
-            const StoredFeatureRecord* record = d.records->Find(id);
-            if (record != nullptr && record->info.IsDeleted() == 0 && record->value) {
+            const FeatureSlot* record = d.records->FindLive(id);
+            if (record != nullptr) {
                 add(source, *record);
             }
         }
@@ -464,11 +464,11 @@ bool RenderJob::CollectItems(const QRect& deviceRect, std::vector<Item>& items,
                     if (!keepGoing()) {
                         return false;
                     }
-                    const StoredFeatureRecord* record = d.records->Find(id);
-                    if (record == nullptr || record->info.IsDeleted() != 0 || !record->value) {
+                    const FeatureSlot* record = d.records->FindLive(id);
+                    if (record == nullptr) {
                         continue;
                     }
-                    const TqGeBndBox2d& box = record->info.GetBox();
+                    const TqGeBndBox2d box = d.records->GetBox(*record);
                     if (!box.IsVoid() && local.IsOut(box)) {
                         continue;
                     }
@@ -481,8 +481,8 @@ bool RenderJob::CollectItems(const QRect& deviceRect, std::vector<Item>& items,
                 if (!keepGoing()) {
                     return false;
                 }
-                const StoredFeatureRecord* record = d.records->Find(id);
-                if (record != nullptr && record->info.IsDeleted() == 0 && record->value) {
+                const FeatureSlot* record = d.records->FindLive(id);
+                if (record != nullptr) {
                     add(s, *record);
                 }
             }

@@ -746,3 +746,132 @@ TEST(DocumentArchiveTest, DeletingADrawingClearsTheViewSlotsThatShowIt) {
     document.Undo();
     EXPECT_EQ(document.GetViewControlSettingActiveCount(), 3) << "undone with the deletion";
 }
+
+// A damaged file may hold any ids: a few far ones, and a crowd of them in
+// one far range. They load, answer as records and save back as they were.
+TEST(DocumentArchiveTest, FarAndScatteredIdsOfADamagedFileLoadAndStayUsable) {
+    const QByteArray base = LayoutDocument();
+    std::vector<RecordId> ids = {10, 11, 1000000007, INT32_MAX - 5};
+    // Enough in one far range of ids that they move into dense storage.
+    const RecordId crowd = RecordId{22900} << 16;
+    for (int i = 0; i < 5000; ++i) {
+        ids.push_back(crowd + 3 * i);
+    }
+    DocumentWriter writer;
+    writer.WriteCount(2);
+    WritePaper(writer, kPaperId, PaperLayouts(), ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        Line2dFeature line;
+        line.SetPoint(TqGePnt2d(static_cast<double>(i), 0), TqGePnt2d(static_cast<double>(i), 1));
+        line.SetRecordID(ids[i]);
+        line.SetFeatureNo(static_cast<std::int32_t>(i + 1));
+        line.SetLayerID(kLayerId);
+        writer.WriteFeature(line);
+    }
+    WritePart(writer, kPartId, QStringLiteral("Part"));
+    const QByteArray bytes = WithSection(base, ArchiveTags::kDrawings, writer.TakeData());
+
+    Draw2dDocument document;
+    DrawViewInfo views;
+    QString message;
+    ASSERT_NO_THROW(Load(document, bytes, views, message));
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    ASSERT_EQ(document.GetFeatureCount(), static_cast<int>(ids.size()));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const auto* line = dynamic_cast<const Line2dFeature*>(document.GetFeature(ids[i]));
+        ASSERT_NE(line, nullptr) << ids[i];
+        EXPECT_EQ(line->GetStartPoint().X(), static_cast<double>(i)) << ids[i];
+        EXPECT_EQ(document.GetFeatureNo(ids[i]), static_cast<std::int32_t>(i + 1));
+        EXPECT_EQ(document.GetFeaturePosition(ids[i]), static_cast<std::int32_t>(i));
+    }
+    for (const RecordId unknown : {RecordId{12}, crowd + 1, INT32_MAX - 4, RecordId{-7}}) {
+        EXPECT_EQ(document.GetFeature(unknown), nullptr) << unknown;
+        EXPECT_EQ(document.IsDeletedFeature(unknown), 1) << unknown;
+    }
+    std::vector<RecordId> walked;
+    for (RecordId id = document.GetNextFeatureRecordID(kPaperId, -1, 0); id != kNoRecord;
+         id = document.GetNextFeatureRecordID(kPaperId, id, 0)) {
+        walked.push_back(id);
+    }
+    EXPECT_EQ(walked, ids);
+    std::vector<RecordId> found;
+    document.GetSpatialIndex(kPaperId)->Query(TqGePnt2d(3, 0.5), 0.1, found);
+    EXPECT_EQ(found, (std::vector<RecordId>{INT32_MAX - 5}));
+    EXPECT_EQ(Save(document, views), LoadAndSave(bytes).saved);
+
+    // The far records are edited, deleted and brought back like any other.
+    ASSERT_TRUE(document.DeleteFeature(INT32_MAX - 5));
+    ASSERT_TRUE(document.DeleteFeature(crowd + 3));
+    EXPECT_EQ(document.GetFeature(crowd + 3), nullptr);
+    ASSERT_TRUE(document.Undo());
+    ASSERT_TRUE(document.Undo());
+    EXPECT_NE(document.GetFeature(INT32_MAX - 5), nullptr);
+    EXPECT_NE(document.GetFeature(crowd + 3), nullptr);
+    EXPECT_EQ(document.GetFeatureCount(), static_cast<int>(ids.size()));
+}
+
+// A bulk add is one undo step however large; undoing it and redoing it
+// gives the same document again, saved byte for byte.
+TEST(DocumentArchiveTest, UndoAndRedoOfAMillionFeatureAddGiveEqualDocuments) {
+    constexpr int kLines = 1000000;
+    Draw2dDocument document;
+    DrawViewInfo views;
+    const RecordId layer = document.AddLayer(QStringLiteral("Lines"));
+    Line2dFeature kept;
+    kept.SetPoint(TqGePnt2d(-5, -5), TqGePnt2d(-4, -4));
+    const RecordId keptId = document.AddFeature(&kept);
+
+    document.BeginUndoOperation();
+    RecordId first = kNoRecord;
+    Line2dFeature line;
+    line.SetLayerID(layer);
+    Circle2dFeature circle;
+    circle.SetLayerID(layer);
+    for (int i = 0; i < kLines; ++i) {
+        const double x = i % 1000;
+        const double y = i / 1000;
+        RecordId id = kNoRecord;
+        if (i % 1000 == 999) {
+            circle.SetCenterPoint(TqGePnt2d(x, y));
+            circle.SetRadius(0.25);
+            id = document.AddFeature(&circle, nullptr, 0);
+        } else {
+            line.SetPoint(TqGePnt2d(x, y), TqGePnt2d(x + 0.75, y + 0.5));
+            id = document.AddFeature(&line, nullptr, 0);
+        }
+        first = first == kNoRecord ? id : first;
+    }
+    // Changes of the new records in the same step come back in order too.
+    line.SetPoint(TqGePnt2d(7, 7), TqGePnt2d(8, 8));
+    ASSERT_TRUE(document.UpdateFeature(first + 1, &line, 0));
+    ASSERT_TRUE(document.DeleteFeature(first + 2, 0));
+    ASSERT_TRUE(document.DeleteFeature(keptId, 0));
+    document.EndUndoOperation();
+    const QByteArray after = Save(document, views);
+    ASSERT_EQ(document.GetFeatureCount(), kLines - 1);
+
+    // The counters stay ahead after an undo (ids are never reused), so the
+    // document undone is compared with itself undone again.
+    QByteArray undone;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(document.Undo());
+        EXPECT_EQ(document.GetFeatureCount(), 1);
+        EXPECT_EQ(document.GetSpatialIndex(document.GetActiveDrawingID())->GetCount(), 1);
+        const auto* back = dynamic_cast<const Line2dFeature*>(document.GetFeature(keptId));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetStartPoint().X(), -5.0);
+        if (round == 0) {
+            undone = Save(document, views);
+        } else {
+            EXPECT_EQ(Save(document, views), undone);
+        }
+        ASSERT_TRUE(document.Redo());
+        EXPECT_EQ(document.GetFeatureCount(), kLines - 1);
+        EXPECT_EQ(document.GetSpatialIndex(document.GetActiveDrawingID())->GetCount(), kLines - 1);
+        EXPECT_EQ(Save(document, views), after) << "round " << round;
+    }
+    const auto* updated = dynamic_cast<const Line2dFeature*>(document.GetFeature(first + 1));
+    ASSERT_NE(updated, nullptr);
+    EXPECT_EQ(updated->GetStartPoint().X(), 7.0);
+    EXPECT_EQ(document.GetFeature(first + 2), nullptr);
+}

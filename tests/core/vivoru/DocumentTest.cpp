@@ -1,5 +1,6 @@
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/FeatureRecordLayerList.h"
@@ -663,4 +664,57 @@ TEST(Draw2dDocumentTest, TheLastInputPointIsInputStateOnly) {
     Draw2dDocument fresh;
     fresh.SetLastInputPoint(TqGePnt2d(5, 6));
     EXPECT_TRUE(Draw2dDocument().IsEqual(fresh)) << "nor part of its content";
+}
+
+// Lines, circles and point markers are stored by value, yet what the
+// document hands out stays readable as long as it did: a pointer across a
+// change while undo keeps the old value, a shared value past the purge of
+// its record and past the document.
+TEST(DocumentTest, ValuesHandedOutStayValidAcrossChangesPurgeAndTheDocument) {
+    Line2dFeature line;
+    line.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(1, 0));
+    Line2dFeature movedLine;
+    movedLine.SetPoint(TqGePnt2d(5, 5), TqGePnt2d(6, 5));
+    const Circle2dFeature circle(TqGePnt2d(0.5, 0), 0.5);
+    const Circle2dFeature movedCircle(TqGePnt2d(5.5, 5), 0.5);
+    const PointMarker2dFeature marker(TqGePnt2d(0, 0));
+    const PointMarker2dFeature movedMarker(TqGePnt2d(5, 5));
+    const std::pair<const Feature2dBase*, const Feature2dBase*> kinds[] = {
+        {&line, &movedLine}, {&circle, &movedCircle}, {&marker, &movedMarker}};
+    const auto boxOf = [](const Feature2dBase& feature) {
+        TqGeBndBox2d box;
+        feature.GetBox(box);
+        return box;
+    };
+    for (const auto& [original, moved] : kinds) {
+        SCOPED_TRACE(original->GetFeatureType());
+        auto document = std::make_unique<Draw2dDocument>();
+        const RecordId id = document->AddFeature(original);
+        const Feature2dBase* stored = document->GetFeature(id);
+        std::shared_ptr<const Feature2dBase> shared = document->GetSharedFeature(id);
+        EXPECT_EQ(shared.get(), stored);
+
+        ASSERT_TRUE(document->UpdateFeature(id, moved));
+        const Feature2dBase* updated = document->GetFeature(id);
+        EXPECT_NE(updated, stored);
+        EXPECT_EQ(boxOf(*stored), boxOf(*original)) << "the old value is left as it was";
+        ASSERT_TRUE(document->Undo());
+        EXPECT_EQ(document->GetFeature(id), stored) << "undo brings the same value back";
+        EXPECT_EQ(document->GetFeatureBox(id), boxOf(*original));
+        ASSERT_TRUE(document->Redo());
+        EXPECT_EQ(document->GetFeature(id), updated);
+        EXPECT_EQ(document->GetFeatureBox(id), boxOf(*moved));
+
+        ASSERT_TRUE(document->DeleteFeature(id));
+        document->ClearUndoRedoHistory();
+        EXPECT_EQ(document->IsDeletedFeature(id), 1);
+        EXPECT_EQ(document->GetFeatureNo(id), -1) << "purged";
+        // New values do not take the place of the one still held.
+        for (int i = 0; i < 5000; ++i) {
+            document->AddFeature(original, nullptr, 0);
+        }
+        EXPECT_EQ(boxOf(*shared), boxOf(*original));
+        document.reset();
+        EXPECT_EQ(boxOf(*shared), boxOf(*original));
+    }
 }

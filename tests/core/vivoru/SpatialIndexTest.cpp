@@ -228,3 +228,45 @@ TEST(FeatureSpatialIndexTest, AQueryReachingInfinityOnSomeSidesIsStillNarrowOnTh
     index.Query(TqGeBndBox2d(-INFINITY, -INFINITY, INFINITY, INFINITY), found);
     EXPECT_EQ(found.size(), 3u);
 }
+
+// The index keeps its boxes compact, rounded outwards; a box whose side lies
+// within that rounding of the query's side is still answered exactly, in an
+// index of its own as in the document's.
+TEST(FeatureSpatialIndexTest, BoxesAtTheEdgeOfAQueryAreAnsweredExactlyBelowSinglePrecision) {
+    Draw2dDocument document;
+    const RecordId paper = document.GetDrawingFeatureByIndex(0)->GetDrawingID();
+    std::vector<std::pair<RecordId, TqGeBndBox2d>> records;
+    std::vector<double> sides;
+    document.BeginUndoOperation();
+    for (int i = 0; i < 3000; ++i) {
+        // Sides single precision cannot hold, 1e-9 apart near 0.1 + i.
+        const double x = 0.1 + i + (i % 3 - 1) * 1e-9;
+        Line2dFeature line;
+        line.SetPoint(TqGePnt2d(x, 0), TqGePnt2d(x + 0.5, 1));
+        const RecordId id = document.AddFeature(&line, nullptr, 0);
+        records.emplace_back(id, document.GetFeatureBox(id));
+        sides.push_back(x);
+    }
+    document.EndUndoOperation();
+    FeatureSpatialIndex own;
+    own.BulkLoad(records);
+    const FeatureSpatialIndex* indexes[] = {&own, document.GetSpatialIndex(paper)};
+    for (const FeatureSpatialIndex* index : indexes) {
+        for (std::size_t i = 0; i < sides.size(); i += 7) {
+            const double edge = 0.1 + static_cast<double>(i);
+            // A query whose right side is at the exact edge, between the
+            // three sides near it.
+            TqGeBndBox2d query(edge - 0.2, 0, edge, 1);
+            std::vector<RecordId> found;
+            index->Query(query, found);
+            std::set<RecordId> got(found.begin(), found.end());
+            std::set<RecordId> expected;
+            for (const auto& [id, box] : records) {
+                if (Meets(box, query)) {
+                    expected.insert(id);
+                }
+            }
+            EXPECT_EQ(got, expected) << "edge " << edge;
+        }
+    }
+}
