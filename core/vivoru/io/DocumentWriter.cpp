@@ -5,9 +5,33 @@
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/FeatureAttribute.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <stdexcept>
+
+namespace {
+
+// A large buffer asks for huge pages where the system allows them: faulting
+// in tens of megabytes page by page can take longer than writing them.
+void AdviseHugePages(char* begin, char* end) {
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    constexpr qsizetype kWorthIt = qsizetype{8} << 20;
+    if (end - begin < kWorthIt) {
+        return;
+    }
+    const std::uintptr_t first =
+        (reinterpret_cast<std::uintptr_t>(begin) + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) & ~(kHugePage - 1);
+    if (last > first) {
+        // Only a hint: without huge pages the buffer works all the same.
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+}
+
+}  // namespace
 
 void DocumentWriter::Reserve(std::size_t size) {
     if (static_cast<std::size_t>(m_end - m_cursor) > size) {
@@ -21,6 +45,7 @@ void DocumentWriter::Reserve(std::size_t size) {
     char* base = m_data.data();
     m_cursor = base + used;
     m_end = base + m_data.size();
+    AdviseHugePages(m_cursor, m_end);
 }
 
 void DocumentWriter::Settle() const {
