@@ -243,11 +243,11 @@ public:
     qint64 lastPaintNs = 0;
 
     // The picture the window shows now; not counted as a paint.
-    QImage Grab() {
+    const QImage& Grab() {
         m_grabbing = true;
-        const QImage image = grab().toImage();
+        m_grabbed = grab().toImage();
         m_grabbing = false;
-        return image;
+        return m_grabbed;
     }
 
 protected:
@@ -261,6 +261,7 @@ protected:
 
 private:
     bool m_grabbing = false;
+    QImage m_grabbed;
 };
 
 struct Shown {
@@ -271,7 +272,7 @@ struct Shown {
     bench::WatchedView Watched() {
         TimedView* timed = view.get();
         return {[timed] { return timed->paints; }, [timed] { return timed->lastPaintNs; },
-                [timed] { return timed->Grab(); },
+                [timed]() -> const QImage& { return timed->Grab(); },
                 [timed] { return timed->GetDraw2dView()->IsRendering(); },
                 [timed] { return timed->lastPaintNs; }};
     }
@@ -311,7 +312,7 @@ void BM_WheelStepLatency(benchmark::State& state) {
     bool in = true;
     for (auto _ : state) {
         bench::Settle(watched);
-        const QImage before = shown.view->Grab();
+        const QImage before = shown.view->Grab().copy();
         const bench::StepTime time = bench::TimeStep(watched, shown.view->clock, before, [&] {
             const QPointF point(960, 540);
             QWheelEvent wheel(point, shown.view->mapToGlobal(point), QPoint(),
@@ -342,7 +343,7 @@ void BM_PanStepLatency(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         bench::Settle(watched);
-        const QImage before = shown.view->Grab();
+        const QImage before = shown.view->Grab().copy();
         const int sign = (step++ / 8) % 2 == 0 ? 1 : -1;
         const bench::StepTime time = bench::TimeStep(watched, shown.view->clock, before,
                                                      [&] { view.MoveView(30 * sign, 20 * sign); });

@@ -22,8 +22,10 @@ struct WatchedView {
     // Repaints asked for so far, and the clock time (ns) of the last one.
     std::function<int()> requests;
     std::function<qint64()> lastRequestNs;
-    // The picture as a paint shows it now.
-    std::function<QImage()> shown;
+    // The picture as a paint shows it now, painted where the last paint
+    // went (as into a window's backing store: a fresh image would first
+    // cost its pages).
+    std::function<const QImage&()> shown;
     std::function<bool()> rendering;
     // The clock time (ns) of the paint that showed the picture shown() gave;
     // unset: shown() is that paint.
@@ -46,7 +48,7 @@ inline double Median(std::vector<double> values) {
 
 // Runs step at clock time 0 and delivers the view's events until its
 // rendering is over, or for waitMs when that is given (a drag moves on).
-// before: the picture shown before the step.
+// before: a copy of the picture shown before the step.
 inline StepTime TimeStep(const WatchedView& view, QElapsedTimer& clock, const QImage& before,
                          const std::function<void()>& step, int waitMs = 60000) {
     StepTime time;
@@ -59,7 +61,7 @@ inline StepTime TimeStep(const WatchedView& view, QElapsedTimer& clock, const QI
         if (view.requests() > seen) {
             seen = view.requests();
             if (time.firstChangeMs < 0.0) {
-                const QImage now = view.shown();
+                const QImage& now = view.shown();
                 const qint64 at = view.paintedNs ? view.paintedNs() : clock.nsecsElapsed();
                 if (now != before) {
                     time.firstChangeMs = static_cast<double>(at) / 1e6;

@@ -59,16 +59,18 @@ struct Drawing {
     Draw2dView view{&host};
     double side = 0.0;
 
+    QImage screen{kViewSize, QImage::Format_RGB32};
+
     // The picture as the host's paint shows it.
-    QImage Shown() {
-        QImage image(kViewSize, QImage::Format_RGB32);
-        QPainter painter(&image);
+    const QImage& Shown() {
+        QPainter painter(&screen);
         view.DrawView(painter);
-        return image;
+        return screen;
     }
     bench::WatchedView Watched() {
         return {[this] { return host.requests; }, [this] { return host.lastRequestNs; },
-                [this] { return Shown(); }, [this] { return view.IsRendering(); }, nullptr};
+                [this]() -> const QImage& { return Shown(); },
+                [this] { return view.IsRendering(); }, nullptr};
     }
     // The whole drawing in view.
     void ShowAll() {
@@ -214,7 +216,7 @@ void BM_ZoomStepLatency(benchmark::State& state) {
     bool in = true;
     for (auto _ : state) {
         bench::Settle(watched);
-        const QImage before = drawing.Shown();
+        const QImage before = drawing.Shown().copy();
         const bench::StepTime time = bench::TimeStep(watched, drawing.host.clock, before, [&] {
             if (in) {
                 drawing.view.ZoomIn(QPoint(960, 540), kZoomFactor);
@@ -243,7 +245,7 @@ void BM_PanStepLatency(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         bench::Settle(watched);
-        const QImage before = drawing.Shown();
+        const QImage before = drawing.Shown().copy();
         const int sign = (step++ / 8) % 2 == 0 ? 1 : -1;
         const bench::StepTime time = bench::TimeStep(watched, drawing.host.clock, before, [&] {
             drawing.view.MoveView(30 * sign, 20 * sign);
@@ -271,7 +273,7 @@ void BM_PanDrag(benchmark::State& state) {
     for (auto _ : state) {
         drawing.view.SetWorldSpace(TqGePnt2d(third, third), TqGePnt2d(2 * third, 2 * third));
         bench::Settle(watched);
-        QImage before = drawing.Shown();
+        QImage before = drawing.Shown().copy();
         for (int i = 0; i < 30; ++i) {
             const bench::StepTime time = bench::TimeStep(
                 watched, drawing.host.clock, before, [&] { drawing.view.MoveView(24 * sign, 0); },
@@ -281,7 +283,7 @@ void BM_PanDrag(benchmark::State& state) {
             } else {
                 first.push_back(time.firstChangeMs);
             }
-            before = drawing.Shown();
+            before = drawing.Shown().copy();
         }
         const bench::StepTime last = bench::TimeStep(watched, drawing.host.clock, before, [] {});
         complete.push_back(std::max(last.completeMs, 0.0));

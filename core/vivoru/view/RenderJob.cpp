@@ -1,6 +1,7 @@
 #include "core/vivoru/view/RenderJob.h"
 
 #include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/FeatureSpatialIndex.h"
@@ -37,18 +38,111 @@ constexpr long long kMaxGridDots = 400000;
 // drawn whole in both tiles.
 constexpr double kMarkerReachMm = 5.0;
 constexpr double kScreenPixelsPerMm = 96.0 / 25.4;
+// Strokes reach this many device pixels beyond their width (antialiasing,
+// a pixel's rounding).
+constexpr double kStrokeSlackPixels = 3.0;
+// A part of a collection reads at least about this many records.
+constexpr std::size_t kRecordsPerPart = 16384;
+// Binning cells of a collection, device pixels.
+constexpr int kCellSize = 256;
+
+// The live record of an id with its value, or null: the one place the
+// renderer reads the record table.
+const StoredFeatureRecord* LiveRecord(const RecordTable& records, RecordId id) {
+    const StoredFeatureRecord* record = records.Find(id);
+    return record != nullptr && record->info.IsDeleted() == 0 && record->value ? record : nullptr;
+}
 
 }  // namespace
 
 struct RenderJob::Item {
-    int layerOrder;
-    int source;
-    std::int32_t position;
     const Feature2dBase* feature;
+    const FeatureRenderer::StyleCache::Entry* style;
+    std::int32_t layerOrder;
+    std::int32_t source;
+    std::int32_t position;
+
+    bool operator<(const Item& other) const {
+        return std::tie(layerOrder, source, position) <
+               std::tie(other.layerOrder, other.source, other.position);
+    }
+};
+
+class RenderJob::Collection {
+public:
+    struct Part {
+        int source = -1;
+        // Query the source's index over bounds; else read the records
+        // [begin, end) of the source's list (or of the selection).
+        bool query = false;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        QRect bounds;
+        // The rectangles this part fills (a query part fills those of its
+        // rows only); empty: all.
+        std::vector<char> fills;
+        std::vector<std::vector<Item>> bins;  // per rectangle
+    };
+
+    std::vector<QRect> rects;
+    QRect bounds;
+    int cellColumns = 0;
+    int cellRows = 0;
+    std::vector<std::vector<int>> cells;  // rectangle indices per cell
+    std::vector<Part> parts;
+    std::vector<char> drawn;  // per rectangle: anything to draw
+
+    // Adds item to the bins of the rectangles its device box (null: void,
+    // everywhere) meets.
+    void Bin(Part& part, const QRectF* box, const Item& item) const {
+        if (box == nullptr) {
+            for (std::size_t i = 0; i < rects.size(); ++i) {
+                if (part.fills.empty() || part.fills[i] != 0) {
+                    part.bins[i].push_back(item);
+                }
+            }
+            return;
+        }
+        if (!std::isfinite(box->left()) || !std::isfinite(box->top()) ||
+            !std::isfinite(box->right()) || !std::isfinite(box->bottom())) {
+            Bin(part, nullptr, item);
+            return;
+        }
+        // Cut first: an unbounded line's box is far beyond what fits an int.
+        const QRectF cut = box->intersected(QRectF(bounds).adjusted(-1, -1, 1, 1));
+        if (cut.isEmpty()) {
+            return;
+        }
+        const QRect area = cut.toAlignedRect() & bounds;
+        if (area.isEmpty()) {
+            return;
+        }
+        const int c0 = (area.left() - bounds.left()) / kCellSize;
+        const int c1 = (area.right() - bounds.left()) / kCellSize;
+        const int r0 = (area.top() - bounds.top()) / kCellSize;
+        const int r1 = (area.bottom() - bounds.top()) / kCellSize;
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const QRect cell(bounds.left() + c * kCellSize, bounds.top() + r * kCellSize,
+                                 kCellSize, kCellSize);
+                for (const int i : cells[static_cast<std::size_t>(r * cellColumns + c)]) {
+                    if (!part.fills.empty() && part.fills[static_cast<std::size_t>(i)] == 0) {
+                        continue;
+                    }
+                    const QRect meet = area & rects[static_cast<std::size_t>(i)];
+                    // Once per rectangle: in the cell holding the corner of
+                    // the overlap.
+                    if (!meet.isEmpty() && cell.contains(meet.topLeft())) {
+                        part.bins[static_cast<std::size_t>(i)].push_back(item);
+                    }
+                }
+            }
+        }
+    }
 };
 
 struct RenderJob::Data {
-    explicit Data(const Draw2dDocument& document) : document(&document), tables(document) {}
+    explicit Data(const Draw2dDocument& document) : document(&document) {}
 
     struct Source {
         RecordId drawingId = kNoRecord;
@@ -67,7 +161,8 @@ struct RenderJob::Data {
     const Draw2dDocument* document;
     const RecordTable* records = nullptr;
     Layer layer = kBaseLayer;
-    FeatureRenderer::StyleTables tables;
+    bool withoutGround = false;
+    std::shared_ptr<const FeatureRenderer::StyleCache> styles;
     FeatureRenderer::Settings settings;
     QSize deviceSize;
     QTransform worldToDevice;
@@ -138,7 +233,8 @@ FeatureRenderer::Settings RenderJob::GetRenderSettings(const Draw2dView& view) {
     return settings;
 }
 
-std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer layer) {
+std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer layer,
+                                                   int options) {
     const Draw2dDocument* document = view.GetDrawDocument();
     const DrawingFeatureBase* shownDrawing = view.GetDrawingFeature();
     const QSize clientSize = view.GetTransform().GetClientSize();
@@ -148,6 +244,7 @@ std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer
     auto data = std::make_unique<Data>(*document);
     Data& d = *data;
     d.layer = layer;
+    d.withoutGround = (options & kWithoutGround) != 0;
     d.records = document->GetFeatureRecordTable();
 
     const qreal ratio = view.GetDevicePixelRatio();
@@ -158,6 +255,8 @@ std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer
     d.deviceToWorld = d.worldToDevice.inverted();
 
     d.settings = GetRenderSettings(view);
+    d.styles = view.AcquireStyleCache(d.settings.background,
+                                      ColorRefToQColor(view.GetSelectedFeatureColor()));
 
     // How far a stroke reaches beyond a feature's box, in world millimetres.
     double widest = 0.0;
@@ -303,19 +402,26 @@ void RenderJob::PaintBackground(QPainter& painter, const QRect& deviceRect) cons
     const QRectF area(deviceRect);
     switch (d.viewKind) {
         case kDrawingPart:
-            painter.fillRect(area, d.partBack);
+            if (!d.withoutGround) {
+                painter.fillRect(area, d.partBack);
+            }
             return;
         case kDrawingComponentDefine:
-            painter.fillRect(area, d.componentBack);
+            if (!d.withoutGround) {
+                painter.fillRect(area, d.componentBack);
+            }
             return;
         default:
             break;
     }
-    // The ground shades from top to bottom over the whole view, not per tile.
-    QLinearGradient ground(0.0, 0.0, 0.0, d.deviceSize.height());
-    ground.setColorAt(0.0, d.paperBack1);
-    ground.setColorAt(1.0, d.paperBack2);
-    painter.fillRect(area, ground);
+    if (!d.withoutGround) {
+        // The ground shades from top to bottom over the whole view, not per
+        // tile.
+        QLinearGradient ground(0.0, 0.0, 0.0, d.deviceSize.height());
+        ground.setColorAt(0.0, d.paperBack1);
+        ground.setColorAt(1.0, d.paperBack2);
+        painter.fillRect(area, ground);
+    }
     if (d.paper.isNull()) {
         return;
     }
@@ -405,7 +511,7 @@ void RenderJob::PaintGrid(QPainter& painter, const QRect& deviceRect) const {
     painter.restore();
 }
 
-void RenderJob::PaintFrames(QPainter& painter, const QRect&) const {
+void RenderJob::PaintFrames(QPainter& painter, const QTransform& worldToPainter) const {
     const Data& d = *m_data;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -413,91 +519,302 @@ void RenderJob::PaintFrames(QPainter& painter, const QRect&) const {
     for (const auto& [frame, active] : d.frames) {
         QPen pen(active ? QColor(0, 120, 215) : QColor(128, 128, 128), 0, Qt::DashLine);
         painter.setPen(pen);
-        painter.drawPath(d.worldToDevice.map(frame));
+        painter.drawPath(worldToPainter.map(frame));
     }
     if (!d.printRange.isEmpty()) {
         painter.setPen(QPen(QColor(220, 0, 120), 0, Qt::DashDotLine));
-        painter.drawPath(d.worldToDevice.map(d.printRange));
+        painter.drawPath(worldToPainter.map(d.printRange));
     }
     painter.restore();
 }
 
-bool RenderJob::CollectItems(const QRect& deviceRect, std::vector<Item>& items,
-                             const ContinueCheck& continueCheck) const {
+std::shared_ptr<RenderJob::Collection> RenderJob::BeginCollection(std::vector<QRect> rects,
+                                                                  int maxParts) const {
     const Data& d = *m_data;
-    int checked = 0;
-    const auto keepGoing = [&]() {
-        return !continueCheck || (++checked % kCheckEvery) != 0 || continueCheck();
-    };
-    const auto add = [&](int source, const StoredFeatureRecord& record) {
-        const auto layer = d.layerOrder.find(record.info.GetLayerID());
-        if (layer == d.layerOrder.end() && record.info.GetLayerID() != 0) {
-            return;
+    auto collection = std::make_shared<Collection>();
+    Collection& c = *collection;
+    c.rects = std::move(rects);
+    for (const QRect& rect : c.rects) {
+        c.bounds |= rect;
+    }
+    c.drawn.assign(c.rects.size(), 0);
+    if (c.bounds.isEmpty()) {
+        return collection;
+    }
+    c.cellColumns = (c.bounds.width() + kCellSize - 1) / kCellSize;
+    c.cellRows = (c.bounds.height() + kCellSize - 1) / kCellSize;
+    c.cells.resize(static_cast<std::size_t>(c.cellColumns * c.cellRows));
+    for (int i = 0; i < static_cast<int>(c.rects.size()); ++i) {
+        const QRect& rect = c.rects[static_cast<std::size_t>(i)];
+        if (rect.isEmpty()) {
+            continue;
         }
-        items.push_back({layer != d.layerOrder.end() ? layer->second : INT_MAX, source,
-                         record.info.GetPosition(), record.value.get()});
-    };
-
-    if (d.layer == kSelectionLayer) {
-        for (const auto& [source, id] : d.selected) {
-            const StoredFeatureRecord* record = d.records->Find(id);
-            if (record != nullptr && record->info.IsDeleted() == 0 && record->value) {
-                add(source, *record);
+        for (int r = (rect.top() - c.bounds.top()) / kCellSize;
+             r <= (rect.bottom() - c.bounds.top()) / kCellSize; ++r) {
+            for (int col = (rect.left() - c.bounds.left()) / kCellSize;
+                 col <= (rect.right() - c.bounds.left()) / kCellSize; ++col) {
+                c.cells[static_cast<std::size_t>(r * c.cellColumns + col)].push_back(i);
             }
         }
+    }
+    maxParts = std::max(1, maxParts);
+    const auto addRanges = [&](int source, std::size_t count) {
+        const std::size_t parts =
+            std::clamp<std::size_t>(count / kRecordsPerPart, 1, static_cast<std::size_t>(maxParts));
+        for (std::size_t k = 0; k < parts; ++k) {
+            Collection::Part part;
+            part.source = source;
+            part.begin = count * k / parts;
+            part.end = count * (k + 1) / parts;
+            part.bounds = c.bounds;
+            c.parts.push_back(std::move(part));
+        }
+    };
+    if (d.layer == kSelectionLayer) {
+        addRanges(-1, d.selected.size());
     } else {
-        const QRectF worldRect = d.deviceToWorld.mapRect(QRectF(deviceRect));
-        std::vector<RecordId> ids;
+        const QRectF worldRect = d.deviceToWorld.mapRect(QRectF(c.bounds));
         for (int s = 0; s < static_cast<int>(d.sources.size()); ++s) {
             const Data::Source& source = d.sources[static_cast<std::size_t>(s)];
             TqGeBndBox2d local = ToBndBox(source.worldToLocal.mapRect(worldRect));
             local.Enlarge(d.widthReachMm * source.localPerWorld);
             const QRectF localRect = ToQRectF(local);
             const QRectF extent = ToQRectF(source.extent);
-            const bool scan = !extent.isEmpty() && localRect.intersected(extent).width() *
-                                                           localRect.intersected(extent).height() >
-                                                       extent.width() * extent.height() / 4.0;
-            if (scan) {
+            const QRectF seen = localRect.intersected(extent);
+            const double seenShare = extent.isEmpty() ? 0.0
+                                                      : seen.width() * seen.height() /
+                                                            (extent.width() * extent.height());
+            if (!extent.isEmpty() && seenShare > 0.25) {
                 // Most of the drawing is in view: its record list is in
                 // position order already and the boxes are at hand.
-                for (const RecordId id : *source.records) {
-                    if (!keepGoing()) {
-                        return false;
-                    }
-                    const StoredFeatureRecord* record = d.records->Find(id);
-                    if (record == nullptr || record->info.IsDeleted() != 0 || !record->value) {
-                        continue;
-                    }
-                    const TqGeBndBox2d& box = record->info.GetBox();
-                    if (!box.IsVoid() && local.IsOut(box)) {
-                        continue;
-                    }
-                    add(s, *record);
-                }
+                addRanges(s, source.records->size());
                 continue;
             }
-            source.index->Query(local, ids);
-            for (const RecordId id : ids) {
-                if (!keepGoing()) {
-                    return false;
+            // Few records: a query, by rows of rectangles when there are
+            // many of them.
+            const auto expected = static_cast<std::size_t>(
+                std::max(0.0, seenShare) * static_cast<double>(source.records->size()));
+            const int groups = static_cast<int>(std::clamp<std::size_t>(
+                expected / kRecordsPerPart, 1,
+                std::min<std::size_t>(static_cast<std::size_t>(maxParts), c.rects.size())));
+            std::vector<int> order(c.rects.size());
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                order[i] = static_cast<int>(i);
+            }
+            std::sort(order.begin(), order.end(), [&](int a, int b) {
+                const QRect& ra = c.rects[static_cast<std::size_t>(a)];
+                const QRect& rb = c.rects[static_cast<std::size_t>(b)];
+                return std::make_pair(ra.top(), ra.left()) < std::make_pair(rb.top(), rb.left());
+            });
+            for (int g = 0; g < groups; ++g) {
+                Collection::Part part;
+                part.source = s;
+                part.query = true;
+                if (groups > 1) {
+                    part.fills.assign(c.rects.size(), 0);
                 }
-                const StoredFeatureRecord* record = d.records->Find(id);
-                if (record != nullptr && record->info.IsDeleted() == 0 && record->value) {
-                    add(s, *record);
+                const std::size_t from = order.size() * g / groups;
+                const std::size_t to = order.size() * (g + 1) / groups;
+                for (std::size_t k = from; k < to; ++k) {
+                    const int i = order[k];
+                    part.bounds |= c.rects[static_cast<std::size_t>(i)];
+                    if (groups > 1) {
+                        part.fills[static_cast<std::size_t>(i)] = 1;
+                    }
                 }
+                c.parts.push_back(std::move(part));
             }
         }
     }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return std::tie(a.layerOrder, a.source, a.position) <
-               std::tie(b.layerOrder, b.source, b.position);
-    });
-    return true;
+    for (Collection::Part& part : c.parts) {
+        part.bins.resize(c.rects.size());
+    }
+    return collection;
+}
+
+int RenderJob::GetPartCount(const Collection& collection) {
+    return static_cast<int>(collection.parts.size());
+}
+
+bool RenderJob::CollectPart(Collection& collection, int part,
+                            const ContinueCheck& continueCheck) const {
+    bool ok = true;
+    if (part >= 0 && part < GetPartCount(collection)) {
+        CollectRange(collection, part, continueCheck, ok);
+    }
+    return ok;
+}
+
+void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& continueCheck,
+                             bool& ok) const {
+    const Data& d = *m_data;
+    Collection::Part& part = c.parts[static_cast<std::size_t>(partIndex)];
+    int checked = 0;
+    const auto keepGoing = [&]() {
+        return !continueCheck || (++checked % kCheckEvery) != 0 || continueCheck();
+    };
+    // Neighbouring records mostly share their layer and style numbers.
+    RecordId lastLayer = kNoRecord;
+    int lastOrder = -1;
+    bool lastShown = false;
+    FeatureRenderer::StyleKey lastKey;
+    const FeatureRenderer::StyleCache::Entry* lastStyle = nullptr;
+    const RenderStyle* reachStyle = nullptr;
+    double strokeReach = 0.0;
+
+    const int sourceCount = static_cast<int>(d.sources.size());
+    std::vector<QTransform> localToDevice(static_cast<std::size_t>(sourceCount));
+    std::vector<TqGeBndBox2d> localBounds(static_cast<std::size_t>(sourceCount));
+    const QRectF worldRect = d.deviceToWorld.mapRect(QRectF(part.bounds));
+    for (int s = 0; s < sourceCount; ++s) {
+        const Data::Source& source = d.sources[static_cast<std::size_t>(s)];
+        localToDevice[static_cast<std::size_t>(s)] = source.localToWorld * d.worldToDevice;
+        TqGeBndBox2d local = ToBndBox(source.worldToLocal.mapRect(worldRect));
+        local.Enlarge(d.widthReachMm * source.localPerWorld);
+        localBounds[static_cast<std::size_t>(s)] = local;
+    }
+
+    const auto add = [&](int s, const StoredFeatureRecord& record) {
+        const RecordId layerId = record.info.GetLayerID();
+        if (layerId != lastLayer || lastOrder < 0) {
+            const auto layer = d.layerOrder.find(layerId);
+            lastLayer = layerId;
+            lastShown = layer != d.layerOrder.end() || layerId == 0;
+            lastOrder = layer != d.layerOrder.end() ? layer->second : INT_MAX;
+        }
+        if (!lastShown) {
+            return;
+        }
+        const Feature2dBase& feature = *record.value;
+        const FeatureRenderer::StyleKey key(feature);
+        if (lastStyle == nullptr || !(key == lastKey)) {
+            lastKey = key;
+            lastStyle = &d.styles->Get(key);
+        }
+        const Item item{&feature, lastStyle, lastOrder, s, record.info.GetPosition()};
+        const TqGeBndBox2d& box = record.info.GetBox();
+        if (box.IsVoid()) {
+            c.Bin(part, nullptr, item);
+            return;
+        }
+        double reach = 0.0;
+        if (feature.GetFeatureType() == kFeaturePointMarker) {
+            const auto& marker = static_cast<const PointMarker2dFeature&>(feature);
+            reach =
+                std::max(2.0, marker.GetSize() * d.sources[static_cast<std::size_t>(s)].sizeScale *
+                                  d.pixelsPerMm / 2.0) *
+                    1.5 +
+                kStrokeSlackPixels;
+        } else {
+            if (&lastStyle->shown != reachStyle) {
+                reachStyle = &lastStyle->shown;
+                double widthPx = 1.0;
+                switch (d.settings.lineWidthDisplayMode) {
+                    case 1:
+                        break;
+                    case 2:
+                        widthPx = std::max(1.0, reachStyle->widthMm * kScreenPixelsPerMm);
+                        break;
+                    default:
+                        widthPx = std::max(1.0, reachStyle->widthMm * d.pixelsPerMm);
+                        break;
+                }
+                strokeReach = widthPx / 2.0 + kStrokeSlackPixels;
+            }
+            reach = strokeReach;
+        }
+        double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+        box.Get(xmin, ymin, xmax, ymax);
+        const QRectF device = localToDevice[static_cast<std::size_t>(s)]
+                                  .mapRect(QRectF(xmin, ymin, xmax - xmin, ymax - ymin))
+                                  .adjusted(-reach, -reach, reach, reach);
+        c.Bin(part, &device, item);
+    };
+
+    if (d.layer == kSelectionLayer) {
+        for (std::size_t k = part.begin; k < part.end; ++k) {
+            if (!keepGoing()) {
+                ok = false;
+                return;
+            }
+            const auto& [source, id] = d.selected[k];
+            if (const StoredFeatureRecord* record = LiveRecord(*d.records, id)) {
+                add(source, *record);
+            }
+        }
+        return;
+    }
+    const Data::Source& source = d.sources[static_cast<std::size_t>(part.source)];
+    const TqGeBndBox2d& local = localBounds[static_cast<std::size_t>(part.source)];
+    if (!part.query) {
+        const std::vector<RecordId>& list = *source.records;
+        for (std::size_t k = part.begin; k < part.end; ++k) {
+            if (!keepGoing()) {
+                ok = false;
+                return;
+            }
+            const StoredFeatureRecord* record = LiveRecord(*d.records, list[k]);
+            if (record == nullptr) {
+                continue;
+            }
+            const TqGeBndBox2d& box = record->info.GetBox();
+            if (!box.IsVoid() && local.IsOut(box)) {
+                continue;
+            }
+            add(part.source, *record);
+        }
+        return;
+    }
+    std::vector<RecordId> ids;
+    source.index->Query(local, ids);
+    for (const RecordId id : ids) {
+        if (!keepGoing()) {
+            ok = false;
+            return;
+        }
+        if (const StoredFeatureRecord* record = LiveRecord(*d.records, id)) {
+            add(part.source, *record);
+        }
+    }
+}
+
+bool RenderJob::IsEmpty(const Collection& collection, int index) const {
+    const Data& d = *m_data;
+    for (const Collection::Part& part : collection.parts) {
+        if (!part.bins[static_cast<std::size_t>(index)].empty()) {
+            return false;
+        }
+    }
+    if (collection.drawn[static_cast<std::size_t>(index)] != 0) {
+        return false;
+    }
+    if (d.layer == kSelectionLayer) {
+        return true;
+    }
+    if (!d.withoutGround || d.gridShown) {
+        return false;
+    }
+    const QRectF rect(collection.rects[static_cast<std::size_t>(index)]);
+    // The sheet, its shadow and outline.
+    return d.paper.isNull() ||
+           !d.worldToDevice.mapRect(d.paper).adjusted(-2, -2, 6, 6).intersects(rect);
 }
 
 bool RenderJob::Render(QPainter& painter, const QRect& deviceRect,
                        const ContinueCheck& continueCheck) const {
+    const std::shared_ptr<Collection> collection = BeginCollection({deviceRect}, 1);
+    for (int part = 0; part < GetPartCount(*collection); ++part) {
+        if (!CollectPart(*collection, part, continueCheck)) {
+            return false;
+        }
+    }
+    return Render(painter, *collection, 0, continueCheck);
+}
+
+bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
+                       const ContinueCheck& continueCheck) const {
     const Data& d = *m_data;
+    const QRect deviceRect = collection.rects[static_cast<std::size_t>(index)];
     painter.save();
     painter.resetTransform();
     painter.translate(-deviceRect.topLeft());
@@ -513,10 +830,23 @@ bool RenderJob::Render(QPainter& painter, const QRect& deviceRect,
     painter.setClipping(false);
     painter.restore();
 
+    // This rectangle's share, in drawing order: the parts read the records
+    // in list order, so a sort is needed only across layers and queries.
     std::vector<Item> items;
-    if (!CollectItems(deviceRect, items, continueCheck)) {
-        return false;
+    for (Collection::Part& part : collection.parts) {
+        std::vector<Item>& bin = part.bins[static_cast<std::size_t>(index)];
+        if (items.empty()) {
+            items = std::move(bin);
+        } else {
+            items.insert(items.end(), bin.begin(), bin.end());
+        }
+        std::vector<Item>().swap(bin);
     }
+    if (!std::is_sorted(items.begin(), items.end())) {
+        std::sort(items.begin(), items.end());
+    }
+    collection.drawn[static_cast<std::size_t>(index)] = items.empty() ? 0 : 1;
+
     QTransform worldToTile = d.worldToDevice;
     worldToTile *= QTransform::fromTranslate(-deviceRect.x(), -deviceRect.y());
     const QRectF tileRect(0, 0, deviceRect.width(), deviceRect.height());
@@ -524,11 +854,11 @@ bool RenderJob::Render(QPainter& painter, const QRect& deviceRect,
     const QRectF viewWorld = worldToTile.inverted().mapRect(tileRect.adjusted(-4, -4, 4, 4));
     bool ok = true;
     {
-        FeatureRenderer renderer(d.tables, painter, worldToTile, d.pixelsPerMm, ToBndBox(viewWorld),
-                                 d.settings);
+        FeatureRenderer renderer(d.styles->GetTables(), painter, worldToTile, d.pixelsPerMm,
+                                 ToBndBox(viewWorld), d.settings);
         int source = -1;
         int drawn = 0;
-        RenderStyle selectionStyle;
+        const bool selection = d.layer == kSelectionLayer;
         for (const Item& item : items) {
             if (continueCheck && (++drawn % kCheckEvery) == 0 && !continueCheck()) {
                 ok = false;
@@ -545,21 +875,15 @@ bool RenderJob::Render(QPainter& painter, const QRect& deviceRect,
                     painter.setClipPath(worldToTile.map(shown.clip));
                 }
             }
-            if (d.layer == kSelectionLayer) {
-                selectionStyle = renderer.ResolveStyle(*item.feature);
-                selectionStyle.color = d.selectionColor;
-                renderer.Draw(*item.feature, &selectionStyle);
-            } else {
-                renderer.Draw(*item.feature);
-            }
+            renderer.Draw(*item.feature, selection ? &item.style->selected : &item.style->shown);
         }
         renderer.Flush();
         painter.setClipping(false);
     }
-    if (ok && d.layer == kBaseLayer) {
+    if (ok && d.layer == kBaseLayer && !d.withoutGround) {
         painter.save();
         painter.translate(-deviceRect.topLeft());
-        PaintFrames(painter, deviceRect);
+        PaintFrames(painter, d.worldToDevice);
         painter.restore();
     }
     return ok;
