@@ -8,11 +8,10 @@
 
 #include "app/CQK2Doc.h"
 #include "app/CQK2View.h"
+#include "bench/BigDrawing.h"
 #include "bench/core/ViewLatency.h"
 #include "core/vivoru/features/Arc2dFeature.h"
-#include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
-#include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/view/Draw2dView.h"
@@ -179,60 +178,6 @@ BENCHMARK(BM_InterruptedRedrawStops)
 
 // ---- feedback in a shown view
 
-enum Kind : int { kShortLines = 0, kMixed = 1 };
-
-// Short lines, or lines, arcs, circles and polylines by turns, of about a
-// millimetre, at the density of a busy drawing, in the document's part
-// drawing.
-void FillKind(CQK2Doc& doc, int count, int kind) {
-    Draw2dDocument& core = *doc.GetDraw2dDocument();
-    const DrawingFeatureBase* part = core.GetDrawingFeatureByIndex(1);
-    core.ActivateDrawingFeature(part->GetDrawingID(), kNoRecord, 0);
-    const double side = std::sqrt(static_cast<double>(count)) * 2.0;
-    std::mt19937 random(5);
-    std::uniform_real_distribution<double> coordinate(0.0, side);
-    std::uniform_real_distribution<double> offset(-0.7, 0.7);
-    const RecordId layer = core.GetCurrentLayerID();
-    Line2dFeature line;
-    line.SetLayerID(layer);
-    Arc2dFeature arc;
-    arc.SetLayerID(layer);
-    arc.SetRadius(0.5);
-    Circle2dFeature circle(TqGePnt2d(), 0.4);
-    circle.SetLayerID(layer);
-    Polyline2dFeature polyline;
-    polyline.SetLayerID(layer);
-    core.BeginUndoOperation();
-    for (int i = 0; i < count; ++i) {
-        const double x = coordinate(random);
-        const double y = coordinate(random);
-        switch (kind == kShortLines ? 0 : i % 4) {
-            case 0:
-                line.SetPoint(TqGePnt2d(x, y),
-                              TqGePnt2d(x + offset(random) + 0.8, y + offset(random)));
-                core.AddFeature(&line, part->GetDrawingID(), 0);
-                break;
-            case 1:
-                arc.SetCenterPoint(TqGePnt2d(x, y));
-                arc.SetAngle(10.0 * (i % 36), 10.0 * (i % 36) + 120.0);
-                core.AddFeature(&arc, part->GetDrawingID(), 0);
-                break;
-            case 2:
-                circle.SetCenterPoint(TqGePnt2d(x, y));
-                core.AddFeature(&circle, part->GetDrawingID(), 0);
-                break;
-            default:
-                polyline.SetPointArray({TqGePnt2d(x, y), TqGePnt2d(x + 0.6, y + offset(random)),
-                                        TqGePnt2d(x + 0.9, y + 0.8),
-                                        TqGePnt2d(x + 0.2, y + 1.0 + offset(random))});
-                core.AddFeature(&polyline, part->GetDrawingID(), 0);
-                break;
-        }
-    }
-    core.EndUndoOperation();
-    core.ClearUndoRedoHistory();
-}
-
 // The program's view, telling when it painted.
 class TimedView : public CQK2View {
 public:
@@ -286,7 +231,7 @@ Shown& CachedShown(int count, int kind) {
         fixture = std::make_unique<Shown>();
         fixture->doc = std::make_unique<CQK2Doc>();
         fixture->doc->OnNewDocument();
-        FillKind(*fixture->doc, count, kind);
+        bench::FillDrawing(*fixture->doc, count, kind);
         fixture->side = std::sqrt(static_cast<double>(count)) * 2.0;
         fixture->view = std::make_unique<TimedView>(fixture->doc->GetDraw2dDocument());
         fixture->view->resize(1920, 1080);
@@ -356,9 +301,9 @@ void BM_PanStepLatency(benchmark::State& state) {
 }
 
 void LatencyArgs(benchmark::internal::Benchmark* bench) {
-    bench->Args({100000, kShortLines})
-        ->Args({1000000, kShortLines})
-        ->Args({1000000, kMixed})
+    bench->Args({100000, bench::kShortLines})
+        ->Args({1000000, bench::kShortLines})
+        ->Args({1000000, bench::kMixed})
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime();
 }

@@ -465,11 +465,16 @@ void FeatureRenderer::AddPixel(const QPointF& device, const QColor& color) {
 void FeatureRenderer::UseColor(const QColor& color) {
     // Whatever is drawn in one colour may be drawn in any order: the
     // gathered lines and pixels wait only for a feature of another colour.
+    if (m_haveGatheredColor && color == m_gatheredQColor) {
+        return;
+    }
     const QRgb rgba = color.rgba();
-    if (rgba != m_gatheredColor) {
+    if (!m_haveGatheredColor || rgba != m_gatheredColor) {
         Flush();
         m_gatheredColor = rgba;
     }
+    m_gatheredQColor = color;
+    m_haveGatheredColor = true;
 }
 
 void FeatureRenderer::UsePen(const RenderStyle& style) {

@@ -206,7 +206,9 @@ private:
     bool m_havePen = false;
     std::vector<QLineF> m_lines;
     // The colour of everything gathered, and the gathered pixels.
+    QColor m_gatheredQColor;
     QRgb m_gatheredColor = 0;
+    bool m_haveGatheredColor = false;
     std::vector<QPoint> m_pixels;
     // The numbers the last resolved style came from.
     StyleKey m_styleKey{};

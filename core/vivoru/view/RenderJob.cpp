@@ -1,7 +1,6 @@
 #include "core/vivoru/view/RenderJob.h"
 
 #include "core/vivoru/features/Feature2dBase.h"
-#include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/FeatureSpatialIndex.h"
@@ -38,9 +37,6 @@ constexpr long long kMaxGridDots = 400000;
 // drawn whole in both tiles.
 constexpr double kMarkerReachMm = 5.0;
 constexpr double kScreenPixelsPerMm = 96.0 / 25.4;
-// Strokes reach this many device pixels beyond their width (antialiasing,
-// a pixel's rounding).
-constexpr double kStrokeSlackPixels = 3.0;
 // A part of a collection reads at least about this many records.
 constexpr std::size_t kRecordsPerPart = 16384;
 // Binning cells of a collection, device pixels.
@@ -55,17 +51,23 @@ const StoredFeatureRecord* LiveRecord(const RecordTable& records, RecordId id) {
 
 }  // namespace
 
+// A record to draw: its feature and where it comes in the drawing order
+// (layer order, shown drawing, position), packed so items compare as one
+// number. The style is resolved when it is drawn, from the feature then at
+// hand.
 struct RenderJob::Item {
     const Feature2dBase* feature;
-    const FeatureRenderer::StyleCache::Entry* style;
-    std::int32_t layerOrder;
-    std::int32_t source;
-    std::int32_t position;
+    std::uint64_t order;
 
-    bool operator<(const Item& other) const {
-        return std::tie(layerOrder, source, position) <
-               std::tie(other.layerOrder, other.source, other.position);
+    static std::uint64_t Order(int layerOrder, int source, std::int32_t position) {
+        const auto layer = static_cast<std::uint64_t>(std::clamp(layerOrder, 0, 0xFFFF));
+        const auto shown = static_cast<std::uint64_t>(std::clamp(source, 0, 0xFFFF));
+        const auto place =
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(position) ^ 0x80000000u);
+        return layer << 48 | shown << 32 | place;
     }
+    int GetSource() const { return static_cast<int>((order >> 32) & 0xFFFF); }
+    bool operator<(const Item& other) const { return order < other.order; }
 };
 
 class RenderJob::Collection {
@@ -92,47 +94,61 @@ public:
     std::vector<Part> parts;
     std::vector<char> drawn;  // per rectangle: anything to draw
 
-    // Adds item to the bins of the rectangles its device box (null: void,
-    // everywhere) meets.
-    void Bin(Part& part, const QRectF* box, const Item& item) const {
-        if (box == nullptr) {
-            for (std::size_t i = 0; i < rects.size(); ++i) {
-                if (part.fills.empty() || part.fills[i] != 0) {
-                    part.bins[i].push_back(item);
-                }
+    // Adds item to the bins of the rectangles everywhere.
+    void BinEverywhere(Part& part, const Item& item) const {
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            if (part.fills.empty() || part.fills[i] != 0) {
+                part.bins[i].push_back(item);
             }
+        }
+    }
+
+    // Adds item to the bins of the rectangles its device box meets.
+    void Bin(Part& part, double x0, double y0, double x1, double y1, const Item& item) const {
+        if (!(x0 <= x1 && y0 <= y1) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) {
+            // Unbounded (an infinite line's box) or broken: everywhere.
+            BinEverywhere(part, item);
             return;
         }
-        if (!std::isfinite(box->left()) || !std::isfinite(box->top()) ||
-            !std::isfinite(box->right()) || !std::isfinite(box->bottom())) {
-            Bin(part, nullptr, item);
+        const double left = bounds.left();
+        const double top = bounds.top();
+        const double right = left + bounds.width();
+        const double bottom = top + bounds.height();
+        if (x1 < left || y1 < top || x0 >= right || y0 >= bottom) {
             return;
         }
-        // Cut first: an unbounded line's box is far beyond what fits an int.
-        const QRectF cut = box->intersected(QRectF(bounds).adjusted(-1, -1, 1, 1));
-        if (cut.isEmpty()) {
+        if (rects.size() == 1) {
+            part.bins.front().push_back(item);
             return;
         }
-        const QRect area = cut.toAlignedRect() & bounds;
-        if (area.isEmpty()) {
-            return;
-        }
-        const int c0 = (area.left() - bounds.left()) / kCellSize;
-        const int c1 = (area.right() - bounds.left()) / kCellSize;
-        const int r0 = (area.top() - bounds.top()) / kCellSize;
-        const int r1 = (area.bottom() - bounds.top()) / kCellSize;
+        x0 = std::max(x0, left);
+        y0 = std::max(y0, top);
+        x1 = std::min(x1, right - 0.5);
+        y1 = std::min(y1, bottom - 0.5);
+        const auto cellOf = [](double v, double origin) {
+            return static_cast<int>((v - origin) / kCellSize);
+        };
+        const int c0 = cellOf(x0, left);
+        const int c1 = cellOf(x1, left);
+        const int r0 = cellOf(y0, top);
+        const int r1 = cellOf(y1, top);
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c) {
-                const QRect cell(bounds.left() + c * kCellSize, bounds.top() + r * kCellSize,
-                                 kCellSize, kCellSize);
                 for (const int i : cells[static_cast<std::size_t>(r * cellColumns + c)]) {
                     if (!part.fills.empty() && part.fills[static_cast<std::size_t>(i)] == 0) {
                         continue;
                     }
-                    const QRect meet = area & rects[static_cast<std::size_t>(i)];
+                    const QRect& rect = rects[static_cast<std::size_t>(i)];
+                    const double rx1 = rect.left() + rect.width();
+                    const double ry1 = rect.top() + rect.height();
+                    if (x1 < rect.left() || y1 < rect.top() || x0 >= rx1 || y0 >= ry1) {
+                        continue;
+                    }
                     // Once per rectangle: in the cell holding the corner of
                     // the overlap.
-                    if (!meet.isEmpty() && cell.contains(meet.topLeft())) {
+                    const double ox = std::max<double>(x0, rect.left());
+                    const double oy = std::max<double>(y0, rect.top());
+                    if (cellOf(ox, left) == c && cellOf(oy, top) == r) {
                         part.bins[static_cast<std::size_t>(i)].push_back(item);
                     }
                 }
@@ -653,14 +669,10 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
     const auto keepGoing = [&]() {
         return !continueCheck || (++checked % kCheckEvery) != 0 || continueCheck();
     };
-    // Neighbouring records mostly share their layer and style numbers.
+    // Neighbouring records mostly share their layer.
     RecordId lastLayer = kNoRecord;
     int lastOrder = -1;
     bool lastShown = false;
-    FeatureRenderer::StyleKey lastKey;
-    const FeatureRenderer::StyleCache::Entry* lastStyle = nullptr;
-    const RenderStyle* reachStyle = nullptr;
-    double strokeReach = 0.0;
 
     const int sourceCount = static_cast<int>(d.sources.size());
     std::vector<QTransform> localToDevice(static_cast<std::size_t>(sourceCount));
@@ -673,7 +685,15 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
         local.Enlarge(d.widthReachMm * source.localPerWorld);
         localBounds[static_cast<std::size_t>(s)] = local;
     }
+    // How far a stroke or marker reaches beyond a box, device pixels.
+    const double reach = d.widthReachMm * d.pixelsPerMm;
+    const std::size_t records = part.end > part.begin ? part.end - part.begin : 0;
+    for (std::vector<Item>& bin : part.bins) {
+        bin.reserve(c.rects.size() == 1 ? records : records / c.rects.size() * 5 / 4 + 16);
+    }
 
+    // Reads only the record information: the feature itself is read when
+    // it is drawn.
     const auto add = [&](int s, const StoredFeatureRecord& record) {
         const RecordId layerId = record.info.GetLayerID();
         if (layerId != lastLayer || lastOrder < 0) {
@@ -685,50 +705,35 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
         if (!lastShown) {
             return;
         }
-        const Feature2dBase& feature = *record.value;
-        const FeatureRenderer::StyleKey key(feature);
-        if (lastStyle == nullptr || !(key == lastKey)) {
-            lastKey = key;
-            lastStyle = &d.styles->Get(key);
-        }
-        const Item item{&feature, lastStyle, lastOrder, s, record.info.GetPosition()};
+        const Item item{record.value.get(), Item::Order(lastOrder, s, record.info.GetPosition())};
         const TqGeBndBox2d& box = record.info.GetBox();
         if (box.IsVoid()) {
-            c.Bin(part, nullptr, item);
+            c.BinEverywhere(part, item);
             return;
-        }
-        double reach = 0.0;
-        if (feature.GetFeatureType() == kFeaturePointMarker) {
-            const auto& marker = static_cast<const PointMarker2dFeature&>(feature);
-            reach =
-                std::max(2.0, marker.GetSize() * d.sources[static_cast<std::size_t>(s)].sizeScale *
-                                  d.pixelsPerMm / 2.0) *
-                    1.5 +
-                kStrokeSlackPixels;
-        } else {
-            if (&lastStyle->shown != reachStyle) {
-                reachStyle = &lastStyle->shown;
-                double widthPx = 1.0;
-                switch (d.settings.lineWidthDisplayMode) {
-                    case 1:
-                        break;
-                    case 2:
-                        widthPx = std::max(1.0, reachStyle->widthMm * kScreenPixelsPerMm);
-                        break;
-                    default:
-                        widthPx = std::max(1.0, reachStyle->widthMm * d.pixelsPerMm);
-                        break;
-                }
-                strokeReach = widthPx / 2.0 + kStrokeSlackPixels;
-            }
-            reach = strokeReach;
         }
         double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
         box.Get(xmin, ymin, xmax, ymax);
-        const QRectF device = localToDevice[static_cast<std::size_t>(s)]
-                                  .mapRect(QRectF(xmin, ymin, xmax - xmin, ymax - ymin))
-                                  .adjusted(-reach, -reach, reach, reach);
-        c.Bin(part, &device, item);
+        const QTransform& map = localToDevice[static_cast<std::size_t>(s)];
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        if (map.type() <= QTransform::TxScale) {
+            x0 = map.m11() * xmin + map.dx();
+            x1 = map.m11() * xmax + map.dx();
+            y0 = map.m22() * ymin + map.dy();
+            y1 = map.m22() * ymax + map.dy();
+            if (x0 > x1) {
+                std::swap(x0, x1);
+            }
+            if (y0 > y1) {
+                std::swap(y0, y1);
+            }
+        } else {
+            const QRectF device = map.mapRect(QRectF(xmin, ymin, xmax - xmin, ymax - ymin));
+            x0 = device.left();
+            y0 = device.top();
+            x1 = device.right();
+            y1 = device.bottom();
+        }
+        c.Bin(part, x0 - reach, y0 - reach, x1 + reach, y1 + reach, item);
     };
 
     if (d.layer == kSelectionLayer) {
@@ -859,14 +864,17 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
         int source = -1;
         int drawn = 0;
         const bool selection = d.layer == kSelectionLayer;
+        // Styles as the cache resolved them; neighbours mostly share theirs.
+        FeatureRenderer::StyleKey lastKey;
+        const FeatureRenderer::StyleCache::Entry* style = nullptr;
         for (const Item& item : items) {
             if (continueCheck && (++drawn % kCheckEvery) == 0 && !continueCheck()) {
                 ok = false;
                 break;
             }
-            if (item.source != source) {
+            if (item.GetSource() != source) {
                 renderer.Flush();
-                source = item.source;
+                source = item.GetSource();
                 const Data::Source& shown = d.sources[static_cast<std::size_t>(source)];
                 renderer.SetLocalTransform(shown.localToWorld, shown.sizeScale);
                 if (shown.clip.isEmpty()) {
@@ -875,7 +883,12 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
                     painter.setClipPath(worldToTile.map(shown.clip));
                 }
             }
-            renderer.Draw(*item.feature, selection ? &item.style->selected : &item.style->shown);
+            const FeatureRenderer::StyleKey key(*item.feature);
+            if (style == nullptr || !(key == lastKey)) {
+                lastKey = key;
+                style = &d.styles->Get(key);
+            }
+            renderer.Draw(*item.feature, selection ? &style->selected : &style->shown);
         }
         renderer.Flush();
         painter.setClipping(false);
