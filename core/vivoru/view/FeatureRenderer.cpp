@@ -32,11 +32,42 @@ constexpr double kScreenPixelsPerMm = 96.0 / 25.4;
 // Curves are drawn as chords no longer than this many device pixels.
 constexpr double kChordPixels = 2.0;
 constexpr int kMaxChords = 4096;
-// Gathered lines are drawn in runs of at most this many.
-constexpr std::size_t kLineBatch = 4096;
+// Gathered lines and pixels are drawn in runs of at most this many.
+constexpr std::size_t kLineBatch = 1 << 18;
+// On a picture larger than this many pixels a run is drawn from top to
+// bottom (its order is free: it is all one colour), so that the pixels it
+// writes stay at hand in the processor's cache instead of all over the
+// picture. A tile fits in the cache anyway.
+constexpr qint64 kSortedPicturePixels = 512 * 512;
+constexpr std::size_t kSortedRun = 1024;
+
+// The order of items drawn top to bottom by their device rows (a counting
+// sort: rows are few).
+template <typename Row>
+void OrderByRows(std::size_t count, int rows, Row row, std::vector<std::uint32_t>& order,
+                 std::vector<std::uint32_t>& starts) {
+    starts.assign(static_cast<std::size_t>(rows) + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        ++starts[static_cast<std::size_t>(std::clamp(row(i), 0, rows - 1)) + 1];
+    }
+    for (int r = 0; r < rows; ++r) {
+        starts[static_cast<std::size_t>(r) + 1] += starts[static_cast<std::size_t>(r)];
+    }
+    order.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        order[starts[static_cast<std::size_t>(std::clamp(row(i), 0, rows - 1))]++] =
+            static_cast<std::uint32_t>(i);
+    }
+}
 
 bool IsFinite(const QPointF& point) {
     return std::isfinite(point.x()) && std::isfinite(point.y());
+}
+
+// An affine map's image of a point, inline: lines are drawn by the million.
+QPointF MapAffine(const QTransform& map, const TqGePnt2d& point) {
+    return QPointF(map.m11() * point.X() + map.m21() * point.Y() + map.dx(),
+                   map.m12() * point.X() + map.m22() * point.Y() + map.dy());
 }
 
 }  // namespace
@@ -231,7 +262,8 @@ FeatureRenderer::FeatureRenderer(const StyleTables* tables, std::unique_ptr<Styl
       m_localPixelsPerMm(pixelsPerMm),
       m_viewBox(viewBox),
       m_localViewBox(viewBox),
-      m_settings(settings) {
+      m_settings(settings),
+      m_affine(worldToDevice.isAffine()) {
     // Pixels are written straight into images of these formats.
     if (m_image != nullptr && m_image->format() != QImage::Format_ARGB32_Premultiplied &&
         m_image->format() != QImage::Format_RGB32) {
@@ -246,6 +278,7 @@ FeatureRenderer::~FeatureRenderer() {
 void FeatureRenderer::SetLocalTransform(const QTransform& localToWorld, double sizeScale) {
     Flush();
     m_localToDevice = localToWorld * m_worldToDevice;
+    m_affine = m_localToDevice.isAffine();
     m_sizeScale = sizeScale;
     m_localPixelsPerMm = m_pixelsPerMm * GetMeanScale(localToWorld);
     m_localViewBox = m_viewBox;
@@ -497,6 +530,20 @@ void FeatureRenderer::FlushLines() {
     if (m_lines.empty()) {
         return;
     }
+    const int rows = SortedRows();
+    if (rows > 0 && m_lines.size() >= kSortedRun) {
+        OrderByRows(
+            m_lines.size(), rows,
+            [this](std::size_t i) {
+                return static_cast<int>(std::min(m_lines[i].y1(), m_lines[i].y2()));
+            },
+            m_order, m_rowStarts);
+        m_sortedLines.resize(m_lines.size());
+        for (std::size_t i = 0; i < m_order.size(); ++i) {
+            m_sortedLines[i] = m_lines[m_order[i]];
+        }
+        m_lines.swap(m_sortedLines);
+    }
     m_painter.save();
     m_painter.resetTransform();
     m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
@@ -504,6 +551,15 @@ void FeatureRenderer::FlushLines() {
     m_painter.drawLines(m_lines.data(), static_cast<int>(m_lines.size()));
     m_painter.restore();
     m_lines.clear();
+}
+
+int FeatureRenderer::SortedRows() const {
+    const QPaintDevice* device = m_painter.device();
+    if (device == nullptr ||
+        static_cast<qint64>(device->width()) * device->height() <= kSortedPicturePixels) {
+        return 0;
+    }
+    return device->height();
 }
 
 void FeatureRenderer::FlushPixels() {
@@ -548,9 +604,12 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
     if (kind == kFeatureLine) {
         const auto& line = static_cast<const Line2dFeature&>(feature);
         const QPointF a =
-            m_localToDevice.map(QPointF(line.GetStartPoint().X(), line.GetStartPoint().Y()));
+            m_affine
+                ? MapAffine(m_localToDevice, line.GetStartPoint())
+                : m_localToDevice.map(QPointF(line.GetStartPoint().X(), line.GetStartPoint().Y()));
         const QPointF b =
-            m_localToDevice.map(QPointF(line.GetEndPoint().X(), line.GetEndPoint().Y()));
+            m_affine ? MapAffine(m_localToDevice, line.GetEndPoint())
+                     : m_localToDevice.map(QPointF(line.GetEndPoint().X(), line.GetEndPoint().Y()));
         if (!IsFinite(a) || !IsFinite(b)) {
             return;
         }

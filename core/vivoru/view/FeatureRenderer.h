@@ -186,6 +186,8 @@ private:
     void UsePen(const RenderStyle& style);
     void FlushLines();
     void FlushPixels();
+    // The rows of a picture large enough to draw runs in row order; 0 else.
+    int SortedRows() const;
     const RenderStyle& CachedStyle(const Feature2dBase& feature);
 
     const StyleTables* m_tables;
@@ -200,6 +202,7 @@ private:
     TqGeBndBox2d m_viewBox;
     TqGeBndBox2d m_localViewBox;
     Settings m_settings;
+    bool m_affine = true;
     // The pen of the gathered lines and the style it was made from.
     QPen m_pen;
     RenderStyle m_penStyle;
@@ -210,6 +213,10 @@ private:
     QRgb m_gatheredColor = 0;
     bool m_haveGatheredColor = false;
     std::vector<QPoint> m_pixels;
+    // Room for drawing runs in row order.
+    std::vector<std::uint32_t> m_order;
+    std::vector<std::uint32_t> m_rowStarts;
+    std::vector<QLineF> m_sortedLines;
     // The numbers the last resolved style came from.
     StyleKey m_styleKey{};
     RenderStyle m_cachedStyle;

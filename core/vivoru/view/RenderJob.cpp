@@ -41,6 +41,8 @@ constexpr double kScreenPixelsPerMm = 96.0 / 25.4;
 constexpr std::size_t kRecordsPerPart = 16384;
 // Binning cells of a collection, device pixels.
 constexpr int kCellSize = 256;
+// How many items ahead of the one drawn the next features are fetched.
+constexpr std::size_t kPrefetchAhead = 8;
 
 // The live record of an id with its value, or null: the one place the
 // renderer reads the record table.
@@ -867,10 +869,20 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
         // Styles as the cache resolved them; neighbours mostly share theirs.
         FeatureRenderer::StyleKey lastKey;
         const FeatureRenderer::StyleCache::Entry* style = nullptr;
-        for (const Item& item : items) {
+        const std::size_t count = items.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const Item& item = items[i];
             if (continueCheck && (++drawn % kCheckEvery) == 0 && !continueCheck()) {
                 ok = false;
                 break;
+            }
+            // The features lie scattered in memory: ask for the ones a few
+            // places on while this one draws.
+            if (i + kPrefetchAhead < count) {
+                const auto* ahead =
+                    reinterpret_cast<const char*>(items[i + kPrefetchAhead].feature);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
             }
             if (item.GetSource() != source) {
                 renderer.Flush();
