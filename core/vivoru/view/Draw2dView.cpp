@@ -1425,10 +1425,14 @@ int Draw2dView::DrawView(QPainter& painter, int withOverlay) {
             if (!open.isEmpty()) {
                 painter.save();
                 painter.setClipRegion(open, Qt::IntersectClip);
-                painter.setTransform(state.fallbackGrid.ToClient(m_transform), true);
+                const QTransform toClient = state.fallbackGrid.ToClient(m_transform);
+                painter.setTransform(toClient, true);
                 painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
                 for (const auto& [key, tile] : layer.fallback) {
-                    painter.drawImage(QRectF(TileRectOf(key)), tile.image);
+                    const QRectF rect(TileRectOf(key));
+                    if (toClient.mapRect(rect).intersects(QRectF(client))) {
+                        painter.drawImage(rect, tile.image);
+                    }
                 }
                 painter.restore();
             }
