@@ -264,9 +264,11 @@ FeatureRenderer::FeatureRenderer(const StyleTables* tables, std::unique_ptr<Styl
       m_localViewBox(viewBox),
       m_settings(settings),
       m_affine(worldToDevice.isAffine()) {
-    // Pixels are written straight into images of these formats.
-    if (m_image != nullptr && m_image->format() != QImage::Format_ARGB32_Premultiplied &&
-        m_image->format() != QImage::Format_RGB32) {
+    // Pixels are written straight into images of these formats whose pixels
+    // are the painter's own.
+    if (m_image != nullptr && ((m_image->format() != QImage::Format_ARGB32_Premultiplied &&
+                                m_image->format() != QImage::Format_RGB32) ||
+                               m_image->devicePixelRatio() != 1.0)) {
         m_image = nullptr;
     }
 }
@@ -568,7 +570,9 @@ void FeatureRenderer::FlushPixels() {
     }
     // Each pixel says all there is to see of its feature: written straight
     // into the image when nothing clips it.
-    if (m_image != nullptr && !m_painter.hasClipping()) {
+    if (m_image != nullptr && !m_painter.hasClipping() && qAlpha(m_gatheredColor) == 255 &&
+        m_painter.opacity() == 1.0 &&
+        m_painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
         const int width = m_image->width();
         const int height = m_image->height();
         for (const QPoint& pixel : m_pixels) {

@@ -229,6 +229,52 @@ TEST(Draw2dViewTest, APendingPictureShowsTheLastOneMovedToTheNewView) {
     EXPECT_TRUE(InkNear(sheet.Paint(), now, qRgb(255, 0, 0)));
 }
 
+// A zoom shows the last picture scaled to the new view at once, before any
+// new tile is rendered.
+TEST(Draw2dViewTest, AZoomShowsTheLastPictureScaledAtOnce) {
+    Sheet sheet;
+    sheet.PaintAsynchronously();
+    const TqGePnt2d onLine(210, 150);
+    sheet.host.repaints.clear();
+    ASSERT_EQ(sheet.view.ZoomIn(QPoint(160, 115), 1.5), 1);
+    ASSERT_TRUE(sheet.view.IsRendering());
+    ASSERT_FALSE(sheet.host.repaints.empty());
+    EXPECT_EQ(sheet.host.repaints.back(), QRect(QPoint(0, 0), sheet.host.size));
+    const QImage scaled = sheet.Paint();  // no events processed
+    const QPointF now = sheet.view.ConvertPointWorldToClient(onLine);
+    int reddish = 0;
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            reddish += IsReddish(At(scaled, now + QPointF(dx, dy))) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(reddish, 0);
+    ASSERT_TRUE(sheet.view.WaitForRender(10000));
+    EXPECT_LT(reference::DifferentShare(sheet.Paint(), sheet.PaintSynchronously()), 0.0005);
+}
+
+// The tiles stay fixed to the drawing with a margin around the window: a
+// small pan shows the whole new picture at once and renders no tile in view
+// again.
+TEST(Draw2dViewTest, APanWithinTheMarginShowsTheCompletePictureAtOnce) {
+    Sheet sheet;
+    sheet.PaintAsynchronously();
+    for (const QPoint step : {QPoint(30, 20), QPoint(-45, 12), QPoint(7, -60)}) {
+        sheet.host.repaints.clear();
+        ASSERT_EQ(sheet.view.MoveView(step.x(), step.y()), 1);
+        // Asked for at once, before any event is processed.
+        ASSERT_FALSE(sheet.host.repaints.empty());
+        const QImage atOnce = sheet.Paint();
+        sheet.host.repaints.clear();
+        ASSERT_TRUE(sheet.view.WaitForRender(10000));
+        // Only tiles outside the window were rendered: nothing in it changed.
+        EXPECT_TRUE(sheet.host.repaints.empty());
+        EXPECT_EQ(atOnce, sheet.Paint());
+    }
+    const QImage panned = sheet.Paint();
+    EXPECT_LT(reference::DifferentShare(panned, sheet.PaintSynchronously()), 0.0005);
+}
+
 // New input never waits for a long render: zooming again and changing the
 // document cancel the running job, and the final picture is the newest one.
 TEST(Draw2dViewTest, ZoomAndDocumentChangesCancelTheRunningRender) {
