@@ -497,6 +497,14 @@ void FeatureRenderer::AddPixel(const QPointF& device, const QColor& color) {
     }
 }
 
+void FeatureRenderer::DrawPixel(const QPoint& device, const QColor& color) {
+    UseColor(color);
+    m_pixels.push_back(device);
+    if (m_pixels.size() >= kLineBatch) {
+        FlushPixels();
+    }
+}
+
 void FeatureRenderer::UseColor(const QColor& color) {
     // Whatever is drawn in one colour may be drawn in any order: the
     // gathered lines and pixels wait only for a feature of another colour.

@@ -161,6 +161,9 @@ public:
     // destructor).
     void Draw(const Feature2dBase& feature, const RenderStyle* style = nullptr);
     void Flush();
+    // A feature smaller than a device pixel, known to lie in this one
+    // (device coordinates), as Draw would draw it.
+    void DrawPixel(const QPoint& device, const QColor& color);
     // The feature's outline in device coordinates (markers included), for
     // overlays; false for a kind with nothing to draw.
     bool BuildDevicePath(const Feature2dBase& feature, QPainterPath& path) const;

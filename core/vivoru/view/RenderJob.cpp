@@ -1,6 +1,7 @@
 #include "core/vivoru/view/RenderJob.h"
 
 #include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/FeatureSpatialIndex.h"
@@ -44,6 +45,17 @@ constexpr int kCellSize = 256;
 // How many items ahead of the one drawn the next features are fetched.
 constexpr std::size_t kPrefetchAhead = 8;
 
+// Asks for the first two cache lines of a feature about to be drawn.
+inline void Prefetch(const Feature2dBase* feature) {
+#if defined(__GNUC__) || defined(__clang__)
+    const auto* bytes = reinterpret_cast<const char*>(feature);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+#else
+    (void)feature;
+#endif
+}
+
 // The live record of an id with its value, or null: the one place the
 // renderer reads the record table.
 const StoredFeatureRecord* LiveRecord(const RecordTable& records, RecordId id) {
@@ -58,8 +70,14 @@ const StoredFeatureRecord* LiveRecord(const RecordTable& records, RecordId id) {
 // number. The style is resolved when it is drawn, from the feature then at
 // hand.
 struct RenderJob::Item {
+    static constexpr std::int32_t kNoPixel = INT32_MIN;
+
     const Feature2dBase* feature;
     std::uint64_t order;
+    // The device pixel the record's box lies in when it is smaller than one
+    // (view device pixels); kNoPixel else.
+    std::int32_t pixelX = kNoPixel;
+    std::int32_t pixelY = kNoPixel;
 
     static std::uint64_t Order(int layerOrder, int source, std::int32_t position) {
         const auto layer = static_cast<std::uint64_t>(std::clamp(layerOrder, 0, 0xFFFF));
@@ -707,7 +725,7 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
         if (!lastShown) {
             return;
         }
-        const Item item{record.value.get(), Item::Order(lastOrder, s, record.info.GetPosition())};
+        Item item{record.value.get(), Item::Order(lastOrder, s, record.info.GetPosition())};
         const TqGeBndBox2d& box = record.info.GetBox();
         if (box.IsVoid()) {
             c.BinEverywhere(part, item);
@@ -734,6 +752,15 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             y0 = device.top();
             x1 = device.right();
             y1 = device.bottom();
+        }
+        if (x1 - x0 < 1.0 && y1 - y0 < 1.0) {
+            // The renderer would measure the feature's box to find out.
+            const double px = std::floor((x0 + x1) * 0.5);
+            const double py = std::floor((y0 + y1) * 0.5);
+            if (std::abs(px) < 1e9 && std::abs(py) < 1e9) {
+                item.pixelX = static_cast<std::int32_t>(px);
+                item.pixelY = static_cast<std::int32_t>(py);
+            }
         }
         c.Bin(part, x0 - reach, y0 - reach, x1 + reach, y1 + reach, item);
     };
@@ -879,10 +906,7 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
             // The features lie scattered in memory: ask for the ones a few
             // places on while this one draws.
             if (i + kPrefetchAhead < count) {
-                const auto* ahead =
-                    reinterpret_cast<const char*>(items[i + kPrefetchAhead].feature);
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
+                Prefetch(items[i + kPrefetchAhead].feature);
             }
             if (item.GetSource() != source) {
                 renderer.Flush();
@@ -900,7 +924,17 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
                 lastKey = key;
                 style = &d.styles->Get(key);
             }
-            renderer.Draw(*item.feature, selection ? &style->selected : &style->shown);
+            const RenderStyle& drawn = selection ? style->selected : style->shown;
+            if (item.pixelX != Item::kNoPixel) {
+                const int kind = item.feature->GetFeatureType();
+                if (kind != kFeatureLine && kind != kFeaturePointMarker) {
+                    renderer.DrawPixel(
+                        QPoint(item.pixelX - deviceRect.x(), item.pixelY - deviceRect.y()),
+                        drawn.color);
+                    continue;
+                }
+            }
+            renderer.Draw(*item.feature, &drawn);
         }
         renderer.Flush();
         painter.setClipping(false);

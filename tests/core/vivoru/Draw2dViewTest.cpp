@@ -275,6 +275,39 @@ TEST(Draw2dViewTest, APanWithinTheMarginShowsTheCompletePictureAtOnce) {
     EXPECT_LT(reference::DifferentShare(panned, sheet.PaintSynchronously()), 0.0005);
 }
 
+// Curves smaller than a pixel show as the pixel their box lies in, on the
+// paper and through the turned layout, in tiles and in one piece, and in the
+// selection colour when selected.
+TEST(Draw2dViewTest, CurvesSmallerThanAPixelShowAsThePixelTheyLieIn) {
+    Sheet sheet;
+    const TqGePnt2d onPaper(330.3, 120.4);
+    const TqGePnt2d inPart(-60.2, 25.1);
+    const TqGePnt2d picked(350.2, 140.6);
+    sheet.Add(Colored(std::make_unique<Circle2dFeature>(onPaper, 0.2), kBlue), sheet.paper);
+    sheet.Add(Colored(std::make_unique<Circle2dFeature>(inPart, 0.3), kBlue), sheet.part);
+    const RecordId selected =
+        sheet.Add(Colored(std::make_unique<Circle2dFeature>(picked, 0.2), kBlue), sheet.paper);
+    sheet.document.GetSelectionManager()->SelectFeature(FeatureLayout(selected, -1));
+    sheet.view.UpdateSelection(0);
+    const PartDrawingLayout* layout =
+        sheet.document.ChangeDrawingFeature(sheet.paper)->GetPartLayoutByID(sheet.layoutId);
+    TqGePnt2d partWorld;
+    sheet.view.ConvertPointLocalToWorld(nullptr, layout, inPart, partWorld);
+    const QColor selection = ColorRefToQColor(sheet.view.GetSelectedFeatureColor());
+    for (const bool tiles : {false, true}) {
+        const QImage image = tiles ? sheet.PaintAsynchronously() : sheet.PaintSynchronously();
+        EXPECT_TRUE(
+            InkNear(image, sheet.view.ConvertPointWorldToClient(onPaper), qRgb(0, 0, 255), 1))
+            << tiles;
+        EXPECT_TRUE(
+            InkNear(image, sheet.view.ConvertPointWorldToClient(partWorld), qRgb(0, 0, 255), 1))
+            << tiles;
+        EXPECT_TRUE(
+            InkNear(image, sheet.view.ConvertPointWorldToClient(picked), selection.rgb(), 1))
+            << tiles;
+    }
+}
+
 // New input never waits for a long render: zooming again and changing the
 // document cancel the running job, and the final picture is the newest one.
 TEST(Draw2dViewTest, ZoomAndDocumentChangesCancelTheRunningRender) {
