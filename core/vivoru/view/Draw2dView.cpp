@@ -1142,10 +1142,17 @@ void Draw2dView::StartRenders() {
             state.frames = job;
         }
         if (job == nullptr) {
-            // Nothing to show: the ground only.
+            // Nothing to show (no selection, say): repainted only when the
+            // layer showed something.
+            bool showed = !layer.fallback.empty();
+            for (const auto& [key, tile] : layer.tiles) {
+                showed = showed || !tile.image.isNull();
+            }
             layer.tiles.clear();
             layer.fallback.clear();
-            InvalidateView();
+            if (showed) {
+                InvalidateView();
+            }
             continue;
         }
         // The tiles in view nearest its middle first, then the margin.
