@@ -38,7 +38,8 @@ void EnsureApplication() {
     static char* argv[] = {name, nullptr};
     if (QCoreApplication::instance() == nullptr) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication application(argc, argv);
+        // Left alive at exit, as the shown views: Qt's own statics go first.
+        new QApplication(argc, argv);
     }
 }
 
@@ -80,7 +81,7 @@ struct Fixture {
 };
 
 Fixture& Cached(int count) {
-    // The application first, so the views go before it at exit.
+    // The application first: the views need it.
     EnsureApplication();
     static std::map<int, std::unique_ptr<Fixture>> fixtures;
     std::unique_ptr<Fixture>& fixture = fixtures[count];
@@ -225,8 +226,10 @@ struct Shown {
 
 Shown& CachedShown(int count, int kind) {
     EnsureApplication();
-    static std::map<std::pair<int, int>, std::unique_ptr<Shown>> shown;
-    std::unique_ptr<Shown>& fixture = shown[{count, kind}];
+    // Left alive at exit: Qt's accessibility, set up when a view first
+    // shows, is gone before a static map here would close the windows.
+    static auto* shown = new std::map<std::pair<int, int>, std::unique_ptr<Shown>>;
+    std::unique_ptr<Shown>& fixture = (*shown)[{count, kind}];
     if (!fixture) {
         fixture = std::make_unique<Shown>();
         fixture->doc = std::make_unique<CQK2Doc>();
