@@ -1,10 +1,15 @@
 // The program's drawing view on a generated drawing of lines and arcs
 // (100,000 and 1,000,000 features): opening the saved file, a full redraw of
 // a 1920 x 1080 view, a zoom step, and how soon a redraw that input made
-// pointless stops. Measured only.
+// pointless stops. Then, in a shown view rendering on its worker threads as
+// the program does, how soon a wheel step or a pan step shows a changed
+// picture and the complete one, on 100,000 and 1,000,000 short lines and
+// 1,000,000 mixed curves. Measured only.
 
 #include "app/CQK2Doc.h"
 #include "app/CQK2View.h"
+#include "bench/BigDrawing.h"
+#include "bench/core/ViewLatency.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -15,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +38,8 @@ void EnsureApplication() {
     static char* argv[] = {name, nullptr};
     if (QCoreApplication::instance() == nullptr) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication application(argc, argv);
+        // Left alive at exit, as the shown views: Qt's own statics go first.
+        new QApplication(argc, argv);
     }
 }
 
@@ -74,10 +81,11 @@ struct Fixture {
 };
 
 Fixture& Cached(int count) {
+    // The application first: the views need it.
+    EnsureApplication();
     static std::map<int, std::unique_ptr<Fixture>> fixtures;
     std::unique_ptr<Fixture>& fixture = fixtures[count];
     if (!fixture) {
-        EnsureApplication();
         fixture = std::make_unique<Fixture>();
         fixture->path = QDir(fixture->folder.path()).filePath(QStringLiteral("plan.vmcd"));
         CQK2Doc made;
@@ -168,5 +176,141 @@ BENCHMARK(BM_InterruptedRedrawStops)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// ---- feedback in a shown view
+
+// The program's view, telling when it painted.
+class TimedView : public CQK2View {
+public:
+    using CQK2View::CQK2View;
+
+    QElapsedTimer clock;
+    int paints = 0;
+    qint64 lastPaintNs = 0;
+
+    // The picture the window shows now; not counted as a paint.
+    const QImage& Grab() {
+        m_grabbing = true;
+        m_grabbed = grab().toImage();
+        m_grabbing = false;
+        return m_grabbed;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        CQK2View::paintEvent(event);
+        if (!m_grabbing) {
+            ++paints;
+            lastPaintNs = clock.isValid() ? clock.nsecsElapsed() : 0;
+        }
+    }
+
+private:
+    bool m_grabbing = false;
+    QImage m_grabbed;
+};
+
+struct Shown {
+    std::unique_ptr<CQK2Doc> doc;
+    std::unique_ptr<TimedView> view;
+    double side = 0.0;
+
+    bench::WatchedView Watched() {
+        TimedView* timed = view.get();
+        return {[timed] { return timed->paints; }, [timed] { return timed->lastPaintNs; },
+                [timed]() -> const QImage& { return timed->Grab(); },
+                [timed] { return timed->GetDraw2dView()->IsRendering(); },
+                [timed] { return timed->lastPaintNs; }};
+    }
+};
+
+Shown& CachedShown(int count, int kind) {
+    EnsureApplication();
+    // Left alive at exit: Qt's accessibility, set up when a view first
+    // shows, is gone before a static map here would close the windows.
+    static auto* shown = new std::map<std::pair<int, int>, std::unique_ptr<Shown>>;
+    std::unique_ptr<Shown>& fixture = (*shown)[{count, kind}];
+    if (!fixture) {
+        fixture = std::make_unique<Shown>();
+        fixture->doc = std::make_unique<CQK2Doc>();
+        fixture->doc->OnNewDocument();
+        bench::FillDrawing(*fixture->doc, count, kind);
+        fixture->side = std::sqrt(static_cast<double>(count)) * 2.0;
+        fixture->view = std::make_unique<TimedView>(fixture->doc->GetDraw2dDocument());
+        fixture->view->resize(1920, 1080);
+        fixture->view->show();
+        Draw2dView& view = *fixture->view->GetDraw2dView();
+        view.SetDrawingFeature(fixture->doc->GetDraw2dDocument()->GetActiveDrawingFeature());
+        view.InitializeView(0);
+        view.ResizeView();
+        view.ZoomAll();
+        bench::Settle(fixture->Watched());
+    }
+    return *fixture;
+}
+
+// Wheel steps over the middle of the view, in and out by turns, each from a
+// complete picture of the whole drawing.
+void BM_WheelStepLatency(benchmark::State& state) {
+    Shown& shown = CachedShown(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    shown.view->GetDraw2dView()->ZoomAll();
+    const bench::WatchedView watched = shown.Watched();
+    std::vector<double> first;
+    std::vector<double> complete;
+    bool in = true;
+    for (auto _ : state) {
+        bench::Settle(watched);
+        const QImage before = shown.view->Grab().copy();
+        const bench::StepTime time = bench::TimeStep(watched, shown.view->clock, before, [&] {
+            const QPointF point(960, 540);
+            QWheelEvent wheel(point, shown.view->mapToGlobal(point), QPoint(),
+                              QPoint(0, in ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(shown.view.get(), &wheel);
+        });
+        in = !in;
+        first.push_back(time.firstChangeMs);
+        complete.push_back(time.completeMs);
+        state.SetIterationTime(std::max(time.completeMs, 0.0) / 1000.0);
+    }
+    state.counters["first_change_ms"] = bench::Median(first);
+    state.counters["complete_ms"] = bench::Median(complete);
+}
+
+// Pan steps of 30 x 20 pixels (the view moved as the command manager's drag
+// moves it), eight one way and eight back, each from a complete picture, on
+// a view of a third of the drawing's side.
+void BM_PanStepLatency(benchmark::State& state) {
+    Shown& shown = CachedShown(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Draw2dView& view = *shown.view->GetDraw2dView();
+    const double third = shown.side / 3.0;
+    view.SetWorldSpace(TqGePnt2d(third, third), TqGePnt2d(2 * third, 2 * third));
+    const bench::WatchedView watched = shown.Watched();
+    std::vector<double> first;
+    std::vector<double> complete;
+    int step = 0;
+    for (auto _ : state) {
+        bench::Settle(watched);
+        const QImage before = shown.view->Grab().copy();
+        const int sign = (step++ / 8) % 2 == 0 ? 1 : -1;
+        const bench::StepTime time = bench::TimeStep(watched, shown.view->clock, before,
+                                                     [&] { view.MoveView(30 * sign, 20 * sign); });
+        first.push_back(time.firstChangeMs);
+        complete.push_back(time.completeMs);
+        state.SetIterationTime(std::max(time.completeMs, 0.0) / 1000.0);
+    }
+    state.counters["first_change_ms"] = bench::Median(first);
+    state.counters["complete_ms"] = bench::Median(complete);
+}
+
+void LatencyArgs(benchmark::internal::Benchmark* bench) {
+    bench->Args({100000, bench::kShortLines})
+        ->Args({1000000, bench::kShortLines})
+        ->Args({1000000, bench::kMixed})
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+}
+BENCHMARK(BM_WheelStepLatency)->Apply(LatencyArgs)->Iterations(12);
+BENCHMARK(BM_PanStepLatency)->Apply(LatencyArgs)->Iterations(16);
 
 }  // namespace

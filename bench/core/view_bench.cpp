@@ -1,21 +1,30 @@
-// The view on a generated drawing of short lines (100,000 and 1,000,000):
-// indexing a loaded drawing, a point pick and a rectangle pick of 1% of the
-// drawing's area, a full-view and a zoomed-in render at 1920 x 1080 on the
-// worker threads, and the redraw after adding one feature. Measured only.
+// The view on a generated drawing of short lines (100,000 and 1,000,000)
+// and of 1,000,000 mixed curves: indexing a loaded drawing, a point pick and
+// a rectangle pick of 1% of the drawing's area, a full-view and a zoomed-in
+// render at 1920 x 1080 on the worker threads, the redraw after adding one
+// feature, how soon a zoom or pan step shows a changed picture and the
+// complete one, and the full-view render on one thread against drawing the
+// same lines straight into an image with one painter. Measured only.
 
+#include "bench/core/MixedDrawing.h"
 #include "bench/core/ShortLinesDrawing.h"
+#include "bench/core/ViewLatency.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawViewInfo.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/RecordTable.h"
 #include "core/vivoru/selection/FeatureSelector.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/Draw2dViewHost.h"
+#include "core/vivoru/view/RenderJob.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QDataStream>
-#include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -26,37 +35,62 @@
 
 namespace {
 
-// Rendering posts its tiles to the UI thread's event loop.
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "view_bench";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication application(argc, argv);
-    }
-}
+constexpr QSize kViewSize(1920, 1080);
+// The program's zoom step (CQK2View::kZoomFactor).
+constexpr double kZoomFactor = 0.2;
 
-class BenchHost : public Draw2dViewHost {
+// Counts the repaints the view asks for, with the time of the last one.
+class TimingHost : public Draw2dViewHost {
 public:
-    QSize GetClientSize() const override { return QSize(1920, 1080); }
-    void RequestRepaint(const QRect&) override {}
+    QSize GetClientSize() const override { return kViewSize; }
+    void RequestRepaint(const QRect&) override {
+        ++requests;
+        lastRequestNs = clock.isValid() ? clock.nsecsElapsed() : 0;
+    }
+
+    QElapsedTimer clock;
+    int requests = 0;
+    qint64 lastRequestNs = 0;
 };
 
 struct Drawing {
     std::unique_ptr<Draw2dDocument> document;
-    BenchHost host;
+    TimingHost host;
     Draw2dView view{&host};
     double side = 0.0;
+
+    QImage screen{kViewSize, QImage::Format_RGB32};
+
+    // The picture as the host's paint shows it.
+    const QImage& Shown() {
+        QPainter painter(&screen);
+        view.DrawView(painter);
+        return screen;
+    }
+    bench::WatchedView Watched() {
+        return {[this] { return host.requests; }, [this] { return host.lastRequestNs; },
+                [this]() -> const QImage& { return Shown(); },
+                [this] { return view.IsRendering(); }, nullptr};
+    }
+    // The whole drawing in view.
+    void ShowAll() {
+        view.SetWorldSpace(TqGePnt2d(0, 0), TqGePnt2d(side, side));
+        bench::Settle(Watched());
+    }
 };
 
-Drawing& Cached(int lines) {
-    static std::map<int, std::unique_ptr<Drawing>> drawings;
-    std::unique_ptr<Drawing>& drawing = drawings[lines];
+enum Kind : int { kShortLines = 0, kMixed = 1 };
+
+// Rendering posts its tiles to the UI thread's event loop.
+Drawing& Cached(int count, int kind = kShortLines) {
+    // The application first, so the drawings go before it at exit.
+    bench::EnsureApplication();
+    static std::map<std::pair<int, int>, std::unique_ptr<Drawing>> drawings;
+    std::unique_ptr<Drawing>& drawing = drawings[{count, kind}];
     if (!drawing) {
-        EnsureApplication();
         drawing = std::make_unique<Drawing>();
-        drawing->document = bench::MakeShortLinesDrawing(lines, drawing->side);
+        drawing->document = kind == kMixed ? bench::MakeMixedDrawing(count, drawing->side)
+                                           : bench::MakeShortLinesDrawing(count, drawing->side);
         drawing->view.SetDrawDocument(drawing->document.get());
         drawing->view.SetDrawingFeature(drawing->document->GetActiveDrawingFeature());
         drawing->view.InitializeView(0);
@@ -170,5 +204,163 @@ BENCHMARK(BM_AddOneFeature)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Zoom steps about the middle of the view, in and out by turns, each from a
+// complete picture of the whole drawing.
+void BM_ZoomStepLatency(benchmark::State& state) {
+    Drawing& drawing = Cached(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    drawing.ShowAll();
+    const bench::WatchedView watched = drawing.Watched();
+    std::vector<double> first;
+    std::vector<double> complete;
+    bool in = true;
+    for (auto _ : state) {
+        bench::Settle(watched);
+        const QImage before = drawing.Shown().copy();
+        const bench::StepTime time = bench::TimeStep(watched, drawing.host.clock, before, [&] {
+            if (in) {
+                drawing.view.ZoomIn(QPoint(960, 540), kZoomFactor);
+            } else {
+                drawing.view.ZoomOut(QPoint(960, 540), kZoomFactor);
+            }
+        });
+        in = !in;
+        first.push_back(time.firstChangeMs);
+        complete.push_back(time.completeMs);
+        state.SetIterationTime(time.completeMs / 1000.0);
+    }
+    state.counters["first_change_ms"] = bench::Median(first);
+    state.counters["complete_ms"] = bench::Median(complete);
+}
+
+// Pan steps of 30 x 20 pixels, eight one way and eight back, each from a
+// complete picture, on a view of a third of the drawing's side.
+void BM_PanStepLatency(benchmark::State& state) {
+    Drawing& drawing = Cached(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const double third = drawing.side / 3.0;
+    drawing.view.SetWorldSpace(TqGePnt2d(third, third), TqGePnt2d(2 * third, 2 * third));
+    const bench::WatchedView watched = drawing.Watched();
+    std::vector<double> first;
+    std::vector<double> complete;
+    int step = 0;
+    for (auto _ : state) {
+        bench::Settle(watched);
+        const QImage before = drawing.Shown().copy();
+        const int sign = (step++ / 8) % 2 == 0 ? 1 : -1;
+        const bench::StepTime time = bench::TimeStep(watched, drawing.host.clock, before, [&] {
+            drawing.view.MoveView(30 * sign, 20 * sign);
+        });
+        first.push_back(time.firstChangeMs);
+        complete.push_back(time.completeMs);
+        state.SetIterationTime(std::max(time.completeMs, 0.0) / 1000.0);
+    }
+    state.counters["first_change_ms"] = bench::Median(first);
+    state.counters["complete_ms"] = bench::Median(complete);
+}
+
+// A drag as the mouse makes it: a pan step of 24 pixels every 16 ms, 30 in
+// all, with no wait for the picture between them. Counted: the steps that
+// showed no change within their 16 ms, the slowest first change, and the
+// time from the last step to the complete picture.
+void BM_PanDrag(benchmark::State& state) {
+    Drawing& drawing = Cached(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const double third = drawing.side / 3.0;
+    const bench::WatchedView watched = drawing.Watched();
+    int unchanged = 0;
+    std::vector<double> first;
+    std::vector<double> complete;
+    int sign = 1;
+    for (auto _ : state) {
+        drawing.view.SetWorldSpace(TqGePnt2d(third, third), TqGePnt2d(2 * third, 2 * third));
+        bench::Settle(watched);
+        QImage before = drawing.Shown().copy();
+        for (int i = 0; i < 30; ++i) {
+            const bench::StepTime time = bench::TimeStep(
+                watched, drawing.host.clock, before, [&] { drawing.view.MoveView(24 * sign, 0); },
+                16);
+            if (time.firstChangeMs < 0.0) {
+                ++unchanged;
+            } else {
+                first.push_back(time.firstChangeMs);
+            }
+            before = drawing.Shown().copy();
+        }
+        const bench::StepTime last = bench::TimeStep(watched, drawing.host.clock, before, [] {});
+        complete.push_back(std::max(last.completeMs, 0.0));
+        sign = -sign;
+    }
+    state.counters["unchanged_steps"] =
+        benchmark::Counter(unchanged, benchmark::Counter::kAvgIterations);
+    state.counters["first_change_ms_worst"] =
+        first.empty() ? -1.0 : *std::max_element(first.begin(), first.end());
+    state.counters["first_change_ms"] = bench::Median(first);
+    state.counters["complete_after_ms"] = bench::Median(complete);
+}
+
+void LatencyArgs(benchmark::internal::Benchmark* bench) {
+    bench->Args({100000, kShortLines})
+        ->Args({1000000, kShortLines})
+        ->Args({1000000, kMixed})
+        ->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_ZoomStepLatency)->Apply(LatencyArgs)->UseManualTime()->Iterations(12);
+BENCHMARK(BM_PanStepLatency)->Apply(LatencyArgs)->UseManualTime()->Iterations(16);
+BENCHMARK(BM_PanDrag)->Apply(LatencyArgs)->Iterations(3);
+
+// The whole picture on this thread, then the same lines drawn straight into
+// an image of the same size with one painter and one pen; the ratio of the
+// two in one run.
+void BM_OneThreadRenderAgainstDirect(benchmark::State& state) {
+    Drawing& drawing = Cached(static_cast<int>(state.range(0)));
+    drawing.ShowAll();
+    std::vector<QLineF> lines;
+    const RecordTable& records = *drawing.document->GetFeatureRecordTable();
+    records.ForEach([&](RecordId, const FeatureSlot& record) {
+        const Feature2dBase* value = records.GetValue(record);
+        if (!record.IsDeleted() && value != nullptr && value->GetFeatureType() == kFeatureLine) {
+            const auto& line = static_cast<const Line2dFeature&>(*value);
+            lines.emplace_back(line.GetStartPoint().X(), line.GetStartPoint().Y(),
+                               line.GetEndPoint().X(), line.GetEndPoint().Y());
+        }
+    });
+    const QTransform worldToDevice = drawing.view.GetTransform().GetWorldToClient(1.0);
+    QImage image(kViewSize, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> render;
+    std::vector<double> direct;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        const std::shared_ptr<const RenderJob> job =
+            RenderJob::Create(drawing.view, RenderJob::kBaseLayer);
+        {
+            QPainter painter(&image);
+            job->Render(painter, QRect(QPoint(0, 0), kViewSize));
+        }
+        render.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+
+        clock.start();
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, drawing.view.IsAntialiased());
+            QPen pen(Qt::black, 1.0);
+            pen.setCosmetic(true);
+            painter.setPen(pen);
+            painter.setTransform(worldToDevice);
+            painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        }
+        direct.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(render.back() / 1000.0);
+    }
+    state.counters["render_ms"] = bench::Median(render);
+    state.counters["direct_ms"] = bench::Median(direct);
+    state.counters["ratio"] = bench::Median(render) / bench::Median(direct);
+}
+BENCHMARK(BM_OneThreadRenderAgainstDirect)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 }  // namespace

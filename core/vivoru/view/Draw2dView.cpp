@@ -27,9 +27,11 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLinearGradient>
 #include <QObject>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QRunnable>
 #include <QThread>
 #include <QThreadPool>
@@ -39,10 +41,23 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <unordered_map>
 
 namespace {
 
 constexpr int kTileSize = 256;
+// Tiles rendered around the view, so that a pan finds its picture ready.
+constexpr int kMarginTiles = 1;
+// Rendered tiles are kept this far around the view, so that a pan back
+// finds them too.
+constexpr int kKeepTiles = 3;
+// A view's place in its tile grid counts as whole device pixels this close.
+constexpr double kWholePixel = 1e-3;
+// Worker priorities: collecting a batch's records first, then the tiles the
+// user sees, then the margin.
+constexpr int kCollectPriority = 3;
+constexpr int kViewTilePriority = 2;
+constexpr int kMarginTilePriority = 1;
 // A render that finds the document inside an operation (a dialog opened
 // mid-change runs the event loop) tries again after this many milliseconds.
 constexpr int kRetryMs = 15;
@@ -55,6 +70,13 @@ constexpr double kFitMargin = 0.05;
 struct Mailbox {
     std::mutex mutex;
     QObject* receiver = nullptr;
+
+    void Post(std::function<void()> call) {
+        std::lock_guard lock(mutex);
+        if (receiver != nullptr) {
+            QMetaObject::invokeMethod(receiver, std::move(call), Qt::QueuedConnection);
+        }
+    }
 };
 
 bool SameView(const ViewTransform& a, const ViewTransform& b) {
@@ -62,69 +84,114 @@ bool SameView(const ViewTransform& a, const ViewTransform& b) {
            a.GetScale() == b.GetScale() && a.GetClientSize() == b.GetClientSize();
 }
 
-// The map of the client pixels of a picture made for `from` onto the client
-// pixels of the view `to`.
-QTransform ClientToClient(const ViewTransform& from, const ViewTransform& to) {
-    const double k = to.GetScale() / from.GetScale();
-    const double dx = -from.GetClientSize().width() / 2.0 * k +
-                      (from.GetCenter().X() - to.GetCenter().X()) * to.GetScale() +
-                      to.GetClientSize().width() / 2.0;
-    const double dy = -from.GetClientSize().height() / 2.0 * k -
-                      (from.GetCenter().Y() - to.GetCenter().Y()) * to.GetScale() +
-                      to.GetClientSize().height() / 2.0;
-    return QTransform(k, 0, 0, k, dx, dy);
+qint64 TileKey(int column, int row) {
+    return (static_cast<qint64>(column) << 32) | static_cast<quint32>(row);
+}
+
+QRect TileRectOf(qint64 key) {
+    const auto column = static_cast<int>(key >> 32);
+    const auto row = static_cast<qint32>(static_cast<quint32>(key & 0xFFFFFFFF));
+    return QRect(column * kTileSize, row * kTileSize, kTileSize, kTileSize);
+}
+
+int FloorDiv(int value, int divisor) {
+    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
+
+// Device pixels of the grid (fixed to the drawing at one scale) on which a
+// view's tiles lie: grid pixel (0, 0) is world point origin.
+struct Grid {
+    bool valid = false;
+    double scale = 0.0;  // client pixels per millimetre
+    qreal ratio = 1.0;
+    double originX = 0.0;
+    double originY = 0.0;
+
+    double DevicePerMm() const { return scale * ratio; }
+    QPointF ToGrid(const TqGePnt2d& world) const {
+        return QPointF((world.X() - originX) * DevicePerMm(),
+                       (originY - world.Y()) * DevicePerMm());
+    }
+    // The map of grid pixels onto the client pixels of view.
+    QTransform ToClient(const ViewTransform& view) const {
+        const TqGePnt2d corner = view.ConvertPointClientToWorld(QPointF(0, 0));
+        const double k = view.GetScale() / DevicePerMm();
+        return QTransform(k, 0, 0, k, (originX - corner.X()) * view.GetScale(),
+                          (corner.Y() - originY) * view.GetScale());
+    }
+};
+
+// Where the view's device pixel (0, 0) lies in grid: false unless on a
+// whole grid pixel at the grid's scale.
+bool OffsetInGrid(const Grid& grid, const ViewTransform& view, qreal ratio, QPoint& offset) {
+    if (!grid.valid || grid.scale != view.GetScale() || grid.ratio != ratio) {
+        return false;
+    }
+    const QPointF corner = grid.ToGrid(view.ConvertPointClientToWorld(QPointF(0, 0)));
+    const double x = std::round(corner.x());
+    const double y = std::round(corner.y());
+    if (std::abs(corner.x() - x) >= kWholePixel || std::abs(corner.y() - y) >= kWholePixel ||
+        std::abs(x) > 1e9 || std::abs(y) > 1e9) {
+        return false;
+    }
+    offset = QPoint(static_cast<int>(x), static_cast<int>(y));
+    return true;
 }
 
 }  // namespace
 
 // ---- render state
 
+// A set of tiles rendered together from one snapshot of the view: their
+// records collected once, in parts on the workers, then each tile drawn.
+// Shared by the workers and the view.
+struct Draw2dView::RenderBatch {
+    std::shared_ptr<const RenderJob> job;
+    std::shared_ptr<RenderJob::Collection> collection;
+    std::unique_ptr<std::atomic<bool>[]> wanted;  // per tile: dropped ones are skipped
+    std::vector<char> inView;
+    std::atomic<int> partsLeft{0};
+    std::atomic<bool> failed{false};
+    std::shared_ptr<Mailbox> mailbox;
+    std::function<void(int index, bool ok, QImage image, bool empty)> deliver;
+    std::function<void()> abandoned;
+
+    // Set before the workers start, then only read.
+    std::vector<qint64> keys;
+    std::vector<QRect> gridRects;
+    // The view's side only.
+    quint64 id = 0;
+    int layer = 0;
+    quint64 gridId = 0;
+    int tilesLeft = 0;
+    std::weak_ptr<RenderGate::Job> gate;
+};
+
 struct Draw2dView::RenderState {
-    struct Picture {
-        QImage image;
-        ViewTransform transform;
-        qreal ratio = 1.0;
-        bool valid = false;
+    struct Tile {
+        QImage image;  // null: transparent
+        bool drawn = false;
+        // Grid pixels still to render (empty: up to date); what is drawn
+        // shows until then.
+        QRect pending;
+        quint64 queued = 0;  // the batch rendering it
     };
     struct LayerState {
-        Picture front;  // the last complete picture
-        Picture back;   // the picture being made for another view
-        bool backActive = false;
-        int columns = 0;
-        int rows = 0;
-        QSize size;  // device pixels of the target
-        // Per tile, the part of it still to render (empty: done). A small
-        // change renders just its own rectangle.
-        std::vector<QRect> pending;
-        bool needsStart = false;
-        quint64 serial = 0;
-        int running = 0;  // tiles of the running job not yet back
-        std::weak_ptr<RenderGate::Job> job;
+        std::unordered_map<qint64, Tile> tiles;
+        // The last picture at another grid, shown scaled where the tiles
+        // of this one are not drawn yet.
+        std::unordered_map<qint64, Tile> fallback;
+        std::vector<std::shared_ptr<RenderBatch>> running;
 
-        Picture& Target() { return backActive ? back : front; }
-        QRect TileRect(int tile) const {
-            return QRect((tile % columns) * kTileSize, (tile / columns) * kTileSize, kTileSize,
-                         kTileSize)
-                .intersected(QRect(QPoint(0, 0), size));
-        }
-        void Reset(const QSize& device) {
-            size = device;
-            columns = (device.width() + kTileSize - 1) / kTileSize;
-            rows = (device.height() + kTileSize - 1) / kTileSize;
-            pending.assign(static_cast<std::size_t>(columns * rows), QRect());
-        }
-        void Mark(const QRect* area) {
-            for (int i = 0; i < static_cast<int>(pending.size()); ++i) {
-                const QRect part = area != nullptr ? TileRect(i) & *area : TileRect(i);
-                if (!part.isEmpty()) {
-                    pending[static_cast<std::size_t>(i)] |= part;
+        void CancelRunning() {
+            for (const std::shared_ptr<RenderBatch>& batch : running) {
+                if (const auto gate = batch->gate.lock()) {
+                    gate->Cancel();
                 }
             }
-        }
-        void ClearPending() { std::fill(pending.begin(), pending.end(), QRect()); }
-        bool HasPending() const {
-            return std::any_of(pending.begin(), pending.end(),
-                               [](const QRect& part) { return !part.isEmpty(); });
+            for (auto& [key, tile] : tiles) {
+                tile.queued = 0;
+            }
         }
     };
 
@@ -137,8 +204,17 @@ struct Draw2dView::RenderState {
     QObject receiver;
     std::shared_ptr<Mailbox> mailbox;
     LayerState layers[2];
+    Grid grid;
+    quint64 gridId = 0;
+    QPoint offset;     // grid pixel of the view's device pixel (0, 0)
+    QSize deviceSize;  // of the view the tiles were laid out for
+    Grid fallbackGrid;
     quint64 nextSerial = 1;
     bool startScheduled = false;
+    mutable std::shared_ptr<const FeatureRenderer::StyleCache> styles;
+    // The last base picture's job: the layout frames and print range are
+    // painted from it over the tiles.
+    std::shared_ptr<const RenderJob> frames;
 
     OverlayList overlay[2];
     OverlayList session;
@@ -156,51 +232,85 @@ struct Draw2dView::RenderState {
     QPainter* sessionPainter = nullptr;
 };
 
-namespace {
-
-class TileTask : public QRunnable {
+class Draw2dView::TileTask : public QRunnable {
 public:
-    using Deliver = std::function<void(bool ok, QImage tile)>;
-
-    TileTask(std::shared_ptr<const RenderJob> job, std::shared_ptr<RenderGate::Job> gate,
-             QRect rect, std::shared_ptr<Mailbox> mailbox, Deliver deliver)
-        : m_job(std::move(job)),
-          m_gate(std::move(gate)),
-          m_rect(rect),
-          m_mailbox(std::move(mailbox)),
-          m_deliver(std::move(deliver)) {}
+    TileTask(std::shared_ptr<RenderBatch> batch, std::shared_ptr<RenderGate::Job> gate, int index)
+        : m_batch(std::move(batch)), m_gate(std::move(gate)), m_index(index) {}
 
     void run() override {
-        QImage tile(m_rect.size(), QImage::Format_ARGB32_Premultiplied);
-        tile.fill(Qt::transparent);
-        bool ok = !m_gate->IsCancelled();
-        if (ok) {
-            QPainter painter(&tile);
-            ok = m_job->Render(painter, m_rect, [this] { return !m_gate->IsCancelled(); });
+        RenderBatch& batch = *m_batch;
+        bool ok = false;
+        bool empty = false;
+        QImage image;
+        if (batch.wanted[static_cast<std::size_t>(m_index)].load() && !m_gate->IsCancelled()) {
+            RenderJob::Collection& collection = *batch.collection;
+            if (batch.job->IsEmpty(collection, m_index)) {
+                ok = true;
+                empty = true;
+            } else {
+                const QSize size = batch.gridRects[static_cast<std::size_t>(m_index)].size();
+                image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter painter(&image);
+                ok = batch.job->Render(painter, collection, m_index,
+                                       [this] { return !m_gate->IsCancelled(); });
+            }
         }
         // Let go of the document before the UI thread hears of it.
-        m_job.reset();
         m_gate.reset();
-        std::lock_guard lock(m_mailbox->mutex);
-        if (m_mailbox->receiver != nullptr) {
-            QMetaObject::invokeMethod(
-                m_mailbox->receiver,
-                [deliver = std::move(m_deliver), ok, tile = std::move(tile)]() mutable {
-                    deliver(ok, std::move(tile));
-                },
-                Qt::QueuedConnection);
+        batch.mailbox->Post(
+            [batch = m_batch, index = m_index, ok, empty, image = std::move(image)]() mutable {
+                batch->deliver(index, ok, std::move(image), empty);
+            });
+    }
+
+private:
+    std::shared_ptr<RenderBatch> m_batch;
+    std::shared_ptr<RenderGate::Job> m_gate;
+    int m_index;
+};
+
+class Draw2dView::CollectTask : public QRunnable {
+public:
+    CollectTask(std::shared_ptr<RenderBatch> batch, std::shared_ptr<RenderGate::Job> gate, int part)
+        : m_batch(std::move(batch)), m_gate(std::move(gate)), m_part(part) {}
+
+    void run() override {
+        RenderBatch& batch = *m_batch;
+        const bool ok = !m_gate->IsCancelled() &&
+                        batch.job->CollectPart(*batch.collection, m_part,
+                                               [this] { return !m_gate->IsCancelled(); });
+        if (!ok) {
+            batch.failed = true;
+        }
+        if (batch.partsLeft.fetch_sub(1) != 1) {
+            return;
+        }
+        // The last part collected: the tiles go, those in view first.
+        if (batch.failed.load() || m_gate->IsCancelled()) {
+            m_gate.reset();
+            batch.mailbox->Post([batch = m_batch] { batch->abandoned(); });
+            return;
+        }
+        StartTiles(m_batch, std::move(m_gate));
+    }
+
+    static void StartTiles(const std::shared_ptr<RenderBatch>& batch,
+                           std::shared_ptr<RenderGate::Job> gate) {
+        QThreadPool& pool = GraphicManager::GetInstance().GetThreadPool();
+        const int count = static_cast<int>(batch->inView.size());
+        for (int i = 0; i < count; ++i) {
+            pool.start(new TileTask(batch, gate, i), batch->inView[static_cast<std::size_t>(i)] != 0
+                                                         ? kViewTilePriority
+                                                         : kMarginTilePriority);
         }
     }
 
 private:
-    std::shared_ptr<const RenderJob> m_job;
+    std::shared_ptr<RenderBatch> m_batch;
     std::shared_ptr<RenderGate::Job> m_gate;
-    QRect m_rect;
-    std::shared_ptr<Mailbox> m_mailbox;
-    Deliver m_deliver;
+    int m_part;
 };
-
-}  // namespace
 
 // ---- set-up
 
@@ -211,9 +321,7 @@ Draw2dView::Draw2dView(Draw2dViewHost* host)
 
 Draw2dView::~Draw2dView() {
     for (RenderState::LayerState& layer : m_render->layers) {
-        if (const auto job = layer.job.lock()) {
-            job->Cancel();
-        }
+        layer.CancelRunning();
     }
 }
 
@@ -305,7 +413,8 @@ int Draw2dView::ResizeView() {
         return 0;
     }
     m_transform.SetClientSize(size);
-    ViewChanged();
+    // What is drawn stays valid: only the tiles the new size uncovers render.
+    TransformChanged();
     return 1;
 }
 
@@ -471,7 +580,7 @@ bool Draw2dView::ApplyTransform(const ViewTransform& before) {
     if (SameView(before, m_transform)) {
         return false;
     }
-    ViewChanged();
+    TransformChanged();
     return true;
 }
 
@@ -767,120 +876,229 @@ void Draw2dView::ViewChanged() {
     UpdateView(1, 1);
 }
 
-void Draw2dView::UpdateView(int features, int moved) {
+std::shared_ptr<const FeatureRenderer::StyleCache> Draw2dView::AcquireStyleCache(
+    const QColor& background, const QColor& selection) const {
+    RenderState& state = *m_render;
+    if (state.styles == nullptr || !state.styles->IsFor(*m_document, background, selection)) {
+        state.styles =
+            std::make_shared<const FeatureRenderer::StyleCache>(*m_document, background, selection);
+    }
+    return state.styles;
+}
+
+bool Draw2dView::GridFitsView() const {
+    const RenderState& state = *m_render;
+    QPoint offset;
+    return OffsetInGrid(state.grid, m_transform, GetDevicePixelRatio(), offset) &&
+           offset == state.offset && state.deviceSize == GetDeviceSize();
+}
+
+QRect Draw2dView::GetWantedTiles(bool margin) const {
+    const RenderState& state = *m_render;
+    if (state.deviceSize.isEmpty()) {
+        return QRect();
+    }
+    const QRect view(state.offset, state.deviceSize);
+    const int extra = margin ? kMarginTiles : 0;
+    return QRect(
+        QPoint(FloorDiv(view.left(), kTileSize) - extra, FloorDiv(view.top(), kTileSize) - extra),
+        QPoint(FloorDiv(view.right(), kTileSize) + extra,
+               FloorDiv(view.bottom(), kTileSize) + extra));
+}
+
+void Draw2dView::EnsureTiles() {
+    RenderState& state = *m_render;
+    const QRect wanted = GetWantedTiles(m_async);
+    const QRect view = GetWantedTiles(false);
+    const QRect keep = view.adjusted(-kKeepTiles, -kKeepTiles, kKeepTiles, kKeepTiles);
+    for (RenderState::LayerState& layer : state.layers) {
+        for (auto it = layer.tiles.begin(); it != layer.tiles.end();) {
+            const QRect rect = TileRectOf(it->first);
+            if (keep.contains(rect.left() / kTileSize, rect.top() / kTileSize)) {
+                ++it;
+                continue;
+            }
+            // Out of reach: a batch still rendering it skips it.
+            if (it->second.queued != 0) {
+                for (const std::shared_ptr<RenderBatch>& batch : layer.running) {
+                    if (batch->id != it->second.queued) {
+                        continue;
+                    }
+                    for (std::size_t i = 0; i < batch->keys.size(); ++i) {
+                        if (batch->keys[i] == it->first) {
+                            batch->wanted[i] = false;
+                        }
+                    }
+                }
+            }
+            it = layer.tiles.erase(it);
+        }
+        if (wanted.isEmpty()) {
+            continue;
+        }
+        for (int row = wanted.top(); row <= wanted.bottom(); ++row) {
+            for (int column = wanted.left(); column <= wanted.right(); ++column) {
+                const qint64 key = TileKey(column, row);
+                if (layer.tiles.find(key) == layer.tiles.end()) {
+                    layer.tiles[key].pending = TileRectOf(key);
+                }
+            }
+        }
+    }
+}
+
+bool Draw2dView::IsViewComplete() const {
+    const RenderState& state = *m_render;
+    const QRect view = GetWantedTiles(false);
+    for (const RenderState::LayerState& layer : state.layers) {
+        for (int row = view.top(); row <= view.bottom(); ++row) {
+            for (int column = view.left(); column <= view.right(); ++column) {
+                const auto it = layer.tiles.find(TileKey(column, row));
+                if (it == layer.tiles.end() || !it->second.drawn || !it->second.pending.isEmpty()) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void Draw2dView::TransformChanged() {
     RenderState& state = *m_render;
     const qreal ratio = GetDevicePixelRatio();
-    const QSize device = GetDeviceSize();
+    const TqGePnt2d corner = m_transform.ConvertPointClientToWorld(QPointF(0, 0));
+    QPoint offset;
+    if (OffsetInGrid(state.grid, m_transform, ratio, offset)) {
+        state.offset = offset;
+    } else {
+        // A new scale (or a move by part of a pixel): new tiles. The last
+        // complete picture shows scaled meanwhile; a picture not complete
+        // yet stands in only for nothing.
+        const bool keepOld =
+            m_async && state.grid.valid && (IsViewComplete() || !state.fallbackGrid.valid);
+        for (RenderState::LayerState& layer : state.layers) {
+            layer.CancelRunning();
+            if (keepOld) {
+                layer.fallback.clear();
+                for (auto& [key, tile] : layer.tiles) {
+                    if (tile.drawn && !tile.image.isNull()) {
+                        layer.fallback.emplace(key, std::move(tile));
+                    }
+                }
+            } else if (!m_async) {
+                layer.fallback.clear();
+            }
+            layer.tiles.clear();
+        }
+        if (keepOld) {
+            state.fallbackGrid = state.grid;
+        } else if (!m_async) {
+            state.fallbackGrid = Grid();
+        }
+        state.grid.valid = true;
+        state.grid.scale = m_transform.GetScale();
+        state.grid.ratio = ratio;
+        state.grid.originX = corner.X();
+        state.grid.originY = corner.Y();
+        state.gridId = state.nextSerial++;
+        state.offset = QPoint(0, 0);
+    }
+    state.deviceSize = GetDeviceSize();
+    EnsureTiles();
+    ScheduleStart();
+    // At once: the picture moved, or the last one scaled.
+    InvalidateView();
+}
 
-    // The device rectangle to render again in both layers, when partial.
+void Draw2dView::MarkContent(int index, const QRect* area) {
+    RenderState::LayerState& layer = m_render->layers[index];
+    // The running batches would draw the old state: give them up.
+    layer.CancelRunning();
+    for (auto& [key, tile] : layer.tiles) {
+        const QRect rect = TileRectOf(key);
+        const QRect part = area != nullptr ? rect & *area : rect;
+        if (!part.isEmpty()) {
+            tile.pending |= part;
+        }
+    }
+}
+
+void Draw2dView::ScheduleStart() {
+    RenderState& state = *m_render;
+    if (!m_async || state.startScheduled) {
+        return;
+    }
+    state.startScheduled = true;
+    QMetaObject::invokeMethod(
+        &state.receiver, [this] { StartRenders(); }, Qt::QueuedConnection);
+}
+
+void Draw2dView::UpdateView(int features, int moved) {
+    RenderState& state = *m_render;
+    if (features == 0) {
+        if (GridFitsView()) {
+            InvalidateView();
+        } else {
+            TransformChanged();
+        }
+        return;
+    }
+
+    // The device rectangle (grid pixels) to render again in both layers,
+    // when partial.
     bool partial = false;
     QRect dirty;
-    if (features != 0 && moved == 0 && m_document != nullptr) {
+    if (moved == 0 && m_document != nullptr && GridFitsView()) {
         RecordId drawingId = kNoRecord;
         TqGeBndBox2d box;
         m_document->GetLastRedrawArea(drawingId, box);
         if (drawingId != kNoRecord && !box.IsVoid()) {
-            const RenderState::Picture& target = state.layers[0].Target();
-            if (target.valid && SameView(target.transform, m_transform) && target.ratio == ratio) {
-                partial = true;
-                bool shown = false;
-                const double reach = 8.0;
-                for (const ShownDrawing& entry : GetShownDrawings()) {
-                    if (entry.drawing->GetDrawingID() != drawingId) {
-                        continue;
-                    }
-                    shown = true;
-                    TqGeBndBox2d world;
-                    ConvertBoxLocalToWorld(entry.drawing, entry.layout, box, world);
-                    const QPointF a = m_transform.ConvertPointWorldToClient(world.GetMinPoint());
-                    const QPointF b = m_transform.ConvertPointWorldToClient(world.GetMaxPoint());
-                    const QRectF client =
-                        QRectF(a, b).normalized().adjusted(-reach, -reach, reach, reach);
-                    dirty |= QRectF(client.topLeft() * ratio, client.bottomRight() * ratio)
-                                 .toAlignedRect();
+            const qreal ratio = GetDevicePixelRatio();
+            partial = true;
+            bool shown = false;
+            const double reach = 8.0;
+            for (const ShownDrawing& entry : GetShownDrawings()) {
+                if (entry.drawing->GetDrawingID() != drawingId) {
+                    continue;
                 }
-                if (!shown) {
-                    InvalidateView();
-                    return;
-                }
+                shown = true;
+                TqGeBndBox2d world;
+                ConvertBoxLocalToWorld(entry.drawing, entry.layout, box, world);
+                const QPointF a = m_transform.ConvertPointWorldToClient(world.GetMinPoint());
+                const QPointF b = m_transform.ConvertPointWorldToClient(world.GetMaxPoint());
+                const QRectF client =
+                    QRectF(a, b).normalized().adjusted(-reach, -reach, reach, reach);
+                dirty |= QRectF(client.topLeft() * ratio, client.bottomRight() * ratio)
+                             .toAlignedRect()
+                             .translated(state.offset);
+            }
+            if (!shown) {
+                InvalidateView();
+                return;
             }
         }
     }
-    if (features == 0 && state.layers[0].Target().valid &&
-        SameView(state.layers[0].Target().transform, m_transform) &&
-        state.layers[0].Target().ratio == ratio) {
-        InvalidateView();
-        return;
+    if (!GridFitsView()) {
+        TransformChanged();
     }
-
-    for (RenderState::LayerState& layer : state.layers) {
-        RenderState::Picture& target = layer.Target();
-        const bool sameView =
-            target.valid && SameView(target.transform, m_transform) && target.ratio == ratio;
-        if (!sameView) {
-            // A new picture for the new view; the last complete one is shown
-            // moved and scaled until it is done.
-            layer.back.image = QImage();
-            if (!device.isEmpty()) {
-                layer.back.image = QImage(device, QImage::Format_ARGB32_Premultiplied);
-                layer.back.image.fill(Qt::transparent);
-            }
-            layer.back.transform = m_transform;
-            layer.back.ratio = ratio;
-            layer.back.valid = !device.isEmpty();
-            layer.backActive = true;
-            layer.Reset(device);
-            layer.Mark(nullptr);
-        } else {
-            layer.Mark(partial ? &dirty : nullptr);
-        }
-        if (!layer.HasPending()) {
-            continue;
-        }
-        // The running job would draw the old state: give it up.
-        if (const auto job = layer.job.lock()) {
-            job->Cancel();
-        }
-        layer.job.reset();
-        layer.serial = state.nextSerial++;
-        layer.running = 0;
-        layer.needsStart = true;
+    for (int index = 0; index < 2; ++index) {
+        MarkContent(index, partial ? &dirty : nullptr);
     }
+    ScheduleStart();
     if (!m_async) {
         InvalidateView();
-        return;
-    }
-    if (!state.startScheduled) {
-        state.startScheduled = true;
-        QMetaObject::invokeMethod(
-            &state.receiver, [this] { StartRenders(); }, Qt::QueuedConnection);
     }
 }
 
 void Draw2dView::UpdateSelection(int all) {
-    if (all != 0) {
+    if (all != 0 || !GridFitsView()) {
         UpdateView(1, 1);
         return;
     }
-    RenderState::LayerState& layer = m_render->layers[RenderJob::kSelectionLayer];
-    if (!layer.Target().valid || !SameView(layer.Target().transform, m_transform)) {
-        UpdateView(1, 1);
-        return;
-    }
-    layer.Mark(nullptr);
-    if (const auto job = layer.job.lock()) {
-        job->Cancel();
-    }
-    layer.job.reset();
-    layer.serial = m_render->nextSerial++;
-    layer.running = 0;
-    layer.needsStart = layer.HasPending();
+    MarkContent(RenderJob::kSelectionLayer, nullptr);
+    ScheduleStart();
     if (!m_async) {
         InvalidateView();
-    } else if (layer.needsStart && !m_render->startScheduled) {
-        m_render->startScheduled = true;
-        QMetaObject::invokeMethod(
-            &m_render->receiver, [this] { StartRenders(); }, Qt::QueuedConnection);
     }
 }
 
@@ -899,155 +1117,260 @@ void Draw2dView::StartRenders() {
         QTimer::singleShot(kRetryMs, &state.receiver, [this] { StartRenders(); });
         return;
     }
+    EnsureTiles();
+    const QRect wanted = GetWantedTiles(true);
+    const QRect view(state.offset, state.deviceSize);
+    const QPointF middle = QRectF(view).center();
+    QThreadPool& pool = GraphicManager::GetInstance().GetThreadPool();
     for (int index = 0; index < 2; ++index) {
         RenderState::LayerState& layer = state.layers[index];
-        if (!layer.needsStart) {
-            continue;
-        }
-        layer.needsStart = false;
-        const std::shared_ptr<const RenderJob> job =
-            RenderJob::Create(*this, static_cast<RenderJob::Layer>(index));
-        if (job == nullptr) {
-            // Nothing to show: the ground only.
-            layer.ClearPending();
-            layer.front = RenderState::Picture();
-            layer.backActive = false;
-            InvalidateView();
-            continue;
-        }
-        std::shared_ptr<RenderGate::Job> gate = m_document->GetRenderGate()->BeginJob();
-        layer.job = gate;
-        const quint64 serial = layer.serial;
-        // Tiles nearest the middle of the view first.
-        std::vector<int> order;
-        for (int i = 0; i < static_cast<int>(layer.pending.size()); ++i) {
-            if (!layer.pending[static_cast<std::size_t>(i)].isEmpty()) {
-                order.push_back(i);
+        std::vector<qint64> keys;
+        for (const auto& [key, tile] : layer.tiles) {
+            const QRect rect = TileRectOf(key);
+            if (!tile.pending.isEmpty() && tile.queued == 0 &&
+                wanted.contains(FloorDiv(rect.left(), kTileSize),
+                                FloorDiv(rect.top(), kTileSize))) {
+                keys.push_back(key);
             }
         }
-        const double middleX = layer.columns / 2.0;
-        const double middleY = layer.rows / 2.0;
-        const int columns = layer.columns;
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const auto distance = [&](int tile) {
-                const double x = tile % columns + 0.5 - middleX;
-                const double y = tile / columns + 0.5 - middleY;
-                return x * x + y * y;
-            };
-            return distance(a) < distance(b);
-        });
-        layer.running = static_cast<int>(order.size());
-        QThreadPool& pool = GraphicManager::GetInstance().GetThreadPool();
-        for (const int tile : order) {
-            const QRect rect = layer.pending[static_cast<std::size_t>(tile)];
-            auto deliver = [this, index, serial, tile, rect](bool ok, QImage image) {
-                TileArrived(index, serial, tile, rect, ok, std::move(image));
-            };
-            pool.start(new TileTask(job, gate, rect, state.mailbox, std::move(deliver)));
+        if (keys.empty()) {
+            continue;
+        }
+        const std::shared_ptr<const RenderJob> job = RenderJob::Create(
+            *this, static_cast<RenderJob::Layer>(index), RenderJob::kWithoutGround);
+        if (index == RenderJob::kBaseLayer) {
+            state.frames = job;
+        }
+        if (job == nullptr) {
+            // Nothing to show (no selection, say): repainted only when the
+            // layer showed something.
+            bool showed = !layer.fallback.empty();
+            for (const auto& [key, tile] : layer.tiles) {
+                showed = showed || !tile.image.isNull();
+            }
+            layer.tiles.clear();
+            layer.fallback.clear();
+            if (showed) {
+                InvalidateView();
+            }
+            continue;
+        }
+        // The tiles in view nearest its middle first, then the margin.
+        const auto rank = [&](qint64 key) {
+            const QRect rect = TileRectOf(key);
+            const QPointF d = QRectF(rect).center() - middle;
+            return std::make_pair(rect.intersects(view) ? 0 : 1, d.x() * d.x() + d.y() * d.y());
+        };
+        std::sort(keys.begin(), keys.end(), [&](qint64 a, qint64 b) { return rank(a) < rank(b); });
+
+        auto batch = std::make_shared<RenderBatch>();
+        batch->job = job;
+        batch->mailbox = state.mailbox;
+        batch->id = state.nextSerial++;
+        batch->layer = index;
+        batch->gridId = state.gridId;
+        batch->keys = keys;
+        batch->wanted = std::make_unique<std::atomic<bool>[]>(keys.size());
+        std::vector<QRect> rects;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            RenderState::Tile& tile = layer.tiles[keys[i]];
+            tile.queued = batch->id;
+            batch->gridRects.push_back(tile.pending);
+            batch->inView.push_back(tile.pending.intersects(view) ? 1 : 0);
+            batch->wanted[i] = true;
+            // The job draws in the view's device pixels of now.
+            rects.push_back(tile.pending.translated(-state.offset));
+        }
+        batch->tilesLeft = static_cast<int>(keys.size());
+        batch->collection = job->BeginCollection(std::move(rects), pool.maxThreadCount());
+        std::weak_ptr<RenderBatch> weak = batch;
+        batch->deliver = [this, weak](int tileIndex, bool ok, QImage image, bool empty) {
+            if (const std::shared_ptr<RenderBatch> held = weak.lock()) {
+                TileArrived(held, tileIndex, ok, image, empty);
+            }
+        };
+        batch->abandoned = [this, weak] {
+            if (const std::shared_ptr<RenderBatch> held = weak.lock()) {
+                BatchEnded(held);
+            }
+        };
+        std::shared_ptr<RenderGate::Job> gate = m_document->GetRenderGate()->BeginJob();
+        batch->gate = gate;
+        layer.running.push_back(batch);
+        const int parts = RenderJob::GetPartCount(*batch->collection);
+        batch->partsLeft = parts;
+        if (parts == 0) {
+            CollectTask::StartTiles(batch, std::move(gate));
+            continue;
+        }
+        for (int part = 0; part < parts; ++part) {
+            pool.start(new CollectTask(batch, gate, part), kCollectPriority);
         }
     }
 }
 
-void Draw2dView::TileArrived(int index, quint64 serial, int tile, const QRect& rect, bool ok,
-                             QImage image) {
-    RenderState::LayerState& layer = m_render->layers[index];
-    if (serial != layer.serial) {
-        return;
-    }
-    --layer.running;
-    RenderState::Picture& target = layer.Target();
-    if (ok && tile < static_cast<int>(layer.pending.size())) {
-        {
-            QPainter painter(&target.image);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(rect.topLeft(), image);
+void Draw2dView::StoreTile(int index, qint64 key, const QRect& gridRect, const QImage& image,
+                           bool empty) {
+    RenderState& state = *m_render;
+    RenderState::Tile& tile = state.layers[index].tiles[key];
+    const QRect whole = TileRectOf(key);
+    if (gridRect == whole) {
+        tile.image = empty ? QImage() : image;
+    } else if (!empty || !tile.image.isNull()) {
+        if (tile.image.isNull()) {
+            tile.image = QImage(whole.size(), QImage::Format_ARGB32_Premultiplied);
+            tile.image.fill(Qt::transparent);
         }
-        layer.pending[static_cast<std::size_t>(tile)] = QRect();
-        const qreal ratio = target.ratio;
-        RequestRepaint(
-            QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio).toAlignedRect());
-    } else if (!ok) {
-        // Given up from outside (the document began a change): render the
-        // rest once the change is over.
-        layer.needsStart = true;
-    }
-    if (layer.running > 0) {
-        return;
-    }
-    layer.job.reset();
-    if (layer.HasPending()) {
-        layer.needsStart = true;
-        if (!m_render->startScheduled) {
-            m_render->startScheduled = true;
-            QMetaObject::invokeMethod(
-                &m_render->receiver, [this] { StartRenders(); }, Qt::QueuedConnection);
+        QPainter painter(&tile.image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        if (empty) {
+            painter.fillRect(gridRect.translated(-whole.topLeft()), Qt::transparent);
+        } else {
+            painter.drawImage(gridRect.topLeft() - whole.topLeft(), image);
         }
+    }
+    tile.drawn = true;
+    tile.pending = QRect();
+    tile.queued = 0;
+}
+
+void Draw2dView::BatchEnded(const std::shared_ptr<RenderBatch>& batch) {
+    RenderState& state = *m_render;
+    RenderState::LayerState& layer = state.layers[batch->layer];
+    std::erase(layer.running, batch);
+    // Tiles it still held were given up from outside (the document began a
+    // change): render them once the change is over.
+    bool again = false;
+    if (batch->gridId == state.gridId) {
+        for (const qint64 key : batch->keys) {
+            const auto it = layer.tiles.find(key);
+            if (it != layer.tiles.end() && it->second.queued == batch->id) {
+                it->second.queued = 0;
+                again = true;
+            }
+        }
+    }
+    if (again) {
+        ScheduleStart();
+    }
+}
+
+void Draw2dView::TileArrived(const std::shared_ptr<RenderBatch>& batch, int index, bool ok,
+                             const QImage& image, bool empty) {
+    RenderState& state = *m_render;
+    RenderState::LayerState& layer = state.layers[batch->layer];
+    const qint64 key = batch->keys[static_cast<std::size_t>(index)];
+    if (--batch->tilesLeft == 0) {
+        std::erase(layer.running, batch);
+    }
+    const auto it = layer.tiles.find(key);
+    if (batch->gridId != state.gridId || it == layer.tiles.end() ||
+        it->second.queued != batch->id) {
         return;
     }
-    if (layer.backActive) {
-        layer.front = std::move(layer.back);
-        layer.back = RenderState::Picture();
-        layer.backActive = false;
-        InvalidateView();
+    if (!ok) {
+        it->second.queued = 0;
+        ScheduleStart();
+        return;
+    }
+    const QRect gridRect = batch->gridRects[static_cast<std::size_t>(index)];
+    StoreTile(batch->layer, key, gridRect, image, empty);
+    const qreal ratio = state.grid.ratio;
+    const QRectF client(QPointF(gridRect.topLeft() - state.offset) / ratio,
+                        QSizeF(gridRect.size()) / ratio);
+    RequestRepaint(client.toAlignedRect() & QRect(QPoint(0, 0), m_transform.GetClientSize()));
+    if (state.fallbackGrid.valid && IsViewComplete()) {
+        // Wholly covered: nothing of it shows any more.
+        for (RenderState::LayerState& each : state.layers) {
+            each.fallback.clear();
+        }
+        state.fallbackGrid = Grid();
     }
 }
 
 int Draw2dView::RenderNow() {
     RenderState& state = *m_render;
+    if (!GridFitsView()) {
+        TransformChanged();
+    }
+    const QRect view = GetWantedTiles(false);
     for (int index = 0; index < 2; ++index) {
         RenderState::LayerState& layer = state.layers[index];
-        if (!layer.HasPending()) {
+        std::vector<qint64> keys;
+        for (const auto& [key, tile] : layer.tiles) {
+            const QRect rect = TileRectOf(key);
+            if (!tile.pending.isEmpty() &&
+                view.contains(FloorDiv(rect.left(), kTileSize), FloorDiv(rect.top(), kTileSize))) {
+                keys.push_back(key);
+            }
+        }
+        if (keys.empty()) {
             continue;
         }
-        const std::shared_ptr<const RenderJob> job =
-            RenderJob::Create(*this, static_cast<RenderJob::Layer>(index));
+        const std::shared_ptr<const RenderJob> job = RenderJob::Create(
+            *this, static_cast<RenderJob::Layer>(index), RenderJob::kWithoutGround);
+        if (index == RenderJob::kBaseLayer) {
+            state.frames = job;
+        }
         if (job == nullptr) {
-            layer.ClearPending();
-            layer.front = RenderState::Picture();
-            layer.backActive = false;
+            layer.tiles.clear();
+            layer.fallback.clear();
             continue;
         }
-        // A running asynchronous job would render the same tiles again.
-        if (const auto running = layer.job.lock()) {
-            running->Cancel();
+        // A running batch would render the same tiles again.
+        layer.CancelRunning();
+        std::vector<QRect> rects;
+        for (const qint64 key : keys) {
+            rects.push_back(layer.tiles[key].pending.translated(-state.offset));
         }
-        layer.job.reset();
-        layer.serial = state.nextSerial++;
-        layer.running = 0;
-        layer.needsStart = false;
-        QRect area;
-        for (const QRect& part : layer.pending) {
-            area |= part;
+        const auto keepGoing = [this] { return m_breakProc == nullptr || m_breakProc(this) != 0; };
+        const std::shared_ptr<RenderJob::Collection> collection = job->BeginCollection(rects, 1);
+        for (int part = 0; part < RenderJob::GetPartCount(*collection); ++part) {
+            if (!job->CollectPart(*collection, part, keepGoing)) {
+                return 0;
+            }
         }
-        RenderState::Picture& target = layer.Target();
-        bool ok = true;
-        {
-            QPainter painter(&target.image);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.fillRect(area, Qt::transparent);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            painter.translate(area.topLeft());
-            painter.setClipRect(QRect(QPoint(0, 0), area.size()));
-            ok = job->Render(painter, area,
-                             [this] { return m_breakProc == nullptr || m_breakProc(this) != 0; });
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const QRect gridRect = rects[i].translated(state.offset);
+            if (job->IsEmpty(*collection, static_cast<int>(i))) {
+                StoreTile(index, keys[i], gridRect, QImage(), true);
+                continue;
+            }
+            QImage image(gridRect.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            bool ok = false;
+            {
+                QPainter painter(&image);
+                ok = job->Render(painter, *collection, static_cast<int>(i), keepGoing);
+            }
+            if (!ok) {
+                return 0;
+            }
+            StoreTile(index, keys[i], gridRect, image, false);
         }
-        if (!ok) {
-            return 0;
+    }
+    if (state.fallbackGrid.valid && IsViewComplete()) {
+        for (RenderState::LayerState& each : state.layers) {
+            each.fallback.clear();
         }
-        layer.ClearPending();
-        if (layer.backActive) {
-            layer.front = std::move(layer.back);
-            layer.back = RenderState::Picture();
-            layer.backActive = false;
-        }
+        state.fallbackGrid = Grid();
     }
     return 1;
 }
 
 bool Draw2dView::IsRendering() const {
-    for (const RenderState::LayerState& layer : m_render->layers) {
-        if (layer.HasPending() || layer.running > 0) {
+    const RenderState& state = *m_render;
+    const QRect wanted = GetWantedTiles(m_async);
+    for (const RenderState::LayerState& layer : state.layers) {
+        if (!layer.running.empty()) {
             return true;
+        }
+        for (const auto& [key, tile] : layer.tiles) {
+            const QRect rect = TileRectOf(key);
+            if (!tile.pending.isEmpty() && wanted.contains(FloorDiv(rect.left(), kTileSize),
+                                                           FloorDiv(rect.top(), kTileSize))) {
+                return true;
+            }
         }
     }
     return false;
@@ -1071,37 +1394,63 @@ int Draw2dView::DrawView(QPainter& painter, int withOverlay) {
     if (!m_async && RenderNow() == 0) {
         return 0;
     }
+    RenderState& state = *m_render;
     const QSize size = m_transform.GetClientSize();
-    const QRectF client(QPointF(0, 0), QSizeF(size));
+    const QRect client(QPoint(0, 0), size);
     painter.save();
-    // The ground wherever no picture reaches yet.
-    const ColorRef ground = m_drawing == nullptr                 ? m_paperBackColor1
-                            : m_drawing->IsPartFeature()         ? m_partBackColor
-                            : m_drawing->IsDrawComponentDefine() ? m_componentBackColor
-                                                                 : m_paperBackColor1;
-    painter.fillRect(client, ColorRefToQColor(ground));
-    for (RenderState::LayerState& layer : m_render->layers) {
-        const RenderState::Picture& front = layer.front;
-        if (front.valid && !front.image.isNull()) {
-            painter.save();
-            if (!SameView(front.transform, m_transform)) {
-                painter.setTransform(ClientToClient(front.transform, m_transform), true);
-                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            }
-            painter.drawImage(QRectF(QPointF(0, 0), QSizeF(front.transform.GetClientSize())),
-                              front.image);
-            painter.restore();
+    // The ground, fixed to the window; the pictures leave it out.
+    if (m_drawing != nullptr && m_drawing->IsPaperFeature()) {
+        QLinearGradient ground(0.0, 0.0, 0.0, size.height());
+        ground.setColorAt(0.0, ColorRefToQColor(m_paperBackColor1));
+        ground.setColorAt(1.0, ColorRefToQColor(m_paperBackColor2));
+        painter.fillRect(client, ground);
+    } else {
+        const ColorRef ground = m_drawing == nullptr                 ? m_paperBackColor1
+                                : m_drawing->IsPartFeature()         ? m_partBackColor
+                                : m_drawing->IsDrawComponentDefine() ? m_componentBackColor
+                                                                     : m_paperBackColor1;
+        painter.fillRect(client, ColorRefToQColor(ground));
+    }
+    const qreal ratio = state.grid.ratio;
+    const auto clientRectOf = [&](qint64 key) {
+        const QRect rect = TileRectOf(key);
+        return QRectF(QPointF(rect.topLeft() - state.offset) / ratio, QSizeF(rect.size()) / ratio);
+    };
+    for (int index = 0; index < 2; ++index) {
+        RenderState::LayerState& layer = state.layers[index];
+        if (index == RenderJob::kSelectionLayer && state.frames != nullptr) {
+            state.frames->PaintFrames(painter, m_transform.GetWorldToClient(1.0));
         }
-        if (layer.backActive && layer.back.valid) {
-            const qreal ratio = layer.back.ratio;
-            for (int i = 0; i < static_cast<int>(layer.pending.size()); ++i) {
-                if (!layer.pending[static_cast<std::size_t>(i)].isEmpty()) {
-                    continue;
+        if (state.fallbackGrid.valid && !layer.fallback.empty()) {
+            // The last picture, scaled, where this one has nothing yet.
+            QRegion open(client);
+            for (const auto& [key, tile] : layer.tiles) {
+                if (tile.drawn) {
+                    open -= clientRectOf(key).toAlignedRect();
                 }
-                const QRect source = layer.TileRect(i);
-                painter.drawImage(
-                    QRectF(QPointF(source.topLeft()) / ratio, QSizeF(source.size()) / ratio),
-                    layer.back.image, source);
+            }
+            if (!open.isEmpty()) {
+                painter.save();
+                painter.setClipRegion(open, Qt::IntersectClip);
+                const QTransform toClient = state.fallbackGrid.ToClient(m_transform);
+                painter.setTransform(toClient, true);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                for (const auto& [key, tile] : layer.fallback) {
+                    const QRectF rect(TileRectOf(key));
+                    if (toClient.mapRect(rect).intersects(QRectF(client))) {
+                        painter.drawImage(rect, tile.image);
+                    }
+                }
+                painter.restore();
+            }
+        }
+        for (const auto& [key, tile] : layer.tiles) {
+            if (!tile.drawn || tile.image.isNull()) {
+                continue;
+            }
+            const QRectF target = clientRectOf(key);
+            if (target.intersects(QRectF(client))) {
+                painter.drawImage(target, tile.image);
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "core/vivoru/ViVoruExport.h"
 #include "core/vivoru/model/FeatureLayout.h"
 #include "core/vivoru/model/ViVoruTypes.h"
+#include "core/vivoru/view/FeatureRenderer.h"
 #include "core/vivoru/view/ViewTransform.h"
 
 #include <QPoint>
@@ -39,11 +40,14 @@ struct RenderStyle;
 // frames, print range), the selection (selected features in the selection
 // colour) and the overlay (rubber bands, previews, marquees, snap marks, the
 // cursor), composed by DrawView. The first two render on worker threads in
-// tiles and arrive piece by piece; until a new picture is complete the last
-// one is shown moved and scaled to the new view, so zoom and pan never wait.
-// With asynchronous rendering off (thumbnails, printing, tests) DrawView
-// renders on the calling thread and asks the break procedure every 256
-// features; 0 abandons the drawing and DrawView answers 0.
+// tiles fixed to the drawing, with a margin of tiles around the view, and
+// arrive piece by piece. A pan by whole pixels keeps every tile still in
+// reach and renders only the new ones; after a zoom the last picture is
+// shown scaled until the new tiles replace it. Either way the view asks for
+// a repaint at once, so zoom and pan never wait. With asynchronous rendering
+// off (thumbnails, printing, tests) DrawView renders on the calling thread
+// and asks the break procedure every 256 features; 0 abandons the drawing
+// and DrawView answers 0.
 //
 // The overlay changes without touching the picture: BeginDraw (or
 // BeginDrawTemporaryFeature) with no painter starts recording, the Draw*
@@ -162,10 +166,12 @@ public:
     }
     // Local coordinates of drawing seen through layout; a null layout means
     // local = world. The drawing names the space; the layout maps it.
-    void ConvertPointLocalToWorld(const DrawingFeatureBase* drawing, const PartDrawingLayout* layout,
-                                  const TqGePnt2d& local, TqGePnt2d& world) const;
-    void ConvertPointWorldToLocal(const DrawingFeatureBase* drawing, const PartDrawingLayout* layout,
-                                  const TqGePnt2d& world, TqGePnt2d& local) const;
+    void ConvertPointLocalToWorld(const DrawingFeatureBase* drawing,
+                                  const PartDrawingLayout* layout, const TqGePnt2d& local,
+                                  TqGePnt2d& world) const;
+    void ConvertPointWorldToLocal(const DrawingFeatureBase* drawing,
+                                  const PartDrawingLayout* layout, const TqGePnt2d& world,
+                                  TqGePnt2d& local) const;
     double ConvertLengthLocalToWorld(const DrawingFeatureBase* drawing,
                                      const PartDrawingLayout* layout, double length) const;
     double ConvertLengthWorldToLocal(const DrawingFeatureBase* drawing,
@@ -314,6 +320,9 @@ public:
 
 private:
     struct RenderState;
+    struct RenderBatch;
+    class TileTask;
+    class CollectTask;
     friend class RenderJob;
 
     enum OverlayPart : int {
@@ -328,8 +337,25 @@ private:
     QSize GetHostSize() const;
     void RequestRepaint(const QRect& clientRect);
     void ViewChanged();
+    // The transform or size changed (zoom, pan, resize): the tiles follow.
+    void TransformChanged();
+    bool GridFitsView() const;
+    void EnsureTiles();
+    QRect GetWantedTiles(bool margin) const;
+    // Everything (area null) or a part of the layer's picture (grid pixels)
+    // is out of date.
+    void MarkContent(int layer, const QRect* area);
+    void ScheduleStart();
     void StartRenders();
-    void TileArrived(int layer, quint64 serial, int tile, const QRect& rect, bool ok, QImage image);
+    void StoreTile(int layer, qint64 key, const QRect& gridRect, const QImage& image, bool empty);
+    void TileArrived(const std::shared_ptr<RenderBatch>& batch, int index, bool ok,
+                     const QImage& image, bool empty);
+    void BatchEnded(const std::shared_ptr<RenderBatch>& batch);
+    bool IsViewComplete() const;
+    // The styles the view's pictures draw with, kept while the document's
+    // tables stay as they were.
+    std::shared_ptr<const FeatureRenderer::StyleCache> AcquireStyleCache(
+        const QColor& background, const QColor& selection) const;
 
     Draw2dViewHost* m_host = nullptr;
     Draw2dDocument* m_document = nullptr;

@@ -32,11 +32,42 @@ constexpr double kScreenPixelsPerMm = 96.0 / 25.4;
 // Curves are drawn as chords no longer than this many device pixels.
 constexpr double kChordPixels = 2.0;
 constexpr int kMaxChords = 4096;
-// Gathered lines are drawn in runs of at most this many.
-constexpr std::size_t kLineBatch = 4096;
+// Gathered lines and pixels are drawn in runs of at most this many.
+constexpr std::size_t kLineBatch = 1 << 18;
+// On a picture larger than this many pixels a run is drawn from top to
+// bottom (its order is free: it is all one colour), so that the pixels it
+// writes stay at hand in the processor's cache instead of all over the
+// picture. A tile fits in the cache anyway.
+constexpr qint64 kSortedPicturePixels = 512 * 512;
+constexpr std::size_t kSortedRun = 1024;
+
+// The order of items drawn top to bottom by their device rows (a counting
+// sort: rows are few).
+template <typename Row>
+void OrderByRows(std::size_t count, int rows, Row row, std::vector<std::uint32_t>& order,
+                 std::vector<std::uint32_t>& starts) {
+    starts.assign(static_cast<std::size_t>(rows) + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        ++starts[static_cast<std::size_t>(std::clamp(row(i), 0, rows - 1)) + 1];
+    }
+    for (int r = 0; r < rows; ++r) {
+        starts[static_cast<std::size_t>(r) + 1] += starts[static_cast<std::size_t>(r)];
+    }
+    order.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        order[starts[static_cast<std::size_t>(std::clamp(row(i), 0, rows - 1))]++] =
+            static_cast<std::uint32_t>(i);
+    }
+}
 
 bool IsFinite(const QPointF& point) {
     return std::isfinite(point.x()) && std::isfinite(point.y());
+}
+
+// An affine map's image of a point, inline: lines are drawn by the million.
+QPointF MapAffine(const QTransform& map, const TqGePnt2d& point) {
+    return QPointF(map.m11() * point.X() + map.m21() * point.Y() + map.dx(),
+                   map.m12() * point.X() + map.m22() * point.Y() + map.dy());
 }
 
 }  // namespace
@@ -68,17 +99,21 @@ TqGeBndBox2d ToBndBox(const QRectF& rect) {
 // ---- style tables
 
 FeatureRenderer::StyleTables::StyleTables(const Draw2dDocument& document)
-    : m_colors(document.GetColorFeatureTable()),
-      m_lineTypes(document.GetLineTypeFeatureTable()),
-      m_lineWidths(document.GetLineWidthFeatureTable()) {
-    const LayerFeatureTable* layers = document.GetLayerTable();
+    : StyleTables(*document.GetColorFeatureTable(), *document.GetLineTypeFeatureTable(),
+                  *document.GetLineWidthFeatureTable(), *document.GetLayerTable()) {}
+
+FeatureRenderer::StyleTables::StyleTables(const ColorFeatureTable& colors,
+                                          const LineTypeFeatureTable& lineTypes,
+                                          const LineWidthFeatureTable& lineWidths,
+                                          const LayerFeatureTable& layers)
+    : m_colors(&colors), m_lineTypes(&lineTypes), m_lineWidths(&lineWidths) {
     // Plain layers only: groups carry no style of their own.
-    const int count = layers->GetLayerCount();
+    const int count = layers.GetLayerCount();
     m_layers.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const RecordId id = layers->GetLayerID(i);
-        m_layers.emplace(id, LayerStyle{layers->GetLayerColorNo(id), layers->GetLayerLineTypeNo(id),
-                                        layers->GetLayerLineWidthNo(id)});
+        const RecordId id = layers.GetLayerID(i);
+        m_layers.emplace(id, LayerStyle{layers.GetLayerColorNo(id), layers.GetLayerLineTypeNo(id),
+                                        layers.GetLayerLineWidthNo(id)});
     }
 }
 
@@ -120,6 +155,86 @@ RenderStyle FeatureRenderer::StyleTables::Resolve(const Feature2dBase& feature) 
     return style;
 }
 
+// ---- style cache
+
+FeatureRenderer::StyleKey::StyleKey(const Feature2dBase& feature)
+    : layerId(feature.GetLayerID()),
+      colorNo(feature.GetColorNo()),
+      color(feature.GetColor()),
+      lineWidthNo(feature.GetLineWidthNo()),
+      lineWidth(feature.GetLineWidth()),
+      lineTypeNo(feature.GetLineTypeNo()) {}
+
+std::size_t FeatureRenderer::StyleCache::KeyHash::operator()(const StyleKey& key) const {
+    std::size_t hash = std::hash<RecordId>()(key.layerId);
+    const auto mix = [&hash](std::size_t value) {
+        hash ^= value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+    };
+    mix(static_cast<std::size_t>(key.colorNo));
+    mix(key.color);
+    mix(static_cast<std::size_t>(key.lineWidthNo));
+    mix(std::hash<double>()(key.lineWidth));
+    mix(static_cast<std::size_t>(key.lineTypeNo));
+    return hash;
+}
+
+// Copies of the document's tables, so the cache outlives their replacement.
+struct FeatureRenderer::StyleCache::Tables {
+    explicit Tables(const Draw2dDocument& document)
+        : colors(*document.GetColorFeatureTable()),
+          lineTypes(*document.GetLineTypeFeatureTable()),
+          lineWidths(*document.GetLineWidthFeatureTable()),
+          layers(*document.GetLayerTable()),
+          tables(colors, lineTypes, lineWidths, layers) {}
+
+    ColorFeatureTable colors;
+    LineTypeFeatureTable lineTypes;
+    LineWidthFeatureTable lineWidths;
+    LayerFeatureTable layers;
+    StyleTables tables;
+};
+
+FeatureRenderer::StyleCache::StyleCache(const Draw2dDocument& document, const QColor& background,
+                                        const QColor& selection)
+    : m_tables(std::make_unique<Tables>(document)),
+      m_background(background),
+      m_selection(selection) {}
+
+FeatureRenderer::StyleCache::~StyleCache() = default;
+
+bool FeatureRenderer::StyleCache::IsFor(const Draw2dDocument& document, const QColor& background,
+                                        const QColor& selection) const {
+    return background == m_background && selection == m_selection &&
+           *document.GetColorFeatureTable() == m_tables->colors &&
+           *document.GetLineTypeFeatureTable() == m_tables->lineTypes &&
+           *document.GetLineWidthFeatureTable() == m_tables->lineWidths &&
+           *document.GetLayerTable() == m_tables->layers;
+}
+
+const FeatureRenderer::StyleTables& FeatureRenderer::StyleCache::GetTables() const {
+    return m_tables->tables;
+}
+
+const FeatureRenderer::StyleCache::Entry& FeatureRenderer::StyleCache::Get(
+    const StyleKey& key) const {
+    std::lock_guard lock(m_mutex);
+    std::unique_ptr<Entry>& entry = m_entries[key];
+    if (entry == nullptr) {
+        // The tables resolve from a feature's numbers alone.
+        Line2dFeature numbers;
+        numbers.SetLayerID(key.layerId);
+        numbers.SetColorNo(key.colorNo);
+        numbers.SetColor(key.color);
+        numbers.SetLineWidthNo(key.lineWidthNo);
+        numbers.SetLineWidth(key.lineWidth);
+        numbers.SetLineTypeNo(key.lineTypeNo);
+        const RenderStyle resolved = m_tables->tables.Resolve(numbers);
+        entry = std::make_unique<Entry>(Entry{ShowOn(resolved, m_background), resolved});
+        entry->selected.color = m_selection;
+    }
+    return *entry;
+}
+
 // ---- renderer
 
 FeatureRenderer::FeatureRenderer(const StyleTables& tables, QPainter& painter,
@@ -147,10 +262,13 @@ FeatureRenderer::FeatureRenderer(const StyleTables* tables, std::unique_ptr<Styl
       m_localPixelsPerMm(pixelsPerMm),
       m_viewBox(viewBox),
       m_localViewBox(viewBox),
-      m_settings(settings) {
-    // Pixels are written straight into images of these formats.
-    if (m_image != nullptr && m_image->format() != QImage::Format_ARGB32_Premultiplied &&
-        m_image->format() != QImage::Format_RGB32) {
+      m_settings(settings),
+      m_affine(worldToDevice.isAffine()) {
+    // Pixels are written straight into images of these formats whose pixels
+    // are the painter's own.
+    if (m_image != nullptr && ((m_image->format() != QImage::Format_ARGB32_Premultiplied &&
+                                m_image->format() != QImage::Format_RGB32) ||
+                               m_image->devicePixelRatio() != 1.0)) {
         m_image = nullptr;
     }
 }
@@ -162,6 +280,7 @@ FeatureRenderer::~FeatureRenderer() {
 void FeatureRenderer::SetLocalTransform(const QTransform& localToWorld, double sizeScale) {
     Flush();
     m_localToDevice = localToWorld * m_worldToDevice;
+    m_affine = m_localToDevice.isAffine();
     m_sizeScale = sizeScale;
     m_localPixelsPerMm = m_pixelsPerMm * GetMeanScale(localToWorld);
     m_localViewBox = m_viewBox;
@@ -369,36 +488,71 @@ bool FeatureRenderer::BuildDevicePath(const Feature2dBase& feature, QPainterPath
     return true;
 }
 
-void FeatureRenderer::DrawPixel(const QPointF& device, const QColor& color) {
-    const int x = static_cast<int>(std::floor(device.x()));
-    const int y = static_cast<int>(std::floor(device.y()));
-    if (m_image != nullptr && !m_painter.hasClipping()) {
-        if (x >= 0 && y >= 0 && x < m_image->width() && y < m_image->height()) {
-            reinterpret_cast<QRgb*>(m_image->scanLine(y))[x] = color.rgba();
-        }
+void FeatureRenderer::AddPixel(const QPointF& device, const QColor& color) {
+    UseColor(color);
+    m_pixels.emplace_back(static_cast<int>(std::floor(device.x())),
+                          static_cast<int>(std::floor(device.y())));
+    if (m_pixels.size() >= kLineBatch) {
+        FlushPixels();
+    }
+}
+
+void FeatureRenderer::DrawPixel(const QPoint& device, const QColor& color) {
+    UseColor(color);
+    m_pixels.push_back(device);
+    if (m_pixels.size() >= kLineBatch) {
+        FlushPixels();
+    }
+}
+
+void FeatureRenderer::UseColor(const QColor& color) {
+    // Whatever is drawn in one colour may be drawn in any order: the
+    // gathered lines and pixels wait only for a feature of another colour.
+    if (m_haveGatheredColor && color == m_gatheredQColor) {
         return;
     }
-    m_painter.save();
-    m_painter.resetTransform();
-    m_painter.setRenderHint(QPainter::Antialiasing, false);
-    m_painter.setPen(QPen(color, 1.0));
-    m_painter.drawPoint(x, y);
-    m_painter.restore();
+    const QRgb rgba = color.rgba();
+    if (!m_haveGatheredColor || rgba != m_gatheredColor) {
+        Flush();
+        m_gatheredColor = rgba;
+    }
+    m_gatheredQColor = color;
+    m_haveGatheredColor = true;
 }
 
 void FeatureRenderer::UsePen(const RenderStyle& style) {
+    UseColor(style.color);
     if (m_havePen && style == m_penStyle) {
         return;
     }
-    Flush();
+    FlushLines();
     m_penStyle = style;
     m_pen = MakePen(style);
     m_havePen = true;
 }
 
 void FeatureRenderer::Flush() {
+    FlushLines();
+    FlushPixels();
+}
+
+void FeatureRenderer::FlushLines() {
     if (m_lines.empty()) {
         return;
+    }
+    const int rows = SortedRows();
+    if (rows > 0 && m_lines.size() >= kSortedRun) {
+        OrderByRows(
+            m_lines.size(), rows,
+            [this](std::size_t i) {
+                return static_cast<int>(std::min(m_lines[i].y1(), m_lines[i].y2()));
+            },
+            m_order, m_rowStarts);
+        m_sortedLines.resize(m_lines.size());
+        for (std::size_t i = 0; i < m_order.size(); ++i) {
+            m_sortedLines[i] = m_lines[m_order[i]];
+        }
+        m_lines.swap(m_sortedLines);
     }
     m_painter.save();
     m_painter.resetTransform();
@@ -409,10 +563,45 @@ void FeatureRenderer::Flush() {
     m_lines.clear();
 }
 
+int FeatureRenderer::SortedRows() const {
+    const QPaintDevice* device = m_painter.device();
+    if (device == nullptr ||
+        static_cast<qint64>(device->width()) * device->height() <= kSortedPicturePixels) {
+        return 0;
+    }
+    return device->height();
+}
+
+void FeatureRenderer::FlushPixels() {
+    if (m_pixels.empty()) {
+        return;
+    }
+    // Each pixel says all there is to see of its feature: written straight
+    // into the image when nothing clips it.
+    if (m_image != nullptr && !m_painter.hasClipping() && qAlpha(m_gatheredColor) == 255 &&
+        m_painter.opacity() == 1.0 &&
+        m_painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
+        const int width = m_image->width();
+        const int height = m_image->height();
+        for (const QPoint& pixel : m_pixels) {
+            if (pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < width && pixel.y() < height) {
+                reinterpret_cast<QRgb*>(m_image->scanLine(pixel.y()))[pixel.x()] = m_gatheredColor;
+            }
+        }
+    } else {
+        m_painter.save();
+        m_painter.resetTransform();
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        m_painter.setPen(QPen(QColor::fromRgba(m_gatheredColor), 1.0));
+        m_painter.drawPoints(m_pixels.data(), static_cast<int>(m_pixels.size()));
+        m_painter.restore();
+    }
+    m_pixels.clear();
+}
+
 const RenderStyle& FeatureRenderer::CachedStyle(const Feature2dBase& feature) {
     // Neighbouring features mostly share their numbers: resolve once a run.
-    const StyleKey key{feature.GetLayerID(),     feature.GetColorNo(),   feature.GetColor(),
-                       feature.GetLineWidthNo(), feature.GetLineWidth(), feature.GetLineTypeNo()};
+    const StyleKey key(feature);
     if (!m_haveCachedStyle || !(key == m_styleKey)) {
         m_styleKey = key;
         m_cachedStyle = ResolveStyle(feature);
@@ -427,34 +616,35 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
     if (kind == kFeatureLine) {
         const auto& line = static_cast<const Line2dFeature&>(feature);
         const QPointF a =
-            m_localToDevice.map(QPointF(line.GetStartPoint().X(), line.GetStartPoint().Y()));
+            m_affine
+                ? MapAffine(m_localToDevice, line.GetStartPoint())
+                : m_localToDevice.map(QPointF(line.GetStartPoint().X(), line.GetStartPoint().Y()));
         const QPointF b =
-            m_localToDevice.map(QPointF(line.GetEndPoint().X(), line.GetEndPoint().Y()));
+            m_affine ? MapAffine(m_localToDevice, line.GetEndPoint())
+                     : m_localToDevice.map(QPointF(line.GetEndPoint().X(), line.GetEndPoint().Y()));
         if (!IsFinite(a) || !IsFinite(b)) {
             return;
         }
         if (std::abs(a.x() - b.x()) < 1.0 && std::abs(a.y() - b.y()) < 1.0 &&
             std::floor(a.x()) == std::floor(b.x()) && std::floor(a.y()) == std::floor(b.y())) {
             // Within one device pixel: the pixel says all there is to see.
-            Flush();
-            DrawPixel(a, resolved.color);
+            AddPixel(a, resolved.color);
             return;
         }
         UsePen(resolved);
         m_lines.emplace_back(a, b);
         if (m_lines.size() >= kLineBatch) {
-            Flush();
+            FlushLines();
         }
         return;
     }
-    Flush();
     if (kind != kFeaturePointMarker) {
         TqGeBndBox2d box;
         if (feature.GetBox(box) && !box.IsVoid()) {
             const QRectF device = m_localToDevice.mapRect(QRectF(
                 box.GetMinPoint().X(), box.GetMinPoint().Y(), box.GetWidth(), box.GetHeight()));
             if (device.width() < 1.0 && device.height() < 1.0) {
-                DrawPixel(device.center(), resolved.color);
+                AddPixel(device.center(), resolved.color);
                 return;
             }
         }

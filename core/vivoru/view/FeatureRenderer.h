@@ -12,12 +12,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
 class ColorFeatureTable;
 class Draw2dDocument;
 class Feature2dBase;
+class LayerFeatureTable;
 class LineTypeFeatureTable;
 class LineWidthFeatureTable;
 class QImage;
@@ -66,6 +68,9 @@ public:
     class VIVORU_API StyleTables {
     public:
         explicit StyleTables(const Draw2dDocument& document);
+        // Over tables the caller keeps alive.
+        StyleTables(const ColorFeatureTable& colors, const LineTypeFeatureTable& lineTypes,
+                    const LineWidthFeatureTable& lineWidths, const LayerFeatureTable& layers);
         RenderStyle Resolve(const Feature2dBase& feature) const;
 
     private:
@@ -78,6 +83,55 @@ public:
         const LineTypeFeatureTable* m_lineTypes;
         const LineWidthFeatureTable* m_lineWidths;
         std::unordered_map<RecordId, LayerStyle> m_layers;
+    };
+
+    // The numbers of a feature its style is resolved from.
+    struct StyleKey {
+        RecordId layerId = kNoRecord;
+        std::int16_t colorNo = 0;
+        ColorRef color = 0;
+        std::int16_t lineWidthNo = 0;
+        double lineWidth = 0.0;
+        std::int16_t lineTypeNo = 0;
+        explicit StyleKey(const Feature2dBase& feature);
+        StyleKey() = default;
+        bool operator==(const StyleKey&) const = default;
+    };
+
+    // The styles a view's pictures draw with, each set of a feature's style
+    // numbers resolved once while the document's colour, line-type,
+    // line-width and layer tables stay as they were (it keeps copies of
+    // them): as shown on the view's ground, and in the selection colour.
+    // Safe to read from any thread.
+    class VIVORU_API StyleCache {
+    public:
+        struct Entry {
+            RenderStyle shown;
+            RenderStyle selected;
+        };
+        StyleCache(const Draw2dDocument& document, const QColor& background,
+                   const QColor& selection);
+        ~StyleCache();
+        StyleCache(const StyleCache&) = delete;
+        StyleCache& operator=(const StyleCache&) = delete;
+        // Whether the document's tables and these colours are the ones this
+        // cache resolves with.
+        bool IsFor(const Draw2dDocument& document, const QColor& background,
+                   const QColor& selection) const;
+        // Stays valid as long as the cache.
+        const Entry& Get(const StyleKey& key) const;
+        const StyleTables& GetTables() const;
+
+    private:
+        struct Tables;
+        struct KeyHash {
+            std::size_t operator()(const StyleKey& key) const;
+        };
+        std::unique_ptr<Tables> m_tables;
+        QColor m_background;
+        QColor m_selection;
+        mutable std::mutex m_mutex;
+        mutable std::unordered_map<StyleKey, std::unique_ptr<Entry>, KeyHash> m_entries;
     };
 
     FeatureRenderer(const StyleTables& tables, QPainter& painter, const QTransform& worldToDevice,
@@ -100,11 +154,16 @@ public:
     static RenderStyle ShowOn(RenderStyle style, const QColor& background);
     QPen MakePen(const RenderStyle& style) const;
     // Draws with the feature's own style, or with style when given (selection
-    // colour, previews). Lines of one pen are gathered and drawn together;
-    // a feature smaller than a device pixel is one pixel. Flush draws what
-    // is gathered (also done by every other drawing and the destructor).
+    // colour, previews). Lines of one pen are gathered and drawn together,
+    // and so are the features smaller than a device pixel, each one pixel;
+    // a feature of another colour draws what is gathered first, so overlaps
+    // keep their order. Flush draws what is gathered (also done by the
+    // destructor).
     void Draw(const Feature2dBase& feature, const RenderStyle* style = nullptr);
     void Flush();
+    // A feature smaller than a device pixel, known to lie in this one
+    // (device coordinates), as Draw would draw it.
+    void DrawPixel(const QPoint& device, const QColor& color);
     // The feature's outline in device coordinates (markers included), for
     // overlays; false for a kind with nothing to draw.
     bool BuildDevicePath(const Feature2dBase& feature, QPainterPath& path) const;
@@ -124,8 +183,14 @@ private:
                     const TqGeBndBox2d& viewBox, const Settings& settings);
     bool BuildPath(const Feature2dBase& feature, QPainterPath& path) const;
     void AddMarkerPath(const Feature2dBase& feature, QPainterPath& path) const;
-    void DrawPixel(const QPointF& device, const QColor& color);
+    void AddPixel(const QPointF& device, const QColor& color);
+    // What is gathered in another colour is drawn before anything of color.
+    void UseColor(const QColor& color);
     void UsePen(const RenderStyle& style);
+    void FlushLines();
+    void FlushPixels();
+    // The rows of a picture large enough to draw runs in row order; 0 else.
+    int SortedRows() const;
     const RenderStyle& CachedStyle(const Feature2dBase& feature);
 
     const StyleTables* m_tables;
@@ -140,21 +205,22 @@ private:
     TqGeBndBox2d m_viewBox;
     TqGeBndBox2d m_localViewBox;
     Settings m_settings;
+    bool m_affine = true;
     // The pen of the gathered lines and the style it was made from.
     QPen m_pen;
     RenderStyle m_penStyle;
     bool m_havePen = false;
     std::vector<QLineF> m_lines;
+    // The colour of everything gathered, and the gathered pixels.
+    QColor m_gatheredQColor;
+    QRgb m_gatheredColor = 0;
+    bool m_haveGatheredColor = false;
+    std::vector<QPoint> m_pixels;
+    // Room for drawing runs in row order.
+    std::vector<std::uint32_t> m_order;
+    std::vector<std::uint32_t> m_rowStarts;
+    std::vector<QLineF> m_sortedLines;
     // The numbers the last resolved style came from.
-    struct StyleKey {
-        RecordId layerId;
-        std::int16_t colorNo;
-        ColorRef color;
-        std::int16_t lineWidthNo;
-        double lineWidth;
-        std::int16_t lineTypeNo;
-        bool operator==(const StyleKey&) const = default;
-    };
     StyleKey m_styleKey{};
     RenderStyle m_cachedStyle;
     bool m_haveCachedStyle = false;

@@ -20,7 +20,9 @@ GraphicManager& GraphicManager::GetInstance() {
 QThreadPool& GraphicManager::GetThreadPool() {
     if (m_pool == nullptr) {
         m_pool = new QThreadPool;
-        m_pool->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        // One core is left to the UI thread, so the picture a zoom or pan
+        // shows at once is painted while the workers render the new one.
+        m_pool->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
         m_pool->setExpiryTimeout(kIdleThreadExpiryMs);
     }
     return *m_pool;

@@ -1,6 +1,7 @@
 #include "core/vivoru/view/RenderJob.h"
 
 #include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/FeatureSpatialIndex.h"
@@ -37,18 +38,147 @@ constexpr long long kMaxGridDots = 400000;
 // drawn whole in both tiles.
 constexpr double kMarkerReachMm = 5.0;
 constexpr double kScreenPixelsPerMm = 96.0 / 25.4;
+// A part of a collection reads at least about this many records.
+constexpr std::size_t kRecordsPerPart = 16384;
+// Binning cells of a collection, device pixels.
+constexpr int kCellSize = 256;
+// How many items ahead of the one drawn the next features are fetched.
+constexpr std::size_t kPrefetchAhead = 8;
+
+// Asks for the first two cache lines of a feature about to be drawn.
+inline void Prefetch(const Feature2dBase* feature) {
+#if defined(__GNUC__) || defined(__clang__)
+    const auto* bytes = reinterpret_cast<const char*>(feature);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+#else
+    (void)feature;
+#endif
+}
+
+// The live record of an id with its value, or null: the one place the
+// renderer looks records up.
+const FeatureSlot* LiveRecord(const RecordTable& records, RecordId id) {
+    const FeatureSlot* record = records.FindLive(id);
+    return record != nullptr && records.GetValue(*record) != nullptr ? record : nullptr;
+}
 
 }  // namespace
 
+// A record to draw: its feature and where it comes in the drawing order
+// (layer order, shown drawing, position), packed so items compare as one
+// number. The style is resolved when it is drawn, from the feature then at
+// hand.
 struct RenderJob::Item {
-    int layerOrder;
-    int source;
-    std::int32_t position;
+    static constexpr std::int32_t kNoPixel = INT32_MIN;
+
     const Feature2dBase* feature;
+    std::uint64_t order;
+    // The device pixel the record's box lies in when it is smaller than one
+    // (view device pixels); kNoPixel else.
+    std::int32_t pixelX = kNoPixel;
+    std::int32_t pixelY = kNoPixel;
+
+    static std::uint64_t Order(int layerOrder, int source, std::int32_t position) {
+        const auto layer = static_cast<std::uint64_t>(std::clamp(layerOrder, 0, 0xFFFF));
+        const auto shown = static_cast<std::uint64_t>(std::clamp(source, 0, 0xFFFF));
+        const auto place =
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(position) ^ 0x80000000u);
+        return layer << 48 | shown << 32 | place;
+    }
+    int GetSource() const { return static_cast<int>((order >> 32) & 0xFFFF); }
+    bool operator<(const Item& other) const { return order < other.order; }
+};
+
+class RenderJob::Collection {
+public:
+    struct Part {
+        int source = -1;
+        // Query the source's index over bounds; else read the records
+        // [begin, end) of the source's list (or of the selection).
+        bool query = false;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        QRect bounds;
+        // The rectangles this part fills (a query part fills those of its
+        // rows only); empty: all.
+        std::vector<char> fills;
+        std::vector<std::vector<Item>> bins;  // per rectangle
+    };
+
+    std::vector<QRect> rects;
+    QRect bounds;
+    int cellColumns = 0;
+    int cellRows = 0;
+    std::vector<std::vector<int>> cells;  // rectangle indices per cell
+    std::vector<Part> parts;
+    std::vector<char> drawn;  // per rectangle: anything to draw
+
+    // Adds item to the bins of the rectangles everywhere.
+    void BinEverywhere(Part& part, const Item& item) const {
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            if (part.fills.empty() || part.fills[i] != 0) {
+                part.bins[i].push_back(item);
+            }
+        }
+    }
+
+    // Adds item to the bins of the rectangles its device box meets.
+    void Bin(Part& part, double x0, double y0, double x1, double y1, const Item& item) const {
+        if (!(x0 <= x1 && y0 <= y1) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) {
+            // Unbounded (an infinite line's box) or broken: everywhere.
+            BinEverywhere(part, item);
+            return;
+        }
+        const double left = bounds.left();
+        const double top = bounds.top();
+        const double right = left + bounds.width();
+        const double bottom = top + bounds.height();
+        if (x1 < left || y1 < top || x0 >= right || y0 >= bottom) {
+            return;
+        }
+        if (rects.size() == 1) {
+            part.bins.front().push_back(item);
+            return;
+        }
+        x0 = std::max(x0, left);
+        y0 = std::max(y0, top);
+        x1 = std::min(x1, right - 0.5);
+        y1 = std::min(y1, bottom - 0.5);
+        const auto cellOf = [](double v, double origin) {
+            return static_cast<int>((v - origin) / kCellSize);
+        };
+        const int c0 = cellOf(x0, left);
+        const int c1 = cellOf(x1, left);
+        const int r0 = cellOf(y0, top);
+        const int r1 = cellOf(y1, top);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                for (const int i : cells[static_cast<std::size_t>(r * cellColumns + c)]) {
+                    if (!part.fills.empty() && part.fills[static_cast<std::size_t>(i)] == 0) {
+                        continue;
+                    }
+                    const QRect& rect = rects[static_cast<std::size_t>(i)];
+                    const double rx1 = rect.left() + rect.width();
+                    const double ry1 = rect.top() + rect.height();
+                    if (x1 < rect.left() || y1 < rect.top() || x0 >= rx1 || y0 >= ry1) {
+                        continue;
+                    }
+                    // Once per rectangle: in the cell holding the corner of
+                    // the overlap.
+                    const double ox = std::max<double>(x0, rect.left());
+                    const double oy = std::max<double>(y0, rect.top());
+                    if (cellOf(ox, left) == c && cellOf(oy, top) == r) {
+                        part.bins[static_cast<std::size_t>(i)].push_back(item);
+                    }
+                }
+            }
+        }
+    }
 };
 
 struct RenderJob::Data {
-    explicit Data(const Draw2dDocument& document) : document(&document), tables(document) {}
+    explicit Data(const Draw2dDocument& document) : document(&document) {}
 
     struct Source {
         RecordId drawingId = kNoRecord;
@@ -67,7 +197,8 @@ struct RenderJob::Data {
     const Draw2dDocument* document;
     const RecordTable* records = nullptr;
     Layer layer = kBaseLayer;
-    FeatureRenderer::StyleTables tables;
+    bool withoutGround = false;
+    std::shared_ptr<const FeatureRenderer::StyleCache> styles;
     FeatureRenderer::Settings settings;
     QSize deviceSize;
     QTransform worldToDevice;
@@ -138,7 +269,8 @@ FeatureRenderer::Settings RenderJob::GetRenderSettings(const Draw2dView& view) {
     return settings;
 }
 
-std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer layer) {
+std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer layer,
+                                                   int options) {
     const Draw2dDocument* document = view.GetDrawDocument();
     const DrawingFeatureBase* shownDrawing = view.GetDrawingFeature();
     const QSize clientSize = view.GetTransform().GetClientSize();
@@ -148,6 +280,7 @@ std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer
     auto data = std::make_unique<Data>(*document);
     Data& d = *data;
     d.layer = layer;
+    d.withoutGround = (options & kWithoutGround) != 0;
     d.records = document->GetFeatureRecordTable();
 
     const qreal ratio = view.GetDevicePixelRatio();
@@ -158,6 +291,8 @@ std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer
     d.deviceToWorld = d.worldToDevice.inverted();
 
     d.settings = GetRenderSettings(view);
+    d.styles = view.AcquireStyleCache(d.settings.background,
+                                      ColorRefToQColor(view.GetSelectedFeatureColor()));
 
     // How far a stroke reaches beyond a feature's box, in world millimetres.
     double widest = 0.0;
@@ -303,19 +438,26 @@ void RenderJob::PaintBackground(QPainter& painter, const QRect& deviceRect) cons
     const QRectF area(deviceRect);
     switch (d.viewKind) {
         case kDrawingPart:
-            painter.fillRect(area, d.partBack);
+            if (!d.withoutGround) {
+                painter.fillRect(area, d.partBack);
+            }
             return;
         case kDrawingComponentDefine:
-            painter.fillRect(area, d.componentBack);
+            if (!d.withoutGround) {
+                painter.fillRect(area, d.componentBack);
+            }
             return;
         default:
             break;
     }
-    // The ground shades from top to bottom over the whole view, not per tile.
-    QLinearGradient ground(0.0, 0.0, 0.0, d.deviceSize.height());
-    ground.setColorAt(0.0, d.paperBack1);
-    ground.setColorAt(1.0, d.paperBack2);
-    painter.fillRect(area, ground);
+    if (!d.withoutGround) {
+        // The ground shades from top to bottom over the whole view, not per
+        // tile.
+        QLinearGradient ground(0.0, 0.0, 0.0, d.deviceSize.height());
+        ground.setColorAt(0.0, d.paperBack1);
+        ground.setColorAt(1.0, d.paperBack2);
+        painter.fillRect(area, ground);
+    }
     if (d.paper.isNull()) {
         return;
     }
@@ -405,7 +547,7 @@ void RenderJob::PaintGrid(QPainter& painter, const QRect& deviceRect) const {
     painter.restore();
 }
 
-void RenderJob::PaintFrames(QPainter& painter, const QRect&) const {
+void RenderJob::PaintFrames(QPainter& painter, const QTransform& worldToPainter) const {
     const Data& d = *m_data;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -413,91 +555,299 @@ void RenderJob::PaintFrames(QPainter& painter, const QRect&) const {
     for (const auto& [frame, active] : d.frames) {
         QPen pen(active ? QColor(0, 120, 215) : QColor(128, 128, 128), 0, Qt::DashLine);
         painter.setPen(pen);
-        painter.drawPath(d.worldToDevice.map(frame));
+        painter.drawPath(worldToPainter.map(frame));
     }
     if (!d.printRange.isEmpty()) {
         painter.setPen(QPen(QColor(220, 0, 120), 0, Qt::DashDotLine));
-        painter.drawPath(d.worldToDevice.map(d.printRange));
+        painter.drawPath(worldToPainter.map(d.printRange));
     }
     painter.restore();
 }
 
-bool RenderJob::CollectItems(const QRect& deviceRect, std::vector<Item>& items,
-                             const ContinueCheck& continueCheck) const {
+std::shared_ptr<RenderJob::Collection> RenderJob::BeginCollection(std::vector<QRect> rects,
+                                                                  int maxParts) const {
     const Data& d = *m_data;
-    int checked = 0;
-    const auto keepGoing = [&]() {
-        return !continueCheck || (++checked % kCheckEvery) != 0 || continueCheck();
-    };
-    const auto add = [&](int source, const FeatureSlot& record) {
-        const auto layer = d.layerOrder.find(record.layerId);
-        if (layer == d.layerOrder.end() && record.layerId != 0) {
-            return;
+    auto collection = std::make_shared<Collection>();
+    Collection& c = *collection;
+    c.rects = std::move(rects);
+    for (const QRect& rect : c.rects) {
+        c.bounds |= rect;
+    }
+    c.drawn.assign(c.rects.size(), 0);
+    if (c.bounds.isEmpty()) {
+        return collection;
+    }
+    c.cellColumns = (c.bounds.width() + kCellSize - 1) / kCellSize;
+    c.cellRows = (c.bounds.height() + kCellSize - 1) / kCellSize;
+    c.cells.resize(static_cast<std::size_t>(c.cellColumns * c.cellRows));
+    for (int i = 0; i < static_cast<int>(c.rects.size()); ++i) {
+        const QRect& rect = c.rects[static_cast<std::size_t>(i)];
+        if (rect.isEmpty()) {
+            continue;
         }
-        items.push_back({layer != d.layerOrder.end() ? layer->second : INT_MAX, source,
-                         record.position, d.records->GetValue(record)});
-    };
-
-    if (d.layer == kSelectionLayer) {
-        for (const auto& [source, id] : d.selected) {
-            const FeatureSlot* record = d.records->FindLive(id);
-            if (record != nullptr) {
-                add(source, *record);
+        for (int r = (rect.top() - c.bounds.top()) / kCellSize;
+             r <= (rect.bottom() - c.bounds.top()) / kCellSize; ++r) {
+            for (int col = (rect.left() - c.bounds.left()) / kCellSize;
+                 col <= (rect.right() - c.bounds.left()) / kCellSize; ++col) {
+                c.cells[static_cast<std::size_t>(r * c.cellColumns + col)].push_back(i);
             }
         }
+    }
+    maxParts = std::max(1, maxParts);
+    const auto addRanges = [&](int source, std::size_t count) {
+        const std::size_t parts =
+            std::clamp<std::size_t>(count / kRecordsPerPart, 1, static_cast<std::size_t>(maxParts));
+        for (std::size_t k = 0; k < parts; ++k) {
+            Collection::Part part;
+            part.source = source;
+            part.begin = count * k / parts;
+            part.end = count * (k + 1) / parts;
+            part.bounds = c.bounds;
+            c.parts.push_back(std::move(part));
+        }
+    };
+    if (d.layer == kSelectionLayer) {
+        addRanges(-1, d.selected.size());
     } else {
-        const QRectF worldRect = d.deviceToWorld.mapRect(QRectF(deviceRect));
-        std::vector<RecordId> ids;
+        const QRectF worldRect = d.deviceToWorld.mapRect(QRectF(c.bounds));
         for (int s = 0; s < static_cast<int>(d.sources.size()); ++s) {
             const Data::Source& source = d.sources[static_cast<std::size_t>(s)];
             TqGeBndBox2d local = ToBndBox(source.worldToLocal.mapRect(worldRect));
             local.Enlarge(d.widthReachMm * source.localPerWorld);
             const QRectF localRect = ToQRectF(local);
             const QRectF extent = ToQRectF(source.extent);
-            const bool scan = !extent.isEmpty() && localRect.intersected(extent).width() *
-                                                           localRect.intersected(extent).height() >
-                                                       extent.width() * extent.height() / 4.0;
-            if (scan) {
+            const QRectF seen = localRect.intersected(extent);
+            const double seenShare = extent.isEmpty() ? 0.0
+                                                      : seen.width() * seen.height() /
+                                                            (extent.width() * extent.height());
+            if (!extent.isEmpty() && seenShare > 0.25) {
                 // Most of the drawing is in view: its record list is in
                 // position order already and the boxes are at hand.
-                for (const RecordId id : *source.records) {
-                    if (!keepGoing()) {
-                        return false;
-                    }
-                    const FeatureSlot* record = d.records->FindLive(id);
-                    if (record == nullptr) {
-                        continue;
-                    }
-                    const TqGeBndBox2d box = d.records->GetBox(*record);
-                    if (!box.IsVoid() && local.IsOut(box)) {
-                        continue;
-                    }
-                    add(s, *record);
-                }
+                addRanges(s, source.records->size());
                 continue;
             }
-            source.index->Query(local, ids);
-            for (const RecordId id : ids) {
-                if (!keepGoing()) {
-                    return false;
+            // Few records: a query, by rows of rectangles when there are
+            // many of them.
+            const auto expected = static_cast<std::size_t>(
+                std::max(0.0, seenShare) * static_cast<double>(source.records->size()));
+            const int groups = static_cast<int>(std::clamp<std::size_t>(
+                expected / kRecordsPerPart, 1,
+                std::min<std::size_t>(static_cast<std::size_t>(maxParts), c.rects.size())));
+            std::vector<int> order(c.rects.size());
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                order[i] = static_cast<int>(i);
+            }
+            std::sort(order.begin(), order.end(), [&](int a, int b) {
+                const QRect& ra = c.rects[static_cast<std::size_t>(a)];
+                const QRect& rb = c.rects[static_cast<std::size_t>(b)];
+                return std::make_pair(ra.top(), ra.left()) < std::make_pair(rb.top(), rb.left());
+            });
+            for (int g = 0; g < groups; ++g) {
+                Collection::Part part;
+                part.source = s;
+                part.query = true;
+                if (groups > 1) {
+                    part.fills.assign(c.rects.size(), 0);
                 }
-                const FeatureSlot* record = d.records->FindLive(id);
-                if (record != nullptr) {
-                    add(s, *record);
+                const std::size_t from = order.size() * g / groups;
+                const std::size_t to = order.size() * (g + 1) / groups;
+                for (std::size_t k = from; k < to; ++k) {
+                    const int i = order[k];
+                    part.bounds |= c.rects[static_cast<std::size_t>(i)];
+                    if (groups > 1) {
+                        part.fills[static_cast<std::size_t>(i)] = 1;
+                    }
                 }
+                c.parts.push_back(std::move(part));
             }
         }
     }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return std::tie(a.layerOrder, a.source, a.position) <
-               std::tie(b.layerOrder, b.source, b.position);
-    });
-    return true;
+    for (Collection::Part& part : c.parts) {
+        part.bins.resize(c.rects.size());
+    }
+    return collection;
+}
+
+int RenderJob::GetPartCount(const Collection& collection) {
+    return static_cast<int>(collection.parts.size());
+}
+
+bool RenderJob::CollectPart(Collection& collection, int part,
+                            const ContinueCheck& continueCheck) const {
+    bool ok = true;
+    if (part >= 0 && part < GetPartCount(collection)) {
+        CollectRange(collection, part, continueCheck, ok);
+    }
+    return ok;
+}
+
+void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& continueCheck,
+                             bool& ok) const {
+    const Data& d = *m_data;
+    Collection::Part& part = c.parts[static_cast<std::size_t>(partIndex)];
+    int checked = 0;
+    const auto keepGoing = [&]() {
+        return !continueCheck || (++checked % kCheckEvery) != 0 || continueCheck();
+    };
+    // Neighbouring records mostly share their layer.
+    RecordId lastLayer = kNoRecord;
+    int lastOrder = -1;
+    bool lastShown = false;
+
+    const int sourceCount = static_cast<int>(d.sources.size());
+    std::vector<QTransform> localToDevice(static_cast<std::size_t>(sourceCount));
+    std::vector<TqGeBndBox2d> localBounds(static_cast<std::size_t>(sourceCount));
+    const QRectF worldRect = d.deviceToWorld.mapRect(QRectF(part.bounds));
+    for (int s = 0; s < sourceCount; ++s) {
+        const Data::Source& source = d.sources[static_cast<std::size_t>(s)];
+        localToDevice[static_cast<std::size_t>(s)] = source.localToWorld * d.worldToDevice;
+        TqGeBndBox2d local = ToBndBox(source.worldToLocal.mapRect(worldRect));
+        local.Enlarge(d.widthReachMm * source.localPerWorld);
+        localBounds[static_cast<std::size_t>(s)] = local;
+    }
+    // How far a stroke or marker reaches beyond a box, device pixels.
+    const double reach = d.widthReachMm * d.pixelsPerMm;
+    const std::size_t records = part.end > part.begin ? part.end - part.begin : 0;
+    for (std::vector<Item>& bin : part.bins) {
+        bin.reserve(c.rects.size() == 1 ? records : records / c.rects.size() * 5 / 4 + 16);
+    }
+
+    // Reads only the record information: the feature itself is read when
+    // it is drawn.
+    const auto add = [&](int s, const FeatureSlot& record, const TqGeBndBox2d& box) {
+        const RecordId layerId = record.layerId;
+        if (layerId != lastLayer || lastOrder < 0) {
+            const auto layer = d.layerOrder.find(layerId);
+            lastLayer = layerId;
+            lastShown = layer != d.layerOrder.end() || layerId == 0;
+            lastOrder = layer != d.layerOrder.end() ? layer->second : INT_MAX;
+        }
+        if (!lastShown) {
+            return;
+        }
+        Item item{d.records->GetValue(record), Item::Order(lastOrder, s, record.position)};
+        if (box.IsVoid()) {
+            c.BinEverywhere(part, item);
+            return;
+        }
+        double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+        box.Get(xmin, ymin, xmax, ymax);
+        const QTransform& map = localToDevice[static_cast<std::size_t>(s)];
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        if (map.type() <= QTransform::TxScale) {
+            x0 = map.m11() * xmin + map.dx();
+            x1 = map.m11() * xmax + map.dx();
+            y0 = map.m22() * ymin + map.dy();
+            y1 = map.m22() * ymax + map.dy();
+            if (x0 > x1) {
+                std::swap(x0, x1);
+            }
+            if (y0 > y1) {
+                std::swap(y0, y1);
+            }
+        } else {
+            const QRectF device = map.mapRect(QRectF(xmin, ymin, xmax - xmin, ymax - ymin));
+            x0 = device.left();
+            y0 = device.top();
+            x1 = device.right();
+            y1 = device.bottom();
+        }
+        if (x1 - x0 < 1.0 && y1 - y0 < 1.0) {
+            // The renderer would measure the feature's box to find out.
+            const double px = std::floor((x0 + x1) * 0.5);
+            const double py = std::floor((y0 + y1) * 0.5);
+            if (std::abs(px) < 1e9 && std::abs(py) < 1e9) {
+                item.pixelX = static_cast<std::int32_t>(px);
+                item.pixelY = static_cast<std::int32_t>(py);
+            }
+        }
+        c.Bin(part, x0 - reach, y0 - reach, x1 + reach, y1 + reach, item);
+    };
+
+    if (d.layer == kSelectionLayer) {
+        for (std::size_t k = part.begin; k < part.end; ++k) {
+            if (!keepGoing()) {
+                ok = false;
+                return;
+            }
+            const auto& [source, id] = d.selected[k];
+            if (const FeatureSlot* record = LiveRecord(*d.records, id)) {
+                add(source, *record, d.records->GetBox(*record));
+            }
+        }
+        return;
+    }
+    const Data::Source& source = d.sources[static_cast<std::size_t>(part.source)];
+    const TqGeBndBox2d& local = localBounds[static_cast<std::size_t>(part.source)];
+    if (!part.query) {
+        const std::vector<RecordId>& list = *source.records;
+        for (std::size_t k = part.begin; k < part.end; ++k) {
+            if (!keepGoing()) {
+                ok = false;
+                return;
+            }
+            const FeatureSlot* record = LiveRecord(*d.records, list[k]);
+            if (record == nullptr) {
+                continue;
+            }
+            const TqGeBndBox2d box = d.records->GetBox(*record);
+            if (!box.IsVoid() && local.IsOut(box)) {
+                continue;
+            }
+            add(part.source, *record, box);
+        }
+        return;
+    }
+    std::vector<RecordId> ids;
+    source.index->Query(local, ids);
+    for (const RecordId id : ids) {
+        if (!keepGoing()) {
+            ok = false;
+            return;
+        }
+        if (const FeatureSlot* record = LiveRecord(*d.records, id)) {
+            add(part.source, *record, d.records->GetBox(*record));
+        }
+    }
+}
+
+bool RenderJob::IsEmpty(const Collection& collection, int index) const {
+    const Data& d = *m_data;
+    for (const Collection::Part& part : collection.parts) {
+        if (!part.bins[static_cast<std::size_t>(index)].empty()) {
+            return false;
+        }
+    }
+    if (collection.drawn[static_cast<std::size_t>(index)] != 0) {
+        return false;
+    }
+    if (d.layer == kSelectionLayer) {
+        return true;
+    }
+    if (!d.withoutGround || d.gridShown) {
+        return false;
+    }
+    const QRectF rect(collection.rects[static_cast<std::size_t>(index)]);
+    // The sheet, its shadow and outline.
+    return d.paper.isNull() ||
+           !d.worldToDevice.mapRect(d.paper).adjusted(-2, -2, 6, 6).intersects(rect);
 }
 
 bool RenderJob::Render(QPainter& painter, const QRect& deviceRect,
                        const ContinueCheck& continueCheck) const {
+    const std::shared_ptr<Collection> collection = BeginCollection({deviceRect}, 1);
+    for (int part = 0; part < GetPartCount(*collection); ++part) {
+        if (!CollectPart(*collection, part, continueCheck)) {
+            return false;
+        }
+    }
+    return Render(painter, *collection, 0, continueCheck);
+}
+
+bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
+                       const ContinueCheck& continueCheck) const {
     const Data& d = *m_data;
+    const QRect deviceRect = collection.rects[static_cast<std::size_t>(index)];
     painter.save();
     painter.resetTransform();
     painter.translate(-deviceRect.topLeft());
@@ -513,10 +863,23 @@ bool RenderJob::Render(QPainter& painter, const QRect& deviceRect,
     painter.setClipping(false);
     painter.restore();
 
+    // This rectangle's share, in drawing order: the parts read the records
+    // in list order, so a sort is needed only across layers and queries.
     std::vector<Item> items;
-    if (!CollectItems(deviceRect, items, continueCheck)) {
-        return false;
+    for (Collection::Part& part : collection.parts) {
+        std::vector<Item>& bin = part.bins[static_cast<std::size_t>(index)];
+        if (items.empty()) {
+            items = std::move(bin);
+        } else {
+            items.insert(items.end(), bin.begin(), bin.end());
+        }
+        std::vector<Item>().swap(bin);
     }
+    if (!std::is_sorted(items.begin(), items.end())) {
+        std::sort(items.begin(), items.end());
+    }
+    collection.drawn[static_cast<std::size_t>(index)] = items.empty() ? 0 : 1;
+
     QTransform worldToTile = d.worldToDevice;
     worldToTile *= QTransform::fromTranslate(-deviceRect.x(), -deviceRect.y());
     const QRectF tileRect(0, 0, deviceRect.width(), deviceRect.height());
@@ -524,19 +887,29 @@ bool RenderJob::Render(QPainter& painter, const QRect& deviceRect,
     const QRectF viewWorld = worldToTile.inverted().mapRect(tileRect.adjusted(-4, -4, 4, 4));
     bool ok = true;
     {
-        FeatureRenderer renderer(d.tables, painter, worldToTile, d.pixelsPerMm, ToBndBox(viewWorld),
-                                 d.settings);
+        FeatureRenderer renderer(d.styles->GetTables(), painter, worldToTile, d.pixelsPerMm,
+                                 ToBndBox(viewWorld), d.settings);
         int source = -1;
         int drawn = 0;
-        RenderStyle selectionStyle;
-        for (const Item& item : items) {
+        const bool selection = d.layer == kSelectionLayer;
+        // Styles as the cache resolved them; neighbours mostly share theirs.
+        FeatureRenderer::StyleKey lastKey;
+        const FeatureRenderer::StyleCache::Entry* style = nullptr;
+        const std::size_t count = items.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const Item& item = items[i];
             if (continueCheck && (++drawn % kCheckEvery) == 0 && !continueCheck()) {
                 ok = false;
                 break;
             }
-            if (item.source != source) {
+            // The features lie scattered in memory: ask for the ones a few
+            // places on while this one draws.
+            if (i + kPrefetchAhead < count) {
+                Prefetch(items[i + kPrefetchAhead].feature);
+            }
+            if (item.GetSource() != source) {
                 renderer.Flush();
-                source = item.source;
+                source = item.GetSource();
                 const Data::Source& shown = d.sources[static_cast<std::size_t>(source)];
                 renderer.SetLocalTransform(shown.localToWorld, shown.sizeScale);
                 if (shown.clip.isEmpty()) {
@@ -545,21 +918,30 @@ bool RenderJob::Render(QPainter& painter, const QRect& deviceRect,
                     painter.setClipPath(worldToTile.map(shown.clip));
                 }
             }
-            if (d.layer == kSelectionLayer) {
-                selectionStyle = renderer.ResolveStyle(*item.feature);
-                selectionStyle.color = d.selectionColor;
-                renderer.Draw(*item.feature, &selectionStyle);
-            } else {
-                renderer.Draw(*item.feature);
+            const FeatureRenderer::StyleKey key(*item.feature);
+            if (style == nullptr || !(key == lastKey)) {
+                lastKey = key;
+                style = &d.styles->Get(key);
             }
+            const RenderStyle& drawn = selection ? style->selected : style->shown;
+            if (item.pixelX != Item::kNoPixel) {
+                const int kind = item.feature->GetFeatureType();
+                if (kind != kFeatureLine && kind != kFeaturePointMarker) {
+                    renderer.DrawPixel(
+                        QPoint(item.pixelX - deviceRect.x(), item.pixelY - deviceRect.y()),
+                        drawn.color);
+                    continue;
+                }
+            }
+            renderer.Draw(*item.feature, &drawn);
         }
         renderer.Flush();
         painter.setClipping(false);
     }
-    if (ok && d.layer == kBaseLayer) {
+    if (ok && d.layer == kBaseLayer && !d.withoutGround) {
         painter.save();
         painter.translate(-deviceRect.topLeft());
-        PaintFrames(painter, deviceRect);
+        PaintFrames(painter, d.worldToDevice);
         painter.restore();
     }
     return ok;

@@ -229,6 +229,85 @@ TEST(Draw2dViewTest, APendingPictureShowsTheLastOneMovedToTheNewView) {
     EXPECT_TRUE(InkNear(sheet.Paint(), now, qRgb(255, 0, 0)));
 }
 
+// A zoom shows the last picture scaled to the new view at once, before any
+// new tile is rendered.
+TEST(Draw2dViewTest, AZoomShowsTheLastPictureScaledAtOnce) {
+    Sheet sheet;
+    sheet.PaintAsynchronously();
+    const TqGePnt2d onLine(210, 150);
+    sheet.host.repaints.clear();
+    ASSERT_EQ(sheet.view.ZoomIn(QPoint(160, 115), 1.5), 1);
+    ASSERT_TRUE(sheet.view.IsRendering());
+    ASSERT_FALSE(sheet.host.repaints.empty());
+    EXPECT_EQ(sheet.host.repaints.back(), QRect(QPoint(0, 0), sheet.host.size));
+    const QImage scaled = sheet.Paint();  // no events processed
+    const QPointF now = sheet.view.ConvertPointWorldToClient(onLine);
+    int reddish = 0;
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            reddish += IsReddish(At(scaled, now + QPointF(dx, dy))) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(reddish, 0);
+    ASSERT_TRUE(sheet.view.WaitForRender(10000));
+    EXPECT_LT(reference::DifferentShare(sheet.Paint(), sheet.PaintSynchronously()), 0.0005);
+}
+
+// The tiles stay fixed to the drawing with a margin around the window: a
+// small pan shows the whole new picture at once and renders no tile in view
+// again.
+TEST(Draw2dViewTest, APanWithinTheMarginShowsTheCompletePictureAtOnce) {
+    Sheet sheet;
+    sheet.PaintAsynchronously();
+    for (const QPoint step : {QPoint(30, 20), QPoint(-45, 12), QPoint(7, -60)}) {
+        sheet.host.repaints.clear();
+        ASSERT_EQ(sheet.view.MoveView(step.x(), step.y()), 1);
+        // Asked for at once, before any event is processed.
+        ASSERT_FALSE(sheet.host.repaints.empty());
+        const QImage atOnce = sheet.Paint();
+        sheet.host.repaints.clear();
+        ASSERT_TRUE(sheet.view.WaitForRender(10000));
+        // Only tiles outside the window were rendered: nothing in it changed.
+        EXPECT_TRUE(sheet.host.repaints.empty());
+        EXPECT_EQ(atOnce, sheet.Paint());
+    }
+    const QImage panned = sheet.Paint();
+    EXPECT_LT(reference::DifferentShare(panned, sheet.PaintSynchronously()), 0.0005);
+}
+
+// Curves smaller than a pixel show as the pixel their box lies in, on the
+// paper and through the turned layout, in tiles and in one piece, and in the
+// selection colour when selected.
+TEST(Draw2dViewTest, CurvesSmallerThanAPixelShowAsThePixelTheyLieIn) {
+    Sheet sheet;
+    const TqGePnt2d onPaper(330.3, 120.4);
+    const TqGePnt2d inPart(-60.2, 25.1);
+    const TqGePnt2d picked(350.2, 140.6);
+    sheet.Add(Colored(std::make_unique<Circle2dFeature>(onPaper, 0.2), kBlue), sheet.paper);
+    sheet.Add(Colored(std::make_unique<Circle2dFeature>(inPart, 0.3), kBlue), sheet.part);
+    const RecordId selected =
+        sheet.Add(Colored(std::make_unique<Circle2dFeature>(picked, 0.2), kBlue), sheet.paper);
+    sheet.document.GetSelectionManager()->SelectFeature(FeatureLayout(selected, -1));
+    sheet.view.UpdateSelection(0);
+    const PartDrawingLayout* layout =
+        sheet.document.ChangeDrawingFeature(sheet.paper)->GetPartLayoutByID(sheet.layoutId);
+    TqGePnt2d partWorld;
+    sheet.view.ConvertPointLocalToWorld(nullptr, layout, inPart, partWorld);
+    const QColor selection = ColorRefToQColor(sheet.view.GetSelectedFeatureColor());
+    for (const bool tiles : {false, true}) {
+        const QImage image = tiles ? sheet.PaintAsynchronously() : sheet.PaintSynchronously();
+        EXPECT_TRUE(
+            InkNear(image, sheet.view.ConvertPointWorldToClient(onPaper), qRgb(0, 0, 255), 1))
+            << tiles;
+        EXPECT_TRUE(
+            InkNear(image, sheet.view.ConvertPointWorldToClient(partWorld), qRgb(0, 0, 255), 1))
+            << tiles;
+        EXPECT_TRUE(
+            InkNear(image, sheet.view.ConvertPointWorldToClient(picked), selection.rgb(), 1))
+            << tiles;
+    }
+}
+
 // New input never waits for a long render: zooming again and changing the
 // document cancel the running job, and the final picture is the newest one.
 TEST(Draw2dViewTest, ZoomAndDocumentChangesCancelTheRunningRender) {

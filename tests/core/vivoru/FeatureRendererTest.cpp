@@ -1,4 +1,5 @@
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -11,6 +12,9 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -152,4 +156,113 @@ TEST(FeatureRendererTest, InfiniteLinesCrossTheViewAndArcsKeepTheirSense) {
     markers.Draw(document, marker);
     EXPECT_TRUE(markers.IsInk(20, 80));
     EXPECT_TRUE(markers.IsInk(22, 80));
+}
+
+namespace {
+
+Line2dFeature InColor(Line2dFeature line, ColorRef color) {
+    line.SetColorNo(-1);
+    line.SetColor(color);
+    return line;
+}
+
+// Draws the features with one renderer, as a view's picture does.
+void DrawTogether(Canvas& canvas, const Draw2dDocument& document,
+                  const std::vector<const Feature2dBase*>& features) {
+    QPainter painter(&canvas.image);
+    const QTransform worldToDevice(1, 0, 0, -1, 0, 100);
+    TqGeBndBox2d view;
+    view.Set(0, 0, 100, 100);
+    FeatureRenderer renderer(document, painter, worldToDevice, 1.0, view, Canvas::Settings());
+    for (const Feature2dBase* feature : features) {
+        renderer.Draw(*feature);
+    }
+}
+
+}  // namespace
+
+// Lines of one pen and features smaller than a pixel are gathered and drawn
+// together: the picture is the one drawing them one by one gives, each tiny
+// feature the pixel it lies in.
+TEST(FeatureRendererTest, GatheredFeaturesGiveThePictureOfDrawingThemOneByOne) {
+    Draw2dDocument document;
+    std::vector<std::unique_ptr<Feature2dBase>> owned;
+    for (int i = 0; i < 40; ++i) {
+        const double x = 5.25 + 2 * i;
+        const double y = 10.25 + i;
+        // A line a third of a pixel long, a circle inside one pixel, a
+        // line across pixels, in turn.
+        owned.push_back(std::make_unique<Line2dFeature>(
+            InColor(Horizontal(y, x, x + 0.3), i % 2 == 0 ? kRed : 0x00A000)));
+        auto dot = std::make_unique<Circle2dFeature>(TqGePnt2d(x + 0.5, y + 40.5), 0.2);
+        dot->SetColorNo(-1);
+        dot->SetColor(kRed);
+        owned.push_back(std::move(dot));
+        owned.push_back(
+            std::make_unique<Line2dFeature>(InColor(Horizontal(95.5 - i * 2, 3, 97), kRed)));
+    }
+    std::vector<const Feature2dBase*> features;
+    for (const auto& feature : owned) {
+        features.push_back(feature.get());
+    }
+    Canvas together;
+    DrawTogether(together, document, features);
+    Canvas apart;
+    for (const Feature2dBase* feature : features) {
+        apart.Draw(document, *feature);
+    }
+    EXPECT_EQ(together.image, apart.image);
+    // World (5.25, 10.25) lies in pixel (5, 89), (5.75, 50.75) in (5, 49).
+    EXPECT_EQ(together.At(5, 89), qRgb(255, 0, 0));
+    EXPECT_EQ(together.At(7, 88), qRgb(0, 160, 0));
+    EXPECT_EQ(together.At(5, 49), qRgb(255, 0, 0));
+}
+
+// A feature of another colour is drawn over what was gathered before it, and
+// what comes after it over the feature.
+TEST(FeatureRendererTest, ColoursKeepTheirOrderWhereFeaturesOverlap) {
+    Draw2dDocument document;
+    const Line2dFeature tinyRed = InColor(Horizontal(50.5, 50.2, 50.6), kRed);
+    const Line2dFeature blueAcross = InColor(Horizontal(50.5, 0, 100), 0xFF0000);
+    const Line2dFeature redAcross = InColor(Horizontal(50.5, 40, 60), kRed);
+    const Line2dFeature tinyBlue = InColor(Horizontal(50.5, 45.2, 45.6), 0xFF0000);
+
+    Canvas first;
+    DrawTogether(first, document, {&tinyRed, &blueAcross});
+    EXPECT_EQ(first.At(50, 49), qRgb(0, 0, 255));
+    Canvas second;
+    DrawTogether(second, document, {&blueAcross, &tinyRed});
+    EXPECT_EQ(second.At(50, 49), qRgb(255, 0, 0));
+    // Red across, a blue pixel, red across again: red on top everywhere.
+    Canvas third;
+    DrawTogether(third, document, {&redAcross, &tinyBlue, &redAcross});
+    EXPECT_EQ(third.At(45, 49), qRgb(255, 0, 0));
+    Canvas fourth;
+    DrawTogether(fourth, document, {&redAcross, &tinyBlue});
+    EXPECT_EQ(fourth.At(45, 49), qRgb(0, 0, 255));
+}
+
+// A view's styles resolve once for a set of style numbers and stay until the
+// document's tables change.
+TEST(FeatureRendererTest, TheStyleCacheHoldsUntilTheTablesChange) {
+    Draw2dDocument document;
+    const RecordId layer = document.AddLayer(QStringLiteral("Blue"));
+    document.SetLayerColorNo(layer, 5);
+    const QColor ground(Qt::white);
+    const QColor selection(Qt::yellow);
+    const FeatureRenderer::StyleCache cache(document, ground, selection);
+    EXPECT_TRUE(cache.IsFor(document, ground, selection));
+    EXPECT_FALSE(cache.IsFor(document, QColor(Qt::black), selection));
+
+    Line2dFeature byLayer = Horizontal(20.5);
+    byLayer.SetLayerID(layer);
+    const FeatureRenderer::StyleCache::Entry& entry = cache.Get(FeatureRenderer::StyleKey(byLayer));
+    EXPECT_EQ(&entry, &cache.Get(FeatureRenderer::StyleKey(byLayer)));
+    EXPECT_EQ(entry.shown.color, ColorRefToQColor(document.GetColorFeatureTable()->GetColorRef(5)));
+    EXPECT_EQ(entry.selected.color, selection);
+
+    document.SetLayerColorNo(layer, 3);
+    EXPECT_FALSE(cache.IsFor(document, ground, selection));
+    // What the cache gave stays as it was for the pictures still drawing.
+    EXPECT_EQ(entry.shown.color, ColorRefToQColor(document.GetColorFeatureTable()->GetColorRef(5)));
 }
