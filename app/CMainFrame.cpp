@@ -84,6 +84,7 @@ constexpr unsigned kIdsMenuImportJwcad = 49110;
 constexpr unsigned kIdsMenuFileExit = 49111;
 constexpr unsigned kIdsMenuEdit = 49120;
 constexpr unsigned kIdsMenuShape = 49182;
+constexpr unsigned kIdsMenuModify = 49183;
 // The drawing commands of the Shape menu: point markers through B-splines.
 constexpr unsigned kFirstShapeMenuCommand = 33402;
 constexpr unsigned kLastShapeMenuCommand = 33503;
@@ -100,6 +101,11 @@ constexpr platform::CommandId kIdOptions = 34644;
 // The options dialog's page of the input settings.
 constexpr int kOptionsInputPage = 7;
 constexpr unsigned kShapeMenuSections[] = {33412, 33431, 33442, 33462, 33482};
+// The Modify menu: the move family, then its copies, then the layer moves;
+// 0 is a separator.
+constexpr unsigned kModifyMenuCommands[] = {33723, 33725, 33726, 33727, 33728, 33729, 0,
+                                            33724, 33732, 33733, 33734, 0,     33739,
+                                            33740};
 constexpr unsigned kIdsMenuEditUndo = 49121;
 constexpr unsigned kIdsMenuEditRedo = 49122;
 constexpr unsigned kIdsMenuEditCut = 49123;
@@ -360,6 +366,22 @@ void CMainFrame::CreateMenus() {
         AddMenuCommand(shape, entry->commandId, entry->nameStringId);
     }
     m_router->WatchMenu(shape);
+
+    QMenu* modify = bar->addMenu(LoadResString(kIdsMenuModify));
+    for (const unsigned id : kModifyMenuCommands) {
+        if (id == 0) {
+            modify->addSeparator();
+            continue;
+        }
+        for (const QK2Command::CommandInfo* entry = QK2Command::GetCommandInfoTable();
+             entry->commandId != 0; ++entry) {
+            if (entry->commandId == id) {
+                AddMenuCommand(modify, id, entry->nameStringId);
+                break;
+            }
+        }
+    }
+    m_router->WatchMenu(modify);
 
     QMenu* view = bar->addMenu(LoadResString(kIdsMenuView));
     AddMenuCommand(view, kIdZoomAll, kIdsMenuZoomAll);

@@ -92,6 +92,7 @@ public:
     void NotifyDocumentChanged(NotifyInfoBase* info);
     // Shows an information text in the status bar for a while (ms; 0 = until replaced).
     void SetStatusInformation(const QString& text, int milliseconds);
+    int ShowStatusInformation(const QString& text, int milliseconds) override;
     // The panes of the status bar; text set by their owners.
     QLabel* GetUserOriginPane() const { return m_userOriginPane; }
     QLabel* GetSelectionPane() const { return m_selectionPane; }

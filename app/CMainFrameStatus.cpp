@@ -322,6 +322,11 @@ void CMainFrame::SetStatusInformation(const QString& text, int milliseconds) {
     SetStatusInformation(text, milliseconds, kDefaultColour, kDefaultColour);
 }
 
+int CMainFrame::ShowStatusInformation(const QString& text, int milliseconds) {
+    SetStatusInformation(text, milliseconds);
+    return 1;
+}
+
 void CMainFrame::SetStatusInformation(const QString& text, int milliseconds,
                                       std::uint32_t textColour, std::uint32_t backColour) {
     if (!text.isNull() && milliseconds != 0) {

@@ -22,6 +22,7 @@
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/tools/Drag.h"
 #include "core/vivoru/tools/Rubberband.h"
+#include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "platform/RegistryManager.h"
 
@@ -135,6 +136,16 @@ int CommandBase::InsertParameter(int index, std::unique_ptr<CommandParameter>& p
 
 int CommandBase::AddParameter(std::unique_ptr<CommandParameter>& parameter) {
     return InsertParameter(GetParameterCount(), parameter);
+}
+
+int CommandBase::AddSingleItemParameter(ParameterItemBase& item, int id, unsigned nameId,
+                                        unsigned descriptionId) {
+    item.SetId(id);
+    item.SetName(nameId);
+    item.SetDescription(LoadResString(descriptionId));
+    auto parameter = std::make_unique<CommandParameter>();
+    parameter->SetCurrentItem(parameter->AddItem(&item));
+    return AddParameter(parameter);
 }
 
 bool CommandBase::RemoveParameter(int index) {

@@ -95,6 +95,10 @@ public:
     // parameter is in use; else the index, and the command owns it.
     int InsertParameter(int index, std::unique_ptr<CommandParameter>& parameter);
     int AddParameter(std::unique_ptr<CommandParameter>& parameter);
+    // Appends a parameter whose only, current alternative is a copy of item,
+    // given the id and the texts of the two string ids; as AddParameter.
+    int AddSingleItemParameter(ParameterItemBase& item, int id, unsigned nameId,
+                               unsigned descriptionId);
     // False for an index out of range.
     bool RemoveParameter(int index);
     void RemoveAllParameters();

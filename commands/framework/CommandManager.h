@@ -523,6 +523,9 @@ public:
     // A message box of the mb:: style bits and its answer; a null text shows
     // nothing (0).
     static int ShowMessageBox(const QString& text, unsigned style);
+    // An information text in the frame's status bar for milliseconds; 0
+    // when there is no frame to show it.
+    int ShowStatusInformation(const QString& text, int milliseconds) const;
     // Ctrl and Shift are both held down now.
     static bool IsCtrlShiftDown();
     // The bound view when the window under the screen point is its window,

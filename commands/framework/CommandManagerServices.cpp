@@ -67,6 +67,11 @@ int CommandManager::ShowMessageBox(const QString& text, unsigned style) {
     return platform::MessageBox::Show(nullptr, text, QString(), style);
 }
 
+int CommandManager::ShowStatusInformation(const QString& text, int milliseconds) const {
+    return m_notifyTarget != nullptr ? m_notifyTarget->ShowStatusInformation(text, milliseconds)
+                                     : 0;
+}
+
 bool CommandManager::IsCtrlShiftDown() {
     // The keys as they are now, not as the last input event had them.
     const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();

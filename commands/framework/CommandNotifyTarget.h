@@ -49,6 +49,9 @@ public:
     }
 
     // ---- services
+    // An information text in the status bar for milliseconds; 0 when there
+    // is no status bar.
+    virtual int ShowStatusInformation(const QString& /*text*/, int /*milliseconds*/) { return 0; }
     // The drawing-table tab of the window in front; 0 when there is none.
     virtual int ShowDrawingTable() { return 0; }
     // The tab of the drawing becomes the active one (a part drawing or

@@ -1,10 +1,8 @@
 #include "commands/modify/Delete2dCommand.h"
 
 #include "commands/framework/CommandManager.h"
-#include "commands/framework/CommandParameter.h"
 #include "commands/framework/FeatureGroupParameterItem.h"
 #include "core/vivoru/model/Draw2dDocument.h"
-#include "platform/LoadResString.h"
 
 #include <vector>
 
@@ -27,15 +25,10 @@ Delete2dCommand::Delete2dCommand() {
 
 void Delete2dCommand::CreateParameters() {
     FeatureGroupParameterItem features;
-    features.SetId(kFeatures);
-    features.SetName(kIdsFeatures);
-    features.SetDescription(LoadResString(kIdsFeaturesHelp));
     features.SetFromPreselection(true);
     // Features of locked layers and drawings stay.
     features.SetEditableOnly(true);
-    auto parameter = std::make_unique<CommandParameter>();
-    parameter->SetCurrentItem(parameter->AddItem(&features));
-    AddParameter(parameter);
+    AddSingleItemParameter(features, kFeatures, kIdsFeatures, kIdsFeaturesHelp);
 }
 
 int Delete2dCommand::Execute(int) {

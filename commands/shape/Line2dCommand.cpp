@@ -2,13 +2,11 @@
 
 #include "commands/framework/AngleParameterItem.h"
 #include "commands/framework/CommandManager.h"
-#include "commands/framework/CommandParameter.h"
 #include "commands/framework/LengthParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
-#include "platform/LoadResString.h"
 
 namespace QK2Command {
 
@@ -25,33 +23,22 @@ enum StringId : unsigned {
     kIdsAngleHelp = 10447,
 };
 
-// One parameter holding the item as its only, current alternative.
-void AddSingleItemParameter(CommandBase& command, ParameterItemBase& item, int id, unsigned nameId,
-                            unsigned descriptionId) {
-    item.SetId(id);
-    item.SetName(nameId);
-    item.SetDescription(LoadResString(descriptionId));
-    auto parameter = std::make_unique<CommandParameter>();
-    parameter->SetCurrentItem(parameter->AddItem(&item));
-    command.AddParameter(parameter);
-}
-
 }  // namespace
 
 void Line2dCommand::CreateParameters() {
     PointParameterItem start;
     start.SetBasePointItemId(kEndPoint);
-    AddSingleItemParameter(*this, start, kStartPoint, kIdsStartPoint, kIdsStartPointHelp);
+    AddSingleItemParameter(start, kStartPoint, kIdsStartPoint, kIdsStartPointHelp);
     PointParameterItem end;
     end.SetBasePointItemId(kStartPoint);
-    AddSingleItemParameter(*this, end, kEndPoint, kIdsEndPoint, kIdsEndPointHelp);
+    AddSingleItemParameter(end, kEndPoint, kIdsEndPoint, kIdsEndPointHelp);
     // Both may be left out: the row shows their names in parentheses.
     LengthParameterItem length;
     length.SetLabelInParentheses(true);
-    AddSingleItemParameter(*this, length, kLength, kIdsLength, kIdsLengthHelp);
+    AddSingleItemParameter(length, kLength, kIdsLength, kIdsLengthHelp);
     AngleParameterItem angle;
     angle.SetLabelInParentheses(true);
-    AddSingleItemParameter(*this, angle, kAngle, kIdsAngle, kIdsAngleHelp);
+    AddSingleItemParameter(angle, kAngle, kIdsAngle, kIdsAngleHelp);
 }
 
 std::unique_ptr<Line2dFeature> Line2dCommand::CreateLine(const TqGePnt2d& start,

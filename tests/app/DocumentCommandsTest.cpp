@@ -79,8 +79,8 @@ const Case kCases[] = {
     {33406, Effect::kDisabled},          // a shape id no command has
     {33924, Effect::kStartsLine},        // the line group's button
     {33925, Effect::kStarts, 33433},     // the rectangle group's button
-    {33723, Effect::kStarts, 0, 33932},  // move
-    {33725, Effect::kStarts},            // rotate: in no tool group
+    {33723, Effect::kStartsPicking, 0, 33932},  // move, with nothing selected
+    {33725, Effect::kStartsPicking},     // rotate: in no tool group
     {33800, Effect::kDisabled},          // an edit id no command has
     {34733, Effect::kStarts},            // measure length
     {34780, Effect::kDisabled},

@@ -216,7 +216,7 @@ TEST_F(MainFrameToolbars, AButtonWhoseCommandIsNotThereYetSaysSo) {
     apptest::RunProgram([](CQK2App& app) {
         CMainFrame& frame = *app.GetMainFrame();
         // Buttons whose commands have no handler yet.
-        for (const platform::CommandId id : {34639u, 33726u}) {
+        for (const platform::CommandId id : {34639u, 33776u}) {
             SCOPED_TRACE(id);
             ASSERT_TRUE(IsEnabled(frame, id));
             platform::MessageBoxRecorder boxes;

@@ -40,7 +40,12 @@ public:
         switchedTo.push_back(info.GetDocument());
     }
     int ShowCommandBar(bool) override { return ++commandBarShown; }
+    int ShowStatusInformation(const QString& text, int) override {
+        information.push_back(text);
+        return 1;
+    }
     std::vector<unsigned> prompts;
+    std::vector<QString> information;
     std::vector<std::pair<int, int>> switches;
     std::vector<Draw2dDocument*> switchedTo;
     int commandBarShown = 0;

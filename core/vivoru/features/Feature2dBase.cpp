@@ -94,6 +94,9 @@ int Feature2dBase::Copy(const Feature2dBase* source, std::uint16_t flags) {
 }
 
 void Feature2dBase::CopyAttribute(const Feature2dBase* source) {
+    if (source == nullptr) {
+        return;
+    }
     m_attribute = source->m_attribute;
 }
 

@@ -78,6 +78,9 @@ public:
     // kind's geometry, where the kinds are related (see each kind). Answers 1,
     // or 0 for a null source.
     virtual int Copy(const Feature2dBase* source, std::uint16_t flags);
+    // Takes the source's attributes (shares its set, which is never changed
+    // in place); a null source leaves them.
+    void CopyAttribute(const Feature2dBase* source);
     // A new feature of the same kind with the parts flags name; the others
     // keep their defaults.
     virtual std::unique_ptr<Feature2dBase> CopyObject(std::uint16_t flags = kCopyAll) const = 0;
@@ -130,8 +133,6 @@ protected:
     // Copies the base values and the attribute pointer, as kinds' own copies do.
     Feature2dBase(const Feature2dBase&) = default;
     Feature2dBase& operator=(const Feature2dBase&) = default;
-    // Takes the source's attributes (shares its set).
-    void CopyAttribute(const Feature2dBase* source);
     // The base part of IsEqual.
     bool IsBaseEqual(const Feature2dBase& other) const;
 

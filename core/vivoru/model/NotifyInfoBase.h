@@ -85,7 +85,8 @@ constexpr int kLayerTableReplaced = 16;
 
 // Kind 5: id1 record (-1 several), id2 drawing.
 constexpr int kFeatureAdded = 1;
-// Collapsed deferred adds and deletes; id2 drawing (-1 several).
+// Collapsed deferred adds, deletes, updates and layer moves; id2 drawing (-1
+// several).
 constexpr int kFeaturesChanged = 2;
 constexpr int kFeatureDeleted = 3;
 constexpr int kFeatureUpdated = 4;

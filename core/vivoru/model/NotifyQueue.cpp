@@ -2,10 +2,15 @@
 
 namespace {
 
+// Records of single features that a long run may stand for as one: no
+// listener needs each of a million updates one by one.
 bool IsFeatureBulkRecord(const NotifyInfoBase& record) {
-    return record.GetKind() == NotifyKind::kFeature &&
-           (record.GetSubKind() == NotifySubKind::kFeatureAdded ||
-            record.GetSubKind() == NotifySubKind::kFeatureDeleted);
+    if (record.GetKind() != NotifyKind::kFeature) {
+        return false;
+    }
+    const int sub = record.GetSubKind();
+    return sub == NotifySubKind::kFeatureAdded || sub == NotifySubKind::kFeatureDeleted ||
+           sub == NotifySubKind::kFeatureUpdated || sub == NotifySubKind::kFeatureMoved;
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ private:
     bool m_delivering = false;
     std::deque<PendingNotify> m_reentrant;
     std::vector<PendingNotify> m_deferred;
-    // The trailing run of deferred feature adds and deletes: once it is long
+    // The trailing run of deferred feature records: once it is long
     // enough to collapse, it is kept as its one bulk record, so a loop over a
     // million features does not queue a million records.
     std::size_t m_runStart = 0;

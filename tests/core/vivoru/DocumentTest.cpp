@@ -173,6 +173,18 @@ TEST(Draw2dDocumentTest, ImmediateAndDeferredRecordsArriveInOrder) {
     }
     document.EndUndoOperation();
     EXPECT_EQ(recorder.Take(), (std::vector<Seen>{{5, 2, -1, paper}, {2, 0, paper, -1}}));
+    // So does a long run of updates, layer moves among them.
+    const RecordId layer = document.AddLayer(QStringLiteral("Moved"), kNoRecord, 0);
+    recorder.Take();
+    Line2dFeature moved = MakeLine(2, 2, 3, 3);
+    moved.SetLayerID(layer);
+    document.BeginUndoOperation();
+    for (RecordId id = document.GetNextFeatureRecordID(paper, -1, 0); id != kNoRecord;
+         id = document.GetNextFeatureRecordID(paper, id, 0)) {
+        document.UpdateFeature(id, &moved, 0);
+    }
+    document.EndUndoOperation();
+    EXPECT_EQ(recorder.Take(), (std::vector<Seen>{{5, 2, -1, paper}, {2, 0, paper, -1}}));
 
     // UpdateAllFeatures(1) flushes deferred records inside an operation.
     document.BeginUndoOperation();
