@@ -7,13 +7,11 @@
 // the heap it adds per copied line (the copy, its record and its undo entry).
 // BM_UndoMove and BM_RedoMove: one undo (redo) of that move step.
 
-#include "bench/core/MixedDrawing.h"
+#include "bench/core/ManagedDrawing.h"
 #include "bench/core/ShortLinesDrawing.h"
-#include "commands/framework/CommandManager.h"
 #include "commands/modify/Move2dCommand.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
-#include "core/vivoru/view/Draw2dView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,18 +28,10 @@ double HeapInUse() {
 
 // A manager on a drawing of short lines shown whole, with the move and copy
 // commands and every line as a pick seen in the drawing itself.
-struct EditFixture {
-    explicit EditFixture(int count) {
-        bench::EnsureApplication();
-        document = bench::MakeShortLinesDrawing(count, side);
-        view.SetHost(&host);
-        view.SetDrawDocument(document.get());
-        view.SetDrawingFeature(document->GetActiveDrawingFeature());
-        view.SetAsyncRendering(false);
-        view.InitializeView(0);
-        view.SetWorldSpace(TqGePnt2d(0, 0), TqGePnt2d(side, side));
-        manager.SetDocument(document.get());
-        manager.SetView(&view);
+struct EditFixture : bench::ManagedDrawing {
+    explicit EditFixture(int count)
+        : ManagedDrawing(
+              [count](double& side) { return bench::MakeShortLinesDrawing(count, side); }) {
         move = dynamic_cast<QK2Command::Move2dCommand*>(
             manager.GetOrCreateCommand(QStringLiteral("Talwick.Edit.Move")));
         copy = dynamic_cast<QK2Command::Move2dCommand*>(
@@ -53,7 +43,6 @@ struct EditFixture {
             features.emplace_back(id, kNoRecord);
         }
     }
-    ~EditFixture() { manager.Terminate(); }
 
     QK2Command::Move2dCommand::Outcome Move() {
         return move->MoveFeatures(features, TqGePnt2d(0, 0), 1.0, 1.0, 0.0, TqGePnt2d(3, 4));
@@ -67,26 +56,13 @@ struct EditFixture {
         document->ClearRedoHistory();
     }
 
-    bench::BenchHost host;
-    std::unique_ptr<Draw2dDocument> document;
-    double side = 0.0;
-    Draw2dView view;
-    CommandManager manager;
     QK2Command::Move2dCommand* move = nullptr;
     QK2Command::Move2dCommand* copy = nullptr;
     std::vector<FeatureLayout> features;
 };
 
 EditFixture& Cached(int count) {
-    // One drawing at a time: a million lines take their memory.
-    static std::unique_ptr<EditFixture> fixture;
-    static int cachedCount = 0;
-    if (!fixture || cachedCount != count) {
-        fixture.reset();
-        fixture = std::make_unique<EditFixture>(count);
-        cachedCount = count;
-    }
-    return *fixture;
+    return bench::CachedFixture<EditFixture>(count);
 }
 
 void BM_MoveLines(benchmark::State& state) {

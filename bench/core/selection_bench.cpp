@@ -12,12 +12,10 @@
 // marquee through the manager, over a square holding about 100,000 of the
 // features (a tenth of the million), inside and crossing.
 
-#include "bench/core/MixedDrawing.h"
-#include "commands/framework/CommandManager.h"
+#include "bench/core/ManagedDrawing.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/selection/SelectionManager.h"
-#include "core/vivoru/view/Draw2dView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,20 +26,9 @@
 namespace {
 
 // A manager bound to a drawing shown whole, with no command running.
-struct SelectionFixture {
-    explicit SelectionFixture(int count) {
-        bench::EnsureApplication();
-        document = bench::MakeMixedDrawing(count, side);
-        view.SetHost(&host);
-        view.SetDrawDocument(document.get());
-        view.SetDrawingFeature(document->GetActiveDrawingFeature());
-        view.SetAsyncRendering(false);
-        view.InitializeView(0);
-        view.SetWorldSpace(TqGePnt2d(0, 0), TqGePnt2d(side, side));
-        manager.SetDocument(document.get());
-        manager.SetView(&view);
-    }
-    ~SelectionFixture() { manager.Terminate(); }
+struct SelectionFixture : bench::ManagedDrawing {
+    explicit SelectionFixture(int count)
+        : ManagedDrawing([count](double& side) { return bench::MakeMixedDrawing(count, side); }) {}
 
     SelectionManager& Selection() const { return *document->GetSelectionManager(); }
     QPoint ClientOf(double x, double y) const {
@@ -49,24 +36,10 @@ struct SelectionFixture {
         manager.ConvertPointWorldToClient(TqGePnt2d(x, y), client);
         return client;
     }
-
-    bench::BenchHost host;
-    std::unique_ptr<Draw2dDocument> document;
-    double side = 0.0;
-    Draw2dView view;
-    CommandManager manager;
 };
 
 SelectionFixture& Cached(int count) {
-    // One drawing at a time: a million features take their memory.
-    static std::unique_ptr<SelectionFixture> fixture;
-    static int cachedCount = 0;
-    if (!fixture || cachedCount != count) {
-        fixture.reset();
-        fixture = std::make_unique<SelectionFixture>(count);
-        cachedCount = count;
-    }
-    return *fixture;
+    return bench::CachedFixture<SelectionFixture>(count);
 }
 
 void BM_SelectAll(benchmark::State& state) {

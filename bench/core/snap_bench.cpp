@@ -14,7 +14,7 @@
 // adds the cursor update around it and the overlay (the rubber band, the
 // cursor, the snap mark and text).
 
-#include "bench/core/MixedDrawing.h"
+#include "bench/core/ManagedDrawing.h"
 #include "bench/core/ShortLinesDrawing.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/SnapInfo.h"
@@ -94,44 +94,23 @@ std::unique_ptr<Draw2dDocument> MakeSnapDrawing(int count, double& side) {
 }
 // A manager bound to a drawing, with a line command that has its start
 // point and waits for the end point.
-struct ManagerFixture {
-    explicit ManagerFixture(int count) {
-        bench::EnsureApplication();
-        document = MakeSnapDrawing(count, side);
-        view.SetHost(&host);
-        view.SetDrawDocument(document.get());
-        view.SetDrawingFeature(document->GetActiveDrawingFeature());
-        view.SetAsyncRendering(false);
-        view.InitializeView(0);
-        // 7 pixels a millimetre: the 7-pixel snap box is a millimetre.
-        view.SetWorldSpace(TqGePnt2d(0, 0), TqGePnt2d(1920.0 / 7.0, 1080.0 / 7.0));
+struct ManagerFixture : bench::ManagedDrawing {
+    // 7 pixels a millimetre: the 7-pixel snap box is a millimetre.
+    static inline const TqGePnt2d kCorner{1920.0 / 7.0, 1080.0 / 7.0};
+
+    explicit ManagerFixture(int count)
+        : ManagedDrawing([count](double& side) { return MakeSnapDrawing(count, side); },
+                         &kCorner) {
         CommandManager::InputOptions options;
         options.snapBoxSize = 7;
         manager.SetInputOptions(options);
-        manager.SetDocument(document.get());
-        manager.SetView(&view);
         manager.StartCommand(QStringLiteral("Talwick.Shape.Line"));
         manager.OnLButtonDown(CommandManager::kLeftButton, QPoint(960, 540));
     }
-    ~ManagerFixture() { manager.Terminate(); }
-
-    bench::BenchHost host;
-    std::unique_ptr<Draw2dDocument> document;
-    double side = 0.0;
-    Draw2dView view;
-    CommandManager manager;
 };
 
 ManagerFixture& Cached(int count) {
-    // One drawing at a time: a million features take their memory.
-    static std::unique_ptr<ManagerFixture> fixture;
-    static int cachedCount = 0;
-    if (!fixture || cachedCount != count) {
-        fixture.reset();
-        fixture = std::make_unique<ManagerFixture>(count);
-        cachedCount = count;
-    }
-    return *fixture;
+    return bench::CachedFixture<ManagerFixture>(count);
 }
 
 // Anywhere in the drawing.
