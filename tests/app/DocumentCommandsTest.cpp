@@ -58,7 +58,7 @@ CQK2Doc* ActiveDocument(CMainFrame& frame) {
 enum class Effect {
     kStartsLine,     // the line command runs (again)
     kStarts,         // started in place of the line command: it names itself
-    kStartsPicking,  // started in place of the line command, waiting for picks
+    kStartsPicking,  // started in place of the line command, waiting for picks or points
     kNests,          // started on top of the line command, which still runs
     kNotAvailable,   // says that it is not there yet
     kDisabled,       // no handler: disabled and not routed
@@ -75,14 +75,16 @@ struct Case {
 
 const Case kCases[] = {
     {33412, Effect::kStartsLine, 0, 33924},
-    {33433, Effect::kStarts, 0, 33925},  // rectangle
-    {33406, Effect::kDisabled},          // a shape id no command has
-    {33924, Effect::kStartsLine},        // the line group's button
-    {33925, Effect::kStarts, 33433},     // the rectangle group's button
+    {33924, Effect::kStartsLine},               // the line group's button
+    {33433, Effect::kStartsPicking, 0, 33925},  // rectangle
+    {33925, Effect::kStartsPicking, 33433},     // the rectangle group's button
+    {33435, Effect::kStarts, 0, 33924},         // multi-line, in the line group
+    {33406, Effect::kDisabled},                 // a shape id no command has
+    {33924, Effect::kStarts, 33435},            // the line group's button, now multi-line
     {33723, Effect::kStartsPicking, 0, 33932},  // move, with nothing selected
-    {33725, Effect::kStartsPicking},     // rotate: in no tool group
-    {33800, Effect::kDisabled},          // an edit id no command has
-    {34733, Effect::kStarts},            // measure length
+    {33725, Effect::kStartsPicking},            // rotate: in no tool group
+    {33800, Effect::kDisabled},                 // an edit id no command has
+    {34733, Effect::kStarts},                   // measure length
     {34780, Effect::kDisabled},
     {57632, Effect::kStartsPicking},  // delete, with nothing selected
     {57634, Effect::kStarts},         // clipboard copy
@@ -140,7 +142,7 @@ TEST_F(DocumentCommands, EveryEntryReachesItsHandlerOrIsDisabled) {
                     break;
                 case Effect::kStartsPicking:
                     EXPECT_EQ(CommandManager::GetCommandId(manager.GetActiveCommandIdentifier()),
-                              static_cast<int>(entry.id));
+                              static_cast<int>(entry.named != 0 ? entry.named : entry.id));
                     EXPECT_TRUE(boxes.boxes.isEmpty());
                     break;
                 case Effect::kNests:

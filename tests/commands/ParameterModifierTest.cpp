@@ -303,7 +303,7 @@ TEST_F(ModifierTest, EveryTypeBuildsItsOwnRows) {
          0},
         {11,
          "Angle of Three Points",
-         {{kItemPoint, "Vertex", kNone},
+         {{kItemPoint, "Centre Point", kNone},
           {kItemPoint, "Start Point", 0},
           {kItemPoint, "End Point", 0}},
          0},
