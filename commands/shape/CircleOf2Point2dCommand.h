@@ -4,10 +4,23 @@
 
 namespace QK2Command {
 
-// Draws a circle through the two ends of a diameter.
+// Draws a circle of a typed radius through two points. Points closer than
+// the diameter admit two; the one nearest to a selection point is drawn,
+// which is asked for only then. Repeats until the user ends it.
 class CircleOf2Point2dCommand : public CommandBase {
+public:
+    enum ItemId : int {
+        kFirstPoint = 0,
+        kSecondPoint = 1,
+        kRadius = 2,
+        kSelectionPoint = 3,
+    };
+
 protected:
-    bool OnBegin() override;
+    void CreateParameters() override;
+    int Execute(int parameterIndex) override;
+    void DrawPreview(const QPoint& client, const TqGePnt2d& world, const TqGePnt2d& local,
+                     unsigned keyFlags) override;
 };
 
 }  // namespace QK2Command

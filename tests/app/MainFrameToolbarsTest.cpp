@@ -172,27 +172,27 @@ TEST_F(MainFrameToolbars, AToolGroupRemembersTheCommandLastStartedFromIt) {
         CCommandToolbarMenuButton& button = *circles.front();
         EXPECT_EQ(button.text(), manager.GetCommandDisplayName(33442));
 
-        // Circle of three points, chosen from the group's drop-down.
+        // The tangent circle, chosen from the group's drop-down.
         QAction* entry = nullptr;
         for (QAction* action : button.menu()->actions()) {
-            if (platform::CommandRouter::GetActionCommandId(action) == 33444) {
+            if (platform::CommandRouter::GetActionCommandId(action) == 33445) {
                 entry = action;
             }
         }
         ASSERT_NE(entry, nullptr);
         frame.GetCommandRouter()->RefreshActions();
         ASSERT_TRUE(entry->isEnabled());
-        // The circle commands say that they are not there yet; the group
+        // The tangent circle says that it is not there yet; the group
         // remembers the choice all the same.
         platform::MessageBoxRecorder boxes;
         entry->trigger();
         EXPECT_EQ(boxes.boxes.size(), 1);
-        EXPECT_EQ(frame.GetToolGroupCommand(33927), 33444);
-        EXPECT_EQ(button.GetCommand(), 33444);
-        EXPECT_EQ(button.text(), manager.GetCommandDisplayName(33444));
+        EXPECT_EQ(frame.GetToolGroupCommand(33927), 33445);
+        EXPECT_EQ(button.GetCommand(), 33445);
+        EXPECT_EQ(button.text(), manager.GetCommandDisplayName(33445));
         EXPECT_FALSE(button.icon().isNull());
-        EXPECT_EQ(button.toolTip(), CMainFrame::ToolTipOfCommandString(LoadResString(33444)));
-        EXPECT_EQ(button.toolTip(), frame.GetCommandToolTip(33444));
+        EXPECT_EQ(button.toolTip(), CMainFrame::ToolTipOfCommandString(LoadResString(33445)));
+        EXPECT_EQ(button.toolTip(), frame.GetCommandToolTip(33445));
 
         // A click on the button itself starts the remembered command again.
         manager.CancelAllCommands();

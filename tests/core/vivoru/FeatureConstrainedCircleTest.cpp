@@ -1,0 +1,156 @@
+#include "core/tqge/TqGeArc2d.h"
+#include "core/tqge/TqGeCircle2d.h"
+#include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/create/FeatureConstrainedCircle.h"
+#include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/tools/ConvertGeom2dToFeature.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr double kTol = 1e-9;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The centre of candidate index as a circle, or of an arc's carrying circle.
+TqGePnt2d CentreOf(const FeatureConstrainedCircle& solver, int index) {
+    const TqGeCurveEnt2d* curve = solver.GetConstrainedCurve(index);
+    if (const auto* circle = dynamic_cast<const TqGeCircle2d*>(curve)) {
+        return circle->GetCenter();
+    }
+    if (const auto* arc = dynamic_cast<const TqGeArc2d*>(curve)) {
+        return arc->GetCenter();
+    }
+    ADD_FAILURE() << "candidate " << index << " is neither a circle nor an arc";
+    return TqGePnt2d(kNaN, kNaN);
+}
+
+// Every candidate passes through both points with the radius (within the
+// 1e-7 by which points a diameter apart may miss it).
+void ExpectThrough(const FeatureConstrainedCircle& solver, const TqGePnt2d& first,
+                   const TqGePnt2d& second, double radius) {
+    for (int i = 0; i < solver.GetConstrainedCount(); ++i) {
+        const TqGePnt2d centre = CentreOf(solver, i);
+        EXPECT_NEAR(centre.Distance(first), radius, 1e-7) << i;
+        EXPECT_NEAR(centre.Distance(second), radius, 1e-7) << i;
+    }
+}
+
+// Two points and a radius: how many circles pass through both, and arcs
+// (two per circle); every refusal leaves no candidate behind from the solve
+// before.
+TEST(FeatureConstrainedCircle, CountsCandidatesByHowFarApartThePointsLie) {
+    struct Case {
+        const char* name;
+        TqGePnt2d first;
+        TqGePnt2d second;
+        double radius;
+        int circles;
+    };
+    const Case cases[] = {
+        {"closer than the diameter", {0, 0}, {6, 0}, 5, 2},
+        {"a diameter apart", {0, 0}, {10, 0}, 5, 1},
+        {"a diameter apart within 1e-7", {0, 0}, {10 + 5e-8, 0}, 5, 1},
+        {"farther than the diameter", {0, 0}, {10, 0}, 4, 0},
+        {"coincident", {3, 3}, {3, 3 + 1e-8}, 5, 0},
+        {"zero radius", {0, 0}, {6, 0}, 0, 0},
+        {"negative radius", {0, 0}, {6, 0}, -5, 0},
+        {"radius not finite", {0, 0}, {6, 0}, kInf, 0},
+        {"radius NaN", {0, 0}, {6, 0}, kNaN, 0},
+        {"point not finite", {kNaN, 0}, {6, 0}, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FeatureConstrainedCircle solver;
+        ASSERT_EQ(solver.FindConstrainedCircle({0, 0}, {1, 0}, 1), 1);  // a solve before
+        EXPECT_EQ(solver.FindConstrainedCircle(c.first, c.second, c.radius), c.circles > 0 ? 1 : 0);
+        EXPECT_EQ(solver.GetConstrainedCount(), c.circles);
+        ExpectThrough(solver, c.first, c.second, c.radius);
+
+        ASSERT_EQ(solver.FindConstrainedCircle({0, 0}, {1, 0}, 1), 1);
+        EXPECT_EQ(solver.FindConstrainedArc(c.first, c.second, c.radius), c.circles > 0 ? 1 : 0);
+        EXPECT_EQ(solver.GetConstrainedCount(), 2 * c.circles);
+        ExpectThrough(solver, c.first, c.second, c.radius);
+        EXPECT_EQ(solver.GetNearestConstrained({3, 1}) >= 0, c.circles > 0);
+    }
+}
+
+// (0, 0) to (6, 0) with radius 5: centres (3, 4), left of the way, and
+// (3, -4).
+TEST(FeatureConstrainedCircle, TheSelectionPointChoosesTheNearestCircle) {
+    FeatureConstrainedCircle solver;
+    ASSERT_EQ(solver.FindConstrainedCircle({0, 0}, {6, 0}, 5), 1);
+    ASSERT_EQ(solver.GetConstrainedCount(), 2);
+    EXPECT_NEAR(CentreOf(solver, 0).Distance({3, 4}), 0.0, kTol);
+    EXPECT_NEAR(CentreOf(solver, 1).Distance({3, -4}), 0.0, kTol);
+
+    EXPECT_EQ(solver.GetNearestConstrained({3, 9}), 0) << "on the upper circle";
+    EXPECT_EQ(solver.GetNearestConstrained({3, -8}), 1);
+    EXPECT_EQ(solver.GetNearestConstrained({3, -1.1}), 0)
+        << "just below the chord lies the upper circle's bottom";
+    EXPECT_EQ(solver.GetNearestConstrained({kNaN, 0}), -1);
+    EXPECT_EQ(solver.GetConstrainedCurve(2), nullptr);
+    EXPECT_EQ(solver.GetConstrainedCurve(-1), nullptr);
+
+    // Each candidate turns into a circle feature.
+    std::unique_ptr<Feature2dBase> feature =
+        ConvertGeom2dToFeature::Convert(*solver.GetConstrainedCurve(1));
+    const auto* circle = dynamic_cast<const Circle2dFeature*>(feature.get());
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR(circle->GetCenterPoint().Distance({3, -4}), 0.0, kTol);
+    EXPECT_NEAR(circle->GetRadius(), 5.0, kTol);
+
+    FeatureConstrainedCircle none;
+    EXPECT_EQ(none.GetNearestConstrained({0, 0}), -1) << "no solve yet";
+}
+
+// The arcs from (0, 0) to (6, 0) with radius 5: about (3, 4) the short way
+// counter-clockwise below the chord and the long way clockwise over the top,
+// about (3, -4) the long way counter-clockwise under the bottom and the short
+// way clockwise above the chord. A point is nearest to the arc that passes by
+// it, not to the one whose circle only would.
+TEST(FeatureConstrainedCircle, ArcsRunFromTheFirstPointAndTheOneThatPassesByIsChosen) {
+    FeatureConstrainedCircle solver;
+    ASSERT_EQ(solver.FindConstrainedArc({0, 0}, {6, 0}, 5), 1);
+    ASSERT_EQ(solver.GetConstrainedCount(), 4);
+    const TqGePnt2d middles[] = {{3, -1}, {3, 9}, {3, -9}, {3, 1}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const auto* arc = dynamic_cast<const TqGeArc2d*>(solver.GetConstrainedCurve(i));
+        ASSERT_NE(arc, nullptr);
+        EXPECT_EQ(arc->GetSense(), i % 2 == 0 ? 1 : 0);
+        EXPECT_NEAR(arc->Value(arc->FirstParameter()).Distance({0, 0}), 0.0, kTol);
+        EXPECT_NEAR(arc->Value(arc->LastParameter()).Distance({6, 0}), 0.0, kTol);
+        const double middle = 0.5 * (arc->FirstParameter() + arc->LastParameter());
+        EXPECT_NEAR(arc->Value(middle).Distance(middles[i]), 0.0, kTol);
+    }
+    EXPECT_EQ(solver.GetNearestConstrained({3, -1.2}), 0);
+    EXPECT_EQ(solver.GetNearestConstrained({3, 9.5}), 1);
+    EXPECT_EQ(solver.GetNearestConstrained({3, -8.5}), 2)
+        << "the circle about (3, 4) passes closer, but its arc down there is cut away";
+    EXPECT_EQ(solver.GetNearestConstrained({3, 1.2}), 3);
+
+    // Each candidate turns into an arc feature from the first point to the
+    // second.
+    std::unique_ptr<Feature2dBase> feature =
+        ConvertGeom2dToFeature::Convert(*solver.GetConstrainedCurve(3));
+    const auto* converted = dynamic_cast<const Arc2dFeature*>(feature.get());
+    ASSERT_NE(converted, nullptr);
+    EXPECT_NEAR(converted->GetStartPoint().Distance({0, 0}), 0.0, 1e-7);
+    EXPECT_NEAR(converted->GetEndPoint().Distance({6, 0}), 0.0, 1e-7);
+    EXPECT_NEAR(converted->GetCenterPoint().Distance({3, -4}), 0.0, kTol);
+
+    // A diameter apart: the two halves of the one circle.
+    ASSERT_EQ(solver.FindConstrainedArc({0, 0}, {10, 0}, 5), 1);
+    ASSERT_EQ(solver.GetConstrainedCount(), 2);
+    EXPECT_EQ(solver.GetNearestConstrained({5, -4}), 0);
+    EXPECT_EQ(solver.GetNearestConstrained({5, 4}), 1);
+}
+
+}  // namespace
