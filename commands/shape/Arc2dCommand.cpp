@@ -65,10 +65,9 @@ void AddAlternative(CommandParameter& parameter, ParameterItemBase& item, int id
 }
 
 // The alternatives of a start or an end: a point, an angle or a feature.
-std::unique_ptr<CommandParameter> EndParameter(int pointId, unsigned pointName,
-                                               unsigned pointHelp, unsigned angleName,
-                                               unsigned angleHelp, unsigned featureName,
-                                               unsigned featureHelp) {
+std::unique_ptr<CommandParameter> EndParameter(int pointId, unsigned pointName, unsigned pointHelp,
+                                               unsigned angleName, unsigned angleHelp,
+                                               unsigned featureName, unsigned featureHelp) {
     auto parameter = std::make_unique<CommandParameter>();
     PointParameterItem point;
     point.SetBasePointItemId(Arc2dCommand::kCentre);

@@ -91,12 +91,12 @@ TEST_F(CircleArcCommand, ACircleTakesItsSizeFromAPointARadiusOrADiameter) {
     ASSERT_EQ(document.SetCurrentLineWidthNo(3), 1);
     document.ClearUndoRedoHistory();
     struct Case {
-        int alternative;  // 0 radius, 1 diameter
+        int alternative;   // 0 radius, 1 diameter
         const char* size;  // typed; null: clicked at (50, 60)
         double radius;
     };
     const Case cases[] = {
-        {0, nullptr, 50.0}, {0, "15", 15.0},     {0, "23, 24", 5.0},
+        {0, nullptr, 50.0}, {0, "15", 15.0},    {0, "23, 24", 5.0},
         {1, "10", 5.0},     {1, "23, 24", 5.0}, {1, nullptr, 50.0},
     };
     ASSERT_TRUE(manager.StartCommand(kCircle));
