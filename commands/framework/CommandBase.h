@@ -245,6 +245,10 @@ public:
     // The document's current colour, line type, line width and layer, as a
     // new feature takes them.
     void ApplyCurrentAttributes(Feature2dBase& feature) const;
+    // Gives a new shape the current attributes and adds it to the active
+    // drawing in an undo operation of its own: kExecuteDone when it was
+    // added, else failed (no shape, no document, or the document refused it).
+    int AddShapeFeature(std::unique_ptr<Feature2dBase> feature, int failed = kExecuteRejected);
 
     // ---- the manager's calls into the command
     virtual void OnLinkedCommandResult(CommandBase* reporter, const TqGePnt2d* points);

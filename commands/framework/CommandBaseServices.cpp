@@ -450,4 +450,17 @@ void CommandBase::ApplyCurrentAttributes(Feature2dBase& feature) const {
     feature.SetLayerID(document->GetCurrentLayerID());
 }
 
+int CommandBase::AddShapeFeature(std::unique_ptr<Feature2dBase> feature, int failed) {
+    Draw2dDocument* document = m_manager != nullptr ? m_manager->GetDocument() : nullptr;
+    if (feature == nullptr || document == nullptr) {
+        return failed;
+    }
+    ApplyCurrentAttributes(*feature);
+    document->BeginUndoOperation();
+    const RecordId id = document->AddFeature(feature.get(), m_manager->GetActiveDrawingFeature(), 1);
+    feature.reset();
+    document->EndUndoOperation();
+    return id != kNoRecord ? kExecuteDone : failed;
+}
+
 }  // namespace QK2Command

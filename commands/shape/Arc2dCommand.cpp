@@ -222,20 +222,10 @@ int Arc2dCommand::Execute(int) {
             return read == Read::kGone ? kExecuteRejected : kExecuteMoreInput;
         }
     }
-    Draw2dDocument* document = GetManager() != nullptr ? GetManager()->GetDocument() : nullptr;
-    if (circle == nullptr || document == nullptr) {
+    if (circle == nullptr) {
         return kExecuteRejected;
     }
-    std::unique_ptr<Arc2dFeature> arc = CreateArc(*circle, start, end);
-    if (arc == nullptr) {
-        return kExecuteRejected;
-    }
-    ApplyCurrentAttributes(*arc);
-    document->BeginUndoOperation();
-    const RecordId id = document->AddFeature(arc.get(), GetManager()->GetActiveDrawingFeature(), 1);
-    arc.reset();
-    document->EndUndoOperation();
-    return id != kNoRecord ? kExecuteDone : kExecuteRejected;
+    return AddShapeFeature(CreateArc(*circle, start, end));
 }
 
 void Arc2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d&, unsigned) {

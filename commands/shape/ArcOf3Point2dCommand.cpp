@@ -2,7 +2,6 @@
 
 #include "commands/framework/PointParameterItem.h"
 #include "commands/shape/CircleOf3Point2dCommand.h"
-#include "commands/shape/ConstrainedCircleChoice.h"
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 
@@ -26,8 +25,7 @@ int ArcOf3Point2dCommand::Execute(int) {
             return kExecuteMoreInput;
         }
     }
-    return AddShapeFeature(*this,
-                           FeatureCreator::CreateArcFeature(points[0], points[1], points[2]));
+    return AddShapeFeature(FeatureCreator::CreateArcFeature(points[0], points[1], points[2]));
 }
 
 void ArcOf3Point2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d&,

@@ -86,19 +86,8 @@ int Circle2dCommand::Execute(int) {
     if (!GetItemPoint(centreItem, centre, 1) || !RadiusOf(*size, centre, radius)) {
         return kExecuteMoreInput;
     }
-    Draw2dDocument* document = GetManager() != nullptr ? GetManager()->GetDocument() : nullptr;
     // A radius of 0 or below, or too large, gives no circle.
-    std::unique_ptr<Circle2dFeature> circle = FeatureCreator::CreateCircleFeature(centre, radius);
-    if (circle == nullptr || document == nullptr) {
-        return kExecuteRejected;
-    }
-    ApplyCurrentAttributes(*circle);
-    document->BeginUndoOperation();
-    const RecordId id =
-        document->AddFeature(circle.get(), GetManager()->GetActiveDrawingFeature(), 1);
-    circle.reset();
-    document->EndUndoOperation();
-    return id != kNoRecord ? kExecuteDone : kExecuteRejected;
+    return AddShapeFeature(FeatureCreator::CreateCircleFeature(centre, radius));
 }
 
 void Circle2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d&, unsigned) {

@@ -15,23 +15,29 @@ enum StringId : unsigned {
     kIdsSecondPoint = 10724,
     kIdsRadius = 10750,
     kIdsSelectionPoint = 10735,
-    kIdsFirstPointHelp = 10461,
-    kIdsSecondPointHelp = 10462,
-    kIdsRadiusHelp = 10501,
-    kIdsSelectionPointHelp = 10502,
 };
 
 }  // namespace
 
+CircleOf2Point2dCommand::RowHelp CircleOf2Point2dCommand::GetRowHelp() const {
+    return {10461, 10462, 10501, 10502};
+}
+
+int CircleOf2Point2dCommand::Solve(FeatureConstrainedCircle& solver, const TqGePnt2d& first,
+                                   const TqGePnt2d& second, double radius) const {
+    return solver.FindConstrainedCircle(first, second, radius);
+}
+
 void CircleOf2Point2dCommand::CreateParameters() {
+    const RowHelp help = GetRowHelp();
     PointParameterItem first;
-    AddSingleItemParameter(first, kFirstPoint, kIdsFirstPoint, kIdsFirstPointHelp);
+    AddSingleItemParameter(first, kFirstPoint, kIdsFirstPoint, help.first);
     PointParameterItem second;
-    AddSingleItemParameter(second, kSecondPoint, kIdsSecondPoint, kIdsSecondPointHelp);
+    AddSingleItemParameter(second, kSecondPoint, kIdsSecondPoint, help.second);
     LengthParameterItem radius;
-    AddSingleItemParameter(radius, kRadius, kIdsRadius, kIdsRadiusHelp);
+    AddSingleItemParameter(radius, kRadius, kIdsRadius, help.radius);
     PointParameterItem selection;
-    AddSingleItemParameter(selection, kSelectionPoint, kIdsSelectionPoint, kIdsSelectionPointHelp);
+    AddSingleItemParameter(selection, kSelectionPoint, kIdsSelectionPoint, help.selection);
 }
 
 int CircleOf2Point2dCommand::Execute(int) {
@@ -52,7 +58,7 @@ int CircleOf2Point2dCommand::Execute(int) {
         return kExecuteMoreInput;
     }
     FeatureConstrainedCircle solver;
-    const int found = solver.FindConstrainedCircle(first, second, radius);
+    const int found = Solve(solver, first, second, radius);
     return AddConstrainedCandidate(*this, solver, found, kSelectionPoint);
 }
 
@@ -75,10 +81,10 @@ void CircleOf2Point2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const
         return;
     }
     FeatureConstrainedCircle solver;
-    const int found = solver.FindConstrainedCircle(first, second, radius);
-    if (const std::unique_ptr<Feature2dBase> circle =
+    const int found = Solve(solver, first, second, radius);
+    if (const std::unique_ptr<Feature2dBase> shape =
             CreateNearestCandidate(*this, solver, found, selection)) {
-        DrawRubberbandFeature(*circle);
+        DrawRubberbandFeature(*shape);
     }
 }
 

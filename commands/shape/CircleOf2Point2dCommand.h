@@ -2,6 +2,8 @@
 
 #include "commands/framework/CommandBase.h"
 
+class FeatureConstrainedCircle;
+
 namespace QK2Command {
 
 // Draws a circle of a typed radius through two points. Points closer than
@@ -17,10 +19,24 @@ public:
     };
 
 protected:
+    // The description strings of the four rows.
+    struct RowHelp {
+        unsigned first;
+        unsigned second;
+        unsigned radius;
+        unsigned selection;
+    };
+
     void CreateParameters() override;
     int Execute(int parameterIndex) override;
     void DrawPreview(const QPoint& client, const TqGePnt2d& world, const TqGePnt2d& local,
                      unsigned keyFlags) override;
+
+    // What the arc command through two points words and solves otherwise.
+    virtual RowHelp GetRowHelp() const;
+    // The solver's find for the shapes through both points; its answer.
+    virtual int Solve(FeatureConstrainedCircle& solver, const TqGePnt2d& first,
+                      const TqGePnt2d& second, double radius) const;
 };
 
 }  // namespace QK2Command

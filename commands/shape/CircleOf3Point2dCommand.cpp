@@ -1,7 +1,6 @@
 #include "commands/shape/CircleOf3Point2dCommand.h"
 
 #include "commands/framework/PointParameterItem.h"
-#include "commands/shape/ConstrainedCircleChoice.h"
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 
@@ -41,8 +40,7 @@ int CircleOf3Point2dCommand::Execute(int) {
             return kExecuteMoreInput;
         }
     }
-    return AddShapeFeature(*this,
-                           FeatureCreator::CreateCircleFeature(points[0], points[1], points[2]));
+    return AddShapeFeature(FeatureCreator::CreateCircleFeature(points[0], points[1], points[2]));
 }
 
 void CircleOf3Point2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d&,

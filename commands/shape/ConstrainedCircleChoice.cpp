@@ -38,7 +38,7 @@ int AddConstrainedCandidate(CommandBase& command, const FeatureConstrainedCircle
             return kExecuteMoreInput;
         }
     }
-    return AddShapeFeature(command, ConvertCandidate(solver, index));
+    return command.AddShapeFeature(ConvertCandidate(solver, index));
 }
 
 std::unique_ptr<Feature2dBase> CreateNearestCandidate(const CommandBase& command,
@@ -53,20 +53,6 @@ std::unique_ptr<Feature2dBase> CreateNearestCandidate(const CommandBase& command
         command.ApplyCurrentAttributes(*feature);
     }
     return feature;
-}
-
-int AddShapeFeature(CommandBase& command, std::unique_ptr<Feature2dBase> feature) {
-    CommandManager* manager = command.GetManager();
-    Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
-    if (feature == nullptr || document == nullptr) {
-        return kExecuteRejected;
-    }
-    command.ApplyCurrentAttributes(*feature);
-    document->BeginUndoOperation();
-    const RecordId id = document->AddFeature(feature.get(), manager->GetActiveDrawingFeature(), 1);
-    feature.reset();
-    document->EndUndoOperation();
-    return id != kNoRecord ? kExecuteDone : kExecuteRejected;
 }
 
 }  // namespace QK2Command

@@ -16,7 +16,7 @@ class CommandBase;
 
 // Execute's end of it: with one candidate that one, with more the one
 // nearest to the selection point (item selectionItemId), which must then be
-// given; the chosen shape is added as AddShapeFeature adds it. 2 while the
+// given; the chosen shape is added as CommandBase::AddShapeFeature adds it. 2 while the
 // selection point is needed or names none, 3 when nothing can be drawn.
 int AddConstrainedCandidate(CommandBase& command, const FeatureConstrainedCircle& solver, int found,
                             int selectionItemId);
@@ -27,10 +27,5 @@ int AddConstrainedCandidate(CommandBase& command, const FeatureConstrainedCircle
 std::unique_ptr<Feature2dBase> CreateNearestCandidate(const CommandBase& command,
                                                       const FeatureConstrainedCircle& solver,
                                                       int found, const TqGePnt2d& point);
-
-// Gives a new shape the current attributes and adds it to the active drawing
-// in an undo operation of its own: 1 when added, 3 when there is no shape or
-// the document refuses it (the operation is closed all the same).
-int AddShapeFeature(CommandBase& command, std::unique_ptr<Feature2dBase> feature);
 
 }  // namespace QK2Command

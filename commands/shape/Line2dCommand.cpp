@@ -57,7 +57,6 @@ std::unique_ptr<Line2dFeature> Line2dCommand::CreateLine(const TqGePnt2d& start,
 }
 
 int Line2dCommand::Execute(int) {
-    Draw2dDocument* document = GetManager() != nullptr ? GetManager()->GetDocument() : nullptr;
     const ParameterItemBase* startItem = FindItemById(kStartPoint);
     if (startItem == nullptr || startItem->IsEmpty()) {
         return kExecuteMoreInput;
@@ -85,16 +84,7 @@ int Line2dCommand::Execute(int) {
     }
     std::unique_ptr<Line2dFeature> line =
         CreateLine(start, end, hasLength ? &length : nullptr, hasAngle ? &angle : nullptr);
-    if (line == nullptr || document == nullptr) {
-        return kExecuteRejected;
-    }
-    ApplyCurrentAttributes(*line);
-    document->BeginUndoOperation();
-    const RecordId id =
-        document->AddFeature(line.get(), GetManager()->GetActiveDrawingFeature(), 1);
-    line.reset();
-    document->EndUndoOperation();
-    return id != kNoRecord ? kExecuteDone : kExecuteRejected;
+    return AddShapeFeature(std::move(line));
 }
 
 void Line2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d&, unsigned) {

@@ -398,18 +398,7 @@ int Polygon2dCommand::Execute(int parameterIndex) {
     if (const int read = InputReader(*this, nullptr).Read(input); read != kExecuteDone) {
         return read;
     }
-    std::unique_ptr<Polyline2dFeature> polygon = CreatePolygon(input);
-    Draw2dDocument* document = GetManager() != nullptr ? GetManager()->GetDocument() : nullptr;
-    if (polygon == nullptr || document == nullptr) {
-        return kExecuteDoneRestart;
-    }
-    ApplyCurrentAttributes(*polygon);
-    document->BeginUndoOperation();
-    const RecordId id =
-        document->AddFeature(polygon.get(), GetManager()->GetActiveDrawingFeature(), 1);
-    polygon.reset();
-    document->EndUndoOperation();
-    return id != kNoRecord ? kExecuteDone : kExecuteDoneRestart;
+    return AddShapeFeature(CreatePolygon(input), kExecuteDoneRestart);
 }
 
 void Polygon2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d& local,

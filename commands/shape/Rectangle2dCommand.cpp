@@ -218,17 +218,7 @@ int Rectangle2dCommand::Execute(int) {
     if (result != kExecuteDone) {
         return result;
     }
-    Draw2dDocument* document = GetManager() != nullptr ? GetManager()->GetDocument() : nullptr;
-    if (rectangle == nullptr || document == nullptr) {
-        return kExecuteDoneRestart;
-    }
-    ApplyCurrentAttributes(*rectangle);
-    document->BeginUndoOperation();
-    const RecordId id =
-        document->AddFeature(rectangle.get(), GetManager()->GetActiveDrawingFeature(), 1);
-    rectangle.reset();
-    document->EndUndoOperation();
-    return id != kNoRecord ? kExecuteDone : kExecuteDoneRestart;
+    return AddShapeFeature(std::move(rectangle), kExecuteDoneRestart);
 }
 
 void Rectangle2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d&, unsigned) {
