@@ -1,85 +1,16 @@
 #include "commands/shape/ArcOf2Point2dCommand.h"
 
-#include "commands/framework/LengthParameterItem.h"
-#include "commands/framework/PointParameterItem.h"
-#include "commands/shape/ConstrainedCircleChoice.h"
 #include "core/vivoru/create/FeatureConstrainedCircle.h"
-#include "core/vivoru/features/Feature2dBase.h"
 
 namespace QK2Command {
 
-namespace {
-
-enum StringId : unsigned {
-    kIdsFirstPoint = 10723,
-    kIdsSecondPoint = 10724,
-    kIdsRadius = 10750,
-    kIdsSelectionPoint = 10735,
-    kIdsFirstPointHelp = 10461,
-    kIdsSecondPointHelp = 10461,
-    kIdsRadiusHelp = 10454,
-    kIdsSelectionPointHelp = 10463,
-};
-
-}  // namespace
-
-void ArcOf2Point2dCommand::CreateParameters() {
-    PointParameterItem first;
-    AddSingleItemParameter(first, kFirstPoint, kIdsFirstPoint, kIdsFirstPointHelp);
-    PointParameterItem second;
-    AddSingleItemParameter(second, kSecondPoint, kIdsSecondPoint, kIdsSecondPointHelp);
-    LengthParameterItem radius;
-    AddSingleItemParameter(radius, kRadius, kIdsRadius, kIdsRadiusHelp);
-    PointParameterItem selection;
-    AddSingleItemParameter(selection, kSelectionPoint, kIdsSelectionPoint, kIdsSelectionPointHelp);
+CircleOf2Point2dCommand::RowHelp ArcOf2Point2dCommand::GetRowHelp() const {
+    return {10461, 10461, 10454, 10463};
 }
 
-int ArcOf2Point2dCommand::Execute(int) {
-    const ParameterItemBase* firstItem = FindItemById(kFirstPoint);
-    const ParameterItemBase* secondItem = FindItemById(kSecondPoint);
-    const auto* radiusItem = static_cast<const DoubleParameterItem*>(FindItemById(kRadius));
-    for (const ParameterItemBase* item :
-         {firstItem, secondItem, static_cast<const ParameterItemBase*>(radiusItem)}) {
-        if (item == nullptr || item->IsEmpty()) {
-            return kExecuteMoreInput;
-        }
-    }
-    TqGePnt2d first;
-    TqGePnt2d second;
-    double radius = 0.0;
-    if (!GetItemPoint(firstItem, first, 1) || !GetItemPoint(secondItem, second, 1) ||
-        !radiusItem->GetValue(radius)) {
-        return kExecuteMoreInput;
-    }
-    FeatureConstrainedCircle solver;
-    const int found = solver.FindConstrainedArc(first, second, radius);
-    return AddConstrainedCandidate(*this, solver, found, kSelectionPoint);
-}
-
-void ArcOf2Point2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d&,
-                                       unsigned) {
-    PointParameterItem firstValue;
-    PointParameterItem secondValue;
-    LengthParameterItem radiusValue;
-    PointParameterItem selectionValue;
-    TqGePnt2d first;
-    TqGePnt2d second;
-    double radius = 0.0;
-    TqGePnt2d selection;
-    if (!GetParameterValueById(kFirstPoint, firstValue) ||
-        !GetParameterValueById(kSecondPoint, secondValue) ||
-        !GetParameterValueById(kRadius, radiusValue) ||
-        !GetParameterValueById(kSelectionPoint, selectionValue) ||
-        !GetItemPoint(&firstValue, first, 1) || !GetItemPoint(&secondValue, second, 1) ||
-        !radiusValue.GetValue(radius) || !GetItemPoint(&selectionValue, selection, 1)) {
-        return;
-    }
-    FeatureConstrainedCircle solver;
-    const int found = solver.FindConstrainedArc(first, second, radius);
-    if (const std::unique_ptr<Feature2dBase> arc =
-            CreateNearestCandidate(*this, solver, found, selection)) {
-        DrawRubberbandFeature(*arc);
-    }
+int ArcOf2Point2dCommand::Solve(FeatureConstrainedCircle& solver, const TqGePnt2d& first,
+                                const TqGePnt2d& second, double radius) const {
+    return solver.FindConstrainedArc(first, second, radius);
 }
 
 }  // namespace QK2Command

@@ -1,26 +1,17 @@
 #pragma once
 
-#include "commands/framework/CommandBase.h"
+#include "commands/shape/CircleOf2Point2dCommand.h"
 
 namespace QK2Command {
 
 // Draws an arc of a typed radius from a first point to a second. Each circle
 // through them gives a short and a long arc; the one nearest to a selection
 // point is drawn. Repeats until the user ends it.
-class ArcOf2Point2dCommand : public CommandBase {
-public:
-    enum ItemId : int {
-        kFirstPoint = 0,
-        kSecondPoint = 1,
-        kRadius = 2,
-        kSelectionPoint = 3,
-    };
-
+class ArcOf2Point2dCommand : public CircleOf2Point2dCommand {
 protected:
-    void CreateParameters() override;
-    int Execute(int parameterIndex) override;
-    void DrawPreview(const QPoint& client, const TqGePnt2d& world, const TqGePnt2d& local,
-                     unsigned keyFlags) override;
+    RowHelp GetRowHelp() const override;
+    int Solve(FeatureConstrainedCircle& solver, const TqGePnt2d& first, const TqGePnt2d& second,
+              double radius) const override;
 };
 
 }  // namespace QK2Command
