@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QCursor>
+#include <QPersistentModelIndex>
+#include <QTimer>
+#include <QTreeWidget>
+
+// The base of every tree in the program. It adds to the plain tree a drag
+// inside the tree with its feedback (drop highlight or insertion mark, a
+// refuse and a drop cursor, slow auto-scroll and auto-expand), F2 label
+// editing with the editor's keys kept away from the window's shortcuts, and
+// check boxes that carry a change down to the children and up to the parents.
+// What a drop does is up to the derived trees: they decide where a drop may
+// go (HitTestDrop) and carry it out (DropItem).
+class CQK2TreeCtrl : public QTreeWidget {
+    Q_OBJECT
+
+public:
+    // Answers of HitTestDrop.
+    enum DropZone {
+        DropOnto = 0,    // onto the item
+        DropAfter = 1,   // insertion mark below the item
+        DropBefore = 2,  // insertion mark above the item
+        DropRefused = 3,
+    };
+
+    explicit CQK2TreeCtrl(QWidget* parent = nullptr);
+    ~CQK2TreeCtrl() override;
+
+    // The drop target under point (viewport coordinates) and its zone.
+    virtual QTreeWidgetItem* HitTestDrop(const QPoint& point, int& zone) const;
+
+    // Starts a drag of the item under point (viewport coordinates). Refused
+    // while a drag runs, off the items and for the first root item.
+    bool BeginDrag(const QPoint& point);
+    // Ends a running drag without a drop; false when none runs.
+    bool CancelDrag();
+    bool IsDragging() const { return m_dragging; }
+    QTreeWidgetItem* GetDraggedItem() const { return itemFromIndex(m_draggedItem); }
+
+    // The feedback of the running drag.
+    QTreeWidgetItem* GetDropHighlightItem() const { return itemFromIndex(m_dropHighlight); }
+    QTreeWidgetItem* GetInsertMarkItem() const { return itemFromIndex(m_insertMark); }
+    bool IsInsertMarkAfter() const { return m_insertMarkAfter; }
+    const QCursor& GetRefuseCursor() const { return m_refuseCursor; }
+    const QCursor& GetDropCursor() const { return m_dropCursor; }
+
+    // Depth-first successor; null at the end.
+    QTreeWidgetItem* GetNextItemInOrder(QTreeWidgetItem* item) const;
+    // The last item reachable through expanded items.
+    QTreeWidgetItem* GetLastVisibleItem() const;
+    // Position among the siblings, -1 when not found.
+    int GetSiblingIndex(QTreeWidgetItem* item) const;
+    // The n-th child (0-based) of parent, or of the root when parent is null.
+    QTreeWidgetItem* GetChildAt(QTreeWidgetItem* parent, int n) const;
+    int GetChildCount(QTreeWidgetItem* parent) const;
+
+    // Check boxes in column 0; off by default.
+    void SetCheckBoxes(bool on) { m_checkBoxes = on; }
+    bool HasCheckBoxes() const { return m_checkBoxes; }
+    // Sets the check state of every descendant; false without check boxes or children.
+    bool SetChildrenCheck(QTreeWidgetItem* item, bool check);
+    // Each ancestor becomes checked exactly when all its children are;
+    // false without check boxes or parent.
+    bool UpdateParentCheck(QTreeWidgetItem* item);
+    // After the user toggled item's check box: carries the state to the
+    // children and parents, then tells the owner (CheckChanged). The tree
+    // calls it for clicks and the space key; derived trees may call it for
+    // toggles of their own.
+    void OnCheckClicked(QTreeWidgetItem* item);
+
+Q_SIGNALS:
+    // The user changed a check box; the descendants and ancestors are already updated.
+    void CheckChanged(QTreeWidgetItem* item);
+
+protected:
+    // Carries out a drop: called on release over a target of HitTestDrop,
+    // after the marks are removed and before the dragged item is forgotten.
+    // The base performs no drop.
+    virtual void DropItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target, int zone);
+
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
+
+private:
+    bool IsInSubtreeOf(QTreeWidgetItem* item, QTreeWidgetItem* root) const;
+    void UpdateDropFeedback(const QPoint& point);
+    void SetDropFeedback(QTreeWidgetItem* highlight, QTreeWidgetItem* mark, bool after);
+    void EndDrag();
+    void OnDragTimer();
+
+    bool m_dragging = false;
+    // Held by index so that an item deleted during a drag is simply gone.
+    QPersistentModelIndex m_draggedItem;
+    QPersistentModelIndex m_dropHighlight;
+    QPersistentModelIndex m_insertMark;
+    bool m_insertMarkAfter = false;
+    int m_cursorKind = -1;  // -1 none set, 0 refuse, 1 drop
+    QCursor m_refuseCursor;
+    QCursor m_dropCursor;
+    QTimer m_dragTimer;
+    QPoint m_dragPos;
+    QPoint m_pressPos;
+    bool m_pressed = false;
+    bool m_checkBoxes = false;
+};
