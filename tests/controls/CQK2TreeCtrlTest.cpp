@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -28,6 +29,12 @@ public:
     };
     std::vector<Drop> drops;
     bool Editing() const { return state() == QAbstractItemView::EditingState; }
+    std::vector<QPoint> menus;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        menus.push_back(event->globalPos());
+    }
 
 protected:
     void DropItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target, int zone) override {
@@ -281,6 +288,16 @@ TEST_F(TreeCtrlLabelEditTest, EditorKeysDoNotRunTheWindowsShortcuts) {
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();  // the editor commits on a queued call
     EXPECT_EQ(a->text(0), QStringLiteral("yer"));
+}
+
+TEST_F(TreeCtrlTest, RightClickAsksForTheMenuAndKeepsTheSelection) {
+    tree->setCurrentItem(a);
+    const QPoint at = Rect(c).center();
+    // Through the window, where the platform turns a right press into a menu request.
+    QTest::mouseClick(tree->windowHandle(), Qt::RightButton, {}, Port()->mapTo(tree.get(), at));
+    EXPECT_EQ(tree->currentItem(), a);
+    ASSERT_EQ(tree->menus.size(), 1u);
+    EXPECT_EQ(tree->menus[0], Port()->mapToGlobal(at));
 }
 
 TEST_F(TreeCtrlTest, TheFirstRootItemIsNotDragged) {
