@@ -138,14 +138,49 @@ int CommandBase::AddParameter(std::unique_ptr<CommandParameter>& parameter) {
     return InsertParameter(GetParameterCount(), parameter);
 }
 
-int CommandBase::AddSingleItemParameter(ParameterItemBase& item, int id, unsigned nameId,
-                                        unsigned descriptionId) {
+std::unique_ptr<CommandParameter> CommandBase::MakeSingleItemParameter(ParameterItemBase& item,
+                                                                       int id, unsigned nameId,
+                                                                       unsigned descriptionId) {
     item.SetId(id);
     item.SetName(nameId);
     item.SetDescription(LoadResString(descriptionId));
     auto parameter = std::make_unique<CommandParameter>();
     parameter->SetCurrentItem(parameter->AddItem(&item));
+    return parameter;
+}
+
+int CommandBase::AddSingleItemParameter(ParameterItemBase& item, int id, unsigned nameId,
+                                        unsigned descriptionId) {
+    std::unique_ptr<CommandParameter> parameter =
+        MakeSingleItemParameter(item, id, nameId, descriptionId);
     return AddParameter(parameter);
+}
+
+void CommandBase::AddParameterRow(std::unique_ptr<CommandParameter> parameter) {
+    if (m_manager != nullptr) {
+        m_manager->AddParameter(this, parameter);
+    } else {
+        AddParameter(parameter);
+    }
+}
+
+void CommandBase::InsertParameterRow(int index, std::unique_ptr<CommandParameter> parameter) {
+    if (m_manager != nullptr) {
+        m_manager->InsertParameter(this, index, parameter);
+    } else {
+        InsertParameter(index, parameter);
+    }
+}
+
+void CommandBase::RemoveParameterRow(int index) {
+    if (index < 0) {
+        return;
+    }
+    if (m_manager != nullptr) {
+        m_manager->RemoveParameter(this, index);
+    } else {
+        RemoveParameter(index);
+    }
 }
 
 bool CommandBase::RemoveParameter(int index) {

@@ -99,6 +99,15 @@ public:
     // given the id and the texts of the two string ids; as AddParameter.
     int AddSingleItemParameter(ParameterItemBase& item, int id, unsigned nameId,
                                unsigned descriptionId);
+    // The parameter AddSingleItemParameter appends, made but not added.
+    static std::unique_ptr<CommandParameter> MakeSingleItemParameter(ParameterItemBase& item,
+                                                                     int id, unsigned nameId,
+                                                                     unsigned descriptionId);
+    // Rows changed while the command may run: through the manager when one
+    // is bound, so the command bar follows, else on the command alone.
+    void AddParameterRow(std::unique_ptr<CommandParameter> parameter);
+    void InsertParameterRow(int index, std::unique_ptr<CommandParameter> parameter);
+    void RemoveParameterRow(int index);
     // False for an index out of range.
     bool RemoveParameter(int index);
     void RemoveAllParameters();

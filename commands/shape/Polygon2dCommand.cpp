@@ -1,7 +1,6 @@
 #include "commands/shape/Polygon2dCommand.h"
 
 #include "commands/framework/AngleParameterItem.h"
-#include "commands/framework/CommandManager.h"
 #include "commands/framework/CommandParameter.h"
 #include "commands/framework/IntegerParameterItem.h"
 #include "commands/framework/LengthParameterItem.h"
@@ -66,35 +65,6 @@ std::unique_ptr<CommandParameter> ParameterOf(
     }
     parameter->SetCurrentItem(0);
     return parameter;
-}
-
-// Through the manager, so that a running command's bar follows.
-void AppendParameter(CommandBase& command, std::unique_ptr<CommandParameter> parameter) {
-    if (CommandManager* manager = command.GetManager()) {
-        manager->AddParameter(&command, parameter);
-    } else {
-        command.AddParameter(parameter);
-    }
-}
-
-void InsertParameterAt(CommandBase& command, int index,
-                       std::unique_ptr<CommandParameter> parameter) {
-    if (CommandManager* manager = command.GetManager()) {
-        manager->InsertParameter(&command, index, parameter);
-    } else {
-        command.InsertParameter(index, parameter);
-    }
-}
-
-void RemoveParameterAt(CommandBase& command, int index) {
-    if (index < 0) {
-        return;
-    }
-    if (CommandManager* manager = command.GetManager()) {
-        manager->RemoveParameter(&command, index);
-    } else {
-        command.RemoveParameter(index);
-    }
 }
 
 // Degrees from the x axis to the direction from centre to point; 0 when
@@ -273,7 +243,7 @@ private:
 void Polygon2dCommand::CreateParameters() {
     IntegerParameterItem sides;
     sides.SetKeepMode(kKeepWhileRunning);
-    AppendParameter(*this, ParameterOf({&Named(sides, kSides, kIdsSides, kIdsSidesHelp)}));
+    AddParameterRow(ParameterOf({&Named(sides, kSides, kIdsSides, kIdsSidesHelp)}));
 
     ListParameterItem construction;
     construction.SetOptionsFromResource(kIdsConstructionOptions);
@@ -281,26 +251,24 @@ void Polygon2dCommand::CreateParameters() {
     construction.SetDefaultIndex(kInscribed);
     construction.SetClearable(false);
     construction.SetKeepMode(kKeepAlways);
-    AppendParameter(
-        *this,
+    AddParameterRow(
         ParameterOf({&Named(construction, kConstruction, kIdsConstruction, kIdsConstructionHelp)}));
 
     PointParameterItem centre;
-    AppendParameter(*this, ParameterOf({&Named(centre, kCentre, kIdsCentre, kIdsCentreHelp)}));
+    AddParameterRow(ParameterOf({&Named(centre, kCentre, kIdsCentre, kIdsCentreHelp)}));
 
     PointParameterItem onCircle;
     LengthParameterItem radius;
     radius.SetKeepMode(kKeepWhileRunning);
-    AppendParameter(
-        *this, ParameterOf({&Named(onCircle, kCirclePoint, kIdsCirclePoint, kIdsCirclePointHelp),
-                            &Named(radius, kRadius, kIdsRadius, kIdsRadiusHelp)}));
+    AddParameterRow(
+        ParameterOf({&Named(onCircle, kCirclePoint, kIdsCirclePoint, kIdsCirclePointHelp),
+                     &Named(radius, kRadius, kIdsRadius, kIdsRadiusHelp)}));
 
     PointParameterItem towards;
     towards.SetBasePointItemId(kCentre);
     AngleParameterItem angle;
     angle.SetKeepMode(kKeepWhileRunning);
-    AppendParameter(
-        *this,
+    AddParameterRow(
         ParameterOf({&Named(towards, kRotationPoint, kIdsRotationPoint, kIdsRotationPointHelp),
                      &Named(angle, kRotationAngle, kIdsRotationAngle, kIdsRotationAngleHelp)}));
 }
@@ -328,57 +296,55 @@ int Polygon2dCommand::RebuildParameters(int index) {
         case kCircumscribed:
         case kCentreAndSide: {
             // Later parameters first, so the indexes looked up still hold.
-            RemoveParameterAt(*this, secondVertex);
-            RemoveParameterAt(*this, firstVertex);
+            RemoveParameterRow(secondVertex);
+            RemoveParameterRow(firstVertex);
             if (construction == kCentreAndSide) {
-                RemoveParameterAt(*this, onCircle != -1 ? onCircle : radius);
+                RemoveParameterRow(onCircle != -1 ? onCircle : radius);
             } else {
-                RemoveParameterAt(*this, sideLength);
+                RemoveParameterRow(sideLength);
             }
             if (centre == -1) {
                 PointParameterItem point;
-                InsertParameterAt(*this, index + 1,
-                                  ParameterOf({&Named(point, kCentre, kIdsCentre)}));
+                InsertParameterRow(index + 1, ParameterOf({&Named(point, kCentre, kIdsCentre)}));
             }
             if (construction != kCentreAndSide && onCircle == -1 && radius == -1) {
                 PointParameterItem point;
                 LengthParameterItem length;
                 length.SetKeepMode(kKeepWhileRunning);
-                InsertParameterAt(*this, index + 2,
-                                  ParameterOf({&Named(point, kCirclePoint, kIdsCirclePoint),
-                                               &Named(length, kRadius, kIdsRadius)}));
+                InsertParameterRow(index + 2,
+                                   ParameterOf({&Named(point, kCirclePoint, kIdsCirclePoint),
+                                                &Named(length, kRadius, kIdsRadius)}));
             }
             if (construction == kCentreAndSide && sideLength == -1) {
                 LengthParameterItem length;
                 length.SetKeepMode(kKeepWhileRunning);
-                InsertParameterAt(*this, index + 2,
-                                  ParameterOf({&Named(length, kSideLength, kIdsSideLength)}));
+                InsertParameterRow(index + 2,
+                                   ParameterOf({&Named(length, kSideLength, kIdsSideLength)}));
             }
             if (towards == -1 && angle == -1) {
                 PointParameterItem point;
                 point.SetBasePointItemId(kCentre);
                 AngleParameterItem degrees;
                 degrees.SetKeepMode(kKeepWhileRunning);
-                InsertParameterAt(
-                    *this, index + 3,
-                    ParameterOf({&Named(point, kRotationPoint, kIdsRotationPoint),
-                                 &Named(degrees, kRotationAngle, kIdsRotationAngle)}));
+                InsertParameterRow(
+                    index + 3, ParameterOf({&Named(point, kRotationPoint, kIdsRotationPoint),
+                                            &Named(degrees, kRotationAngle, kIdsRotationAngle)}));
             }
             return kExecuteDone;
         }
         case kTwoVertices:
             if (firstVertex == -1) {
                 for (const int removed : {4, 3, 2}) {
-                    RemoveParameterAt(*this, removed < GetParameterCount() ? removed : -1);
+                    RemoveParameterRow(removed < GetParameterCount() ? removed : -1);
                 }
                 PointParameterItem first;
                 first.SetBasePointItemId(kSecondVertex);
-                InsertParameterAt(*this, index + 1,
-                                  ParameterOf({&Named(first, kFirstVertex, kIdsFirstVertex)}));
+                InsertParameterRow(index + 1,
+                                   ParameterOf({&Named(first, kFirstVertex, kIdsFirstVertex)}));
                 PointParameterItem second;
                 second.SetBasePointItemId(kFirstVertex);
-                InsertParameterAt(*this, index + 2,
-                                  ParameterOf({&Named(second, kSecondVertex, kIdsSecondVertex)}));
+                InsertParameterRow(index + 2,
+                                   ParameterOf({&Named(second, kSecondVertex, kIdsSecondVertex)}));
             }
             return kExecuteDone;
         default:

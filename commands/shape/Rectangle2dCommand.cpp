@@ -1,7 +1,6 @@
 #include "commands/shape/Rectangle2dCommand.h"
 
 #include "commands/framework/AngleParameterItem.h"
-#include "commands/framework/CommandManager.h"
 #include "commands/framework/CommandParameter.h"
 #include "commands/framework/LengthParameterItem.h"
 #include "commands/framework/ListParameterItem.h"
@@ -40,33 +39,6 @@ constexpr double kPointTolerance = 1e-7;
 constexpr int kDefaultReference = 4;
 constexpr int kSizeModeParameterCount = 5;
 
-std::unique_ptr<CommandParameter> SingleItemParameter(ParameterItemBase& item, int id,
-                                                      unsigned nameId, unsigned descriptionId) {
-    item.SetId(id);
-    item.SetName(nameId);
-    item.SetDescription(LoadResString(descriptionId));
-    auto parameter = std::make_unique<CommandParameter>();
-    parameter->SetCurrentItem(parameter->AddItem(&item));
-    return parameter;
-}
-
-// Through the manager, so that a running command's bar shows the row.
-void AppendParameter(CommandBase& command, std::unique_ptr<CommandParameter> parameter) {
-    if (CommandManager* manager = command.GetManager()) {
-        manager->AddParameter(&command, parameter);
-    } else {
-        command.AddParameter(parameter);
-    }
-}
-
-void RemoveParameterAt(CommandBase& command, int index) {
-    if (CommandManager* manager = command.GetManager()) {
-        manager->RemoveParameter(&command, index);
-    } else {
-        command.RemoveParameter(index);
-    }
-}
-
 bool GetNumber(const ParameterItemBase* item, double& value) {
     const auto* number = dynamic_cast<const DoubleParameterItem*>(item);
     return number != nullptr && number->GetValue(value);
@@ -87,44 +59,45 @@ bool SpanRectangle(const TqGePnt2d& corner1, const TqGePnt2d& corner2) {
 
 void Rectangle2dCommand::CreateParameters() {
     PointParameterItem corner;
-    auto first = SingleItemParameter(corner, kFirstCorner, kIdsFirstCorner, kIdsFirstCornerHelp);
+    auto first =
+        MakeSingleItemParameter(corner, kFirstCorner, kIdsFirstCorner, kIdsFirstCornerHelp);
     LengthParameterItem length;
     length.SetKeepMode(kKeepWhileRunning);
     length.SetId(kFirstLength);
     length.SetName(kIdsFirstLength);
     length.SetDescription(LoadResString(kIdsFirstLengthHelp));
     first->AddItem(&length);
-    AppendParameter(*this, std::move(first));
+    AddParameterRow(std::move(first));
     AddCornerParameter();
 }
 
 void Rectangle2dCommand::AddCornerParameter() {
     PointParameterItem corner;
-    AppendParameter(*this, SingleItemParameter(corner, kOppositeCorner, kIdsOppositeCorner,
-                                               kIdsOppositeCornerHelp));
+    AddParameterRow(MakeSingleItemParameter(corner, kOppositeCorner, kIdsOppositeCorner,
+                                            kIdsOppositeCornerHelp));
 }
 
 void Rectangle2dCommand::AddSizeParameters() {
     LengthParameterItem length;
     length.SetKeepMode(kKeepWhileRunning);
-    AppendParameter(
-        *this, SingleItemParameter(length, kSecondLength, kIdsSecondLength, kIdsSecondLengthHelp));
+    AddParameterRow(
+        MakeSingleItemParameter(length, kSecondLength, kIdsSecondLength, kIdsSecondLengthHelp));
     AngleParameterItem angle;
     angle.SetKeepMode(kKeepWhileRunning);
     angle.SetDefaultValue(0.0);
     angle.SetValue(0.0);
-    AppendParameter(*this, SingleItemParameter(angle, kAngle, kIdsAngle, kIdsAngleHelp));
+    AddParameterRow(MakeSingleItemParameter(angle, kAngle, kIdsAngle, kIdsAngleHelp));
     ListParameterItem reference;
     reference.SetOptionsFromResource(kIdsReferenceOptions);
     reference.SetSelectedIndex(kDefaultReference);
     reference.SetDefaultIndex(kDefaultReference);
     reference.SetClearable(false);
     reference.SetKeepMode(kKeepAlways);
-    AppendParameter(*this,
-                    SingleItemParameter(reference, kReference, kIdsReference, kIdsReferenceHelp));
+    AddParameterRow(
+        MakeSingleItemParameter(reference, kReference, kIdsReference, kIdsReferenceHelp));
     PointParameterItem point;
-    AppendParameter(*this, SingleItemParameter(point, kPlacementPoint, kIdsPlacementPoint,
-                                               kIdsPlacementPointHelp));
+    AddParameterRow(MakeSingleItemParameter(point, kPlacementPoint, kIdsPlacementPoint,
+                                            kIdsPlacementPointHelp));
 }
 
 bool Rectangle2dCommand::CanChangeItem(int parameterIndex, int alternative) {
@@ -141,11 +114,11 @@ bool Rectangle2dCommand::CanChangeItem(int parameterIndex, int alternative) {
     }
     const int wanted = mode->GetItem(alternative)->GetId();
     if (wanted == kFirstLength && GetCurrentItemId(0) == kFirstCorner) {
-        RemoveParameterAt(*this, 1);
+        RemoveParameterRow(1);
         AddSizeParameters();
     } else if (wanted == kFirstCorner && GetCurrentItemId(0) == kFirstLength) {
         for (int index = kSizeModeParameterCount - 1; index >= 1; --index) {
-            RemoveParameterAt(*this, index);
+            RemoveParameterRow(index);
         }
         AddCornerParameter();
     }
