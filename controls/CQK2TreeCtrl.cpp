@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -11,6 +13,32 @@ namespace {
 constexpr int kDragTimerMs = 2000;
 
 }  // namespace
+
+// Hands the text of a finished label edit to the tree, which decides
+// whether the item takes it.
+class CQK2TreeLabelDelegate : public QStyledItemDelegate {
+public:
+    explicit CQK2TreeLabelDelegate(CQK2TreeCtrl* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        QTreeWidgetItem* item = m_tree->itemFromIndex(index);
+        if (line == nullptr || item == nullptr) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        if (m_tree->OnEndLabelEdit(item, line->text())) {
+            // The edit may have rebuilt the tree: look the item up again.
+            if (index.isValid()) {
+                model->setData(index, line->text(), Qt::EditRole);
+            }
+        }
+    }
+
+private:
+    CQK2TreeCtrl* m_tree;
+};
 
 CQK2TreeCtrl::CQK2TreeCtrl(QWidget* parent)
     : QTreeWidget(parent), m_refuseCursor(Qt::ForbiddenCursor), m_dropCursor(Qt::DragMoveCursor) {
@@ -20,6 +48,7 @@ CQK2TreeCtrl::CQK2TreeCtrl(QWidget* parent)
     setDragDropMode(QAbstractItemView::NoDragDrop);
     // A click on the selected item edits its label, as F2 does; a double click expands.
     setEditTriggers(QAbstractItemView::SelectedClicked);
+    setItemDelegate(new CQK2TreeLabelDelegate(this));
     m_dragTimer.setInterval(kDragTimerMs);
     connect(&m_dragTimer, &QTimer::timeout, this, &CQK2TreeCtrl::OnDragTimer);
 }
@@ -264,6 +293,27 @@ void CQK2TreeCtrl::OnCheckClicked(QTreeWidgetItem* item) {
         UpdateParentCheck(item);
     }
     Q_EMIT CheckChanged(item);
+}
+
+bool CQK2TreeCtrl::OnBeginLabelEdit(QTreeWidgetItem* /*item*/) {
+    return true;
+}
+
+bool CQK2TreeCtrl::OnEndLabelEdit(QTreeWidgetItem* /*item*/, const QString& /*text*/) {
+    return true;
+}
+
+bool CQK2TreeCtrl::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // Ask only when the view would open an editor for this trigger.
+    const bool opens = trigger == QAbstractItemView::AllEditTriggers ||
+                       (trigger != QAbstractItemView::NoEditTriggers && (editTriggers() & trigger));
+    if (opens && state() != QAbstractItemView::EditingState) {
+        QTreeWidgetItem* item = itemFromIndex(index);
+        if (item == nullptr || !m_labelEditing || !OnBeginLabelEdit(item)) {
+            return false;
+        }
+    }
+    return QTreeWidget::edit(index, trigger, event);
 }
 
 bool CQK2TreeCtrl::event(QEvent* event) {

@@ -55,6 +55,11 @@ public:
     QTreeWidgetItem* GetChildAt(QTreeWidgetItem* parent, int n) const;
     int GetChildCount(QTreeWidgetItem* parent) const;
 
+    // Label editing (F2, a click on the selected item); on by default.
+    // Items still need Qt::ItemIsEditable.
+    void SetLabelEditing(bool on) { m_labelEditing = on; }
+    bool HasLabelEditing() const { return m_labelEditing; }
+
     // Check boxes in column 0; off by default.
     void SetCheckBoxes(bool on) { m_checkBoxes = on; }
     bool HasCheckBoxes() const { return m_checkBoxes; }
@@ -78,6 +83,14 @@ protected:
     // after the marks are removed and before the dragged item is forgotten.
     // The base performs no drop.
     virtual void DropItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target, int zone);
+    // Whether the item's label may be edited now; the base allows it.
+    virtual bool OnBeginLabelEdit(QTreeWidgetItem* item);
+    // The user ended an edit with text (a cancelled edit never arrives here).
+    // True lets the item take the text; false keeps the item as it is, for
+    // trees whose items show what their owner stored.
+    virtual bool OnEndLabelEdit(QTreeWidgetItem* item, const QString& text);
+
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -109,4 +122,7 @@ private:
     QPoint m_pressPos;
     bool m_pressed = false;
     bool m_checkBoxes = false;
+    bool m_labelEditing = true;
+
+    friend class CQK2TreeLabelDelegate;
 };

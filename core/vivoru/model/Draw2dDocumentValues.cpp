@@ -189,9 +189,17 @@ int Draw2dDocument::MoveLayer(RecordId id, RecordId referenceId, int subKind, in
     if (m_layers != before) {
         PendingNotify pending{NotifyInfoBase(NotifyKind::kLayer, subKind)};
         pending.record.SetId1(id);
-        pending.record.SetId2(m_layers->GetParentLayerID(id));
+        const RecordId parentId = m_layers->GetParentLayerID(id);
+        pending.record.SetId2(parentId);
         pending.record.SetId3(referenceId);
-        pending.record.SetIndex(m_layers->GetDisplayOrder(id));
+        // Where the entry now stands among its parent's children: a tree
+        // following the move places it there.
+        int position = 0;
+        const int count = m_layers->GetChildLayerFeatureCount(parentId);
+        while (position < count && m_layers->GetChildLayerID(parentId, position) != id) {
+            ++position;
+        }
+        pending.record.SetIndex(position);
         Notify(std::move(pending), notify);
         NotifyRedraw(kNoRecord, TqGeBndBox2d(), notify);
     }
