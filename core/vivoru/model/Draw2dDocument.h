@@ -307,10 +307,22 @@ public:
                       int notify = 1);
     RecordId AddLayerGroup(const QString& name = QString(), RecordId parentId = kNoRecord,
                            int notify = 1);
-    // Refuses the current layer and layers (or groups holding layers) that
-    // features use.
+    // Deletes the layer (a group with everything below it) together with
+    // every live feature on it, as one undo step; the features' records are
+    // queued until the outermost operation ends. Refuses (0, nothing
+    // changed) unknown ids, the root, the current layer and a group holding
+    // it, and layers that component definitions or group features use.
     int DeleteLayer(RecordId id, int notify = 1);
+    // A live feature lies on the layer (or below the group).
     int IsLayerUsed(RecordId id) const;
+    // The component definitions with at least one live member on the layer
+    // (or on a layer below the group), in definition order; the count.
+    int FindComponentDefineIDUsingLayer(RecordId id, std::vector<RecordId>& ids) const;
+    // 1 when a live group feature lies on the layer (or below the group).
+    int IsUsedDrawGroupLayerID(RecordId id) const;
+    // 1 when a live feature of any drawing lies on the layer (or below the
+    // group); members of component definitions count too.
+    int IsExistFeatureInLayer(RecordId id) const;
     int SetLayerName(RecordId id, const QString& name);
     int SetLayerState(RecordId id, int state, int notify = 1);
     int SetLayerHide(RecordId id, int hide, int notify = 1);
@@ -538,6 +550,11 @@ private:
     void ApplyDrawingOrder(const std::shared_ptr<const std::vector<RecordId>>& order);
 
     int EditLayers(const std::function<int(LayerFeatureTable&)>& edit);
+    // The layer and the plain layers below it at any depth, sorted.
+    std::vector<RecordId> GetLayerAndBelow(RecordId id) const;
+    // Whether a live record on one of layers (sorted) passes accept.
+    bool HasLiveRecordOn(const std::vector<RecordId>& layers,
+                         const std::function<bool(const FeatureSlot&)>& accept) const;
     RecordId AddLayerEntry(const QString& name, RecordId parentId, bool group, int notify);
     int EditLayer(RecordId id, int subKind, int notify,
                   const std::function<int(LayerFeatureTable&)>& edit);

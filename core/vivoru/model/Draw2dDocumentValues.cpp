@@ -4,6 +4,7 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 
 #include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/NotifyQueue.h"
 #include "core/vivoru/model/RecordTable.h"
@@ -27,6 +28,7 @@
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/settings/TextSettingStyles.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
@@ -94,16 +96,79 @@ int Draw2dDocument::IsLayerUsed(RecordId id) const {
     return used ? 1 : 0;
 }
 
+std::vector<RecordId> Draw2dDocument::GetLayerAndBelow(RecordId id) const {
+    std::vector<RecordId> layers;
+    m_layers->GetChildLayerList(id, layers, 1, 0);
+    layers.push_back(id);
+    std::sort(layers.begin(), layers.end());
+    return layers;
+}
+
+bool Draw2dDocument::HasLiveRecordOn(const std::vector<RecordId>& layers,
+                                     const std::function<bool(const FeatureSlot&)>& accept) const {
+    bool found = false;
+    m_records->ForEach([&](RecordId, const FeatureSlot& record) {
+        if (!found && record.IsLive() &&
+            std::binary_search(layers.begin(), layers.end(), record.layerId)) {
+            found = accept(record);
+        }
+    });
+    return found;
+}
+
+int Draw2dDocument::FindComponentDefineIDUsingLayer(RecordId id, std::vector<RecordId>& ids) const {
+    CheckId(id);
+    const std::vector<RecordId> layers = GetLayerAndBelow(id);
+    return m_componentDefines->FindComponentDefineIDs(
+        [&](RecordId member) {
+            const FeatureSlot* record = member > 0 ? m_records->FindLive(member) : nullptr;
+            return record != nullptr &&
+                   std::binary_search(layers.begin(), layers.end(), record->layerId);
+        },
+        ids);
+}
+
+// A plain scan of the group records' own layers: the group feature is not
+// built yet, and when it is it may widen what counts as a use here.
+int Draw2dDocument::IsUsedDrawGroupLayerID(RecordId id) const {
+    CheckId(id);
+    return HasLiveRecordOn(GetLayerAndBelow(id),
+                           [](const FeatureSlot& record) { return record.kind == kFeatureGroup; })
+               ? 1
+               : 0;
+}
+
+int Draw2dDocument::IsExistFeatureInLayer(RecordId id) const {
+    CheckId(id);
+    return HasLiveRecordOn(GetLayerAndBelow(id), [](const FeatureSlot&) { return true; }) ? 1 : 0;
+}
+
 int Draw2dDocument::DeleteLayer(RecordId id, int notify) {
     CheckId(id);
-    if (!m_layers->IsExistLayerID(id) || IsLayerUsed(id) != 0) {
+    if (!m_layers->IsExistLayerID(id)) {
         return 0;
     }
     if (id == GetCurrentLayerID() || m_layers->IsChildLayerFeature(id, GetCurrentLayerID(), 1)) {
         return 0;
     }
+    std::vector<RecordId> defines;
+    if (FindComponentDefineIDUsingLayer(id, defines) > 0 || IsUsedDrawGroupLayerID(id) != 0) {
+        return 0;
+    }
+    // One pass finds the features; deleting them as they are found would
+    // change the table under the walk.
+    const std::vector<RecordId> layers = GetLayerAndBelow(id);
+    std::vector<RecordId> features;
+    m_records->ForEach([&](RecordId recordId, const FeatureSlot& record) {
+        if (record.IsLive() && std::binary_search(layers.begin(), layers.end(), record.layerId)) {
+            features.push_back(recordId);
+        }
+    });
     const RecordId parentId = m_layers->GetParentLayerID(id);
     AutoOperation operation(*this);
+    for (const RecordId recordId : features) {
+        DeleteFeature(recordId, 0);
+    }
     if (EditLayers([&](LayerFeatureTable& t) { return t.DeleteLayer(id); }) == 0) {
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -36,6 +37,20 @@ bool DrawComponent2dFeatureDefineTable::IsComponentNameExists(const QString& nam
         }
     }
     return false;
+}
+
+int DrawComponent2dFeatureDefineTable::FindComponentDefineIDs(
+    const std::function<bool(RecordId member)>& uses, std::vector<RecordId>& ids) const {
+    ids.clear();
+    // Ids are handed out in sequence and never reused: id order is the order
+    // the definitions were made in.
+    for (const auto& [id, define] : m_defines) {
+        const std::vector<RecordId>& members = *define->GetRecordIdData();
+        if (std::any_of(members.begin(), members.end(), uses)) {
+            ids.push_back(id);
+        }
+    }
+    return static_cast<int>(ids.size());
 }
 
 // The member drawing comes with the component kinds; until then a thumbnail

@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class DrawComponent2dFeatureDefine;
 
@@ -28,6 +30,10 @@ public:
     QString GetComponentDefineName(RecordId id) const;
     // Ignoring case, as drawing names.
     bool IsComponentNameExists(const QString& name) const;
+    // Fills ids with the definitions, in definition order, that have at
+    // least one member record id that uses accepts; returns the count.
+    int FindComponentDefineIDs(const std::function<bool(RecordId member)>& uses,
+                               std::vector<RecordId>& ids) const;
     // Null image for an id the table does not hold.
     QImage GetThumbnailImage(RecordId id) const;
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -239,4 +240,39 @@ TEST(ComponentDefineTableTest, LooksUpByIdAndNameAndDrawsThumbnailsOnTheBackColo
     DrawComponent2dFeatureDefineTable::SetThumbnailBackColor(0xFFFFFF);
     EXPECT_TRUE(table.RemoveComponentDefine(5));
     EXPECT_FALSE(table.RemoveComponentDefine(5));
+}
+
+// What a document asks when a layer is to go: which definitions have a
+// member on it.
+TEST(ComponentDefineTableTest, FindsDefinitionsWithAMemberThatUsesInDefinitionOrder) {
+    DrawComponent2dFeatureDefineTable table;
+    const struct {
+        RecordId id;
+        std::vector<RecordId> members;
+    } defines[] = {{60, {7}}, {50, {3, 4}}, {70, {}}, {80, {9, 4}}};
+    for (const auto& d : defines) {
+        DrawComponent2dFeatureDefine define;
+        define.SetComponentId(d.id);
+        ASSERT_EQ(define.SetComponentName(QString::number(d.id)), 1);
+        for (const RecordId member : d.members) {
+            ASSERT_EQ(define.AddFeatureRecordID(member), 1);
+        }
+        ASSERT_TRUE(table.AddComponentDefine(define));
+    }
+    const struct {
+        std::set<RecordId> used;
+        std::vector<RecordId> found;
+    } cases[] = {
+        {{4, 7}, {50, 60, 80}},
+        {{3}, {50}},
+        {{9}, {80}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<RecordId> ids{1, 2};
+        EXPECT_EQ(table.FindComponentDefineIDs(
+                      [&](RecordId member) { return c.used.count(member) != 0; }, ids),
+                  static_cast<int>(c.found.size()));
+        EXPECT_EQ(ids, c.found);
+    }
 }

@@ -396,14 +396,14 @@ TEST(Draw2dDocumentTest, LayersFollowTheDocumentRules) {
     ASSERT_EQ(document.SetCurrentLayerID(a), 1);
     EXPECT_EQ(recorder.Take(), (std::vector<Seen>{{4, 8, a, group}}));
 
-    // The current layer and layers in use cannot go.
+    // The current layer and its group cannot go; a layer in use goes with
+    // its features.
     Line2dFeature line = MakeLine(0, 0, 1, 0, b);
     const RecordId feature = document.AddFeature(&line);
     EXPECT_EQ(document.DeleteLayer(a), 0);
     EXPECT_EQ(document.DeleteLayer(group), 0);
-    EXPECT_EQ(document.DeleteLayer(b), 0);
-    document.DeleteFeature(feature);
     EXPECT_EQ(document.DeleteLayer(b), 1);
+    EXPECT_EQ(document.IsDeletedFeature(feature), 1);
 
     // Display and edit answers: the current layer always; id 0 is no layer.
     ASSERT_EQ(document.SetLayerState(a, 2), 1);
