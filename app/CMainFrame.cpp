@@ -1151,6 +1151,17 @@ void CMainFrame::ClearPropertyBar(int kind) {
     }
 }
 
+void CMainFrame::SetPropertyBarProperty(const QK2Command::FeaturePropertyBase* property, int append,
+                                        bool show) {
+    if (m_propertyBar == nullptr) {
+        return;
+    }
+    m_propertyBar->SetFeatureProperty(property, append);
+    if (show) {
+        ShowPropertyBar(true);
+    }
+}
+
 bool CMainFrame::IsBarOnScreen(const QDockWidget& panel) const {
     if (panel.width() < kMinVisibleBarSize || panel.height() < kMinVisibleBarSize) {
         return false;

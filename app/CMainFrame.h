@@ -45,6 +45,9 @@ namespace platform {
 class CommandRouter;
 class Document;
 }  // namespace platform
+namespace QK2Command {
+class FeaturePropertyBase;
+}  // namespace QK2Command
 
 // The program's main window: the document windows in tabs, the menus,
 // toolbars, status bar and docking panels, and the receiving side of a
@@ -191,6 +194,10 @@ public:
     // Drops the property bar's rows when they show objects of kind (1 shape
     // features, 2 layer, 3 drawing).
     void ClearPropertyBar(int kind);
+    // Hands one adapter to the property bar, which keeps a clone (null
+    // empties it); show also brings the bar up. Nothing without a bar.
+    void SetPropertyBarProperty(const QK2Command::FeaturePropertyBase* property, int append,
+                                bool show);
 
     // The window layout (bars, panels, size) and the keyboard shortcuts in
     // the user settings.

@@ -1,6 +1,7 @@
 #include "properties/CPropertyBar.h"
 
 #include "platform/LoadResString.h"
+#include "properties/FeaturePropertyBase.h"
 
 namespace {
 
@@ -28,6 +29,34 @@ int CPropertyBar::ClearProperties(int kind) {
     if (m_shownKind == kKindNone || kind != m_shownKind) {
         return 0;
     }
-    m_shownKind = kKindNone;
+    DeleteProperties();
     return 1;
+}
+
+bool CPropertyBar::SetFeatureProperty(const QK2Command::FeaturePropertyBase* property, int append) {
+    if (property == nullptr) {
+        DeleteProperties();
+        return true;
+    }
+    if (append == 0) {
+        if (m_properties.size() == 1 && m_properties.front()->IsSameTarget(property)) {
+            return false;
+        }
+        DeleteProperties();
+    } else if (m_shownKind != kKindNone && m_shownKind != property->GetKind()) {
+        DeleteProperties();
+    }
+    m_shownKind = property->GetKind();
+    std::unique_ptr<QK2Command::FeaturePropertyBase> clone = property->Clone();
+    clone->RebuildPropertyIdList();
+    m_properties.push_back(std::move(clone));
+    return true;
+}
+
+void CPropertyBar::DeleteProperties() {
+    for (const auto& property : m_properties) {
+        property->ClearPropertyIdList();
+    }
+    m_properties.clear();
+    m_shownKind = kKindNone;
 }

@@ -26,6 +26,7 @@
 #include "platform/Registry.h"
 #include "properties/CPropertyBar.h"
 #include "properties/CPropertyListCtrl.h"
+#include "properties/LayerFeatureProperty.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -237,6 +238,22 @@ TEST_F(CMainFrameTest, ShowOperationsAndPanelCommands) {
         EXPECT_EQ(frame.GetPropertyBar()->ClearProperties(kind), 0) << kind;
     }
     frame.ClearPropertyBar(2);
+
+    // A layer adapter reaches the bar as a clone; show brings the bar up.
+    frame.ShowPropertyBar(false);
+    {
+        const QK2Command::LayerFeatureProperty layer(nullptr, 5);
+        frame.SetPropertyBarProperty(&layer, 0, false);
+        EXPECT_FALSE(frame.GetPropertyBar()->isVisible());
+        frame.SetPropertyBarProperty(&layer, 0, true);
+    }
+    EXPECT_TRUE(frame.GetPropertyBar()->isVisible());
+    ASSERT_EQ(frame.GetPropertyBar()->GetFeatureProperties().size(), 1u);
+    EXPECT_EQ(frame.GetPropertyBarShownKind(), CPropertyBar::kKindLayer);
+    frame.ClearPropertyBar(1);
+    EXPECT_EQ(frame.GetPropertyBar()->GetFeatureProperties().size(), 1u);
+    frame.ClearPropertyBar(2);
+    EXPECT_TRUE(frame.GetPropertyBar()->GetFeatureProperties().empty());
 }
 
 TEST_F(CMainFrameTest, MenuCommandsReachTheApplicationAndTheDocument) {

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class NotifyInfoBase;
+
+namespace QK2Command {
+
+class ParameterItemBase;
+
+// One row a target offers: its property id (unique across every adapter,
+// so rows of different kinds match by id) and the parameter item type code
+// its value is read into.
+struct PropertyIdEntry {
+    std::uint16_t id = 0;
+    int itemType = 0;
+    bool operator==(const PropertyIdEntry&) const = default;
+};
+
+// The property bar's view of one target (features, a layer or a drawing):
+// which rows it has, how to read a row into a parameter item and how to
+// apply an edited item to the document. Adapters hold no attribute of their
+// target; each read asks the document, so an adapter outlives undo and redo
+// as long as its target exists.
+class FeaturePropertyBase {
+public:
+    static constexpr int kKindBase = 0;
+    static constexpr int kKindShape = 1;
+    static constexpr int kKindLayer = 2;
+    static constexpr int kKindDrawing = 3;
+
+    FeaturePropertyBase() = default;
+    virtual ~FeaturePropertyBase();
+    FeaturePropertyBase(const FeaturePropertyBase&) = delete;
+    FeaturePropertyBase& operator=(const FeaturePropertyBase&) = delete;
+
+    int GetKind() const { return m_kind; }
+    const std::vector<PropertyIdEntry>& GetPropertyIdList() const { return m_propertyIds; }
+
+    // Sets the item's id, enabled flag and value (with full also its label
+    // and lookup data); false, item unchanged, when there is no such row or
+    // the target is gone.
+    virtual bool GetProperty(std::uint16_t id, ParameterItemBase* item, bool full);
+    virtual bool IsShapeProperty() const;
+    virtual bool IsSameTarget(const FeaturePropertyBase* other) const;
+    // Takes kind and id list of other; nothing when other is this or null.
+    virtual void Copy(const FeaturePropertyBase* other);
+    virtual void BuildPropertyIdList();
+    virtual bool CanSetProperty(std::uint16_t id, const ParameterItemBase* item);
+    virtual bool SetProperty(std::uint16_t id, const ParameterItemBase* item);
+    virtual void OnClearPropertyIdList();
+    // 0 nothing to do, 1 the rows changed, 2 the values changed, 3 the
+    // target is gone.
+    virtual int GetUpdateAction(const NotifyInfoBase* info);
+    // A new adapter of the same class filled by Copy.
+    virtual std::unique_ptr<FeaturePropertyBase> Clone() const;
+
+    void RebuildPropertyIdList();
+    // The bar calls it before it lets an adapter go.
+    void ClearPropertyIdList();
+
+protected:
+    explicit FeaturePropertyBase(int kind) : m_kind(kind) {}
+    void AddPropertyId(std::uint16_t id, int itemType) { m_propertyIds.push_back({id, itemType}); }
+
+private:
+    int m_kind = kKindBase;
+    std::vector<PropertyIdEntry> m_propertyIds;
+};
+
+}  // namespace QK2Command
