@@ -32,6 +32,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "properties/CPropertyBar.h"
+#include "properties/FeaturePropertyBase.h"
 #include "settings/CFeatureSelectionPropertySheet.h"
 #include "settings/OptionsStartPage.h"
 
@@ -454,6 +455,15 @@ void CMainFrame::CreatePanels() {
     m_componentBar->setProperty(kControlIdProperty, CDrawComponentBar::kControlId);
     m_skyViewBar->setProperty(kControlIdProperty, CSkyViewBar::kControlId);
     m_layerBar->SetMainFrame(this);
+    m_layerBar->SetCommandManager(manager);
+    connect(m_layerBar, &CLayerBar::ShowProperty, this,
+            [this](const QK2Command::FeaturePropertyBase* property, bool show) {
+                SetPropertyBarProperty(property, 0, show);
+            });
+    connect(m_layerBar, &CLayerBar::ClearProperty, this, &CMainFrame::ClearPropertyBar);
+    connect(m_layerBar, &CLayerBar::DocumentChangeNotified, this,
+            &CMainFrame::NotifyDocumentChanged);
+    m_layerBar->SetPopupMenuHook([this](QMenu* menu) { return OnShowPopupMenu(menu); });
     m_drawingBar->SetMainFrame(this);
     m_componentBar->SetMainFrame(this);
 }

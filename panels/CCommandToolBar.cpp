@@ -18,14 +18,6 @@ namespace {
 // The label of the input options button.
 constexpr unsigned kIdsInputOptionsLabel = 10030;
 
-// A command's string holds its status-bar prompt, a line feed and its tool
-// tip.
-QString ToolTipOf(platform::CommandId id) {
-    const QString text = LoadResString(id);
-    const qsizetype feed = text.indexOf(QLatin1Char('\n'));
-    return feed < 0 ? text : text.mid(feed + 1);
-}
-
 }  // namespace
 
 CCommandToolBar::CCommandToolBar(QWidget* parent) : QToolBar(parent) {
@@ -124,7 +116,7 @@ void CCommandToolBar::AddButton(platform::CommandId id) {
     if (action == nullptr) {
         action = m_router->CreateAction(id, QString(), this);
         action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(id)));
-        action->setToolTip(ToolTipOf(id));
+        action->setToolTip(LoadCommandToolTip(id));
         if (id == kIdInputOptions) {
             action->setText(LoadResString(kIdsInputOptionsLabel));
         }

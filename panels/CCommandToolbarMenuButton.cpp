@@ -7,25 +7,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
-#include <QRegularExpression>
-
-namespace {
-
-// The second line of a command's string, without a "(&X)" mnemonic.
-QString ToolTipOf(int commandId, const QString& fallback) {
-    const QString text =
-        commandId > 0 ? LoadResString(static_cast<unsigned>(commandId)) : QString();
-    const qsizetype feed = text.indexOf(QLatin1Char('\n'));
-    if (feed < 0) {
-        return fallback;
-    }
-    QString tip = text.mid(feed + 1);
-    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)"));
-    tip.remove(mnemonic);
-    return tip;
-}
-
-}  // namespace
 
 CCommandToolbarMenuButton::CCommandToolbarMenuButton(unsigned groupId,
                                                      const CommandManager* manager, QMenu* menu,
@@ -48,7 +29,9 @@ void CCommandToolbarMenuButton::SetCommand(int commandId) {
     setText(name);
     const QString icon = QStringLiteral(":/icons/%1.svg").arg(commandId);
     setIcon(!name.isEmpty() && QFileInfo::exists(icon) ? QIcon(icon) : QIcon());
-    setToolTip(name.isEmpty() ? QString() : ToolTipOf(commandId, name));
+    const QString tip =
+        commandId > 0 ? LoadCommandToolTip(static_cast<unsigned>(commandId)) : QString();
+    setToolTip(name.isEmpty() ? QString() : tip.isEmpty() ? name : tip);
 }
 
 bool CCommandToolbarMenuButton::event(QEvent* event) {

@@ -1,10 +1,29 @@
 #include "panels/CLayerBar.h"
 
+#include "commands/framework/CommandManager.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/NotifyInfoBase.h"
+#include "core/vivoru/tables/LayerFeature.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
+#include "panels/CLayerCommandTreeCtrl.h"
+#include "panels/CLayerToolBar.h"
+#include "platform/CommandRouter.h"
 #include "platform/LoadResString.h"
+#include "platform/MenuBuilder.h"
+#include "properties/LayerFeatureProperty.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QVBoxLayout>
 
 namespace {
 
 constexpr unsigned kIdsCaption = 10795;
+constexpr unsigned kFirstTreeCommand = 34227;
+constexpr unsigned kLastTreeCommand = 34327;
+// The property bar's kind of layer properties.
+constexpr int kLayerPropertyKind = 2;
 
 }  // namespace
 
@@ -12,9 +31,204 @@ CLayerBar::CLayerBar(QWidget* parent) : QDockWidget(parent) {
     // The name keys the panel in the saved window layout.
     setObjectName(QStringLiteral("LayerBar"));
     setWindowTitle(LoadResString(kIdsCaption));
-    setWidget(new QWidget(this));
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_toolBar = new CLayerToolBar(body);
+    m_tree = new CLayerCommandTreeCtrl(body);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_tree, 1);
+    setWidget(body);
+    // A click on the panel, or the panel taking the focus, puts it into the tree.
+    body->setFocusProxy(m_tree);
+    setFocusProxy(m_tree);
+    m_toolBar->SetOwner(this, this);
+    m_menuRouter = new platform::CommandRouter(this);
+    m_menuRouter->SetChainProvider([this] { return std::vector<platform::CommandTarget*>{this}; });
+
+    connect(m_tree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+                if (current != nullptr) {
+                    ShowSelectionProperties(false, false);
+                } else if (previous != nullptr) {
+                    Q_EMIT ClearProperty(kLayerPropertyKind);
+                }
+                m_toolBar->UpdateButtons();
+            });
+    connect(m_tree, &CLayerCommandTreeCtrl::FocusEntered, this,
+            [this] { ShowSelectionProperties(false, false); });
+    connect(m_tree, &CLayerCommandTreeCtrl::ContextMenuRequested, this,
+            &CLayerBar::ShowContextMenu);
 }
 
 CLayerBar::~CLayerBar() = default;
 
-void CLayerBar::OnDocumentNotify(NotifyInfoBase* /*info*/) {}
+void CLayerBar::OnDocumentNotify(NotifyInfoBase* info) {
+    if (info == nullptr) {
+        return;
+    }
+    if (info->IsKind(NotifyKind::kDocumentActivated, NotifySubKind::kDocumentActivated)) {
+        OnActivateDocument(info->GetDocument());
+    } else if (info->GetKind() == NotifyKind::kLayer && info->GetDocument() == m_document &&
+               m_document != nullptr) {
+        OnLayerChanged(*info);
+    }
+}
+
+int CLayerBar::OnNotifyDocumentChanged(const QObject* sender, NotifyInfoBase* info) {
+    if (sender == m_tree) {
+        Q_EMIT DocumentChangeNotified(info);
+    } else {
+        OnDocumentNotify(info);
+    }
+    return 1;
+}
+
+void CLayerBar::OnActivateDocument(Draw2dDocument* document) {
+    m_tree->ClearTree();
+    m_document = document;
+    m_tree->SetDocument(document);
+    if (document != nullptr) {
+        m_tree->SelectLayer(document->GetCurrentLayerID());
+    }
+    m_toolBar->UpdateButtons();
+}
+
+void CLayerBar::OnLayerChanged(const NotifyInfoBase& info) {
+    const RecordId id = info.GetId1();
+    switch (info.GetSubKind()) {
+        case NotifySubKind::kLayerAdded:
+        case NotifySubKind::kLayerTableReplaced:
+            m_tree->FillTree();
+            m_tree->SelectLayer(m_document->GetCurrentLayerID());
+            break;
+        case NotifySubKind::kLayerRemoved:
+            m_tree->RemoveLayerItem(id);
+            break;
+        case NotifySubKind::kLayerMovedTo:
+            m_tree->MoveLayerItemTo(id, info.GetId2(), info.GetIndex());
+            m_tree->SelectLayer(id);
+            break;
+        case NotifySubKind::kLayerMovedInto:
+            m_tree->MoveLayerItemInto(id, info.GetId2());
+            m_tree->SelectLayer(id);
+            break;
+        case NotifySubKind::kLayerMovedAfter:
+            m_tree->MoveLayerItemAfter(id, info.GetId3());
+            m_tree->SelectLayer(id);
+            break;
+        case NotifySubKind::kLayerMovedBefore:
+            m_tree->MoveLayerItemBefore(id, info.GetId3());
+            m_tree->SelectLayer(id);
+            break;
+        case NotifySubKind::kLayerCurrentChanged:
+            m_tree->RefreshAllItems();
+            break;
+        case NotifySubKind::kLayerNameChanged:
+        case NotifySubKind::kLayerStateChanged:
+        case NotifySubKind::kLayerPrintableChanged:
+        case NotifySubKind::kLayerColorChanged:
+        case NotifySubKind::kLayerLineTypeChanged:
+        case NotifySubKind::kLayerLineWidthChanged:
+        case NotifySubKind::kLayerHideChanged:
+            m_tree->UpdateLayer(id, (info.GetFlag() & NotifyLayerChange::kRecursive) != 0);
+            break;
+        default:
+            return;
+    }
+    m_toolBar->UpdateButtons();
+}
+
+void CLayerBar::ShowSelectionProperties(bool show, bool always) {
+    const QWidget* focus = QApplication::focusWidget();
+    if (!always && (focus == nullptr || (focus != this && !isAncestorOf(focus)))) {
+        return;
+    }
+    const LayerFeature* layer = m_tree->GetItemLayer(m_tree->currentItem());
+    if (m_document == nullptr || layer == nullptr) {
+        return;
+    }
+    const QK2Command::LayerFeatureProperty property(m_document, layer->GetLayerID());
+    Q_EMIT ShowProperty(&property, show);
+}
+
+bool CLayerBar::OnCommand(platform::CommandId id) {
+    if (id == CLayerCommandTreeCtrl::kIdShowLayerTable) {
+        if (m_commandManager != nullptr) {
+            m_commandManager->ShowLayerTable();
+        }
+        return true;
+    }
+    if (id == CLayerCommandTreeCtrl::kIdProperties) {
+        ShowSelectionProperties(true, true);
+        return true;
+    }
+    if (id >= kFirstTreeCommand && id <= kLastTreeCommand) {
+        return m_tree->OnLayerCommand(id);
+    }
+    return false;
+}
+
+bool CLayerBar::OnUpdateCommand(platform::CommandUI& ui) {
+    const LayerFeature* target = m_tree->GetTargetLayer();
+    const LayerFeatureTable* table = m_document != nullptr ? m_document->GetLayerTable() : nullptr;
+    switch (ui.GetId()) {
+        case CLayerCommandTreeCtrl::kIdNewLayer:
+        case CLayerCommandTreeCtrl::kIdNewGroup:
+        case CLayerCommandTreeCtrl::kIdShowLayerTable:
+            ui.Enable(m_document != nullptr);
+            return true;
+        case CLayerCommandTreeCtrl::kIdDelete:
+            ui.Enable(m_tree->CanDeleteTarget());
+            return true;
+        case CLayerCommandTreeCtrl::kIdMove:
+            ui.Enable(table != nullptr && target != nullptr &&
+                      table->GetLayerCount() + table->GetLayerGroupCount() > 1);
+            return true;
+        case CLayerCommandTreeCtrl::kIdSetCurrent:
+            ui.Enable(target != nullptr && !target->IsGroup());
+            return true;
+        case CLayerCommandTreeCtrl::kIdProperties:
+            ui.Enable(target != nullptr);
+            return true;
+        default:
+            break;
+    }
+    if (ui.GetId() >= kFirstTreeCommand && ui.GetId() <= kLastTreeCommand) {
+        // The tree's other commands work on any target; the menu brings their marks.
+        ui.Enable(m_document != nullptr && target != nullptr);
+        return true;
+    }
+    return false;
+}
+
+QMenu* CLayerBar::CreateContextMenu(const platform::MenuDescription& menu) {
+    return platform::BuildMenu(menu, m_menuRouter, this);
+}
+
+void CLayerBar::ShowContextMenu(const platform::MenuDescription& description,
+                                const QPoint& globalPos) {
+    QMenu* menu = CreateContextMenu(description);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_popupHook && !m_popupHook(menu)) {
+        delete menu;
+        return;
+    }
+    if (m_menuRunner) {
+        m_menuRunner(menu, globalPos);
+        return;
+    }
+    menu->popup(globalPos);
+}
+
+void CLayerBar::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        if (m_commandManager != nullptr) {
+            m_commandManager->OnEscape();
+        }
+        event->accept();
+        return;
+    }
+    QDockWidget::keyPressEvent(event);
+}

@@ -100,6 +100,8 @@ public:
 
     // The picture of an image with an overlay, as the items show it.
     static QIcon GetLayerIcon(int image, int overlay);
+    // The rectangle of the item's picture, in viewport coordinates.
+    QRect GetItemIconRect(QTreeWidgetItem* item) const;
     // What an item shows (tests).
     int GetItemImage(const QTreeWidgetItem* item) const;
     int GetItemOverlay(const QTreeWidgetItem* item) const;
@@ -113,8 +115,6 @@ protected:
     bool TakeContextMenuTarget(const QContextMenuEvent& event);
     // The item under the last button press; null after the release.
     QTreeWidgetItem* GetClickedItem() const { return m_clickedItem; }
-    // The rectangle of the item's picture, in viewport coordinates.
-    QRect GetItemIconRect(QTreeWidgetItem* item) const;
     void SetTargetItem(QTreeWidgetItem* item) { m_targetItem = item; }
 
 private:

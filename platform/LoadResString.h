@@ -5,3 +5,7 @@
 // The text of string id in the attached language library (platform::LanguageLibrary::Attach);
 // empty for an unknown id or when no library is attached. Safe on any thread.
 QString LoadResString(unsigned int id);
+
+// The tool tip in a command's string ("prompt\ntool tip"): its second line
+// without a bracketed mnemonic "(&X)"; empty when the string has none.
+QString LoadCommandToolTip(unsigned int id);

@@ -182,7 +182,8 @@ int Draw2dDocument::EditLayer(RecordId id, int subKind, int notify,
     if (!m_layers->IsExistLayerID(id)) {
         return 0;
     }
-    const bool recursive = m_layers->IsGroup(id);
+    // A name belongs to the group alone; the other values apply to all below it.
+    const bool recursive = m_layers->IsGroup(id) && subKind != NotifySubKind::kLayerNameChanged;
     const std::shared_ptr<const LayerFeatureTable> before = m_layers;
     AutoOperation operation(*this);
     if (EditLayers(edit) == 0) {

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "panels/CLayerTreeCtrl.h"
+#include "platform/MenuDescription.h"
+
+// The layer panel's tree: the layer commands on its target item, renaming in
+// place, state cycling by clicks on the pictures, moving by drag and drop and
+// the context menu. Every change goes to the document as one undo step; the
+// tree itself changes only through the document's layer records, which its
+// owner passes to the incremental updates.
+class CLayerCommandTreeCtrl : public CLayerTreeCtrl {
+    Q_OBJECT
+
+public:
+    static constexpr int kControlId = 1030;
+
+    // The commands, acting on the target item.
+    enum Command : unsigned {
+        kIdNewLayer = 34227,
+        kIdNewGroup = 34228,
+        kIdDelete = 34229,
+        kIdSetCurrent = 34230,
+        kIdStateEditable = 34234,
+        kIdStateDisplayOnly = 34235,
+        kIdStateNotDisplayed = 34236,
+        kIdHide = 34237,
+        kIdPrintable = 34238,
+        kIdRename = 34239,
+        kIdProperties = 34240,
+        kIdMove = 34241,
+        kIdOthersEditable = 34242,
+        kIdOthersDisplayOnly = 34243,
+        kIdOthersNotDisplayed = 34244,
+        kIdOthersHide = 34245,
+        kIdOthersShow = 34246,
+        kIdShowLayerTable = 33306,
+    };
+    static constexpr unsigned kContextMenu = 200;
+    // Positions in the context menu.
+    static constexpr int kOthersPosition = 10;
+
+    explicit CLayerCommandTreeCtrl(QWidget* parent = nullptr);
+    ~CLayerCommandTreeCtrl() override;
+
+    // Runs a layer command; false for ids the tree does not handle.
+    bool OnLayerCommand(unsigned id);
+    // The target may be deleted: it carries a record, is not the root item,
+    // not the current layer and not a group holding it.
+    bool CanDeleteTarget() const;
+    // The context menu for the target item, as it would show.
+    platform::MenuDescription BuildContextMenu() const;
+    // Whether an item is the first top-level item (the root group).
+    bool IsRootItem(const QTreeWidgetItem* item) const;
+
+    QTreeWidgetItem* HitTestDrop(const QPoint& point, int& zone) const override;
+
+Q_SIGNALS:
+    // The owner shows the menu at a global position.
+    void ContextMenuRequested(const platform::MenuDescription& menu, const QPoint& globalPos);
+    // The tree took the focus (the owner shows the selection's properties).
+    void FocusEntered();
+
+protected:
+    void DropItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target, int zone) override;
+    bool OnBeginLabelEdit(QTreeWidgetItem* item) override;
+    bool OnEndLabelEdit(QTreeWidgetItem* item, const QString& text) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void NewEntry(bool group);
+    void DeleteTarget();
+    void SetCurrent();
+    void SetState(int state);
+    void ToggleHide();
+    void TogglePrintable();
+    void Rename();
+    void Move();
+    void ApplyToOthers(unsigned id);
+    // State cycling by a click on a picture.
+    void CycleState(QTreeWidgetItem* item);
+    // The record commands look at for the target: a group's summary with the
+    // group's id, else the target's own record; false without a target.
+    bool GetWorkingRecord(LayerFeature& record, bool& hasLayers) const;
+    // No other layers to act on: one layer, or the target group holds all.
+    bool TargetHoldsAllLayers() const;
+
+    QTreeWidgetItem* m_iconPressItem = nullptr;
+    bool m_doubleClicked = false;
+};
