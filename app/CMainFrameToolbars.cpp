@@ -187,25 +187,7 @@ void CMainFrame::InitToolGroupCommands() {
 }
 
 QString CMainFrame::ToolTipOfCommandString(const QString& text) {
-    const qsizetype feed = text.indexOf(QLatin1Char('\n'));
-    if (feed < 0) {
-        return QString();
-    }
-    QString tip = text.mid(feed + 1);
-    const qsizetype lineEnd = tip.indexOf(QLatin1Char('\n'));
-    if (lineEnd >= 0) {
-        tip.truncate(lineEnd);
-    }
-    // Only the bracketed form "(&X)" goes; a bare ampersand stays as written.
-    for (qsizetype at = tip.indexOf(QStringLiteral("(&")); at >= 0;
-         at = tip.indexOf(QStringLiteral("(&"), at)) {
-        if (at + 3 < tip.size() && tip.at(at + 3) == QLatin1Char(')')) {
-            tip.remove(at, 4);
-        } else {
-            ++at;
-        }
-    }
-    return tip;
+    return CommandToolTipOfText(text);
 }
 
 QString CMainFrame::GetCommandToolTip(platform::CommandId id) const {

@@ -1,14 +1,9 @@
 #include "panels/CCommandToolBar.h"
 
 #include "commands/framework/ParameterItemBase.h"
-#include "platform/CommandRouter.h"
-#include "platform/CommandTarget.h"
 #include "platform/LoadResString.h"
 
 #include <QAction>
-#include <QActionEvent>
-#include <QApplication>
-#include <QIcon>
 #include <QToolButton>
 
 #include <vector>
@@ -20,26 +15,12 @@ constexpr unsigned kIdsInputOptionsLabel = 10030;
 
 }  // namespace
 
-CCommandToolBar::CCommandToolBar(QWidget* parent) : QToolBar(parent) {
+CCommandToolBar::CCommandToolBar(QWidget* parent) : CPanelToolBar(parent) {
     setObjectName(QStringLiteral("CommandToolBar"));
-    setMovable(false);
-    setFloatable(false);
-    setIconSize(QSize(16, 16));
-    m_router = new platform::CommandRouter(this);
-    m_router->SetChainProvider([this] {
-        return m_owner != nullptr ? std::vector<platform::CommandTarget*>{m_owner}
-                                  : std::vector<platform::CommandTarget*>{};
-    });
-    installEventFilter(this);
     RebuildButtons(false);
 }
 
 CCommandToolBar::~CCommandToolBar() = default;
-
-void CCommandToolBar::SetOwner(platform::CommandTarget* owner) {
-    m_owner = owner;
-    UpdateButtons();
-}
 
 bool CCommandToolBar::SetItemType(int type, bool modifiersAllowed) {
     if (type == m_itemType) {
@@ -100,54 +81,17 @@ bool CCommandToolBar::RebuildButtons(bool modifiersAllowed) {
     }
     addSeparator();
     AddButton(kIdInputOptions);
-    if (auto* options = qobject_cast<QToolButton*>(widgetForAction(m_actions[kIdInputOptions]))) {
+    if (auto* options = qobject_cast<QToolButton*>(widgetForAction(GetButton(kIdInputOptions)))) {
         options->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
     UpdateButtons();
     return true;
 }
 
-void CCommandToolBar::UpdateButtons() {
-    m_router->RefreshActions();
-}
-
 void CCommandToolBar::AddButton(platform::CommandId id) {
-    QAction*& action = m_actions[id];
-    if (action == nullptr) {
-        action = m_router->CreateAction(id, QString(), this);
-        action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(id)));
-        action->setToolTip(LoadCommandToolTip(id));
-        if (id == kIdInputOptions) {
-            action->setText(LoadResString(kIdsInputOptionsLabel));
-        }
+    QAction* action = MakeButton(id);
+    if (id == kIdInputOptions) {
+        action->setText(LoadResString(kIdsInputOptionsLabel));
     }
     addAction(action);
-}
-
-void CCommandToolBar::actionEvent(QActionEvent* event) {
-    QToolBar::actionEvent(event);
-    // Clicks on the buttons pass through the filter too.
-    if (event->type() == QEvent::ActionAdded) {
-        if (QWidget* button = widgetForAction(event->action())) {
-            button->installEventFilter(this);
-        }
-    }
-}
-
-bool CCommandToolBar::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        FocusOwnerWindow();
-    }
-    return QToolBar::eventFilter(watched, event);
-}
-
-void CCommandToolBar::FocusOwnerWindow() {
-    QWidget* parent = parentWidget();
-    if (parent == nullptr) {
-        return;
-    }
-    const QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr || (focus != parent && !parent->isAncestorOf(focus))) {
-        parent->setFocus(Qt::MouseFocusReason);
-    }
 }

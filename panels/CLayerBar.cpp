@@ -43,7 +43,8 @@ CLayerBar::CLayerBar(QWidget* parent) : QDockWidget(parent) {
     // A click on the panel, or the panel taking the focus, puts it into the tree.
     body->setFocusProxy(m_tree);
     setFocusProxy(m_tree);
-    m_toolBar->SetOwner(this, this);
+    m_toolBar->SetFocusTarget(this);
+    m_toolBar->SetOwner(this);
     m_menuRouter = new platform::CommandRouter(this);
     m_menuRouter->SetChainProvider([this] { return std::vector<platform::CommandTarget*>{this}; });
 

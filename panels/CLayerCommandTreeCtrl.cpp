@@ -58,10 +58,8 @@ bool CLayerCommandTreeCtrl::OnLayerCommand(unsigned id) {
             SetState(static_cast<int>(id - kIdStateEditable));
             return true;
         case kIdHide:
-            ToggleHide();
-            return true;
         case kIdPrintable:
-            TogglePrintable();
+            ToggleFlag(id == kIdHide);
             return true;
         case kIdRename:
             Rename();
@@ -180,41 +178,31 @@ void CLayerCommandTreeCtrl::SetState(int state) {
     document->SetLayerState(target->GetLayerID(), state);
 }
 
-void CLayerCommandTreeCtrl::ToggleHide() {
+void CLayerCommandTreeCtrl::ToggleFlag(bool hide) {
     Draw2dDocument* document = GetDocument();
     const LayerFeature* target = GetTargetLayer();
+    // The current layer is never hidden; its printing may change.
     if (document == nullptr || target == nullptr ||
-        target->GetLayerID() == document->GetCurrentLayerID()) {
+        (hide && target->GetLayerID() == document->GetCurrentLayerID())) {
         return;
     }
-    bool hidden = target->IsHide();
+    const LayerFeature* record = target;
+    // A group counts as set when every layer below it is.
+    std::unique_ptr<LayerFeature> summary;
     if (target->IsGroup()) {
-        const std::unique_ptr<LayerFeature> summary = SummarizeGroup(GetTargetItem());
+        summary = SummarizeGroup(GetTargetItem());
         if (summary == nullptr) {
             return;
         }
-        hidden = summary->IsHide();
+        record = summary.get();
     }
+    const RecordId id = target->GetLayerID();
     ScopedUndoOperation operation(*document);
-    document->SetLayerHide(target->GetLayerID(), hidden ? 0 : 1);
-}
-
-void CLayerCommandTreeCtrl::TogglePrintable() {
-    Draw2dDocument* document = GetDocument();
-    const LayerFeature* target = GetTargetLayer();
-    if (document == nullptr || target == nullptr) {
-        return;
+    if (hide) {
+        document->SetLayerHide(id, record->IsHide() ? 0 : 1);
+    } else {
+        document->SetLayerPrintable(id, record->IsPrintable() ? 0 : 1);
     }
-    bool printable = target->IsPrintable();
-    if (target->IsGroup()) {
-        const std::unique_ptr<LayerFeature> summary = SummarizeGroup(GetTargetItem());
-        if (summary == nullptr) {
-            return;
-        }
-        printable = summary->IsPrintable();
-    }
-    ScopedUndoOperation operation(*document);
-    document->SetLayerPrintable(target->GetLayerID(), printable ? 0 : 1);
 }
 
 void CLayerCommandTreeCtrl::Rename() {

@@ -77,8 +77,9 @@ private:
     void DeleteTarget();
     void SetCurrent();
     void SetState(int state);
-    void ToggleHide();
-    void TogglePrintable();
+    // Hide or show (hide set), or printing on or off, as the opposite of
+    // what the target has now.
+    void ToggleFlag(bool hide);
     void Rename();
     void Move();
     void ApplyToOthers(unsigned id);

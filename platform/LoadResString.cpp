@@ -10,7 +10,10 @@ QString LoadResString(unsigned int id) {
 }
 
 QString LoadCommandToolTip(unsigned int id) {
-    const QString text = LoadResString(id);
+    return CommandToolTipOfText(LoadResString(id));
+}
+
+QString CommandToolTipOfText(const QString& text) {
     const qsizetype feed = text.indexOf(QLatin1Char('\n'));
     if (feed < 0) {
         return QString();
