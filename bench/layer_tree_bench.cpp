@@ -32,7 +32,6 @@ void EnsureApplication() {
 // The document, the panel bound to it through the change records, and the ids.
 struct LayeredPanel {
     LayeredPanel() {
-        EnsureApplication();
         for (int group = 0; group < kGroups; ++group) {
             const RecordId id = document.AddLayerGroup(QString(), kNoRecord, 0);
             groups.push_back(id);
@@ -56,6 +55,8 @@ struct LayeredPanel {
         bar.OnDocumentNotify(&info);
     }
 
+    // Before the panel: widgets need the application.
+    bool application = (EnsureApplication(), true);
     Draw2dDocument document;
     CLayerBar bar;
     std::vector<RecordId> groups;
