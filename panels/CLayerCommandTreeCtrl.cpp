@@ -511,6 +511,19 @@ bool CLayerCommandTreeCtrl::OnEndLabelEdit(QTreeWidgetItem* item, const QString&
     return false;
 }
 
+bool CLayerCommandTreeCtrl::event(QEvent* event) {
+    // Delete and F2 in the tree act on layers, not on the window's features.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_F2) &&
+            key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return CLayerTreeCtrl::event(event);
+}
+
 void CLayerCommandTreeCtrl::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier &&
         state() != QAbstractItemView::EditingState) {

@@ -65,6 +65,7 @@ protected:
     bool OnBeginLabelEdit(QTreeWidgetItem* item) override;
     bool OnEndLabelEdit(QTreeWidgetItem* item, const QString& text) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -338,8 +338,16 @@ TEST_F(LayerBarTest, DropZonesRefusePlacesThatMoveNothing) {
 }
 
 TEST_F(LayerBarTest, DeleteRefusesTheCurrentLayerAndAsksForLayersWithFeatures) {
-    // The Delete key runs the same guard as the button: the current layer and
-    // the group holding it stay.
+    // The Delete key in the tree is the tree's, not the window's shortcut.
+    QAction windowDelete(&bar);
+    windowDelete.setShortcut(QKeySequence(Qt::Key_Delete));
+    bar.addAction(&windowDelete);
+    QSignalSpy windowDeletes(&windowDelete, &QAction::triggered);
+    bar.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
+    tree->setFocus();
+    // It runs the same guard as the button: the current layer and the group
+    // holding it stay.
     doc.SetCurrentLayerID(c);
     doc.ClearUndoRedoHistory();
     for (const RecordId id : {c, h, g}) {
@@ -359,6 +367,7 @@ TEST_F(LayerBarTest, DeleteRefusesTheCurrentLayerAndAsksForLayersWithFeatures) {
     EXPECT_FALSE(doc.GetLayerTable()->IsExistLayerID(a));
     EXPECT_TRUE(boxes.boxes.isEmpty());
     ExpectInStep();
+    EXPECT_EQ(windowDeletes.count(), 0);
 
     // A layer with features: No keeps it, Yes deletes it with its features.
     const RecordId line = AddLine(l2);
