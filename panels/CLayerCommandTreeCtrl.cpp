@@ -9,6 +9,7 @@
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -30,6 +31,14 @@ CLayerCommandTreeCtrl::CLayerCommandTreeCtrl(QWidget* parent) : CLayerTreeCtrl(p
     setObjectName(QStringLiteral("LayerTree"));
     SetLabelEditing(true);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    m_renameTimer = new QTimer(this);
+    m_renameTimer->setSingleShot(true);
+    connect(m_renameTimer, &QTimer::timeout, this, [this] {
+        QTreeWidgetItem* item = itemFromIndex(m_renameIndex);
+        if (item != nullptr && item == currentItem()) {
+            editItem(item, 0);
+        }
+    });
 }
 
 CLayerCommandTreeCtrl::~CLayerCommandTreeCtrl() = default;
@@ -489,12 +498,16 @@ bool CLayerCommandTreeCtrl::OnBeginLabelEdit(QTreeWidgetItem* item) {
 bool CLayerCommandTreeCtrl::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     // A click on the selected item's picture changes its state; only a click
     // on its name renames it.
-    if (trigger == QAbstractItemView::SelectedClicked && event != nullptr &&
-        event->type() == QEvent::MouseButtonRelease) {
-        const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
-        if (GetItemIconRect(itemFromIndex(index)).contains(point)) {
+    if (trigger == QAbstractItemView::SelectedClicked) {
+        if (event != nullptr && event->type() == QEvent::MouseButtonRelease &&
+            GetItemIconRect(itemFromIndex(index))
+                .contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
             return false;
         }
+        // Waits for a double click, which makes the layer current instead.
+        m_renameIndex = index;
+        m_renameTimer->start(QApplication::doubleClickInterval());
+        return true;
     }
     return CLayerTreeCtrl::edit(index, trigger, event);
 }
@@ -570,6 +583,7 @@ void CLayerCommandTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     // The release that follows is part of the double click, not a click.
     m_doubleClicked = true;
+    m_renameTimer->stop();
     if (GetItemIconRect(item).contains(point)) {
         CycleState(item);
         event->accept();

@@ -3,6 +3,8 @@
 #include "panels/CLayerTreeCtrl.h"
 #include "platform/MenuDescription.h"
 
+class QTimer;
+
 // The layer panel's tree: the layer commands on its target item, renaming in
 // place, state cycling by clicks on the pictures, moving by drag and drop and
 // the context menu. Every change goes to the document as one undo step; the
@@ -92,6 +94,10 @@ private:
     // No other layers to act on: one layer, or the target group holds all.
     bool TargetHoldsAllLayers() const;
 
+    // A click on the selected item's name renames it once the time of a
+    // double click has passed without one.
+    QTimer* m_renameTimer = nullptr;
+    QPersistentModelIndex m_renameIndex;
     QTreeWidgetItem* m_iconPressItem = nullptr;
     bool m_doubleClicked = false;
 };

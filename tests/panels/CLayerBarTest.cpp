@@ -280,6 +280,12 @@ TEST_F(LayerBarTest, RenameInPlaceShowsWhatTheDocumentStored) {
     tree->setCurrentItem(tree->topLevelItem(0));
     QTest::keyClick(tree, Qt::Key_F2);
     EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    // A click on the name of the selected layer renames it too.
+    Select(b);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(Port(), Qt::LeftButton, {}, Centre(b));
+    QTest::qWait(QApplication::doubleClickInterval() * 2);
+    EXPECT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
 }
 
 TEST_F(LayerBarTest, DraggingALayerIntoAGroupMovesItThere) {
@@ -410,8 +416,14 @@ TEST_F(LayerBarTest, IconClicksCycleTheStateAndShowHiddenLayers) {
     // A click on the picture of the selected item does not rename it.
     QTest::qWait(QApplication::doubleClickInterval() * 2);
     EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
-    // A double click on a name makes the layer current.
+    // A double click on a name makes the layer current, and does not rename
+    // it even when it was selected.
+    Select(b);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(Port(), Qt::LeftButton, {}, Centre(b));
     QTest::mouseDClick(Port(), Qt::LeftButton, {}, Centre(b));
+    QTest::qWait(QApplication::doubleClickInterval() * 2);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
     EXPECT_EQ(doc.GetCurrentLayerID(), b);
     EXPECT_TRUE(Item(b)->font(0).bold());
     EXPECT_FALSE(Item(l1)->font(0).bold());
