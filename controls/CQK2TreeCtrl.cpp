@@ -1,10 +1,12 @@
 #include "controls/CQK2TreeCtrl.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -293,6 +295,52 @@ void CQK2TreeCtrl::OnCheckClicked(QTreeWidgetItem* item) {
         UpdateParentCheck(item);
     }
     Q_EMIT CheckChanged(item);
+}
+
+QRect CQK2TreeCtrl::GetItemIconRect(QTreeWidgetItem* item) const {
+    if (item == nullptr) {
+        return {};
+    }
+    const QModelIndex index = indexFromItem(item);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    option.features |= QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+    if (m_checkBoxes) {
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    }
+    option.icon = item->icon(0);
+    option.text = item->text(0);
+    option.decorationSize = iconSize();
+    option.index = index;
+    return style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
+}
+
+QIcon CQK2TreeCtrl::GetStateIcon(int set, int image, int selectedImage, int overlayImage) {
+    static QHash<QString, QIcon> cache;
+    const QString key =
+        QStringLiteral("%1/%2/%3/%4").arg(set).arg(image).arg(selectedImage).arg(overlayImage);
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd()) {
+        return *found;
+    }
+    constexpr int kSize = 16;
+    auto picture = [set](int n) {
+        return QIcon(QStringLiteral(":/icons/%1-%2.svg").arg(set).arg(n)).pixmap(kSize, kSize);
+    };
+    auto compose = [&](int base) {
+        QPixmap pixmap = picture(base);
+        if (overlayImage >= 0) {
+            QPainter painter(&pixmap);
+            painter.drawPixmap(0, 0, picture(overlayImage));
+        }
+        return pixmap;
+    };
+    QIcon icon;
+    icon.addPixmap(compose(image), QIcon::Normal);
+    icon.addPixmap(compose(selectedImage), QIcon::Selected);
+    cache.insert(key, icon);
+    return icon;
 }
 
 bool CQK2TreeCtrl::OnBeginLabelEdit(QTreeWidgetItem* /*item*/) {

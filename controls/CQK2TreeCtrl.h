@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QIcon>
 #include <QPersistentModelIndex>
 #include <QTimer>
 #include <QTreeWidget>
@@ -54,6 +55,13 @@ public:
     // The n-th child (0-based) of parent, or of the root when parent is null.
     QTreeWidgetItem* GetChildAt(QTreeWidgetItem* parent, int n) const;
     int GetChildCount(QTreeWidgetItem* parent) const;
+
+    // The rectangle of the item's picture, in viewport coordinates.
+    QRect GetItemIconRect(QTreeWidgetItem* item) const;
+    // An item picture made of image (selectedImage while selected) of a
+    // picture set (":/icons/<set>-<n>.svg", 16 pixels) with the overlay
+    // image drawn over it (-1 none); made once and kept.
+    static QIcon GetStateIcon(int set, int image, int selectedImage, int overlayImage);
 
     // Label editing (F2, a click on the selected item); on by default.
     // Items still need Qt::ItemIsEditable.

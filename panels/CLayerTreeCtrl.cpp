@@ -6,10 +6,7 @@
 #include "platform/LoadResString.h"
 
 #include <QContextMenuEvent>
-#include <QHash>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QStyle>
 
 namespace {
 
@@ -18,7 +15,9 @@ constexpr unsigned kIdsNoneEntry = 10230;
 constexpr int kImageSize = 16;
 constexpr int kLayerItemType = QTreeWidgetItem::UserType + 401;
 
+// The pictures of the overlays, by overlay.
 constexpr int kOverlayImage[] = {-1, 7, 5};
+constexpr int kImageSet = 401;
 
 // An item with the copy of the layer record it shows.
 class LayerTreeItem : public QTreeWidgetItem {
@@ -42,19 +41,6 @@ const LayerTreeItem* AsLayerItem(const QTreeWidgetItem* item) {
                : nullptr;
 }
 
-QPixmap ImagePixmap(int image) {
-    return QIcon(QStringLiteral(":/icons/401-%1.svg").arg(image)).pixmap(kImageSize, kImageSize);
-}
-
-QPixmap Compose(int image, int overlay) {
-    QPixmap pixmap = ImagePixmap(image);
-    if (overlay > 0 && overlay < 3) {
-        QPainter painter(&pixmap);
-        painter.drawPixmap(0, 0, ImagePixmap(kOverlayImage[overlay]));
-    }
-    return pixmap;
-}
-
 }  // namespace
 
 CLayerTreeCtrl::CLayerTreeCtrl(QWidget* parent) : CQK2TreeCtrl(parent) {
@@ -74,19 +60,9 @@ CLayerTreeCtrl::CLayerTreeCtrl(QWidget* parent) : CQK2TreeCtrl(parent) {
 CLayerTreeCtrl::~CLayerTreeCtrl() = default;
 
 QIcon CLayerTreeCtrl::GetLayerIcon(int image, int overlay) {
-    static QHash<int, QIcon> cache;
-    const int key = image * 4 + overlay;
-    auto found = cache.constFind(key);
-    if (found != cache.constEnd()) {
-        return *found;
-    }
-    QIcon icon;
-    icon.addPixmap(Compose(image, overlay), QIcon::Normal);
     // A group shows its open picture while selected.
-    icon.addPixmap(Compose(image == kImageGroup ? kImageGroupSelected : image, overlay),
-                   QIcon::Selected);
-    cache.insert(key, icon);
-    return icon;
+    return GetStateIcon(kImageSet, image, image == kImageGroup ? kImageGroupSelected : image,
+                        kOverlayImage[overlay]);
 }
 
 void CLayerTreeCtrl::SetDocument(Draw2dDocument* document) {
@@ -507,25 +483,6 @@ void CLayerTreeCtrl::OnItemCollapsed(QTreeWidgetItem* item) {
         layer->GetLayerID() == LayerFeatureTable::GetRootLayerID()) {
         item->setExpanded(true);
     }
-}
-
-QRect CLayerTreeCtrl::GetItemIconRect(QTreeWidgetItem* item) const {
-    if (item == nullptr) {
-        return {};
-    }
-    const QModelIndex index = indexFromItem(item);
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    option.rect = visualRect(index);
-    option.features |= QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
-    if (HasCheckBoxes()) {
-        option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    }
-    option.icon = item->icon(0);
-    option.text = item->text(0);
-    option.decorationSize = iconSize();
-    option.index = index;
-    return style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
 }
 
 void CLayerTreeCtrl::mousePressEvent(QMouseEvent* event) {

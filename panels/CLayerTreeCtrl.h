@@ -100,8 +100,6 @@ public:
 
     // The picture of an image with an overlay, as the items show it.
     static QIcon GetLayerIcon(int image, int overlay);
-    // The rectangle of the item's picture, in viewport coordinates.
-    QRect GetItemIconRect(QTreeWidgetItem* item) const;
     // What an item shows (tests).
     int GetItemImage(const QTreeWidgetItem* item) const;
     int GetItemOverlay(const QTreeWidgetItem* item) const;
