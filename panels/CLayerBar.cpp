@@ -7,15 +7,8 @@
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "panels/CLayerCommandTreeCtrl.h"
 #include "panels/CLayerToolBar.h"
-#include "platform/CommandRouter.h"
 #include "platform/LoadResString.h"
-#include "platform/MenuBuilder.h"
 #include "properties/LayerFeatureProperty.h"
-
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -27,26 +20,13 @@ constexpr int kLayerPropertyKind = 2;
 
 }  // namespace
 
-CLayerBar::CLayerBar(QWidget* parent) : QDockWidget(parent) {
+CLayerBar::CLayerBar(QWidget* parent) : CPanelBar(parent) {
     // The name keys the panel in the saved window layout.
     setObjectName(QStringLiteral("LayerBar"));
     setWindowTitle(LoadResString(kIdsCaption));
-    auto* body = new QWidget(this);
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_toolBar = new CLayerToolBar(body);
-    m_tree = new CLayerCommandTreeCtrl(body);
-    layout->addWidget(m_toolBar);
-    layout->addWidget(m_tree, 1);
-    setWidget(body);
-    // A click on the panel, or the panel taking the focus, puts it into the tree.
-    body->setFocusProxy(m_tree);
-    setFocusProxy(m_tree);
-    m_toolBar->SetFocusTarget(this);
-    m_toolBar->SetOwner(this);
-    m_menuRouter = new platform::CommandRouter(this);
-    m_menuRouter->SetChainProvider([this] { return std::vector<platform::CommandTarget*>{this}; });
+    m_toolBar = new CLayerToolBar(this);
+    m_tree = new CLayerCommandTreeCtrl(this);
+    SetContent(m_toolBar, m_tree);
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
@@ -75,15 +55,6 @@ void CLayerBar::OnDocumentNotify(NotifyInfoBase* info) {
                m_document != nullptr) {
         OnLayerChanged(*info);
     }
-}
-
-int CLayerBar::OnNotifyDocumentChanged(const QObject* sender, NotifyInfoBase* info) {
-    if (sender == m_tree) {
-        Q_EMIT DocumentChangeNotified(info);
-    } else {
-        OnDocumentNotify(info);
-    }
-    return 1;
 }
 
 void CLayerBar::OnActivateDocument(Draw2dDocument* document) {
@@ -142,8 +113,7 @@ void CLayerBar::OnLayerChanged(const NotifyInfoBase& info) {
 }
 
 void CLayerBar::ShowSelectionProperties(bool show, bool always) {
-    const QWidget* focus = QApplication::focusWidget();
-    if (!always && (focus == nullptr || (focus != this && !isAncestorOf(focus)))) {
+    if (!always && !HasFocusInside()) {
         return;
     }
     const LayerFeature* layer = m_tree->GetItemLayer(m_tree->currentItem());
@@ -156,8 +126,8 @@ void CLayerBar::ShowSelectionProperties(bool show, bool always) {
 
 bool CLayerBar::OnCommand(platform::CommandId id) {
     if (id == CLayerCommandTreeCtrl::kIdShowLayerTable) {
-        if (m_commandManager != nullptr) {
-            m_commandManager->ShowLayerTable();
+        if (GetCommandManager() != nullptr) {
+            GetCommandManager()->ShowLayerTable();
         }
         return true;
     }
@@ -202,34 +172,4 @@ bool CLayerBar::OnUpdateCommand(platform::CommandUI& ui) {
         return true;
     }
     return false;
-}
-
-QMenu* CLayerBar::CreateContextMenu(const platform::MenuDescription& menu) {
-    return platform::BuildMenu(menu, m_menuRouter, this);
-}
-
-void CLayerBar::ShowContextMenu(const platform::MenuDescription& description,
-                                const QPoint& globalPos) {
-    QMenu* menu = CreateContextMenu(description);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (m_popupHook && !m_popupHook(menu)) {
-        delete menu;
-        return;
-    }
-    if (m_menuRunner) {
-        m_menuRunner(menu, globalPos);
-        return;
-    }
-    menu->popup(globalPos);
-}
-
-void CLayerBar::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        if (m_commandManager != nullptr) {
-            m_commandManager->OnEscape();
-        }
-        event->accept();
-        return;
-    }
-    QDockWidget::keyPressEvent(event);
 }

@@ -296,6 +296,8 @@ public:
     int SetPartLayout(const PartDrawingLayout& layout, int notify = 1);
     int SetPartLayoutName(RecordId layoutId, const QString& name);
     int SetPartLayoutOrder(RecordId layoutId, int position, int notify = 1);
+    // The paper's layouts in this order (every layout once; sends 3/11).
+    int SetPartLayoutOrderList(RecordId paperId, const std::vector<RecordId>& ids, int notify = 1);
     const PartDrawingLayout* GetPartLayoutByID(RecordId layoutId) const;
     int IsPartLayoutExists(RecordId layoutId) const;
     Paper2dFeature* GetPartLayoutPaper(RecordId layoutId) const;

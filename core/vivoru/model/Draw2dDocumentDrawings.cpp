@@ -608,6 +608,26 @@ int Draw2dDocument::SetPartLayoutOrder(RecordId layoutId, int position, int noti
     return 1;
 }
 
+int Draw2dDocument::SetPartLayoutOrderList(RecordId paperId, const std::vector<RecordId>& ids,
+                                           int notify) {
+    DrawingFeatureBase* paper = ChangeDrawingFeature(paperId);
+    if (paper == nullptr || !paper->IsPaperFeature()) {
+        return 0;
+    }
+    if (paper->GetPartLayoutOrderList() == ids) {
+        return 1;
+    }
+    AutoOperation operation(*this);
+    if (EditDrawing(paperId, 0, notify, [&](DrawingFeatureBase& d) {
+            return d.SetPartLayoutOrderList(ids);
+        }) == 0) {
+        return 0;
+    }
+    NotifyDrawing(NotifySubKind::kLayoutOrderReplaced, paperId, paperId, kNoRecord, 0, 0, notify);
+    NotifyRedraw(paperId, TqGeBndBox2d(), notify);
+    return 1;
+}
+
 // ---- undo application
 
 void Draw2dDocument::ApplyDrawingValues(RecordId id,
