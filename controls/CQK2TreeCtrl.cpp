@@ -51,6 +51,13 @@ CQK2TreeCtrl::CQK2TreeCtrl(QWidget* parent)
     // A click on the selected item edits its label, as F2 does; a double click expands.
     setEditTriggers(QAbstractItemView::SelectedClicked);
     setItemDelegate(new CQK2TreeLabelDelegate(this));
+    m_renameTimer.setSingleShot(true);
+    connect(&m_renameTimer, &QTimer::timeout, this, [this] {
+        QTreeWidgetItem* item = itemFromIndex(m_renameIndex);
+        if (item != nullptr && item == currentItem()) {
+            editItem(item, 0);
+        }
+    });
     m_dragTimer.setInterval(kDragTimerMs);
     connect(&m_dragTimer, &QTimer::timeout, this, &CQK2TreeCtrl::OnDragTimer);
 }
@@ -351,6 +358,20 @@ bool CQK2TreeCtrl::OnEndLabelEdit(QTreeWidgetItem* /*item*/, const QString& /*te
     return true;
 }
 
+void CQK2TreeCtrl::OnIconClicked(QTreeWidgetItem* /*item*/) {}
+
+bool CQK2TreeCtrl::OnLabelDoubleClicked(QTreeWidgetItem* /*item*/) {
+    return false;
+}
+
+bool CQK2TreeCtrl::OnDeleteKey() {
+    return false;
+}
+
+bool CQK2TreeCtrl::IsOnIcon(QTreeWidgetItem* item, const QPoint& point) const {
+    return item != nullptr && !item->icon(0).isNull() && GetItemIconRect(item).contains(point);
+}
+
 bool CQK2TreeCtrl::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     // Ask only when the view would open an editor for this trigger.
     const bool opens = trigger == QAbstractItemView::AllEditTriggers ||
@@ -360,11 +381,51 @@ bool CQK2TreeCtrl::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
         if (item == nullptr || !m_labelEditing || !OnBeginLabelEdit(item)) {
             return false;
         }
+        if (trigger == QAbstractItemView::SelectedClicked) {
+            if (event != nullptr && event->type() == QEvent::MouseButtonRelease &&
+                IsOnIcon(item, static_cast<QMouseEvent*>(event)->position().toPoint())) {
+                return false;
+            }
+            m_renameIndex = index;
+            m_renameTimer.start(QApplication::doubleClickInterval());
+            return true;
+        }
     }
     return QTreeWidget::edit(index, trigger, event);
 }
 
+void CQK2TreeCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    QTreeWidgetItem* item = itemAt(point);
+    if (event->button() != Qt::LeftButton || item == nullptr) {
+        QTreeWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    // The release that follows belongs to the double click.
+    m_doubleClicked = true;
+    m_renameTimer.stop();
+    if (IsOnIcon(item, point)) {
+        OnIconClicked(item);
+        event->accept();
+        return;
+    }
+    if (OnLabelDoubleClicked(item)) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseDoubleClickEvent(event);
+}
+
 bool CQK2TreeCtrl::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && state() != QAbstractItemView::EditingState &&
+        TakesEditKeys()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_F2) &&
+            key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
     // While a label is edited its keys belong to the editor: Enter, Esc,
     // Delete and Ctrl combinations must not run the window's shortcuts.
     if (event->type() == QEvent::ShortcutOverride && state() == QAbstractItemView::EditingState) {
@@ -393,6 +454,11 @@ void CQK2TreeCtrl::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier &&
+        state() != QAbstractItemView::EditingState && OnDeleteKey()) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_F2 && state() != QAbstractItemView::EditingState) {
         QTreeWidgetItem* item = currentItem();
         if (item != nullptr && (item->flags() & Qt::ItemIsEditable)) {
@@ -417,9 +483,14 @@ void CQK2TreeCtrl::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    m_iconPressItem = QPersistentModelIndex();
     if (event->button() == Qt::LeftButton) {
         m_pressed = true;
         m_pressPos = event->position().toPoint();
+        QTreeWidgetItem* item = itemAt(m_pressPos);
+        if (IsOnIcon(item, m_pressPos)) {
+            m_iconPressItem = indexFromItem(item);
+        }
     }
     QTreeWidget::mousePressEvent(event);
 }
@@ -452,6 +523,16 @@ void CQK2TreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
     QTreeWidget::mouseReleaseEvent(event);
     if (item != nullptr && item->checkState(0) != before) {
         OnCheckClicked(item);
+    }
+    QTreeWidgetItem* iconItem = itemFromIndex(m_iconPressItem);
+    m_iconPressItem = QPersistentModelIndex();
+    const bool doubleClicked = m_doubleClicked;
+    m_doubleClicked = false;
+    if (!m_dragging && !doubleClicked && iconItem != nullptr &&
+        event->button() == Qt::LeftButton && itemAt(point) == iconItem &&
+        IsOnIcon(iconItem, point)) {
+        OnIconClicked(iconItem);
+        return;
     }
     if (!m_dragging || event->button() != Qt::LeftButton) {
         return;

@@ -98,7 +98,25 @@ protected:
     // trees whose items show what their owner stored.
     virtual bool OnEndLabelEdit(QTreeWidgetItem* item, const QString& text);
 
+    // A click on an item's picture (not on its name), and each click of a
+    // double click there; the base does nothing.
+    virtual void OnIconClicked(QTreeWidgetItem* item);
+    // A double click on an item's name; true when handled (the base leaves
+    // it to the view, which expands and collapses).
+    virtual bool OnLabelDoubleClicked(QTreeWidgetItem* item);
+    // The Delete key outside label editing; true when the tree takes it,
+    // which also keeps it (and F2) from the window's shortcuts. The base
+    // takes neither.
+    virtual bool OnDeleteKey();
+    // Whether the tree takes Delete and F2 away from the window's shortcuts.
+    virtual bool TakesEditKeys() const { return false; }
+
+    // A click on the picture of the selected item does not rename it, and a
+    // click on its name renames it once the time of a double click has
+    // passed without one.
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool IsOnIcon(QTreeWidgetItem* item, const QPoint& point) const;
 
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -131,6 +149,10 @@ private:
     bool m_pressed = false;
     bool m_checkBoxes = false;
     bool m_labelEditing = true;
+    QTimer m_renameTimer;
+    QPersistentModelIndex m_renameIndex;
+    QPersistentModelIndex m_iconPressItem;
+    bool m_doubleClicked = false;
 
     friend class CQK2TreeLabelDelegate;
 };

@@ -9,7 +9,6 @@
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -31,14 +30,6 @@ CLayerCommandTreeCtrl::CLayerCommandTreeCtrl(QWidget* parent) : CLayerTreeCtrl(p
     setObjectName(QStringLiteral("LayerTree"));
     SetLabelEditing(true);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    m_renameTimer = new QTimer(this);
-    m_renameTimer->setSingleShot(true);
-    connect(m_renameTimer, &QTimer::timeout, this, [this] {
-        QTreeWidgetItem* item = itemFromIndex(m_renameIndex);
-        if (item != nullptr && item == currentItem()) {
-            editItem(item, 0);
-        }
-    });
 }
 
 CLayerCommandTreeCtrl::~CLayerCommandTreeCtrl() = default;
@@ -312,10 +303,10 @@ void CLayerCommandTreeCtrl::ApplyToOthers(unsigned id) {
     }
 }
 
-void CLayerCommandTreeCtrl::CycleState(QTreeWidgetItem* item) {
+void CLayerCommandTreeCtrl::OnIconClicked(QTreeWidgetItem* item) {
     Draw2dDocument* document = GetDocument();
     const LayerFeature* layer = GetItemLayer(item);
-    if (document == nullptr || layer == nullptr ||
+    if (document == nullptr || layer == nullptr || !IsItemSelectable(item) ||
         layer->GetLayerID() == document->GetCurrentLayerID()) {
         return;
     }
@@ -495,23 +486,6 @@ bool CLayerCommandTreeCtrl::OnBeginLabelEdit(QTreeWidgetItem* item) {
     return !IsRootItem(item);
 }
 
-bool CLayerCommandTreeCtrl::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    // A click on the selected item's picture changes its state; only a click
-    // on its name renames it.
-    if (trigger == QAbstractItemView::SelectedClicked) {
-        if (event != nullptr && event->type() == QEvent::MouseButtonRelease &&
-            GetItemIconRect(itemFromIndex(index))
-                .contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-            return false;
-        }
-        // Waits for a double click, which makes the layer current instead.
-        m_renameIndex = index;
-        m_renameTimer->start(QApplication::doubleClickInterval());
-        return true;
-    }
-    return CLayerTreeCtrl::edit(index, trigger, event);
-}
-
 bool CLayerCommandTreeCtrl::OnEndLabelEdit(QTreeWidgetItem* item, const QString& text) {
     Draw2dDocument* document = GetDocument();
     const LayerFeature* layer = GetItemLayer(item);
@@ -524,79 +498,20 @@ bool CLayerCommandTreeCtrl::OnEndLabelEdit(QTreeWidgetItem* item, const QString&
     return false;
 }
 
-bool CLayerCommandTreeCtrl::event(QEvent* event) {
-    // Delete and F2 in the tree act on layers, not on the window's features.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_F2) &&
-            key->modifiers() == Qt::NoModifier) {
-            event->accept();
-            return true;
-        }
-    }
-    return CLayerTreeCtrl::event(event);
+bool CLayerCommandTreeCtrl::OnDeleteKey() {
+    // Posted, as the button does it, so that the key's handling ends first.
+    QTimer::singleShot(0, this, [this] { OnLayerCommand(kIdDelete); });
+    return true;
 }
 
-void CLayerCommandTreeCtrl::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier &&
-        state() != QAbstractItemView::EditingState) {
-        // Posted, as the button does it, so that the key's handling ends first.
-        QTimer::singleShot(0, this, [this] { OnLayerCommand(kIdDelete); });
-        event->accept();
-        return;
-    }
-    CLayerTreeCtrl::keyPressEvent(event);
-}
-
-void CLayerCommandTreeCtrl::mousePressEvent(QMouseEvent* event) {
-    m_iconPressItem = nullptr;
-    QTreeWidgetItem* item = itemAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && item != nullptr && IsItemSelectable(item) &&
-        GetItemIconRect(item).contains(event->position().toPoint())) {
-        m_iconPressItem = item;
-    }
-    CLayerTreeCtrl::mousePressEvent(event);
-}
-
-void CLayerCommandTreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
-    const bool dragging = IsDragging();
-    QTreeWidgetItem* pressed = m_iconPressItem;
-    m_iconPressItem = nullptr;
-    const bool doubleClicked = m_doubleClicked;
-    m_doubleClicked = false;
-    CLayerTreeCtrl::mouseReleaseEvent(event);
-    if (dragging || doubleClicked || pressed == nullptr || event->button() != Qt::LeftButton) {
-        return;
-    }
-    const QPoint point = event->position().toPoint();
-    if (itemAt(point) == pressed && GetItemIconRect(pressed).contains(point)) {
-        CycleState(pressed);
-    }
-}
-
-void CLayerCommandTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
-    const QPoint point = event->position().toPoint();
-    QTreeWidgetItem* item = itemAt(point);
-    if (event->button() != Qt::LeftButton || item == nullptr || !IsItemSelectable(item)) {
-        CLayerTreeCtrl::mouseDoubleClickEvent(event);
-        return;
-    }
-    // The release that follows is part of the double click, not a click.
-    m_doubleClicked = true;
-    m_renameTimer->stop();
-    if (GetItemIconRect(item).contains(point)) {
-        CycleState(item);
-        event->accept();
-        return;
-    }
+bool CLayerCommandTreeCtrl::OnLabelDoubleClicked(QTreeWidgetItem* item) {
     const LayerFeature* layer = GetItemLayer(item);
-    if (layer != nullptr && !layer->IsGroup()) {
-        setCurrentItem(item);
-        OnLayerCommand(kIdSetCurrent);
-        event->accept();
-        return;
+    if (!IsItemSelectable(item) || layer == nullptr || layer->IsGroup()) {
+        return false;
     }
-    CLayerTreeCtrl::mouseDoubleClickEvent(event);
+    setCurrentItem(item);
+    OnLayerCommand(kIdSetCurrent);
+    return true;
 }
 
 void CLayerCommandTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {

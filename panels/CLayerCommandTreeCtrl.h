@@ -3,8 +3,6 @@
 #include "panels/CLayerTreeCtrl.h"
 #include "platform/MenuDescription.h"
 
-class QTimer;
-
 // The layer panel's tree: the layer commands on its target item, renaming in
 // place, state cycling by clicks on the pictures, moving by drag and drop and
 // the context menu. Every change goes to the document as one undo step; the
@@ -66,12 +64,12 @@ protected:
     void DropItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target, int zone) override;
     bool OnBeginLabelEdit(QTreeWidgetItem* item) override;
     bool OnEndLabelEdit(QTreeWidgetItem* item, const QString& text) override;
-    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // A click on a picture cycles the layer's state; a double click on a
+    // layer's name makes it current; Delete deletes the target.
+    void OnIconClicked(QTreeWidgetItem* item) override;
+    bool OnLabelDoubleClicked(QTreeWidgetItem* item) override;
+    bool OnDeleteKey() override;
+    bool TakesEditKeys() const override { return true; }
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
@@ -86,18 +84,9 @@ private:
     void Rename();
     void Move();
     void ApplyToOthers(unsigned id);
-    // State cycling by a click on a picture.
-    void CycleState(QTreeWidgetItem* item);
     // The record commands look at for the target: a group's summary with the
     // group's id, else the target's own record; false without a target.
     bool GetWorkingRecord(LayerFeature& record, bool& hasLayers) const;
     // No other layers to act on: one layer, or the target group holds all.
     bool TargetHoldsAllLayers() const;
-
-    // A click on the selected item's name renames it once the time of a
-    // double click has passed without one.
-    QTimer* m_renameTimer = nullptr;
-    QPersistentModelIndex m_renameIndex;
-    QTreeWidgetItem* m_iconPressItem = nullptr;
-    bool m_doubleClicked = false;
 };

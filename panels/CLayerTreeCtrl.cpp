@@ -499,6 +499,15 @@ void CLayerTreeCtrl::mousePressEvent(QMouseEvent* event) {
     CQK2TreeCtrl::mousePressEvent(event);
 }
 
+void CLayerTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    if (item != nullptr && !IsItemSelectable(item)) {
+        event->accept();
+        return;
+    }
+    CQK2TreeCtrl::mouseDoubleClickEvent(event);
+}
+
 void CLayerTreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
     m_clickedItem = nullptr;
     CQK2TreeCtrl::mouseReleaseEvent(event);

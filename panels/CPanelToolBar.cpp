@@ -15,6 +15,7 @@ CPanelToolBar::CPanelToolBar(QWidget* parent) : QToolBar(parent) {
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(16, 16));
+    setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
     m_router = new platform::CommandRouter(this);
     m_router->SetChainProvider([this] {
         return m_owner != nullptr ? std::vector<platform::CommandTarget*>{m_owner}
@@ -47,6 +48,18 @@ QAction* CPanelToolBar::MakeButton(platform::CommandId id) {
         action->setToolTip(LoadCommandToolTip(id));
     }
     return action;
+}
+
+void CPanelToolBar::AddButtons(std::initializer_list<platform::CommandId> ids) {
+    for (const platform::CommandId id : ids) {
+        if (id == 0) {
+            addSeparator();
+            continue;
+        }
+        QAction* action = MakeButton(id);
+        action->setStatusTip(LoadResString(id).section(QLatin1Char('\n'), 0, 0));
+        addAction(action);
+    }
 }
 
 void CPanelToolBar::actionEvent(QActionEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QToolBar>
 
+#include <initializer_list>
 #include <map>
 
 namespace platform {
@@ -37,6 +38,8 @@ protected:
     // The button of id with its picture and tool tip, made on first use and
     // kept, so that a rebuild running inside a button's own command keeps it.
     QAction* MakeButton(platform::CommandId id);
+    // The buttons of ids in order, 0 standing for a separator.
+    void AddButtons(std::initializer_list<platform::CommandId> ids);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void actionEvent(QActionEvent* event) override;
 
