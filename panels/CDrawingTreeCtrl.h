@@ -119,6 +119,18 @@ protected:
 private:
     void OnCurrentItemChanged(QTreeWidgetItem* current);
     void OnItemCollapsed(QTreeWidgetItem* item);
+    // UpdateItemDisplay with the item's drawing and layout already looked up.
+    void ShowItem(QTreeWidgetItem* item, const DrawingFeatureBase* drawing,
+                  const PartDrawingLayout* layout);
+    // Lists the paper's layouts below its item when it holds more than its own.
+    void AddLayoutItems(QTreeWidgetItem* paperItem, const DrawingFeatureBase* paper);
+    // The item under which drawings are listed: the root item, or null for the top level.
+    QTreeWidgetItem* GetDrawingParent() const;
+    // Forgets the item's subtree as target or clicked item, then deletes it.
+    void DeleteItem(QTreeWidgetItem* item);
+    // Puts the item at position among its siblings (negative or past the end:
+    // last), keeping it open or closed and the selection in it as they were.
+    void MoveItem(QTreeWidgetItem* item, int position);
 
     Draw2dDocument* m_document = nullptr;
     QTreeWidgetItem* m_targetItem = nullptr;
@@ -126,4 +138,6 @@ private:
     // The active drawing and layout as last given to SetActiveDrawing.
     RecordId m_activeDrawingId = kNoRecord;
     RecordId m_activeLayoutId = kNoRecord;
+    // While FillTree builds the items out of the view: the stand-in for the top level.
+    QTreeWidgetItem* m_fillTop = nullptr;
 };
