@@ -4,10 +4,8 @@
 #include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "panels/CLayerTreeCtrl.h"
-#include "platform/Application.h"
-#include "platform/CommandTarget.h"
+#include "panels/DialogHelpButton.h"
 #include "platform/LoadResString.h"
-#include "platform/MessageBox.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -29,9 +27,6 @@ enum : unsigned {
     kIdsInto = 49204,
     kIdsPlacement = 49205,
 };
-
-// The application's "Help Topics" command.
-constexpr platform::CommandId kIdHelpIndex = 57666;
 
 }  // namespace
 
@@ -64,10 +59,7 @@ CLayerMoveDialog::CLayerMoveDialog(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     m_ok->setEnabled(false);
-    m_help = new QPushButton(QIcon(QStringLiteral(":/icons/404-0.svg")), QString(), this);
-    m_help->setObjectName(QString::number(kIdHelp));
-    m_help->setAutoDefault(false);
-    buttons->addButton(m_help, QDialogButtonBox::HelpRole);
+    m_help = AddDialogHelpButton(buttons);
     // Enter in the tree chooses the selected target.
     for (QAbstractButton* button : buttons->buttons()) {
         if (auto* push = qobject_cast<QPushButton*>(button)) {
@@ -77,7 +69,6 @@ CLayerMoveDialog::CLayerMoveDialog(QWidget* parent) : QDialog(parent) {
     m_ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, &CLayerMoveDialog::ShowHelp);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(targetLabel);
@@ -161,11 +152,4 @@ void CLayerMoveDialog::accept() {
         }
     }
     QDialog::accept();
-}
-
-void CLayerMoveDialog::ShowHelp() {
-    auto* target = dynamic_cast<platform::CommandTarget*>(platform::Application::Current());
-    if (target == nullptr || !target->OnCommand(kIdHelpIndex)) {
-        platform::MessageBox::NotAvailable(this);
-    }
 }

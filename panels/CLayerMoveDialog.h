@@ -57,7 +57,6 @@ public:
 private:
     void OnTargetChanged();
     bool IsValidTarget(const LayerFeature& target) const;
-    void ShowHelp();
 
     CLayerTreeCtrl* m_tree = nullptr;
     QRadioButton* m_placements[3] = {};

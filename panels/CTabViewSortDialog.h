@@ -5,7 +5,7 @@
 
 #include <vector>
 
-class QListWidget;
+class CSortListBox;
 
 // Reorders the tabs of a document window: one row per tab, moved up and
 // down; after OK the new order is the list of the former tab indexes, first
@@ -26,5 +26,5 @@ public:
     void MoveSelectedRow(int step);
 
 private:
-    QListWidget* m_list = nullptr;
+    CSortListBox* m_list = nullptr;
 };

@@ -19,6 +19,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -197,6 +198,84 @@ TEST_F(StringTables, BothLanguagesShipTheContextMenusTheCodeReliesOn) {
             EXPECT_EQ(dimensions->GetItemId(i), layout[static_cast<std::size_t>(i)]) << i;
             EXPECT_EQ(dimensions->GetItem(i).IsSeparator(),
                       layout[static_cast<std::size_t>(i)] == 0);
+        }
+    }
+}
+
+// The panels' tree menus: their code takes entries out by position.
+TEST_F(StringTables, PanelMenusKeepThePositionsTheirCodeRemovesBy) {
+    // A command id, 0 a separator, or a popup with its commands.
+    struct Entry {
+        unsigned id = 0;
+        std::vector<unsigned> popup = {};
+    };
+    const struct {
+        unsigned menu;
+        std::vector<Entry> layout;
+    } menus[] = {
+        {200,
+         {{34227},
+          {34228},
+          {0},
+          {34230},
+          {34234},
+          {34235},
+          {34236},
+          {0},
+          {34237},
+          {34238},
+          {0, {34242, 34243, 34244, 0, 34245, 34246}},
+          {0},
+          {34229},
+          {34239},
+          {34241}}},
+        {201,
+         {{34330},
+          {34338},
+          {0},
+          {0, {34339, 34340, 34341}},
+          {34332},
+          {34333},
+          {34334},
+          {0},
+          {34335},
+          {0},
+          {34344},
+          {34347},
+          {0},
+          {34337},
+          {34331},
+          {34329},
+          {34336}}},
+        {229, {{34342}, {34328}, {0}, {34337}, {0}, {39533}}},
+    };
+    const auto expectItems = [](const platform::MenuDescription& menu,
+                                const std::vector<unsigned>& ids, unsigned menuId) {
+        ASSERT_EQ(menu.GetItemCount(), static_cast<int>(ids.size())) << menuId;
+        for (int i = 0; i < menu.GetItemCount(); ++i) {
+            const unsigned id = ids[static_cast<std::size_t>(i)];
+            EXPECT_EQ(menu.GetItemId(i), id) << menuId << " at " << i;
+            EXPECT_EQ(menu.GetItem(i).IsSeparator(), id == 0) << menuId << " at " << i;
+        }
+    };
+    for (const auto& library : m_libraries) {
+        for (const auto& m : menus) {
+            const platform::MenuDescription menu = library->Menu(m.menu);
+            const platform::MenuDescription* popup = menu.GetSubMenu(0);
+            ASSERT_NE(popup, nullptr) << m.menu;
+            ASSERT_EQ(popup->GetItemCount(), static_cast<int>(m.layout.size())) << m.menu;
+            for (int i = 0; i < popup->GetItemCount(); ++i) {
+                const Entry& entry = m.layout[static_cast<std::size_t>(i)];
+                const platform::MenuDescription* sub = popup->GetSubMenu(i);
+                if (!entry.popup.empty()) {
+                    ASSERT_NE(sub, nullptr) << m.menu << " at " << i;
+                    expectItems(*sub, entry.popup, m.menu);
+                    continue;
+                }
+                EXPECT_EQ(sub, nullptr) << m.menu << " at " << i;
+                EXPECT_EQ(popup->GetItemId(i), entry.id) << m.menu << " at " << i;
+                EXPECT_EQ(popup->GetItem(i).IsSeparator(), entry.id == 0) << m.menu << " at " << i;
+            }
         }
     }
 }
