@@ -32,6 +32,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "properties/CPropertyBar.h"
+#include "properties/DrawingFeatureProperty.h"
 #include "properties/FeaturePropertyBase.h"
 #include "settings/CFeatureSelectionPropertySheet.h"
 #include "settings/OptionsStartPage.h"
@@ -564,6 +565,36 @@ int CMainFrame::ActivateDrawingTab(DrawingFeatureBase* drawing) {
         return 0;
     }
     return tabs->ActivateDrawingTab(drawing) ? 1 : 0;
+}
+
+int CMainFrame::GetActiveViewType(const Draw2dDocument* document) const {
+    const CQK2TabView* tabs = GetActiveTabView();
+    if (tabs == nullptr || document == nullptr || tabs->GetDraw2dDocument() != document) {
+        return -1;
+    }
+    return tabs->GetActiveViewType();
+}
+
+DrawingFeatureBase* CMainFrame::GetActiveViewDrawing(const Draw2dDocument* document) const {
+    const CQK2TabView* tabs = GetActiveTabView();
+    if (tabs == nullptr || document == nullptr || tabs->GetDraw2dDocument() != document) {
+        return nullptr;
+    }
+    const CQK2View* view = tabs->GetActiveDrawingView();
+    return view != nullptr ? view->GetDrawingFeature() : nullptr;
+}
+
+int CMainFrame::ShowNewDrawing(Draw2dDocument* document, DrawingFeatureBase* drawing) {
+    if (document == nullptr || drawing == nullptr) {
+        return 0;
+    }
+    if (m_drawingBar != nullptr) {
+        m_drawingBar->SelectDrawing(drawing);
+    }
+    const QK2Command::DrawingFeatureProperty property(document, drawing, nullptr);
+    SetPropertyBarProperty(&property, 0, false);
+    ShowPropertyBar(true);
+    return 1;
 }
 
 bool CMainFrame::IsViewHostAtScreenPoint(const Draw2dViewHost* host, const QPoint& screen) const {

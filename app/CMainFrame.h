@@ -151,6 +151,11 @@ public:
     bool HasPropertyBar() const override { return m_propertyBar != nullptr; }
     int ShowDrawingTable() override;
     int ActivateDrawingTab(DrawingFeatureBase* drawing) override;
+    // The active tab view's, while it shows document.
+    int GetActiveViewType(const Draw2dDocument* document) const override;
+    DrawingFeatureBase* GetActiveViewDrawing(const Draw2dDocument* document) const override;
+    // Selects the drawing in the drawing panel and shows its properties.
+    int ShowNewDrawing(Draw2dDocument* document, DrawingFeatureBase* drawing) override;
     bool IsViewHostAtScreenPoint(const Draw2dViewHost* host, const QPoint& screen) const override;
     // A command id routed once the current input has been handled.
     int PostCommand(unsigned commandId) override;

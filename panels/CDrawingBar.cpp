@@ -18,3 +18,6 @@ CDrawingBar::CDrawingBar(QWidget* parent) : QDockWidget(parent) {
 CDrawingBar::~CDrawingBar() = default;
 
 void CDrawingBar::OnDocumentNotify(NotifyInfoBase* /*info*/) {}
+
+// Filled by the drawing panel.
+void CDrawingBar::SelectDrawing(DrawingFeatureBase* /*drawing*/) {}

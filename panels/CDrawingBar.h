@@ -3,6 +3,7 @@
 #include <QDockWidget>
 
 class CMainFrame;
+class DrawingFeatureBase;
 class NotifyInfoBase;
 
 // The drawing panel: the document's papers, part drawings and part layouts.
@@ -19,6 +20,8 @@ public:
     CMainFrame* GetMainFrame() const { return m_mainFrame; }
     // A change record of the active document.
     void OnDocumentNotify(NotifyInfoBase* info);
+    // Selects the drawing's item (filled by the drawing panel).
+    void SelectDrawing(DrawingFeatureBase* drawing);
 
 private:
     CMainFrame* m_mainFrame = nullptr;

@@ -520,6 +520,14 @@ public:
     // The bound tab view's drawing-table tab, created when missing; 0 when
     // no frame shows one.
     int ShowDrawingTable();
+    // The bound document's window in front: its active tab's view type (-1
+    // none) and the drawing of that tab when it is a drawing view (null
+    // otherwise); the frame answers.
+    int GetActiveViewType() const;
+    DrawingFeatureBase* GetActiveViewDrawing() const;
+    // A drawing just added to the bound document shows in the drawing panel
+    // and the property bar; 0 when no frame shows it.
+    int ShowNewDrawing(DrawingFeatureBase* drawing);
     // A message box of the mb:: style bits and its answer; a null text shows
     // nothing (0).
     static int ShowMessageBox(const QString& text, unsigned style);

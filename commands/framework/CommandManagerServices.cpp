@@ -60,6 +60,25 @@ int CommandManager::ShowDrawingTable() {
     return m_notifyTarget != nullptr ? m_notifyTarget->ShowDrawingTable() : 0;
 }
 
+int CommandManager::GetActiveViewType() const {
+    return m_notifyTarget != nullptr && m_document != nullptr
+               ? m_notifyTarget->GetActiveViewType(m_document)
+               : -1;
+}
+
+DrawingFeatureBase* CommandManager::GetActiveViewDrawing() const {
+    return m_notifyTarget != nullptr && m_document != nullptr
+               ? m_notifyTarget->GetActiveViewDrawing(m_document)
+               : nullptr;
+}
+
+int CommandManager::ShowNewDrawing(DrawingFeatureBase* drawing) {
+    if (m_notifyTarget == nullptr || m_document == nullptr || drawing == nullptr) {
+        return 0;
+    }
+    return m_notifyTarget->ShowNewDrawing(m_document, drawing);
+}
+
 int CommandManager::ShowMessageBox(const QString& text, unsigned style) {
     if (text.isNull()) {
         return 0;

@@ -57,6 +57,20 @@ public:
     // The tab of the drawing becomes the active one (a part drawing or
     // component editor without a tab gets one); 0 when that is not possible.
     virtual int ActivateDrawingTab(DrawingFeatureBase* /*drawing*/) { return 0; }
+    // The view type of the active tab of the window in front when that
+    // window shows document (a ViewType value); -1 without such a window or
+    // without an active tab.
+    virtual int GetActiveViewType(const Draw2dDocument* /*document*/) const { return -1; }
+    // The drawing of that window's active tab when the tab is a drawing
+    // view; null otherwise.
+    virtual DrawingFeatureBase* GetActiveViewDrawing(const Draw2dDocument* /*document*/) const {
+        return nullptr;
+    }
+    // A drawing just added to document: selected in the drawing panel and
+    // its properties in the property bar, which comes up. 0 without a frame.
+    virtual int ShowNewDrawing(Draw2dDocument* /*document*/, DrawingFeatureBase* /*drawing*/) {
+        return 0;
+    }
     // Whether the window under the screen point is the view window of host.
     virtual bool IsViewHostAtScreenPoint(const Draw2dViewHost* /*host*/,
                                          const QPoint& /*screen*/) const {

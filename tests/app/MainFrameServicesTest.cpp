@@ -9,8 +9,11 @@
 #include "commands/framework/CommandManager.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawViewInfo.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "platform/LoadResString.h"
+#include "properties/CPropertyBar.h"
+#include "properties/DrawingFeatureProperty.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <QAbstractButton>
@@ -181,6 +184,43 @@ TEST_F(MainFrameServices, TheManagerReachesTheTabsViewsAndProgressOfTheFrame) {
         EXPECT_EQ(manager.IsProgressCancelled(), 1);
         EXPECT_EQ(manager.EndProgress(), 1);
         EXPECT_FALSE(frame.IsProgressShown());
+    });
+}
+
+TEST_F(MainFrameServices, DrawingCommandsSeeTheActiveTabAndShowTheNewDrawing) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CQK2TabView& tabs = *frame.GetActiveTabView();
+        CommandManager& manager = *app.GetCommandManager();
+        Draw2dDocument& core = *tabs.GetDraw2dDocument();
+
+        tabs.setCurrentIndex(0);
+        EXPECT_EQ(manager.GetActiveViewType(), kViewTypePaper);
+        EXPECT_EQ(manager.GetActiveViewDrawing(), tabs.GetDrawingView(0)->GetDrawingFeature());
+        // Another document is not the one in front.
+        Draw2dDocument other;
+        EXPECT_EQ(frame.GetActiveViewType(&other), -1);
+        EXPECT_EQ(frame.GetActiveViewDrawing(&other), nullptr);
+        ASSERT_EQ(manager.ShowDrawingTable(), 1);
+        EXPECT_EQ(manager.GetActiveViewType(), kViewTypeDrawingTable);
+        EXPECT_EQ(manager.GetActiveViewDrawing(), nullptr);
+
+        // A new paper shows in the property bar, which comes up.
+        frame.ShowPropertyBar(false);
+        const int before = core.GetDrawingFeatureCount();
+        ASSERT_TRUE(manager.StartCommand(QStringLiteral("Talwick.Settings.AddPaper")));
+        ASSERT_EQ(core.GetDrawingFeatureCount(), before + 1);
+        const DrawingFeatureBase* paper = core.GetDrawingFeatureByIndex(before);
+        EXPECT_TRUE(paper->IsPaperFeature());
+        const CPropertyBar& bar = *frame.GetPropertyBar();
+        EXPECT_EQ(bar.GetShownKind(), CPropertyBar::kKindDrawing);
+        ASSERT_EQ(bar.GetFeatureProperties().size(), 1u);
+        const auto* shown = dynamic_cast<const QK2Command::DrawingFeatureProperty*>(
+            bar.GetFeatureProperties()[0].get());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetDrawing(), paper);
+        EXPECT_EQ(shown->GetLayout(), nullptr);
+        EXPECT_TRUE(bar.isVisibleTo(&frame));
     });
 }
 

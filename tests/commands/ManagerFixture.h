@@ -44,6 +44,18 @@ public:
         information.push_back(text);
         return 1;
     }
+    // The active tab as the test sets it, and the drawings shown as new.
+    int GetActiveViewType(const Draw2dDocument*) const override { return activeViewType; }
+    DrawingFeatureBase* GetActiveViewDrawing(const Draw2dDocument*) const override {
+        return activeViewDrawing;
+    }
+    int ShowNewDrawing(Draw2dDocument*, DrawingFeatureBase* drawing) override {
+        newDrawings.push_back(drawing);
+        return 1;
+    }
+    int activeViewType = -1;
+    DrawingFeatureBase* activeViewDrawing = nullptr;
+    std::vector<DrawingFeatureBase*> newDrawings;
     std::vector<unsigned> prompts;
     std::vector<QString> information;
     std::vector<std::pair<int, int>> switches;

@@ -1,11 +1,15 @@
 #include "commands/framework/IntegerParameterItem.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
 #include "properties/CPropertyBar.h"
+#include "properties/DrawingFeatureProperty.h"
 #include "properties/FeaturePropertyBase.h"
 #include "properties/LayerFeatureProperty.h"
 
 #include <gtest/gtest.h>
 
+using QK2Command::DrawingFeatureProperty;
 using QK2Command::FeaturePropertyBase;
 using QK2Command::LayerFeatureProperty;
 
@@ -78,6 +82,60 @@ TEST(FeaturePropertyTest, LayerAdapterNamesItsLayerAndDocument) {
     EXPECT_FALSE(copy->IsSameTarget(&empty));
     FeaturePropertyBase base;
     EXPECT_FALSE(layer.IsSameTarget(&base));
+}
+
+TEST(FeaturePropertyTest, DrawingAdapterFindsItsDrawingAndLayoutOnlyWhileTheyExist) {
+    Draw2dDocument document;
+    const RecordId paperId = document.GetDrawingFeatureByIndex(0)->GetDrawingID();
+    document.BeginUndoOperation();
+    const RecordId partId = document.AddPartDrawingFeature(QStringLiteral("Part"));
+    const RecordId layoutId = document.AddPartLayout(paperId, partId, QString());
+    document.EndUndoOperation();
+    DrawingFeatureBase* part = document.ChangeDrawingFeature(partId);
+    const PartDrawingLayout* layout = document.GetPartLayoutByID(layoutId);
+    ASSERT_NE(layout, nullptr);
+
+    const DrawingFeatureProperty empty;
+    EXPECT_EQ(empty.GetKind(), 3);
+    EXPECT_FALSE(empty.IsShapeProperty());
+    EXPECT_EQ(empty.GetDocument(), nullptr);
+    EXPECT_EQ(empty.GetDrawing(), nullptr);
+    EXPECT_EQ(empty.GetLayout(), nullptr);
+
+    const DrawingFeatureProperty placed(&document, part, layout);
+    const DrawingFeatureProperty alone(&document, part, nullptr);
+    const DrawingFeatureProperty paper(&document, document.ChangeDrawingFeature(paperId), nullptr);
+    const std::unique_ptr<FeaturePropertyBase> clone = placed.Clone();
+    const auto* copy = dynamic_cast<const DrawingFeatureProperty*>(clone.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetKind(), 3);
+    EXPECT_EQ(copy->GetDocument(), &document);
+    EXPECT_EQ(copy->GetDrawing(), part);
+    EXPECT_EQ(copy->GetLayout(), layout);
+    EXPECT_EQ(alone.GetLayout(), nullptr);
+    // The same drawing through the same layout only.
+    EXPECT_TRUE(copy->IsSameTarget(&placed));
+    EXPECT_FALSE(placed.IsSameTarget(&alone));
+    EXPECT_FALSE(alone.IsSameTarget(&paper));
+    EXPECT_FALSE(alone.IsSameTarget(&empty));
+    const LayerFeatureProperty layer(&document, partId);
+    EXPECT_FALSE(alone.IsSameTarget(&layer));
+    Draw2dDocument other;
+    const DrawingFeatureProperty elsewhere(&other, part, nullptr);
+    EXPECT_FALSE(alone.IsSameTarget(&elsewhere));
+
+    // A clone kept past the drawing's deletion names nothing; undo brings
+    // back new objects, which it finds again.
+    document.BeginUndoOperation();
+    ASSERT_EQ(document.DeleteDrawingFeature(partId), 1);
+    document.EndUndoOperation();
+    EXPECT_EQ(copy->GetDrawing(), nullptr);
+    EXPECT_EQ(copy->GetLayout(), nullptr);
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(copy->GetDrawing(), document.ChangeDrawingFeature(partId));
+    EXPECT_EQ(copy->GetLayout(), document.GetPartLayoutByID(layoutId));
+    ASSERT_NE(copy->GetLayout(), nullptr);
+    EXPECT_EQ(copy->GetLayout()->GetDrawingID(), partId);
 }
 
 TEST(FeaturePropertyTest, BarKeepsACloneUntilItsKindIsCleared) {

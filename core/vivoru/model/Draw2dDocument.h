@@ -246,6 +246,9 @@ public:
     DrawingFeatureBase* ChangeDrawingFeature(RecordId id) const;
     DrawingFeatureBase* ChangeDrawingFeature(const QString& name) const;
     int GetDrawingIndex(RecordId id) const;
+    // The papers alone, in drawing order; null for an index out of range.
+    int GetPaperFeatureCount() const;
+    Paper2dFeature* GetPaperFeature(int index) const;
     const std::vector<RecordId>& GetDrawingOrderList() const { return *m_drawingOrder; }
     // New drawings go to the end of the drawing order; an empty or taken name
     // (ignoring case) gives a unique one. The new id, or -1.

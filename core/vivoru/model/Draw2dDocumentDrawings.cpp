@@ -88,6 +88,25 @@ DrawingFeatureBase* Draw2dDocument::GetDrawingFeatureByIndex(int index) const {
     return FindDrawingObject((*m_drawingOrder)[static_cast<std::size_t>(index)]);
 }
 
+int Draw2dDocument::GetPaperFeatureCount() const {
+    return static_cast<int>(
+        std::count_if(m_drawingOrder->begin(), m_drawingOrder->end(),
+                      [this](RecordId id) { return FindDrawingObject(id)->IsPaperFeature(); }));
+}
+
+Paper2dFeature* Draw2dDocument::GetPaperFeature(int index) const {
+    if (index < 0) {
+        return nullptr;
+    }
+    for (const RecordId id : *m_drawingOrder) {
+        DrawingFeatureBase* drawing = FindDrawingObject(id);
+        if (drawing->IsPaperFeature() && index-- == 0) {
+            return static_cast<Paper2dFeature*>(drawing);
+        }
+    }
+    return nullptr;
+}
+
 int Draw2dDocument::GetDrawingIndex(RecordId id) const {
     const auto it = std::find(m_drawingOrder->begin(), m_drawingOrder->end(), id);
     return it == m_drawingOrder->end() ? -1 : static_cast<int>(it - m_drawingOrder->begin());

@@ -449,6 +449,12 @@ TEST(Draw2dDocumentTest, DrawingsAndLayoutsUndoAsAWhole) {
     EXPECT_NE(document.GetDrawingFeatureByIndex(2)->GetDrawingName().compare(
                   QStringLiteral("Paper 1"), Qt::CaseInsensitive),
               0);
+    // The papers alone, in drawing order past the part drawing between them.
+    EXPECT_EQ(document.GetPaperFeatureCount(), 2);
+    EXPECT_EQ(document.GetPaperFeature(0)->GetDrawingID(), paper);
+    EXPECT_EQ(document.GetPaperFeature(1)->GetDrawingID(), second);
+    EXPECT_EQ(document.GetPaperFeature(2), nullptr);
+    EXPECT_EQ(document.GetPaperFeature(-1), nullptr);
     const RecordId layout = document.AddPartLayout(paper, part, QString());
     ASSERT_GT(layout, 0);
     EXPECT_EQ(document.IsPartLayoutExists(layout), 1);
