@@ -525,9 +525,6 @@ public:
     // otherwise); the frame answers.
     int GetActiveViewType() const;
     DrawingFeatureBase* GetActiveViewDrawing() const;
-    // A drawing just added to the bound document shows in the drawing panel
-    // and the property bar; 0 when no frame shows it.
-    int ShowNewDrawing(DrawingFeatureBase* drawing);
     // A message box of the mb:: style bits and its answer; a null text shows
     // nothing (0).
     static int ShowMessageBox(const QString& text, unsigned style);

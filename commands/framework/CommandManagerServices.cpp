@@ -72,13 +72,6 @@ DrawingFeatureBase* CommandManager::GetActiveViewDrawing() const {
                : nullptr;
 }
 
-int CommandManager::ShowNewDrawing(DrawingFeatureBase* drawing) {
-    if (m_notifyTarget == nullptr || m_document == nullptr || drawing == nullptr) {
-        return 0;
-    }
-    return m_notifyTarget->ShowNewDrawing(m_document, drawing);
-}
-
 int CommandManager::ShowMessageBox(const QString& text, unsigned style) {
     if (text.isNull()) {
         return 0;

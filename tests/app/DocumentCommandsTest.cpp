@@ -59,6 +59,7 @@ enum class Effect {
     kStartsLine,     // the line command runs (again)
     kStarts,         // started in place of the line command: it names itself
     kStartsPicking,  // started in place of the line command, waiting for picks or points
+    kRunsAndEnds,    // started in place of the line command, done at once without a word
     kNests,          // started on top of the line command, which still runs
     kNotAvailable,   // says that it is not there yet
     kDisabled,       // no handler: disabled and not routed
@@ -89,8 +90,8 @@ const Case kCases[] = {
     {57632, Effect::kStartsPicking},  // delete, with nothing selected
     {57634, Effect::kStarts},         // clipboard copy
     {57635, Effect::kStarts},         // cut
-    {34342, Effect::kStarts},         // add paper
-    {34328, Effect::kStarts},         // add drawing
+    {34342, Effect::kRunsAndEnds},    // add paper
+    {34328, Effect::kRunsAndEnds},    // add drawing, on the paper in front
     {39562, Effect::kStarts},         // print range
     {34631, Effect::kNests},          // basic shape setting
     {34637, Effect::kNests},          // hatch setting
@@ -126,6 +127,8 @@ TEST_F(DocumentCommands, EveryEntryReachesItsHandlerOrIsDisabled) {
             frame.ShowCommandBar(false);
             Boxes boxes;
             const bool enabled = IsEnabled(frame, entry.id);
+            const Draw2dDocument& core = *ActiveDocument(frame)->GetDraw2dDocument();
+            const int drawings = core.GetDrawingFeatureCount();
             EXPECT_EQ(enabled, entry.effect != Effect::kDisabled);
             EXPECT_EQ(frame.GetCommandRouter()->RouteCommand(entry.id), enabled);
             const QString named =
@@ -139,6 +142,11 @@ TEST_F(DocumentCommands, EveryEntryReachesItsHandlerOrIsDisabled) {
                     EXPECT_EQ(manager.GetActiveCommand(), nullptr) << "the line command ended";
                     ASSERT_EQ(boxes.Texts().size(), 1);
                     EXPECT_TRUE(boxes.Texts()[0].contains(named)) << boxes.Texts()[0];
+                    break;
+                case Effect::kRunsAndEnds:
+                    EXPECT_EQ(manager.GetActiveCommand(), nullptr) << "the line command ended";
+                    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
+                    EXPECT_EQ(core.GetDrawingFeatureCount(), drawings + 1);
                     break;
                 case Effect::kStartsPicking:
                     EXPECT_EQ(CommandManager::GetCommandId(manager.GetActiveCommandIdentifier()),
