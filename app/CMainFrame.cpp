@@ -66,6 +66,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -455,17 +456,18 @@ void CMainFrame::CreatePanels() {
     m_layerBar->setProperty(kControlIdProperty, CLayerBar::kControlId);
     m_componentBar->setProperty(kControlIdProperty, CDrawComponentBar::kControlId);
     m_skyViewBar->setProperty(kControlIdProperty, CSkyViewBar::kControlId);
-    m_layerBar->SetMainFrame(this);
-    m_layerBar->SetCommandManager(manager);
-    connect(m_layerBar, &CLayerBar::ShowProperty, this,
-            [this](const QK2Command::FeaturePropertyBase* property, bool show) {
-                SetPropertyBarProperty(property, 0, show);
-            });
-    connect(m_layerBar, &CLayerBar::ClearProperty, this, &CMainFrame::ClearPropertyBar);
-    connect(m_layerBar, &CLayerBar::DocumentChangeNotified, this,
-            &CMainFrame::NotifyDocumentChanged);
-    m_layerBar->SetPopupMenuHook([this](QMenu* menu) { return OnShowPopupMenu(menu); });
-    m_drawingBar->SetMainFrame(this);
+    for (CPanelBar* bar : std::initializer_list<CPanelBar*>{m_layerBar, m_drawingBar}) {
+        bar->SetMainFrame(this);
+        bar->SetCommandManager(manager);
+        connect(bar, &CPanelBar::ShowProperty, this,
+                [this](const QK2Command::FeaturePropertyBase* property, bool show) {
+                    SetPropertyBarProperty(property, 0, show);
+                });
+        connect(bar, &CPanelBar::ClearProperty, this, &CMainFrame::ClearPropertyBar);
+        connect(bar, &CPanelBar::DocumentChangeNotified, this,
+                &CMainFrame::NotifyDocumentChanged);
+        bar->SetPopupMenuHook([this](QMenu* menu) { return OnShowPopupMenu(menu); });
+    }
     m_componentBar->SetMainFrame(this);
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 
-#include <QDockWidget>
+#include "panels/CPanelBar.h"
 
-class CMainFrame;
+class CDrawingCommandTreeCtrl;
+class CDrawingToolBar;
+class Draw2dDocument;
 class DrawingFeatureBase;
-class NotifyInfoBase;
+class PartDrawingLayout;
 
-// The drawing panel: the document's papers, part drawings and part layouts.
-class CDrawingBar : public QDockWidget {
+// The drawing panel: a toolbar above the active document's drawing tree.
+// The user's changes go to the document, one undo step each, and the tree
+// follows the document's drawing records, which the main frame hands over.
+class CDrawingBar : public CPanelBar {
     Q_OBJECT
 
 public:
@@ -16,13 +20,30 @@ public:
     explicit CDrawingBar(QWidget* parent = nullptr);
     ~CDrawingBar() override;
 
-    void SetMainFrame(CMainFrame* frame) { m_mainFrame = frame; }
-    CMainFrame* GetMainFrame() const { return m_mainFrame; }
-    // A change record of the active document.
-    void OnDocumentNotify(NotifyInfoBase* info);
-    // Selects the drawing's item (filled by the drawing panel).
-    void SelectDrawing(DrawingFeatureBase* drawing);
+    // Document activation and drawing changes.
+    void OnDocumentNotify(NotifyInfoBase* info) override;
+    // Selects a drawing's or a layout's item (after a command added it).
+    void SelectDrawing(const DrawingFeatureBase* drawing);
+    void SelectPartLayout(const PartDrawingLayout* layout);
+
+    Draw2dDocument* GetDocument() const { return m_document; }
+    CDrawingCommandTreeCtrl* GetTree() const { return m_tree; }
+    CDrawingToolBar* GetToolBar() const { return m_toolBar; }
+
+    void SetCommandManager(CommandManager* manager) override;
+
+    // platform::CommandTarget
+    bool OnCommand(platform::CommandId id) override;
+    bool OnUpdateCommand(platform::CommandUI& ui) override;
 
 private:
-    CMainFrame* m_mainFrame = nullptr;
+    void OnActivateDocument(Draw2dDocument* document);
+    void OnDrawingChanged(const NotifyInfoBase& info);
+    // The selected item's properties go to the property bar, only while the
+    // focus is in the panel unless always.
+    void ShowSelectionProperties(bool show, bool always);
+
+    CDrawingToolBar* m_toolBar = nullptr;
+    Draw2dDocument* m_document = nullptr;
+    CDrawingCommandTreeCtrl* m_tree = nullptr;
 };

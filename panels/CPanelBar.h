@@ -38,7 +38,7 @@ public:
     void SetMainFrame(CMainFrame* frame) { m_mainFrame = frame; }
     CMainFrame* GetMainFrame() const { return m_mainFrame; }
     // The manager that shows the tables and takes Esc; not owned.
-    void SetCommandManager(CommandManager* manager) { m_commandManager = manager; }
+    virtual void SetCommandManager(CommandManager* manager) { m_commandManager = manager; }
     CommandManager* GetCommandManager() const { return m_commandManager; }
 
     // A change record of a document.

@@ -329,7 +329,12 @@ bool Draw2dDocument::Redo(int count) {
 }
 
 void Draw2dDocument::AfterHistoryMove() {
-    if (ChangeDrawingFeature(m_activeDrawingId) == nullptr && !m_drawingOrder->empty()) {
+    // Activation is no step of its own: undoing the layout it went through
+    // must not leave the document active through a layout that is gone.
+    const bool layoutGone =
+        m_activeLayoutId != kNoRecord && GetPartLayoutByID(m_activeLayoutId) == nullptr;
+    if ((ChangeDrawingFeature(m_activeDrawingId) == nullptr || layoutGone) &&
+        !m_drawingOrder->empty()) {
         ActivateFirstDrawing(0);
     }
     if (m_selectionChanged) {

@@ -568,6 +568,24 @@ TEST(Draw2dDocumentTest, ActiveDrawingIsAlwaysShownAndEditable) {
     EXPECT_EQ(document.ActivateDrawingFeature(part, document.GetActiveLayoutID() + 1000, 1), 0);
 }
 
+TEST(Draw2dDocumentTest, UndoingTheActiveLayoutLeavesADrawingActive) {
+    Draw2dDocument document;
+    const RecordId paper = PaperId(document);
+    const RecordId part = document.AddPartDrawingFeature(QStringLiteral("P"));
+    document.ClearUndoRedoHistory();
+    document.BeginUndoOperation(nullptr);
+    const RecordId layout = document.AddPartLayout(paper, part, QStringLiteral("P"), 0, 1);
+    ASSERT_NE(layout, kNoRecord);
+    ASSERT_EQ(document.ActivateDrawingFeature(paper, layout, 1), 1);
+    document.EndUndoOperation();
+    ASSERT_TRUE(document.Undo());
+    // Active through a layout that no longer exists would show the part
+    // drawing on no paper.
+    EXPECT_EQ(document.GetPartLayoutByID(layout), nullptr);
+    EXPECT_EQ(document.GetActiveDrawingFeature(), document.ChangeDrawingFeature(paper));
+    EXPECT_NE(document.GetPartLayoutByID(document.GetActiveLayoutID()), nullptr);
+}
+
 TEST(Draw2dDocumentTest, SettingsOfEveryKindAreKeptAndChecked) {
     Draw2dDocument document;
     Recorder recorder(document);
