@@ -382,6 +382,10 @@ bool CQK2TreeCtrl::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
             return false;
         }
         if (trigger == QAbstractItemView::SelectedClicked) {
+            // The release closing a double click on the selected item.
+            if (m_doubleClicked) {
+                return false;
+            }
             if (event != nullptr && event->type() == QEvent::MouseButtonRelease &&
                 IsOnIcon(item, static_cast<QMouseEvent*>(event)->position().toPoint())) {
                 return false;

@@ -402,11 +402,14 @@ TEST_F(DrawingBarTest, IconClicksCycleTheStateExceptOnTheActiveDrawing) {
     clickIcon(Item(pb));
     EXPECT_EQ(Drawing(pb)->GetDrawingState(), 0);
     EXPECT_FALSE(doc.CanUndo());
-    // A double click on a name activates.
+    // A double click on a name activates, also on the selected item, which
+    // it does not rename.
+    Select(p2);
     const QPoint name = tree->visualItemRect(Item(p2)).center();
     QTest::mouseDClick(Port(), Qt::LeftButton, {}, name);
-    QApplication::processEvents();
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
     EXPECT_EQ(doc.GetActiveDrawingFeature(), Drawing(p2));
+    EXPECT_EQ(tree->viewport()->findChild<QLineEdit*>(), nullptr);
     EXPECT_EQ(tree->GetItemImage(Item(p2)), CDrawingTreeCtrl::kImageActivePaper);
 }
 
