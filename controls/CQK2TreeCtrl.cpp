@@ -532,9 +532,8 @@ void CQK2TreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
     m_iconPressItem = QPersistentModelIndex();
     const bool doubleClicked = m_doubleClicked;
     m_doubleClicked = false;
-    if (!m_dragging && !doubleClicked && iconItem != nullptr &&
-        event->button() == Qt::LeftButton && itemAt(point) == iconItem &&
-        IsOnIcon(iconItem, point)) {
+    if (!m_dragging && !doubleClicked && iconItem != nullptr && event->button() == Qt::LeftButton &&
+        itemAt(point) == iconItem && IsOnIcon(iconItem, point)) {
         OnIconClicked(iconItem);
         return;
     }

@@ -18,23 +18,13 @@ constexpr int kDrawingPropertyKind = 3;
 
 }  // namespace
 
-CDrawingBar::CDrawingBar(QWidget* parent) : CPanelBar(parent) {
+CDrawingBar::CDrawingBar(QWidget* parent) : CPanelBar(NotifyKind::kDrawing, parent) {
     // The name keys the panel in the saved window layout.
     setObjectName(QStringLiteral("DrawingBar"));
     setWindowTitle(LoadResString(kIdsCaption));
     m_toolBar = new CDrawingToolBar(this);
     m_tree = new CDrawingCommandTreeCtrl(this);
-    SetContent(m_toolBar, m_tree);
-
-    connect(m_tree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
-                if (current != nullptr) {
-                    ShowSelectionProperties(false, false);
-                } else if (previous != nullptr && HasFocusInside()) {
-                    Q_EMIT ClearProperty(kDrawingPropertyKind);
-                }
-                m_toolBar->UpdateButtons();
-            });
+    SetContent(m_toolBar, m_tree, kDrawingPropertyKind);
     connect(m_tree, &CDrawingCommandTreeCtrl::FocusEntered, this,
             [this] { ShowSelectionProperties(false, false); });
     connect(m_tree, &CDrawingCommandTreeCtrl::DrawingAdded, this,
@@ -47,22 +37,8 @@ CDrawingBar::CDrawingBar(QWidget* parent) : CPanelBar(parent) {
 
 CDrawingBar::~CDrawingBar() = default;
 
-void CDrawingBar::OnDocumentNotify(NotifyInfoBase* info) {
-    if (info == nullptr) {
-        return;
-    }
-    if (info->IsKind(NotifyKind::kDocumentActivated, NotifySubKind::kDocumentActivated)) {
-        OnActivateDocument(info->GetDocument());
-    } else if (info->GetKind() == NotifyKind::kDrawing && info->GetDocument() == m_document &&
-               m_document != nullptr) {
-        // Another open document's records never reach this tree.
-        OnDrawingChanged(*info);
-    }
-}
-
 void CDrawingBar::OnActivateDocument(Draw2dDocument* document) {
     m_tree->ClearTree();
-    m_document = document;
     m_tree->SetDocument(document);
     if (document != nullptr) {
         m_tree->SelectDrawing(document->GetActiveDrawingFeature());
@@ -70,7 +46,7 @@ void CDrawingBar::OnActivateDocument(Draw2dDocument* document) {
     m_toolBar->UpdateButtons();
 }
 
-void CDrawingBar::OnDrawingChanged(const NotifyInfoBase& info) {
+void CDrawingBar::OnDocumentChanged(const NotifyInfoBase& info) {
     const DrawingFeatureBase* drawing = info.GetDrawing();
     const PartDrawingLayout* layout = info.GetLayout();
     switch (info.GetSubKind()) {
@@ -98,11 +74,11 @@ void CDrawingBar::OnDrawingChanged(const NotifyInfoBase& info) {
             const RecordId layoutId =
                 targetLayout != nullptr ? targetLayout->GetLayoutID() : kNoRecord;
             m_tree->FillTree();
-            if (const PartDrawingLayout* found = m_document->GetPartLayoutByID(layoutId);
+            if (const PartDrawingLayout* found = GetDocument()->GetPartLayoutByID(layoutId);
                 found != nullptr && m_tree->FindLayoutItem(found) != nullptr) {
                 m_tree->SelectPartLayout(found);
             } else if (drawingId != kNoRecord) {
-                m_tree->SelectDrawing(m_document->ChangeDrawingFeature(drawingId));
+                m_tree->SelectDrawing(GetDocument()->ChangeDrawingFeature(drawingId));
             }
             break;
         }
@@ -142,11 +118,11 @@ void CDrawingBar::ShowSelectionProperties(bool show, bool always) {
         return;
     }
     DrawingFeatureBase* drawing = m_tree->GetItemDrawing(m_tree->currentItem());
-    if (m_document == nullptr || drawing == nullptr) {
+    if (GetDocument() == nullptr || drawing == nullptr) {
         return;
     }
-    const QK2Command::DrawingFeatureProperty property(
-        m_document, drawing, m_tree->GetItemLayout(m_tree->currentItem()));
+    const QK2Command::DrawingFeatureProperty property(GetDocument(), drawing,
+                                                      m_tree->GetItemLayout(m_tree->currentItem()));
     Q_EMIT ShowProperty(&property, show);
 }
 
@@ -170,13 +146,13 @@ bool CDrawingBar::OnUpdateCommand(platform::CommandUI& ui) {
     switch (ui.GetId()) {
         case CDrawingCommandTreeCtrl::kIdAddPaper:
         case CDrawingCommandTreeCtrl::kIdAddDrawing:
-            ui.Enable(m_document != nullptr);
+            ui.Enable(GetDocument() != nullptr);
             return true;
         case CDrawingCommandTreeCtrl::kIdDelete:
             ui.Enable(m_tree->CanDeleteTarget());
             return true;
         case CDrawingCommandTreeCtrl::kIdOrder:
-            ui.Enable(m_document != nullptr && m_document->GetDrawingFeatureCount() > 1);
+            ui.Enable(GetDocument() != nullptr && GetDocument()->GetDrawingFeatureCount() > 1);
             return true;
         case CDrawingCommandTreeCtrl::kIdActivate:
         case CDrawingCommandTreeCtrl::kIdProperties:

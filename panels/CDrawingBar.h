@@ -20,13 +20,10 @@ public:
     explicit CDrawingBar(QWidget* parent = nullptr);
     ~CDrawingBar() override;
 
-    // Document activation and drawing changes.
-    void OnDocumentNotify(NotifyInfoBase* info) override;
     // Selects a drawing's or a layout's item (after a command added it).
     void SelectDrawing(const DrawingFeatureBase* drawing);
     void SelectPartLayout(const PartDrawingLayout* layout);
 
-    Draw2dDocument* GetDocument() const { return m_document; }
     CDrawingCommandTreeCtrl* GetTree() const { return m_tree; }
     CDrawingToolBar* GetToolBar() const { return m_toolBar; }
 
@@ -37,13 +34,10 @@ public:
     bool OnUpdateCommand(platform::CommandUI& ui) override;
 
 private:
-    void OnActivateDocument(Draw2dDocument* document);
-    void OnDrawingChanged(const NotifyInfoBase& info);
-    // The selected item's properties go to the property bar, only while the
-    // focus is in the panel unless always.
-    void ShowSelectionProperties(bool show, bool always);
+    void OnActivateDocument(Draw2dDocument* document) override;
+    void OnDocumentChanged(const NotifyInfoBase& info) override;
+    void ShowSelectionProperties(bool show, bool always) override;
 
     CDrawingToolBar* m_toolBar = nullptr;
-    Draw2dDocument* m_document = nullptr;
     CDrawingCommandTreeCtrl* m_tree = nullptr;
 };

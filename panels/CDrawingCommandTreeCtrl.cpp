@@ -204,8 +204,8 @@ void CDrawingCommandTreeCtrl::ChangeLayout() {
         return;
     }
     int choice = -1;
-    if (const auto* item =
-            dynamic_cast<const QK2Command::ListParameterItem*>(command->FindItemById(kLayoutChoiceItem))) {
+    if (const auto* item = dynamic_cast<const QK2Command::ListParameterItem*>(
+            command->FindItemById(kLayoutChoiceItem))) {
         choice = item->GetSelectedIndex();
     }
     if (QK2Command::CommandNotifyTarget* target = GetFrame()) {
@@ -214,10 +214,11 @@ void CDrawingCommandTreeCtrl::ChangeLayout() {
                                        : drawing);
     }
     int index = -1;
-    if (auto item = CopyOfItemById<QK2Command::DrawingParameterItem>(*command, kLayoutDrawingItem,
-                                                                     index)) {
+    if (auto item =
+            CopyOfItemById<QK2Command::DrawingParameterItem>(*command, kLayoutDrawingItem, index)) {
         DrawingFeatureBase* paper = GetDocument()->ChangeDrawingFeature(paperId);
-        item->SetDrawing(drawing, paper != nullptr ? paper->ChangePartLayoutByID(layoutId) : nullptr);
+        item->SetDrawing(drawing,
+                         paper != nullptr ? paper->ChangePartLayoutByID(layoutId) : nullptr);
         m_commandManager->SetDrawingParameter(index, *item, false);
     }
     // The guarded scales: a zero denominator read from a file gives 1, not

@@ -20,23 +20,13 @@ constexpr int kLayerPropertyKind = 2;
 
 }  // namespace
 
-CLayerBar::CLayerBar(QWidget* parent) : CPanelBar(parent) {
+CLayerBar::CLayerBar(QWidget* parent) : CPanelBar(NotifyKind::kLayer, parent) {
     // The name keys the panel in the saved window layout.
     setObjectName(QStringLiteral("LayerBar"));
     setWindowTitle(LoadResString(kIdsCaption));
     m_toolBar = new CLayerToolBar(this);
     m_tree = new CLayerCommandTreeCtrl(this);
-    SetContent(m_toolBar, m_tree);
-
-    connect(m_tree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
-                if (current != nullptr) {
-                    ShowSelectionProperties(false, false);
-                } else if (previous != nullptr) {
-                    Q_EMIT ClearProperty(kLayerPropertyKind);
-                }
-                m_toolBar->UpdateButtons();
-            });
+    SetContent(m_toolBar, m_tree, kLayerPropertyKind);
     connect(m_tree, &CLayerCommandTreeCtrl::FocusEntered, this,
             [this] { ShowSelectionProperties(false, false); });
     connect(m_tree, &CLayerCommandTreeCtrl::ContextMenuRequested, this,
@@ -45,21 +35,8 @@ CLayerBar::CLayerBar(QWidget* parent) : CPanelBar(parent) {
 
 CLayerBar::~CLayerBar() = default;
 
-void CLayerBar::OnDocumentNotify(NotifyInfoBase* info) {
-    if (info == nullptr) {
-        return;
-    }
-    if (info->IsKind(NotifyKind::kDocumentActivated, NotifySubKind::kDocumentActivated)) {
-        OnActivateDocument(info->GetDocument());
-    } else if (info->GetKind() == NotifyKind::kLayer && info->GetDocument() == m_document &&
-               m_document != nullptr) {
-        OnLayerChanged(*info);
-    }
-}
-
 void CLayerBar::OnActivateDocument(Draw2dDocument* document) {
     m_tree->ClearTree();
-    m_document = document;
     m_tree->SetDocument(document);
     if (document != nullptr) {
         m_tree->SelectLayer(document->GetCurrentLayerID());
@@ -67,13 +44,13 @@ void CLayerBar::OnActivateDocument(Draw2dDocument* document) {
     m_toolBar->UpdateButtons();
 }
 
-void CLayerBar::OnLayerChanged(const NotifyInfoBase& info) {
+void CLayerBar::OnDocumentChanged(const NotifyInfoBase& info) {
     const RecordId id = info.GetId1();
     switch (info.GetSubKind()) {
         case NotifySubKind::kLayerAdded:
         case NotifySubKind::kLayerTableReplaced:
             m_tree->FillTree();
-            m_tree->SelectLayer(m_document->GetCurrentLayerID());
+            m_tree->SelectLayer(GetDocument()->GetCurrentLayerID());
             break;
         case NotifySubKind::kLayerRemoved:
             m_tree->RemoveLayerItem(id);
@@ -117,10 +94,10 @@ void CLayerBar::ShowSelectionProperties(bool show, bool always) {
         return;
     }
     const LayerFeature* layer = m_tree->GetItemLayer(m_tree->currentItem());
-    if (m_document == nullptr || layer == nullptr) {
+    if (GetDocument() == nullptr || layer == nullptr) {
         return;
     }
-    const QK2Command::LayerFeatureProperty property(m_document, layer->GetLayerID());
+    const QK2Command::LayerFeatureProperty property(GetDocument(), layer->GetLayerID());
     Q_EMIT ShowProperty(&property, show);
 }
 
@@ -143,12 +120,13 @@ bool CLayerBar::OnCommand(platform::CommandId id) {
 
 bool CLayerBar::OnUpdateCommand(platform::CommandUI& ui) {
     const LayerFeature* target = m_tree->GetTargetLayer();
-    const LayerFeatureTable* table = m_document != nullptr ? m_document->GetLayerTable() : nullptr;
+    const LayerFeatureTable* table =
+        GetDocument() != nullptr ? GetDocument()->GetLayerTable() : nullptr;
     switch (ui.GetId()) {
         case CLayerCommandTreeCtrl::kIdNewLayer:
         case CLayerCommandTreeCtrl::kIdNewGroup:
         case CLayerCommandTreeCtrl::kIdShowLayerTable:
-            ui.Enable(m_document != nullptr);
+            ui.Enable(GetDocument() != nullptr);
             return true;
         case CLayerCommandTreeCtrl::kIdDelete:
             ui.Enable(m_tree->CanDeleteTarget());
@@ -168,7 +146,7 @@ bool CLayerBar::OnUpdateCommand(platform::CommandUI& ui) {
     }
     if (ui.GetId() >= kFirstTreeCommand && ui.GetId() <= kLastTreeCommand) {
         // The tree's other commands work on any target; the menu brings their marks.
-        ui.Enable(m_document != nullptr && target != nullptr);
+        ui.Enable(GetDocument() != nullptr && target != nullptr);
         return true;
     }
     return false;

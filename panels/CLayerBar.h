@@ -18,10 +18,6 @@ public:
     explicit CLayerBar(QWidget* parent = nullptr);
     ~CLayerBar() override;
 
-    // Document activation and layer changes.
-    void OnDocumentNotify(NotifyInfoBase* info) override;
-
-    Draw2dDocument* GetDocument() const { return m_document; }
     CLayerCommandTreeCtrl* GetTree() const { return m_tree; }
     CLayerToolBar* GetToolBar() const { return m_toolBar; }
 
@@ -30,13 +26,10 @@ public:
     bool OnUpdateCommand(platform::CommandUI& ui) override;
 
 private:
-    void OnActivateDocument(Draw2dDocument* document);
-    void OnLayerChanged(const NotifyInfoBase& info);
-    // The selected item's properties go to the property bar, only while the
-    // focus is in the panel unless always.
-    void ShowSelectionProperties(bool show, bool always);
+    void OnActivateDocument(Draw2dDocument* document) override;
+    void OnDocumentChanged(const NotifyInfoBase& info) override;
+    void ShowSelectionProperties(bool show, bool always) override;
 
     CLayerToolBar* m_toolBar = nullptr;
-    Draw2dDocument* m_document = nullptr;
     CLayerCommandTreeCtrl* m_tree = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "panels/CPanelBar.h"
 
 #include "commands/framework/CommandManager.h"
+#include "core/vivoru/model/NotifyInfoBase.h"
 #include "panels/CPanelToolBar.h"
 #include "platform/CommandRouter.h"
 #include "platform/MenuBuilder.h"
@@ -8,16 +9,18 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
-CPanelBar::CPanelBar(QWidget* parent) : QDockWidget(parent) {
+CPanelBar::CPanelBar(int notifyKind, QWidget* parent)
+    : QDockWidget(parent), m_notifyKind(notifyKind) {
     m_menuRouter = new platform::CommandRouter(this);
     m_menuRouter->SetChainProvider([this] { return std::vector<platform::CommandTarget*>{this}; });
 }
 
 CPanelBar::~CPanelBar() = default;
 
-void CPanelBar::SetContent(CPanelToolBar* toolBar, QWidget* tree) {
+void CPanelBar::SetContent(CPanelToolBar* toolBar, QTreeWidget* tree, int propertyKind) {
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -33,6 +36,29 @@ void CPanelBar::SetContent(CPanelToolBar* toolBar, QWidget* tree) {
     setFocusProxy(tree);
     toolBar->SetFocusTarget(this);
     toolBar->SetOwner(this);
+    connect(tree, &QTreeWidget::currentItemChanged, this,
+            [this, toolBar, propertyKind](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+                if (current != nullptr) {
+                    ShowSelectionProperties(false, false);
+                } else if (previous != nullptr) {
+                    Q_EMIT ClearProperty(propertyKind);
+                }
+                toolBar->UpdateButtons();
+            });
+}
+
+void CPanelBar::OnDocumentNotify(NotifyInfoBase* info) {
+    if (info == nullptr) {
+        return;
+    }
+    if (info->IsKind(NotifyKind::kDocumentActivated, NotifySubKind::kDocumentActivated)) {
+        m_document = info->GetDocument();
+        OnActivateDocument(m_document);
+    } else if (info->GetKind() == m_notifyKind && m_document != nullptr &&
+               info->GetDocument() == m_document) {
+        // Another open document's records never reach this panel.
+        OnDocumentChanged(*info);
+    }
 }
 
 int CPanelBar::OnNotifyDocumentChanged(const QObject* sender, NotifyInfoBase* info) {

@@ -10,8 +10,10 @@
 class CMainFrame;
 class CommandManager;
 class CPanelToolBar;
+class Draw2dDocument;
 class NotifyInfoBase;
 class QMenu;
+class QTreeWidget;
 
 namespace platform {
 class CommandRouter;
@@ -32,7 +34,6 @@ public:
     // A document change record travelling as a notification.
     static constexpr int kNotifyDocumentChanged = 32868;
 
-    explicit CPanelBar(QWidget* parent = nullptr);
     ~CPanelBar() override;
 
     void SetMainFrame(CMainFrame* frame) { m_mainFrame = frame; }
@@ -41,8 +42,11 @@ public:
     virtual void SetCommandManager(CommandManager* manager) { m_commandManager = manager; }
     CommandManager* GetCommandManager() const { return m_commandManager; }
 
-    // A change record of a document.
-    virtual void OnDocumentNotify(NotifyInfoBase* info) = 0;
+    // A change record of a document: a document activation binds the panel
+    // to the new document; records of the panel's kind reach it only from
+    // that document.
+    void OnDocumentNotify(NotifyInfoBase* info);
+    Draw2dDocument* GetDocument() const { return m_document; }
     // A change record as a notification: the panel's own tree's go on to the
     // main frame (DocumentChangeNotified), any other sender's are applied.
     int OnNotifyDocumentChanged(const QObject* sender, NotifyInfoBase* info);
@@ -67,15 +71,27 @@ Q_SIGNALS:
     void DocumentChangeNotified(NotifyInfoBase* info);
 
 protected:
+    // notifyKind: the kind of change records the panel follows.
+    explicit CPanelBar(int notifyKind, QWidget* parent);
+
     // The toolbar above the tree; the tree takes the focus for the panel and
-    // the toolbar's buttons come to the panel.
-    void SetContent(CPanelToolBar* toolBar, QWidget* tree);
+    // the toolbar's buttons come to the panel. The tree's selection shows its
+    // properties, an empty one clears the property bar's propertyKind, and
+    // both refresh the toolbar.
+    void SetContent(CPanelToolBar* toolBar, QTreeWidget* tree, int propertyKind);
+    virtual void OnActivateDocument(Draw2dDocument* document) = 0;
+    virtual void OnDocumentChanged(const NotifyInfoBase& info) = 0;
+    // The selected item's properties go to the property bar, only while the
+    // focus is in the panel unless always.
+    virtual void ShowSelectionProperties(bool show, bool always) = 0;
     void ShowContextMenu(const platform::MenuDescription& menu, const QPoint& globalPos);
     // The keyboard focus lies in the panel.
     bool HasFocusInside() const;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    const int m_notifyKind;
+    Draw2dDocument* m_document = nullptr;
     QWidget* m_tree = nullptr;
     CMainFrame* m_mainFrame = nullptr;
     CommandManager* m_commandManager = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "properties/DrawingFeatureProperty.h"
+#include "tests/panels/PanelTestSupport.h"
 #include "tests/support/EnglishLanguageSuite.h"
 
 #include <QApplication>
@@ -41,19 +42,14 @@ struct Row {
 
 std::vector<Row> Snapshot(const CDrawingTreeCtrl& tree) {
     std::vector<Row> rows;
-    for (QTreeWidgetItem* item = tree.topLevelItem(0); item != nullptr;
-         item = tree.GetNextItemInOrder(item)) {
-        int depth = 0;
-        for (const QTreeWidgetItem* up = item->parent(); up != nullptr; up = up->parent()) {
-            ++depth;
-        }
+    paneltest::ForEachItem(tree, [&](QTreeWidgetItem* item, int depth) {
         const DrawingFeatureBase* drawing = tree.GetItemDrawing(item);
         const PartDrawingLayout* layout = tree.GetItemLayout(item);
         rows.push_back({tree.GetItemKind(item), drawing != nullptr ? drawing->GetDrawingID() : 0,
                         layout != nullptr ? layout->GetLayoutID() : 0, item->text(0),
                         tree.GetItemImage(item), tree.GetItemOverlay(item), item->font(0).bold(),
                         depth});
-    }
+    });
     return rows;
 }
 
@@ -118,33 +114,10 @@ protected:
         EXPECT_TRUE(bar.OnUpdateCommand(ui));
         return ui.IsEnabled();
     }
-    void ClickButton(unsigned id) {
-        bar.GetToolBar()->UpdateButtons();
-        QAction* action = bar.GetToolBar()->GetButton(id);
-        ASSERT_NE(action, nullptr);
-        auto* button = qobject_cast<QToolButton*>(bar.GetToolBar()->widgetForAction(action));
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->isEnabled()) << id;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    void Send(QEvent::Type type, const QPoint& pos, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, pos, Port()->mapToGlobal(pos),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                          Qt::NoModifier);
-        QApplication::sendEvent(Port(), &event);
-    }
-    void Drag(QTreeWidgetItem* item, const QPoint& to) {
-        const QPoint start = tree->visualItemRect(item).center();
-        Send(QEvent::MouseButtonPress, start, Qt::LeftButton);
-        Send(QEvent::MouseMove, start + QPoint(QApplication::startDragDistance() + 2, 0),
-             Qt::LeftButton);
-        Send(QEvent::MouseMove, to, Qt::LeftButton);
-        Send(QEvent::MouseButtonRelease, to, Qt::NoButton);
-    }
-    // A point at a fraction of a row's height.
+    void ClickButton(unsigned id) { paneltest::ClickButton(*bar.GetToolBar(), id); }
+    void Drag(QTreeWidgetItem* item, const QPoint& to) { paneltest::DragItem(*tree, item, to); }
     QPoint At(QTreeWidgetItem* item, double fraction) const {
-        const QRect rect = tree->visualItemRect(item);
-        return {rect.center().x(), rect.top() + static_cast<int>(rect.height() * fraction)};
+        return paneltest::RowPoint(*tree, item, fraction);
     }
     std::vector<RecordId> Order() const {
         std::vector<RecordId> ids;
@@ -209,13 +182,18 @@ TEST_F(DrawingBarTest, FollowsEveryDrawingRecordAndItsUndo) {
         {"not displayed", [&] { doc.SetDrawingState(p2, 2); }},
         {"printable", [&] { doc.SetDrawingPrintable(pb, 0); }},
         {"order", [&] { doc.SetDrawingOrder(pb, 0); }},
-        {"order list", [&] { doc.SetDrawingOrderList({pb, pa, p2, p1}); }},
+        {"order list",
+         [&] {
+             doc.SetDrawingOrderList({pb, pa, p2, p1});
+         }},
         {"add layout", [&] { doc.AddPartLayout(p2, pb, QStringLiteral("B"), 0, 1); }},
         {"delete layout", [&] { doc.DeletePartLayout(la); }},
         {"rename layout", [&] { doc.SetPartLayoutName(la, QStringLiteral("A1")); }},
         {"layout order", [&] { doc.SetPartLayoutOrder(la, 1); }},
         {"layout order list",
-         [&] { doc.SetPartLayoutOrderList(p1, {Drawing(p1)->GetSelfPartLayoutID(), la}); }},
+         [&] {
+             doc.SetPartLayoutOrderList(p1, {Drawing(p1)->GetSelfPartLayoutID(), la});
+         }},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -229,11 +207,11 @@ TEST_F(DrawingBarTest, FollowsEveryDrawingRecordAndItsUndo) {
         ExpectInStep();
     }
     // Activation is no undo step: each one alone.
-    for (const auto& activate : std::vector<std::function<void()>>{
-             [&] { doc.ActivateDrawingFeature(Drawing(p2)); },
-             [&] { doc.ActivateDrawingFeature(Drawing(pb)); },
-             [&] { doc.ActivateDrawingFeature(p1, la); },
-             [&] { doc.ActivateDrawingFeature(Drawing(p1)); }}) {
+    for (const auto& activate :
+         std::vector<std::function<void()>>{[&] { doc.ActivateDrawingFeature(Drawing(p2)); },
+                                            [&] { doc.ActivateDrawingFeature(Drawing(pb)); },
+                                            [&] { doc.ActivateDrawingFeature(p1, la); },
+                                            [&] { doc.ActivateDrawingFeature(Drawing(p1)); }}) {
         activate();
         ExpectInStep();
     }
@@ -549,13 +527,14 @@ TEST_F(DrawingBarTest, SelectionShowsTheDrawingInThePropertyBarWhileThePanelHasT
     shown.clear();
     const QK2Command::FeaturePropertyBase* property = nullptr;
     QObject::connect(&bar, &CDrawingBar::ShowProperty, &bar,
-            [&](const QK2Command::FeaturePropertyBase* p, bool) {
-                const auto* drawing = dynamic_cast<const QK2Command::DrawingFeatureProperty*>(p);
-                EXPECT_NE(drawing, nullptr);
-                EXPECT_EQ(drawing != nullptr ? drawing->GetLayout() : nullptr,
-                          doc.GetPartLayoutByID(la));
-                property = p;
-            });
+                     [&](const QK2Command::FeaturePropertyBase* p, bool) {
+                         const auto* drawing =
+                             dynamic_cast<const QK2Command::DrawingFeatureProperty*>(p);
+                         EXPECT_NE(drawing, nullptr);
+                         EXPECT_EQ(drawing != nullptr ? drawing->GetLayout() : nullptr,
+                                   doc.GetPartLayoutByID(la));
+                         property = p;
+                     });
     Select(LayoutItem(la));
     ASSERT_EQ(shown.count(), 1);
     EXPECT_NE(property, nullptr);

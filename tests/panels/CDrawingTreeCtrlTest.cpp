@@ -4,6 +4,7 @@
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "tests/panels/PanelTestSupport.h"
 #include "tests/support/EnglishLanguageSuite.h"
 
 #include <QTest>
@@ -33,16 +34,11 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
 
 std::vector<Row> Snapshot(const CDrawingTreeCtrl& tree) {
     std::vector<Row> rows;
-    for (QTreeWidgetItem* item = tree.topLevelItem(0); item != nullptr;
-         item = tree.GetNextItemInOrder(item)) {
-        int depth = 0;
-        for (const QTreeWidgetItem* up = item->parent(); up != nullptr; up = up->parent()) {
-            ++depth;
-        }
+    paneltest::ForEachItem(tree, [&](QTreeWidgetItem* item, int depth) {
         rows.push_back({item->text(0), tree.GetItemKind(item), tree.GetItemImage(item),
                         tree.GetItemOverlay(item), item->font(0).bold(), depth,
                         item->childCount() > 0 && item->isExpanded()});
-    }
+    });
     return rows;
 }
 

@@ -9,6 +9,7 @@
 #include "panels/CLayerToolBar.h"
 #include "platform/MessageBox.h"
 #include "properties/LayerFeatureProperty.h"
+#include "tests/panels/PanelTestSupport.h"
 #include "tests/support/EnglishLanguageSuite.h"
 
 #include <QApplication>
@@ -37,17 +38,12 @@ struct Row {
 
 std::vector<Row> Snapshot(const CLayerTreeCtrl& tree) {
     std::vector<Row> rows;
-    for (QTreeWidgetItem* item = tree.topLevelItem(0); item != nullptr;
-         item = tree.GetNextItemInOrder(item)) {
-        int depth = 0;
-        for (const QTreeWidgetItem* up = item->parent(); up != nullptr; up = up->parent()) {
-            ++depth;
-        }
+    paneltest::ForEachItem(tree, [&](QTreeWidgetItem* item, int depth) {
         const LayerFeature* layer = tree.GetItemLayer(item);
         rows.push_back({layer != nullptr ? layer->GetLayerID() : 0, item->text(0),
                         tree.GetItemImage(item), tree.GetItemOverlay(item), item->font(0).bold(),
                         item->data(0, Qt::ForegroundRole).isValid(), depth});
-    }
+    });
     return rows;
 }
 
@@ -98,37 +94,18 @@ protected:
     void ClickIcon(RecordId id) {
         QTest::mouseClick(Port(), Qt::LeftButton, {}, tree->GetItemIconRect(Item(id)).center());
     }
-    void ClickButton(unsigned id) {
-        bar.GetToolBar()->UpdateButtons();
-        QAction* action = bar.GetToolBar()->GetButton(id);
-        ASSERT_NE(action, nullptr);
-        auto* button = qobject_cast<QToolButton*>(bar.GetToolBar()->widgetForAction(action));
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->isEnabled()) << id;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    void ClickButton(unsigned id) { paneltest::ClickButton(*bar.GetToolBar(), id); }
     bool Enabled(unsigned id) {
         bar.GetToolBar()->UpdateButtons();
         return bar.GetToolBar()->GetButton(id)->isEnabled();
     }
     void Send(QEvent::Type type, const QPoint& pos, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, pos, Port()->mapToGlobal(pos),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                          Qt::NoModifier);
-        QApplication::sendEvent(Port(), &event);
+        paneltest::SendMouse(*tree, type, pos, buttons);
     }
-    void Drag(RecordId id, const QPoint& to) {
-        const QPoint start = Centre(id);
-        Send(QEvent::MouseButtonPress, start, Qt::LeftButton);
-        Send(QEvent::MouseMove, start + QPoint(QApplication::startDragDistance() + 2, 0),
-             Qt::LeftButton);
-        Send(QEvent::MouseMove, to, Qt::LeftButton);
-        Send(QEvent::MouseButtonRelease, to, Qt::NoButton);
-    }
+    void Drag(RecordId id, const QPoint& to) { paneltest::DragItem(*tree, Item(id), to); }
     // A point in the upper or lower part of a row (fraction of its height).
     QPoint At(RecordId id, double fraction) const {
-        const QRect rect = tree->visualItemRect(Item(id));
-        return {rect.center().x(), rect.top() + static_cast<int>(rect.height() * fraction)};
+        return paneltest::RowPoint(*tree, Item(id), fraction);
     }
     std::vector<RecordId> Children(RecordId parent) const {
         std::vector<RecordId> ids;
@@ -493,11 +470,10 @@ TEST_F(LayerBarTest, ContextMenuOffersWhatTheTargetAllows) {
                                      T::kIdPrintable}));
     Select(l2);
     platform::MenuDescription menu = tree->BuildContextMenu();
-    EXPECT_EQ(commands(menu), (std::vector<unsigned>{T::kIdSetCurrent, T::kIdStateEditable,
-                                                      T::kIdStateDisplayOnly,
-                                                      T::kIdStateNotDisplayed, T::kIdHide,
-                                                      T::kIdPrintable, T::kIdDelete, T::kIdRename,
-                                                      T::kIdMove}));
+    EXPECT_EQ(commands(menu),
+              (std::vector<unsigned>{T::kIdSetCurrent, T::kIdStateEditable, T::kIdStateDisplayOnly,
+                                     T::kIdStateNotDisplayed, T::kIdHide, T::kIdPrintable,
+                                     T::kIdDelete, T::kIdRename, T::kIdMove}));
     EXPECT_TRUE(menu.FindCommand(T::kIdStateEditable)->checked);
     EXPECT_TRUE(menu.FindCommand(T::kIdPrintable)->checked);
     EXPECT_FALSE(menu.FindCommand(T::kIdSetCurrent)->checked);
@@ -506,9 +482,8 @@ TEST_F(LayerBarTest, ContextMenuOffersWhatTheTargetAllows) {
     const RecordId empty = doc.AddLayerGroup(QStringLiteral("Empty"));
     Select(empty);
     menu = tree->BuildContextMenu();
-    EXPECT_EQ(commands(menu),
-              (std::vector<unsigned>{T::kIdNewLayer, T::kIdNewGroup, T::kIdDelete, T::kIdRename,
-                                     T::kIdMove}));
+    EXPECT_EQ(commands(menu), (std::vector<unsigned>{T::kIdNewLayer, T::kIdNewGroup, T::kIdDelete,
+                                                     T::kIdRename, T::kIdMove}));
     EXPECT_EQ(menu.FindCommand(T::kIdOthersHide), nullptr);
     // The menu shows through the panel, its commands routed back to it.
     Select(b);
