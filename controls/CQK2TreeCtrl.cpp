@@ -368,6 +368,16 @@ bool CQK2TreeCtrl::OnDeleteKey() {
     return false;
 }
 
+void CQK2TreeCtrl::SetUpPictureTree(int imageSize) {
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    setUniformRowHeights(true);
+    setIconSize(QSize(imageSize, imageSize));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    SetLabelEditing(false);
+}
+
 bool CQK2TreeCtrl::IsOnIcon(QTreeWidgetItem* item, const QPoint& point) const {
     return item != nullptr && !item->icon(0).isNull() && GetItemIconRect(item).contains(point);
 }

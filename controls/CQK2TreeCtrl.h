@@ -98,6 +98,10 @@ protected:
     // trees whose items show what their owner stored.
     virtual bool OnEndLabelEdit(QTreeWidgetItem* item, const QString& text);
 
+    // One column without header of items with pictures of imageSize, one
+    // selected at a time, and no renaming until the derived tree allows it.
+    void SetUpPictureTree(int imageSize);
+
     // A click on an item's picture (not on its name), and each click of a
     // double click there; the base does nothing.
     virtual void OnIconClicked(QTreeWidgetItem* item);

@@ -73,14 +73,8 @@ void SetBold(QTreeWidgetItem* item, bool bold) {
 }  // namespace
 
 CDrawingTreeCtrl::CDrawingTreeCtrl(QWidget* parent) : CQK2TreeCtrl(parent) {
-    setHeaderHidden(true);
-    setColumnCount(1);
-    setRootIsDecorated(true);
-    setUniformRowHeights(true);
-    setIconSize(QSize(kImageSize, kImageSize));
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    // Only the drawing panel's own tree renames drawings in place.
-    SetLabelEditing(false);
+    // Only the panel's own tree renames in place.
+    SetUpPictureTree(kImageSize);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnCurrentItemChanged(current); });
     connect(this, &QTreeWidget::itemCollapsed, this, &CDrawingTreeCtrl::OnItemCollapsed);

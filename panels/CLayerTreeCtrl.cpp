@@ -44,14 +44,8 @@ const LayerTreeItem* AsLayerItem(const QTreeWidgetItem* item) {
 }  // namespace
 
 CLayerTreeCtrl::CLayerTreeCtrl(QWidget* parent) : CQK2TreeCtrl(parent) {
-    setHeaderHidden(true);
-    setColumnCount(1);
-    setRootIsDecorated(true);
-    setUniformRowHeights(true);
-    setIconSize(QSize(kImageSize, kImageSize));
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    // Only the panel's own tree renames layers in place.
-    SetLabelEditing(false);
+    // Only the panel's own tree renames in place.
+    SetUpPictureTree(kImageSize);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnCurrentItemChanged(current); });
     connect(this, &QTreeWidget::itemCollapsed, this, &CLayerTreeCtrl::OnItemCollapsed);
@@ -172,9 +166,9 @@ void CLayerTreeCtrl::UpdateItemDisplay(QTreeWidgetItem* treeItem, const LayerFea
     const RecordId id = record.GetLayerID();
     const bool current = m_document != nullptr && !record.IsGroup() && id != 0 &&
                          id == m_document->GetCurrentLayerID();
-    const int overlayOfState =
-        record.GetLayerState() == LayerFeature::kStateDisplayOnlyValue ? kOverlayDisplayOnly
-                                                                        : kOverlayNone;
+    const int overlayOfState = record.GetLayerState() == LayerFeature::kStateDisplayOnlyValue
+                                   ? kOverlayDisplayOnly
+                                   : kOverlayNone;
     int image = kImageDisplayedLayer;
     int overlay = overlayOfState;
     bool bold = false;
