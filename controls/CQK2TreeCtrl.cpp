@@ -368,6 +368,11 @@ bool CQK2TreeCtrl::OnDeleteKey() {
     return false;
 }
 
+void CQK2TreeCtrl::focusInEvent(QFocusEvent* event) {
+    QTreeWidget::focusInEvent(event);
+    Q_EMIT FocusEntered();
+}
+
 void CQK2TreeCtrl::SetUpPictureTree(int imageSize) {
     setHeaderHidden(true);
     setColumnCount(1);

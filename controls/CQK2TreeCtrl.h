@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MenuDescription.h"
+
 #include <QCursor>
 #include <QIcon>
 #include <QPersistentModelIndex>
@@ -85,6 +87,10 @@ public:
 Q_SIGNALS:
     // The user changed a check box; the descendants and ancestors are already updated.
     void CheckChanged(QTreeWidgetItem* item);
+    // A context menu for the owner to show at a global position.
+    void ContextMenuRequested(const platform::MenuDescription& menu, const QPoint& globalPos);
+    // The tree took the keyboard focus.
+    void FocusEntered();
 
 protected:
     // Carries out a drop: called on release over a target of HitTestDrop,
@@ -120,6 +126,7 @@ protected:
     // passed without one.
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool IsOnIcon(QTreeWidgetItem* item, const QPoint& point) const;
 
     bool event(QEvent* event) override;

@@ -25,12 +25,8 @@ CDrawingBar::CDrawingBar(QWidget* parent) : CPanelBar(NotifyKind::kDrawing, pare
     m_toolBar = new CDrawingToolBar(this);
     m_tree = new CDrawingCommandTreeCtrl(this);
     SetContent(m_toolBar, m_tree, kDrawingPropertyKind);
-    connect(m_tree, &CDrawingCommandTreeCtrl::FocusEntered, this,
-            [this] { ShowSelectionProperties(false, false); });
     connect(m_tree, &CDrawingCommandTreeCtrl::DrawingAdded, this,
             [this] { ShowSelectionProperties(false, true); });
-    connect(m_tree, &CDrawingCommandTreeCtrl::ContextMenuRequested, this,
-            &CDrawingBar::ShowContextMenu);
     connect(m_tree, &CDrawingCommandTreeCtrl::CommandPosted, this,
             [this](unsigned id) { OnCommand(id); });
 }

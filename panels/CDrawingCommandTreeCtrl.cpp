@@ -625,8 +625,3 @@ void CDrawingCommandTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
         Q_EMIT ContextMenuRequested(menu, global);
     }
 }
-
-void CDrawingCommandTreeCtrl::focusInEvent(QFocusEvent* event) {
-    CDrawingTreeCtrl::focusInEvent(event);
-    Q_EMIT FocusEntered();
-}

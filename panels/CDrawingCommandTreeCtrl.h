@@ -64,11 +64,9 @@ public:
     QTreeWidgetItem* HitTestDrop(const QPoint& point, int& zone) const override;
 
 Q_SIGNALS:
-    void ContextMenuRequested(const platform::MenuDescription& menu, const QPoint& globalPos);
     // A command for the owner to run after the current input (Delete, a
     // double click on a name).
     void CommandPosted(unsigned id);
-    void FocusEntered();
     // A drawing was added from the tree and is selected: its properties.
     void DrawingAdded();
 
@@ -83,7 +81,6 @@ protected:
     bool OnDeleteKey() override;
     bool TakesEditKeys() const override { return true; }
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void AddPaper();

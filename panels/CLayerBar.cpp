@@ -27,10 +27,6 @@ CLayerBar::CLayerBar(QWidget* parent) : CPanelBar(NotifyKind::kLayer, parent) {
     m_toolBar = new CLayerToolBar(this);
     m_tree = new CLayerCommandTreeCtrl(this);
     SetContent(m_toolBar, m_tree, kLayerPropertyKind);
-    connect(m_tree, &CLayerCommandTreeCtrl::FocusEntered, this,
-            [this] { ShowSelectionProperties(false, false); });
-    connect(m_tree, &CLayerCommandTreeCtrl::ContextMenuRequested, this,
-            &CLayerBar::ShowContextMenu);
 }
 
 CLayerBar::~CLayerBar() = default;

@@ -536,8 +536,3 @@ void CLayerCommandTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
         Q_EMIT ContextMenuRequested(menu, global);
     }
 }
-
-void CLayerCommandTreeCtrl::focusInEvent(QFocusEvent* event) {
-    CLayerTreeCtrl::focusInEvent(event);
-    Q_EMIT FocusEntered();
-}

@@ -54,12 +54,6 @@ public:
 
     QTreeWidgetItem* HitTestDrop(const QPoint& point, int& zone) const override;
 
-Q_SIGNALS:
-    // The owner shows the menu at a global position.
-    void ContextMenuRequested(const platform::MenuDescription& menu, const QPoint& globalPos);
-    // The tree took the focus (the owner shows the selection's properties).
-    void FocusEntered();
-
 protected:
     void DropItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target, int zone) override;
     bool OnBeginLabelEdit(QTreeWidgetItem* item) override;
@@ -71,7 +65,6 @@ protected:
     bool OnDeleteKey() override;
     bool TakesEditKeys() const override { return true; }
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void NewEntry(bool group);

@@ -1,6 +1,7 @@
 #include "panels/CPanelBar.h"
 
 #include "commands/framework/CommandManager.h"
+#include "controls/CQK2TreeCtrl.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "panels/CPanelToolBar.h"
 #include "platform/CommandRouter.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 CPanelBar::CPanelBar(int notifyKind, QWidget* parent)
@@ -20,7 +20,7 @@ CPanelBar::CPanelBar(int notifyKind, QWidget* parent)
 
 CPanelBar::~CPanelBar() = default;
 
-void CPanelBar::SetContent(CPanelToolBar* toolBar, QTreeWidget* tree, int propertyKind) {
+void CPanelBar::SetContent(CPanelToolBar* toolBar, CQK2TreeCtrl* tree, int propertyKind) {
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -45,6 +45,9 @@ void CPanelBar::SetContent(CPanelToolBar* toolBar, QTreeWidget* tree, int proper
                 }
                 toolBar->UpdateButtons();
             });
+    connect(tree, &CQK2TreeCtrl::FocusEntered, this,
+            [this] { ShowSelectionProperties(false, false); });
+    connect(tree, &CQK2TreeCtrl::ContextMenuRequested, this, &CPanelBar::ShowContextMenu);
 }
 
 void CPanelBar::OnDocumentNotify(NotifyInfoBase* info) {

@@ -13,7 +13,7 @@ class CPanelToolBar;
 class Draw2dDocument;
 class NotifyInfoBase;
 class QMenu;
-class QTreeWidget;
+class CQK2TreeCtrl;
 
 namespace platform {
 class CommandRouter;
@@ -75,10 +75,11 @@ protected:
     explicit CPanelBar(int notifyKind, QWidget* parent);
 
     // The toolbar above the tree; the tree takes the focus for the panel and
-    // the toolbar's buttons come to the panel. The tree's selection shows its
-    // properties, an empty one clears the property bar's propertyKind, and
-    // both refresh the toolbar.
-    void SetContent(CPanelToolBar* toolBar, QTreeWidget* tree, int propertyKind);
+    // the toolbar's buttons come to the panel, and so do its context menus.
+    // The tree's selection and the tree taking the focus show the selection's
+    // properties, an empty selection clears the property bar's propertyKind,
+    // and both refresh the toolbar.
+    void SetContent(CPanelToolBar* toolBar, CQK2TreeCtrl* tree, int propertyKind);
     virtual void OnActivateDocument(Draw2dDocument* document) = 0;
     virtual void OnDocumentChanged(const NotifyInfoBase& info) = 0;
     // The selected item's properties go to the property bar, only while the
