@@ -1,0 +1,224 @@
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/InfiniteLine2dFeature.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
+#include "core/vivoru/tables/LineHatchPatternLineItem.h"
+#include "core/vivoru/tables/ShapeHatchPattern.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+const double kNan = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+LineHatchPattern MakeLinePattern(const QString& name) {
+    LineHatchPattern pattern;
+    EXPECT_EQ(pattern.SetPatternName(name), 1);
+    LineHatchPatternLineItem item;
+    pattern.AddLineItem(item);
+    item.SetAngle(135.0);
+    item.SetSpace(3.0);
+    item.SetColorNo(4);
+    pattern.AddLineItem(item);
+    return pattern;
+}
+
+Line2dFeature MakeLine(double x0, double y0, double x1, double y1) {
+    Line2dFeature line;
+    line.SetPoint(TqGePnt2d(x0, y0), TqGePnt2d(x1, y1));
+    return line;
+}
+
+}  // namespace
+
+TEST(HatchPatternLineItem, DefaultsAndRangesOfEverySetter) {
+    LineHatchPatternLineItem item;
+    EXPECT_EQ(item.GetAngle(), 45.0);
+    EXPECT_EQ(item.GetSpace(), 2.0);
+    EXPECT_EQ(item.GetLineTypeNo(), 1);
+    EXPECT_EQ(item.GetColorNo(), 0);
+    EXPECT_EQ(item.GetLineWidthNo(), 0);
+
+    struct Case {
+        const char* what;
+        double value;
+        int expected;
+    };
+    const Case angles[] = {{"0", 0.0, 1},       {"360", 360.0, 1},
+                           {"-1e-9", -1e-9, 0}, {"360.0001", 360.0001, 0},
+                           {"nan", kNan, 0},    {"inf", kInf, 0}};
+    for (const Case& c : angles) {
+        SCOPED_TRACE(c.what);
+        LineHatchPatternLineItem probe;
+        EXPECT_EQ(probe.SetAngle(c.value), c.expected);
+        EXPECT_EQ(probe.GetAngle(), c.expected == 1 ? c.value : 45.0);
+    }
+    const Case spaces[] = {{"0", 0.0, 1},     {"tiny", 1e-300, 1},   {"below limit", 9.9e14, 1},
+                           {"1e15", 1e15, 0}, {"negative", -1.0, 0}, {"nan", kNan, 0}};
+    for (const Case& c : spaces) {
+        SCOPED_TRACE(c.what);
+        LineHatchPatternLineItem probe;
+        EXPECT_EQ(probe.SetSpace(c.value), c.expected);
+    }
+    const Case coordinates[] = {{"-1e15", -1e15, 0},
+                                {"1e15", 1e15, 0},
+                                {"9e14", 9e14, 1},
+                                {"-9e14", -9e14, 1},
+                                {"nan", kNan, 0}};
+    for (const Case& c : coordinates) {
+        SCOPED_TRACE(c.what);
+        LineHatchPatternLineItem probe;
+        EXPECT_EQ(probe.SetPoint(TqGePnt2d(c.value, 1.0)), c.expected);
+        EXPECT_EQ(probe.SetPoint(TqGePnt2d(1.0, c.value)), c.expected);
+    }
+    EXPECT_EQ(item.SetColorNo(256), 1);
+    EXPECT_EQ(item.SetColorNo(257), 0);
+    EXPECT_EQ(item.GetColorNo(), 256);
+    EXPECT_EQ(item.SetLineTypeNo(0x7FFF), 0);
+    EXPECT_EQ(item.SetLineTypeNo(16), 1);
+    EXPECT_EQ(item.SetLineWidthNo(16), 0);
+    EXPECT_EQ(item.SetLineWidthNo(15), 1);
+}
+
+TEST(HatchPatternLineItem, ZeroOrVanishingSpacingIsOneLine) {
+    LineHatchPatternLineItem item;
+    EXPECT_FALSE(item.IsSingleLine());
+    item.SetSpace(0.0);
+    EXPECT_TRUE(item.IsSingleLine());
+    item.SetSpace(1e-6);
+    EXPECT_FALSE(item.IsSingleLine());
+    // A small pattern scale must not turn a family into endless lines.
+    EXPECT_TRUE(item.IsSingleLine(1e-4));
+    EXPECT_TRUE(item.IsSingleLine(0.0));
+}
+
+TEST(LineHatchPatternTest, ItemsAreCappedAndIndexedSafely) {
+    LineHatchPattern pattern;
+    EXPECT_EQ(pattern.GetPatternKind(), HatchPatternBase::kPatternKindLine);
+    EXPECT_FALSE(pattern.IsShapeHatchPattern());
+    for (int i = 0; i < LineHatchPattern::kMaxLineItemCount; ++i) {
+        ASSERT_EQ(pattern.AddLineItem(LineHatchPatternLineItem()), i);
+    }
+    EXPECT_EQ(pattern.AddLineItem(LineHatchPatternLineItem()), -1);
+    EXPECT_EQ(pattern.GetLineItemCount(), 32);
+
+    EXPECT_EQ(pattern.SetLineAngle(3, 90.0), 1);
+    EXPECT_EQ(pattern.SetLineSpace(3, -1.0), 0);
+    EXPECT_EQ(pattern.SetLinePoint(3, TqGePnt2d(1.0, 2.0)), 1);
+    EXPECT_EQ(pattern.SetLineColorNo(3, 300), 0);
+    EXPECT_EQ(pattern.SetLineTypeNo(3, 2), 1);
+    EXPECT_EQ(pattern.SetLineWidthNo(3, 3), 1);
+    EXPECT_EQ(pattern.GetLineAngle(3), 90.0);
+    EXPECT_EQ(pattern.GetLineSpace(3), 2.0);
+    EXPECT_EQ(pattern.GetLineItem(3).GetPoint().Y(), 2.0);
+    EXPECT_EQ(pattern.DeleteLineItem(0), 1);
+    EXPECT_EQ(pattern.GetLineAngle(2), 90.0);
+
+    EXPECT_THROW(pattern.GetLineItem(31), std::out_of_range);
+    EXPECT_THROW(pattern.GetLineItem(-1), std::out_of_range);
+    EXPECT_THROW(pattern.SetLineAngle(31, 1.0), std::out_of_range);
+    EXPECT_THROW(pattern.DeleteLineItem(31), std::out_of_range);
+}
+
+TEST(HatchPatternBaseTest, NamesAreNonEmptyAndAtMost256Characters) {
+    LineHatchPattern pattern;
+    EXPECT_EQ(pattern.SetPatternName(QStringLiteral("Brick")), 1);
+    EXPECT_EQ(pattern.SetPatternName(QString()), 0);
+    EXPECT_EQ(pattern.SetPatternName(QString(257, QLatin1Char('x'))), 0);
+    EXPECT_EQ(pattern.GetPatternName(), QStringLiteral("Brick"));
+    EXPECT_EQ(pattern.SetPatternName(QString(256, QLatin1Char('x'))), 1);
+}
+
+TEST(ShapeHatchPatternTest, SpacesAnglesAndTileKinds) {
+    ShapeHatchPattern pattern;
+    EXPECT_TRUE(pattern.IsShapeHatchPattern());
+    EXPECT_EQ(pattern.GetSpace1(), 10.0);
+    EXPECT_EQ(pattern.GetSpace2(), 10.0);
+    EXPECT_EQ(pattern.GetAngle1(), 0.0);
+    EXPECT_EQ(pattern.GetAngle2(), 90.0);
+
+    for (double space : {0.0, 1e15, -2.0, kNan}) {
+        EXPECT_EQ(pattern.SetSpace1(space), 0) << space;
+        EXPECT_EQ(pattern.SetSpace2(space), 0) << space;
+    }
+    EXPECT_EQ(pattern.SetSpace1(1e-9), 1);
+    EXPECT_EQ(pattern.SetSpace2(9e14), 1);
+
+    struct Case {
+        double a1;
+        double a2;
+        int expected;
+    };
+    const Case angles[] = {{-90.0, 45.0, 0}, {90.0, 120.0, 0}, {0.0, 180.0, 0},
+                           {0.0, 0.0, 0},    {30.0, 30.0, 0},  {45.0, 30.0, 0},
+                           {-89.9, 0.1, 1},  {60.0, 179.9, 1}, {kNan, 90.0, 0}};
+    for (const Case& c : angles) {
+        SCOPED_TRACE(testing::Message() << c.a1 << ", " << c.a2);
+        ShapeHatchPattern probe;
+        EXPECT_EQ(probe.SetAngle(c.a1, c.a2), c.expected);
+        EXPECT_EQ(probe.GetAngle1(), c.expected == 1 ? c.a1 : 0.0);
+        EXPECT_EQ(probe.GetAngle2(), c.expected == 1 ? c.a2 : 90.0);
+    }
+
+    Line2dFeature line = MakeLine(0.0, 0.0, 1.0, 1.0);
+    line.SetRecordID(12);
+    line.SetLayerID(7);
+    line.SetColorNo(3);
+    EXPECT_EQ(pattern.AddFeature(line), 0);
+    Circle2dFeature circle;
+    circle.SetRadius(0.5);
+    EXPECT_EQ(pattern.AddFeature(circle), 1);
+    InfiniteLine2dFeature infinite;
+    EXPECT_EQ(pattern.AddFeature(infinite), -1);
+    ASSERT_EQ(pattern.GetFeatureCount(), 2);
+    EXPECT_EQ(pattern.GetFeature(0).GetRecordID(), kNoRecord);
+    EXPECT_EQ(pattern.GetFeature(0).GetLayerID(), kNoRecord);
+    EXPECT_EQ(pattern.GetFeature(0).GetColorNo(), 3);
+    EXPECT_THROW(pattern.GetFeature(2), std::out_of_range);
+}
+
+TEST(HatchPatternBaseTest, CopiesAreIndependentAndEqualityFollowsContent) {
+    LineHatchPattern line = MakeLinePattern(QStringLiteral("Cross"));
+    line.SetPatternID(5);
+    std::unique_ptr<HatchPatternBase> clone = line.Clone();
+    EXPECT_TRUE(clone->IsEqual(line));
+    EXPECT_EQ(clone->GetPatternID(), 5);
+    line.SetLineAngle(0, 10.0);
+    EXPECT_FALSE(clone->IsEqual(line));
+    EXPECT_EQ(static_cast<const LineHatchPattern&>(*clone).GetLineAngle(0), 45.0);
+
+    // Within the tolerance, names exactly, ids not at all.
+    LineHatchPattern near = MakeLinePattern(QStringLiteral("Cross"));
+    near.SetLineSpace(1, 3.0 + 1e-9);
+    near.SetPatternID(99);
+    EXPECT_TRUE(near.IsEqual(*clone));
+    EXPECT_FALSE(near.IsEqual(*clone, 0.0));
+    near.SetPatternName(QStringLiteral("cross"));
+    EXPECT_FALSE(near.IsEqual(*clone));
+
+    ShapeHatchPattern shape;
+    shape.SetPatternName(QStringLiteral("Cross"));
+    EXPECT_FALSE(shape.IsEqual(*clone));
+    EXPECT_FALSE(clone->IsEqual(shape));
+    EXPECT_EQ(shape.Copy(line), 0);
+    EXPECT_EQ(clone->Copy(shape), 0);
+    EXPECT_EQ(clone->Copy(near), 1);
+    EXPECT_EQ(clone->GetPatternID(), 99);
+    EXPECT_TRUE(clone->IsEqual(near, 0.0));
+
+    shape.AddFeature(MakeLine(0.0, 0.0, 2.0, 0.0));
+    ShapeHatchPattern other;
+    EXPECT_EQ(other.Copy(shape), 1);
+    EXPECT_TRUE(other.IsEqual(shape, 0.0));
+    other.AddFeature(MakeLine(0.0, 0.0, 0.0, 2.0));
+    EXPECT_EQ(shape.GetFeatureCount(), 1);
+    EXPECT_FALSE(other.IsEqual(shape));
+    ShapeHatchPattern moved = shape;
+    moved.RemoveAllFeatures();
+    moved.AddFeature(MakeLine(0.0, 0.0, 2.0, 1e-3));
+    EXPECT_FALSE(moved.IsEqual(shape));
+}
