@@ -32,9 +32,12 @@
 #include "core/vivoru/settings/GeneralFeatureSettingStyles.h"
 #include "core/vivoru/settings/GridSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
+#include "core/vivoru/tables/ShapeHatchPattern.h"
 
 #include <gtest/gtest.h>
 
@@ -360,6 +363,31 @@ std::vector<ArchiveCase> MakeModelCases() {
         [](const GeneralFeatureSettingStyles& a, const GeneralFeatureSettingStyles& b) {
             return a.IsEqual(b);
         }));
+
+    HatchPatternTable hatchPatterns;
+    auto linePattern = std::make_shared<LineHatchPattern>();
+    linePattern->SetPatternID(12);
+    linePattern->SetPatternName(QStringLiteral("Brick"));
+    LineHatchPatternLineItem item;
+    item.SetPoint(TqGePnt2d(0.5, -1.25));
+    item.SetAngle(0.0);
+    item.SetSpace(0.0);
+    item.SetColorNo(-1);
+    item.SetLineTypeNo(3);
+    item.SetLineWidthNo(15);
+    linePattern->AddLineItem(item);
+    linePattern->AddLineItem(LineHatchPatternLineItem());
+    hatchPatterns.SetHatchPattern(linePattern);
+    auto shapePattern = std::make_shared<ShapeHatchPattern>();
+    shapePattern->SetPatternID(14);
+    shapePattern->SetPatternName(QStringLiteral("Stars"));
+    shapePattern->SetSpace1(4.0);
+    shapePattern->SetSpace2(6.5);
+    shapePattern->SetAngle(-30.0, 60.0);
+    shapePattern->AddFeature(MakeLine(TqGePnt2d(0.0, 0.0), TqGePnt2d(1.0, 0.5)));
+    shapePattern->AddFeature(MakeArc());
+    hatchPatterns.SetHatchPattern(shapePattern);
+    cases.push_back(MakeValueCase("HatchPatternTable", hatchPatterns));
 
     cases.push_back(MakeDrawingCase("Paper2dFeature", MakePaper()));
 

@@ -1,6 +1,7 @@
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineHatchPatternLineItem.h"
 #include "core/vivoru/tables/ShapeHatchPattern.h"
@@ -221,4 +222,54 @@ TEST(HatchPatternBaseTest, CopiesAreIndependentAndEqualityFollowsContent) {
     moved.RemoveAllFeatures();
     moved.AddFeature(MakeLine(0.0, 0.0, 2.0, 1e-3));
     EXPECT_FALSE(moved.IsEqual(shape));
+}
+
+namespace {
+
+std::shared_ptr<const HatchPatternBase> Held(RecordId id, const QString& name) {
+    auto pattern = std::make_shared<LineHatchPattern>(MakeLinePattern(name));
+    pattern->SetPatternID(id);
+    return pattern;
+}
+
+}  // namespace
+
+TEST(HatchPatternTableTest, NamesMatchIgnoringCaseAndIdsKeepTheirOrder) {
+    HatchPatternTable table;
+    EXPECT_EQ(table.GetHatchPatternCount(), 0);
+    EXPECT_TRUE(table.SetHatchPattern(Held(7, QStringLiteral("Brick"))));
+    EXPECT_TRUE(table.SetHatchPattern(Held(3, QStringLiteral("Ärmel"))));
+    ASSERT_EQ(table.GetHatchPatternCount(), 2);
+    EXPECT_EQ(table.GetHatchPatternByIndex(0)->GetPatternID(), 3);
+    EXPECT_EQ(table.GetHatchPatternByIndex(1)->GetPatternID(), 7);
+    EXPECT_THROW(table.GetHatchPatternByIndex(2), std::out_of_range);
+
+    EXPECT_TRUE(table.IsPatternNameExists(QStringLiteral("bRICK")));
+    EXPECT_EQ(table.GetHatchPatternID(QStringLiteral("BRICK")), 7);
+    EXPECT_EQ(table.GetHatchPatternID(QStringLiteral("äRMEL")), 3);
+    EXPECT_EQ(table.GetHatchPatternID(QStringLiteral("Bric")), kNoRecord);
+    EXPECT_TRUE(table.IsPatternIDExists(7));
+    EXPECT_FALSE(table.IsPatternIDExists(4));
+    EXPECT_EQ(table.GetHatchPattern(4), nullptr);
+
+    // A case variant of another pattern's name is taken; of its own, accepted.
+    EXPECT_FALSE(table.SetHatchPattern(Held(9, QStringLiteral("brick"))));
+    EXPECT_FALSE(table.SetHatchPattern(Held(0, QStringLiteral("New"))));
+    EXPECT_FALSE(table.SetHatchPattern(nullptr));
+    EXPECT_FALSE(table.SetHatchPattern(std::make_shared<LineHatchPattern>()));
+    EXPECT_TRUE(table.SetHatchPattern(Held(7, QStringLiteral("BRICK"))));
+    EXPECT_EQ(table.GetHatchPattern(7)->GetPatternName(), QStringLiteral("BRICK"));
+    // Renaming frees the old name.
+    EXPECT_TRUE(table.SetHatchPattern(Held(7, QStringLiteral("Tiles"))));
+    EXPECT_FALSE(table.IsPatternNameExists(QStringLiteral("brick")));
+    EXPECT_EQ(table.GetHatchPatternCount(), 2);
+
+    const HatchPatternTable before = table;
+    EXPECT_TRUE(table.RemoveHatchPattern(3));
+    EXPECT_FALSE(table.RemoveHatchPattern(3));
+    EXPECT_FALSE(table.IsPatternNameExists(QStringLiteral("ÄRMEL")));
+    EXPECT_FALSE(table == before);
+    EXPECT_EQ(before.GetHatchPatternCount(), 2);
+    EXPECT_TRUE(table.SetHatchPattern(Held(3, QStringLiteral("Ärmel"))));
+    EXPECT_TRUE(table == before);
 }
