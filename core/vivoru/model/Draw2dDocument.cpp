@@ -1074,5 +1074,9 @@ void Draw2dDocument::ApplyChange(const RecordChange& change, bool redo) {
             NotifySimple(NotifyKind::kDocumentSetting, NotifySubKind::kSelectionFilterChanged, 0,
                          0);
             break;
+        case ChangeTarget::kHatchPattern:
+            ApplyHatchPattern(change.id, std::static_pointer_cast<const HatchPatternBase>(value));
+            NotifyHatchPattern(NotifySubKind::kHatchPatternRebuilt, kNoRecord, 0);
+            break;
     }
 }

@@ -28,6 +28,7 @@ class DocumentReader;
 class DocumentWriter;
 class DrawViewInfo;
 class DrawComponent2dFeatureDefineTable;
+class HatchPatternBase;
 class HatchPatternTable;
 class DrawingFeatureBase;
 class Feature2dBase;
@@ -351,6 +352,19 @@ public:
         return m_componentDefines.get();
     }
     const HatchPatternTable* GetHatchPatternTable() const { return m_hatchPatterns.get(); }
+    // User hatch patterns (records of kind 7, id1 the pattern). Names are
+    // unique ignoring case. Add stores a copy under a new id and sends 7/1
+    // now; -1 and nothing changed for an invalid name or one that is taken.
+    RecordId AddHatchPattern(const HatchPatternBase& pattern);
+    // Replaces the pattern of id whole, its kind too, keeping the id (7/4);
+    // 0 for an unknown id, an invalid name or another pattern's name.
+    int SetHatchPattern(RecordId id, const HatchPatternBase& pattern, int notify = 1);
+    // 7/5; 0 for an unknown id, an invalid name or another pattern's name. A
+    // case variant of the pattern's own name is accepted.
+    int SetHatchPatternName(RecordId id, const QString& name);
+    // 7/3; 0 for an unknown id and for a pattern that features use.
+    int DeleteHatchPattern(RecordId id);
+    int IsHatchPatternUsed(RecordId id) const;
     RecordTable* GetFeatureRecordTable() { return m_records.get(); }
     const RecordTable* GetFeatureRecordTable() const { return m_records.get(); }
     const ColorFeatureTable* GetColorFeatureTable() const { return m_colors.get(); }
@@ -565,6 +579,10 @@ private:
                   const std::function<int(LayerFeatureTable&)>& edit);
     int MoveLayer(RecordId id, RecordId referenceId, int subKind, int notify,
                   const std::function<int(LayerFeatureTable&)>& edit);
+    // Records the change of one pattern (null: absent) and stores it.
+    void StoreHatchPattern(RecordId id, std::shared_ptr<const HatchPatternBase> value);
+    void ApplyHatchPattern(RecordId id, const std::shared_ptr<const HatchPatternBase>& value);
+    void NotifyHatchPattern(int subKind, RecordId id, int notify);
     template <typename Table>
     int ReplaceTable(std::shared_ptr<const Table>& slot, ChangeTarget target, const Table& table,
                      int kind, int subKind, int notify);

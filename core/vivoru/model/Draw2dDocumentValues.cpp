@@ -29,11 +29,14 @@
 #include "core/vivoru/settings/TextSettingStyles.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
+#include "core/vivoru/tables/HatchPatternBase.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -362,6 +365,109 @@ int Draw2dDocument::SetLineWidthFeatureTable(const LineWidthFeatureTable& table,
     return ReplaceTable(m_lineWidths, ChangeTarget::kLineWidthTable, table,
                         NotifyKind::kLineWidthTable, NotifySubKind::kLineWidthTableReplaced,
                         notify);
+}
+
+// ---- user hatch patterns
+
+void Draw2dDocument::ApplyHatchPattern(RecordId id,
+                                       const std::shared_ptr<const HatchPatternBase>& value) {
+    auto table = std::make_shared<HatchPatternTable>(*m_hatchPatterns);
+    if (value == nullptr) {
+        table->RemoveHatchPattern(id);
+    } else {
+        table->SetHatchPattern(value);
+    }
+    m_hatchPatterns = std::move(table);
+}
+
+void Draw2dDocument::StoreHatchPattern(RecordId id, std::shared_ptr<const HatchPatternBase> value) {
+    AutoOperation operation(*this);
+    Record(ChangeTarget::kHatchPattern, id, m_hatchPatterns->GetSharedHatchPattern(id), value,
+           kNoRecord, kNoRecord);
+    ApplyHatchPattern(id, value);
+}
+
+void Draw2dDocument::NotifyHatchPattern(int subKind, RecordId id, int notify) {
+    PendingNotify pending{NotifyInfoBase(NotifyKind::kHatchPattern, subKind)};
+    pending.record.SetId1(id);
+    Notify(std::move(pending), notify);
+}
+
+RecordId Draw2dDocument::AddHatchPattern(const HatchPatternBase& pattern) {
+    if (!HatchPatternBase::IsValidPatternName(pattern.GetPatternName()) ||
+        m_hatchPatterns->IsPatternNameExists(pattern.GetPatternName())) {
+        return kNoRecord;
+    }
+    AutoOperation operation(*this);
+    const RecordId id = NewId();
+    std::shared_ptr<HatchPatternBase> value = pattern.CopyObject();
+    value->SetPatternID(id);
+    StoreHatchPattern(id, std::move(value));
+    NotifyHatchPattern(NotifySubKind::kHatchPatternAdded, id, 1);
+    return id;
+}
+
+int Draw2dDocument::SetHatchPattern(RecordId id, const HatchPatternBase& pattern, int notify) {
+    CheckId(id);
+    const RecordId named = m_hatchPatterns->GetHatchPatternID(pattern.GetPatternName());
+    if (!m_hatchPatterns->IsPatternIDExists(id) ||
+        !HatchPatternBase::IsValidPatternName(pattern.GetPatternName()) ||
+        (named != kNoRecord && named != id)) {
+        return 0;
+    }
+    std::shared_ptr<HatchPatternBase> value = pattern.CopyObject();
+    value->SetPatternID(id);
+    const HatchPatternBase& current = *m_hatchPatterns->GetHatchPattern(id);
+    if (current.IsEqual(*value, 0.0)) {
+        return 1;
+    }
+    AutoOperation operation(*this);
+    StoreHatchPattern(id, std::move(value));
+    NotifyHatchPattern(NotifySubKind::kHatchPatternChanged, id, notify);
+    if (IsHatchPatternUsed(id) != 0) {
+        NotifyRedraw(kNoRecord, TqGeBndBox2d(), notify);
+    }
+    return 1;
+}
+
+int Draw2dDocument::SetHatchPatternName(RecordId id, const QString& name) {
+    CheckId(id);
+    const HatchPatternBase* current = m_hatchPatterns->GetHatchPattern(id);
+    const RecordId named = m_hatchPatterns->GetHatchPatternID(name);
+    if (current == nullptr || (named != kNoRecord && named != id)) {
+        return 0;
+    }
+    std::shared_ptr<HatchPatternBase> value = current->CopyObject();
+    if (value->SetPatternName(name) == 0) {
+        return 0;
+    }
+    if (name == current->GetPatternName()) {
+        return 1;
+    }
+    AutoOperation operation(*this);
+    StoreHatchPattern(id, std::move(value));
+    NotifyHatchPattern(NotifySubKind::kHatchPatternRenamed, id, 1);
+    return 1;
+}
+
+int Draw2dDocument::DeleteHatchPattern(RecordId id) {
+    CheckId(id);
+    // The dialogs ask before deleting a used pattern, but the document keeps
+    // every hatch's pattern resolvable itself.
+    if (!m_hatchPatterns->IsPatternIDExists(id) || IsHatchPatternUsed(id) != 0) {
+        return 0;
+    }
+    AutoOperation operation(*this);
+    StoreHatchPattern(id, nullptr);
+    NotifyHatchPattern(NotifySubKind::kHatchPatternDeleted, id, 1);
+    return 1;
+}
+
+int Draw2dDocument::IsHatchPatternUsed(RecordId id) const {
+    CheckId(id);
+    // Only hatch features refer to user patterns (settings and styles do not
+    // count), and this version has no hatch features yet: nothing uses one.
+    return 0;
 }
 
 // ---- settings
@@ -736,5 +842,52 @@ void Draw2dDocument::CopyDocumentSettings(const Draw2dDocument& source) {
     DocumentValues values = *source.m_values;
     values.currentLayerId = GetCurrentLayerID();
     SetDocumentValues(values);
-    // User hatch patterns come with the hatch-pattern table; none exist yet.
+
+    // Patterns are matched by name; ids are this document's, so the hatch
+    // setting and styles just taken are pointed at them. Patterns of this
+    // document that source lacks are kept: hatches may use them.
+    std::map<RecordId, RecordId> patternIds;
+    for (int i = 0; i < source.m_hatchPatterns->GetHatchPatternCount(); ++i) {
+        const HatchPatternBase& pattern = *source.m_hatchPatterns->GetHatchPatternByIndex(i);
+        RecordId id = m_hatchPatterns->GetHatchPatternID(pattern.GetPatternName());
+        if (id == kNoRecord) {
+            id = AddHatchPattern(pattern);
+        } else {
+            SetHatchPattern(id, pattern, 1);
+        }
+        patternIds[pattern.GetPatternID()] = id;
+    }
+    const auto remap = [&patternIds](HatchSetting& setting) {
+        if (setting.GetPatternID() <= 0) {
+            return false;
+        }
+        const auto found = patternIds.find(setting.GetPatternID());
+        if (found != patternIds.end()) {
+            setting.SetPatternID(found->second);
+        } else {
+            // It named nothing in source either; here it might name anything.
+            setting.SetPatternID(-1);
+            if (setting.GetHatchType() == 2) {
+                setting.SetHatchType(1);
+            }
+        }
+        return true;
+    };
+    HatchSetting setting = *GetHatchSetting();
+    if (remap(setting)) {
+        SetFeatureSetting(setting, 1);
+    }
+    HatchSettingStyles styles = *GetHatchSettingStyles();
+    bool stylesChanged = false;
+    for (int i = 0; i < styles.GetSettingStyleCount(); ++i) {
+        HatchSetting style = styles.GetHatchSettingStyleAt(i);
+        if (remap(style)) {
+            const QString name = styles.GetSettingStyleName(i);
+            styles.SetSettingStyle(name, &style, 1);
+            stylesChanged = true;
+        }
+    }
+    if (stylesChanged) {
+        SetFeatureSettingStyles(styles, 1);
+    }
 }

@@ -32,6 +32,7 @@ enum class ChangeTarget : std::uint8_t {
     kViewSlot,         // ViewControlSetting; id is the slot index
     kSelectionFilter,  // SelectionFilter
     kPlotSetting,      // PlotSetting
+    kHatchPattern,     // HatchPatternBase; id is the pattern id
 };
 
 struct RecordChange {

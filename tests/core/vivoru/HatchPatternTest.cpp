@@ -1,6 +1,10 @@
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/NotifyInfoBase.h"
+#include "core/vivoru/settings/HatchSetting.h"
+#include "core/vivoru/settings/HatchSettingStyles.h"
 #include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineHatchPatternLineItem.h"
@@ -8,8 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -272,4 +281,188 @@ TEST(HatchPatternTableTest, NamesMatchIgnoringCaseAndIdsKeepTheirOrder) {
     EXPECT_EQ(before.GetHatchPatternCount(), 2);
     EXPECT_TRUE(table.SetHatchPattern(Held(3, QStringLiteral("Ärmel"))));
     EXPECT_TRUE(table == before);
+}
+
+// --- Document operations ------------------------------------------------------------------------
+
+namespace {
+
+// Keeps the hatch-pattern records (kind 7) the document sends.
+class PatternRecorder {
+public:
+    explicit PatternRecorder(Draw2dDocument& document) : m_document(document) {
+        document.SetNotifyFunction(&PatternRecorder::Receive, this);
+    }
+    ~PatternRecorder() { m_document.SetNotifyFunction(nullptr, nullptr); }
+    std::vector<std::pair<int, RecordId>> Take() { return std::exchange(m_seen, {}); }
+
+private:
+    static int Receive(NotifyInfoBase* info, void* context) {
+        if (info->GetKind() == NotifyKind::kHatchPattern) {
+            static_cast<PatternRecorder*>(context)->m_seen.emplace_back(info->GetSubKind(),
+                                                                        info->GetId1());
+        }
+        return 1;
+    }
+
+    Draw2dDocument& m_document;
+    std::vector<std::pair<int, RecordId>> m_seen;
+};
+
+using Records = std::vector<std::pair<int, RecordId>>;
+
+QStringList PatternNames(const Draw2dDocument& document) {
+    QStringList names;
+    const HatchPatternTable& table = *document.GetHatchPatternTable();
+    for (int i = 0; i < table.GetHatchPatternCount(); ++i) {
+        names << table.GetHatchPatternByIndex(i)->GetPatternName();
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST(DocumentHatchPatternTest, EachOperationIsAnUndoStepWithItsRecord) {
+    Draw2dDocument document;
+    PatternRecorder recorder(document);
+    const RecordId brick = document.AddHatchPattern(MakeLinePattern(QStringLiteral("Brick")));
+    ASSERT_GT(brick, 0);
+    EXPECT_EQ(recorder.Take(), (Records{{NotifySubKind::kHatchPatternAdded, brick}}));
+    EXPECT_EQ(document.GetHatchPatternTable()->GetHatchPattern(brick)->GetPatternID(), brick);
+    // The id is a record id: the next record gets a later one.
+    EXPECT_GT(document.GetNextRecordID(), brick);
+
+    ShapeHatchPattern shape;
+    shape.SetPatternName(QStringLiteral("brick"));
+    shape.AddFeature(MakeLine(0.0, 0.0, 1.0, 0.0));
+    EXPECT_EQ(document.AddHatchPattern(shape), kNoRecord);
+    EXPECT_EQ(document.AddHatchPattern(LineHatchPattern()), kNoRecord);
+    EXPECT_TRUE(recorder.Take().empty());
+
+    // Replacing may change the kind; the id stays.
+    EXPECT_EQ(document.SetHatchPattern(brick, shape), 1);
+    EXPECT_EQ(recorder.Take(), (Records{{NotifySubKind::kHatchPatternChanged, brick}}));
+    const HatchPatternBase* stored = document.GetHatchPatternTable()->GetHatchPattern(brick);
+    ASSERT_TRUE(stored->IsShapeHatchPattern());
+    EXPECT_EQ(stored->GetPatternName(), QStringLiteral("brick"));
+    EXPECT_EQ(stored->GetPatternID(), brick);
+
+    EXPECT_EQ(document.SetHatchPatternName(brick, QStringLiteral("Tiles")), 1);
+    EXPECT_EQ(recorder.Take(), (Records{{NotifySubKind::kHatchPatternRenamed, brick}}));
+    EXPECT_EQ(document.DeleteHatchPattern(brick), 1);
+    EXPECT_EQ(recorder.Take(), (Records{{NotifySubKind::kHatchPatternDeleted, brick}}));
+    EXPECT_EQ(document.GetHatchPatternTable()->GetHatchPatternCount(), 0);
+
+    // Four steps back: deleted, renamed, replaced, added.
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(recorder.Take(), (Records{{NotifySubKind::kHatchPatternRebuilt, kNoRecord}}));
+    EXPECT_EQ(PatternNames(document), QStringList{QStringLiteral("Tiles")});
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(PatternNames(document), QStringList{QStringLiteral("brick")});
+    ASSERT_TRUE(document.Undo());
+    EXPECT_FALSE(document.GetHatchPatternTable()->GetHatchPattern(brick)->IsShapeHatchPattern());
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(document.GetHatchPatternTable()->GetHatchPatternCount(), 0);
+    EXPECT_FALSE(document.CanUndo());
+    recorder.Take();
+    ASSERT_TRUE(document.Redo(4));
+    EXPECT_EQ(document.GetHatchPatternTable()->GetHatchPatternCount(), 0);
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(PatternNames(document), QStringList{QStringLiteral("Tiles")});
+    EXPECT_EQ(recorder.Take(), (Records{{NotifySubKind::kHatchPatternRebuilt, kNoRecord},
+                                        {NotifySubKind::kHatchPatternRebuilt, kNoRecord}}));
+}
+
+TEST(DocumentHatchPatternTest, RefusalsChangeNothingAndNamesIgnoreCase) {
+    Draw2dDocument document;
+    const RecordId a = document.AddHatchPattern(MakeLinePattern(QStringLiteral("Alpha")));
+    const RecordId b = document.AddHatchPattern(MakeLinePattern(QStringLiteral("Beta")));
+    const std::uint64_t serial = document.GetUndoSerial();
+    PatternRecorder recorder(document);
+
+    EXPECT_EQ(document.SetHatchPatternName(b, QStringLiteral("ALPHA")), 0);
+    EXPECT_EQ(document.SetHatchPatternName(b, QString()), 0);
+    EXPECT_EQ(document.SetHatchPatternName(b, QString(257, QLatin1Char('n'))), 0);
+    EXPECT_EQ(document.SetHatchPatternName(b + 100, QStringLiteral("Gamma")), 0);
+    EXPECT_EQ(document.SetHatchPattern(b, MakeLinePattern(QStringLiteral("alpha"))), 0);
+    EXPECT_EQ(document.SetHatchPattern(b + 100, MakeLinePattern(QStringLiteral("Gamma"))), 0);
+    EXPECT_EQ(document.DeleteHatchPattern(b + 100), 0);
+    // Unchanged values answer 1 without a step.
+    EXPECT_EQ(document.SetHatchPatternName(b, QStringLiteral("Beta")), 1);
+    EXPECT_EQ(document.SetHatchPattern(b, MakeLinePattern(QStringLiteral("Beta"))), 1);
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+    EXPECT_TRUE(recorder.Take().empty());
+    EXPECT_THROW(document.DeleteHatchPattern(0), std::out_of_range);
+    EXPECT_THROW(document.IsHatchPatternUsed(0), std::out_of_range);
+
+    EXPECT_EQ(document.SetHatchPatternName(b, QStringLiteral("BETA")), 1);
+    EXPECT_EQ(document.GetHatchPatternTable()->GetHatchPatternID(QStringLiteral("beta")), b);
+    EXPECT_EQ(document.IsHatchPatternUsed(a), 0);
+    EXPECT_EQ(PatternNames(document),
+              (QStringList{QStringLiteral("Alpha"), QStringLiteral("BETA")}));
+}
+
+TEST(DocumentHatchPatternTest, ChangesInOneOperationAreOneStepAndCollapse) {
+    Draw2dDocument document;
+    PatternRecorder recorder(document);
+    const QString name = QStringLiteral("Pattern table");
+    document.BeginUndoOperation(&name);
+    const RecordId a = document.AddHatchPattern(MakeLinePattern(QStringLiteral("A")));
+    const RecordId b = document.AddHatchPattern(MakeLinePattern(QStringLiteral("B")));
+    document.SetHatchPattern(a, MakeLinePattern(QStringLiteral("A2")), 0);
+    document.SetHatchPattern(b, MakeLinePattern(QStringLiteral("B2")), 0);
+    document.EndUndoOperation();
+    // The adds went out at once; the deferred changes come as one rebuild.
+    EXPECT_EQ(recorder.Take(), (Records{{NotifySubKind::kHatchPatternAdded, a},
+                                        {NotifySubKind::kHatchPatternAdded, b},
+                                        {NotifySubKind::kHatchPatternRebuilt, kNoRecord}}));
+    ASSERT_TRUE(document.Undo());
+    EXPECT_FALSE(document.CanUndo());
+    EXPECT_EQ(document.GetHatchPatternTable()->GetHatchPatternCount(), 0);
+    EXPECT_EQ(recorder.Take(), (Records{{NotifySubKind::kHatchPatternRebuilt, kNoRecord}}));
+}
+
+TEST(DocumentHatchPatternTest, CopyDocumentSettingsTakesPatternsUnderLocalIds) {
+    Draw2dDocument source;
+    source.AddLayer(QStringLiteral("Shifts the ids"));
+    const RecordId sourceBrick = source.AddHatchPattern(MakeLinePattern(QStringLiteral("Brick")));
+    const RecordId sourceStars = source.AddHatchPattern(MakeLinePattern(QStringLiteral("Stars")));
+    HatchSetting setting = *source.GetHatchSetting();
+    setting.SetHatchType(2);
+    setting.SetPatternID(sourceStars);
+    source.SetFeatureSetting(setting);
+    HatchSettingStyles styles = *source.GetHatchSettingStyles();
+    setting.SetPatternID(sourceBrick);
+    styles.SetSettingStyle(QStringLiteral("Walls"), &setting);
+    source.SetFeatureSettingStyles(styles);
+
+    Draw2dDocument target;
+    ShapeHatchPattern own;
+    own.SetPatternName(QStringLiteral("BRICK"));
+    own.AddFeature(MakeLine(0.0, 0.0, 1.0, 0.0));
+    const RecordId targetBrick = target.AddHatchPattern(own);
+    const RecordId kept = target.AddHatchPattern(MakeLinePattern(QStringLiteral("Kept")));
+    target.ClearUndoRedoHistory();
+
+    target.CopyDocumentSettings(source);
+    const HatchPatternTable& table = *target.GetHatchPatternTable();
+    ASSERT_EQ(table.GetHatchPatternCount(), 3);
+    // A pattern of the same name takes the source's content under its own id.
+    ASSERT_FALSE(table.GetHatchPattern(targetBrick)->IsShapeHatchPattern());
+    EXPECT_TRUE(table.GetHatchPattern(targetBrick)
+                    ->IsEqual(*source.GetHatchPatternTable()->GetHatchPattern(sourceBrick)));
+    EXPECT_TRUE(table.IsPatternIDExists(kept));
+    const RecordId targetStars = table.GetHatchPatternID(QStringLiteral("Stars"));
+    ASSERT_GT(targetStars, kept);
+    EXPECT_EQ(target.GetHatchSetting()->GetPatternID(), targetStars);
+    EXPECT_EQ(target.GetHatchSetting()->GetHatchType(), 2);
+    EXPECT_EQ(target.GetHatchSettingStyles()
+                  ->GetHatchSettingStyle(QStringLiteral("Walls"))
+                  ->GetPatternID(),
+              targetBrick);
+
+    ASSERT_TRUE(target.Undo());
+    EXPECT_FALSE(target.CanUndo());
+    EXPECT_EQ(PatternNames(target), (QStringList{QStringLiteral("BRICK"), QStringLiteral("Kept")}));
+    EXPECT_TRUE(target.GetHatchPatternTable()->GetHatchPattern(targetBrick)->IsShapeHatchPattern());
 }
