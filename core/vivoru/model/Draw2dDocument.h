@@ -607,6 +607,7 @@ private:
     // too, and adds a line to message.
     void RestoreActiveDrawing(RecordId drawingId, RecordId layoutId, QString& message);
     void ClearDanglingViewSlots(QString& message);
+    void RepairHatchPatternReferences(QString& message);
     // Empties the view slots that show the drawing or one of the layouts
     // that are going, inside the caller's undo step.
     void ClearViewSlotsShowing(RecordId drawingId, const std::vector<RecordId>& layoutIds);

@@ -19,9 +19,13 @@
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/settings/FeatureSettingBase.h"
 #include "core/vivoru/settings/FeatureSettingStylesBase.h"
+#include "core/vivoru/settings/HatchSetting.h"
+#include "core/vivoru/settings/HatchSettingStyles.h"
 #include "core/vivoru/settings/PlotSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
+#include "core/vivoru/tables/HatchPatternBase.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
@@ -252,7 +256,7 @@ void Draw2dDocument::WriteArchive(DocumentWriter& writer, QDataStream* sink,
     writer.EndSection();
 
     writer.BeginSection(ArchiveTags::kHatchPatterns);
-    writer.WriteCount(0);
+    m_hatchPatterns->Write(writer);
     writer.EndSection();
 
     writer.BeginSection(ArchiveTags::kLayers);
@@ -472,8 +476,13 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
     }
     {
         DocumentReader reader(sections.at(ArchiveTags::kHatchPatterns), &message);
-        reader.Require(reader.ReadCount(1) == 0);
+        auto patterns = std::make_shared<HatchPatternTable>();
+        patterns->Read(reader);
         reader.ExpectEnd();
+        for (int i = 0; i < patterns->GetHatchPatternCount(); ++i) {
+            claimId(reader, patterns->GetHatchPatternByIndex(i)->GetPatternID());
+        }
+        m_hatchPatterns = patterns;
     }
     {
         DocumentReader reader(sections.at(ArchiveTags::kLayers), &message);
@@ -508,6 +517,7 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
         }
         reader.ExpectEnd();
     }
+    RepairHatchPatternReferences(message);
     {
         DocumentReader reader(sections.at(ArchiveTags::kComponents), &message);
         reader.Require(reader.ReadCount(1) == 0);
@@ -567,6 +577,46 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
     m_notify->Discard();
     m_undo->Clear();
     m_undo->SetModified(false);
+}
+
+void Draw2dDocument::RepairHatchPatternReferences(QString& message) {
+    // Only a setting that names a user pattern the file lacks is changed; it
+    // falls back to a standard pattern.
+    const auto repair = [this](HatchSetting& setting) {
+        if (setting.GetPatternID() <= 0 ||
+            m_hatchPatterns->IsPatternIDExists(setting.GetPatternID())) {
+            return false;
+        }
+        setting.SetPatternID(-1);
+        if (setting.GetHatchType() == 2) {
+            setting.SetHatchType(1);
+        }
+        return true;
+    };
+    HatchSetting setting = *GetHatchSetting();
+    if (repair(setting)) {
+        m_settings[kSettingKindHatch] = std::make_shared<const HatchSetting>(setting);
+        AppendMessage(message, QStringLiteral("The current hatch setting named a user hatch "
+                                              "pattern that did not exist; it uses a standard "
+                                              "pattern."));
+    }
+    auto styles = std::make_shared<HatchSettingStyles>(*GetHatchSettingStyles());
+    bool stylesChanged = false;
+    for (int i = 0; i < styles->GetSettingStyleCount(); ++i) {
+        HatchSetting style = styles->GetHatchSettingStyleAt(i);
+        if (repair(style)) {
+            const QString name = styles->GetSettingStyleName(i);
+            styles->SetSettingStyle(name, &style, 1);
+            stylesChanged = true;
+            AppendMessage(message, QStringLiteral("The hatch style \"%1\" named a user hatch "
+                                                  "pattern that did not exist; it uses a "
+                                                  "standard pattern.")
+                                       .arg(name));
+        }
+    }
+    if (stylesChanged) {
+        m_styles[kSettingKindHatch] = std::move(styles);
+    }
 }
 
 const DrawingFeatureBase* Draw2dDocument::FindLayoutPaper(RecordId layoutId) const {
@@ -793,6 +843,7 @@ bool Draw2dDocument::IsEqual(const Draw2dDocument& other) const {
         *m_drawingOrder != *other.m_drawingOrder || !(*m_layers == *other.m_layers) ||
         !(*m_colors == *other.m_colors) || !(*m_lineTypes == *other.m_lineTypes) ||
         !(*m_lineWidths == *other.m_lineWidths) || !(*m_values == *other.m_values) ||
+        !(*m_hatchPatterns == *other.m_hatchPatterns) ||
         !(*m_selectionFilter == *other.m_selectionFilter) ||
         !(*m_plotSetting == *other.m_plotSetting) || m_viewSlotCurrent != other.m_viewSlotCurrent) {
         return false;

@@ -21,10 +21,15 @@
 #include "core/vivoru/model/ViewControlSetting.h"
 #include "core/vivoru/selection/SelectionFilter.h"
 #include "core/vivoru/settings/GridSetting.h"
+#include "core/vivoru/settings/HatchSetting.h"
+#include "core/vivoru/settings/HatchSettingStyles.h"
 #include "core/vivoru/settings/PlotSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/settings/TextSettingStyles.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
+#include "core/vivoru/tables/ShapeHatchPattern.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -132,6 +137,30 @@ void BuildDocument(Draw2dDocument& document, DrawViewInfo& views) {
     layout.SetScale(1, 2, 0, 1, 2);
     layout.SetAngle(30);
     document.AddPartLayout(layout);
+
+    LineHatchPattern brick;
+    brick.SetPatternName(QStringLiteral("Brick"));
+    LineHatchPatternLineItem course;
+    course.SetAngle(0.0);
+    course.SetSpace(4.0);
+    brick.AddLineItem(course);
+    course.SetAngle(90.0);
+    course.SetSpace(0.0);
+    course.SetPoint(TqGePnt2d(2.0, 0.0));
+    course.SetColorNo(5);
+    brick.AddLineItem(course);
+    const RecordId brickId = document.AddHatchPattern(brick);
+    ShapeHatchPattern stars;
+    stars.SetPatternName(QStringLiteral("Stars"));
+    stars.SetSpace1(5.0);
+    stars.SetAngle(15.0, 75.0);
+    stars.AddFeature(Circle2dFeature(TqGePnt2d(0.5, 0.5), 0.25));
+    stars.AddFeature(line);
+    document.AddHatchPattern(stars);
+    HatchSetting hatch;
+    hatch.SetHatchType(2);
+    hatch.SetPatternID(brickId);
+    document.SetFeatureSetting(hatch);
 
     TextSetting text;
     text.SetFontName(QStringLiteral("Sans"));
@@ -445,6 +474,39 @@ TEST(DocumentArchiveTest, RepairsAreReported) {
     const RecordId id = loaded.GetNextFeatureRecordID(-1, 0);
     ASSERT_NE(id, kNoRecord);
     EXPECT_EQ(loaded.GetFeatureLayerID(id), loaded.GetCurrentLayerID());
+}
+
+TEST(DocumentArchiveTest, HatchSettingsNamingAMissingUserPatternFallBackToAStandardOne) {
+    Draw2dDocument document;
+    LineHatchPattern pattern;
+    pattern.SetPatternName(QStringLiteral("Gone"));
+    const RecordId gone = document.AddHatchPattern(pattern);
+    pattern.SetPatternName(QStringLiteral("Kept"));
+    const RecordId kept = document.AddHatchPattern(pattern);
+    HatchSetting setting;
+    setting.SetHatchType(2);
+    setting.SetPatternID(gone);
+    document.SetFeatureSetting(setting);
+    HatchSettingStyles styles;
+    styles.SetSettingStyle(QStringLiteral("Old"), &setting);
+    setting.SetPatternID(kept);
+    styles.SetSettingStyle(QStringLiteral("Fine"), &setting);
+    document.SetFeatureSettingStyles(styles);
+    // Only hatches keep a pattern from being deleted; settings may be left naming it.
+    ASSERT_EQ(document.DeleteHatchPattern(gone), 1);
+
+    Draw2dDocument loaded;
+    DrawViewInfo views;
+    QString message;
+    Load(loaded, Save(document, views), views, message);
+    EXPECT_EQ(message.count(QLatin1Char('\n')), 1) << message.toStdString();
+    EXPECT_EQ(loaded.GetHatchPatternTable()->GetHatchPatternCount(), 1);
+    EXPECT_EQ(loaded.GetHatchSetting()->GetPatternID(), -1);
+    EXPECT_EQ(loaded.GetHatchSetting()->GetHatchType(), 1);
+    const HatchSettingStyles& loadedStyles = *loaded.GetHatchSettingStyles();
+    EXPECT_EQ(loadedStyles.GetHatchSettingStyle(QStringLiteral("Old"))->GetPatternID(), -1);
+    EXPECT_EQ(loadedStyles.GetHatchSettingStyle(QStringLiteral("Fine"))->GetPatternID(), kept);
+    EXPECT_EQ(loadedStyles.GetHatchSettingStyle(QStringLiteral("Fine"))->GetHatchType(), 2);
 }
 
 // The fuzzer's seeds are saved documents of this format; they must keep
