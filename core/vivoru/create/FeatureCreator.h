@@ -25,8 +25,9 @@ class TqGeVec2d;
 // points, counts out of range, a feature that gives no crossing.
 //
 // The definitions are split by family: FeatureCreatorLines.cpp,
-// FeatureCreatorCircles.cpp, FeatureCreatorPolylines.cpp and
-// FeatureCreatorMarkers.cpp.
+// FeatureCreatorCircles.cpp, FeatureCreatorPolylines.cpp,
+// FeatureCreatorMarkers.cpp, FeatureCreatorTexts.cpp,
+// FeatureCreatorDimensions.cpp and FeatureCreatorHatches.cpp.
 class VIVORU_API FeatureCreator {
 public:
     FeatureCreator() = delete;
@@ -176,6 +177,12 @@ public:
         const TqGePnt2d& base, double distance, double degrees);
     static std::unique_ptr<PointMarker2dFeature> CreateRelativePointMarkerFeature(
         const TqGePnt2d& base, double distance, const TqGePnt2d& directionPoint);
+
+    // ---- texts, leads and balloons (FeatureCreatorTexts.cpp)
+
+    // ---- dimensions and tolerances (FeatureCreatorDimensions.cpp)
+
+    // ---- hatches (FeatureCreatorHatches.cpp)
 
 private:
     // From start along the line in the direction (a unit vector), either way,

@@ -638,6 +638,28 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
         }
         return;
     }
+    switch (kind) {
+        case kFeatureText:
+        case kFeatureArrow:
+        case kFeatureLead:
+        case kFeatureBalloon:
+            DrawTextFamily(feature, resolved);
+            return;
+        case kFeatureLinearDimension:
+        case kFeatureRadiusDimension:
+        case kFeatureDiameterDimension:
+        case kFeatureAngularDimension:
+        case kFeatureArcDimension:
+        case kFeatureParallelDimension:
+        case kFeatureTolerance:
+            DrawDimensionFamily(feature, resolved);
+            return;
+        case kFeatureHatch:
+            DrawHatchFamily(feature, resolved);
+            return;
+        default:
+            break;
+    }
     if (kind != kFeaturePointMarker) {
         TqGeBndBox2d box;
         if (feature.GetBox(box) && !box.IsVoid()) {

@@ -182,6 +182,11 @@ private:
                     const QTransform& worldToDevice, double pixelsPerMm,
                     const TqGeBndBox2d& viewBox, const Settings& settings);
     bool BuildPath(const Feature2dBase& feature, QPainterPath& path) const;
+    // The annotation kinds, by family (FeatureRendererTexts.cpp,
+    // FeatureRendererDimensions.cpp, FeatureRendererHatches.cpp).
+    void DrawTextFamily(const Feature2dBase& feature, const RenderStyle& style);
+    void DrawDimensionFamily(const Feature2dBase& feature, const RenderStyle& style);
+    void DrawHatchFamily(const Feature2dBase& feature, const RenderStyle& style);
     void AddMarkerPath(const Feature2dBase& feature, QPainterPath& path) const;
     void AddPixel(const QPointF& device, const QColor& color);
     // What is gathered in another colour is drawn before anything of color.

@@ -1,0 +1,1 @@
+#include "core/vivoru/create/FeatureSettingConverter.h"

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/vivoru/ViVoruExport.h"
+
+class Arrow2dFeature;
+class DrawingFeatureBase;
+class Feature2dBase;
+
+// Breaks an annotation into the plain features it is drawn with (lines,
+// arcs, polylines, arrows, texts), for the Resolve command, previews and
+// exchange. Each part is a temporary the resolver owns while the receiver
+// runs: the receiver copies what it keeps. A receiver answering 0 stops the
+// walk.
+//
+// The definitions are split by family: FeatureResolver.cpp (the dispatch),
+// FeatureResolverTexts.cpp, FeatureResolverDimensions.cpp and
+// FeatureResolverHatches.cpp.
+class VIVORU_API FeatureResolver {
+public:
+    FeatureResolver() = delete;
+
+    using ResolveReceiver = int (*)(const DrawingFeatureBase* drawing, const Feature2dBase* part,
+                                    void* userData);
+
+    // 1 when every part was delivered; 0 when the receiver stopped the walk,
+    // for a null feature or receiver, and for a kind that resolves into
+    // nothing. drawing may be null (previews). The last two arguments are
+    // reserved: callers pass null.
+    static int ResolveFeature(const DrawingFeatureBase* drawing, const Feature2dBase* feature,
+                              ResolveReceiver receiver, void* userData,
+                              const void* reserved1 = nullptr, const void* reserved2 = nullptr);
+
+    // ---- texts, arrows, leads and balloons (FeatureResolverTexts.cpp)
+
+    // ---- dimensions and tolerances (FeatureResolverDimensions.cpp)
+
+    // ---- hatches (FeatureResolverHatches.cpp)
+
+private:
+    // Per family, as ResolveFeature answers; called only with a feature of
+    // the family's kinds and a receiver.
+    static int ResolveTextFamily(const DrawingFeatureBase* drawing, const Feature2dBase& feature,
+                                 ResolveReceiver receiver, void* userData);
+    static int ResolveDimensionFamily(const DrawingFeatureBase* drawing,
+                                      const Feature2dBase& feature, ResolveReceiver receiver,
+                                      void* userData);
+    static int ResolveHatchFamily(const DrawingFeatureBase* drawing, const Feature2dBase& feature,
+                                  ResolveReceiver receiver, void* userData);
+};
