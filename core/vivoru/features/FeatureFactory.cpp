@@ -1,15 +1,21 @@
 #include "core/vivoru/features/FeatureFactory.h"
 
+#include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/ArcDimension2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/DrawingLayout2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
+#include "core/vivoru/features/ParallelDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 
 std::unique_ptr<Feature2dBase> FeatureFactory::Create(int kind) {
@@ -36,6 +42,18 @@ std::unique_ptr<Feature2dBase> FeatureFactory::Create(int kind) {
             return std::make_unique<SemiInfiniteLine2dFeature>();
         case kFeatureDrawingLayout:
             return std::make_unique<DrawingLayout2dFeature>();
+        case kFeatureLinearDimension:
+            return std::make_unique<LinearDimension2dFeature>();
+        case kFeatureRadiusDimension:
+            return std::make_unique<RadiusDimension2dFeature>();
+        case kFeatureDiameterDimension:
+            return std::make_unique<DiameterDimension2dFeature>();
+        case kFeatureAngularDimension:
+            return std::make_unique<AngularDimension2dFeature>();
+        case kFeatureArcDimension:
+            return std::make_unique<ArcDimension2dFeature>();
+        case kFeatureParallelDimension:
+            return std::make_unique<ParallelDimension2dFeature>();
         default:
             return nullptr;
     }
