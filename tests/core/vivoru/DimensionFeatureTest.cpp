@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -137,6 +140,255 @@ TEST(LinearDimensionTest, ManualModeShowsTheTypedTextAndStartsFromTheMeasure) {
     EXPECT_EQ(dim->GetValueText(), QStringLiteral("123.456"));
     dim->SetValueText(QString());
     EXPECT_EQ(dim->GetValueText(), QString());
+}
+
+}  // namespace
+
+namespace {
+
+bool HasLine(const DimensionLayout& layout, TqGePnt2d a, TqGePnt2d b, int role) {
+    for (const auto& line : layout.lines) {
+        if (line.role == role && ((line.start.IsEqual(a, 1e-9) && line.end.IsEqual(b, 1e-9)) ||
+                                  (line.start.IsEqual(b, 1e-9) && line.end.IsEqual(a, 1e-9)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int CountLines(const DimensionLayout& layout, int role) {
+    int count = 0;
+    for (const auto& line : layout.lines) {
+        count += line.role == role ? 1 : 0;
+    }
+    return count;
+}
+
+// (0,0)-(30,0) dimensioned 10 above.
+std::unique_ptr<LinearDimension2dFeature> Horizontal30(const DimensionSetting& setting = {}) {
+    auto dim = MakeLinear({0, 0}, {30, 0}, 10, 90, 0);
+    dim->SetDimensionSetting(setting);
+    return dim;
+}
+
+TEST(DimensionLayoutTest, ArrowsInsideWithTheValueAboveTheLine) {
+    auto dim = Horizontal30();
+    const DimensionLayout& layout = dim->GetLayout();
+    EXPECT_TRUE(HasLine(layout, {0, 10}, {30, 10}, DimensionLayout::kDimensionLine));
+    EXPECT_TRUE(HasLine(layout, {0, 1}, {0, 11}, DimensionLayout::kProjectionLine));
+    EXPECT_TRUE(HasLine(layout, {30, 1}, {30, 11}, DimensionLayout::kProjectionLine));
+    ASSERT_EQ(layout.arrows.size(), 2u);
+    EXPECT_TRUE(layout.arrows[0].tip.IsEqual({0, 10}, 1e-9));
+    EXPECT_NEAR(layout.arrows[0].angle, 180, 1e-9);
+    EXPECT_NEAR(layout.arrows[1].angle, 0, 1e-9);
+    EXPECT_DOUBLE_EQ(layout.arrows[1].size, 2.5);
+    ASSERT_EQ(layout.texts.size(), 1u);
+    EXPECT_EQ(layout.texts[0].text, QStringLiteral("30"));
+    EXPECT_NEAR(layout.textAngle, 0, 1e-12);
+    // Centred, the setting's distance above the line.
+    EXPECT_TRUE(layout.textAnchor.IsEqual({15, 10.5}, 1e-9));
+    EXPECT_NEAR(layout.texts[0].point.Y(), 10.5, 1e-9);
+    EXPECT_NEAR(layout.texts[0].point.X() + 0.5 * layout.texts[0].width, 15, 1e-9);
+    EXPECT_TRUE(dim->GetValueTextPoint().IsEqual(layout.textAnchor, 1e-12));
+}
+
+TEST(DimensionLayoutTest, SettingShapesLinesArrowsAndText) {
+    struct Case {
+        const char* name;
+        std::function<void(DimensionSetting&)> set;
+        std::function<void(const DimensionLayout&)> check;
+    } cases[] = {
+        {"arrows outside",
+         [](DimensionSetting& s) { s.SetArrowPosition(1); },
+         [](const DimensionLayout& l) {
+             EXPECT_TRUE(HasLine(l, {-3, 10}, {0, 10}, DimensionLayout::kDimensionLine));
+             EXPECT_TRUE(HasLine(l, {30, 10}, {33, 10}, DimensionLayout::kDimensionLine));
+             EXPECT_EQ(CountLines(l, DimensionLayout::kDimensionLine), 2);
+             EXPECT_NEAR(l.arrows[0].angle, 0, 1e-9);
+             EXPECT_NEAR(l.arrows[1].angle, 180, 1e-9);
+         }},
+        {"arrows outside, line kept between",
+         [](DimensionSetting& s) {
+             s.SetArrowPosition(1);
+             s.SetOutsideArrowLineFlag(1);
+         },
+         [](const DimensionLayout& l) {
+             EXPECT_TRUE(HasLine(l, {-3, 10}, {33, 10}, DimensionLayout::kDimensionLine));
+         }},
+        {"fixed projection line length",
+         [](DimensionSetting& s) {
+             s.SetProjectionLineMode(1);
+             s.SetProjectionOffsetOrLineLength1(4);
+         },
+         [](const DimensionLayout& l) {
+             EXPECT_TRUE(HasLine(l, {0, 7}, {0, 11}, DimensionLayout::kProjectionLine));
+             EXPECT_TRUE(HasLine(l, {30, 10}, {30, 11}, DimensionLayout::kProjectionLine));
+         }},
+        {"one side hidden",
+         [](DimensionSetting& s) {
+             s.SetDimLineShow1(0);
+             s.SetProjectionShow2(0);
+         },
+         [](const DimensionLayout& l) {
+             EXPECT_TRUE(HasLine(l, {15, 10}, {30, 10}, DimensionLayout::kDimensionLine));
+             EXPECT_EQ(l.arrows.size(), 1u);
+             EXPECT_EQ(CountLines(l, DimensionLayout::kProjectionLine), 1);
+         }},
+        {"value on the line breaks it",
+         [](DimensionSetting& s) { s.SetVerticalPos(1); },
+         [](const DimensionLayout& l) {
+             EXPECT_EQ(CountLines(l, DimensionLayout::kDimensionLine), 2);
+             EXPECT_NEAR(l.texts[0].point.Y() + 0.5 * l.texts[0].height, 10, 1e-9);
+         }},
+        {"value below",
+         [](DimensionSetting& s) { s.SetVerticalPos(2); },
+         [](const DimensionLayout& l) {
+             EXPECT_NEAR(l.texts[0].point.Y() + l.texts[0].height, 9.5, 1e-9);
+         }},
+        {"value outside beyond the second end, line under it",
+         [](DimensionSetting& s) { s.SetHorizonPos(4); },
+         [](const DimensionLayout& l) {
+             EXPECT_GT(l.texts[0].point.X(), 30);
+             double reach = 0;
+             for (const auto& line : l.lines) {
+                 if (line.role == DimensionLayout::kDimensionLine) {
+                     reach = std::max({reach, line.start.X(), line.end.X()});
+                 }
+             }
+             EXPECT_NEAR(reach, l.texts[0].point.X() + l.texts[0].width, 1e-9);
+         }},
+        {"horizontal value on a slanted line",
+         [](DimensionSetting& s) { s.SetPosAngle(2), s.SetDimValuePosAngle(30); },
+         [](const DimensionLayout& l) { EXPECT_NEAR(l.texts[0].angle, 30, 1e-12); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DimensionSetting setting;
+        c.set(setting);
+        auto dim = Horizontal30(setting);
+        c.check(dim->GetLayout());
+    }
+}
+
+TEST(DimensionLayoutTest, ProjectionLinesRunFromEachPointTowardsItsFoot) {
+    // The end point lies above the dimension line: its line points down.
+    auto dim = MakeLinear({0, 0}, {30, 20}, 10, 90, 0);
+    EXPECT_TRUE(HasLine(dim->GetLayout(), {0, 1}, {0, 11}, DimensionLayout::kProjectionLine));
+    EXPECT_TRUE(HasLine(dim->GetLayout(), {30, 19}, {30, 9}, DimensionLayout::kProjectionLine));
+    // No projection length: nothing to draw on that side.
+    auto flat = MakeLinear({0, 0}, {30, 0}, 0, 90, 0);
+    EXPECT_EQ(CountLines(flat->GetLayout(), DimensionLayout::kProjectionLine), 0);
+}
+
+TEST(DimensionLayoutTest, FreeModesPlaceTheValueAtTheTextPoint) {
+    auto dim = Horizontal30();
+    dim->SetValueTextPoint({40, 20});
+    // Mode 0 owns the point: it goes back to the placed anchor.
+    EXPECT_TRUE(dim->GetValueTextPoint().IsEqual({15, 10.5}, 1e-9));
+    dim->SetValueTextPosFreeMode(1);
+    dim->SetValueTextPoint({40, 20});
+    EXPECT_TRUE(dim->GetLayout().textAnchor.IsEqual({40, 20}, 1e-12));
+    EXPECT_EQ(CountLines(dim->GetLayout(), DimensionLayout::kLeaderLine), 0);
+    dim->SetValueTextPosFreeMode(2);
+    EXPECT_TRUE(HasLine(dim->GetLayout(), {30, 10}, {40, 20}, DimensionLayout::kLeaderLine));
+}
+
+TEST(DimensionLayoutTest, BoxAndHitTestCoverLinesArrowsAndText) {
+    auto dim = Horizontal30();
+    TqGeBndBox2d box;
+    ASSERT_TRUE(dim->GetBox(box));
+    const DimensionLayout::Text& text = dim->GetLayout().texts[0];
+    EXPECT_NEAR(box.GetMaxPoint().Y(), text.point.Y() + text.height, 1e-9);
+    EXPECT_NEAR(box.GetMinPoint().Y(), 1, 1e-9);
+    EXPECT_NEAR(dim->HitTest({10, 10.2}, 0.5), 0.2, 1e-9);
+    EXPECT_DOUBLE_EQ(dim->HitTest(text.point + TqGeVec2d(0.5, 0.5), 0.1), 0.0);
+    EXPECT_DOUBLE_EQ(dim->HitTest({1.0, 10.1}, 0.01), 0.0);  // inside the arrow head
+    EXPECT_DOUBLE_EQ(dim->HitTest({10, 5}, 0.5), -1.0);
+    TqArrayOfGePnt2d points;
+    dim->GetFeaturePoints(points);
+    ASSERT_EQ(points.Length(), 5);
+}
+
+TEST(DimensionTextTest, WidthFollowsPrecisionAndAddedTextsOnly) {
+    auto dim = Horizontal30();
+    const double plain = DimensionText(-1.0, {}, dim.get()).GetTotalTextWidth();
+    EXPECT_GT(plain, 0);
+    DimensionSetting setting;
+    setting.SetZeroVisible(1);
+    dim->SetDimensionSetting(setting);
+    const double zeros = DimensionText(-1.0, {}, dim.get()).GetTotalTextWidth();
+    EXPECT_GT(zeros, plain);
+    setting.SetPostAdditionText1(QStringLiteral("H7"));
+    dim->SetDimensionSetting(setting);
+    EXPECT_GT(DimensionText(-1.0, {}, dim.get()).GetTotalTextWidth(), zeros);
+    dim->SetValueTextPoint({100, 100});
+    dim->SetProjectionLength(40);
+    EXPECT_DOUBLE_EQ(DimensionText(-1.0, {}, dim.get()).GetTotalTextWidth(),
+                     DimensionText(0.0, {5, 5}, dim.get()).GetTotalTextWidth());
+}
+
+TEST(DimensionTextTest, BlockHoldsMarksAdditionTextsAndTolerances) {
+    DimensionSetting setting;
+    setting.SetPreAdditionText(QStringLiteral("2-"));
+    setting.SetInsideAdditionTextType(1);
+    setting.SetInsideAdditionText1(QStringLiteral("a"));
+    setting.SetInsideAdditionText2(QStringLiteral("b"));
+    setting.SetToleranceType(2);
+    setting.SetTolerance1(0.1);
+    setting.SetTolerance2(-0.2);
+    setting.SetTolerancePrecision(1);
+    const auto block = DimensionText::BuildBlock(setting, kFeatureDiameterDimension,
+                                                 QStringLiteral("20"), 20);
+    const int order[] = {DimensionText::kPartRPhiMark,    DimensionText::kPartPreText,
+                         DimensionText::kPartValue,       DimensionText::kPartInsideText1,
+                         DimensionText::kPartInsideText2, DimensionText::kPartTolerance1,
+                         DimensionText::kPartTolerance2};
+    ASSERT_EQ(block.parts.size(), std::size(order));
+    for (std::size_t i = 0; i < std::size(order); ++i) {
+        EXPECT_EQ(block.parts[i].partId, order[i]);
+    }
+    EXPECT_EQ(block.Find(DimensionText::kPartRPhiMark)->text, QString(QChar(0x03C6)));
+    EXPECT_EQ(block.Find(DimensionText::kPartTolerance1)->text, QStringLiteral("+0.1"));
+    EXPECT_EQ(block.Find(DimensionText::kPartTolerance2)->text, QStringLiteral("-0.2"));
+    // Stacked: the first above the second, both right of the value.
+    EXPECT_GT(block.Find(DimensionText::kPartInsideText1)->y,
+              block.Find(DimensionText::kPartInsideText2)->y);
+    EXPECT_GT(block.Find(DimensionText::kPartInsideText1)->x,
+              block.Find(DimensionText::kPartValue)->x);
+
+    struct Case {
+        int type;
+        int visible;
+        const char* first;
+        const char* second;
+        bool value;
+    } cases[] = {
+        {1, 1, "\u00B10.1", "", true},
+        {3, 1, "20.1", "19.8", true},
+        {3, 0, "20.1", "19.8", false},
+        {5, 1, "", "", true},
+    };
+    for (const Case& c : cases) {
+        DimensionSetting tolerance;
+        tolerance.SetToleranceType(c.type);
+        tolerance.SetVisibleDimValue(c.visible);
+        tolerance.SetTolerance1(0.1);
+        tolerance.SetTolerance2(-0.2);
+        tolerance.SetTolerancePrecision(1);
+        const auto b = DimensionText::BuildBlock(tolerance, kFeatureLinearDimension,
+                                                 QStringLiteral("20"), 20);
+        const auto* t1 = b.Find(DimensionText::kPartTolerance1);
+        const auto* t2 = b.Find(DimensionText::kPartTolerance2);
+        EXPECT_EQ(t1 ? t1->text : QString(), QString::fromUtf8(c.first)) << c.type;
+        EXPECT_EQ(t2 ? t2->text : QString(), QString::fromUtf8(c.second)) << c.type;
+        EXPECT_EQ(b.Find(DimensionText::kPartValue) != nullptr, c.value) << c.type;
+    }
+    DimensionSetting reference;
+    reference.SetToleranceType(5);
+    EXPECT_EQ(DimensionText::BuildBlock(reference, kFeatureLinearDimension, QStringLiteral("20"), 20)
+                  .Find(DimensionText::kPartValue)
+                  ->text,
+              QStringLiteral("(20)"));
 }
 
 }  // namespace
