@@ -1,7 +1,9 @@
+#include "core/tqge/TqGeDir2d.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/ArcDimension2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/FeatureFactory.h"
+#include "core/vivoru/features/FeatureMath.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/ParallelDimension2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
@@ -389,6 +391,264 @@ TEST(DimensionTextTest, BlockHoldsMarksAdditionTextsAndTolerances) {
                   .Find(DimensionText::kPartValue)
                   ->text,
               QStringLiteral("(20)"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DimensionKindsTest, RadiusDiameterAngularAndArcMeasure) {
+    RadiusDimension2dFeature radius;
+    ASSERT_EQ(radius.SetPoint({10, 0}, {0, 0}), 1);
+    EXPECT_DOUBLE_EQ(radius.GetMeasuredValue(), 10);
+    ASSERT_EQ(radius.GetLayout().arrows.size(), 1u);
+    EXPECT_TRUE(radius.GetLayout().arrows[0].tip.IsEqual({10, 0}, 1e-12));
+    EXPECT_NEAR(radius.GetLayout().arrows[0].angle, 0, 1e-9);
+    EXPECT_EQ(radius.GetLayout().texts[0].text, QStringLiteral("R"));
+    EXPECT_EQ(radius.GetValueText(), QStringLiteral("10"));
+    EXPECT_EQ(radius.SetEndPoint({10, 0}), 0);
+
+    DiameterDimension2dFeature diameter;
+    ASSERT_EQ(diameter.SetPoint({-10, 0}, {10, 0}), 1);
+    EXPECT_DOUBLE_EQ(diameter.GetMeasuredValue(), 20);
+    EXPECT_EQ(diameter.GetLayout().arrows.size(), 2u);
+    EXPECT_EQ(diameter.GetLayout().texts[0].text, QString(QChar(0x03C6)));
+
+    struct AngularCase {
+        TqGePnt2d start, end;
+        double value;
+        const char* text;
+    } angles[] = {
+        {{20, 0}, {0, 5}, 90, "90\u00B0"},
+        {{0, 5}, {20, 0}, 270, "270\u00B0"},
+        {{3, 3}, {-4, 4}, 90, "90\u00B0"},
+    };
+    for (const AngularCase& c : angles) {
+        AngularDimension2dFeature angular;
+        ASSERT_EQ(angular.SetGeometry({0, 0}, 10, c.start, c.end), 1);
+        EXPECT_NEAR(angular.GetMeasuredValue(), c.value, 1e-9);
+        EXPECT_EQ(angular.GetValueText(), QString::fromUtf8(c.text));
+        EXPECT_EQ(angular.GetLayout().arcs.size(), 1u);
+    }
+    AngularDimension2dFeature angular;
+    ASSERT_EQ(angular.SetGeometry({0, 0}, 10, {20, 0}, {0, 5}), 1);
+    // From each point to the arc: inwards from outside, outwards from inside.
+    EXPECT_TRUE(HasLine(angular.GetLayout(), {19, 0}, {9, 0}, DimensionLayout::kProjectionLine));
+    EXPECT_TRUE(HasLine(angular.GetLayout(), {0, 6}, {0, 11}, DimensionLayout::kProjectionLine));
+    EXPECT_EQ(angular.SetEndPoint({0, 0}), 0);
+    EXPECT_EQ(angular.SetEndPoint({40, 0}), 0);
+    EXPECT_EQ(angular.SetRadius(0), 0);
+    // A point on the arc has no projection line.
+    ASSERT_EQ(angular.SetGeometry({0, 0}, 10, {10, 0}, {0, 10}), 1);
+    EXPECT_EQ(CountLines(angular.GetLayout(), DimensionLayout::kProjectionLine), 0);
+
+    ArcDimension2dFeature arc;
+    ASSERT_EQ(arc.SetGeometry({0, 0}, 10, 0, 90, 5), 1);
+    EXPECT_NEAR(arc.GetMeasuredValue(), 5 * TqGe::kPi, 1e-9);
+    EXPECT_EQ(arc.GetLayout().texts[0].text, QString(QChar(0x2312)));
+    // Parallel projection lines (the default): along the bisector.
+    const TqGeVec2d u(std::sqrt(0.5), std::sqrt(0.5));
+    EXPECT_TRUE(HasLine(arc.GetLayout(), TqGePnt2d(10, 0) + u * 1, TqGePnt2d(10, 0) + u * 6,
+                        DimensionLayout::kProjectionLine));
+    DimensionSetting radial;
+    radial.SetArcProjectionLineMode(1);
+    arc.SetDimensionSetting(radial);
+    ASSERT_EQ(arc.GetLayout().arcs.size(), 1u);
+    EXPECT_NEAR(arc.GetLayout().arcs[0].radius, 15, 1e-9);
+    EXPECT_TRUE(HasLine(arc.GetLayout(), {11, 0}, {16, 0}, DimensionLayout::kProjectionLine));
+    // Inside the arc.
+    ASSERT_EQ(arc.SetProjectionLength(-4), 1);
+    EXPECT_NEAR(arc.GetLayout().arcs[0].radius, 6, 1e-9);
+    EXPECT_NEAR(arc.GetMeasuredValue(), 5 * TqGe::kPi, 1e-9);
+    EXPECT_EQ(arc.SetEndAngle(360), 0);
+    EXPECT_EQ(arc.SetProjectionLength(1e15), 0);
+}
+
+TEST(DimensionKindsTest, ParallelProjectionLineReachesTheDistanceCircle) {
+    TqGePnt2d out;
+    double distance = 15;
+    EXPECT_TRUE(ArcDimension2dFeature::CanProjectionLineParallel({0, 0}, {10, 0}, 10, distance, 0,
+                                                                 90, 1, 5, out));
+    EXPECT_TRUE(out.IsEqual({15, 0}, 1e-12));
+    EXPECT_TRUE(ArcDimension2dFeature::CanProjectionLineParallel({0, 0}, {10, 0}, 10, distance, 0,
+                                                                 90, 0, 5, out));
+    EXPECT_NEAR(out.Distance({0, 0}), 15, 1e-9);
+    EXPECT_NEAR((out - TqGePnt2d(10, 0)).Crossed(TqGeVec2d(1, 1)), 0, 1e-9);
+    // Too close to reach: raised to the line's nearest approach.
+    distance = 1;
+    EXPECT_TRUE(ArcDimension2dFeature::CanProjectionLineParallel({0, 0}, {10, 0}, 10, distance, 0,
+                                                                 90, 0, -9, out));
+    EXPECT_NEAR(distance, std::sqrt(50.0), 1e-9);
+    EXPECT_FALSE(ArcDimension2dFeature::CanProjectionLineParallel({0, 0}, {10, 0}, 10, distance,
+                                                                  0, 200, 0, 5, out));
+}
+
+TqGeGTrsf2d Scale(double sx, double sy) {
+    TqGeGTrsf2d map;
+    map.SetScale(TqGePnt2d(0, 0), sx, sy);
+    return map;
+}
+
+TEST(DimensionTransformTest, EveryKindFollowsTheMap) {
+    TqGeGTrsf2d move;
+    move.SetTranslation(TqGeVec2d(5, -3));
+    TqGeGTrsf2d rotate;
+    rotate.SetRotation(TqGePnt2d(0, 0), TqGe::kHalfPi);
+    TqGeGTrsf2d mirror;
+    mirror.SetMirror(TqGePnt2d(0, 0), TqGeDir2d(1, 0));
+    struct MapCase {
+        const char* name;
+        TqGeGTrsf2d map;
+        double linear, radius, angular, arc;
+    } maps[] = {
+        {"move", move, 30, 10, 90, 5 * TqGe::kPi},
+        {"rotate", rotate, 30, 10, 90, 5 * TqGe::kPi},
+        {"scale 2", Scale(2, 2), 60, 20, 90, 10 * TqGe::kPi},
+        {"mirror", mirror, 30, 10, 90, 5 * TqGe::kPi},
+        {"uneven", Scale(2, 1), 60, 20, 90, 7.5 * TqGe::kPi},
+    };
+    for (const MapCase& c : maps) {
+        SCOPED_TRACE(c.name);
+        auto linear = Horizontal30();
+        ASSERT_TRUE(linear->Transform(c.map));
+        EXPECT_NEAR(linear->GetMeasuredValue(), c.linear, 1e-9);
+        EXPECT_TRUE(linear->GetFirstFoot().IsEqual(c.map.Transform(TqGePnt2d(0, 10)), 1e-9));
+        EXPECT_GT(linear->GetLayout().textAngle, -90 - 1e-9);
+        EXPECT_LE(linear->GetLayout().textAngle, 90 + 1e-9);
+
+        RadiusDimension2dFeature radius;
+        radius.SetPoint({10, 0}, {0, 0});
+        ASSERT_TRUE(radius.Transform(c.map));
+        EXPECT_NEAR(radius.GetMeasuredValue(), c.radius, 1e-9);
+
+        AngularDimension2dFeature angular;
+        angular.SetGeometry({0, 0}, 10, {20, 0}, {0, 5});
+        ASSERT_TRUE(angular.Transform(c.map));
+        EXPECT_NEAR(angular.GetMeasuredValue(), c.angular, 1e-9);
+
+        ArcDimension2dFeature arc;
+        arc.SetGeometry({0, 0}, 10, 0, 90, 5);
+        ASSERT_TRUE(arc.Transform(c.map));
+        EXPECT_NEAR(arc.GetMeasuredValue(), c.arc, 1e-9);
+    }
+    // A parallel dimension stays parallel to its points under an uneven map.
+    ParallelDimension2dFeature parallel;
+    ASSERT_EQ(parallel.SetGeometry({0, 0}, {3, 4}, 2, 143.13010235415598, 53.13010235415598), 1);
+    ASSERT_TRUE(parallel.Transform(Scale(2, 1)));
+    EXPECT_NEAR(parallel.GetMeasuredValue(), std::hypot(6.0, 4.0), 1e-9);
+    EXPECT_NEAR(FeatureMath::AngleGap(parallel.GetDimensionAngle(),
+                                      std::atan2(4.0, 6.0) * TqGe::kRadToDeg),
+                0, 1e-9);
+}
+
+TEST(DimensionTransformTest, SizeScaleAloneChangesOnlySizes) {
+    auto linear = Horizontal30();
+    auto before = linear->Clone();
+    ASSERT_TRUE(linear->Transform(TqGeGTrsf2d(), 2.0));
+    EXPECT_DOUBLE_EQ(linear->GetDimensionSetting().GetArrowSize1(), 5.0);
+    EXPECT_DOUBLE_EQ(linear->GetDimensionSetting().GetDimTextHight(), 7.0);
+    EXPECT_NEAR(linear->GetMeasuredValue(), 30, 1e-12);
+    const auto& old = static_cast<const LinearDimension2dFeature&>(*before);
+    EXPECT_TRUE(linear->GetStartPoint().IsEqual(old.GetStartPoint(), 1e-9));
+    EXPECT_TRUE(linear->GetEndPoint().IsEqual(old.GetEndPoint(), 1e-9));
+    EXPECT_NEAR(linear->GetProjectionLength(), old.GetProjectionLength(), 1e-9);
+    ASSERT_TRUE(linear->Transform(TqGeGTrsf2d(), -0.5));
+    EXPECT_TRUE(linear->IsEqual(*before, 1e-9));
+}
+
+TEST(DimensionTransformTest, MirrorKeepsTheMeasuredSector) {
+    TqGeGTrsf2d mirror;
+    mirror.SetMirror(TqGePnt2d(0, 0), TqGeDir2d(1, 0));
+    AngularDimension2dFeature angular;
+    angular.SetGeometry({0, 0}, 10, {20, 0}, {0, 5});
+    ASSERT_TRUE(angular.Transform(mirror));
+    // The quarter below the x axis, counter-clockwise from -90° to 0°.
+    EXPECT_NEAR(angular.GetStartAngle(), 270, 1e-9);
+    EXPECT_NEAR(angular.GetEndAngle(), 0, 1e-9);
+    ArcDimension2dFeature arc;
+    arc.SetGeometry({0, 0}, 10, 10, 60, 5);
+    ASSERT_TRUE(arc.Transform(mirror));
+    EXPECT_NEAR(arc.GetStartAngle(), 300, 1e-9);
+    EXPECT_NEAR(arc.GetEndAngle(), 350, 1e-9);
+}
+
+std::vector<std::unique_ptr<Dimension2dFeatureBase>> OneOfEachKind() {
+    std::vector<std::unique_ptr<Dimension2dFeatureBase>> dims;
+    DimensionSetting setting;
+    setting.SetToleranceType(1);
+    setting.SetTolerance1(0.05);
+    auto linear = MakeLinear({0, 0}, {30, 0}, 10, 90, 0);
+    linear->SetDimensionSetting(setting);
+    linear->SetValueText(QStringLiteral("typed"));
+    dims.push_back(std::move(linear));
+    auto parallel = std::make_unique<ParallelDimension2dFeature>();
+    parallel->SetGeometry({0, 0}, {3, 4}, 2, 143.13010235415598, 53.13010235415598);
+    parallel->SetValueTextManualMode(1);
+    dims.push_back(std::move(parallel));
+    auto radius = std::make_unique<RadiusDimension2dFeature>();
+    radius->SetPoint({10, 0}, {0, 0});
+    radius->SetValueTextPosFreeMode(2);
+    radius->SetValueTextPoint({15, 5});
+    dims.push_back(std::move(radius));
+    auto diameter = std::make_unique<DiameterDimension2dFeature>();
+    diameter->SetPoint({-10, 0}, {10, 0});
+    dims.push_back(std::move(diameter));
+    auto angular = std::make_unique<AngularDimension2dFeature>();
+    angular->SetGeometry({0, 0}, 10, {20, 0}, {0, 5});
+    dims.push_back(std::move(angular));
+    auto arc = std::make_unique<ArcDimension2dFeature>();
+    arc->SetGeometry({0, 0}, 10, 0, 90, -3);
+    dims.push_back(std::move(arc));
+    for (auto& dim : dims) {
+        dim->SetLayerID(3);
+        dim->SetColorNo(5);
+    }
+    return dims;
+}
+
+TEST(DimensionArchiveTest, EveryKindRoundTripsAndRefusesTruncation) {
+    for (const auto& dim : OneOfEachKind()) {
+        SCOPED_TRACE(dim->GetFeatureType());
+        DocumentWriter writer;
+        writer.WriteFeature(*dim);
+        const QByteArray bytes = writer.GetData();
+        DocumentReader reader(bytes);
+        std::unique_ptr<Feature2dBase> read = reader.ReadFeature();
+        ASSERT_NE(read, nullptr);
+        EXPECT_TRUE(read->IsEqual(*dim));
+        const auto& back = static_cast<const Dimension2dFeatureBase&>(*read);
+        EXPECT_EQ(back.GetValueText(), dim->GetValueText());
+        EXPECT_EQ(back.GetLayout().lines.size(), dim->GetLayout().lines.size());
+        DocumentWriter again;
+        again.WriteFeature(*read);
+        EXPECT_EQ(again.GetData(), bytes);
+        for (qsizetype length = 0; length < bytes.size(); ++length) {
+            const QByteArray cut = bytes.left(length);
+            DocumentReader shortReader(cut);
+            EXPECT_THROW(shortReader.ReadFeature(), CQK2ArchiveException) << length;
+        }
+    }
+}
+
+TEST(DimensionCopyTest, GeometryCopiesAcrossTheLinearKindsOnly) {
+    auto dims = OneOfEachKind();
+    ParallelDimension2dFeature parallel;
+    ASSERT_EQ(parallel.Copy(dims[0].get(), kCopyBase | kCopyGeometry), 1);
+    EXPECT_TRUE(parallel.GetEndPoint().IsEqual({30, 0}, 1e-12));
+    EXPECT_EQ(parallel.GetTypedValueText(), QStringLiteral("typed"));
+    EXPECT_EQ(parallel.GetDimensionSetting(), dims[0]->GetDimensionSetting());
+    EXPECT_NEAR(parallel.GetMeasuredValue(), 30, 1e-12);
+    RadiusDimension2dFeature radius;
+    ASSERT_EQ(radius.Copy(dims[3].get(), kCopyGeometry), 1);
+    // The diameter's points are not a radius: only the value text fields came.
+    EXPECT_TRUE(radius.GetStartPoint().IsEqual({1, 0}, 1e-12));
+    for (const auto& dim : dims) {
+        auto copy = dim->Clone();
+        EXPECT_EQ(copy->GetFeatureType(), dim->GetFeatureType());
+        EXPECT_TRUE(copy->IsEqual(*dim));
+        EXPECT_EQ(FeatureFactory::Create(dim->GetFeatureType())->GetFeatureType(),
+                  dim->GetFeatureType());
+    }
 }
 
 }  // namespace
