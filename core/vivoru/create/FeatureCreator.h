@@ -3,6 +3,9 @@
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/ViVoruExport.h"
 
+#include <QString>
+
+#include <cstdint>
 #include <memory>
 #include <variant>
 
@@ -15,6 +18,13 @@ class PointMarkerSetting;
 class Polyline2dFeature;
 class TqGeEntity2d;
 class TqGeVec2d;
+// dimensions and tolerances
+class AngularDimension2dFeature;
+class ArcDimension2dFeature;
+class DiameterDimension2dFeature;
+class DimensionSetting;
+class LinearDimension2dFeature;
+class RadiusDimension2dFeature;
 
 // Builds new features from what the shape commands gather: points, lengths,
 // angles (degrees, counter-clockwise from the +x axis) and picked features.
@@ -181,6 +191,61 @@ public:
     // ---- texts, leads and balloons (FeatureCreatorTexts.cpp)
 
     // ---- dimensions and tolerances (FeatureCreatorDimensions.cpp)
+    //
+    // A null setting is the default one. The new dimension takes the
+    // setting's colour, line type and width numbers, stores text as its typed
+    // text whatever the manual flag, and keeps its layer unset. creationFlag
+    // 1 runs the setting's automatic placement of arrows and value;
+    // posAngleFlag 1 lays the value horizontal. Null for an invalid
+    // dimension (coincident or non-finite points, parallel directions, a zero
+    // length, radii outside (0, 1e15), equal angles) or a free mode above 2.
+
+    // A ParallelDimension2dFeature for parallelFlag 1.
+    static std::unique_ptr<LinearDimension2dFeature> CreateLinearDimensionFeature(
+        const TqGePnt2d& p1, const TqGePnt2d& p2, double projectionLength, double projectionAngle,
+        double dimensionAngle, std::uint8_t manualText, const QString& text,
+        std::uint8_t freeMode, const TqGePnt2d& textPoint, int parallelFlag,
+        const DimensionSetting* setting, int creationFlag, int posAngleFlag);
+    static std::unique_ptr<RadiusDimension2dFeature> CreateRadiusDimensionFeature(
+        const TqGePnt2d& pointOnCurve, const TqGePnt2d& centre, std::uint8_t manualText,
+        const QString& text, std::uint8_t freeMode, const TqGePnt2d& textPoint,
+        const DimensionSetting* setting, int posAngleFlag);
+    static std::unique_ptr<DiameterDimension2dFeature> CreateDiameterDimensionFeature(
+        const TqGePnt2d& first, const TqGePnt2d& opposite, std::uint8_t manualText,
+        const QString& text, std::uint8_t freeMode, const TqGePnt2d& textPoint,
+        const DimensionSetting* setting, int posAngleFlag);
+    static std::unique_ptr<AngularDimension2dFeature> CreateAngularDimensionFeature(
+        const TqGePnt2d& vertex, const TqGePnt2d& first, const TqGePnt2d& second, double radius,
+        std::uint8_t manualText, const QString& text, std::uint8_t freeMode,
+        const TqGePnt2d& textPoint, const DimensionSetting* setting, int posAngleFlag);
+    static std::unique_ptr<ArcDimension2dFeature> CreateArcDimensionFeature(
+        const TqGePnt2d& centre, double radius, double startAngle, double endAngle,
+        double projectionLength, std::uint8_t manualText, const QString& text,
+        std::uint8_t freeMode, const TqGePnt2d& textPoint, const DimensionSetting* setting,
+        int posAngleFlag);
+
+    // Applies setting (defined values; null keeps the own one), scales the
+    // sizes by scaleX when both scales agree and differ from 1, lays the
+    // dimension out again (with the automatic placement for creationFlag 1).
+    // False, with the feature unchanged, for another kind or a dimension that
+    // is not valid.
+    static bool UpdateDimensionFeature(Feature2dBase* dimension, const DimensionSetting* setting,
+                                       int creationFlag, double scaleX, double scaleY);
+    // The rebuilders of the linear kinds keep the dimension line where it is
+    // (a point moves, the line stays) and answer false, the feature
+    // unchanged, when the result would not be a dimension.
+    static bool UpdateLinearDimensionFeatureByStartPoint(LinearDimension2dFeature* dim,
+                                                         const TqGePnt2d& start);
+    static bool UpdateLinearDimensionFeature(LinearDimension2dFeature* dim, const TqGePnt2d& end,
+                                             double projectionAngle);
+    // Parallel kind: the moved point turns the dimension line with it; the
+    // projection length is kept on the same side.
+    static bool UpdateParallelDimensionFeatureByStartOrEndPoint(LinearDimension2dFeature* dim,
+                                                                const TqGePnt2d& point,
+                                                                int isStart);
+    // Parallel kind: the end point turns about the start point to the angle.
+    static bool UpdateParallelDimensionFeatureByDimensionAngle(LinearDimension2dFeature* dim,
+                                                               double angle);
 
     // ---- hatches (FeatureCreatorHatches.cpp)
 

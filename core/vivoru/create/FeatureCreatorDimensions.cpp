@@ -1,1 +1,239 @@
 #include "core/vivoru/create/FeatureCreator.h"
+
+#include "core/tqge/TqGe.h"
+#include "core/vivoru/features/AngularDimension2dFeature.h"
+#include "core/vivoru/features/ArcDimension2dFeature.h"
+#include "core/vivoru/features/DiameterDimension2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
+#include "core/vivoru/features/ParallelDimension2dFeature.h"
+#include "core/vivoru/features/RadiusDimension2dFeature.h"
+
+#include <cmath>
+
+namespace {
+
+TqGeVec2d DirOf(double degrees) {
+    const double r = degrees * TqGe::kDegToRad;
+    return {std::cos(r), std::sin(r)};
+}
+
+double AngleOf(const TqGeVec2d& v) {
+    return TqGe::CorrectAngle(std::atan2(v.Y(), v.X()) * TqGe::kRadToDeg);
+}
+
+// What every creator does once the geometry is set: the setting and its
+// numbers, the value text fields, the placement.
+template <typename Dim>
+std::unique_ptr<Dim> Finish(std::unique_ptr<Dim> dim, std::uint8_t manualText,
+                            const QString& text, std::uint8_t freeMode,
+                            const TqGePnt2d& textPoint, const DimensionSetting* setting,
+                            int creationFlag, int posAngleFlag) {
+    if (freeMode > 2 || !textPoint.IsFinite() || !dim->IsValidDimension()) {
+        return nullptr;
+    }
+    DimensionSetting own = setting != nullptr ? *setting : DimensionSetting();
+    if (posAngleFlag == 1) {
+        own.SetPosAngle(1);
+    }
+    dim->SetDimensionSetting(own);
+    dim->SetColorNo(own.GetColorNo());
+    dim->SetLineTypeNo(own.GetLineTypeNo());
+    dim->SetLineWidthNo(own.GetLineWidthNo());
+    // The text after the mode: an empty typed text stays empty.
+    dim->SetValueTextManualMode(manualText);
+    if (dim->SetValueText(text) == 0) {
+        return nullptr;
+    }
+    dim->SetValueTextPosFreeMode(freeMode);
+    dim->SetValueTextPoint(textPoint);
+    if (creationFlag == 1) {
+        dim->ApplyAutomaticPlacement();
+    }
+    return dim;
+}
+
+// The side of the dimension line a linear dimension's projection angle
+// points to, from the dimension angle: +1 to the left, -1 to the right.
+double SideOf(const LinearDimension2dFeature& dim) {
+    return DirOf(dim.GetDimensionAngle()).Crossed(DirOf(dim.GetProjectionAngle())) >= 0.0 ? 1.0
+                                                                                          : -1.0;
+}
+
+// Where the line from point along projectionAngle meets the dimension line
+// of dim: the signed distance; false when they do not cross.
+bool DistanceToDimensionLine(const LinearDimension2dFeature& dim, const TqGePnt2d& point,
+                             double projectionAngle, double& distance) {
+    const TqGeVec2d dq = DirOf(projectionAngle);
+    const TqGeVec2d ds = DirOf(dim.GetDimensionAngle());
+    const double cross = dq.Crossed(ds);
+    if (std::fabs(cross) <= std::sin(TqGe::kAngleTol)) {
+        return false;
+    }
+    distance = (dim.GetFirstFoot() - point).Crossed(ds) / cross;
+    return std::isfinite(distance);
+}
+
+bool SetLinear(LinearDimension2dFeature* dim, const TqGePnt2d& start, const TqGePnt2d& end,
+               double length, double q, double s) {
+    auto trial = dim->Clone();
+    auto* line = static_cast<LinearDimension2dFeature*>(trial.get());
+    if (line->SetGeometry(start, end, length, q, s) == 0 || !line->IsValidDimension()) {
+        return false;
+    }
+    return dim->SetGeometry(start, end, length, q, s) == 1;
+}
+
+}  // namespace
+
+std::unique_ptr<LinearDimension2dFeature> FeatureCreator::CreateLinearDimensionFeature(
+    const TqGePnt2d& p1, const TqGePnt2d& p2, double projectionLength, double projectionAngle,
+    double dimensionAngle, std::uint8_t manualText, const QString& text, std::uint8_t freeMode,
+    const TqGePnt2d& textPoint, int parallelFlag, const DimensionSetting* setting,
+    int creationFlag, int posAngleFlag) {
+    std::unique_ptr<LinearDimension2dFeature> dim;
+    if (parallelFlag == 1) {
+        dim = std::make_unique<ParallelDimension2dFeature>();
+    } else {
+        dim = std::make_unique<LinearDimension2dFeature>();
+    }
+    if (dim->SetGeometry(p1, p2, projectionLength, projectionAngle, dimensionAngle) == 0) {
+        return nullptr;
+    }
+    return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, creationFlag,
+                  posAngleFlag);
+}
+
+std::unique_ptr<RadiusDimension2dFeature> FeatureCreator::CreateRadiusDimensionFeature(
+    const TqGePnt2d& pointOnCurve, const TqGePnt2d& centre, std::uint8_t manualText,
+    const QString& text, std::uint8_t freeMode, const TqGePnt2d& textPoint,
+    const DimensionSetting* setting, int posAngleFlag) {
+    auto dim = std::make_unique<RadiusDimension2dFeature>();
+    if (dim->SetPoint(pointOnCurve, centre) == 0) {
+        return nullptr;
+    }
+    return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, 1,
+                  posAngleFlag);
+}
+
+std::unique_ptr<DiameterDimension2dFeature> FeatureCreator::CreateDiameterDimensionFeature(
+    const TqGePnt2d& first, const TqGePnt2d& opposite, std::uint8_t manualText,
+    const QString& text, std::uint8_t freeMode, const TqGePnt2d& textPoint,
+    const DimensionSetting* setting, int posAngleFlag) {
+    auto dim = std::make_unique<DiameterDimension2dFeature>();
+    if (dim->SetPoint(first, opposite) == 0) {
+        return nullptr;
+    }
+    return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, 1,
+                  posAngleFlag);
+}
+
+std::unique_ptr<AngularDimension2dFeature> FeatureCreator::CreateAngularDimensionFeature(
+    const TqGePnt2d& vertex, const TqGePnt2d& first, const TqGePnt2d& second, double radius,
+    std::uint8_t manualText, const QString& text, std::uint8_t freeMode,
+    const TqGePnt2d& textPoint, const DimensionSetting* setting, int posAngleFlag) {
+    auto dim = std::make_unique<AngularDimension2dFeature>();
+    if (dim->SetGeometry(vertex, radius, first, second) == 0) {
+        return nullptr;
+    }
+    return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, 1,
+                  posAngleFlag);
+}
+
+std::unique_ptr<ArcDimension2dFeature> FeatureCreator::CreateArcDimensionFeature(
+    const TqGePnt2d& centre, double radius, double startAngle, double endAngle,
+    double projectionLength, std::uint8_t manualText, const QString& text,
+    std::uint8_t freeMode, const TqGePnt2d& textPoint, const DimensionSetting* setting,
+    int posAngleFlag) {
+    auto dim = std::make_unique<ArcDimension2dFeature>();
+    if (dim->SetGeometry(centre, radius, startAngle, endAngle, projectionLength) == 0) {
+        return nullptr;
+    }
+    return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, 1,
+                  posAngleFlag);
+}
+
+bool FeatureCreator::UpdateDimensionFeature(Feature2dBase* dimension,
+                                            const DimensionSetting* setting, int creationFlag,
+                                            double scaleX, double scaleY) {
+    if (dimension == nullptr || !Dimension2dFeatureBase::IsDimensionKind(
+                                    dimension->GetFeatureType())) {
+        return false;
+    }
+    auto* dim = static_cast<Dimension2dFeatureBase*>(dimension);
+    auto trial = dim->Clone();
+    auto* work = static_cast<Dimension2dFeatureBase*>(trial.get());
+    if (setting != nullptr) {
+        work->SetDimensionSetting(*setting);
+        const DimensionSetting& own = work->GetDimensionSetting();
+        work->SetColorNo(own.GetColorNo());
+        work->SetLineTypeNo(own.GetLineTypeNo());
+        work->SetLineWidthNo(own.GetLineWidthNo());
+    }
+    if (std::isfinite(scaleX) && std::isfinite(scaleY) && scaleX > 0.0 &&
+        std::fabs(scaleX - scaleY) <= TqGe::kScaleTol && std::fabs(scaleX - 1.0) > TqGe::kScaleTol) {
+        DimensionSetting scaled = work->GetDimensionSetting();
+        scaled.ScaleSize(scaleX);
+        work->SetDimensionSetting(scaled);
+    }
+    if (!work->IsValidDimension()) {
+        return false;
+    }
+    if (creationFlag == 1) {
+        work->ApplyAutomaticPlacement();
+    }
+    dim->Copy(work, kCopyAll);
+    return true;
+}
+
+bool FeatureCreator::UpdateLinearDimensionFeatureByStartPoint(LinearDimension2dFeature* dim,
+                                                              const TqGePnt2d& start) {
+    if (dim == nullptr || !start.IsFinite()) {
+        return false;
+    }
+    double distance = 0.0;
+    if (!DistanceToDimensionLine(*dim, start, dim->GetProjectionAngle(), distance)) {
+        return false;
+    }
+    const double q = dim->GetProjectionAngle() + (distance < 0.0 ? 180.0 : 0.0);
+    return SetLinear(dim, start, dim->GetEndPoint(), std::fabs(distance), q,
+                     dim->GetDimensionAngle());
+}
+
+bool FeatureCreator::UpdateLinearDimensionFeature(LinearDimension2dFeature* dim,
+                                                  const TqGePnt2d& end, double projectionAngle) {
+    if (dim == nullptr || !end.IsFinite() || !std::isfinite(projectionAngle)) {
+        return false;
+    }
+    double distance = 0.0;
+    if (!DistanceToDimensionLine(*dim, dim->GetStartPoint(), projectionAngle, distance)) {
+        return false;
+    }
+    const double q = projectionAngle + (distance < 0.0 ? 180.0 : 0.0);
+    return SetLinear(dim, dim->GetStartPoint(), end, std::fabs(distance), q,
+                     dim->GetDimensionAngle());
+}
+
+bool FeatureCreator::UpdateParallelDimensionFeatureByStartOrEndPoint(
+    LinearDimension2dFeature* dim, const TqGePnt2d& point, int isStart) {
+    if (dim == nullptr || !point.IsFinite()) {
+        return false;
+    }
+    const TqGePnt2d start = isStart != 0 ? point : dim->GetStartPoint();
+    const TqGePnt2d end = isStart != 0 ? dim->GetEndPoint() : point;
+    if (start.IsEqual(end, TqGe::kPointTol)) {
+        return false;
+    }
+    const double s = AngleOf(end - start);
+    return SetLinear(dim, start, end, dim->GetProjectionLength(), s + 90.0 * SideOf(*dim), s);
+}
+
+bool FeatureCreator::UpdateParallelDimensionFeatureByDimensionAngle(
+    LinearDimension2dFeature* dim, double angle) {
+    if (dim == nullptr || !std::isfinite(angle)) {
+        return false;
+    }
+    const TqGePnt2d start = dim->GetStartPoint();
+    const TqGePnt2d end = start + DirOf(angle) * start.Distance(dim->GetEndPoint());
+    return SetLinear(dim, start, end, dim->GetProjectionLength(), angle + 90.0 * SideOf(*dim),
+                     angle);
+}

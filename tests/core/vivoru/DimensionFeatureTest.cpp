@@ -1,9 +1,11 @@
 #include "core/tqge/TqGeDir2d.h"
+#include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/ArcDimension2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/FeatureFactory.h"
 #include "core/vivoru/features/FeatureMath.h"
+#include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/ParallelDimension2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
@@ -649,6 +651,168 @@ TEST(DimensionCopyTest, GeometryCopiesAcrossTheLinearKindsOnly) {
         EXPECT_EQ(FeatureFactory::Create(dim->GetFeatureType())->GetFeatureType(),
                   dim->GetFeatureType());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DimensionCreatorTest, CreatorsRefuseWhatMakesNoDimension) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QString none;
+    const TqGePnt2d o(0, 0);
+    struct Case {
+        const char* name;
+        bool made;
+        std::function<bool()> create;
+    } cases[] = {
+        {"linear", true,
+         [&] { return FeatureCreator::CreateLinearDimensionFeature({0, 0}, {10, 5}, 20, 90, 0, 0, none, 0, o, 0, nullptr, 1, 0) != nullptr; }},
+        {"linear, coincident points", false,
+         [&] { return FeatureCreator::CreateLinearDimensionFeature({0, 0}, {0, 0}, 20, 90, 0, 0, none, 0, o, 0, nullptr, 1, 0) != nullptr; }},
+        {"linear, parallel directions", false,
+         [&] { return FeatureCreator::CreateLinearDimensionFeature({0, 0}, {10, 5}, 20, 90, 270, 0, none, 0, o, 0, nullptr, 1, 0) != nullptr; }},
+        {"linear, zero length", false,
+         [&] { return FeatureCreator::CreateLinearDimensionFeature({0, 0}, {0, 5}, 20, 90, 0, 0, none, 0, o, 0, nullptr, 1, 0) != nullptr; }},
+        {"linear, negative projection", false,
+         [&] { return FeatureCreator::CreateLinearDimensionFeature({0, 0}, {10, 5}, -1, 90, 0, 0, none, 0, o, 0, nullptr, 1, 0) != nullptr; }},
+        {"linear, free mode 3", false,
+         [&] { return FeatureCreator::CreateLinearDimensionFeature({0, 0}, {10, 5}, 20, 90, 0, 0, none, 3, o, 0, nullptr, 1, 0) != nullptr; }},
+        {"linear, text point not finite", false,
+         [&] { return FeatureCreator::CreateLinearDimensionFeature({0, 0}, {10, 5}, 20, 90, 0, 0, none, 0, {nan, 0}, 0, nullptr, 1, 0) != nullptr; }},
+        {"radius", true,
+         [&] { return FeatureCreator::CreateRadiusDimensionFeature({10, 0}, o, 0, none, 0, o, nullptr, 0) != nullptr; }},
+        {"radius, at the centre", false,
+         [&] { return FeatureCreator::CreateRadiusDimensionFeature(o, o, 0, none, 0, o, nullptr, 0) != nullptr; }},
+        {"diameter, coincident", false,
+         [&] { return FeatureCreator::CreateDiameterDimensionFeature({1, 1}, {1, 1}, 0, none, 0, o, nullptr, 0) != nullptr; }},
+        {"angular", true,
+         [&] { return FeatureCreator::CreateAngularDimensionFeature(o, {10, 0}, {0, 10}, 5, 0, none, 0, o, nullptr, 0) != nullptr; }},
+        {"angular, point at the vertex", false,
+         [&] { return FeatureCreator::CreateAngularDimensionFeature(o, o, {0, 10}, 5, 0, none, 0, o, nullptr, 0) != nullptr; }},
+        {"angular, one ray", false,
+         [&] { return FeatureCreator::CreateAngularDimensionFeature(o, {10, 0}, {20, 0}, 5, 0, none, 0, o, nullptr, 0) != nullptr; }},
+        {"angular, radius 0", false,
+         [&] { return FeatureCreator::CreateAngularDimensionFeature(o, {10, 0}, {0, 10}, 0, 0, none, 0, o, nullptr, 0) != nullptr; }},
+        {"arc", true,
+         [&] { return FeatureCreator::CreateArcDimensionFeature(o, 10, 0, 90, 5, 0, none, 0, o, nullptr, 0) != nullptr; }},
+        {"arc, equal angles", false,
+         [&] { return FeatureCreator::CreateArcDimensionFeature(o, 10, 30, 390, 5, 0, none, 0, o, nullptr, 0) != nullptr; }},
+        {"arc, radius too large", false,
+         [&] { return FeatureCreator::CreateArcDimensionFeature(o, 1e15, 0, 90, 5, 0, none, 0, o, nullptr, 0) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.create(), c.made) << c.name;
+    }
+}
+
+TEST(DimensionCreatorTest, CreatedDimensionCarriesSettingTextAndPlacement) {
+    DimensionSetting setting;
+    setting.SetColorNo(4);
+    setting.SetLineWidthNo(2);
+    setting.SetPreAdditionText(QStringLiteral("4x"));
+    auto parallel = FeatureCreator::CreateLinearDimensionFeature(
+        {0, 0}, {3, 4}, 2, 143.13010235415598, 53.13010235415598, 0, QStringLiteral("123.456"), 0,
+        {0, 0}, 1, &setting, 1, 1);
+    ASSERT_NE(parallel, nullptr);
+    EXPECT_EQ(parallel->GetFeatureType(), kFeatureParallelDimension);
+    EXPECT_EQ(parallel->GetColorNo(), 4);
+    EXPECT_EQ(parallel->GetLineWidthNo(), 2);
+    EXPECT_EQ(parallel->GetLayerID(), kNoRecord);
+    EXPECT_EQ(parallel->GetValueText(), QStringLiteral("5"));
+    EXPECT_EQ(parallel->GetTypedValueText(), QStringLiteral("123.456"));
+    EXPECT_NEAR(parallel->GetLayout().textAngle, 0, 1e-12);
+    parallel->SetValueTextManualMode(1);
+    EXPECT_EQ(parallel->GetValueText(), QStringLiteral("123.456"));
+    // Manual with an empty text: only the addition text shows.
+    auto annotation = FeatureCreator::CreateLinearDimensionFeature(
+        {0, 0}, {30, 0}, 10, 90, 0, 1, QString(), 0, {0, 0}, 0, &setting, 1, 0);
+    ASSERT_NE(annotation, nullptr);
+    EXPECT_EQ(annotation->GetValueText(), QString());
+    ASSERT_EQ(annotation->GetLayout().texts.size(), 1u);
+    EXPECT_EQ(annotation->GetLayout().texts[0].text, QStringLiteral("4x"));
+}
+
+TEST(DimensionCreatorTest, AutomaticPlacementMovesArrowsAndValueOutOfShortDimensions) {
+    struct Case {
+        double length;
+        int notSettled;
+        int creationFlag;
+        int arrows;
+        int horizon;
+    } cases[] = {
+        {40, 0, 1, 0, 0},  // everything fits
+        {12, 0, 1, 1, 0},  // the value fits, the arrows go out
+        {7, 0, 1, 0, 4},   // only the arrows fit: the value goes out
+        {2, 0, 1, 1, 0},   // nothing fits: arrows out, value in
+        {2, 1, 1, 1, 4},   // both out
+        {2, 2, 1, 0, 0},   // both kept
+        {2, 1, 0, 0, 0},   // the placement only runs on creation
+    };
+    for (const Case& c : cases) {
+        DimensionSetting setting;
+        setting.SetNotSettledArrowPosMode(c.notSettled);
+        auto dim = FeatureCreator::CreateLinearDimensionFeature(
+            {0, 0}, {c.length, 0}, 10, 90, 0, 1, QStringLiteral("1234"), 0, {0, 0}, 0, &setting,
+            c.creationFlag, 0);
+        ASSERT_NE(dim, nullptr);
+        EXPECT_EQ(dim->GetDimensionSetting().GetArrowPosition(), c.arrows) << c.length;
+        EXPECT_EQ(dim->GetDimensionSetting().GetHorizonPos(), c.horizon) << c.length;
+    }
+}
+
+TEST(DimensionCreatorTest, UpdateTakesDefinedValuesAndRefusesInvalidDimensions) {
+    auto dim = Horizontal30();
+    DimensionSetting change;
+    change.SetUndefined();
+    change.SetArrowSize1(4);
+    change.SetColorNo(7);
+    ASSERT_TRUE(FeatureCreator::UpdateDimensionFeature(dim.get(), &change, 0, 1.0, 1.0));
+    EXPECT_DOUBLE_EQ(dim->GetDimensionSetting().GetArrowSize1(), 4);
+    EXPECT_DOUBLE_EQ(dim->GetDimensionSetting().GetArrowSize2(), 2.5);
+    EXPECT_EQ(dim->GetColorNo(), 7);
+    EXPECT_DOUBLE_EQ(dim->GetLayout().arrows[0].size, 4);
+    ASSERT_TRUE(FeatureCreator::UpdateDimensionFeature(dim.get(), nullptr, 0, 2.0, 2.0));
+    EXPECT_DOUBLE_EQ(dim->GetDimensionSetting().GetArrowSize1(), 8);
+    ASSERT_TRUE(FeatureCreator::UpdateDimensionFeature(dim.get(), nullptr, 0, 2.0, 1.0));
+    EXPECT_DOUBLE_EQ(dim->GetDimensionSetting().GetArrowSize1(), 8);
+    // Zero length: refused and left as it was.
+    dim->SetPoint({0, 0}, {0, 5});
+    auto before = dim->Clone();
+    change.SetArrowSize1(1);
+    EXPECT_FALSE(FeatureCreator::UpdateDimensionFeature(dim.get(), &change, 0, 1.0, 1.0));
+    EXPECT_TRUE(dim->IsEqual(*before));
+    Line2dFeature line;
+    EXPECT_FALSE(FeatureCreator::UpdateDimensionFeature(&line, nullptr, 0, 1.0, 1.0));
+}
+
+TEST(DimensionCreatorTest, RebuildersKeepTheDimensionLineOrTheParallelForm) {
+    // Moving the start point under the line flips the projection upwards.
+    auto dim = Horizontal30();
+    ASSERT_TRUE(FeatureCreator::UpdateLinearDimensionFeatureByStartPoint(dim.get(), {0, 15}));
+    EXPECT_NEAR(dim->GetProjectionLength(), 5, 1e-9);
+    EXPECT_NEAR(dim->GetProjectionAngle(), 270, 1e-9);
+    EXPECT_TRUE(dim->GetFirstFoot().IsEqual({0, 10}, 1e-9));
+    ASSERT_TRUE(FeatureCreator::UpdateLinearDimensionFeature(dim.get(), {40, 0}, 90));
+    EXPECT_NEAR(dim->GetMeasuredValue(), 40, 1e-9);
+    EXPECT_TRUE(dim->GetFirstFoot().IsEqual({0, 10}, 1e-9));
+    EXPECT_FALSE(FeatureCreator::UpdateLinearDimensionFeature(dim.get(), {40, 0}, 0));
+    EXPECT_FALSE(FeatureCreator::UpdateLinearDimensionFeature(dim.get(), {0, 3}, 90));
+    EXPECT_NEAR(dim->GetMeasuredValue(), 40, 1e-9);
+
+    ParallelDimension2dFeature parallel;
+    parallel.SetGeometry({0, 0}, {10, 0}, 5, 90, 0);
+    ASSERT_TRUE(
+        FeatureCreator::UpdateParallelDimensionFeatureByStartOrEndPoint(&parallel, {0, 10}, 0));
+    EXPECT_NEAR(parallel.GetDimensionAngle(), 90, 1e-9);
+    EXPECT_NEAR(parallel.GetProjectionAngle(), 180, 1e-9);
+    EXPECT_NEAR(parallel.GetMeasuredValue(), 10, 1e-9);
+    ASSERT_TRUE(FeatureCreator::UpdateParallelDimensionFeatureByDimensionAngle(&parallel, 45));
+    EXPECT_TRUE(parallel.GetEndPoint().IsEqual({std::sqrt(50.0), std::sqrt(50.0)}, 1e-9));
+    EXPECT_NEAR(parallel.GetProjectionAngle(), 135, 1e-9);
+    EXPECT_NEAR(parallel.GetProjectionLength(), 5, 1e-12);
+    EXPECT_FALSE(
+        FeatureCreator::UpdateParallelDimensionFeatureByStartOrEndPoint(&parallel, {0, 0}, 0));
 }
 
 }  // namespace
