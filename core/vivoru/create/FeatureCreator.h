@@ -25,6 +25,7 @@ class DiameterDimension2dFeature;
 class DimensionSetting;
 class LinearDimension2dFeature;
 class RadiusDimension2dFeature;
+class Tolerance2dFeature;
 
 // Builds new features from what the shape commands gather: points, lengths,
 // angles (degrees, counter-clockwise from the +x axis) and picked features.
@@ -223,6 +224,12 @@ public:
         double projectionLength, std::uint8_t manualText, const QString& text,
         std::uint8_t freeMode, const TqGePnt2d& textPoint, const DimensionSetting* setting,
         int posAngleFlag);
+
+    // A frame at point; base, when given, lends its base values. Null for an
+    // empty text or a point that is not finite.
+    static std::unique_ptr<Tolerance2dFeature> CreateToleranceFeature(
+        const Feature2dBase* base, const QString& text, const TqGePnt2d& point,
+        const DimensionSetting* setting);
 
     // Applies setting (defined values; null keeps the own one), scales the
     // sizes by scaleX when both scales agree and differ from 1, lays the

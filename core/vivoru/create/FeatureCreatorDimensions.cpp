@@ -7,6 +7,7 @@
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/ParallelDimension2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
+#include "core/vivoru/features/Tolerance2dFeature.h"
 
 #include <cmath>
 
@@ -150,6 +151,28 @@ std::unique_ptr<ArcDimension2dFeature> FeatureCreator::CreateArcDimensionFeature
     }
     return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, 1,
                   posAngleFlag);
+}
+
+std::unique_ptr<Tolerance2dFeature> FeatureCreator::CreateToleranceFeature(
+    const Feature2dBase* base, const QString& text, const TqGePnt2d& point,
+    const DimensionSetting* setting) {
+    if (text.isEmpty() || !point.IsFinite()) {
+        return nullptr;
+    }
+    auto frame = std::make_unique<Tolerance2dFeature>();
+    const DimensionSetting own = setting != nullptr ? *setting : DimensionSetting();
+    if (base != nullptr) {
+        frame->CopyBase(base);
+    } else {
+        frame->SetColorNo(own.GetColorNo());
+        frame->SetLineTypeNo(own.GetLineTypeNo());
+        frame->SetLineWidthNo(own.GetLineWidthNo());
+    }
+    frame->SetDimensionSetting(own);
+    if (frame->SetText(text) == 0 || frame->SetToleranceLocatePoint(point) == 0) {
+        return nullptr;
+    }
+    return frame;
 }
 
 bool FeatureCreator::UpdateDimensionFeature(Feature2dBase* dimension,

@@ -65,6 +65,8 @@ class VIVORU_API Dimension2dFeatureBase : public Feature2dBase {
 public:
     ~Dimension2dFeatureBase() override;
 
+    // The readable form of a text angle: (-90, 90].
+    static double ReadableAngle(double degrees);
     static bool IsDimensionKind(int kind) {
         return kind >= kFeatureLinearDimension && kind <= kFeatureParallelDimension;
     }
@@ -161,8 +163,6 @@ protected:
     // and extension; side 1 or 2.
     void AddProjectionLine(DimensionLayout& layout, const TqGePnt2d& point, const TqGePnt2d& foot,
                            const TqGeVec2d& fallback, int side) const;
-    // The readable form of an angle: (-90, 90].
-    static double ReadableAngle(double degrees);
 
 private:
     void PlaceBlock(DimensionLayout& layout, const DimensionText::Block& block,

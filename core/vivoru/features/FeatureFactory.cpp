@@ -17,6 +17,7 @@
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
+#include "core/vivoru/features/Tolerance2dFeature.h"
 
 std::unique_ptr<Feature2dBase> FeatureFactory::Create(int kind) {
     switch (kind) {
@@ -54,6 +55,8 @@ std::unique_ptr<Feature2dBase> FeatureFactory::Create(int kind) {
             return std::make_unique<ArcDimension2dFeature>();
         case kFeatureParallelDimension:
             return std::make_unique<ParallelDimension2dFeature>();
+        case kFeatureTolerance:
+            return std::make_unique<Tolerance2dFeature>();
         default:
             return nullptr;
     }

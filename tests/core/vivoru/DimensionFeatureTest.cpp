@@ -9,6 +9,7 @@
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/ParallelDimension2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
+#include "core/vivoru/features/Tolerance2dFeature.h"
 #include "core/vivoru/io/CQK2ArchiveException.h"
 #include "core/vivoru/io/DocumentReader.h"
 #include "core/vivoru/io/DocumentWriter.h"
@@ -813,6 +814,77 @@ TEST(DimensionCreatorTest, RebuildersKeepTheDimensionLineOrTheParallelForm) {
     EXPECT_NEAR(parallel.GetProjectionLength(), 5, 1e-12);
     EXPECT_FALSE(
         FeatureCreator::UpdateParallelDimensionFeatureByStartOrEndPoint(&parallel, {0, 0}, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ToleranceFrameTest, TextSplitsIntoRowsAndCells) {
+    Tolerance2dFeature frame;
+    frame.SetText(QStringLiteral("\\u\\|0.1\\|A\\*\\>\\|0.2"));
+    ASSERT_EQ(frame.GetToleranceRowSize(), 2);
+    EXPECT_EQ(frame.GetToleranceCellSize(0), 3);
+    EXPECT_EQ(frame.GetToleranceCellSize(1), 2);
+    EXPECT_EQ(frame.GetToleranceCellSize(2), 0);
+    EXPECT_EQ(frame.GetToleranceCellText(0, 0), QStringLiteral("\\u"));
+    EXPECT_EQ(frame.GetToleranceCellText(0, 2), QStringLiteral("A"));
+    EXPECT_EQ(frame.GetToleranceCellText(1, 0), QStringLiteral("\\>"));
+    EXPECT_EQ(frame.GetToleranceCellText(1, 2), QString());
+    EXPECT_EQ(frame.GetToleranceCellText(-1, 0), QString());
+    // Escapes stay as written; a doubled backslash does not split.
+    frame.SetText(QStringLiteral("\\j\\|\\n0.05\\m\\|A\\\\B"));
+    ASSERT_EQ(frame.GetToleranceCellSize(0), 3);
+    EXPECT_EQ(frame.GetToleranceCellText(0, 1), QStringLiteral("\\n0.05\\m"));
+    EXPECT_EQ(frame.GetToleranceCellText(0, 2), QStringLiteral("A\\\\B"));
+    EXPECT_EQ(Tolerance2dFeature::ShownCellText(QStringLiteral("\\n0.05\\m")),
+              QStringLiteral("\u23000.05\u24C2"));
+    EXPECT_EQ(Tolerance2dFeature::ShownCellText(QStringLiteral("A\\\\B\\q")),
+              QStringLiteral("A\\B\\q"));
+    frame.SetText(QString());
+    EXPECT_EQ(frame.GetToleranceRowSize(), 0);
+    TqGeBndBox2d box;
+    EXPECT_FALSE(frame.GetBox(box));
+}
+
+TEST(ToleranceFrameTest, FrameHangsFromTheLocatePointAndFollowsMaps) {
+    auto frame = FeatureCreator::CreateToleranceFeature(
+        nullptr, QStringLiteral("\\u\\|0.1\\|A\\*\\>\\|0.2"), {10, 20}, nullptr);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(FeatureCreator::CreateToleranceFeature(nullptr, QString(), {0, 0}, nullptr),
+              nullptr);
+    TqGeBndBox2d box;
+    ASSERT_TRUE(frame->GetBox(box));
+    // Cells 7 high (twice the text height), two rows downwards.
+    EXPECT_NEAR(box.GetMinPoint().X(), 10, 1e-9);
+    EXPECT_NEAR(box.GetMaxPoint().Y(), 23.5, 1e-9);
+    EXPECT_NEAR(box.GetMinPoint().Y(), 9.5, 1e-9);
+    // The merged row draws no symbol and no line between the symbol cells.
+    int symbols = 0;
+    for (const auto& text : frame->GetLayout().texts) {
+        symbols += text.partId == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(symbols, 1);
+    EXPECT_DOUBLE_EQ(frame->HitTest({12, 16.5}, 0.1), 0.0);  // inside the frame
+    TqGeGTrsf2d mirror;
+    mirror.SetMirror(TqGePnt2d(0, 0), TqGeDir2d(0, 1));
+    ASSERT_TRUE(frame->Transform(mirror, 2.0));
+    EXPECT_TRUE(frame->GetToleranceLocatePoint().IsEqual({-10, 20}, 1e-9));
+    EXPECT_NEAR(frame->GetLayout().textAngle, 0, 1e-9);
+    EXPECT_DOUBLE_EQ(frame->GetDimensionSetting().GetDimTextHight(), 7);
+
+    DocumentWriter writer;
+    writer.WriteFeature(*frame);
+    const QByteArray bytes = writer.GetData();
+    DocumentReader reader(bytes);
+    auto read = reader.ReadFeature();
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->IsEqual(*frame));
+    for (qsizetype length = 0; length < bytes.size(); ++length) {
+        const QByteArray cut = bytes.left(length);
+        DocumentReader shortReader(cut);
+        EXPECT_THROW(shortReader.ReadFeature(), CQK2ArchiveException) << length;
+    }
 }
 
 }  // namespace
