@@ -10,12 +10,21 @@
 #include <variant>
 
 class Arc2dFeature;
+class Arrow2dFeature;
+class Balloon2dFeature;
+class BalloonSetting;
 class Circle2dFeature;
 class Feature2dBase;
+class Lead2dFeature;
+class LeadSetting;
 class Line2dFeature;
 class PointMarker2dFeature;
 class PointMarkerSetting;
 class Polyline2dFeature;
+class QString;
+class TextSetting;
+class Text2dFeature;
+class TqArrayOfGePnt2d;
 class TqGeEntity2d;
 class TqGeVec2d;
 // dimensions and tolerances
@@ -190,6 +199,14 @@ public:
         const TqGePnt2d& base, double distance, const TqGePnt2d& directionPoint);
 
     // ---- texts, leads and balloons (FeatureCreatorTexts.cpp)
+
+    // A text with the string at point, turned by the angle, written with a
+    // copy of setting (the defaults when null), following its string (auto
+    // layout) and measured. Null for a point or angle that is not finite
+    // and for a setting with unset values. An empty string is allowed.
+    static std::unique_ptr<Text2dFeature> CreateTextFeature(const QString& text,
+                                                            const TqGePnt2d& point, double degrees,
+                                                            const TextSetting* setting);
 
     // ---- dimensions and tolerances (FeatureCreatorDimensions.cpp)
     //

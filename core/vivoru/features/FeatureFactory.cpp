@@ -3,6 +3,7 @@
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/ArcDimension2dFeature.h"
+#include "core/vivoru/features/Arrow2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
@@ -17,6 +18,7 @@
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/features/Tolerance2dFeature.h"
 
 std::unique_ptr<Feature2dBase> FeatureFactory::Create(int kind) {
@@ -41,6 +43,10 @@ std::unique_ptr<Feature2dBase> FeatureFactory::Create(int kind) {
             return std::make_unique<InfiniteLine2dFeature>();
         case kFeatureSemiInfiniteLine:
             return std::make_unique<SemiInfiniteLine2dFeature>();
+        case kFeatureText:
+            return std::make_unique<Text2dFeature>();
+        case kFeatureArrow:
+            return std::make_unique<Arrow2dFeature>();
         case kFeatureDrawingLayout:
             return std::make_unique<DrawingLayout2dFeature>();
         case kFeatureLinearDimension:

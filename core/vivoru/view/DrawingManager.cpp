@@ -3,6 +3,8 @@
 #include "core/tqge/TqGeBndBox2d.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/Feature2dList.h"
+#include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/features/TextLayout.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/FeatureRecordLayerList.h"
@@ -525,4 +527,17 @@ QImage DrawingManager::CreateFeatureListImage(const Draw2dDocument& document,
                              renderer.Draw(*features.GetFeature(i));
                          }
                      });
+}
+
+int DrawingManager::GetTextSize(const Text2dFeature& text, double& width, double& height,
+                                const QPainter* /*painter*/) {
+    width = 0.0;
+    height = 0.0;
+    if (text.GetText().isEmpty()) {
+        return 0;
+    }
+    const TextLayout layout(text.GetText(), text.GetTextSetting());
+    width = layout.GetWidth();
+    height = layout.GetHeight();
+    return 1;
 }

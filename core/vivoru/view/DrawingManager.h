@@ -12,6 +12,7 @@
 class Draw2dDocument;
 class Feature2dList;
 class QPainter;
+class Text2dFeature;
 
 // Pictures of drawings made at a set size, at once and on the calling thread:
 // the document's thumbnail, the layer and drawing tables' thumbnails and
@@ -93,4 +94,10 @@ public:
     static QImage CreateFeatureListImage(const Draw2dDocument& document,
                                          const Feature2dList& features, int width, int height,
                                          ColorRef background, int flag, double margin);
+
+    // The block of the text's string in drawing units, measured with its
+    // setting as its automatic layout is (the painter is not used; callers
+    // pass null). 1, or 0 with both sizes 0 for an empty text.
+    static int GetTextSize(const Text2dFeature& text, double& width, double& height,
+                           const QPainter* painter = nullptr);
 };

@@ -480,12 +480,32 @@ bool FeatureRenderer::BuildDevicePath(const Feature2dBase& feature, QPainterPath
         AddMarkerPath(feature, path);
         return true;
     }
+    QPainterPath localStroke;
+    QPainterPath localFill;
+    if (BuildTextFamilyPaths(feature, localStroke, localFill)) {
+        localStroke.addPath(localFill);
+        path.addPath(m_localToDevice.map(localStroke));
+        return !localStroke.isEmpty();
+    }
     QPainterPath local;
     if (!BuildPath(feature, local)) {
         return false;
     }
     path.addPath(m_localToDevice.map(local));
     return true;
+}
+
+bool FeatureRenderer::BuildDevicePaths(const Feature2dBase& feature, QPainterPath& stroke,
+                                      QPainterPath& fill) const {
+    QPainterPath localStroke;
+    QPainterPath localFill;
+    if (BuildTextFamilyPaths(feature, localStroke, localFill)) {
+        stroke.addPath(m_localToDevice.map(localStroke));
+        fill.addPath(m_localToDevice.map(localFill));
+        fill.setFillRule(Qt::WindingFill);
+        return !localStroke.isEmpty() || !localFill.isEmpty();
+    }
+    return BuildDevicePath(feature, stroke);
 }
 
 void FeatureRenderer::AddPixel(const QPointF& device, const QColor& color) {

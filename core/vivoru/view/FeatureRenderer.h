@@ -59,6 +59,11 @@ public:
         // drawn in its complement, so black lines show on a black ground.
         // Invalid: every colour as it is (printing).
         QColor background;
+        // Texts less than this many logical pixels tall are drawn as the
+        // outline of their block; 0 draws every text.
+        double greekTextSize = 0.0;
+        // Device pixels per logical pixel of what is drawn on.
+        double devicePixelRatio = 1.0;
     };
 
     // What styles resolve from: the document's colour, line-type and
@@ -167,6 +172,10 @@ public:
     // The feature's outline in device coordinates (markers included), for
     // overlays; false for a kind with nothing to draw.
     bool BuildDevicePath(const Feature2dBase& feature, QPainterPath& path) const;
+    // As BuildDevicePath, the parts drawn filled (glyphs, filled arrow
+    // heads) apart from those stroked.
+    bool BuildDevicePaths(const Feature2dBase& feature, QPainterPath& stroke,
+                          QPainterPath& fill) const;
     // The curve of a feature in its own coordinates: lines and rays cut to
     // the reach of viewBox, other curves as chords of about 2 device pixels
     // at pixelsPerMm. False for a kind without a curve.
@@ -188,6 +197,18 @@ private:
     void DrawDimensionFamily(const Feature2dBase& feature, const RenderStyle& style);
     void DrawHatchFamily(const Feature2dBase& feature, const RenderStyle& style);
     void AddMarkerPath(const Feature2dBase& feature, QPainterPath& path) const;
+
+    // ---- texts, arrows, leads and balloons (FeatureRendererTexts.cpp)
+    // The outlines of a feature of the text family in local coordinates:
+    // stroke gets its lines, fill its glyphs and filled heads. False for
+    // other kinds.
+    bool BuildTextFamilyPaths(const Feature2dBase& feature, QPainterPath& stroke,
+                              QPainterPath& fill) const;
+    // Whether a text shows smaller than the greek size.
+    bool IsGreekText(const Feature2dBase& text) const;
+    // Strokes and fills local paths in the style (lines solid).
+    void DrawLocalPaths(const QPainterPath& stroke, const QPainterPath& fill,
+                        const RenderStyle& style, bool solid);
     void AddPixel(const QPointF& device, const QColor& color);
     // What is gathered in another colour is drawn before anything of color.
     void UseColor(const QColor& color);

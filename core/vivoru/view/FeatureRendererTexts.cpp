@@ -1,4 +1,163 @@
 #include "core/vivoru/view/FeatureRenderer.h"
 
-void FeatureRenderer::DrawTextFamily(const Feature2dBase& /*feature*/,
-                                     const RenderStyle& /*style*/) {}
+#include "core/tqge/TqGe.h"
+#include "core/vivoru/features/Arrow2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/features/TextLayout.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+// Arcs of arrow heads as chords: a head is small on screen.
+constexpr int kArcChords = 16;
+
+void AddPolyline(QPainterPath& path, const TqArrayOfGePnt2d& points, bool closed) {
+    path.moveTo(points.First().X(), points.First().Y());
+    for (int i = 1; i < points.Length(); ++i) {
+        path.lineTo(points[i].X(), points[i].Y());
+    }
+    if (closed) {
+        path.closeSubpath();
+    }
+}
+
+void AddArrowPaths(const Arrow2dFeature& arrow, QPainterPath& stroke, QPainterPath& fill) {
+    for (const Arrow2dFeature::Outline& outline : arrow.GetOutlines()) {
+        QPainterPath piece;
+        switch (outline.kind) {
+            case Arrow2dFeature::Outline::kPolyline:
+                AddPolyline(piece, outline.points, outline.IsClosed());
+                break;
+            case Arrow2dFeature::Outline::kCircle:
+                piece.addEllipse(QPointF(outline.center.X(), outline.center.Y()), outline.radius,
+                                 outline.radius);
+                break;
+            case Arrow2dFeature::Outline::kArc: {
+                const double sweep = TqGe::CorrectAngle(outline.endDegrees - outline.startDegrees);
+                for (int i = 0; i <= kArcChords; ++i) {
+                    const double radians =
+                        (outline.startDegrees + sweep * i / kArcChords) * TqGe::kDegToRad;
+                    const QPointF point(outline.center.X() + outline.radius * std::cos(radians),
+                                        outline.center.Y() + outline.radius * std::sin(radians));
+                    if (i == 0) {
+                        piece.moveTo(point);
+                    } else {
+                        piece.lineTo(point);
+                    }
+                }
+                break;
+            }
+        }
+        stroke.addPath(piece);
+        if (arrow.IsFilled()) {
+            fill.addPath(piece);
+        }
+    }
+}
+
+// The text frame (the block's lower-left corner at the origin, along the
+// angle) to local coordinates.
+QTransform TextToLocal(const Text2dFeature& text) {
+    const TqGePnt2d origin = text.GetBlockOrigin();
+    QTransform map;
+    map.translate(origin.X(), origin.Y());
+    map.rotate(text.GetAngle());
+    return map;
+}
+
+void AddBlockOutline(const Text2dFeature& text, QPainterPath& path) {
+    TqArrayOfGePnt2d corners;
+    text.GetCorners(corners);
+    corners.Add(corners.First());
+    AddPolyline(path, corners, true);
+}
+
+}  // namespace
+
+bool FeatureRenderer::IsGreekText(const Feature2dBase& feature) const {
+    const auto* text = dynamic_cast<const Text2dFeature*>(&feature);
+    if (m_settings.greekTextSize <= 0.0 || text == nullptr) {
+        return false;
+    }
+    const double ratio = m_settings.devicePixelRatio > 0.0 ? m_settings.devicePixelRatio : 1.0;
+    const double shown = text->GetTextSetting().GetTextHeight() * m_localPixelsPerMm / ratio;
+    return shown < m_settings.greekTextSize;
+}
+
+bool FeatureRenderer::BuildTextFamilyPaths(const Feature2dBase& feature, QPainterPath& stroke,
+                                           QPainterPath& fill) const {
+    fill.setFillRule(Qt::WindingFill);
+    // By class, not kind code: stand-ins of other classes may carry the codes.
+    if (const auto* text = dynamic_cast<const Text2dFeature*>(&feature)) {
+        if (IsGreekText(*text)) {
+            AddBlockOutline(*text, stroke);
+            return true;
+        }
+        const QPainterPath glyphs = TextLayout(text->GetText(), text->GetTextSetting()).BuildPath();
+        fill.addPath(TextToLocal(*text).map(glyphs));
+        return true;
+    }
+    if (const auto* arrow = dynamic_cast<const Arrow2dFeature*>(&feature)) {
+        AddArrowPaths(*arrow, stroke, fill);
+        return true;
+    }
+    return false;
+}
+
+void FeatureRenderer::DrawLocalPaths(const QPainterPath& stroke, const QPainterPath& fill,
+                                     const RenderStyle& style, bool solid) {
+    if (stroke.isEmpty() && fill.isEmpty()) {
+        return;
+    }
+    // Whatever was gathered in another colour goes first, keeping the order.
+    UseColor(style.color);
+    FlushLines();
+    m_painter.save();
+    m_painter.resetTransform();
+    m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
+    if (!fill.isEmpty()) {
+        QPainterPath device = m_localToDevice.map(fill);
+        device.setFillRule(Qt::WindingFill);
+        m_painter.fillPath(device, style.color);
+    }
+    if (!stroke.isEmpty()) {
+        QPen pen = MakePen(style);
+        if (solid) {
+            pen.setStyle(Qt::SolidLine);
+        }
+        m_painter.setPen(pen);
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawPath(m_localToDevice.map(stroke));
+    }
+    m_painter.restore();
+}
+
+void FeatureRenderer::DrawTextFamily(const Feature2dBase& feature, const RenderStyle& style) {
+    QPainterPath stroke;
+    QPainterPath fill;
+    if (const auto* text = dynamic_cast<const Text2dFeature*>(&feature)) {
+        if (text->GetText().isEmpty()) {
+            return;
+        }
+        TqGeBndBox2d box;
+        text->GetBox(box);
+        const QRectF device = m_localToDevice.mapRect(ToQRectF(box));
+        if (device.width() < 1.0 && device.height() < 1.0) {
+            AddPixel(device.center(), style.color);
+            return;
+        }
+        BuildTextFamilyPaths(feature, stroke, fill);
+        // A greeked block is a one-pixel outline.
+        RenderStyle thin = style;
+        thin.widthMm = 0.0;
+        DrawLocalPaths(stroke, fill, thin, true);
+        return;
+    }
+    if (BuildTextFamilyPaths(feature, stroke, fill)) {
+        DrawLocalPaths(stroke, fill, style, true);
+    }
+}

@@ -243,6 +243,8 @@ QSize RenderJob::GetDeviceSize() const {
 FeatureRenderer::Settings RenderJob::GetRenderSettings(const Draw2dView& view) {
     FeatureRenderer::Settings settings;
     settings.antialias = view.IsAntialiased();
+    settings.greekTextSize = view.GetGreekTextSize();
+    settings.devicePixelRatio = view.GetDevicePixelRatio();
     const Draw2dDocument* document = view.GetDrawDocument();
     if (document == nullptr) {
         return settings;

@@ -1,0 +1,253 @@
+#include "core/vivoru/features/TextLayout.h"
+
+#include "core/tqge/TqGe.h"
+#include "core/vivoru/settings/TextSetting.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Fonts are measured at this pixel size and scaled: large enough that
+// rounded advances do not show.
+constexpr int kReferencePixels = 100;
+// Without fonts: the ascent's share of a cell.
+constexpr double kEstimatedAscent = 0.8;
+
+QFont MakeFont(const QString& family, bool bold, bool italic) {
+    QFont font(family);
+    font.setPixelSize(kReferencePixels);
+    // Outlines for every family, so bitmap fonts draw too.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::ForceOutline));
+    font.setBold(bold);
+    font.setItalic(italic);
+    // Characters are placed one by one (the character spacing applies
+    // between them), so pair kerning would not be applied anyway.
+    font.setKerning(false);
+    return font;
+}
+
+bool HaveFonts() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// The characters of a line, a surrogate pair kept together.
+QStringList SplitCharacters(const QString& line) {
+    QStringList characters;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate()) {
+            characters.append(line.mid(i, 2));
+            ++i;
+        } else {
+            characters.append(QString(line[i]));
+        }
+    }
+    return characters;
+}
+
+}  // namespace
+
+bool IsNearSize(double a, double b, double tolerance) {
+    return a == b || std::fabs(a - b) <= tolerance * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+bool IsTextSettingNear(const TextSetting& a, const TextSetting& b, double tolerance) {
+    // Sizes within a relative tolerance, so that scaling there and back
+    // compares equal; everything else exactly.
+    TextSetting sizesOfA = b;
+    if (IsNearSize(a.GetTextHeight(), b.GetTextHeight(), tolerance)) {
+        sizesOfA.SetTextHeight(a.GetTextHeight());
+    }
+    if (IsNearSize(a.GetWidthFactor(), b.GetWidthFactor(), tolerance)) {
+        sizesOfA.SetWidthFactor(a.GetWidthFactor());
+    }
+    if (IsNearSize(a.GetCharSpacing(), b.GetCharSpacing(), tolerance)) {
+        sizesOfA.SetCharSpacing(a.GetCharSpacing());
+    }
+    if (IsNearSize(a.GetLineSpacing(), b.GetLineSpacing(), tolerance)) {
+        sizesOfA.SetLineSpacing(a.GetLineSpacing());
+    }
+    if (IsNearSize(a.GetSlantAngle(), b.GetSlantAngle(), tolerance)) {
+        sizesOfA.SetSlantAngle(a.GetSlantAngle());
+    }
+    return a.IsEqual(sizesOfA);
+}
+
+QStringList TextLayout::SplitLines(const QString& text) {
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return normal.split(QLatin1Char('\n'));
+}
+
+TextLayout::TextLayout(const QString& text, const TextSetting& setting) {
+    QString family = setting.GetFontName();
+    // "@" names the vertical form of a family; vertical writing comes from
+    // the layout value.
+    if (family.startsWith(QLatin1Char('@'))) {
+        family.remove(0, 1);
+    }
+    m_family = family;
+    m_bold = setting.GetBold() == 1;
+    m_italic = setting.GetItalic() == 1;
+    m_underline = setting.GetUnderLine() == 1;
+    m_strikeOut = setting.GetStrikeOut() == 1;
+    m_vertical = setting.GetLayout() == 1;
+    m_haveFonts = HaveFonts();
+
+    const double height = setting.GetTextHeight();
+    const double factor = setting.GetWidthFactor();
+    const double spacing = setting.GetCharSpacing();
+    const double lineSpacing = setting.GetLineSpacing();
+    m_cellHeight = height;
+    m_slant = std::tan(setting.GetSlantAngle() * TqGe::kDegToRad);
+
+    double ascent = kEstimatedAscent * kReferencePixels;
+    double scale = height / kReferencePixels;
+    const QFont font = MakeFont(m_family, m_bold, m_italic);
+    std::unique_ptr<QFontMetricsF> metrics;
+    if (m_haveFonts) {
+        metrics = std::make_unique<QFontMetricsF>(font);
+        const double cell = metrics->ascent() + metrics->descent();
+        if (cell > 0.0) {
+            ascent = metrics->ascent();
+            scale = height / cell;
+        }
+        m_underlinePos = metrics->underlinePos() * scale;
+        m_strikeOutPos = metrics->strikeOutPos() * scale;
+        m_lineThickness = std::max(metrics->lineWidth(), 1.0) * scale;
+    } else {
+        m_underlinePos = 0.1 * height;
+        m_strikeOutPos = 0.3 * height;
+        m_lineThickness = 0.05 * height;
+    }
+    const auto advance = [&](const QString& character) {
+        return metrics != nullptr ? metrics->horizontalAdvance(character)
+                                  : static_cast<double>(kReferencePixels);
+    };
+
+    const int alignment = std::clamp(setting.GetAlignment(), 0, 8);
+    const double ax = (alignment % 3) * 0.5;
+    const double ay = (alignment / 3) * 0.5;
+    const QStringList lines = SplitLines(text);
+    const int count = static_cast<int>(lines.size());
+    m_lines.resize(static_cast<std::size_t>(count));
+
+    if (!m_vertical) {
+        m_scaleX = scale * factor;
+        m_scaleY = scale;
+        for (int i = 0; i < count; ++i) {
+            Line& line = m_lines[static_cast<std::size_t>(i)];
+            double x = 0.0;
+            const QStringList characters = SplitCharacters(lines[i]);
+            for (qsizetype k = 0; k < characters.size(); ++k) {
+                line.glyphs.push_back(Glyph{characters[k], x, 0.0, 0.0});
+                x += advance(characters[k]) * m_scaleX;
+                if (k + 1 < characters.size()) {
+                    x += spacing;
+                }
+            }
+            line.length = x;
+            m_width = std::max(m_width, x);
+        }
+        m_height = count * height + (count - 1) * lineSpacing;
+        for (int i = 0; i < count; ++i) {
+            Line& line = m_lines[static_cast<std::size_t>(i)];
+            const double top = m_height - i * (height + lineSpacing);
+            line.start = ax * (m_width - line.length);
+            line.position = top - ascent * scale;
+            for (Glyph& glyph : line.glyphs) {
+                glyph.x += line.start;
+                glyph.baseline = line.position;
+                glyph.cellBottom = top - height;
+            }
+        }
+        return;
+    }
+
+    // Vertical: columns from the right, characters top down, each centred
+    // across its column.
+    m_scaleX = scale;
+    m_scaleY = scale * factor;
+    const double step = height * factor;
+    for (int i = 0; i < count; ++i) {
+        Line& line = m_lines[static_cast<std::size_t>(i)];
+        const QStringList characters = SplitCharacters(lines[i]);
+        const qsizetype n = characters.size();
+        line.length = n > 0 ? n * step + (n - 1) * spacing : 0.0;
+        for (const QString& character : characters) {
+            line.glyphs.push_back(
+                Glyph{character, (height - advance(character) * scale) / 2.0, 0.0, 0.0});
+        }
+        m_height = std::max(m_height, line.length);
+    }
+    m_width = count * height + (count - 1) * lineSpacing;
+    for (int i = 0; i < count; ++i) {
+        Line& line = m_lines[static_cast<std::size_t>(i)];
+        line.position = m_width - i * (height + lineSpacing) - height;
+        line.start = m_height - (1.0 - ay) * (m_height - line.length);
+        for (std::size_t k = 0; k < line.glyphs.size(); ++k) {
+            Glyph& glyph = line.glyphs[k];
+            const double cellTop = line.start - static_cast<double>(k) * (step + spacing);
+            glyph.x += line.position;
+            glyph.baseline = cellTop - ascent * m_scaleY;
+            glyph.cellBottom = cellTop - step;
+        }
+    }
+}
+
+QPainterPath TextLayout::BuildPath() const {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    if (!m_haveFonts) {
+        return path;
+    }
+    const QFont font = MakeFont(m_family, m_bold, m_italic);
+    for (const Line& line : m_lines) {
+        for (const Glyph& glyph : line.glyphs) {
+            QPainterPath outline;
+            outline.addText(0.0, 0.0, font, glyph.text);
+            if (outline.isEmpty()) {
+                continue;
+            }
+            // Reference pixels (y down, baseline at 0) to the text frame
+            // (y up), leaning by the slant about the cell's bottom.
+            const QTransform place(m_scaleX, 0.0, -m_slant * m_scaleY, -m_scaleY,
+                                   glyph.x + m_slant * (glyph.baseline - glyph.cellBottom),
+                                   glyph.baseline);
+            path.addPath(place.map(outline));
+        }
+        if (line.length <= 0.0) {
+            continue;
+        }
+        const double half = m_lineThickness / 2.0;
+        if (!m_vertical) {
+            if (m_underline) {
+                path.addRect(QRectF(line.start, line.position - m_underlinePos - half, line.length,
+                                    m_lineThickness));
+            }
+            if (m_strikeOut) {
+                path.addRect(QRectF(line.start, line.position + m_strikeOutPos - half, line.length,
+                                    m_lineThickness));
+            }
+        } else {
+            const double bottom = line.start - line.length;
+            if (m_underline) {
+                path.addRect(QRectF(line.position + m_cellHeight - m_lineThickness, bottom,
+                                    m_lineThickness, line.length));
+            }
+            if (m_strikeOut) {
+                path.addRect(QRectF(line.position + m_cellHeight / 2.0 - half, bottom,
+                                    m_lineThickness, line.length));
+            }
+        }
+    }
+    return path;
+}
