@@ -5,6 +5,7 @@
 class Arrow2dFeature;
 class DrawingFeatureBase;
 class Feature2dBase;
+class Feature2dList;
 
 // Breaks an annotation into the plain features it is drawn with (lines,
 // arcs, polylines, arrows, texts), for the Resolve command, previews and
@@ -33,6 +34,13 @@ public:
     // ---- texts, arrows, leads and balloons (FeatureResolverTexts.cpp)
 
     // ---- dimensions and tolerances (FeatureResolverDimensions.cpp)
+
+    // The parts a dimension (50-55) or tolerance frame (59) is drawn with,
+    // in its own coordinates: lines, arcs, arrows and texts, each on the
+    // feature's layer with the style it is drawn in (projection lines and
+    // texts by the setting's own numbers where it asks for them). Appends to
+    // parts; 0 for another kind or nothing to draw.
+    static int GetDimensionParts(const Feature2dBase& feature, Feature2dList& parts);
 
     // ---- hatches (FeatureResolverHatches.cpp)
 

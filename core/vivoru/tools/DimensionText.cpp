@@ -1,12 +1,9 @@
 #include "core/vivoru/tools/DimensionText.h"
 
 #include "core/vivoru/features/Dimension2dFeatureBase.h"
+#include "core/vivoru/features/TextLayout.h"
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/tools/NumericCharConverter.h"
-
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +11,6 @@
 namespace {
 
 constexpr double kPartGap = 0.2;  // of the value's height
-constexpr double kReferencePixelSize = 100.0;
 
 // Groups the first run of digits of text in threes.
 QString GroupDigits(const QString& text, int separateType) {
@@ -118,22 +114,11 @@ double DimensionText::MeasureTextWidth(const QString& text, const TextSetting& f
     if (text.isEmpty() || !(height > 0.0)) {
         return 0.0;
     }
-    const double widthFactor = font.GetWidthFactor() > 0.0 && font.GetWidthFactor() < 1e15
-                                   ? font.GetWidthFactor()
-                                   : 1.0;
-    const double spacing = font.GetCharSpacing() >= 0.0 && font.GetCharSpacing() < 1e15
-                               ? font.GetCharSpacing()
-                               : 0.0;
-    double advance = 0.6 * kReferencePixelSize * static_cast<double>(text.size());
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        QFont qfont(font.GetFontName());
-        qfont.setPixelSize(static_cast<int>(kReferencePixelSize));
-        qfont.setBold(font.GetBold() == 1);
-        qfont.setItalic(font.GetItalic() == 1);
-        advance = QFontMetricsF(qfont).horizontalAdvance(text);
+    TextSetting sized = font;
+    if (sized.SetTextHeight(height) == 0) {
+        return 0.0;
     }
-    return advance / kReferencePixelSize * height * widthFactor +
-           spacing * static_cast<double>(text.size() - 1);
+    return TextLayout(text, sized).GetWidth();
 }
 
 DimensionText::Block DimensionText::BuildBlock(const DimensionSetting& setting, int kind,

@@ -1,19 +1,30 @@
 #include "core/tqge/TqGeDir2d.h"
 #include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/edit/FeatureResolver.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
+#include "core/vivoru/features/Arrow2dFeature.h"
+#include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/ArcDimension2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
+#include "core/vivoru/features/Feature2dList.h"
 #include "core/vivoru/features/FeatureFactory.h"
 #include "core/vivoru/features/FeatureMath.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/ParallelDimension2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/features/Tolerance2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/view/FeatureRenderer.h"
 #include "core/vivoru/io/CQK2ArchiveException.h"
 #include "core/vivoru/io/DocumentReader.h"
 #include "core/vivoru/io/DocumentWriter.h"
 #include "core/vivoru/tools/DimensionText.h"
+#include "tests/core/vivoru/ReferenceImage.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -885,6 +896,141 @@ TEST(ToleranceFrameTest, FrameHangsFromTheLocatePointAndFollowsMaps) {
         DocumentReader shortReader(cut);
         EXPECT_THROW(shortReader.ReadFeature(), CQK2ArchiveException) << length;
     }
+}
+
+}  // namespace
+
+namespace {
+
+int CollectPart(const DrawingFeatureBase* /*drawing*/, const Feature2dBase* part, void* user) {
+    static_cast<Feature2dList*>(user)->AddFeature(part->Clone());
+    return 1;
+}
+
+TEST(DimensionResolveTest, PartsCarryTheLayerAndTheirOwnStyles) {
+    DimensionSetting setting;
+    setting.SetProjectionColorDifferentDim(1);
+    setting.SetProjectionColorNo(3);
+    setting.SetDimTextColorDifferentDim(1);
+    TextSetting font = setting.GetDimTextFont();
+    font.SetColorNo(6);
+    setting.SetDimTextFont(font);
+    auto dim = Horizontal30(setting);
+    dim->SetLayerID(9);
+    dim->SetColorNo(2);
+    Feature2dList parts;
+    ASSERT_EQ(FeatureResolver::ResolveFeature(nullptr, dim.get(), &CollectPart, &parts), 1);
+    int lines = 0, projections = 0, arrows = 0, texts = 0;
+    for (int i = 0; i < parts.GetFeatureSize(); ++i) {
+        const Feature2dBase& part = *parts.GetFeature(i);
+        EXPECT_EQ(part.GetLayerID(), 9);
+        switch (part.GetFeatureType()) {
+            case kFeatureLine:
+                (part.GetColorNo() == 3 ? projections : lines) += 1;
+                break;
+            case kFeatureArrow:
+                EXPECT_EQ(part.GetColorNo(), 2);
+                ++arrows;
+                break;
+            case kFeatureText:
+                EXPECT_EQ(part.GetColorNo(), 6);
+                EXPECT_EQ(static_cast<const Text2dFeature&>(part).GetText(), QStringLiteral("30"));
+                ++texts;
+                break;
+            default:
+                ADD_FAILURE() << part.GetFeatureType();
+        }
+    }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(projections, 2);
+    EXPECT_EQ(arrows, 2);
+    EXPECT_EQ(texts, 1);
+    // The arrow's shaft runs back into the dimension line.
+    const auto* arrow = static_cast<const Arrow2dFeature*>(parts.GetFeature(3));
+    EXPECT_TRUE(arrow->GetPoint().IsEqual({0, 10}, 1e-12));
+    EXPECT_NEAR(arrow->GetDirection().X(), 1, 1e-12);
+    Line2dFeature line;
+    EXPECT_EQ(FeatureResolver::ResolveFeature(nullptr, &line, &CollectPart, &parts), 0);
+}
+
+std::unique_ptr<Feature2dBase> Colored(std::unique_ptr<Feature2dBase> feature, ColorRef color) {
+    feature->SetColorNo(-1);
+    feature->SetColor(color);
+    feature->SetLineWidthNo(-1);
+    feature->SetLineWidth(0.1);
+    return feature;
+}
+
+QImage RenderDimensions(const std::vector<std::unique_ptr<Feature2dBase>>& features) {
+    QImage image(320, 240, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const double scale = 4.0;
+    const QTransform worldToDevice(scale, 0, 0, -scale, 0, 240);
+    TqGeBndBox2d view;
+    view.Set(0, 0, 80, 60);
+    Draw2dDocument document;
+    FeatureRenderer::Settings settings;
+    settings.antialias = false;
+    settings.lineWidthDisplayMode = 1;
+    {
+        FeatureRenderer renderer(document, painter, worldToDevice, scale, view, settings);
+        for (const auto& feature : features) {
+            renderer.Draw(*feature);
+        }
+    }
+    painter.end();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+DimensionSetting DejaVu() {
+    DimensionSetting setting;
+    TextSetting font = setting.GetDimTextFont();
+    font.SetFontName(QStringLiteral("DejaVu Sans"));
+    setting.SetDimTextFont(font);
+    return setting;
+}
+
+TEST(DimensionRenderTest, LinearDimensionsMatchTheirPictures) {
+    std::vector<std::unique_ptr<Feature2dBase>> features;
+    DimensionSetting inside = DejaVu();
+    features.push_back(Colored(FeatureCreator::CreateLinearDimensionFeature(
+                                   {10, 10}, {60, 10}, 12, 90, 0, 0, QString(), 0, {0, 0}, 0,
+                                   &inside, 0, 0),
+                               0x000000));
+    DimensionSetting outside = DejaVu();
+    outside.SetArrowPosition(1);
+    outside.SetHorizonPos(4);
+    features.push_back(Colored(FeatureCreator::CreateLinearDimensionFeature(
+                                   {10, 35}, {16, 45}, 8, 90, 0, 0, QString(), 0, {0, 0}, 0,
+                                   &outside, 0, 0),
+                               0xFF0000));
+    reference::ExpectMatchesReference(RenderDimensions(features), QStringLiteral("dim_linear"));
+}
+
+TEST(DimensionRenderTest, RoundDimensionsAndToleranceFrameMatchTheirPicture) {
+    std::vector<std::unique_ptr<Feature2dBase>> features;
+    const DimensionSetting setting = DejaVu();
+    features.push_back(Colored(std::make_unique<Circle2dFeature>(TqGePnt2d(18, 18), 12), 0x808080));
+    features.push_back(Colored(FeatureCreator::CreateRadiusDimensionFeature(
+                                   {26.485, 26.485}, {18, 18}, 0, QString(), 0, {0, 0}, &setting,
+                                   0),
+                               0x000000));
+    features.push_back(Colored(FeatureCreator::CreateDiameterDimensionFeature(
+                                   {6, 18}, {30, 18}, 0, QString(), 0, {0, 0}, &setting, 0),
+                               0xFF0000));
+    features.push_back(Colored(FeatureCreator::CreateAngularDimensionFeature(
+                                   {42, 5}, {75, 5}, {60, 23}, 20, 0, QString(), 0, {0, 0},
+                                   &setting, 0),
+                               0x008000));
+    features.push_back(Colored(FeatureCreator::CreateArcDimensionFeature(
+                                   {60, 30}, 10, 20, 160, 5, 0, QString(), 0, {0, 0}, &setting, 0),
+                               0x800080));
+    features.push_back(Colored(FeatureCreator::CreateToleranceFeature(
+                                   nullptr, QStringLiteral("\\f\\|0.1\\|A\\*\\>\\|0.05"), {5, 52},
+                                   &setting),
+                               0x0000FF));
+    reference::ExpectMatchesReference(RenderDimensions(features), QStringLiteral("dim_round"));
 }
 
 }  // namespace
