@@ -207,6 +207,31 @@ public:
     static std::unique_ptr<Text2dFeature> CreateTextFeature(const QString& text,
                                                             const TqGePnt2d& point, double degrees,
                                                             const TextSetting* setting);
+    // A lead through the points (consecutive points within 1e-7 merged),
+    // the text at the last point (placement 0; textPoint is then not used)
+    // or at textPoint (placement 1), drawn with a copy of setting (the
+    // defaults when null), laid out. baseLead, when given, lends its base
+    // values and attributes. Null for fewer than two distinct points, a
+    // value that is not finite, a placement other than 0 or 1, and a
+    // setting with unset values.
+    static std::unique_ptr<Lead2dFeature> CreateLeadFeature(const Lead2dFeature* baseLead,
+                                                            const QString& text,
+                                                            const TqArrayOfGePnt2d& points,
+                                                            int placement,
+                                                            const TqGePnt2d& textPoint,
+                                                            const LeadSetting* setting);
+    // Lays the lead out again after a change, first taking the setting's
+    // defined values when one is given. 1 done; 0 with the lead as it was
+    // for a null lead or values that make no lead.
+    static int UpdateLeadFeature(Lead2dFeature* lead, const LeadSetting* setting);
+    // A balloon at the end of the points (one point: its centre), with the
+    // text ("\\|" divides an upper from a lower text; may be empty) and a
+    // copy of setting (the defaults when null). baseBalloon, when given,
+    // lends its base values and attributes. Null for no point, a point that
+    // is not finite and a setting with unset values.
+    static std::unique_ptr<Balloon2dFeature> CreateBalloonFeature(
+        const Balloon2dFeature* baseBalloon, const QString& text, const TqArrayOfGePnt2d& points,
+        const BalloonSetting* setting);
 
     // ---- dimensions and tolerances (FeatureCreatorDimensions.cpp)
     //

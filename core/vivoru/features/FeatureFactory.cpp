@@ -5,12 +5,14 @@
 #include "core/vivoru/features/ArcDimension2dFeature.h"
 #include "core/vivoru/features/Arrow2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
+#include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/DrawingLayout2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/ParallelDimension2dFeature.h"
@@ -47,6 +49,10 @@ std::unique_ptr<Feature2dBase> FeatureFactory::Create(int kind) {
             return std::make_unique<Text2dFeature>();
         case kFeatureArrow:
             return std::make_unique<Arrow2dFeature>();
+        case kFeatureLead:
+            return std::make_unique<Lead2dFeature>();
+        case kFeatureBalloon:
+            return std::make_unique<Balloon2dFeature>();
         case kFeatureDrawingLayout:
             return std::make_unique<DrawingLayout2dFeature>();
         case kFeatureLinearDimension:

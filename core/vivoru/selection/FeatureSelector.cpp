@@ -8,8 +8,11 @@
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/ResolvedFeature2dList.h"
+#include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/FeatureRecordInfo.h"
 #include "core/vivoru/model/FeatureSpatialIndex.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/selection/SelectionFeatureFilter.h"
@@ -102,24 +105,6 @@ TqArrayOfGePnt2d ToLocal(const PartDrawingLayout* layout, const TqArrayOfGePnt2d
 
 namespace {
 
-// The kinds whose place against a polygon their curve (or marker point)
-// decides, all of it within the feature's box.
-bool IsCurveKind(int kind) {
-    switch (kind) {
-        case kFeaturePointMarker:
-        case kFeatureLine:
-        case kFeaturePolyline:
-        case kFeatureCircle:
-        case kFeatureArc:
-        case kFeatureEllipse:
-        case kFeatureEllipseArc:
-        case kFeatureBSplineCurve:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The polygon as an axis-parallel rectangle (four corners in either turn);
 // false for any other shape.
 bool GetAxisRectangle(const TqArrayOfGePnt2d& polygon, TqGeBndBox2d& rectangle) {
@@ -137,12 +122,75 @@ bool GetAxisRectangle(const TqArrayOfGePnt2d& polygon, TqGeBndBox2d& rectangle) 
     return rectangle.GetWidth() > 0.0 && rectangle.GetHeight() > 0.0;
 }
 
-// Where a curve feature lies against an axis-parallel rectangle, from its
-// box alone: 0 inside, 2 outside, -1 when the box is too near the border or
+// Lines without ends: their boxes hold nothing.
+bool IsUnboundedKind(int kind) {
+    return kind == kFeatureInfiniteLine || kind == kFeatureSemiInfiniteLine;
+}
+
+// The outline a feature without a curve is placed by: a text's turned
+// block, else its box (annotations, compounds). Empty without a box.
+TqArrayOfGePnt2d OutlineOf(const Feature2dBase& feature) {
+    TqArrayOfGePnt2d outline;
+    if (const auto* text = dynamic_cast<const Text2dFeature*>(&feature)) {
+        text->GetCorners(outline);
+        return outline;
+    }
+    TqGeBndBox2d box;
+    double x0 = 0.0;
+    double y0 = 0.0;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    if (feature.GetBox(box) && box.Get(x0, y0, x1, y1)) {
+        outline = TqArrayOfGePnt2d{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    }
+    return outline;
+}
+
+// Where an outline (a closed area) lies against a polygon, as PickByPolygon
+// answers: crossing also when the polygon lies within the area.
+int PlaceOutline(const TqArrayOfGePnt2d& outline, const TqArrayOfGePnt2d& polygon) {
+    if (outline.IsEmpty()) {
+        return 2;
+    }
+    int inside = 0;
+    for (const TqGePnt2d& corner : outline) {
+        inside += TqGeometryTool::JudgePointInPolygon(polygon, corner) != 0 ? 1 : 0;
+    }
+    if (inside != 0 && inside != outline.Length()) {
+        return 1;
+    }
+    const TqGePolyline2d border(Closed(outline));
+    if (border.IsDone()) {
+        if (Crosses(border, Closed(polygon))) {
+            return 1;
+        }
+        if (inside == 0 && TqGeometryTool::JudgePointInPolygon(outline, polygon.First()) != 0) {
+            return 1;
+        }
+    }
+    return inside != 0 ? 0 : 2;
+}
+
+// Where the members of a resolved feature lie together: inside or outside
+// when all agree, else crossing; -1 without members.
+int PlaceMembers(const ResolvedFeature2dList& members, const TqArrayOfGePnt2d& polygon) {
+    int place = -1;
+    for (int i = 0; i < members.GetFeatureSize(); ++i) {
+        const int member = FeatureSelector::PickByPolygon(*members.GetFeature(i), polygon);
+        if (member == 1 || (place >= 0 && member != place)) {
+            return 1;
+        }
+        place = member;
+    }
+    return place;
+}
+
+// Where a feature lies against an axis-parallel rectangle, from its box
+// alone: 0 inside, 2 outside, -1 when the box is too near the border or
 // across it to tell.
 int PlaceByBox(const Feature2dBase& feature, const TqGeBndBox2d& rectangle) {
     TqGeBndBox2d box;
-    if (!IsCurveKind(feature.GetFeatureType()) || !feature.GetBox(box)) {
+    if (IsUnboundedKind(feature.GetFeatureType()) || !feature.GetBox(box)) {
         return -1;
     }
     double x0 = 0.0;
@@ -171,6 +219,44 @@ int PlaceByBox(const Feature2dBase& feature, const TqGeBndBox2d& rectangle) {
 
 }  // namespace
 
+namespace {
+
+// Whether a fence chain runs across the feature: its curve or marker point,
+// else its members, else the area it covers.
+bool CrossesChain(const Draw2dDocument* document, const Feature2dBase& feature,
+                  const TqArrayOfGePnt2d& chain) {
+    if (feature.GetFeatureType() == kFeaturePointMarker) {
+        Polyline2dFeature fence;
+        fence.SetPointArray(chain);
+        const TqGePnt2d& point = static_cast<const PointMarker2dFeature&>(feature).GetPoint();
+        return fence.HitTest(point, TqGe::kPointTol) >= 0.0;
+    }
+    const std::unique_ptr<TqGeEntity2d> entity = ConvertFeatureToGeom2d::Convert(&feature);
+    if (entity != nullptr) {
+        return entity->IsDone() && Crosses(*entity, chain);
+    }
+    if (document != nullptr && feature.GetRecordID() > 0) {
+        if (const FeatureRecordInfo* resolved = document->GetResolveData(feature.GetRecordID())) {
+            const ResolvedFeature2dList& members = *resolved->GetResolveFeatureList();
+            for (int i = 0; i < members.GetFeatureSize(); ++i) {
+                if (CrossesChain(nullptr, *members.GetFeature(i), chain)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+    }
+    const TqArrayOfGePnt2d outline = OutlineOf(feature);
+    if (outline.IsEmpty()) {
+        return false;
+    }
+    const TqGePolyline2d border(Closed(outline));
+    return (border.IsDone() && Crosses(border, chain)) ||
+           TqGeometryTool::JudgePointInPolygon(outline, chain.First()) != 0;
+}
+
+}  // namespace
+
 int FeatureSelector::PickByPolygon(const Feature2dBase& feature, const TqArrayOfGePnt2d& polygon) {
     if (polygon.Length() < 3) {
         return 2;
@@ -181,6 +267,10 @@ int FeatureSelector::PickByPolygon(const Feature2dBase& feature, const TqArrayOf
     }
     const std::unique_ptr<TqGeEntity2d> entity = ConvertFeatureToGeom2d::Convert(&feature);
     const auto* curve = dynamic_cast<const TqGeCurveEnt2d*>(entity.get());
+    if (entity == nullptr) {
+        // No curve (texts, annotations, compounds): by the area it covers.
+        return PlaceOutline(OutlineOf(feature), polygon);
+    }
     if (curve == nullptr || !curve->IsDone()) {
         return 2;
     }
@@ -355,13 +445,25 @@ int FeatureSelector::PickByPolygon(const Draw2dView& view, const TqArrayOfGePnt2
     }
     const bool crossing = m_part == kSelectPartCrossing;
     const bool outside = m_side == kSelectSideOutside;
+    const Draw2dDocument* document = m_document;
     return Pick(
         view, worldPolygon, 0.0,
-        [crossing, outside](const Feature2dBase& feature, const TqArrayOfGePnt2d& local, double) {
+        [crossing, outside, document](const Feature2dBase& feature, const TqArrayOfGePnt2d& local,
+                                      double) {
             // A rectangle (as the marquee draws it) decides most features by
             // their boxes; only those at its border need their curves.
             TqGeBndBox2d rectangle;
             int match = GetAxisRectangle(local, rectangle) ? PlaceByBox(feature, rectangle) : -1;
+            if (match < 0) {
+                // What resolves into members (leads, dimensions, groups) is
+                // placed by them.
+                const FeatureRecordInfo* resolved =
+                    feature.GetRecordID() > 0 ? document->GetResolveData(feature.GetRecordID())
+                                              : nullptr;
+                if (resolved != nullptr) {
+                    match = PlaceMembers(*resolved->GetResolveFeatureList(), local);
+                }
+            }
             if (match < 0) {
                 match = PickByPolygon(feature, local);
             }
@@ -403,18 +505,11 @@ int FeatureSelector::PickByPolyline(const Draw2dView& view, const TqArrayOfGePnt
         ClearSelectedObject();
         return 0;
     }
+    const Draw2dDocument* document = m_document;
     return Pick(
         view, worldPoints, 0.0,
-        [](const Feature2dBase& feature, const TqArrayOfGePnt2d& local, double) {
-            if (feature.GetFeatureType() == kFeaturePointMarker) {
-                Polyline2dFeature chain;
-                chain.SetPointArray(local);
-                const TqGePnt2d& point =
-                    static_cast<const PointMarker2dFeature&>(feature).GetPoint();
-                return chain.HitTest(point, TqGe::kPointTol) >= 0.0;
-            }
-            const std::unique_ptr<TqGeEntity2d> entity = ConvertFeatureToGeom2d::Convert(&feature);
-            return entity != nullptr && entity->IsDone() && Crosses(*entity, local);
+        [document](const Feature2dBase& feature, const TqArrayOfGePnt2d& local, double) {
+            return CrossesChain(document, feature, local);
         },
         false, false, nullptr);
 }

@@ -82,7 +82,15 @@ void Snap::AddFeature(const Feature2dBase& feature) {
         return;
     }
     std::unique_ptr<TqGeEntity2d> entity = ConvertFeatureToGeom2d::Convert(&feature);
-    if (entity == nullptr || !entity->IsCurveEntity() || !entity->IsDone()) {
+    if (entity == nullptr) {
+        // No curve (texts, arrow heads, annotations fed as members): their
+        // characteristic points.
+        TqArrayOfGePnt2d points;
+        feature.GetFeaturePoints(points);
+        AddTextFeature(points);
+        return;
+    }
+    if (!entity->IsCurveEntity() || !entity->IsDone()) {
         return;
     }
     auto curve = std::make_unique<Curve>();

@@ -52,6 +52,8 @@ public:
     Snap& operator=(const Snap&) = delete;
 
     // ---- what the snap looks at (world coordinates)
+    // A curve; a marker or a kind without a curve gives its characteristic
+    // points.
     void AddFeature(const Feature2dBase& feature);
     // Characteristic points of a text or an image.
     void AddTextFeature(const TqArrayOfGePnt2d& points);

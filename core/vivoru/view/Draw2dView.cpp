@@ -1810,21 +1810,31 @@ void Draw2dView::DrawTemporaryFeature(const DrawingFeatureBase*, const PartDrawi
     m_transform.GetWorldSpace(lowerLeft, upperRight);
     // A painter that paints nothing: the renderer only builds the outline.
     QPainter idle;
+    FeatureRenderer::Settings settings = RenderJob::GetRenderSettings(*this);
+    // The overlay is drawn in logical pixels.
+    settings.devicePixelRatio = 1.0;
     FeatureRenderer renderer(
         m_render->SessionTables(*m_document), idle, worldToClient, m_transform.GetScale(),
-        TqGeBndBox2d(lowerLeft.X(), lowerLeft.Y(), upperRight.X(), upperRight.Y()),
-        RenderJob::GetRenderSettings(*this));
+        TqGeBndBox2d(lowerLeft.X(), lowerLeft.Y(), upperRight.X(), upperRight.Y()), settings);
     if (layout != nullptr && layout->IsTransformIdentity() == 0) {
         renderer.SetLocalTransform(ToQTransform(layout->GetLocalToWorldTransform()),
                                    layout->GetSizeScale());
     }
     QPainterPath path;
-    if (!renderer.BuildDevicePath(local, path)) {
+    QPainterPath fill;
+    if (!renderer.BuildDevicePaths(local, path, fill)) {
         return;
     }
-    QPen pen = renderer.MakePen(style != nullptr ? *style : renderer.ResolveStyle(local));
-    if (local.GetFeatureType() == kFeaturePointMarker) {
+    const RenderStyle resolved = style != nullptr ? *style : renderer.ResolveStyle(local);
+    QPen pen = renderer.MakePen(resolved);
+    const int kind = local.GetFeatureType();
+    // Markers and annotation outlines are drawn solid, as in the picture.
+    if (kind == kFeaturePointMarker || !fill.isEmpty() || kind == kFeatureArrow ||
+        kind == kFeatureText) {
         pen.setStyle(Qt::SolidLine);
+    }
+    if (!fill.isEmpty()) {
+        AddOverlayPath(fill, QPen(Qt::NoPen), QBrush(resolved.color), IsAntialiased());
     }
     AddOverlayPath(path, pen, Qt::NoBrush, IsAntialiased());
 }

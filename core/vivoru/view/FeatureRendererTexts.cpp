@@ -2,6 +2,9 @@
 
 #include "core/tqge/TqGe.h"
 #include "core/vivoru/features/Arrow2dFeature.h"
+#include "core/vivoru/features/Balloon2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/features/TextLayout.h"
 
@@ -9,6 +12,8 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -76,6 +81,24 @@ void AddBlockOutline(const Text2dFeature& text, QPainterPath& path) {
     AddPolyline(path, corners, true);
 }
 
+// The parts a lead or balloon is drawn with; false for other classes.
+bool GetDrawnParts(const Feature2dBase& feature,
+                   std::vector<std::unique_ptr<Feature2dBase>>& parts) {
+    if (const auto* lead = dynamic_cast<const Lead2dFeature*>(&feature)) {
+        parts = lead->GetParts();
+    } else if (const auto* balloon = dynamic_cast<const Balloon2dFeature*>(&feature)) {
+        parts = balloon->GetParts();
+    } else {
+        return false;
+    }
+    // Virtual markers are snap targets, not drawn.
+    std::erase_if(parts, [](const std::unique_ptr<Feature2dBase>& part) {
+        const auto* marker = dynamic_cast<const PointMarker2dFeature*>(part.get());
+        return marker != nullptr && marker->IsVirtual();
+    });
+    return true;
+}
+
 }  // namespace
 
 bool FeatureRenderer::IsGreekText(const Feature2dBase& feature) const {
@@ -105,7 +128,16 @@ bool FeatureRenderer::BuildTextFamilyPaths(const Feature2dBase& feature, QPainte
         AddArrowPaths(*arrow, stroke, fill);
         return true;
     }
-    return false;
+    std::vector<std::unique_ptr<Feature2dBase>> parts;
+    if (!GetDrawnParts(feature, parts)) {
+        return false;
+    }
+    for (const auto& part : parts) {
+        if (!BuildTextFamilyPaths(*part, stroke, fill)) {
+            BuildPath(*part, stroke);
+        }
+    }
+    return true;
 }
 
 void FeatureRenderer::DrawLocalPaths(const QPainterPath& stroke, const QPainterPath& fill,
@@ -155,6 +187,21 @@ void FeatureRenderer::DrawTextFamily(const Feature2dBase& feature, const RenderS
         RenderStyle thin = style;
         thin.widthMm = 0.0;
         DrawLocalPaths(stroke, fill, thin, true);
+        return;
+    }
+    std::vector<std::unique_ptr<Feature2dBase>> parts;
+    if (GetDrawnParts(feature, parts)) {
+        // Shown in its own style, each part has its own (a lead's text may
+        // have another colour than its line); in another (the selection
+        // colour) all parts take that.
+        const bool own = style == CachedStyle(feature);
+        for (const auto& part : parts) {
+            if (own) {
+                Draw(*part);
+            } else {
+                Draw(*part, &style);
+            }
+        }
         return;
     }
     if (BuildTextFamilyPaths(feature, stroke, fill)) {

@@ -167,7 +167,7 @@ TEST(ShapeFeatureFactory, CreatesEveryBuiltKindAndNothingElse) {
     const auto frame = FeatureFactory::Create(kFeatureDrawingLayout);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetFeatureType(), kFeatureDrawingLayout);
-    for (const int kind : {-1, 0, 8, 30, 56, 70, 200, 999}) {
+    for (const int kind : {-1, 0, 8, 56, 70, 200, 999}) {
         EXPECT_EQ(FeatureFactory::Create(kind), nullptr) << kind;
     }
 }
