@@ -273,9 +273,10 @@ public:
         const Feature2dBase* base, const QString& text, const TqGePnt2d& point,
         const DimensionSetting* setting);
 
-    // Applies setting (defined values; null keeps the own one), scales the
-    // sizes by scaleX when both scales agree and differ from 1, lays the
-    // dimension out again (with the automatic placement for creationFlag 1).
+    // Applies setting as FeatureSettingConverter::SetDimensionSettingToFeature
+    // does (defined values only; null keeps the own one), scales the sizes by
+    // scaleX when both scales agree and differ from 1, lays the dimension out
+    // again (with the automatic placement for creationFlag 1).
     // False, with the feature unchanged, for another kind or a dimension that
     // is not valid.
     static bool UpdateDimensionFeature(Feature2dBase* dimension, const DimensionSetting* setting,

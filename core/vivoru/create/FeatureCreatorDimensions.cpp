@@ -1,6 +1,7 @@
 #include "core/vivoru/create/FeatureCreator.h"
 
 #include "core/tqge/TqGe.h"
+#include "core/vivoru/create/FeatureSettingConverter.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/ArcDimension2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
@@ -185,12 +186,11 @@ bool FeatureCreator::UpdateDimensionFeature(Feature2dBase* dimension,
     auto* dim = static_cast<Dimension2dFeatureBase*>(dimension);
     auto trial = dim->Clone();
     auto* work = static_cast<Dimension2dFeatureBase*>(trial.get());
-    if (setting != nullptr) {
-        work->SetDimensionSetting(*setting);
-        const DimensionSetting& own = work->GetDimensionSetting();
-        work->SetColorNo(own.GetColorNo());
-        work->SetLineTypeNo(own.GetLineTypeNo());
-        work->SetLineWidthNo(own.GetLineWidthNo());
+    // Only the setting's defined numbers reach the feature: numbers changed
+    // on the feature itself stay when the setting leaves them unset.
+    if (setting != nullptr &&
+        FeatureSettingConverter::SetDimensionSettingToFeature(work, setting) == 0) {
+        return false;
     }
     if (std::isfinite(scaleX) && std::isfinite(scaleY) && scaleX > 0.0 &&
         std::fabs(scaleX - scaleY) <= TqGe::kScaleTol && std::fabs(scaleX - 1.0) > TqGe::kScaleTol) {

@@ -2,6 +2,7 @@
 
 #include "core/vivoru/ViVoruExport.h"
 
+class DimensionSetting;
 class Feature2dBase;
 
 // Reads a kind's setting (text, lead, balloon, dimension, hatch, general)
@@ -20,6 +21,20 @@ public:
     // ---- general, texts, leads and balloons (FeatureSettingConverterTexts.cpp)
 
     // ---- dimensions and tolerances (FeatureSettingConverterDimensions.cpp)
+
+    // Dimensions (50-55) and tolerance frames (59). The colour, line type and
+    // line width numbers are the feature's own; the Get leaves the setting's
+    // equal-XY-scale flag as it was (it belongs to the caller's view). The
+    // Set lays the feature out anew.
+    static int GetDimensionSettingFromFeature(const Feature2dBase* feature,
+                                              DimensionSetting* setting);
+    static int SetDimensionSettingToFeature(Feature2dBase* feature,
+                                            const DimensionSetting* setting);
+    // The same for tolerance frames (59) only.
+    static int GetToleranceSettingFromFeature(const Feature2dBase* feature,
+                                              DimensionSetting* setting);
+    static int SetToleranceSettingToFeature(Feature2dBase* feature,
+                                            const DimensionSetting* setting);
 
     // ---- hatches (FeatureSettingConverterHatches.cpp)
 };

@@ -167,6 +167,18 @@ int Dimension2dFeatureBase::SetValueTextPoint(const TqGePnt2d& point) {
     return 1;
 }
 
+bool Dimension2dFeatureBase::IsSettingEqual(const DimensionSetting& a, const DimensionSetting& b) {
+    if (a.GetColorNo() == b.GetColorNo() && a.GetLineTypeNo() == b.GetLineTypeNo() &&
+        a.GetLineWidthNo() == b.GetLineWidthNo()) {
+        return a == b;
+    }
+    DimensionSetting numbered = b;
+    numbered.SetColorNo(a.GetColorNo());
+    numbered.SetLineTypeNo(a.GetLineTypeNo());
+    numbered.SetLineWidthNo(a.GetLineWidthNo());
+    return a == numbered;
+}
+
 int Dimension2dFeatureBase::SetDimensionSetting(const DimensionSetting& setting) {
     m_setting.SetOnlyDefValue(&setting);
     RebuildLayout();
@@ -478,7 +490,7 @@ bool Dimension2dFeatureBase::IsEqual(const Feature2dBase& other, double toleranc
     const auto& dim = static_cast<const Dimension2dFeatureBase&>(other);
     return m_valueText == dim.m_valueText && m_manualMode == dim.m_manualMode &&
            m_freeMode == dim.m_freeMode && m_textPoint.IsEqual(dim.m_textPoint, tolerance) &&
-           m_setting == dim.m_setting && IsGeometryEqual(dim, tolerance);
+           IsSettingEqual(m_setting, dim.m_setting) && IsGeometryEqual(dim, tolerance);
 }
 
 bool Dimension2dFeatureBase::GetBox(TqGeBndBox2d& box) const {

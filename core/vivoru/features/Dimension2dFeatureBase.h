@@ -70,6 +70,10 @@ public:
     static bool IsDimensionKind(int kind) {
         return kind >= kFeatureLinearDimension && kind <= kFeatureParallelDimension;
     }
+    // Equal but for the colour, line type and line width numbers: a
+    // feature's own numbers are what counts, the setting's copy of them may
+    // be behind after a direct change.
+    static bool IsSettingEqual(const DimensionSetting& a, const DimensionSetting& b);
 
     // The value as shown: the measured value formatted by the setting, or the
     // typed text in manual mode. Without the marks, addition texts and

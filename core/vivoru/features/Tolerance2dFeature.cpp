@@ -256,7 +256,7 @@ bool Tolerance2dFeature::IsEqual(const Feature2dBase& other, double tolerance) c
     const auto& frame = static_cast<const Tolerance2dFeature&>(other);
     return m_text == frame.m_text && m_locate.IsEqual(frame.m_locate, tolerance) &&
            FeatureMath::AngleGap(m_angle, frame.m_angle) <= tolerance &&
-           m_setting == frame.m_setting;
+           Dimension2dFeatureBase::IsSettingEqual(m_setting, frame.m_setting);
 }
 
 bool Tolerance2dFeature::GetBox(TqGeBndBox2d& box) const {
