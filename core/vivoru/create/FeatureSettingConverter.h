@@ -2,8 +2,12 @@
 
 #include "core/vivoru/ViVoruExport.h"
 
+class BalloonSetting;
 class DimensionSetting;
 class Feature2dBase;
+class GeneralFeatureSetting;
+class LeadSetting;
+class TextSetting;
 
 // Reads a kind's setting (text, lead, balloon, dimension, hatch, general)
 // from a feature and writes one onto it. A Get answers 1 with the feature's
@@ -19,6 +23,21 @@ public:
     FeatureSettingConverter() = delete;
 
     // ---- general, texts, leads and balloons (FeatureSettingConverterTexts.cpp)
+
+    // The colour, line type and line width numbers of a feature of any kind.
+    static int GetFeatureBaseSettingFromFeature(const Feature2dBase* feature,
+                                                GeneralFeatureSetting& out);
+    static int SetFeatureBaseSettingToFeature(Feature2dBase* feature,
+                                              const GeneralFeatureSetting& setting);
+    // Texts (kind 10). After a Set, a text whose layout follows its string
+    // is measured again with the new font.
+    static int GetTextSettingFromFeature(const Feature2dBase* feature, TextSetting& out);
+    static int SetTextSettingToFeature(Feature2dBase* feature, const TextSetting& setting);
+    // Leads (kind 30) and balloons (kind 31); a Set lays them out again.
+    static int GetLeadSettingFromFeature(const Feature2dBase* feature, LeadSetting& out);
+    static int SetLeadSettingToFeature(Feature2dBase* feature, const LeadSetting& setting);
+    static int GetBalloonSettingFromFeature(const Feature2dBase* feature, BalloonSetting& out);
+    static int SetBalloonSettingToFeature(Feature2dBase* feature, const BalloonSetting& setting);
 
     // ---- dimensions and tolerances (FeatureSettingConverterDimensions.cpp)
 

@@ -32,6 +32,18 @@ public:
                               const void* reserved1 = nullptr, const void* reserved2 = nullptr);
 
     // ---- texts, arrows, leads and balloons (FeatureResolverTexts.cpp)
+    //
+    // Through ResolveFeature a lead or a balloon hands out its parts in the
+    // order it draws them (arrow, line, underline or circle and divider,
+    // texts, virtual markers), an arrow hands out itself, and a text
+    // resolves into nothing.
+
+    // An arrow head as plain features with the arrow's base values: lines,
+    // closed polylines, circles and arcs of its outline (a filled head as
+    // its outline). 0 for a null arrow or receiver, for type 0 (nothing to
+    // hand out) and when the receiver stopped the walk.
+    static int ResolveArrowFeature(const DrawingFeatureBase* drawing, const Arrow2dFeature* arrow,
+                                   ResolveReceiver receiver, void* userData);
 
     // ---- dimensions and tolerances (FeatureResolverDimensions.cpp)
 

@@ -344,7 +344,11 @@ void Arrow2dFeature::Read(DocumentReader& reader) {
     reader.Require(SetPoint(reader.ReadPoint()) == 1);
     const double dx = reader.ReadDouble();
     const double dy = reader.ReadDouble();
-    reader.Require(SetDirection(dx, dy) == 1);
+    // The stored direction is a unit vector, taken as it stands so that it
+    // writes back to the same bytes (normalising again may move the last
+    // bit); anything else is damage.
+    reader.Require(std::fabs(std::hypot(dx, dy) - 1.0) <= 1e-9);
+    m_direction = TqGeDir2d::FromUnitCoord(dx, dy);
     reader.Require(SetArrowType(reader.ReadInt32()) == 1);
     reader.Require(SetSize(reader.ReadDouble()) == 1);
     m_mirrored = reader.ReadBool();

@@ -2,19 +2,24 @@
 #include "core/tqge/TqGeBndBox2d.h"
 #include "core/tqge/TqGeDir2d.h"
 #include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/Arrow2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
+#include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DrawingLayout2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureAttribute.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/io/ArchiveTags.h"
 #include "core/vivoru/io/CQK2ArchiveException.h"
 #include "core/vivoru/io/DocumentReader.h"
@@ -200,6 +205,38 @@ std::vector<ArchiveCase> MakeFeatureCases() {
     spline.SetDegree(3);
     EXPECT_EQ(spline.SetKnots({0.0, 0.3, 1.0}, {4, 1, 4}), 1);
     cases.push_back(MakeFeatureCase("BSplineCurve", WithBase(spline)));
+
+    // Texts, arrows, leads and balloons.
+    TextSetting font;
+    font.SetFontName(QStringLiteral("DejaVu Sans"));
+    font.SetTextHeight(2.5);
+    font.SetSlantAngle(15.0);
+    font.SetAlignment(4);
+    cases.push_back(MakeFeatureCase(
+        "Text", WithBase(*FeatureCreator::CreateTextFeature(QStringLiteral("X = 10\r\nY = 5"),
+                                                            TqGePnt2d(3.0, -1.0), 30.0, &font))));
+    Arrow2dFeature arrow;
+    arrow.SetPoint(TqGePnt2d(1.0, 2.0));
+    arrow.SetDirection(-1.0, 1.0);
+    arrow.SetArrowType(8);
+    arrow.SetSize(3.5);
+    arrow.SetMirrored(true);
+    cases.push_back(MakeFeatureCase("Arrow", WithBase(arrow)));
+    LeadSetting leadSetting;
+    leadSetting.SetTextFont(font);
+    leadSetting.SetWithUnderLine(1);
+    leadSetting.SetTextAngleType(1);
+    leadSetting.SetTextPosAngle(20.0);
+    cases.push_back(MakeFeatureCase(
+        "Lead", WithBase(*FeatureCreator::CreateLeadFeature(nullptr, QStringLiteral("R10"),
+                                                            {{0.0, 0.0}, {5.0, 5.0}, {9.0, 5.0}}, 1,
+                                                            TqGePnt2d(12.0, 6.0), &leadSetting))));
+    BalloonSetting balloonSetting;
+    balloonSetting.SetTextFont(font);
+    balloonSetting.SetLeadArrowType(6);
+    cases.push_back(MakeFeatureCase("Balloon", WithBase(*FeatureCreator::CreateBalloonFeature(
+                                                   nullptr, QStringLiteral("A\\|12"),
+                                                   {{-4.0, -3.0}, {0.0, 0.0}}, &balloonSetting))));
 
     cases.push_back(MakeFeatureCase(
         "InfiniteLine", InfiniteLine2dFeature(TqGePnt2d(2.0, 3.0), TqGeDir2d(3.0, 4.0))));
