@@ -3,6 +3,7 @@
 #include "core/vivoru/ViVoruExport.h"
 
 class Feature2dBase;
+class HatchSetting;
 
 // Reads a kind's setting (text, lead, balloon, dimension, hatch, general)
 // from a feature and writes one onto it. A Get answers 1 with the feature's
@@ -22,4 +23,14 @@ public:
     // ---- dimensions and tolerances (FeatureSettingConverterDimensions.cpp)
 
     // ---- hatches (FeatureSettingConverterHatches.cpp)
+
+    // Every value of a hatch (all defined).
+    static int GetHatchSettingFromFeature(const Feature2dBase* feature, HatchSetting& setting);
+    // Also sets the regions' display flags to the region display mode and
+    // the base colour, line type and width numbers to the region ones, so
+    // filters and exporters see the boundary's look. A user pattern hatch
+    // keeps the format it has (scale and angle); leaving type 2 drops it.
+    // 0, feature unchanged, when the result would be a user pattern hatch
+    // without a pattern.
+    static int SetHatchSettingToFeature(Feature2dBase* feature, const HatchSetting& setting);
 };

@@ -6,6 +6,7 @@
 #include "core/vivoru/features/DrawingLayout2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -34,6 +35,8 @@ std::unique_ptr<Feature2dBase> FeatureFactory::Create(int kind) {
             return std::make_unique<InfiniteLine2dFeature>();
         case kFeatureSemiInfiniteLine:
             return std::make_unique<SemiInfiniteLine2dFeature>();
+        case kFeatureHatch:
+            return std::make_unique<Hatch2dFeature>();
         case kFeatureDrawingLayout:
             return std::make_unique<DrawingLayout2dFeature>();
         default:
