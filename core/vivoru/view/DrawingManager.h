@@ -10,6 +10,7 @@
 #include <vector>
 
 class Draw2dDocument;
+class HatchPatternBase;
 class Feature2dList;
 class QPainter;
 
@@ -93,4 +94,14 @@ public:
     static QImage CreateFeatureListImage(const Draw2dDocument& document,
                                          const Feature2dList& features, int width, int height,
                                          ColorRef background, int flag, double margin);
+
+    // A user hatch pattern over the whole picture on the background (editors'
+    // previews and the pattern lists), scaled so that about three repeats of
+    // the pattern fill the shorter side; colour, line type and width numbers
+    // 0 follow the layer (black and the tables' first entries without one).
+    // A pattern with nothing in it gives the plain background. Null only for
+    // a size outside 1..kMaxImageSide.
+    static QImage CreateHatchPatternImage(const Draw2dDocument& document,
+                                          const HatchPatternBase& pattern, RecordId layerId,
+                                          int width, int height, ColorRef background);
 };
