@@ -83,7 +83,8 @@ public:
     // Where a feature lies against a closed polygon in its own coordinates:
     // 0 wholly inside (its border counts as inside), 1 crossing the border, 2
     // wholly outside. Kinds without a curve but a point (markers) test the
-    // point; the others answer 2.
+    // point, hatches and regions the curves of their boundaries; the others
+    // answer 2.
     static int PickByPolygon(const Feature2dBase& feature, const TqArrayOfGePnt2d& polygon);
 
     // The picks below need a document. They look at what the view shows,

@@ -15,6 +15,7 @@
 #include "core/vivoru/io/DocumentWriter.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/selection/FeatureSelector.h"
 #include "core/vivoru/settings/HatchSetting.h"
 #include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LineHatchPattern.h"
@@ -31,6 +32,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -358,6 +360,28 @@ TEST(HatchFeatureTest, HitTestInsideOnTheBoundaryAndOutside) {
             << c.x << ", " << c.y;
     }
     EXPECT_EQ(Hatch2dFeature().HitTest(TqGePnt2d(0, 0), 1.0), -1.0);
+}
+
+TEST(HatchFeatureTest, AreaPicksTestTheBoundaries) {
+    const Hatch2dFeature hatch = MakeSquareHatch();
+    struct Case {
+        const char* name;
+        TqArrayOfGePnt2d polygon;
+        int match;
+    };
+    const Case cases[] = {
+        {"around everything", {{-1, -1}, {11, -1}, {11, 11}, {-1, 11}}, 0},
+        {"across an outer side", {{8, 1}, {12, 1}, {12, 2}, {8, 2}}, 1},
+        {"across the island only", {{4, 4}, {8, 4}, {8, 6}, {4, 6}}, 1},
+        {"inside the fill, touching nothing", {{1, 1}, {2, 1}, {2, 2}, {1, 2}}, 2},
+        {"beside it", {{20, 0}, {30, 0}, {30, 10}, {20, 10}}, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FeatureSelector::PickByPolygon(hatch, c.polygon), c.match) << c.name;
+        EXPECT_EQ(FeatureSelector::PickByPolygon(*hatch.GetOuterRegion(), c.polygon) == 1,
+                  c.match == 1 && std::string(c.name) != "across the island only")
+            << c.name << " (the outer region alone)";
+    }
 }
 
 // ---- creators
