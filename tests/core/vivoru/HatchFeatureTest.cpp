@@ -1,5 +1,6 @@
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/create/FeatureSettingConverter.h"
+#include "core/vivoru/edit/FeatureResolver.h"
 #include "core/vivoru/edit/TransformFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
@@ -20,6 +21,7 @@
 #include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineHatchPatternLineItem.h"
+#include "core/vivoru/tables/ShapeHatchPattern.h"
 
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGeDir2d.h"
@@ -224,6 +226,23 @@ TEST(HatchFeatureTest, TypeTwoOwnsAFormatThatFollowsTheMap) {
     format.SetPatternScale(format.GetPatternScale() / 2.0);
     EXPECT_NEAR(format.GetPatternScale(), 10.0, 1e-9);
     EXPECT_NEAR(format.GetPatternAngle(), 0.0, 1e-9);
+
+    // Through a TransformFeature: the pattern follows unless told not to.
+    TransformFeature turn;
+    ASSERT_EQ(turn.SetTransform(TqGePnt2d(0, 0), 2.0, 2.0, 1.0, 30.0, TqGePnt2d(5, 5)), 1);
+    EXPECT_EQ(turn.IsUserDefineHatchTransform(), 1);
+    const std::unique_ptr<Feature2dBase> followed = turn.Transformed(hatch);
+    ASSERT_NE(followed, nullptr);
+    EXPECT_NEAR(static_cast<const Hatch2dFeature&>(*followed)
+                    .GetUserDefinedHatchFormat()
+                    ->GetPatternAngle(),
+                30.0, 1e-9);
+    turn.SetUserDefineHatchTransform(0);
+    const std::unique_ptr<Feature2dBase> kept = turn.Transformed(hatch);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(
+        static_cast<const Hatch2dFeature&>(*kept).GetUserDefinedHatchFormat()->GetPatternScale(),
+        10.0);
 
     EXPECT_EQ(hatch.SetHatchType(0), 1);
     EXPECT_EQ(hatch.GetUserDefinedHatchFormat(), nullptr) << "dropped with the type";
@@ -485,4 +504,114 @@ TEST(HatchCreatorTest, ChainsPolygonsAndIslands) {
     EXPECT_EQ(FeatureCreator::CreateHatchFeature(line, nullptr, nullptr, 0, nullptr), nullptr);
     const TqArrayOfGePnt2d two{{0, 0}, {5, 0}, {5, 0}};
     EXPECT_EQ(FeatureCreator::CreateHatchFeature(two, nullptr, nullptr, 0, nullptr), nullptr);
+}
+
+// ---- resolving
+
+namespace {
+
+struct Parts {
+    int lines = 0;
+    int circles = 0;
+    int markers = 0;
+    int other = 0;
+    double lineLength = 0.0;
+    int stopAfter = -1;
+};
+
+int Collect(const DrawingFeatureBase*, const Feature2dBase* part, void* data) {
+    auto& parts = *static_cast<Parts*>(data);
+    switch (part->GetFeatureType()) {
+        case kFeatureLine: {
+            const auto& line = static_cast<const Line2dFeature&>(*part);
+            ++parts.lines;
+            parts.lineLength += line.GetStartPoint().Distance(line.GetEndPoint());
+            break;
+        }
+        case kFeatureCircle:
+            ++parts.circles;
+            break;
+        case kFeaturePointMarker:
+            ++parts.markers;
+            break;
+        default:
+            ++parts.other;
+    }
+    return parts.stopAfter < 0 || --parts.stopAfter > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+TEST(HatchResolveTest, BoundaryAndPatternPartsOfAKnownSquare) {
+    Draw2dDocument document;
+    LineHatchPattern lines;
+    lines.SetPatternName(QStringLiteral("Rows"));
+    LineHatchPatternLineItem row;
+    row.SetAngle(0.0);
+    row.SetSpace(1.0);
+    row.SetPoint(TqGePnt2d(0.0, 0.5));
+    row.SetColorNo(3);
+    lines.AddLineItem(row);
+    const RecordId rows = document.AddHatchPattern(lines);
+    ShapeHatchPattern dots;
+    dots.SetPatternName(QStringLiteral("Dots"));
+    dots.SetSpace1(2.5);
+    dots.SetSpace2(2.5);
+    dots.AddFeature(PointMarker2dFeature(TqGePnt2d(0, 0)));
+    const RecordId grid = document.AddHatchPattern(dots);
+
+    // The square 10 x 10 with a circular island of radius 2 at its centre.
+    Hatch2dFeature hatch = MakeSquareHatch();
+    Parts solid;
+    ASSERT_EQ(FeatureResolver::ResolveHatchFeature(&document, nullptr, &hatch, &Collect, &solid),
+              1);
+    EXPECT_EQ(solid.lines, 4) << "only the boundary, also when it is not shown";
+    EXPECT_EQ(solid.circles, 1);
+    EXPECT_EQ(solid.lineLength, 40.0);
+
+    hatch.SetHatchType(2);
+    hatch.SetPatternID(static_cast<int>(rows));
+    Parts ruled;
+    ASSERT_EQ(FeatureResolver::ResolveHatchFeature(&document, nullptr, &hatch, &Collect, &ruled),
+              1);
+    // Rows at y = 0.5 .. 9.5; the four through the island are cut in two.
+    EXPECT_EQ(ruled.lines, 4 + 10 + 4);
+    double island = 0.0;
+    for (const double y : {3.5, 4.5, 5.5, 6.5}) {
+        island += 2.0 * std::sqrt(4.0 - (y - 5.0) * (y - 5.0));
+    }
+    EXPECT_NEAR(ruled.lineLength, 40.0 + 100.0 - island, 1e-3);
+    EXPECT_EQ(FeatureResolver::ResolveFeature(nullptr, &hatch, &Collect, &ruled), 0)
+        << "no document, no pattern";
+
+    hatch.SetPatternID(static_cast<int>(grid));
+    Parts dotted;
+    ASSERT_EQ(FeatureResolver::ResolveHatchFeature(&document, nullptr, &hatch, &Collect, &dotted),
+              1);
+    // The lattice runs from the hatch point (1, 1) every 2.5: dots at x, y in
+    // {1, 3.5, 6, 8.5}, those within 2 of the centre falling in the island.
+    int expected = 0;
+    for (const double x : {1.0, 3.5, 6.0, 8.5}) {
+        for (const double y : {1.0, 3.5, 6.0, 8.5}) {
+            expected += std::hypot(x - 5.0, y - 5.0) > 2.0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(dotted.markers, expected);
+
+    // Too many parts: nothing is delivered and the hatch stays.
+    LineHatchPattern fine = lines;
+    fine.SetLineSpace(0, 1e-5);
+    ASSERT_EQ(document.SetHatchPattern(rows, fine), 1);
+    hatch.SetPatternID(static_cast<int>(rows));
+    Parts capped;
+    EXPECT_EQ(FeatureResolver::ResolveHatchFeature(&document, nullptr, &hatch, &Collect, &capped),
+              0);
+    EXPECT_EQ(capped.lines + capped.circles, 0);
+
+    Parts stopped;
+    stopped.stopAfter = 2;
+    hatch.SetHatchType(0);
+    EXPECT_EQ(FeatureResolver::ResolveHatchFeature(&document, nullptr, &hatch, &Collect, &stopped),
+              0);
+    EXPECT_EQ(stopped.lines, 2);
 }
