@@ -281,6 +281,7 @@ int CQK2Doc::SetDrawViewInfo(const DrawViewInfo& views) {
 // ---- new document
 
 void CQK2Doc::ApplyDocumentDefaults() {
+    m_document->LoadDefaultHatchPattern(CQK2App::GetHatchFolder());
     if (App() != nullptr) {
         const DrawEnvironment* environment = App()->GetDrawEnvironment();
         if (environment->GetColorTable() != nullptr) {

@@ -14,6 +14,7 @@
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/settings/FeatureSettingStylesBase.h"
 #include "core/vivoru/settings/GeneralFeatureSetting.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "platform/CommandUI.h"
 #include "platform/CompoundFile.h"
 #include "platform/LoadResString.h"
@@ -108,6 +109,15 @@ TEST_F(CQK2DocTest, NewDocumentHasPaperTwoPartDrawingsAndACurrentLayer) {
     EXPECT_EQ(views.GetCurrentIndex(), 0);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(core.CanUndo()) << "building the drawing is no undo step";
+}
+
+TEST_F(CQK2DocTest, ANewDocumentHasTheShippedHatchPatterns) {
+    CQK2Doc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    const HatchPatternTable& patterns = *doc.GetDraw2dDocument()->GetHatchPatternTable();
+    ASSERT_GT(patterns.GetHatchPatternCount(), 0) << CQK2App::GetHatchFolder().toStdString();
+    EXPECT_TRUE(patterns.IsPatternNameExists(QStringLiteral("Lines 45")));
+    EXPECT_FALSE(doc.GetDraw2dDocument()->CanUndo());
 }
 
 TEST_F(CQK2DocTest, SaveCloseAndOpenGiveBackAnEqualDocument) {

@@ -15,6 +15,9 @@ class Balloon2dFeature;
 class BalloonSetting;
 class Circle2dFeature;
 class Feature2dBase;
+class Feature2dList;
+class Hatch2dFeature;
+class HatchSetting;
 class Lead2dFeature;
 class LeadSetting;
 class Line2dFeature;
@@ -22,8 +25,9 @@ class PointMarker2dFeature;
 class PointMarkerSetting;
 class Polyline2dFeature;
 class QString;
-class TextSetting;
+class Region2dFeature;
 class Text2dFeature;
+class TextSetting;
 class TqArrayOfGePnt2d;
 class TqGeEntity2d;
 class TqGeVec2d;
@@ -298,6 +302,36 @@ public:
                                                                double angle);
 
     // ---- hatches (FeatureCreatorHatches.cpp)
+    //
+    // Islands come as innerCount chains (innerLists) with their pick points
+    // (innerPickPoints), both null when there are none; each chain becomes a
+    // region as the outer chain does, and islands that fail (no closed chain,
+    // not inside) are left out. A non-null setting is applied with
+    // FeatureSettingConverter::SetHatchSettingToFeature; null keeps the
+    // defaults. The layer is left for the command.
+
+    // The area inside a polygon of local points, not closed (the first point
+    // is appended); the hatch point is its first vertex. Null for fewer than
+    // three distinct points or no area.
+    static std::unique_ptr<Hatch2dFeature> CreateHatchFeature(
+        const TqArrayOfGePnt2d& polygon, const Feature2dList* innerLists,
+        const TqArrayOfGePnt2d* innerPickPoints, int innerCount, const HatchSetting* setting);
+    // The area a chain of features encloses, paired by index with their pick
+    // points: a single closed curve alone, or members in order (the last
+    // meeting the first) joined where their ends meet or else cut where they
+    // cross, at the crossing nearest to both pick points; each member keeps
+    // the piece between its joints nearest to its pick point. The hatch
+    // point is the first pick point. Null when the chain encloses nothing.
+    static std::unique_ptr<Hatch2dFeature> CreateHatchFeature(
+        const Feature2dList& outer, const TqArrayOfGePnt2d& outerPickPoints,
+        const Feature2dList* innerLists, const TqArrayOfGePnt2d* innerPickPoints, int innerCount,
+        const HatchSetting* setting);
+    // Adds the chains as islands of hatch; nonzero when at least one was added.
+    static int CreateHatchFeature(Hatch2dFeature& hatch, const Feature2dList* lists,
+                                  const TqArrayOfGePnt2d* pickPoints, int count);
+    // The region a chain encloses, as above; null when it encloses nothing.
+    static std::unique_ptr<Region2dFeature> CreateRegionFromChain(
+        const Feature2dList& chain, const TqArrayOfGePnt2d& pickPoints);
 
 private:
     // From start along the line in the direction (a unit vector), either way,

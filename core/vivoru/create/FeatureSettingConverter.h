@@ -6,6 +6,7 @@ class BalloonSetting;
 class DimensionSetting;
 class Feature2dBase;
 class GeneralFeatureSetting;
+class HatchSetting;
 class LeadSetting;
 class TextSetting;
 
@@ -56,4 +57,14 @@ public:
                                             const DimensionSetting* setting);
 
     // ---- hatches (FeatureSettingConverterHatches.cpp)
+
+    // Every value of a hatch (all defined).
+    static int GetHatchSettingFromFeature(const Feature2dBase* feature, HatchSetting& setting);
+    // Also sets the regions' display flags to the region display mode and
+    // the base colour, line type and width numbers to the region ones, so
+    // filters and exporters see the boundary's look. A user pattern hatch
+    // keeps the format it has (scale and angle); leaving type 2 drops it.
+    // 0, feature unchanged, when the result would be a user pattern hatch
+    // without a pattern.
+    static int SetHatchSettingToFeature(Feature2dBase* feature, const HatchSetting& setting);
 };

@@ -2,10 +2,14 @@
 
 #include "core/vivoru/ViVoruExport.h"
 
+#include <cstddef>
+
 class Arrow2dFeature;
+class Draw2dDocument;
 class DrawingFeatureBase;
 class Feature2dBase;
 class Feature2dList;
+class Hatch2dFeature;
 
 // Breaks an annotation into the plain features it is drawn with (lines,
 // arcs, polylines, arrows, texts), for the Resolve command, previews and
@@ -55,6 +59,23 @@ public:
     static int GetDimensionParts(const Feature2dBase& feature, Feature2dList& parts);
 
     // ---- hatches (FeatureResolverHatches.cpp)
+
+    // More parts than this and a hatch is left whole: the command would
+    // freeze adding them.
+    static constexpr std::size_t kMaxHatchParts = 1000000;
+    // A hatch as plain features on its layer, without attributes: the
+    // boundary curves of every region in the region's colour, line type and
+    // width (also when the boundary is not shown), and for a user pattern its
+    // lines cut exactly at the area, or its tile features trimmed to it
+    // (markers kept when inside). Solid and standard fills have no feature
+    // form: only the boundary comes out. 0, before the receiver is called,
+    // for a hatch without an area, a user pattern the document does not
+    // hold (or no document), and more than kMaxHatchParts parts; 0 also when
+    // the receiver stops. The last argument is reserved: callers pass null.
+    static int ResolveHatchFeature(const Draw2dDocument* document,
+                                   const DrawingFeatureBase* drawing, const Hatch2dFeature* hatch,
+                                   ResolveReceiver receiver, void* userData,
+                                   const void* reserved = nullptr);
 
 private:
     // Per family, as ResolveFeature answers; called only with a feature of

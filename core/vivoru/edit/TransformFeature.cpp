@@ -4,9 +4,11 @@
 #include "core/tqge/TqGeDir2d.h"
 #include "core/vivoru/edit/FeaturePool.h"
 #include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -74,7 +76,21 @@ int TransformFeature::SetMirror(const TqGePnt2d& first, const TqGePnt2d& second)
 }
 
 bool TransformFeature::Transform(Feature2dBase& feature) const {
-    return feature.Transform(m_transform, std::fabs(m_sizeScale));
+    if (m_userDefineHatch || feature.GetFeatureType() != kFeatureHatch) {
+        return feature.Transform(m_transform, std::fabs(m_sizeScale));
+    }
+    auto& hatch = static_cast<Hatch2dFeature&>(feature);
+    std::optional<UserDefinedHatchFormat> kept;
+    if (hatch.GetUserDefinedHatchFormat() != nullptr) {
+        kept = *hatch.GetUserDefinedHatchFormat();
+    }
+    if (!hatch.Transform(m_transform, std::fabs(m_sizeScale))) {
+        return false;
+    }
+    if (kept.has_value()) {
+        *hatch.GetUserDefinedHatchFormat() = *kept;
+    }
+    return true;
 }
 
 bool TransformFeature::TransformPointMarkerFeature(PointMarker2dFeature& marker) const {

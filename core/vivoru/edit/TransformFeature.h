@@ -54,8 +54,9 @@ public:
     double GetSizeScale() const { return m_sizeScale; }
     // Degrees.
     double GetAngle() const { return m_angle; }
-    // Whether user-defined hatch patterns are turned and scaled with the
-    // hatch (the copy command adjusts them itself).
+    // Whether the patterns of user pattern hatches turn and scale with the
+    // map (the default, so a moved hatch keeps its look; a copy command
+    // takes back what the map left); 0 keeps their scale and angle.
     int IsUserDefineHatchTransform() const { return m_userDefineHatch ? 1 : 0; }
     void SetUserDefineHatchTransform(int transform) { m_userDefineHatch = transform != 0; }
 
@@ -88,6 +89,6 @@ private:
     double m_scaleY = 1.0;
     double m_sizeScale = 1.0;
     double m_angle = 0.0;
-    bool m_userDefineHatch = false;
+    bool m_userDefineHatch = true;
     TqGeGTrsf2d m_transform;
 };

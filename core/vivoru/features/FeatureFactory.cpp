@@ -11,6 +11,7 @@
 #include "core/vivoru/features/DrawingLayout2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
@@ -53,6 +54,8 @@ std::unique_ptr<Feature2dBase> FeatureFactory::Create(int kind) {
             return std::make_unique<Lead2dFeature>();
         case kFeatureBalloon:
             return std::make_unique<Balloon2dFeature>();
+        case kFeatureHatch:
+            return std::make_unique<Hatch2dFeature>();
         case kFeatureDrawingLayout:
             return std::make_unique<DrawingLayout2dFeature>();
         case kFeatureLinearDimension:

@@ -4,7 +4,12 @@
 #include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
 
 #include "core/tqge/TqGeCurveEnt2d.h"
+#include "core/tqge/TqGePolyline2d.h"
+#include "core/vivoru/edit/FeaturePool.h"
+#include "core/vivoru/features/FeatureType.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -12,7 +17,109 @@ namespace {
 // Ends of boundary members meet within this distance.
 constexpr double kConnectionTolerance = 1e-6;
 
+// The kinds a boundary is made of.
+bool IsBoundaryKind(int kind) {
+    return (kind >= kFeatureLine && kind <= kFeatureEllipseArc) || kind == kFeatureBSplineCurve;
+}
+
+bool SampleMember(const Feature2dBase& feature, double chordTolerance, TqArrayOfGePnt2d& points) {
+    constexpr int kMaxMemberChords = 4096;
+    const std::unique_ptr<TqGeEntity2d> entity = ConvertFeatureToGeom2d::Convert(&feature);
+    const auto* curve = dynamic_cast<const TqGeCurveEnt2d*>(entity.get());
+    if (curve == nullptr || !curve->IsDone() || !curve->IsBounded()) {
+        return false;
+    }
+    const int kind = entity->GetEntityType();
+    if (kind == kTqGeLineSeg) {
+        points = TqArrayOfGePnt2d{curve->StartPoint(), curve->EndPoint()};
+        return true;
+    }
+    if (kind == kTqGePolyline) {
+        points = static_cast<const TqGePolyline2d&>(*curve).GetPoints();
+        return true;
+    }
+    TqGeBndBox2d box;
+    feature.GetBox(box);
+    const double extent = std::max(box.GetWidth(), box.GetHeight());
+    // A circle of diameter extent cut into n chords deviates by about
+    // extent * pi^2 / (4 n^2).
+    const double tolerance = std::max(chordTolerance, extent * 1e-12);
+    const double wanted = 3.141592653589793 * std::sqrt(extent / (4.0 * tolerance));
+    const int chords = std::isfinite(wanted)
+                           ? std::clamp(static_cast<int>(std::ceil(wanted)), 8, kMaxMemberChords)
+                           : kMaxMemberChords;
+    const double first = curve->FirstParameter();
+    const double last = curve->LastParameter();
+    points.Clear();
+    points.Reserve(chords + 1);
+    for (int i = 0; i <= chords; ++i) {
+        points.Add(curve->Value(first + (last - first) * i / chords));
+    }
+    return true;
+}
+
 }  // namespace
+
+bool Region2dFeature::GetPolygon(TqArrayOfGePnt2d& polygon, double chordTolerance) const {
+    polygon.Clear();
+    std::vector<TqArrayOfGePnt2d> members(static_cast<std::size_t>(GetFeatureCount()));
+    for (int i = 0; i < GetFeatureCount(); ++i) {
+        if (!SampleMember(*GetFeature(i), chordTolerance, members[static_cast<std::size_t>(i)])) {
+            return false;
+        }
+    }
+    if (members.empty()) {
+        return false;
+    }
+    const auto append = [&polygon](const TqArrayOfGePnt2d& points, bool reversed) {
+        const int n = points.Length();
+        for (int k = polygon.IsEmpty() ? 0 : 1; k < n; ++k) {
+            polygon.Add(points[reversed ? n - 1 - k : k]);
+        }
+    };
+    // As IsValidConnection: the first member either way, every later one
+    // from where the chain has got to.
+    for (const bool firstReversed : {false, true}) {
+        polygon.Clear();
+        append(members.front(), firstReversed);
+        bool chained = true;
+        for (std::size_t i = 1; chained && i < members.size(); ++i) {
+            const TqArrayOfGePnt2d& member = members[i];
+            if (member.First().Distance(polygon.Last()) <= kConnectionTolerance) {
+                append(member, false);
+            } else if (member.Last().Distance(polygon.Last()) <= kConnectionTolerance) {
+                append(member, true);
+            } else {
+                chained = false;
+            }
+        }
+        if (chained) {
+            return true;
+        }
+    }
+    polygon.Clear();
+    for (const TqArrayOfGePnt2d& member : members) {
+        polygon.Append(member);
+    }
+    return true;
+}
+
+int Region2dFeature::AddFeature(Feature2dBase* feature, int copy) {
+    if (feature == nullptr || !IsBoundaryKind(feature->GetFeatureType())) {
+        if (copy == 0) {
+            delete feature;
+        }
+        return -1;
+    }
+    return m_features.AddFeature(feature, copy);
+}
+
+int Region2dFeature::AddFeature(std::unique_ptr<Feature2dBase> feature) {
+    if (feature == nullptr || !IsBoundaryKind(feature->GetFeatureType())) {
+        return -1;
+    }
+    return m_features.AddFeature(std::move(feature));
+}
 
 int Region2dFeature::IsValidConnection() const {
     struct Ends {
@@ -118,11 +225,16 @@ void Region2dFeature::GetFeaturePoints(TqArrayOfGePnt2d& points) const {
 }
 
 bool Region2dFeature::Transform(const TqGeGTrsf2d& transform, double sizeScale) {
-    Feature2dList moved = m_features;
-    for (int i = 0; i < moved.GetFeatureSize(); ++i) {
-        if (!moved.GetFeature(i)->Transform(transform, sizeScale)) {
+    // Circles and arcs take an uneven map as the ellipses and elliptic arcs
+    // they become.
+    Feature2dList moved;
+    for (int i = 0; i < GetFeatureCount(); ++i) {
+        std::unique_ptr<Feature2dBase> member =
+            FeaturePool::CreateWorkingCopy(*GetFeature(i), transform);
+        if (member == nullptr || !member->Transform(transform, sizeScale)) {
             return false;
         }
+        moved.AddFeature(std::move(member));
     }
     m_features = std::move(moved);
     return true;
@@ -143,7 +255,11 @@ void Region2dFeature::Read(DocumentReader& reader) {
     const std::size_t count = reader.ReadCount(33);
     Feature2dList features;
     for (std::size_t i = 0; i < count; ++i) {
-        features.AddFeature(reader.ReadFeature());
+        std::unique_ptr<Feature2dBase> member = reader.ReadFeature();
+        // Only curves bound an area: a region or layout inside a region
+        // would let a damaged file nest without end.
+        reader.Require(IsBoundaryKind(member->GetFeatureType()));
+        features.AddFeature(std::move(member));
     }
     m_features = std::move(features);
 }

@@ -13,12 +13,11 @@ public:
     Region2dFeature& operator=(const Region2dFeature& other) = default;
 
     // copy 1 stores a clone (the caller keeps feature); 0 takes ownership.
-    int AddFeature(Feature2dBase* feature, int copy = 1) {
-        return m_features.AddFeature(feature, copy);
-    }
-    int AddFeature(std::unique_ptr<Feature2dBase> feature) {
-        return m_features.AddFeature(std::move(feature));
-    }
+    // The new index; -1, taking nothing (copy 0 frees the feature), for a
+    // null feature and for kinds that bound no area: only lines, polylines,
+    // circles, arcs, ellipses, elliptic arcs and B-spline curves do.
+    int AddFeature(Feature2dBase* feature, int copy = 1);
+    int AddFeature(std::unique_ptr<Feature2dBase> feature);
     // Out of range throws std::out_of_range.
     const Feature2dBase* GetFeature(int index) const { return m_features.GetFeature(index); }
     int GetFeatureCount() const { return m_features.GetFeatureSize(); }
@@ -30,6 +29,12 @@ public:
     // round), the last ending where the first starts. 0 for an empty region,
     // a member that is no bounded curve, a gap, or a closed curve among others.
     int IsValidConnection() const;
+    // The boundary as one polygon, members in chain order (each run the way
+    // the chain goes), curves as chords deviating at most chordTolerance
+    // from them (at most 4096 chords a member). False, with polygon empty,
+    // for a region with a member that is no bounded curve; a region that is
+    // no closed chain gives its members' points in order.
+    bool GetPolygon(TqArrayOfGePnt2d& polygon, double chordTolerance) const;
 
     int IsDisplay() const { return m_display; }
     void SetDisplay(int display) { m_display = display != 0 ? 1 : 0; }

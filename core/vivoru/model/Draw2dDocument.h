@@ -365,6 +365,11 @@ public:
     // 7/3; 0 for an unknown id and for a pattern that features use.
     int DeleteHatchPattern(RecordId id);
     int IsHatchPatternUsed(RecordId id) const;
+    // Adds the patterns of the pattern files (*.vmch) in folder, in the order
+    // of their file names; a file that cannot be read, is no pattern file or
+    // names a pattern the document already has is skipped. The number added;
+    // 0 for a missing folder.
+    int LoadDefaultHatchPattern(const QString& folder);
     RecordTable* GetFeatureRecordTable() { return m_records.get(); }
     const RecordTable* GetFeatureRecordTable() const { return m_records.get(); }
     const ColorFeatureTable* GetColorFeatureTable() const { return m_colors.get(); }
@@ -608,6 +613,8 @@ private:
     void RestoreActiveDrawing(RecordId drawingId, RecordId layoutId, QString& message);
     void ClearDanglingViewSlots(QString& message);
     void RepairHatchPatternReferences(QString& message);
+    // Hatches read with a user pattern the file lacks.
+    void RepairHatchFeaturePatterns(QString& message);
     // Empties the view slots that show the drawing or one of the layouts
     // that are going, inside the caller's undo step.
     void ClearViewSlotsShowing(RecordId drawingId, const std::vector<RecordId>& layoutIds);

@@ -2,6 +2,7 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 
 #include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/io/ArchiveTags.h"
 #include "core/vivoru/io/CQK2ArchiveException.h"
 #include "core/vivoru/io/DocumentReader.h"
@@ -524,6 +525,7 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
         reader.ExpectEnd();
     }
     ReadDrawings(sections.at(ArchiveTags::kDrawings), message, claimId);
+    RepairHatchFeaturePatterns(message);
     {
         DocumentReader reader(sections.at(ArchiveTags::kViews), &message);
         for (std::size_t i = 0; i < m_viewSlots.size(); ++i) {
@@ -577,6 +579,31 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
     m_notify->Discard();
     m_undo->Clear();
     m_undo->SetModified(false);
+}
+
+void Draw2dDocument::RepairHatchFeaturePatterns(QString& message) {
+    std::vector<RecordId> dangling;
+    m_records->ForEach([&](RecordId id, const FeatureSlot& record) {
+        const Feature2dBase* feature = m_records->GetValue(record);
+        if (feature->GetFeatureType() == kFeatureHatch) {
+            Hatch2dFeature repaired(static_cast<const Hatch2dFeature&>(*feature));
+            if (repaired.RepairPatternReference(*this)) {
+                dangling.push_back(id);
+            }
+        }
+    });
+    for (const RecordId id : dangling) {
+        FeatureSlot* record = m_records->Find(id);
+        auto repaired = std::make_shared<Hatch2dFeature>(
+            static_cast<const Hatch2dFeature&>(*m_records->GetValue(*record)));
+        repaired->RepairPatternReference(*this);
+        SetRecordValue(id, *record, std::move(repaired));
+    }
+    if (!dangling.empty()) {
+        AppendMessage(message, QStringLiteral("%1 hatches named a user hatch pattern that did not "
+                                              "exist; they use a standard pattern.")
+                                   .arg(dangling.size()));
+    }
 }
 
 void Draw2dDocument::RepairHatchPatternReferences(QString& message) {

@@ -5,6 +5,7 @@
 
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/FeatureType.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/NotifyQueue.h"
 #include "core/vivoru/model/RecordTable.h"
@@ -34,6 +35,10 @@
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <map>
@@ -465,9 +470,44 @@ int Draw2dDocument::DeleteHatchPattern(RecordId id) {
 
 int Draw2dDocument::IsHatchPatternUsed(RecordId id) const {
     CheckId(id);
-    // Only hatch features refer to user patterns (settings and styles do not
-    // count), and this version has no hatch features yet: nothing uses one.
-    return 0;
+    // Only hatch features refer to user patterns; settings and styles do not
+    // count. The members of component definitions are records too.
+    const auto uses = [id](const Feature2dBase& feature) {
+        if (feature.GetFeatureType() != kFeatureHatch) {
+            return false;
+        }
+        const auto& hatch = static_cast<const Hatch2dFeature&>(feature);
+        return hatch.GetHatchType() == Hatch2dFeature::kHatchTypeUser && hatch.GetPatternID() == id;
+    };
+    bool used = false;
+    m_records->ForEach([&](RecordId, const FeatureSlot& record) {
+        used = used || (record.IsLive() && uses(*m_records->GetValue(record)));
+    });
+    return used ? 1 : 0;
+}
+
+int Draw2dDocument::LoadDefaultHatchPattern(const QString& folder) {
+    // A pattern file holds a few items; anything this large is not one.
+    constexpr qint64 kMaxPatternFileSize = 16 << 20;
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists()) {
+        return 0;
+    }
+    const QFileInfoList files = dir.entryInfoList(
+        {QStringLiteral("*.vmch")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    int added = 0;
+    for (const QFileInfo& info : files) {
+        QFile file(info.filePath());
+        if (info.size() > kMaxPatternFileSize || !file.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const std::unique_ptr<HatchPatternBase> pattern =
+            HatchPatternBase::ReadPatternFile(file.readAll());
+        if (pattern != nullptr && AddHatchPattern(*pattern) != kNoRecord) {
+            ++added;
+        }
+    }
+    return added;
 }
 
 // ---- settings

@@ -6,8 +6,10 @@
 #include "core/tqge/TqGeCurveEnt2d.h"
 #include "core/tqge/TqGePolyline2d.h"
 #include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/ResolvedFeature2dList.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 const FeatureLayout& FeatureSelector::GetSelectedFeatureLayout(int index) const {
     if (index < 0 || index >= GetSelectedCount()) {
@@ -107,6 +110,21 @@ namespace {
 
 // The polygon as an axis-parallel rectangle (four corners in either turn);
 // false for any other shape.
+// The regions a hatch or a region stands for; none for other kinds.
+void CollectRegions(const Feature2dBase& feature, std::vector<const Region2dFeature*>& regions) {
+    if (feature.GetFeatureType() == kFeatureRegion) {
+        regions.push_back(static_cast<const Region2dFeature*>(&feature));
+    } else if (feature.GetFeatureType() == kFeatureHatch) {
+        const auto& hatch = static_cast<const Hatch2dFeature&>(feature);
+        if (hatch.GetOuterRegion() != nullptr) {
+            regions.push_back(hatch.GetOuterRegion());
+        }
+        for (int i = 0; i < hatch.GetInnerRegionCount(); ++i) {
+            regions.push_back(hatch.GetInnerRegion(i));
+        }
+    }
+}
+
 bool GetAxisRectangle(const TqArrayOfGePnt2d& polygon, TqGeBndBox2d& rectangle) {
     if (polygon.Length() != 4) {
         return false;
@@ -231,6 +249,18 @@ bool CrossesChain(const Draw2dDocument* document, const Feature2dBase& feature,
         const TqGePnt2d& point = static_cast<const PointMarker2dFeature&>(feature).GetPoint();
         return fence.HitTest(point, TqGe::kPointTol) >= 0.0;
     }
+    std::vector<const Region2dFeature*> regions;
+    CollectRegions(feature, regions);
+    for (const Region2dFeature* region : regions) {
+        for (int i = 0; i < region->GetFeatureCount(); ++i) {
+            if (CrossesChain(nullptr, *region->GetFeature(i), chain)) {
+                return true;
+            }
+        }
+    }
+    if (!regions.empty()) {
+        return false;
+    }
     const std::unique_ptr<TqGeEntity2d> entity = ConvertFeatureToGeom2d::Convert(&feature);
     if (entity != nullptr) {
         return entity->IsDone() && Crosses(*entity, chain);
@@ -264,6 +294,23 @@ int FeatureSelector::PickByPolygon(const Feature2dBase& feature, const TqArrayOf
     if (feature.GetFeatureType() == kFeaturePointMarker) {
         const TqGePnt2d& point = static_cast<const PointMarker2dFeature&>(feature).GetPoint();
         return TqGeometryTool::JudgePointInPolygon(polygon, point) != 0 ? 0 : 2;
+    }
+    // Hatches and regions have no curve of their own: their boundary
+    // members decide. Any crossing crosses; inside only when all are.
+    std::vector<const Region2dFeature*> regions;
+    CollectRegions(feature, regions);
+    if (!regions.empty()) {
+        bool allInside = true;
+        for (const Region2dFeature* region : regions) {
+            for (int i = 0; i < region->GetFeatureCount(); ++i) {
+                const int match = PickByPolygon(*region->GetFeature(i), polygon);
+                if (match == 1) {
+                    return 1;
+                }
+                allInside = allInside && match == 0;
+            }
+        }
+        return allInside ? 0 : 2;
     }
     const std::unique_ptr<TqGeEntity2d> entity = ConvertFeatureToGeom2d::Convert(&feature);
     const auto* curve = dynamic_cast<const TqGeCurveEnt2d*>(entity.get());

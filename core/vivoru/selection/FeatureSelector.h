@@ -82,9 +82,10 @@ public:
 
     // Where a feature lies against a closed polygon in its own coordinates:
     // 0 wholly inside (its border counts as inside), 1 crossing the border, 2
-    // wholly outside. Markers test their point; the other kinds without a
-    // curve are placed by the area they cover: a text's block, else their
-    // box. (The view's picks place what resolves into members by those.)
+    // wholly outside. Markers test their point, hatches and regions the
+    // curves of their boundaries; the other kinds without a curve are placed
+    // by the area they cover: a text's block, else their box. (The view's
+    // picks place what resolves into members by those.)
     static int PickByPolygon(const Feature2dBase& feature, const TqArrayOfGePnt2d& polygon);
 
     // The picks below need a document. They look at what the view shows,

@@ -1,5 +1,6 @@
 #include "core/vivoru/tables/HatchPatternBase.h"
 
+#include "core/vivoru/io/CQK2ArchiveException.h"
 #include "core/vivoru/io/DocumentReader.h"
 #include "core/vivoru/io/DocumentWriter.h"
 #include "core/vivoru/tables/LineHatchPattern.h"
@@ -46,4 +47,33 @@ std::unique_ptr<HatchPatternBase> HatchPatternBase::Read(DocumentReader& reader,
     reader.Require(pattern->SetPatternName(reader.ReadString()) == 1);
     pattern->ReadContent(reader);
     return pattern;
+}
+
+namespace {
+
+constexpr char kPatternFileMagic[4] = {'V', 'M', 'C', 'H'};
+
+}  // namespace
+
+QByteArray HatchPatternBase::WritePatternFile(const HatchPatternBase& pattern) {
+    DocumentWriter writer;
+    writer.WriteRaw(QByteArray(kPatternFileMagic, sizeof kPatternFileMagic));
+    writer.WriteUInt32(kPatternFileVersion);
+    pattern.Write(writer, false);
+    return writer.TakeData();
+}
+
+std::unique_ptr<HatchPatternBase> HatchPatternBase::ReadPatternFile(const QByteArray& data) {
+    try {
+        DocumentReader reader(data);
+        for (const char expected : kPatternFileMagic) {
+            reader.Require(reader.ReadUInt8() == static_cast<std::uint8_t>(expected));
+        }
+        reader.Require(reader.ReadUInt32() == kPatternFileVersion);
+        std::unique_ptr<HatchPatternBase> pattern = Read(reader, false);
+        reader.ExpectEnd();
+        return pattern;
+    } catch (const CQK2ArchiveException&) {
+        return nullptr;
+    }
 }

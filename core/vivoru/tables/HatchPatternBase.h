@@ -3,6 +3,7 @@
 #include "core/vivoru/ViVoruExport.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -44,6 +45,14 @@ public:
     // the setters do and throws CQK2ArchiveException on anything else.
     void Write(DocumentWriter& writer, bool withId = true) const;
     static std::unique_ptr<HatchPatternBase> Read(DocumentReader& reader, bool withId = true);
+
+    // A pattern file (.vmch) holds one pattern: the magic 'VMCH', a quint32
+    // format version, then the pattern as Write writes it without its id.
+    static constexpr int kPatternFileVersion = 1;
+    static QByteArray WritePatternFile(const HatchPatternBase& pattern);
+    // Null for data that is no pattern file of a version this program reads,
+    // is cut short, corrupt or followed by anything.
+    static std::unique_ptr<HatchPatternBase> ReadPatternFile(const QByteArray& data);
 
 protected:
     explicit HatchPatternBase(int kind) : m_kind(kind) {}

@@ -10,7 +10,10 @@
 #include "core/vivoru/model/FeatureRecordLayerList.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/tables/HatchPatternBase.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
+#include "core/vivoru/tables/ShapeHatchPattern.h"
 #include "core/vivoru/view/FeatureRenderer.h"
 #include "core/vivoru/view/RenderStyle.h"
 
@@ -540,4 +543,48 @@ int DrawingManager::GetTextSize(const Text2dFeature& text, double& width, double
     width = layout.GetWidth();
     height = layout.GetHeight();
     return 1;
+}
+
+QImage DrawingManager::CreateHatchPatternImage(const Draw2dDocument& document,
+                                               const HatchPatternBase& pattern, RecordId layerId,
+                                               int width, int height, ColorRef background) {
+    if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide) {
+        return QImage();
+    }
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(ColorRefToQColor(background));
+    // The extent of one repeat, as the pattern editors show it.
+    double extentX = 0.0;
+    double extentY = 0.0;
+    if (pattern.IsShapeHatchPattern()) {
+        const auto& shape = static_cast<const ShapeHatchPattern&>(pattern);
+        const double a1 = shape.GetAngle1() * 3.141592653589793 / 180.0;
+        const double a2 = shape.GetAngle2() * 3.141592653589793 / 180.0;
+        extentX = std::max(std::abs(std::cos(a1) * shape.GetSpace1()),
+                           std::abs(std::cos(a2) * shape.GetSpace2()));
+        extentY = std::max(std::abs(std::sin(a1) * shape.GetSpace1()),
+                           std::abs(std::sin(a2) * shape.GetSpace2()));
+    } else {
+        const auto& lines = static_cast<const LineHatchPattern&>(pattern);
+        for (int i = 0; i < lines.GetLineItemCount(); ++i) {
+            const double a = lines.GetLineAngle(i) * 3.141592653589793 / 180.0;
+            extentX = std::max(extentX, std::abs(std::cos(a) * lines.GetLineSpace(i)));
+            extentY = std::max(extentY, std::abs(std::sin(a) * lines.GetLineSpace(i)));
+        }
+    }
+    double extent = std::max(extentX, extentY);
+    if (!(extent > 0.0) || !std::isfinite(extent)) {
+        extent = 10.0;
+    }
+    const double pixelsPerMm = std::min(width, height) / (3.0 * extent);
+    // The pattern origin in the middle, y up.
+    const QTransform worldToDevice(pixelsPerMm, 0, 0, -pixelsPerMm, width / 2.0, height / 2.0);
+    const QRectF view = worldToDevice.inverted().mapRect(QRectF(0, 0, width, height));
+    TqGeBndBox2d area;
+    area.Set(view.left(), view.top(), view.right(), view.bottom());
+    QPainter painter(&image);
+    FeatureRenderer renderer(document, painter, worldToDevice, pixelsPerMm, area,
+                             MakeSettings(document, 0, 2, 1));
+    renderer.DrawHatchPattern(pattern, TqGeGTrsf2d(), area, layerId);
+    return image;
 }

@@ -11,6 +11,7 @@
 
 class Draw2dDocument;
 class Feature2dList;
+class HatchPatternBase;
 class QPainter;
 class Text2dFeature;
 
@@ -100,4 +101,13 @@ public:
     // pass null). 1, or 0 with both sizes 0 for an empty text.
     static int GetTextSize(const Text2dFeature& text, double& width, double& height,
                            const QPainter* painter = nullptr);
+    // A user hatch pattern over the whole picture on the background (editors'
+    // previews and the pattern lists), scaled so that about three repeats of
+    // the pattern fill the shorter side; colour, line type and width numbers
+    // 0 follow the layer (black and the tables' first entries without one).
+    // A pattern with nothing in it gives the plain background. Null only for
+    // a size outside 1..kMaxImageSide.
+    static QImage CreateHatchPatternImage(const Draw2dDocument& document,
+                                          const HatchPatternBase& pattern, RecordId layerId,
+                                          int width, int height, ColorRef background);
 };

@@ -13,6 +13,7 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
@@ -100,7 +101,9 @@ TqGeBndBox2d ToBndBox(const QRectF& rect) {
 
 FeatureRenderer::StyleTables::StyleTables(const Draw2dDocument& document)
     : StyleTables(*document.GetColorFeatureTable(), *document.GetLineTypeFeatureTable(),
-                  *document.GetLineWidthFeatureTable(), *document.GetLayerTable()) {}
+                  *document.GetLineWidthFeatureTable(), *document.GetLayerTable()) {
+    m_hatchPatterns = document.GetHatchPatternTable();
+}
 
 FeatureRenderer::StyleTables::StyleTables(const ColorFeatureTable& colors,
                                           const LineTypeFeatureTable& lineTypes,
@@ -185,12 +188,16 @@ struct FeatureRenderer::StyleCache::Tables {
           lineTypes(*document.GetLineTypeFeatureTable()),
           lineWidths(*document.GetLineWidthFeatureTable()),
           layers(*document.GetLayerTable()),
-          tables(colors, lineTypes, lineWidths, layers) {}
+          hatchPatterns(*document.GetHatchPatternTable()),
+          tables(colors, lineTypes, lineWidths, layers) {
+        tables.SetHatchPatternTable(&hatchPatterns);
+    }
 
     ColorFeatureTable colors;
     LineTypeFeatureTable lineTypes;
     LineWidthFeatureTable lineWidths;
     LayerFeatureTable layers;
+    HatchPatternTable hatchPatterns;
     StyleTables tables;
 };
 
@@ -208,7 +215,8 @@ bool FeatureRenderer::StyleCache::IsFor(const Draw2dDocument& document, const QC
            *document.GetColorFeatureTable() == m_tables->colors &&
            *document.GetLineTypeFeatureTable() == m_tables->lineTypes &&
            *document.GetLineWidthFeatureTable() == m_tables->lineWidths &&
-           *document.GetLayerTable() == m_tables->layers;
+           *document.GetLayerTable() == m_tables->layers &&
+           *document.GetHatchPatternTable() == m_tables->hatchPatterns;
 }
 
 const FeatureRenderer::StyleTables& FeatureRenderer::StyleCache::GetTables() const {
@@ -675,7 +683,7 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
             DrawDimensionFamily(feature, resolved);
             return;
         case kFeatureHatch:
-            DrawHatchFamily(feature, resolved);
+            DrawHatchFamily(feature, resolved, style != nullptr);
             return;
         default:
             break;

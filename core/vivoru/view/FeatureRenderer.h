@@ -6,6 +6,7 @@
 #include "core/vivoru/view/RenderStyle.h"
 
 #include <QLineF>
+#include <QPainter>
 #include <QPen>
 #include <QRectF>
 #include <QTransform>
@@ -19,6 +20,8 @@
 class ColorFeatureTable;
 class Draw2dDocument;
 class Feature2dBase;
+class HatchPatternBase;
+class HatchPatternTable;
 class LayerFeatureTable;
 class LineTypeFeatureTable;
 class LineWidthFeatureTable;
@@ -77,6 +80,10 @@ public:
         StyleTables(const ColorFeatureTable& colors, const LineTypeFeatureTable& lineTypes,
                     const LineWidthFeatureTable& lineWidths, const LayerFeatureTable& layers);
         RenderStyle Resolve(const Feature2dBase& feature) const;
+        // The user hatch patterns hatches of type 2 draw; null (those hatches
+        // draw only their boundary) unless given.
+        const HatchPatternTable* GetHatchPatternTable() const { return m_hatchPatterns; }
+        void SetHatchPatternTable(const HatchPatternTable* table) { m_hatchPatterns = table; }
 
     private:
         struct LayerStyle {
@@ -87,6 +94,7 @@ public:
         const ColorFeatureTable* m_colors;
         const LineTypeFeatureTable* m_lineTypes;
         const LineWidthFeatureTable* m_lineWidths;
+        const HatchPatternTable* m_hatchPatterns = nullptr;
         std::unordered_map<RecordId, LayerStyle> m_layers;
     };
 
@@ -186,6 +194,12 @@ public:
     // per world millimetre); empty without a region.
     static QPainterPath BuildLayoutRegionPath(const PartDrawingLayout& layout, double pixelsPerMm);
 
+    // ---- hatches (FeatureRendererHatches.cpp)
+    // A user pattern over the whole local area, unclipped, its colour, line
+    // type and width numbers 0 following layerId (thumbnails).
+    void DrawHatchPattern(const HatchPatternBase& pattern, const TqGeGTrsf2d& patternToLocal,
+                          const TqGeBndBox2d& area, RecordId layerId);
+
 private:
     FeatureRenderer(const StyleTables* tables, std::unique_ptr<StyleTables> own, QPainter& painter,
                     const QTransform& worldToDevice, double pixelsPerMm,
@@ -195,7 +209,8 @@ private:
     // FeatureRendererDimensions.cpp, FeatureRendererHatches.cpp).
     void DrawTextFamily(const Feature2dBase& feature, const RenderStyle& style);
     void DrawDimensionFamily(const Feature2dBase& feature, const RenderStyle& style);
-    void DrawHatchFamily(const Feature2dBase& feature, const RenderStyle& style);
+    // override: style is the caller's (selection, previews), not the feature's.
+    void DrawHatchFamily(const Feature2dBase& feature, const RenderStyle& style, bool override);
     void AddMarkerPath(const Feature2dBase& feature, QPainterPath& path) const;
 
     // ---- texts, arrows, leads and balloons (FeatureRendererTexts.cpp)
@@ -218,6 +233,18 @@ private:
     // The rows of a picture large enough to draw runs in row order; 0 else.
     int SortedRows() const;
     const RenderStyle& CachedStyle(const Feature2dBase& feature);
+    // ---- hatches (FeatureRendererHatches.cpp)
+    // The style of a colour, line type and width number set on a layer.
+    RenderStyle ResolveNumbers(std::int16_t colorNo, std::int16_t lineTypeNo,
+                               std::int16_t lineWidthNo, RecordId layerId) const;
+    // Fills a path in device coordinates.
+    void FillDevicePath(const QPainterPath& path, const QBrush& brush,
+                        QPainter::CompositionMode mode);
+    // The pattern's lines or tiles, clipped by the painter as it is; dense
+    // patterns as a half-transparent fill of devicePath instead.
+    void DrawPatternContent(const HatchPatternBase& pattern, const TqGeGTrsf2d& patternToLocal,
+                            const TqGeBndBox2d& area, RecordId layerId,
+                            const QPainterPath& devicePath, const RenderStyle* override);
 
     const StyleTables* m_tables;
     std::unique_ptr<StyleTables> m_ownTables;

@@ -2,6 +2,11 @@
 
 #include "core/vivoru/ViVoruExport.h"
 
+#include <array>
+#include <cstdint>
+
+class QBrush;
+class QColor;
 class QThreadPool;
 
 // The program-wide drawing services: the worker threads that render views.
@@ -17,6 +22,16 @@ public:
 
     static GraphicManager& GetInstance();
     QThreadPool& GetThreadPool();
+
+    // The standard hatch patterns 0..52, 8 x 8 bitmaps named after the
+    // hatch styles of the classic graphics library (horizontal, vertical,
+    // the diagonals, crosses, the percent screens and the textures); row 0
+    // first, the leftmost pixel in the highest bit. std::out_of_range
+    // outside 0..52.
+    static const std::array<std::uint8_t, 8>& GetStandardPatternBits(int index);
+    // An 8 x 8 texture brush of the pattern: fore where its bits are set,
+    // back elsewhere, each with its alpha.
+    static QBrush ConvertToGdiPlusHatchStyle(int index, const QColor& fore, const QColor& back);
 
 private:
     GraphicManager() = default;

@@ -662,20 +662,24 @@ TEST(ArchiveReader, UnknownKindsAreCorrupt) {
     }
 }
 
-TEST(ArchiveReader, RegionsNestAtMostThirtyTwoDeep) {
-    const auto nested = [](int depth) {
-        Region2dFeature region;
-        for (int i = 1; i < depth; ++i) {
-            Region2dFeature outer;
-            outer.AddFeature(&region);
-            region = outer;
-        }
+TEST(ArchiveReader, RegionsHoldOnlyCurvesSoTheyCannotNest) {
+    // A region around one line, with the line's bytes swapped for a region's:
+    // nothing the program writes, and refused however shallow.
+    Line2dFeature line;
+    line.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(1, 0));
+    Region2dFeature region;
+    region.AddFeature(&line);
+    Region2dFeature inner;
+    EXPECT_EQ(inner.AddFeature(&region), -1) << "a region is no boundary curve";
+    const auto bytesOf = [](const Feature2dBase& feature) {
         DocumentWriter writer;
-        writer.WriteFeature(region);
+        writer.WriteFeature(feature);
         return writer.TakeData();
     };
-    EXPECT_NO_THROW(ReadFeatureFrom(nested(DocumentReader::kMaxDepth)));
-    EXPECT_THROW(ReadFeatureFrom(nested(DocumentReader::kMaxDepth + 1)), CQK2ArchiveException);
+    const QByteArray outer = bytesOf(region);
+    EXPECT_NO_THROW(ReadFeatureFrom(outer));
+    const QByteArray nested = outer.left(outer.size() - bytesOf(line).size()) + bytesOf(inner);
+    EXPECT_THROW(ReadFeatureFrom(nested), CQK2ArchiveException);
 }
 
 namespace {

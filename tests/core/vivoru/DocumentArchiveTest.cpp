@@ -4,10 +4,12 @@
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureAttribute.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 #include "core/vivoru/io/ArchiveTags.h"
 #include "core/vivoru/io/CQK2ArchiveException.h"
@@ -156,7 +158,31 @@ void BuildDocument(Draw2dDocument& document, DrawViewInfo& views) {
     stars.SetAngle(15.0, 75.0);
     stars.AddFeature(Circle2dFeature(TqGePnt2d(0.5, 0.5), 0.25));
     stars.AddFeature(line);
-    document.AddHatchPattern(stars);
+    const RecordId starsId = document.AddHatchPattern(stars);
+    // Hatches of every type, one with an island, one bounded by an ellipse.
+    Region2dFeature square;
+    square.AddFeature(&polyline);
+    Region2dFeature round;
+    round.AddFeature(std::make_unique<Circle2dFeature>(TqGePnt2d(2, 1.5), 0.5));
+    Region2dFeature oval;
+    oval.AddFeature(&ellipse);
+    for (int type = 0; type < 4; ++type) {
+        Hatch2dFeature fill;
+        fill.SetOuterRegion(type == 3 ? oval : square);
+        fill.SetHatchType(std::min(type, 2));
+        fill.SetPatternType(type == 1 ? 39 : 0);
+        if (type == 0) {
+            fill.AddInnerRegions(round);
+            fill.SetTransparency(0.5f);
+        }
+        if (type >= 2) {
+            fill.SetPatternID(static_cast<int>(type == 2 ? brickId : starsId));
+            fill.GetUserDefinedHatchFormat()->SetPatternAngle(30.0);
+            fill.SetRegionDisplayMode(1);
+        }
+        fill.SetLayerID(notes);
+        EXPECT_NE(document.AddFeature(&fill, type == 3 ? part : paper, 1), kNoRecord) << type;
+    }
     HatchSetting hatch;
     hatch.SetHatchType(2);
     hatch.SetPatternID(brickId);

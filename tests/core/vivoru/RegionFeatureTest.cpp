@@ -65,16 +65,24 @@ TEST(RegionFeature, CopiesAreDeepAndTransformsAreAllOrNothing) {
     triangle.GetBox(box);
     EXPECT_EQ(box.GetMaxPoint().X(), 4.0) << "the source is untouched";
 
-    // A circle cannot take an uneven scale, so the whole region refuses it.
+    // A map one member cannot take (the last side collapses) leaves the
+    // whole region as it was.
     Region2dFeature mixed = MakeTriangle();
+    const Region2dFeature before = mixed;
+    TqGeGTrsf2d flatten;
+    flatten.SetScale(TqGePnt2d(), 1.0, 0.0);
+    EXPECT_FALSE(mixed.Transform(flatten));
+    EXPECT_TRUE(mixed.IsEqual(before));
+
+    // A circle member takes an uneven scale as the ellipse it becomes.
     auto circle = std::make_unique<Circle2dFeature>();
     circle->SetRadius(1.0);
-    mixed.AddFeature(std::move(circle));
-    const Region2dFeature before = mixed;
+    Region2dFeature round;
+    round.AddFeature(std::move(circle));
     TqGeGTrsf2d stretch;
     stretch.SetScale(TqGePnt2d(), 2.0, 1.0);
-    EXPECT_FALSE(mixed.Transform(stretch));
-    EXPECT_TRUE(mixed.IsEqual(before));
+    ASSERT_TRUE(round.Transform(stretch));
+    EXPECT_EQ(round.GetFeature(0)->GetFeatureType(), kFeatureEllipse);
 }
 
 TEST(RegionFeature, AValidConnectionIsOneClosedChain) {
