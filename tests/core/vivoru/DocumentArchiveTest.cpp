@@ -1,16 +1,27 @@
+#include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/ArcDimension2dFeature.h"
+#include "core/vivoru/features/Arrow2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
+#include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureAttribute.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/features/Tolerance2dFeature.h"
 #include "core/vivoru/io/ArchiveTags.h"
 #include "core/vivoru/io/CQK2ArchiveException.h"
 #include "core/vivoru/io/DocumentWriter.h"
@@ -187,6 +198,50 @@ void BuildDocument(Draw2dDocument& document, DrawViewInfo& views) {
     hatch.SetHatchType(2);
     hatch.SetPatternID(brickId);
     document.SetFeatureSetting(hatch);
+
+    // One of every annotation kind, as the creators make them.
+    const auto addNote = [&](std::unique_ptr<Feature2dBase> feature, RecordId drawing) {
+        ASSERT_NE(feature, nullptr);
+        feature->SetLayerID(notes);
+        EXPECT_NE(document.AddFeature(feature.get(), drawing, 1), kNoRecord)
+            << feature->GetFeatureType();
+    };
+    addNote(FeatureCreator::CreateTextFeature(QStringLiteral("Note\r\n注記"), TqGePnt2d(10, 40),
+                                              15.0, nullptr),
+            paper);
+    Arrow2dFeature arrow;
+    arrow.SetPoint(TqGePnt2d(30, 40));
+    arrow.SetArrowType(6);
+    addNote(arrow.Clone(), paper);
+    addNote(
+        FeatureCreator::CreateLeadFeature(nullptr, QStringLiteral("A"),
+                                          {{40, 40}, {45, 45}, {50, 45}}, 0, TqGePnt2d(), nullptr),
+        paper);
+    addNote(FeatureCreator::CreateBalloonFeature(nullptr, QStringLiteral("1"), {{60, 40}, {65, 45}},
+                                                 nullptr),
+            paper);
+    addNote(FeatureCreator::CreateLinearDimensionFeature({0, 0}, {100, 0}, 10, 270, 0, 0, QString(),
+                                                         0, {}, 0, nullptr, 1, 0),
+            paper);
+    addNote(FeatureCreator::CreateLinearDimensionFeature({0, 0}, {100, 50}, 8, 116.56505117707799,
+                                                         26.56505117707799, 1, QStringLiteral("L"),
+                                                         0, {}, 1, nullptr, 1, 0),
+            paper);
+    addNote(FeatureCreator::CreateRadiusDimensionFeature({3.75, 4}, {3, 4}, 0, QString(), 0, {},
+                                                         nullptr, 0),
+            part);
+    addNote(FeatureCreator::CreateDiameterDimensionFeature({2.25, 4}, {3.75, 4}, 0, QString(), 0,
+                                                           {}, nullptr, 0),
+            part);
+    addNote(FeatureCreator::CreateAngularDimensionFeature({0, 0}, {10, 0}, {5, 5}, 6, 0, QString(),
+                                                          0, {}, nullptr, 0),
+            paper);
+    addNote(FeatureCreator::CreateArcDimensionFeature({4, -1}, 2.5, 300, 45, 1, 0, QString(), 0, {},
+                                                      nullptr, 0),
+            part);
+    addNote(FeatureCreator::CreateToleranceFeature(nullptr, QStringLiteral("\\u\\|0.1\\|A"),
+                                                   {70, 10}, nullptr),
+            paper);
 
     TextSetting text;
     text.SetFontName(QStringLiteral("Sans"));
@@ -962,4 +1017,15 @@ TEST(DocumentArchiveTest, UndoAndRedoOfAMillionFeatureAddGiveEqualDocuments) {
     ASSERT_NE(updated, nullptr);
     EXPECT_EQ(updated->GetStartPoint().X(), 7.0);
     EXPECT_EQ(document.GetFeature(first + 2), nullptr);
+}
+
+TEST(DocumentArchiveTest, StreamsOfTheFirstFormatStillLoad) {
+    // The first format differs only in what kinds it can hold.
+    QByteArray bytes = SmallDocument();
+    ASSERT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 4),
+              ArchiveTags::kCurrentFormatVersion);
+    qToLittleEndian<quint32>(1, bytes.data() + 4);
+    EXPECT_EQ(LoadCause(bytes), -1);
+    qToLittleEndian<quint32>(ArchiveTags::kCurrentFormatVersion + 1, bytes.data() + 4);
+    EXPECT_EQ(LoadCause(bytes), CQK2ArchiveException::kNewerVersion);
 }
