@@ -994,6 +994,11 @@ DimensionSetting DejaVu() {
 TEST(DimensionRenderTest, LinearDimensionsMatchTheirPictures) {
     std::vector<std::unique_ptr<Feature2dBase>> features;
     DimensionSetting inside = DejaVu();
+    // Deviations above and below the value.
+    inside.SetToleranceType(2);
+    inside.SetTolerance1(0.1);
+    inside.SetTolerance2(-0.05);
+    inside.SetTolerancePrecision(2);
     features.push_back(Colored(FeatureCreator::CreateLinearDimensionFeature(
                                    {10, 10}, {60, 10}, 12, 90, 0, 0, QString(), 0, {0, 0}, 0,
                                    &inside, 0, 0),
@@ -1010,7 +1015,13 @@ TEST(DimensionRenderTest, LinearDimensionsMatchTheirPictures) {
 
 TEST(DimensionRenderTest, RoundDimensionsAndToleranceFrameMatchTheirPicture) {
     std::vector<std::unique_ptr<Feature2dBase>> features;
-    const DimensionSetting setting = DejaVu();
+    DimensionSetting setting = DejaVu();
+    // A symmetric tolerance on every value.
+    setting.SetToleranceType(1);
+    setting.SetTolerance1(0.1);
+    setting.SetTolerancePrecision(1);
+    setting.SetToleranceAngle1(0.5);
+    setting.SetToleranceAnglePrecision(1);
     features.push_back(Colored(std::make_unique<Circle2dFeature>(TqGePnt2d(18, 18), 12), 0x808080));
     features.push_back(Colored(FeatureCreator::CreateRadiusDimensionFeature(
                                    {26.485, 26.485}, {18, 18}, 0, QString(), 0, {0, 0}, &setting,
