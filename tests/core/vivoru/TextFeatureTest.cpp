@@ -498,3 +498,33 @@ TEST(TextPictures, EveryArrowTypeInARow) {
     reference::ExpectMatchesReference(RenderFeatures(features, settings, 200, 60),
                                       QStringLiteral("text_arrows"));
 }
+
+TEST(TextPictures, TwoLineTextsInEveryAlignment) {
+    FeatureRenderer::Settings settings;
+    settings.antialias = false;
+    const int width = 360;
+    const int height = 240;
+    std::vector<Text2dFeature> texts;
+    std::vector<QPointF> basePoints;
+    for (int alignment = 0; alignment < TextSetting::kAlignmentCount; ++alignment) {
+        TextSetting setting = Font("DejaVu Sans", 7);
+        setting.SetAlignment(alignment);
+        const TqGePnt2d base(30 + 60 * (alignment % 3), 20 + 40 * (alignment / 3));
+        texts.push_back(MakeText(QStringLiteral("Ab\r\ncdefg"), setting, base));
+        basePoints.emplace_back(base.X() * 2, height - base.Y() * 2);
+    }
+    std::vector<const Feature2dBase*> features;
+    for (const Text2dFeature& text : texts) {
+        features.push_back(&text);
+    }
+    QImage image = RenderFeatures(features, settings, width, height);
+    // The base points, so that the picture shows where each block sits around its point.
+    QPainter painter(&image);
+    painter.setPen(QColor(0xFF, 0, 0));
+    for (const QPointF& point : basePoints) {
+        painter.drawLine(point - QPointF(4, 0), point + QPointF(4, 0));
+        painter.drawLine(point - QPointF(0, 4), point + QPointF(0, 4));
+    }
+    painter.end();
+    reference::ExpectMatchesReference(image, QStringLiteral("text_alignments"));
+}
