@@ -4,9 +4,21 @@
 
 #include "app/CQK2Doc.h"
 #include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/features/Balloon2dFeature.h"
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
+#include "core/vivoru/features/RadiusDimension2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
+#include "core/vivoru/tables/LineHatchPatternLineItem.h"
 #include "platform/MessageBox.h"
 #include "tests/fuzz/FuzzEnvironment.h"
 
@@ -24,6 +36,57 @@ void AddLine(Draw2dDocument& document, RecordId drawing, double x) {
     line.SetPoint(TqGePnt2d(x, 0.0), TqGePnt2d(x + 10.0, 5.0));
     line.SetLayerID(document.GetCurrentLayerID());
     document.AddFeature(&line, drawing, 1);
+}
+
+// A text in two languages, a lead, a balloon, dimensions and a line-pattern
+// hatch with an island: every table and setting an annotation refers to.
+void AddAnnotations(Draw2dDocument& document) {
+    const RecordId paper = document.GetActiveDrawingID();
+    const RecordId layer = document.GetCurrentLayerID();
+    const auto add = [&](std::unique_ptr<Feature2dBase> feature) {
+        if (feature != nullptr) {
+            feature->SetLayerID(layer);
+            document.AddFeature(feature.get(), paper, 1);
+        }
+    };
+    TextSetting textSetting;
+    add(FeatureCreator::CreateTextFeature(QStringLiteral("Note\r\n注記"), TqGePnt2d(10, 80), 15,
+                                          &textSetting));
+    add(FeatureCreator::CreateLeadFeature(nullptr, QStringLiteral("C1"), {{40, 80}, {50, 90}}, 0,
+                                          TqGePnt2d(), nullptr));
+    add(FeatureCreator::CreateBalloonFeature(nullptr, QStringLiteral("1\\|2"),
+                                             {{60, 80}, {70, 90}}, nullptr));
+    DimensionSetting dimensionSetting;
+    dimensionSetting.SetToleranceType(2);
+    dimensionSetting.SetTolerance1(0.1);
+    dimensionSetting.SetTolerance2(-0.05);
+    add(FeatureCreator::CreateLinearDimensionFeature({0, 0}, {50, 0}, 10, 270, 0, 0, QString(), 0,
+                                                     {0, 0}, 0, &dimensionSetting, 1, 0));
+    auto circle = std::make_unique<Circle2dFeature>(TqGePnt2d(80, 40), 10);
+    add(FeatureCreator::CreateRadiusDimensionFeature({90, 40}, {80, 40}, 0, QString(), 0, {0, 0},
+                                                     &dimensionSetting, 0));
+    add(std::move(circle));
+
+    LineHatchPattern pattern;
+    pattern.SetPatternName(QStringLiteral("Seed cross"));
+    LineHatchPatternLineItem item;
+    item.SetSpace(2.0);
+    pattern.AddLineItem(item);
+    item.SetAngle(90.0);
+    pattern.AddLineItem(item);
+    const RecordId patternId = document.AddHatchPattern(pattern);
+    auto hatch = FeatureCreator::CreateHatchFeature({{10, 20}, {40, 20}, {40, 50}, {10, 50}},
+                                                    nullptr, nullptr, 0, nullptr);
+    if (hatch != nullptr) {
+        auto islandHatch = FeatureCreator::CreateHatchFeature({{20, 30}, {30, 30}, {30, 40}},
+                                                              nullptr, nullptr, 0, nullptr);
+        if (islandHatch != nullptr) {
+            hatch->AddInnerRegions(*islandHatch->GetOuterRegion());
+        }
+        hatch->SetHatchType(2);
+        hatch->SetPatternID(static_cast<int>(patternId));
+    }
+    add(std::move(hatch));
 }
 
 bool WriteSeed(const QString& path, const std::function<void(Draw2dDocument&)>& build) {
@@ -54,8 +117,8 @@ int main(int argc, char** argv) {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     // A new drawing as the program makes it, with a few lines on its paper,
-    // and one with lines on a part drawing, which the paper shows through a
-    // layout.
+    // one with lines on a part drawing, which the paper shows through a
+    // layout, and one with annotations of every family.
     const bool written =
         WriteSeed(folder + QStringLiteral("/lines.vmcd"),
                   [](Draw2dDocument& document) {
@@ -70,7 +133,8 @@ int main(int argc, char** argv) {
             AddLine(document, part, 0.0);
             AddLine(document, part, 15.0);
             document.AddPartLayout(paper, part, QStringLiteral("Detail"));
-        });
+        }) &&
+        WriteSeed(folder + QStringLiteral("/annotations.vmcd"), AddAnnotations);
     QDir(scratch).removeRecursively();
     if (!written) {
         std::fprintf(stderr, "%s: the seeds could not be written to %s\n", argv[0], argv[1]);
