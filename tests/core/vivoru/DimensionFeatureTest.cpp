@@ -1010,6 +1010,11 @@ TEST(DimensionRenderTest, LinearDimensionsMatchTheirPictures) {
                                    {10, 35}, {16, 45}, 8, 90, 0, 0, QString(), 0, {0, 0}, 0,
                                    &outside, 0, 0),
                                0xFF0000));
+    // Along a slanted edge, the deviations turning with it.
+    features.push_back(Colored(FeatureCreator::CreateLinearDimensionFeature(
+                                   {40, 32}, {72, 46}, 5, 113.629, 23.629, 0, QString(), 0, {0, 0}, 1,
+                                   &inside, 0, 0),
+                               0x008000));
     reference::ExpectMatchesReference(RenderDimensions(features), QStringLiteral("dim_linear"));
 }
 
