@@ -5,6 +5,7 @@
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/ArcDimension2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
+#include "core/vivoru/features/FeatureMath.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/ParallelDimension2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
@@ -14,22 +15,15 @@
 
 namespace {
 
-TqGeVec2d DirOf(double degrees) {
-    const double r = degrees * TqGe::kDegToRad;
-    return {std::cos(r), std::sin(r)};
-}
-
-double AngleOf(const TqGeVec2d& v) {
-    return TqGe::CorrectAngle(std::atan2(v.Y(), v.X()) * TqGe::kRadToDeg);
-}
+using FeatureMath::AngleOf;
+using FeatureMath::DirOf;
 
 // What every creator does once the geometry is set: the setting and its
 // numbers, the value text fields, the placement.
 template <typename Dim>
-std::unique_ptr<Dim> Finish(std::unique_ptr<Dim> dim, std::uint8_t manualText,
-                            const QString& text, std::uint8_t freeMode,
-                            const TqGePnt2d& textPoint, const DimensionSetting* setting,
-                            int creationFlag, int posAngleFlag) {
+std::unique_ptr<Dim> Finish(std::unique_ptr<Dim> dim, std::uint8_t manualText, const QString& text,
+                            std::uint8_t freeMode, const TqGePnt2d& textPoint,
+                            const DimensionSetting* setting, int creationFlag, int posAngleFlag) {
     if (freeMode > 2 || !textPoint.IsFinite() || !dim->IsValidDimension()) {
         return nullptr;
     }
@@ -90,8 +84,8 @@ bool SetLinear(LinearDimension2dFeature* dim, const TqGePnt2d& start, const TqGe
 std::unique_ptr<LinearDimension2dFeature> FeatureCreator::CreateLinearDimensionFeature(
     const TqGePnt2d& p1, const TqGePnt2d& p2, double projectionLength, double projectionAngle,
     double dimensionAngle, std::uint8_t manualText, const QString& text, std::uint8_t freeMode,
-    const TqGePnt2d& textPoint, int parallelFlag, const DimensionSetting* setting,
-    int creationFlag, int posAngleFlag) {
+    const TqGePnt2d& textPoint, int parallelFlag, const DimensionSetting* setting, int creationFlag,
+    int posAngleFlag) {
     std::unique_ptr<LinearDimension2dFeature> dim;
     if (parallelFlag == 1) {
         dim = std::make_unique<ParallelDimension2dFeature>();
@@ -113,45 +107,40 @@ std::unique_ptr<RadiusDimension2dFeature> FeatureCreator::CreateRadiusDimensionF
     if (dim->SetPoint(pointOnCurve, centre) == 0) {
         return nullptr;
     }
-    return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, 1,
-                  posAngleFlag);
+    return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, 1, posAngleFlag);
 }
 
 std::unique_ptr<DiameterDimension2dFeature> FeatureCreator::CreateDiameterDimensionFeature(
-    const TqGePnt2d& first, const TqGePnt2d& opposite, std::uint8_t manualText,
-    const QString& text, std::uint8_t freeMode, const TqGePnt2d& textPoint,
-    const DimensionSetting* setting, int posAngleFlag) {
+    const TqGePnt2d& first, const TqGePnt2d& opposite, std::uint8_t manualText, const QString& text,
+    std::uint8_t freeMode, const TqGePnt2d& textPoint, const DimensionSetting* setting,
+    int posAngleFlag) {
     auto dim = std::make_unique<DiameterDimension2dFeature>();
     if (dim->SetPoint(first, opposite) == 0) {
         return nullptr;
     }
-    return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, 1,
-                  posAngleFlag);
+    return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, 1, posAngleFlag);
 }
 
 std::unique_ptr<AngularDimension2dFeature> FeatureCreator::CreateAngularDimensionFeature(
     const TqGePnt2d& vertex, const TqGePnt2d& first, const TqGePnt2d& second, double radius,
-    std::uint8_t manualText, const QString& text, std::uint8_t freeMode,
-    const TqGePnt2d& textPoint, const DimensionSetting* setting, int posAngleFlag) {
+    std::uint8_t manualText, const QString& text, std::uint8_t freeMode, const TqGePnt2d& textPoint,
+    const DimensionSetting* setting, int posAngleFlag) {
     auto dim = std::make_unique<AngularDimension2dFeature>();
     if (dim->SetGeometry(vertex, radius, first, second) == 0) {
         return nullptr;
     }
-    return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, 1,
-                  posAngleFlag);
+    return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, 1, posAngleFlag);
 }
 
 std::unique_ptr<ArcDimension2dFeature> FeatureCreator::CreateArcDimensionFeature(
     const TqGePnt2d& centre, double radius, double startAngle, double endAngle,
-    double projectionLength, std::uint8_t manualText, const QString& text,
-    std::uint8_t freeMode, const TqGePnt2d& textPoint, const DimensionSetting* setting,
-    int posAngleFlag) {
+    double projectionLength, std::uint8_t manualText, const QString& text, std::uint8_t freeMode,
+    const TqGePnt2d& textPoint, const DimensionSetting* setting, int posAngleFlag) {
     auto dim = std::make_unique<ArcDimension2dFeature>();
     if (dim->SetGeometry(centre, radius, startAngle, endAngle, projectionLength) == 0) {
         return nullptr;
     }
-    return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, 1,
-                  posAngleFlag);
+    return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, 1, posAngleFlag);
 }
 
 std::unique_ptr<Tolerance2dFeature> FeatureCreator::CreateToleranceFeature(
@@ -179,8 +168,8 @@ std::unique_ptr<Tolerance2dFeature> FeatureCreator::CreateToleranceFeature(
 bool FeatureCreator::UpdateDimensionFeature(Feature2dBase* dimension,
                                             const DimensionSetting* setting, int creationFlag,
                                             double scaleX, double scaleY) {
-    if (dimension == nullptr || !Dimension2dFeatureBase::IsDimensionKind(
-                                    dimension->GetFeatureType())) {
+    if (dimension == nullptr ||
+        !Dimension2dFeatureBase::IsDimensionKind(dimension->GetFeatureType())) {
         return false;
     }
     auto* dim = static_cast<Dimension2dFeatureBase*>(dimension);
@@ -193,7 +182,8 @@ bool FeatureCreator::UpdateDimensionFeature(Feature2dBase* dimension,
         return false;
     }
     if (std::isfinite(scaleX) && std::isfinite(scaleY) && scaleX > 0.0 &&
-        std::fabs(scaleX - scaleY) <= TqGe::kScaleTol && std::fabs(scaleX - 1.0) > TqGe::kScaleTol) {
+        std::fabs(scaleX - scaleY) <= TqGe::kScaleTol &&
+        std::fabs(scaleX - 1.0) > TqGe::kScaleTol) {
         DimensionSetting scaled = work->GetDimensionSetting();
         scaled.ScaleSize(scaleX);
         work->SetDimensionSetting(scaled);
@@ -236,8 +226,9 @@ bool FeatureCreator::UpdateLinearDimensionFeature(LinearDimension2dFeature* dim,
                      dim->GetDimensionAngle());
 }
 
-bool FeatureCreator::UpdateParallelDimensionFeatureByStartOrEndPoint(
-    LinearDimension2dFeature* dim, const TqGePnt2d& point, int isStart) {
+bool FeatureCreator::UpdateParallelDimensionFeatureByStartOrEndPoint(LinearDimension2dFeature* dim,
+                                                                     const TqGePnt2d& point,
+                                                                     int isStart) {
     if (dim == nullptr || !point.IsFinite()) {
         return false;
     }
@@ -250,8 +241,8 @@ bool FeatureCreator::UpdateParallelDimensionFeatureByStartOrEndPoint(
     return SetLinear(dim, start, end, dim->GetProjectionLength(), s + 90.0 * SideOf(*dim), s);
 }
 
-bool FeatureCreator::UpdateParallelDimensionFeatureByDimensionAngle(
-    LinearDimension2dFeature* dim, double angle) {
+bool FeatureCreator::UpdateParallelDimensionFeatureByDimensionAngle(LinearDimension2dFeature* dim,
+                                                                    double angle) {
     if (dim == nullptr || !std::isfinite(angle)) {
         return false;
     }

@@ -8,18 +8,8 @@
 
 #include <cmath>
 
-namespace {
-
-TqGeVec2d DirOf(double degrees) {
-    const double r = degrees * TqGe::kDegToRad;
-    return {std::cos(r), std::sin(r)};
-}
-
-double AngleOf(const TqGeVec2d& v) {
-    return TqGe::CorrectAngle(std::atan2(v.Y(), v.X()) * TqGe::kRadToDeg);
-}
-
-}  // namespace
+using FeatureMath::AngleOf;
+using FeatureMath::DirOf;
 
 bool AngularDimension2dFeature::IsValidGeometry(const TqGePnt2d& centre, double radius,
                                                 const TqGePnt2d& start, const TqGePnt2d& end) {
@@ -81,8 +71,7 @@ QString AngularDimension2dFeature::FormatMeasure(double measured) const {
     const DimensionSetting& setting = GetDimensionSetting();
     QString text;
     if (!NumericCharConverter::AngleToString(measured, text, setting.GetAngleUnitFormatType(),
-                                             setting.GetAnglePrecision(),
-                                             QString(QChar(0x00B0)),
+                                             setting.GetAnglePrecision(), QString(QChar(0x00B0)),
                                              setting.GetZeroVisible() == 1)) {
         return {};
     }

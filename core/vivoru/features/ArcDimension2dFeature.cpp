@@ -7,25 +7,15 @@
 
 #include <cmath>
 
-namespace {
-
-TqGeVec2d DirOf(double degrees) {
-    const double r = degrees * TqGe::kDegToRad;
-    return {std::cos(r), std::sin(r)};
-}
-
-double AngleOf(const TqGeVec2d& v) {
-    return TqGe::CorrectAngle(std::atan2(v.Y(), v.X()) * TqGe::kRadToDeg);
-}
-
-}  // namespace
+using FeatureMath::AngleOf;
+using FeatureMath::DirOf;
 
 bool ArcDimension2dFeature::IsValidGeometry(const TqGePnt2d& centre, double radius,
                                             double startAngle, double endAngle,
                                             double projectionLength) {
-    return centre.IsFinite() && radius > 0.0 && radius < kMaxLength &&
-           std::isfinite(startAngle) && std::isfinite(endAngle) &&
-           std::isfinite(projectionLength) && std::fabs(projectionLength) < kMaxLength &&
+    return centre.IsFinite() && radius > 0.0 && radius < kMaxLength && std::isfinite(startAngle) &&
+           std::isfinite(endAngle) && std::isfinite(projectionLength) &&
+           std::fabs(projectionLength) < kMaxLength &&
            FeatureMath::AngleGap(startAngle, endAngle) > TqGe::kAngleTolDeg;
 }
 
@@ -143,8 +133,8 @@ void ArcDimension2dFeature::LayoutKind(DimensionLayout& layout,
     const TqGeVec2d u = DirOf(m_startAngle + 0.5 * GetSweep());
     AddProjectionLine(layout, m_centre + DirOf(m_startAngle) * m_radius, track.Point(0.0),
                       radial ? DirOf(m_startAngle) : u, 1);
-    AddProjectionLine(layout, m_centre + DirOf(m_endAngle) * m_radius,
-                      track.Point(track.length), radial ? DirOf(m_endAngle) : u, 2);
+    AddProjectionLine(layout, m_centre + DirOf(m_endAngle) * m_radius, track.Point(track.length),
+                      radial ? DirOf(m_endAngle) : u, 2);
     LayoutTrack(layout, track, kArrowAt1 | kArrowAt2, block);
 }
 

@@ -5,7 +5,6 @@
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/LeadLine.h"
 #include "core/vivoru/features/Line2dFeature.h"
-#include "core/vivoru/features/ResolvedFeature2dList.h"
 #include "core/vivoru/features/TextLayout.h"
 #include "core/vivoru/io/DocumentReader.h"
 #include "core/vivoru/io/DocumentWriter.h"
@@ -193,14 +192,7 @@ std::vector<std::unique_ptr<Feature2dBase>> Balloon2dFeature::GetParts() const {
 
 bool Balloon2dFeature::ResolveMembers(const Draw2dDocument& /*document*/,
                                       ResolvedFeature2dList& members) const {
-    LeadLine::Parts parts = GetParts();
-    if (parts.empty()) {
-        return false;
-    }
-    for (auto& part : parts) {
-        members.AddFeature(std::move(part), kFeatureBalloon);
-    }
-    return true;
+    return LeadLine::ResolveParts(GetParts(), kFeatureBalloon, members);
 }
 
 int Balloon2dFeature::Copy(const Feature2dBase* source, std::uint16_t flags) {

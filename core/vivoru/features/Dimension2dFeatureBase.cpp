@@ -1,6 +1,7 @@
 #include "core/vivoru/features/Dimension2dFeatureBase.h"
 
 #include "core/tqge/TqGe.h"
+#include "core/vivoru/features/FeatureMath.h"
 #include "core/vivoru/io/DocumentReader.h"
 #include "core/vivoru/io/DocumentWriter.h"
 
@@ -10,25 +11,12 @@
 
 namespace {
 
-TqGeVec2d DirOf(double degrees) {
-    const double r = degrees * TqGe::kDegToRad;
-    return {std::cos(r), std::sin(r)};
-}
-
-double AngleOf(const TqGeVec2d& v) {
-    return TqGe::CorrectAngle(std::atan2(v.Y(), v.X()) * TqGe::kRadToDeg);
-}
+using FeatureMath::AngleOf;
+using FeatureMath::DirOf;
+using FeatureMath::SegmentDistance;
 
 TqGeVec2d Perp(const TqGeVec2d& v) {
     return {-v.Y(), v.X()};
-}
-
-double SegmentDistance(const TqGePnt2d& p, const TqGePnt2d& a, const TqGePnt2d& b) {
-    const TqGeVec2d ab = b - a;
-    const double len2 = ab.SquareMagnitude();
-    double t = len2 > 0.0 ? (p - a).Dot(ab) / len2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return p.Distance(a + ab * t);
 }
 
 bool InSweep(double angle, double start, double end) {
@@ -271,8 +259,7 @@ void Dimension2dFeatureBase::ApplyAutomaticPlacement() {
     RebuildLayout();
 }
 
-void Dimension2dFeatureBase::PlaceBlock(DimensionLayout& layout,
-                                        const DimensionText::Block& block,
+void Dimension2dFeatureBase::PlaceBlock(DimensionLayout& layout, const DimensionText::Block& block,
                                         const TqGePnt2d& anchor, double angle) const {
     layout.textAngle = angle;
     layout.textAnchor = anchor;
@@ -419,11 +406,10 @@ void Dimension2dFeatureBase::LayoutTrack(DimensionLayout& layout, const Track& t
             continue;
         }
         if (track.circular) {
-            layout.arcs.push_back({track.centre, track.radius,
-                                   TqGe::CorrectAngle(track.startAngle +
-                                                      a / track.radius * TqGe::kRadToDeg),
-                                   TqGe::CorrectAngle(track.startAngle +
-                                                      b / track.radius * TqGe::kRadToDeg)});
+            layout.arcs.push_back(
+                {track.centre, track.radius,
+                 TqGe::CorrectAngle(track.startAngle + a / track.radius * TqGe::kRadToDeg),
+                 TqGe::CorrectAngle(track.startAngle + b / track.radius * TqGe::kRadToDeg)});
         } else {
             layout.lines.push_back(
                 {track.Point(a), track.Point(b), DimensionLayout::kDimensionLine});
@@ -432,13 +418,13 @@ void Dimension2dFeatureBase::LayoutTrack(DimensionLayout& layout, const Track& t
 
     if (arrow1) {
         const TqGeVec2d t = track.Tangent(0.0);
-        layout.arrows.push_back({layout.foot1, AngleOf(outside ? t : -t), st.GetArrowType1(),
-                                 st.GetArrowSize1()});
+        layout.arrows.push_back(
+            {layout.foot1, AngleOf(outside ? t : -t), st.GetArrowType1(), st.GetArrowSize1()});
     }
     if (arrow2) {
         const TqGeVec2d t = track.Tangent(length);
-        layout.arrows.push_back({layout.foot2, AngleOf(outside ? -t : t), st.GetArrowType2(),
-                                 st.GetArrowSize2()});
+        layout.arrows.push_back(
+            {layout.foot2, AngleOf(outside ? -t : t), st.GetArrowType2(), st.GetArrowSize2()});
     }
 }
 
@@ -449,7 +435,8 @@ void Dimension2dFeatureBase::AddProjectionLine(DimensionLayout& layout, const Tq
     if ((side == 1 ? st.GetProjectionShow1() : st.GetProjectionShow2()) != 1) {
         return;
     }
-    const double extension = side == 1 ? st.GetProjectionExtension1() : st.GetProjectionExtension2();
+    const double extension =
+        side == 1 ? st.GetProjectionExtension1() : st.GetProjectionExtension2();
     const double offset =
         side == 1 ? st.GetProjectionOffsetOrLineLength1() : st.GetProjectionOffsetOrLineLength2();
     TqGeVec2d e = foot - point;

@@ -1,13 +1,35 @@
 #pragma once
 
 #include "core/tqge/TqGe.h"
+#include "core/tqge/TqGePnt2d.h"
+#include "core/tqge/TqGeVec2d.h"
 
 #include <algorithm>
 #include <cmath>
 
 // Value checks every feature kind's setters share, so that all kinds refuse
-// the same inputs in the same way.
+// the same inputs in the same way, and the angle and distance helpers the
+// annotation kinds lay themselves out with.
 namespace FeatureMath {
+
+// The unit vector at an angle in degrees from the X axis.
+inline TqGeVec2d DirOf(double degrees) {
+    const double r = degrees * TqGe::kDegToRad;
+    return {std::cos(r), std::sin(r)};
+}
+
+// The vector's angle from the X axis in degrees, in [0, 360).
+inline double AngleOf(const TqGeVec2d& v) {
+    return TqGe::CorrectAngle(std::atan2(v.Y(), v.X()) * TqGe::kRadToDeg);
+}
+
+// The distance from p to the segment a-b (to a when the two coincide).
+inline double SegmentDistance(const TqGePnt2d& p, const TqGePnt2d& a, const TqGePnt2d& b) {
+    const TqGeVec2d ab = b - a;
+    const double len2 = ab.SquareMagnitude();
+    const double t = len2 > 0.0 ? std::clamp((p - a).Dot(ab) / len2, 0.0, 1.0) : 0.0;
+    return p.Distance(a + ab * t);
+}
 
 // The difference of two angles in degrees, the short way round.
 inline double AngleGap(double a, double b) {

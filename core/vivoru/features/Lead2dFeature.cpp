@@ -4,7 +4,6 @@
 #include "core/tqge/TqGeGTrsf2d.h"
 #include "core/vivoru/features/LeadLine.h"
 #include "core/vivoru/features/Line2dFeature.h"
-#include "core/vivoru/features/ResolvedFeature2dList.h"
 #include "core/vivoru/features/TextLayout.h"
 #include "core/vivoru/io/DocumentReader.h"
 #include "core/vivoru/io/DocumentWriter.h"
@@ -235,14 +234,7 @@ std::vector<std::unique_ptr<Feature2dBase>> Lead2dFeature::GetParts() const {
 
 bool Lead2dFeature::ResolveMembers(const Draw2dDocument& /*document*/,
                                    ResolvedFeature2dList& members) const {
-    LeadLine::Parts parts = GetParts();
-    if (parts.empty()) {
-        return false;
-    }
-    for (auto& part : parts) {
-        members.AddFeature(std::move(part), kFeatureLead);
-    }
-    return true;
+    return LeadLine::ResolveParts(GetParts(), kFeatureLead, members);
 }
 
 int Lead2dFeature::Copy(const Feature2dBase* source, std::uint16_t flags) {

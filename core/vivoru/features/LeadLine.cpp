@@ -6,6 +6,7 @@
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/ResolvedFeature2dList.h"
 
 namespace LeadLine {
 
@@ -76,6 +77,16 @@ void AddMarkers(const TqArrayOfGePnt2d& points, const Feature2dBase& numbers, Pa
         marker->SetVirtual(true);
         parts.push_back(std::move(marker));
     }
+}
+
+bool ResolveParts(Parts parts, FeatureType parentKind, ResolvedFeature2dList& members) {
+    if (parts.empty()) {
+        return false;
+    }
+    for (auto& part : parts) {
+        members.AddFeature(std::move(part), parentKind);
+    }
+    return true;
 }
 
 bool GetPartsBox(const Parts& parts, TqGeBndBox2d& box) {

@@ -2,11 +2,13 @@
 
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGeBndBox2d.h"
+#include "core/vivoru/features/FeatureType.h"
 
 #include <memory>
 #include <vector>
 
 class Feature2dBase;
+class ResolvedFeature2dList;
 
 // What leads and balloons share: their point chains and the parts their
 // leader line is drawn with.
@@ -30,6 +32,10 @@ void AddLeadParts(const TqArrayOfGePnt2d& points, int arrowType, double arrowSiz
 void TakeNumbers(Feature2dBase& part, const Feature2dBase& numbers);
 // Virtual markers (snap targets) at the points, on the layer of numbers.
 void AddMarkers(const TqArrayOfGePnt2d& points, const Feature2dBase& numbers, Parts& parts);
+
+// Hands the parts over as members resolved from a feature of parentKind;
+// false when there are none.
+bool ResolveParts(Parts parts, FeatureType parentKind, ResolvedFeature2dList& members);
 
 // The union of the parts' boxes; false when none has one.
 bool GetPartsBox(const Parts& parts, TqGeBndBox2d& box);

@@ -9,14 +9,8 @@
 
 namespace {
 
-TqGeVec2d DirOf(double degrees) {
-    const double r = degrees * TqGe::kDegToRad;
-    return {std::cos(r), std::sin(r)};
-}
-
-double AngleOf(const TqGeVec2d& v) {
-    return TqGe::CorrectAngle(std::atan2(v.Y(), v.X()) * TqGe::kRadToDeg);
-}
+using FeatureMath::AngleOf;
+using FeatureMath::DirOf;
 
 // The signed position of the second foot along the dimension direction from
 // the first; false when the two directions are parallel.
@@ -103,8 +97,7 @@ TqGePnt2d LinearDimension2dFeature::GetSecondFoot() const {
 }
 
 bool LinearDimension2dFeature::IsValidDimension() const {
-    return IsValidGeometry(m_start, m_end, m_projectionLength, m_projectionAngle,
-                           m_dimensionAngle);
+    return IsValidGeometry(m_start, m_end, m_projectionLength, m_projectionAngle, m_dimensionAngle);
 }
 
 double LinearDimension2dFeature::ComputeMeasure() const {

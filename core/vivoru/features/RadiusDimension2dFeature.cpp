@@ -1,30 +1,12 @@
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
 
-#include "core/tqge/TqGe.h"
-#include "core/vivoru/io/DocumentReader.h"
-#include "core/vivoru/io/DocumentWriter.h"
-
-int RadiusDimension2dFeature::SetPoint(const TqGePnt2d& start, const TqGePnt2d& end) {
-    if (!start.IsFinite() || !end.IsFinite() || start.IsEqual(end, TqGe::kPointTol)) {
-        return 0;
-    }
-    m_start = start;
-    m_end = end;
-    RebuildLayout();
-    return 1;
-}
-
-bool RadiusDimension2dFeature::IsValidDimension() const {
-    return m_start.IsFinite() && m_end.IsFinite() && !m_start.IsEqual(m_end, TqGe::kPointTol);
-}
-
 bool RadiusDimension2dFeature::GetTrack(Track& track) const {
     if (!IsValidDimension()) {
         return false;
     }
-    track.start = m_end;
-    track.length = m_start.Distance(m_end);
-    track.direction = (m_start - m_end) * (1.0 / track.length);
+    track.start = GetEndPoint();
+    track.length = GetStartPoint().Distance(GetEndPoint());
+    track.direction = (GetStartPoint() - GetEndPoint()) * (1.0 / track.length);
     return true;
 }
 
@@ -36,51 +18,8 @@ void RadiusDimension2dFeature::LayoutKind(DimensionLayout& layout,
     }
 }
 
-void RadiusDimension2dFeature::GetDefinitionPoints(TqArrayOfGePnt2d& points) const {
-    points.Add(m_start);
-    points.Add(m_end);
-}
-
-bool RadiusDimension2dFeature::IsGeometryEqual(const Dimension2dFeatureBase& other,
-                                               double tolerance) const {
-    const auto& dim = static_cast<const RadiusDimension2dFeature&>(other);
-    return m_start.IsEqual(dim.m_start, tolerance) && m_end.IsEqual(dim.m_end, tolerance);
-}
-
-bool RadiusDimension2dFeature::CopyGeometry(const Dimension2dFeatureBase& source) {
-    if (source.GetFeatureType() != GetFeatureType()) {
-        return false;
-    }
-    const auto& dim = static_cast<const RadiusDimension2dFeature&>(source);
-    m_start = dim.m_start;
-    m_end = dim.m_end;
-    return true;
-}
-
 std::unique_ptr<Feature2dBase> RadiusDimension2dFeature::CopyObject(std::uint16_t flags) const {
     auto copy = std::make_unique<RadiusDimension2dFeature>();
     copy->Copy(this, flags);
     return copy;
-}
-
-bool RadiusDimension2dFeature::TransformGeometry(const TqGeGTrsf2d& transform) {
-    const TqGePnt2d start = transform.Transform(m_start);
-    const TqGePnt2d end = transform.Transform(m_end);
-    if (!start.IsFinite() || !end.IsFinite() || start.IsEqual(end, TqGe::kPointTol)) {
-        return false;
-    }
-    m_start = start;
-    m_end = end;
-    return true;
-}
-
-void RadiusDimension2dFeature::WriteGeometry(DocumentWriter& writer) const {
-    writer.WritePoint(m_start);
-    writer.WritePoint(m_end);
-}
-
-void RadiusDimension2dFeature::ReadGeometry(DocumentReader& reader) {
-    const TqGePnt2d start = reader.ReadPoint();
-    const TqGePnt2d end = reader.ReadPoint();
-    reader.Require(SetPoint(start, end) == 1);
 }

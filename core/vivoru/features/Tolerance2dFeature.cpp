@@ -11,17 +11,8 @@
 
 namespace {
 
-TqGeVec2d DirOf(double degrees) {
-    const double r = degrees * TqGe::kDegToRad;
-    return {std::cos(r), std::sin(r)};
-}
-
-double SegmentDistance(const TqGePnt2d& p, const TqGePnt2d& a, const TqGePnt2d& b) {
-    const TqGeVec2d ab = b - a;
-    const double len2 = ab.SquareMagnitude();
-    const double t = len2 > 0.0 ? std::clamp((p - a).Dot(ab) / len2, 0.0, 1.0) : 0.0;
-    return p.Distance(a + ab * t);
-}
+using FeatureMath::DirOf;
+using FeatureMath::SegmentDistance;
 
 std::vector<QStringList> SplitCells(const QString& text) {
     std::vector<QStringList> rows;
@@ -62,21 +53,36 @@ Tolerance2dFeature::~Tolerance2dFeature() = default;
 
 QString Tolerance2dFeature::SymbolText(QChar code) {
     switch (code.unicode()) {
-        case u'u': return QString(QChar(0x23E4));  // straightness
-        case u'c': return QString(QChar(0x23E5));  // flatness
-        case u'e': return QString(QChar(0x25CB));  // circularity
-        case u'g': return QString(QChar(0x232D));  // cylindricity
-        case u'k': return QString(QChar(0x2312));  // profile of a line
-        case u'd': return QString(QChar(0x2313));  // profile of a surface
-        case u'f': return QString(QChar(0x2225));  // parallelism
-        case u'b': return QString(QChar(0x27C2));  // perpendicularity
-        case u'a': return QString(QChar(0x2220));  // angularity
-        case u'j': return QString(QChar(0x2316));  // position
-        case u'r': return QString(QChar(0x25CE));  // concentricity
-        case u'i': return QString(QChar(0x232F));  // symmetry
-        case u'h': return QString(QChar(0x2197));  // circular runout
-        case u't': return QString(QChar(0x2330));  // total runout
-        default: return {};
+        case u'u':
+            return QString(QChar(0x23E4));  // straightness
+        case u'c':
+            return QString(QChar(0x23E5));  // flatness
+        case u'e':
+            return QString(QChar(0x25CB));  // circularity
+        case u'g':
+            return QString(QChar(0x232D));  // cylindricity
+        case u'k':
+            return QString(QChar(0x2312));  // profile of a line
+        case u'd':
+            return QString(QChar(0x2313));  // profile of a surface
+        case u'f':
+            return QString(QChar(0x2225));  // parallelism
+        case u'b':
+            return QString(QChar(0x27C2));  // perpendicularity
+        case u'a':
+            return QString(QChar(0x2220));  // angularity
+        case u'j':
+            return QString(QChar(0x2316));  // position
+        case u'r':
+            return QString(QChar(0x25CE));  // concentricity
+        case u'i':
+            return QString(QChar(0x232F));  // symmetry
+        case u'h':
+            return QString(QChar(0x2197));  // circular runout
+        case u't':
+            return QString(QChar(0x2330));  // total runout
+        default:
+            return {};
     }
 }
 
@@ -90,15 +96,32 @@ QString Tolerance2dFeature::ShownCellText(const QString& cell) {
         const QChar next = cell[i + 1];
         char16_t mark = 0;
         switch (next.unicode()) {
-            case u'n': mark = 0x2300; break;  // diameter
-            case u'm': mark = 0x24C2; break;  // maximum material
-            case u'l': mark = 0x24C1; break;  // least material
-            case u's': mark = 0x24C8; break;  // regardless of feature size
-            case u'p': mark = 0x24C5; break;  // projected zone
-            case u'1': mark = 0x24BB; break;  // free state
-            case u'2': mark = 0x24C9; break;  // tangent plane
-            case u'\\': mark = u'\\'; break;
-            default: break;
+            case u'n':
+                mark = 0x2300;
+                break;  // diameter
+            case u'm':
+                mark = 0x24C2;
+                break;  // maximum material
+            case u'l':
+                mark = 0x24C1;
+                break;  // least material
+            case u's':
+                mark = 0x24C8;
+                break;  // regardless of feature size
+            case u'p':
+                mark = 0x24C5;
+                break;  // projected zone
+            case u'1':
+                mark = 0x24BB;
+                break;  // free state
+            case u'2':
+                mark = 0x24C9;
+                break;  // tangent plane
+            case u'\\':
+                mark = u'\\';
+                break;
+            default:
+                break;
         }
         if (mark != 0) {
             out.append(QChar(mark));
@@ -181,9 +204,8 @@ void Tolerance2dFeature::Rebuild() {
         const double top = 0.5 * cell - r * cell;
         const double bottom = top - cell;
         const bool merged = r > 0 && cells.value(0) == QLatin1String("\\>");
-        const bool mergedBelow =
-            r + 1 < rows && m_cells[static_cast<std::size_t>(r + 1)].value(0) ==
-                                QLatin1String("\\>");
+        const bool mergedBelow = r + 1 < rows && m_cells[static_cast<std::size_t>(r + 1)].value(
+                                                     0) == QLatin1String("\\>");
         double x = 0.0;
         for (int c = 0; c < cells.size(); ++c) {
             QString shown;
@@ -198,8 +220,8 @@ void Tolerance2dFeature::Rebuild() {
                 shown = ShownCellText(cells[c]);
             }
             const double textWidth = DimensionText::MeasureTextWidth(shown, font, textHeight);
-            const double width = c == 0 ? std::max(cell, textWidth + 0.5 * cell)
-                                        : textWidth + 0.5 * cell;
+            const double width =
+                c == 0 ? std::max(cell, textWidth + 0.5 * cell) : textWidth + 0.5 * cell;
             addLine(x, bottom, x, top);
             if (!(c == 0 && merged)) {
                 addLine(x, top, x + width, top);

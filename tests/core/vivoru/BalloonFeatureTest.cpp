@@ -9,6 +9,7 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/settings/BalloonSetting.h"
 #include "core/vivoru/view/FeatureRenderer.h"
+#include "tests/core/vivoru/FeatureArchive.h"
 #include "tests/core/vivoru/ReferenceImage.h"
 
 #include <QImage>
@@ -159,19 +160,9 @@ TEST(BalloonFeature, TransformsSizesAndArchive) {
     // The leader takes its own colour.
     EXPECT_EQ(original->GetParts()[1]->GetColorNo(), 4);
 
-    DocumentWriter writer;
-    writer.WriteFeature(*original);
-    const QByteArray bytes = writer.TakeData();
-    DocumentReader reader(bytes);
-    const std::unique_ptr<Feature2dBase> back = reader.ReadFeature();
+    const std::unique_ptr<Feature2dBase> back = featurearchive::ExpectRoundTrip(*original);
     ASSERT_NE(back, nullptr);
-    EXPECT_TRUE(back->IsEqual(*original, 0.0));
     EXPECT_EQ(Texts(static_cast<const Balloon2dFeature&>(*back)), Texts(*original));
-    for (qsizetype length = 0; length < bytes.size(); ++length) {
-        const QByteArray prefix = bytes.left(length);
-        DocumentReader shorter(prefix);
-        EXPECT_THROW(shorter.ReadFeature(), CQK2ArchiveException) << length;
-    }
 }
 
 TEST(BalloonPictures, ABalloonOnItsLeader) {

@@ -21,6 +21,7 @@
 #include "core/vivoru/io/DocumentReader.h"
 #include "core/vivoru/io/DocumentWriter.h"
 #include "core/vivoru/tools/DimensionText.h"
+#include "tests/core/vivoru/FeatureArchive.h"
 #include "tests/core/vivoru/ReferenceImage.h"
 
 #include <QImage>
@@ -623,24 +624,11 @@ std::vector<std::unique_ptr<Dimension2dFeatureBase>> OneOfEachKind() {
 TEST(DimensionArchiveTest, EveryKindRoundTripsAndRefusesTruncation) {
     for (const auto& dim : OneOfEachKind()) {
         SCOPED_TRACE(dim->GetFeatureType());
-        DocumentWriter writer;
-        writer.WriteFeature(*dim);
-        const QByteArray bytes = writer.GetData();
-        DocumentReader reader(bytes);
-        std::unique_ptr<Feature2dBase> read = reader.ReadFeature();
+        const std::unique_ptr<Feature2dBase> read = featurearchive::ExpectRoundTrip(*dim);
         ASSERT_NE(read, nullptr);
-        EXPECT_TRUE(read->IsEqual(*dim));
         const auto& back = static_cast<const Dimension2dFeatureBase&>(*read);
         EXPECT_EQ(back.GetValueText(), dim->GetValueText());
         EXPECT_EQ(back.GetLayout().lines.size(), dim->GetLayout().lines.size());
-        DocumentWriter again;
-        again.WriteFeature(*read);
-        EXPECT_EQ(again.GetData(), bytes);
-        for (qsizetype length = 0; length < bytes.size(); ++length) {
-            const QByteArray cut = bytes.left(length);
-            DocumentReader shortReader(cut);
-            EXPECT_THROW(shortReader.ReadFeature(), CQK2ArchiveException) << length;
-        }
     }
 }
 
@@ -884,18 +872,7 @@ TEST(ToleranceFrameTest, FrameHangsFromTheLocatePointAndFollowsMaps) {
     EXPECT_NEAR(frame->GetLayout().textAngle, 0, 1e-9);
     EXPECT_DOUBLE_EQ(frame->GetDimensionSetting().GetDimTextHight(), 7);
 
-    DocumentWriter writer;
-    writer.WriteFeature(*frame);
-    const QByteArray bytes = writer.GetData();
-    DocumentReader reader(bytes);
-    auto read = reader.ReadFeature();
-    ASSERT_NE(read, nullptr);
-    EXPECT_TRUE(read->IsEqual(*frame));
-    for (qsizetype length = 0; length < bytes.size(); ++length) {
-        const QByteArray cut = bytes.left(length);
-        DocumentReader shortReader(cut);
-        EXPECT_THROW(shortReader.ReadFeature(), CQK2ArchiveException) << length;
-    }
+    EXPECT_NE(featurearchive::ExpectRoundTrip(*frame), nullptr);
 }
 
 }  // namespace

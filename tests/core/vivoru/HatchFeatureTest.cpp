@@ -25,6 +25,7 @@
 
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGeDir2d.h"
+#include "tests/core/vivoru/FeatureArchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,18 +81,8 @@ LineHatchPattern MakePattern(const QString& name) {
     return pattern;
 }
 
-QByteArray Written(const Feature2dBase& feature) {
-    DocumentWriter writer;
-    writer.WriteFeature(feature);
-    return writer.TakeData();
-}
-
-std::unique_ptr<Feature2dBase> ReadBack(const QByteArray& data) {
-    DocumentReader reader(data);
-    std::unique_ptr<Feature2dBase> feature = reader.ReadFeature();
-    reader.ExpectEnd();
-    return feature;
-}
+using featurearchive::ReadBack;
+using featurearchive::Written;
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "core/vivoru/tools/Snap.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/FeatureRenderer.h"
+#include "tests/core/vivoru/FeatureArchive.h"
 #include "tests/core/vivoru/ReferenceImage.h"
 
 #include <QImage>
@@ -232,24 +233,11 @@ TEST(LeadFeature, ArchiveRoundTrip) {
                                QStringLiteral("X =  10\r\nY =  20"), 1, TqGePnt2d(16, 8));
     ASSERT_NE(lead, nullptr);
     lead->SetLayerID(4);
-    DocumentWriter writer;
-    writer.WriteFeature(*lead);
-    const QByteArray bytes = writer.TakeData();
-    DocumentReader reader(bytes);
-    const std::unique_ptr<Feature2dBase> back = reader.ReadFeature();
+    const std::unique_ptr<Feature2dBase> back = featurearchive::ExpectRoundTrip(*lead);
     ASSERT_NE(back, nullptr);
-    EXPECT_TRUE(back->IsEqual(*lead, 0.0));
     const auto* read = static_cast<const Lead2dFeature*>(back.get());
     ASSERT_NE(read->GetTextFeature(), nullptr);
     EXPECT_TRUE(read->GetTextFeature()->IsEqual(*lead->GetTextFeature(), 0.0));
-    DocumentWriter again;
-    again.WriteFeature(*back);
-    EXPECT_EQ(again.TakeData(), bytes);
-    for (qsizetype length = 0; length < bytes.size(); ++length) {
-        const QByteArray prefix = bytes.left(length);
-        DocumentReader shorter(prefix);
-        EXPECT_THROW(shorter.ReadFeature(), CQK2ArchiveException) << length;
-    }
 }
 
 // ---- annotations in the document: picked and snapped through their parts

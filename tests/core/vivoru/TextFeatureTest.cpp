@@ -11,6 +11,7 @@
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/view/DrawingManager.h"
 #include "core/vivoru/view/FeatureRenderer.h"
+#include "tests/core/vivoru/FeatureArchive.h"
 #include "tests/core/vivoru/ReferenceImage.h"
 
 #include <QImage>
@@ -60,32 +61,6 @@ void ExpectBox(const Feature2dBase& feature, double xmin, double ymin, double xm
     EXPECT_NEAR(box.GetMinPoint().Y(), ymin, 1e-7);
     EXPECT_NEAR(box.GetMaxPoint().X(), xmax, 1e-7);
     EXPECT_NEAR(box.GetMaxPoint().Y(), ymax, 1e-7);
-}
-
-QByteArray WriteOne(const Feature2dBase& feature) {
-    DocumentWriter writer;
-    writer.WriteFeature(feature);
-    return writer.TakeData();
-}
-
-std::unique_ptr<Feature2dBase> ReadOne(const QByteArray& bytes) {
-    DocumentReader reader(bytes);
-    std::unique_ptr<Feature2dBase> feature = reader.ReadFeature();
-    reader.ExpectEnd();
-    return feature;
-}
-
-// Reads back equal with the same bytes, and every shorter prefix is refused.
-void ExpectArchiveRoundTrip(const Feature2dBase& feature) {
-    const QByteArray bytes = WriteOne(feature);
-    std::unique_ptr<Feature2dBase> back;
-    ASSERT_NO_THROW(back = ReadOne(bytes));
-    ASSERT_NE(back, nullptr);
-    EXPECT_TRUE(back->IsEqual(feature, 0.0));
-    EXPECT_EQ(WriteOne(*back), bytes);
-    for (qsizetype length = 0; length < bytes.size(); ++length) {
-        EXPECT_THROW(ReadOne(bytes.left(length)), CQK2ArchiveException) << "prefix " << length;
-    }
 }
 
 }  // namespace
@@ -328,11 +303,11 @@ TEST(TextFeature, ArchiveRoundTripAndCopies) {
     setting.SetBold(1);
     Text2dFeature text = MakeText(QStringLiteral("部品 A-1\r\nφ20"), setting, TqGePnt2d(3, 4), 30);
     text.SetLayerID(7);
-    ExpectArchiveRoundTrip(text);
+    featurearchive::ExpectRoundTrip(text);
     Text2dFeature fixed = text;
     fixed.SetAutoLayout(0);
     fixed.SetLayoutRect(40, 12);
-    ExpectArchiveRoundTrip(fixed);
+    featurearchive::ExpectRoundTrip(fixed);
     EXPECT_FALSE(fixed.IsEqual(text));
 
     auto made = FeatureFactory::Create(kFeatureText);
@@ -425,7 +400,7 @@ TEST(ArrowFeature, RefusesBadValuesHitsFilledInsideAndMirrorsAsymmetricHeads) {
         Arrow2dFeature saved = MakeArrow(type);
         saved.SetMirrored(type % 2 == 0);
         saved.SetColorNo(3);
-        ExpectArchiveRoundTrip(saved);
+        featurearchive::ExpectRoundTrip(saved);
     }
 }
 
