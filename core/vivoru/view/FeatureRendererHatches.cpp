@@ -189,8 +189,16 @@ void FeatureRenderer::DrawHatchFamily(const Feature2dBase& feature, const Render
         localPath.closeSubpath();
     };
     addRegion(*outer);
+    // Islands wholly outside the view change nothing in it; leaving them out
+    // keeps the clip small when a tile shows a corner of a large hatch.
     for (int i = 0; i < hatch.GetInnerRegionCount(); ++i) {
-        addRegion(*hatch.GetInnerRegion(i));
+        const Region2dFeature& island = *hatch.GetInnerRegion(i);
+        TqGeBndBox2d islandBox;
+        if (!m_localViewBox.IsVoid() && island.GetBox(islandBox) &&
+            m_localViewBox.IsOut(islandBox)) {
+            continue;
+        }
+        addRegion(island);
     }
     const QPainterPath devicePath = m_localToDevice.map(localPath);
     const RecordId layerId = hatch.GetLayerID();

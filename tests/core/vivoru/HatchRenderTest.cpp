@@ -138,7 +138,19 @@ TEST(HatchRenderTest, StandardPatternsStayFixedToTheDrawingAcrossTiles) {
     Hatch2dFeature hatch;
     hatch.SetOuterRegion(Rectangle(10, 10, 240, 240));
     hatch.SetPatternType(4);  // Cross
+    // Islands across all four tiles and inside single ones.
+    ASSERT_EQ(hatch.AddInnerRegions(Disc(128, 128, 20)), 1);
+    ASSERT_EQ(hatch.AddInnerRegions(Disc(60, 190, 10)), 1);
+    ASSERT_EQ(hatch.AddInnerRegions(Disc(190, 60, 10)), 1);
     const QImage whole = Render(document, {&hatch}, 512, 512);
+    for (const QPoint island : {QPoint(256, 256), QPoint(120, 132), QPoint(380, 392)}) {
+        const QImage inside = whole.copy(QRect(island - QPoint(12, 12), QSize(25, 25)));
+        for (int y = 0; y < inside.height(); ++y) {
+            for (int x = 0; x < inside.width(); ++x) {
+                ASSERT_EQ(inside.pixel(x, y), qRgb(255, 255, 255)) << "island left open";
+            }
+        }
+    }
     // Pattern and ground both by layer: the ground is left out, or the hatch
     // would be one block.
     EXPECT_EQ(whole.pixel(101, 101), qRgb(255, 255, 255));
