@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/vivoru/tools/NotifyProgressInfo.h"
+
+#include <QByteArray>
+#include <QString>
+
+class ACadConvSetting;
+class Draw2dDocument;
+
+// Reads an ASCII DXF file into a new document: its layers, line types,
+// blocks, entities and layouts, as the reading values of the setting say.
+// A DXF file is outside input: every count and length it gives is bounded by
+// the file's size, and a damaged file ends with a negative result, never a
+// crash. Results as AcadConvert's.
+class DxfReader {
+public:
+    DxfReader(Draw2dDocument& document, ACadConvSetting& setting,
+              NotifyProgressFunction progress = nullptr, void* progressData = nullptr);
+
+    int Read(const QString& path);
+    // The same from the file's bytes (the tests and the fuzzer).
+    int ReadData(const QByteArray& data);
+
+private:
+    Draw2dDocument& m_document;
+    ACadConvSetting& m_setting;
+    NotifyProgressFunction m_progress;
+    void* m_progressData;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/vivoru/model/ViVoruTypes.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QK2ProductVersion;
+
+// The SXF converter's settings, kept by the program for the run and edited
+// in the converter settings sheet; header-only, so the program uses it
+// without loading the converter library. The stored members carry the names
+// of their profile values ("SxfSave").
+class SXFSetting {
+public:
+    // Six flags in this order, as the settings page shows them: features of
+    // these kinds are broken up into simple features when writing.
+    std::int32_t ResolveDimensionWrite = 0;
+    // Not stored: they last for the run.
+    std::int32_t ResolveHatchWrite = 0;
+    std::int32_t ResolveTextWrite = 0;
+    std::int32_t ResolveToleranceWrite = 0;
+    std::int32_t ResolveLeadWrite = 0;
+    std::int32_t ResolveBaloonWrite = 0;
+
+    // Set by the program.
+    const QK2ProductVersion* ProductVersion = nullptr;
+    RecordId PaperID = kNoRecord;
+
+    // The TIFF file written beside the drawing; "" clears it. False refuses
+    // a path that is not a TIFF file's.
+    bool SetTifFilePathName(const QString& path) {
+        if (!path.isEmpty() && !path.endsWith(QLatin1String(".tif"), Qt::CaseInsensitive) &&
+            !path.endsWith(QLatin1String(".tiff"), Qt::CaseInsensitive)) {
+            return false;
+        }
+        m_tifPath = path;
+        return true;
+    }
+    const QString& GetTifFilePathName() const { return m_tifPath; }
+
+private:
+    QString m_tifPath;
+};
