@@ -11,14 +11,17 @@
 #include <functional>
 #include <memory>
 
+class ACadConvSetting;
 class CMainFrame;
 class CQK2Doc;
 class CQK2MultiDocTemplate;
 class CommandManager;
 class DrawEnvironment;
 class LayerTableViewSetting;
+class PdfSetting;
 class QTimer;
 class QTranslator;
+class SXFSetting;
 class SystemEnvironment;
 class UpdateChecker;
 
@@ -156,6 +159,37 @@ public:
     bool OnCommand(platform::CommandId id) override;
     bool OnUpdateCommand(platform::CommandUI& ui) override;
 
+    // ---- converter settings (CQK2AppConverterSettings.cpp)
+    //
+    // One settings object per converter library for the run: made and
+    // loaded from the user's profile on the first call, stored at exit.
+    ACadConvSetting* GetAcadConvSetting();
+    SXFSetting* GetSxfSetting();
+    PdfSetting* GetPdfSetting();
+    static void LoadAcadConvSetting(ACadConvSetting& setting);
+    static void SaveAcadConvSetting(const ACadConvSetting& setting);
+    static void LoadSxfSetting(SXFSetting& setting);
+    static void SaveSxfSetting(const SXFSetting& setting);
+    static void LoadPdfSetting(PdfSetting& setting);
+    static void SavePdfSetting(const PdfSetting& setting);
+    // Whether each library's settings sheet shows before a conversion.
+    int GetDxfShowSettingsFlag() const { return m_dxfShowSettingsFlag; }
+    int GetSxfShowSettingsFlag() const { return m_sxfShowSettingsFlag; }
+    int GetPdfShowSettingsFlag() const { return m_pdfShowSettingsFlag; }
+    void SetDxfShowSettingsFlag(int flag) { m_dxfShowSettingsFlag = flag; }
+    void SetSxfShowSettingsFlag(int flag) { m_sxfShowSettingsFlag = flag; }
+    void SetPdfShowSettingsFlag(int flag) { m_pdfShowSettingsFlag = flag; }
+
+    // ---- converter settings sheets (CQK2AppConverterSheets.cpp)
+    //
+    // The settings sheet of a library on its settings (null: the
+    // application's); fileText follows the title when not empty. The DXF/DWG
+    // sheet starts on its write page for mode 2. True when closed with OK
+    // (the settings and the show flag taken over).
+    bool ShowConverterSettingsDxf(const QString& fileText, int mode, ACadConvSetting* setting);
+    bool ShowConverterSettingsSxf(const QString& fileText, int mode, SXFSetting* setting);
+    bool ShowConverterSettingsPdf(const QString& fileText, int mode, PdfSetting* setting);
+
     // What the command line asked for, as parsed at start-up.
     const ShellCommandInfo& GetShellCommand() const { return m_shellCommand; }
     // The web site address the web-page commands open (a setting).
@@ -207,6 +241,9 @@ private:
     std::unique_ptr<DrawEnvironment> m_drawEnvironment;
     std::unique_ptr<LayerTableViewSetting> m_layerTableViewSetting;
     std::unique_ptr<UpdateChecker> m_updateChecker;
+    std::unique_ptr<ACadConvSetting> m_acadConvSetting;
+    std::unique_ptr<SXFSetting> m_sxfSetting;
+    std::unique_ptr<PdfSetting> m_pdfSetting;
     QK2ProductVersion m_productVersion = MakeProductVersion();
 
     std::unique_ptr<platform::SingleInstance> m_singleInstance;
