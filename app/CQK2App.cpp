@@ -546,6 +546,7 @@ void CQK2App::SaveSettings() {
                       m_sxfShowSettingsFlag);
     registry.WriteInt(common, QStringLiteral("PdfConvertTimeShowSettingDlg"),
                       m_pdfShowSettingsFlag);
+    SaveConverterSettings();
 }
 
 QByteArray CQK2App::BuildLayerTableViewBlob(const LayerTableViewSetting& setting,

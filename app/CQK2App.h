@@ -179,6 +179,8 @@ public:
     void SetDxfShowSettingsFlag(int flag) { m_dxfShowSettingsFlag = flag; }
     void SetSxfShowSettingsFlag(int flag) { m_sxfShowSettingsFlag = flag; }
     void SetPdfShowSettingsFlag(int flag) { m_pdfShowSettingsFlag = flag; }
+    // Stores each settings object made during the run (at exit).
+    void SaveConverterSettings();
 
     // ---- converter settings sheets (CQK2AppConverterSheets.cpp)
     //

@@ -157,6 +157,7 @@ enum class Route {
     kSelectionFilterDialog,
     kShowProperties,
     kShowLayerTable,
+    kExport,        // asks for a file and writes the drawing through a converter
     kNotAvailable,  // its dialog or converter comes with a later part of the program
     kOleItem,       // acts on OLE items, which drawings here cannot hold
     kNone,
@@ -209,7 +210,8 @@ constexpr IdRange<Route> kRoutes[] = {
     {33202, 33202, Route::kNotAvailable},  // document properties
     {33201, 33201, Route::kNotAvailable},  // Jw_cad figure inserts
     {33215, 33215, Route::kNotAvailable},
-    {33208, 33212, Route::kNotAvailable},  // exports
+    {33208, 33209, Route::kExport},        // DXF, DWG
+    {33210, 33212, Route::kNotAvailable},  // SXF, JWW exports
     {33216, 33216, Route::kNotAvailable},
     {57857, 57858, Route::kOleItem},  // links, convert
     {57872, 57872, Route::kOleItem},  // object verbs
@@ -611,8 +613,14 @@ bool CQK2Doc::OnOpenDocument(const QString& path) {
             SetModifiedFlag(false);
             return false;
         }
-    } else if (type == kTypeDxf || type == kTypeDwg || type == kTypeJwc || type == kTypeJww ||
-               type == kTypeSfc || type == kTypeP21) {
+    } else if (type == kTypeDxf || type == kTypeDwg) {
+        DeleteContents();
+        m_document->SetNotifyFunction(nullptr, nullptr);
+        m_document->InitDocument();
+        if (!ImportDxfDwg(path)) {
+            return false;
+        }
+    } else if (type == kTypeJwc || type == kTypeJww || type == kTypeSfc || type == kTypeP21) {
         ShowNotAvailable();
         return false;
     } else {
@@ -1200,6 +1208,9 @@ bool CQK2Doc::OnCommand(platform::CommandId id) {
         case Route::kShowLayerTable:
             manager->ShowLayerTable();
             break;
+        case Route::kExport:
+            OnExport(id == 33208 ? CQK2FileDialog::kFilterDxf : CQK2FileDialog::kFilterDwg);
+            break;
         case Route::kNotAvailable:
             ShowNotAvailable();
             break;
@@ -1264,6 +1275,7 @@ bool CQK2Doc::OnUpdateCommand(platform::CommandUI& ui) {
         case Route::kShowLayerTable:
             ui.Enable(manager != nullptr);
             break;
+        case Route::kExport:
         case Route::kNotAvailable:
             ui.Enable(true);
             break;

@@ -107,6 +107,17 @@ public:
     static void RefreshRecoveryEntries();
     bool HasRecoveryFilePath(const QString& path) const;
 
+    // ---- import and export through the converter libraries (CQK2DocConverters.cpp)
+    // Reads a DXF or DWG file into this new document; false (after the
+    // message) when it could not.
+    bool ImportDxfDwg(const QString& path);
+    // The export command of a file-dialog filter bit: asks for the target.
+    void OnExport(unsigned filterBit);
+    // Writes the document into a file of a converter's kind; the document's
+    // path and modified state stay.
+    bool ExportToFile(const QString& path);
+    bool ExportDxfDwg(const QString& path);
+
     // The text the last load left, shown after an open.
     const QString& GetLoadMessage() const { return m_loadMessage; }
 

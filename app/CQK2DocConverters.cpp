@@ -1,0 +1,269 @@
+#include "app/CQK2Doc.h"
+
+#include "app/CMainFrame.h"
+#include "app/CQK2App.h"
+#include "app/CQK2FileDialog.h"
+#include "app/CQK2TabView.h"
+#include "app/ConverterLibrary.h"
+#include "core/converters/dxf/ACadConvSetting.h"
+#include "core/converters/dxf/AcadConvert.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/tools/FileTool.h"
+#include "platform/LoadResString.h"
+#include "platform/MessageBox.h"
+#include "platform/WaitCursor.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <vector>
+
+namespace {
+
+constexpr unsigned kIdsExportTitle = 10066;
+constexpr unsigned kIdsNotWritable = 10068;
+constexpr unsigned kIdsReadFailed = 10071;
+constexpr unsigned kIdsActiveDrawingOnly = 10073;
+constexpr unsigned kIdsImageReadOnly = 10074;
+constexpr unsigned kIdsImageExists = 10075;
+constexpr unsigned kIdsWriteCancelled = 10076;
+constexpr unsigned kIdsWriteFailed = 10077;
+constexpr unsigned kIdsExportedLine = 10078;
+constexpr unsigned kIdsReadCancelled = 10085;
+constexpr unsigned kIdsImported = 10086;
+constexpr unsigned kIdsNotReadable = 11567;
+constexpr unsigned kIdsNoConverter = 12780;
+
+constexpr int kTypeDxf = 10;
+constexpr int kTypeDwg = 11;
+
+CQK2App* App() {
+    return CQK2App::GetCurrent();
+}
+
+CMainFrame* Frame() {
+    return App() != nullptr ? App()->GetMainFrame() : nullptr;
+}
+
+QWidget* DialogParent() {
+    if (CMainFrame* frame = Frame()) {
+        return frame;
+    }
+    return QApplication::activeWindow();
+}
+
+// "[name.ext]", the text the settings sheet's title ends with.
+QString SheetFileText(const QString& path) {
+    const QString name = FileTool::SplitFileName(path, FileTool::kName);
+    return name.isEmpty() ? QString() : QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+// The converter with the frame's progress display, or null after telling why.
+std::unique_ptr<AcadConvert> MakeAcadConvert() {
+    QString why;
+    std::unique_ptr<AcadConvert> converter = ConverterLibrary::CreateAcadConvert(&why);
+    if (!converter) {
+        platform::MessageBox::Warning(DialogParent(), LoadResString(kIdsNoConverter).arg(why));
+        return nullptr;
+    }
+    if (CMainFrame* frame = Frame()) {
+        converter->SetNotifyProgressFunction(&CMainFrame::NotifyProgressCallback, frame);
+    }
+    return converter;
+}
+
+// Every image file the export is about to write that exists already is the
+// user's to give up; false stops the export.
+bool MayWriteImageFiles(AcadConvert& converter, const QString& target, int count, int kind) {
+    for (int i = 1; i <= count; ++i) {
+        QString path;
+        if (!converter.GetImageFilePath(target, i, kind, path) || !QFileInfo::exists(path)) {
+            continue;
+        }
+        if (!QFileInfo(path).isWritable()) {
+            platform::MessageBox::Error(DialogParent(), LoadResString(kIdsImageReadOnly).arg(path));
+            return false;
+        }
+        if (platform::MessageBox::Question(DialogParent(),
+                                           LoadResString(kIdsImageExists).arg(path)) !=
+            platform::kIdYes) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CQK2Doc::ImportDxfDwg(const QString& path) {
+    CQK2App* app = App();
+    ACadConvSetting* setting = app != nullptr ? app->GetAcadConvSetting() : nullptr;
+    if (setting == nullptr) {
+        return false;
+    }
+    setting->InitDxfToTqOptions();
+    if (app->GetDxfShowSettingsFlag() != 0 &&
+        !app->ShowConverterSettingsDxf(SheetFileText(path), 1, setting)) {
+        return false;
+    }
+    ApplyDocumentDefaults();
+    std::unique_ptr<AcadConvert> converter = MakeAcadConvert();
+    if (!converter) {
+        return false;
+    }
+    int result = 0;
+    {
+        const platform::WaitCursor wait;
+        result = converter->ReadFile(path, m_document.get(), setting);
+    }
+    if (result < 0) {
+        QString text;
+        if (result == AcadConvert::kCancelled) {
+            text = LoadResString(kIdsReadCancelled);
+        } else if (result == AcadConvert::kNotReadable) {
+            text = LoadResString(kIdsNotReadable);
+        } else {
+            text = LoadResString(kIdsReadFailed).arg(result);
+        }
+        platform::MessageBox::Warning(DialogParent(), text);
+        return false;
+    }
+
+    // The tabs: the papers the file names, in its order, then the part drawings.
+    if (m_document->GetDrawingFeatureCount() > 0 && m_viewInfo.IsEmpty()) {
+        const QString active = setting->GetActiveDrawingFeatureName();
+        QStringList names;
+        setting->GetDrawingFeatureNameArray(names);
+        std::vector<RecordId> order;
+        int activeIndex = 0;
+        const auto addEntry = [&](int viewType, const DrawingFeatureBase& drawing) {
+            if (drawing.GetDrawingName() == active) {
+                activeIndex = m_viewInfo.GetViewInfoCount();
+            }
+            m_viewInfo.AddViewInfo(viewType, drawing.GetDrawingID());
+            order.push_back(drawing.GetDrawingID());
+        };
+        for (const QString& name : names) {
+            const DrawingFeatureBase* drawing = m_document->ChangeDrawingFeature(name);
+            if (drawing != nullptr && drawing->IsPaperFeature()) {
+                addEntry(kViewTypePaper, *drawing);
+            }
+        }
+        // Papers the file did not name keep a tab too, after the named ones.
+        for (const RecordId id : m_document->GetDrawingOrderList()) {
+            const DrawingFeatureBase* drawing = m_document->ChangeDrawingFeature(id);
+            if (drawing != nullptr && drawing->IsPaperFeature() &&
+                !names.contains(drawing->GetDrawingName())) {
+                addEntry(kViewTypePaper, *drawing);
+            }
+        }
+        for (const RecordId id : m_document->GetDrawingOrderList()) {
+            const DrawingFeatureBase* drawing = m_document->ChangeDrawingFeature(id);
+            if (drawing != nullptr && !drawing->IsPaperFeature()) {
+                addEntry(kViewTypePartDrawing, *drawing);
+            }
+        }
+        m_viewInfo.AddViewInfo(kViewTypeLayerTable, kNoRecord);
+        m_viewInfo.SetCurrentIndex(activeIndex);
+        if (!active.isEmpty()) {
+            m_document->ActivateDrawingFeature(active, 0);
+        }
+        m_document->SetDrawingOrderList(order);
+    }
+    m_document->ClearUndoRedoHistory();
+    if (CMainFrame* frame = Frame()) {
+        frame->SetStatusInformation(LoadResString(kIdsImported), 3000);
+    }
+    return true;
+}
+
+void CQK2Doc::OnExport(unsigned filterBit) {
+    CQK2FileDialog dialog(false, DialogParent());
+    dialog.SetFilter(filterBit);
+    dialog.LoadTitle(kIdsExportTitle);
+    if (dialog.DoModal() != 0 && dialog.GetPathCount() == 1) {
+        ExportToFile(dialog.GetPathName(0));
+    }
+}
+
+bool CQK2Doc::ExportToFile(const QString& path) {
+    if (!FileTool::IsWritableFile(path)) {
+        platform::MessageBox::Warning(DialogParent(), LoadResString(kIdsNotWritable));
+        return false;
+    }
+    const platform::WaitCursor wait;
+    switch (FileTool::GetFileType(path)) {
+        case kTypeDxf:
+        case kTypeDwg:
+            return ExportDxfDwg(path);
+        default:
+            platform::MessageBox::NotAvailable(DialogParent());
+            return false;
+    }
+}
+
+bool CQK2Doc::ExportDxfDwg(const QString& path) {
+    CQK2App* app = App();
+    ACadConvSetting* setting = app != nullptr ? app->GetAcadConvSetting() : nullptr;
+    if (setting == nullptr) {
+        return false;
+    }
+    // DWG has no writer on this platform: say so before anything is asked.
+    if (FileTool::GetFileType(path) == kTypeDwg) {
+        platform::MessageBox::Warning(DialogParent(), LoadResString(kIdsNotReadable));
+        return false;
+    }
+    setting->InitTqToDwgOptions(m_document.get());
+    if (app->GetDxfShowSettingsFlag() != 0 &&
+        !app->ShowConverterSettingsDxf(SheetFileText(path), 2, setting)) {
+        return false;
+    }
+    std::unique_ptr<AcadConvert> converter = MakeAcadConvert();
+    if (!converter) {
+        return false;
+    }
+    if (CQK2TabView* tabs = GetFrontTabView(); tabs != nullptr && tabs->IsInitialised()) {
+        tabs->SaveViewInfo(m_viewInfo);
+    }
+    const int current = m_viewInfo.GetCurrentIndex();
+    const bool hasCurrent = current >= 0 && current < m_viewInfo.GetViewInfoCount();
+    const int viewType = hasCurrent ? m_viewInfo.GetViewType(current) : -1;
+    setting->DrawingID = hasCurrent ? m_viewInfo.GetViewID(current) : kNoRecord;
+    if (setting->QKDrawingSaveType == 1 && viewType != kViewTypePaper &&
+        viewType != kViewTypePartDrawing) {
+        platform::MessageBox::Show(DialogParent(), LoadResString(kIdsActiveDrawingOnly),
+                                   QString(), platform::mb::kOk | platform::mb::kIconWarning);
+        return false;
+    }
+    setting->IsDxf = FileTool::GetFileType(path) == kTypeDxf ? 1 : 0;
+
+    QString drawingName;
+    if (setting->QKDrawingSaveType == 1) {
+        if (const DrawingFeatureBase* active = m_document->GetActiveDrawingFeature()) {
+            drawingName = active->GetDrawingName();
+        }
+    }
+    const int images = converter->GetMaxCountConvertableImageFeature(m_document.get(), drawingName);
+    if (!MayWriteImageFiles(*converter, path, images, setting->GetImageFileType())) {
+        return false;
+    }
+    const int result = converter->WriteFile(path, m_document.get(), setting);
+    if (result < 0) {
+        QString text;
+        if (result == AcadConvert::kCancelled) {
+            text = LoadResString(kIdsWriteCancelled);
+        } else if (result == AcadConvert::kNotReadable) {
+            text = LoadResString(kIdsNotReadable);
+        } else {
+            text = LoadResString(kIdsWriteFailed).arg(result);
+        }
+        platform::MessageBox::Warning(DialogParent(), text);
+        return false;
+    }
+    const QString name = FileTool::SplitFileName(path, FileTool::kName);
+    platform::MessageBox::Information(
+        DialogParent(), name + QLatin1Char('\n') + LoadResString(kIdsExportedLine));
+    return true;
+}

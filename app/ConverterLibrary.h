@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class AcadConvert;
+
+// The converter libraries, loaded from the program's folder on first use and
+// kept for the run: the program starts and works without them, and only the
+// conversion that needs a missing one fails.
+class ConverterLibrary {
+public:
+    // A DXF/DWG converter of RuRuvaRari; null, with the reason in error, when
+    // the library is missing or lacks its entry point.
+    static std::unique_ptr<AcadConvert> CreateAcadConvert(QString* error = nullptr);
+};
