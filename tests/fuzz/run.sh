@@ -3,9 +3,10 @@
 # build/fuzz and runs each for the given seconds (default 60) on a scratch
 # copy of its corpus: document_fuzzer on document streams (corpus/),
 # file_fuzzer on whole native files (file_corpus/ plus seeds written afresh
-# by file_fuzzer_seeds, so they always have the current format). 0 runs the
-# corpora once and stops. Targets may be named after the seconds (document,
-# file); KESTRAD_FUZZ_FLAGS adds libFuzzer flags (e.g. -max_len=4096).
+# by file_fuzzer_seeds, so they always have the current format), dxf_fuzzer
+# on DXF files (dxf_corpus/). 0 runs the corpora once and stops. Targets may
+# be named after the seconds (document, file, dxf); KESTRAD_FUZZ_FLAGS adds
+# libFuzzer flags (e.g. -max_len=4096).
 # Findings are kept in build/fuzz/findings. Without clang it says so and does
 # nothing.
 set -euo pipefail
@@ -14,7 +15,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(document file)
+    targets=(document file dxf)
 fi
 if ! command -v clang++ >/dev/null; then
     echo "fuzz: clang++ not found; the fuzzers are not built"
@@ -35,7 +36,8 @@ for target in "${targets[@]}"; do
     case $target in
         document) build+=(document_fuzzer) ;;
         file) build+=(file_fuzzer file_fuzzer_seeds) ;;
-        *) echo "fuzz: no target $target (document, file)" >&2; exit 2 ;;
+        dxf) build+=(dxf_fuzzer) ;;
+        *) echo "fuzz: no target $target (document, file, dxf)" >&2; exit 2 ;;
     esac
 done
 cmake --build build/fuzz --target "${build[@]}" --parallel "$(nproc)"
@@ -52,6 +54,7 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus"
     case $target in
         document) cp tests/fuzz/corpus/* "$corpus/" ;;
+        dxf) cp tests/fuzz/dxf_corpus/* "$corpus/" ;;
         file)
             cp tests/fuzz/file_corpus/* "$corpus/"
             build/fuzz/bin/file_fuzzer_seeds "$work/fresh"
