@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/converters/dxf/RuRuvaRariExport.h"
 #include "core/vivoru/tools/NotifyProgressInfo.h"
 
 #include <QByteArray>
@@ -13,7 +14,7 @@ class Draw2dDocument;
 // A DXF file is outside input: every count and length it gives is bounded by
 // the file's size, and a damaged file ends with a negative result, never a
 // crash. Results as AcadConvert's.
-class DxfReader {
+class RURUVARARI_API DxfReader {
 public:
     DxfReader(Draw2dDocument& document, ACadConvSetting& setting,
               NotifyProgressFunction progress = nullptr, void* progressData = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/converters/dxf/RuRuvaRariExport.h"
 #include "core/vivoru/tools/NotifyProgressInfo.h"
 
 #include <QString>
@@ -11,7 +12,7 @@ class Draw2dDocument;
 // line types, component definitions as blocks, entities and drawings as
 // layouts, as the writing values of the setting say, and the document's
 // images as files beside it. Results as AcadConvert's.
-class DxfWriter {
+class RURUVARARI_API DxfWriter {
 public:
     DxfWriter(Draw2dDocument& document, ACadConvSetting& setting,
               NotifyProgressFunction progress = nullptr, void* progressData = nullptr);
