@@ -162,7 +162,7 @@ TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
     // Separators and sub-menus counted; the Shape menu lists the 34 drawing
     // commands in six sections, Modify the twelve moves and copies in three.
     // Help holds the update check until it shows.
-    const int entries[] = {11, 10, 39, 14, 10, 3, 4};
+    const int entries[] = {13, 10, 39, 14, 10, 3, 4};
     for (int i = 0; i < 7; ++i) {
         ASSERT_NE(menus[i]->menu(), nullptr);
         EXPECT_EQ(menus[i]->menu()->actions().size(), entries[i]) << i;

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QMimeData>
 #include <QTimer>
 
@@ -62,6 +63,7 @@ enum class Effect {
     kRunsAndEnds,    // started in place of the line command, done at once without a word
     kNests,          // started on top of the line command, which still runs
     kNotAvailable,   // says that it is not there yet
+    kAsksForFile,    // a save dialog for the file to write; cancelled, nothing else happens
     kDisabled,       // no handler: disabled and not routed
 };
 
@@ -108,7 +110,9 @@ const Case kCases[] = {
     {34132, Effect::kNests},  // selection filter
     {33202, Effect::kNotAvailable},
     {33201, Effect::kNotAvailable},
-    {33208, Effect::kNotAvailable},
+    {33208, Effect::kAsksForFile},  // DXF export
+    {33209, Effect::kAsksForFile},  // DWG export
+    {33210, Effect::kNotAvailable},
     {33216, Effect::kNotAvailable},
     {57857, Effect::kDisabled},  // OLE items do not exist here
     {57858, Effect::kDisabled},
@@ -130,6 +134,15 @@ TEST_F(DocumentCommands, EveryEntryReachesItsHandlerOrIsDisabled) {
             const Draw2dDocument& core = *ActiveDocument(frame)->GetDraw2dDocument();
             const int drawings = core.GetDrawingFeatureCount();
             EXPECT_EQ(enabled, entry.effect != Effect::kDisabled);
+            QString dialogTitle;
+            if (entry.effect == Effect::kAsksForFile) {
+                QTimer::singleShot(0, [&] {
+                    if (QWidget* dialog = QApplication::activeModalWidget()) {
+                        dialogTitle = dialog->windowTitle();
+                        static_cast<QDialog*>(dialog)->reject();
+                    }
+                });
+            }
             EXPECT_EQ(frame.GetCommandRouter()->RouteCommand(entry.id), enabled);
             const QString named =
                 manager.GetCommandDisplayName(entry.named != 0 ? entry.named : entry.id);
@@ -161,6 +174,10 @@ TEST_F(DocumentCommands, EveryEntryReachesItsHandlerOrIsDisabled) {
                 case Effect::kNotAvailable:
                     EXPECT_EQ(manager.GetActiveCommandIdentifier(), kLine);
                     EXPECT_EQ(boxes.Texts().size(), 1);
+                    break;
+                case Effect::kAsksForFile:
+                    EXPECT_EQ(dialogTitle, LoadResString(10066));
+                    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
                     break;
                 case Effect::kDisabled:
                     EXPECT_EQ(manager.GetActiveCommandIdentifier(), kLine);

@@ -365,8 +365,14 @@ void Draw2dView::SetDrawingFeature(DrawingFeatureBase* drawing) {
 }
 
 void Draw2dView::SetActiveLayout(PartDrawingLayout* layout) {
-    m_layout = layout;
+    m_layoutId = layout != nullptr ? layout->GetLayoutID() : kNoRecord;
     ViewChanged();
+}
+
+PartDrawingLayout* Draw2dView::GetActiveLayout() const {
+    return m_drawing != nullptr && m_layoutId != kNoRecord
+               ? m_drawing->ChangePartLayoutByID(m_layoutId)
+               : nullptr;
 }
 
 DrawingFeatureBase* Draw2dView::GetActiveDrawingFeature() const {
@@ -686,7 +692,7 @@ int Draw2dView::ZoomLayout() {
     }
     TqGeBndBox2d area;
     if (m_drawing->IsPaperFeature()) {
-        const PartDrawingLayout* layout = m_layout;
+        const PartDrawingLayout* layout = GetActiveLayout();
         if (layout != nullptr && !layout->IsSelfPartLayout() && layout->GetRegion() != nullptr) {
             TqGeBndBox2d local;
             layout->GetRegion()->GetBox(local);
@@ -756,8 +762,8 @@ int Draw2dView::SetViewControlSetting(const TqGePnt2d& center, double scale, Rec
     changed.SetCenter(center);
     m_transform = changed;
     if (layoutId != kNoRecord) {
-        if (PartDrawingLayout* layout = m_drawing->ChangePartLayoutByID(layoutId)) {
-            m_layout = layout;
+        if (m_drawing->ChangePartLayoutByID(layoutId) != nullptr) {
+            m_layoutId = layoutId;
         }
     }
     ViewChanged();
@@ -838,12 +844,13 @@ bool Draw2dView::GetActiveGrid(const DrawingFeatureBase*& drawing,
         return false;
     }
     // Through a part layout the user works on that part drawing's grid.
-    if (m_drawing->IsPaperFeature() && m_layout != nullptr && !m_layout->IsSelfPartLayout() &&
+    const PartDrawingLayout* active = GetActiveLayout();
+    if (m_drawing->IsPaperFeature() && active != nullptr && !active->IsSelfPartLayout() &&
         m_document != nullptr) {
         if (const DrawingFeatureBase* part =
-                m_document->ChangeDrawingFeature(m_layout->GetDrawingID())) {
+                m_document->ChangeDrawingFeature(active->GetDrawingID())) {
             drawing = part;
-            layout = m_layout;
+            layout = active;
         }
     }
     return drawing->GetGridSetting()->IsShowGrid() != 0;

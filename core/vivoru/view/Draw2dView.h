@@ -81,7 +81,9 @@ public:
     void SetDrawingFeature(DrawingFeatureBase* drawing);
     DrawingFeatureBase* GetDrawingFeature() const { return m_drawing; }
     void SetActiveLayout(PartDrawingLayout* layout);
-    PartDrawingLayout* GetActiveLayout() const { return m_layout; }
+    // Looked up by id each time: the drawing's layouts move in memory when
+    // one is added, and a deleted one is gone.
+    PartDrawingLayout* GetActiveLayout() const;
     // The document's active drawing (null without a document).
     DrawingFeatureBase* GetActiveDrawingFeature() const;
 
@@ -360,7 +362,7 @@ private:
     Draw2dViewHost* m_host = nullptr;
     Draw2dDocument* m_document = nullptr;
     DrawingFeatureBase* m_drawing = nullptr;
-    PartDrawingLayout* m_layout = nullptr;
+    RecordId m_layoutId = kNoRecord;
     ViewTransform m_transform;
     int m_graphicsMode = 0;
     int m_lineSmoothMode = 1;

@@ -481,6 +481,15 @@ TEST(Draw2dViewTest, GridHitsSnapWithinTheApertureThroughTheActiveLayout) {
     ASSERT_EQ(sheet.view.HitGrid(TqGePnt2d(world.X() + 0.5, world.Y()), out, 1.0, 1), 1);
     EXPECT_NEAR(out.X(), world.X(), 1e-9);
     EXPECT_NEAR(out.Y(), world.Y(), 1e-9);
+
+    // More layouts on the paper move its layouts in memory: the view still
+    // finds its own (the sanitizer catches a stale one).
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_NE(sheet.document.AddPartLayout(sheet.paper, sheet.part, QString()), kNoRecord);
+    }
+    ASSERT_NE(sheet.view.GetActiveLayout(), nullptr);
+    EXPECT_EQ(sheet.view.GetActiveLayout()->GetLayoutID(), sheet.layoutId);
+    EXPECT_EQ(sheet.view.HitGrid(TqGePnt2d(world.X() + 0.5, world.Y()), out, 1.0, 1), 1);
 }
 
 // The overlay is recorded and repainted where it changed; the picture is not
