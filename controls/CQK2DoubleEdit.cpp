@@ -250,7 +250,10 @@ void CQK2DoubleEdit::OnDeltaPos(int delta) {
             x = 0.0;
         }
     }
-    SetValue(x);
+    // Sums of decimal steps gather binary noise (1.0099999999999989 for
+    // 1 + 10 x 0.001); fifteen significant digits keep the value the user
+    // sees.
+    SetValue(QString::number(x, 'g', 15).toDouble());
     if (remodify) {
         m_modified = true;
     }

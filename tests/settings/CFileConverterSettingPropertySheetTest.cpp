@@ -362,13 +362,14 @@ TEST_F(ConverterSheet, SpinsStepTheirEditsUpAndDown) {
 TEST_F(ConverterSheet, WritePageMapsTheImageTypesAndFollowsTheTextHeightChoice) {
     // Stored kind and the list entry it shows.
     const std::pair<int, int> shown[] = {{20, 0}, {23, 1}, {21, 2}, {22, 3}, {99, 0}};
-    for (const auto& [kind, index] : shown) {
+    for (const auto& entry : shown) {
         ACadConvSetting setting;
-        setting.ImageFileType = kind;
+        setting.ImageFileType = entry.first;
         DxfSheet dxf(setting, 1);
         RunSheet(dxf.sheet, [&] {
             EXPECT_EQ(dxf.sheet.GetTabControl()->currentIndex(), 1);
-            EXPECT_EQ(Control<QComboBox>(&dxf.write, 2334)->currentIndex(), index) << kind;
+            EXPECT_EQ(Control<QComboBox>(&dxf.write, 2334)->currentIndex(), entry.second)
+                << entry.first;
         });
     }
     // List entry and the kind it stores; an index off the list stores PNG.
