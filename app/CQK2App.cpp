@@ -930,10 +930,16 @@ bool CQK2App::OnCommand(platform::CommandId id) {
             ImportFile(kFilterJwcad);
             return true;
         case kIdAppAbout:
-        case kIdDxfSettings:
-        case kIdSxfSettings:
-        case kIdPdfSettings:
             ShowNotAvailable();
+            return true;
+        case kIdDxfSettings:
+            ShowConverterSettingsDxf(QString(), 0, nullptr);
+            return true;
+        case kIdSxfSettings:
+            ShowConverterSettingsSxf(QString(), 0, nullptr);
+            return true;
+        case kIdPdfSettings:
+            ShowConverterSettingsPdf(QString(), 0, nullptr);
             return true;
         case kIdHelpIndex:
             ShowHelp();

@@ -8,6 +8,12 @@ constexpr unsigned kIdpFailedToOpenDoc = 61697;
 // "Save changes to %1?"
 constexpr unsigned kIdpAskToSave = 61699;
 constexpr unsigned kIdpFailedToCreateDoc = 61700;
+// The data exchange's: a text that is no integer or no number, and a value
+// outside its range ("%1" the lower, "%2" the upper bound).
+constexpr unsigned kIdpParseInt = 61712;
+constexpr unsigned kIdpParseReal = 61713;
+constexpr unsigned kIdpParseIntRange = 61714;
+constexpr unsigned kIdpParseRealRange = 61715;
 // The program's own: "This command is not available yet."
 constexpr unsigned kIdsNotAvailableYet = 49003;
 // The same, naming the command or dialog ("%1").

@@ -298,7 +298,7 @@ TEST_F(AppLifecycle, CommandsNotBuiltYetSaySo) {
     QString expected;
     Run(app, [&](TestApp& running) {
         expected = LoadResString(49003);
-        for (const unsigned id : {57664u, 33213u, 33214u, 33218u}) {
+        for (const unsigned id : {57664u}) {
             texts.clear();
             EXPECT_TRUE(running.OnCommand(id)) << id;
             EXPECT_EQ(texts, QStringList({expected})) << id;

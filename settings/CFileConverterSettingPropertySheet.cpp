@@ -1,0 +1,110 @@
+#include "settings/CFileConverterSettingPropertySheet.h"
+
+#include "panels/DialogHelpButton.h"
+#include "platform/LoadResString.h"
+#include "platform/MessageBox.h"
+#include "platform/PropertyPage.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr unsigned kIdsShowAtConvert = 10203;
+
+}  // namespace
+
+CFileConverterSettingPropertySheet::CFileConverterSettingPropertySheet(const QString& title,
+                                                                       QWidget* parent,
+                                                                       int startPage)
+    : QDialog(parent), m_startPage(startPage) {
+    setWindowTitle(title);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("Pages"));
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnPageChanged(index); });
+
+    // The help button on the left, the check box beside it, then OK and
+    // Cancel; the sheet has no Apply.
+    auto* helpBox = new QDialogButtonBox(this);
+    QPushButton* help = AddDialogHelpButton(helpBox);
+    help->setFixedWidth(26);
+    helpBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_showCheck = new QCheckBox(LoadResString(kIdsShowAtConvert), this);
+    m_showCheck->setObjectName(QString::number(kIdShowCheckBox));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("Buttons"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(helpBox);
+    bottom->addSpacing(15);
+    bottom->addWidget(m_showCheck);
+    bottom->addStretch();
+    bottom->addWidget(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs, 1);
+    layout->addLayout(bottom);
+}
+
+CFileConverterSettingPropertySheet::~CFileConverterSettingPropertySheet() {
+    for (const QPointer<platform::PropertyPage>& page : m_pages) {
+        if (page != nullptr) {
+            m_tabs->removeTab(m_tabs->indexOf(page));
+            page->setParent(nullptr);
+        }
+    }
+}
+
+void CFileConverterSettingPropertySheet::AddPage(platform::PropertyPage* page,
+                                                 const QString& caption) {
+    m_pages.append(page);
+    const QSignalBlocker blocker(m_tabs);
+    m_tabs->addTab(page, caption);
+}
+
+platform::PropertyPage* CFileConverterSettingPropertySheet::PageAt(int index) const {
+    return qobject_cast<platform::PropertyPage*>(m_tabs->widget(index));
+}
+
+int CFileConverterSettingPropertySheet::DoModal() {
+    const int start = m_startPage >= 0 && m_startPage < m_tabs->count() ? m_startPage : 0;
+    {
+        const QSignalBlocker blocker(m_tabs);
+        m_tabs->setCurrentIndex(start);
+    }
+    m_currentPage = -1;
+    OnPageChanged(m_tabs->currentIndex());
+    m_showCheck->setChecked(m_showFlag != 0);
+    return exec() == QDialog::Accepted ? platform::kIdOk : platform::kIdCancel;
+}
+
+void CFileConverterSettingPropertySheet::OnPageChanged(int index) {
+    // A page whose values do not pass its checks is not left.
+    if (m_currentPage >= 0 && m_currentPage != index) {
+        platform::PropertyPage* left = PageAt(m_currentPage);
+        if (left != nullptr && left->IsInitialized() && !left->OnKillActive()) {
+            const QSignalBlocker blocker(m_tabs);
+            m_tabs->setCurrentIndex(m_currentPage);
+            return;
+        }
+    }
+    m_currentPage = index;
+    if (platform::PropertyPage* page = PageAt(index)) {
+        page->Initialize();
+    }
+}
+
+void CFileConverterSettingPropertySheet::accept() {
+    platform::PropertyPage* page = PageAt(m_tabs->currentIndex());
+    if (page != nullptr && page->IsInitialized() && !page->OnKillActive()) {
+        return;
+    }
+    m_showFlag = m_showCheck->isChecked() ? 1 : 0;
+    QDialog::accept();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// Controls of the converter settings pages, named after their control ids
+// and labelled from the string table.
+
+#include <initializer_list>
+
+class CQK2DoubleEdit;
+class CSpinButtonCtrl;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLayout;
+class QRadioButton;
+class QWidget;
+
+namespace converterpage {
+
+QCheckBox* MakeCheckBox(QWidget* parent, int id, unsigned textId);
+QRadioButton* MakeRadio(QWidget* parent, int id, unsigned textId);
+// A drop-down list of the strings, in index order.
+QComboBox* MakeList(QWidget* parent, int id, std::initializer_list<unsigned> itemIds);
+QLabel* MakeLabel(QWidget* parent, unsigned textId, QWidget* buddy = nullptr);
+// A numeric edit of that value kind with its spin, which steps it.
+CQK2DoubleEdit* MakeNumericEdit(QWidget* parent, int id, int kind, int spinId,
+                                CSpinButtonCtrl** spin);
+// The edit and its spin side by side, and a unit after them when given.
+QLayout* EditRow(QWidget* edit, CSpinButtonCtrl* spin, const char* unit = nullptr);
+
+}  // namespace converterpage
