@@ -15,6 +15,7 @@
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/settings/TextSetting.h"
 
 #include <dxflib/dl_creationadapter.h>
@@ -43,7 +44,8 @@ doc = ezdxf.readfile(sys.argv[1])
 auditor = doc.audit()
 out = {"version": doc.dxfversion, "errors": [str(e.message) for e in auditor.errors],
        "codepage": doc.header.get("$DWGCODEPAGE", ""), "entities": {}, "layers": {},
-       "linetypes": {}, "texts": [], "mtexts": [], "arcs": [], "blocks": {}, "attribs": []}
+       "linetypes": {}, "texts": [], "mtexts": [], "arcs": [], "blocks": {}, "attribs": [],
+       "ellipses": [], "splines": [], "polylines": [], "lines": []}
 def count(entities, into):
     for e in entities:
         into[e.dxftype()] = into.get(e.dxftype(), 0) + 1
@@ -60,6 +62,17 @@ for e in doc.modelspace():
                              "y": (e.dxf.align_point if e.dxf.hasattr("align_point") else e.dxf.insert)[1]})
     elif e.dxftype() == "MTEXT":
         out["mtexts"].append({"text": e.text, "attach": e.dxf.attachment_point, "height": e.dxf.char_height})
+    elif e.dxftype() == "ELLIPSE":
+        out["ellipses"].append({"center": list(e.dxf.center)[:2], "major": list(e.dxf.major_axis)[:2],
+            "ratio": e.dxf.ratio, "start": list(e.start_point)[:2], "end": list(e.end_point)[:2]})
+    elif e.dxftype() == "SPLINE":
+        tool = e.construction_tool()
+        out["splines"].append(list(tool.point(tool.max_t / 2))[:2])
+    elif e.dxftype() in ("POLYLINE", "LWPOLYLINE"):
+        points = [list(p)[:2] for p in (e.points() if e.dxftype() == "POLYLINE" else e.vertices_in_wcs())]
+        out["polylines"].append({"closed": e.is_closed, "first": points[0], "last": points[-1], "count": len(points)})
+    elif e.dxftype() == "LINE":
+        out["lines"].append(list(e.dxf.start)[:2] + list(e.dxf.end)[:2])
     elif e.dxftype() == "ARC":
         out["arcs"].append([e.dxf.start_angle, e.dxf.end_angle])
 for layer in doc.layers:
@@ -176,8 +189,12 @@ protected:
         Add(m_document, ellipse, m_walls, m_paper);
         EllipseArc2dFeature ellipseArc;
         ellipseArc.SetCenterPoint({70, 60});
-        ellipseArc.SetRadius(10, 4);
+        // Clockwise, and its minor radius the longer one: DXF wants neither.
+        ASSERT_EQ(ellipseArc.SetMajorRadius(4), 1);
+        ASSERT_EQ(ellipseArc.SetMinorRadius(10), 1);
         ellipseArc.SetStartEndAngle(0, 90);
+        ellipseArc.SetDirection(kArcClockwise);
+        m_ellipseArcEnds = {ellipseArc.GetStartPoint(), ellipseArc.GetEndPoint()};
         Add(m_document, ellipseArc, m_walls, m_paper);
         Polyline2dFeature polyline;
         TqArrayOfGePnt2d square;
@@ -221,7 +238,14 @@ protected:
     RecordId m_paper = kNoRecord;
     RecordId m_walls = kNoRecord;
     RecordId m_notes = kNoRecord;
+    std::pair<TqGePnt2d, TqGePnt2d> m_ellipseArcEnds;
 };
+
+bool Near(const QJsonValue& point, const TqGePnt2d& expected) {
+    const QJsonArray xy = point.toArray();
+    return xy.size() == 2 && std::fabs(xy[0].toDouble() - expected.X()) < 1e-6 &&
+           std::fabs(xy[1].toDouble() - expected.Y()) < 1e-6;
+}
 
 TEST_P(DxfWriterTest, EveryKindReadsBackInEzdxfAndDxflib) {
     AddEveryKind();
@@ -254,6 +278,41 @@ TEST_P(DxfWriterTest, EveryKindReadsBackInEzdxfAndDxflib) {
         EXPECT_EQ(Count(report, "SPLINE"), 1);
         EXPECT_EQ(Count(report, "MTEXT"), 1);
         EXPECT_GE(Count(report, "LWPOLYLINE"), 1);
+    }
+
+    // Curves run counter-clockwise in DXF: the clockwise elliptic arc starts
+    // at its end. The spline's middle lies where the curve's does.
+    const auto [arcStart, arcEnd] = m_ellipseArcEnds;
+    if (IsR12()) {
+        int matched = 0;
+        for (const QJsonValue& value : report[QStringLiteral("polylines")].toArray()) {
+            const QJsonObject polyline = value.toObject();
+            if (Near(polyline[QStringLiteral("first")], arcEnd) &&
+                Near(polyline[QStringLiteral("last")], arcStart)) {
+                EXPECT_FALSE(polyline[QStringLiteral("closed")].toBool());
+                ++matched;
+            }
+            if (Near(polyline[QStringLiteral("first")], {0, 0}) &&
+                Near(polyline[QStringLiteral("last")], {30, 0})) {
+                ++matched;
+            }
+        }
+        EXPECT_EQ(matched, 2) << "the elliptic arc and the spline as polylines";
+    } else {
+        int matched = 0;
+        for (const QJsonValue& value : report[QStringLiteral("ellipses")].toArray()) {
+            const QJsonObject ellipse = value.toObject();
+            if (Near(ellipse[QStringLiteral("center")], {70, 60})) {
+                EXPECT_TRUE(Near(ellipse[QStringLiteral("start")], arcEnd));
+                EXPECT_TRUE(Near(ellipse[QStringLiteral("end")], arcStart));
+                EXPECT_NEAR(ellipse[QStringLiteral("ratio")].toDouble(), 0.4, 1e-9);
+                ++matched;
+            }
+        }
+        EXPECT_EQ(matched, 1);
+        const QJsonArray splines = report[QStringLiteral("splines")].toArray();
+        ASSERT_EQ(splines.size(), 1);
+        EXPECT_TRUE(Near(splines[0], {15, 0}));
     }
 
     // A clockwise arc from 30 to 120 degrees is the counter-clockwise one
@@ -313,6 +372,7 @@ TEST_P(DxfWriterTest, EveryKindReadsBackInEzdxfAndDxflib) {
     // middle-centre at 30 degrees.
     bool sawJapanese = false;
     QStringList lineTexts;
+    std::map<QString, double> lineTops;
     for (const QJsonValue& value : report[QStringLiteral("texts")].toArray()) {
         const QJsonObject text = value.toObject();
         if (text[QStringLiteral("text")].toString() == QStringLiteral("図面 ソ表 é")) {
@@ -324,6 +384,9 @@ TEST_P(DxfWriterTest, EveryKindReadsBackInEzdxfAndDxflib) {
             EXPECT_EQ(text[QStringLiteral("valign")].toInt(), 2);
         } else {
             lineTexts << text[QStringLiteral("text")].toString();
+            if (text[QStringLiteral("valign")].toInt() == 3) {
+                lineTops[lineTexts.back()] = text[QStringLiteral("y")].toDouble();
+            }
         }
     }
     QFile file(path);
@@ -332,8 +395,10 @@ TEST_P(DxfWriterTest, EveryKindReadsBackInEzdxfAndDxflib) {
     EXPECT_TRUE(bytes.contains("\x90\x7d\x96\xca \x83\x5c\x95\x5c \\U+00E9")) << "Shift-JIS";
     EXPECT_TRUE(sawJapanese) << lineTexts.join(QLatin1Char('|')).toStdString();
     if (IsR12()) {
-        EXPECT_TRUE(lineTexts.contains(QStringLiteral("one")) &&
-                    lineTexts.contains(QStringLiteral("two")));
+        // Top-left at y 100: each line hangs from its top, one pitch (height
+        // and spacing) below the one before.
+        EXPECT_DOUBLE_EQ(lineTops[QStringLiteral("one")], 100.0);
+        EXPECT_DOUBLE_EQ(lineTops[QStringLiteral("two")], 94.0);
     } else {
         const QJsonObject mtext = report[QStringLiteral("mtexts")].toArray()[0].toObject();
         EXPECT_EQ(mtext[QStringLiteral("text")].toString(), QStringLiteral("one\\Ptwo"));
@@ -423,6 +488,44 @@ TEST_P(DxfWriterTest, TheActiveDrawingAloneOrTheOthersAsBlocks) {
     report = Inspect(path);
     EXPECT_EQ(Count(report, "CIRCLE"), 2);
     EXPECT_EQ(Count(report, "LINE"), 0);
+}
+
+TEST_P(DxfWriterTest, APaperCarriesWhatItsPartLayoutsShowInPaperCoordinates) {
+    const RecordId part = m_document.AddPartDrawingFeature(QStringLiteral("Part"));
+    Line2dFeature line;
+    line.SetPoint({0, 0}, {1, 0});
+    Add(m_document, line, m_walls, part);
+    Circle2dFeature circle({0, 0}, 5);
+    Add(m_document, circle, m_walls, part);
+    const RecordId layoutId = m_document.AddPartLayout(m_paper, part, QStringLiteral("View"));
+    ASSERT_GT(layoutId, 0);
+    PartDrawingLayout layout = *m_document.GetPartLayoutByID(layoutId);
+    layout.SetOrigin({100, 0});
+    ASSERT_EQ(layout.SetScale(2, 1, 1, 1, 1), 1);  // twice as wide as high
+    ASSERT_EQ(m_document.SetPartLayout(layout), 1);
+
+    const QString path = Path("layout.dxf");
+    m_setting.QKDrawingSaveType = 1;
+    ASSERT_EQ(Write(path), AcadConvert::kDone);
+    const QJsonObject report = Inspect(path);
+    const QJsonArray lines = report[QStringLiteral("lines")].toArray();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].toArray(), (QJsonArray{100.0, 0.0, 102.0, 0.0}));
+    // The stretched circle is an ellipse 20 wide and 10 high.
+    EXPECT_EQ(Count(report, "CIRCLE"), 0);
+    if (IsR12()) {
+        const QJsonArray polylines = report[QStringLiteral("polylines")].toArray();
+        ASSERT_EQ(polylines.size(), 1);
+        EXPECT_TRUE(polylines[0].toObject()[QStringLiteral("closed")].toBool());
+        EXPECT_TRUE(Near(polylines[0].toObject()[QStringLiteral("first")], {110, 0}));
+    } else {
+        const QJsonArray ellipses = report[QStringLiteral("ellipses")].toArray();
+        ASSERT_EQ(ellipses.size(), 1);
+        const QJsonObject ellipse = ellipses[0].toObject();
+        EXPECT_TRUE(Near(ellipse[QStringLiteral("center")], {100, 0}));
+        EXPECT_TRUE(Near(ellipse[QStringLiteral("major")], {10, 0}));
+        EXPECT_NEAR(ellipse[QStringLiteral("ratio")].toDouble(), 0.5, 1e-9);
+    }
 }
 
 struct ProgressLog {
