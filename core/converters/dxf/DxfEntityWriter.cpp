@@ -17,6 +17,15 @@ double ToRadians(double degrees) {
     return degrees * std::numbers::pi / 180.0;
 }
 
+// The longest piece of a text one group may hold.
+constexpr std::size_t kMaxChunk = 250;
+
+// The first byte of a two-byte Shift-JIS character.
+bool IsLeadByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
 }  // namespace
 
 DxfEntityWriter::DxfEntityWriter(DL_Dxf& dxf, DL_WriterA& writer, bool r12)
@@ -176,10 +185,33 @@ void DxfEntityWriter::Text(const Attributes& attributes, const Point& point, dou
 void DxfEntityWriter::MText(const Attributes& attributes, const Point& point, double height,
                             double degrees, int attachment, double lineSpacingFactor,
                             const std::string& text, const std::string& style) {
-    const double radians = ToRadians(degrees);
-    m_dxf.writeMText(
-        m_writer,
-        DL_MTextData(point.x, point.y, 0.0, std::cos(radians), std::sin(radians), 0.0, height, 0.0,
-                     attachment, 1, 1, lineSpacingFactor, text, style, radians),
-        ToDl(attributes));
+    // Written here rather than by dxflib, which cuts long texts into 250-byte
+    // pieces wherever they fall, a Shift-JIS character's two bytes included.
+    m_writer.entity("MTEXT");
+    m_writer.dxfString(100, "AcDbEntity");
+    m_writer.entityAttributes(ToDl(attributes));
+    m_writer.dxfString(100, "AcDbMText");
+    m_writer.coord(10, point.x, point.y);
+    m_writer.dxfReal(40, height);
+    m_writer.dxfReal(41, 0.0);
+    m_writer.dxfInt(71, attachment);
+    m_writer.dxfInt(72, 1);
+    std::size_t begin = 0;
+    while (text.size() - begin > kMaxChunk) {
+        std::size_t end = begin;
+        while (end < text.size()) {
+            const std::size_t width = IsLeadByte(text[end]) && end + 1 < text.size() ? 2 : 1;
+            if (end + width - begin > kMaxChunk) {
+                break;
+            }
+            end += width;
+        }
+        m_writer.dxfString(3, text.substr(begin, end - begin));
+        begin = end;
+    }
+    m_writer.dxfString(1, text.substr(begin));
+    m_writer.dxfString(7, style);
+    m_writer.dxfReal(50, degrees);
+    m_writer.dxfInt(73, 1);
+    m_writer.dxfReal(44, lineSpacingFactor);
 }

@@ -453,6 +453,26 @@ TEST_P(DxfWriterTest, TextHeightsFollowTheFactorOnlyWhenAskedAndMsGothicTakesHor
     }
 }
 
+TEST_P(DxfWriterTest, LongJapaneseLinesComeBackWhole) {
+    // 'ソ' ends in the byte of a backslash; an odd start shifts the pairs.
+    const QString line = QStringLiteral("a") + QString(300, QChar(0x30BD));
+    Text2dFeature text = MakeText(line + QStringLiteral("\n") + line, {0, 0}, 0, 0.0);
+    Add(m_document, text, m_walls, m_paper);
+    const QString path = Path("long.dxf");
+    ASSERT_EQ(Write(path), AcadConvert::kDone);
+    const QJsonObject report = Inspect(path);
+    if (IsR12()) {
+        const QJsonArray texts = report[QStringLiteral("texts")].toArray();
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_EQ(texts[1].toObject()[QStringLiteral("text")].toString(), line);
+    } else {
+        const QJsonArray mtexts = report[QStringLiteral("mtexts")].toArray();
+        ASSERT_EQ(mtexts.size(), 1);
+        EXPECT_EQ(mtexts[0].toObject()[QStringLiteral("text")].toString(),
+                  line + QStringLiteral("\\P") + line);
+    }
+}
+
 TEST_P(DxfWriterTest, TheActiveDrawingAloneOrTheOthersAsBlocks) {
     const RecordId second = m_document.AddPaperFeature(QStringLiteral("Detail*1"));
     Line2dFeature line;
