@@ -157,6 +157,23 @@ void DxfEntityWriter::Spline(const Attributes& attributes, int degree,
     }
 }
 
+void DxfEntityWriter::SolidHatch(const Attributes& attributes,
+                                 const std::vector<std::vector<Point>>& loops) {
+    const DL_HatchData data(static_cast<int>(loops.size()), true, 1.0, 0.0, "SOLID");
+    m_dxf.writeHatch1(m_writer, data, ToDl(attributes));
+    for (const std::vector<Point>& loop : loops) {
+        const DL_HatchLoopData loopData(static_cast<int>(loop.size()));
+        m_dxf.writeHatchLoop1(m_writer, loopData);
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            const Point& from = loop[i];
+            const Point& to = loop[(i + 1) % loop.size()];
+            m_dxf.writeHatchEdge(m_writer, DL_HatchEdgeData(from.x, from.y, to.x, to.y));
+        }
+        m_dxf.writeHatchLoop2(m_writer, loopData);
+    }
+    m_dxf.writeHatch2(m_writer, data, ToDl(attributes));
+}
+
 void DxfEntityWriter::Text(const Attributes& attributes, const Point& point, double height,
                            double degrees, double widthFactor, int horizontal, int vertical,
                            const std::string& text, const std::string& style) {

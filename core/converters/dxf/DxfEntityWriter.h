@@ -9,8 +9,8 @@ class DL_WriterA;
 // Writes DXF entities of one file version from values already in DXF terms
 // (names and texts as the file's bytes, angles in degrees). AutoCAD 2000
 // entities go through dxflib; R12 entities are written here, since dxflib
-// drops their line types. R12 knows no ellipses, splines, endless lines or
-// multi-line texts: the caller breaks those up before.
+// drops their line types. R12 knows no ellipses, splines, endless lines,
+// hatches or multi-line texts: the caller breaks those up before.
 class DxfEntityWriter {
 public:
     struct Attributes {
@@ -45,6 +45,9 @@ public:
     // knots: the full knot vector (poles + degree + 1 values).
     void Spline(const Attributes& attributes, int degree, const std::vector<double>& knots,
                 const std::vector<Point>& poles);
+    // A solid fill of the first loop less the others (AutoCAD 2000 only);
+    // each loop a polygon, closed by the writer.
+    void SolidHatch(const Attributes& attributes, const std::vector<std::vector<Point>>& loops);
     // horizontal 0 left, 1 centre, 2 right; vertical 0 baseline, 1 bottom,
     // 2 middle, 3 top.
     void Text(const Attributes& attributes, const Point& point, double height, double degrees,

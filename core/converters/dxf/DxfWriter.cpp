@@ -16,6 +16,7 @@
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/ResolvedFeature2dList.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
@@ -299,9 +300,24 @@ void DxfWriter::Prepare(const DrawingFeatureBase& drawing, const Feature2dBase& 
         FeatureResolver::ResolveArrowFeature(&drawing, &static_cast<const Arrow2dFeature&>(feature),
                                              CollectPart, &parts);
     } else if (kind == kFeatureHatch) {
-        FeatureResolver::ResolveHatchFeature(&m_document, &drawing,
-                                             &static_cast<const Hatch2dFeature&>(feature),
-                                             CollectPart, &parts);
+        const auto& hatch = static_cast<const Hatch2dFeature&>(feature);
+        FeatureResolver::ResolveHatchFeature(&m_document, &drawing, &hatch, CollectPart, &parts);
+        // AutoCAD 2000 fills solid hatches itself; their boundary, which the
+        // resolver hands out first, then only where it is shown.
+        if (!m_r12 && hatch.GetHatchType() == Hatch2dFeature::kHatchTypeSolid &&
+            hatch.IsValidRegion() != 0) {
+            out.push_back(hatch.Clone());
+            if (hatch.GetRegionDisplayMode() == 0) {
+                std::size_t boundary = 0;
+                for (int i = -1; i < hatch.GetInnerRegionCount(); ++i) {
+                    const Region2dFeature* region =
+                        i < 0 ? hatch.GetOuterRegion() : hatch.GetInnerRegion(i);
+                    boundary += static_cast<std::size_t>(region->GetFeatureCount());
+                }
+                parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(
+                                                               std::min(boundary, parts.size())));
+            }
+        }
     } else {
         FeatureResolver::ResolveFeature(&drawing, &feature, CollectPart, &parts);
         if (parts.empty()) {
@@ -779,6 +795,36 @@ void DxfWriter::WriteFeature(const Feature2dBase& feature, DxfEntityWriter& enti
         case kFeatureText:
             WriteText(static_cast<const Text2dFeature&>(feature), entities);
             break;
+        case kFeatureHatch: {
+            const auto& hatch = static_cast<const Hatch2dFeature&>(feature);
+            DxfEntityWriter::Attributes fill = attributes;
+            fill.color = AciColor::kByLayer;
+            fill.trueColor = -1;
+            if (hatch.GetSolidColorNo() != 0) {
+                DxfColor(hatch.GetSolidColorNo(), 0, fill.color, fill.trueColor);
+            }
+            TqGeBndBox2d box;
+            hatch.GetBox(box);
+            const double chord = std::max(1e-6, 1e-3 * std::max(box.GetWidth(), box.GetHeight()));
+            std::vector<std::vector<Point>> loops;
+            for (int i = -1; i < hatch.GetInnerRegionCount(); ++i) {
+                const Region2dFeature* region =
+                    i < 0 ? hatch.GetOuterRegion() : hatch.GetInnerRegion(i);
+                TqArrayOfGePnt2d polygon;
+                if (region != nullptr && region->GetPolygon(polygon, chord) &&
+                    polygon.Length() >= 3) {
+                    std::vector<Point> loop;
+                    for (int k = 0; k < polygon.Length(); ++k) {
+                        loop.push_back(ToPoint(polygon.GetAt(k)));
+                    }
+                    loops.push_back(std::move(loop));
+                }
+            }
+            if (!loops.empty()) {
+                entities.SolidHatch(fill, loops);
+            }
+            break;
+        }
         default:
             break;
     }

@@ -7,11 +7,13 @@
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -45,7 +47,7 @@ auditor = doc.audit()
 out = {"version": doc.dxfversion, "errors": [str(e.message) for e in auditor.errors],
        "codepage": doc.header.get("$DWGCODEPAGE", ""), "entities": {}, "layers": {},
        "linetypes": {}, "texts": [], "mtexts": [], "arcs": [], "blocks": {}, "attribs": [],
-       "ellipses": [], "splines": [], "polylines": [], "lines": []}
+       "ellipses": [], "splines": [], "polylines": [], "lines": [], "hatches": []}
 def count(entities, into):
     for e in entities:
         into[e.dxftype()] = into.get(e.dxftype(), 0) + 1
@@ -73,6 +75,9 @@ for e in doc.modelspace():
         out["polylines"].append({"closed": e.is_closed, "first": points[0], "last": points[-1], "count": len(points)})
     elif e.dxftype() == "LINE":
         out["lines"].append(list(e.dxf.start)[:2] + list(e.dxf.end)[:2])
+    elif e.dxftype() == "HATCH":
+        out["hatches"].append({"solid": bool(e.dxf.solid_fill), "loops": len(e.paths),
+                               "color": e.dxf.color})
     elif e.dxftype() == "ARC":
         out["arcs"].append([e.dxf.start_angle, e.dxf.end_angle])
 for layer in doc.layers:
@@ -450,6 +455,47 @@ TEST_P(DxfWriterTest, TextHeightsFollowTheFactorOnlyWhenAskedAndMsGothicTakesHor
         EXPECT_EQ(
             written[QStringLiteral("style")].toString(),
             IsR12() ? QString::fromLatin1(c.font).replace(' ', '_') : QString::fromLatin1(c.font));
+    }
+}
+
+TEST_P(DxfWriterTest, ASolidHatchFillsInAutoCad2000AndLeavesItsOutlineInR12) {
+    // A 10 x 10 square with a circular island; the boundary not shown.
+    Polyline2dFeature square;
+    TqArrayOfGePnt2d corners;
+    for (const TqGePnt2d& p : {TqGePnt2d(0, 0), TqGePnt2d(10, 0), TqGePnt2d(10, 10),
+                               TqGePnt2d(0, 10), TqGePnt2d(0, 0)}) {
+        corners.Add(p);
+    }
+    square.SetPointArray(corners);
+    Region2dFeature outer;
+    ASSERT_GE(outer.AddFeature(&square, 1), 0);
+    Circle2dFeature hole({5, 5}, 2);
+    Region2dFeature island;
+    ASSERT_GE(island.AddFeature(&hole, 1), 0);
+    Hatch2dFeature hatch;
+    ASSERT_EQ(hatch.SetOuterRegion(outer), 1);
+    ASSERT_EQ(hatch.AddInnerRegions(island), 1);
+    ASSERT_EQ(hatch.SetHatchType(Hatch2dFeature::kHatchTypeSolid), 1);
+    ASSERT_EQ(hatch.SetSolidColorNo(4), 1);  // blue
+    hatch.SetRegionDisplayMode(0);
+    Add(m_document, hatch, m_walls, m_paper);
+
+    const QString path = Path("hatch.dxf");
+    ASSERT_EQ(Write(path), AcadConvert::kDone);
+    const QJsonObject report = Inspect(path);
+    EXPECT_TRUE(report[QStringLiteral("errors")].toArray().isEmpty());
+    if (IsR12()) {
+        EXPECT_EQ(Count(report, "HATCH"), 0);
+        EXPECT_EQ(Count(report, "CIRCLE"), 1) << "the outline stands for the fill";
+        EXPECT_EQ(Count(report, "POLYLINE"), 1);
+    } else {
+        ASSERT_EQ(Count(report, "HATCH"), 1);
+        EXPECT_EQ(Count(report, "CIRCLE") + Count(report, "LWPOLYLINE"), 0)
+            << "the hidden boundary stays hidden";
+        const QJsonObject written = report[QStringLiteral("hatches")].toArray()[0].toObject();
+        EXPECT_TRUE(written[QStringLiteral("solid")].toBool());
+        EXPECT_EQ(written[QStringLiteral("loops")].toInt(), 2);
+        EXPECT_EQ(written[QStringLiteral("color")].toInt(), 5);
     }
 }
 
