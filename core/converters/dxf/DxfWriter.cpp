@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <array>
@@ -178,8 +179,15 @@ int DxfWriter::Write(const QString& path) {
 
     // Written beside the target and moved over it at the end, so that a
     // cancel or a failure never leaves a partial file nor spoils an old one.
-    const QString partPath = path + QStringLiteral(".part");
-    QFile::remove(partPath);
+    const QFileInfo target(path);
+    QTemporaryFile part(target.absolutePath() + QLatin1Char('/') + target.fileName() +
+                        QStringLiteral(".XXXXXX.part"));
+    part.setAutoRemove(false);
+    if (!part.open()) {
+        return AcadConvert::kWriteFailed;
+    }
+    const QString partPath = part.fileName();
+    part.close();
     Notify(NotifyProgressInfo::kStageBegin, 0);
     Notify(NotifyProgressInfo::kStageRange, 0);
     const int result = WriteFile(partPath);
@@ -455,7 +463,7 @@ int DxfWriter::WriteFile(const QString& path) {
     DxfEntityWriter entities(dxf, *writer, m_r12);
     m_written = 0;
     m_nextStep = 0;
-    WriteHeader(dxf, *writer);
+    WriteHeader(*writer);
     WriteTables(dxf, *writer);
     if (!WriteBlocks(dxf, *writer, entities)) {
         writer->close();
@@ -488,9 +496,16 @@ int DxfWriter::WriteFile(const QString& path) {
     return AcadConvert::kDone;
 }
 
-void DxfWriter::WriteHeader(DL_Dxf& dxf, DL_WriterA& writer) const {
-    dxf.writeHeader(writer);
+void DxfWriter::WriteHeader(DL_WriterA& writer) const {
+    // dxflib's header gives AutoCAD 2000 files a handle seed of FFFF, which
+    // a large drawing's handles pass.
+    writer.comment("Kestrad");
+    writer.sectionHeader();
+    writer.dxfString(9, "$ACADVER");
+    writer.dxfString(1, m_r12 ? "AC1009" : "AC1015");
     if (!m_r12) {
+        writer.dxfString(9, "$HANDSEED");
+        writer.dxfHex(5, std::max(0xFFFF, m_total + 0x10000));
         writer.dxfString(9, "$INSUNITS");
         writer.dxfInt(70, 4);  // millimetres
         writer.dxfString(9, "$MEASUREMENT");

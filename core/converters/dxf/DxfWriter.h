@@ -70,7 +70,7 @@ private:
     std::string StyleName(const Text2dFeature& text) const;
 
     int WriteFile(const QString& path);
-    void WriteHeader(DL_Dxf& dxf, DL_WriterA& writer) const;
+    void WriteHeader(DL_WriterA& writer) const;
     void WriteTables(DL_Dxf& dxf, DL_WriterA& writer) const;
     bool WriteBlocks(DL_Dxf& dxf, DL_WriterA& writer, DxfEntityWriter& entities);
     bool WriteFeatures(const Target& target, DxfEntityWriter& entities);

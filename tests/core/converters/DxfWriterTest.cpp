@@ -23,6 +23,7 @@
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -256,7 +257,7 @@ TEST_P(DxfWriterTest, EveryKindReadsBackInEzdxfAndDxflib) {
     AddEveryKind();
     const QString path = Path("plan.dxf");
     ASSERT_EQ(Write(path), AcadConvert::kDone);
-    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".part")));
+    EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("*.part")}).isEmpty());
     const QJsonObject report = Inspect(path);
     ASSERT_FALSE(report.isEmpty());
     EXPECT_EQ(report[QStringLiteral("version")].toString(),
@@ -634,7 +635,7 @@ TEST_P(DxfWriterTest, ProgressStepsByThePercentAndACancelKeepsTheOldFile) {
     EXPECT_EQ(Write(path, LogProgress, &cancelling), AcadConvert::kCancelled);
     EXPECT_EQ(cancelling.ends, 1);
     EXPECT_EQ(QFileInfo(path).size(), size) << "the file written before is kept";
-    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".part")));
+    EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("*.part")}).isEmpty());
 
     const QString fresh = Path("fresh.dxf");
     cancelling.steps = 0;
