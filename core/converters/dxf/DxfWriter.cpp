@@ -400,7 +400,7 @@ void DxfWriter::NameTables() {
     for (RecordId id : layers->GetDisplayOrderList()) {
         const QString name = layers->GetLayerName(id);
         if (name == QLatin1String("0")) {
-            m_layerNames[id] = "0";
+            m_layerNames.insert_or_assign(id, std::string(1, '0'));
             continue;
         }
         m_layerNames[id] = UniqueName(name, layerNames);
