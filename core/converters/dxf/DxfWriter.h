@@ -24,18 +24,20 @@ class Text2dFeature;
 
 // Writes a document as an ASCII DXF file other DXF readers open: its layers,
 // line types, text styles and entities, as the writing values of the
-// setting say, and the document's images as files beside it. Results as
-// AcadConvert's.
+// setting say. Results as AcadConvert's. The file is written beside the
+// target and moved over it when complete, so a cancel or a failure leaves
+// whatever was there before.
 //
 // The drawing setting.DrawingID names (else the active one) goes into model
 // space; when every drawing is written, each other paper and part drawing
 // becomes a block named after it. A paper carries what its part layouts show.
 // Annotations (dimensions, leads, balloons, hatches, arrows) are broken up
-// into the lines, arcs and texts they are drawn with. AutoCAD 2000 files get
-// true colours beside the indexed ones; R12 files get polylines for
-// ellipses, splines and elliptic arcs, long lines for endless ones and one
-// TEXT per line of a multi-line text. Texts are Shift-JIS (code page
-// ANSI_932); characters outside it are written as \U+XXXX.
+// into the lines, arcs and texts they are drawn with; AutoCAD 2000 files
+// also get solid hatches as HATCH fills. AutoCAD 2000 files get true colours
+// beside the indexed ones; R12 files get polylines for ellipses, splines and
+// elliptic arcs, long lines for endless ones and one TEXT per line of a
+// multi-line text. Texts are Shift-JIS (code page ANSI_932); characters
+// outside it are written as \U+XXXX.
 class RURUVARARI_API DxfWriter {
 public:
     DxfWriter(Draw2dDocument& document, ACadConvSetting& setting,

@@ -2,6 +2,7 @@
 #include "core/converters/dxf/AcadConvert.h"
 #include "core/converters/dxf/AciColor.h"
 #include "core/converters/dxf/DxfWriter.h"
+#include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
@@ -9,6 +10,7 @@
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -497,6 +499,28 @@ TEST_P(DxfWriterTest, ASolidHatchFillsInAutoCad2000AndLeavesItsOutlineInR12) {
         EXPECT_TRUE(written[QStringLiteral("solid")].toBool());
         EXPECT_EQ(written[QStringLiteral("loops")].toInt(), 2);
         EXPECT_EQ(written[QStringLiteral("color")].toInt(), 5);
+    }
+}
+
+TEST_P(DxfWriterTest, ALeadComesApartIntoItsLinesAndText) {
+    TqArrayOfGePnt2d points;
+    points.Add({0, 0});
+    points.Add({10, 10});
+    std::unique_ptr<Lead2dFeature> lead = FeatureCreator::CreateLeadFeature(
+        nullptr, QStringLiteral("ABC"), points, 0, TqGePnt2d(), nullptr);
+    ASSERT_NE(lead, nullptr);
+    Add(m_document, *lead, m_walls, m_paper);
+    const QString path = Path("lead.dxf");
+    ASSERT_EQ(Write(path), AcadConvert::kDone);
+    const QJsonObject report = Inspect(path);
+    EXPECT_TRUE(report[QStringLiteral("errors")].toArray().isEmpty());
+    const QJsonArray texts = report[QStringLiteral("texts")].toArray();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0].toObject()[QStringLiteral("text")].toString(), QStringLiteral("ABC"));
+    EXPECT_GE(Count(report, "LINE") + Count(report, "LWPOLYLINE") + Count(report, "POLYLINE"), 1);
+    EXPECT_EQ(Count(report, "POINT"), 0) << "construction points stay out";
+    for (const QJsonValue& value : report[QStringLiteral("attribs")].toArray()) {
+        EXPECT_EQ(value.toArray()[1].toString(), QStringLiteral("Walls"));
     }
 }
 
