@@ -2,20 +2,1041 @@
 
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/AcadConvert.h"
+#include "core/converters/dxf/AciColor.h"
+#include "core/tqge/TqGeBSplineCurve2d.h"
+#include "core/vivoru/edit/FeatureResolver.h"
+#include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/Arrow2dFeature.h"
+#include "core/vivoru/features/BSplineCurve2dFeature.h"
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Ellipse2dFeature.h"
+#include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/InfiniteLine2dFeature.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
+#include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/Region2dFeature.h"
+#include "core/vivoru/features/ResolvedFeature2dList.h"
+#include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/model/FeatureRecordLayerList.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/tables/ColorFeature.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LayerFeature.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeature.h"
+#include "core/vivoru/tables/LineTypeFeatureTable.h"
+#include "core/vivoru/tables/LineWidthFeatureTable.h"
+
+#include <dxflib/dl_dxf.h>
+#include <dxflib/dl_writer_ascii.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using Point = DxfEntityWriter::Point;
+
+// Resolved annotations nest (a lead hands out arrows); deeper than this is a
+// loop.
+constexpr int kMaxResolveDepth = 6;
+// Segments of the polylines that stand for curves in R12 files.
+constexpr double kCurveStepDegrees = 5.0;
+constexpr int kSplineSamplesPerPole = 8;
+
+constexpr std::array<int, 24> kLineWeights = {0,  5,   9,   13,  15,  18,  20,  25,
+                                              30, 35,  40,  50,  53,  60,  70,  80,
+                                              90, 100, 106, 120, 140, 158, 200, 211};
+
+Point ToPoint(const TqGePnt2d& point) {
+    return {point.X(), point.Y()};
+}
+
+std::uint32_t ToRgb(ColorRef color) {
+    return (static_cast<std::uint32_t>(ColorFeature::GetRed(color)) << 16) |
+           (static_cast<std::uint32_t>(ColorFeature::GetGreen(color)) << 8) |
+           static_cast<std::uint32_t>(ColorFeature::GetBlue(color));
+}
+
+bool IsSimpleKind(int kind) {
+    switch (kind) {
+        case kFeaturePointMarker:
+        case kFeatureLine:
+        case kFeaturePolyline:
+        case kFeatureCircle:
+        case kFeatureArc:
+        case kFeatureEllipse:
+        case kFeatureEllipseArc:
+        case kFeatureBSplineCurve:
+        case kFeatureText:
+        case kFeatureInfiniteLine:
+        case kFeatureSemiInfiniteLine:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Collects copies of the parts a resolver hands out.
+int CollectPart(const DrawingFeatureBase* /*drawing*/, const Feature2dBase* part, void* userData) {
+    if (part != nullptr) {
+        static_cast<std::vector<std::unique_ptr<Feature2dBase>>*>(userData)->push_back(
+            part->Clone());
+    }
+    return 1;
+}
+
+QStringList SplitLines(const QString& text) {
+    QString unified = text;
+    unified.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return unified.split(QLatin1Char('\n'));
+}
+
+// The sweep of an arc in its direction, in degrees (0, 360].
+double SweepDegrees(double start, double end, int direction) {
+    double sweep = direction == kArcClockwise ? start - end : end - start;
+    sweep = std::fmod(sweep, 360.0);
+    if (sweep <= 1e-12) {
+        sweep += 360.0;
+    }
+    return sweep;
+}
+
+int StepCount(double sweepDegrees) {
+    return std::max(2, static_cast<int>(std::ceil(sweepDegrees / kCurveStepDegrees)));
+}
+
+QString ImageSuffix(int kind) {
+    switch (kind) {
+        case AcadConvert::kImageBmp:
+            return QStringLiteral("bmp");
+        case AcadConvert::kImageJpeg:
+            return QStringLiteral("jpg");
+        case AcadConvert::kImagePng:
+            return QStringLiteral("png");
+        case AcadConvert::kImageTiff:
+            return QStringLiteral("tif");
+        default:
+            return QString();
+    }
+}
+
+int CountImages(const Draw2dDocument& document, const DrawingFeatureBase& drawing,
+                bool withLayouts) {
+    FeatureRecordLayerList list;
+    document.GetFeatureRecordListInDisplayOrder(drawing.GetDrawingID(), list, nullptr,
+                                                withLayouts ? 1 : 0, 0);
+    int count = 0;
+    for (const FeatureRecordLayerList::Entry& entry : list.Entries()) {
+        for (const FeatureLayout& record : entry.records) {
+            if (record.GetKeyWord() == -1 &&
+                document.GetFeatureType(record.GetRecordID()) == kFeatureImage) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+bool IsWrittenDrawing(const DrawingFeatureBase* drawing) {
+    return drawing != nullptr && (drawing->IsPaperFeature() || drawing->IsPartFeature());
+}
+
+}  // namespace
 
 DxfWriter::DxfWriter(Draw2dDocument& document, ACadConvSetting& setting,
                      NotifyProgressFunction progress, void* progressData)
-    : m_document(document), m_setting(setting), m_progress(progress), m_progressData(progressData) {}
+    : m_document(document),
+      m_setting(setting),
+      m_progress(progress),
+      m_progressData(progressData) {}
 
-int DxfWriter::Write(const QString& /*path*/) {
-    return AcadConvert::kWriteFailed;
+DxfWriter::~DxfWriter() = default;
+
+int DxfWriter::Write(const QString& path) {
+    if (path.isEmpty()) {
+        return AcadConvert::kWriteFailed;
+    }
+    m_r12 = m_setting.DwgSaveVer == 1;
+    m_targets.clear();
+    const int collected = Collect();
+    if (collected != AcadConvert::kDone) {
+        return collected;
+    }
+    NameTables();
+
+    // Written beside the target and moved over it at the end, so that a
+    // cancel or a failure never leaves a partial file nor spoils an old one.
+    const QFileInfo target(path);
+    QTemporaryFile part(target.absolutePath() + QLatin1Char('/') + target.fileName() +
+                        QStringLiteral(".XXXXXX.part"));
+    part.setAutoRemove(false);
+    if (!part.open()) {
+        return AcadConvert::kWriteFailed;
+    }
+    const QString partPath = part.fileName();
+    part.close();
+    Notify(NotifyProgressInfo::kStageBegin, 0);
+    Notify(NotifyProgressInfo::kStageRange, 0);
+    const int result = WriteFile(partPath);
+    Notify(NotifyProgressInfo::kStageEnd, m_total);
+    if (result != AcadConvert::kDone) {
+        QFile::remove(partPath);
+        return result;
+    }
+    if (QFileInfo::exists(path) && !QFile::remove(path)) {
+        QFile::remove(partPath);
+        return AcadConvert::kWriteFailed;
+    }
+    if (!QFile::rename(partPath, path)) {
+        QFile::remove(partPath);
+        return AcadConvert::kWriteFailed;
+    }
+    return AcadConvert::kDone;
 }
 
-int DxfWriter::CountImageFiles(const Draw2dDocument& /*document*/, const QString& /*drawingName*/) {
-    return 0;
+int DxfWriter::Collect() {
+    DrawingFeatureBase* main =
+        m_setting.DrawingID > 0 ? m_document.GetDrawingFeatureByID(m_setting.DrawingID) : nullptr;
+    if (!IsWrittenDrawing(main)) {
+        if (m_setting.QKDrawingSaveType == 1) {
+            return AcadConvert::kNoDocument;
+        }
+        main = m_document.GetActiveDrawingFeature();
+    }
+    if (!IsWrittenDrawing(main)) {
+        return AcadConvert::kNoDocument;
+    }
+    m_targets.emplace_back();
+    CollectDrawing(*main, m_targets.back());
+    if (m_setting.QKDrawingSaveType != 1) {
+        std::vector<QString> taken;
+        for (int i = 0; i < m_document.GetDrawingFeatureCount(); ++i) {
+            const DrawingFeatureBase* drawing = m_document.GetDrawingFeatureByIndex(i);
+            if (drawing == main || !IsWrittenDrawing(drawing)) {
+                continue;
+            }
+            Target target;
+            QString name = drawing->GetDrawingName();
+            // Names starting with '*' are the file's own (model and paper space).
+            while (name.startsWith(QLatin1Char('*'))) {
+                name.remove(0, 1);
+            }
+            target.blockName = UniqueName(name.isEmpty() ? QStringLiteral("Drawing") : name, taken);
+            CollectDrawing(*drawing, target);
+            m_targets.push_back(std::move(target));
+        }
+    }
+
+    m_extents.SetVoid();
+    m_total = 0;
+    for (const Target& target : m_targets) {
+        m_total += static_cast<int>(target.features.size());
+    }
+    for (const std::unique_ptr<Feature2dBase>& feature : m_targets.front().features) {
+        const int kind = feature->GetFeatureType();
+        if (kind == kFeatureInfiniteLine || kind == kFeatureSemiInfiniteLine) {
+            m_extents.Add(static_cast<const PointDirectionLine2dFeature&>(*feature).GetPoint());
+            continue;
+        }
+        TqGeBndBox2d box;
+        if (feature->GetBox(box) && !box.IsVoid()) {
+            m_extents.Add(box);
+        }
+    }
+    return AcadConvert::kDone;
 }
 
-bool DxfWriter::GetImageFilePath(const QString& /*target*/, int /*index*/, int /*imageKind*/,
-                                 QString& /*path*/) {
-    return false;
+void DxfWriter::CollectDrawing(const DrawingFeatureBase& drawing, Target& target) {
+    FeatureRecordLayerList list;
+    m_document.GetFeatureRecordListInDisplayOrder(drawing.GetDrawingID(), list, nullptr, 1, 0);
+    for (const FeatureRecordLayerList::Entry& entry : list.Entries()) {
+        for (const FeatureLayout& record : entry.records) {
+            const Feature2dBase* feature = m_document.GetFeature(record.GetFeatureRecord());
+            if (feature == nullptr) {
+                continue;
+            }
+            const DrawingFeatureBase* owner =
+                m_document.GetParentDrawingFeature(record.GetRecordID());
+            std::vector<std::unique_ptr<Feature2dBase>> parts;
+            Prepare(owner != nullptr ? *owner : drawing, *feature, 0, parts);
+            const PartDrawingLayout* layout =
+                record.GetLayoutID() != kNoRecord
+                    ? m_document.GetPartLayoutByID(record.GetLayoutID())
+                    : nullptr;
+            for (std::unique_ptr<Feature2dBase>& part : parts) {
+                if (layout != nullptr && layout->IsTransformIdentity() == 0) {
+                    part = Place(*layout, std::move(part));
+                }
+                if (part != nullptr) {
+                    target.features.push_back(std::move(part));
+                }
+            }
+        }
+    }
+}
+
+void DxfWriter::Prepare(const DrawingFeatureBase& drawing, const Feature2dBase& feature, int depth,
+                        std::vector<std::unique_ptr<Feature2dBase>>& out) {
+    const int kind = feature.GetFeatureType();
+    if (IsSimpleKind(kind)) {
+        // The construction points annotations carry are not drawn.
+        if (kind == kFeaturePointMarker && depth > 0 &&
+            static_cast<const PointMarker2dFeature&>(feature).IsVirtual()) {
+            return;
+        }
+        out.push_back(feature.Clone());
+        return;
+    }
+    if (depth >= kMaxResolveDepth) {
+        return;
+    }
+    std::vector<std::unique_ptr<Feature2dBase>> parts;
+    if (kind == kFeatureArrow) {
+        FeatureResolver::ResolveArrowFeature(&drawing, &static_cast<const Arrow2dFeature&>(feature),
+                                             CollectPart, &parts);
+    } else if (kind == kFeatureHatch) {
+        const auto& hatch = static_cast<const Hatch2dFeature&>(feature);
+        FeatureResolver::ResolveHatchFeature(&m_document, &drawing, &hatch, CollectPart, &parts);
+        // AutoCAD 2000 fills solid hatches itself; their boundary, which the
+        // resolver hands out first, then only where it is shown.
+        if (!m_r12 && hatch.GetHatchType() == Hatch2dFeature::kHatchTypeSolid &&
+            hatch.IsValidRegion() != 0) {
+            out.push_back(hatch.Clone());
+            if (hatch.GetRegionDisplayMode() == 0) {
+                std::size_t boundary = 0;
+                for (int i = -1; i < hatch.GetInnerRegionCount(); ++i) {
+                    const Region2dFeature* region =
+                        i < 0 ? hatch.GetOuterRegion() : hatch.GetInnerRegion(i);
+                    boundary += static_cast<std::size_t>(region->GetFeatureCount());
+                }
+                parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(
+                                                               std::min(boundary, parts.size())));
+            }
+        }
+    } else {
+        FeatureResolver::ResolveFeature(&drawing, &feature, CollectPart, &parts);
+        if (parts.empty()) {
+            ResolvedFeature2dList members;
+            if (feature.ResolveMembers(m_document, members)) {
+                for (int i = 0; i < members.GetFeatureSize(); ++i) {
+                    if (const Feature2dBase* member = members.GetFeature(i)) {
+                        parts.push_back(member->Clone());
+                    }
+                }
+            }
+        }
+    }
+    for (const std::unique_ptr<Feature2dBase>& part : parts) {
+        // An arrow resolves into itself through the general resolver.
+        if (part->GetFeatureType() == kind && kind != kFeatureArrow) {
+            continue;
+        }
+        Prepare(drawing, *part, depth + 1, out);
+    }
+}
+
+std::unique_ptr<Feature2dBase> DxfWriter::Place(const PartDrawingLayout& layout,
+                                                std::unique_ptr<Feature2dBase> feature) const {
+    if (layout.ConvertFeatureLocalToWorld(*feature)) {
+        return feature;
+    }
+    std::unique_ptr<Feature2dBase> stretched;
+    if (feature->GetFeatureType() == kFeatureCircle) {
+        stretched = std::make_unique<Ellipse2dFeature>();
+    } else if (feature->GetFeatureType() == kFeatureArc) {
+        stretched = std::make_unique<EllipseArc2dFeature>();
+    }
+    if (stretched != nullptr && stretched->Copy(feature.get(), kCopyAll) != 0 &&
+        layout.ConvertFeatureLocalToWorld(*stretched)) {
+        return stretched;
+    }
+    return nullptr;
+}
+
+std::string DxfWriter::UniqueName(const QString& name, std::vector<QString>& taken) const {
+    QString clean;
+    for (const QChar c : name) {
+        const bool forbidden = QStringLiteral("<>/\\\":;?*|=`,").contains(c) ||
+                               c.unicode() < 0x20 || (m_r12 && c == QLatin1Char(' '));
+        clean += forbidden ? QLatin1Char('_') : c;
+    }
+    clean = clean.trimmed();
+    if (clean.isEmpty()) {
+        clean = QStringLiteral("_");
+    }
+    const auto isTaken = [&taken](const QString& candidate) {
+        return std::any_of(taken.begin(), taken.end(), [&candidate](const QString& other) {
+            return other.compare(candidate, Qt::CaseInsensitive) == 0;
+        });
+    };
+    QString unique = clean;
+    for (int suffix = 2; isTaken(unique); ++suffix) {
+        unique = clean + QLatin1Char('_') + QString::number(suffix);
+    }
+    taken.push_back(unique);
+    return Encode(unique);
+}
+
+void DxfWriter::NameTables() {
+    m_layerNames.clear();
+    m_lineTypeNames.clear();
+    m_styleNames.clear();
+
+    std::vector<QString> layerNames{QStringLiteral("0"), QStringLiteral("Defpoints")};
+    const LayerFeatureTable* layers = m_document.GetLayerTable();
+    for (RecordId id : layers->GetDisplayOrderList()) {
+        const QString name = layers->GetLayerName(id);
+        if (name == QLatin1String("0")) {
+            m_layerNames.insert_or_assign(id, std::string(1, '0'));
+            continue;
+        }
+        m_layerNames[id] = UniqueName(name, layerNames);
+    }
+
+    std::vector<QString> lineTypeNames{QStringLiteral("BYBLOCK"), QStringLiteral("BYLAYER"),
+                                       QStringLiteral("CONTINUOUS")};
+    const LineTypeFeatureTable* lineTypes = m_document.GetLineTypeFeatureTable();
+    for (int i = 0; i < lineTypes->GetLineTypeSize(); ++i) {
+        const LineTypeFeature& lineType = lineTypes->GetAt(i);
+        const int number = lineType.GetLineTypeNo();
+        if (number == LineTypeFeatureTable::kLayerLineTypeNo) {
+            continue;
+        }
+        m_lineTypeNames[number] = number == 1
+                                      ? std::string("CONTINUOUS")
+                                      : UniqueName(lineType.GetLineTypeName(), lineTypeNames);
+    }
+
+    std::vector<QString> styleNames{QStringLiteral("Standard")};
+    for (const Target& target : m_targets) {
+        for (const std::unique_ptr<Feature2dBase>& feature : target.features) {
+            if (feature->GetFeatureType() != kFeatureText) {
+                continue;
+            }
+            const auto& text = static_cast<const Text2dFeature&>(*feature);
+            const bool vertical = text.GetTextSetting().GetLayout() == 1;
+            const QString font = TextFont(text);
+            const QString key = font + (vertical ? QStringLiteral("|V") : QString());
+            if (m_styleNames.count(key) == 0) {
+                m_styleNames[key] =
+                    UniqueName(vertical ? font + QStringLiteral(" V") : font, styleNames);
+            }
+        }
+    }
+}
+
+QString DxfWriter::TextFont(const Text2dFeature& text) const {
+    const TextSetting setting = text.GetTextSetting();
+    if (m_setting.UseMsGothicForHorizonText != 0 && setting.GetLayout() == 0) {
+        return QStringLiteral("MS Gothic");
+    }
+    return setting.GetFontName().isEmpty() ? QStringLiteral("Standard") : setting.GetFontName();
+}
+
+std::string DxfWriter::StyleName(const Text2dFeature& text) const {
+    const bool vertical = text.GetTextSetting().GetLayout() == 1;
+    const auto found =
+        m_styleNames.find(TextFont(text) + (vertical ? QStringLiteral("|V") : QString()));
+    return found != m_styleNames.end() ? found->second : std::string("Standard");
+}
+
+int DxfWriter::WriteFile(const QString& path) {
+    DL_Dxf dxf;
+    std::unique_ptr<DL_WriterA> writer(
+        dxf.out(QFile::encodeName(path).constData(), m_r12 ? DL_Codes::AC1009 : DL_Codes::AC1015));
+    if (writer == nullptr || writer->openFailed()) {
+        return AcadConvert::kWriteFailed;
+    }
+    DxfEntityWriter entities(dxf, *writer, m_r12);
+    m_written = 0;
+    m_nextStep = 0;
+    WriteHeader(*writer);
+    WriteTables(dxf, *writer);
+    if (!WriteBlocks(dxf, *writer, entities)) {
+        writer->close();
+        return AcadConvert::kCancelled;
+    }
+    writer->sectionEntities();
+    if (!WriteFeatures(m_targets.front(), entities)) {
+        writer->close();
+        return AcadConvert::kCancelled;
+    }
+    writer->sectionEnd();
+    if (!m_r12) {
+        dxf.writeObjects(*writer);
+        dxf.writeObjectsEnd(*writer);
+    }
+    writer->dxfEOF();
+    writer->close();
+    writer.reset();
+
+    // dxflib reports no write errors: a full disk shows as a file without
+    // its end marker.
+    QFile written(path);
+    if (!written.open(QIODevice::ReadOnly) || written.size() < 8) {
+        return AcadConvert::kWriteFailed;
+    }
+    written.seek(written.size() - 8);
+    if (!written.read(8).contains("EOF")) {
+        return AcadConvert::kWriteFailed;
+    }
+    return AcadConvert::kDone;
+}
+
+void DxfWriter::WriteHeader(DL_WriterA& writer) const {
+    // dxflib's header gives AutoCAD 2000 files a handle seed of FFFF, which
+    // a large drawing's handles pass.
+    writer.comment("Kestrad");
+    writer.sectionHeader();
+    writer.dxfString(9, "$ACADVER");
+    writer.dxfString(1, m_r12 ? "AC1009" : "AC1015");
+    if (!m_r12) {
+        writer.dxfString(9, "$HANDSEED");
+        writer.dxfHex(5, std::max(0xFFFF, m_total + 0x10000));
+        writer.dxfString(9, "$INSUNITS");
+        writer.dxfInt(70, 4);  // millimetres
+        writer.dxfString(9, "$MEASUREMENT");
+        writer.dxfInt(70, 1);  // metric
+    }
+    writer.dxfString(9, "$DWGCODEPAGE");
+    writer.dxfString(3, "ANSI_932");
+    TqGePnt2d low(0.0, 0.0);
+    TqGePnt2d high(0.0, 0.0);
+    if (!m_extents.IsVoid()) {
+        low = m_extents.GetMinPoint();
+        high = m_extents.GetMaxPoint();
+    }
+    writer.dxfString(9, "$EXTMIN");
+    writer.coord(10, low.X(), low.Y());
+    writer.dxfString(9, "$EXTMAX");
+    writer.coord(10, high.X(), high.Y());
+    writer.sectionEnd();
+}
+
+void DxfWriter::WriteTables(DL_Dxf& dxf, DL_WriterA& writer) const {
+    writer.sectionTables();
+    dxf.writeVPort(writer);
+
+    const LineTypeFeatureTable* lineTypes = m_document.GetLineTypeFeatureTable();
+    std::vector<const LineTypeFeature*> userTypes;
+    for (int i = 0; i < lineTypes->GetLineTypeSize(); ++i) {
+        const LineTypeFeature& lineType = lineTypes->GetAt(i);
+        if (lineType.GetLineTypeNo() > 1) {
+            userTypes.push_back(&lineType);
+        }
+    }
+    writer.tableLinetypes(static_cast<int>(userTypes.size()) + (m_r12 ? 1 : 3));
+    if (!m_r12) {
+        dxf.writeLinetype(writer, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
+        dxf.writeLinetype(writer, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
+    }
+    dxf.writeLinetype(writer, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+    for (const LineTypeFeature* lineType : userTypes) {
+        // Dashes are positive, gaps negative.
+        std::vector<double> pattern;
+        double length = 0.0;
+        for (int i = 0; i < lineType->GetSegmentCount(); ++i) {
+            const double segment = lineType->GetSegments()[static_cast<std::size_t>(i)];
+            pattern.push_back(i % 2 == 0 ? segment : -segment);
+            length += segment;
+        }
+        dxf.writeLinetype(writer, DL_LinetypeData(m_lineTypeNames.at(lineType->GetLineTypeNo()),
+                                                  Encode(lineType->GetLineTypeName()), 0,
+                                                  static_cast<int>(pattern.size()), length,
+                                                  pattern.empty() ? nullptr : pattern.data()));
+    }
+    writer.tableEnd();
+
+    const LayerFeatureTable* layers = m_document.GetLayerTable();
+    const std::vector<RecordId> order = layers->GetDisplayOrderList();
+    const bool hasZero = std::any_of(m_layerNames.begin(), m_layerNames.end(),
+                                     [](const auto& entry) { return entry.second == "0"; });
+    writer.tableLayers(static_cast<int>(order.size()) + (hasZero ? 0 : 1));
+    if (!hasZero) {
+        dxf.writeLayer(writer, DL_LayerData("0", 0),
+                       DL_Attributes("", AciColor::kForeground, -1, -3, "CONTINUOUS", 1.0));
+    }
+    const LineWidthFeatureTable* widths = m_document.GetLineWidthFeatureTable();
+    for (RecordId id : order) {
+        const LayerFeature* layer = layers->GetLayerFeature(id);
+        if (layer == nullptr) {
+            continue;
+        }
+        int aci = AciColor::kForeground;
+        int trueColor = -1;
+        DxfColor(layer->GetColorNo(), 0, aci, trueColor);
+        const auto lineType = m_lineTypeNames.find(layer->GetLineTypeNo());
+        const double width = widths->GetLineWidth(layer->GetLineWidthNo());
+        // Display-only layers are locked; hidden ones are off.
+        const int flags = layer->IsDisplay() && !layer->IsEditable() ? 4 : 0;
+        dxf.writeLayer(writer, DL_LayerData(m_layerNames.at(id), flags, !layer->IsDisplay()),
+                       DL_Attributes("", aci, trueColor, width > 0.0 ? DxfLineWeight(width) : -3,
+                                     lineType != m_lineTypeNames.end() ? lineType->second
+                                                                       : std::string("CONTINUOUS"),
+                                     1.0));
+    }
+    writer.tableEnd();
+
+    writer.tableStyle(static_cast<int>(m_styleNames.size()) + 1);
+    dxf.writeStyle(writer, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+    for (const auto& [key, name] : m_styleNames) {
+        const bool vertical = key.endsWith(QLatin1String("|V"));
+        const QString font = vertical ? key.left(key.size() - 2) : key;
+        const std::string file =
+            font == QLatin1String("MS Gothic") ? std::string("msgothic.ttc") : Encode(font);
+        dxf.writeStyle(writer,
+                       DL_StyleData(name, vertical ? 4 : 0, 0.0, 1.0, 0.0, 0, 2.5, file, ""));
+    }
+    writer.tableEnd();
+
+    dxf.writeView(writer);
+    dxf.writeUcs(writer);
+    writer.tableAppid(1);
+    dxf.writeAppid(writer, "ACAD");
+    writer.tableEnd();
+    dxf.writeDimStyle(writer, 2.5, 0.625, 0.625, 0.625, 2.5);
+    if (!m_r12) {
+        dxf.writeBlockRecord(writer);
+        for (std::size_t i = 1; i < m_targets.size(); ++i) {
+            dxf.writeBlockRecord(writer, m_targets[i].blockName);
+        }
+        writer.tableEnd();
+    }
+    writer.sectionEnd();
+}
+
+bool DxfWriter::WriteBlocks(DL_Dxf& dxf, DL_WriterA& writer, DxfEntityWriter& entities) {
+    writer.sectionBlocks();
+    if (!m_r12) {
+        for (const char* name : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
+            dxf.writeBlock(writer, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
+            dxf.writeEndBlock(writer, name);
+        }
+    }
+    for (std::size_t i = 1; i < m_targets.size(); ++i) {
+        const std::string& name = m_targets[i].blockName;
+        if (m_r12) {
+            // dxflib leaves out the layer R12 blocks need.
+            writer.dxfString(0, "BLOCK");
+            writer.dxfString(8, "0");
+            writer.dxfString(2, name);
+            writer.dxfInt(70, 0);
+            writer.coord(10, 0.0, 0.0);
+            writer.dxfString(3, name);
+        } else {
+            dxf.writeBlock(writer, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
+        }
+        if (!WriteFeatures(m_targets[i], entities)) {
+            return false;
+        }
+        if (m_r12) {
+            writer.dxfString(0, "ENDBLK");
+            writer.dxfString(8, "0");
+        } else {
+            dxf.writeEndBlock(writer, name);
+        }
+    }
+    writer.sectionEnd();
+    return true;
+}
+
+bool DxfWriter::WriteFeatures(const Target& target, DxfEntityWriter& entities) {
+    const int step = std::max(1, m_total / 100);
+    for (const std::unique_ptr<Feature2dBase>& feature : target.features) {
+        WriteFeature(*feature, entities);
+        ++m_written;
+        if (m_written >= m_nextStep) {
+            m_nextStep = m_written + step;
+            if (!Notify(NotifyProgressInfo::kStageStep, m_written)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void DxfWriter::WriteFeature(const Feature2dBase& feature, DxfEntityWriter& entities) const {
+    const DxfEntityWriter::Attributes attributes = AttributesOf(feature);
+    switch (feature.GetFeatureType()) {
+        case kFeaturePointMarker:
+            entities.PointMarker(
+                attributes, ToPoint(static_cast<const PointMarker2dFeature&>(feature).GetPoint()));
+            break;
+        case kFeatureLine: {
+            const auto& line = static_cast<const Line2dFeature&>(feature);
+            entities.Line(attributes, ToPoint(line.GetStartPoint()), ToPoint(line.GetEndPoint()));
+            break;
+        }
+        case kFeatureInfiniteLine:
+        case kFeatureSemiInfiniteLine: {
+            const auto& line = static_cast<const PointDirectionLine2dFeature&>(feature);
+            const Point base = ToPoint(line.GetPoint());
+            const Point direction{line.GetDirection().X(), line.GetDirection().Y()};
+            const bool infinite = feature.GetFeatureType() == kFeatureInfiniteLine;
+            if (!entities.IsR12()) {
+                infinite ? entities.XLine(attributes, base, direction)
+                         : entities.Ray(attributes, base, direction);
+                break;
+            }
+            // R12 has no endless lines: a line well past the drawing's extents.
+            double reach = 1000.0;
+            if (!m_extents.IsVoid()) {
+                const double size = std::hypot(m_extents.GetWidth(), m_extents.GetHeight());
+                reach =
+                    line.GetPoint().Distance(m_extents.GetCenter()) + 10.0 * std::max(size, 100.0);
+            }
+            const Point end{base.x + direction.x * reach, base.y + direction.y * reach};
+            const Point start =
+                infinite ? Point{base.x - direction.x * reach, base.y - direction.y * reach} : base;
+            entities.Line(attributes, start, end);
+            break;
+        }
+        case kFeaturePolyline: {
+            const auto& polyline = static_cast<const Polyline2dFeature&>(feature);
+            const bool closed = polyline.IsClosed();
+            std::vector<Point> points;
+            const int count = polyline.GetPointSize() - (closed ? 1 : 0);
+            for (int i = 0; i < count; ++i) {
+                points.push_back(ToPoint(polyline.GetPoint(i)));
+            }
+            entities.Polyline(attributes, points, closed);
+            break;
+        }
+        case kFeatureCircle: {
+            const auto& circle = static_cast<const Circle2dFeature&>(feature);
+            entities.Circle(attributes, ToPoint(circle.GetCenterPoint()), circle.GetRadius());
+            break;
+        }
+        case kFeatureArc: {
+            const auto& arc = static_cast<const Arc2dFeature&>(feature);
+            // DXF arcs run counter-clockwise: a clockwise arc swaps its ends.
+            const bool clockwise = arc.GetDirection() == kArcClockwise;
+            entities.Arc(attributes, ToPoint(arc.GetCenterPoint()), arc.GetRadius(),
+                         clockwise ? arc.GetEndAngle() : arc.GetStartAngle(),
+                         clockwise ? arc.GetStartAngle() : arc.GetEndAngle());
+            break;
+        }
+        case kFeatureEllipse:
+        case kFeatureEllipseArc: {
+            const auto& ellipse = static_cast<const EllipseBase2dFeature&>(feature);
+            double start = 0.0;
+            double sweep = 360.0;
+            bool whole = true;
+            if (feature.GetFeatureType() == kFeatureEllipseArc) {
+                const auto& arc = static_cast<const EllipseArc2dFeature&>(feature);
+                whole = false;
+                sweep = SweepDegrees(arc.GetStartAngle(), arc.GetEndAngle(), arc.GetDirection());
+                start =
+                    arc.GetDirection() == kArcClockwise ? arc.GetEndAngle() : arc.GetStartAngle();
+            }
+            if (entities.IsR12()) {
+                const int steps = StepCount(sweep);
+                std::vector<Point> points;
+                for (int i = 0; i < (whole ? steps : steps + 1); ++i) {
+                    points.push_back(ToPoint(ellipse.GetPoint(start + sweep * i / steps)));
+                }
+                entities.Polyline(attributes, points, whole);
+                break;
+            }
+            double major = ellipse.GetMajorRadius();
+            double minor = ellipse.GetMinorRadius();
+            double axisDegrees = ellipse.GetAngle();
+            if (minor > major) {
+                // DXF wants the ratio at most 1: the other axis becomes the major one.
+                std::swap(major, minor);
+                axisDegrees += 90.0;
+                start -= 90.0;
+            }
+            const double axis = axisDegrees * std::numbers::pi / 180.0;
+            const double first = start * std::numbers::pi / 180.0;
+            entities.Ellipse(
+                attributes, ToPoint(ellipse.GetCenterPoint()),
+                Point{major * std::cos(axis), major * std::sin(axis)}, minor / major,
+                whole ? 0.0 : first,
+                whole ? 2.0 * std::numbers::pi : first + sweep * std::numbers::pi / 180.0);
+            break;
+        }
+        case kFeatureBSplineCurve: {
+            const auto& spline = static_cast<const BSplineCurve2dFeature&>(feature);
+            std::vector<double> knots;
+            std::vector<int> multiplicities;
+            std::vector<double> flat;
+            if (spline.GetKnots(knots, multiplicities)) {
+                for (std::size_t i = 0; i < knots.size() && i < multiplicities.size(); ++i) {
+                    flat.insert(flat.end(),
+                                static_cast<std::size_t>(std::max(0, multiplicities[i])), knots[i]);
+                }
+            }
+            const int poles = spline.GetPointSize();
+            const int degree = spline.GetDegree();
+            if (!entities.IsR12() && !spline.IsClosed() &&
+                static_cast<int>(flat.size()) == poles + degree + 1) {
+                std::vector<Point> points;
+                for (int i = 0; i < poles; ++i) {
+                    points.push_back(ToPoint(spline.GetPoint(i)));
+                }
+                entities.Spline(attributes, degree, flat, points);
+                break;
+            }
+            // R12 has no splines, and a periodic one is written as what it draws.
+            TqGeBSplineCurve2d curve;
+            if (!spline.GetCurve(curve)) {
+                break;
+            }
+            const int samples = std::max(16, poles * kSplineSamplesPerPole);
+            const double first = curve.FirstParameter();
+            const double last = curve.LastParameter();
+            std::vector<Point> points;
+            const bool closed = spline.IsClosed();
+            for (int i = 0; i < (closed ? samples : samples + 1); ++i) {
+                points.push_back(ToPoint(curve.Value(first + (last - first) * i / samples)));
+            }
+            entities.Polyline(attributes, points, closed);
+            break;
+        }
+        case kFeatureText:
+            WriteText(static_cast<const Text2dFeature&>(feature), entities);
+            break;
+        case kFeatureHatch: {
+            const auto& hatch = static_cast<const Hatch2dFeature&>(feature);
+            DxfEntityWriter::Attributes fill = attributes;
+            fill.color = AciColor::kByLayer;
+            fill.trueColor = -1;
+            if (hatch.GetSolidColorNo() != 0) {
+                DxfColor(hatch.GetSolidColorNo(), 0, fill.color, fill.trueColor);
+            }
+            TqGeBndBox2d box;
+            hatch.GetBox(box);
+            const double chord = std::max(1e-6, 1e-3 * std::max(box.GetWidth(), box.GetHeight()));
+            std::vector<std::vector<Point>> loops;
+            for (int i = -1; i < hatch.GetInnerRegionCount(); ++i) {
+                const Region2dFeature* region =
+                    i < 0 ? hatch.GetOuterRegion() : hatch.GetInnerRegion(i);
+                TqArrayOfGePnt2d polygon;
+                if (region != nullptr && region->GetPolygon(polygon, chord) &&
+                    polygon.Length() >= 3) {
+                    std::vector<Point> loop;
+                    for (int k = 0; k < polygon.Length(); ++k) {
+                        loop.push_back(ToPoint(polygon.GetAt(k)));
+                    }
+                    loops.push_back(std::move(loop));
+                }
+            }
+            if (!loops.empty()) {
+                entities.SolidHatch(fill, loops);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void DxfWriter::WriteText(const Text2dFeature& text, DxfEntityWriter& entities) const {
+    const QStringList lines = SplitLines(text.GetText());
+    if (text.GetText().isEmpty()) {
+        return;
+    }
+    const TextSetting setting = text.GetTextSetting();
+    double height = setting.GetTextHeight();
+    if (m_setting.AdjustmentTextHightWrite != 0 &&
+        m_setting.AdjustmentTextHightFacterAutoWrite == 0 &&
+        std::isfinite(m_setting.TextHiFacterWrite) && m_setting.TextHiFacterWrite > 0.0) {
+        height *= m_setting.TextHiFacterWrite;
+    }
+    const double scale = setting.GetTextHeight() > 0.0 ? height / setting.GetTextHeight() : 1.0;
+    const double lineSpacing = setting.GetLineSpacing() * scale;
+    const int alignment = std::clamp(setting.GetAlignment(), 0, 8);
+    const int horizontal = alignment % 3;
+    const int row = alignment / 3;  // 0 bottom, 1 middle, 2 top
+    const DxfEntityWriter::Attributes attributes = AttributesOf(text);
+    const std::string style = StyleName(text);
+    const double degrees = text.GetAngle();
+    const Point base = ToPoint(text.GetPoint());
+
+    if (lines.size() == 1) {
+        QString line = lines.front();
+        // "%%" starts a control code; "%%%" is a plain percent sign.
+        if (line.contains(QLatin1String("%%"))) {
+            line.replace(QLatin1String("%"), QLatin1String("%%%"));
+        }
+        entities.Text(attributes, base, height, degrees, setting.GetWidthFactor(), horizontal,
+                      row + 1, Encode(line), style);
+        return;
+    }
+    const double pitch = height + lineSpacing;
+    if (!entities.IsR12()) {
+        QString joined;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QString line = lines[i];
+            line.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+            line.replace(QLatin1String("{"), QLatin1String("\\{"));
+            line.replace(QLatin1String("}"), QLatin1String("\\}"));
+            joined += (i > 0 ? QStringLiteral("\\P") : QString()) + line;
+        }
+        // MTEXT spaces lines at 5/3 of the height times the factor.
+        const double factor = std::clamp(pitch / (height * 5.0 / 3.0), 0.25, 4.0);
+        entities.MText(attributes, base, height, degrees, (2 - row) * 3 + horizontal + 1, factor,
+                       Encode(joined), style);
+        return;
+    }
+    // R12: one TEXT per line, hung from the block's top edge.
+    const double blockHeight = lines.size() * height + (lines.size() - 1) * lineSpacing;
+    const double top = row == 2 ? 0.0 : (row == 1 ? blockHeight / 2.0 : blockHeight);
+    const double radians = degrees * std::numbers::pi / 180.0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].isEmpty()) {
+            continue;
+        }
+        const double offset = top - static_cast<double>(i) * pitch;
+        const Point point{base.x - std::sin(radians) * offset, base.y + std::cos(radians) * offset};
+        QString line = lines[i];
+        if (line.contains(QLatin1String("%%"))) {
+            line.replace(QLatin1String("%"), QLatin1String("%%%"));
+        }
+        entities.Text(attributes, point, height, degrees, setting.GetWidthFactor(), horizontal, 3,
+                      Encode(line), style);
+    }
+}
+
+DxfEntityWriter::Attributes DxfWriter::AttributesOf(const Feature2dBase& feature) const {
+    DxfEntityWriter::Attributes attributes;
+    const auto layer = m_layerNames.find(feature.GetLayerID());
+    if (layer != m_layerNames.end()) {
+        attributes.layer = layer->second;
+    }
+    if (feature.GetColorNo() != 0) {
+        DxfColor(feature.GetColorNo(), feature.GetColor(), attributes.color, attributes.trueColor);
+    }
+    if (feature.GetLineTypeNo() != 0) {
+        const auto lineType = m_lineTypeNames.find(feature.GetLineTypeNo());
+        attributes.lineType =
+            lineType != m_lineTypeNames.end() ? lineType->second : std::string("CONTINUOUS");
+    }
+    if (feature.GetLineWidthNo() < 0) {
+        attributes.lineWeight = DxfLineWeight(feature.GetLineWidth());
+    } else if (feature.GetLineWidthNo() > 0) {
+        const double width =
+            m_document.GetLineWidthFeatureTable()->GetLineWidth(feature.GetLineWidthNo());
+        attributes.lineWeight = width > 0.0 ? DxfLineWeight(width) : -3;
+    }
+    return attributes;
+}
+
+void DxfWriter::DxfColor(std::int16_t number, ColorRef direct, int& aci, int& trueColor) const {
+    ColorRef color = direct;
+    if (number > 0) {
+        color = m_document.GetColorFeatureTable()->GetColorRef(number);
+        if (color == ColorFeatureTable::kInvalidColorRef) {
+            aci = AciColor::kForeground;
+            trueColor = -1;
+            return;
+        }
+    }
+    const std::uint32_t rgb = ToRgb(color);
+    if (rgb == 0 && m_setting.QKBlackIsChagedWhite != 0) {
+        aci = AciColor::kForeground;
+        trueColor = -1;
+        return;
+    }
+    aci = AciColor::Nearest(rgb);
+    trueColor = static_cast<int>(rgb);
+}
+
+int DxfWriter::DxfLineWeight(double millimetres) const {
+    const double hundredths = millimetres * 100.0;
+    int best = kLineWeights.front();
+    for (int weight : kLineWeights) {
+        if (std::fabs(weight - hundredths) < std::fabs(best - hundredths)) {
+            best = weight;
+        }
+    }
+    return best;
+}
+
+std::string DxfWriter::Encode(const QString& text) const {
+    QStringEncoder encoder("windows-31j", QStringConverter::Flag::Stateless);
+    if (!encoder.isValid()) {
+        encoder = QStringEncoder("Shift_JIS", QStringConverter::Flag::Stateless);
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    const auto escape = [&bytes](char16_t unit) {
+        bytes += QStringLiteral("\\U+%1")
+                     .arg(static_cast<unsigned>(unit), 4, 16, QLatin1Char('0'))
+                     .toUpper()
+                     .toStdString();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x80) {
+            // Line breaks and tabs cannot stand in a DXF value.
+            bytes += c.unicode() < 0x20 ? ' ' : static_cast<char>(c.unicode());
+            continue;
+        }
+        if (c.isSurrogate()) {
+            escape(c.unicode());
+            continue;
+        }
+        encoder.resetState();
+        const QByteArray encoded = encoder.encode(QStringView(&text.constData()[i], 1));
+        if (encoder.hasError() || encoded.isEmpty() || encoded == "?") {
+            escape(c.unicode());
+        } else {
+            bytes.append(encoded.constData(), static_cast<std::size_t>(encoded.size()));
+        }
+    }
+    return bytes;
+}
+
+bool DxfWriter::Notify(int stage, int position) {
+    if (m_progress == nullptr) {
+        return true;
+    }
+    NotifyProgressInfo info;
+    info.m_stage = stage;
+    info.m_lower = 0;
+    info.m_upper = std::max(1, m_total);
+    info.m_position = position;
+    const std::int32_t answer = m_progress(&info, m_progressData);
+    return stage != NotifyProgressInfo::kStageStep || answer != 0;
+}
+
+int DxfWriter::CountImageFiles(const Draw2dDocument& document, const QString& drawingName) {
+    if (!drawingName.isEmpty()) {
+        const DrawingFeatureBase* drawing = document.ChangeDrawingFeature(drawingName);
+        return IsWrittenDrawing(drawing) ? CountImages(document, *drawing, true) : 0;
+    }
+    int count = 0;
+    for (int i = 0; i < document.GetDrawingFeatureCount(); ++i) {
+        const DrawingFeatureBase* drawing = document.GetDrawingFeatureByIndex(i);
+        if (IsWrittenDrawing(drawing)) {
+            count += CountImages(document, *drawing, false);
+        }
+    }
+    return count;
+}
+
+bool DxfWriter::GetImageFilePath(const QString& target, int index, int imageKind, QString& path) {
+    const QString suffix = ImageSuffix(imageKind);
+    if (index < 1 || suffix.isEmpty() || target.isEmpty()) {
+        return false;
+    }
+    const QFileInfo info(target);
+    path = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('_') +
+           QString::number(index) + QLatin1Char('.') + suffix;
+    return true;
 }

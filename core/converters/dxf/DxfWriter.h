@@ -1,21 +1,48 @@
 #pragma once
 
+#include "core/converters/dxf/DxfEntityWriter.h"
 #include "core/converters/dxf/RuRuvaRariExport.h"
+#include "core/tqge/TqGeBndBox2d.h"
+#include "core/vivoru/model/ViVoruTypes.h"
 #include "core/vivoru/tools/NotifyProgressInfo.h"
 
 #include <QString>
 
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 class ACadConvSetting;
+class DL_Dxf;
+class DL_WriterA;
 class Draw2dDocument;
+class DrawingFeatureBase;
+class Feature2dBase;
+class PartDrawingLayout;
+class Text2dFeature;
 
 // Writes a document as an ASCII DXF file other DXF readers open: its layers,
-// line types, component definitions as blocks, entities and drawings as
-// layouts, as the writing values of the setting say, and the document's
-// images as files beside it. Results as AcadConvert's.
+// line types, text styles and entities, as the writing values of the
+// setting say. Results as AcadConvert's. The file is written beside the
+// target and moved over it when complete, so a cancel or a failure leaves
+// whatever was there before.
+//
+// The drawing setting.DrawingID names (else the active one) goes into model
+// space; when every drawing is written, each other paper and part drawing
+// becomes a block named after it. A paper carries what its part layouts show.
+// Annotations (dimensions, leads, balloons, hatches, arrows) are broken up
+// into the lines, arcs and texts they are drawn with; AutoCAD 2000 files
+// also get solid hatches as HATCH fills. AutoCAD 2000 files get true colours
+// beside the indexed ones; R12 files get polylines for ellipses, splines and
+// elliptic arcs, long lines for endless ones and one TEXT per line of a
+// multi-line text. Texts are Shift-JIS (code page ANSI_932); characters
+// outside it are written as \U+XXXX.
 class RURUVARARI_API DxfWriter {
 public:
     DxfWriter(Draw2dDocument& document, ACadConvSetting& setting,
               NotifyProgressFunction progress = nullptr, void* progressData = nullptr);
+    ~DxfWriter();
 
     int Write(const QString& path);
 
@@ -25,8 +52,55 @@ public:
     static bool GetImageFilePath(const QString& target, int index, int imageKind, QString& path);
 
 private:
+    // The features of one drawing, broken up and placed, ready to write.
+    struct Target {
+        std::string blockName;  // empty: model space
+        std::vector<std::unique_ptr<Feature2dBase>> features;
+    };
+
+    int Collect();
+    void CollectDrawing(const DrawingFeatureBase& drawing, Target& target);
+    void Prepare(const DrawingFeatureBase& drawing, const Feature2dBase& feature, int depth,
+                 std::vector<std::unique_ptr<Feature2dBase>>& out);
+    // Through a part layout; a circle or arc the layout stretches becomes an
+    // ellipse. Null when the feature cannot be placed.
+    std::unique_ptr<Feature2dBase> Place(const PartDrawingLayout& layout,
+                                         std::unique_ptr<Feature2dBase> feature) const;
+    void NameTables();
+    std::string UniqueName(const QString& name, std::vector<QString>& taken) const;
+    QString TextFont(const Text2dFeature& text) const;
+    std::string StyleName(const Text2dFeature& text) const;
+
+    int WriteFile(const QString& path);
+    void WriteHeader(DL_WriterA& writer) const;
+    void WriteTables(DL_Dxf& dxf, DL_WriterA& writer) const;
+    bool WriteBlocks(DL_Dxf& dxf, DL_WriterA& writer, DxfEntityWriter& entities);
+    bool WriteFeatures(const Target& target, DxfEntityWriter& entities);
+    void WriteFeature(const Feature2dBase& feature, DxfEntityWriter& entities) const;
+    void WriteText(const Text2dFeature& text, DxfEntityWriter& entities) const;
+
+    // The DXF colour (ACI, and 0xRRGGBB or -1) of a colour-table number or a
+    // direct colour.
+    DxfEntityWriter::Attributes AttributesOf(const Feature2dBase& feature) const;
+    void DxfColor(std::int16_t number, ColorRef direct, int& aci, int& trueColor) const;
+    int DxfLineWeight(double millimetres) const;
+    std::string Encode(const QString& text) const;
+
+    bool Notify(int stage, int position);
+
     Draw2dDocument& m_document;
     ACadConvSetting& m_setting;
     NotifyProgressFunction m_progress;
     void* m_progressData;
+
+    bool m_r12 = false;
+    std::vector<Target> m_targets;
+    TqGeBndBox2d m_extents;
+    std::map<RecordId, std::string> m_layerNames;
+    std::map<int, std::string> m_lineTypeNames;
+    // Text style names by font key, and the key's font and vertical flag.
+    std::map<QString, std::string> m_styleNames;
+    int m_total = 0;
+    int m_written = 0;
+    int m_nextStep = 0;
 };

@@ -1,0 +1,234 @@
+#include "core/converters/dxf/DxfEntityWriter.h"
+
+#include <dxflib/dl_dxf.h>
+#include <dxflib/dl_writer_ascii.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+DL_Attributes ToDl(const DxfEntityWriter::Attributes& attributes) {
+    return DL_Attributes(attributes.layer, attributes.color, attributes.trueColor,
+                         attributes.lineWeight, attributes.lineType, 1.0);
+}
+
+double ToRadians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
+
+// The longest piece of a text one group may hold.
+constexpr std::size_t kMaxChunk = 250;
+
+// The first byte of a two-byte Shift-JIS character.
+bool IsLeadByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+}  // namespace
+
+DxfEntityWriter::DxfEntityWriter(DL_Dxf& dxf, DL_WriterA& writer, bool r12)
+    : m_dxf(dxf), m_writer(writer), m_r12(r12) {}
+
+void DxfEntityWriter::R12Attributes(const Attributes& attributes) const {
+    m_writer.dxfString(8, attributes.layer);
+    if (attributes.lineType != "BYLAYER") {
+        m_writer.dxfString(6, attributes.lineType);
+    }
+    if (attributes.color != 256) {
+        m_writer.dxfInt(62, attributes.color);
+    }
+}
+
+void DxfEntityWriter::R12Point(int code, const Point& point) const {
+    m_writer.dxfReal(code, point.x);
+    m_writer.dxfReal(code + 10, point.y);
+    m_writer.dxfReal(code + 20, 0.0);
+}
+
+void DxfEntityWriter::Line(const Attributes& attributes, const Point& start, const Point& end) {
+    if (!m_r12) {
+        m_dxf.writeLine(m_writer, DL_LineData(start.x, start.y, 0.0, end.x, end.y, 0.0),
+                        ToDl(attributes));
+        return;
+    }
+    m_writer.dxfString(0, "LINE");
+    R12Attributes(attributes);
+    R12Point(10, start);
+    R12Point(11, end);
+}
+
+void DxfEntityWriter::XLine(const Attributes& attributes, const Point& base,
+                            const Point& direction) {
+    m_dxf.writeXLine(m_writer, DL_XLineData(base.x, base.y, 0.0, direction.x, direction.y, 0.0),
+                     ToDl(attributes));
+}
+
+void DxfEntityWriter::Ray(const Attributes& attributes, const Point& base, const Point& direction) {
+    m_dxf.writeRay(m_writer, DL_RayData(base.x, base.y, 0.0, direction.x, direction.y, 0.0),
+                   ToDl(attributes));
+}
+
+void DxfEntityWriter::PointMarker(const Attributes& attributes, const Point& point) {
+    if (!m_r12) {
+        m_dxf.writePoint(m_writer, DL_PointData(point.x, point.y, 0.0), ToDl(attributes));
+        return;
+    }
+    m_writer.dxfString(0, "POINT");
+    R12Attributes(attributes);
+    R12Point(10, point);
+}
+
+void DxfEntityWriter::Circle(const Attributes& attributes, const Point& centre, double radius) {
+    if (!m_r12) {
+        m_dxf.writeCircle(m_writer, DL_CircleData(centre.x, centre.y, 0.0, radius),
+                          ToDl(attributes));
+        return;
+    }
+    m_writer.dxfString(0, "CIRCLE");
+    R12Attributes(attributes);
+    R12Point(10, centre);
+    m_writer.dxfReal(40, radius);
+}
+
+void DxfEntityWriter::Arc(const Attributes& attributes, const Point& centre, double radius,
+                          double startDegrees, double endDegrees) {
+    if (!m_r12) {
+        m_dxf.writeArc(m_writer,
+                       DL_ArcData(centre.x, centre.y, 0.0, radius, startDegrees, endDegrees),
+                       ToDl(attributes));
+        return;
+    }
+    m_writer.dxfString(0, "ARC");
+    R12Attributes(attributes);
+    R12Point(10, centre);
+    m_writer.dxfReal(40, radius);
+    m_writer.dxfReal(50, startDegrees);
+    m_writer.dxfReal(51, endDegrees);
+}
+
+void DxfEntityWriter::Ellipse(const Attributes& attributes, const Point& centre,
+                              const Point& majorAxis, double ratio, double startParameter,
+                              double endParameter) {
+    m_dxf.writeEllipse(m_writer,
+                       DL_EllipseData(centre.x, centre.y, 0.0, majorAxis.x, majorAxis.y, 0.0, ratio,
+                                      startParameter, endParameter),
+                       ToDl(attributes));
+}
+
+void DxfEntityWriter::Polyline(const Attributes& attributes, const std::vector<Point>& points,
+                               bool closed) {
+    if (!m_r12) {
+        m_dxf.writePolyline(m_writer,
+                            DL_PolylineData(static_cast<int>(points.size()), 0, 0, closed ? 1 : 0),
+                            ToDl(attributes));
+        for (const Point& point : points) {
+            m_dxf.writeVertex(m_writer, DL_VertexData(point.x, point.y, 0.0, 0.0));
+        }
+        m_dxf.writePolylineEnd(m_writer);
+        return;
+    }
+    m_writer.dxfString(0, "POLYLINE");
+    R12Attributes(attributes);
+    m_writer.dxfInt(66, 1);
+    R12Point(10, Point{});
+    m_writer.dxfInt(70, closed ? 1 : 0);
+    for (const Point& point : points) {
+        m_writer.dxfString(0, "VERTEX");
+        m_writer.dxfString(8, attributes.layer);
+        R12Point(10, point);
+    }
+    m_writer.dxfString(0, "SEQEND");
+    m_writer.dxfString(8, attributes.layer);
+}
+
+void DxfEntityWriter::Spline(const Attributes& attributes, int degree,
+                             const std::vector<double>& knots, const std::vector<Point>& poles) {
+    m_dxf.writeSpline(
+        m_writer,
+        DL_SplineData(degree, static_cast<int>(knots.size()), static_cast<int>(poles.size()), 0, 8),
+        ToDl(attributes));
+    for (double knot : knots) {
+        m_dxf.writeKnot(m_writer, DL_KnotData(knot));
+    }
+    for (const Point& pole : poles) {
+        m_dxf.writeControlPoint(m_writer, DL_ControlPointData(pole.x, pole.y, 0.0, 1.0));
+    }
+}
+
+void DxfEntityWriter::SolidHatch(const Attributes& attributes,
+                                 const std::vector<std::vector<Point>>& loops) {
+    const DL_HatchData data(static_cast<int>(loops.size()), true, 1.0, 0.0, "SOLID");
+    m_dxf.writeHatch1(m_writer, data, ToDl(attributes));
+    for (const std::vector<Point>& loop : loops) {
+        const DL_HatchLoopData loopData(static_cast<int>(loop.size()));
+        m_dxf.writeHatchLoop1(m_writer, loopData);
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            const Point& from = loop[i];
+            const Point& to = loop[(i + 1) % loop.size()];
+            m_dxf.writeHatchEdge(m_writer, DL_HatchEdgeData(from.x, from.y, to.x, to.y));
+        }
+        m_dxf.writeHatchLoop2(m_writer, loopData);
+    }
+    m_dxf.writeHatch2(m_writer, data, ToDl(attributes));
+}
+
+void DxfEntityWriter::Text(const Attributes& attributes, const Point& point, double height,
+                           double degrees, double widthFactor, int horizontal, int vertical,
+                           const std::string& text, const std::string& style) {
+    if (!m_r12) {
+        m_dxf.writeText(
+            m_writer,
+            DL_TextData(point.x, point.y, 0.0, point.x, point.y, 0.0, height, widthFactor, 0,
+                        horizontal, vertical, text, style, ToRadians(degrees)),
+            ToDl(attributes));
+        return;
+    }
+    m_writer.dxfString(0, "TEXT");
+    R12Attributes(attributes);
+    R12Point(10, point);
+    m_writer.dxfReal(40, height);
+    m_writer.dxfString(1, text);
+    m_writer.dxfReal(50, degrees);
+    m_writer.dxfReal(41, widthFactor);
+    m_writer.dxfString(7, style);
+    m_writer.dxfInt(72, horizontal);
+    // The alignment point counts only for a justified text, but is harmless.
+    R12Point(11, point);
+    m_writer.dxfInt(73, vertical);
+}
+
+void DxfEntityWriter::MText(const Attributes& attributes, const Point& point, double height,
+                            double degrees, int attachment, double lineSpacingFactor,
+                            const std::string& text, const std::string& style) {
+    // Written here rather than by dxflib, which cuts long texts into 250-byte
+    // pieces wherever they fall, a Shift-JIS character's two bytes included.
+    m_writer.entity("MTEXT");
+    m_writer.dxfString(100, "AcDbEntity");
+    m_writer.entityAttributes(ToDl(attributes));
+    m_writer.dxfString(100, "AcDbMText");
+    m_writer.coord(10, point.x, point.y);
+    m_writer.dxfReal(40, height);
+    m_writer.dxfReal(41, 0.0);
+    m_writer.dxfInt(71, attachment);
+    m_writer.dxfInt(72, 1);
+    std::size_t begin = 0;
+    while (text.size() - begin > kMaxChunk) {
+        std::size_t end = begin;
+        while (end < text.size()) {
+            const std::size_t width = IsLeadByte(text[end]) && end + 1 < text.size() ? 2 : 1;
+            if (end + width - begin > kMaxChunk) {
+                break;
+            }
+            end += width;
+        }
+        m_writer.dxfString(3, text.substr(begin, end - begin));
+        begin = end;
+    }
+    m_writer.dxfString(1, text.substr(begin));
+    m_writer.dxfString(7, style);
+    m_writer.dxfReal(50, degrees);
+    m_writer.dxfInt(73, 1);
+    m_writer.dxfReal(44, lineSpacingFactor);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class DL_Dxf;
+class DL_WriterA;
+
+// Writes DXF entities of one file version from values already in DXF terms
+// (names and texts as the file's bytes, angles in degrees). AutoCAD 2000
+// entities go through dxflib; R12 entities are written here, since dxflib
+// drops their line types. R12 knows no ellipses, splines, endless lines,
+// hatches or multi-line texts: the caller breaks those up before.
+class DxfEntityWriter {
+public:
+    struct Attributes {
+        std::string layer = "0";
+        int color = 256;      // ACI; 256 by layer
+        int trueColor = -1;   // 0xRRGGBB, -1 none
+        int lineWeight = -1;  // 1/100 mm; -1 by layer
+        std::string lineType = "BYLAYER";
+    };
+    struct Point {
+        double x = 0.0;
+        double y = 0.0;
+    };
+
+    DxfEntityWriter(DL_Dxf& dxf, DL_WriterA& writer, bool r12);
+
+    bool IsR12() const { return m_r12; }
+
+    void Line(const Attributes& attributes, const Point& start, const Point& end);
+    void XLine(const Attributes& attributes, const Point& base, const Point& direction);
+    void Ray(const Attributes& attributes, const Point& base, const Point& direction);
+    void PointMarker(const Attributes& attributes, const Point& point);
+    void Circle(const Attributes& attributes, const Point& centre, double radius);
+    // Counter-clockwise from startDegrees to endDegrees.
+    void Arc(const Attributes& attributes, const Point& centre, double radius, double startDegrees,
+             double endDegrees);
+    // majorAxis: the major radius as a vector from the centre; parameters in
+    // radians, counter-clockwise.
+    void Ellipse(const Attributes& attributes, const Point& centre, const Point& majorAxis,
+                 double ratio, double startParameter, double endParameter);
+    void Polyline(const Attributes& attributes, const std::vector<Point>& points, bool closed);
+    // knots: the full knot vector (poles + degree + 1 values).
+    void Spline(const Attributes& attributes, int degree, const std::vector<double>& knots,
+                const std::vector<Point>& poles);
+    // A solid fill of the first loop less the others (AutoCAD 2000 only);
+    // each loop a polygon, closed by the writer.
+    void SolidHatch(const Attributes& attributes, const std::vector<std::vector<Point>>& loops);
+    // horizontal 0 left, 1 centre, 2 right; vertical 0 baseline, 1 bottom,
+    // 2 middle, 3 top.
+    void Text(const Attributes& attributes, const Point& point, double height, double degrees,
+              double widthFactor, int horizontal, int vertical, const std::string& text,
+              const std::string& style);
+    // attachment 1..9 (top left .. bottom right); text with "\P" between lines.
+    void MText(const Attributes& attributes, const Point& point, double height, double degrees,
+               int attachment, double lineSpacingFactor, const std::string& text,
+               const std::string& style);
+
+private:
+    void R12Attributes(const Attributes& attributes) const;
+    void R12Point(int code, const Point& point) const;
+
+    DL_Dxf& m_dxf;
+    DL_WriterA& m_writer;
+    bool m_r12;
+};
