@@ -63,9 +63,9 @@ void CQK2MessageBox::reject() {
     done(platform::kIdCancel);
 }
 
-void CQK2MessageBox::InitDialog() {
+void CQK2MessageBox::ShowKindIcon(QLabel* label, int kind) {
     QStyle::StandardPixmap pixmap = QStyle::SP_CustomBase;
-    switch (m_iconKind) {
+    switch (kind) {
         case kIconError:
             pixmap = QStyle::SP_MessageBoxCritical;
             break;
@@ -79,13 +79,18 @@ void CQK2MessageBox::InitDialog() {
             break;
     }
     if (pixmap == QStyle::SP_CustomBase) {
-        m_icon->clear();
-        m_icon->hide();
-    } else {
-        const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-        m_icon->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(size, size));
-        m_icon->show();
+        label->clear();
+        label->hide();
+        return;
     }
+    QStyle* style = label->style();
+    const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, label);
+    label->setPixmap(style->standardIcon(pixmap, nullptr, label).pixmap(size, size));
+    label->show();
+}
+
+void CQK2MessageBox::InitDialog() {
+    ShowKindIcon(m_icon, m_iconKind);
     setWindowTitle(m_caption);
     m_text->setText(m_messageText);
 }

@@ -31,6 +31,10 @@ public:
     // Shows the box and answers 6, 7, 110 or 2.
     int DoModal();
 
+    // Puts the system icon of kind into label, or hides it for a kind without
+    // one; the export result box shows its icon the same way.
+    static void ShowKindIcon(QLabel* label, int kind);
+
     void reject() override;
 
 private:
