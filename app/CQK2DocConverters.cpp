@@ -4,6 +4,7 @@
 #include "app/CQK2App.h"
 #include "app/CQK2FileDialog.h"
 #include "app/CQK2TabView.h"
+#include "app/CTqExportMessageBox.h"
 #include "app/ConverterLibrary.h"
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/AcadConvert.h"
@@ -35,6 +36,7 @@ constexpr unsigned kIdsReadCancelled = 10085;
 constexpr unsigned kIdsImported = 10086;
 constexpr unsigned kIdsNotReadable = 11567;
 constexpr unsigned kIdsNoConverter = 12780;
+constexpr unsigned kIdsProgramName = 57344;
 
 constexpr int kTypeDxf = 10;
 constexpr int kTypeDwg = 11;
@@ -93,6 +95,16 @@ bool MayWriteImageFiles(AcadConvert& converter, const QString& target, int count
         }
     }
     return true;
+}
+
+// The box a person closes, naming the written file; its answer is not needed.
+void ShowExportResult(const QString& path) {
+    const QString name = FileTool::SplitFileName(path, FileTool::kName);
+    CTqExportMessageBox box(nullptr);
+    box.SetMessageText(name + QLatin1Char('\n') + LoadResString(kIdsExportedLine));
+    box.SetCaption(LoadResString(kIdsProgramName));
+    box.SetFileName(name);
+    box.DoModal();
 }
 
 }  // namespace
@@ -262,8 +274,6 @@ bool CQK2Doc::ExportDxfDwg(const QString& path) {
         platform::MessageBox::Warning(DialogParent(), text);
         return false;
     }
-    const QString name = FileTool::SplitFileName(path, FileTool::kName);
-    platform::MessageBox::Information(
-        DialogParent(), name + QLatin1Char('\n') + LoadResString(kIdsExportedLine));
+    ShowExportResult(path);
     return true;
 }
