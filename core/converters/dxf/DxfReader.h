@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/converters/dxf/RuRuvaRariExport.h"
 #include "core/vivoru/tools/NotifyProgressInfo.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 class ACadConvSetting;
 class Draw2dDocument;
@@ -12,8 +15,8 @@ class Draw2dDocument;
 // blocks, entities and layouts, as the reading values of the setting say.
 // A DXF file is outside input: every count and length it gives is bounded by
 // the file's size, and a damaged file ends with a negative result, never a
-// crash. Results as AcadConvert's.
-class DxfReader {
+// crash. Results as AcadConvert's. Exported for the tests and the fuzzer.
+class RURUVARARI_API DxfReader {
 public:
     DxfReader(Draw2dDocument& document, ACadConvSetting& setting,
               NotifyProgressFunction progress = nullptr, void* progressData = nullptr);
@@ -23,6 +26,9 @@ public:
     int ReadData(const QByteArray& data);
 
 private:
+    // notify(stage, position): false from a step cancels.
+    int Import(const QByteArray& data, const std::function<bool(int, int)>& notify);
+
     Draw2dDocument& m_document;
     ACadConvSetting& m_setting;
     NotifyProgressFunction m_progress;

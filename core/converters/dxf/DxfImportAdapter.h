@@ -1,0 +1,137 @@
+#pragma once
+
+#include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/model/ViVoruTypes.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeatureTable.h"
+
+#include <dl_creationadapter.h>
+
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class ACadConvSetting;
+class DxfTextDecoder;
+class Draw2dDocument;
+class Feature2dBase;
+
+// Receives what dxflib reads from the filtered group stream and builds the
+// document from it: layers and line types into the tables, the model-space
+// entities into the active drawing.
+//
+// Colours: an ACI colour or true colour becomes the colour table number
+// that holds exactly its value, else a direct colour (layers, which need a
+// number, take a free user colour, or the nearest one when none is left).
+// Polylines: straight runs stay polylines, each bulged segment becomes an
+// arc. Splines the model cannot hold (rational, degree above 3) become
+// polylines through points of the curve.
+class DxfImportAdapter final : public DL_CreationAdapter {
+public:
+    DxfImportAdapter(Draw2dDocument& document, const ACadConvSetting& setting,
+                     const DxfTextDecoder& decoder);
+    ~DxfImportAdapter() override;
+
+    // Ends the last entity and stores the tables; call once after reading.
+    void Finish();
+    // Entities that could not be built (absurd or degenerate geometry).
+    int GetRefusedCount() const { return m_refused; }
+
+    void addLayer(const DL_LayerData& data) override;
+    void addLinetype(const DL_LinetypeData& data) override;
+    void addLinetypeDash(double length) override;
+    void addPoint(const DL_PointData& data) override;
+    void addLine(const DL_LineData& data) override;
+    void addXLine(const DL_XLineData& data) override;
+    void addRay(const DL_RayData& data) override;
+    void addArc(const DL_ArcData& data) override;
+    void addCircle(const DL_CircleData& data) override;
+    void addEllipse(const DL_EllipseData& data) override;
+    void addPolyline(const DL_PolylineData& data) override;
+    void addVertex(const DL_VertexData& data) override;
+    void addSpline(const DL_SplineData& data) override;
+    void addControlPoint(const DL_ControlPointData& data) override;
+    void addFitPoint(const DL_FitPointData& data) override;
+    void addKnot(const DL_KnotData& data) override;
+    void addText(const DL_TextData& data) override;
+    void addMText(const DL_MTextData& data) override;
+    void addMTextChunk(const std::string& text) override;
+
+    // The RGB value (COLORREF) of an ACI colour 1..255.
+    static ColorRef AciToColorRef(int aci);
+
+private:
+    // The base values an entity brings: layer, colour, line type, width.
+    struct EntityStyle {
+        RecordId layerId = kNoRecord;
+        std::int16_t colorNo = 0;
+        ColorRef color = 0;
+        std::int16_t lineTypeNo = 0;
+        std::int16_t lineWidthNo = 0;
+        double lineWidth = 0.0;
+        bool mirrored = false;  // extrusion along -z: x of the object system is -x
+    };
+    struct PendingVertex {
+        TqGePnt2d point;
+        double bulge = 0.0;
+    };
+
+    // Ends a polyline or spline still collecting points, and the line type
+    // still collecting dashes.
+    void FlushPending();
+    void FlushLineType();
+    void FlushPolyline();
+    void FlushSpline();
+    EntityStyle CurrentStyle();
+    // Object coordinates to world coordinates (the 2D cases: extrusion +z or -z).
+    static TqGePnt2d ToWorld(const EntityStyle& style, double x, double y);
+    void AddFeature(Feature2dBase& feature, const EntityStyle& style);
+    RecordId LayerId(const QString& name);
+    std::int16_t LineTypeNo(const QString& name);
+    std::int16_t LayerColorNo(ColorRef color);
+    ColorRef ApplyWhite(ColorRef color) const;
+    double TextHeightFactor() const;
+
+    Draw2dDocument& m_document;
+    const ACadConvSetting& m_setting;
+    const DxfTextDecoder& m_decoder;
+    int m_refused = 0;
+    RecordId m_drawingId = kNoRecord;
+
+    // Layers by upper-case name; "0" is made on first use.
+    QHash<QString, RecordId> m_layers;
+    RecordId m_firstLayer = kNoRecord;
+    ColorFeatureTable m_colors;
+    bool m_colorsChanged = false;
+    std::int16_t m_nextUserColor = ColorFeatureTable::kLastFixedColorNo + 1;
+    LineTypeFeatureTable m_lineTypes;
+    // Line types by upper-case DXF name.
+    QHash<QString, std::int16_t> m_lineTypeNumbers;
+
+    // The line type being read (its dashes follow or precede it).
+    QString m_pendingLineType;
+    std::vector<double> m_pendingDashes;
+    bool m_lineTypeOpen = false;
+
+    // The polyline being read.
+    bool m_polylineOpen = false;
+    bool m_polylineClosed = false;
+    bool m_polylineSkipped = false;
+    EntityStyle m_polylineStyle;
+    std::vector<PendingVertex> m_vertices;
+
+    // The spline being read.
+    bool m_splineOpen = false;
+    int m_splineDegree = 3;
+    int m_splineFlags = 0;
+    EntityStyle m_splineStyle;
+    std::vector<double> m_knots;
+    std::vector<TqGePnt2d> m_controls;
+    std::vector<double> m_weights;
+    std::vector<TqGePnt2d> m_fits;
+
+    std::string m_mtextChunks;
+};
