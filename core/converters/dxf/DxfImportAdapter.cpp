@@ -202,14 +202,24 @@ DxfImportAdapter::~DxfImportAdapter() = default;
 void DxfImportAdapter::Finish() {
     FlushPending();
     FlushLineType();
-    if (m_firstLayer == kNoRecord) {
-        LayerId(QStringLiteral("0"));
-    }
+    const std::size_t zero = LayerIndex(QStringLiteral("0"));
     if (m_colorsChanged) {
         m_document.SetColorFeatureTable(m_colors, 0);
     }
-    const auto zero = m_layers.constFind(QStringLiteral("0"));
-    m_document.SetCurrentLayerID(zero != m_layers.constEnd() ? zero.value() : m_firstLayer, 0);
+    if (m_lineTypesChanged) {
+        m_document.SetLineTypeFeatureTable(m_lineTypes, 0);
+    }
+    LayerFeatureTable layers = *m_document.GetLayerTable();
+    for (const LayerValues& values : m_layerValues) {
+        layers.SetLayerColorNo(values.id, values.colorNo);
+        layers.SetLayerLineTypeNo(values.id, values.lineTypeNo);
+        layers.SetLayerLineWidthNo(values.id, values.lineWidthNo);
+        layers.SetLayerState(values.id, values.state);
+    }
+    m_document.SetLayerFeatureTable(layers, 0);
+    if (zero < m_layerValues.size()) {
+        m_document.SetCurrentLayerID(m_layerValues[zero].id, 0);
+    }
 }
 
 // ---- tables
@@ -244,8 +254,13 @@ void DxfImportAdapter::FlushLineType() {
     }
     const std::vector<double> segments = ToSegments(dashes);
     std::int16_t number = NearestStandardLineType(dashes);
-    const std::int16_t unused = m_lineTypes.GetUnusedLineTypeNo();
-    if (!segments.empty() && unused > 0) {
+    while (m_nextLineTypeNo <= LineTypeFeatureTable::kLastUserLineTypeNo &&
+           m_lineTypes.IsExistLineTypeNo(m_nextLineTypeNo)) {
+        ++m_nextLineTypeNo;
+    }
+    const auto unused = static_cast<std::int16_t>(
+        std::min<int>(m_nextLineTypeNo, LineTypeFeatureTable::kLastUserLineTypeNo));
+    if (!segments.empty() && m_nextLineTypeNo <= LineTypeFeatureTable::kLastUserLineTypeNo) {
         // Names identify line types: a taken name gets a suffix.
         QString name = m_pendingLineType;
         for (int suffix = 2; m_lineTypes.GetLineTypeByName(name) != nullptr; ++suffix) {
@@ -255,7 +270,7 @@ void DxfImportAdapter::FlushLineType() {
         if (lineType.SetLineType(unused, name, segments) != 0 &&
             m_lineTypes.SetLineType(lineType) != 0) {
             number = unused;
-            m_document.SetLineTypeFeatureTable(m_lineTypes, 0);
+            m_lineTypesChanged = true;
         }
     }
     m_lineTypeNumbers.insert(key, number);
@@ -306,28 +321,30 @@ std::int16_t DxfImportAdapter::LayerColorNo(ColorRef color) {
     return best;
 }
 
-RecordId DxfImportAdapter::LayerId(const QString& name) {
+std::size_t DxfImportAdapter::LayerIndex(const QString& name) {
     const QString trimmed = name.trimmed().isEmpty() ? QStringLiteral("0") : name.trimmed();
     const QString key = Upper(trimmed);
     const auto found = m_layers.constFind(key);
     if (found != m_layers.constEnd()) {
         return found.value();
     }
+    if (m_layerValues.size() >= kMaxLayerCount && key != QStringLiteral("0")) {
+        return LayerIndex(QStringLiteral("0"));
+    }
     const RecordId id = m_document.AddLayer(trimmed, kNoRecord, 0);
     if (id <= 0) {
-        return kNoRecord;
-    }
-    m_layers.insert(key, id);
-    if (m_firstLayer == kNoRecord) {
-        m_firstLayer = id;
+        return std::numeric_limits<std::size_t>::max();
     }
     // A layer the table does not list: white, continuous, the default width.
-    m_document.SetLayerColorNo(id, LayerColorNo(ApplyWhite(AciToColorRef(7))), 0);
-    m_document.SetLayerLineTypeNo(id, 1, 0);
-    m_document.SetLayerLineWidthNo(
-        id, static_cast<std::int16_t>(ACadConvSetting::ConvertDefaultLineWidthNo(m_setting.DefLineWidth)),
-        0);
-    return id;
+    LayerValues values;
+    values.id = id;
+    values.colorNo = LayerColorNo(ApplyWhite(AciToColorRef(7)));
+    values.lineTypeNo = 1;
+    values.lineWidthNo =
+        static_cast<std::int16_t>(ACadConvSetting::ConvertDefaultLineWidthNo(m_setting.DefLineWidth));
+    m_layerValues.push_back(values);
+    m_layers.insert(key, m_layerValues.size() - 1);
+    return m_layerValues.size() - 1;
 }
 
 void DxfImportAdapter::addLayer(const DL_LayerData& data) {
@@ -336,10 +353,11 @@ void DxfImportAdapter::addLayer(const DL_LayerData& data) {
     if (m_layers.contains(Upper(name.trimmed().isEmpty() ? QStringLiteral("0") : name))) {
         return;  // listed twice: the first entry holds
     }
-    const RecordId id = LayerId(name);
-    if (id == kNoRecord) {
+    const std::size_t index = LayerIndex(name);
+    if (index >= m_layerValues.size()) {
         return;
     }
+    LayerValues& values = m_layerValues[index];
     const DL_Attributes attributes = getAttributes();
     const int aci = attributes.getColor();
     ColorRef color = AciToColorRef(aci == 0 || std::abs(aci) > 255 ? 7 : std::abs(aci));
@@ -347,25 +365,24 @@ void DxfImportAdapter::addLayer(const DL_LayerData& data) {
         const int rgb = attributes.getColor24();
         color = ColorFeature::MakeColorRef((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
     }
-    m_document.SetLayerColorNo(id, LayerColorNo(ApplyWhite(color)), 0);
+    values.colorNo = LayerColorNo(ApplyWhite(color));
     const std::int16_t lineType = LineTypeNo(m_decoder.Decode(attributes.getLinetype()));
-    m_document.SetLayerLineTypeNo(id, lineType > 0 ? lineType : std::int16_t{1}, 0);
+    values.lineTypeNo = lineType > 0 ? lineType : std::int16_t{1};
     const int weight = attributes.getWidth();
     const double width = weight >= 0 ? weight / 100.0 : m_setting.DefLineWidth;
     const LineWidthFeatureTable* widths = m_document.GetLineWidthFeatureTable();
-    std::int16_t widthNo = 1;
+    values.lineWidthNo = 1;
     for (int number = 1; number < widths->GetLineWidthSize(); ++number) {
         if (std::fabs(widths->GetLineWidth(number) - width) <
-            std::fabs(widths->GetLineWidth(widthNo) - width)) {
-            widthNo = static_cast<std::int16_t>(number);
+            std::fabs(widths->GetLineWidth(values.lineWidthNo) - width)) {
+            values.lineWidthNo = static_cast<std::int16_t>(number);
         }
     }
-    m_document.SetLayerLineWidthNo(id, widthNo, 0);
     // Frozen (1) or off (negative colour): hidden; locked (4): display only.
     if ((data.flags & 1) != 0 || data.off || aci < 0) {
-        m_document.SetLayerState(id, LayerFeature::kStateNotDisplayedValue, 0);
+        values.state = LayerFeature::kStateNotDisplayedValue;
     } else if ((data.flags & 4) != 0) {
-        m_document.SetLayerState(id, LayerFeature::kStateDisplayOnlyValue, 0);
+        values.state = LayerFeature::kStateDisplayOnlyValue;
     }
 }
 
@@ -374,7 +391,8 @@ void DxfImportAdapter::addLayer(const DL_LayerData& data) {
 DxfImportAdapter::EntityStyle DxfImportAdapter::CurrentStyle() {
     const DL_Attributes attributes = getAttributes();
     EntityStyle style;
-    style.layerId = LayerId(m_decoder.Decode(attributes.getLayer()));
+    const std::size_t layer = LayerIndex(m_decoder.Decode(attributes.getLayer()));
+    style.layerId = layer < m_layerValues.size() ? m_layerValues[layer].id : kNoRecord;
     const int aci = attributes.getColor();
     const int rgb = attributes.getColor24();
     if (rgb >= 0 || (aci >= 0 && aci <= 255)) {

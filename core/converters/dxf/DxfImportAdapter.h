@@ -60,6 +60,10 @@ public:
     void addMText(const DL_MTextData& data) override;
     void addMTextChunk(const std::string& text) override;
 
+    // Adding a layer copies the layer table (and compares it), so a file
+    // naming more layers than this puts the rest on layer "0".
+    static constexpr std::size_t kMaxLayerCount = 2000;
+
     // The RGB value (COLORREF) of an ACI colour 1..255.
     static ColorRef AciToColorRef(int aci);
 
@@ -73,6 +77,15 @@ private:
         std::int16_t lineWidthNo = 0;
         double lineWidth = 0.0;
         bool mirrored = false;  // extrusion along -z: x of the object system is -x
+    };
+    // A layer's values, stored into the layer table in one change at the
+    // end: every document change keeps a copy of the table for undo.
+    struct LayerValues {
+        RecordId id = kNoRecord;
+        std::int16_t colorNo = 1;
+        std::int16_t lineTypeNo = 1;
+        std::int16_t lineWidthNo = 1;
+        int state = 0;
     };
     struct PendingVertex {
         TqGePnt2d point;
@@ -89,7 +102,9 @@ private:
     // Object coordinates to world coordinates (the 2D cases: extrusion +z or -z).
     static TqGePnt2d ToWorld(const EntityStyle& style, double x, double y);
     void AddFeature(Feature2dBase& feature, const EntityStyle& style);
-    RecordId LayerId(const QString& name);
+    // The index in m_layerValues of the layer of that name, made when new;
+    // past kMaxLayerCount layers, layer "0".
+    std::size_t LayerIndex(const QString& name);
     std::int16_t LineTypeNo(const QString& name);
     std::int16_t LayerColorNo(ColorRef color);
     ColorRef ApplyWhite(ColorRef color) const;
@@ -101,13 +116,18 @@ private:
     int m_refused = 0;
     RecordId m_drawingId = kNoRecord;
 
-    // Layers by upper-case name; "0" is made on first use.
-    QHash<QString, RecordId> m_layers;
-    RecordId m_firstLayer = kNoRecord;
+    // Layers by upper-case name, as indexes into m_layerValues; "0" is
+    // made on first use.
+    QHash<QString, std::size_t> m_layers;
+    std::vector<LayerValues> m_layerValues;
     ColorFeatureTable m_colors;
     bool m_colorsChanged = false;
     std::int16_t m_nextUserColor = ColorFeatureTable::kLastFixedColorNo + 1;
     LineTypeFeatureTable m_lineTypes;
+    bool m_lineTypesChanged = false;
+    // The next user line type number to try; the table's own search is
+    // linear, which a file with thousands of line types cannot afford.
+    int m_nextLineTypeNo = LineTypeFeatureTable::kFirstUserLineTypeNo;
     // Line types by upper-case DXF name.
     QHash<QString, std::int16_t> m_lineTypeNumbers;
 

@@ -154,7 +154,9 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
                           static_cast<int>(done * (kProgressUpper - kFilterShare) / filteredSize));
     });
 
-    m_document.BeginUndoOperation();
+    // Each change goes in as its own step and the history is cleared at the
+    // end: one operation around the whole read would keep a copy of the
+    // layer table per layer added.
     bool read = false;
     try {
         std::istream stream(&buffer);
@@ -166,7 +168,7 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     } catch (const std::exception&) {
         read = false;
     }
-    m_document.EndUndoOperation();
+    m_document.ClearUndoRedoHistory();
     if (buffer.IsCancelled()) {
         return AcadConvert::kCancelled;
     }

@@ -24,8 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QStringList>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -624,6 +626,25 @@ TEST_F(DxfReaderTest, ACancelAnswerEndsTheReadAsCancelled) {
         EXPECT_LT(fresh.GetFeatureCount(), 200);
         EXPECT_FALSE(fresh.IsInUndoOperation());
     }
+}
+
+TEST_F(DxfReaderTest, EveryFuzzSeedReadsThroughTheConverter) {
+    const QDir corpus(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../fuzz/dxf_corpus"));
+    const QStringList seeds = corpus.entryList({QStringLiteral("*.dxf")}, QDir::Files);
+    ASSERT_GE(seeds.size(), 12);
+    std::unique_ptr<AcadConvert> converter(RuRuvaRari_CreateAcadConvert());
+    for (const QString& seed : seeds) {
+        Draw2dDocument fresh;
+        ACadConvSetting fileSetting;
+        EXPECT_EQ(converter->ReadFile(corpus.filePath(seed), &fresh, &fileSetting),
+                  AcadConvert::kDone)
+            << seed.toStdString();
+        EXPECT_GE(fresh.GetFeatureCount(), 1) << seed.toStdString();
+        EXPECT_EQ(fresh.GetLayerTable()->GetLayerName(fresh.GetCurrentLayerID()), QStringLiteral("0"));
+    }
+    Draw2dDocument missing;
+    EXPECT_EQ(converter->ReadFile(corpus.filePath(QStringLiteral("none.dxf")), &missing, &setting),
+              AcadConvert::kOpenFailed);
 }
 
 }  // namespace
