@@ -105,6 +105,9 @@ bool IsKeptEntityCode(const QByteArray& type, int code) {
     if (type == "VERTEX") {
         return Contains({10, 20, 30, 42, 70}, code);
     }
+    if (type == "INSERT") {
+        return Contains({2, 10, 20, 30, 41, 42, 43, 44, 45, 50, 70, 71}, code);
+    }
     if (type == "TEXT") {
         return Contains({1, 7, 10, 20, 30, 11, 21, 31, 40, 41, 50, 51, 71, 72, 73}, code);
     }
@@ -117,7 +120,8 @@ bool IsKeptEntityCode(const QByteArray& type, int code) {
 bool IsImportedEntity(const QByteArray& type) {
     static const char* const kTypes[] = {"LINE",       "XLINE",    "RAY",    "POINT",  "CIRCLE",
                                          "ARC",        "ELLIPSE",  "LWPOLYLINE", "POLYLINE",
-                                         "VERTEX",     "SEQEND",   "SPLINE", "TEXT",   "MTEXT"};
+                                         "VERTEX",     "SEQEND",   "SPLINE", "TEXT",   "MTEXT",
+                                         "INSERT"};
     return std::any_of(std::begin(kTypes), std::end(kTypes),
                        [&type](const char* name) { return type == name; });
 }
@@ -204,6 +208,8 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     bool sawEof = false;
     QByteArray tableName;
     bool tableWritten = false;
+    // The block being read is written (not a layout's own block).
+    bool blockKept = false;
     std::vector<Group> object;
     QByteArray objectType;
 
@@ -225,7 +231,8 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
             }
             inSection = true;
             section = Trimmed(ValueOf(object, 2));
-            sectionWritten = section == "TABLES" || section == "ENTITIES";
+            sectionWritten = section == "TABLES" || section == "ENTITIES" || section == "BLOCKS";
+            blockKept = false;
             if (sectionWritten) {
                 WriteGroup(0, "SECTION");
                 WriteGroup(2, section);
@@ -258,6 +265,10 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
                 WriteGroup(0, "SEQEND");
                 m_inPolyline = false;
             }
+            if (blockKept) {
+                WriteGroup(0, "ENDBLK");  // a block left open
+                blockKept = false;
+            }
             if (sectionWritten) {
                 WriteGroup(0, "ENDSEC");
             }
@@ -288,6 +299,29 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         } else if (section == "ENTITIES") {
             object.insert(object.begin(), Group(0, objectType));
             FilterEntity(object);
+        } else if (section == "BLOCKS") {
+            if (objectType == "BLOCK") {
+                const QByteArray name = Trimmed(ValueOf(object, 2)).toUpper();
+                blockKept = !name.isEmpty() && !name.startsWith("*MODEL_SPACE") &&
+                            !name.startsWith("*PAPER_SPACE") && HasReadableValues(object);
+                if (blockKept) {
+                    WriteGroup(0, "BLOCK");
+                    for (const Group& group : object) {
+                        if (Contains({2, 70, 10, 20}, group.first)) {
+                            WriteGroup(group.first, group.second);
+                        }
+                    }
+                }
+            } else if (objectType == "ENDBLK") {
+                if (blockKept) {
+                    FilterEntity({Group(0, "ENDBLK")});  // closes an open polyline
+                    WriteGroup(0, "ENDBLK");
+                }
+                blockKept = false;
+            } else if (blockKept) {
+                object.insert(object.begin(), Group(0, objectType));
+                FilterEntity(object);
+            }
         }
         return true;
     };

@@ -405,6 +405,11 @@ DxfImportAdapter::EntityStyle DxfImportAdapter::CurrentStyle() {
         style.colorNo = number > 0 ? number : std::int16_t{-1};
         style.color = color;
     }
+    style.onLayerZero = attributes.getLayer() == "0" || attributes.getLayer().empty();
+    style.colorByBlock = aci == 0 && rgb < 0;
+    style.lineTypeByBlock = Upper(QString::fromStdString(attributes.getLinetype())) ==
+                            QStringLiteral("BYBLOCK");
+    style.lineWidthByBlock = attributes.getWidth() == -2;
     style.lineTypeNo = LineTypeNo(m_decoder.Decode(attributes.getLinetype()));
     const int weight = attributes.getWidth();
     if (weight != -1) {  // -1 by layer
@@ -432,6 +437,13 @@ TqGePnt2d DxfImportAdapter::ToWorld(const EntityStyle& style, double x, double y
 }
 
 void DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& style) {
+    if (m_openBlock != nullptr) {
+        BlockItem item;
+        item.feature = feature.Clone();
+        item.style = style;
+        m_openBlock->items.push_back(std::move(item));
+        return;
+    }
     if (style.layerId != kNoRecord) {
         feature.SetLayerID(style.layerId);
     }
@@ -859,4 +871,135 @@ void DxfImportAdapter::addMText(const DL_MTextData& data) {
         return;
     }
     AddFeature(*feature, style);
+}
+
+// ---- blocks
+
+void DxfImportAdapter::addBlock(const DL_BlockData& data) {
+    FlushPending();
+    const QString key = Upper(m_decoder.Decode(data.name));
+    if (key.isEmpty() || m_blocks.count(key) != 0) {
+        // Defined twice: the first definition holds.
+        m_ignoredBlock.items.clear();
+        m_openBlock = &m_ignoredBlock;
+        return;
+    }
+    Block& block = m_blocks[key];
+    block.base = TqGePnt2d(data.bpx, data.bpy);
+    m_openBlock = &block;
+}
+
+void DxfImportAdapter::endBlock() {
+    FlushPending();
+    m_openBlock = nullptr;
+    m_ignoredBlock.items.clear();
+}
+
+void DxfImportAdapter::addInsert(const DL_InsertData& data) {
+    FlushPending();
+    const EntityStyle style = CurrentStyle();
+    const QString name = Upper(m_decoder.Decode(data.name));
+    const double radians = data.angle / kDegreesPerRadian;
+    const double sx = data.sx == 0.0 ? 1.0 : data.sx;
+    const double sy = data.sy == 0.0 ? 1.0 : data.sy;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    const int columns = std::max(data.cols, 1);
+    const int rows = std::max(data.rows, 1);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (m_expansionBudget-- <= 0) {
+                return;  // an insert array too large to resolve
+            }
+            // Block point p lands at insertion + R * S * (p - base), the
+            // array offset turned with the insert; seen from below, x flips.
+            const double ox = column * data.colSp;
+            const double oy = row * data.rowSp;
+            const TqGePnt2d at = ToWorld(style, data.ipx + c * ox - s * oy, data.ipy + s * ox + c * oy);
+            double a11 = c * sx;
+            double a12 = -s * sy;
+            double a21 = s * sx;
+            const double a22 = c * sy;
+            if (style.mirrored) {
+                a11 = -a11;
+                a12 = -a12;
+            }
+            // The block's base point is taken off when it is resolved: a
+            // nested insert may name a block defined later.
+            const TqGeGTrsf2d transform(a11, a12, at.X(), a21, a22, at.Y());
+            if (m_openBlock != nullptr) {
+                BlockItem item;
+                item.style = style;
+                item.insertName = name;
+                item.insertTransform = transform;
+                m_openBlock->items.push_back(std::move(item));
+            } else {
+                ExpandBlock(name, transform, style, 0);
+            }
+        }
+    }
+}
+
+DxfImportAdapter::EntityStyle DxfImportAdapter::Inherit(const EntityStyle& item,
+                                                        const EntityStyle& insert) {
+    EntityStyle style = item;
+    if (item.onLayerZero) {
+        style.layerId = insert.layerId;
+        style.onLayerZero = insert.onLayerZero;
+    }
+    if (item.colorByBlock) {
+        style.colorNo = insert.colorNo;
+        style.color = insert.color;
+        style.colorByBlock = insert.colorByBlock;
+    }
+    if (item.lineTypeByBlock) {
+        style.lineTypeNo = insert.lineTypeNo;
+        style.lineTypeByBlock = insert.lineTypeByBlock;
+    }
+    if (item.lineWidthByBlock) {
+        style.lineWidthNo = insert.lineWidthNo;
+        style.lineWidth = insert.lineWidth;
+        style.lineWidthByBlock = insert.lineWidthByBlock;
+    }
+    return style;
+}
+
+void DxfImportAdapter::ExpandBlock(const QString& name, const TqGeGTrsf2d& transform,
+                                   const EntityStyle& style, int depth) {
+    const auto found = m_blocks.find(name);
+    if (found == m_blocks.end() || depth > kMaxInsertDepth) {
+        return;  // unknown, or nested too deep (a block inserting itself)
+    }
+    const TqGePnt2d& base = found->second.base;
+    const TqGeGTrsf2d placed =
+        transform.Multiplied(TqGeGTrsf2d(1.0, 0.0, -base.X(), 0.0, 1.0, -base.Y()));
+    const double sizeScale = std::sqrt(std::fabs(placed.Determinant()));
+    for (const BlockItem& item : found->second.items) {
+        if (m_expansionBudget-- <= 0) {
+            return;
+        }
+        const EntityStyle itemStyle = Inherit(item.style, style);
+        if (!item.feature) {
+            ExpandBlock(item.insertName, placed.Multiplied(item.insertTransform), itemStyle,
+                        depth + 1);
+            continue;
+        }
+        std::unique_ptr<Feature2dBase> feature = item.feature->Clone();
+        if (!feature->Transform(placed, sizeScale)) {
+            // Circles and arcs scaled unevenly become elliptic.
+            std::unique_ptr<Feature2dBase> elliptic;
+            if (feature->GetFeatureType() == kFeatureCircle) {
+                elliptic = std::make_unique<Ellipse2dFeature>();
+            } else if (feature->GetFeatureType() == kFeatureArc) {
+                elliptic = std::make_unique<EllipseArc2dFeature>();
+            }
+            if (!elliptic || elliptic->Copy(feature.get(), kCopyGeometry) == 0 ||
+                !elliptic->Transform(placed, sizeScale)) {
+                ++m_refused;
+                continue;
+            }
+            feature = std::move(elliptic);
+        }
+        AddFeature(*feature, itemStyle);
+    }
 }

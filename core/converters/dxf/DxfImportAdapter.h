@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/tqge/TqGeGTrsf2d.h"
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <vector>
 
 class ACadConvSetting;
@@ -26,6 +28,7 @@ class Feature2dBase;
 // Colours: an ACI colour or true colour becomes the colour table number
 // that holds exactly its value, else a direct colour (layers, which need a
 // number, take a free user colour, or the nearest one when none is left).
+// Inserts of blocks are resolved into the features of the block.
 // Polylines: straight runs stay polylines, each bulged segment becomes an
 // arc. Splines the model cannot hold (rational, degree above 3) become
 // polylines through points of the curve.
@@ -59,6 +62,9 @@ public:
     void addText(const DL_TextData& data) override;
     void addMText(const DL_MTextData& data) override;
     void addMTextChunk(const std::string& text) override;
+    void addBlock(const DL_BlockData& data) override;
+    void endBlock() override;
+    void addInsert(const DL_InsertData& data) override;
 
     // Adding a layer copies the layer table (and compares it), so a file
     // naming more layers than this puts the rest on layer "0".
@@ -77,6 +83,23 @@ private:
         std::int16_t lineWidthNo = 0;
         double lineWidth = 0.0;
         bool mirrored = false;  // extrusion along -z: x of the object system is -x
+        // Inside a block: values the insert gives.
+        bool onLayerZero = false;
+        bool colorByBlock = false;
+        bool lineTypeByBlock = false;
+        bool lineWidthByBlock = false;
+    };
+    // A block's content: features in the block's coordinates, and the
+    // inserts of other blocks.
+    struct BlockItem {
+        std::unique_ptr<Feature2dBase> feature;
+        EntityStyle style;
+        QString insertName;  // upper case; for an insert
+        TqGeGTrsf2d insertTransform;
+    };
+    struct Block {
+        TqGePnt2d base;
+        std::vector<BlockItem> items;
     };
     // A layer's values, stored into the layer table in one change at the
     // end: every document change keeps a copy of the table for undo.
@@ -102,6 +125,11 @@ private:
     // Object coordinates to world coordinates (the 2D cases: extrusion +z or -z).
     static TqGePnt2d ToWorld(const EntityStyle& style, double x, double y);
     void AddFeature(Feature2dBase& feature, const EntityStyle& style);
+    // Adds the block's content mapped by transform, the block values taken
+    // from style.
+    void ExpandBlock(const QString& name, const TqGeGTrsf2d& transform, const EntityStyle& style,
+                     int depth);
+    static EntityStyle Inherit(const EntityStyle& item, const EntityStyle& insert);
     // The index in m_layerValues of the layer of that name, made when new;
     // past kMaxLayerCount layers, layer "0".
     std::size_t LayerIndex(const QString& name);
@@ -154,4 +182,13 @@ private:
     std::vector<TqGePnt2d> m_fits;
 
     std::string m_mtextChunks;
+
+    // Blocks by upper-case name, the one being read, and what resolving
+    // inserts may still add: nested and arrayed inserts multiply.
+    std::map<QString, Block> m_blocks;
+    Block* m_openBlock = nullptr;
+    Block m_ignoredBlock;
+    long long m_expansionBudget = kMaxExpandedFeatures;
+    static constexpr long long kMaxExpandedFeatures = 1000000;
+    static constexpr int kMaxInsertDepth = 16;
 };

@@ -47,9 +47,11 @@ QByteArray Groups(const QByteArray& compact) {
 }
 
 QByteArray DxfFile(const QByteArray& entities, const QByteArray& tables = QByteArray(),
-                   const QByteArray& header = "9 $ACADVER|1 AC1015") {
+                   const QByteArray& header = "9 $ACADVER|1 AC1015",
+                   const QByteArray& blocks = QByteArray()) {
     return Groups("0 SECTION|2 HEADER|" + header + "|0 ENDSEC|0 SECTION|2 TABLES|" + tables +
-                  "|0 ENDSEC|0 SECTION|2 ENTITIES|" + entities + "|0 ENDSEC|0 EOF");
+                  "|0 ENDSEC|0 SECTION|2 BLOCKS|" + blocks + "|0 ENDSEC|0 SECTION|2 ENTITIES|" +
+                  entities + "|0 ENDSEC|0 EOF");
 }
 
 struct ReadResult {
@@ -535,10 +537,14 @@ QByteArray AllKindsFixture() {
         "|0 SPLINE|70 8|71 3|72 8|73 4|74 0|40 0|40 0|40 0|40 0|40 1|40 1|40 1|40 1"
         "|10 0|20 0|30 0|10 1|20 2|30 0|10 3|20 2|30 0|10 4|20 0|30 0"
         "|0 TEXT|10 1|20 2|11 3|21 4|40 2.5|72 1|73 2|1 \x90\x7D %%d"
-        "|0 MTEXT|10 1|20 2|40 2.5|71 5|3 {\\fArial;abc}\\P|1 \\S1^2;",
+        "|0 MTEXT|10 1|20 2|40 2.5|71 5|3 {\\fArial;abc}\\P|1 \\S1^2;"
+        "|0 INSERT|8 Walls|2 Door|10 3|20 3|41 2|42 1|50 30|0 INSERT|2 Frame|10 0|20 0|70 3|71 2|44 5|45 5",
         "0 TABLE|2 LTYPE|0 LTYPE|2 DASHED|70 0|72 65|73 2|40 7.5|49 5|49 -2.5|0 ENDTAB"
         "|0 TABLE|2 LAYER|0 LAYER|2 Walls|70 0|62 1|6 DASHED|370 50|0 ENDTAB",
-        "9 $ACADVER|1 AC1015|9 $DWGCODEPAGE|3 ANSI_932");
+        "9 $ACADVER|1 AC1015|9 $DWGCODEPAGE|3 ANSI_932",
+        "0 BLOCK|2 Door|70 0|10 0|20 0|0 LINE|62 0|10 0|20 0|11 1|21 0|0 ARC|10 0|20 0|40 1|50 0|51 90"
+        "|0 ENDBLK|0 BLOCK|2 Frame|70 0|10 0|20 0|0 INSERT|2 Door|10 1|20 1|0 CIRCLE|10 0|20 0|40 1"
+        "|0 ENDBLK");
 }
 
 TEST_F(DxfReaderTest, EveryTruncationIsRefusedWithoutHarm) {
@@ -631,7 +637,7 @@ TEST_F(DxfReaderTest, ACancelAnswerEndsTheReadAsCancelled) {
 TEST_F(DxfReaderTest, EveryFuzzSeedReadsThroughTheConverter) {
     const QDir corpus(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../fuzz/dxf_corpus"));
     const QStringList seeds = corpus.entryList({QStringLiteral("*.dxf")}, QDir::Files);
-    ASSERT_GE(seeds.size(), 12);
+    ASSERT_GE(seeds.size(), 14);
     std::unique_ptr<AcadConvert> converter(RuRuvaRari_CreateAcadConvert());
     for (const QString& seed : seeds) {
         Draw2dDocument fresh;
@@ -645,6 +651,70 @@ TEST_F(DxfReaderTest, EveryFuzzSeedReadsThroughTheConverter) {
     Draw2dDocument missing;
     EXPECT_EQ(converter->ReadFile(corpus.filePath(QStringLiteral("none.dxf")), &missing, &setting),
               AcadConvert::kOpenFailed);
+}
+
+QByteArray Blocks(const QByteArray& blocks, const QByteArray& entities) {
+    return Groups("0 SECTION|2 BLOCKS|" + blocks + "|0 ENDSEC|0 SECTION|2 ENTITIES|" + entities +
+                  "|0 ENDSEC|0 EOF");
+}
+
+TEST_F(DxfReaderTest, InsertsAreResolvedIntoTheBlockFeatures) {
+    const QByteArray blocks =
+        "0 BLOCK|2 B|70 0|10 1|20 0|0 LINE|8 0|62 0|10 1|20 0|11 2|21 0"
+        "|0 CIRCLE|8 Fixed|62 3|10 1|20 0|40 1|0 ENDBLK"
+        "|0 BLOCK|2 Nest|70 0|10 0|20 0|0 INSERT|8 0|2 B|10 5|20 0|0 ENDBLK";
+    const ReadResult read = Read(Blocks(blocks,
+                                        "0 INSERT|8 Ins|62 1|2 B|10 10|20 10|41 2|42 2|50 90"
+                                        "|0 INSERT|2 b|10 0|20 0|41 2|42 1"
+                                        "|0 INSERT|8 Deep|2 Nest|10 0|20 100"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    ASSERT_EQ(read.features.size(), 6u);
+
+    const auto* line = dynamic_cast<const Line2dFeature*>(read.features[0]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_NEAR(line->GetStartPoint().X(), 10, kTol);
+    EXPECT_NEAR(line->GetStartPoint().Y(), 10, kTol);
+    EXPECT_NEAR(line->GetEndPoint().X(), 10, kTol);
+    EXPECT_NEAR(line->GetEndPoint().Y(), 12, kTol);
+    EXPECT_EQ(line->GetLayerID(), Layer("Ins")) << "layer 0 takes the insert's layer";
+    EXPECT_EQ(document.GetColorFeatureTable()->GetColorRef(line->GetColorNo()),
+              ColorFeature::MakeColorRef(255, 0, 0))
+        << "by block takes the insert's colour";
+    const auto* circle = dynamic_cast<const Circle2dFeature*>(read.features[1]);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR(circle->GetRadius(), 2, kTol);
+    EXPECT_NEAR(circle->GetCenterPoint().X(), 10, kTol);
+    EXPECT_EQ(circle->GetLayerID(), Layer("Fixed"));
+    EXPECT_EQ(document.GetColorFeatureTable()->GetColorRef(circle->GetColorNo()),
+              ColorFeature::MakeColorRef(0, 255, 0));
+
+    // Scaled unevenly, the circle becomes an ellipse.
+    EXPECT_NE(dynamic_cast<const Line2dFeature*>(read.features[2]), nullptr);
+    const auto* ellipse = dynamic_cast<const Ellipse2dFeature*>(read.features[3]);
+    ASSERT_NE(ellipse, nullptr);
+    EXPECT_NEAR(ellipse->GetMajorRadius(), 2, kTol);
+    EXPECT_NEAR(ellipse->GetMinorRadius(), 1, kTol);
+
+    const auto* nested = dynamic_cast<const Line2dFeature*>(read.features[4]);
+    ASSERT_NE(nested, nullptr);
+    EXPECT_NEAR(nested->GetStartPoint().X(), 5, kTol);
+    EXPECT_NEAR(nested->GetStartPoint().Y(), 100, kTol);
+    EXPECT_EQ(nested->GetLayerID(), Layer("Deep")) << "layer 0 through two inserts";
+}
+
+TEST_F(DxfReaderTest, RunawayInsertsStayBounded) {
+    // A block that inserts itself, and an array of 30000 x 30000 copies.
+    const QByteArray blocks =
+        "0 BLOCK|2 Self|70 0|10 0|20 0|0 LINE|10 0|20 0|11 1|21 0|0 INSERT|2 Self|10 0|20 1"
+        "|0 ENDBLK|0 BLOCK|2 Empty|70 0|10 0|20 0|0 ENDBLK";
+    const ReadResult read = Read(Blocks(
+        blocks, "0 INSERT|2 Self|10 0|20 0|0 INSERT|2 Empty|70 30000|71 30000|44 1|45 1"
+                "|0 INSERT|2 Missing|10 0|20 0|0 LINE|10 0|20 0|11 1|21 1"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    ASSERT_GE(read.features.size(), 2u);
+    EXPECT_LE(read.features.size(), 20u);
+    EXPECT_NEAR(dynamic_cast<const Line2dFeature*>(read.features.back())->GetEndPoint().Y(), 1, kTol)
+        << "the file goes on after them";
 }
 
 }  // namespace
