@@ -3,7 +3,7 @@
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/DxfTextDecoder.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
-#include "core/tqge/TqGeDir2d.h"
+#include "core/tqge/TqGeVec2d.h"
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"

@@ -12,8 +12,8 @@
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 #include <map>
+#include <memory>
 #include <vector>
 
 class ACadConvSetting;

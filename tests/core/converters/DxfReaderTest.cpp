@@ -484,6 +484,15 @@ TEST_F(DxfReaderTest, FilesThatAreNoAsciiDxfAreNotReadable) {
     EXPECT_EQ(Read(QByteArray("0\nSECTION\n2\nENT\x00TIES\n", 21)).code, AcadConvert::kMalformed);
 }
 
+TEST_F(DxfReaderTest, WindowsLineEndingsCommentsAndBareFilesRead) {
+    QByteArray windows = "\xEF\xBB\xBF" + Groups("999 made by hand|0 SECTION|2 ENTITIES"
+                                                  "|0 LINE|10 0|20 0|11 1|21 1|0 ENDSEC|0 EOF");
+    windows.replace("\n", "\r\n");
+    ReadResult read = Read(windows);
+    EXPECT_EQ(read.code, AcadConvert::kDone);
+    EXPECT_EQ(read.features.size(), 1u);
+}
+
 TEST_F(DxfReaderTest, BrokenStructureIsMalformed) {
     const QByteArray cases[] = {
         Groups("0 SECTION|2 ENTITIES|0 LINE|10 0"),                        // no EOF
