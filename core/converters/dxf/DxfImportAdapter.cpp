@@ -232,6 +232,13 @@ void DxfImportAdapter::addLinetypeDash(double length) {
 
 void DxfImportAdapter::addLinetype(const DL_LinetypeData& data) {
     FlushLineType();
+    // Only its own dashes: those of an entry dxflib passes over (by layer,
+    // by block) come before them.
+    const std::size_t own = static_cast<std::size_t>(std::max(data.numberOfDashes, 0));
+    if (m_pendingDashes.size() > own) {
+        m_pendingDashes.erase(m_pendingDashes.begin(),
+                              m_pendingDashes.end() - static_cast<std::ptrdiff_t>(own));
+    }
     m_pendingLineType = m_decoder.Decode(data.name).trimmed();
     m_lineTypeOpen = true;
     FlushLineType();
@@ -827,6 +834,9 @@ void DxfImportAdapter::addText(const DL_TextData& data) {
     }
     setting.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0);
     const QString text = DxfTextDecoder::ReplaceSpecials(m_decoder.Decode(data.text));
+    if (text.trimmed().isEmpty()) {
+        return;  // nothing to show
+    }
     std::unique_ptr<Text2dFeature> feature =
         FeatureCreator::CreateTextFeature(text, point, NormalizedDegrees(degrees), &setting);
     if (!feature) {
@@ -864,6 +874,9 @@ void DxfImportAdapter::addMText(const DL_MTextData& data) {
                                : 0.0;
     const QString text = DxfTextDecoder::ReplaceSpecials(
         DxfTextDecoder::StripMText(m_decoder.Decode(bytes)));
+    if (text.trimmed().isEmpty()) {
+        return;
+    }
     std::unique_ptr<Text2dFeature> feature = FeatureCreator::CreateTextFeature(
         text, TqGePnt2d(data.ipx, data.ipy), NormalizedDegrees(degrees), &setting);
     if (!feature) {

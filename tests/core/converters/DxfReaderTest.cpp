@@ -257,9 +257,10 @@ TEST_F(DxfReaderTest, TextRotationAndFormattingCodes) {
     const ReadResult read = Read(DxfFile(
         "0 TEXT|10 0|20 0|40 1|50 30|1 45%%d %%p0.1 %%c10 %%%"
         "|0 MTEXT|10 0|20 0|40 1|50 45|3 {\\fArial;Fir|1 st}\\PSecond \\S1^2; \\A1;x\\~y\\\\"
-        "|0 MTEXT|10 0|20 0|40 1|11 0|21 1|1 up"));
+        "|0 MTEXT|10 0|20 0|40 1|11 0|21 1|1 up"
+        "|0 TEXT|10 0|20 0|40 1|1 %%u|0 MTEXT|10 0|20 0|40 1|1 {\\H2;}"));
     ASSERT_EQ(read.code, AcadConvert::kDone);
-    ASSERT_EQ(read.features.size(), 3u);
+    ASSERT_EQ(read.features.size(), 3u) << "texts with nothing to show are left out";
     const auto* text = dynamic_cast<const Text2dFeature*>(read.features[0]);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetText(), QStringLiteral("45\u00B0 \u00B10.1 \u00D810 %"));
