@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class ACadConvSetting;
 class Draw2dDocument;
 
@@ -13,7 +15,7 @@ class Draw2dDocument;
 // blocks, entities and layouts, as the reading values of the setting say.
 // A DXF file is outside input: every count and length it gives is bounded by
 // the file's size, and a damaged file ends with a negative result, never a
-// crash. Results as AcadConvert's.
+// crash. Results as AcadConvert's. Exported for the tests and the fuzzer.
 class RURUVARARI_API DxfReader {
 public:
     DxfReader(Draw2dDocument& document, ACadConvSetting& setting,
@@ -24,6 +26,9 @@ public:
     int ReadData(const QByteArray& data);
 
 private:
+    // notify(stage, position): false from a step cancels.
+    int Import(const QByteArray& data, const std::function<bool(int, int)>& notify);
+
     Draw2dDocument& m_document;
     ACadConvSetting& m_setting;
     NotifyProgressFunction m_progress;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The first pass over a DXF file. It splits the file into its group pairs,
+// checks their form (integer codes in range, numbers that parse and are
+// finite, a closed section structure ending in EOF), reads the header values
+// the reader needs, and writes the tables and model-space entities the reader
+// imports again as a clean group stream for dxflib.
+//
+// dxflib trusts what it reads: vertex and knot counts size its arrays, a
+// coordinate before its vertex indexes before the array, and an overlong
+// line stops its reader for good. The stream written here has counts that
+// match the data following them, every vertex opened by its x group, and
+// short lines, so dxflib only ever sees input it handles.
+class DxfGroupFilter {
+public:
+    enum Result {
+        kOk = 0,
+        kNotDxf,      // DWG or binary DXF
+        kMalformed,   // not a readable group structure, or truncated
+        kCancelled,
+    };
+
+    // progress gets the bytes read so far (about every 1 % of the file);
+    // false cancels.
+    Result Run(const QByteArray& data, const std::function<bool(qsizetype)>& progress);
+
+    const std::string& GetOutput() const { return m_output; }
+    // Header values, empty when the file has none.
+    const QByteArray& GetAcadVersion() const { return m_acadVersion; }
+    const QByteArray& GetCodePage() const { return m_codePage; }
+    // Groups written to the output.
+    std::size_t GetOutputGroupCount() const { return m_outputGroups; }
+    // Entities left out because a value of theirs was unreadable or absurd.
+    int GetRefusedEntityCount() const { return m_refused; }
+
+    // Longest value written on one line; dxflib reads lines of up to 1023.
+    static constexpr std::size_t kMaxValueLength = 250;
+    // Coordinates and sizes beyond this are refused.
+    static constexpr double kMaxCoordinate = 1e12;
+
+    using Group = std::pair<int, QByteArray>;
+
+private:
+    void FilterTables(const std::vector<Group>& groups);
+    void FilterEntity(const std::vector<Group>& groups);
+    void WriteLwPolyline(const std::vector<Group>& groups);
+    void WriteSpline(const std::vector<Group>& groups);
+    void WriteGroup(int code, const QByteArray& value);
+    void WriteGroup(int code, const char* value);
+
+    std::string m_output;
+    QByteArray m_acadVersion;
+    QByteArray m_codePage;
+    std::size_t m_outputGroups = 0;
+    int m_refused = 0;
+    // A POLYLINE being written: its VERTEX and SEQEND follow it.
+    bool m_inPolyline = false;
+};

@@ -1,0 +1,1018 @@
+#include "core/converters/dxf/DxfImportAdapter.h"
+
+#include "core/converters/dxf/ACadConvSetting.h"
+#include "core/converters/dxf/DxfTextDecoder.h"
+#include "core/tqge/TqArrayOfGePnt2d.h"
+#include "core/tqge/TqGeVec2d.h"
+#include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/BSplineCurve2dFeature.h"
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Ellipse2dFeature.h"
+#include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/InfiniteLine2dFeature.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
+#include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/tables/ColorFeature.h"
+#include "core/vivoru/tables/LayerFeature.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeature.h"
+#include "core/vivoru/tables/LineWidthFeatureTable.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegreesPerRadian = 180.0 / kPi;
+// A text's DXF height is its capital height; a character cell here is the
+// whole ascent and descent, which for common fonts is about 1.4 times that.
+constexpr double kAutoTextHeightFactor = 1.4;
+// Points per knot span of a spline drawn as a polyline.
+constexpr int kPointsPerSpan = 16;
+// The length a dot of a DXF line type (dash length 0) is given, in mm.
+constexpr double kDotLength = 0.2;
+
+QString Upper(const QString& name) {
+    return name.trimmed().toUpper();
+}
+
+double NormalizedDegrees(double degrees) {
+    double value = std::fmod(degrees, 360.0);
+    return value < 0.0 ? value + 360.0 : value;
+}
+
+// The nearest standard line type for a dash pattern the table cannot hold:
+// chosen by how many dashes a period has.
+std::int16_t NearestStandardLineType(const std::vector<double>& dashes) {
+    int drawn = 0;
+    for (double dash : dashes) {
+        drawn += dash >= 0.0 ? 1 : 0;
+    }
+    switch (drawn) {
+    case 0:
+        return 1;
+    case 1:
+        return 2;  // dashed
+    case 2:
+        return 6;  // dash dot
+    case 3:
+        return 9;  // dash dot dot
+    case 4:
+        return 14;  // dash three dots
+    default:
+        return 15;  // dash four dots
+    }
+}
+
+// DXF dashes (positive drawn, negative gaps, 0 dots) as this system's
+// segments: dash, gap, dash, gap ... in mm, starting with a dash. Empty when
+// they do not fit (more than ten segments, or no gap at all).
+std::vector<double> ToSegments(const std::vector<double>& dashes) {
+    std::vector<double> merged;  // signed: drawn > 0, gap < 0
+    for (double dash : dashes) {
+        const double value = dash == 0.0 ? kDotLength : dash;
+        if (!merged.empty() && (merged.back() > 0.0) == (value > 0.0)) {
+            merged.back() += value;
+        } else {
+            merged.push_back(value);
+        }
+    }
+    if (merged.size() >= 2 && (merged.front() > 0.0) == (merged.back() > 0.0)) {
+        merged.front() += merged.back();
+        merged.pop_back();
+    }
+    if (!merged.empty() && merged.front() < 0.0) {
+        std::rotate(merged.begin(), merged.begin() + 1, merged.end());
+    }
+    if (merged.size() < 2 || merged.size() % 2 != 0 ||
+        merged.size() > static_cast<std::size_t>(LineTypeFeature::kMaxSegmentCount)) {
+        return {};
+    }
+    std::vector<double> segments;
+    for (double value : merged) {
+        segments.push_back(std::fabs(value));
+    }
+    return LineTypeFeature::IsValidSegments(segments) ? segments : std::vector<double>{};
+}
+
+// A point of a B-spline (weights give a rational one) at u by de Boor's
+// algorithm; span is the knot interval holding u.
+TqGePnt2d EvaluateSpline(int degree, const std::vector<double>& knots,
+                         const std::vector<TqGePnt2d>& points, const std::vector<double>& weights,
+                         int span, double u) {
+    std::vector<std::array<double, 3>> d(static_cast<std::size_t>(degree + 1));
+    for (int j = 0; j <= degree; ++j) {
+        const std::size_t index = static_cast<std::size_t>(span - degree + j);
+        const double w = weights.empty() ? 1.0 : weights[index];
+        d[static_cast<std::size_t>(j)] = {points[index].X() * w, points[index].Y() * w, w};
+    }
+    for (int r = 1; r <= degree; ++r) {
+        for (int j = degree; j >= r; --j) {
+            const std::size_t i = static_cast<std::size_t>(span - degree + j);
+            const double denominator = knots[i + static_cast<std::size_t>(degree - r + 1)] - knots[i];
+            const double alpha = denominator > 0.0 ? (u - knots[i]) / denominator : 0.0;
+            for (int c = 0; c < 3; ++c) {
+                d[static_cast<std::size_t>(j)][static_cast<std::size_t>(c)] =
+                    (1.0 - alpha) * d[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(c)] +
+                    alpha * d[static_cast<std::size_t>(j)][static_cast<std::size_t>(c)];
+            }
+        }
+    }
+    const auto& last = d[static_cast<std::size_t>(degree)];
+    return last[2] != 0.0 ? TqGePnt2d(last[0] / last[2], last[1] / last[2])
+                          : TqGePnt2d(last[0], last[1]);
+}
+
+}  // namespace
+
+ColorRef DxfImportAdapter::AciToColorRef(int aci) {
+    static constexpr std::array<std::array<int, 3>, 9> kFirst = {{{255, 0, 0},
+                                                                  {255, 255, 0},
+                                                                  {0, 255, 0},
+                                                                  {0, 255, 255},
+                                                                  {0, 0, 255},
+                                                                  {255, 0, 255},
+                                                                  {255, 255, 255},
+                                                                  {128, 128, 128},
+                                                                  {192, 192, 192}}};
+    static constexpr std::array<int, 6> kGreys = {51, 91, 132, 173, 214, 255};
+    if (aci >= 1 && aci <= 9) {
+        const auto& rgb = kFirst[static_cast<std::size_t>(aci - 1)];
+        return ColorFeature::MakeColorRef(rgb[0], rgb[1], rgb[2]);
+    }
+    if (aci >= 250 && aci <= 255) {
+        const int grey = kGreys[static_cast<std::size_t>(aci - 250)];
+        return ColorFeature::MakeColorRef(grey, grey, grey);
+    }
+    if (aci < 10 || aci > 249) {
+        return ColorFeature::MakeColorRef(255, 255, 255);
+    }
+    // 24 hues 15 degrees apart, ten shades each: even shades saturated, odd
+    // ones pale, darker in steps.
+    static constexpr std::array<double, 5> kValues = {1.0, 0.65, 0.5, 0.3, 0.15};
+    const double hue = (aci / 10 - 1) * 15.0;
+    const int shade = aci % 10;
+    const double sector = hue / 60.0;
+    const double second = 1.0 - std::fabs(std::fmod(sector, 2.0) - 1.0);
+    const std::array<std::array<double, 3>, 6> rows = {{{1.0, second, 0.0},
+                                                        {second, 1.0, 0.0},
+                                                        {0.0, 1.0, second},
+                                                        {0.0, second, 1.0},
+                                                        {second, 0.0, 1.0},
+                                                        {1.0, 0.0, second}}};
+    const auto& rgb = rows[static_cast<std::size_t>(static_cast<int>(sector) % 6)];
+    const double value = kValues[static_cast<std::size_t>(shade / 2)];
+    const auto channel = [&](double c) {
+        const double pale = shade % 2 != 0 ? (1.0 + c) / 2.0 : c;
+        return static_cast<int>(255.0 * value * pale);
+    };
+    return ColorFeature::MakeColorRef(channel(rgb[0]), channel(rgb[1]), channel(rgb[2]));
+}
+
+DxfImportAdapter::DxfImportAdapter(Draw2dDocument& document, const ACadConvSetting& setting,
+                                   const DxfTextDecoder& decoder)
+    : m_document(document),
+      m_setting(setting),
+      m_decoder(decoder),
+      m_drawingId(document.GetActiveDrawingID()) {
+    m_colors = *document.GetColorFeatureTable();
+    if (m_colors.GetColorSize() == 0) {
+        m_colors.InitializeColors();
+    }
+    m_lineTypes = *document.GetLineTypeFeatureTable();
+    if (m_lineTypes.GetLineTypeSize() == 0) {
+        m_lineTypes.InitializeLineTypes();
+    }
+    m_lineTypeNumbers.insert(QStringLiteral("BYLAYER"), LineTypeFeatureTable::kLayerLineTypeNo);
+    m_lineTypeNumbers.insert(QStringLiteral("BYBLOCK"), 1);
+    m_lineTypeNumbers.insert(QStringLiteral("CONTINUOUS"), 1);
+}
+
+DxfImportAdapter::~DxfImportAdapter() = default;
+
+void DxfImportAdapter::Finish() {
+    FlushPending();
+    FlushLineType();
+    const std::size_t zero = LayerIndex(QStringLiteral("0"));
+    if (m_colorsChanged) {
+        m_document.SetColorFeatureTable(m_colors, 0);
+    }
+    if (m_lineTypesChanged) {
+        m_document.SetLineTypeFeatureTable(m_lineTypes, 0);
+    }
+    LayerFeatureTable layers = *m_document.GetLayerTable();
+    for (const LayerValues& values : m_layerValues) {
+        layers.SetLayerColorNo(values.id, values.colorNo);
+        layers.SetLayerLineTypeNo(values.id, values.lineTypeNo);
+        layers.SetLayerLineWidthNo(values.id, values.lineWidthNo);
+        layers.SetLayerState(values.id, values.state);
+    }
+    m_document.SetLayerFeatureTable(layers, 0);
+    if (zero < m_layerValues.size()) {
+        m_document.SetCurrentLayerID(m_layerValues[zero].id, 0);
+    }
+}
+
+// ---- tables
+
+void DxfImportAdapter::addLinetypeDash(double length) {
+    // dxflib hands the dashes over before the line type they belong to.
+    FlushLineType();
+    m_pendingDashes.push_back(length);
+}
+
+void DxfImportAdapter::addLinetype(const DL_LinetypeData& data) {
+    FlushLineType();
+    // Only its own dashes: those of an entry dxflib passes over (by layer,
+    // by block) come before them.
+    const std::size_t own = static_cast<std::size_t>(std::max(data.numberOfDashes, 0));
+    if (m_pendingDashes.size() > own) {
+        m_pendingDashes.erase(m_pendingDashes.begin(),
+                              m_pendingDashes.end() - static_cast<std::ptrdiff_t>(own));
+    }
+    m_pendingLineType = m_decoder.Decode(data.name).trimmed();
+    m_lineTypeOpen = true;
+    FlushLineType();
+}
+
+void DxfImportAdapter::FlushLineType() {
+    if (!m_lineTypeOpen) {
+        return;
+    }
+    m_lineTypeOpen = false;
+    std::vector<double> dashes;
+    dashes.swap(m_pendingDashes);
+    const QString key = Upper(m_pendingLineType);
+    if (key.isEmpty() || m_lineTypeNumbers.contains(key)) {
+        return;
+    }
+    if (dashes.empty()) {
+        m_lineTypeNumbers.insert(key, 1);
+        return;
+    }
+    const std::vector<double> segments = ToSegments(dashes);
+    std::int16_t number = NearestStandardLineType(dashes);
+    while (m_nextLineTypeNo <= LineTypeFeatureTable::kLastUserLineTypeNo &&
+           m_lineTypes.IsExistLineTypeNo(m_nextLineTypeNo)) {
+        ++m_nextLineTypeNo;
+    }
+    const auto unused = static_cast<std::int16_t>(
+        std::min<int>(m_nextLineTypeNo, LineTypeFeatureTable::kLastUserLineTypeNo));
+    if (!segments.empty() && m_nextLineTypeNo <= LineTypeFeatureTable::kLastUserLineTypeNo) {
+        // Names identify line types: a taken name gets a suffix.
+        QString name = m_pendingLineType;
+        for (int suffix = 2; m_lineTypes.GetLineTypeByName(name) != nullptr; ++suffix) {
+            name = m_pendingLineType + QStringLiteral(" (%1)").arg(suffix);
+        }
+        LineTypeFeature lineType;
+        if (lineType.SetLineType(unused, name, segments) != 0 &&
+            m_lineTypes.SetLineType(lineType) != 0) {
+            number = unused;
+            m_lineTypesChanged = true;
+        }
+    }
+    m_lineTypeNumbers.insert(key, number);
+}
+
+std::int16_t DxfImportAdapter::LineTypeNo(const QString& name) {
+    FlushLineType();
+    const QString key = Upper(name);
+    if (key.isEmpty()) {
+        return LineTypeFeatureTable::kLayerLineTypeNo;
+    }
+    const auto found = m_lineTypeNumbers.constFind(key);
+    return found != m_lineTypeNumbers.constEnd() ? found.value() : std::int16_t{1};
+}
+
+ColorRef DxfImportAdapter::ApplyWhite(ColorRef color) const {
+    if (m_setting.WhiteIsChagedQKBlack != 0 &&
+        (color & ColorFeature::kRgbMask) == ColorFeature::MakeColorRef(255, 255, 255)) {
+        return ColorFeature::MakeColorRef(0, 0, 0);
+    }
+    return color;
+}
+
+std::int16_t DxfImportAdapter::LayerColorNo(ColorRef color) {
+    const std::int16_t found = m_colors.FindColorNumberByRef(color);
+    if (found > 0) {
+        return found;
+    }
+    if (m_nextUserColor <= ColorFeatureTable::kLastColorNo &&
+        m_colors.SetColor(m_nextUserColor, color) != 0) {
+        m_colorsChanged = true;
+        return m_nextUserColor++;
+    }
+    // Every user colour taken: the nearest one.
+    std::int16_t best = 1;
+    long bestDistance = std::numeric_limits<long>::max();
+    for (int number = 1; number <= m_colors.GetColorSize(); ++number) {
+        const ColorRef entry = m_colors.GetColorRef(number);
+        const long dr = ColorFeature::GetRed(entry) - ColorFeature::GetRed(color);
+        const long dg = ColorFeature::GetGreen(entry) - ColorFeature::GetGreen(color);
+        const long db = ColorFeature::GetBlue(entry) - ColorFeature::GetBlue(color);
+        const long distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = static_cast<std::int16_t>(number);
+        }
+    }
+    return best;
+}
+
+std::size_t DxfImportAdapter::LayerIndex(const QString& name) {
+    const QString trimmed = name.trimmed().isEmpty() ? QStringLiteral("0") : name.trimmed();
+    const QString key = Upper(trimmed);
+    const auto found = m_layers.constFind(key);
+    if (found != m_layers.constEnd()) {
+        return found.value();
+    }
+    if (m_layerValues.size() >= kMaxLayerCount && key != QStringLiteral("0")) {
+        return LayerIndex(QStringLiteral("0"));
+    }
+    const RecordId id = m_document.AddLayer(trimmed, kNoRecord, 0);
+    if (id <= 0) {
+        return std::numeric_limits<std::size_t>::max();
+    }
+    // A layer the table does not list: white, continuous, the default width.
+    LayerValues values;
+    values.id = id;
+    values.colorNo = LayerColorNo(ApplyWhite(AciToColorRef(7)));
+    values.lineTypeNo = 1;
+    values.lineWidthNo =
+        static_cast<std::int16_t>(ACadConvSetting::ConvertDefaultLineWidthNo(m_setting.DefLineWidth));
+    m_layerValues.push_back(values);
+    m_layers.insert(key, m_layerValues.size() - 1);
+    return m_layerValues.size() - 1;
+}
+
+void DxfImportAdapter::addLayer(const DL_LayerData& data) {
+    FlushPending();
+    const QString name = m_decoder.Decode(data.name);
+    if (m_layers.contains(Upper(name.trimmed().isEmpty() ? QStringLiteral("0") : name))) {
+        return;  // listed twice: the first entry holds
+    }
+    const std::size_t index = LayerIndex(name);
+    if (index >= m_layerValues.size()) {
+        return;
+    }
+    LayerValues& values = m_layerValues[index];
+    const DL_Attributes attributes = getAttributes();
+    const int aci = attributes.getColor();
+    ColorRef color = AciToColorRef(aci == 0 || std::abs(aci) > 255 ? 7 : std::abs(aci));
+    if (attributes.getColor24() >= 0) {
+        const int rgb = attributes.getColor24();
+        color = ColorFeature::MakeColorRef((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    }
+    values.colorNo = LayerColorNo(ApplyWhite(color));
+    const std::int16_t lineType = LineTypeNo(m_decoder.Decode(attributes.getLinetype()));
+    values.lineTypeNo = lineType > 0 ? lineType : std::int16_t{1};
+    const int weight = attributes.getWidth();
+    const double width = weight >= 0 ? weight / 100.0 : m_setting.DefLineWidth;
+    const LineWidthFeatureTable* widths = m_document.GetLineWidthFeatureTable();
+    values.lineWidthNo = 1;
+    for (int number = 1; number < widths->GetLineWidthSize(); ++number) {
+        if (std::fabs(widths->GetLineWidth(number) - width) <
+            std::fabs(widths->GetLineWidth(values.lineWidthNo) - width)) {
+            values.lineWidthNo = static_cast<std::int16_t>(number);
+        }
+    }
+    // Frozen (1) or off (negative colour): hidden; locked (4): display only.
+    if ((data.flags & 1) != 0 || data.off || aci < 0) {
+        values.state = LayerFeature::kStateNotDisplayedValue;
+    } else if ((data.flags & 4) != 0) {
+        values.state = LayerFeature::kStateDisplayOnlyValue;
+    }
+}
+
+// ---- entity base values
+
+DxfImportAdapter::EntityStyle DxfImportAdapter::CurrentStyle() {
+    const DL_Attributes attributes = getAttributes();
+    EntityStyle style;
+    const std::size_t layer = LayerIndex(m_decoder.Decode(attributes.getLayer()));
+    style.layerId = layer < m_layerValues.size() ? m_layerValues[layer].id : kNoRecord;
+    const int aci = attributes.getColor();
+    const int rgb = attributes.getColor24();
+    if (rgb >= 0 || (aci >= 0 && aci <= 255)) {
+        // By block has no block to follow in the model space: white.
+        ColorRef color =
+            rgb >= 0 ? ColorFeature::MakeColorRef((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF)
+                     : AciToColorRef(aci == 0 ? 7 : aci);
+        color = ApplyWhite(color);
+        const std::int16_t number = m_colors.FindColorNumberByRef(color);
+        style.colorNo = number > 0 ? number : std::int16_t{-1};
+        style.color = color;
+    }
+    style.onLayerZero = attributes.getLayer() == "0" || attributes.getLayer().empty();
+    style.colorByBlock = aci == 0 && rgb < 0;
+    style.lineTypeByBlock = Upper(QString::fromStdString(attributes.getLinetype())) ==
+                            QStringLiteral("BYBLOCK");
+    style.lineWidthByBlock = attributes.getWidth() == -2;
+    style.lineTypeNo = LineTypeNo(m_decoder.Decode(attributes.getLinetype()));
+    const int weight = attributes.getWidth();
+    if (weight != -1) {  // -1 by layer
+        const double width = weight >= 0 ? weight / 100.0 : m_setting.DefLineWidth;
+        const LineWidthFeatureTable* widths = m_document.GetLineWidthFeatureTable();
+        style.lineWidthNo = -1;
+        style.lineWidth = width;
+        for (int number = 1; number < widths->GetLineWidthSize(); ++number) {
+            if (std::fabs(widths->GetLineWidth(number) - width) < 1e-9) {
+                style.lineWidthNo = static_cast<std::int16_t>(number);
+                break;
+            }
+        }
+        if (width <= 0.0) {
+            style.lineWidthNo = 1;  // the thinnest line
+        }
+    }
+    DL_Extrusion* extrusion = getExtrusion();
+    style.mirrored = extrusion != nullptr && extrusion->getDirection()[2] < 0.0;
+    return style;
+}
+
+TqGePnt2d DxfImportAdapter::ToWorld(const EntityStyle& style, double x, double y) {
+    return style.mirrored ? TqGePnt2d(-x, y) : TqGePnt2d(x, y);
+}
+
+void DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& style) {
+    if (m_openBlock != nullptr) {
+        BlockItem item;
+        item.feature = feature.Clone();
+        item.style = style;
+        m_openBlock->items.push_back(std::move(item));
+        return;
+    }
+    if (style.layerId != kNoRecord) {
+        feature.SetLayerID(style.layerId);
+    }
+    feature.SetColorNo(style.colorNo);
+    if (style.colorNo < 0) {
+        feature.SetColor(style.color);
+    }
+    feature.SetLineTypeNo(style.lineTypeNo);
+    feature.SetLineWidthNo(style.lineWidthNo);
+    if (style.lineWidthNo < 0) {
+        feature.SetLineWidth(style.lineWidth);
+    }
+    if (m_document.AddFeature(&feature, m_drawingId, 0) < 0) {
+        ++m_refused;
+    }
+}
+
+// ---- entities
+
+void DxfImportAdapter::FlushPending() {
+    FlushPolyline();
+    FlushSpline();
+}
+
+void DxfImportAdapter::addPoint(const DL_PointData& data) {
+    FlushPending();
+    PointMarker2dFeature point;
+    if (point.SetPoint(TqGePnt2d(data.x, data.y)) == 0) {
+        ++m_refused;
+        return;
+    }
+    AddFeature(point, CurrentStyle());
+}
+
+void DxfImportAdapter::addLine(const DL_LineData& data) {
+    FlushPending();
+    Line2dFeature line;
+    if (line.SetPoint(TqGePnt2d(data.x1, data.y1), TqGePnt2d(data.x2, data.y2)) == 0) {
+        ++m_refused;
+        return;
+    }
+    AddFeature(line, CurrentStyle());
+}
+
+void DxfImportAdapter::addXLine(const DL_XLineData& data) {
+    FlushPending();
+    InfiniteLine2dFeature line;
+    if (line.SetPoint(TqGePnt2d(data.bx, data.by)) == 0 ||
+        line.SetDirection(TqGeVec2d(data.dx, data.dy)) == 0) {
+        ++m_refused;
+        return;
+    }
+    AddFeature(line, CurrentStyle());
+}
+
+void DxfImportAdapter::addRay(const DL_RayData& data) {
+    FlushPending();
+    SemiInfiniteLine2dFeature line;
+    if (line.SetPoint(TqGePnt2d(data.bx, data.by)) == 0 ||
+        line.SetDirection(TqGeVec2d(data.dx, data.dy)) == 0) {
+        ++m_refused;
+        return;
+    }
+    AddFeature(line, CurrentStyle());
+}
+
+void DxfImportAdapter::addCircle(const DL_CircleData& data) {
+    FlushPending();
+    const EntityStyle style = CurrentStyle();
+    Circle2dFeature circle;
+    if (circle.SetCenterPoint(ToWorld(style, data.cx, data.cy)) == 0 ||
+        circle.SetRadius(data.radius) == 0) {
+        ++m_refused;
+        return;
+    }
+    AddFeature(circle, style);
+}
+
+void DxfImportAdapter::addArc(const DL_ArcData& data) {
+    FlushPending();
+    const EntityStyle style = CurrentStyle();
+    Arc2dFeature arc;
+    // Seen from below (-z) the arc runs the other way, mirrored about y.
+    const double start = style.mirrored ? 180.0 - data.angle2 : data.angle1;
+    const double end = style.mirrored ? 180.0 - data.angle1 : data.angle2;
+    if (arc.SetCenterPoint(ToWorld(style, data.cx, data.cy)) == 0 ||
+        arc.SetRadius(data.radius) == 0 ||
+        arc.SetAngle(NormalizedDegrees(start), NormalizedDegrees(end)) == 0) {
+        ++m_refused;
+        return;
+    }
+    AddFeature(arc, style);
+}
+
+void DxfImportAdapter::addEllipse(const DL_EllipseData& data) {
+    FlushPending();
+    const EntityStyle style = CurrentStyle();
+    const double major = std::hypot(data.mx, data.my);
+    const double minor = major * data.ratio;
+    const double rotation = std::atan2(data.my, data.mx) * kDegreesPerRadian;
+    const TqGePnt2d centre(data.cx, data.cy);
+    const double sweep = std::fabs(data.angle2 - data.angle1);
+    if (sweep < 1e-12 || std::fabs(sweep - 2.0 * kPi) < 1e-9) {
+        Ellipse2dFeature ellipse;
+        if (ellipse.SetCenterPoint(centre) == 0 || ellipse.SetRadius(major, minor) == 0 ||
+            major < minor || ellipse.SetAngle(rotation) == 0) {
+            ++m_refused;
+            return;
+        }
+        AddFeature(ellipse, style);
+        return;
+    }
+    EllipseArc2dFeature arc;
+    // The centre and axis are world values; seen from below the parameter
+    // runs the other way.
+    double start = data.angle1 * kDegreesPerRadian;
+    double end = data.angle2 * kDegreesPerRadian;
+    if (style.mirrored) {
+        std::swap(start, end);
+        start = -start;
+        end = -end;
+    }
+    if (arc.SetCenterPoint(centre) == 0 || arc.SetRadius(major, minor) == 0 || major < minor ||
+        arc.SetAngle(rotation) == 0 ||
+        arc.SetStartEndAngle(NormalizedDegrees(start), NormalizedDegrees(end)) == 0) {
+        ++m_refused;
+        return;
+    }
+    AddFeature(arc, style);
+}
+
+void DxfImportAdapter::addPolyline(const DL_PolylineData& data) {
+    FlushPending();
+    m_polylineOpen = true;
+    m_polylineClosed = (data.flags & 1) != 0;
+    // Meshes and polyface meshes are 3D objects.
+    m_polylineSkipped = (data.flags & (16 | 64)) != 0;
+    m_polylineStyle = CurrentStyle();
+    m_vertices.clear();
+}
+
+void DxfImportAdapter::addVertex(const DL_VertexData& data) {
+    if (!m_polylineOpen || m_polylineSkipped) {
+        return;
+    }
+    const TqGePnt2d point = ToWorld(m_polylineStyle, data.x, data.y);
+    if (!point.IsFinite() || !std::isfinite(data.bulge)) {
+        m_polylineSkipped = true;
+        ++m_refused;
+        return;
+    }
+    m_vertices.push_back(PendingVertex{point, m_polylineStyle.mirrored ? -data.bulge : data.bulge});
+}
+
+void DxfImportAdapter::FlushPolyline() {
+    if (!m_polylineOpen) {
+        return;
+    }
+    m_polylineOpen = false;
+    std::vector<PendingVertex> vertices;
+    vertices.swap(m_vertices);
+    if (m_polylineSkipped) {
+        return;
+    }
+    if (m_polylineClosed && vertices.size() >= 2) {
+        vertices.push_back(PendingVertex{vertices.front().point, 0.0});
+    }
+    // Straight runs as polylines, bulged segments as arcs.
+    TqArrayOfGePnt2d run;
+    int made = 0;
+    const auto flushRun = [&]() {
+        if (run.Length() >= 2) {
+            Polyline2dFeature polyline;
+            if (polyline.SetPointArray(run) != 0) {
+                AddFeature(polyline, m_polylineStyle);
+                ++made;
+            }
+        }
+        run.Clear();
+    };
+    for (std::size_t i = 0; i + 1 < vertices.size(); ++i) {
+        const TqGePnt2d& from = vertices[i].point;
+        const TqGePnt2d& to = vertices[i + 1].point;
+        const double bulge = vertices[i].bulge;
+        const double chord = from.Distance(to);
+        if (chord < 1e-7) {
+            continue;
+        }
+        if (std::fabs(bulge) < 1e-9) {
+            if (run.Length() == 0) {
+                run.Add(from);
+            }
+            run.Add(to);
+            continue;
+        }
+        flushRun();
+        // The centre lies off the chord's midpoint, to its left for a
+        // counter-clockwise (positive) bulge.
+        const double offset = chord / 2.0 * (1.0 - bulge * bulge) / (2.0 * bulge);
+        const double ux = (to.X() - from.X()) / chord;
+        const double uy = (to.Y() - from.Y()) / chord;
+        const TqGePnt2d centre((from.X() + to.X()) / 2.0 - uy * offset,
+                               (from.Y() + to.Y()) / 2.0 + ux * offset);
+        Arc2dFeature arc;
+        const double startAngle =
+            std::atan2(from.Y() - centre.Y(), from.X() - centre.X()) * kDegreesPerRadian;
+        const double endAngle = std::atan2(to.Y() - centre.Y(), to.X() - centre.X()) * kDegreesPerRadian;
+        if (arc.SetCenterPoint(centre) != 0 && arc.SetRadius(centre.Distance(from)) != 0 &&
+            arc.SetAngle(NormalizedDegrees(startAngle), NormalizedDegrees(endAngle)) != 0 &&
+            arc.SetDirection(bulge > 0.0 ? kArcCounterClockwise : kArcClockwise) != 0) {
+            AddFeature(arc, m_polylineStyle);
+            ++made;
+        }
+    }
+    flushRun();
+    if (made == 0) {
+        ++m_refused;
+    }
+}
+
+void DxfImportAdapter::addSpline(const DL_SplineData& data) {
+    FlushPending();
+    m_splineOpen = true;
+    m_splineDegree = static_cast<int>(std::min(data.degree, 64u));
+    m_splineFlags = data.flags;
+    m_splineStyle = CurrentStyle();
+    m_knots.clear();
+    m_controls.clear();
+    m_weights.clear();
+    m_fits.clear();
+}
+
+void DxfImportAdapter::addControlPoint(const DL_ControlPointData& data) {
+    if (m_splineOpen) {
+        m_controls.emplace_back(data.x, data.y);
+        m_weights.push_back(data.w);
+    }
+}
+
+void DxfImportAdapter::addFitPoint(const DL_FitPointData& data) {
+    if (m_splineOpen) {
+        m_fits.emplace_back(data.x, data.y);
+    }
+}
+
+void DxfImportAdapter::addKnot(const DL_KnotData& data) {
+    if (m_splineOpen) {
+        m_knots.push_back(data.k);
+    }
+}
+
+void DxfImportAdapter::FlushSpline() {
+    if (!m_splineOpen) {
+        return;
+    }
+    m_splineOpen = false;
+    const int degree = m_splineDegree;
+    const std::size_t count = m_controls.size();
+    const bool rational =
+        std::any_of(m_weights.begin(), m_weights.end(),
+                    [this](double w) { return std::fabs(w - m_weights.front()) > 1e-12; }) ||
+        std::any_of(m_weights.begin(), m_weights.end(), [](double w) { return !(w > 0.0); });
+    bool knotsValid = degree >= 1 && count > static_cast<std::size_t>(degree) &&
+                      m_knots.size() == count + static_cast<std::size_t>(degree) + 1 &&
+                      std::is_sorted(m_knots.begin(), m_knots.end()) &&
+                      m_knots[static_cast<std::size_t>(degree)] < m_knots[count];
+    if (rational && std::any_of(m_weights.begin(), m_weights.end(),
+                                [](double w) { return !(w > 0.0); })) {
+        knotsValid = false;
+    }
+    if (count >= 2 && degree >= 1 && degree <= BSplineCurve2dFeature::kMaxDegree && !rational) {
+        BSplineCurve2dFeature spline;
+        TqArrayOfGePnt2d points;
+        for (const TqGePnt2d& point : m_controls) {
+            points.Add(point);
+        }
+        bool made = spline.SetPointArray(points) != 0 && spline.SetDegree(degree) != 0;
+        if (made && knotsValid) {
+            std::vector<double> values;
+            std::vector<int> multiplicities;
+            for (double knot : m_knots) {
+                if (!values.empty() && knot - values.back() <= 1e-12 * (1.0 + std::fabs(knot))) {
+                    ++multiplicities.back();
+                } else {
+                    values.push_back(knot);
+                    multiplicities.push_back(1);
+                }
+            }
+            made = spline.SetKnots(values, multiplicities) != 0;
+        }
+        if (made && (knotsValid || m_knots.empty())) {
+            AddFeature(spline, m_splineStyle);
+            return;
+        }
+    }
+    TqArrayOfGePnt2d points;
+    if (knotsValid) {
+        // A curve the model has no kind for: points along it.
+        for (std::size_t span = static_cast<std::size_t>(degree); span < count; ++span) {
+            const double from = m_knots[span];
+            const double to = m_knots[span + 1];
+            if (to <= from) {
+                continue;
+            }
+            for (int step = 0; step < kPointsPerSpan; ++step) {
+                const double u = from + (to - from) * step / kPointsPerSpan;
+                points.Add(EvaluateSpline(degree, m_knots, m_controls,
+                                          rational ? m_weights : std::vector<double>{},
+                                          static_cast<int>(span), u));
+            }
+        }
+        std::size_t last = count - 1;
+        while (last > static_cast<std::size_t>(degree) && m_knots[last] >= m_knots[count]) {
+            --last;
+        }
+        points.Add(EvaluateSpline(degree, m_knots, m_controls,
+                                  rational ? m_weights : std::vector<double>{},
+                                  static_cast<int>(last), m_knots[count]));
+    } else if (m_fits.size() >= 2) {
+        for (const TqGePnt2d& point : m_fits) {
+            points.Add(point);
+        }
+    } else {
+        for (const TqGePnt2d& point : m_controls) {
+            points.Add(point);
+        }
+    }
+    Polyline2dFeature polyline;
+    if (polyline.SetPointArray(points) == 0) {
+        ++m_refused;
+        return;
+    }
+    AddFeature(polyline, m_splineStyle);
+}
+
+double DxfImportAdapter::TextHeightFactor() const {
+    if (m_setting.AdjustmentTextHightRead == 0) {
+        return 1.0;
+    }
+    if (m_setting.AdjustmentTextHightFacterAutoRead != 0) {
+        return kAutoTextHeightFactor;
+    }
+    return m_setting.TextHiFacterRead > 0.0 && std::isfinite(m_setting.TextHiFacterRead)
+               ? m_setting.TextHiFacterRead
+               : 1.0;
+}
+
+void DxfImportAdapter::addText(const DL_TextData& data) {
+    FlushPending();
+    const EntityStyle style = CurrentStyle();
+    TextSetting setting = *m_document.GetTextSetting();
+    int alignment = 0;
+    TqGePnt2d point = ToWorld(style, data.ipx, data.ipy);
+    double degrees = data.angle * kDegreesPerRadian;
+    const int horizontal = data.hJustification;
+    const int vertical = data.vJustification;
+    if (horizontal == 3 || horizontal == 5) {
+        // Aligned and fit: along the base line from the first point.
+        const TqGePnt2d second = ToWorld(style, data.apx, data.apy);
+        if (point.Distance(second) > 1e-9) {
+            degrees = std::atan2(second.Y() - point.Y(), second.X() - point.X()) * kDegreesPerRadian;
+        }
+    } else if (horizontal == 4) {
+        alignment = 4;
+        point = ToWorld(style, data.apx, data.apy);
+    } else if (horizontal != 0 || vertical != 0) {
+        const int column = std::clamp(horizontal, 0, 2);
+        const int row = vertical == 2 ? 1 : (vertical == 3 ? 2 : 0);
+        alignment = row * 3 + column;
+        point = ToWorld(style, data.apx, data.apy);
+    }
+    if (style.mirrored) {
+        degrees = 180.0 - degrees;
+    }
+    setting.SetAlignment(alignment);
+    if (data.height > 0.0) {
+        setting.SetTextHeight(data.height * TextHeightFactor());
+    }
+    if (data.xScaleFactor > 0.0) {
+        setting.SetWidthFactor(data.xScaleFactor);
+    }
+    setting.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0);
+    const QString text = DxfTextDecoder::ReplaceSpecials(m_decoder.Decode(data.text));
+    if (text.trimmed().isEmpty()) {
+        return;  // nothing to show
+    }
+    std::unique_ptr<Text2dFeature> feature =
+        FeatureCreator::CreateTextFeature(text, point, NormalizedDegrees(degrees), &setting);
+    if (!feature) {
+        ++m_refused;
+        return;
+    }
+    AddFeature(*feature, style);
+}
+
+void DxfImportAdapter::addMTextChunk(const std::string& text) {
+    m_mtextChunks += text;
+}
+
+void DxfImportAdapter::addMText(const DL_MTextData& data) {
+    FlushPending();
+    std::string bytes;
+    bytes.swap(m_mtextChunks);
+    bytes += data.text;
+    const EntityStyle style = CurrentStyle();
+    TextSetting setting = *m_document.GetTextSetting();
+    // Attachment 1..9 runs top-left to bottom-right; alignments run from
+    // the bottom row up.
+    const int attachment = std::clamp(data.attachmentPoint, 1, 9) - 1;
+    setting.SetAlignment((2 - attachment / 3) * 3 + attachment % 3);
+    if (data.height > 0.0) {
+        setting.SetTextHeight(data.height * TextHeightFactor());
+    }
+    if (data.lineSpacingFactor > 0.0) {
+        setting.SetLineSpacing(data.lineSpacingFactor);
+    }
+    setting.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0);
+    // The insertion point and direction of a multi-line text are world values.
+    const double degrees = std::hypot(data.dirx, data.diry) > 1e-12
+                               ? std::atan2(data.diry, data.dirx) * kDegreesPerRadian
+                               : 0.0;
+    const QString text = DxfTextDecoder::ReplaceSpecials(
+        DxfTextDecoder::StripMText(m_decoder.Decode(bytes)));
+    if (text.trimmed().isEmpty()) {
+        return;
+    }
+    std::unique_ptr<Text2dFeature> feature = FeatureCreator::CreateTextFeature(
+        text, TqGePnt2d(data.ipx, data.ipy), NormalizedDegrees(degrees), &setting);
+    if (!feature) {
+        ++m_refused;
+        return;
+    }
+    AddFeature(*feature, style);
+}
+
+// ---- blocks
+
+void DxfImportAdapter::addBlock(const DL_BlockData& data) {
+    FlushPending();
+    const QString key = Upper(m_decoder.Decode(data.name));
+    if (key.isEmpty() || m_blocks.count(key) != 0) {
+        // Defined twice: the first definition holds.
+        m_ignoredBlock.items.clear();
+        m_openBlock = &m_ignoredBlock;
+        return;
+    }
+    Block& block = m_blocks[key];
+    block.base = TqGePnt2d(data.bpx, data.bpy);
+    m_openBlock = &block;
+}
+
+void DxfImportAdapter::endBlock() {
+    FlushPending();
+    m_openBlock = nullptr;
+    m_ignoredBlock.items.clear();
+}
+
+void DxfImportAdapter::addInsert(const DL_InsertData& data) {
+    FlushPending();
+    const EntityStyle style = CurrentStyle();
+    const QString name = Upper(m_decoder.Decode(data.name));
+    const double radians = data.angle / kDegreesPerRadian;
+    const double sx = data.sx == 0.0 ? 1.0 : data.sx;
+    const double sy = data.sy == 0.0 ? 1.0 : data.sy;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    const int columns = std::max(data.cols, 1);
+    const int rows = std::max(data.rows, 1);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (m_expansionBudget-- <= 0) {
+                return;  // an insert array too large to resolve
+            }
+            // Block point p lands at insertion + R * S * (p - base), the
+            // array offset turned with the insert; seen from below, x flips.
+            const double ox = column * data.colSp;
+            const double oy = row * data.rowSp;
+            const TqGePnt2d at = ToWorld(style, data.ipx + c * ox - s * oy, data.ipy + s * ox + c * oy);
+            double a11 = c * sx;
+            double a12 = -s * sy;
+            double a21 = s * sx;
+            const double a22 = c * sy;
+            if (style.mirrored) {
+                a11 = -a11;
+                a12 = -a12;
+            }
+            // The block's base point is taken off when it is resolved: a
+            // nested insert may name a block defined later.
+            const TqGeGTrsf2d transform(a11, a12, at.X(), a21, a22, at.Y());
+            if (m_openBlock != nullptr) {
+                BlockItem item;
+                item.style = style;
+                item.insertName = name;
+                item.insertTransform = transform;
+                m_openBlock->items.push_back(std::move(item));
+            } else {
+                ExpandBlock(name, transform, style, 0);
+            }
+        }
+    }
+}
+
+DxfImportAdapter::EntityStyle DxfImportAdapter::Inherit(const EntityStyle& item,
+                                                        const EntityStyle& insert) {
+    EntityStyle style = item;
+    if (item.onLayerZero) {
+        style.layerId = insert.layerId;
+        style.onLayerZero = insert.onLayerZero;
+    }
+    if (item.colorByBlock) {
+        style.colorNo = insert.colorNo;
+        style.color = insert.color;
+        style.colorByBlock = insert.colorByBlock;
+    }
+    if (item.lineTypeByBlock) {
+        style.lineTypeNo = insert.lineTypeNo;
+        style.lineTypeByBlock = insert.lineTypeByBlock;
+    }
+    if (item.lineWidthByBlock) {
+        style.lineWidthNo = insert.lineWidthNo;
+        style.lineWidth = insert.lineWidth;
+        style.lineWidthByBlock = insert.lineWidthByBlock;
+    }
+    return style;
+}
+
+void DxfImportAdapter::ExpandBlock(const QString& name, const TqGeGTrsf2d& transform,
+                                   const EntityStyle& style, int depth) {
+    const auto found = m_blocks.find(name);
+    if (found == m_blocks.end() || depth > kMaxInsertDepth) {
+        return;  // unknown, or nested too deep (a block inserting itself)
+    }
+    const TqGePnt2d& base = found->second.base;
+    const TqGeGTrsf2d placed =
+        transform.Multiplied(TqGeGTrsf2d(1.0, 0.0, -base.X(), 0.0, 1.0, -base.Y()));
+    const double sizeScale = std::sqrt(std::fabs(placed.Determinant()));
+    for (const BlockItem& item : found->second.items) {
+        if (m_expansionBudget-- <= 0) {
+            return;
+        }
+        const EntityStyle itemStyle = Inherit(item.style, style);
+        if (!item.feature) {
+            ExpandBlock(item.insertName, placed.Multiplied(item.insertTransform), itemStyle,
+                        depth + 1);
+            continue;
+        }
+        std::unique_ptr<Feature2dBase> feature = item.feature->Clone();
+        if (!feature->Transform(placed, sizeScale)) {
+            // Circles and arcs scaled unevenly become elliptic.
+            std::unique_ptr<Feature2dBase> elliptic;
+            if (feature->GetFeatureType() == kFeatureCircle) {
+                elliptic = std::make_unique<Ellipse2dFeature>();
+            } else if (feature->GetFeatureType() == kFeatureArc) {
+                elliptic = std::make_unique<EllipseArc2dFeature>();
+            }
+            if (!elliptic || elliptic->Copy(feature.get(), kCopyGeometry) == 0 ||
+                !elliptic->Transform(placed, sizeScale)) {
+                ++m_refused;
+                continue;
+            }
+            feature = std::move(elliptic);
+        }
+        AddFeature(*feature, itemStyle);
+    }
+}

@@ -1,0 +1,194 @@
+#pragma once
+
+#include "core/tqge/TqGeGTrsf2d.h"
+#include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/model/ViVoruTypes.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeatureTable.h"
+
+#include <dl_creationadapter.h>
+
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class ACadConvSetting;
+class DxfTextDecoder;
+class Draw2dDocument;
+class Feature2dBase;
+
+// Receives what dxflib reads from the filtered group stream and builds the
+// document from it: layers and line types into the tables, the model-space
+// entities into the active drawing.
+//
+// Colours: an ACI colour or true colour becomes the colour table number
+// that holds exactly its value, else a direct colour (layers, which need a
+// number, take a free user colour, or the nearest one when none is left).
+// Inserts of blocks are resolved into the features of the block.
+// Polylines: straight runs stay polylines, each bulged segment becomes an
+// arc. Splines the model cannot hold (rational, degree above 3) become
+// polylines through points of the curve.
+class DxfImportAdapter final : public DL_CreationAdapter {
+public:
+    DxfImportAdapter(Draw2dDocument& document, const ACadConvSetting& setting,
+                     const DxfTextDecoder& decoder);
+    ~DxfImportAdapter() override;
+
+    // Ends the last entity and stores the tables; call once after reading.
+    void Finish();
+    // Entities that could not be built (absurd or degenerate geometry).
+    int GetRefusedCount() const { return m_refused; }
+
+    void addLayer(const DL_LayerData& data) override;
+    void addLinetype(const DL_LinetypeData& data) override;
+    void addLinetypeDash(double length) override;
+    void addPoint(const DL_PointData& data) override;
+    void addLine(const DL_LineData& data) override;
+    void addXLine(const DL_XLineData& data) override;
+    void addRay(const DL_RayData& data) override;
+    void addArc(const DL_ArcData& data) override;
+    void addCircle(const DL_CircleData& data) override;
+    void addEllipse(const DL_EllipseData& data) override;
+    void addPolyline(const DL_PolylineData& data) override;
+    void addVertex(const DL_VertexData& data) override;
+    void addSpline(const DL_SplineData& data) override;
+    void addControlPoint(const DL_ControlPointData& data) override;
+    void addFitPoint(const DL_FitPointData& data) override;
+    void addKnot(const DL_KnotData& data) override;
+    void addText(const DL_TextData& data) override;
+    void addMText(const DL_MTextData& data) override;
+    void addMTextChunk(const std::string& text) override;
+    void addBlock(const DL_BlockData& data) override;
+    void endBlock() override;
+    void addInsert(const DL_InsertData& data) override;
+
+    // Adding a layer copies the layer table (and compares it), so a file
+    // naming more layers than this puts the rest on layer "0".
+    static constexpr std::size_t kMaxLayerCount = 2000;
+
+    // The RGB value (COLORREF) of an ACI colour 1..255.
+    static ColorRef AciToColorRef(int aci);
+
+private:
+    // The base values an entity brings: layer, colour, line type, width.
+    struct EntityStyle {
+        RecordId layerId = kNoRecord;
+        std::int16_t colorNo = 0;
+        ColorRef color = 0;
+        std::int16_t lineTypeNo = 0;
+        std::int16_t lineWidthNo = 0;
+        double lineWidth = 0.0;
+        bool mirrored = false;  // extrusion along -z: x of the object system is -x
+        // Inside a block: values the insert gives.
+        bool onLayerZero = false;
+        bool colorByBlock = false;
+        bool lineTypeByBlock = false;
+        bool lineWidthByBlock = false;
+    };
+    // A block's content: features in the block's coordinates, and the
+    // inserts of other blocks.
+    struct BlockItem {
+        std::unique_ptr<Feature2dBase> feature;
+        EntityStyle style;
+        QString insertName;  // upper case; for an insert
+        TqGeGTrsf2d insertTransform;
+    };
+    struct Block {
+        TqGePnt2d base;
+        std::vector<BlockItem> items;
+    };
+    // A layer's values, stored into the layer table in one change at the
+    // end: every document change keeps a copy of the table for undo.
+    struct LayerValues {
+        RecordId id = kNoRecord;
+        std::int16_t colorNo = 1;
+        std::int16_t lineTypeNo = 1;
+        std::int16_t lineWidthNo = 1;
+        int state = 0;
+    };
+    struct PendingVertex {
+        TqGePnt2d point;
+        double bulge = 0.0;
+    };
+
+    // Ends a polyline or spline still collecting points, and the line type
+    // still collecting dashes.
+    void FlushPending();
+    void FlushLineType();
+    void FlushPolyline();
+    void FlushSpline();
+    EntityStyle CurrentStyle();
+    // Object coordinates to world coordinates (the 2D cases: extrusion +z or -z).
+    static TqGePnt2d ToWorld(const EntityStyle& style, double x, double y);
+    void AddFeature(Feature2dBase& feature, const EntityStyle& style);
+    // Adds the block's content mapped by transform, the block values taken
+    // from style.
+    void ExpandBlock(const QString& name, const TqGeGTrsf2d& transform, const EntityStyle& style,
+                     int depth);
+    static EntityStyle Inherit(const EntityStyle& item, const EntityStyle& insert);
+    // The index in m_layerValues of the layer of that name, made when new;
+    // past kMaxLayerCount layers, layer "0".
+    std::size_t LayerIndex(const QString& name);
+    std::int16_t LineTypeNo(const QString& name);
+    std::int16_t LayerColorNo(ColorRef color);
+    ColorRef ApplyWhite(ColorRef color) const;
+    double TextHeightFactor() const;
+
+    Draw2dDocument& m_document;
+    const ACadConvSetting& m_setting;
+    const DxfTextDecoder& m_decoder;
+    int m_refused = 0;
+    RecordId m_drawingId = kNoRecord;
+
+    // Layers by upper-case name, as indexes into m_layerValues; "0" is
+    // made on first use.
+    QHash<QString, std::size_t> m_layers;
+    std::vector<LayerValues> m_layerValues;
+    ColorFeatureTable m_colors;
+    bool m_colorsChanged = false;
+    std::int16_t m_nextUserColor = ColorFeatureTable::kLastFixedColorNo + 1;
+    LineTypeFeatureTable m_lineTypes;
+    bool m_lineTypesChanged = false;
+    // The next user line type number to try; the table's own search is
+    // linear, which a file with thousands of line types cannot afford.
+    int m_nextLineTypeNo = LineTypeFeatureTable::kFirstUserLineTypeNo;
+    // Line types by upper-case DXF name.
+    QHash<QString, std::int16_t> m_lineTypeNumbers;
+
+    // The line type being read (its dashes follow or precede it).
+    QString m_pendingLineType;
+    std::vector<double> m_pendingDashes;
+    bool m_lineTypeOpen = false;
+
+    // The polyline being read.
+    bool m_polylineOpen = false;
+    bool m_polylineClosed = false;
+    bool m_polylineSkipped = false;
+    EntityStyle m_polylineStyle;
+    std::vector<PendingVertex> m_vertices;
+
+    // The spline being read.
+    bool m_splineOpen = false;
+    int m_splineDegree = 3;
+    int m_splineFlags = 0;
+    EntityStyle m_splineStyle;
+    std::vector<double> m_knots;
+    std::vector<TqGePnt2d> m_controls;
+    std::vector<double> m_weights;
+    std::vector<TqGePnt2d> m_fits;
+
+    std::string m_mtextChunks;
+
+    // Blocks by upper-case name, the one being read, and what resolving
+    // inserts may still add: nested and arrayed inserts multiply.
+    std::map<QString, Block> m_blocks;
+    Block* m_openBlock = nullptr;
+    Block m_ignoredBlock;
+    long long m_expansionBudget = kMaxExpandedFeatures;
+    static constexpr long long kMaxExpandedFeatures = 1000000;
+    static constexpr int kMaxInsertDepth = 16;
+};

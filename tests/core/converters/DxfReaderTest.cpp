@@ -1,0 +1,730 @@
+#include "core/converters/dxf/ACadConvSetting.h"
+#include "core/converters/dxf/AcadConvert.h"
+#include "core/converters/dxf/DxfReader.h"
+#include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/BSplineCurve2dFeature.h"
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Ellipse2dFeature.h"
+#include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/InfiniteLine2dFeature.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
+#include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/tables/ColorFeature.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeature.h"
+#include "core/vivoru/tables/LineTypeFeatureTable.h"
+#include "core/vivoru/tables/LineWidthFeatureTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QStringList>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Groups written compactly: "0 LINE|8 Walls|10 1" is three groups.
+QByteArray Groups(const QByteArray& compact) {
+    QByteArray out;
+    for (const QByteArray& group : compact.split('|')) {
+        if (group.isEmpty()) {
+            continue;
+        }
+        const qsizetype space = group.indexOf(' ');
+        out += group.left(space) + '\n' + group.mid(space + 1) + '\n';
+    }
+    return out;
+}
+
+QByteArray DxfFile(const QByteArray& entities, const QByteArray& tables = QByteArray(),
+                   const QByteArray& header = "9 $ACADVER|1 AC1015",
+                   const QByteArray& blocks = QByteArray()) {
+    return Groups("0 SECTION|2 HEADER|" + header + "|0 ENDSEC|0 SECTION|2 TABLES|" + tables +
+                  "|0 ENDSEC|0 SECTION|2 BLOCKS|" + blocks + "|0 ENDSEC|0 SECTION|2 ENTITIES|" +
+                  entities + "|0 ENDSEC|0 EOF");
+}
+
+struct ReadResult {
+    int code = 0;
+    std::vector<const Feature2dBase*> features;
+};
+
+class DxfReaderTest : public ::testing::Test {
+protected:
+    ReadResult Read(const QByteArray& data, NotifyProgressFunction progress = nullptr,
+                    void* context = nullptr) {
+        ReadResult result;
+        result.code = DxfReader(document, setting, progress, context).ReadData(data);
+        for (RecordId id = document.GetNextFeatureRecordID(-1, 0); id != -1;
+             id = document.GetNextFeatureRecordID(id, 0)) {
+            result.features.push_back(document.GetFeature(id));
+        }
+        return result;
+    }
+    RecordId Layer(const QString& name) const {
+        return document.GetLayerTable()->GetLayerIDFromName(-1, name);
+    }
+
+    Draw2dDocument document;
+    ACadConvSetting setting;
+};
+
+constexpr double kTol = 1e-9;
+
+TEST_F(DxfReaderTest, EachEntityKindComesInWithItsGeometry) {
+    const ReadResult read = Read(DxfFile(
+        "0 LINE|8 A|10 1|20 2|30 0|11 4|21 6|31 0"
+        "|0 XLINE|8 A|10 1|20 1|11 0|21 2"
+        "|0 RAY|8 A|10 2|20 3|11 3|21 0"
+        "|0 POINT|8 A|10 5|20 -5"
+        "|0 CIRCLE|8 A|10 1|20 1|40 2.5"
+        "|0 ARC|8 A|10 0|20 0|40 3|50 10|51 100"
+        "|0 ELLIPSE|8 A|10 0|20 0|11 4|21 0|40 0.5|41 0|42 6.283185307179586"
+        "|0 ELLIPSE|8 A|10 1|20 1|11 0|21 2|40 0.5|41 0|42 1.5707963267948966"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    ASSERT_EQ(read.features.size(), 8u);
+
+    const auto* line = dynamic_cast<const Line2dFeature*>(read.features[0]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_NEAR(line->GetStartPoint().X(), 1, kTol);
+    EXPECT_NEAR(line->GetEndPoint().Y(), 6, kTol);
+
+    const auto* xline = dynamic_cast<const InfiniteLine2dFeature*>(read.features[1]);
+    ASSERT_NE(xline, nullptr);
+    EXPECT_NEAR(xline->GetDirection().Y(), 1, kTol);
+    const auto* ray = dynamic_cast<const SemiInfiniteLine2dFeature*>(read.features[2]);
+    ASSERT_NE(ray, nullptr);
+    EXPECT_NEAR(ray->GetPoint().Y(), 3, kTol);
+    EXPECT_NEAR(ray->GetDirection().X(), 1, kTol);
+
+    const auto* point = dynamic_cast<const PointMarker2dFeature*>(read.features[3]);
+    ASSERT_NE(point, nullptr);
+    EXPECT_NEAR(point->GetPoint().Y(), -5, kTol);
+
+    const auto* circle = dynamic_cast<const Circle2dFeature*>(read.features[4]);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR(circle->GetRadius(), 2.5, kTol);
+
+    const auto* arc = dynamic_cast<const Arc2dFeature*>(read.features[5]);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_NEAR(arc->GetStartAngle(), 10, kTol);
+    EXPECT_NEAR(arc->GetEndAngle(), 100, kTol);
+    EXPECT_EQ(arc->GetDirection(), kArcCounterClockwise);
+
+    const auto* ellipse = dynamic_cast<const Ellipse2dFeature*>(read.features[6]);
+    ASSERT_NE(ellipse, nullptr);
+    EXPECT_NEAR(ellipse->GetMajorRadius(), 4, kTol);
+    EXPECT_NEAR(ellipse->GetMinorRadius(), 2, kTol);
+
+    const auto* ellipseArc = dynamic_cast<const EllipseArc2dFeature*>(read.features[7]);
+    ASSERT_NE(ellipseArc, nullptr);
+    EXPECT_NEAR(ellipseArc->GetAngle(), 90, kTol);
+    EXPECT_NEAR(ellipseArc->GetEndAngle(), 90, kTol);
+    EXPECT_NEAR(ellipseArc->GetEndPoint().X(), 0, kTol) << "minor axis end at (1-1, 1)";
+    EXPECT_NEAR(ellipseArc->GetEndPoint().Y(), 1, kTol);
+
+    EXPECT_EQ(setting.GetActiveDrawingFeatureName(),
+              document.GetActiveDrawingFeature()->GetDrawingName());
+}
+
+TEST_F(DxfReaderTest, ObjectsSeenFromBelowAreMirrored) {
+    // Extrusion (0, 0, -1): object x runs along world -x.
+    const ReadResult read =
+        Read(DxfFile("0 ARC|10 2|20 1|40 1|50 0|51 90|210 0|220 0|230 -1"
+                     "|0 LWPOLYLINE|90 2|10 1|20 0|42 1|10 3|20 0|210 0|220 0|230 -1"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    ASSERT_EQ(read.features.size(), 2u);
+    const auto* arc = dynamic_cast<const Arc2dFeature*>(read.features[0]);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_NEAR(arc->GetCenterPoint().X(), -2, kTol);
+    EXPECT_NEAR(arc->GetStartPoint().X(), -2, kTol) << "object 90 degrees: world 90";
+    EXPECT_NEAR(arc->GetStartPoint().Y(), 2, kTol);
+    EXPECT_NEAR(arc->GetEndPoint().X(), -3, kTol) << "object 0 degrees: world 180";
+    const auto* bulged = dynamic_cast<const Arc2dFeature*>(read.features[1]);
+    ASSERT_NE(bulged, nullptr);
+    EXPECT_NEAR(bulged->GetCenterPoint().X(), -2, kTol);
+    // The half circle below the chord from world -1 to -3 runs clockwise.
+    EXPECT_EQ(bulged->GetDirection(), kArcClockwise);
+    EXPECT_NEAR(bulged->GetStartAngle(), 0, kTol);
+    EXPECT_NEAR(bulged->GetEndAngle(), 180, kTol);
+}
+
+TEST_F(DxfReaderTest, PolylinesKeepStraightRunsAndTurnBulgesIntoArcs) {
+    // A closed outline: two straight sides, a half circle (bulge 1) from
+    // (10, 0) to (10, 10), then straight back to the start.
+    const ReadResult read = Read(DxfFile(
+        "0 LWPOLYLINE|90 4|70 1|10 0|20 0|10 5|20 0|10 10|20 0|42 1|10 10|20 10"
+        "|0 POLYLINE|66 1|70 0|10 0|20 0|0 VERTEX|10 0|20 0|0 VERTEX|10 1|20 1|0 VERTEX|10 2|20 0"
+        "|0 SEQEND"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    ASSERT_EQ(read.features.size(), 4u);
+    const auto* first = dynamic_cast<const Polyline2dFeature*>(read.features[0]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetPointSize(), 3);
+    const auto* arc = dynamic_cast<const Arc2dFeature*>(read.features[1]);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_NEAR(arc->GetCenterPoint().X(), 10, kTol);
+    EXPECT_NEAR(arc->GetCenterPoint().Y(), 5, kTol);
+    EXPECT_NEAR(arc->GetRadius(), 5, kTol);
+    EXPECT_NEAR(arc->GetStartAngle(), 270, kTol);
+    EXPECT_NEAR(arc->GetEndAngle(), 90, kTol);
+    EXPECT_EQ(arc->GetDirection(), kArcCounterClockwise);
+    const auto* closing = dynamic_cast<const Polyline2dFeature*>(read.features[2]);
+    ASSERT_NE(closing, nullptr);
+    EXPECT_EQ(closing->GetPointSize(), 2);
+    EXPECT_NEAR(closing->GetPoint(1).X(), 0, kTol);
+    const auto* old = dynamic_cast<const Polyline2dFeature*>(read.features[3]);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->GetPointSize(), 3);
+    EXPECT_NEAR(old->GetPoint(1).Y(), 1, kTol);
+}
+
+TEST_F(DxfReaderTest, SplinesKeepTheirKnotsOrBecomePointsAlongTheCurve) {
+    const ReadResult read = Read(DxfFile(
+        // A clamped cubic.
+        "0 SPLINE|70 8|71 3|72 8|73 4|74 0|40 0|40 0|40 0|40 0|40 1|40 1|40 1|40 1"
+        "|10 0|20 0|30 0|10 1|20 2|30 0|10 3|20 2|30 0|10 4|20 0|30 0"
+        // A rational quadratic: a quarter of the unit circle.
+        "|0 SPLINE|70 12|71 2|72 6|73 3|74 0|40 0|40 0|40 0|40 1|40 1|40 1"
+        "|10 1|20 0|30 0|41 1|10 1|20 1|30 0|41 0.7071067811865476|10 0|20 1|30 0|41 1"
+        // Fit points only.
+        "|0 SPLINE|70 8|71 3|72 0|73 0|74 3|11 0|21 0|31 0|11 1|21 1|31 0|11 2|21 0|31 0"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    ASSERT_EQ(read.features.size(), 3u);
+    const auto* cubic = dynamic_cast<const BSplineCurve2dFeature*>(read.features[0]);
+    ASSERT_NE(cubic, nullptr);
+    EXPECT_EQ(cubic->GetDegree(), 3);
+    EXPECT_EQ(cubic->GetPointSize(), 4);
+    EXPECT_TRUE(cubic->HasKnots());
+
+    const auto* circle = dynamic_cast<const Polyline2dFeature*>(read.features[1]);
+    ASSERT_NE(circle, nullptr);
+    ASSERT_GT(circle->GetPointSize(), 8);
+    for (int i = 0; i < circle->GetPointSize(); ++i) {
+        const TqGePnt2d& p = circle->GetPoint(i);
+        EXPECT_NEAR(p.X() * p.X() + p.Y() * p.Y(), 1.0, 1e-9) << i;
+    }
+    EXPECT_NEAR(circle->GetPoint(circle->GetPointSize() - 1).X(), 0, kTol);
+
+    const auto* fit = dynamic_cast<const Polyline2dFeature*>(read.features[2]);
+    ASSERT_NE(fit, nullptr);
+    EXPECT_EQ(fit->GetPointSize(), 3);
+}
+
+TEST_F(DxfReaderTest, TextsTakeHeightAngleAndAlignment) {
+    struct Case {
+        const char* groups;
+        int alignment;
+        double x;
+    };
+    const Case cases[] = {
+        {"0 TEXT|10 1|20 2|40 2.5|1 Left", 0, 1},
+        {"0 TEXT|10 1|20 2|11 7|21 8|40 2.5|72 1|1 Centre", 1, 7},
+        {"0 TEXT|10 1|20 2|11 7|21 8|40 2.5|72 2|73 3|1 TopRight", 8, 7},
+        {"0 TEXT|10 1|20 2|11 7|21 8|40 2.5|72 4|1 Middle", 4, 7},
+        {"0 TEXT|10 1|20 2|11 7|21 8|40 2.5|72 0|73 2|1 MidLeft", 3, 7},
+        {"0 MTEXT|10 1|20 2|40 2.5|71 5|1 M", 4, 1},
+        {"0 MTEXT|10 1|20 2|40 2.5|71 3|1 M", 8, 1},
+        {"0 MTEXT|10 1|20 2|40 2.5|71 7|1 M", 0, 1},
+    };
+    QByteArray entities;
+    for (const Case& c : cases) {
+        entities += QByteArray("|") + c.groups;
+    }
+    const ReadResult read = Read(DxfFile(entities));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    ASSERT_EQ(read.features.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto* text = dynamic_cast<const Text2dFeature*>(read.features[i]);
+        ASSERT_NE(text, nullptr) << cases[i].groups;
+        EXPECT_EQ(text->GetAlignment(), cases[i].alignment) << cases[i].groups;
+        EXPECT_NEAR(text->GetPoint().X(), cases[i].x, kTol) << cases[i].groups;
+        EXPECT_NEAR(text->GetTextSetting().GetTextHeight(), 2.5, kTol);
+    }
+}
+
+TEST_F(DxfReaderTest, TextRotationAndFormattingCodes) {
+    const ReadResult read = Read(DxfFile(
+        "0 TEXT|10 0|20 0|40 1|50 30|1 45%%d %%p0.1 %%c10 %%%"
+        "|0 MTEXT|10 0|20 0|40 1|50 45|3 {\\fArial;Fir|1 st}\\PSecond \\S1^2; \\A1;x\\~y\\\\"
+        "|0 MTEXT|10 0|20 0|40 1|11 0|21 1|1 up"
+        "|0 TEXT|10 0|20 0|40 1|1 %%u|0 MTEXT|10 0|20 0|40 1|1 {\\H2;}"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    ASSERT_EQ(read.features.size(), 3u) << "texts with nothing to show are left out";
+    const auto* text = dynamic_cast<const Text2dFeature*>(read.features[0]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), QStringLiteral("45\u00B0 \u00B10.1 \u00D810 %"));
+    EXPECT_NEAR(text->GetAngle(), 30, 1e-7);
+    const auto* mtext = dynamic_cast<const Text2dFeature*>(read.features[1]);
+    ASSERT_NE(mtext, nullptr);
+    EXPECT_EQ(mtext->GetText(), QStringLiteral("First\nSecond 1/2 x y\\"));
+    EXPECT_NEAR(mtext->GetAngle(), 45, 1e-7);
+    const auto* up = dynamic_cast<const Text2dFeature*>(read.features[2]);
+    ASSERT_NE(up, nullptr);
+    EXPECT_NEAR(up->GetAngle(), 90, 1e-7);
+}
+
+TEST_F(DxfReaderTest, LongMultiLineTextKeepsItsSpacesAcrossChunks) {
+    QByteArray words;
+    for (int i = 0; i < 200; ++i) {
+        words += "word ";
+    }
+    const ReadResult read = Read(DxfFile("0 MTEXT|10 0|20 0|40 1|1 " + words + "end"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    ASSERT_EQ(read.features.size(), 1u);
+    const auto* text = dynamic_cast<const Text2dFeature*>(read.features[0]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), QString::fromLatin1(words + "end"));
+}
+
+TEST_F(DxfReaderTest, TextHeightFollowsTheAdjustmentSetting) {
+    const QByteArray file = DxfFile("0 TEXT|10 0|20 0|40 2|1 a");
+    setting.AdjustmentTextHightRead = 1;
+    setting.AdjustmentTextHightFacterAutoRead = 0;
+    setting.TextHiFacterRead = 1.5;
+    ReadResult read = Read(file);
+    ASSERT_EQ(read.features.size(), 1u);
+    EXPECT_NEAR(static_cast<const Text2dFeature*>(read.features[0])->GetTextSetting().GetTextHeight(),
+                3.0, kTol);
+}
+
+TEST_F(DxfReaderTest, LayersTakeColourLineTypeWidthAndState) {
+    const QByteArray tables =
+        "0 TABLE|2 LTYPE|0 LTYPE|2 CONTINUOUS|70 0|3 Solid|72 65|73 0|40 0"
+        "|0 LTYPE|2 DASHED|70 0|3 __ __|72 65|73 2|40 7.5|49 5|49 -2.5"
+        "|0 LTYPE|2 CENTER|70 0|72 65|73 4|40 20|49 12|49 -3|49 0|49 -3"
+        "|0 LTYPE|2 BUSY|70 0|72 65|73 12|40 12|49 1|49 -1|49 1|49 -1|49 1|49 -1|49 1|49 -1"
+        "|49 1|49 -1|49 1|49 -1|0 ENDTAB"
+        "|0 TABLE|2 LAYER|0 LAYER|2 0|70 0|62 7|6 CONTINUOUS"
+        "|0 LAYER|2 Walls|70 0|62 1|6 DASHED|370 50"
+        "|0 LAYER|2 Axes|70 4|62 5|6 CENTER|370 18"
+        "|0 LAYER|2 Hidden|70 1|62 3|420 1193046|6 BUSY"
+        "|0 LAYER|2 Off|70 0|62 -2|6 CONTINUOUS|0 ENDTAB";
+    const ReadResult read = Read(DxfFile("0 LINE|8 Walls|10 0|20 0|11 1|21 1", tables));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    const LayerFeatureTable* layers = document.GetLayerTable();
+    const LineTypeFeatureTable* lineTypes = document.GetLineTypeFeatureTable();
+    const ColorFeatureTable* colors = document.GetColorFeatureTable();
+    ASSERT_EQ(layers->GetLayerCount(), 5);
+
+    EXPECT_EQ(colors->GetColorRef(layers->GetLayerColorNo(Layer("0"))),
+              ColorFeature::MakeColorRef(0, 0, 0))
+        << "white becomes black";
+    EXPECT_EQ(document.GetCurrentLayerID(), Layer("0"));
+
+    const RecordId walls = Layer("Walls");
+    EXPECT_EQ(colors->GetColorRef(layers->GetLayerColorNo(walls)),
+              ColorFeature::MakeColorRef(255, 0, 0));
+    const LineTypeFeature* dashed = lineTypes->GetLineTypeByNo(layers->GetLayerLineTypeNo(walls));
+    ASSERT_NE(dashed, nullptr);
+    EXPECT_EQ(dashed->GetLineTypeName(), QStringLiteral("DASHED"));
+    EXPECT_EQ(dashed->GetSegments(), (std::vector<double>{5.0, 2.5}));
+    EXPECT_DOUBLE_EQ(document.GetLineWidthFeatureTable()->GetLineWidth(
+                         layers->GetLayerLineWidthNo(walls)),
+                     0.5);
+
+    const RecordId axes = Layer("Axes");
+    EXPECT_EQ(layers->GetLayerState(axes), 1) << "locked: shown, not editable";
+    const LineTypeFeature* center = lineTypes->GetLineTypeByNo(layers->GetLayerLineTypeNo(axes));
+    ASSERT_NE(center, nullptr);
+    EXPECT_EQ(center->GetSegmentCount(), 4) << "the dot is a short dash";
+    EXPECT_DOUBLE_EQ(document.GetLineWidthFeatureTable()->GetLineWidth(
+                         layers->GetLayerLineWidthNo(axes)),
+                     0.18);
+
+    const RecordId hidden = Layer("Hidden");
+    EXPECT_EQ(layers->GetLayerState(hidden), 2) << "frozen";
+    EXPECT_EQ(colors->GetColorRef(layers->GetLayerColorNo(hidden)),
+              ColorFeature::MakeColorRef(0x12, 0x34, 0x56))
+        << "a true colour takes a user colour";
+    EXPECT_EQ(layers->GetLayerLineTypeNo(hidden), 15) << "twelve dashes: the nearest standard";
+    EXPECT_DOUBLE_EQ(document.GetLineWidthFeatureTable()->GetLineWidth(
+                         layers->GetLayerLineWidthNo(hidden)),
+                     setting.DefLineWidth);
+
+    EXPECT_EQ(layers->GetLayerState(Layer("Off")), 2);
+
+    ASSERT_EQ(read.features.size(), 1u);
+    const Feature2dBase* line = read.features[0];
+    EXPECT_EQ(line->GetLayerID(), walls);
+    EXPECT_TRUE(line->IsLayerColorNo());
+    EXPECT_TRUE(line->IsLayerLineTypeNo());
+    EXPECT_TRUE(line->IsLayerLineWidthNo());
+}
+
+TEST_F(DxfReaderTest, EntityColoursLineTypesAndWidths) {
+    const QByteArray tables =
+        "0 TABLE|2 LTYPE|0 LTYPE|2 DASHED|70 0|72 65|73 2|40 3|49 2|49 -1|0 ENDTAB";
+    const QByteArray file = DxfFile(
+        "0 LINE|8 New|62 1|6 DASHED|370 35|10 0|20 0|11 1|21 0"
+        "|0 LINE|8 New|62 7|370 -3|10 0|20 0|11 1|21 0"
+        "|0 LINE|8 New|62 30|6 Continuous|370 53|10 0|20 0|11 1|21 0"
+        "|0 LINE|8 New|62 5|420 65280|10 0|20 0|11 1|21 0"
+        "|0 LINE|8 New|62 0|6 BYLAYER|10 0|20 0|11 1|21 0",
+        tables);
+    ReadResult read = Read(file);
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    ASSERT_EQ(read.features.size(), 5u);
+    const ColorFeatureTable* colors = document.GetColorFeatureTable();
+    const LineWidthFeatureTable* widths = document.GetLineWidthFeatureTable();
+    EXPECT_NE(Layer("New"), -1) << "a layer the table lacks is made";
+
+    EXPECT_EQ(colors->GetColorRef(read.features[0]->GetColorNo()),
+              ColorFeature::MakeColorRef(255, 0, 0));
+    EXPECT_EQ(document.GetLineTypeFeatureTable()->GetLineTypeName(read.features[0]->GetLineTypeNo()),
+              QStringLiteral("DASHED"));
+    EXPECT_DOUBLE_EQ(widths->GetLineWidth(read.features[0]->GetLineWidthNo()), 0.35);
+
+    EXPECT_EQ(colors->GetColorRef(read.features[1]->GetColorNo()),
+              ColorFeature::MakeColorRef(0, 0, 0));
+    EXPECT_DOUBLE_EQ(widths->GetLineWidth(read.features[1]->GetLineWidthNo()), setting.DefLineWidth);
+
+    // ACI 30 is orange (255, 127, 0): no table colour, so a direct one.
+    EXPECT_EQ(read.features[2]->GetColorNo(), -1);
+    EXPECT_EQ(read.features[2]->GetColor(), ColorFeature::MakeColorRef(255, 127, 0));
+    EXPECT_EQ(read.features[2]->GetLineTypeNo(), 1);
+    EXPECT_EQ(read.features[2]->GetLineWidthNo(), -1);
+    EXPECT_DOUBLE_EQ(read.features[2]->GetLineWidth(), 0.53);
+
+    EXPECT_EQ(colors->GetColorRef(read.features[3]->GetColorNo()),
+              ColorFeature::MakeColorRef(0, 255, 0))
+        << "the true colour wins over the ACI";
+    EXPECT_EQ(colors->GetColorRef(read.features[4]->GetColorNo()),
+              ColorFeature::MakeColorRef(0, 0, 0))
+        << "by block in the model space: white, turned black";
+    EXPECT_TRUE(read.features[4]->IsLayerLineTypeNo());
+
+    Draw2dDocument keepWhite;
+    setting.WhiteIsChagedQKBlack = 0;
+    ASSERT_EQ(DxfReader(keepWhite, setting).ReadData(file), AcadConvert::kDone);
+    const Feature2dBase* white = keepWhite.GetFeature(
+        keepWhite.GetNextFeatureRecordID(keepWhite.GetNextFeatureRecordID(-1, 0), 0));
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(keepWhite.GetColorFeatureTable()->GetColorRef(white->GetColorNo()),
+              ColorFeature::MakeColorRef(255, 255, 255));
+}
+
+TEST_F(DxfReaderTest, AciColoursHaveTheirPaletteValues) {
+    struct Case {
+        int aci;
+        int r, g, b;
+    };
+    const Case cases[] = {{1, 255, 0, 0},     {8, 128, 128, 128}, {10, 255, 0, 0},
+                          {11, 255, 127, 127}, {40, 255, 191, 0},  {130, 0, 255, 255},
+                          {250, 51, 51, 51},   {255, 0, 0, 0}};  // white turned black
+    QByteArray entities;
+    for (const Case& c : cases) {
+        entities += "|0 POINT|62 " + QByteArray::number(c.aci) + "|10 0|20 0";
+    }
+    const ReadResult read = Read(DxfFile(entities));
+    ASSERT_EQ(read.features.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Feature2dBase* point = read.features[i];
+        const ColorRef color = point->GetColorNo() < 0
+                                   ? point->GetColor()
+                                   : document.GetColorFeatureTable()->GetColorRef(point->GetColorNo());
+        EXPECT_EQ(color, ColorFeature::MakeColorRef(cases[i].r, cases[i].g, cases[i].b))
+            << cases[i].aci;
+    }
+}
+
+TEST_F(DxfReaderTest, OldFilesUseTheirCodePageNewOnesUtf8) {
+    // "図面" in Shift-JIS and in UTF-8; the layer name too.
+    const QByteArray sjis = "\x90\x7D\x96\xCA";
+    const QByteArray utf8 = "\xE5\x9B\xB3\xE9\x9D\xA2";
+    const QString expected = QString::fromUtf8(utf8);
+    ReadResult read = Read(DxfFile("0 TEXT|8 " + sjis + "|10 0|20 0|40 1|1 " + sjis +
+                                       "|0 MTEXT|10 0|20 0|40 1|1 \\U+56F3\\M+196CA",
+                                   QByteArray(), "9 $ACADVER|1 AC1015|9 $DWGCODEPAGE|3 ANSI_932"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    ASSERT_EQ(read.features.size(), 2u);
+    EXPECT_EQ(static_cast<const Text2dFeature*>(read.features[0])->GetText(), expected);
+    EXPECT_EQ(static_cast<const Text2dFeature*>(read.features[1])->GetText(), expected);
+    EXPECT_NE(Layer(expected), -1);
+
+    Draw2dDocument modern;
+    ASSERT_EQ(DxfReader(modern, setting)
+                  .ReadData(DxfFile("0 TEXT|10 0|20 0|40 1|1 " + utf8, QByteArray(),
+                                    "9 $ACADVER|1 AC1021|9 $DWGCODEPAGE|3 ANSI_932")),
+              AcadConvert::kDone);
+    const auto* text = static_cast<const Text2dFeature*>(
+        modern.GetFeature(modern.GetNextFeatureRecordID(-1, 0)));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), expected);
+
+    // Bytes the code page does not know stand as replacement characters.
+    Draw2dDocument broken;
+    ASSERT_EQ(DxfReader(broken, setting)
+                  .ReadData(DxfFile("0 TEXT|10 0|20 0|40 1|1 a\x81", QByteArray(),
+                                    "9 $ACADVER|1 AC1015|9 $DWGCODEPAGE|3 ANSI_932")),
+              AcadConvert::kDone);
+    const auto* cut = static_cast<const Text2dFeature*>(
+        broken.GetFeature(broken.GetNextFeatureRecordID(-1, 0)));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->GetText(), QStringLiteral("a\uFFFD"));
+}
+
+TEST_F(DxfReaderTest, FilesThatAreNoAsciiDxfAreNotReadable) {
+    EXPECT_EQ(Read(QByteArray("AutoCAD Binary DXF\r\n\x1a\x00", 22)).code,
+              AcadConvert::kNotReadable);
+    EXPECT_EQ(Read(QByteArray("AC1015\x00\x00\x00\x00\x00\x0f", 12)).code,
+              AcadConvert::kNotReadable);
+    EXPECT_EQ(Read(QByteArray("AC1.50\x00\x00", 8)).code, AcadConvert::kNotReadable);
+    EXPECT_EQ(Read("").code, AcadConvert::kMalformed);
+    EXPECT_EQ(Read("hello\nworld\n").code, AcadConvert::kMalformed);
+    EXPECT_EQ(Read(QByteArray("0\nSECTION\n2\nENT\x00TIES\n", 21)).code, AcadConvert::kMalformed);
+}
+
+TEST_F(DxfReaderTest, WindowsLineEndingsCommentsAndBareFilesRead) {
+    QByteArray windows = "\xEF\xBB\xBF" + Groups("999 made by hand|0 SECTION|2 ENTITIES"
+                                                  "|0 LINE|10 0|20 0|11 1|21 1|0 ENDSEC|0 EOF");
+    windows.replace("\n", "\r\n");
+    ReadResult read = Read(windows);
+    EXPECT_EQ(read.code, AcadConvert::kDone);
+    EXPECT_EQ(read.features.size(), 1u);
+}
+
+TEST_F(DxfReaderTest, BrokenStructureIsMalformed) {
+    const QByteArray cases[] = {
+        Groups("0 SECTION|2 ENTITIES|0 LINE|10 0"),                        // no EOF
+        Groups("0 SECTION|2 ENTITIES|0 SECTION|2 TABLES|0 ENDSEC|0 EOF"),  // nested section
+        Groups("0 SECTION|2 ENTITIES|0 EOF"),                              // open section
+        Groups("0 LINE|10 0|0 EOF"),                                       // outside sections
+        Groups("0 SECTION|2 ENTITIES|x1 LINE|0 ENDSEC|0 EOF"),             // code not a number
+        Groups("0 SECTION|2 ENTITIES|5000 LINE|0 ENDSEC|0 EOF"),           // code out of range
+        Groups("0 SECTION|2 ENTITIES|0 ENDSEC|0 EOF").chopped(4),          // value missing
+    };
+    for (const QByteArray& data : cases) {
+        Draw2dDocument fresh;
+        EXPECT_EQ(DxfReader(fresh, setting).ReadData(data), AcadConvert::kMalformed) << data.constData();
+    }
+}
+
+TEST_F(DxfReaderTest, HostileValuesLoseTheirEntityNotTheFile) {
+    QByteArray longName(5000, 'L');
+    const ReadResult read = Read(DxfFile(
+        "0 LINE|10 nan|20 0|11 1|21 1"
+        "|0 LINE|10 1e300|20 0|11 1|21 1"
+        "|0 LINE|10 0x10|20 0|11 1|21 1"
+        "|0 CIRCLE|10 0|20 0|40 -1"
+        "|0 LWPOLYLINE|90 2000000000|42 5|20 3|10 0|20 0|10 1|20 1"
+        "|0 LWPOLYLINE|42 1"
+        "|0 SPLINE|71 3|72 99999999|73 99999999|74 99999999|41 2|40 0|20 1"
+        "|0 SPLINE|71 99|72 0|73 0|10 0|20 0|10 1|20 1|10 2|20 0"
+        "|0 LINE|-5 x|1001 APP|1040 nan|8 " + longName + "|10 0|20 0|11 2|21 0"
+        "|0 VERTEX|10 0|20 0|0 SEQEND"
+        "|0 POLYLINE|70 64|0 VERTEX|10 0|20 0|71 1|72 2|0 SEQEND"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    // The polyline with the huge count and stray groups keeps its two
+    // vertices; the spline of degree 99 becomes its control polygon; the
+    // line with application data and a long layer name comes in.
+    ASSERT_EQ(read.features.size(), 3u);
+    EXPECT_EQ(dynamic_cast<const Polyline2dFeature*>(read.features[0])->GetPointSize(), 2);
+    EXPECT_EQ(dynamic_cast<const Polyline2dFeature*>(read.features[1])->GetPointSize(), 3);
+    EXPECT_NE(dynamic_cast<const Line2dFeature*>(read.features[2]), nullptr);
+}
+
+// The fixture of the damage tests: every kind the reader imports.
+QByteArray AllKindsFixture() {
+    return DxfFile(
+        "0 LINE|8 Walls|62 1|10 1|20 2|11 4|21 6"
+        "|0 XLINE|10 1|20 1|11 0|21 1|0 RAY|10 2|20 3|11 1|21 0|0 POINT|10 5|20 -5"
+        "|0 CIRCLE|10 1|20 1|40 2.5|0 ARC|10 0|20 0|40 3|50 10|51 100"
+        "|0 ELLIPSE|10 0|20 0|11 4|21 0|40 0.5|41 0|42 1.5"
+        "|0 LWPOLYLINE|90 3|70 1|10 0|20 0|10 5|20 0|42 0.5|10 5|20 5"
+        "|0 POLYLINE|66 1|70 0|0 VERTEX|10 0|20 0|0 VERTEX|10 1|20 1|42 -0.3|0 VERTEX|10 2|20 0"
+        "|0 SEQEND"
+        "|0 SPLINE|70 8|71 3|72 8|73 4|74 0|40 0|40 0|40 0|40 0|40 1|40 1|40 1|40 1"
+        "|10 0|20 0|30 0|10 1|20 2|30 0|10 3|20 2|30 0|10 4|20 0|30 0"
+        "|0 TEXT|10 1|20 2|11 3|21 4|40 2.5|72 1|73 2|1 \x90\x7D %%d"
+        "|0 MTEXT|10 1|20 2|40 2.5|71 5|3 {\\fArial;abc}\\P|1 \\S1^2;"
+        "|0 INSERT|8 Walls|2 Door|10 3|20 3|41 2|42 1|50 30|0 INSERT|2 Frame|10 0|20 0|70 3|71 2|44 5|45 5",
+        "0 TABLE|2 LTYPE|0 LTYPE|2 DASHED|70 0|72 65|73 2|40 7.5|49 5|49 -2.5|0 ENDTAB"
+        "|0 TABLE|2 LAYER|0 LAYER|2 Walls|70 0|62 1|6 DASHED|370 50|0 ENDTAB",
+        "9 $ACADVER|1 AC1015|9 $DWGCODEPAGE|3 ANSI_932",
+        "0 BLOCK|2 Door|70 0|10 0|20 0|0 LINE|62 0|10 0|20 0|11 1|21 0|0 ARC|10 0|20 0|40 1|50 0|51 90"
+        "|0 ENDBLK|0 BLOCK|2 Frame|70 0|10 0|20 0|0 INSERT|2 Door|10 1|20 1|0 CIRCLE|10 0|20 0|40 1"
+        "|0 ENDBLK");
+}
+
+TEST_F(DxfReaderTest, EveryTruncationIsRefusedWithoutHarm) {
+    const QByteArray data = AllKindsFixture();
+    ASSERT_EQ(Read(data).code, AcadConvert::kDone);
+    for (int hundredth = 0; hundredth < 100; ++hundredth) {
+        Draw2dDocument fresh;
+        const QByteArray cut = data.left(data.size() * hundredth / 100);
+        EXPECT_LT(DxfReader(fresh, setting).ReadData(cut), 0) << hundredth;
+    }
+}
+
+TEST_F(DxfReaderTest, FlippedBytesNeverCrash) {
+    const QByteArray data = AllKindsFixture();
+    std::mt19937 random(35);
+    for (int run = 0; run < 600; ++run) {
+        QByteArray damaged = data;
+        const int flips = 1 + run % 4;
+        for (int i = 0; i < flips; ++i) {
+            const auto at = static_cast<qsizetype>(random() % static_cast<unsigned>(damaged.size()));
+            damaged[at] = static_cast<char>(damaged[at] ^ static_cast<char>(1 << (random() % 8)));
+        }
+        Draw2dDocument fresh;
+        const int code = DxfReader(fresh, setting).ReadData(damaged);
+        EXPECT_TRUE(code == AcadConvert::kDone || code < 0) << run;
+        // Whatever was made is a document the program can go on with.
+        TqGeBndBox2d box;
+        fresh.GetAllFeatureBox(box);
+    }
+}
+
+struct ProgressLog {
+    std::vector<NotifyProgressInfo> calls;
+    int cancelAtStep = -1;  // the step that answers 0; -1 never
+    int steps = 0;
+};
+
+std::int32_t LogProgress(NotifyProgressInfo* info, void* context) {
+    auto* log = static_cast<ProgressLog*>(context);
+    log->calls.push_back(*info);
+    if (info->m_stage == NotifyProgressInfo::kStageStep) {
+        return log->steps++ == log->cancelAtStep ? 0 : 1;
+    }
+    return 1;
+}
+
+TEST_F(DxfReaderTest, ProgressRunsFromBeginToEndInPercentSteps) {
+    QByteArray entities;
+    for (int i = 0; i < 400; ++i) {
+        entities += "|0 LINE|10 0|20 " + QByteArray::number(i) + "|11 5|21 " + QByteArray::number(i);
+    }
+    ProgressLog log;
+    const ReadResult read = Read(DxfFile(entities), LogProgress, &log);
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    EXPECT_EQ(read.features.size(), 400u);
+    ASSERT_GE(log.calls.size(), 4u);
+    EXPECT_EQ(log.calls.front().m_stage, NotifyProgressInfo::kStageBegin);
+    EXPECT_EQ(log.calls[1].m_stage, NotifyProgressInfo::kStageRange);
+    EXPECT_EQ(log.calls.back().m_stage, NotifyProgressInfo::kStageEnd);
+    int last = -1;
+    for (std::size_t i = 2; i + 1 < log.calls.size(); ++i) {
+        EXPECT_EQ(log.calls[i].m_stage, NotifyProgressInfo::kStageStep);
+        EXPECT_GT(log.calls[i].m_position, last);
+        last = log.calls[i].m_position;
+    }
+    EXPECT_GE(last, 95);
+    EXPECT_LE(last, 100);
+    EXPECT_GE(log.steps, 90);
+}
+
+TEST_F(DxfReaderTest, ACancelAnswerEndsTheReadAsCancelled) {
+    QByteArray entities;
+    for (int i = 0; i < 200; ++i) {
+        entities += "|0 CIRCLE|10 0|20 0|40 " + QByteArray::number(i + 1);
+    }
+    const QByteArray file = DxfFile(entities);
+    for (int cancelAt : {0, 30, 70}) {
+        Draw2dDocument fresh;
+        ProgressLog log;
+        log.cancelAtStep = cancelAt;
+        EXPECT_EQ(DxfReader(fresh, setting, LogProgress, &log).ReadData(file),
+                  AcadConvert::kCancelled)
+            << cancelAt;
+        EXPECT_EQ(log.calls.back().m_stage, NotifyProgressInfo::kStageEnd);
+        EXPECT_LT(fresh.GetFeatureCount(), 200);
+        EXPECT_FALSE(fresh.IsInUndoOperation());
+    }
+}
+
+TEST_F(DxfReaderTest, EveryFuzzSeedReadsThroughTheConverter) {
+    const QDir corpus(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../fuzz/dxf_corpus"));
+    const QStringList seeds = corpus.entryList({QStringLiteral("*.dxf")}, QDir::Files);
+    ASSERT_GE(seeds.size(), 14);
+    std::unique_ptr<AcadConvert> converter(RuRuvaRari_CreateAcadConvert());
+    for (const QString& seed : seeds) {
+        Draw2dDocument fresh;
+        ACadConvSetting fileSetting;
+        EXPECT_EQ(converter->ReadFile(corpus.filePath(seed), &fresh, &fileSetting),
+                  AcadConvert::kDone)
+            << seed.toStdString();
+        EXPECT_GE(fresh.GetFeatureCount(), 1) << seed.toStdString();
+        EXPECT_EQ(fresh.GetLayerTable()->GetLayerName(fresh.GetCurrentLayerID()), QStringLiteral("0"));
+    }
+    Draw2dDocument missing;
+    EXPECT_EQ(converter->ReadFile(corpus.filePath(QStringLiteral("none.dxf")), &missing, &setting),
+              AcadConvert::kOpenFailed);
+}
+
+QByteArray Blocks(const QByteArray& blocks, const QByteArray& entities) {
+    return Groups("0 SECTION|2 BLOCKS|" + blocks + "|0 ENDSEC|0 SECTION|2 ENTITIES|" + entities +
+                  "|0 ENDSEC|0 EOF");
+}
+
+TEST_F(DxfReaderTest, InsertsAreResolvedIntoTheBlockFeatures) {
+    const QByteArray blocks =
+        "0 BLOCK|2 B|70 0|10 1|20 0|0 LINE|8 0|62 0|10 1|20 0|11 2|21 0"
+        "|0 CIRCLE|8 Fixed|62 3|10 1|20 0|40 1|0 ENDBLK"
+        "|0 BLOCK|2 Nest|70 0|10 0|20 0|0 INSERT|8 0|2 B|10 5|20 0|0 ENDBLK";
+    const ReadResult read = Read(Blocks(blocks,
+                                        "0 INSERT|8 Ins|62 1|2 B|10 10|20 10|41 2|42 2|50 90"
+                                        "|0 INSERT|2 b|10 0|20 0|41 2|42 1"
+                                        "|0 INSERT|8 Deep|2 Nest|10 0|20 100"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    ASSERT_EQ(read.features.size(), 6u);
+
+    const auto* line = dynamic_cast<const Line2dFeature*>(read.features[0]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_NEAR(line->GetStartPoint().X(), 10, kTol);
+    EXPECT_NEAR(line->GetStartPoint().Y(), 10, kTol);
+    EXPECT_NEAR(line->GetEndPoint().X(), 10, kTol);
+    EXPECT_NEAR(line->GetEndPoint().Y(), 12, kTol);
+    EXPECT_EQ(line->GetLayerID(), Layer("Ins")) << "layer 0 takes the insert's layer";
+    EXPECT_EQ(document.GetColorFeatureTable()->GetColorRef(line->GetColorNo()),
+              ColorFeature::MakeColorRef(255, 0, 0))
+        << "by block takes the insert's colour";
+    const auto* circle = dynamic_cast<const Circle2dFeature*>(read.features[1]);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR(circle->GetRadius(), 2, kTol);
+    EXPECT_NEAR(circle->GetCenterPoint().X(), 10, kTol);
+    EXPECT_EQ(circle->GetLayerID(), Layer("Fixed"));
+    EXPECT_EQ(document.GetColorFeatureTable()->GetColorRef(circle->GetColorNo()),
+              ColorFeature::MakeColorRef(0, 255, 0));
+
+    // Scaled unevenly, the circle becomes an ellipse.
+    EXPECT_NE(dynamic_cast<const Line2dFeature*>(read.features[2]), nullptr);
+    const auto* ellipse = dynamic_cast<const Ellipse2dFeature*>(read.features[3]);
+    ASSERT_NE(ellipse, nullptr);
+    EXPECT_NEAR(ellipse->GetMajorRadius(), 2, kTol);
+    EXPECT_NEAR(ellipse->GetMinorRadius(), 1, kTol);
+
+    const auto* nested = dynamic_cast<const Line2dFeature*>(read.features[4]);
+    ASSERT_NE(nested, nullptr);
+    EXPECT_NEAR(nested->GetStartPoint().X(), 5, kTol);
+    EXPECT_NEAR(nested->GetStartPoint().Y(), 100, kTol);
+    EXPECT_EQ(nested->GetLayerID(), Layer("Deep")) << "layer 0 through two inserts";
+}
+
+TEST_F(DxfReaderTest, RunawayInsertsStayBounded) {
+    // A block that inserts itself, and an array of 30000 x 30000 copies.
+    const QByteArray blocks =
+        "0 BLOCK|2 Self|70 0|10 0|20 0|0 LINE|10 0|20 0|11 1|21 0|0 INSERT|2 Self|10 0|20 1"
+        "|0 ENDBLK|0 BLOCK|2 Empty|70 0|10 0|20 0|0 ENDBLK";
+    const ReadResult read = Read(Blocks(
+        blocks, "0 INSERT|2 Self|10 0|20 0|0 INSERT|2 Empty|70 30000|71 30000|44 1|45 1"
+                "|0 INSERT|2 Missing|10 0|20 0|0 LINE|10 0|20 0|11 1|21 1"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    ASSERT_GE(read.features.size(), 2u);
+    EXPECT_LE(read.features.size(), 20u);
+    EXPECT_NEAR(dynamic_cast<const Line2dFeature*>(read.features.back())->GetEndPoint().Y(), 1, kTol)
+        << "the file goes on after them";
+}
+
+}  // namespace
