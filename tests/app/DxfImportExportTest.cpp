@@ -2,15 +2,25 @@
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
 #include "app/CQK2TabView.h"
+#include "app/CTqExportMessageBox.h"
 #include "core/converters/dxf/ACadConvSetting.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/model/DrawViewInfo.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +87,106 @@ TEST_F(DxfImportExport, ActiveDrawingOnlyFromTheLayerTableTabWritesNothing) {
         ASSERT_EQ(boxes.boxes.size(), 1);
         EXPECT_EQ(boxes.Texts()[0], LoadResString(10073));
         EXPECT_FALSE(QFileInfo::exists(target));
+    });
+}
+
+// The lines of a drawing as "layer: x0 y0 x1 y1", in drawing order.
+QStringList Lines(const Draw2dDocument& core, RecordId drawingId) {
+    QStringList lines;
+    const DrawingFeatureBase* drawing = core.ChangeDrawingFeature(drawingId);
+    for (const RecordId id : drawing->GetFeatureRecordIDList()) {
+        const auto* line = dynamic_cast<const Line2dFeature*>(core.GetFeature(id));
+        if (line != nullptr) {
+            lines.append(QStringLiteral("%1: %2 %3 %4 %5")
+                             .arg(core.GetLayerTable()->GetLayerName(line->GetLayerID()))
+                             .arg(line->GetStartPoint().X())
+                             .arg(line->GetStartPoint().Y())
+                             .arg(line->GetEndPoint().X())
+                             .arg(line->GetEndPoint().Y()));
+        }
+    }
+    return lines;
+}
+
+// Closes the export result box as a person does, the pointer over its
+// button, once it shows (the export's progress display turns the event loop
+// before that).
+class ExportBoxCloser : public QObject {
+public:
+    ExportBoxCloser() {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<CTqExportMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            m_timer.stop();
+            seen = true;
+            auto* button = box->findChild<QPushButton*>(QStringLiteral("firstButton"));
+            QCursor::setPos(button->mapToGlobal(button->rect().center()));
+            button->click();
+        });
+        m_timer.start(10);
+    }
+    bool seen = false;
+
+private:
+    QTimer m_timer;
+};
+
+TEST_F(DxfImportExport, AnExportedDrawingImportsWithItsLinesAndLayers) {
+    const QString target = m_folder + QStringLiteral("/plan.dxf");
+    apptest::RunProgram([&](CQK2App& app) {
+        app.SetDxfShowSettingsFlag(0);
+        CQK2Doc* doc = ActiveDoc(app);
+        ASSERT_NE(doc, nullptr);
+        Draw2dDocument& core = *doc->GetDraw2dDocument();
+        const RecordId walls = core.AddLayer(QStringLiteral("Walls"));
+        core.SetCurrentLayerID(walls, 1);
+        apptest::AddLine(*doc, 0);
+        apptest::AddLine(*doc, 20);
+        const QStringList written = Lines(core, core.GetActiveDrawingID());
+        ASSERT_EQ(written.size(), 2);
+        const bool modified = doc->IsModified();
+
+        ExportBoxCloser closer;
+        platform::MessageBoxRecorder boxes;
+        ASSERT_TRUE(doc->ExportToFile(target)) << boxes.Texts().join(u'|');
+        EXPECT_TRUE(closer.seen);
+        EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
+        EXPECT_TRUE(QFileInfo(target).size() > 0);
+        EXPECT_EQ(doc->IsModified(), modified) << "an export keeps the document as it was";
+
+        auto* imported = qobject_cast<CQK2Doc*>(app.OpenDocumentFile(target));
+        ASSERT_NE(imported, nullptr) << boxes.Texts().join(u'|');
+        EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
+        const Draw2dDocument& read = *imported->GetDraw2dDocument();
+        EXPECT_EQ(Lines(read, read.GetActiveDrawingID()), written);
+        EXPECT_TRUE(imported->IsModified()) << "an import is a new drawing to save";
+        EXPECT_FALSE(imported->GetDrawViewInfo().IsEmpty());
+    });
+}
+
+TEST_F(DxfImportExport, CancellingTheSettingsSheetFailsTheOpenWithoutAWord) {
+    const QString path = m_folder + QStringLiteral("/plan.dxf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
+    file.close();
+    apptest::RunProgram([&](CQK2App& app) {
+        app.SetDxfShowSettingsFlag(1);
+        QString title;
+        QTimer::singleShot(0, [&] {
+            if (auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                title = sheet->windowTitle();
+                sheet->reject();
+            }
+        });
+        const int documents = DocumentCount(app);
+        platform::MessageBoxRecorder boxes;
+        EXPECT_EQ(app.OpenDocumentFile(path), nullptr);
+        EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
+        EXPECT_TRUE(title.endsWith(QStringLiteral("[plan.dxf]"))) << title;
+        EXPECT_EQ(DocumentCount(app), documents);
     });
 }
 
