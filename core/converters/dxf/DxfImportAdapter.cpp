@@ -24,6 +24,8 @@
 #include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -864,9 +866,12 @@ void DxfImportAdapter::addMText(const DL_MTextData& data) {
     if (data.height > 0.0) {
         setting.SetTextHeight(data.height * TextHeightFactor());
     }
-    if (data.lineSpacingFactor > 0.0) {
-        setting.SetLineSpacing(data.lineSpacingFactor);
-    }
+    // DXF lines lie 5/3 of the capital height apart times the spacing
+    // factor; here the spacing is the gap between character cells.
+    const double capital = data.height > 0.0 ? data.height : setting.GetTextHeight();
+    const double factor = data.lineSpacingFactor > 0.0 ? data.lineSpacingFactor : 1.0;
+    const double pitch = std::max(capital * factor * 5.0 / 3.0, setting.GetTextHeight());
+    setting.SetLineSpacing(pitch - setting.GetTextHeight());
     setting.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0);
     // The insertion point and direction of a multi-line text are world values.
     const double degrees = std::hypot(data.dirx, data.diry) > 1e-12
@@ -877,13 +882,40 @@ void DxfImportAdapter::addMText(const DL_MTextData& data) {
     if (text.trimmed().isEmpty()) {
         return;
     }
-    std::unique_ptr<Text2dFeature> feature = FeatureCreator::CreateTextFeature(
-        text, TqGePnt2d(data.ipx, data.ipy), NormalizedDegrees(degrees), &setting);
-    if (!feature) {
-        ++m_refused;
+    const TqGePnt2d point(data.ipx, data.ipy);
+    if (m_setting.ResolveMtext == 0) {
+        std::unique_ptr<Text2dFeature> feature =
+            FeatureCreator::CreateTextFeature(text, point, NormalizedDegrees(degrees), &setting);
+        if (!feature) {
+            ++m_refused;
+            return;
+        }
+        AddFeature(*feature, style);
         return;
     }
-    AddFeature(*feature, style);
+    // Broken up: one text per line, each where that line of the block lies.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const int row = attachment / 3;  // 0 top, 1 middle, 2 bottom
+    const double first = row == 0 ? 0.0 : (row == 1 ? (lines.size() - 1) * pitch / 2.0
+                                                     : (lines.size() - 1) * pitch);
+    const double radians = degrees / kDegreesPerRadian;
+    // Down the page in the text's own frame.
+    const double downX = std::sin(radians);
+    const double downY = -std::cos(radians);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].trimmed().isEmpty()) {
+            continue;
+        }
+        const double offset = i * pitch - first;
+        std::unique_ptr<Text2dFeature> feature = FeatureCreator::CreateTextFeature(
+            lines[i], TqGePnt2d(point.X() + downX * offset, point.Y() + downY * offset),
+            NormalizedDegrees(degrees), &setting);
+        if (!feature) {
+            ++m_refused;
+            continue;
+        }
+        AddFeature(*feature, style);
+    }
 }
 
 // ---- blocks

@@ -274,6 +274,35 @@ TEST_F(DxfReaderTest, TextRotationAndFormattingCodes) {
     EXPECT_NEAR(up->GetAngle(), 90, 1e-7);
 }
 
+TEST_F(DxfReaderTest, MultiLineTextsKeepTheirLinePitchOrAreBrokenUp) {
+    const QByteArray file = DxfFile("0 MTEXT|10 0|20 0|40 1.5|44 2|71 1|1 A\\PB\\P\\PC"
+                                    "|0 MTEXT|10 0|20 0|40 1.5|71 7|50 90|1 A\\PB");
+    ReadResult read = Read(file);
+    ASSERT_EQ(read.features.size(), 2u);
+    const TextSetting whole = static_cast<const Text2dFeature*>(read.features[0])->GetTextSetting();
+    // Baselines 5/3 of the height times the factor apart: a 5 mm pitch.
+    EXPECT_NEAR(whole.GetTextHeight() + whole.GetLineSpacing(), 5.0, kTol);
+
+    Draw2dDocument broken;
+    setting.ResolveMtext = 1;
+    ASSERT_EQ(DxfReader(broken, setting).ReadData(file), AcadConvert::kDone);
+    std::vector<const Text2dFeature*> lines;
+    for (RecordId id = broken.GetNextFeatureRecordID(-1, 0); id != -1;
+         id = broken.GetNextFeatureRecordID(id, 0)) {
+        lines.push_back(static_cast<const Text2dFeature*>(broken.GetFeature(id)));
+    }
+    ASSERT_EQ(lines.size(), 5u) << "the empty line leaves its place, not a text";
+    EXPECT_EQ(lines[2]->GetText(), QStringLiteral("C"));
+    EXPECT_NEAR(lines[0]->GetPoint().Y(), 0, kTol) << "top attachment: first line at the point";
+    EXPECT_NEAR(lines[1]->GetPoint().Y(), -5, kTol);
+    EXPECT_NEAR(lines[2]->GetPoint().Y(), -15, kTol);
+    EXPECT_EQ(lines[0]->GetAlignment(), 6);
+    // Turned by 90 degrees and attached at the bottom: the last line at the
+    // point, the first one line further along -x.
+    EXPECT_NEAR(lines[3]->GetPoint().X(), -2.5, kTol);
+    EXPECT_NEAR(lines[4]->GetPoint().X(), 0, kTol);
+}
+
 TEST_F(DxfReaderTest, LongMultiLineTextKeepsItsSpacesAcrossChunks) {
     QByteArray words;
     for (int i = 0; i < 200; ++i) {
