@@ -41,8 +41,7 @@ bool ParseReal(const QByteArray& text, double& value) {
     }
     // Plain decimal notation only: strtod would also take hex and "inf".
     for (char c : trimmed) {
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' ||
-              c == 'E')) {
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) {
             return false;
         }
     }
@@ -118,10 +117,9 @@ bool IsKeptEntityCode(const QByteArray& type, int code) {
 }
 
 bool IsImportedEntity(const QByteArray& type) {
-    static const char* const kTypes[] = {"LINE",       "XLINE",    "RAY",    "POINT",  "CIRCLE",
-                                         "ARC",        "ELLIPSE",  "LWPOLYLINE", "POLYLINE",
-                                         "VERTEX",     "SEQEND",   "SPLINE", "TEXT",   "MTEXT",
-                                         "INSERT"};
+    static const char* const kTypes[] = {
+        "LINE",     "XLINE",  "RAY",    "POINT",  "CIRCLE", "ARC",   "ELLIPSE", "LWPOLYLINE",
+        "POLYLINE", "VERTEX", "SEQEND", "SPLINE", "TEXT",   "MTEXT", "INSERT",  "ATTRIB"};
     return std::any_of(std::begin(kTypes), std::end(kTypes),
                        [&type](const char* name) { return type == name; });
 }
@@ -443,6 +441,25 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         m_inPolyline = false;
         return;
     }
+    if (type == "ATTRIB") {
+        // An insert's attribute value lies where it is shown: a text,
+        // unless invisible (flag 1). Its vertical alignment is group 74.
+        long flags = 0;
+        ParseInt(ValueOf(groups, 70), flags);
+        if ((flags & 1) != 0) {
+            return;
+        }
+        WriteGroup(0, "TEXT");
+        for (const Group& group : groups) {
+            if (group.first == 74) {
+                WriteGroup(73, group.second);
+            } else if (group.first != 0 && group.first != 73 &&
+                       IsKeptEntityCode("TEXT", group.first)) {
+                WriteGroup(group.first, group.second);
+            }
+        }
+        return;
+    }
     WriteGroup(0, type);
     if (type == "MTEXT") {
         // The text, in chunks short enough for dxflib's lines.
@@ -533,30 +550,30 @@ void DxfGroupFilter::WriteSpline(const std::vector<Group>& groups) {
     std::vector<std::pair<QByteArray, QByteArray>> fits;
     for (const Group& group : groups) {
         switch (group.first) {
-        case 40:
-            knots.push_back(group.second);
-            break;
-        case 41:
-            weights.push_back(group.second);
-            break;
-        case 10:
-            controls.emplace_back(group.second, "0");
-            break;
-        case 20:
-            if (!controls.empty()) {
-                controls.back().second = group.second;
-            }
-            break;
-        case 11:
-            fits.emplace_back(group.second, "0");
-            break;
-        case 21:
-            if (!fits.empty()) {
-                fits.back().second = group.second;
-            }
-            break;
-        default:
-            break;
+            case 40:
+                knots.push_back(group.second);
+                break;
+            case 41:
+                weights.push_back(group.second);
+                break;
+            case 10:
+                controls.emplace_back(group.second, "0");
+                break;
+            case 20:
+                if (!controls.empty()) {
+                    controls.back().second = group.second;
+                }
+                break;
+            case 11:
+                fits.emplace_back(group.second, "0");
+                break;
+            case 21:
+                if (!fits.empty()) {
+                    fits.back().second = group.second;
+                }
+                break;
+            default:
+                break;
         }
     }
     if (controls.empty() && fits.empty()) {

@@ -23,8 +23,8 @@ class DxfGroupFilter {
 public:
     enum Result {
         kOk = 0,
-        kNotDxf,      // DWG or binary DXF
-        kMalformed,   // not a readable group structure, or truncated
+        kNotDxf,     // DWG or binary DXF
+        kMalformed,  // not a readable group structure, or truncated
         kCancelled,
     };
 

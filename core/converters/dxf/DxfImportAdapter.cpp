@@ -24,6 +24,8 @@
 #include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -58,18 +60,18 @@ std::int16_t NearestStandardLineType(const std::vector<double>& dashes) {
         drawn += dash >= 0.0 ? 1 : 0;
     }
     switch (drawn) {
-    case 0:
-        return 1;
-    case 1:
-        return 2;  // dashed
-    case 2:
-        return 6;  // dash dot
-    case 3:
-        return 9;  // dash dot dot
-    case 4:
-        return 14;  // dash three dots
-    default:
-        return 15;  // dash four dots
+        case 0:
+            return 1;
+        case 1:
+            return 2;  // dashed
+        case 2:
+            return 6;  // dash dot
+        case 3:
+            return 9;  // dash dot dot
+        case 4:
+            return 14;  // dash three dots
+        default:
+            return 15;  // dash four dots
     }
 }
 
@@ -118,11 +120,13 @@ TqGePnt2d EvaluateSpline(int degree, const std::vector<double>& knots,
     for (int r = 1; r <= degree; ++r) {
         for (int j = degree; j >= r; --j) {
             const std::size_t i = static_cast<std::size_t>(span - degree + j);
-            const double denominator = knots[i + static_cast<std::size_t>(degree - r + 1)] - knots[i];
+            const double denominator =
+                knots[i + static_cast<std::size_t>(degree - r + 1)] - knots[i];
             const double alpha = denominator > 0.0 ? (u - knots[i]) / denominator : 0.0;
             for (int c = 0; c < 3; ++c) {
                 d[static_cast<std::size_t>(j)][static_cast<std::size_t>(c)] =
-                    (1.0 - alpha) * d[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(c)] +
+                    (1.0 - alpha) *
+                        d[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(c)] +
                     alpha * d[static_cast<std::size_t>(j)][static_cast<std::size_t>(c)];
             }
         }
@@ -347,8 +351,8 @@ std::size_t DxfImportAdapter::LayerIndex(const QString& name) {
     values.id = id;
     values.colorNo = LayerColorNo(ApplyWhite(AciToColorRef(7)));
     values.lineTypeNo = 1;
-    values.lineWidthNo =
-        static_cast<std::int16_t>(ACadConvSetting::ConvertDefaultLineWidthNo(m_setting.DefLineWidth));
+    values.lineWidthNo = static_cast<std::int16_t>(
+        ACadConvSetting::ConvertDefaultLineWidthNo(m_setting.DefLineWidth));
     m_layerValues.push_back(values);
     m_layers.insert(key, m_layerValues.size() - 1);
     return m_layerValues.size() - 1;
@@ -414,8 +418,8 @@ DxfImportAdapter::EntityStyle DxfImportAdapter::CurrentStyle() {
     }
     style.onLayerZero = attributes.getLayer() == "0" || attributes.getLayer().empty();
     style.colorByBlock = aci == 0 && rgb < 0;
-    style.lineTypeByBlock = Upper(QString::fromStdString(attributes.getLinetype())) ==
-                            QStringLiteral("BYBLOCK");
+    style.lineTypeByBlock =
+        Upper(QString::fromStdString(attributes.getLinetype())) == QStringLiteral("BYBLOCK");
     style.lineWidthByBlock = attributes.getWidth() == -2;
     style.lineTypeNo = LineTypeNo(m_decoder.Decode(attributes.getLinetype()));
     const int weight = attributes.getWidth();
@@ -657,7 +661,8 @@ void DxfImportAdapter::FlushPolyline() {
         Arc2dFeature arc;
         const double startAngle =
             std::atan2(from.Y() - centre.Y(), from.X() - centre.X()) * kDegreesPerRadian;
-        const double endAngle = std::atan2(to.Y() - centre.Y(), to.X() - centre.X()) * kDegreesPerRadian;
+        const double endAngle =
+            std::atan2(to.Y() - centre.Y(), to.X() - centre.X()) * kDegreesPerRadian;
         if (arc.SetCenterPoint(centre) != 0 && arc.SetRadius(centre.Distance(from)) != 0 &&
             arc.SetAngle(NormalizedDegrees(startAngle), NormalizedDegrees(endAngle)) != 0 &&
             arc.SetDirection(bulge > 0.0 ? kArcCounterClockwise : kArcClockwise) != 0) {
@@ -717,8 +722,8 @@ void DxfImportAdapter::FlushSpline() {
                       m_knots.size() == count + static_cast<std::size_t>(degree) + 1 &&
                       std::is_sorted(m_knots.begin(), m_knots.end()) &&
                       m_knots[static_cast<std::size_t>(degree)] < m_knots[count];
-    if (rational && std::any_of(m_weights.begin(), m_weights.end(),
-                                [](double w) { return !(w > 0.0); })) {
+    if (rational &&
+        std::any_of(m_weights.begin(), m_weights.end(), [](double w) { return !(w > 0.0); })) {
         knotsValid = false;
     }
     if (count >= 2 && degree >= 1 && degree <= BSplineCurve2dFeature::kMaxDegree && !rational) {
@@ -811,7 +816,8 @@ void DxfImportAdapter::addText(const DL_TextData& data) {
         // Aligned and fit: along the base line from the first point.
         const TqGePnt2d second = ToWorld(style, data.apx, data.apy);
         if (point.Distance(second) > 1e-9) {
-            degrees = std::atan2(second.Y() - point.Y(), second.X() - point.X()) * kDegreesPerRadian;
+            degrees =
+                std::atan2(second.Y() - point.Y(), second.X() - point.X()) * kDegreesPerRadian;
         }
     } else if (horizontal == 4) {
         alignment = 4;
@@ -864,26 +870,56 @@ void DxfImportAdapter::addMText(const DL_MTextData& data) {
     if (data.height > 0.0) {
         setting.SetTextHeight(data.height * TextHeightFactor());
     }
-    if (data.lineSpacingFactor > 0.0) {
-        setting.SetLineSpacing(data.lineSpacingFactor);
-    }
+    // DXF lines lie 5/3 of the capital height apart times the spacing
+    // factor; here the spacing is the gap between character cells.
+    const double capital = data.height > 0.0 ? data.height : setting.GetTextHeight();
+    const double factor = data.lineSpacingFactor > 0.0 ? data.lineSpacingFactor : 1.0;
+    const double pitch = std::max(capital * factor * 5.0 / 3.0, setting.GetTextHeight());
+    setting.SetLineSpacing(pitch - setting.GetTextHeight());
     setting.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0);
     // The insertion point and direction of a multi-line text are world values.
     const double degrees = std::hypot(data.dirx, data.diry) > 1e-12
                                ? std::atan2(data.diry, data.dirx) * kDegreesPerRadian
                                : 0.0;
-    const QString text = DxfTextDecoder::ReplaceSpecials(
-        DxfTextDecoder::StripMText(m_decoder.Decode(bytes)));
+    const QString text =
+        DxfTextDecoder::ReplaceSpecials(DxfTextDecoder::StripMText(m_decoder.Decode(bytes)));
     if (text.trimmed().isEmpty()) {
         return;
     }
-    std::unique_ptr<Text2dFeature> feature = FeatureCreator::CreateTextFeature(
-        text, TqGePnt2d(data.ipx, data.ipy), NormalizedDegrees(degrees), &setting);
-    if (!feature) {
-        ++m_refused;
+    const TqGePnt2d point(data.ipx, data.ipy);
+    if (m_setting.ResolveMtext == 0) {
+        std::unique_ptr<Text2dFeature> feature =
+            FeatureCreator::CreateTextFeature(text, point, NormalizedDegrees(degrees), &setting);
+        if (!feature) {
+            ++m_refused;
+            return;
+        }
+        AddFeature(*feature, style);
         return;
     }
-    AddFeature(*feature, style);
+    // Broken up: one text per line, each where that line of the block lies.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const int row = attachment / 3;  // 0 top, 1 middle, 2 bottom
+    const double first =
+        row == 0 ? 0.0 : (row == 1 ? (lines.size() - 1) * pitch / 2.0 : (lines.size() - 1) * pitch);
+    const double radians = degrees / kDegreesPerRadian;
+    // Down the page in the text's own frame.
+    const double downX = std::sin(radians);
+    const double downY = -std::cos(radians);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].trimmed().isEmpty()) {
+            continue;
+        }
+        const double offset = i * pitch - first;
+        std::unique_ptr<Text2dFeature> feature = FeatureCreator::CreateTextFeature(
+            lines[i], TqGePnt2d(point.X() + downX * offset, point.Y() + downY * offset),
+            NormalizedDegrees(degrees), &setting);
+        if (!feature) {
+            ++m_refused;
+            continue;
+        }
+        AddFeature(*feature, style);
+    }
 }
 
 // ---- blocks
@@ -928,7 +964,8 @@ void DxfImportAdapter::addInsert(const DL_InsertData& data) {
             // array offset turned with the insert; seen from below, x flips.
             const double ox = column * data.colSp;
             const double oy = row * data.rowSp;
-            const TqGePnt2d at = ToWorld(style, data.ipx + c * ox - s * oy, data.ipy + s * ox + c * oy);
+            const TqGePnt2d at =
+                ToWorld(style, data.ipx + c * ox - s * oy, data.ipy + s * ox + c * oy);
             double a11 = c * sx;
             double a12 = -s * sy;
             double a21 = s * sx;

@@ -86,7 +86,10 @@ private:
 
 DxfReader::DxfReader(Draw2dDocument& document, ACadConvSetting& setting,
                      NotifyProgressFunction progress, void* progressData)
-    : m_document(document), m_setting(setting), m_progress(progress), m_progressData(progressData) {}
+    : m_document(document),
+      m_setting(setting),
+      m_progress(progress),
+      m_progressData(progressData) {}
 
 int DxfReader::Read(const QString& path) {
     QFile file(path);
@@ -127,18 +130,17 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     const qsizetype size = std::max<qsizetype>(data.size(), 1);
     DxfGroupFilter filter;
     const DxfGroupFilter::Result filtered = filter.Run(data, [&](qsizetype done) {
-        return notify(NotifyProgressInfo::kStageStep,
-                      static_cast<int>(done * kFilterShare / size));
+        return notify(NotifyProgressInfo::kStageStep, static_cast<int>(done * kFilterShare / size));
     });
     switch (filtered) {
-    case DxfGroupFilter::kNotDxf:
-        return AcadConvert::kNotReadable;
-    case DxfGroupFilter::kMalformed:
-        return AcadConvert::kMalformed;
-    case DxfGroupFilter::kCancelled:
-        return AcadConvert::kCancelled;
-    case DxfGroupFilter::kOk:
-        break;
+        case DxfGroupFilter::kNotDxf:
+            return AcadConvert::kNotReadable;
+        case DxfGroupFilter::kMalformed:
+            return AcadConvert::kMalformed;
+        case DxfGroupFilter::kCancelled:
+            return AcadConvert::kCancelled;
+        case DxfGroupFilter::kOk:
+            break;
     }
 
     if (m_document.GetActiveDrawingFeature() == nullptr) {
@@ -149,9 +151,9 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     const std::string& filteredData = filter.GetOutput();
     const std::size_t filteredSize = std::max<std::size_t>(filteredData.size(), 1);
     SlicedStreamBuffer buffer(filteredData, [&](std::size_t done) {
-        return notify(NotifyProgressInfo::kStageStep,
-                      kFilterShare +
-                          static_cast<int>(done * (kProgressUpper - kFilterShare) / filteredSize));
+        return notify(
+            NotifyProgressInfo::kStageStep,
+            kFilterShare + static_cast<int>(done * (kProgressUpper - kFilterShare) / filteredSize));
     });
 
     // Each change goes in as its own step and the history is cleared at the

@@ -35,18 +35,18 @@ QByteArray IconvName(const QByteArray& codePage) {
 // The code pages of the \M+n escapes.
 const char* MifCodePage(QChar digit) {
     switch (digit.unicode()) {
-    case '1':
-        return "CP932";
-    case '2':
-        return "CP950";
-    case '3':
-        return "CP949";
-    case '4':
-        return "JOHAB";
-    case '5':
-        return "CP936";
-    default:
-        return nullptr;
+        case '1':
+            return "CP932";
+        case '2':
+            return "CP950";
+        case '3':
+            return "CP949";
+        case '4':
+            return "JOHAB";
+        case '5':
+            return "CP936";
+        default:
+            return nullptr;
     }
 }
 
@@ -118,7 +118,8 @@ QString DxfTextDecoder::DecodeEscapes(const QString& text) {
     QString result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\\') && i + 2 < text.size() && text[i + 2] == QLatin1Char('+')) {
+        if (text[i] == QLatin1Char('\\') && i + 2 < text.size() &&
+            text[i + 2] == QLatin1Char('+')) {
             const QChar kind = text[i + 1].toUpper();
             if (kind == QLatin1Char('U')) {
                 const int code = HexValue(text, i + 3, 4);
@@ -160,54 +161,54 @@ QString DxfTextDecoder::StripMText(const QString& text) {
         }
         const QChar code = text[++i];
         switch (code.unicode()) {
-        case 'P':
-        case 'N':
-        case 'X':
-            result += QLatin1Char('\n');
-            break;
-        case '~':
-            result += QLatin1Char(' ');
-            break;
-        case 'L':
-        case 'l':
-        case 'O':
-        case 'o':
-        case 'K':
-        case 'k':
-            break;
-        case 'S': {
-            // Stacked text up to ';': "1^2", "1/2", "1#2" read as "1/2".
-            ++i;
-            while (i < size && text[i] != QLatin1Char(';')) {
-                const QChar part = text[i++];
-                result += part == QLatin1Char('^') || part == QLatin1Char('#')
-                              ? QLatin1Char('/')
-                              : part;
-            }
-            break;
-        }
-        case 'A':
-        case 'C':
-        case 'c':
-        case 'F':
-        case 'f':
-        case 'H':
-        case 'h':
-        case 'Q':
-        case 'q':
-        case 'T':
-        case 't':
-        case 'W':
-        case 'w':
-        case 'p':
-            // Codes with a value up to ';'.
-            while (i < size && text[i] != QLatin1Char(';')) {
+            case 'P':
+            case 'N':
+            case 'X':
+                result += QLatin1Char('\n');
+                break;
+            case '~':
+                result += QLatin1Char(' ');
+                break;
+            case 'L':
+            case 'l':
+            case 'O':
+            case 'o':
+            case 'K':
+            case 'k':
+                break;
+            case 'S': {
+                // Stacked text up to ';': "1^2", "1/2", "1#2" read as "1/2".
                 ++i;
+                while (i < size && text[i] != QLatin1Char(';')) {
+                    const QChar part = text[i++];
+                    result += part == QLatin1Char('^') || part == QLatin1Char('#')
+                                  ? QLatin1Char('/')
+                                  : part;
+                }
+                break;
             }
-            break;
-        default:
-            result += code;  // \\, \{, \} and unknown codes: the character
-            break;
+            case 'A':
+            case 'C':
+            case 'c':
+            case 'F':
+            case 'f':
+            case 'H':
+            case 'h':
+            case 'Q':
+            case 'q':
+            case 'T':
+            case 't':
+            case 'W':
+            case 'w':
+            case 'p':
+                // Codes with a value up to ';'.
+                while (i < size && text[i] != QLatin1Char(';')) {
+                    ++i;
+                }
+                break;
+            default:
+                result += code;  // \\, \{, \} and unknown codes: the character
+                break;
         }
     }
     return result;
@@ -232,25 +233,25 @@ QString DxfTextDecoder::ReplaceSpecials(const QString& text) {
             continue;
         }
         switch (code.unicode()) {
-        case 'd':
-            result += QChar(0x00B0);
-            break;
-        case 'p':
-            result += QChar(0x00B1);
-            break;
-        case 'c':
-            result += QChar(0x00D8);
-            break;
-        case '%':
-            result += QLatin1Char('%');
-            break;
-        case 'u':
-        case 'o':
-        case 'k':
-            break;
-        default:
-            result += text.mid(i, 3);
-            break;
+            case 'd':
+                result += QChar(0x00B0);
+                break;
+            case 'p':
+                result += QChar(0x00B1);
+                break;
+            case 'c':
+                result += QChar(0x00D8);
+                break;
+            case '%':
+                result += QLatin1Char('%');
+                break;
+            case 'u':
+            case 'o':
+            case 'k':
+                break;
+            default:
+                result += text.mid(i, 3);
+                break;
         }
         i += 2;
     }

@@ -82,15 +82,15 @@ protected:
 constexpr double kTol = 1e-9;
 
 TEST_F(DxfReaderTest, EachEntityKindComesInWithItsGeometry) {
-    const ReadResult read = Read(DxfFile(
-        "0 LINE|8 A|10 1|20 2|30 0|11 4|21 6|31 0"
-        "|0 XLINE|8 A|10 1|20 1|11 0|21 2"
-        "|0 RAY|8 A|10 2|20 3|11 3|21 0"
-        "|0 POINT|8 A|10 5|20 -5"
-        "|0 CIRCLE|8 A|10 1|20 1|40 2.5"
-        "|0 ARC|8 A|10 0|20 0|40 3|50 10|51 100"
-        "|0 ELLIPSE|8 A|10 0|20 0|11 4|21 0|40 0.5|41 0|42 6.283185307179586"
-        "|0 ELLIPSE|8 A|10 1|20 1|11 0|21 2|40 0.5|41 0|42 1.5707963267948966"));
+    const ReadResult read =
+        Read(DxfFile("0 LINE|8 A|10 1|20 2|30 0|11 4|21 6|31 0"
+                     "|0 XLINE|8 A|10 1|20 1|11 0|21 2"
+                     "|0 RAY|8 A|10 2|20 3|11 3|21 0"
+                     "|0 POINT|8 A|10 5|20 -5"
+                     "|0 CIRCLE|8 A|10 1|20 1|40 2.5"
+                     "|0 ARC|8 A|10 0|20 0|40 3|50 10|51 100"
+                     "|0 ELLIPSE|8 A|10 0|20 0|11 4|21 0|40 0.5|41 0|42 6.283185307179586"
+                     "|0 ELLIPSE|8 A|10 1|20 1|11 0|21 2|40 0.5|41 0|42 1.5707963267948966"));
     ASSERT_EQ(read.code, AcadConvert::kDone);
     ASSERT_EQ(read.features.size(), 8u);
 
@@ -274,6 +274,36 @@ TEST_F(DxfReaderTest, TextRotationAndFormattingCodes) {
     EXPECT_NEAR(up->GetAngle(), 90, 1e-7);
 }
 
+TEST_F(DxfReaderTest, MultiLineTextsKeepTheirLinePitchOrAreBrokenUp) {
+    const QByteArray file = DxfFile(
+        "0 MTEXT|10 0|20 0|40 1.5|44 2|71 1|1 A\\PB\\P\\PC"
+        "|0 MTEXT|10 0|20 0|40 1.5|71 7|50 90|1 A\\PB");
+    ReadResult read = Read(file);
+    ASSERT_EQ(read.features.size(), 2u);
+    const TextSetting whole = static_cast<const Text2dFeature*>(read.features[0])->GetTextSetting();
+    // Baselines 5/3 of the height times the factor apart: a 5 mm pitch.
+    EXPECT_NEAR(whole.GetTextHeight() + whole.GetLineSpacing(), 5.0, kTol);
+
+    Draw2dDocument broken;
+    setting.ResolveMtext = 1;
+    ASSERT_EQ(DxfReader(broken, setting).ReadData(file), AcadConvert::kDone);
+    std::vector<const Text2dFeature*> lines;
+    for (RecordId id = broken.GetNextFeatureRecordID(-1, 0); id != -1;
+         id = broken.GetNextFeatureRecordID(id, 0)) {
+        lines.push_back(static_cast<const Text2dFeature*>(broken.GetFeature(id)));
+    }
+    ASSERT_EQ(lines.size(), 5u) << "the empty line leaves its place, not a text";
+    EXPECT_EQ(lines[2]->GetText(), QStringLiteral("C"));
+    EXPECT_NEAR(lines[0]->GetPoint().Y(), 0, kTol) << "top attachment: first line at the point";
+    EXPECT_NEAR(lines[1]->GetPoint().Y(), -5, kTol);
+    EXPECT_NEAR(lines[2]->GetPoint().Y(), -15, kTol);
+    EXPECT_EQ(lines[0]->GetAlignment(), 6);
+    // Turned by 90 degrees and attached at the bottom: the last line at the
+    // point, the first one line further along -x.
+    EXPECT_NEAR(lines[3]->GetPoint().X(), -2.5, kTol);
+    EXPECT_NEAR(lines[4]->GetPoint().X(), 0, kTol);
+}
+
 TEST_F(DxfReaderTest, LongMultiLineTextKeepsItsSpacesAcrossChunks) {
     QByteArray words;
     for (int i = 0; i < 200; ++i) {
@@ -294,8 +324,9 @@ TEST_F(DxfReaderTest, TextHeightFollowsTheAdjustmentSetting) {
     setting.TextHiFacterRead = 1.5;
     ReadResult read = Read(file);
     ASSERT_EQ(read.features.size(), 1u);
-    EXPECT_NEAR(static_cast<const Text2dFeature*>(read.features[0])->GetTextSetting().GetTextHeight(),
-                3.0, kTol);
+    EXPECT_NEAR(
+        static_cast<const Text2dFeature*>(read.features[0])->GetTextSetting().GetTextHeight(), 3.0,
+        kTol);
 }
 
 TEST_F(DxfReaderTest, LayersTakeColourLineTypeWidthAndState) {
@@ -329,18 +360,16 @@ TEST_F(DxfReaderTest, LayersTakeColourLineTypeWidthAndState) {
     ASSERT_NE(dashed, nullptr);
     EXPECT_EQ(dashed->GetLineTypeName(), QStringLiteral("DASHED"));
     EXPECT_EQ(dashed->GetSegments(), (std::vector<double>{5.0, 2.5}));
-    EXPECT_DOUBLE_EQ(document.GetLineWidthFeatureTable()->GetLineWidth(
-                         layers->GetLayerLineWidthNo(walls)),
-                     0.5);
+    EXPECT_DOUBLE_EQ(
+        document.GetLineWidthFeatureTable()->GetLineWidth(layers->GetLayerLineWidthNo(walls)), 0.5);
 
     const RecordId axes = Layer("Axes");
     EXPECT_EQ(layers->GetLayerState(axes), 1) << "locked: shown, not editable";
     const LineTypeFeature* center = lineTypes->GetLineTypeByNo(layers->GetLayerLineTypeNo(axes));
     ASSERT_NE(center, nullptr);
     EXPECT_EQ(center->GetSegmentCount(), 4) << "the dot is a short dash";
-    EXPECT_DOUBLE_EQ(document.GetLineWidthFeatureTable()->GetLineWidth(
-                         layers->GetLayerLineWidthNo(axes)),
-                     0.18);
+    EXPECT_DOUBLE_EQ(
+        document.GetLineWidthFeatureTable()->GetLineWidth(layers->GetLayerLineWidthNo(axes)), 0.18);
 
     const RecordId hidden = Layer("Hidden");
     EXPECT_EQ(layers->GetLayerState(hidden), 2) << "frozen";
@@ -348,9 +377,9 @@ TEST_F(DxfReaderTest, LayersTakeColourLineTypeWidthAndState) {
               ColorFeature::MakeColorRef(0x12, 0x34, 0x56))
         << "a true colour takes a user colour";
     EXPECT_EQ(layers->GetLayerLineTypeNo(hidden), 15) << "twelve dashes: the nearest standard";
-    EXPECT_DOUBLE_EQ(document.GetLineWidthFeatureTable()->GetLineWidth(
-                         layers->GetLayerLineWidthNo(hidden)),
-                     setting.DefLineWidth);
+    EXPECT_DOUBLE_EQ(
+        document.GetLineWidthFeatureTable()->GetLineWidth(layers->GetLayerLineWidthNo(hidden)),
+        setting.DefLineWidth);
 
     EXPECT_EQ(layers->GetLayerState(Layer("Off")), 2);
 
@@ -381,13 +410,15 @@ TEST_F(DxfReaderTest, EntityColoursLineTypesAndWidths) {
 
     EXPECT_EQ(colors->GetColorRef(read.features[0]->GetColorNo()),
               ColorFeature::MakeColorRef(255, 0, 0));
-    EXPECT_EQ(document.GetLineTypeFeatureTable()->GetLineTypeName(read.features[0]->GetLineTypeNo()),
-              QStringLiteral("DASHED"));
+    EXPECT_EQ(
+        document.GetLineTypeFeatureTable()->GetLineTypeName(read.features[0]->GetLineTypeNo()),
+        QStringLiteral("DASHED"));
     EXPECT_DOUBLE_EQ(widths->GetLineWidth(read.features[0]->GetLineWidthNo()), 0.35);
 
     EXPECT_EQ(colors->GetColorRef(read.features[1]->GetColorNo()),
               ColorFeature::MakeColorRef(0, 0, 0));
-    EXPECT_DOUBLE_EQ(widths->GetLineWidth(read.features[1]->GetLineWidthNo()), setting.DefLineWidth);
+    EXPECT_DOUBLE_EQ(widths->GetLineWidth(read.features[1]->GetLineWidthNo()),
+                     setting.DefLineWidth);
 
     // ACI 30 is orange (255, 127, 0): no table colour, so a direct one.
     EXPECT_EQ(read.features[2]->GetColorNo(), -1);
@@ -419,7 +450,7 @@ TEST_F(DxfReaderTest, AciColoursHaveTheirPaletteValues) {
         int aci;
         int r, g, b;
     };
-    const Case cases[] = {{1, 255, 0, 0},     {8, 128, 128, 128}, {10, 255, 0, 0},
+    const Case cases[] = {{1, 255, 0, 0},      {8, 128, 128, 128}, {10, 255, 0, 0},
                           {11, 255, 127, 127}, {40, 255, 191, 0},  {130, 0, 255, 255},
                           {250, 51, 51, 51},   {255, 0, 0, 0}};  // white turned black
     QByteArray entities;
@@ -430,9 +461,10 @@ TEST_F(DxfReaderTest, AciColoursHaveTheirPaletteValues) {
     ASSERT_EQ(read.features.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Feature2dBase* point = read.features[i];
-        const ColorRef color = point->GetColorNo() < 0
-                                   ? point->GetColor()
-                                   : document.GetColorFeatureTable()->GetColorRef(point->GetColorNo());
+        const ColorRef color =
+            point->GetColorNo() < 0
+                ? point->GetColor()
+                : document.GetColorFeatureTable()->GetColorRef(point->GetColorNo());
         EXPECT_EQ(color, ColorFeature::MakeColorRef(cases[i].r, cases[i].g, cases[i].b))
             << cases[i].aci;
     }
@@ -457,8 +489,8 @@ TEST_F(DxfReaderTest, OldFilesUseTheirCodePageNewOnesUtf8) {
                   .ReadData(DxfFile("0 TEXT|10 0|20 0|40 1|1 " + utf8, QByteArray(),
                                     "9 $ACADVER|1 AC1021|9 $DWGCODEPAGE|3 ANSI_932")),
               AcadConvert::kDone);
-    const auto* text = static_cast<const Text2dFeature*>(
-        modern.GetFeature(modern.GetNextFeatureRecordID(-1, 0)));
+    const auto* text =
+        static_cast<const Text2dFeature*>(modern.GetFeature(modern.GetNextFeatureRecordID(-1, 0)));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetText(), expected);
 
@@ -468,8 +500,8 @@ TEST_F(DxfReaderTest, OldFilesUseTheirCodePageNewOnesUtf8) {
                   .ReadData(DxfFile("0 TEXT|10 0|20 0|40 1|1 a\x81", QByteArray(),
                                     "9 $ACADVER|1 AC1015|9 $DWGCODEPAGE|3 ANSI_932")),
               AcadConvert::kDone);
-    const auto* cut = static_cast<const Text2dFeature*>(
-        broken.GetFeature(broken.GetNextFeatureRecordID(-1, 0)));
+    const auto* cut =
+        static_cast<const Text2dFeature*>(broken.GetFeature(broken.GetNextFeatureRecordID(-1, 0)));
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(cut->GetText(), QStringLiteral("a\uFFFD"));
 }
@@ -486,8 +518,9 @@ TEST_F(DxfReaderTest, FilesThatAreNoAsciiDxfAreNotReadable) {
 }
 
 TEST_F(DxfReaderTest, WindowsLineEndingsCommentsAndBareFilesRead) {
-    QByteArray windows = "\xEF\xBB\xBF" + Groups("999 made by hand|0 SECTION|2 ENTITIES"
-                                                  "|0 LINE|10 0|20 0|11 1|21 1|0 ENDSEC|0 EOF");
+    QByteArray windows = "\xEF\xBB\xBF" + Groups(
+                                              "999 made by hand|0 SECTION|2 ENTITIES"
+                                              "|0 LINE|10 0|20 0|11 1|21 1|0 ENDSEC|0 EOF");
     windows.replace("\n", "\r\n");
     ReadResult read = Read(windows);
     EXPECT_EQ(read.code, AcadConvert::kDone);
@@ -506,24 +539,27 @@ TEST_F(DxfReaderTest, BrokenStructureIsMalformed) {
     };
     for (const QByteArray& data : cases) {
         Draw2dDocument fresh;
-        EXPECT_EQ(DxfReader(fresh, setting).ReadData(data), AcadConvert::kMalformed) << data.constData();
+        EXPECT_EQ(DxfReader(fresh, setting).ReadData(data), AcadConvert::kMalformed)
+            << data.constData();
     }
 }
 
 TEST_F(DxfReaderTest, HostileValuesLoseTheirEntityNotTheFile) {
     QByteArray longName(5000, 'L');
-    const ReadResult read = Read(DxfFile(
-        "0 LINE|10 nan|20 0|11 1|21 1"
-        "|0 LINE|10 1e300|20 0|11 1|21 1"
-        "|0 LINE|10 0x10|20 0|11 1|21 1"
-        "|0 CIRCLE|10 0|20 0|40 -1"
-        "|0 LWPOLYLINE|90 2000000000|42 5|20 3|10 0|20 0|10 1|20 1"
-        "|0 LWPOLYLINE|42 1"
-        "|0 SPLINE|71 3|72 99999999|73 99999999|74 99999999|41 2|40 0|20 1"
-        "|0 SPLINE|71 99|72 0|73 0|10 0|20 0|10 1|20 1|10 2|20 0"
-        "|0 LINE|-5 x|1001 APP|1040 nan|8 " + longName + "|10 0|20 0|11 2|21 0"
-        "|0 VERTEX|10 0|20 0|0 SEQEND"
-        "|0 POLYLINE|70 64|0 VERTEX|10 0|20 0|71 1|72 2|0 SEQEND"));
+    const ReadResult read =
+        Read(DxfFile("0 LINE|10 nan|20 0|11 1|21 1"
+                     "|0 LINE|10 1e300|20 0|11 1|21 1"
+                     "|0 LINE|10 0x10|20 0|11 1|21 1"
+                     "|0 CIRCLE|10 0|20 0|40 -1"
+                     "|0 LWPOLYLINE|90 2000000000|42 5|20 3|10 0|20 0|10 1|20 1"
+                     "|0 LWPOLYLINE|42 1"
+                     "|0 SPLINE|71 3|72 99999999|73 99999999|74 99999999|41 2|40 0|20 1"
+                     "|0 SPLINE|71 99|72 0|73 0|10 0|20 0|10 1|20 1|10 2|20 0"
+                     "|0 LINE|-5 x|1001 APP|1040 nan|8 " +
+                     longName +
+                     "|10 0|20 0|11 2|21 0"
+                     "|0 VERTEX|10 0|20 0|0 SEQEND"
+                     "|0 POLYLINE|70 64|0 VERTEX|10 0|20 0|71 1|72 2|0 SEQEND"));
     ASSERT_EQ(read.code, AcadConvert::kDone);
     // The polyline with the huge count and stray groups keeps its two
     // vertices; the spline of degree 99 becomes its control polygon; the
@@ -548,11 +584,14 @@ QByteArray AllKindsFixture() {
         "|10 0|20 0|30 0|10 1|20 2|30 0|10 3|20 2|30 0|10 4|20 0|30 0"
         "|0 TEXT|10 1|20 2|11 3|21 4|40 2.5|72 1|73 2|1 \x90\x7D %%d"
         "|0 MTEXT|10 1|20 2|40 2.5|71 5|3 {\\fArial;abc}\\P|1 \\S1^2;"
-        "|0 INSERT|8 Walls|2 Door|10 3|20 3|41 2|42 1|50 30|0 INSERT|2 Frame|10 0|20 0|70 3|71 2|44 5|45 5",
+        "|0 INSERT|8 Walls|2 Door|10 3|20 3|41 2|42 1|50 30|0 INSERT|2 Frame|10 0|20 0|70 3|71 "
+        "2|44 5|45 5"
+        "|0 INSERT|2 Door|66 1|10 9|20 9|0 ATTRIB|10 9|20 9|40 1|1 v|2 T|70 0|74 2|0 SEQEND",
         "0 TABLE|2 LTYPE|0 LTYPE|2 DASHED|70 0|72 65|73 2|40 7.5|49 5|49 -2.5|0 ENDTAB"
         "|0 TABLE|2 LAYER|0 LAYER|2 Walls|70 0|62 1|6 DASHED|370 50|0 ENDTAB",
         "9 $ACADVER|1 AC1015|9 $DWGCODEPAGE|3 ANSI_932",
-        "0 BLOCK|2 Door|70 0|10 0|20 0|0 LINE|62 0|10 0|20 0|11 1|21 0|0 ARC|10 0|20 0|40 1|50 0|51 90"
+        "0 BLOCK|2 Door|70 0|10 0|20 0|0 LINE|62 0|10 0|20 0|11 1|21 0|0 ARC|10 0|20 0|40 1|50 "
+        "0|51 90"
         "|0 ENDBLK|0 BLOCK|2 Frame|70 0|10 0|20 0|0 INSERT|2 Door|10 1|20 1|0 CIRCLE|10 0|20 0|40 1"
         "|0 ENDBLK");
 }
@@ -574,7 +613,8 @@ TEST_F(DxfReaderTest, FlippedBytesNeverCrash) {
         QByteArray damaged = data;
         const int flips = 1 + run % 4;
         for (int i = 0; i < flips; ++i) {
-            const auto at = static_cast<qsizetype>(random() % static_cast<unsigned>(damaged.size()));
+            const auto at =
+                static_cast<qsizetype>(random() % static_cast<unsigned>(damaged.size()));
             damaged[at] = static_cast<char>(damaged[at] ^ static_cast<char>(1 << (random() % 8)));
         }
         Draw2dDocument fresh;
@@ -604,7 +644,8 @@ std::int32_t LogProgress(NotifyProgressInfo* info, void* context) {
 TEST_F(DxfReaderTest, ProgressRunsFromBeginToEndInPercentSteps) {
     QByteArray entities;
     for (int i = 0; i < 400; ++i) {
-        entities += "|0 LINE|10 0|20 " + QByteArray::number(i) + "|11 5|21 " + QByteArray::number(i);
+        entities +=
+            "|0 LINE|10 0|20 " + QByteArray::number(i) + "|11 5|21 " + QByteArray::number(i);
     }
     ProgressLog log;
     const ReadResult read = Read(DxfFile(entities), LogProgress, &log);
@@ -656,7 +697,8 @@ TEST_F(DxfReaderTest, EveryFuzzSeedReadsThroughTheConverter) {
                   AcadConvert::kDone)
             << seed.toStdString();
         EXPECT_GE(fresh.GetFeatureCount(), 1) << seed.toStdString();
-        EXPECT_EQ(fresh.GetLayerTable()->GetLayerName(fresh.GetCurrentLayerID()), QStringLiteral("0"));
+        EXPECT_EQ(fresh.GetLayerTable()->GetLayerName(fresh.GetCurrentLayerID()),
+                  QStringLiteral("0"));
     }
     Draw2dDocument missing;
     EXPECT_EQ(converter->ReadFile(corpus.filePath(QStringLiteral("none.dxf")), &missing, &setting),
@@ -673,12 +715,21 @@ TEST_F(DxfReaderTest, InsertsAreResolvedIntoTheBlockFeatures) {
         "0 BLOCK|2 B|70 0|10 1|20 0|0 LINE|8 0|62 0|10 1|20 0|11 2|21 0"
         "|0 CIRCLE|8 Fixed|62 3|10 1|20 0|40 1|0 ENDBLK"
         "|0 BLOCK|2 Nest|70 0|10 0|20 0|0 INSERT|8 0|2 B|10 5|20 0|0 ENDBLK";
-    const ReadResult read = Read(Blocks(blocks,
-                                        "0 INSERT|8 Ins|62 1|2 B|10 10|20 10|41 2|42 2|50 90"
-                                        "|0 INSERT|2 b|10 0|20 0|41 2|42 1"
-                                        "|0 INSERT|8 Deep|2 Nest|10 0|20 100"));
+    const ReadResult read =
+        Read(Blocks(blocks,
+                    "0 INSERT|8 Ins|62 1|2 B|10 10|20 10|41 2|42 2|50 90"
+                    "|0 INSERT|2 b|10 0|20 0|41 2|42 1"
+                    "|0 INSERT|8 Deep|2 Nest|10 0|20 100"
+                    "|0 INSERT|2 Missing|66 1|10 0|20 0"
+                    "|0 ATTRIB|10 3|20 4|11 5|21 4|40 2|1 No. 7|2 NUMBER|70 0|72 1|74 3"
+                    "|0 ATTRIB|10 3|20 4|40 2|1 hidden|2 SECRET|70 1|0 SEQEND"));
     ASSERT_EQ(read.code, AcadConvert::kDone);
-    ASSERT_EQ(read.features.size(), 6u);
+    ASSERT_EQ(read.features.size(), 7u);
+    const auto* attribute = dynamic_cast<const Text2dFeature*>(read.features[6]);
+    ASSERT_NE(attribute, nullptr) << "a visible attribute is a text where it is shown";
+    EXPECT_EQ(attribute->GetText(), QStringLiteral("No. 7"));
+    EXPECT_EQ(attribute->GetAlignment(), 7) << "top centre";
+    EXPECT_NEAR(attribute->GetPoint().X(), 5, kTol);
 
     const auto* line = dynamic_cast<const Line2dFeature*>(read.features[0]);
     ASSERT_NE(line, nullptr);
@@ -717,13 +768,15 @@ TEST_F(DxfReaderTest, RunawayInsertsStayBounded) {
     const QByteArray blocks =
         "0 BLOCK|2 Self|70 0|10 0|20 0|0 LINE|10 0|20 0|11 1|21 0|0 INSERT|2 Self|10 0|20 1"
         "|0 ENDBLK|0 BLOCK|2 Empty|70 0|10 0|20 0|0 ENDBLK";
-    const ReadResult read = Read(Blocks(
-        blocks, "0 INSERT|2 Self|10 0|20 0|0 INSERT|2 Empty|70 30000|71 30000|44 1|45 1"
-                "|0 INSERT|2 Missing|10 0|20 0|0 LINE|10 0|20 0|11 1|21 1"));
+    const ReadResult read =
+        Read(Blocks(blocks,
+                    "0 INSERT|2 Self|10 0|20 0|0 INSERT|2 Empty|70 30000|71 30000|44 1|45 1"
+                    "|0 INSERT|2 Missing|10 0|20 0|0 LINE|10 0|20 0|11 1|21 1"));
     ASSERT_EQ(read.code, AcadConvert::kDone);
     ASSERT_GE(read.features.size(), 2u);
     EXPECT_LE(read.features.size(), 20u);
-    EXPECT_NEAR(dynamic_cast<const Line2dFeature*>(read.features.back())->GetEndPoint().Y(), 1, kTol)
+    EXPECT_NEAR(dynamic_cast<const Line2dFeature*>(read.features.back())->GetEndPoint().Y(), 1,
+                kTol)
         << "the file goes on after them";
 }
 
