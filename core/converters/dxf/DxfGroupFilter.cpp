@@ -1,10 +1,9 @@
 #include "core/converters/dxf/DxfGroupFilter.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -33,35 +32,71 @@ QByteArray Trimmed(const QByteArray& value) {
     return value.trimmed();
 }
 
-bool ParseReal(const QByteArray& text, double& value) {
-    QByteArray trimmed = Trimmed(text);
-    trimmed.replace(',', '.');
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// The value without its blanks, without a copy: the result reads the same
+// bytes as value, so it lives as long as value's data does.
+QByteArray TrimmedView(const QByteArray& value) {
+    const char* begin = value.constData();
+    const char* end = begin + value.size();
+    while (begin < end && IsBlank(*begin)) {
+        ++begin;
+    }
+    while (end > begin && IsBlank(end[-1])) {
+        --end;
+    }
+    if (begin == value.constData() && end == begin + value.size()) {
+        return value;
+    }
+    return QByteArray::fromRawData(begin, end - begin);
+}
+
+// A number in plain decimal notation (a comma taken as the decimal point),
+// copied to text without blanks and terminated; false for anything else,
+// hex and "inf" included. Parsed without the C locale's decimal point.
+bool ParseReal(const QByteArray& value, double& number, char (&text)[72]) {
+    const QByteArray trimmed = TrimmedView(value);
     if (trimmed.isEmpty() || trimmed.size() > 64) {
         return false;
     }
-    // Plain decimal notation only: strtod would also take hex and "inf".
+    std::size_t length = 0;
     for (char c : trimmed) {
+        if (c == ',') {
+            c = '.';
+        }
         if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) {
             return false;
         }
+        text[length++] = c;
     }
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(trimmed.constData(), &end);
-    return errno == 0 && end == trimmed.constData() + trimmed.size() && std::isfinite(value) &&
-           std::fabs(value) <= DxfGroupFilter::kMaxCoordinate;
+    text[length] = '\0';
+    // from_chars takes no leading plus sign.
+    const char* first = text[0] == '+' && length > 1 && text[1] != '-' ? text + 1 : text;
+    const char* last = text + length;
+    const auto [end, error] = std::from_chars(first, last, number);
+    return error == std::errc() && end == last && std::isfinite(number) &&
+           std::fabs(number) <= DxfGroupFilter::kMaxCoordinate;
+}
+
+bool ParseReal(const QByteArray& value, double& number) {
+    char text[72];
+    return ParseReal(value, number, text);
 }
 
 bool ParseInt(const QByteArray& text, long& value) {
-    const QByteArray trimmed = Trimmed(text);
+    const QByteArray trimmed = TrimmedView(text);
     if (trimmed.isEmpty() || trimmed.size() > 20) {
         return false;
     }
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtol(trimmed.constData(), &end, 10);
-    return errno == 0 && end == trimmed.constData() + trimmed.size() && value >= INT_MIN &&
-           value <= INT_MAX;
+    const char* first = trimmed.constData();
+    const char* last = first + trimmed.size();
+    if (*first == '+' && last - first > 1 && first[1] != '-') {
+        ++first;
+    }
+    const auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() && end == last && value >= INT_MIN && value <= INT_MAX;
 }
 
 bool ParseCode(const QByteArray& line, int& code) {
@@ -195,7 +230,8 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         if (stop > pos && data[stop - 1] == '\r') {
             --stop;
         }
-        line = data.mid(pos, stop - pos);
+        // A view into data, which outlives the run: no copy per line.
+        line = QByteArray::fromRawData(data.constData() + pos, stop - pos);
         pos = end + 1;
         return true;
     };
@@ -242,9 +278,11 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
                     }
                     const QByteArray name = Trimmed(object[i].second);
                     if (name == "$ACADVER") {
-                        m_acadVersion = Trimmed(object[i + 1].second);
+                        const QByteArray value = Trimmed(object[i + 1].second);
+                        m_acadVersion = QByteArray(value.constData(), value.size());
                     } else if (name == "$DWGCODEPAGE") {
-                        m_codePage = Trimmed(object[i + 1].second);
+                        const QByteArray value = Trimmed(object[i + 1].second);
+                        m_codePage = QByteArray(value.constData(), value.size());
                     }
                 }
             }
@@ -360,7 +398,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         if (objectType.isEmpty()) {
             return kMalformed;
         }
-        object.emplace_back(code, code == 1 || code == 3 ? valueLine : Trimmed(valueLine));
+        object.emplace_back(code, code == 1 || code == 3 ? valueLine : TrimmedView(valueLine));
     }
     if (!sawEof) {
         return kMalformed;  // cut short
@@ -609,23 +647,24 @@ void DxfGroupFilter::WriteSpline(const std::vector<Group>& groups) {
 }
 
 void DxfGroupFilter::WriteGroup(int code, const QByteArray& value) {
-    m_output += std::to_string(code);
+    char number[32];
+    const auto [codeEnd, codeError] = std::to_chars(number, number + sizeof number, code);
+    m_output.append(number, codeEnd);
     m_output += '\n';
-    QByteArray text = value;
     if (IsRealCode(code)) {
-        double number = 0.0;
-        ParseReal(value, number);
-        char buffer[40];
-        std::snprintf(buffer, sizeof buffer, "%.17g", number);
-        text = buffer;
+        // The number as the file wrote it, checked: exact, and no reprint.
+        char text[72];
+        double real = 0.0;
+        m_output += ParseReal(value, real, text) ? text : "0";
     } else if (IsIntCode(code)) {
-        long number = 0;
-        ParseInt(value, number);
-        text = QByteArray::number(static_cast<qlonglong>(number));
-    } else if (static_cast<std::size_t>(text.size()) > kMaxLineValue) {
-        text.truncate(static_cast<qsizetype>(kMaxLineValue));
+        long integer = 0;
+        ParseInt(value, integer);
+        const auto [end, error] = std::to_chars(number, number + sizeof number, integer);
+        m_output.append(number, end);
+    } else {
+        m_output.append(value.constData(),
+                        std::min(static_cast<std::size_t>(value.size()), kMaxLineValue));
     }
-    m_output.append(text.constData(), static_cast<std::size_t>(text.size()));
     m_output += '\n';
     ++m_outputGroups;
 }

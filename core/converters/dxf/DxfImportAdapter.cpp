@@ -201,11 +201,29 @@ DxfImportAdapter::DxfImportAdapter(Draw2dDocument& document, const ACadConvSetti
     m_lineTypeNumbers.insert(QStringLiteral("CONTINUOUS"), 1);
 }
 
-DxfImportAdapter::~DxfImportAdapter() = default;
+DxfImportAdapter::~DxfImportAdapter() {
+    CloseFeatureRun();
+}
+
+void DxfImportAdapter::OpenFeatureRun() {
+    // The document folds the notices of a long run of adds into one.
+    if (!m_featureRunOpen) {
+        m_document.BeginUndoOperation();
+        m_featureRunOpen = true;
+    }
+}
+
+void DxfImportAdapter::CloseFeatureRun() {
+    if (m_featureRunOpen) {
+        m_featureRunOpen = false;
+        m_document.EndUndoOperation();
+    }
+}
 
 void DxfImportAdapter::Finish() {
     FlushPending();
     FlushLineType();
+    CloseFeatureRun();
     const std::size_t zero = LayerIndex(QStringLiteral("0"));
     if (m_colorsChanged) {
         m_document.SetColorFeatureTable(m_colors, 0);
@@ -342,6 +360,7 @@ std::size_t DxfImportAdapter::LayerIndex(const QString& name) {
     if (m_layerValues.size() >= kMaxLayerCount && key != QStringLiteral("0")) {
         return LayerIndex(QStringLiteral("0"));
     }
+    CloseFeatureRun();
     const RecordId id = m_document.AddLayer(trimmed, kNoRecord, 0);
     if (id <= 0) {
         return std::numeric_limits<std::size_t>::max();
@@ -467,6 +486,7 @@ void DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& sty
     if (style.lineWidthNo < 0) {
         feature.SetLineWidth(style.lineWidth);
     }
+    OpenFeatureRun();
     if (m_document.AddFeature(&feature, m_drawingId, 0) < 0) {
         ++m_refused;
     }

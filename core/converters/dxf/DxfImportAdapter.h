@@ -143,6 +143,13 @@ private:
     const DxfTextDecoder& m_decoder;
     int m_refused = 0;
     RecordId m_drawingId = kNoRecord;
+    // Features go in as runs inside one document operation: closing an
+    // operation per feature flushes the spatial index and the notices each
+    // time. A table change closes the run, so that its undo record holds one
+    // copy of the table, not one per feature.
+    void OpenFeatureRun();
+    void CloseFeatureRun();
+    bool m_featureRunOpen = false;
 
     // Layers by upper-case name, as indexes into m_layerValues; "0" is
     // made on first use.

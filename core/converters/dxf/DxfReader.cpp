@@ -156,9 +156,9 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
             kFilterShare + static_cast<int>(done * (kProgressUpper - kFilterShare) / filteredSize));
     });
 
-    // Each change goes in as its own step and the history is cleared at the
-    // end: one operation around the whole read would keep a copy of the
-    // layer table per layer added.
+    // The adapter puts runs of features into one step each, table changes
+    // into their own; the history is cleared at the end. One operation around
+    // the whole read would keep a copy of the layer table per layer added.
     bool read = false;
     try {
         std::istream stream(&buffer);

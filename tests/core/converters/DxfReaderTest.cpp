@@ -570,6 +570,38 @@ TEST_F(DxfReaderTest, HostileValuesLoseTheirEntityNotTheFile) {
     EXPECT_NE(dynamic_cast<const Line2dFeature*>(read.features[2]), nullptr);
 }
 
+TEST_F(DxfReaderTest, NumbersReadInEveryPlainDecimalForm) {
+    // Written as the file has them, a comma taken as the decimal point.
+    const ReadResult read = Read(DxfFile("0 LINE|10 +1.5|20 2,25|11  .5 |21 5."
+                                         "|0 LINE|10 1E1|20 -2.5e-1|11 +-1|21 0"
+                                         "|0 LINE|10 -0|20 0|11 12345678.125|21 1e12"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    ASSERT_EQ(read.features.size(), 2u);  // "+-1" is no number
+    const auto* first = dynamic_cast<const Line2dFeature*>(read.features[0]);
+    const auto* second = dynamic_cast<const Line2dFeature*>(read.features[1]);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    EXPECT_EQ(first->GetStartPoint(), TqGePnt2d(1.5, 2.25));
+    EXPECT_EQ(first->GetEndPoint(), TqGePnt2d(0.5, 5.0));
+    EXPECT_EQ(second->GetEndPoint(), TqGePnt2d(12345678.125, 1e12));
+}
+
+TEST_F(DxfReaderTest, AReadLeavesNoHistoryAndItsFeaturesFindable) {
+    QByteArray entities;
+    for (int i = 0; i < 3000; ++i) {
+        entities += "|0 LINE|8 L" + QByteArray::number(i % 7) + "|10 " + QByteArray::number(i) +
+                    "|20 0|11 " + QByteArray::number(i) + "|21 1";
+    }
+    const ReadResult read = Read(DxfFile(entities));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    ASSERT_EQ(read.features.size(), 3000u);
+    EXPECT_FALSE(document.CanUndo());
+    EXPECT_NE(Layer(QStringLiteral("L6")), kNoRecord);
+    std::vector<RecordId> found;
+    document.GetSpatialIndex(document.GetActiveDrawingFeature()->GetDrawingID())
+        ->Query(TqGeBndBox2d(99.5, 0.25, 102.5, 0.75), found);
+    EXPECT_EQ(found.size(), 3u);
+}
+
 // The fixture of the damage tests: every kind the reader imports.
 QByteArray AllKindsFixture() {
     return DxfFile(
