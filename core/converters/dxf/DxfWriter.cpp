@@ -3,6 +3,7 @@
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/AcadConvert.h"
 #include "core/converters/dxf/AciColor.h"
+#include "core/converters/dxf/DxfFileWriter.h"
 #include "core/tqge/TqGeBSplineCurve2d.h"
 #include "core/vivoru/edit/FeatureResolver.h"
 #include "core/vivoru/features/Arc2dFeature.h"
@@ -455,9 +456,11 @@ std::string DxfWriter::StyleName(const Text2dFeature& text) const {
 
 int DxfWriter::WriteFile(const QString& path) {
     DL_Dxf dxf;
-    std::unique_ptr<DL_WriterA> writer(
-        dxf.out(QFile::encodeName(path).constData(), m_r12 ? DL_Codes::AC1009 : DL_Codes::AC1015));
-    if (writer == nullptr || writer->openFailed()) {
+    const DL_Codes::version version = m_r12 ? DL_Codes::AC1009 : DL_Codes::AC1015;
+    // out() is dxflib's one way to set the version its entity writers follow.
+    delete dxf.out("/dev/null", version);
+    auto writer = std::make_unique<DxfFileWriter>(path, version);
+    if (writer->OpenFailed()) {
         return AcadConvert::kWriteFailed;
     }
     DxfEntityWriter entities(dxf, *writer, m_r12);
@@ -466,12 +469,12 @@ int DxfWriter::WriteFile(const QString& path) {
     WriteHeader(*writer);
     WriteTables(dxf, *writer);
     if (!WriteBlocks(dxf, *writer, entities)) {
-        writer->close();
+        writer->Close();
         return AcadConvert::kCancelled;
     }
     writer->sectionEntities();
     if (!WriteFeatures(m_targets.front(), entities)) {
-        writer->close();
+        writer->Close();
         return AcadConvert::kCancelled;
     }
     writer->sectionEnd();
@@ -480,10 +483,12 @@ int DxfWriter::WriteFile(const QString& path) {
         dxf.writeObjectsEnd(*writer);
     }
     writer->dxfEOF();
-    writer->close();
+    if (!writer->Close()) {
+        return AcadConvert::kWriteFailed;
+    }
     writer.reset();
 
-    // dxflib reports no write errors: a full disk shows as a file without
+    // A full disk may still only show when the file is read back: without
     // its end marker.
     QFile written(path);
     if (!written.open(QIODevice::ReadOnly) || written.size() < 8) {
