@@ -13,25 +13,24 @@ constexpr std::size_t kBlockSize = 1 << 20;
 // group comes through the overrides below.
 DxfFileWriter::DxfFileWriter(const QString& path, DL_Codes::version version)
     : DL_WriterA("/dev/null", version), m_file(path) {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!m_file.open(QIODevice::WriteOnly)) {
         m_failed = true;
     }
     m_buffer.reserve(kBlockSize + 4096);
 }
 
-DxfFileWriter::~DxfFileWriter() {
-    Close();
-}
+// Without a commit, QSaveFile drops the partial file.
+DxfFileWriter::~DxfFileWriter() = default;
 
-bool DxfFileWriter::Close() {
-    if (m_file.isOpen()) {
-        WriteOut();
-        if (!m_file.flush()) {
-            m_failed = true;
-        }
-        m_file.close();
+bool DxfFileWriter::Commit() {
+    if (!m_file.isOpen()) {
+        return false;
     }
-    return !m_failed;
+    WriteOut();
+    if (m_failed) {
+        m_file.cancelWriting();
+    }
+    return m_file.commit() && !m_failed;
 }
 
 void DxfFileWriter::WriteOut() const {

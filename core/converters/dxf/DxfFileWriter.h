@@ -2,23 +2,26 @@
 
 #include <dxflib/dl_writer_ascii.h>
 
-#include <QFile>
+#include <QSaveFile>
 
 #include <string>
 
 // dxflib's writer flushes its stream after every number, which makes a
 // write call per group and a large export slow. This one gathers the groups
-// in memory and writes the file in large blocks, and reports write errors
+// in memory and writes them in large blocks, and reports the write errors
 // that dxflib's stream keeps to itself. Numbers are written in their shortest
-// exact form.
+// exact form. The file is written beside the target and only replaces it on
+// Commit, so a cancel or a failure never leaves a partial file nor spoils an
+// old one; an old file keeps its permissions.
 class DxfFileWriter : public DL_WriterA {
 public:
     DxfFileWriter(const QString& path, DL_Codes::version version);
     ~DxfFileWriter() override;
 
     bool OpenFailed() const { return !m_file.isOpen(); }
-    // Writes what is gathered and closes the file; false when any write failed.
-    bool Close();
+    // Writes what is gathered and puts the file in place; false when any
+    // write failed. Without it, nothing of the file is kept.
+    bool Commit();
 
     void dxfReal(int gc, double value) const override;
     void dxfInt(int gc, int value) const override;
@@ -30,7 +33,7 @@ private:
     void WriteCode(int gc) const;
     void WriteOut() const;
 
-    mutable QFile m_file;
+    mutable QSaveFile m_file;
     mutable std::string m_buffer;
     mutable bool m_failed = false;
 };

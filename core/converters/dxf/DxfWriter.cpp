@@ -35,10 +35,8 @@
 #include <dxflib/dl_dxf.h>
 #include <dxflib/dl_writer_ascii.h>
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <array>
@@ -178,34 +176,11 @@ int DxfWriter::Write(const QString& path) {
     }
     NameTables();
 
-    // Written beside the target and moved over it at the end, so that a
-    // cancel or a failure never leaves a partial file nor spoils an old one.
-    const QFileInfo target(path);
-    QTemporaryFile part(target.absolutePath() + QLatin1Char('/') + target.fileName() +
-                        QStringLiteral(".XXXXXX.part"));
-    part.setAutoRemove(false);
-    if (!part.open()) {
-        return AcadConvert::kWriteFailed;
-    }
-    const QString partPath = part.fileName();
-    part.close();
     Notify(NotifyProgressInfo::kStageBegin, 0);
     Notify(NotifyProgressInfo::kStageRange, 0);
-    const int result = WriteFile(partPath);
+    const int result = WriteFile(path);
     Notify(NotifyProgressInfo::kStageEnd, m_total);
-    if (result != AcadConvert::kDone) {
-        QFile::remove(partPath);
-        return result;
-    }
-    if (QFileInfo::exists(path) && !QFile::remove(path)) {
-        QFile::remove(partPath);
-        return AcadConvert::kWriteFailed;
-    }
-    if (!QFile::rename(partPath, path)) {
-        QFile::remove(partPath);
-        return AcadConvert::kWriteFailed;
-    }
-    return AcadConvert::kDone;
+    return result;
 }
 
 int DxfWriter::Collect() {
@@ -396,7 +371,7 @@ void DxfWriter::NameTables() {
     m_lineTypeNames.clear();
     m_styleNames.clear();
 
-    std::vector<QString> layerNames{QStringLiteral("0"), QStringLiteral("Defpoints")};
+    std::vector<QString> layerNames{QStringLiteral("0")};
     const LayerFeatureTable* layers = m_document.GetLayerTable();
     for (RecordId id : layers->GetDisplayOrderList()) {
         const QString name = layers->GetLayerName(id);
@@ -469,12 +444,10 @@ int DxfWriter::WriteFile(const QString& path) {
     WriteHeader(*writer);
     WriteTables(dxf, *writer);
     if (!WriteBlocks(dxf, *writer, entities)) {
-        writer->Close();
-        return AcadConvert::kCancelled;
+        return AcadConvert::kCancelled;  // the writer drops what it wrote
     }
     writer->sectionEntities();
     if (!WriteFeatures(m_targets.front(), entities)) {
-        writer->Close();
         return AcadConvert::kCancelled;
     }
     writer->sectionEnd();
@@ -483,22 +456,7 @@ int DxfWriter::WriteFile(const QString& path) {
         dxf.writeObjectsEnd(*writer);
     }
     writer->dxfEOF();
-    if (!writer->Close()) {
-        return AcadConvert::kWriteFailed;
-    }
-    writer.reset();
-
-    // A full disk may still only show when the file is read back: without
-    // its end marker.
-    QFile written(path);
-    if (!written.open(QIODevice::ReadOnly) || written.size() < 8) {
-        return AcadConvert::kWriteFailed;
-    }
-    written.seek(written.size() - 8);
-    if (!written.read(8).contains("EOF")) {
-        return AcadConvert::kWriteFailed;
-    }
-    return AcadConvert::kDone;
+    return writer->Commit() ? AcadConvert::kDone : AcadConvert::kWriteFailed;
 }
 
 void DxfWriter::WriteHeader(DL_WriterA& writer) const {

@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -259,7 +261,8 @@ TEST_P(DxfWriterTest, EveryKindReadsBackInEzdxfAndDxflib) {
     AddEveryKind();
     const QString path = Path("plan.dxf");
     ASSERT_EQ(Write(path), AcadConvert::kDone);
-    EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("*.part")}).isEmpty());
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("plan.dxf")})
+        << "no partial file is left";
     const QJsonObject report = Inspect(path);
     ASSERT_FALSE(report.isEmpty());
     EXPECT_EQ(report[QStringLiteral("version")].toString(),
@@ -659,7 +662,8 @@ TEST_P(DxfWriterTest, ProgressStepsByThePercentAndACancelKeepsTheOldFile) {
     EXPECT_EQ(Write(path, LogProgress, &cancelling), AcadConvert::kCancelled);
     EXPECT_EQ(cancelling.ends, 1);
     EXPECT_EQ(QFileInfo(path).size(), size) << "the file written before is kept";
-    EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("*.part")}).isEmpty());
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("lines.dxf")})
+        << "no partial file is left";
 
     const QString fresh = Path("fresh.dxf");
     cancelling.steps = 0;
@@ -670,6 +674,35 @@ TEST_P(DxfWriterTest, ProgressStepsByThePercentAndACancelKeepsTheOldFile) {
     m_setting.QKDrawingSaveType = 1;
     m_setting.DrawingID = 999999;
     EXPECT_EQ(DxfWriter(m_document, m_setting).Write(path), AcadConvert::kNoDocument);
+}
+
+TEST_P(DxfWriterTest, ANewFileTakesTheUsersDefaultModeAnOldOneKeepsItsOwn) {
+    // A user layer may bear the name other programs give their point layer.
+    m_document.AddLayer(QStringLiteral("Defpoints"));
+    Line2dFeature line;
+    line.SetPoint({0.0, 0.0}, {10.0, 0.0});
+    m_document.AddFeature(&line, m_paper, 0);
+    const auto mode = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777
+                                                                        : 0u;
+    };
+    const mode_t previous = ::umask(022);
+    const QString path = Path("shared.dxf");
+    const int written = Write(path);
+    ::umask(previous);
+    ASSERT_EQ(written, AcadConvert::kDone);
+    EXPECT_EQ(mode(path), 0644u);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("\nDefpoints\n"));
+    EXPECT_FALSE(text.contains("Defpoints_"));
+    file.close();
+
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_EQ(Write(path), AcadConvert::kDone);
+    EXPECT_EQ(mode(path), 0640u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DxfWriterTest, ::testing::Values(0, 1),
