@@ -100,7 +100,7 @@ bool MayWriteImageFiles(AcadConvert& converter, const QString& target, int count
 // The box a person closes, naming the written file; its answer is not needed.
 void ShowExportResult(const QString& path) {
     const QString name = FileTool::SplitFileName(path, FileTool::kName);
-    CTqExportMessageBox box(nullptr);
+    CTqExportMessageBox box(DialogParent());
     box.SetMessageText(name + QLatin1Char('\n') + LoadResString(kIdsExportedLine));
     box.SetCaption(LoadResString(kIdsProgramName));
     box.SetFileName(name);
