@@ -69,9 +69,6 @@ enum : unsigned {
     kIdsResolveDimension = 12806,
     kIdsResolveLeader = 12807,
     kIdsWPolylineToHatch = 12808,
-    kIdsAdjustTextHeight = 12809,
-    kIdsFactorAuto = 12810,
-    kIdsFactorManual = 12811,
     kIdsResolveMtext = 12812,
     kIdsTransparency = 12813,
     kIdsBlockNameWithFileName = 12814,
@@ -88,7 +85,6 @@ enum : unsigned {
     kIdsOriginCentre = 12825,
     kIdsMarginX = 12826,
     kIdsMarginY = 12827,
-    kIdsTextHeightGroup = 12830,
     kIdsPaperGroup = 12831,
     kIdsFirstLineWidth = 12832,
 };
@@ -126,19 +122,9 @@ CDxfConverterOpenSettingPropertyPage::CDxfConverterOpenSettingPropertyPage(QWidg
     transparencyRow->addWidget(MakeLabel(this, kIdsTransparency, transparency));
     transparencyRow->addLayout(EditRow(transparency, transparencySpin, "%"));
 
-    auto* textBox = new QGroupBox(LoadResString(kIdsTextHeightGroup), this);
-    auto* textLayout = new QGridLayout(textBox);
-    auto* adjust = MakeCheckBox(textBox, kIdAdjustTextHeight, kIdsAdjustTextHeight);
-    auto* factorAuto = MakeRadio(textBox, kIdTextFactorAuto, kIdsFactorAuto);
-    auto* factorManual = MakeRadio(textBox, kIdTextFactorManual, kIdsFactorManual);
-    auto* factor = MakeNumericEdit(textBox, kIdTextFactor, CQK2DoubleEdit::kKindWholeNumber,
-                                   kIdTextFactorSpin, &spin);
-    textLayout->addWidget(adjust, 0, 0, 1, 2);
-    textLayout->addWidget(factorAuto, 1, 0, 1, 2);
-    textLayout->addWidget(factorManual, 2, 0);
-    textLayout->addLayout(EditRow(factor, spin, "%"), 2, 1);
-    textLayout->setColumnMinimumWidth(0, 20);
-    textLayout->setColumnStretch(1, 1);
+    const TextHeightGroup text = MakeTextHeightGroup(
+        this, {kIdAdjustTextHeight, kIdTextFactorAuto, kIdTextFactorManual, kIdTextFactor,
+               kIdTextFactorSpin});
 
     auto* left = new QVBoxLayout;
     left->addLayout(lineWidthRow);
@@ -149,7 +135,7 @@ CDxfConverterOpenSettingPropertyPage::CDxfConverterOpenSettingPropertyPage(QWidg
     left->addWidget(MakeCheckBox(this, kIdResolveMtext, kIdsResolveMtext));
     left->addWidget(MakeCheckBox(this, kIdBlockNameWithFileName, kIdsBlockNameWithFileName));
     left->addLayout(transparencyRow);
-    left->addWidget(textBox);
+    left->addWidget(text.box);
     left->addStretch();
 
     // Right: the paper the model space is laid out on.
@@ -219,7 +205,7 @@ CDxfConverterOpenSettingPropertyPage::CDxfConverterOpenSettingPropertyPage(QWidg
     layout->addWidget(paperBox, 1);
 
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             adjust, factorAuto, factorManual, place, scaleAuto, scaleManual}) {
+             text.adjust, text.factorAuto, text.factorManual, place, scaleAuto, scaleManual}) {
         connect(button, &QAbstractButton::clicked, this, [this] { UpdateControls(); });
     }
     connect(m_paperTypeList, &QComboBox::activated, this, [this] { OnPaperTypeChanged(); });

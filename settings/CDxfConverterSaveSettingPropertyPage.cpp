@@ -1,6 +1,5 @@
 #include "settings/CDxfConverterSaveSettingPropertyPage.h"
 
-#include "controls/CQK2DoubleEdit.h"
 #include "controls/CSpinButtonCtrl.h"
 #include "controls/QK2DataExchange.h"
 #include "core/converters/dxf/ACadConvSetting.h"
@@ -12,7 +11,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -41,10 +39,6 @@ enum : int {
 
 enum : unsigned {
     kIdsResolveDimension = 12806,
-    kIdsAdjustTextHeight = 12809,
-    kIdsFactorAuto = 12810,
-    kIdsFactorManual = 12811,
-    kIdsTextHeightGroup = 12830,
     kIdsDrawingsGroup = 12841,
     kIdsAllDrawings = 12842,
     kIdsActiveDrawing = 12843,
@@ -87,19 +81,9 @@ CDxfConverterSaveSettingPropertyPage::CDxfConverterSaveSettingPropertyPage(QWidg
     lists->addWidget(imageType, 1, 1, Qt::AlignLeft);
     lists->setColumnStretch(1, 1);
 
-    auto* textBox = new QGroupBox(LoadResString(kIdsTextHeightGroup), this);
-    auto* textLayout = new QGridLayout(textBox);
-    auto* adjust = MakeCheckBox(textBox, kIdAdjustTextHeight, kIdsAdjustTextHeight);
-    auto* factorAuto = MakeRadio(textBox, kIdTextFactorAuto, kIdsFactorAuto);
-    auto* factorManual = MakeRadio(textBox, kIdTextFactorManual, kIdsFactorManual);
-    CSpinButtonCtrl* spin = nullptr;
-    auto* factor = MakeNumericEdit(textBox, kIdTextFactor, CQK2DoubleEdit::kKindWholeNumber,
-                                   kIdTextFactorSpin, &spin);
-    textLayout->addWidget(adjust, 0, 0, 1, 2);
-    textLayout->addWidget(factorAuto, 1, 0, 1, 2);
-    textLayout->addWidget(factorManual, 2, 0);
-    textLayout->addLayout(EditRow(factor, spin, "%"), 2, 1);
-    textLayout->setColumnStretch(1, 1);
+    const TextHeightGroup text = MakeTextHeightGroup(
+        this, {kIdAdjustTextHeight, kIdTextFactorAuto, kIdTextFactorManual, kIdTextFactor,
+               kIdTextFactorSpin});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(drawingsBox);
@@ -107,11 +91,11 @@ CDxfConverterSaveSettingPropertyPage::CDxfConverterSaveSettingPropertyPage(QWidg
     layout->addWidget(MakeCheckBox(this, kIdBlackToWhite, kIdsBlackToWhite));
     layout->addWidget(MakeCheckBox(this, kIdResolveDimension, kIdsResolveDimension));
     layout->addWidget(MakeCheckBox(this, kIdUseMsGothic, kIdsUseMsGothic));
-    layout->addWidget(textBox);
+    layout->addWidget(text.box);
     layout->addStretch();
 
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             adjust, all, active, factorAuto, factorManual}) {
+             text.adjust, all, active, text.factorAuto, text.factorManual}) {
         connect(button, &QAbstractButton::clicked, this, [this] { UpdateControls(); });
     }
 }

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
@@ -65,6 +67,31 @@ QLayout* EditRow(QWidget* edit, CSpinButtonCtrl* spin, const char* unit) {
     }
     row->addStretch();
     return row;
+}
+
+TextHeightGroup MakeTextHeightGroup(QWidget* parent, const TextHeightIds& ids) {
+    enum : unsigned {
+        kIdsAdjustTextHeight = 12809,
+        kIdsFactorAuto = 12810,
+        kIdsFactorManual = 12811,
+        kIdsTextHeightGroup = 12830,
+    };
+    TextHeightGroup group;
+    group.box = new QGroupBox(LoadResString(kIdsTextHeightGroup), parent);
+    auto* layout = new QGridLayout(group.box);
+    group.adjust = MakeCheckBox(group.box, ids.adjust, kIdsAdjustTextHeight);
+    group.factorAuto = MakeRadio(group.box, ids.factorAuto, kIdsFactorAuto);
+    group.factorManual = MakeRadio(group.box, ids.factorManual, kIdsFactorManual);
+    CSpinButtonCtrl* spin = nullptr;
+    auto* factor = MakeNumericEdit(group.box, ids.factor, CQK2DoubleEdit::kKindWholeNumber,
+                                   ids.factorSpin, &spin);
+    layout->addWidget(group.adjust, 0, 0, 1, 2);
+    layout->addWidget(group.factorAuto, 1, 0, 1, 2);
+    layout->addWidget(group.factorManual, 2, 0);
+    layout->addLayout(EditRow(factor, spin, "%"), 2, 1);
+    layout->setColumnMinimumWidth(0, 20);
+    layout->setColumnStretch(1, 1);
+    return group;
 }
 
 }  // namespace converterpage

@@ -9,6 +9,7 @@ class CQK2DoubleEdit;
 class CSpinButtonCtrl;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLayout;
 class QRadioButton;
@@ -26,5 +27,22 @@ CQK2DoubleEdit* MakeNumericEdit(QWidget* parent, int id, int kind, int spinId,
                                 CSpinButtonCtrl** spin);
 // The edit and its spin side by side, and a unit after them when given.
 QLayout* EditRow(QWidget* edit, CSpinButtonCtrl* spin, const char* unit = nullptr);
+
+// The "text height" group both DXF pages have: the adjust check box, the
+// automatic and typed factor choice and the factor in percent.
+struct TextHeightGroup {
+    QGroupBox* box = nullptr;
+    QCheckBox* adjust = nullptr;
+    QRadioButton* factorAuto = nullptr;
+    QRadioButton* factorManual = nullptr;
+};
+struct TextHeightIds {
+    int adjust;
+    int factorAuto;
+    int factorManual;
+    int factor;
+    int factorSpin;
+};
+TextHeightGroup MakeTextHeightGroup(QWidget* parent, const TextHeightIds& ids);
 
 }  // namespace converterpage
