@@ -160,7 +160,13 @@ TEST_F(DxfImportExport, AnExportedDrawingImportsWithItsLinesAndLayers) {
         ASSERT_NE(imported, nullptr) << boxes.Texts().join(u'|');
         EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
         const Draw2dDocument& read = *imported->GetDraw2dDocument();
-        EXPECT_EQ(Lines(read, read.GetActiveDrawingID()), written);
+        // The model space comes in as a part drawing shown on the paper.
+        const DrawingFeatureBase* model = read.ChangeDrawingFeature(QStringLiteral("Model"));
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(Lines(read, model->GetDrawingID()), written);
+        ASSERT_NE(read.GetActiveDrawingFeature(), nullptr);
+        EXPECT_TRUE(read.GetActiveDrawingFeature()->IsPaperFeature());
+        EXPECT_EQ(read.GetActiveDrawingFeature()->GetPartLayoutCount(), 2) << "its own and the model's";
         EXPECT_TRUE(imported->IsModified()) << "an import is a new drawing to save";
         EXPECT_FALSE(imported->GetDrawViewInfo().IsEmpty());
     });

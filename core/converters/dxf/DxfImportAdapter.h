@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -42,6 +43,12 @@ public:
     void Finish();
     // Entities that could not be built (absurd or degenerate geometry).
     int GetRefusedCount() const { return m_refused; }
+    // Bounds what resolving inserts may add by the size of the file: a few
+    // bytes of nested arrays must not make millions of features.
+    void LimitExpansion(long long fileBytes) {
+        m_expansionBudget = std::clamp(kExpandedFeaturesPerByte * fileBytes, kMinExpandedFeatures,
+                                       kMaxExpandedFeatures);
+    }
 
     void addLayer(const DL_LayerData& data) override;
     void addLinetype(const DL_LinetypeData& data) override;
@@ -197,5 +204,7 @@ private:
     Block m_ignoredBlock;
     long long m_expansionBudget = kMaxExpandedFeatures;
     static constexpr long long kMaxExpandedFeatures = 1000000;
+    static constexpr long long kMinExpandedFeatures = 20000;
+    static constexpr long long kExpandedFeaturesPerByte = 16;
     static constexpr int kMaxInsertDepth = 16;
 };

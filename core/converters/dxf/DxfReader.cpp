@@ -6,13 +6,17 @@
 #include "core/converters/dxf/DxfImportAdapter.h"
 #include "core/converters/dxf/DxfTextDecoder.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/model/Paper2dFeature.h"
 
 #include <dl_dxf.h>
 
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <istream>
 #include <streambuf>
@@ -82,6 +86,43 @@ private:
     bool m_cancelled = false;
 };
 
+// The extents of a drawing's features, leaving out endless lines and what
+// lies absurdly far out.
+TqGeBndBox2d DrawingExtents(const Draw2dDocument& document, RecordId drawingId) {
+    TqGeBndBox2d extents;
+    for (RecordId id = document.GetNextFeatureRecordID(drawingId, -1, 0); id != -1;
+         id = document.GetNextFeatureRecordID(drawingId, id, 0)) {
+        const Feature2dBase* feature = document.GetFeature(id);
+        TqGeBndBox2d box;
+        if (feature != nullptr && feature->GetBox(box) && !box.IsVoid() &&
+            box.GetWidth() < DxfGroupFilter::kMaxCoordinate &&
+            box.GetHeight() < DxfGroupFilter::kMaxCoordinate) {
+            extents.Add(box);
+        }
+    }
+    return extents;
+}
+
+// The largest scale of the 1-2-5 series at which a size fits the room;
+// numerator:denominator with one of them 1.
+std::pair<double, double> FittingScale(double width, double height, double roomX, double roomY) {
+    double best = 1.0;
+    if (width > 1e-9 || height > 1e-9) {
+        const double limit = std::min(width > 1e-9 ? roomX / width : 1e300,
+                                      height > 1e-9 ? roomY / height : 1e300);
+        best = 1e-9;
+        for (int decade = -9; decade <= 9; ++decade) {
+            for (const double step : {1.0, 2.0, 5.0}) {
+                const double scale = step * std::pow(10.0, decade);
+                if (scale <= limit * (1.0 + 1e-12) && scale > best) {
+                    best = scale;
+                }
+            }
+        }
+    }
+    return best >= 1.0 ? std::make_pair(best, 1.0) : std::make_pair(1.0, std::round(1.0 / best));
+}
+
 }  // namespace
 
 DxfReader::DxfReader(Draw2dDocument& document, ACadConvSetting& setting,
@@ -146,8 +187,19 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     if (m_document.GetActiveDrawingFeature() == nullptr) {
         return AcadConvert::kNoDocument;
     }
+    // Placed on the paper, the model space is a part drawing of its own,
+    // which the adapter fills as the active drawing.
+    const RecordId paperId = m_document.GetActiveDrawingID();
+    RecordId modelId = kNoRecord;
+    if (m_setting.ModelSpaceOnlyRead == 0 && m_document.GetActiveDrawingFeature()->IsPaperFeature()) {
+        modelId = m_document.AddPartDrawingFeature(QStringLiteral("Model"));
+        if (modelId == kNoRecord || m_document.ActivateDrawingFeature(modelId, kNoRecord, 0) == 0) {
+            return AcadConvert::kNoDocument;
+        }
+    }
     const DxfTextDecoder decoder(filter.GetAcadVersion(), filter.GetCodePage());
     DxfImportAdapter adapter(m_document, m_setting, decoder);
+    adapter.LimitExpansion(data.size());
     const std::string& filteredData = filter.GetOutput();
     const std::size_t filteredSize = std::max<std::size_t>(filteredData.size(), 1);
     SlicedStreamBuffer buffer(filteredData, [&](std::size_t done) {
@@ -177,9 +229,69 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     if (!read) {
         return AcadConvert::kMalformed;
     }
+    if (modelId != kNoRecord) {
+        m_document.ActivateDrawingFeature(paperId, kNoRecord, 0);
+        if (!PlaceModelSpace(paperId, modelId)) {
+            return AcadConvert::kMalformed;
+        }
+        m_document.ClearUndoRedoHistory();
+    }
     notify(NotifyProgressInfo::kStageStep, kProgressUpper);
-    // The model space is the active drawing, and the one drawing to show.
+    // The paper (or the model space read into it) is the drawing to show.
     const QString name = m_document.GetActiveDrawingFeature()->GetDrawingName();
     m_setting.SetReadDrawings(name, QStringList{name});
     return AcadConvert::kDone;
+}
+
+bool DxfReader::PlaceModelSpace(RecordId paperId, RecordId modelId) {
+    Paper2dFeature paper;
+    const int orientation =
+        m_setting.PaperOrientType == kPaperPortrait ? kPaperPortrait : kPaperLandscape;
+    paper.SetPaperOrientation(orientation);
+    if (m_setting.PaperType >= kPaperA0 && m_setting.PaperType < kPaperFree) {
+        paper.SetPaperSizeType(m_setting.PaperType);
+    } else if (paper.SetPaperSize(m_setting.PaperSizeX, m_setting.PaperSizeY) == 0) {
+        return false;
+    }
+    if (m_document.SetPaperSize(paperId, paper.GetPaperWidth(), paper.GetPaperHeight(),
+                                paper.GetPaperSizeType(), paper.GetPaperOrientation(), 0) == 0) {
+        return false;
+    }
+
+    const TqGeBndBox2d extents = DrawingExtents(m_document, modelId);
+    const double width = paper.GetPaperWidth();
+    const double height = paper.GetPaperHeight();
+    const double marginX = std::clamp(m_setting.PaperMarginX, 0.0, width / 2.0);
+    const double marginY = std::clamp(m_setting.PaperMarginY, 0.0, height / 2.0);
+    std::pair<double, double> scale(m_setting.ScaleNumerator, m_setting.ScaleDenominator);
+    if (m_setting.AutoScale != 0 || !(scale.first > 0.0) || !(scale.second > 0.0)) {
+        scale = extents.IsVoid()
+                    ? std::make_pair(1.0, 1.0)
+                    : FittingScale(extents.GetWidth(), extents.GetHeight(), width - 2.0 * marginX,
+                                   height - 2.0 * marginY);
+    }
+    const double factor = scale.first / scale.second;
+    // The extents' lower left corner at the margins, or their centre at the
+    // paper's centre.
+    TqGePnt2d origin(marginX, marginY);
+    if (!extents.IsVoid()) {
+        const TqGePnt2d anchor =
+            m_setting.PartLayoutOrgPointType == 1 ? extents.GetCenter() : extents.GetMinPoint();
+        const TqGePnt2d target = m_setting.PartLayoutOrgPointType == 1
+                                     ? TqGePnt2d(width / 2.0, height / 2.0)
+                                     : TqGePnt2d(marginX, marginY);
+        origin = TqGePnt2d(target.X() - anchor.X() * factor, target.Y() - anchor.Y() * factor);
+    }
+
+    const auto* sheet = static_cast<const Paper2dFeature*>(m_document.ChangeDrawingFeature(paperId));
+    const DrawingFeatureBase* model = m_document.ChangeDrawingFeature(modelId);
+    PartDrawingLayout layout;
+    layout.SetPaperID(paperId);
+    layout.SetDrawingID(modelId);
+    layout.SetLayoutName(sheet->GetNewPartLayoutName(model->GetDrawingName()));
+    if (layout.SetOrigin(origin) == 0 ||
+        layout.SetScale(scale.first, scale.second, 0, scale.first, scale.second) == 0) {
+        return false;
+    }
+    return m_document.AddPartLayout(layout, -1, 0) != kNoRecord;
 }

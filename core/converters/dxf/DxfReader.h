@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/converters/dxf/RuRuvaRariExport.h"
+#include "core/vivoru/model/ViVoruTypes.h"
 #include "core/vivoru/tools/NotifyProgressInfo.h"
 
 #include <QByteArray>
@@ -28,6 +29,9 @@ public:
 private:
     // notify(stage, position): false from a step cancels.
     int Import(const QByteArray& data, const std::function<bool(int, int)>& notify);
+    // Sizes the paper as the setting says and shows the model space on it
+    // through a part layout, scaled to fit or at the set scale.
+    bool PlaceModelSpace(RecordId paperId, RecordId modelId);
 
     Draw2dDocument& m_document;
     ACadConvSetting& m_setting;

@@ -13,6 +13,8 @@
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeature.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
@@ -76,7 +78,12 @@ protected:
     }
 
     Draw2dDocument document;
-    ACadConvSetting setting;
+    // Most cases look at the features themselves: read into the paper.
+    ACadConvSetting setting = [] {
+        ACadConvSetting modelOnly;
+        modelOnly.ModelSpaceOnlyRead = 1;
+        return modelOnly;
+    }();
 };
 
 constexpr double kTol = 1e-9;
@@ -602,6 +609,83 @@ TEST_F(DxfReaderTest, AReadLeavesNoHistoryAndItsFeaturesFindable) {
     EXPECT_EQ(found.size(), 3u);
 }
 
+TEST_F(DxfReaderTest, TheModelSpaceIsLaidOutOnThePaperAsTheSettingSays) {
+    struct Case {
+        const char* name;
+        QByteArray entities;
+        int paperType;
+        int orientation;
+        int autoScale;
+        double numerator;
+        double denominator;
+        int origin;  // 0 lower left, 1 centre
+        double paperWidth;
+        double paperHeight;
+        double scaleNumerator;
+        double scaleDenominator;
+        TqGePnt2d layoutOrigin;
+    };
+    const QByteArray building = "0 LINE|10 1000|20 2000|11 11000|21 9000";
+    const QByteArray part = "0 LINE|10 0|20 0|11 10|21 5";
+    const Case cases[] = {
+        // 10000 x 7000 in 400 x 277: 1:50, the corner at the margins.
+        {"fit", building, 3, 1, 1, 1, 1, 0, 420, 297, 1, 50, {10 - 20, 10 - 40}},
+        {"set scale, centred", part, 4, 0, 0, 1, 1, 1, 210, 297, 1, 1, {105 - 5, 148.5 - 2.5}},
+        {"enlarged", part, 3, 1, 1, 1, 1, 0, 420, 297, 20, 1, {10, 10}},
+        {"free size", building, 5, 1, 1, 1, 1, 0, 500, 300, 1, 50, {10 - 20, 10 - 40}},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        Draw2dDocument target;
+        ACadConvSetting placing;
+        placing.PaperType = item.paperType;
+        placing.PaperOrientType = item.orientation;
+        placing.PaperSizeX = 500;
+        placing.PaperSizeY = 300;
+        placing.AutoScale = item.autoScale;
+        placing.ScaleNumerator = item.numerator;
+        placing.ScaleDenominator = item.denominator;
+        placing.PartLayoutOrgPointType = item.origin;
+        ASSERT_EQ(DxfReader(target, placing).ReadData(DxfFile(item.entities)), AcadConvert::kDone);
+
+        const DrawingFeatureBase* paper = target.GetActiveDrawingFeature();
+        ASSERT_TRUE(paper != nullptr && paper->IsPaperFeature());
+        EXPECT_EQ(target.GetFeatureCount(paper->GetDrawingID()), 0);
+        const auto* sheet = static_cast<const Paper2dFeature*>(paper);
+        EXPECT_DOUBLE_EQ(sheet->GetPaperWidth(), item.paperWidth);
+        EXPECT_DOUBLE_EQ(sheet->GetPaperHeight(), item.paperHeight);
+        const DrawingFeatureBase* model = target.ChangeDrawingFeature(QStringLiteral("Model"));
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(target.GetFeatureCount(model->GetDrawingID()), 1);
+        const PartDrawingLayout* layout = nullptr;
+        for (const RecordId id : paper->GetPartLayoutOrderList()) {
+            const PartDrawingLayout* candidate = target.GetPartLayoutByID(id);
+            if (candidate != nullptr && candidate->GetDrawingID() == model->GetDrawingID()) {
+                layout = candidate;
+            }
+        }
+        ASSERT_NE(layout, nullptr);
+        EXPECT_DOUBLE_EQ(layout->GetScaleNumeratorX(), item.scaleNumerator);
+        EXPECT_DOUBLE_EQ(layout->GetScaleDenominatorX(), item.scaleDenominator);
+        EXPECT_NEAR(layout->GetOrigin().X(), item.layoutOrigin.X(), 1e-9);
+        EXPECT_NEAR(layout->GetOrigin().Y(), item.layoutOrigin.Y(), 1e-9);
+        // The drawing lies inside the margins.
+        TqGeBndBox2d box;
+        ASSERT_TRUE(target.GetFeature(target.GetNextFeatureRecordID(model->GetDrawingID(), -1, 0))
+                        ->GetBox(box));
+        TqGePnt2d low = box.GetMinPoint();
+        TqGePnt2d high = box.GetMaxPoint();
+        layout->ConvertPointLocalToWorld(low);
+        layout->ConvertPointLocalToWorld(high);
+        EXPECT_GE(low.X(), 10 - 1e-9);
+        EXPECT_GE(low.Y(), 10 - 1e-9);
+        EXPECT_LE(high.X(), item.paperWidth - 10 + 1e-9);
+        EXPECT_LE(high.Y(), item.paperHeight - 10 + 1e-9);
+        EXPECT_EQ(placing.GetActiveDrawingFeatureName(), paper->GetDrawingName());
+        EXPECT_FALSE(target.CanUndo());
+    }
+}
+
 // The fixture of the damage tests: every kind the reader imports.
 QByteArray AllKindsFixture() {
     return DxfFile(
@@ -810,6 +894,21 @@ TEST_F(DxfReaderTest, RunawayInsertsStayBounded) {
     EXPECT_NEAR(dynamic_cast<const Line2dFeature*>(read.features.back())->GetEndPoint().Y(), 1,
                 kTol)
         << "the file goes on after them";
+}
+
+TEST_F(DxfReaderTest, NestedArraysOfAFewBytesStayWithinTheFilesBudget) {
+    // 100 x 100 copies of 100 x 100 lines: a hundred million asked for.
+    const QByteArray nested =
+        "0 BLOCK|2 A|70 0|10 0|20 0|0 LINE|10 0|20 0|11 1|21 0|0 ENDBLK"
+        "|0 BLOCK|2 B|70 0|10 0|20 0|0 INSERT|2 A|10 0|20 0|70 100|71 100|44 2|45 2|0 ENDBLK";
+    const ReadResult read =
+        Read(Blocks(nested, "0 INSERT|2 B|10 0|20 0|70 100|71 100|44 300|45 300"
+                            "|0 LINE|10 5|20 5|11 6|21 6"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    EXPECT_GE(read.features.size(), 1000u);
+    EXPECT_LE(read.features.size(), 20001u);
+    EXPECT_NEAR(dynamic_cast<const Line2dFeature*>(read.features.back())->GetEndPoint().Y(), 6,
+                kTol);
 }
 
 }  // namespace
