@@ -232,3 +232,51 @@ void DxfEntityWriter::MText(const Attributes& attributes, const Point& point, do
     m_writer.dxfInt(73, 1);
     m_writer.dxfReal(44, lineSpacingFactor);
 }
+
+void DxfEntityWriter::DimensionEntity(const Attributes& attributes, const Dimension& dimension) {
+    const auto point = [this](int code, const Point& at) {
+        m_writer.dxfReal(code, at.x);
+        m_writer.dxfReal(code + 10, at.y);
+        m_writer.dxfReal(code + 20, 0.0);
+    };
+    m_writer.entity("DIMENSION");
+    m_writer.dxfString(100, "AcDbEntity");
+    m_writer.entityAttributes(ToDl(attributes));
+    m_writer.dxfString(100, "AcDbDimension");
+    m_writer.dxfString(2, dimension.block);
+    point(10, dimension.definition);
+    point(11, dimension.textMiddle);
+    // 32: the block belongs to this dimension alone; 128: the text was moved.
+    m_writer.dxfInt(70, dimension.type | 32 | (dimension.textMoved ? 128 : 0));
+    m_writer.dxfInt(71, 5);
+    m_writer.dxfReal(42, dimension.measurement);
+    m_writer.dxfString(1, dimension.text);
+    m_writer.dxfString(3, "Standard");
+    switch (dimension.type) {
+        case 0:
+        case 1:
+            m_writer.dxfString(100, "AcDbAlignedDimension");
+            point(13, dimension.first);
+            point(14, dimension.second);
+            if (dimension.type == 0) {
+                m_writer.dxfReal(50, dimension.degrees);
+                m_writer.dxfString(100, "AcDbRotatedDimension");
+            }
+            break;
+        case 3:
+        case 4:
+            m_writer.dxfString(100, dimension.type == 3 ? "AcDbDiametricDimension"
+                                                        : "AcDbRadialDimension");
+            point(15, dimension.third);
+            m_writer.dxfReal(40, 0.0);
+            break;
+        case 5:
+            m_writer.dxfString(100, "AcDb3PointAngularDimension");
+            point(13, dimension.first);
+            point(14, dimension.second);
+            point(15, dimension.third);
+            break;
+        default:
+            break;
+    }
+}

@@ -25,6 +25,25 @@ public:
         double y = 0.0;
     };
 
+    // A DIMENSION drawn by its block (AutoCAD 2000). type 0 rotated, 1
+    // aligned, 3 diameter, 4 radius, 5 angular by three points. Points as
+    // DXF defines them for the type: definition 10, text middle 11, 13 and
+    // 14 (the extension line origins, or the angle's ends), 15 (the point on
+    // the curve, or the angle's vertex).
+    struct Dimension {
+        int type = 0;
+        std::string block;
+        Point definition;
+        Point textMiddle;
+        Point first;
+        Point second;
+        Point third;
+        double degrees = 0.0;  // of the rotated dimension's line
+        double measurement = 0.0;
+        std::string text;  // empty: the measured value
+        bool textMoved = false;
+    };
+
     DxfEntityWriter(DL_Dxf& dxf, DL_WriterA& writer, bool r12);
 
     bool IsR12() const { return m_r12; }
@@ -57,6 +76,8 @@ public:
     void MText(const Attributes& attributes, const Point& point, double height, double degrees,
                int attachment, double lineSpacingFactor, const std::string& text,
                const std::string& style);
+
+    void DimensionEntity(const Attributes& attributes, const Dimension& dimension);
 
 private:
     void R12Attributes(const Attributes& attributes) const;

@@ -6,21 +6,25 @@
 #include "core/converters/dxf/DxfFileWriter.h"
 #include "core/tqge/TqGeBSplineCurve2d.h"
 #include "core/vivoru/edit/FeatureResolver.h"
+#include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Arrow2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Dimension2dFeatureBase.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/ResolvedFeature2dList.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/features/TwoPointDimension2dFeature.h"
 #include "core/vivoru/model/FeatureRecordLayerList.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/settings/TextSetting.h"
@@ -169,7 +173,10 @@ int DxfWriter::Write(const QString& path) {
         return AcadConvert::kWriteFailed;
     }
     m_r12 = m_setting.DwgSaveVer == 1;
+    m_trueDimensions = !m_r12 && m_setting.ResolveDimensionWrite == 0;
     m_targets.clear();
+    m_dimensionBlocks.clear();
+    m_dimensionOf.clear();
     const int collected = Collect();
     if (collected != AcadConvert::kDone) {
         return collected;
@@ -218,8 +225,10 @@ int DxfWriter::Collect() {
 
     m_extents.SetVoid();
     m_total = 0;
-    for (const Target& target : m_targets) {
-        m_total += static_cast<int>(target.features.size());
+    for (const std::vector<Target>* list : {&m_targets, &m_dimensionBlocks}) {
+        for (const Target& target : *list) {
+            m_total += static_cast<int>(target.features.size());
+        }
     }
     for (const std::unique_ptr<Feature2dBase>& feature : m_targets.front().features) {
         const int kind = feature->GetFeatureType();
@@ -252,13 +261,40 @@ void DxfWriter::CollectDrawing(const DrawingFeatureBase& drawing, Target& target
                 record.GetLayoutID() != kNoRecord
                     ? m_document.GetPartLayoutByID(record.GetLayoutID())
                     : nullptr;
+            const bool placed = layout != nullptr && layout->IsTransformIdentity() == 0;
             for (std::unique_ptr<Feature2dBase>& part : parts) {
-                if (layout != nullptr && layout->IsTransformIdentity() == 0) {
+                if (placed) {
                     part = Place(*layout, std::move(part));
                 }
-                if (part != nullptr) {
-                    target.features.push_back(std::move(part));
+            }
+            std::erase(parts, nullptr);
+            if (m_trueDimensions && IsWrittenAsDimension(feature->GetFeatureType())) {
+                // A dimension other programs can edit: the entity, drawn by
+                // a block of the pieces it breaks up into.
+                std::unique_ptr<Feature2dBase> dimension = feature->Clone();
+                if (placed) {
+                    dimension = Place(*layout, std::move(dimension));
                 }
+                if (dimension != nullptr) {
+                    Target block;
+                    block.blockName = "*D" + std::to_string(m_dimensionBlocks.size() + 1);
+                    block.features = std::move(parts);
+                    DimensionRef ref;
+                    ref.block = m_dimensionBlocks.size();
+                    // Seen through a scaled layout, the value is the drawing's own.
+                    const auto& source = static_cast<const Dimension2dFeatureBase&>(*feature);
+                    ref.text = placed || source.GetValueTextManualMode() != 0
+                                   ? source.GetValueText()
+                                   : QString();
+                    ref.measurement = source.GetMeasuredValue();
+                    m_dimensionOf.emplace(dimension.get(), std::move(ref));
+                    m_dimensionBlocks.push_back(std::move(block));
+                    target.features.push_back(std::move(dimension));
+                    continue;
+                }
+            }
+            for (std::unique_ptr<Feature2dBase>& part : parts) {
+                target.features.push_back(std::move(part));
             }
         }
     }
@@ -397,8 +433,14 @@ void DxfWriter::NameTables() {
     }
 
     std::vector<QString> styleNames{QStringLiteral("Standard")};
-    for (const Target& target : m_targets) {
-        for (const std::unique_ptr<Feature2dBase>& feature : target.features) {
+    std::vector<const Target*> all;
+    for (const std::vector<Target>* list : {&m_targets, &m_dimensionBlocks}) {
+        for (const Target& target : *list) {
+            all.push_back(&target);
+        }
+    }
+    for (const Target* target : all) {
+        for (const std::unique_ptr<Feature2dBase>& feature : target->features) {
             if (feature->GetFeatureType() != kFeatureText) {
                 continue;
             }
@@ -576,6 +618,9 @@ void DxfWriter::WriteTables(DL_Dxf& dxf, DL_WriterA& writer) const {
         for (std::size_t i = 1; i < m_targets.size(); ++i) {
             dxf.writeBlockRecord(writer, m_targets[i].blockName);
         }
+        for (const Target& block : m_dimensionBlocks) {
+            dxf.writeBlockRecord(writer, block.blockName);
+        }
         writer.tableEnd();
     }
     writer.sectionEnd();
@@ -611,6 +656,13 @@ bool DxfWriter::WriteBlocks(DL_Dxf& dxf, DL_WriterA& writer, DxfEntityWriter& en
         } else {
             dxf.writeEndBlock(writer, name);
         }
+    }
+    for (const Target& block : m_dimensionBlocks) {
+        dxf.writeBlock(writer, DL_BlockData(block.blockName, 1, 0.0, 0.0, 0.0));
+        if (!WriteFeatures(block, entities)) {
+            return false;
+        }
+        dxf.writeEndBlock(writer, block.blockName);
     }
     writer.sectionEnd();
     return true;
@@ -804,8 +856,83 @@ void DxfWriter::WriteFeature(const Feature2dBase& feature, DxfEntityWriter& enti
             break;
         }
         default:
+            if (Dimension2dFeatureBase::IsDimensionKind(feature.GetFeatureType())) {
+                WriteDimension(static_cast<const Dimension2dFeatureBase&>(feature), attributes,
+                               entities);
+            }
             break;
     }
+}
+
+bool DxfWriter::IsWrittenAsDimension(int kind) {
+    // Arc lengths have no DIMENSION type before AutoCAD 2007: broken up.
+    return kind == kFeatureLinearDimension || kind == kFeatureParallelDimension ||
+           kind == kFeatureRadiusDimension || kind == kFeatureDiameterDimension ||
+           kind == kFeatureAngularDimension;
+}
+
+void DxfWriter::WriteDimension(const Dimension2dFeatureBase& feature,
+                               const DxfEntityWriter::Attributes& attributes,
+                               DxfEntityWriter& entities) const {
+    const auto found = m_dimensionOf.find(&feature);
+    if (found == m_dimensionOf.end()) {
+        return;
+    }
+    const DimensionLayout& layout = feature.GetLayout();
+    DxfEntityWriter::Dimension dimension;
+    dimension.block = m_dimensionBlocks[found->second.block].blockName;
+    dimension.text = Encode(found->second.text);
+    dimension.measurement = found->second.measurement;
+    dimension.textMoved = feature.GetValueTextPosFreeMode() != 0;
+    // The value's middle: half a text height above its anchor.
+    const double height = layout.texts.empty() ? 0.0 : layout.texts.front().height;
+    const double radians = layout.textAngle * std::numbers::pi / 180.0;
+    dimension.textMiddle = ToPoint(TqGePnt2d(layout.textAnchor.X() - std::sin(radians) * height / 2.0,
+                                             layout.textAnchor.Y() + std::cos(radians) * height / 2.0));
+    switch (feature.GetFeatureType()) {
+        case kFeatureLinearDimension:
+        case kFeatureParallelDimension: {
+            const auto& linear = static_cast<const LinearDimension2dFeature&>(feature);
+            dimension.type = feature.GetFeatureType() == kFeatureLinearDimension ? 0 : 1;
+            dimension.definition = ToPoint(linear.GetSecondFoot());
+            dimension.first = ToPoint(linear.GetStartPoint());
+            dimension.second = ToPoint(linear.GetEndPoint());
+            dimension.degrees = linear.GetDimensionAngle();
+            break;
+        }
+        case kFeatureRadiusDimension:
+        case kFeatureDiameterDimension: {
+            const auto& twoPoint = static_cast<const TwoPointDimension2dFeature&>(feature);
+            const bool radius = feature.GetFeatureType() == kFeatureRadiusDimension;
+            dimension.type = radius ? 4 : 3;
+            // Radius: the centre and the point on the curve; diameter: the
+            // two ends of the chord.
+            dimension.definition = ToPoint(twoPoint.GetEndPoint());
+            dimension.third = ToPoint(twoPoint.GetStartPoint());
+            break;
+        }
+        case kFeatureAngularDimension: {
+            const auto& angular = static_cast<const AngularDimension2dFeature&>(feature);
+            dimension.type = 5;
+            dimension.measurement = found->second.measurement * std::numbers::pi / 180.0;
+            const TqGePnt2d& centre = angular.GetCenterPoint();
+            // Where the dimension arc runs: halfway round it.
+            double sweep = angular.GetEndAngle() - angular.GetStartAngle();
+            while (sweep <= 0.0) {
+                sweep += 360.0;
+            }
+            const double middle = (angular.GetStartAngle() + sweep / 2.0) * std::numbers::pi / 180.0;
+            dimension.definition = ToPoint(TqGePnt2d(centre.X() + angular.GetRadius() * std::cos(middle),
+                                                     centre.Y() + angular.GetRadius() * std::sin(middle)));
+            dimension.first = ToPoint(angular.GetStartPoint());
+            dimension.second = ToPoint(angular.GetEndPoint());
+            dimension.third = ToPoint(centre);
+            break;
+        }
+        default:
+            return;
+    }
+    entities.DimensionEntity(attributes, dimension);
 }
 
 void DxfWriter::WriteText(const Text2dFeature& text, DxfEntityWriter& entities) const {

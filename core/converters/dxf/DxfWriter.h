@@ -16,6 +16,7 @@
 class ACadConvSetting;
 class DL_Dxf;
 class DL_WriterA;
+class Dimension2dFeatureBase;
 class Draw2dDocument;
 class DrawingFeatureBase;
 class Feature2dBase;
@@ -78,6 +79,10 @@ private:
     bool WriteFeatures(const Target& target, DxfEntityWriter& entities);
     void WriteFeature(const Feature2dBase& feature, DxfEntityWriter& entities) const;
     void WriteText(const Text2dFeature& text, DxfEntityWriter& entities) const;
+    static bool IsWrittenAsDimension(int kind);
+    void WriteDimension(const Dimension2dFeatureBase& feature,
+                        const DxfEntityWriter::Attributes& attributes,
+                        DxfEntityWriter& entities) const;
 
     // The DXF colour (ACI, and 0xRRGGBB or -1) of a colour-table number or a
     // direct colour.
@@ -94,7 +99,17 @@ private:
     void* m_progressData;
 
     bool m_r12 = false;
+    // Dimensions stay DIMENSION entities (AutoCAD 2000, unless the setting
+    // breaks them up), each drawn by an anonymous block of its pieces.
+    bool m_trueDimensions = false;
+    struct DimensionRef {
+        std::size_t block = 0;  // into m_dimensionBlocks
+        QString text;           // empty: the measured value
+        double measurement = 0.0;
+    };
     std::vector<Target> m_targets;
+    std::vector<Target> m_dimensionBlocks;
+    std::map<const Feature2dBase*, DimensionRef> m_dimensionOf;
     TqGeBndBox2d m_extents;
     std::map<RecordId, std::string> m_layerNames;
     std::map<int, std::string> m_lineTypeNames;

@@ -3,9 +3,11 @@
 #include "core/converters/dxf/AciColor.h"
 #include "core/converters/dxf/DxfWriter.h"
 #include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
@@ -13,7 +15,9 @@
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
+#include "core/vivoru/features/ParallelDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
+#include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
@@ -271,10 +275,12 @@ TEST_P(DxfWriterTest, EveryKindReadsBackInEzdxfAndDxflib) {
         << QJsonDocument(report[QStringLiteral("errors")].toArray()).toJson().toStdString();
     EXPECT_EQ(report[QStringLiteral("codepage")].toString(), QStringLiteral("ANSI_932"));
 
-    // The dimension adds lines and texts of its own.
+    // R12 breaks the dimension up into lines and texts of its own;
+    // AutoCAD 2000 keeps it a DIMENSION drawn by its block.
     EXPECT_EQ(Count(report, "CIRCLE"), 1);
     EXPECT_EQ(Count(report, "POINT"), 1);
-    EXPECT_GE(Count(report, "LINE"), 2);
+    EXPECT_GE(Count(report, "LINE"), IsR12() ? 2 : 1);
+    EXPECT_EQ(Count(report, "DIMENSION"), IsR12() ? 0 : 1);
     if (IsR12()) {
         for (const char* absent : {"XLINE", "RAY", "ELLIPSE", "SPLINE", "MTEXT", "LWPOLYLINE"}) {
             EXPECT_EQ(Count(report, absent), 0) << absent;
@@ -427,9 +433,98 @@ TEST_P(DxfWriterTest, EveryKindReadsBackInEzdxfAndDxflib) {
     for (const auto& [kind, count] : expected) {
         EXPECT_EQ(tally.kinds[kind], count) << kind;
     }
-    EXPECT_EQ(tally.kinds["LINE"], Count(report, "LINE"));
-    EXPECT_EQ(tally.kinds["TEXT"], Count(report, "TEXT"));
+    // dxflib also hands out what the dimension's block holds.
+    EXPECT_GE(tally.kinds["LINE"], Count(report, "LINE"));
+    EXPECT_GE(tally.kinds["TEXT"], Count(report, "TEXT"));
+    if (IsR12()) {
+        EXPECT_EQ(tally.kinds["LINE"], Count(report, "LINE"));
+        EXPECT_EQ(tally.kinds["TEXT"], Count(report, "TEXT"));
+    }
     EXPECT_NE(std::find(tally.layers.begin(), tally.layers.end(), "Walls"), tally.layers.end());
+}
+
+constexpr char kDimensionScript[] = R"PY(
+import ezdxf, json, sys
+doc = ezdxf.readfile(sys.argv[1])
+out = {"errors": [str(e.message) for e in doc.audit().errors], "dimensions": []}
+for e in doc.modelspace().query("DIMENSION"):
+    block = doc.blocks.get(e.dxf.geometry)
+    out["dimensions"].append({"type": e.dimtype & 7, "block": e.dxf.geometry,
+        "pieces": len(block) if block is not None else -1,
+        "lines": len(block.query("LINE")) if block is not None else 0,
+        # Angles are stored in radians.
+        "measurement": e.dxf.get("actual_measurement", -1.0) * (57.29577951308232
+                                                                if (e.dimtype & 7) == 5 else 1),
+        # ezdxf measures an aligned dimension along its (absent) angle.
+        "ezdxf": (e.dxf.defpoint3 - e.dxf.defpoint2).magnitude if (e.dimtype & 7) == 1
+                 else e.get_measurement(),
+        "text": e.dxf.get("text", "")})
+print(json.dumps(out))
+)PY";
+
+TEST_P(DxfWriterTest, DimensionsStayDimensionsDrawnByTheirBlocksUnlessBrokenUp) {
+    LinearDimension2dFeature linear;
+    ASSERT_EQ(linear.SetGeometry({0, 0}, {30, 0}, 10, 90, 0), 1);
+    ParallelDimension2dFeature parallel;
+    ASSERT_EQ(parallel.SetGeometry({0, 0}, {30, 40}, 5, 90 + 53.13010235415598, 53.13010235415598),
+              1);
+    RadiusDimension2dFeature radius;
+    ASSERT_EQ(radius.SetPoint({60, 10}, {50, 10}), 1);
+    DiameterDimension2dFeature diameter;
+    ASSERT_EQ(diameter.SetPoint({80, 0}, {80, 24}), 1);
+    AngularDimension2dFeature angular;
+    ASSERT_EQ(angular.SetGeometry({100, 0}, 20, {110, 0}, {100, 10}), 1);
+    diameter.SetValueTextManualMode(1);
+    diameter.SetValueText(QStringLiteral("PIPE"));
+    for (Feature2dBase* feature : std::initializer_list<Feature2dBase*>{
+             &linear, &parallel, &radius, &diameter, &angular}) {
+        Add(m_document, *feature, m_walls, m_paper);
+    }
+    const QString path = Path("dims.dxf");
+    ASSERT_EQ(Write(path), AcadConvert::kDone);
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(kDimensionScript), path});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    EXPECT_TRUE(report[QStringLiteral("errors")].toArray().isEmpty())
+        << QJsonDocument(report[QStringLiteral("errors")].toArray()).toJson().toStdString();
+    const QJsonArray dimensions = report[QStringLiteral("dimensions")].toArray();
+    if (IsR12()) {
+        EXPECT_TRUE(dimensions.isEmpty()) << "R12 breaks them up";
+        return;
+    }
+    // type, measured value, text.
+    const struct {
+        int type;
+        double value;
+        const char* text;
+    } expected[] = {{0, 30, ""}, {1, 50, ""}, {4, 10, ""}, {3, 24, "PIPE"}, {5, 90, ""}};
+    ASSERT_EQ(dimensions.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const QJsonObject dimension = dimensions[i].toObject();
+        EXPECT_EQ(dimension[QStringLiteral("type")].toInt(), expected[i].type);
+        EXPECT_NEAR(dimension[QStringLiteral("ezdxf")].toDouble(), expected[i].value, 1e-6)
+            << "the definition points measure the value";
+        EXPECT_NEAR(dimension[QStringLiteral("measurement")].toDouble(), expected[i].value, 1e-6);
+        EXPECT_EQ(dimension[QStringLiteral("text")].toString(), QLatin1String(expected[i].text));
+        EXPECT_TRUE(dimension[QStringLiteral("block")].toString().startsWith(u"*D"));
+        EXPECT_GT(dimension[QStringLiteral("pieces")].toInt(), 1) << "its block draws it";
+    }
+
+    m_setting.ResolveDimensionWrite = 1;
+    ASSERT_EQ(DxfWriter(m_document, m_setting).Write(path), AcadConvert::kDone);
+    QProcess again;
+    again.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), QString::fromUtf8(kDimensionScript), path});
+    ASSERT_TRUE(again.waitForFinished(60000));
+    EXPECT_TRUE(QJsonDocument::fromJson(again.readAllStandardOutput())
+                    .object()[QStringLiteral("dimensions")]
+                    .toArray()
+                    .isEmpty())
+        << "broken up when the setting says";
 }
 
 TEST_P(DxfWriterTest, TextHeightsFollowTheFactorOnlyWhenAskedAndMsGothicTakesHorizontalTexts) {
