@@ -196,16 +196,17 @@ TEST_F(DxfDimensionReadTest, AMovedTextKeepsItsPlace) {
 
 TEST_F(DxfDimensionReadTest, BreakingUpTakesTheBlocksPiecesInTheDimensionsStyle) {
     setting.ResolveDimensionRead = 1;
-    const std::vector<const Feature2dBase*> features =
-        Read(DxfFile(LinearDimension("<>"), kDimensionBlock));
+    std::vector<const Feature2dBase*> features = Read(DxfFile(
+        LinearDimension("<>") + "|0 LINE|8 Dims|62 3|10 50|20 50|11 60|21 60", kDimensionBlock));
+    const Feature2dBase* green = features.back();
+    features.pop_back();
     // Three lines, the arrow's outline, the value; no definition points.
     EXPECT_EQ(Kinds(features), (std::map<int, int>{{kFeatureLine, 3},
                                                    {kFeaturePolyline, 1},
                                                    {kFeatureText, 1}}));
-    const RecordId dims = document.GetLayerTable()->GetLayerIDFromName(-1, QStringLiteral("Dims"));
     for (const Feature2dBase* feature : features) {
-        EXPECT_EQ(feature->GetLayerID(), dims) << "layer 0 takes the dimension's";
-        EXPECT_EQ(feature->GetColorNo(), features.front()->GetColorNo()) << "by block";
+        EXPECT_EQ(feature->GetLayerID(), green->GetLayerID()) << "layer 0 takes the dimension's";
+        EXPECT_EQ(feature->GetColorNo(), green->GetColorNo()) << "by block";
     }
     const auto* arrow = dynamic_cast<const Polyline2dFeature*>(features[3]);
     ASSERT_NE(arrow, nullptr);
@@ -216,8 +217,8 @@ TEST_F(DxfDimensionReadTest, BreakingUpTakesTheBlocksPiecesInTheDimensionsStyle)
 
 TEST_F(DxfDimensionReadTest, WithoutAFeatureTheBlockIsTakenAndWithoutEitherNothing) {
     const std::vector<const Feature2dBase*> features = Read(DxfFile(
-        // Ordinate: no such feature.
-        "0 DIMENSION|2 *D1|10 0|20 0|11 5|21 3|70 6|13 0|23 0|14 10|24 3"
+        // Ordinate (of x, flag 64): no such feature.
+        "0 DIMENSION|2 *D1|10 0|20 0|11 5|21 3|70 70|13 0|23 0|14 10|24 3"
         // Both points the same: no dimension to measure.
         "|0 DIMENSION|2 *D1|10 0|20 3|11 5|21 3|70 0|13 4|23 0|14 4|24 0|50 0"
         // Neither a feature nor a block.
