@@ -1144,6 +1144,22 @@ TqGePnt2d PointOnRay(const TqGePnt2d& centre, const TqGeVec2d& direction, const 
     return point;
 }
 
+// The projection line from point to the dimension line through onLine at
+// dimensionAngle: along the oblique angle (0: at right angles), turned
+// towards the line; its length, 0 when it does not meet the line.
+void ProjectionTo(const TqGePnt2d& point, const TqGePnt2d& onLine, double dimensionAngle,
+                  double oblique, double& projection, double& length) {
+    projection = oblique != 0.0 ? oblique : dimensionAngle + 90.0;
+    const TqGeVec2d along = Direction(dimensionAngle);
+    const double cross = Direction(projection).Crossed(along);
+    length = std::fabs(cross) > 1e-9 ? (onLine - point).Crossed(along) / cross : 0.0;
+    if (length < 0.0) {
+        projection += 180.0;
+        length = -length;
+    }
+    projection = NormalizedDegrees(projection);
+}
+
 }  // namespace
 
 void DxfImportAdapter::addDimLinear(const DL_DimensionData& data, const DL_DimLinearData& edata) {
@@ -1151,20 +1167,14 @@ void DxfImportAdapter::addDimLinear(const DL_DimensionData& data, const DL_DimLi
     const EntityStyle style = CurrentStyle();
     const TqGePnt2d p1(edata.dpx1, edata.dpy1);
     const TqGePnt2d p2(edata.dpx2, edata.dpy2);
-    const TqGePnt2d onLine(data.dpx, data.dpy);
-    // The projection lines stand at right angles to the dimension line,
-    // towards the side it lies on.
     const double rotation = NormalizedDegrees(edata.angle);
-    double projection = rotation + 90.0;
-    double length = (onLine - p1).Dot(Direction(projection));
-    if (length < 0.0) {
-        projection -= 180.0;
-        length = -length;
-    }
+    double projection = 0.0;
+    double length = 0.0;
+    ProjectionTo(p1, TqGePnt2d(data.dpx, data.dpy), rotation, edata.oblique, projection, length);
     std::unique_ptr<LinearDimension2dFeature> feature =
         FeatureCreator::CreateLinearDimensionFeature(
-            p1, p2, length, NormalizedDegrees(projection), rotation, 0, QString(), 0, TqGePnt2d(),
-            0, m_document.GetDimensionSetting(), 1, 0);
+            p1, p2, length, projection, rotation, 0, QString(), 0, TqGePnt2d(), 0,
+            m_document.GetDimensionSetting(), 1, 0);
     AddDimension(std::move(feature), data, style);
 }
 
@@ -1173,17 +1183,13 @@ void DxfImportAdapter::addDimAlign(const DL_DimensionData& data, const DL_DimAli
     const EntityStyle style = CurrentStyle();
     const TqGePnt2d p1(edata.epx1, edata.epy1);
     const TqGePnt2d p2(edata.epx2, edata.epy2);
-    const TqGePnt2d onLine(data.dpx, data.dpy);
     const double along = NormalizedDegrees(DegreesOf(p2 - p1));
-    double projection = along + 90.0;
-    double length = (onLine - p1).Dot(Direction(projection));
-    if (length < 0.0) {
-        projection -= 180.0;
-        length = -length;
-    }
+    double projection = 0.0;
+    double length = 0.0;
+    ProjectionTo(p1, TqGePnt2d(data.dpx, data.dpy), along, 0.0, projection, length);
     std::unique_ptr<LinearDimension2dFeature> feature =
         FeatureCreator::CreateLinearDimensionFeature(
-            p1, p2, length, NormalizedDegrees(projection), along, 0, QString(), 0, TqGePnt2d(), 1,
+            p1, p2, length, projection, along, 0, QString(), 0, TqGePnt2d(), 1,
             m_document.GetDimensionSetting(), 1, 0);
     AddDimension(std::move(feature), data, style);
 }

@@ -130,8 +130,10 @@ TEST_F(DxfDimensionReadTest, DefinitionPointsLandWhereTheFileHasThem) {
         LinearDimension("<>") +
         // Below its points, so the projection lines run down.
         "|0 DIMENSION|10 0|20 -2|11 5|21 -2|70 0|13 0|23 0|14 10|24 0|50 0"
-        "|0 DIMENSION|10 1|20 1|11 0|21 0|70 4|15 1|25 4"));
-    ASSERT_EQ(features.size(), 3u);
+        "|0 DIMENSION|10 1|20 1|11 0|21 0|70 4|15 1|25 4"
+        // Projection lines slanted to 60 degrees.
+        "|0 DIMENSION|10 0|20 3|11 5|21 3|70 0|13 0|23 0|14 10|24 0|50 0|52 60"));
+    ASSERT_EQ(features.size(), 4u);
     const auto* above = dynamic_cast<const LinearDimension2dFeature*>(features[0]);
     ASSERT_NE(above, nullptr);
     EXPECT_NEAR(above->GetFirstFoot().Y(), 3, kTol);
@@ -146,6 +148,12 @@ TEST_F(DxfDimensionReadTest, DefinitionPointsLandWhereTheFileHasThem) {
     ASSERT_NE(radius, nullptr);
     EXPECT_EQ(radius->GetEndPoint(), TqGePnt2d(1, 1)) << "the centre";
     EXPECT_EQ(radius->GetStartPoint(), TqGePnt2d(1, 4)) << "on the curve";
+    const auto* oblique = dynamic_cast<const LinearDimension2dFeature*>(features[3]);
+    ASSERT_NE(oblique, nullptr);
+    EXPECT_NEAR(oblique->GetProjectionAngle(), 60, kTol);
+    EXPECT_NEAR(oblique->GetFirstFoot().X(), 3 / std::sqrt(3.0), 1e-7);
+    EXPECT_NEAR(oblique->GetFirstFoot().Y(), 3, 1e-7);
+    EXPECT_NEAR(oblique->GetMeasuredValue(), 10, 1e-7);
 }
 
 TEST_F(DxfDimensionReadTest, TypedTextsStandInsteadOfTheValue) {
