@@ -671,11 +671,11 @@ void DxfGroupFilter::WriteDimension(const std::vector<Group>& groups) {
     }
     WriteGroup(0, "DIMENSION");
     for (const Group& group : groups) {
-        if (Contains({8, 6, 62, 420, 370, 210, 220, 230, 1, 10, 20, 30, 11, 21, 31, 13, 23, 33, 14,
-                      24, 34, 15, 25, 35, 16, 26, 36, 40, 50, 52, 53, 70, 71},
+        if (Contains({8,  6,  62, 420, 370, 210, 220, 230, 1,  10, 20, 30, 11, 21, 31, 13, 23,
+                      33, 14, 24, 34,  15,  25,  35,  16,  26, 36, 40, 50, 52, 53, 70, 71},
                      group.first)) {
-            WriteGroup(group.first, group.first == 1 ? group.second.left(kMaxValueLength)
-                                                     : group.second);
+            WriteGroup(group.first,
+                       group.first == 1 ? group.second.left(kMaxValueLength) : group.second);
         }
     }
     // dxflib hands the adapter no block name: the style name group carries

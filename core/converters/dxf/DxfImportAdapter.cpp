@@ -1172,9 +1172,9 @@ void DxfImportAdapter::addDimLinear(const DL_DimensionData& data, const DL_DimLi
     double length = 0.0;
     ProjectionTo(p1, TqGePnt2d(data.dpx, data.dpy), rotation, edata.oblique, projection, length);
     std::unique_ptr<LinearDimension2dFeature> feature =
-        FeatureCreator::CreateLinearDimensionFeature(
-            p1, p2, length, projection, rotation, 0, QString(), 0, TqGePnt2d(), 0,
-            m_document.GetDimensionSetting(), 1, 0);
+        FeatureCreator::CreateLinearDimensionFeature(p1, p2, length, projection, rotation, 0,
+                                                     QString(), 0, TqGePnt2d(), 0,
+                                                     m_document.GetDimensionSetting(), 1, 0);
     AddDimension(std::move(feature), data, style);
 }
 
@@ -1188,9 +1188,9 @@ void DxfImportAdapter::addDimAlign(const DL_DimensionData& data, const DL_DimAli
     double length = 0.0;
     ProjectionTo(p1, TqGePnt2d(data.dpx, data.dpy), along, 0.0, projection, length);
     std::unique_ptr<LinearDimension2dFeature> feature =
-        FeatureCreator::CreateLinearDimensionFeature(
-            p1, p2, length, projection, along, 0, QString(), 0, TqGePnt2d(), 1,
-            m_document.GetDimensionSetting(), 1, 0);
+        FeatureCreator::CreateLinearDimensionFeature(p1, p2, length, projection, along, 0,
+                                                     QString(), 0, TqGePnt2d(), 1,
+                                                     m_document.GetDimensionSetting(), 1, 0);
     AddDimension(std::move(feature), data, style);
 }
 
@@ -1199,8 +1199,8 @@ void DxfImportAdapter::addDimRadial(const DL_DimensionData& data, const DL_DimRa
     const EntityStyle style = CurrentStyle();
     // The centre is the definition point, the point on the curve the other.
     AddDimension(FeatureCreator::CreateRadiusDimensionFeature(
-                     TqGePnt2d(edata.dpx, edata.dpy), TqGePnt2d(data.dpx, data.dpy), 0,
-                     QString(), 0, TqGePnt2d(), m_document.GetDimensionSetting(), 0),
+                     TqGePnt2d(edata.dpx, edata.dpy), TqGePnt2d(data.dpx, data.dpy), 0, QString(),
+                     0, TqGePnt2d(), m_document.GetDimensionSetting(), 0),
                  data, style);
 }
 
@@ -1209,8 +1209,8 @@ void DxfImportAdapter::addDimDiametric(const DL_DimensionData& data,
     FlushPending();
     const EntityStyle style = CurrentStyle();
     AddDimension(FeatureCreator::CreateDiameterDimensionFeature(
-                     TqGePnt2d(edata.dpx, edata.dpy), TqGePnt2d(data.dpx, data.dpy), 0,
-                     QString(), 0, TqGePnt2d(), m_document.GetDimensionSetting(), 0),
+                     TqGePnt2d(edata.dpx, edata.dpy), TqGePnt2d(data.dpx, data.dpy), 0, QString(),
+                     0, TqGePnt2d(), m_document.GetDimensionSetting(), 0),
                  data, style);
 }
 
@@ -1288,8 +1288,8 @@ void DxfImportAdapter::AddDimension(std::unique_ptr<Dimension2dFeatureBase> feat
     if (feature && m_setting.ResolveDimensionRead == 0) {
         // "" and "<>" show the measured value; another text is typed, its
         // "<>" standing for the value.
-        const QString typed =
-            DxfTextDecoder::ReplaceSpecials(DxfTextDecoder::StripMText(m_decoder.Decode(data.text)));
+        const QString typed = DxfTextDecoder::ReplaceSpecials(
+            DxfTextDecoder::StripMText(m_decoder.Decode(data.text)));
         if (!typed.isEmpty() && typed != QStringLiteral("<>")) {
             QString text = typed;
             text.replace(QStringLiteral("<>"), feature->GetValueText());

@@ -151,8 +151,8 @@ private:
     // A dimension as its feature (null when its geometry makes none), the
     // value text and text point taken from data; unless broken up by the
     // setting, then in its block's pieces.
-    void AddDimension(std::unique_ptr<Dimension2dFeatureBase> feature,
-                      const DL_DimensionData& data, const EntityStyle& style);
+    void AddDimension(std::unique_ptr<Dimension2dFeatureBase> feature, const DL_DimensionData& data,
+                      const EntityStyle& style);
     // The dimension's block resolved as inserted at the origin; false when
     // there is no such block.
     bool AddDimensionBlock(const DL_DimensionData& data, const EntityStyle& style);

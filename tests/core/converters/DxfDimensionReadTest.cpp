@@ -56,8 +56,8 @@ const QByteArray kDimensionBlock =
 
 // A horizontal dimension of (0, 0)-(10, 0) with its line at y = 3.
 QByteArray LinearDimension(const QByteArray& text, const QByteArray& block = "*D1") {
-    return "0 DIMENSION|8 Dims|62 3|2 " + block +
-           "|10 0|20 3|11 5|21 3.2|70 32|1 " + text + "|13 0|23 0|14 10|24 0|50 0";
+    return "0 DIMENSION|8 Dims|62 3|2 " + block + "|10 0|20 3|11 5|21 3.2|70 32|1 " + text +
+           "|13 0|23 0|14 10|24 0|50 0";
 }
 
 class DxfDimensionReadTest : public ::testing::Test {
@@ -99,7 +99,8 @@ TEST_F(DxfDimensionReadTest, EachKindBecomesItsFeatureMeasuringWhatTheFileShows)
          kFeatureLinearDimension, 4.0},
         {"aligned", "0 DIMENSION|10 -3|20 4|11 0|21 0|70 1|13 0|23 0|14 3|24 4|1 ",
          kFeatureParallelDimension, 5.0},
-        {"two lines", "0 DIMENSION|10 0|20 5|11 0|21 0|70 2|13 0|23 0|14 5|24 0|15 0|25 0|16 3|26 3",
+        {"two lines",
+         "0 DIMENSION|10 0|20 5|11 0|21 0|70 2|13 0|23 0|14 5|24 0|15 0|25 0|16 3|26 3",
          kFeatureAngularDimension, 90.0},
         {"diameter", "0 DIMENSION|10 -4|20 0|11 0|21 0|70 3|15 4|25 0", kFeatureDiameterDimension,
          8.0},
@@ -126,13 +127,13 @@ TEST_F(DxfDimensionReadTest, EachKindBecomesItsFeatureMeasuringWhatTheFileShows)
 }
 
 TEST_F(DxfDimensionReadTest, DefinitionPointsLandWhereTheFileHasThem) {
-    const std::vector<const Feature2dBase*> features = Read(DxfFile(
-        LinearDimension("<>") +
-        // Below its points, so the projection lines run down.
-        "|0 DIMENSION|10 0|20 -2|11 5|21 -2|70 0|13 0|23 0|14 10|24 0|50 0"
-        "|0 DIMENSION|10 1|20 1|11 0|21 0|70 4|15 1|25 4"
-        // Projection lines slanted to 60 degrees.
-        "|0 DIMENSION|10 0|20 3|11 5|21 3|70 0|13 0|23 0|14 10|24 0|50 0|52 60"));
+    const std::vector<const Feature2dBase*> features =
+        Read(DxfFile(LinearDimension("<>") +
+                     // Below its points, so the projection lines run down.
+                     "|0 DIMENSION|10 0|20 -2|11 5|21 -2|70 0|13 0|23 0|14 10|24 0|50 0"
+                     "|0 DIMENSION|10 1|20 1|11 0|21 0|70 4|15 1|25 4"
+                     // Projection lines slanted to 60 degrees.
+                     "|0 DIMENSION|10 0|20 3|11 5|21 3|70 0|13 0|23 0|14 10|24 0|50 0|52 60"));
     ASSERT_EQ(features.size(), 4u);
     const auto* above = dynamic_cast<const LinearDimension2dFeature*>(features[0]);
     ASSERT_NE(above, nullptr);
@@ -189,9 +190,9 @@ TEST_F(DxfDimensionReadTest, TypedTextsStandInsteadOfTheValue) {
 
 TEST_F(DxfDimensionReadTest, AMovedTextKeepsItsPlace) {
     // Flag 128: the text was placed by hand, its middle at (20, 8).
-    const std::vector<const Feature2dBase*> features = Read(
-        DxfFile("0 DIMENSION|10 0|20 3|11 20|21 8|70 160|13 0|23 0|14 10|24 0|50 0"
-                "|0 DIMENSION|10 0|20 3|11 20|21 8|70 32|13 0|23 0|14 10|24 0|50 0"));
+    const std::vector<const Feature2dBase*> features =
+        Read(DxfFile("0 DIMENSION|10 0|20 3|11 20|21 8|70 160|13 0|23 0|14 10|24 0|50 0"
+                     "|0 DIMENSION|10 0|20 3|11 20|21 8|70 32|13 0|23 0|14 10|24 0|50 0"));
     ASSERT_EQ(features.size(), 2u);
     const auto* moved = static_cast<const Dimension2dFeatureBase*>(features[0]);
     const double half = 0.5 * moved->GetDimensionSetting().GetDimTextHight();
@@ -209,9 +210,8 @@ TEST_F(DxfDimensionReadTest, BreakingUpTakesTheBlocksPiecesInTheDimensionsStyle)
     const Feature2dBase* green = features.back();
     features.pop_back();
     // Three lines, the arrow's outline, the value; no definition points.
-    EXPECT_EQ(Kinds(features), (std::map<int, int>{{kFeatureLine, 3},
-                                                   {kFeaturePolyline, 1},
-                                                   {kFeatureText, 1}}));
+    EXPECT_EQ(Kinds(features),
+              (std::map<int, int>{{kFeatureLine, 3}, {kFeaturePolyline, 1}, {kFeatureText, 1}}));
     for (const Feature2dBase* feature : features) {
         EXPECT_EQ(feature->GetLayerID(), green->GetLayerID()) << "layer 0 takes the dimension's";
         EXPECT_EQ(feature->GetColorNo(), green->GetColorNo()) << "by block";
@@ -234,9 +234,9 @@ TEST_F(DxfDimensionReadTest, WithoutAFeatureTheBlockIsTakenAndWithoutEitherNothi
         "|0 DIMENSION|10 0|20 3|70 6|13 4|23 0|14 4|24 0"
         "|0 LINE|8 After|10 0|20 0|11 1|21 1",
         kDimensionBlock));
-    EXPECT_EQ(Kinds(features), (std::map<int, int>{{kFeatureLine, 2 * 3 + 1},
-                                                   {kFeaturePolyline, 2},
-                                                   {kFeatureText, 2}}));
+    EXPECT_EQ(
+        Kinds(features),
+        (std::map<int, int>{{kFeatureLine, 2 * 3 + 1}, {kFeaturePolyline, 2}, {kFeatureText, 2}}));
 }
 
 TEST_F(DxfDimensionReadTest, BreakingUpWithoutABlockDrawsTheFeaturesPieces) {
@@ -248,8 +248,8 @@ TEST_F(DxfDimensionReadTest, BreakingUpWithoutABlockDrawsTheFeaturesPieces) {
 }
 
 TEST_F(DxfDimensionReadTest, ADimensionInABlockComesWithEachInsert) {
-    const QByteArray blocks = kDimensionBlock +
-                              "|0 BLOCK|2 Part|70 0|10 0|20 0|" + LinearDimension("<>") +
+    const QByteArray blocks = kDimensionBlock + "|0 BLOCK|2 Part|70 0|10 0|20 0|" +
+                              LinearDimension("<>") +
                               "|0 DIMENSION|2 *D1|10 0|20 0|70 6|13 0|23 0|14 10|24 3|0 ENDBLK";
     const std::vector<const Feature2dBase*> features =
         Read(DxfFile("0 INSERT|2 Part|10 100|20 0|0 INSERT|2 Part|10 200|20 0", blocks));
@@ -313,17 +313,17 @@ TEST_F(DxfDimensionReadTest, HostileDimensionsAndLeadersLoseOnlyThemselves) {
     for (int i = 0; i < 20000; ++i) {
         manyVertices += "|10 " + QByteArray::number(i) + "|20 0";
     }
-    const std::vector<const Feature2dBase*> features = Read(DxfFile(
-        "0 DIMENSION|10 0|20 3|70 0|13 nan|23 0|14 10|24 0|50 0"
-        "|0 DIMENSION|10 0|20 3|70 0|13 1e300|23 0|14 10|24 0|50 0"
-        "|0 DIMENSION|10 0|20 3|70 7|13 0|23 0|14 10|24 0"
-        "|0 DIMENSION|10 0|20 3|70 -1|13 0|23 0|14 10|24 0"
-        "|0 DIMENSION|10 5|20 1|70 2|13 0|23 0|14 5|24 0|15 0|25 1|16 3|26 3"
-        "|0 DIMENSION|10 0|20 0|70 5|13 0|23 0|14 0|24 0|15 0|25 0"
-        "|0 DIMENSION|70 4|1 " +
-        QByteArray(5000, '<') +
-        "|0 LEADER|76 2000000000|10 1|0 LEADER|76 5|0 LEADER|76 -4|10 nan|20 0|10 1|20 1|" +
-        manyVertices + "|0 LINE|10 0|20 0|11 1|21 1"));
+    const std::vector<const Feature2dBase*> features = Read(
+        DxfFile("0 DIMENSION|10 0|20 3|70 0|13 nan|23 0|14 10|24 0|50 0"
+                "|0 DIMENSION|10 0|20 3|70 0|13 1e300|23 0|14 10|24 0|50 0"
+                "|0 DIMENSION|10 0|20 3|70 7|13 0|23 0|14 10|24 0"
+                "|0 DIMENSION|10 0|20 3|70 -1|13 0|23 0|14 10|24 0"
+                "|0 DIMENSION|10 5|20 1|70 2|13 0|23 0|14 5|24 0|15 0|25 1|16 3|26 3"
+                "|0 DIMENSION|10 0|20 0|70 5|13 0|23 0|14 0|24 0|15 0|25 0"
+                "|0 DIMENSION|70 4|1 " +
+                QByteArray(5000, '<') +
+                "|0 LEADER|76 2000000000|10 1|0 LEADER|76 5|0 LEADER|76 -4|10 nan|20 0|10 1|20 1|" +
+                manyVertices + "|0 LINE|10 0|20 0|11 1|21 1"));
     // Only the line: the rest have unreadable values, no kind, no geometry
     // (parallel lines, an angle of nothing, zero radius) or no vertices.
     ASSERT_EQ(features.size(), 1u) << features[0]->GetFeatureType();
@@ -335,8 +335,7 @@ TEST_F(DxfDimensionReadTest, DimensionsAnotherProgramWroteComeInMeasured) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("dims.dxf"));
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QStringLiteral(R"PY(
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"PY(
 import sys, ezdxf
 doc = ezdxf.new('R2000', setup=True)
 msp = doc.modelspace()
@@ -348,7 +347,7 @@ msp.add_angular_dim_3p(base=(3, 3), center=(0, 0), p1=(5, 0), p2=(0, 5)).render(
 msp.add_leader([(0, 0), (5, 5), (8, 5)])
 doc.saveas(sys.argv[1])
 )PY"),
-                  path});
+                                                      path});
     ASSERT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0)
         << python.readAllStandardError().toStdString();
     QFile file(path);
