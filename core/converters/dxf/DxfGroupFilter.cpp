@@ -148,6 +148,9 @@ bool IsKeptEntityCode(const QByteArray& type, int code) {
     if (type == "MTEXT") {
         return Contains({7, 10, 20, 30, 11, 21, 31, 40, 41, 44, 50, 71, 72, 73}, code);
     }
+    if (type == "SOLID") {
+        return Contains({10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33}, code);
+    }
     return false;
 }
 
@@ -157,6 +160,11 @@ bool IsImportedEntity(const QByteArray& type) {
         "POLYLINE", "VERTEX", "SEQEND", "SPLINE", "TEXT",   "MTEXT", "INSERT",  "ATTRIB"};
     return std::any_of(std::begin(kTypes), std::end(kTypes),
                        [&type](const char* name) { return type == name; });
+}
+
+// Annotations and the filled corners of dimension arrows.
+bool IsImportedAnnotation(const QByteArray& type) {
+    return type == "DIMENSION" || type == "LEADER" || type == "SOLID";
 }
 
 // Every number parses and lies in range; the entity is refused otherwise.
@@ -448,7 +456,7 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         WriteGroup(0, "SEQEND");
         m_inPolyline = false;
     }
-    if (!IsImportedEntity(type)) {
+    if (!IsImportedEntity(type) && !IsImportedAnnotation(type)) {
         return;
     }
     if (continuesPolyline && !m_inPolyline) {
@@ -472,6 +480,14 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
     }
     if (type == "SPLINE") {
         WriteSpline(groups);
+        return;
+    }
+    if (type == "DIMENSION") {
+        WriteDimension(groups);
+        return;
+    }
+    if (type == "LEADER") {
+        WriteLeader(groups);
         return;
     }
     if (type == "SEQEND") {
@@ -643,6 +659,58 @@ void DxfGroupFilter::WriteSpline(const std::vector<Group>& groups) {
         WriteGroup(11, fit.first);
         WriteGroup(21, fit.second);
         WriteGroup(31, "0");
+    }
+}
+
+void DxfGroupFilter::WriteDimension(const std::vector<Group>& groups) {
+    long type = 0;
+    ParseInt(ValueOf(groups, 70), type);
+    if (type < 0 || (type & 7) == 7) {
+        ++m_refused;  // no such kind
+        return;
+    }
+    WriteGroup(0, "DIMENSION");
+    for (const Group& group : groups) {
+        if (Contains({8,  6,  62, 420, 370, 210, 220, 230, 1,  10, 20, 30, 11, 21, 31, 13, 23,
+                      33, 14, 24, 34,  15,  25,  35,  16,  26, 36, 40, 50, 52, 53, 70, 71},
+                     group.first)) {
+            WriteGroup(group.first,
+                       group.first == 1 ? group.second.left(kMaxValueLength) : group.second);
+        }
+    }
+    // dxflib hands the adapter no block name: the style name group carries
+    // it (the dimension style itself is not read).
+    const QByteArray block = Trimmed(ValueOf(groups, 2));
+    if (!block.isEmpty()) {
+        WriteGroup(3, block.left(kMaxValueLength));
+    }
+}
+
+void DxfGroupFilter::WriteLeader(const std::vector<Group>& groups) {
+    std::vector<std::pair<QByteArray, QByteArray>> vertices;
+    for (const Group& group : groups) {
+        if (group.first == 10) {
+            vertices.emplace_back(group.second, "0");
+        } else if (group.first == 20 && !vertices.empty()) {
+            vertices.back().second = group.second;
+        }
+    }
+    if (vertices.empty() || vertices.size() > kMaxLeaderVertices) {
+        ++m_refused;
+        return;
+    }
+    WriteGroup(0, "LEADER");
+    for (const Group& group : groups) {
+        if (Contains({8, 6, 62, 420, 370, 210, 220, 230, 71, 73}, group.first)) {
+            WriteGroup(group.first, group.second);
+        }
+    }
+    // dxflib sizes its vertex array by this count, so it comes first.
+    WriteGroup(76, QByteArray::number(static_cast<qulonglong>(vertices.size())));
+    for (const auto& vertex : vertices) {
+        WriteGroup(10, vertex.first);
+        WriteGroup(20, vertex.second);
+        WriteGroup(30, "0");
     }
 }
 

@@ -45,6 +45,8 @@ public:
     static constexpr std::size_t kMaxValueLength = 250;
     // Coordinates and sizes beyond this are refused.
     static constexpr double kMaxCoordinate = 1e12;
+    // Leaders with more vertices than this are refused.
+    static constexpr std::size_t kMaxLeaderVertices = 10000;
 
     using Group = std::pair<int, QByteArray>;
 
@@ -53,6 +55,8 @@ private:
     void FilterEntity(const std::vector<Group>& groups);
     void WriteLwPolyline(const std::vector<Group>& groups);
     void WriteSpline(const std::vector<Group>& groups);
+    void WriteDimension(const std::vector<Group>& groups);
+    void WriteLeader(const std::vector<Group>& groups);
     void WriteGroup(int code, const QByteArray& value);
     void WriteGroup(int code, const char* value);
 

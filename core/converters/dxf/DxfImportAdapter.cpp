@@ -5,18 +5,27 @@
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGeVec2d.h"
 #include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/edit/FeatureResolver.h"
+#include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/Arrow2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeature.h"
 #include "core/vivoru/tables/LayerFeature.h"
@@ -955,6 +964,7 @@ void DxfImportAdapter::addBlock(const DL_BlockData& data) {
     }
     Block& block = m_blocks[key];
     block.base = TqGePnt2d(data.bpx, data.bpy);
+    block.dimension = key.startsWith(QStringLiteral("*D"));
     m_openBlock = &block;
 }
 
@@ -1048,6 +1058,10 @@ void DxfImportAdapter::ExpandBlock(const QString& name, const TqGeGTrsf2d& trans
         if (m_expansionBudget-- <= 0) {
             return;
         }
+        if (found->second.dimension && item.feature &&
+            item.feature->GetFeatureType() == kFeaturePointMarker) {
+            continue;  // a definition point, not drawn
+        }
         const EntityStyle itemStyle = Inherit(item.style, style);
         if (!item.feature) {
             ExpandBlock(item.insertName, placed.Multiplied(item.insertTransform), itemStyle,
@@ -1072,4 +1086,368 @@ void DxfImportAdapter::ExpandBlock(const QString& name, const TqGeGTrsf2d& trans
         }
         AddFeature(*feature, itemStyle);
     }
+}
+
+// ---- dimensions and leaders
+
+namespace {
+
+int CollectPart(const DrawingFeatureBase* /*drawing*/, const Feature2dBase* part, void* userData) {
+    if (part != nullptr) {
+        static_cast<std::vector<std::unique_ptr<Feature2dBase>>*>(userData)->push_back(
+            part->Clone());
+    }
+    return 1;
+}
+
+TqGeVec2d Direction(double degrees) {
+    const double radians = degrees / kDegreesPerRadian;
+    return TqGeVec2d(std::cos(radians), std::sin(radians));
+}
+
+double DegreesOf(const TqGeVec2d& v) {
+    return std::atan2(v.Y(), v.X()) * kDegreesPerRadian;
+}
+
+// Counter-clockwise from a to b, [0, 360).
+double SweepBetween(const TqGeVec2d& a, const TqGeVec2d& b) {
+    return NormalizedDegrees(DegreesOf(b) - DegreesOf(a));
+}
+
+// Where two lines cross; false for parallel ones.
+bool Intersect(const TqGePnt2d& a1, const TqGePnt2d& a2, const TqGePnt2d& b1, const TqGePnt2d& b2,
+               TqGePnt2d& crossing) {
+    const TqGeVec2d u = a2 - a1;
+    const TqGeVec2d v = b2 - b1;
+    const double cross = u.Crossed(v);
+    if (std::fabs(cross) <= 1e-12 * u.Magnitude() * v.Magnitude() || cross == 0.0) {
+        return false;
+    }
+    const double t = (b1 - a1).Crossed(v) / cross;
+    crossing = a1 + u * t;
+    return crossing.IsFinite();
+}
+
+// The point on the ray from centre along direction: the farther of the
+// line's two points lying on it, else the point at radius.
+TqGePnt2d PointOnRay(const TqGePnt2d& centre, const TqGeVec2d& direction, const TqGePnt2d& p1,
+                     const TqGePnt2d& p2, double radius) {
+    double best = 1e-9;
+    TqGePnt2d point = centre + direction * radius;
+    for (const TqGePnt2d& p : {p1, p2}) {
+        const double along = (p - centre).Dot(direction);
+        if (along > best) {
+            best = along;
+            point = p;
+        }
+    }
+    return point;
+}
+
+// The projection line from point to the dimension line through onLine at
+// dimensionAngle: along the oblique angle (0: at right angles), turned
+// towards the line; its length, 0 when it does not meet the line.
+void ProjectionTo(const TqGePnt2d& point, const TqGePnt2d& onLine, double dimensionAngle,
+                  double oblique, double& projection, double& length) {
+    projection = oblique != 0.0 ? oblique : dimensionAngle + 90.0;
+    const TqGeVec2d along = Direction(dimensionAngle);
+    const double cross = Direction(projection).Crossed(along);
+    length = std::fabs(cross) > 1e-9 ? (onLine - point).Crossed(along) / cross : 0.0;
+    if (length < 0.0) {
+        projection += 180.0;
+        length = -length;
+    }
+    projection = NormalizedDegrees(projection);
+}
+
+}  // namespace
+
+void DxfImportAdapter::addDimLinear(const DL_DimensionData& data, const DL_DimLinearData& edata) {
+    FlushPending();
+    const EntityStyle style = CurrentStyle();
+    const TqGePnt2d p1(edata.dpx1, edata.dpy1);
+    const TqGePnt2d p2(edata.dpx2, edata.dpy2);
+    const double rotation = NormalizedDegrees(edata.angle);
+    double projection = 0.0;
+    double length = 0.0;
+    ProjectionTo(p1, TqGePnt2d(data.dpx, data.dpy), rotation, edata.oblique, projection, length);
+    std::unique_ptr<LinearDimension2dFeature> feature =
+        FeatureCreator::CreateLinearDimensionFeature(p1, p2, length, projection, rotation, 0,
+                                                     QString(), 0, TqGePnt2d(), 0,
+                                                     m_document.GetDimensionSetting(), 1, 0);
+    AddDimension(std::move(feature), data, style);
+}
+
+void DxfImportAdapter::addDimAlign(const DL_DimensionData& data, const DL_DimAlignedData& edata) {
+    FlushPending();
+    const EntityStyle style = CurrentStyle();
+    const TqGePnt2d p1(edata.epx1, edata.epy1);
+    const TqGePnt2d p2(edata.epx2, edata.epy2);
+    const double along = NormalizedDegrees(DegreesOf(p2 - p1));
+    double projection = 0.0;
+    double length = 0.0;
+    ProjectionTo(p1, TqGePnt2d(data.dpx, data.dpy), along, 0.0, projection, length);
+    std::unique_ptr<LinearDimension2dFeature> feature =
+        FeatureCreator::CreateLinearDimensionFeature(p1, p2, length, projection, along, 0,
+                                                     QString(), 0, TqGePnt2d(), 1,
+                                                     m_document.GetDimensionSetting(), 1, 0);
+    AddDimension(std::move(feature), data, style);
+}
+
+void DxfImportAdapter::addDimRadial(const DL_DimensionData& data, const DL_DimRadialData& edata) {
+    FlushPending();
+    const EntityStyle style = CurrentStyle();
+    // The centre is the definition point, the point on the curve the other.
+    AddDimension(FeatureCreator::CreateRadiusDimensionFeature(
+                     TqGePnt2d(edata.dpx, edata.dpy), TqGePnt2d(data.dpx, data.dpy), 0, QString(),
+                     0, TqGePnt2d(), m_document.GetDimensionSetting(), 0),
+                 data, style);
+}
+
+void DxfImportAdapter::addDimDiametric(const DL_DimensionData& data,
+                                       const DL_DimDiametricData& edata) {
+    FlushPending();
+    const EntityStyle style = CurrentStyle();
+    AddDimension(FeatureCreator::CreateDiameterDimensionFeature(
+                     TqGePnt2d(edata.dpx, edata.dpy), TqGePnt2d(data.dpx, data.dpy), 0, QString(),
+                     0, TqGePnt2d(), m_document.GetDimensionSetting(), 0),
+                 data, style);
+}
+
+void DxfImportAdapter::addDimAngular(const DL_DimensionData& data,
+                                     const DL_DimAngular2LData& edata) {
+    FlushPending();
+    const EntityStyle style = CurrentStyle();
+    // The first line runs through 13 and 14, the second through 15 and 10;
+    // 16 lies on the dimension arc and picks which of the four angles the
+    // lines make is meant.
+    const TqGePnt2d a1(edata.dpx1, edata.dpy1);
+    const TqGePnt2d a2(edata.dpx2, edata.dpy2);
+    const TqGePnt2d b1(edata.dpx3, edata.dpy3);
+    const TqGePnt2d b2(data.dpx, data.dpy);
+    const TqGePnt2d onArc(edata.dpx4, edata.dpy4);
+    std::unique_ptr<AngularDimension2dFeature> feature;
+    TqGePnt2d centre;
+    if (a1.Distance(a2) > 1e-9 && b1.Distance(b2) > 1e-9 && Intersect(a1, a2, b1, b2, centre)) {
+        const TqGeVec2d u = (a2 - a1).Normalized();
+        const TqGeVec2d v = (b2 - b1).Normalized();
+        const TqGeVec2d w = onArc - centre;
+        const double radius = w.Magnitude();
+        for (const TqGeVec2d& first : {u, -u}) {
+            for (const TqGeVec2d& second : {v, -v}) {
+                for (const bool swapped : {false, true}) {
+                    const TqGeVec2d& from = swapped ? second : first;
+                    const TqGeVec2d& to = swapped ? first : second;
+                    const double sweep = SweepBetween(from, to);
+                    if (feature || sweep >= 180.0 || radius <= 1e-9 ||
+                        SweepBetween(from, w) > sweep) {
+                        continue;
+                    }
+                    const TqGePnt2d start = swapped ? PointOnRay(centre, from, b1, b2, radius)
+                                                    : PointOnRay(centre, from, a1, a2, radius);
+                    const TqGePnt2d end = swapped ? PointOnRay(centre, to, a1, a2, radius)
+                                                  : PointOnRay(centre, to, b1, b2, radius);
+                    feature = FeatureCreator::CreateAngularDimensionFeature(
+                        centre, start, end, radius, 0, QString(), 0, TqGePnt2d(),
+                        m_document.GetDimensionSetting(), 0);
+                }
+            }
+        }
+    }
+    AddDimension(std::move(feature), data, style);
+}
+
+void DxfImportAdapter::addDimAngular3P(const DL_DimensionData& data,
+                                       const DL_DimAngular3PData& edata) {
+    FlushPending();
+    const EntityStyle style = CurrentStyle();
+    // The vertex is 15, the rays run through 13 and 14, and 10 lies on the
+    // arc: the angle measured is the one holding it.
+    const TqGePnt2d centre(edata.dpx3, edata.dpy3);
+    TqGePnt2d start(edata.dpx1, edata.dpy1);
+    TqGePnt2d end(edata.dpx2, edata.dpy2);
+    const TqGePnt2d onArc(data.dpx, data.dpy);
+    if (SweepBetween(start - centre, onArc - centre) > SweepBetween(start - centre, end - centre)) {
+        std::swap(start, end);
+    }
+    AddDimension(FeatureCreator::CreateAngularDimensionFeature(
+                     centre, start, end, onArc.Distance(centre), 0, QString(), 0, TqGePnt2d(),
+                     m_document.GetDimensionSetting(), 0),
+                 data, style);
+}
+
+void DxfImportAdapter::addDimOrdinate(const DL_DimensionData& data,
+                                      const DL_DimOrdinateData& /*edata*/) {
+    FlushPending();
+    // No feature holds an ordinate: its pieces.
+    AddDimension(nullptr, data, CurrentStyle());
+}
+
+void DxfImportAdapter::AddDimension(std::unique_ptr<Dimension2dFeatureBase> feature,
+                                    const DL_DimensionData& data, const EntityStyle& style) {
+    if (feature && m_setting.ResolveDimensionRead == 0) {
+        // "" and "<>" show the measured value; another text is typed, its
+        // "<>" standing for the value.
+        const QString typed = DxfTextDecoder::ReplaceSpecials(
+            DxfTextDecoder::StripMText(m_decoder.Decode(data.text)));
+        if (!typed.isEmpty() && typed != QStringLiteral("<>")) {
+            QString text = typed;
+            text.replace(QStringLiteral("<>"), feature->GetValueText());
+            feature->SetValueText(text);
+            feature->SetValueTextManualMode(1);
+        }
+        // A text moved by the user (flag 128) stays where it was; its DXF
+        // point is the middle of the text, here the middle of its bottom.
+        const TqGePnt2d middle(data.mpx, data.mpy);
+        if ((data.type & 128) != 0 && middle.IsFinite()) {
+            const double half = 0.5 * feature->GetDimensionSetting().GetDimTextHight();
+            const TqGeVec2d down = Direction(feature->GetLayout().textAngle - 90.0);
+            feature->SetValueTextPosFreeMode(1);
+            feature->SetValueTextPoint(middle + down * half);
+        }
+        AddFeature(*feature, style);
+        return;
+    }
+    if (AddDimensionBlock(data, style)) {
+        return;
+    }
+    if (feature) {
+        AddResolved(*feature, style);  // broken up, with no block to take
+        return;
+    }
+    ++m_refused;
+}
+
+bool DxfImportAdapter::AddDimensionBlock(const DL_DimensionData& data, const EntityStyle& style) {
+    // The filter hands the block name over as the style name.
+    const QString name = Upper(m_decoder.Decode(data.style));
+    if (name.isEmpty()) {
+        return false;
+    }
+    const TqGeGTrsf2d atOrigin(1.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    if (m_openBlock != nullptr) {
+        // A dimension inside a block: resolved when the block is.
+        BlockItem item;
+        item.style = style;
+        item.insertName = name;
+        item.insertTransform = atOrigin;
+        m_openBlock->items.push_back(std::move(item));
+        return true;
+    }
+    if (m_blocks.count(name) == 0) {
+        return false;
+    }
+    ExpandBlock(name, atOrigin, style, 0);
+    return true;
+}
+
+void DxfImportAdapter::AddResolved(const Feature2dBase& feature, const EntityStyle& style) {
+    const DrawingFeatureBase* drawing = m_document.GetActiveDrawingFeature();
+    std::vector<std::unique_ptr<Feature2dBase>> parts;
+    FeatureResolver::ResolveFeature(drawing, &feature, CollectPart, &parts);
+    bool made = false;
+    for (const std::unique_ptr<Feature2dBase>& part : parts) {
+        const int kind = part->GetFeatureType();
+        if (kind == feature.GetFeatureType() ||
+            (kind == kFeaturePointMarker &&
+             static_cast<const PointMarker2dFeature&>(*part).IsVirtual())) {
+            continue;
+        }
+        if (kind == kFeatureArrow) {
+            std::vector<std::unique_ptr<Feature2dBase>> head;
+            FeatureResolver::ResolveArrowFeature(
+                drawing, static_cast<const Arrow2dFeature*>(part.get()), CollectPart, &head);
+            for (const std::unique_ptr<Feature2dBase>& piece : head) {
+                AddFeature(*piece, style);
+                made = true;
+            }
+            continue;
+        }
+        AddFeature(*part, style);
+        made = true;
+    }
+    if (!made) {
+        ++m_refused;
+    }
+}
+
+void DxfImportAdapter::addLeader(const DL_LeaderData& data) {
+    FlushPending();
+    FlushLeader();
+    m_leaderOpen = true;
+    m_leaderArrow = data.arrowHeadFlag != 0;
+    m_leaderVertexCount = data.number;
+    m_leaderStyle = CurrentStyle();
+    m_leaderPoints.clear();
+    if (m_leaderVertexCount <= 0) {
+        FlushLeader();
+    }
+}
+
+void DxfImportAdapter::addLeaderVertex(const DL_LeaderVertexData& data) {
+    if (!m_leaderOpen) {
+        return;
+    }
+    m_leaderPoints.emplace_back(data.x, data.y);
+    if (static_cast<int>(m_leaderPoints.size()) >= m_leaderVertexCount) {
+        FlushLeader();
+    }
+}
+
+void DxfImportAdapter::FlushLeader() {
+    if (!m_leaderOpen) {
+        return;
+    }
+    m_leaderOpen = false;
+    // The arrow drawn as the document's lead setting draws it; a spline
+    // path is taken through its vertices as straight segments.
+    LeadSetting setting = *m_document.GetLeadSetting();
+    if (!m_leaderArrow) {
+        setting.SetType(0);
+    } else if (setting.GetType() == 0) {
+        setting.SetType(1);
+    }
+    TqArrayOfGePnt2d points;
+    for (const TqGePnt2d& point : m_leaderPoints) {
+        points.Add(point);
+    }
+    m_leaderPoints.clear();
+    std::unique_ptr<Lead2dFeature> lead =
+        FeatureCreator::CreateLeadFeature(nullptr, QString(), points, 0, TqGePnt2d(), &setting);
+    if (!lead) {
+        ++m_refused;
+        return;
+    }
+    if (m_setting.ResolveLeader != 0) {
+        AddResolved(*lead, m_leaderStyle);
+        return;
+    }
+    AddFeature(*lead, m_leaderStyle);
+}
+
+void DxfImportAdapter::addSolid(const DL_SolidData& data) {
+    FlushPending();
+    if (m_openBlock == nullptr) {
+        return;  // read only as the filled arrows blocks draw with
+    }
+    // Corners 1, 2, 4, 3 run round it; a triangle repeats its third. The
+    // outline is kept, as a resolved filled arrow is.
+    TqArrayOfGePnt2d points;
+    for (const int corner : {0, 1, 3, 2}) {
+        const TqGePnt2d point(data.x[corner], data.y[corner]);
+        if (points.Length() == 0 || !points.GetAt(points.Length() - 1).IsEqual(point, 1e-9)) {
+            points.Add(point);
+        }
+    }
+    if (points.Length() < 3) {
+        ++m_refused;
+        return;
+    }
+    points.Add(points.GetAt(0));
+    Polyline2dFeature outline;
+    if (outline.SetPointArray(points) == 0) {
+        ++m_refused;
+        return;
+    }
+    AddFeature(outline, CurrentStyle());
 }

@@ -19,6 +19,7 @@
 
 class ACadConvSetting;
 class DxfTextDecoder;
+class Dimension2dFeatureBase;
 class Draw2dDocument;
 class Feature2dBase;
 
@@ -33,6 +34,11 @@ class Feature2dBase;
 // Polylines: straight runs stay polylines, each bulged segment becomes an
 // arc. Splines the model cannot hold (rational, degree above 3) become
 // polylines through points of the curve.
+// Dimensions become the matching dimension features with the document's
+// dimension setting; an ordinate dimension, one whose geometry makes no
+// feature, and every one when the setting breaks them up, come in as the
+// pieces of their block. Leaders become leads (their text is the MTEXT
+// beside them), or the lines and arrow a lead is drawn with.
 class DxfImportAdapter final : public DL_CreationAdapter {
 public:
     DxfImportAdapter(Draw2dDocument& document, const ACadConvSetting& setting,
@@ -72,6 +78,16 @@ public:
     void addBlock(const DL_BlockData& data) override;
     void endBlock() override;
     void addInsert(const DL_InsertData& data) override;
+    void addSolid(const DL_SolidData& data) override;
+    void addDimLinear(const DL_DimensionData& data, const DL_DimLinearData& edata) override;
+    void addDimAlign(const DL_DimensionData& data, const DL_DimAlignedData& edata) override;
+    void addDimRadial(const DL_DimensionData& data, const DL_DimRadialData& edata) override;
+    void addDimDiametric(const DL_DimensionData& data, const DL_DimDiametricData& edata) override;
+    void addDimAngular(const DL_DimensionData& data, const DL_DimAngular2LData& edata) override;
+    void addDimAngular3P(const DL_DimensionData& data, const DL_DimAngular3PData& edata) override;
+    void addDimOrdinate(const DL_DimensionData& data, const DL_DimOrdinateData& edata) override;
+    void addLeader(const DL_LeaderData& data) override;
+    void addLeaderVertex(const DL_LeaderVertexData& data) override;
 
     // Adding a layer copies the layer table (and compares it), so a file
     // naming more layers than this puts the rest on layer "0".
@@ -107,6 +123,8 @@ private:
     struct Block {
         TqGePnt2d base;
         std::vector<BlockItem> items;
+        // A dimension's picture: its points mark the definition points.
+        bool dimension = false;
     };
     // A layer's values, stored into the layer table in one change at the
     // end: every document change keeps a copy of the table for undo.
@@ -137,6 +155,17 @@ private:
     void ExpandBlock(const QString& name, const TqGeGTrsf2d& transform, const EntityStyle& style,
                      int depth);
     static EntityStyle Inherit(const EntityStyle& item, const EntityStyle& insert);
+    // A dimension as its feature (null when its geometry makes none), the
+    // value text and text point taken from data; unless broken up by the
+    // setting, then in its block's pieces.
+    void AddDimension(std::unique_ptr<Dimension2dFeatureBase> feature, const DL_DimensionData& data,
+                      const EntityStyle& style);
+    // The dimension's block resolved as inserted at the origin; false when
+    // there is no such block.
+    bool AddDimensionBlock(const DL_DimensionData& data, const EntityStyle& style);
+    // The feature as the plain features it is drawn with, arrows too.
+    void AddResolved(const Feature2dBase& feature, const EntityStyle& style);
+    void FlushLeader();
     // The index in m_layerValues of the layer of that name, made when new;
     // past kMaxLayerCount layers, layer "0".
     std::size_t LayerIndex(const QString& name);
@@ -196,6 +225,13 @@ private:
     std::vector<TqGePnt2d> m_fits;
 
     std::string m_mtextChunks;
+
+    // The leader being read: its vertices follow it, as many as it says.
+    bool m_leaderOpen = false;
+    bool m_leaderArrow = true;
+    int m_leaderVertexCount = 0;
+    EntityStyle m_leaderStyle;
+    std::vector<TqGePnt2d> m_leaderPoints;
 
     // Blocks by upper-case name, the one being read, and what resolving
     // inserts may still add: nested and arrayed inserts multiply.

@@ -702,14 +702,20 @@ QByteArray AllKindsFixture() {
         "|0 MTEXT|10 1|20 2|40 2.5|71 5|3 {\\fArial;abc}\\P|1 \\S1^2;"
         "|0 INSERT|8 Walls|2 Door|10 3|20 3|41 2|42 1|50 30|0 INSERT|2 Frame|10 0|20 0|70 3|71 "
         "2|44 5|45 5"
-        "|0 INSERT|2 Door|66 1|10 9|20 9|0 ATTRIB|10 9|20 9|40 1|1 v|2 T|70 0|74 2|0 SEQEND",
+        "|0 INSERT|2 Door|66 1|10 9|20 9|0 ATTRIB|10 9|20 9|40 1|1 v|2 T|70 0|74 2|0 SEQEND"
+        "|0 DIMENSION|8 Walls|2 *D1|10 0|20 3|11 5|21 3.2|70 160|1 <> mm|13 0|23 0|14 10|24 0|50 0"
+        "|0 DIMENSION|2 *D1|10 0|20 0|70 6|13 0|23 0|14 10|24 3"
+        "|0 DIMENSION|10 2|20 2|11 0|21 0|70 5|13 5|23 0|14 0|24 5|15 0|25 0"
+        "|0 LEADER|71 1|73 0|76 3|10 0|20 0|10 5|20 5|10 8|20 5",
         "0 TABLE|2 LTYPE|0 LTYPE|2 DASHED|70 0|72 65|73 2|40 7.5|49 5|49 -2.5|0 ENDTAB"
         "|0 TABLE|2 LAYER|0 LAYER|2 Walls|70 0|62 1|6 DASHED|370 50|0 ENDTAB",
         "9 $ACADVER|1 AC1015|9 $DWGCODEPAGE|3 ANSI_932",
         "0 BLOCK|2 Door|70 0|10 0|20 0|0 LINE|62 0|10 0|20 0|11 1|21 0|0 ARC|10 0|20 0|40 1|50 "
         "0|51 90"
         "|0 ENDBLK|0 BLOCK|2 Frame|70 0|10 0|20 0|0 INSERT|2 Door|10 1|20 1|0 CIRCLE|10 0|20 0|40 1"
-        "|0 ENDBLK");
+        "|0 ENDBLK|0 BLOCK|2 *D1|70 1|10 0|20 0|0 LINE|62 0|10 0|20 0|11 0|21 3"
+        "|0 SOLID|10 0|20 3|11 1|21 3.2|12 1|22 2.8|13 1|23 2.8|0 MTEXT|10 5|20 3.2|40 0.25|1 10"
+        "|0 POINT|8 Defpoints|10 0|20 0|0 ENDBLK");
 }
 
 TEST_F(DxfReaderTest, EveryTruncationIsRefusedWithoutHarm) {
