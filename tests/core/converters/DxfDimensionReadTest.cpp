@@ -1,11 +1,13 @@
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/AcadConvert.h"
 #include "core/converters/dxf/DxfReader.h"
+#include "core/converters/dxf/DxfWriter.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
+#include "core/vivoru/features/ParallelDimension2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
@@ -80,7 +82,12 @@ protected:
     }
 
     Draw2dDocument document;
-    ACadConvSetting setting;
+    // The features themselves are looked at: read into the paper.
+    ACadConvSetting setting = [] {
+        ACadConvSetting modelOnly;
+        modelOnly.ModelSpaceOnlyRead = 1;
+        return modelOnly;
+    }();
 };
 
 constexpr double kTol = 1e-9;
@@ -370,6 +377,54 @@ doc.saveas(sys.argv[1])
                                                              {kFeatureAngularDimension, 90.0}}));
     EXPECT_EQ(leads, 1);
     EXPECT_EQ(features.size(), 6u) << "the blocks are not drawn besides";
+}
+
+TEST_F(DxfDimensionReadTest, DimensionsTheWriterKeepsComeBackAsDimensions) {
+    Draw2dDocument source;
+    const RecordId paper = source.GetActiveDrawingID();
+    LinearDimension2dFeature linear;
+    ASSERT_EQ(linear.SetGeometry({0, 0}, {30, 0}, 10, 90, 0), 1);
+    ParallelDimension2dFeature parallel;
+    ASSERT_EQ(parallel.SetGeometry({0, 0}, {30, 40}, 5, 90 + 53.13010235415598, 53.13010235415598),
+              1);
+    RadiusDimension2dFeature radius;
+    ASSERT_EQ(radius.SetPoint({60, 10}, {50, 10}), 1);
+    DiameterDimension2dFeature diameter;
+    ASSERT_EQ(diameter.SetPoint({80, 0}, {80, 24}), 1);
+    diameter.SetValueTextManualMode(1);
+    diameter.SetValueText(QStringLiteral("PIPE"));
+    AngularDimension2dFeature angular;
+    ASSERT_EQ(angular.SetGeometry({100, 0}, 20, {110, 0}, {100, 10}), 1);
+    for (Feature2dBase* feature : std::initializer_list<Feature2dBase*>{
+             &linear, &parallel, &radius, &diameter, &angular}) {
+        ASSERT_NE(source.AddFeature(feature, paper, 0), kNoRecord);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("dims.dxf"));
+    ACadConvSetting writing;
+    writing.InitTqToDwgOptions(&source);
+    ASSERT_EQ(DxfWriter(source, writing).Write(path), AcadConvert::kDone);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+
+    const std::vector<const Feature2dBase*> features = Read(file.readAll());
+    const struct {
+        int kind;
+        double measured;
+    } expected[] = {{kFeatureLinearDimension, 30},
+                    {kFeatureParallelDimension, 50},
+                    {kFeatureRadiusDimension, 10},
+                    {kFeatureDiameterDimension, 24},
+                    {kFeatureAngularDimension, 90}};
+    ASSERT_EQ(features.size(), 5u) << "the dimensions alone, not their blocks besides";
+    for (std::size_t i = 0; i < features.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(features[i]->GetFeatureType(), expected[i].kind);
+        const auto* dimension = static_cast<const Dimension2dFeatureBase*>(features[i]);
+        EXPECT_NEAR(dimension->GetMeasuredValue(), expected[i].measured, 1e-7);
+    }
+    EXPECT_EQ(static_cast<const Dimension2dFeatureBase*>(features[3])->GetValueText(),
+              QStringLiteral("PIPE"));
 }
 
 }  // namespace
