@@ -325,7 +325,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
                     WriteGroup(0, "ENDTAB");
                 }
                 tableName = Trimmed(ValueOf(object, 2));
-                tableWritten = tableName == "LAYER" || tableName == "LTYPE";
+                tableWritten = tableName == "LAYER" || tableName == "LTYPE" || tableName == "STYLE";
                 if (tableWritten) {
                     WriteGroup(0, "TABLE");
                     WriteGroup(2, tableName);
@@ -425,6 +425,14 @@ void DxfGroupFilter::FilterTables(const std::vector<Group>& groups) {
     if (type == "LAYER") {
         for (const Group& group : groups) {
             if (Contains({2, 6, 62, 70, 290, 370, 420}, group.first)) {
+                WriteGroup(group.first, group.second);
+            }
+        }
+        return;
+    }
+    if (type == "STYLE") {
+        for (const Group& group : groups) {
+            if (Contains({2, 3, 4, 40, 41, 50, 70}, group.first)) {
                 WriteGroup(group.first, group.second);
             }
         }

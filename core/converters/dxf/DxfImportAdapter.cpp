@@ -832,6 +832,78 @@ double DxfImportAdapter::TextHeightFactor() const {
                : 1.0;
 }
 
+namespace {
+
+// The font family a style's font file stands for. Shape fonts (.shx, or a
+// bare short name such as "txt") have no counterpart here: the substitute
+// font, else the document's own. A bare name that is no shape font name is a
+// family, as this program writes them.
+QString StyleFont(const QString& file, const QString& substitute) {
+    const QString trimmed = file.trimmed();
+    const qsizetype dot = trimmed.lastIndexOf(QLatin1Char('.'));
+    const QString suffix = dot >= 0 ? trimmed.mid(dot + 1).toLower() : QString();
+    const QString base = dot >= 0 ? trimmed.left(dot) : trimmed;
+    if (suffix == QLatin1String("ttf") || suffix == QLatin1String("ttc") ||
+        suffix == QLatin1String("otf")) {
+        static const QHash<QString, QString> kFamilies{
+            {QStringLiteral("arial"), QStringLiteral("Arial")},
+            {QStringLiteral("times"), QStringLiteral("Times New Roman")},
+            {QStringLiteral("cour"), QStringLiteral("Courier New")},
+            {QStringLiteral("msgothic"), QStringLiteral("MS Gothic")},
+            {QStringLiteral("msmincho"), QStringLiteral("MS Mincho")},
+            {QStringLiteral("meiryo"), QStringLiteral("Meiryo")},
+        };
+        return kFamilies.value(base.toLower(), base);
+    }
+    const bool shapeName =
+        base.size() <= 8 && std::all_of(base.begin(), base.end(), [](QChar c) {
+            return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                   (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
+        });
+    if (suffix == QLatin1String("shx") || base.isEmpty() || (suffix.isEmpty() && shapeName)) {
+        return substitute;
+    }
+    return base;
+}
+
+}  // namespace
+
+void DxfImportAdapter::addTextStyle(const DL_StyleData& data) {
+    FlushPending();
+    const QString name = Upper(m_decoder.Decode(data.name).trimmed());
+    if (name.isEmpty() || m_textStyles.contains(name)) {
+        return;  // listed twice: the first entry holds
+    }
+    TextStyle style;
+    style.font = StyleFont(m_decoder.Decode(data.primaryFontFile), m_setting.GetSubstituteFontName());
+    if (data.widthFactor > 0.0 && data.widthFactor <= 100.0) {
+        style.widthFactor = data.widthFactor;
+    }
+    if (std::isfinite(data.obliqueAngle) && std::fabs(data.obliqueAngle) < 85.0) {
+        style.slant = data.obliqueAngle;
+    }
+    style.vertical = (data.flags & 4) != 0;
+    m_textStyles.insert(name, style);
+}
+
+void DxfImportAdapter::ApplyTextStyle(const std::string& name, double widthFactor,
+                                      TextSetting& setting) const {
+    const auto found = m_textStyles.constFind(Upper(m_decoder.Decode(name).trimmed()));
+    const TextStyle style = found != m_textStyles.constEnd() ? found.value() : TextStyle();
+    if (!style.font.isEmpty()) {
+        setting.SetFontName(style.font);
+    }
+    // A text's own width stands; 1 is what a file without one gives.
+    const double width = widthFactor > 0.0 && std::fabs(widthFactor - 1.0) > 1e-12
+                             ? widthFactor
+                             : style.widthFactor;
+    setting.SetWidthFactor(width);
+    setting.SetSlantAngle(style.slant);
+    if (style.vertical) {
+        setting.SetLayout(1);
+    }
+}
+
 void DxfImportAdapter::addText(const DL_TextData& data) {
     FlushPending();
     const EntityStyle style = CurrentStyle();
@@ -864,9 +936,7 @@ void DxfImportAdapter::addText(const DL_TextData& data) {
     if (data.height > 0.0) {
         setting.SetTextHeight(data.height * TextHeightFactor());
     }
-    if (data.xScaleFactor > 0.0) {
-        setting.SetWidthFactor(data.xScaleFactor);
-    }
+    ApplyTextStyle(data.style, data.xScaleFactor, setting);
     setting.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0);
     const QString text = DxfTextDecoder::ReplaceSpecials(m_decoder.Decode(data.text));
     if (text.trimmed().isEmpty()) {
@@ -905,6 +975,7 @@ void DxfImportAdapter::addMText(const DL_MTextData& data) {
     const double factor = data.lineSpacingFactor > 0.0 ? data.lineSpacingFactor : 1.0;
     const double pitch = std::max(capital * factor * 5.0 / 3.0, setting.GetTextHeight());
     setting.SetLineSpacing(pitch - setting.GetTextHeight());
+    ApplyTextStyle(data.style, 1.0, setting);
     setting.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0);
     // The insertion point and direction of a multi-line text are world values.
     const double degrees = std::hypot(data.dirx, data.diry) > 1e-12

@@ -22,6 +22,7 @@ class DxfTextDecoder;
 class Dimension2dFeatureBase;
 class Draw2dDocument;
 class Feature2dBase;
+class TextSetting;
 
 // Receives what dxflib reads from the filtered group stream and builds the
 // document from it: layers and line types into the tables, the model-space
@@ -72,6 +73,7 @@ public:
     void addControlPoint(const DL_ControlPointData& data) override;
     void addFitPoint(const DL_FitPointData& data) override;
     void addKnot(const DL_KnotData& data) override;
+    void addTextStyle(const DL_StyleData& data) override;
     void addText(const DL_TextData& data) override;
     void addMText(const DL_MTextData& data) override;
     void addMTextChunk(const std::string& text) override;
@@ -201,6 +203,19 @@ private:
     int m_nextLineTypeNo = LineTypeFeatureTable::kFirstUserLineTypeNo;
     // Line types by upper-case DXF name.
     QHash<QString, std::int16_t> m_lineTypeNumbers;
+
+    // Text styles by upper-case name: the font, width and slant texts of the
+    // style take, and vertical writing.
+    struct TextStyle {
+        QString font;  // empty: the document's text font
+        double widthFactor = 1.0;
+        double slant = 0.0;
+        bool vertical = false;
+    };
+    QHash<QString, TextStyle> m_textStyles;
+    // The style's values on a text's setting; widthFactor is the text's own
+    // (1 when the file gives none).
+    void ApplyTextStyle(const std::string& name, double widthFactor, TextSetting& setting) const;
 
     // The line type being read (its dashes follow or precede it).
     QString m_pendingLineType;

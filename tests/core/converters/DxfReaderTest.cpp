@@ -324,6 +324,41 @@ TEST_F(DxfReaderTest, LongMultiLineTextKeepsItsSpacesAcrossChunks) {
     EXPECT_EQ(text->GetText(), QString::fromLatin1(words + "end"));
 }
 
+TEST_F(DxfReaderTest, TextsTakeTheirStylesFontWidthSlantAndWriting) {
+    setting.SetSubstituteFontName(QStringLiteral("DejaVu Sans"));
+    const QString documentFont = document.GetTextSetting()->GetFontName();
+    const ReadResult read = Read(DxfFile(
+        "0 TEXT|7 Notes|10 0|20 0|40 2|1 a|0 TEXT|7 ROMANS|10 0|20 5|40 2|1 b"
+        "|0 TEXT|7 notes|10 0|20 10|40 2|41 0.5|1 c|0 MTEXT|7 Own|10 0|20 15|40 2|1 d"
+        "|0 TEXT|7 Missing|10 0|20 20|40 2|1 e|0 TEXT|7 Tate|10 0|20 25|40 2|1 f",
+        "0 TABLE|2 STYLE|0 STYLE|2 Notes|70 0|40 0|41 0.8|50 15|3 arial.ttf|4 "
+        "|0 STYLE|2 ROMANS|70 0|41 1|50 0|3 romans.shx|0 STYLE|2 Own|70 0|41 1|3 IPAGothic"
+        "|0 STYLE|2 Tate|70 4|41 1|3 txt|4 extfont2.shx|0 ENDTAB"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    ASSERT_EQ(read.features.size(), 6u);
+    const struct {
+        QString font;
+        double width;
+        double slant;
+        int layout;
+    } expected[] = {{QStringLiteral("Arial"), 0.8, 15, 0},
+                    {QStringLiteral("DejaVu Sans"), 1, 0, 0},
+                    {QStringLiteral("Arial"), 0.5, 15, 0},  // the text's own width
+                    {QStringLiteral("IPAGothic"), 1, 0, 0},
+                    {documentFont, 1, 0, 0},
+                    {QStringLiteral("DejaVu Sans"), 1, 0, 1}};
+    for (std::size_t i = 0; i < read.features.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto* text = dynamic_cast<const Text2dFeature*>(read.features[i]);
+        ASSERT_NE(text, nullptr);
+        const TextSetting style = text->GetTextSetting();
+        EXPECT_EQ(style.GetFontName(), expected[i].font);
+        EXPECT_NEAR(style.GetWidthFactor(), expected[i].width, 1e-9);
+        EXPECT_NEAR(style.GetSlantAngle(), expected[i].slant, 1e-9);
+        EXPECT_EQ(style.GetLayout(), expected[i].layout);
+    }
+}
+
 TEST_F(DxfReaderTest, TextHeightFollowsTheAdjustmentSetting) {
     const QByteArray file = DxfFile("0 TEXT|10 0|20 0|40 2|1 a");
     setting.AdjustmentTextHightRead = 1;
