@@ -265,8 +265,8 @@ void DxfEntityWriter::DimensionEntity(const Attributes& attributes, const Dimens
             break;
         case 3:
         case 4:
-            m_writer.dxfString(100, dimension.type == 3 ? "AcDbDiametricDimension"
-                                                        : "AcDbRadialDimension");
+            m_writer.dxfString(
+                100, dimension.type == 3 ? "AcDbDiametricDimension" : "AcDbRadialDimension");
             point(15, dimension.third);
             m_writer.dxfReal(40, 0.0);
             break;

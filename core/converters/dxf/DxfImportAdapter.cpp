@@ -145,6 +145,135 @@ TqGePnt2d EvaluateSpline(int degree, const std::vector<double>& knots,
                           : TqGePnt2d(last[0], last[1]);
 }
 
+// The non-zero basis functions of degree p at u in knot span `span`.
+void BasisFunctions(int span, double u, int p, const std::vector<double>& knots,
+                    std::vector<double>& values) {
+    values.assign(static_cast<std::size_t>(p + 1), 0.0);
+    std::vector<double> left(static_cast<std::size_t>(p + 1));
+    std::vector<double> right(static_cast<std::size_t>(p + 1));
+    values[0] = 1.0;
+    for (int j = 1; j <= p; ++j) {
+        left[static_cast<std::size_t>(j)] = u - knots[static_cast<std::size_t>(span + 1 - j)];
+        right[static_cast<std::size_t>(j)] = knots[static_cast<std::size_t>(span + j)] - u;
+        double saved = 0.0;
+        for (int r = 0; r < j; ++r) {
+            const double denominator =
+                right[static_cast<std::size_t>(r + 1)] + left[static_cast<std::size_t>(j - r)];
+            const double temp =
+                denominator != 0.0 ? values[static_cast<std::size_t>(r)] / denominator : 0.0;
+            values[static_cast<std::size_t>(r)] =
+                saved + right[static_cast<std::size_t>(r + 1)] * temp;
+            saved = left[static_cast<std::size_t>(j - r)] * temp;
+        }
+        values[static_cast<std::size_t>(j)] = saved;
+    }
+}
+
+// A B-spline of the degree (at most) through the fit points, with chord
+// length parameters and averaged knots. Its system is banded and totally
+// positive, so elimination without pivoting is sound.
+bool InterpolateFitPoints(std::vector<TqGePnt2d> fits, int degree, std::vector<TqGePnt2d>& controls,
+                          std::vector<double>& knots) {
+    fits.erase(
+        std::unique(fits.begin(), fits.end(),
+                    [](const TqGePnt2d& a, const TqGePnt2d& b) { return a.Distance(b) <= 1e-12; }),
+        fits.end());
+    if (fits.size() < 2) {
+        return false;
+    }
+    const int n = static_cast<int>(fits.size()) - 1;
+    const int p = std::clamp(degree, 1, n);
+    std::vector<double> u(fits.size(), 0.0);
+    double total = 0.0;
+    for (int k = 1; k <= n; ++k) {
+        total += fits[static_cast<std::size_t>(k)].Distance(fits[static_cast<std::size_t>(k - 1)]);
+        u[static_cast<std::size_t>(k)] = total;
+    }
+    for (double& value : u) {
+        value /= total;
+    }
+    u.back() = 1.0;
+    knots.assign(static_cast<std::size_t>(n + p + 2), 0.0);
+    for (int j = n + 1; j <= n + p + 1; ++j) {
+        knots[static_cast<std::size_t>(j)] = 1.0;
+    }
+    for (int j = 1; j <= n - p; ++j) {
+        double sum = 0.0;
+        for (int i = j; i < j + p; ++i) {
+            sum += u[static_cast<std::size_t>(i)];
+        }
+        knots[static_cast<std::size_t>(j + p)] = sum / p;
+    }
+    // Row k holds the basis values at u[k] from column `first[k]` on.
+    const std::size_t size = fits.size();
+    std::vector<std::vector<double>> rows(size);
+    std::vector<int> first(size);
+    std::vector<double> basis;
+    for (int k = 0; k <= n; ++k) {
+        int span = p;
+        while (span < n &&
+               knots[static_cast<std::size_t>(span + 1)] <= u[static_cast<std::size_t>(k)]) {
+            ++span;
+        }
+        BasisFunctions(span, u[static_cast<std::size_t>(k)], p, knots, basis);
+        first[static_cast<std::size_t>(k)] = span - p;
+        rows[static_cast<std::size_t>(k)] = basis;
+    }
+    // Dense within the band: row k covers columns first[k] .. first[k] + p.
+    const auto at = [&](int row, int column) -> double& {
+        static double zero = 0.0;
+        const int offset = column - first[static_cast<std::size_t>(row)];
+        if (offset < 0 || offset > p) {
+            zero = 0.0;
+            return zero;
+        }
+        return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(offset)];
+    };
+    std::vector<double> x(size);
+    std::vector<double> y(size);
+    for (std::size_t k = 0; k < size; ++k) {
+        x[k] = fits[k].X();
+        y[k] = fits[k].Y();
+    }
+    for (int column = 0; column <= n; ++column) {
+        const double pivot = at(column, column);
+        if (std::fabs(pivot) < 1e-14) {
+            return false;
+        }
+        for (int row = column + 1; row <= std::min(n, column + p); ++row) {
+            const double factor = at(row, column) / pivot;
+            if (factor == 0.0) {
+                continue;
+            }
+            // Rows below start no later than this one, so its band covers theirs.
+            for (int j = column; j <= std::min(n, first[static_cast<std::size_t>(column)] + p);
+                 ++j) {
+                if (j - first[static_cast<std::size_t>(row)] >= 0 &&
+                    j - first[static_cast<std::size_t>(row)] <= p) {
+                    at(row, j) -= factor * at(column, j);
+                }
+            }
+            x[static_cast<std::size_t>(row)] -= factor * x[static_cast<std::size_t>(column)];
+            y[static_cast<std::size_t>(row)] -= factor * y[static_cast<std::size_t>(column)];
+        }
+    }
+    controls.assign(size, TqGePnt2d());
+    for (int row = n; row >= 0; --row) {
+        double sx = x[static_cast<std::size_t>(row)];
+        double sy = y[static_cast<std::size_t>(row)];
+        for (int j = row + 1; j <= std::min(n, first[static_cast<std::size_t>(row)] + p); ++j) {
+            sx -= at(row, j) * controls[static_cast<std::size_t>(j)].X();
+            sy -= at(row, j) * controls[static_cast<std::size_t>(j)].Y();
+        }
+        const double diagonal = at(row, row);
+        controls[static_cast<std::size_t>(row)] = TqGePnt2d(sx / diagonal, sy / diagonal);
+        if (!controls[static_cast<std::size_t>(row)].IsFinite()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 ColorRef DxfImportAdapter::AciToColorRef(int aci) {
@@ -741,6 +870,19 @@ void DxfImportAdapter::FlushSpline() {
         return;
     }
     m_splineOpen = false;
+    // A spline given by fit points alone: the curve through them.
+    constexpr std::size_t kMaxFitPoints = 100000;
+    if (m_controls.size() < 2 && m_fits.size() >= 2 && m_fits.size() <= kMaxFitPoints) {
+        std::vector<TqGePnt2d> controls;
+        std::vector<double> knots;
+        if (InterpolateFitPoints(m_fits, m_splineDegree >= 1 ? std::min(m_splineDegree, 3) : 3,
+                                 controls, knots)) {
+            m_splineDegree = static_cast<int>(knots.size() - controls.size()) - 1;
+            m_controls = std::move(controls);
+            m_knots = std::move(knots);
+            m_weights.assign(m_controls.size(), 1.0);
+        }
+    }
     const int degree = m_splineDegree;
     const std::size_t count = m_controls.size();
     const bool rational =
@@ -855,11 +997,11 @@ QString StyleFont(const QString& file, const QString& substitute) {
         };
         return kFamilies.value(base.toLower(), base);
     }
-    const bool shapeName =
-        base.size() <= 8 && std::all_of(base.begin(), base.end(), [](QChar c) {
-            return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-                   (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
-        });
+    const bool shapeName = base.size() <= 8 && std::all_of(base.begin(), base.end(), [](QChar c) {
+                               return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                                      (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                                      c == QLatin1Char('_');
+                           });
     if (suffix == QLatin1String("shx") || base.isEmpty() || (suffix.isEmpty() && shapeName)) {
         return substitute;
     }
@@ -875,7 +1017,8 @@ void DxfImportAdapter::addTextStyle(const DL_StyleData& data) {
         return;  // listed twice: the first entry holds
     }
     TextStyle style;
-    style.font = StyleFont(m_decoder.Decode(data.primaryFontFile), m_setting.GetSubstituteFontName());
+    style.font =
+        StyleFont(m_decoder.Decode(data.primaryFontFile), m_setting.GetSubstituteFontName());
     if (data.widthFactor > 0.0 && data.widthFactor <= 100.0) {
         style.widthFactor = data.widthFactor;
     }
@@ -894,9 +1037,8 @@ void DxfImportAdapter::ApplyTextStyle(const std::string& name, double widthFacto
         setting.SetFontName(style.font);
     }
     // A text's own width stands; 1 is what a file without one gives.
-    const double width = widthFactor > 0.0 && std::fabs(widthFactor - 1.0) > 1e-12
-                             ? widthFactor
-                             : style.widthFactor;
+    const double width =
+        widthFactor > 0.0 && std::fabs(widthFactor - 1.0) > 1e-12 ? widthFactor : style.widthFactor;
     setting.SetWidthFactor(width);
     setting.SetSlantAngle(style.slant);
     if (style.vertical) {

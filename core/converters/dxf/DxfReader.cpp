@@ -5,11 +5,11 @@
 #include "core/converters/dxf/DxfGroupFilter.h"
 #include "core/converters/dxf/DxfImportAdapter.h"
 #include "core/converters/dxf/DxfTextDecoder.h"
-#include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
-#include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
 
 #include <dl_dxf.h>
 
@@ -108,8 +108,8 @@ TqGeBndBox2d DrawingExtents(const Draw2dDocument& document, RecordId drawingId) 
 std::pair<double, double> FittingScale(double width, double height, double roomX, double roomY) {
     double best = 1.0;
     if (width > 1e-9 || height > 1e-9) {
-        const double limit = std::min(width > 1e-9 ? roomX / width : 1e300,
-                                      height > 1e-9 ? roomY / height : 1e300);
+        const double limit =
+            std::min(width > 1e-9 ? roomX / width : 1e300, height > 1e-9 ? roomY / height : 1e300);
         best = 1e-9;
         for (int decade = -9; decade <= 9; ++decade) {
             for (const double step : {1.0, 2.0, 5.0}) {
@@ -191,7 +191,8 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     // which the adapter fills as the active drawing.
     const RecordId paperId = m_document.GetActiveDrawingID();
     RecordId modelId = kNoRecord;
-    if (m_setting.ModelSpaceOnlyRead == 0 && m_document.GetActiveDrawingFeature()->IsPaperFeature()) {
+    if (m_setting.ModelSpaceOnlyRead == 0 &&
+        m_document.GetActiveDrawingFeature()->IsPaperFeature()) {
         modelId = m_document.AddPartDrawingFeature(QStringLiteral("Model"));
         if (modelId == kNoRecord || m_document.ActivateDrawingFeature(modelId, kNoRecord, 0) == 0) {
             return AcadConvert::kNoDocument;
@@ -265,10 +266,9 @@ bool DxfReader::PlaceModelSpace(RecordId paperId, RecordId modelId) {
     const double marginY = std::clamp(m_setting.PaperMarginY, 0.0, height / 2.0);
     std::pair<double, double> scale(m_setting.ScaleNumerator, m_setting.ScaleDenominator);
     if (m_setting.AutoScale != 0 || !(scale.first > 0.0) || !(scale.second > 0.0)) {
-        scale = extents.IsVoid()
-                    ? std::make_pair(1.0, 1.0)
-                    : FittingScale(extents.GetWidth(), extents.GetHeight(), width - 2.0 * marginX,
-                                   height - 2.0 * marginY);
+        scale = extents.IsVoid() ? std::make_pair(1.0, 1.0)
+                                 : FittingScale(extents.GetWidth(), extents.GetHeight(),
+                                                width - 2.0 * marginX, height - 2.0 * marginY);
     }
     const double factor = scale.first / scale.second;
     // The extents' lower left corner at the margins, or their centre at the
@@ -283,7 +283,8 @@ bool DxfReader::PlaceModelSpace(RecordId paperId, RecordId modelId) {
         origin = TqGePnt2d(target.X() - anchor.X() * factor, target.Y() - anchor.Y() * factor);
     }
 
-    const auto* sheet = static_cast<const Paper2dFeature*>(m_document.ChangeDrawingFeature(paperId));
+    const auto* sheet =
+        static_cast<const Paper2dFeature*>(m_document.ChangeDrawingFeature(paperId));
     const DrawingFeatureBase* model = m_document.ChangeDrawingFeature(modelId);
     PartDrawingLayout layout;
     layout.SetPaperID(paperId);

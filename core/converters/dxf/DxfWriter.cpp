@@ -887,8 +887,9 @@ void DxfWriter::WriteDimension(const Dimension2dFeatureBase& feature,
     // The value's middle: half a text height above its anchor.
     const double height = layout.texts.empty() ? 0.0 : layout.texts.front().height;
     const double radians = layout.textAngle * std::numbers::pi / 180.0;
-    dimension.textMiddle = ToPoint(TqGePnt2d(layout.textAnchor.X() - std::sin(radians) * height / 2.0,
-                                             layout.textAnchor.Y() + std::cos(radians) * height / 2.0));
+    dimension.textMiddle =
+        ToPoint(TqGePnt2d(layout.textAnchor.X() - std::sin(radians) * height / 2.0,
+                          layout.textAnchor.Y() + std::cos(radians) * height / 2.0));
     switch (feature.GetFeatureType()) {
         case kFeatureLinearDimension:
         case kFeatureParallelDimension: {
@@ -921,9 +922,11 @@ void DxfWriter::WriteDimension(const Dimension2dFeatureBase& feature,
             while (sweep <= 0.0) {
                 sweep += 360.0;
             }
-            const double middle = (angular.GetStartAngle() + sweep / 2.0) * std::numbers::pi / 180.0;
-            dimension.definition = ToPoint(TqGePnt2d(centre.X() + angular.GetRadius() * std::cos(middle),
-                                                     centre.Y() + angular.GetRadius() * std::sin(middle)));
+            const double middle =
+                (angular.GetStartAngle() + sweep / 2.0) * std::numbers::pi / 180.0;
+            dimension.definition =
+                ToPoint(TqGePnt2d(centre.X() + angular.GetRadius() * std::cos(middle),
+                                  centre.Y() + angular.GetRadius() * std::sin(middle)));
             dimension.first = ToPoint(angular.GetStartPoint());
             dimension.second = ToPoint(angular.GetEndPoint());
             dimension.third = ToPoint(centre);

@@ -104,8 +104,9 @@ TEST_P(DxfForeignFileTest, EveryKindComesInWithItsLayersAndTexts) {
     EXPECT_EQ(kinds[kFeatureArc], 4);
     EXPECT_EQ(kinds[kFeatureEllipse], 1);
     EXPECT_EQ(kinds[kFeatureBSplineCurve], 1);
-    EXPECT_TRUE(texts.contains(QStringLiteral("一行目\n二行目")) ||
-                (texts.contains(QStringLiteral("一行目")) && texts.contains(QStringLiteral("二行目"))))
+    EXPECT_TRUE(
+        texts.contains(QStringLiteral("一行目\n二行目")) ||
+        (texts.contains(QStringLiteral("一行目")) && texts.contains(QStringLiteral("二行目"))))
         << texts.join(u'|').toStdString();
 }
 

@@ -1,6 +1,7 @@
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/AcadConvert.h"
 #include "core/converters/dxf/DxfReader.h"
+#include "core/tqge/TqGeBSplineCurve2d.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
@@ -204,8 +205,9 @@ TEST_F(DxfReaderTest, SplinesKeepTheirKnotsOrBecomePointsAlongTheCurve) {
         // A rational quadratic: a quarter of the unit circle.
         "|0 SPLINE|70 12|71 2|72 6|73 3|74 0|40 0|40 0|40 0|40 1|40 1|40 1"
         "|10 1|20 0|30 0|41 1|10 1|20 1|30 0|41 0.7071067811865476|10 0|20 1|30 0|41 1"
-        // Fit points only.
-        "|0 SPLINE|70 8|71 3|72 0|73 0|74 3|11 0|21 0|31 0|11 1|21 1|31 0|11 2|21 0|31 0"));
+        // Fit points only, evenly spaced.
+        "|0 SPLINE|70 8|71 3|72 0|73 0|74 4|11 0|21 0|31 0|11 10|21 10|31 0|11 20|21 0|31 0"
+        "|11 30|21 10|31 0"));
     ASSERT_EQ(read.code, AcadConvert::kDone);
     ASSERT_EQ(read.features.size(), 3u);
     const auto* cubic = dynamic_cast<const BSplineCurve2dFeature*>(read.features[0]);
@@ -223,9 +225,17 @@ TEST_F(DxfReaderTest, SplinesKeepTheirKnotsOrBecomePointsAlongTheCurve) {
     }
     EXPECT_NEAR(circle->GetPoint(circle->GetPointSize() - 1).X(), 0, kTol);
 
-    const auto* fit = dynamic_cast<const Polyline2dFeature*>(read.features[2]);
+    // The curve through the fit points: a cubic passing each at its chord
+    // length parameter.
+    const auto* fit = dynamic_cast<const BSplineCurve2dFeature*>(read.features[2]);
     ASSERT_NE(fit, nullptr);
-    EXPECT_EQ(fit->GetPointSize(), 3);
+    EXPECT_EQ(fit->GetDegree(), 3);
+    TqGeBSplineCurve2d curve;
+    ASSERT_TRUE(fit->GetCurve(curve));
+    const TqGePnt2d through[] = {{0, 0}, {10, 10}, {20, 0}, {30, 10}};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_LT(curve.Value(k / 3.0).Distance(through[k]), 1e-9) << k;
+    }
 }
 
 TEST_F(DxfReaderTest, TextsTakeHeightAngleAndAlignment) {
@@ -327,13 +337,13 @@ TEST_F(DxfReaderTest, LongMultiLineTextKeepsItsSpacesAcrossChunks) {
 TEST_F(DxfReaderTest, TextsTakeTheirStylesFontWidthSlantAndWriting) {
     setting.SetSubstituteFontName(QStringLiteral("DejaVu Sans"));
     const QString documentFont = document.GetTextSetting()->GetFontName();
-    const ReadResult read = Read(DxfFile(
-        "0 TEXT|7 Notes|10 0|20 0|40 2|1 a|0 TEXT|7 ROMANS|10 0|20 5|40 2|1 b"
-        "|0 TEXT|7 notes|10 0|20 10|40 2|41 0.5|1 c|0 MTEXT|7 Own|10 0|20 15|40 2|1 d"
-        "|0 TEXT|7 Missing|10 0|20 20|40 2|1 e|0 TEXT|7 Tate|10 0|20 25|40 2|1 f",
-        "0 TABLE|2 STYLE|0 STYLE|2 Notes|70 0|40 0|41 0.8|50 15|3 arial.ttf|4 "
-        "|0 STYLE|2 ROMANS|70 0|41 1|50 0|3 romans.shx|0 STYLE|2 Own|70 0|41 1|3 IPAGothic"
-        "|0 STYLE|2 Tate|70 4|41 1|3 txt|4 extfont2.shx|0 ENDTAB"));
+    const ReadResult read = Read(
+        DxfFile("0 TEXT|7 Notes|10 0|20 0|40 2|1 a|0 TEXT|7 ROMANS|10 0|20 5|40 2|1 b"
+                "|0 TEXT|7 notes|10 0|20 10|40 2|41 0.5|1 c|0 MTEXT|7 Own|10 0|20 15|40 2|1 d"
+                "|0 TEXT|7 Missing|10 0|20 20|40 2|1 e|0 TEXT|7 Tate|10 0|20 25|40 2|1 f",
+                "0 TABLE|2 STYLE|0 STYLE|2 Notes|70 0|40 0|41 0.8|50 15|3 arial.ttf|4 "
+                "|0 STYLE|2 ROMANS|70 0|41 1|50 0|3 romans.shx|0 STYLE|2 Own|70 0|41 1|3 IPAGothic"
+                "|0 STYLE|2 Tate|70 4|41 1|3 txt|4 extfont2.shx|0 ENDTAB"));
     ASSERT_EQ(read.code, AcadConvert::kDone);
     ASSERT_EQ(read.features.size(), 6u);
     const struct {
@@ -341,12 +351,11 @@ TEST_F(DxfReaderTest, TextsTakeTheirStylesFontWidthSlantAndWriting) {
         double width;
         double slant;
         int layout;
-    } expected[] = {{QStringLiteral("Arial"), 0.8, 15, 0},
-                    {QStringLiteral("DejaVu Sans"), 1, 0, 0},
-                    {QStringLiteral("Arial"), 0.5, 15, 0},  // the text's own width
-                    {QStringLiteral("IPAGothic"), 1, 0, 0},
-                    {documentFont, 1, 0, 0},
-                    {QStringLiteral("DejaVu Sans"), 1, 0, 1}};
+    } expected[] = {
+        {QStringLiteral("Arial"), 0.8, 15, 0},   {QStringLiteral("DejaVu Sans"), 1, 0, 0},
+        {QStringLiteral("Arial"), 0.5, 15, 0},  // the text's own width
+        {QStringLiteral("IPAGothic"), 1, 0, 0},  {documentFont, 1, 0, 0},
+        {QStringLiteral("DejaVu Sans"), 1, 0, 1}};
     for (std::size_t i = 0; i < read.features.size(); ++i) {
         SCOPED_TRACE(i);
         const auto* text = dynamic_cast<const Text2dFeature*>(read.features[i]);
@@ -614,9 +623,10 @@ TEST_F(DxfReaderTest, HostileValuesLoseTheirEntityNotTheFile) {
 
 TEST_F(DxfReaderTest, NumbersReadInEveryPlainDecimalForm) {
     // Written as the file has them, a comma taken as the decimal point.
-    const ReadResult read = Read(DxfFile("0 LINE|10 +1.5|20 2,25|11  .5 |21 5."
-                                         "|0 LINE|10 1E1|20 -2.5e-1|11 +-1|21 0"
-                                         "|0 LINE|10 -0|20 0|11 12345678.125|21 1e12"));
+    const ReadResult read =
+        Read(DxfFile("0 LINE|10 +1.5|20 2,25|11  .5 |21 5."
+                     "|0 LINE|10 1E1|20 -2.5e-1|11 +-1|21 0"
+                     "|0 LINE|10 -0|20 0|11 12345678.125|21 1e12"));
     ASSERT_EQ(read.code, AcadConvert::kDone);
     ASSERT_EQ(read.features.size(), 2u);  // "+-1" is no number
     const auto* first = dynamic_cast<const Line2dFeature*>(read.features[0]);
@@ -942,9 +952,9 @@ TEST_F(DxfReaderTest, NestedArraysOfAFewBytesStayWithinTheFilesBudget) {
     const QByteArray nested =
         "0 BLOCK|2 A|70 0|10 0|20 0|0 LINE|10 0|20 0|11 1|21 0|0 ENDBLK"
         "|0 BLOCK|2 B|70 0|10 0|20 0|0 INSERT|2 A|10 0|20 0|70 100|71 100|44 2|45 2|0 ENDBLK";
-    const ReadResult read =
-        Read(Blocks(nested, "0 INSERT|2 B|10 0|20 0|70 100|71 100|44 300|45 300"
-                            "|0 LINE|10 5|20 5|11 6|21 6"));
+    const ReadResult read = Read(Blocks(nested,
+                                        "0 INSERT|2 B|10 0|20 0|70 100|71 100|44 300|45 300"
+                                        "|0 LINE|10 5|20 5|11 6|21 6"));
     ASSERT_EQ(read.code, AcadConvert::kDone);
     EXPECT_GE(read.features.size(), 1000u);
     EXPECT_LE(read.features.size(), 20001u);

@@ -17,8 +17,8 @@
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/ParallelDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
-#include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
@@ -476,8 +476,8 @@ TEST_P(DxfWriterTest, DimensionsStayDimensionsDrawnByTheirBlocksUnlessBrokenUp) 
     ASSERT_EQ(angular.SetGeometry({100, 0}, 20, {110, 0}, {100, 10}), 1);
     diameter.SetValueTextManualMode(1);
     diameter.SetValueText(QStringLiteral("PIPE"));
-    for (Feature2dBase* feature : std::initializer_list<Feature2dBase*>{
-             &linear, &parallel, &radius, &diameter, &angular}) {
+    for (Feature2dBase* feature :
+         std::initializer_list<Feature2dBase*>{&linear, &parallel, &radius, &diameter, &angular}) {
         Add(m_document, *feature, m_walls, m_paper);
     }
     const QString path = Path("dims.dxf");
@@ -780,7 +780,7 @@ TEST_P(DxfWriterTest, ANewFileTakesTheUsersDefaultModeAnOldOneKeepsItsOwn) {
     const auto mode = [](const QString& path) {
         struct stat status {};
         return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777
-                                                                        : 0u;
+                                                                         : 0u;
     };
     const mode_t previous = ::umask(022);
     const QString path = Path("shared.dxf");
