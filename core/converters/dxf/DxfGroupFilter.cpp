@@ -115,7 +115,7 @@ bool Contains(std::initializer_list<int> codes, int code) {
 // The codes kept for each imported entity besides the common ones; the
 // point-list entities (LWPOLYLINE, SPLINE) are rebuilt by their writers.
 bool IsKeptEntityCode(const QByteArray& type, int code) {
-    if (Contains({8, 6, 62, 420, 370, 210, 220, 230}, code)) {
+    if (Contains({8, 6, 62, 67, 420, 370, 210, 220, 230}, code)) {
         return true;
     }
     if (type == "LINE" || type == "XLINE" || type == "RAY") {
@@ -207,6 +207,9 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_outputGroups = 0;
     m_refused = 0;
     m_inPolyline = false;
+    m_viewports.clear();
+    m_paperLimitsMin.reset();
+    m_paperLimitsMax.reset();
 
     if (data.startsWith("AutoCAD Binary DXF")) {
         return kNotDxf;
@@ -291,6 +294,15 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
                     } else if (name == "$DWGCODEPAGE") {
                         const QByteArray value = Trimmed(object[i + 1].second);
                         m_codePage = QByteArray(value.constData(), value.size());
+                    } else if ((name == "$PLIMMIN" || name == "$PLIMMAX") &&
+                               i + 2 < object.size() && object[i + 1].first == 10 &&
+                               object[i + 2].first == 20) {
+                        double x = 0.0;
+                        double y = 0.0;
+                        if (ParseReal(object[i + 1].second, x) &&
+                            ParseReal(object[i + 2].second, y)) {
+                            (name == "$PLIMMIN" ? m_paperLimitsMin : m_paperLimitsMax) = {x, y};
+                        }
                     }
                 }
             }
@@ -464,16 +476,20 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         WriteGroup(0, "SEQEND");
         m_inPolyline = false;
     }
+    long space = 0;
+    const bool paperSpace = ParseInt(ValueOf(groups, 67), space) && space != 0;
+    if (paperSpace && !m_readPaperSpace) {
+        return;  // only the model space is read
+    }
+    if (paperSpace && type == "VIEWPORT") {
+        ReadViewport(groups);
+        return;
+    }
     if (!IsImportedEntity(type) && !IsImportedAnnotation(type)) {
         return;
     }
     if (continuesPolyline && !m_inPolyline) {
         return;  // the vertices of a polyline left out, or strays
-    }
-    long space = 0;
-    if (ParseInt(ValueOf(groups, 67), space) && space != 0) {
-        // Paper space: only the model space is read.
-        return;
     }
     if (!HasReadableValues(groups)) {
         ++m_refused;
@@ -747,4 +763,33 @@ void DxfGroupFilter::WriteGroup(int code, const QByteArray& value) {
 
 void DxfGroupFilter::WriteGroup(int code, const char* value) {
     WriteGroup(code, QByteArray(value));
+}
+
+void DxfGroupFilter::ReadViewport(const std::vector<Group>& groups) {
+    if (!HasReadableValues(groups)) {
+        ++m_refused;
+        return;
+    }
+    Viewport viewport;
+    const auto real = [&groups](int code, double fallback) {
+        double value = fallback;
+        const QByteArray text = ValueOf(groups, code);
+        return !text.isEmpty() && ParseReal(text, value) ? value : fallback;
+    };
+    long id = 0;
+    ParseInt(ValueOf(groups, 69), id);
+    viewport.id = static_cast<int>(id);
+    viewport.centre = {real(10, 0.0), real(20, 0.0)};
+    viewport.width = real(40, 0.0);
+    viewport.height = real(41, 0.0);
+    viewport.viewCentre = {real(12, 0.0), real(22, 0.0)};
+    viewport.viewHeight = real(45, 0.0);
+    viewport.twist = real(51, 0.0);
+    long status = 1;
+    ParseInt(ValueOf(groups, 68), status);
+    // The first viewport is the paper's own view; an off one shows nothing.
+    if (viewport.id != 1 && status != 0 && viewport.width > 1e-9 && viewport.height > 1e-9 &&
+        viewport.viewHeight > 1e-12 && m_viewports.size() < kMaxViewports) {
+        m_viewports.push_back(viewport);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,9 +51,34 @@ public:
 
     using Group = std::pair<int, QByteArray>;
 
+    // Paper space: its entities are passed on (with their group 67) and its
+    // viewports kept here; otherwise both are left out.
+    void SetReadPaperSpace(bool read) { m_readPaperSpace = read; }
+    // A viewport of the active layout: where it lies on the paper and what
+    // of the model space it shows.
+    struct Viewport {
+        int id = 0;
+        std::pair<double, double> centre;
+        double width = 0.0;
+        double height = 0.0;
+        std::pair<double, double> viewCentre;
+        double viewHeight = 0.0;
+        double twist = 0.0;  // degrees
+    };
+    static constexpr std::size_t kMaxViewports = 64;
+    const std::vector<Viewport>& GetViewports() const { return m_viewports; }
+    // The header's paper limits, when it gives them.
+    const std::optional<std::pair<double, double>>& GetPaperLimitsMin() const {
+        return m_paperLimitsMin;
+    }
+    const std::optional<std::pair<double, double>>& GetPaperLimitsMax() const {
+        return m_paperLimitsMax;
+    }
+
 private:
     void FilterTables(const std::vector<Group>& groups);
     void FilterEntity(const std::vector<Group>& groups);
+    void ReadViewport(const std::vector<Group>& groups);
     void WriteLwPolyline(const std::vector<Group>& groups);
     void WriteSpline(const std::vector<Group>& groups);
     void WriteDimension(const std::vector<Group>& groups);
@@ -67,4 +93,8 @@ private:
     int m_refused = 0;
     // A POLYLINE being written: its VERTEX and SEQEND follow it.
     bool m_inPolyline = false;
+    bool m_readPaperSpace = false;
+    std::vector<Viewport> m_viewports;
+    std::optional<std::pair<double, double>> m_paperLimitsMin;
+    std::optional<std::pair<double, double>> m_paperLimitsMax;
 };

@@ -597,6 +597,7 @@ DxfImportAdapter::EntityStyle DxfImportAdapter::CurrentStyle() {
     }
     DL_Extrusion* extrusion = getExtrusion();
     style.mirrored = extrusion != nullptr && extrusion->getDirection()[2] < 0.0;
+    style.paperSpace = attributes.isInPaperSpace();
     return style;
 }
 
@@ -625,7 +626,9 @@ void DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& sty
         feature.SetLineWidth(style.lineWidth);
     }
     OpenFeatureRun();
-    if (m_document.AddFeature(&feature, m_drawingId, 0) < 0) {
+    const RecordId drawingId =
+        style.paperSpace && m_paperDrawingId != kNoRecord ? m_paperDrawingId : m_drawingId;
+    if (m_document.AddFeature(&feature, drawingId, 0) < 0) {
         ++m_refused;
     }
 }
@@ -1254,6 +1257,8 @@ DxfImportAdapter::EntityStyle DxfImportAdapter::Inherit(const EntityStyle& item,
         style.lineWidth = insert.lineWidth;
         style.lineWidthByBlock = insert.lineWidthByBlock;
     }
+    // A block's pieces lie where its insert does.
+    style.paperSpace = insert.paperSpace;
     return style;
 }
 

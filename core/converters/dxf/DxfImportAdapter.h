@@ -50,6 +50,8 @@ public:
     void Finish();
     // Entities that could not be built (absurd or degenerate geometry).
     int GetRefusedCount() const { return m_refused; }
+    // Where paper-space entities go; without one they join the rest.
+    void SetPaperDrawing(RecordId id) { m_paperDrawingId = id; }
     // Bounds what resolving inserts may add by the size of the file: a few
     // bytes of nested arrays must not make millions of features.
     void LimitExpansion(long long fileBytes) {
@@ -107,7 +109,8 @@ private:
         std::int16_t lineTypeNo = 0;
         std::int16_t lineWidthNo = 0;
         double lineWidth = 0.0;
-        bool mirrored = false;  // extrusion along -z: x of the object system is -x
+        bool mirrored = false;    // extrusion along -z: x of the object system is -x
+        bool paperSpace = false;  // on the paper of the active layout
         // Inside a block: values the insert gives.
         bool onLayerZero = false;
         bool colorByBlock = false;
@@ -181,6 +184,7 @@ private:
     const DxfTextDecoder& m_decoder;
     int m_refused = 0;
     RecordId m_drawingId = kNoRecord;
+    RecordId m_paperDrawingId = kNoRecord;
     // Features go in as runs inside one document operation: closing an
     // operation per feature flushes the spatial index and the notices each
     // time. A table change closes the run, so that its undo record holds one

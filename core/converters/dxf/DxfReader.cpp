@@ -170,6 +170,7 @@ int DxfReader::ReadData(const QByteArray& data) {
 int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)>& notify) {
     const qsizetype size = std::max<qsizetype>(data.size(), 1);
     DxfGroupFilter filter;
+    filter.SetReadPaperSpace(m_setting.ModelSpaceOnlyRead == 0);
     const DxfGroupFilter::Result filtered = filter.Run(data, [&](qsizetype done) {
         return notify(NotifyProgressInfo::kStageStep, static_cast<int>(done * kFilterShare / size));
     });
@@ -201,6 +202,9 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     const DxfTextDecoder decoder(filter.GetAcadVersion(), filter.GetCodePage());
     DxfImportAdapter adapter(m_document, m_setting, decoder);
     adapter.LimitExpansion(data.size());
+    if (modelId != kNoRecord) {
+        adapter.SetPaperDrawing(paperId);
+    }
     const std::string& filteredData = filter.GetOutput();
     const std::size_t filteredSize = std::max<std::size_t>(filteredData.size(), 1);
     SlicedStreamBuffer buffer(filteredData, [&](std::size_t done) {
@@ -232,7 +236,7 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     }
     if (modelId != kNoRecord) {
         m_document.ActivateDrawingFeature(paperId, kNoRecord, 0);
-        if (!PlaceModelSpace(paperId, modelId)) {
+        if (!PlaceModelSpace(paperId, modelId, filter)) {
             return AcadConvert::kMalformed;
         }
         m_document.ClearUndoRedoHistory();
@@ -244,12 +248,20 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     return AcadConvert::kDone;
 }
 
-bool DxfReader::PlaceModelSpace(RecordId paperId, RecordId modelId) {
+bool DxfReader::PlaceModelSpace(RecordId paperId, RecordId modelId, const DxfGroupFilter& filter) {
     Paper2dFeature paper;
     const int orientation =
         m_setting.PaperOrientType == kPaperPortrait ? kPaperPortrait : kPaperLandscape;
     paper.SetPaperOrientation(orientation);
-    if (m_setting.PaperType >= kPaperA0 && m_setting.PaperType < kPaperFree) {
+    // A file with a laid-out paper space brings its sheet: the paper limits.
+    const auto& low = filter.GetPaperLimitsMin();
+    const auto& high = filter.GetPaperLimitsMax();
+    const bool laidOut = !filter.GetViewports().empty();
+    const double limitsX = low && high ? high->first - low->first : 0.0;
+    const double limitsY = low && high ? high->second - low->second : 0.0;
+    if (laidOut && limitsX > 1.0 && limitsY > 1.0 && limitsX < 1e5 && limitsY < 1e5) {
+        paper.SetPaperSize(limitsX, limitsY);
+    } else if (m_setting.PaperType >= kPaperA0 && m_setting.PaperType < kPaperFree) {
         paper.SetPaperSizeType(m_setting.PaperType);
     } else if (paper.SetPaperSize(m_setting.PaperSizeX, m_setting.PaperSizeY) == 0) {
         return false;
@@ -257,6 +269,9 @@ bool DxfReader::PlaceModelSpace(RecordId paperId, RecordId modelId) {
     if (m_document.SetPaperSize(paperId, paper.GetPaperWidth(), paper.GetPaperHeight(),
                                 paper.GetPaperSizeType(), paper.GetPaperOrientation(), 0) == 0) {
         return false;
+    }
+    if (laidOut) {
+        return LayOutViewports(paperId, modelId, filter.GetViewports());
     }
 
     const TqGeBndBox2d extents = DrawingExtents(m_document, modelId);
@@ -295,4 +310,51 @@ bool DxfReader::PlaceModelSpace(RecordId paperId, RecordId modelId) {
         return false;
     }
     return m_document.AddPartLayout(layout, -1, 0) != kNoRecord;
+}
+
+bool DxfReader::LayOutViewports(RecordId paperId, RecordId modelId,
+                                const std::vector<DxfGroupFilter::Viewport>& viewports) {
+    const auto* sheet =
+        static_cast<const Paper2dFeature*>(m_document.ChangeDrawingFeature(paperId));
+    const DrawingFeatureBase* model = m_document.ChangeDrawingFeature(modelId);
+    for (const DxfGroupFilter::Viewport& viewport : viewports) {
+        // The scale as a ratio with one side 1, whole where it nearly is.
+        const double factor = viewport.height / viewport.viewHeight;
+        std::pair<double, double> scale =
+            factor >= 1.0 ? std::make_pair(factor, 1.0) : std::make_pair(1.0, 1.0 / factor);
+        for (double* side : {&scale.first, &scale.second}) {
+            if (std::fabs(*side - std::round(*side)) < 1e-6 * *side) {
+                *side = std::round(*side);
+            }
+        }
+        PartDrawingLayout layout;
+        layout.SetPaperID(paperId);
+        layout.SetDrawingID(modelId);
+        layout.SetLayoutName(sheet->GetNewPartLayoutName(model->GetDrawingName()));
+        if (layout.SetScale(scale.first, scale.second, 0, scale.first, scale.second) == 0 ||
+            layout.SetAngle(viewport.twist) == 0) {
+            return false;
+        }
+        // The view's centre at the viewport's centre.
+        TqGePnt2d shown(viewport.viewCentre.first, viewport.viewCentre.second);
+        layout.ConvertPointLocalToWorld(shown);
+        if (layout.SetOrigin(TqGePnt2d(viewport.centre.first - shown.X(),
+                                       viewport.centre.second - shown.Y())) == 0) {
+            return false;
+        }
+        // Clipped to the viewport's frame.
+        TqArrayOfGePnt2d frame;
+        for (const auto& [dx, dy] : {std::pair(-1.0, -1.0), std::pair(1.0, -1.0),
+                                     std::pair(1.0, 1.0), std::pair(-1.0, 1.0)}) {
+            TqGePnt2d corner(viewport.centre.first + dx * viewport.width / 2.0,
+                             viewport.centre.second + dy * viewport.height / 2.0);
+            layout.ConvertPointWorldToLocal(corner);
+            frame.Add(corner);
+        }
+        if (layout.SetPolygonRegion(frame) == 0 ||
+            m_document.AddPartLayout(layout, -1, 0) == kNoRecord) {
+            return false;
+        }
+    }
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/converters/dxf/DxfGroupFilter.h"
 #include "core/converters/dxf/RuRuvaRariExport.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 #include "core/vivoru/tools/NotifyProgressInfo.h"
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class ACadConvSetting;
 class Draw2dDocument;
@@ -31,7 +33,10 @@ private:
     int Import(const QByteArray& data, const std::function<bool(int, int)>& notify);
     // Sizes the paper as the setting says and shows the model space on it
     // through a part layout, scaled to fit or at the set scale.
-    bool PlaceModelSpace(RecordId paperId, RecordId modelId);
+    // A file with viewports on its paper space shows the model through them.
+    bool PlaceModelSpace(RecordId paperId, RecordId modelId, const DxfGroupFilter& filter);
+    bool LayOutViewports(RecordId paperId, RecordId modelId,
+                         const std::vector<DxfGroupFilter::Viewport>& viewports);
 
     Draw2dDocument& m_document;
     ACadConvSetting& m_setting;

@@ -731,6 +731,51 @@ TEST_F(DxfReaderTest, TheModelSpaceIsLaidOutOnThePaperAsTheSettingSays) {
     }
 }
 
+TEST_F(DxfReaderTest, APaperSpaceComesOnThePaperWithItsViewportsShowingTheModel) {
+    Draw2dDocument target;
+    ACadConvSetting placing;
+    const QByteArray file = Groups(
+        "0 SECTION|2 HEADER|9 $ACADVER|1 AC1015|9 $PLIMMIN|10 0|20 0|9 $PLIMMAX|10 594|20 420"
+        "|0 ENDSEC|0 SECTION|2 ENTITIES|0 LINE|10 0|20 0|11 1000|21 0"
+        "|0 LINE|67 1|10 10|20 10|11 584|21 10"
+        "|0 VIEWPORT|67 1|10 297|20 210|40 594|41 420|68 1|69 1|12 297|22 210|45 420"
+        "|0 VIEWPORT|67 1|10 200|20 200|40 300|41 200|68 1|69 2|12 500|22 0|45 400"
+        "|0 VIEWPORT|67 1|10 450|20 100|40 100|41 100|68 0|69 3|12 0|22 0|45 100"
+        "|0 ENDSEC|0 EOF");
+    ASSERT_EQ(DxfReader(target, placing).ReadData(file), AcadConvert::kDone);
+    const DrawingFeatureBase* paper = target.GetActiveDrawingFeature();
+    ASSERT_TRUE(paper != nullptr && paper->IsPaperFeature());
+    const auto* sheet = static_cast<const Paper2dFeature*>(paper);
+    EXPECT_DOUBLE_EQ(sheet->GetPaperWidth(), 594);  // the paper limits: A2
+    EXPECT_DOUBLE_EQ(sheet->GetPaperHeight(), 420);
+    EXPECT_EQ(target.GetFeatureCount(paper->GetDrawingID()), 1) << "the paper's own line";
+    const DrawingFeatureBase* model = target.ChangeDrawingFeature(QStringLiteral("Model"));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(target.GetFeatureCount(model->GetDrawingID()), 1);
+    // The paper's own view and the one that is off make no layout.
+    std::vector<const PartDrawingLayout*> layouts;
+    for (const RecordId id : paper->GetPartLayoutOrderList()) {
+        const PartDrawingLayout* layout = target.GetPartLayoutByID(id);
+        if (layout != nullptr && layout->GetDrawingID() == model->GetDrawingID()) {
+            layouts.push_back(layout);
+        }
+    }
+    ASSERT_EQ(layouts.size(), 1u);
+    const PartDrawingLayout& layout = *layouts.front();
+    EXPECT_DOUBLE_EQ(layout.GetScaleNumeratorX(), 1);
+    EXPECT_DOUBLE_EQ(layout.GetScaleDenominatorX(), 2);
+    TqGePnt2d centre(500, 0);
+    layout.ConvertPointLocalToWorld(centre);
+    EXPECT_NEAR(centre.X(), 200, 1e-9);
+    EXPECT_NEAR(centre.Y(), 200, 1e-9);
+    EXPECT_EQ(layout.IsRegionEnabled(), 1) << "clipped to the viewport";
+
+    // Model space only: the paper space is left out.
+    Draw2dDocument modelOnly;
+    ASSERT_EQ(DxfReader(modelOnly, setting).ReadData(file), AcadConvert::kDone);
+    EXPECT_EQ(modelOnly.GetFeatureCount(modelOnly.GetActiveDrawingID()), 1);
+}
+
 // The fixture of the damage tests: every kind the reader imports.
 QByteArray AllKindsFixture() {
     return DxfFile(
