@@ -2,6 +2,7 @@
 
 #include "core/tqge/TqGeGTrsf2d.h"
 #include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
@@ -20,6 +21,7 @@ class ACadConvSetting;
 class DxfTextDecoder;
 class Draw2dDocument;
 class Feature2dBase;
+class Hatch2dFeature;
 
 // Receives what dxflib reads from the filtered group stream and builds the
 // document from it: layers and line types into the tables, the model-space
@@ -32,6 +34,12 @@ class Feature2dBase;
 // Polylines: straight runs stay polylines, each bulged segment becomes an
 // arc. Splines the model cannot hold (rational, degree above 3) become
 // polylines through points of the curve.
+// Hatches: each loop of a boundary becomes a region; the loops that lie in
+// no other are outer regions, each a hatch of its own with the loops inside
+// it as islands (as many levels deep as the island style lets fill). A
+// pattern the document's pattern table names is used as it is, with the
+// file's scale and angle; any other becomes the standard pattern most like
+// it.
 class DxfImportAdapter final : public DL_CreationAdapter {
 public:
     DxfImportAdapter(Draw2dDocument& document, const ACadConvSetting& setting,
@@ -65,6 +73,9 @@ public:
     void addBlock(const DL_BlockData& data) override;
     void endBlock() override;
     void addInsert(const DL_InsertData& data) override;
+    void addHatch(const DL_HatchData& data) override;
+    void addHatchLoop(const DL_HatchLoopData& data) override;
+    void addHatchEdge(const DL_HatchEdgeData& data) override;
 
     // Adding a layer copies the layer table (and compares it), so a file
     // naming more layers than this puts the rest on layer "0".
@@ -72,6 +83,12 @@ public:
 
     // The RGB value (COLORREF) of an ACI colour 1..255.
     static ColorRef AciToColorRef(int aci);
+    // The standard pattern (0..52) standing in for a DXF pattern of that
+    // name turned by angle degrees.
+    static int StandardPatternFor(const QString& name, double angle);
+    // Loops a hatch may have: finding which loop holds which takes the
+    // square of their number.
+    static constexpr std::size_t kMaxHatchLoops = 5000;
 
 private:
     // The base values an entity brings: layer, colour, line type, width.
@@ -121,6 +138,16 @@ private:
     void FlushLineType();
     void FlushPolyline();
     void FlushSpline();
+    void FlushHatch();
+    // The feature of a B-spline the model can hold, or a polyline through
+    // points of the curve; null when neither can be made.
+    static std::unique_ptr<Feature2dBase> MakeSplineFeature(int degree,
+                                                            const std::vector<double>& knots,
+                                                            const std::vector<TqGePnt2d>& controls,
+                                                            const std::vector<double>& weights,
+                                                            const std::vector<TqGePnt2d>& fits);
+    // The fill values and colour numbers a hatch takes from its entity.
+    void ApplyHatchColors(Hatch2dFeature& hatch, const EntityStyle& style);
     EntityStyle CurrentStyle();
     // Object coordinates to world coordinates (the 2D cases: extrusion +z or -z).
     static TqGePnt2d ToWorld(const EntityStyle& style, double x, double y);
@@ -189,6 +216,17 @@ private:
     std::vector<TqGePnt2d> m_fits;
 
     std::string m_mtextChunks;
+
+    // The hatch being read: its loops in object coordinates.
+    bool m_hatchOpen = false;
+    bool m_hatchBroken = false;
+    bool m_hatchSolid = false;
+    int m_hatchIslandStyle = 0;  // 0 normal, 1 outer areas only, 2 islands ignored
+    QString m_hatchPattern;
+    double m_hatchScale = 1.0;
+    double m_hatchAngle = 0.0;
+    EntityStyle m_hatchStyle;
+    std::vector<Region2dFeature> m_hatchLoops;
 
     // Blocks by upper-case name, the one being read, and what resolving
     // inserts may still add: nested and arrayed inserts multiply.

@@ -129,6 +129,7 @@ int DxfReader::ReadData(const QByteArray& data) {
 int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)>& notify) {
     const qsizetype size = std::max<qsizetype>(data.size(), 1);
     DxfGroupFilter filter;
+    filter.SetWidePolylinesAsHatches(m_setting.ConvWPolylineToHatch != 0);
     const DxfGroupFilter::Result filtered = filter.Run(data, [&](qsizetype done) {
         return notify(NotifyProgressInfo::kStageStep, static_cast<int>(done * kFilterShare / size));
     });
