@@ -154,10 +154,9 @@ bool IsKeptEntityCode(const QByteArray& type, int code) {
 bool IsImportedEntity(const QByteArray& type) {
     static const char* const kTypes[] = {
         "LINE",     "XLINE",  "RAY",    "POINT",  "CIRCLE", "ARC",   "ELLIPSE", "LWPOLYLINE",
-        "POLYLINE", "VERTEX", "SEQEND", "SPLINE", "TEXT",   "MTEXT", "INSERT",  "ATTRIB",
-        "HATCH"};
-    return std::any_of(std::begin(kTypes), std::end(kTypes),
-                       [&type](const char* name) { return type == name; });
+        "POLYLINE", "VERTEX", "SEQEND", "SPLINE", "TEXT",   "MTEXT", "INSERT",  "ATTRIB"};
+    return type == "HATCH" || std::any_of(std::begin(kTypes), std::end(kTypes),
+                                          [&type](const char* name) { return type == name; });
 }
 
 // Every number parses and lies in range; the entity is refused otherwise.
@@ -785,11 +784,10 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
             loops.push_back(std::move(loop));
             continue;
         }
-        if (part == Part::kLoops &&
-            (Contains({75, 76, 77, 78, 47, 98, 450, 451, 452, 453, 460, 461, 462, 463, 470, 421,
-                       63},
-                      code) ||
-             code >= 1000)) {
+        if (part == Part::kLoops && (Contains({75, 76, 77, 78, 47, 98, 450, 451, 452, 453, 460, 461,
+                                               462, 463, 470, 421, 63},
+                                              code) ||
+                                     code >= 1000)) {
             part = Part::kTail;
         }
         if (part != Part::kLoops) {
@@ -880,7 +878,8 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
     ParseInt(ValueOf(groups, 70), solid);
     const QByteArray name =
         Trimmed(ValueOf(groups, 2)).left(static_cast<qsizetype>(kMaxValueLength) - 4);
-    WriteGroup(2, QByteArray::number(std::clamp(style, 0L, 2L)).append(kHatchStyleSeparator).append(name));
+    WriteGroup(
+        2, QByteArray::number(std::clamp(style, 0L, 2L)).append(kHatchStyleSeparator).append(name));
     WriteGroup(70, (solid & 1) != 0 ? "1" : "0");
     if (HasCode(groups, 41)) {
         WriteGroup(41, ValueOf(groups, 41));
@@ -1069,15 +1068,16 @@ bool DxfGroupFilter::WriteWideOutline(const std::vector<Group>& groups,
             continue;
         }
         const double sweep = 4.0 * std::atan(from.bulge);
-        const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 18.0))),
-                                     1, 64);
+        const int steps =
+            std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 18.0))), 1, 64);
         const double first = start * kPi / 180.0;
         Point2 previous = a;
         for (int k = 1; k <= steps; ++k) {
             const double t = static_cast<double>(k) / steps;
-            const Point2 next = k == steps ? b
-                                           : Point2{centre.x + radius * std::cos(first + sweep * t),
-                                                    centre.y + radius * std::sin(first + sweep * t)};
+            const Point2 next = k == steps
+                                    ? b
+                                    : Point2{centre.x + radius * std::cos(first + sweep * t),
+                                             centre.y + radius * std::sin(first + sweep * t)};
             const double w0 = from.startWidth + (from.endWidth - from.startWidth) * (k - 1) / steps;
             const double w1 = from.startWidth + (from.endWidth - from.startWidth) * t;
             pieces.push_back(Piece{previous, next, w0, w1});
@@ -1110,9 +1110,9 @@ bool DxfGroupFilter::WriteWideOutline(const std::vector<Group>& groups,
         const double cross = dx1 * dy2 - dy1 * dx2;
         const double scale = std::hypot(dx1, dy1) * std::hypot(dx2, dy2);
         if (std::fabs(cross) > 1e-12 * scale) {
-            const double t = ((second.start.x - first.start.x) * dy2 -
-                              (second.start.y - first.start.y) * dx2) /
-                             cross;
+            const double t =
+                ((second.start.x - first.start.x) * dy2 - (second.start.y - first.start.y) * dx2) /
+                cross;
             const Point2 meet{first.start.x + dx1 * t, first.start.y + dy1 * t};
             if (std::hypot(meet.x - corner.x, meet.y - corner.y) <= 4.0 * halfWidth) {
                 out.push_back(meet);

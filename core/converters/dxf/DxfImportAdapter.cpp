@@ -1149,12 +1149,12 @@ double EccentricDegrees(double polar, double ratio) {
 
 // The boundary curve of an edge in object coordinates. Null with ok true
 // for an edge of no length, which leaves the chain as it is.
-std::unique_ptr<Feature2dBase> MakeHatchEdge(const DL_HatchEdgeData& edge, bool& ok,
-                                             std::unique_ptr<Feature2dBase> (*spline)(
-                                                 int, const std::vector<double>&,
-                                                 const std::vector<TqGePnt2d>&,
-                                                 const std::vector<double>&,
-                                                 const std::vector<TqGePnt2d>&)) {
+std::unique_ptr<Feature2dBase> MakeHatchEdge(
+    const DL_HatchEdgeData& edge, bool& ok,
+    std::unique_ptr<Feature2dBase> (*spline)(int, const std::vector<double>&,
+                                             const std::vector<TqGePnt2d>&,
+                                             const std::vector<double>&,
+                                             const std::vector<TqGePnt2d>&)) {
     ok = true;
     switch (edge.type) {
         case 1: {
@@ -1233,9 +1233,8 @@ std::unique_ptr<Feature2dBase> MakeHatchEdge(const DL_HatchEdgeData& edge, bool&
             if (weights.size() != controls.size()) {
                 weights.clear();
             }
-            std::unique_ptr<Feature2dBase> curve =
-                spline(static_cast<int>(std::min(edge.degree, 64u)), edge.knots, controls,
-                       weights, fits);
+            std::unique_ptr<Feature2dBase> curve = spline(
+                static_cast<int>(std::min(edge.degree, 64u)), edge.knots, controls, weights, fits);
             ok = curve != nullptr;
             return curve;
         }
@@ -1257,14 +1256,14 @@ int DxfImportAdapter::StandardPatternFor(const QString& name, double angle) {
         double value;  // the lines' angle, or the pattern
     };
     static constexpr Look kLooks[] = {
-        {"LINE", kLines, 0.0},     {"_USER", kLines, 0.0},    {"ANSI31", kLines, 45.0},
-        {"ANSI32", kLines, 45.0},  {"ANSI33", kLines, 45.0},  {"ANSI34", kLines, 45.0},
-        {"ANSI35", kLines, 45.0},  {"ANSI36", kLines, 45.0},  {"STEEL", kLines, 45.0},
+        {"LINE", kLines, 0.0},      {"_USER", kLines, 0.0},     {"ANSI31", kLines, 45.0},
+        {"ANSI32", kLines, 45.0},   {"ANSI33", kLines, 45.0},   {"ANSI34", kLines, 45.0},
+        {"ANSI35", kLines, 45.0},   {"ANSI36", kLines, 45.0},   {"STEEL", kLines, 45.0},
         {"ANSI37", kCrossed, 45.0}, {"ANSI38", kCrossed, 45.0}, {"NET", kCrossed, 0.0},
-        {"NET3", kCrossed, 0.0},   {"ANGLE", kCrossed, 0.0},  {"SQUARE", kFixed, 48},
-        {"DASH", kFixed, 32},      {"DOTS", kFixed, 6},       {"AR-SAND", kFixed, 7},
-        {"AR-CONC", kFixed, 34},   {"BRICK", kFixed, 39},     {"AR-B816", kFixed, 39},
-        {"ZIGZAG", kFixed, 36},    {"TRIANG", kFixed, 52},    {"ESCHER", kFixed, 40},
+        {"NET3", kCrossed, 0.0},    {"ANGLE", kCrossed, 0.0},   {"SQUARE", kFixed, 48},
+        {"DASH", kFixed, 32},       {"DOTS", kFixed, 6},        {"AR-SAND", kFixed, 7},
+        {"AR-CONC", kFixed, 34},    {"BRICK", kFixed, 39},      {"AR-B816", kFixed, 39},
+        {"ZIGZAG", kFixed, 36},     {"TRIANG", kFixed, 52},     {"ESCHER", kFixed, 40},
     };
     const QString key = Upper(name);
     Look look{"", kLines, 45.0};  // ANSI31's lines for any other name
@@ -1360,8 +1359,7 @@ void DxfImportAdapter::FlushHatch() {
         const double extent = std::max(all.GetWidth(), all.GetHeight());
         usable = std::isfinite(extent) && extent > 0.0;
         for (std::size_t i = 0; usable && i < loops.size(); ++i) {
-            usable = loops[i].GetPolygon(polygons[i], extent * 1e-4) &&
-                     polygons[i].Length() >= 3 &&
+            usable = loops[i].GetPolygon(polygons[i], extent * 1e-4) && polygons[i].Length() >= 3 &&
                      PolygonArea(polygons[i]) > extent * extent * 1e-14;
         }
     }
@@ -1392,7 +1390,9 @@ void DxfImportAdapter::FlushHatch() {
             depth[i] += kept[j] && inside[i][j] ? 1 : 0;
         }
     }
-    const int deepest = m_hatchIslandStyle == 2 ? 0 : (m_hatchIslandStyle == 1 ? 1 : std::numeric_limits<int>::max());
+    const int deepest = m_hatchIslandStyle == 2
+                            ? 0
+                            : (m_hatchIslandStyle == 1 ? 1 : std::numeric_limits<int>::max());
     int made = 0;
     for (std::size_t outer = 0; outer < count; ++outer) {
         if (!kept[outer] || depth[outer] != 0) {

@@ -1,6 +1,8 @@
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/AcadConvert.h"
 #include "core/converters/dxf/DxfReader.h"
+#include "core/converters/dxf/DxfWriter.h"
+#include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
@@ -18,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -110,10 +114,10 @@ TEST_F(DxfHatchReadTest, PatternsMapToTheStandardPatternMostLikeThem) {
         int pattern;
     };
     // 0 horizontal, 1 vertical, 2 "\", 3 "/", 4 cross, 5 diagonal cross.
-    for (const Case& c : {Case{"ANSI31", 0, 3}, Case{"ansi31", 90, 2}, Case{"LINE", 90, 1},
-                          Case{"LINE", 180, 0}, Case{"NET", 0, 4}, Case{"NET", 45, 5},
-                          Case{"ANSI37", 0, 5}, Case{"BRICK", 30, 39}, Case{"HONEYCOMB3", 0, 3},
-                          Case{"", 0, 3}}) {
+    for (const Case& c :
+         {Case{"ANSI31", 0, 3}, Case{"ansi31", 90, 2}, Case{"LINE", 90, 1}, Case{"LINE", 180, 0},
+          Case{"NET", 0, 4}, Case{"NET", 45, 5}, Case{"ANSI37", 0, 5}, Case{"BRICK", 30, 39},
+          Case{"HONEYCOMB3", 0, 3}, Case{"", 0, 3}}) {
         Draw2dDocument fresh;
         ASSERT_EQ(DxfReader(fresh, setting)
                       .ReadData(DxfFile(Hatch("2 " + QByteArray(c.name) + "|70 0|52 " +
@@ -156,21 +160,31 @@ TEST_F(DxfHatchReadTest, EdgeLoopsOfEveryKindBoundTheirArea) {
     };
     const Case cases[] = {
         // Upper half disc: the diameter, then the arc back counter-clockwise.
-        {"arc", "|92 1|93 2|72 1|10 0|20 0|11 10|21 0|72 2|10 5|20 0|40 5|50 0|51 180|73 1",
-         {5, 4}, {5, -1}, kFeatureArc},
+        {"arc",
+         "|92 1|93 2|72 1|10 0|20 0|11 10|21 0|72 2|10 5|20 0|40 5|50 0|51 180|73 1",
+         {5, 4},
+         {5, -1},
+         kFeatureArc},
         // Lower half disc: a clockwise arc edge keeps its angles negated
         // (0 to 180 stored runs from 0 through -90 to -180).
-        {"clockwise arc", "|92 1|93 2|72 1|10 10|20 0|11 0|21 0|72 2|10 5|20 0|40 5|50 0|51 180|73 0",
-         {5, -4}, {5, 1}, kFeatureArc},
+        {"clockwise arc",
+         "|92 1|93 2|72 1|10 10|20 0|11 0|21 0|72 2|10 5|20 0|40 5|50 0|51 180|73 0",
+         {5, -4},
+         {5, 1},
+         kFeatureArc},
         // Upper half ellipse 10 x 4 wide.
         {"elliptic arc",
          "|92 1|93 2|72 1|10 -10|20 0|11 10|21 0|72 3|10 0|20 0|11 10|21 0|40 0.4|50 0|51 180|73 1",
-         {0, 3.5}, {0, 4.5}, kFeatureEllipseArc},
+         {0, 3.5},
+         {0, 4.5},
+         kFeatureEllipseArc},
         // A quadratic spline bulging up to y 5 at x 5.
         {"spline",
          "|92 1|93 2|72 1|10 0|20 0|11 10|21 0|72 4|94 2|73 0|74 0|95 6|96 3"
          "|40 0|40 0|40 0|40 1|40 1|40 1|10 10|20 0|10 5|20 10|10 0|20 0",
-         {5, 4}, {5, 6}, kFeatureBSplineCurve},
+         {5, 4},
+         {5, 6},
+         kFeatureBSplineCurve},
     };
     for (const Case& c : cases) {
         Draw2dDocument fresh;
@@ -278,11 +292,11 @@ TEST_F(DxfHatchReadTest, WidePolylinesBecomeSolidHatchesOfTheirOutlineWhenAsked)
 
 TEST_F(DxfHatchReadTest, HostileHatchesAreRefusedAndTheRestComesIn) {
     // Counts far beyond the data count for nothing: the data decides.
-    const std::vector<const Hatch2dFeature*> counted = Hatches(DxfFile(Hatch(
-        "2 SOLID|70 1",
-        "|92 1|93 2000000000|72 1|10 0|20 0|11 10|21 0|72 1|10 10|20 0|11 0|21 10"
-        "|72 1|10 0|20 10|11 0|21 0|97 99999999",
-        999999999)));
+    const std::vector<const Hatch2dFeature*> counted = Hatches(
+        DxfFile(Hatch("2 SOLID|70 1",
+                      "|92 1|93 2000000000|72 1|10 0|20 0|11 10|21 0|72 1|10 10|20 0|11 0|21 10"
+                      "|72 1|10 0|20 10|11 0|21 0|97 99999999",
+                      999999999)));
     ASSERT_EQ(counted.size(), 1u);
     EXPECT_EQ(counted[0]->GetOuterRegion()->GetFeatureCount(), 3);
 
@@ -317,13 +331,51 @@ TEST_F(DxfHatchReadTest, HostileHatchesAreRefusedAndTheRestComesIn) {
 }
 
 TEST_F(DxfHatchReadTest, AHatchInABlockFollowsItsInsert) {
-    const std::vector<const Hatch2dFeature*> hatches = Hatches(DxfFile(
-        "0 INSERT|8 0|2 Tile|10 100|20 0|41 2|42 2",
-        "0 BLOCK|2 Tile|70 0|10 0|20 0" + Hatch("2 SOLID|70 1", SquareLoop(0, 0, 10, 10), 1) +
-            "|0 ENDBLK"));
+    const std::vector<const Hatch2dFeature*> hatches =
+        Hatches(DxfFile("0 INSERT|8 0|2 Tile|10 100|20 0|41 2|42 2",
+                        "0 BLOCK|2 Tile|70 0|10 0|20 0" +
+                            Hatch("2 SOLID|70 1", SquareLoop(0, 0, 10, 10), 1) + "|0 ENDBLK"));
     ASSERT_EQ(hatches.size(), 1u);
     EXPECT_TRUE(hatches[0]->IsInsideArea({119, 19}, kChord));
     EXPECT_FALSE(hatches[0]->IsInsideArea({5, 5}, kChord));
+}
+
+TEST_F(DxfHatchReadTest, ASolidHatchWrittenComesBackWithItsIslandAndColour) {
+    Polyline2dFeature square;
+    TqArrayOfGePnt2d corners;
+    for (const TqGePnt2d& p : {TqGePnt2d(0, 0), TqGePnt2d(10, 0), TqGePnt2d(10, 10),
+                               TqGePnt2d(0, 10), TqGePnt2d(0, 0)}) {
+        corners.Add(p);
+    }
+    ASSERT_EQ(square.SetPointArray(corners), 1);
+    Region2dFeature outer;
+    ASSERT_GE(outer.AddFeature(&square, 1), 0);
+    Circle2dFeature hole({5, 5}, 2);
+    Region2dFeature island;
+    ASSERT_GE(island.AddFeature(&hole, 1), 0);
+    Hatch2dFeature hatch;
+    ASSERT_EQ(hatch.SetOuterRegion(outer), 1);
+    ASSERT_EQ(hatch.AddInnerRegions(island), 1);
+    ASSERT_EQ(hatch.SetHatchType(Hatch2dFeature::kHatchTypeSolid), 1);
+    ASSERT_EQ(hatch.SetSolidColorNo(4), 1);
+    Draw2dDocument source;
+    ASSERT_GE(source.AddFeature(&hatch, source.GetActiveDrawingID(), 1), 0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hatch.dxf"));
+    ACadConvSetting written;
+    written.InitTqToDwgOptions(&source);
+    ASSERT_EQ(DxfWriter(source, written).Write(path), AcadConvert::kDone);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+
+    const std::vector<const Hatch2dFeature*> hatches = Hatches(file.readAll());
+    ASSERT_EQ(hatches.size(), 1u);
+    EXPECT_EQ(hatches[0]->GetHatchType(), Hatch2dFeature::kHatchTypeSolid);
+    EXPECT_EQ(hatches[0]->GetInnerRegionCount(), 1);
+    EXPECT_EQ(hatches[0]->GetSolidColorNo(), 4);
+    EXPECT_TRUE(hatches[0]->IsInsideArea({1, 1}, kChord));
+    EXPECT_FALSE(hatches[0]->IsInsideArea({5, 5}, kChord));
+    EXPECT_FALSE(hatches[0]->IsInsideArea({11, 5}, kChord));
 }
 
 }  // namespace
