@@ -771,13 +771,11 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
     std::vector<Loop> loops;
     long style = 0;
     enum class Part { kHead, kLoops, kTail } part = Part::kHead;
-    bool inSources = false;  // the handles (330) of a loop's source objects
     for (std::size_t i = 1; i < groups.size(); ++i) {
         const int code = groups[i].first;
         const QByteArray& value = groups[i].second;
         if (part != Part::kTail && code == 92) {
             part = Part::kLoops;
-            inSources = false;
             Loop loop;
             ParseInt(value, loop.flags);
             loop.polyline = (loop.flags & 2) != 0;
@@ -798,18 +796,11 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
         }
         Loop& loop = loops.back();
         if (code == 330) {
-            continue;
+            continue;  // the handle of a source object
         }
         if (code == 97) {
-            // The fit point count of a spline edge is followed by its fit
-            // points; otherwise the count of source objects.
-            const bool fitCount = !loop.polyline && !loop.edges.empty() &&
-                                  loop.edges.back().type == 4 && i + 1 < groups.size() &&
-                                  groups[i + 1].first == 11;
-            inSources = !fitCount;
-            continue;
-        }
-        if (inSources) {
+            // A count (a spline edge's fit points, a loop's source objects):
+            // counts are taken from the data.
             continue;
         }
         double real = 0.0;

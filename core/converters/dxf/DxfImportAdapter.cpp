@@ -1110,16 +1110,20 @@ bool IsInsidePolygon(const TqArrayOfGePnt2d& polygon, const TqGePnt2d& point) {
     return inside;
 }
 
-// Whether most of inner's points lie inside outer: loops may touch.
-bool IsLoopInside(const TqArrayOfGePnt2d& inner, const TqGeBndBox2d& innerBox,
-                  const TqArrayOfGePnt2d& outer, const TqGeBndBox2d& outerBox) {
+bool BoxHolds(const TqGeBndBox2d& outerBox, const TqGeBndBox2d& innerBox) {
     double ixmin = 0.0, iymin = 0.0, ixmax = 0.0, iymax = 0.0;
     double oxmin = 0.0, oymin = 0.0, oxmax = 0.0, oymax = 0.0;
     innerBox.Get(ixmin, iymin, ixmax, iymax);
     outerBox.Get(oxmin, oymin, oxmax, oymax);
     const double slack = 1e-9 * std::max({oxmax - oxmin, oymax - oymin, 1.0});
-    if (ixmin < oxmin - slack || iymin < oymin - slack || ixmax > oxmax + slack ||
-        iymax > oymax + slack) {
+    return ixmin >= oxmin - slack && iymin >= oymin - slack && ixmax <= oxmax + slack &&
+           iymax <= oymax + slack;
+}
+
+// Whether most of inner's points lie inside outer: loops may touch.
+bool IsLoopInside(const TqArrayOfGePnt2d& inner, const TqGeBndBox2d& innerBox,
+                  const TqArrayOfGePnt2d& outer, const TqGeBndBox2d& outerBox) {
+    if (!BoxHolds(outerBox, innerBox)) {
         return false;
     }
     const int count = inner.Length();
@@ -1370,10 +1374,19 @@ void DxfImportAdapter::FlushHatch() {
     // How deep each loop lies: the number of loops around it. A loop given
     // twice is taken once.
     const std::size_t count = loops.size();
+    // Past a budget of point tests (a hatch of very many or very detailed
+    // loops) the boxes alone decide, so that no file can stall the import.
+    double work = 0.0;
+    for (const TqArrayOfGePnt2d& polygon : polygons) {
+        work += 16.0 * static_cast<double>(count) * polygon.Length();
+    }
+    const bool byBoxes = work > kMaxHatchPointTests;
     std::vector<std::vector<bool>> inside(count, std::vector<bool>(count, false));
     for (std::size_t i = 0; i < count; ++i) {
         for (std::size_t j = 0; j < count; ++j) {
-            inside[i][j] = i != j && IsLoopInside(polygons[i], boxes[i], polygons[j], boxes[j]);
+            inside[i][j] =
+                i != j && (byBoxes ? BoxHolds(boxes[j], boxes[i])
+                                   : IsLoopInside(polygons[i], boxes[i], polygons[j], boxes[j]));
         }
     }
     std::vector<bool> kept(count, true);

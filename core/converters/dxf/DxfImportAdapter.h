@@ -89,6 +89,7 @@ public:
     // Loops a hatch may have: finding which loop holds which takes the
     // square of their number.
     static constexpr std::size_t kMaxHatchLoops = 5000;
+    static constexpr double kMaxHatchPointTests = 5e7;
 
 private:
     // The base values an entity brings: layer, colour, line type, width.

@@ -21,6 +21,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -376,6 +377,72 @@ TEST_F(DxfHatchReadTest, ASolidHatchWrittenComesBackWithItsIslandAndColour) {
     EXPECT_TRUE(hatches[0]->IsInsideArea({1, 1}, kChord));
     EXPECT_FALSE(hatches[0]->IsInsideArea({5, 5}, kChord));
     EXPECT_FALSE(hatches[0]->IsInsideArea({11, 5}, kChord));
+}
+
+TEST_F(DxfHatchReadTest, AHatchOfVeryManyLoopsComesInWithoutStalling) {
+    // Nested squares: each loop lies in every one before it.
+    QByteArray loops;
+    constexpr int kLoops = 1500;
+    for (int i = 0; i < kLoops; ++i) {
+        loops += SquareLoop(i, i, 2 * kLoops - i, 2 * kLoops - i, 2);
+    }
+    const std::vector<const Hatch2dFeature*> hatches =
+        Hatches(DxfFile(Hatch("2 SOLID|70 1", loops, kLoops)));
+    ASSERT_EQ(hatches.size(), 1u);
+    EXPECT_EQ(hatches[0]->GetInnerRegionCount(), kLoops - 1);
+    EXPECT_TRUE(hatches[0]->IsInsideArea({0.5, 1000}, kChord));
+    EXPECT_FALSE(hatches[0]->IsInsideArea({1.5, 1000}, kChord));
+}
+
+TEST_F(DxfHatchReadTest, AHatchWrittenByEzdxfComesInWithEveryIsland) {
+    // A square with a bulged side; islands of a line and a clockwise arc,
+    // of half an ellipse and of a spline, each closed by a line.
+    static const char kScript[] = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2010')
+hatch = doc.modelspace().add_hatch(color=3)
+hatch.set_pattern_fill('ANSI31', scale=2, angle=0)
+hatch.paths.add_polyline_path([(0, 0, 0), (20, 0, 1), (20, 20, 0), (0, 20, 0)], is_closed=True,
+                              flags=1)
+half = hatch.paths.add_edge_path(flags=16)
+half.add_line((7, 10), (13, 10))
+half.add_arc((10, 10), 3, 180, 360, ccw=False)
+oval = hatch.paths.add_edge_path(flags=16)
+oval.add_ellipse((5, 15), (2, 0), 0.5, 0, 180, ccw=True)
+oval.add_line((3, 15), (7, 15))
+bump = hatch.paths.add_edge_path(flags=16)
+bump.add_spline(control_points=[(12, 14), (14, 18), (16, 14)], knot_values=[0, 0, 0, 1, 1, 1],
+                degree=2)
+bump.add_line((16, 14), (12, 14))
+doc.saveas(sys.argv[1])
+)";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ezdxf.dxf"));
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(kScript), path});
+    ASSERT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0)
+        << python.readAllStandardError().toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+
+    const std::vector<const Hatch2dFeature*> hatches = Hatches(file.readAll());
+    ASSERT_EQ(hatches.size(), 1u);
+    const Hatch2dFeature& hatch = *hatches[0];
+    EXPECT_EQ(hatch.GetHatchType(), Hatch2dFeature::kHatchTypeStandard);
+    EXPECT_EQ(hatch.GetPatternType(), 3);
+    EXPECT_EQ(hatch.GetInnerRegionCount(), 3);
+    struct Probe {
+        TqGePnt2d point;
+        bool filled;
+    };
+    for (const Probe& probe :
+         {Probe{{1, 1}, true}, Probe{{29, 10}, true}, Probe{{10, 8}, false}, Probe{{10, 11}, true},
+          Probe{{5, 15.5}, false}, Probe{{5, 14.5}, true}, Probe{{14, 15}, false},
+          Probe{{14, 13.5}, true}}) {
+        EXPECT_EQ(hatch.IsInsideArea(probe.point, kChord), probe.filled)
+            << probe.point.X() << ", " << probe.point.Y();
+    }
 }
 
 }  // namespace
