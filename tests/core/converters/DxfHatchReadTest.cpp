@@ -331,6 +331,18 @@ TEST_F(DxfHatchReadTest, HostileHatchesAreRefusedAndTheRestComesIn) {
     }
 }
 
+TEST_F(DxfHatchReadTest, AHatchSeenFromBelowIsMirrored) {
+    // Extrusion -z: object x runs along world -x; the arc's half disc lies
+    // at world x -5 above the axis.
+    const std::vector<const Hatch2dFeature*> hatches = Hatches(DxfFile(
+        "0 HATCH|8 0|10 0|20 0|30 0|210 0|220 0|230 -1|2 SOLID|70 1|71 0|91 1"
+        "|92 1|93 2|72 1|10 0|20 0|11 10|21 0|72 2|10 5|20 0|40 5|50 0|51 180|73 1|97 0|75 0"));
+    ASSERT_EQ(hatches.size(), 1u);
+    EXPECT_TRUE(hatches[0]->IsInsideArea({-5, 4}, kChord));
+    EXPECT_FALSE(hatches[0]->IsInsideArea({5, 4}, kChord));
+    EXPECT_FALSE(hatches[0]->IsInsideArea({-5, -1}, kChord));
+}
+
 TEST_F(DxfHatchReadTest, AHatchInABlockFollowsItsInsert) {
     const std::vector<const Hatch2dFeature*> hatches =
         Hatches(DxfFile("0 INSERT|8 0|2 Tile|10 100|20 0|41 2|42 2",
