@@ -1,6 +1,7 @@
 #include "core/converters/dxf/DxfImportAdapter.h"
 
 #include "core/converters/dxf/ACadConvSetting.h"
+#include "core/converters/dxf/DxfGroupFilter.h"
 #include "core/converters/dxf/DxfTextDecoder.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGeBndBox2d.h"
@@ -1299,7 +1300,7 @@ void DxfImportAdapter::addHatch(const DL_HatchData& data) {
     m_hatchStyle = CurrentStyle();
     // The filter leads the pattern name with the island style: "1|ANSI31".
     const QString pattern = m_decoder.Decode(data.pattern);
-    const qsizetype separator = pattern.indexOf(QLatin1Char('|'));
+    const qsizetype separator = pattern.indexOf(QLatin1Char(DxfGroupFilter::kHatchStyleSeparator));
     m_hatchIslandStyle = separator > 0 ? std::clamp(pattern.left(separator).toInt(), 0, 2) : 0;
     m_hatchPattern = pattern.mid(separator + 1).trimmed();
     m_hatchSolid = data.solid || Upper(m_hatchPattern) == QStringLiteral("SOLID");

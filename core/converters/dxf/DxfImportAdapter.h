@@ -87,7 +87,8 @@ public:
     // name turned by angle degrees.
     static int StandardPatternFor(const QString& name, double angle);
     // Loops a hatch may have: finding which loop holds which takes the
-    // square of their number.
+    // square of their number. Past the point tests that would take, the
+    // loops' boxes alone decide.
     static constexpr std::size_t kMaxHatchLoops = 5000;
     static constexpr double kMaxHatchPointTests = 5e7;
 
@@ -147,7 +148,8 @@ private:
                                                             const std::vector<TqGePnt2d>& controls,
                                                             const std::vector<double>& weights,
                                                             const std::vector<TqGePnt2d>& fits);
-    // The fill values and colour numbers a hatch takes from its entity.
+    // The colour numbers a hatch takes from its entity (it has no direct
+    // colour): fill and pattern alike.
     void ApplyHatchColors(Hatch2dFeature& hatch, const EntityStyle& style);
     EntityStyle CurrentStyle();
     // Object coordinates to world coordinates (the 2D cases: extrusion +z or -z).
