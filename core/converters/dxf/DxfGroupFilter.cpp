@@ -989,8 +989,10 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
 }
 
 void DxfGroupFilter::RecordWideVertex(const std::vector<Group>& groups) {
-    if (!m_inPolyline) {
-        return;
+    long flags = 0;
+    ParseInt(ValueOf(groups, 70), flags);
+    if (!m_inPolyline || (flags & 16) != 0) {
+        return;  // a spline's frame point is no point of the line
     }
     WideVertex vertex;
     vertex.x = RealOf(groups, 10, 0.0);
