@@ -291,6 +291,17 @@ TEST_F(DxfHatchReadTest, WidePolylinesBecomeSolidHatchesOfTheirOutlineWhenAsked)
     EXPECT_FALSE(ring.IsInsideArea({35, 5}, kChord)) << "the inside of the square stays open";
 }
 
+TEST_F(DxfHatchReadTest, AWideBulgedSegmentFillsAlongItsArc) {
+    // A half circle of radius 5 through (5, 0), 1 wide.
+    const std::vector<const Hatch2dFeature*> hatches =
+        Hatches(DxfFile("0 LWPOLYLINE|90 2|70 0|43 1|10 0|20 -5|42 1|10 0|20 5"));
+    ASSERT_EQ(hatches.size(), 1u);
+    EXPECT_TRUE(hatches[0]->IsInsideArea({5.4, 0}, kChord));
+    EXPECT_TRUE(hatches[0]->IsInsideArea({3.2, 3.2}, kChord));
+    EXPECT_FALSE(hatches[0]->IsInsideArea({4.4, 0}, kChord));
+    EXPECT_FALSE(hatches[0]->IsInsideArea({0, 0}, kChord));
+}
+
 TEST_F(DxfHatchReadTest, HostileHatchesAreRefusedAndTheRestComesIn) {
     // Counts far beyond the data count for nothing: the data decides.
     const std::vector<const Hatch2dFeature*> counted = Hatches(
