@@ -158,8 +158,8 @@ bool IsImportedEntity(const QByteArray& type) {
     static const char* const kTypes[] = {
         "LINE",     "XLINE",  "RAY",    "POINT",  "CIRCLE", "ARC",   "ELLIPSE", "LWPOLYLINE",
         "POLYLINE", "VERTEX", "SEQEND", "SPLINE", "TEXT",   "MTEXT", "INSERT",  "ATTRIB"};
-    return std::any_of(std::begin(kTypes), std::end(kTypes),
-                       [&type](const char* name) { return type == name; });
+    return type == "HATCH" || std::any_of(std::begin(kTypes), std::end(kTypes),
+                                          [&type](const char* name) { return type == name; });
 }
 
 // Annotations and the filled corners of dimension arrows.
@@ -318,8 +318,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
             tableWritten = false;
             tableName.clear();
             if (m_inPolyline) {
-                WriteGroup(0, "SEQEND");
-                m_inPolyline = false;
+                EndPolyline();
             }
             if (blockKept) {
                 WriteGroup(0, "ENDBLK");  // a block left open
@@ -473,8 +472,7 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
     const bool continuesPolyline = type == "VERTEX" || type == "SEQEND";
     if (m_inPolyline && !continuesPolyline) {
         // A POLYLINE without its SEQEND: close it so dxflib ends it.
-        WriteGroup(0, "SEQEND");
-        m_inPolyline = false;
+        EndPolyline();
     }
     long space = 0;
     const bool paperSpace = ParseInt(ValueOf(groups, 67), space) && space != 0;
@@ -514,9 +512,12 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         WriteLeader(groups);
         return;
     }
+    if (type == "HATCH") {
+        WriteHatch(groups);
+        return;
+    }
     if (type == "SEQEND") {
-        WriteGroup(0, "SEQEND");
-        m_inPolyline = false;
+        EndPolyline();
         return;
     }
     if (type == "ATTRIB") {
@@ -537,6 +538,14 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
             }
         }
         return;
+    }
+    if (type == "POLYLINE") {
+        m_polylineOutputSize = m_output.size();
+        m_polylineOutputGroups = m_outputGroups;
+        m_polylineGroups = groups;
+        m_polylineVertices.clear();
+    } else if (type == "VERTEX") {
+        RecordWideVertex(groups);
     }
     WriteGroup(0, type);
     if (type == "MTEXT") {
@@ -593,16 +602,34 @@ void DxfGroupFilter::WriteLwPolyline(const std::vector<Group>& groups) {
         QByteArray bulge;
     };
     std::vector<Vertex> vertices;
+    // Widths: the constant one (43) unless a vertex has its own (40, 41).
+    std::vector<WideVertex> wide;
+    double constantWidth = 0.0;
+    ParseReal(ValueOf(groups, 43), constantWidth);
+    bool hasWidth = constantWidth > 0.0;
     for (const Group& group : groups) {
+        double value = 0.0;
+        ParseReal(group.second, value);
         if (group.first == 10) {
             vertices.push_back(Vertex{group.second, "0", QByteArray()});
+            wide.push_back(WideVertex{value, 0.0, 0.0, constantWidth, constantWidth});
         } else if (!vertices.empty() && group.first == 20) {
             vertices.back().y = group.second;
+            wide.back().y = value;
         } else if (!vertices.empty() && group.first == 42) {
             vertices.back().bulge = group.second;
+            wide.back().bulge = value;
+        } else if (!vertices.empty() && (group.first == 40 || group.first == 41)) {
+            (group.first == 40 ? wide.back().startWidth : wide.back().endWidth) = value;
+            hasWidth = hasWidth || value > 0.0;
         }
     }
     if (vertices.empty()) {
+        return;
+    }
+    long flags = 0;
+    ParseInt(ValueOf(groups, 70), flags);
+    if (m_wideAsHatch && hasWidth && WriteWideOutline(groups, wide, (flags & 1) != 0)) {
         return;
     }
     WriteGroup(0, "LWPOLYLINE");
@@ -765,26 +792,74 @@ void DxfGroupFilter::WriteGroup(int code, const char* value) {
     WriteGroup(code, QByteArray(value));
 }
 
+namespace {
+
+QByteArray RealText(double value) {
+    return QByteArray::number(value, 'g', 17);
+}
+
+bool IsWritable(double value) {
+    return std::isfinite(value) && std::fabs(value) <= DxfGroupFilter::kMaxCoordinate;
+}
+
+double RealOf(const std::vector<DxfGroupFilter::Group>& groups, int code, double fallback) {
+    double value = fallback;
+    for (const DxfGroupFilter::Group& group : groups) {
+        if (group.first == code) {
+            return ParseReal(group.second, value) ? value : fallback;
+        }
+    }
+    return fallback;
+}
+
+bool HasCode(const std::vector<DxfGroupFilter::Group>& groups, int code) {
+    return std::any_of(groups.begin(), groups.end(),
+                       [code](const DxfGroupFilter::Group& group) { return group.first == code; });
+}
+
+struct Point2 {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// The arc from one vertex to the next with that bulge (tan of a quarter of
+// its sweep, positive counter-clockwise): centre, radius and the polar
+// angles of its ends in degrees. False when it is too flat to be one.
+bool BulgeArc(const Point2& from, const Point2& to, double bulge, Point2& centre, double& radius,
+              double& startDegrees, double& endDegrees) {
+    const double chord = std::hypot(to.x - from.x, to.y - from.y);
+    if (std::fabs(bulge) < 1e-9 || chord <= 0.0) {
+        return false;
+    }
+    // The centre lies off the chord's midpoint, to its left for a positive bulge.
+    const double offset = chord / 2.0 * (1.0 - bulge * bulge) / (2.0 * bulge);
+    const double ux = (to.x - from.x) / chord;
+    const double uy = (to.y - from.y) / chord;
+    centre = Point2{(from.x + to.x) / 2.0 - uy * offset, (from.y + to.y) / 2.0 + ux * offset};
+    radius = std::hypot(from.x - centre.x, from.y - centre.y);
+    constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+    startDegrees = std::atan2(from.y - centre.y, from.x - centre.x) * kDegrees;
+    endDegrees = std::atan2(to.y - centre.y, to.x - centre.x) * kDegrees;
+    return IsWritable(centre.x) && IsWritable(centre.y) && IsWritable(radius);
+}
+
+}  // namespace
+
 void DxfGroupFilter::ReadViewport(const std::vector<Group>& groups) {
     if (!HasReadableValues(groups)) {
         ++m_refused;
         return;
     }
     Viewport viewport;
-    const auto real = [&groups](int code, double fallback) {
-        double value = fallback;
-        const QByteArray text = ValueOf(groups, code);
-        return !text.isEmpty() && ParseReal(text, value) ? value : fallback;
-    };
     long id = 0;
     ParseInt(ValueOf(groups, 69), id);
     viewport.id = static_cast<int>(id);
-    viewport.centre = {real(10, 0.0), real(20, 0.0)};
-    viewport.width = real(40, 0.0);
-    viewport.height = real(41, 0.0);
-    viewport.viewCentre = {real(12, 0.0), real(22, 0.0)};
-    viewport.viewHeight = real(45, 0.0);
-    viewport.twist = real(51, 0.0);
+    viewport.centre = {RealOf(groups, 10, 0.0), RealOf(groups, 20, 0.0)};
+    viewport.width = RealOf(groups, 40, 0.0);
+    viewport.height = RealOf(groups, 41, 0.0);
+    viewport.viewCentre = {RealOf(groups, 12, 0.0), RealOf(groups, 22, 0.0)};
+    viewport.viewHeight = RealOf(groups, 45, 0.0);
+    viewport.twist = RealOf(groups, 51, 0.0);
     long status = 1;
     ParseInt(ValueOf(groups, 68), status);
     // The first viewport is the paper's own view; an off one shows nothing.
@@ -792,4 +867,440 @@ void DxfGroupFilter::ReadViewport(const std::vector<Group>& groups) {
         viewport.viewHeight > 1e-12 && m_viewports.size() < kMaxViewports) {
         m_viewports.push_back(viewport);
     }
+}
+
+void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
+    struct Edge {
+        int type = 0;
+        std::vector<Group> groups;
+    };
+    struct Vertex {
+        Point2 point;
+        double bulge = 0.0;
+    };
+    struct Loop {
+        long flags = 0;
+        bool polyline = false;
+        std::vector<Vertex> vertices;
+        std::vector<Edge> edges;
+    };
+    std::vector<Loop> loops;
+    long style = 0;
+    enum class Part { kHead, kLoops, kTail } part = Part::kHead;
+    for (std::size_t i = 1; i < groups.size(); ++i) {
+        const int code = groups[i].first;
+        const QByteArray& value = groups[i].second;
+        if (part != Part::kTail && code == 92) {
+            part = Part::kLoops;
+            Loop loop;
+            ParseInt(value, loop.flags);
+            loop.polyline = (loop.flags & 2) != 0;
+            loops.push_back(std::move(loop));
+            continue;
+        }
+        if (part == Part::kLoops && (Contains({75, 76, 77, 78, 47, 98, 450, 451, 452, 453, 460, 461,
+                                               462, 463, 470, 421, 63},
+                                              code) ||
+                                     code >= 1000)) {
+            part = Part::kTail;
+        }
+        if (part != Part::kLoops) {
+            if (code == 75) {
+                ParseInt(value, style);
+            }
+            continue;  // seed points, pattern lines, gradients
+        }
+        Loop& loop = loops.back();
+        if (code == 330) {
+            continue;  // the handle of a source object
+        }
+        if (code == 97) {
+            // A count (a spline edge's fit points, a loop's source objects):
+            // counts are taken from the data.
+            continue;
+        }
+        double real = 0.0;
+        if (loop.polyline) {
+            ParseReal(value, real);
+            if (code == 10) {
+                loop.vertices.push_back(Vertex{Point2{real, 0.0}, 0.0});
+            } else if (code == 20 && !loop.vertices.empty()) {
+                loop.vertices.back().point.y = real;
+            } else if (code == 42 && !loop.vertices.empty()) {
+                loop.vertices.back().bulge = real;
+            }
+            continue;  // 72 has-bulge, 73 closed and 93 count are recomputed
+        }
+        if (code == 72) {
+            Edge edge;
+            long type = 0;
+            ParseInt(value, type);
+            edge.type = static_cast<int>(type);
+            loop.edges.push_back(std::move(edge));
+        } else if (code != 93 && !loop.edges.empty()) {
+            loop.edges.back().groups.emplace_back(code, value);
+        }
+    }
+
+    // Every loop must have its boundary and every edge its values: a hatch
+    // filled from part of its boundary would fill the wrong area.
+    const auto complete = [](const Edge& edge) {
+        switch (edge.type) {
+            case 1:
+                return HasCode(edge.groups, 10) && HasCode(edge.groups, 20) &&
+                       HasCode(edge.groups, 11) && HasCode(edge.groups, 21);
+            case 2:
+                return HasCode(edge.groups, 10) && HasCode(edge.groups, 20) &&
+                       HasCode(edge.groups, 40) && HasCode(edge.groups, 50) &&
+                       HasCode(edge.groups, 51);
+            case 3:
+                return HasCode(edge.groups, 10) && HasCode(edge.groups, 20) &&
+                       HasCode(edge.groups, 11) && HasCode(edge.groups, 21) &&
+                       HasCode(edge.groups, 40) && HasCode(edge.groups, 50) &&
+                       HasCode(edge.groups, 51);
+            case 4:
+                return HasCode(edge.groups, 10) || HasCode(edge.groups, 11);
+            default:
+                return false;
+        }
+    };
+    const bool usable =
+        !loops.empty() && std::all_of(loops.begin(), loops.end(), [&](const Loop& loop) {
+            return loop.polyline ? loop.vertices.size() >= 2
+                                 : !loop.edges.empty() &&
+                                       std::all_of(loop.edges.begin(), loop.edges.end(), complete);
+        });
+    if (!usable) {
+        ++m_refused;
+        return;
+    }
+
+    WriteGroup(0, "HATCH");
+    for (const Group& group : groups) {
+        if (Contains({8, 6, 62, 420, 370, 210, 220, 230}, group.first)) {
+            WriteGroup(group.first, group.second);
+        }
+    }
+    long solid = 0;
+    ParseInt(ValueOf(groups, 70), solid);
+    const QByteArray name =
+        Trimmed(ValueOf(groups, 2)).left(static_cast<qsizetype>(kMaxValueLength) - 4);
+    WriteGroup(
+        2, QByteArray::number(std::clamp(style, 0L, 2L)).append(kHatchStyleSeparator).append(name));
+    WriteGroup(70, (solid & 1) != 0 ? "1" : "0");
+    if (HasCode(groups, 41)) {
+        WriteGroup(41, ValueOf(groups, 41));
+    }
+    if (HasCode(groups, 52)) {
+        WriteGroup(52, ValueOf(groups, 52));
+    }
+    WriteGroup(91, QByteArray::number(static_cast<qulonglong>(loops.size())));
+    for (const Loop& loop : loops) {
+        WriteGroup(92, QByteArray::number(loop.flags & ~2L));
+        if (loop.polyline) {
+            // Closed whether flagged or not: a boundary has no open end.
+            std::vector<Vertex> vertices = loop.vertices;
+            std::vector<std::pair<Vertex, Point2>> segments;
+            for (std::size_t k = 0; k < vertices.size(); ++k) {
+                const Vertex& from = vertices[k];
+                const Point2& to = vertices[(k + 1) % vertices.size()].point;
+                if (std::hypot(to.x - from.point.x, to.y - from.point.y) > 0.0) {
+                    segments.emplace_back(from, to);
+                }
+            }
+            WriteGroup(93, QByteArray::number(static_cast<qulonglong>(segments.size())));
+            for (const auto& [from, to] : segments) {
+                Point2 centre;
+                double radius = 0.0;
+                double start = 0.0;
+                double end = 0.0;
+                if (BulgeArc(from.point, to, from.bulge, centre, radius, start, end)) {
+                    // A clockwise arc edge keeps its angles negated.
+                    const bool ccw = from.bulge > 0.0;
+                    WriteGroup(72, "2");
+                    WriteGroup(10, RealText(centre.x));
+                    WriteGroup(20, RealText(centre.y));
+                    WriteGroup(40, RealText(radius));
+                    WriteGroup(50, RealText(ccw ? start : -start));
+                    WriteGroup(51, RealText(ccw ? end : -end));
+                    WriteGroup(73, ccw ? "1" : "0");
+                } else {
+                    WriteGroup(72, "1");
+                    WriteGroup(10, RealText(from.point.x));
+                    WriteGroup(20, RealText(from.point.y));
+                    WriteGroup(11, RealText(to.x));
+                    WriteGroup(21, RealText(to.y));
+                }
+            }
+            continue;
+        }
+        WriteGroup(93, QByteArray::number(static_cast<qulonglong>(loop.edges.size())));
+        for (const Edge& edge : loop.edges) {
+            const auto& values = edge.groups;
+            WriteGroup(72, QByteArray::number(edge.type));
+            if (edge.type == 1) {
+                // dxflib takes the edge as complete at its 21.
+                for (int code : {10, 20, 11, 21}) {
+                    WriteGroup(code, ValueOf(values, code));
+                }
+            } else if (edge.type == 2 || edge.type == 3) {
+                for (int code : {10, 20, 11, 21, 40, 50, 51}) {
+                    if (edge.type == 3 || (code != 11 && code != 21)) {
+                        WriteGroup(code, ValueOf(values, code));
+                    }
+                }
+                // ... and an arc at its direction flag (counter-clockwise
+                // unless it says otherwise).
+                long ccw = 1;
+                ParseInt(ValueOf(values, 73), ccw);
+                WriteGroup(73, ccw != 0 ? "1" : "0");
+            } else {
+                std::vector<QByteArray> knots;
+                std::vector<QByteArray> weights;
+                std::vector<std::pair<QByteArray, QByteArray>> controls;
+                std::vector<std::pair<QByteArray, QByteArray>> fits;
+                for (const Group& group : values) {
+                    if (group.first == 40) {
+                        knots.push_back(group.second);
+                    } else if (group.first == 42) {
+                        weights.push_back(group.second);
+                    } else if (group.first == 10) {
+                        controls.emplace_back(group.second, "0");
+                    } else if (group.first == 20 && !controls.empty()) {
+                        controls.back().second = group.second;
+                    } else if (group.first == 11) {
+                        fits.emplace_back(group.second, "0");
+                    } else if (group.first == 21 && !fits.empty()) {
+                        fits.back().second = group.second;
+                    }
+                }
+                long degree = 3;
+                ParseInt(ValueOf(values, 94), degree);
+                WriteGroup(94, QByteArray::number(std::clamp(degree, 1L, 64L)));
+                const bool withWeights = !weights.empty() && weights.size() == controls.size();
+                WriteGroup(73, withWeights ? "1" : "0");
+                WriteGroup(74, "0");
+                WriteGroup(95, QByteArray::number(static_cast<qulonglong>(knots.size())));
+                WriteGroup(96, QByteArray::number(static_cast<qulonglong>(controls.size())));
+                for (const QByteArray& knot : knots) {
+                    WriteGroup(40, knot);
+                }
+                for (const auto& control : controls) {
+                    WriteGroup(10, control.first);
+                    WriteGroup(20, control.second);
+                }
+                if (withWeights) {
+                    for (const QByteArray& weight : weights) {
+                        WriteGroup(42, weight);
+                    }
+                }
+                WriteGroup(97, QByteArray::number(static_cast<qulonglong>(fits.size())));
+                for (const auto& fit : fits) {
+                    WriteGroup(11, fit.first);
+                    WriteGroup(21, fit.second);
+                }
+            }
+        }
+    }
+}
+
+void DxfGroupFilter::RecordWideVertex(const std::vector<Group>& groups) {
+    long flags = 0;
+    ParseInt(ValueOf(groups, 70), flags);
+    if (!m_inPolyline || (flags & 16) != 0) {
+        return;  // a spline's frame point is no point of the line
+    }
+    WideVertex vertex;
+    vertex.x = RealOf(groups, 10, 0.0);
+    vertex.y = RealOf(groups, 20, 0.0);
+    vertex.bulge = RealOf(groups, 42, 0.0);
+    vertex.startWidth = RealOf(groups, 40, RealOf(m_polylineGroups, 40, 0.0));
+    vertex.endWidth = RealOf(groups, 41, RealOf(m_polylineGroups, 41, 0.0));
+    m_polylineVertices.push_back(vertex);
+}
+
+void DxfGroupFilter::EndPolyline() {
+    m_inPolyline = false;
+    long flags = 0;
+    ParseInt(ValueOf(m_polylineGroups, 70), flags);
+    const bool wide =
+        m_wideAsHatch && (flags & (8 | 16 | 64)) == 0 &&
+        std::any_of(m_polylineVertices.begin(), m_polylineVertices.end(),
+                    [](const WideVertex& v) { return v.startWidth > 0.0 || v.endWidth > 0.0; });
+    if (wide && m_polylineOutputSize <= m_output.size()) {
+        // The centre line written so far gives way to the outline.
+        const std::string centreLine = m_output.substr(m_polylineOutputSize);
+        const std::size_t centreGroups = m_outputGroups - m_polylineOutputGroups;
+        m_output.resize(m_polylineOutputSize);
+        m_outputGroups = m_polylineOutputGroups;
+        if (WriteWideOutline(m_polylineGroups, m_polylineVertices, (flags & 1) != 0)) {
+            m_polylineGroups.clear();
+            m_polylineVertices.clear();
+            return;
+        }
+        m_output += centreLine;
+        m_outputGroups += centreGroups;
+    }
+    m_polylineGroups.clear();
+    m_polylineVertices.clear();
+    WriteGroup(0, "SEQEND");
+}
+
+bool DxfGroupFilter::WriteWideOutline(const std::vector<Group>& groups,
+                                      const std::vector<WideVertex>& vertices, bool closed) {
+    // The centre line in straight pieces, arcs as chords of at most 10
+    // degrees, each piece with the widths at its ends.
+    struct Piece {
+        Point2 a;
+        Point2 b;
+        double wa = 0.0;
+        double wb = 0.0;
+    };
+    std::vector<Piece> pieces;
+    const std::size_t count = vertices.size();
+    const std::size_t segments = count < 2 ? 0 : (closed ? count : count - 1);
+    constexpr double kPi = 3.14159265358979323846;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const WideVertex& from = vertices[i];
+        const WideVertex& to = vertices[(i + 1) % count];
+        const Point2 a{from.x, from.y};
+        const Point2 b{to.x, to.y};
+        if (std::hypot(b.x - a.x, b.y - a.y) <= 1e-9) {
+            continue;
+        }
+        Point2 centre;
+        double radius = 0.0;
+        double start = 0.0;
+        double end = 0.0;
+        if (!BulgeArc(a, b, from.bulge, centre, radius, start, end)) {
+            pieces.push_back(Piece{a, b, from.startWidth, from.endWidth});
+            continue;
+        }
+        const double sweep = 4.0 * std::atan(from.bulge);
+        const int steps =
+            std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 18.0))), 1, 64);
+        const double first = start * kPi / 180.0;
+        Point2 previous = a;
+        for (int k = 1; k <= steps; ++k) {
+            const double t = static_cast<double>(k) / steps;
+            const Point2 next = k == steps
+                                    ? b
+                                    : Point2{centre.x + radius * std::cos(first + sweep * t),
+                                             centre.y + radius * std::sin(first + sweep * t)};
+            const double w0 = from.startWidth + (from.endWidth - from.startWidth) * (k - 1) / steps;
+            const double w1 = from.startWidth + (from.endWidth - from.startWidth) * t;
+            pieces.push_back(Piece{previous, next, w0, w1});
+            previous = next;
+        }
+    }
+    if (pieces.empty()) {
+        return false;
+    }
+    // Each side of a piece is a line offset by half the width at each end;
+    // neighbouring sides meet where their lines cross, unless that lies far
+    // out (a sharp turn), where the corner is cut.
+    struct Side {
+        Point2 start;
+        Point2 end;
+    };
+    const auto side = [](const Piece& piece, double sign) {
+        const double length = std::hypot(piece.b.x - piece.a.x, piece.b.y - piece.a.y);
+        const double nx = -(piece.b.y - piece.a.y) / length * sign;
+        const double ny = (piece.b.x - piece.a.x) / length * sign;
+        return Side{Point2{piece.a.x + nx * piece.wa / 2.0, piece.a.y + ny * piece.wa / 2.0},
+                    Point2{piece.b.x + nx * piece.wb / 2.0, piece.b.y + ny * piece.wb / 2.0}};
+    };
+    const auto join = [](const Side& first, const Side& second, const Point2& corner,
+                         double halfWidth, std::vector<Point2>& out) {
+        const double dx1 = first.end.x - first.start.x;
+        const double dy1 = first.end.y - first.start.y;
+        const double dx2 = second.end.x - second.start.x;
+        const double dy2 = second.end.y - second.start.y;
+        const double cross = dx1 * dy2 - dy1 * dx2;
+        const double scale = std::hypot(dx1, dy1) * std::hypot(dx2, dy2);
+        if (std::fabs(cross) > 1e-12 * scale) {
+            const double t =
+                ((second.start.x - first.start.x) * dy2 - (second.start.y - first.start.y) * dx2) /
+                cross;
+            const Point2 meet{first.start.x + dx1 * t, first.start.y + dy1 * t};
+            if (std::hypot(meet.x - corner.x, meet.y - corner.y) <= 4.0 * halfWidth) {
+                out.push_back(meet);
+                return;
+            }
+        }
+        out.push_back(first.end);
+        out.push_back(second.start);
+    };
+    const auto sideChain = [&](double sign, bool ring) {
+        std::vector<Point2> points;
+        const std::size_t n = pieces.size();
+        if (!ring) {
+            points.push_back(side(pieces.front(), sign).start);
+        }
+        for (std::size_t j = 0; j + (ring ? 0 : 1) < n; ++j) {
+            const Piece& next = pieces[(j + 1) % n];
+            join(side(pieces[j], sign), side(next, sign), next.a,
+                 std::max(pieces[j].wb, next.wa) / 2.0, points);
+        }
+        if (!ring) {
+            points.push_back(side(pieces.back(), sign).end);
+        }
+        return points;
+    };
+    std::vector<std::vector<Point2>> loops;
+    if (closed) {
+        loops.push_back(sideChain(1.0, true));
+        loops.push_back(sideChain(-1.0, true));
+    } else {
+        std::vector<Point2> loop = sideChain(1.0, false);
+        std::vector<Point2> right = sideChain(-1.0, false);
+        loop.insert(loop.end(), right.rbegin(), right.rend());
+        loops.push_back(std::move(loop));
+    }
+    // Points that coincide (a width of 0) are one corner.
+    for (std::vector<Point2>& loop : loops) {
+        std::vector<Point2> distinct;
+        for (const Point2& point : loop) {
+            if (!IsWritable(point.x) || !IsWritable(point.y)) {
+                return false;
+            }
+            if (distinct.empty() ||
+                std::hypot(point.x - distinct.back().x, point.y - distinct.back().y) > 1e-9) {
+                distinct.push_back(point);
+            }
+        }
+        while (distinct.size() > 1 && std::hypot(distinct.front().x - distinct.back().x,
+                                                 distinct.front().y - distinct.back().y) <= 1e-9) {
+            distinct.pop_back();
+        }
+        loop.swap(distinct);
+    }
+    loops.erase(std::remove_if(loops.begin(), loops.end(),
+                               [](const std::vector<Point2>& loop) { return loop.size() < 3; }),
+                loops.end());
+    if (loops.empty()) {
+        return false;
+    }
+    WriteGroup(0, "HATCH");
+    for (const Group& group : groups) {
+        if (Contains({8, 6, 62, 420, 370, 210, 220, 230}, group.first)) {
+            WriteGroup(group.first, group.second);
+        }
+    }
+    WriteGroup(2, QByteArray("0").append(kHatchStyleSeparator).append("SOLID"));
+    WriteGroup(70, "1");
+    WriteGroup(91, QByteArray::number(static_cast<qulonglong>(loops.size())));
+    for (const std::vector<Point2>& loop : loops) {
+        WriteGroup(92, "1");
+        WriteGroup(93, QByteArray::number(static_cast<qulonglong>(loop.size())));
+        for (std::size_t k = 0; k < loop.size(); ++k) {
+            const Point2& to = loop[(k + 1) % loop.size()];
+            WriteGroup(72, "1");
+            WriteGroup(10, RealText(loop[k].x));
+            WriteGroup(20, RealText(loop[k].y));
+            WriteGroup(11, RealText(to.x));
+            WriteGroup(21, RealText(to.y));
+        }
+    }
+    return true;
 }

@@ -41,6 +41,15 @@ public:
     std::size_t GetOutputGroupCount() const { return m_outputGroups; }
     // Entities left out because a value of theirs was unreadable or absurd.
     int GetRefusedEntityCount() const { return m_refused; }
+    // Wide polylines (a constant or vertex width above 0) are written as
+    // solid hatches of their outline instead of their centre line.
+    void SetWidePolylinesAsHatches(bool on) { m_wideAsHatch = on; }
+
+    // A HATCH is written with edge loops only (polyline loops become line
+    // and arc edges; dxflib would add an empty loop for each), without its
+    // source handles, seed points and pattern lines, and with its pattern
+    // name (2) led by the island style (75) and kHatchStyleSeparator: "1|ANSI31".
+    static constexpr char kHatchStyleSeparator = '|';
 
     // Longest value written on one line; dxflib reads lines of up to 1023.
     static constexpr std::size_t kMaxValueLength = 250;
@@ -83,6 +92,23 @@ private:
     void WriteSpline(const std::vector<Group>& groups);
     void WriteDimension(const std::vector<Group>& groups);
     void WriteLeader(const std::vector<Group>& groups);
+    void WriteHatch(const std::vector<Group>& groups);
+    // A centre-line vertex of a wide polyline, with the widths of the
+    // segment it starts.
+    struct WideVertex {
+        double x = 0.0;
+        double y = 0.0;
+        double bulge = 0.0;
+        double startWidth = 0.0;
+        double endWidth = 0.0;
+    };
+    // The outline as a solid hatch with the entity values of groups; false,
+    // writing nothing, when it has no width or no length.
+    bool WriteWideOutline(const std::vector<Group>& groups, const std::vector<WideVertex>& vertices,
+                          bool closed);
+    // Ends the POLYLINE being written; a wide one is replaced by its outline.
+    void EndPolyline();
+    void RecordWideVertex(const std::vector<Group>& groups);
     void WriteGroup(int code, const QByteArray& value);
     void WriteGroup(int code, const char* value);
 
@@ -97,4 +123,11 @@ private:
     std::vector<Viewport> m_viewports;
     std::optional<std::pair<double, double>> m_paperLimitsMin;
     std::optional<std::pair<double, double>> m_paperLimitsMax;
+    bool m_wideAsHatch = false;
+    // Where the POLYLINE being written starts in the output, its groups and
+    // its vertices, for replacing it by its outline.
+    std::size_t m_polylineOutputSize = 0;
+    std::size_t m_polylineOutputGroups = 0;
+    std::vector<Group> m_polylineGroups;
+    std::vector<WideVertex> m_polylineVertices;
 };

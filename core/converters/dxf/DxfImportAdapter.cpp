@@ -1,8 +1,10 @@
 #include "core/converters/dxf/DxfImportAdapter.h"
 
 #include "core/converters/dxf/ACadConvSetting.h"
+#include "core/converters/dxf/DxfGroupFilter.h"
 #include "core/converters/dxf/DxfTextDecoder.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
+#include "core/tqge/TqGeBndBox2d.h"
 #include "core/tqge/TqGeVec2d.h"
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/edit/FeatureResolver.h"
@@ -14,6 +16,7 @@
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
@@ -27,7 +30,9 @@
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/settings/UserDefinedHatchFormat.h"
 #include "core/vivoru/tables/ColorFeature.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeature.h"
@@ -625,6 +630,9 @@ void DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& sty
     if (style.lineWidthNo < 0) {
         feature.SetLineWidth(style.lineWidth);
     }
+    if (feature.GetFeatureType() == kFeatureHatch) {
+        ApplyHatchColors(static_cast<Hatch2dFeature&>(feature), style);
+    }
     OpenFeatureRun();
     const RecordId drawingId =
         style.paperSpace && m_paperDrawingId != kNoRecord ? m_paperDrawingId : m_drawingId;
@@ -638,6 +646,7 @@ void DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& sty
 void DxfImportAdapter::FlushPending() {
     FlushPolyline();
     FlushSpline();
+    FlushHatch();
 }
 
 void DxfImportAdapter::addPoint(const DL_PointData& data) {
@@ -873,44 +882,56 @@ void DxfImportAdapter::FlushSpline() {
         return;
     }
     m_splineOpen = false;
+    const std::unique_ptr<Feature2dBase> feature =
+        MakeSplineFeature(m_splineDegree, m_knots, m_controls, m_weights, m_fits);
+    if (!feature) {
+        ++m_refused;
+        return;
+    }
+    AddFeature(*feature, m_splineStyle);
+}
+
+std::unique_ptr<Feature2dBase> DxfImportAdapter::MakeSplineFeature(
+    int degree, const std::vector<double>& knots, const std::vector<TqGePnt2d>& controls,
+    const std::vector<double>& weights, const std::vector<TqGePnt2d>& fits) {
     // A spline given by fit points alone: the curve through them.
     constexpr std::size_t kMaxFitPoints = 100000;
-    if (m_controls.size() < 2 && m_fits.size() >= 2 && m_fits.size() <= kMaxFitPoints) {
-        std::vector<TqGePnt2d> controls;
-        std::vector<double> knots;
-        if (InterpolateFitPoints(m_fits, m_splineDegree >= 1 ? std::min(m_splineDegree, 3) : 3,
-                                 controls, knots)) {
-            m_splineDegree = static_cast<int>(knots.size() - controls.size()) - 1;
-            m_controls = std::move(controls);
-            m_knots = std::move(knots);
-            m_weights.assign(m_controls.size(), 1.0);
+    if (controls.size() < 2 && fits.size() >= 2 && fits.size() <= kMaxFitPoints) {
+        std::vector<TqGePnt2d> fitControls;
+        std::vector<double> fitKnots;
+        if (InterpolateFitPoints(fits, degree >= 1 ? std::min(degree, 3) : 3, fitControls,
+                                 fitKnots)) {
+            const int fitDegree = static_cast<int>(fitKnots.size() - fitControls.size()) - 1;
+            const std::vector<double> unitWeights(fitControls.size(), 1.0);
+            if (auto curve = MakeSplineFeature(fitDegree, fitKnots, fitControls, unitWeights, {})) {
+                return curve;
+            }
         }
     }
-    const int degree = m_splineDegree;
-    const std::size_t count = m_controls.size();
+    const std::size_t count = controls.size();
     const bool rational =
-        std::any_of(m_weights.begin(), m_weights.end(),
-                    [this](double w) { return std::fabs(w - m_weights.front()) > 1e-12; }) ||
-        std::any_of(m_weights.begin(), m_weights.end(), [](double w) { return !(w > 0.0); });
+        std::any_of(weights.begin(), weights.end(),
+                    [&weights](double w) { return std::fabs(w - weights.front()) > 1e-12; }) ||
+        std::any_of(weights.begin(), weights.end(), [](double w) { return !(w > 0.0); });
     bool knotsValid = degree >= 1 && count > static_cast<std::size_t>(degree) &&
-                      m_knots.size() == count + static_cast<std::size_t>(degree) + 1 &&
-                      std::is_sorted(m_knots.begin(), m_knots.end()) &&
-                      m_knots[static_cast<std::size_t>(degree)] < m_knots[count];
+                      knots.size() == count + static_cast<std::size_t>(degree) + 1 &&
+                      std::is_sorted(knots.begin(), knots.end()) &&
+                      knots[static_cast<std::size_t>(degree)] < knots[count];
     if (rational &&
-        std::any_of(m_weights.begin(), m_weights.end(), [](double w) { return !(w > 0.0); })) {
+        std::any_of(weights.begin(), weights.end(), [](double w) { return !(w > 0.0); })) {
         knotsValid = false;
     }
     if (count >= 2 && degree >= 1 && degree <= BSplineCurve2dFeature::kMaxDegree && !rational) {
-        BSplineCurve2dFeature spline;
+        auto spline = std::make_unique<BSplineCurve2dFeature>();
         TqArrayOfGePnt2d points;
-        for (const TqGePnt2d& point : m_controls) {
+        for (const TqGePnt2d& point : controls) {
             points.Add(point);
         }
-        bool made = spline.SetPointArray(points) != 0 && spline.SetDegree(degree) != 0;
+        bool made = spline->SetPointArray(points) != 0 && spline->SetDegree(degree) != 0;
         if (made && knotsValid) {
             std::vector<double> values;
             std::vector<int> multiplicities;
-            for (double knot : m_knots) {
+            for (double knot : knots) {
                 if (!values.empty() && knot - values.back() <= 1e-12 * (1.0 + std::fabs(knot))) {
                     ++multiplicities.back();
                 } else {
@@ -918,51 +939,49 @@ void DxfImportAdapter::FlushSpline() {
                     multiplicities.push_back(1);
                 }
             }
-            made = spline.SetKnots(values, multiplicities) != 0;
+            made = spline->SetKnots(values, multiplicities) != 0;
         }
-        if (made && (knotsValid || m_knots.empty())) {
-            AddFeature(spline, m_splineStyle);
-            return;
+        if (made && (knotsValid || knots.empty())) {
+            return spline;
         }
     }
     TqArrayOfGePnt2d points;
     if (knotsValid) {
         // A curve the model has no kind for: points along it.
         for (std::size_t span = static_cast<std::size_t>(degree); span < count; ++span) {
-            const double from = m_knots[span];
-            const double to = m_knots[span + 1];
+            const double from = knots[span];
+            const double to = knots[span + 1];
             if (to <= from) {
                 continue;
             }
             for (int step = 0; step < kPointsPerSpan; ++step) {
                 const double u = from + (to - from) * step / kPointsPerSpan;
-                points.Add(EvaluateSpline(degree, m_knots, m_controls,
-                                          rational ? m_weights : std::vector<double>{},
+                points.Add(EvaluateSpline(degree, knots, controls,
+                                          rational ? weights : std::vector<double>{},
                                           static_cast<int>(span), u));
             }
         }
         std::size_t last = count - 1;
-        while (last > static_cast<std::size_t>(degree) && m_knots[last] >= m_knots[count]) {
+        while (last > static_cast<std::size_t>(degree) && knots[last] >= knots[count]) {
             --last;
         }
-        points.Add(EvaluateSpline(degree, m_knots, m_controls,
-                                  rational ? m_weights : std::vector<double>{},
-                                  static_cast<int>(last), m_knots[count]));
-    } else if (m_fits.size() >= 2) {
-        for (const TqGePnt2d& point : m_fits) {
+        points.Add(EvaluateSpline(degree, knots, controls,
+                                  rational ? weights : std::vector<double>{},
+                                  static_cast<int>(last), knots[count]));
+    } else if (fits.size() >= 2) {
+        for (const TqGePnt2d& point : fits) {
             points.Add(point);
         }
     } else {
-        for (const TqGePnt2d& point : m_controls) {
+        for (const TqGePnt2d& point : controls) {
             points.Add(point);
         }
     }
-    Polyline2dFeature polyline;
-    if (polyline.SetPointArray(points) == 0) {
-        ++m_refused;
-        return;
+    auto polyline = std::make_unique<Polyline2dFeature>();
+    if (polyline->SetPointArray(points) == 0) {
+        return nullptr;
     }
-    AddFeature(polyline, m_splineStyle);
+    return polyline;
 }
 
 double DxfImportAdapter::TextHeightFactor() const {
@@ -1668,4 +1687,376 @@ void DxfImportAdapter::addSolid(const DL_SolidData& data) {
         return;
     }
     AddFeature(outline, CurrentStyle());
+}
+
+// ---- hatches
+
+namespace {
+
+// Even-odd test of a point against a closed polygon.
+bool IsInsidePolygon(const TqArrayOfGePnt2d& polygon, const TqGePnt2d& point) {
+    bool inside = false;
+    const int count = polygon.Length();
+    for (int i = 0, j = count - 1; i < count; j = i++) {
+        const TqGePnt2d& a = polygon.GetAt(i);
+        const TqGePnt2d& b = polygon.GetAt(j);
+        if ((a.Y() > point.Y()) != (b.Y() > point.Y()) &&
+            point.X() < (b.X() - a.X()) * (point.Y() - a.Y()) / (b.Y() - a.Y()) + a.X()) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
+bool BoxHolds(const TqGeBndBox2d& outerBox, const TqGeBndBox2d& innerBox) {
+    double ixmin = 0.0, iymin = 0.0, ixmax = 0.0, iymax = 0.0;
+    double oxmin = 0.0, oymin = 0.0, oxmax = 0.0, oymax = 0.0;
+    innerBox.Get(ixmin, iymin, ixmax, iymax);
+    outerBox.Get(oxmin, oymin, oxmax, oymax);
+    const double slack = 1e-9 * std::max({oxmax - oxmin, oymax - oymin, 1.0});
+    return ixmin >= oxmin - slack && iymin >= oymin - slack && ixmax <= oxmax + slack &&
+           iymax <= oymax + slack;
+}
+
+// Whether most of inner's points lie inside outer: loops may touch.
+bool IsLoopInside(const TqArrayOfGePnt2d& inner, const TqGeBndBox2d& innerBox,
+                  const TqArrayOfGePnt2d& outer, const TqGeBndBox2d& outerBox) {
+    if (!BoxHolds(outerBox, innerBox)) {
+        return false;
+    }
+    const int count = inner.Length();
+    const int samples = std::min(count, 16);
+    int inside = 0;
+    for (int k = 0; k < samples; ++k) {
+        inside += IsInsidePolygon(outer, inner.GetAt(k * count / samples)) ? 1 : 0;
+    }
+    return inside * 2 > samples;
+}
+
+double PolygonArea(const TqArrayOfGePnt2d& polygon) {
+    double twice = 0.0;
+    const int count = polygon.Length();
+    for (int i = 0, j = count - 1; i < count; j = i++) {
+        twice += polygon.GetAt(j).X() * polygon.GetAt(i).Y() -
+                 polygon.GetAt(i).X() * polygon.GetAt(j).Y();
+    }
+    return std::fabs(twice) / 2.0;
+}
+
+// The eccentric angle (degrees) of the point of an ellipse at a polar angle
+// (radians) from its major axis.
+double EccentricDegrees(double polar, double ratio) {
+    return std::atan2(std::sin(polar), ratio * std::cos(polar)) * kDegreesPerRadian;
+}
+
+// The boundary curve of an edge in object coordinates. Null with ok true
+// for an edge of no length, which leaves the chain as it is.
+std::unique_ptr<Feature2dBase> MakeHatchEdge(
+    const DL_HatchEdgeData& edge, bool& ok,
+    std::unique_ptr<Feature2dBase> (*spline)(int, const std::vector<double>&,
+                                             const std::vector<TqGePnt2d>&,
+                                             const std::vector<double>&,
+                                             const std::vector<TqGePnt2d>&)) {
+    ok = true;
+    switch (edge.type) {
+        case 1: {
+            const TqGePnt2d from(edge.x1, edge.y1);
+            const TqGePnt2d to(edge.x2, edge.y2);
+            if (from.Distance(to) <= 1e-9) {
+                return nullptr;
+            }
+            auto line = std::make_unique<Line2dFeature>();
+            ok = line->SetPoint(from, to) != 0;
+            return line;
+        }
+        case 2: {
+            const double sweep = std::fabs(edge.angle2 - edge.angle1) * kDegreesPerRadian;
+            if (sweep >= 360.0 - 1e-9) {
+                auto circle = std::make_unique<Circle2dFeature>();
+                ok = circle->SetCenterPoint(TqGePnt2d(edge.cx, edge.cy)) != 0 &&
+                     circle->SetRadius(edge.radius) != 0;
+                return circle;
+            }
+            // A clockwise arc edge is written with its angles negated.
+            const double sign = edge.ccw ? 1.0 : -1.0;
+            const double start = NormalizedDegrees(sign * edge.angle1 * kDegreesPerRadian);
+            const double end = NormalizedDegrees(sign * edge.angle2 * kDegreesPerRadian);
+            if (sweep <= 1e-12 || std::fabs(start - end) <= 1e-12) {
+                return nullptr;
+            }
+            auto arc = std::make_unique<Arc2dFeature>();
+            ok = arc->SetCenterPoint(TqGePnt2d(edge.cx, edge.cy)) != 0 &&
+                 arc->SetRadius(edge.radius) != 0 && arc->SetAngle(start, end) != 0 &&
+                 arc->SetDirection(edge.ccw ? kArcCounterClockwise : kArcClockwise) != 0;
+            return arc;
+        }
+        case 3: {
+            const double major = std::hypot(edge.mx, edge.my);
+            const double ratio = edge.ratio;
+            if (!(ratio > 0.0 && ratio <= 1.0) || !(major > 0.0)) {
+                ok = false;
+                return nullptr;
+            }
+            const double rotation = std::atan2(edge.my, edge.mx) * kDegreesPerRadian;
+            const TqGePnt2d centre(edge.cx, edge.cy);
+            const double sweep = std::fabs(edge.angle2 - edge.angle1) * kDegreesPerRadian;
+            if (sweep >= 360.0 - 1e-9) {
+                auto ellipse = std::make_unique<Ellipse2dFeature>();
+                ok = ellipse->SetCenterPoint(centre) != 0 &&
+                     ellipse->SetRadius(major, major * ratio) != 0 &&
+                     ellipse->SetAngle(rotation) != 0;
+                return ellipse;
+            }
+            // The edge's angles are polar; the model's are eccentric.
+            const double sign = edge.ccw ? 1.0 : -1.0;
+            const double start = NormalizedDegrees(EccentricDegrees(sign * edge.angle1, ratio));
+            const double end = NormalizedDegrees(EccentricDegrees(sign * edge.angle2, ratio));
+            if (sweep <= 1e-12 || std::fabs(start - end) <= 1e-12) {
+                return nullptr;
+            }
+            auto arc = std::make_unique<EllipseArc2dFeature>();
+            ok = arc->SetCenterPoint(centre) != 0 && arc->SetRadius(major, major * ratio) != 0 &&
+                 arc->SetAngle(rotation) != 0 && arc->SetStartEndAngle(start, end) != 0 &&
+                 arc->SetDirection(edge.ccw ? kArcCounterClockwise : kArcClockwise) != 0;
+            return arc;
+        }
+        case 4: {
+            std::vector<TqGePnt2d> controls;
+            for (const std::vector<double>& point : edge.controlPoints) {
+                controls.emplace_back(point.empty() ? 0.0 : point[0],
+                                      point.size() < 2 ? 0.0 : point[1]);
+            }
+            std::vector<TqGePnt2d> fits;
+            for (const std::vector<double>& point : edge.fitPoints) {
+                fits.emplace_back(point.empty() ? 0.0 : point[0],
+                                  point.size() < 2 ? 0.0 : point[1]);
+            }
+            std::vector<double> weights = edge.weights;
+            if (weights.size() != controls.size()) {
+                weights.clear();
+            }
+            std::unique_ptr<Feature2dBase> curve = spline(
+                static_cast<int>(std::min(edge.degree, 64u)), edge.knots, controls, weights, fits);
+            ok = curve != nullptr;
+            return curve;
+        }
+        default:
+            ok = false;
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+int DxfImportAdapter::StandardPatternFor(const QString& name, double angle) {
+    // Lines run at an angle, crossed lines are square to each other, other
+    // looks stand as they are.
+    enum Kind { kLines, kCrossed, kFixed };
+    struct Look {
+        const char* name;
+        Kind kind;
+        double value;  // the lines' angle, or the pattern
+    };
+    static constexpr Look kLooks[] = {
+        {"LINE", kLines, 0.0},      {"_USER", kLines, 0.0},     {"ANSI31", kLines, 45.0},
+        {"ANSI32", kLines, 45.0},   {"ANSI33", kLines, 45.0},   {"ANSI34", kLines, 45.0},
+        {"ANSI35", kLines, 45.0},   {"ANSI36", kLines, 45.0},   {"STEEL", kLines, 45.0},
+        {"ANSI37", kCrossed, 45.0}, {"ANSI38", kCrossed, 45.0}, {"NET", kCrossed, 0.0},
+        {"NET3", kCrossed, 0.0},    {"ANGLE", kCrossed, 0.0},   {"SQUARE", kFixed, 48},
+        {"DASH", kFixed, 32},       {"DOTS", kFixed, 6},        {"AR-SAND", kFixed, 7},
+        {"AR-CONC", kFixed, 34},    {"BRICK", kFixed, 39},      {"AR-B816", kFixed, 39},
+        {"ZIGZAG", kFixed, 36},     {"TRIANG", kFixed, 52},     {"ESCHER", kFixed, 40},
+    };
+    const QString key = Upper(name);
+    Look look{"", kLines, 45.0};  // ANSI31's lines for any other name
+    for (const Look& entry : kLooks) {
+        if (key == QLatin1String(entry.name)) {
+            look = entry;
+            break;
+        }
+    }
+    if (look.kind == kFixed) {
+        return static_cast<int>(look.value);
+    }
+    const double turned = std::isfinite(angle) ? look.value + angle : look.value;
+    if (look.kind == kCrossed) {
+        const double within = std::fmod(std::fmod(turned, 90.0) + 90.0, 90.0);
+        return std::fabs(within - 45.0) < 22.5 ? 5 : 4;  // diagonal cross, cross
+    }
+    // Horizontal, "/" (backward diagonal), vertical, "\" (forward diagonal).
+    static constexpr int kByDirection[] = {0, 3, 1, 2};
+    const double within = std::fmod(std::fmod(turned, 180.0) + 180.0, 180.0);
+    return kByDirection[static_cast<int>(std::floor((within + 22.5) / 45.0)) % 4];
+}
+
+void DxfImportAdapter::addHatch(const DL_HatchData& data) {
+    FlushPending();
+    m_hatchOpen = true;
+    m_hatchBroken = false;
+    m_hatchLoops.clear();
+    m_hatchStyle = CurrentStyle();
+    // The filter leads the pattern name with the island style: "1|ANSI31".
+    const QString pattern = m_decoder.Decode(data.pattern);
+    const qsizetype separator = pattern.indexOf(QLatin1Char(DxfGroupFilter::kHatchStyleSeparator));
+    m_hatchIslandStyle = separator > 0 ? std::clamp(pattern.left(separator).toInt(), 0, 2) : 0;
+    m_hatchPattern = pattern.mid(separator + 1).trimmed();
+    m_hatchSolid = data.solid || Upper(m_hatchPattern) == QStringLiteral("SOLID");
+    m_hatchScale = data.scale;
+    m_hatchAngle = data.angle;
+}
+
+void DxfImportAdapter::addHatchLoop(const DL_HatchLoopData&) {
+    if (!m_hatchOpen) {
+        return;
+    }
+    if (m_hatchLoops.size() >= kMaxHatchLoops) {
+        m_hatchBroken = true;
+        return;
+    }
+    m_hatchLoops.emplace_back();
+}
+
+void DxfImportAdapter::addHatchEdge(const DL_HatchEdgeData& data) {
+    if (!m_hatchOpen || m_hatchBroken) {
+        return;
+    }
+    if (m_hatchLoops.empty()) {
+        m_hatchBroken = true;
+        return;
+    }
+    bool ok = true;
+    std::unique_ptr<Feature2dBase> curve = MakeHatchEdge(data, ok, &MakeSplineFeature);
+    if (!ok) {
+        m_hatchBroken = true;
+        return;
+    }
+    if (curve && m_hatchLoops.back().AddFeature(std::move(curve)) < 0) {
+        m_hatchBroken = true;
+    }
+}
+
+void DxfImportAdapter::FlushHatch() {
+    if (!m_hatchOpen) {
+        return;
+    }
+    m_hatchOpen = false;
+    std::vector<Region2dFeature> loops;
+    loops.swap(m_hatchLoops);
+    // Every loop must be a closed chain: a hatch filled from part of its
+    // boundary would fill the wrong area.
+    bool usable = !m_hatchBroken && !loops.empty();
+    const TqGeGTrsf2d mirror(-1.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    TqGeBndBox2d all;
+    std::vector<TqGeBndBox2d> boxes(loops.size());
+    for (std::size_t i = 0; usable && i < loops.size(); ++i) {
+        usable = loops[i].IsValidConnection() != 0 &&
+                 (!m_hatchStyle.mirrored || loops[i].Transform(mirror)) &&
+                 loops[i].GetBox(boxes[i]);
+        if (usable) {
+            all.Add(boxes[i]);
+        }
+    }
+    std::vector<TqArrayOfGePnt2d> polygons(loops.size());
+    if (usable) {
+        const double extent = std::max(all.GetWidth(), all.GetHeight());
+        usable = std::isfinite(extent) && extent > 0.0;
+        for (std::size_t i = 0; usable && i < loops.size(); ++i) {
+            usable = loops[i].GetPolygon(polygons[i], extent * 1e-4) && polygons[i].Length() >= 3 &&
+                     PolygonArea(polygons[i]) > extent * extent * 1e-14;
+        }
+    }
+    if (!usable) {
+        ++m_refused;
+        return;
+    }
+    // How deep each loop lies: the number of loops around it. A loop given
+    // twice is taken once.
+    const std::size_t count = loops.size();
+    // Past a budget of point tests (a hatch of very many or very detailed
+    // loops) the boxes alone decide, so that no file can stall the import.
+    double work = 0.0;
+    for (const TqArrayOfGePnt2d& polygon : polygons) {
+        work += 16.0 * static_cast<double>(count) * polygon.Length();
+    }
+    const bool byBoxes = work > kMaxHatchPointTests;
+    std::vector<std::vector<bool>> inside(count, std::vector<bool>(count, false));
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = 0; j < count; ++j) {
+            inside[i][j] =
+                i != j && (byBoxes ? BoxHolds(boxes[j], boxes[i])
+                                   : IsLoopInside(polygons[i], boxes[i], polygons[j], boxes[j]));
+        }
+    }
+    std::vector<bool> kept(count, true);
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (kept[j] && inside[i][j] && inside[j][i]) {
+                kept[i] = false;
+            }
+        }
+    }
+    std::vector<int> depth(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = 0; j < count; ++j) {
+            depth[i] += kept[j] && inside[i][j] ? 1 : 0;
+        }
+    }
+    const int deepest = m_hatchIslandStyle == 2
+                            ? 0
+                            : (m_hatchIslandStyle == 1 ? 1 : std::numeric_limits<int>::max());
+    int made = 0;
+    for (std::size_t outer = 0; outer < count; ++outer) {
+        if (!kept[outer] || depth[outer] != 0) {
+            continue;
+        }
+        Hatch2dFeature hatch;
+        if (hatch.SetOuterRegion(loops[outer]) == 0) {
+            continue;
+        }
+        for (std::size_t island = 0; island < count; ++island) {
+            if (kept[island] && inside[island][outer] && depth[island] <= deepest) {
+                hatch.AddInnerRegions(loops[island]);
+            }
+        }
+        if (m_hatchSolid) {
+            hatch.SetHatchType(Hatch2dFeature::kHatchTypeSolid);
+        } else {
+            const HatchPatternTable* patterns = m_document.GetHatchPatternTable();
+            const RecordId id =
+                patterns != nullptr ? patterns->GetHatchPatternID(m_hatchPattern) : -1;
+            if (id > 0) {
+                hatch.SetHatchType(Hatch2dFeature::kHatchTypeUser);
+                hatch.SetPatternID(static_cast<int>(id));
+                UserDefinedHatchFormat* format = hatch.GetUserDefinedHatchFormat();
+                if (format->SetPatternScale(m_hatchScale) == 0) {
+                    format->SetPatternScale(1.0);
+                }
+                format->SetPatternAngle(std::isfinite(m_hatchAngle) ? m_hatchAngle : 0.0);
+            } else {
+                hatch.SetHatchType(Hatch2dFeature::kHatchTypeStandard);
+                hatch.SetPatternType(StandardPatternFor(m_hatchPattern, m_hatchAngle));
+            }
+        }
+        hatch.SetTransparency(static_cast<float>(std::clamp(m_setting.HatchTransparency, 0, 100)) /
+                              100.0f);
+        hatch.SetRegionDisplayMode(0);
+        if (hatch.IsValidRegion() == 0) {
+            continue;
+        }
+        AddFeature(hatch, m_hatchStyle);
+        ++made;
+    }
+    if (made == 0) {
+        ++m_refused;
+    }
+}
+
+void DxfImportAdapter::ApplyHatchColors(Hatch2dFeature& hatch, const EntityStyle& style) {
+    // A hatch has only colour numbers: a colour the table lacks gets one.
+    const std::int16_t number = style.colorNo >= 0 ? style.colorNo : LayerColorNo(style.color);
+    if (Hatch2dFeature::IsHatchColorNo(number)) {
+        // The pattern's ground is left clear by giving it the pattern's colour.
+        hatch.SetSolidColorNo(number);
+        hatch.SetPatternColorNo(number);
+    }
 }

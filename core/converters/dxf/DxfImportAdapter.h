@@ -2,6 +2,7 @@
 
 #include "core/tqge/TqGeGTrsf2d.h"
 #include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
@@ -23,6 +24,7 @@ class Dimension2dFeatureBase;
 class Draw2dDocument;
 class Feature2dBase;
 class TextSetting;
+class Hatch2dFeature;
 
 // Receives what dxflib reads from the filtered group stream and builds the
 // document from it: layers and line types into the tables, the model-space
@@ -40,6 +42,12 @@ class TextSetting;
 // feature, and every one when the setting breaks them up, come in as the
 // pieces of their block. Leaders become leads (their text is the MTEXT
 // beside them), or the lines and arrow a lead is drawn with.
+// Hatches: each loop of a boundary becomes a region; the loops that lie in
+// no other are outer regions, each a hatch of its own with the loops inside
+// it as islands (as many levels deep as the island style lets fill). A
+// pattern the document's pattern table names is used as it is, with the
+// file's scale and angle; any other becomes the standard pattern most like
+// it.
 class DxfImportAdapter final : public DL_CreationAdapter {
 public:
     DxfImportAdapter(Draw2dDocument& document, const ACadConvSetting& setting,
@@ -92,6 +100,9 @@ public:
     void addDimOrdinate(const DL_DimensionData& data, const DL_DimOrdinateData& edata) override;
     void addLeader(const DL_LeaderData& data) override;
     void addLeaderVertex(const DL_LeaderVertexData& data) override;
+    void addHatch(const DL_HatchData& data) override;
+    void addHatchLoop(const DL_HatchLoopData& data) override;
+    void addHatchEdge(const DL_HatchEdgeData& data) override;
 
     // Adding a layer copies the layer table (and compares it), so a file
     // naming more layers than this puts the rest on layer "0".
@@ -99,6 +110,14 @@ public:
 
     // The RGB value (COLORREF) of an ACI colour 1..255.
     static ColorRef AciToColorRef(int aci);
+    // The standard pattern (0..52) standing in for a DXF pattern of that
+    // name turned by angle degrees.
+    static int StandardPatternFor(const QString& name, double angle);
+    // Loops a hatch may have: finding which loop holds which takes the
+    // square of their number. Past the point tests that would take, the
+    // loops' boxes alone decide.
+    static constexpr std::size_t kMaxHatchLoops = 5000;
+    static constexpr double kMaxHatchPointTests = 5e7;
 
 private:
     // The base values an entity brings: layer, colour, line type, width.
@@ -151,6 +170,17 @@ private:
     void FlushLineType();
     void FlushPolyline();
     void FlushSpline();
+    void FlushHatch();
+    // The feature of a B-spline the model can hold, or a polyline through
+    // points of the curve; null when neither can be made.
+    static std::unique_ptr<Feature2dBase> MakeSplineFeature(int degree,
+                                                            const std::vector<double>& knots,
+                                                            const std::vector<TqGePnt2d>& controls,
+                                                            const std::vector<double>& weights,
+                                                            const std::vector<TqGePnt2d>& fits);
+    // The colour numbers a hatch takes from its entity (it has no direct
+    // colour): fill and pattern alike.
+    void ApplyHatchColors(Hatch2dFeature& hatch, const EntityStyle& style);
     EntityStyle CurrentStyle();
     // Object coordinates to world coordinates (the 2D cases: extrusion +z or -z).
     static TqGePnt2d ToWorld(const EntityStyle& style, double x, double y);
@@ -251,6 +281,16 @@ private:
     int m_leaderVertexCount = 0;
     EntityStyle m_leaderStyle;
     std::vector<TqGePnt2d> m_leaderPoints;
+    // The hatch being read: its loops in object coordinates.
+    bool m_hatchOpen = false;
+    bool m_hatchBroken = false;
+    bool m_hatchSolid = false;
+    int m_hatchIslandStyle = 0;  // 0 normal, 1 outer areas only, 2 islands ignored
+    QString m_hatchPattern;
+    double m_hatchScale = 1.0;
+    double m_hatchAngle = 0.0;
+    EntityStyle m_hatchStyle;
+    std::vector<Region2dFeature> m_hatchLoops;
 
     // Blocks by upper-case name, the one being read, and what resolving
     // inserts may still add: nested and arrayed inserts multiply.

@@ -171,6 +171,7 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     const qsizetype size = std::max<qsizetype>(data.size(), 1);
     DxfGroupFilter filter;
     filter.SetReadPaperSpace(m_setting.ModelSpaceOnlyRead == 0);
+    filter.SetWidePolylinesAsHatches(m_setting.ConvWPolylineToHatch != 0);
     const DxfGroupFilter::Result filtered = filter.Run(data, [&](qsizetype done) {
         return notify(NotifyProgressInfo::kStageStep, static_cast<int>(done * kFilterShare / size));
     });

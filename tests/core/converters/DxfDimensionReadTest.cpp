@@ -14,6 +14,8 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 
+#include "DxfTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -27,23 +29,8 @@
 
 namespace {
 
-// Groups written compactly: "0 LINE|8 Walls|10 1" is three groups.
-QByteArray Groups(const QByteArray& compact) {
-    QByteArray out;
-    for (const QByteArray& group : compact.split('|')) {
-        if (group.isEmpty()) {
-            continue;
-        }
-        const qsizetype space = group.indexOf(' ');
-        out += group.left(space) + '\n' + group.mid(space + 1) + '\n';
-    }
-    return out;
-}
-
-QByteArray DxfFile(const QByteArray& entities, const QByteArray& blocks = QByteArray()) {
-    return Groups("0 SECTION|2 HEADER|9 $ACADVER|1 AC1015|0 ENDSEC|0 SECTION|2 BLOCKS|" + blocks +
-                  "|0 ENDSEC|0 SECTION|2 ENTITIES|" + entities + "|0 ENDSEC|0 EOF");
-}
+using dxftest::DxfFile;
+using dxftest::DxfFileWithBlocks;
 
 // A dimension's picture as another program draws it: its lines, a filled
 // arrow, its value and its definition points.
@@ -66,12 +53,7 @@ class DxfDimensionReadTest : public ::testing::Test {
 protected:
     std::vector<const Feature2dBase*> Read(const QByteArray& data) {
         EXPECT_EQ(DxfReader(document, setting).ReadData(data), AcadConvert::kDone);
-        std::vector<const Feature2dBase*> features;
-        for (RecordId id = document.GetNextFeatureRecordID(-1, 0); id != -1;
-             id = document.GetNextFeatureRecordID(id, 0)) {
-            features.push_back(document.GetFeature(id));
-        }
-        return features;
+        return dxftest::Features(document);
     }
     static std::map<int, int> Kinds(const std::vector<const Feature2dBase*>& features) {
         std::map<int, int> kinds;
@@ -83,11 +65,7 @@ protected:
 
     Draw2dDocument document;
     // The features themselves are looked at: read into the paper.
-    ACadConvSetting setting = [] {
-        ACadConvSetting modelOnly;
-        modelOnly.ModelSpaceOnlyRead = 1;
-        return modelOnly;
-    }();
+    ACadConvSetting setting = dxftest::ModelSpaceOnlySetting();
 };
 
 constexpr double kTol = 1e-9;
@@ -212,7 +190,7 @@ TEST_F(DxfDimensionReadTest, AMovedTextKeepsItsPlace) {
 
 TEST_F(DxfDimensionReadTest, BreakingUpTakesTheBlocksPiecesInTheDimensionsStyle) {
     setting.ResolveDimensionRead = 1;
-    std::vector<const Feature2dBase*> features = Read(DxfFile(
+    std::vector<const Feature2dBase*> features = Read(DxfFileWithBlocks(
         LinearDimension("<>") + "|0 LINE|8 Dims|62 3|10 50|20 50|11 60|21 60", kDimensionBlock));
     const Feature2dBase* green = features.back();
     features.pop_back();
@@ -231,7 +209,7 @@ TEST_F(DxfDimensionReadTest, BreakingUpTakesTheBlocksPiecesInTheDimensionsStyle)
 }
 
 TEST_F(DxfDimensionReadTest, WithoutAFeatureTheBlockIsTakenAndWithoutEitherNothing) {
-    const std::vector<const Feature2dBase*> features = Read(DxfFile(
+    const std::vector<const Feature2dBase*> features = Read(DxfFileWithBlocks(
         // Ordinate (of x, flag 64): no such feature.
         "0 DIMENSION|2 *D1|10 0|20 0|11 5|21 3|70 70|13 0|23 0|14 10|24 3"
         // Both points the same: no dimension to measure.
@@ -259,7 +237,7 @@ TEST_F(DxfDimensionReadTest, ADimensionInABlockComesWithEachInsert) {
                               LinearDimension("<>") +
                               "|0 DIMENSION|2 *D1|10 0|20 0|70 6|13 0|23 0|14 10|24 3|0 ENDBLK";
     const std::vector<const Feature2dBase*> features =
-        Read(DxfFile("0 INSERT|2 Part|10 100|20 0|0 INSERT|2 Part|10 200|20 0", blocks));
+        Read(DxfFileWithBlocks("0 INSERT|2 Part|10 100|20 0|0 INSERT|2 Part|10 200|20 0", blocks));
     EXPECT_EQ(Kinds(features).at(kFeatureLine), 2 * 3) << "the ordinate's block, once per insert";
     std::vector<double> feet;
     for (const Feature2dBase* feature : features) {
@@ -395,8 +373,8 @@ TEST_F(DxfDimensionReadTest, DimensionsTheWriterKeepsComeBackAsDimensions) {
     diameter.SetValueText(QStringLiteral("PIPE"));
     AngularDimension2dFeature angular;
     ASSERT_EQ(angular.SetGeometry({100, 0}, 20, {110, 0}, {100, 10}), 1);
-    for (Feature2dBase* feature : std::initializer_list<Feature2dBase*>{
-             &linear, &parallel, &radius, &diameter, &angular}) {
+    for (Feature2dBase* feature :
+         std::initializer_list<Feature2dBase*>{&linear, &parallel, &radius, &diameter, &angular}) {
         ASSERT_NE(source.AddFeature(feature, paper, 0), kNoRecord);
     }
     QTemporaryDir folder;

@@ -10,6 +10,8 @@
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 
+#include "DxfTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -67,8 +69,7 @@ TEST_P(DxfForeignFileTest, EveryKindComesInWithItsLayersAndTexts) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
 
     Draw2dDocument document;
-    ACadConvSetting setting;
-    setting.ModelSpaceOnlyRead = 1;
+    ACadConvSetting setting = dxftest::ModelSpaceOnlySetting();
     ASSERT_EQ(DxfReader(document, setting).ReadData(file.readAll()), AcadConvert::kDone);
 
     std::map<int, int> kinds;

@@ -24,6 +24,8 @@
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
+#include "DxfTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -36,26 +38,8 @@
 
 namespace {
 
-// Groups written compactly: "0 LINE|8 Walls|10 1" is three groups.
-QByteArray Groups(const QByteArray& compact) {
-    QByteArray out;
-    for (const QByteArray& group : compact.split('|')) {
-        if (group.isEmpty()) {
-            continue;
-        }
-        const qsizetype space = group.indexOf(' ');
-        out += group.left(space) + '\n' + group.mid(space + 1) + '\n';
-    }
-    return out;
-}
-
-QByteArray DxfFile(const QByteArray& entities, const QByteArray& tables = QByteArray(),
-                   const QByteArray& header = "9 $ACADVER|1 AC1015",
-                   const QByteArray& blocks = QByteArray()) {
-    return Groups("0 SECTION|2 HEADER|" + header + "|0 ENDSEC|0 SECTION|2 TABLES|" + tables +
-                  "|0 ENDSEC|0 SECTION|2 BLOCKS|" + blocks + "|0 ENDSEC|0 SECTION|2 ENTITIES|" +
-                  entities + "|0 ENDSEC|0 EOF");
-}
+using dxftest::DxfFile;
+using dxftest::Groups;
 
 struct ReadResult {
     int code = 0;
@@ -80,11 +64,7 @@ protected:
 
     Draw2dDocument document;
     // Most cases look at the features themselves: read into the paper.
-    ACadConvSetting setting = [] {
-        ACadConvSetting modelOnly;
-        modelOnly.ModelSpaceOnlyRead = 1;
-        return modelOnly;
-    }();
+    ACadConvSetting setting = dxftest::ModelSpaceOnlySetting();
 };
 
 constexpr double kTol = 1e-9;
@@ -796,12 +776,22 @@ QByteArray AllKindsFixture() {
         "|0 DIMENSION|8 Walls|2 *D1|10 0|20 3|11 5|21 3.2|70 160|1 <> mm|13 0|23 0|14 10|24 0|50 0"
         "|0 DIMENSION|2 *D1|10 0|20 0|70 6|13 0|23 0|14 10|24 3"
         "|0 DIMENSION|10 2|20 2|11 0|21 0|70 5|13 5|23 0|14 0|24 5|15 0|25 0"
-        "|0 LEADER|71 1|73 0|76 3|10 0|20 0|10 5|20 5|10 8|20 5",
+        "|0 LEADER|71 1|73 0|76 3|10 0|20 0|10 5|20 5|10 8|20 5"
+        "|0 HATCH|8 Walls|10 0|20 0|30 0|2 ANSI31|70 0|71 0|91 2|92 7|72 1|73 1|93 4|10 0|20 0"
+        "|42 0.4|10 10|20 0|10 10|20 10|10 0|20 10|97 1|330 1F|92 16|93 4|72 1|10 2|20 2|11 5|21 2"
+        "|72 2|10 5|20 3|40 1|50 270|51 90|73 1|72 3|10 4|20 4|11 1|21 0|40 0.5|50 0|51 180|73 1"
+        "|72 4|94 3|73 0|74 0|95 8|96 4|40 0|40 0|40 0|40 0|40 1|40 1|40 1|40 1|10 3|20 4"
+        "|10 2.5|20 3.5|10 2|20 3|10 2|20 2|97 0|75 1|76 1|52 15|41 2|77 0|78 1|53 45|43 0|44 0"
+        "|45 -2|46 2|79 0|98 1|10 5|20 5"
+        "|0 LWPOLYLINE|90 3|70 0|43 0.5|10 20|20 0|10 25|20 0|42 1|10 25|20 5|40 1|41 0"
+        "|0 POLYLINE|66 1|70 1|40 1|41 1|0 VERTEX|10 30|20 0|0 VERTEX|10 35|20 0|40 0|41 2"
+        "|0 VERTEX|10 35|20 5|42 0.5|0 SEQEND",
         "0 TABLE|2 LTYPE|0 LTYPE|2 DASHED|70 0|72 65|73 2|40 7.5|49 5|49 -2.5|0 ENDTAB"
         "|0 TABLE|2 LAYER|0 LAYER|2 Walls|70 0|62 1|6 DASHED|370 50|0 ENDTAB",
         "9 $ACADVER|1 AC1015|9 $DWGCODEPAGE|3 ANSI_932",
         "0 BLOCK|2 Door|70 0|10 0|20 0|0 LINE|62 0|10 0|20 0|11 1|21 0|0 ARC|10 0|20 0|40 1|50 "
-        "0|51 90"
+        "0|51 90|0 HATCH|62 0|2 SOLID|70 1|91 1|92 1|93 2|72 1|10 -1|20 0|11 1|21 0"
+        "|72 2|10 0|20 0|40 1|50 0|51 180|73 0|75 0"
         "|0 ENDBLK|0 BLOCK|2 Frame|70 0|10 0|20 0|0 INSERT|2 Door|10 1|20 1|0 CIRCLE|10 0|20 0|40 1"
         "|0 ENDBLK|0 BLOCK|2 *D1|70 1|10 0|20 0|0 LINE|62 0|10 0|20 0|11 0|21 3"
         "|0 SOLID|10 0|20 3|11 1|21 3.2|12 1|22 2.8|13 1|23 2.8|0 MTEXT|10 5|20 3.2|40 0.25|1 10"
