@@ -683,7 +683,11 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
             DrawDimensionFamily(feature, resolved);
             return;
         case kFeatureHatch:
-            DrawHatchFamily(feature, resolved, style != nullptr);
+            // Handed its own style (the views' tiles do) a hatch keeps its
+            // fill and pattern colours; another style (selection, previews)
+            // overrides them.
+            DrawHatchFamily(feature, resolved,
+                            style != nullptr && !(*style == CachedStyle(feature)));
             return;
         default:
             break;

@@ -53,9 +53,11 @@ FeatureRenderer::Settings Exact() {
 
 // Draws into a width x height picture at 2 px per mm, y up, the world
 // origin at device (dx, height - dy); localToWorld for features of a layout.
+// With ownStyle each feature is handed its resolved style, as the views'
+// tiles do.
 QImage Render(const Draw2dDocument& document, const std::vector<const Feature2dBase*>& features,
               int width = 160, int height = 120, double dx = 0.0, double dy = 0.0,
-              const QTransform& localToWorld = QTransform()) {
+              const QTransform& localToWorld = QTransform(), bool ownStyle = false) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -66,7 +68,12 @@ QImage Render(const Draw2dDocument& document, const std::vector<const Feature2dB
         FeatureRenderer renderer(document, painter, worldToDevice, kScale, view, Exact());
         renderer.SetLocalTransform(localToWorld, 1.0);
         for (const Feature2dBase* feature : features) {
-            renderer.Draw(*feature);
+            if (ownStyle) {
+                const RenderStyle style = renderer.ResolveStyle(*feature);
+                renderer.Draw(*feature, &style);
+            } else {
+                renderer.Draw(*feature);
+            }
         }
     }
     painter.end();
@@ -101,6 +108,15 @@ TEST(HatchRenderTest, SolidFillLeavesItsIslandAndRunsEitherWayAlike) {
     Hatch2dFeature clockwise = hatch;
     clockwise.SetOuterRegion(Rectangle(10, 10, 70, 50, true));
     EXPECT_EQ(Render(document, {&clockwise}), image);
+
+    // Handed its own style it is not overridden: its fill colour, not its
+    // line colour at half strength.
+    Hatch2dFeature red = hatch;
+    red.SetColorNo(2);
+    EXPECT_EQ(Render(document, {&red}, 160, 120, 0, 0, QTransform(), true),
+              Render(document, {&red}));
+    EXPECT_EQ(PixelAt(Render(document, {&red}, 160, 120, 0, 0, QTransform(), true), 20, 20),
+              ColorOf(document, 4));
 
     // Half transparent over a black band: half way to white beside it.
     Hatch2dFeature band;
