@@ -414,6 +414,7 @@ void DxfImportAdapter::FlushLineType() {
         return;
     }
     m_lineTypeOpen = false;
+    m_styleKnown = false;
     std::vector<double> dashes;
     dashes.swap(m_pendingDashes);
     const QString key = Upper(m_pendingLineType);
@@ -474,6 +475,7 @@ std::int16_t DxfImportAdapter::LayerColorNo(ColorRef color) {
     if (m_nextUserColor <= ColorFeatureTable::kLastColorNo &&
         m_colors.SetColor(m_nextUserColor, color) != 0) {
         m_colorsChanged = true;
+        m_styleKnown = false;
         return m_nextUserColor++;
     }
     // Every user colour taken: the nearest one.
@@ -522,6 +524,7 @@ std::size_t DxfImportAdapter::LayerIndex(const QString& name) {
 
 void DxfImportAdapter::addLayer(const DL_LayerData& data) {
     FlushPending();
+    m_styleKnown = false;
     const QString name = m_decoder.Decode(data.name);
     if (m_layers.contains(Upper(name.trimmed().isEmpty() ? QStringLiteral("0") : name))) {
         return;  // listed twice: the first entry holds
@@ -562,7 +565,17 @@ void DxfImportAdapter::addLayer(const DL_LayerData& data) {
 // ---- entity base values
 
 DxfImportAdapter::EntityStyle DxfImportAdapter::CurrentStyle() {
-    const DL_Attributes attributes = getAttributes();
+    // The current values as dxflib holds them, without copying them.
+    const DL_Attributes& attributes = this->attributes;
+    DL_Extrusion* extrusion = getExtrusion();
+    StyleKey key{
+        attributes.getLayer(),      attributes.getLinetype(),
+        attributes.getColor(),      attributes.getColor24(),
+        attributes.getWidth(),      extrusion != nullptr && extrusion->getDirection()[2] < 0.0,
+        attributes.isInPaperSpace()};
+    if (m_styleKnown && key == m_styleKey) {
+        return m_style;
+    }
     EntityStyle style;
     const std::size_t layer = LayerIndex(m_decoder.Decode(attributes.getLayer()));
     style.layerId = layer < m_layerValues.size() ? m_layerValues[layer].id : kNoRecord;
@@ -600,9 +613,11 @@ DxfImportAdapter::EntityStyle DxfImportAdapter::CurrentStyle() {
             style.lineWidthNo = 1;  // the thinnest line
         }
     }
-    DL_Extrusion* extrusion = getExtrusion();
-    style.mirrored = extrusion != nullptr && extrusion->getDirection()[2] < 0.0;
-    style.paperSpace = attributes.isInPaperSpace();
+    style.mirrored = key.mirrored;
+    style.paperSpace = key.paperSpace;
+    m_styleKey = std::move(key);
+    m_style = style;
+    m_styleKnown = true;
     return style;
 }
 

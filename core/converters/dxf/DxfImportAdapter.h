@@ -182,6 +182,21 @@ private:
     // colour): fill and pattern alike.
     void ApplyHatchColors(Hatch2dFeature& hatch, const EntityStyle& style);
     EntityStyle CurrentStyle();
+    // Neighbouring entities mostly bring the same values: the last ones and
+    // their style, forgotten when a layer, line type or colour is added.
+    struct StyleKey {
+        std::string layer;
+        std::string lineType;
+        int aci = 0;
+        int rgb = 0;
+        int weight = 0;
+        bool mirrored = false;
+        bool paperSpace = false;
+        bool operator==(const StyleKey&) const = default;
+    };
+    StyleKey m_styleKey;
+    EntityStyle m_style;
+    bool m_styleKnown = false;
     // Object coordinates to world coordinates (the 2D cases: extrusion +z or -z).
     static TqGePnt2d ToWorld(const EntityStyle& style, double x, double y);
     void AddFeature(Feature2dBase& feature, const EntityStyle& style);
