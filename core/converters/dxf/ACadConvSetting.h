@@ -31,7 +31,7 @@ public:
     std::int32_t HatchTransparency = 0;  // 0 to 100
     std::int32_t BlockNameWithFileName = 0;
     std::int32_t ModelSpaceOnlyRead = 0;
-    std::int32_t PaperType = 3;  // 0 A0 .. 4 A4, 5 free size
+    std::int32_t PaperType = 3;        // 0 A0 .. 4 A4, 5 free size
     std::int32_t PaperOrientType = 1;  // 0 portrait, 1 landscape
     double PaperSizeX = 420.0;
     double PaperSizeY = 297.0;

@@ -115,41 +115,43 @@ bool Contains(std::initializer_list<int> codes, int code) {
 // The codes kept for each imported entity besides the common ones; the
 // point-list entities (LWPOLYLINE, SPLINE) are rebuilt by their writers.
 bool IsKeptEntityCode(const QByteArray& type, int code) {
+    // Heights (z) are left out: the drawing is flat, and dxflib then takes
+    // its default instead of parsing each one.
     if (Contains({8, 6, 62, 67, 420, 370, 210, 220, 230}, code)) {
         return true;
     }
     if (type == "LINE" || type == "XLINE" || type == "RAY") {
-        return Contains({10, 20, 30, 11, 21, 31}, code);
+        return Contains({10, 20, 11, 21}, code);
     }
     if (type == "POINT") {
-        return Contains({10, 20, 30}, code);
+        return Contains({10, 20}, code);
     }
     if (type == "CIRCLE") {
-        return Contains({10, 20, 30, 40}, code);
+        return Contains({10, 20, 40}, code);
     }
     if (type == "ARC") {
-        return Contains({10, 20, 30, 40, 50, 51}, code);
+        return Contains({10, 20, 40, 50, 51}, code);
     }
     if (type == "ELLIPSE") {
-        return Contains({10, 20, 30, 11, 21, 31, 40, 41, 42}, code);
+        return Contains({10, 20, 11, 21, 40, 41, 42}, code);
     }
     if (type == "POLYLINE") {
-        return Contains({10, 20, 30, 66, 70}, code);
+        return Contains({10, 20, 66, 70}, code);
     }
     if (type == "VERTEX") {
-        return Contains({10, 20, 30, 42, 70}, code);
+        return Contains({10, 20, 42, 70}, code);
     }
     if (type == "INSERT") {
-        return Contains({2, 10, 20, 30, 41, 42, 43, 44, 45, 50, 70, 71}, code);
+        return Contains({2, 10, 20, 41, 42, 43, 44, 45, 50, 70, 71}, code);
     }
     if (type == "TEXT") {
-        return Contains({1, 7, 10, 20, 30, 11, 21, 31, 40, 41, 50, 51, 71, 72, 73}, code);
+        return Contains({1, 7, 10, 20, 11, 21, 40, 41, 50, 51, 71, 72, 73}, code);
     }
     if (type == "MTEXT") {
-        return Contains({7, 10, 20, 30, 11, 21, 31, 40, 41, 44, 50, 71, 72, 73}, code);
+        return Contains({7, 10, 20, 11, 21, 40, 41, 44, 50, 71, 72, 73}, code);
     }
     if (type == "SOLID") {
-        return Contains({10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33}, code);
+        return Contains({10, 20, 11, 21, 12, 22, 13, 23}, code);
     }
     return false;
 }
@@ -208,6 +210,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_refused = 0;
     m_inPolyline = false;
     m_viewports.clear();
+    m_lineEnds.clear();
     m_paperLimitsMin.reset();
     m_paperLimitsMax.reset();
 
@@ -498,6 +501,10 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
     }
     if (type == "LWPOLYLINE") {
         WriteLwPolyline(groups);
+        return;
+    }
+    if (type == "LINE") {
+        WriteLine(groups);
         return;
     }
     if (type == "SPLINE") {
@@ -844,6 +851,21 @@ bool BulgeArc(const Point2& from, const Point2& to, double bulge, Point2& centre
 }
 
 }  // namespace
+
+void DxfGroupFilter::WriteLine(const std::vector<Group>& groups) {
+    WriteGroup(0, "LINE");
+    for (const Group& group : groups) {
+        if (group.first != 0 && !Contains({10, 20, 11, 21}, group.first) &&
+            IsKeptEntityCode("LINE", group.first)) {
+            WriteGroup(group.first, group.second);
+        }
+    }
+    m_lineEnds.push_back({RealOf(groups, 10, 0.0), RealOf(groups, 20, 0.0), RealOf(groups, 11, 0.0),
+                          RealOf(groups, 21, 0.0)});
+    char handle[24];
+    const auto [end, error] = std::to_chars(handle, handle + sizeof handle, m_lineEnds.size(), 16);
+    WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(end - handle)));
+}
 
 void DxfGroupFilter::ReadViewport(const std::vector<Group>& groups) {
     if (!HasReadableValues(groups)) {

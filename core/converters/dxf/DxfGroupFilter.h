@@ -60,6 +60,18 @@ public:
 
     using Group = std::pair<int, QByteArray>;
 
+    // LINE entities, the most common by far, are written without their
+    // coordinates: dxflib parses each number through a string stream, which
+    // costs more than all the rest of reading a line. Their ends are kept
+    // here instead, and the LINE carries handle (5) n + 1 for ends n.
+    struct LineEnds {
+        double x1 = 0.0;
+        double y1 = 0.0;
+        double x2 = 0.0;
+        double y2 = 0.0;
+    };
+    const std::vector<LineEnds>& GetLineEnds() const { return m_lineEnds; }
+
     // Paper space: its entities are passed on (with their group 67) and its
     // viewports kept here; otherwise both are left out.
     void SetReadPaperSpace(bool read) { m_readPaperSpace = read; }
@@ -90,6 +102,7 @@ private:
     void ReadViewport(const std::vector<Group>& groups);
     void WriteLwPolyline(const std::vector<Group>& groups);
     void WriteSpline(const std::vector<Group>& groups);
+    void WriteLine(const std::vector<Group>& groups);
     void WriteDimension(const std::vector<Group>& groups);
     void WriteLeader(const std::vector<Group>& groups);
     void WriteHatch(const std::vector<Group>& groups);
@@ -121,6 +134,7 @@ private:
     bool m_inPolyline = false;
     bool m_readPaperSpace = false;
     std::vector<Viewport> m_viewports;
+    std::vector<LineEnds> m_lineEnds;
     std::optional<std::pair<double, double>> m_paperLimitsMin;
     std::optional<std::pair<double, double>> m_paperLimitsMax;
     bool m_wideAsHatch = false;

@@ -676,8 +676,14 @@ void DxfImportAdapter::addPoint(const DL_PointData& data) {
 
 void DxfImportAdapter::addLine(const DL_LineData& data) {
     FlushPending();
+    DxfGroupFilter::LineEnds ends{data.x1, data.y1, data.x2, data.y2};
+    const int handle = attributes.getHandle();
+    if (m_lineEnds != nullptr && handle >= 1 &&
+        static_cast<std::size_t>(handle) <= m_lineEnds->size()) {
+        ends = (*m_lineEnds)[static_cast<std::size_t>(handle) - 1];
+    }
     Line2dFeature line;
-    if (line.SetPoint(TqGePnt2d(data.x1, data.y1), TqGePnt2d(data.x2, data.y2)) == 0) {
+    if (line.SetPoint(TqGePnt2d(ends.x1, ends.y1), TqGePnt2d(ends.x2, ends.y2)) == 0) {
         ++m_refused;
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/converters/dxf/DxfGroupFilter.h"
 #include "core/tqge/TqGeGTrsf2d.h"
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/features/Region2dFeature.h"
@@ -58,6 +59,8 @@ public:
     void Finish();
     // Entities that could not be built (absurd or degenerate geometry).
     int GetRefusedCount() const { return m_refused; }
+    // The ends of the LINEs the filter wrote without coordinates.
+    void SetLineEnds(const std::vector<DxfGroupFilter::LineEnds>* ends) { m_lineEnds = ends; }
     // Where paper-space entities go; without one they join the rest.
     void SetPaperDrawing(RecordId id) { m_paperDrawingId = id; }
     // Bounds what resolving inserts may add by the size of the file: a few
@@ -289,6 +292,7 @@ private:
     std::vector<TqGePnt2d> m_fits;
 
     std::string m_mtextChunks;
+    const std::vector<DxfGroupFilter::LineEnds>* m_lineEnds = nullptr;
 
     // The leader being read: its vertices follow it, as many as it says.
     bool m_leaderOpen = false;

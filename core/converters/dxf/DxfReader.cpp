@@ -203,6 +203,7 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     const DxfTextDecoder decoder(filter.GetAcadVersion(), filter.GetCodePage());
     DxfImportAdapter adapter(m_document, m_setting, decoder);
     adapter.LimitExpansion(data.size());
+    adapter.SetLineEnds(&filter.GetLineEnds());
     if (modelId != kNoRecord) {
         adapter.SetPaperDrawing(paperId);
     }
