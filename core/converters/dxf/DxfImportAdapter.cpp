@@ -690,26 +690,35 @@ void DxfImportAdapter::addLine(const DL_LineData& data) {
     AddFeature(line, CurrentStyle());
 }
 
-void DxfImportAdapter::addXLine(const DL_XLineData& data) {
-    FlushPending();
-    InfiniteLine2dFeature line;
-    if (line.SetPoint(TqGePnt2d(data.bx, data.by)) == 0 ||
-        line.SetDirection(TqGeVec2d(data.dx, data.dy)) == 0) {
-        ++m_refused;
-        return;
+namespace {
+
+// An infinite or semi-infinite line through (bx, by) along (dx, dy).
+template <class Line>
+std::unique_ptr<Line> DirectedLine(double bx, double by, double dx, double dy) {
+    auto line = std::make_unique<Line>();
+    if (line->SetPoint(TqGePnt2d(bx, by)) == 0 || line->SetDirection(TqGeVec2d(dx, dy)) == 0) {
+        return nullptr;
     }
-    AddFeature(line, CurrentStyle());
+    return line;
+}
+
+}  // namespace
+
+void DxfImportAdapter::addXLine(const DL_XLineData& data) {
+    AddMadeFeature(DirectedLine<InfiniteLine2dFeature>(data.bx, data.by, data.dx, data.dy));
 }
 
 void DxfImportAdapter::addRay(const DL_RayData& data) {
+    AddMadeFeature(DirectedLine<SemiInfiniteLine2dFeature>(data.bx, data.by, data.dx, data.dy));
+}
+
+void DxfImportAdapter::AddMadeFeature(std::unique_ptr<Feature2dBase> feature) {
     FlushPending();
-    SemiInfiniteLine2dFeature line;
-    if (line.SetPoint(TqGePnt2d(data.bx, data.by)) == 0 ||
-        line.SetDirection(TqGeVec2d(data.dx, data.dy)) == 0) {
+    if (feature == nullptr) {
         ++m_refused;
         return;
     }
-    AddFeature(line, CurrentStyle());
+    AddFeature(*feature, CurrentStyle());
 }
 
 void DxfImportAdapter::addCircle(const DL_CircleData& data) {

@@ -185,6 +185,9 @@ private:
     // colour): fill and pattern alike.
     void ApplyHatchColors(Hatch2dFeature& hatch, const EntityStyle& style);
     EntityStyle CurrentStyle();
+    // Adds a feature made from the current entity in its style; null counts
+    // as refused.
+    void AddMadeFeature(std::unique_ptr<Feature2dBase> feature);
     // Neighbouring entities mostly bring the same values: the last ones and
     // their style, forgotten when a layer, line type or colour is added.
     struct StyleKey {

@@ -14,6 +14,7 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 
+#include "DxfTestFeatures.h"
 #include "DxfTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -360,22 +361,8 @@ doc.saveas(sys.argv[1])
 TEST_F(DxfDimensionReadTest, DimensionsTheWriterKeepsComeBackAsDimensions) {
     Draw2dDocument source;
     const RecordId paper = source.GetActiveDrawingID();
-    LinearDimension2dFeature linear;
-    ASSERT_EQ(linear.SetGeometry({0, 0}, {30, 0}, 10, 90, 0), 1);
-    ParallelDimension2dFeature parallel;
-    ASSERT_EQ(parallel.SetGeometry({0, 0}, {30, 40}, 5, 90 + 53.13010235415598, 53.13010235415598),
-              1);
-    RadiusDimension2dFeature radius;
-    ASSERT_EQ(radius.SetPoint({60, 10}, {50, 10}), 1);
-    DiameterDimension2dFeature diameter;
-    ASSERT_EQ(diameter.SetPoint({80, 0}, {80, 24}), 1);
-    diameter.SetValueTextManualMode(1);
-    diameter.SetValueText(QStringLiteral("PIPE"));
-    AngularDimension2dFeature angular;
-    ASSERT_EQ(angular.SetGeometry({100, 0}, 20, {110, 0}, {100, 10}), 1);
-    for (Feature2dBase* feature :
-         std::initializer_list<Feature2dBase*>{&linear, &parallel, &radius, &diameter, &angular}) {
-        ASSERT_NE(source.AddFeature(feature, paper, 0), kNoRecord);
+    for (const auto& feature : dxftest::DimensionOfEachKind()) {
+        ASSERT_NE(source.AddFeature(feature.get(), paper, 0), kNoRecord);
     }
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("dims.dxf"));

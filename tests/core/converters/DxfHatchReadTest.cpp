@@ -17,6 +17,7 @@
 #include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineHatchPatternLineItem.h"
 
+#include "DxfTestFeatures.h"
 #include "DxfTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -348,23 +349,7 @@ TEST_F(DxfHatchReadTest, AHatchInABlockFollowsItsInsert) {
 }
 
 TEST_F(DxfHatchReadTest, ASolidHatchWrittenComesBackWithItsIslandAndColour) {
-    Polyline2dFeature square;
-    TqArrayOfGePnt2d corners;
-    for (const TqGePnt2d& p : {TqGePnt2d(0, 0), TqGePnt2d(10, 0), TqGePnt2d(10, 10),
-                               TqGePnt2d(0, 10), TqGePnt2d(0, 0)}) {
-        corners.Add(p);
-    }
-    ASSERT_EQ(square.SetPointArray(corners), 1);
-    Region2dFeature outer;
-    ASSERT_GE(outer.AddFeature(&square, 1), 0);
-    Circle2dFeature hole({5, 5}, 2);
-    Region2dFeature island;
-    ASSERT_GE(island.AddFeature(&hole, 1), 0);
-    Hatch2dFeature hatch;
-    ASSERT_EQ(hatch.SetOuterRegion(outer), 1);
-    ASSERT_EQ(hatch.AddInnerRegions(island), 1);
-    ASSERT_EQ(hatch.SetHatchType(Hatch2dFeature::kHatchTypeSolid), 1);
-    ASSERT_EQ(hatch.SetSolidColorNo(4), 1);
+    Hatch2dFeature hatch = dxftest::SolidSquareWithIsland();
     Draw2dDocument source;
     ASSERT_GE(source.AddFeature(&hatch, source.GetActiveDrawingID(), 1), 0);
     QTemporaryDir dir;

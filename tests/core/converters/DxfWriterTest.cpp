@@ -37,6 +37,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "DxfTestFeatures.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -463,21 +465,7 @@ print(json.dumps(out))
 )PY";
 
 TEST_P(DxfWriterTest, DimensionsStayDimensionsDrawnByTheirBlocksUnlessBrokenUp) {
-    LinearDimension2dFeature linear;
-    ASSERT_EQ(linear.SetGeometry({0, 0}, {30, 0}, 10, 90, 0), 1);
-    ParallelDimension2dFeature parallel;
-    ASSERT_EQ(parallel.SetGeometry({0, 0}, {30, 40}, 5, 90 + 53.13010235415598, 53.13010235415598),
-              1);
-    RadiusDimension2dFeature radius;
-    ASSERT_EQ(radius.SetPoint({60, 10}, {50, 10}), 1);
-    DiameterDimension2dFeature diameter;
-    ASSERT_EQ(diameter.SetPoint({80, 0}, {80, 24}), 1);
-    AngularDimension2dFeature angular;
-    ASSERT_EQ(angular.SetGeometry({100, 0}, 20, {110, 0}, {100, 10}), 1);
-    diameter.SetValueTextManualMode(1);
-    diameter.SetValueText(QStringLiteral("PIPE"));
-    for (Feature2dBase* feature :
-         std::initializer_list<Feature2dBase*>{&linear, &parallel, &radius, &diameter, &angular}) {
+    for (const auto& feature : dxftest::DimensionOfEachKind()) {
         Add(m_document, *feature, m_walls, m_paper);
     }
     const QString path = Path("dims.dxf");
@@ -561,23 +549,7 @@ TEST_P(DxfWriterTest, TextHeightsFollowTheFactorOnlyWhenAskedAndMsGothicTakesHor
 
 TEST_P(DxfWriterTest, ASolidHatchFillsInAutoCad2000AndLeavesItsOutlineInR12) {
     // A 10 x 10 square with a circular island; the boundary not shown.
-    Polyline2dFeature square;
-    TqArrayOfGePnt2d corners;
-    for (const TqGePnt2d& p : {TqGePnt2d(0, 0), TqGePnt2d(10, 0), TqGePnt2d(10, 10),
-                               TqGePnt2d(0, 10), TqGePnt2d(0, 0)}) {
-        corners.Add(p);
-    }
-    square.SetPointArray(corners);
-    Region2dFeature outer;
-    ASSERT_GE(outer.AddFeature(&square, 1), 0);
-    Circle2dFeature hole({5, 5}, 2);
-    Region2dFeature island;
-    ASSERT_GE(island.AddFeature(&hole, 1), 0);
-    Hatch2dFeature hatch;
-    ASSERT_EQ(hatch.SetOuterRegion(outer), 1);
-    ASSERT_EQ(hatch.AddInnerRegions(island), 1);
-    ASSERT_EQ(hatch.SetHatchType(Hatch2dFeature::kHatchTypeSolid), 1);
-    ASSERT_EQ(hatch.SetSolidColorNo(4), 1);  // blue
+    Hatch2dFeature hatch = dxftest::SolidSquareWithIsland();
     hatch.SetRegionDisplayMode(0);
     Add(m_document, hatch, m_walls, m_paper);
 
