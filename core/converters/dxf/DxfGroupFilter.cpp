@@ -211,6 +211,11 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_inPolyline = false;
     m_viewports.clear();
     m_lineEnds.clear();
+    m_layouts.clear();
+    m_layoutObjects.clear();
+    m_blockRecords.clear();
+    m_layoutBlock.clear();
+    m_layoutBlockItems.clear();
     m_paperLimitsMin.reset();
     m_paperLimitsMax.reset();
 
@@ -353,6 +358,18 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
             } else if (tableWritten && objectType == tableName) {
                 object.insert(object.begin(), Group(0, objectType));
                 FilterTables(object);
+            } else if (tableName == "BLOCK_RECORD" && objectType == "BLOCK_RECORD" &&
+                       m_blockRecords.size() < 100000) {
+                const QByteArray handle = Trimmed(ValueOf(object, 5));
+                const QByteArray name = Trimmed(ValueOf(object, 2)).toUpper();
+                if (!handle.isEmpty() && name.startsWith("*PAPER_SPACE")) {
+                    m_blockRecords.emplace_back(QByteArray(handle.constData(), handle.size()),
+                                                name);
+                }
+            }
+        } else if (section == "OBJECTS") {
+            if (objectType == "LAYOUT" && m_readPaperSpace) {
+                ReadLayout(object);
             }
         } else if (section == "ENTITIES") {
             object.insert(object.begin(), Group(0, objectType));
@@ -360,8 +377,16 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         } else if (section == "BLOCKS") {
             if (objectType == "BLOCK") {
                 const QByteArray name = Trimmed(ValueOf(object, 2)).toUpper();
+                // The other layouts' blocks are kept for their papers.
+                const bool layout =
+                    m_readPaperSpace && name.startsWith("*PAPER_SPACE") && name != "*PAPER_SPACE";
+                m_layoutBlock = layout ? name : QByteArray();
+                if (layout) {
+                    m_layoutBlockItems.emplace_back(name, 0);
+                }
                 blockKept = !name.isEmpty() && !name.startsWith("*MODEL_SPACE") &&
-                            !name.startsWith("*PAPER_SPACE") && HasReadableValues(object);
+                            (layout || !name.startsWith("*PAPER_SPACE")) &&
+                            HasReadableValues(object);
                 if (blockKept) {
                     WriteGroup(0, "BLOCK");
                     for (const Group& group : object) {
@@ -376,9 +401,13 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
                     WriteGroup(0, "ENDBLK");
                 }
                 blockKept = false;
+                m_layoutBlock.clear();
             } else if (blockKept) {
                 object.insert(object.begin(), Group(0, objectType));
                 FilterEntity(object);
+                if (!m_layoutBlock.isEmpty()) {
+                    ++m_layoutBlockItems.back().second;
+                }
             }
         }
         return true;
@@ -426,6 +455,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         return kMalformed;  // cut short
     }
     WriteGroup(0, "EOF");
+    ResolveLayouts();
     return kOk;
 }
 
@@ -482,7 +512,7 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
     if (paperSpace && !m_readPaperSpace) {
         return;  // only the model space is read
     }
-    if (paperSpace && type == "VIEWPORT") {
+    if (type == "VIEWPORT" && (paperSpace || !m_layoutBlock.isEmpty())) {
         ReadViewport(groups);
         return;
     }
@@ -884,11 +914,67 @@ void DxfGroupFilter::ReadViewport(const std::vector<Group>& groups) {
     viewport.twist = RealOf(groups, 51, 0.0);
     long status = 1;
     ParseInt(ValueOf(groups, 68), status);
+    viewport.block = m_layoutBlock;
     // The first viewport is the paper's own view; an off one shows nothing.
     if (viewport.id != 1 && status != 0 && viewport.width > 1e-9 && viewport.height > 1e-9 &&
         viewport.viewHeight > 1e-12 && m_viewports.size() < kMaxViewports) {
         m_viewports.push_back(viewport);
     }
+}
+
+void DxfGroupFilter::ReadLayout(const std::vector<Group>& groups) {
+    // Its plot settings come first; the layout's own values follow its
+    // subclass marker.
+    const auto own = std::find_if(groups.begin(), groups.end(), [](const Group& group) {
+        return group.first == 100 && Trimmed(group.second) == "AcDbLayout";
+    });
+    if (own == groups.end() || m_layoutObjects.size() >= kMaxLayouts) {
+        return;
+    }
+    const std::vector<Group> values(own, groups.end());
+    Layout layout;
+    const QByteArray name = Trimmed(ValueOf(values, 1));
+    layout.name = QByteArray(name.constData(), name.size());
+    long tab = 0;
+    ParseInt(ValueOf(values, 71), tab);
+    layout.tabOrder = static_cast<int>(std::clamp<long>(tab, 0, 1 << 20));
+    double x = 0.0;
+    double y = 0.0;
+    if (ParseReal(ValueOf(values, 10), x) && ParseReal(ValueOf(values, 20), y)) {
+        layout.limitsMin = {x, y};
+    }
+    if (ParseReal(ValueOf(values, 11), x) && ParseReal(ValueOf(values, 21), y)) {
+        layout.limitsMax = {x, y};
+    }
+    const QByteArray record = Trimmed(ValueOf(values, 330));
+    layout.block = QByteArray(record.constData(), record.size());
+    m_layoutObjects.push_back(std::move(layout));
+}
+
+void DxfGroupFilter::ResolveLayouts() {
+    for (Layout& layout : m_layoutObjects) {
+        const auto record =
+            std::find_if(m_blockRecords.begin(), m_blockRecords.end(),
+                         [&layout](const auto& entry) { return entry.first == layout.block; });
+        if (record == m_blockRecords.end() || layout.name.isEmpty()) {
+            continue;
+        }
+        layout.block = record->second;
+        for (const auto& [block, items] : m_layoutBlockItems) {
+            if (block == layout.block) {
+                layout.items += items;
+            }
+        }
+        const bool taken =
+            std::any_of(m_layouts.begin(), m_layouts.end(),
+                        [&layout](const Layout& other) { return other.block == layout.block; });
+        if (!taken) {
+            m_layouts.push_back(std::move(layout));
+        }
+    }
+    m_layoutObjects.clear();
+    std::stable_sort(m_layouts.begin(), m_layouts.end(),
+                     [](const Layout& a, const Layout& b) { return a.tabOrder < b.tabOrder; });
 }
 
 void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {

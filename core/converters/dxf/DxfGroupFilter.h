@@ -85,9 +85,27 @@ public:
         std::pair<double, double> viewCentre;
         double viewHeight = 0.0;
         double twist = 0.0;  // degrees
+        // The block of the layout it lies on; empty for the active layout.
+        QByteArray block;
     };
     static constexpr std::size_t kMaxViewports = 64;
     const std::vector<Viewport>& GetViewports() const { return m_viewports; }
+    // A paper-space layout (OBJECTS, LAYOUT): its name, its tab order, its
+    // limits and the block that holds its entities ("*Paper_Space" for the
+    // active layout, whose entities lie in ENTITIES). The other layouts'
+    // blocks are written as blocks of that name.
+    using Limits = std::optional<std::pair<double, double>>;
+    struct Layout {
+        QByteArray name;
+        int tabOrder = 0;
+        Limits limitsMin;
+        Limits limitsMax;
+        QByteArray block;  // upper case
+        int items = 0;     // entities and viewports its block holds
+    };
+    static constexpr std::size_t kMaxLayouts = 64;
+    // The paper-space layouts with a block, in tab order.
+    const std::vector<Layout>& GetLayouts() const { return m_layouts; }
     // The header's paper limits, when it gives them.
     const std::optional<std::pair<double, double>>& GetPaperLimitsMin() const {
         return m_paperLimitsMin;
@@ -100,6 +118,8 @@ private:
     void FilterTables(const std::vector<Group>& groups);
     void FilterEntity(const std::vector<Group>& groups);
     void ReadViewport(const std::vector<Group>& groups);
+    void ReadLayout(const std::vector<Group>& groups);
+    void ResolveLayouts();
     void WriteLwPolyline(const std::vector<Group>& groups);
     void WriteSpline(const std::vector<Group>& groups);
     void WriteLine(const std::vector<Group>& groups);
@@ -135,6 +155,13 @@ private:
     bool m_readPaperSpace = false;
     std::vector<Viewport> m_viewports;
     std::vector<LineEnds> m_lineEnds;
+    std::vector<Layout> m_layouts;
+    // Layouts as read, with their block record's handle in place of block.
+    std::vector<Layout> m_layoutObjects;
+    std::vector<std::pair<QByteArray, QByteArray>> m_blockRecords;  // handle, upper-case name
+    // The block of another layout being written; empty otherwise.
+    QByteArray m_layoutBlock;
+    std::vector<std::pair<QByteArray, int>> m_layoutBlockItems;
     std::optional<std::pair<double, double>> m_paperLimitsMin;
     std::optional<std::pair<double, double>> m_paperLimitsMax;
     bool m_wideAsHatch = false;

@@ -366,6 +366,9 @@ void DxfImportAdapter::CloseFeatureRun() {
 void DxfImportAdapter::Finish() {
     FlushPending();
     FlushLineType();
+    for (const auto& [block, drawingId] : m_layoutBlocks) {
+        PlaceBlockOn(block, drawingId);
+    }
     CloseFeatureRun();
     const std::size_t zero = LayerIndex(QStringLiteral("0"));
     if (m_colorsChanged) {
@@ -1353,6 +1356,27 @@ void DxfImportAdapter::ExpandBlock(const QString& name, const TqGeGTrsf2d& trans
         }
         AddFeature(*feature, itemStyle);
     }
+}
+
+void DxfImportAdapter::PlaceBlockOn(const QString& name, RecordId drawingId) {
+    CloseFeatureRun();
+    // What follows no insert: on layer "0", white.
+    EntityStyle base;
+    const std::size_t zero = LayerIndex(QStringLiteral("0"));
+    base.layerId = zero < m_layerValues.size() ? m_layerValues[zero].id : kNoRecord;
+    base.color = ApplyWhite(AciToColorRef(7));
+    const std::int16_t number = m_colors.FindColorNumberByRef(base.color);
+    base.colorNo = number > 0 ? number : std::int16_t{-1};
+    base.lineTypeNo = 1;
+    base.lineWidthNo = 1;
+    const RecordId drawing = m_drawingId;
+    const RecordId paper = m_paperDrawingId;
+    m_drawingId = drawingId;
+    m_paperDrawingId = kNoRecord;
+    ExpandBlock(name, TqGeGTrsf2d(), base, 0);
+    CloseFeatureRun();  // the run's features belong to this drawing
+    m_drawingId = drawing;
+    m_paperDrawingId = paper;
 }
 
 // ---- dimensions and leaders

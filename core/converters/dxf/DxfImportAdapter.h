@@ -61,6 +61,11 @@ public:
     int GetRefusedCount() const { return m_refused; }
     // The ends of the LINEs the filter wrote without coordinates.
     void SetLineEnds(const std::vector<DxfGroupFilter::LineEnds>* ends) { m_lineEnds = ends; }
+    // The blocks (upper-case names) of the other paper-space layouts and the
+    // papers their features go onto, as they lie in the block, at Finish.
+    void SetLayoutBlocks(std::vector<std::pair<QString, RecordId>> blocks) {
+        m_layoutBlocks = std::move(blocks);
+    }
     // Where paper-space entities go; without one they join the rest.
     void SetPaperDrawing(RecordId id) { m_paperDrawingId = id; }
     // Bounds what resolving inserts may add by the size of the file: a few
@@ -296,6 +301,8 @@ private:
 
     std::string m_mtextChunks;
     const std::vector<DxfGroupFilter::LineEnds>* m_lineEnds = nullptr;
+    std::vector<std::pair<QString, RecordId>> m_layoutBlocks;
+    void PlaceBlockOn(const QString& name, RecordId drawingId);
 
     // The leader being read: its vertices follow it, as many as it says.
     bool m_leaderOpen = false;

@@ -167,6 +167,21 @@ int DxfReader::ReadData(const QByteArray& data) {
     return result;
 }
 
+namespace {
+
+std::vector<DxfGroupFilter::Viewport> ViewportsOn(const DxfGroupFilter& filter,
+                                                  const QByteArray& block) {
+    std::vector<DxfGroupFilter::Viewport> viewports;
+    for (const DxfGroupFilter::Viewport& viewport : filter.GetViewports()) {
+        if (viewport.block == block) {
+            viewports.push_back(viewport);
+        }
+    }
+    return viewports;
+}
+
+}  // namespace
+
 int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)>& notify) {
     const qsizetype size = std::max<qsizetype>(data.size(), 1);
     DxfGroupFilter filter;
@@ -201,8 +216,33 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
         }
     }
     const DxfTextDecoder decoder(filter.GetAcadVersion(), filter.GetCodePage());
+    // The other paper-space layouts that hold something: a paper each,
+    // after the active one.
+    std::vector<std::pair<RecordId, const DxfGroupFilter::Layout*>> layoutPapers;
+    std::vector<std::pair<QString, RecordId>> layoutBlocks;
+    QString activeLayoutName;
+    for (const DxfGroupFilter::Layout& layout : filter.GetLayouts()) {
+        const QString name = decoder.Decode(layout.name.toStdString()).trimmed();
+        if (modelId == kNoRecord || name.isEmpty()) {
+            continue;
+        }
+        if (layout.block == "*PAPER_SPACE") {
+            activeLayoutName = name;
+            continue;
+        }
+        if (layout.items == 0) {
+            continue;
+        }
+        const RecordId id = m_document.AddPaperFeature(name);
+        if (id == kNoRecord) {
+            return AcadConvert::kNoDocument;
+        }
+        layoutPapers.emplace_back(id, &layout);
+        layoutBlocks.emplace_back(QString::fromLatin1(layout.block), id);
+    }
     DxfImportAdapter adapter(m_document, m_setting, decoder);
     adapter.LimitExpansion(data.size());
+    adapter.SetLayoutBlocks(std::move(layoutBlocks));
     adapter.SetLineEnds(&filter.GetLineEnds());
     if (modelId != kNoRecord) {
         adapter.SetPaperDrawing(paperId);
@@ -241,39 +281,61 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
         if (!PlaceModelSpace(paperId, modelId, filter)) {
             return AcadConvert::kMalformed;
         }
+        // A laid-out paper space names its sheet.
+        if (!activeLayoutName.isEmpty() && !ViewportsOn(filter, QByteArray()).empty() &&
+            m_document.ChangeDrawingFeature(activeLayoutName) == nullptr) {
+            m_document.SetDrawingName(paperId, activeLayoutName, 0);
+        }
+        for (const auto& [id, layout] : layoutPapers) {
+            Paper2dFeature paper;
+            if (!SizePaper(id, layout->limitsMin, layout->limitsMax, paper) ||
+                !LayOutViewports(id, modelId, ViewportsOn(filter, layout->block))) {
+                return AcadConvert::kMalformed;
+            }
+        }
         m_document.ClearUndoRedoHistory();
     }
     notify(NotifyProgressInfo::kStageStep, kProgressUpper);
-    // The paper (or the model space read into it) is the drawing to show.
+    // The paper (or the model space read into it) is the drawing to show,
+    // the other layouts' papers after it.
     const QString name = m_document.GetActiveDrawingFeature()->GetDrawingName();
-    m_setting.SetReadDrawings(name, QStringList{name});
+    QStringList names{name};
+    for (const auto& [id, layout] : layoutPapers) {
+        names << m_document.ChangeDrawingFeature(id)->GetDrawingName();
+    }
+    m_setting.SetReadDrawings(name, names);
     return AcadConvert::kDone;
 }
 
-bool DxfReader::PlaceModelSpace(RecordId paperId, RecordId modelId, const DxfGroupFilter& filter) {
-    Paper2dFeature paper;
+bool DxfReader::SizePaper(RecordId paperId, const DxfGroupFilter::Limits& low,
+                          const DxfGroupFilter::Limits& high, Paper2dFeature& paper) {
     const int orientation =
         m_setting.PaperOrientType == kPaperPortrait ? kPaperPortrait : kPaperLandscape;
     paper.SetPaperOrientation(orientation);
-    // A file with a laid-out paper space brings its sheet: the paper limits.
-    const auto& low = filter.GetPaperLimitsMin();
-    const auto& high = filter.GetPaperLimitsMax();
-    const bool laidOut = !filter.GetViewports().empty();
+    // A laid-out paper space brings its sheet: the paper limits.
     const double limitsX = low && high ? high->first - low->first : 0.0;
     const double limitsY = low && high ? high->second - low->second : 0.0;
-    if (laidOut && limitsX > 1.0 && limitsY > 1.0 && limitsX < 1e5 && limitsY < 1e5) {
+    if (limitsX > 1.0 && limitsY > 1.0 && limitsX < 1e5 && limitsY < 1e5) {
         paper.SetPaperSize(limitsX, limitsY);
     } else if (m_setting.PaperType >= kPaperA0 && m_setting.PaperType < kPaperFree) {
         paper.SetPaperSizeType(m_setting.PaperType);
     } else if (paper.SetPaperSize(m_setting.PaperSizeX, m_setting.PaperSizeY) == 0) {
         return false;
     }
-    if (m_document.SetPaperSize(paperId, paper.GetPaperWidth(), paper.GetPaperHeight(),
-                                paper.GetPaperSizeType(), paper.GetPaperOrientation(), 0) == 0) {
+    return m_document.SetPaperSize(paperId, paper.GetPaperWidth(), paper.GetPaperHeight(),
+                                   paper.GetPaperSizeType(), paper.GetPaperOrientation(), 0) != 0;
+}
+
+bool DxfReader::PlaceModelSpace(RecordId paperId, RecordId modelId, const DxfGroupFilter& filter) {
+    const std::vector<DxfGroupFilter::Viewport> viewports = ViewportsOn(filter, QByteArray());
+    const bool laidOut = !viewports.empty();
+    Paper2dFeature paper;
+    if (!SizePaper(paperId, laidOut ? filter.GetPaperLimitsMin() : DxfGroupFilter::Limits(),
+                   laidOut ? filter.GetPaperLimitsMax() : DxfGroupFilter::Limits(), paper)) {
         return false;
     }
     if (laidOut) {
-        return LayOutViewports(paperId, modelId, filter.GetViewports());
+        return LayOutViewports(paperId, modelId, viewports);
     }
 
     const TqGeBndBox2d extents = DrawingExtents(m_document, modelId);

@@ -13,6 +13,7 @@
 
 class ACadConvSetting;
 class Draw2dDocument;
+class Paper2dFeature;
 
 // Reads an ASCII DXF file into a new document: its layers, line types,
 // blocks, entities and layouts, as the reading values of the setting say.
@@ -35,6 +36,10 @@ private:
     // through a part layout, scaled to fit or at the set scale.
     // A file with viewports on its paper space shows the model through them.
     bool PlaceModelSpace(RecordId paperId, RecordId modelId, const DxfGroupFilter& filter);
+    // The paper's size from the limits (when they make a sheet), else the
+    // settings' paper.
+    bool SizePaper(RecordId paperId, const DxfGroupFilter::Limits& low,
+                   const DxfGroupFilter::Limits& high, Paper2dFeature& paper);
     bool LayOutViewports(RecordId paperId, RecordId modelId,
                          const std::vector<DxfGroupFilter::Viewport>& viewports);
 

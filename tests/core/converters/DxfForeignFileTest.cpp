@@ -6,6 +6,8 @@
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/tables/ColorFeature.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
@@ -109,6 +111,81 @@ TEST_P(DxfForeignFileTest, EveryKindComesInWithItsLayersAndTexts) {
         texts.contains(QStringLiteral("一行目\n二行目")) ||
         (texts.contains(QStringLiteral("一行目")) && texts.contains(QStringLiteral("二行目"))))
         << texts.join(u'|').toStdString();
+}
+
+// Paper-space layouts: the active one with a viewport, another with a
+// viewport at 1:5 and a text, and an empty one.
+constexpr char kLayoutScript[] = R"PY(
+import sys, ezdxf
+doc = ezdxf.new('R2010')
+doc.modelspace().add_line((0, 0), (1000, 0))
+first = doc.layouts.get('Layout1')
+first.add_line((10, 10), (100, 10))
+first.add_viewport(center=(150, 100), size=(200, 150), view_center_point=(500, 0),
+                   view_height=300)
+detail = doc.layouts.new('Detail')
+detail.add_viewport(center=(100, 100), size=(100, 100), view_center_point=(0, 0),
+                    view_height=500)
+detail.add_text('詳細', dxfattribs={'height': 5, 'insert': (20, 20)})
+doc.layouts.new('Empty')
+doc.saveas(sys.argv[1])
+)PY";
+
+TEST(DxfLayoutTest, EachPaperSpaceLayoutThatHoldsSomethingBecomesANamedPaper) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("layouts.dxf"));
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(kLayoutScript), path});
+    ASSERT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0)
+        << python.readAllStandardError().toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Draw2dDocument document;
+    ACadConvSetting setting;
+    ASSERT_EQ(DxfReader(document, setting).ReadData(file.readAll()), AcadConvert::kDone);
+
+    QStringList names;
+    setting.GetDrawingFeatureNameArray(names);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Layout1"), QStringLiteral("Detail")}));
+    EXPECT_EQ(setting.GetActiveDrawingFeatureName(), QStringLiteral("Layout1"));
+    const DrawingFeatureBase* model = document.ChangeDrawingFeature(QStringLiteral("Model"));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(document.GetFeatureCount(model->GetDrawingID()), 1);
+    // The part layouts of the model each paper shows, and its own features.
+    const auto shown = [&](const QString& name, int features) {
+        const DrawingFeatureBase* paper = document.ChangeDrawingFeature(name);
+        EXPECT_TRUE(paper != nullptr && paper->IsPaperFeature()) << name.toStdString();
+        if (paper == nullptr) {
+            return std::vector<const PartDrawingLayout*>();
+        }
+        EXPECT_EQ(document.GetFeatureCount(paper->GetDrawingID()), features) << name.toStdString();
+        std::vector<const PartDrawingLayout*> layouts;
+        for (const RecordId id : paper->GetPartLayoutOrderList()) {
+            const PartDrawingLayout* layout = document.GetPartLayoutByID(id);
+            if (layout != nullptr && layout->GetDrawingID() == model->GetDrawingID()) {
+                layouts.push_back(layout);
+            }
+        }
+        return layouts;
+    };
+    const std::vector<const PartDrawingLayout*> first = shown(QStringLiteral("Layout1"), 1);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_DOUBLE_EQ(first[0]->GetScaleDenominatorX(), 2);
+    const std::vector<const PartDrawingLayout*> detail = shown(QStringLiteral("Detail"), 1);
+    ASSERT_EQ(detail.size(), 1u);
+    EXPECT_DOUBLE_EQ(detail[0]->GetScaleDenominatorX(), 5);
+    TqGePnt2d centre(0, 0);
+    detail[0]->ConvertPointLocalToWorld(centre);
+    EXPECT_NEAR(centre.X(), 100, 1e-9);
+    EXPECT_NEAR(centre.Y(), 100, 1e-9);
+    const RecordId detailId =
+        document.ChangeDrawingFeature(QStringLiteral("Detail"))->GetDrawingID();
+    const auto* text = dynamic_cast<const Text2dFeature*>(
+        document.GetFeature(document.GetNextFeatureRecordID(detailId, -1, 0)));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), QStringLiteral("詳細"));
+    EXPECT_EQ(document.ChangeDrawingFeature(QStringLiteral("Empty")), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DxfForeignFileTest, ::testing::Values("R12", "R2010"),
