@@ -5,6 +5,7 @@
 #include "core/converters/dxf/DxfTextDecoder.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGeBndBox2d.h"
+#include "core/tqge/TqGeCurveEnt2d.h"
 #include "core/tqge/TqGeVec2d.h"
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/edit/FeatureResolver.h"
@@ -37,6 +38,7 @@
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
+#include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
 
 #include <QStringList>
 
@@ -1747,6 +1749,67 @@ void DxfImportAdapter::addSolid(const DL_SolidData& data) {
 
 namespace {
 
+// Another program's boundary edges often miss each other by rounding (or a
+// drafter's small gap), which no closed chain allows. Gaps up to
+// kBridgedGap of the loop's size are closed with short lines, as those
+// programs fill such a hatch. False when a member is no bounded curve, a
+// closed curve stands among others, or a gap is wider.
+constexpr double kBridgedGap = 1e-3;
+
+bool BridgeGaps(Region2dFeature& loop) {
+    struct Member {
+        TqGePnt2d start;
+        TqGePnt2d end;
+    };
+    std::vector<Member> members;
+    TqGeBndBox2d box;
+    for (int i = 0; i < loop.GetFeatureCount(); ++i) {
+        const std::unique_ptr<TqGeEntity2d> entity =
+            ConvertFeatureToGeom2d::Convert(loop.GetFeature(i));
+        const auto* curve = dynamic_cast<const TqGeCurveEnt2d*>(entity.get());
+        if (curve == nullptr || !curve->IsDone() || !curve->IsBounded() ||
+            (curve->IsClosed() && loop.GetFeatureCount() > 1)) {
+            return false;
+        }
+        members.push_back({curve->StartPoint(), curve->EndPoint()});
+        box.Add(members.back().start);
+        box.Add(members.back().end);
+    }
+    if (members.size() < 2) {
+        return false;
+    }
+    const double allowed = kBridgedGap * std::hypot(box.GetWidth(), box.GetHeight());
+    Region2dFeature bridged;
+    const auto bridge = [&](const TqGePnt2d& from, const TqGePnt2d& to) {
+        if (from.Distance(to) <= 1e-9 * (1.0 + allowed)) {
+            return true;
+        }
+        Line2dFeature line;
+        return line.SetPoint(from, to) != 0 && bridged.AddFeature(line.Clone()) >= 0;
+    };
+    // The first member's own way round; each later one the way that starts
+    // nearer the chain's end.
+    const TqGePnt2d origin = members.front().start;
+    TqGePnt2d at = members.front().end;
+    if (bridged.AddFeature(loop.GetFeature(0)->Clone()) < 0) {
+        return false;
+    }
+    for (std::size_t i = 1; i < members.size(); ++i) {
+        const bool reversed = members[i].end.Distance(at) < members[i].start.Distance(at);
+        const TqGePnt2d& near = reversed ? members[i].end : members[i].start;
+        if (near.Distance(at) > allowed || !bridge(at, near) ||
+            bridged.AddFeature(loop.GetFeature(static_cast<int>(i))->Clone()) < 0) {
+            return false;
+        }
+        at = reversed ? members[i].start : members[i].end;
+    }
+    if (at.Distance(origin) > allowed || !bridge(at, origin) || bridged.IsValidConnection() == 0) {
+        return false;
+    }
+    loop = std::move(bridged);
+    return true;
+}
+
 // Even-odd test of a point against a closed polygon.
 bool IsInsidePolygon(const TqArrayOfGePnt2d& polygon, const TqGePnt2d& point) {
     bool inside = false;
@@ -2003,7 +2066,7 @@ void DxfImportAdapter::FlushHatch() {
     TqGeBndBox2d all;
     std::vector<TqGeBndBox2d> boxes(loops.size());
     for (std::size_t i = 0; usable && i < loops.size(); ++i) {
-        usable = loops[i].IsValidConnection() != 0 &&
+        usable = (loops[i].IsValidConnection() != 0 || BridgeGaps(loops[i])) &&
                  (!m_hatchStyle.mirrored || loops[i].Transform(mirror)) &&
                  loops[i].GetBox(boxes[i]);
         if (usable) {

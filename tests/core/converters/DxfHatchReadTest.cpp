@@ -185,6 +185,40 @@ TEST_F(DxfHatchReadTest, EdgeLoopsOfEveryKindBoundTheirArea) {
     }
 }
 
+TEST_F(DxfHatchReadTest, SmallGapsInABoundaryAreBridgedAndWideOnesRefused) {
+    // A 10 x 10 room with an arched top: the arch starts gap above the
+    // right wall's end, and the left wall stops gap short of the floor.
+    const auto room = [](double gap) -> QByteArray {
+        const QByteArray g = QByteArray::number(gap);
+        const QByteArray top = QByteArray::number(5 + gap);
+        return "|92 1|93 4|72 1|10 0|20 0|11 10|21 0|72 1|10 10|20 0|11 10|21 5"
+               "|72 2|10 5|20 " +
+               top + "|40 5|50 0|51 180|73 1|72 1|10 0|20 " + top + "|11 0|21 " + g;
+    };
+    const struct {
+        double gap;
+        bool made;
+    } cases[] = {{0.0, true}, {0.004, true}, {1.0, false}};
+    for (const auto& c : cases) {
+        Draw2dDocument fresh;
+        ASSERT_EQ(DxfReader(fresh, setting)
+                      .ReadData(DxfFile(Hatch("2 SOLID|70 1", room(c.gap), 1) +
+                                        "|0 LINE|8 0|10 0|20 0|11 1|21 1")),
+                  AcadConvert::kDone);
+        std::vector<const Hatch2dFeature*> hatches;
+        for (const Feature2dBase* feature : dxftest::Features(fresh)) {
+            if (const auto* hatch = dynamic_cast<const Hatch2dFeature*>(feature)) {
+                hatches.push_back(hatch);
+            }
+        }
+        ASSERT_EQ(hatches.size(), c.made ? 1u : 0u) << c.gap;
+        if (c.made) {
+            EXPECT_TRUE(hatches[0]->IsInsideArea({5, 2}, kChord)) << c.gap;
+            EXPECT_FALSE(hatches[0]->IsInsideArea({5, 12}, kChord)) << c.gap;
+        }
+    }
+}
+
 TEST_F(DxfHatchReadTest, APolylineLoopsBulgesAreArcs) {
     // The square's right side bulges out to x 15 (bulge 1: a half circle);
     // the closing vertex repeats the first.
