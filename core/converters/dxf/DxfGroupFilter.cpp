@@ -114,10 +114,16 @@ bool Contains(std::initializer_list<int> codes, int code) {
 
 // The codes kept for each imported entity besides the common ones; the
 // point-list entities (LWPOLYLINE, SPLINE) are rebuilt by their writers.
+// The values every entity brings: layer, line type, colours, paper space,
+// line weight, extrusion.
+bool IsEntityBaseCode(int code) {
+    return Contains({8, 6, 62, 67, 420, 370, 210, 220, 230}, code);
+}
+
 bool IsKeptEntityCode(const QByteArray& type, int code) {
     // Heights (z) are left out: the drawing is flat, and dxflib then takes
     // its default instead of parsing each one.
-    if (Contains({8, 6, 62, 67, 420, 370, 210, 220, 230}, code)) {
+    if (IsEntityBaseCode(code)) {
         return true;
     }
     if (type == "LINE" || type == "XLINE" || type == "RAY") {
@@ -671,7 +677,7 @@ void DxfGroupFilter::WriteLwPolyline(const std::vector<Group>& groups) {
     }
     WriteGroup(0, "LWPOLYLINE");
     for (const Group& group : groups) {
-        if (Contains({8, 6, 62, 420, 370, 210, 220, 230, 38, 70}, group.first)) {
+        if (IsEntityBaseCode(group.first) || Contains({38, 70}, group.first)) {
             WriteGroup(group.first, group.second);
         }
     }
@@ -725,7 +731,7 @@ void DxfGroupFilter::WriteSpline(const std::vector<Group>& groups) {
     const bool withWeights = !weights.empty() && weights.size() == controls.size();
     WriteGroup(0, "SPLINE");
     for (const Group& group : groups) {
-        if (Contains({8, 6, 62, 420, 370, 210, 220, 230, 70, 71}, group.first)) {
+        if (IsEntityBaseCode(group.first) || Contains({70, 71}, group.first)) {
             WriteGroup(group.first, group.second);
         }
     }
@@ -759,8 +765,8 @@ void DxfGroupFilter::WriteDimension(const std::vector<Group>& groups) {
     }
     WriteGroup(0, "DIMENSION");
     for (const Group& group : groups) {
-        if (Contains({8,  6,  62, 420, 370, 210, 220, 230, 1,  10, 20, 30, 11, 21, 31, 13, 23,
-                      33, 14, 24, 34,  15,  25,  35,  16,  26, 36, 40, 50, 52, 53, 70, 71},
+        if (IsEntityBaseCode(group.first) ||
+            Contains({1, 10, 20, 11, 21, 13, 23, 14, 24, 15, 25, 16, 26, 40, 50, 52, 53, 70, 71},
                      group.first)) {
             WriteGroup(group.first,
                        group.first == 1 ? group.second.left(kMaxValueLength) : group.second);
@@ -789,7 +795,7 @@ void DxfGroupFilter::WriteLeader(const std::vector<Group>& groups) {
     }
     WriteGroup(0, "LEADER");
     for (const Group& group : groups) {
-        if (Contains({8, 6, 62, 420, 370, 210, 220, 230, 71, 73}, group.first)) {
+        if (IsEntityBaseCode(group.first) || Contains({71, 73}, group.first)) {
             WriteGroup(group.first, group.second);
         }
     }
@@ -1085,7 +1091,7 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
 
     WriteGroup(0, "HATCH");
     for (const Group& group : groups) {
-        if (Contains({8, 6, 62, 420, 370, 210, 220, 230}, group.first)) {
+        if (IsEntityBaseCode(group.first)) {
             WriteGroup(group.first, group.second);
         }
     }
@@ -1391,7 +1397,7 @@ bool DxfGroupFilter::WriteWideOutline(const std::vector<Group>& groups,
     }
     WriteGroup(0, "HATCH");
     for (const Group& group : groups) {
-        if (Contains({8, 6, 62, 420, 370, 210, 220, 230}, group.first)) {
+        if (IsEntityBaseCode(group.first)) {
             WriteGroup(group.first, group.second);
         }
     }

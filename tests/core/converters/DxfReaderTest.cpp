@@ -718,6 +718,9 @@ TEST_F(DxfReaderTest, APaperSpaceComesOnThePaperWithItsViewportsShowingTheModel)
         "0 SECTION|2 HEADER|9 $ACADVER|1 AC1015|9 $PLIMMIN|10 0|20 0|9 $PLIMMAX|10 594|20 420"
         "|0 ENDSEC|0 SECTION|2 ENTITIES|0 LINE|10 0|20 0|11 1000|21 0"
         "|0 LINE|67 1|10 10|20 10|11 584|21 10"
+        "|0 LWPOLYLINE|67 1|90 2|70 0|10 10|20 20|10 50|20 20"
+        "|0 HATCH|67 1|2 SOLID|70 1|71 0|91 1|92 1|93 3|72 1|10 0|20 0|11 9|21 0|72 1|10 9|20 0"
+        "|11 0|21 9|72 1|10 0|20 9|11 0|21 0|75 0|76 1|98 0"
         "|0 VIEWPORT|67 1|10 297|20 210|40 594|41 420|68 1|69 1|12 297|22 210|45 420"
         "|0 VIEWPORT|67 1|10 200|20 200|40 300|41 200|68 1|69 2|12 500|22 0|45 400"
         "|0 VIEWPORT|67 1|10 450|20 100|40 100|41 100|68 0|69 3|12 0|22 0|45 100"
@@ -728,7 +731,8 @@ TEST_F(DxfReaderTest, APaperSpaceComesOnThePaperWithItsViewportsShowingTheModel)
     const auto* sheet = static_cast<const Paper2dFeature*>(paper);
     EXPECT_DOUBLE_EQ(sheet->GetPaperWidth(), 594);  // the paper limits: A2
     EXPECT_DOUBLE_EQ(sheet->GetPaperHeight(), 420);
-    EXPECT_EQ(target.GetFeatureCount(paper->GetDrawingID()), 1) << "the paper's own line";
+    EXPECT_EQ(target.GetFeatureCount(paper->GetDrawingID()), 3)
+        << "the paper's own line, polyline and hatch";
     const DrawingFeatureBase* model = target.ChangeDrawingFeature(QStringLiteral("Model"));
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(target.GetFeatureCount(model->GetDrawingID()), 1);
