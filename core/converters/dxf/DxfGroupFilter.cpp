@@ -218,6 +218,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_viewports.clear();
     m_lineEnds.clear();
     m_layouts.clear();
+    m_dimensionStyles.clear();
     m_layoutObjects.clear();
     m_blockRecords.clear();
     m_layoutBlock.clear();
@@ -364,6 +365,8 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
             } else if (tableWritten && objectType == tableName) {
                 object.insert(object.begin(), Group(0, objectType));
                 FilterTables(object);
+            } else if (tableName == "DIMSTYLE" && objectType == "DIMSTYLE") {
+                ReadDimensionStyle(object);
             } else if (tableName == "BLOCK_RECORD" && objectType == "BLOCK_RECORD" &&
                        m_blockRecords.size() < 100000) {
                 const QByteArray handle = Trimmed(ValueOf(object, 5));
@@ -773,10 +776,20 @@ void DxfGroupFilter::WriteDimension(const std::vector<Group>& groups) {
         }
     }
     // dxflib hands the adapter no block name: the style name group carries
-    // it (the dimension style itself is not read).
+    // it, and the style goes by the handle.
     const QByteArray block = Trimmed(ValueOf(groups, 2));
     if (!block.isEmpty()) {
         WriteGroup(3, block.left(kMaxValueLength));
+    }
+    const QByteArray style = Trimmed(ValueOf(groups, 3)).toUpper();
+    const auto found =
+        std::find_if(m_dimensionStyles.begin(), m_dimensionStyles.end(),
+                     [&style](const DimensionStyle& entry) { return entry.name == style; });
+    if (found != m_dimensionStyles.end()) {
+        char handle[24];
+        const auto [end, error] = std::to_chars(handle, handle + sizeof handle,
+                                                found - m_dimensionStyles.begin() + 1, 16);
+        WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(end - handle)));
     }
 }
 
@@ -926,6 +939,35 @@ void DxfGroupFilter::ReadViewport(const std::vector<Group>& groups) {
         viewport.viewHeight > 1e-12 && m_viewports.size() < kMaxViewports) {
         m_viewports.push_back(viewport);
     }
+}
+
+void DxfGroupFilter::ReadDimensionStyle(const std::vector<Group>& groups) {
+    DimensionStyle style;
+    style.name = Trimmed(ValueOf(groups, 2)).toUpper();
+    if (style.name.isEmpty() || m_dimensionStyles.size() >= kMaxDimensionStyles) {
+        return;
+    }
+    // A scale of 0 fits the dimension to its viewport: taken as 1.
+    double scale = RealOf(groups, 40, 1.0);
+    if (!(scale > 0.0) || scale > 1e6) {
+        scale = 1.0;
+    }
+    const auto size = [&](int code) -> std::optional<double> {
+        const double value = RealOf(groups, code, -1.0);
+        if (!(value >= 0.0) || value * scale > kMaxCoordinate) {
+            return std::nullopt;
+        }
+        return value * scale;
+    };
+    style.textHeight = size(140);
+    style.arrowSize = size(41);
+    style.offset = size(42);
+    style.extension = size(44);
+    long decimals = -1;
+    if (ParseInt(ValueOf(groups, 271), decimals) && decimals >= 0 && decimals <= 8) {
+        style.decimals = static_cast<int>(decimals);
+    }
+    m_dimensionStyles.push_back(std::move(style));
 }
 
 void DxfGroupFilter::ReadLayout(const std::vector<Group>& groups) {

@@ -104,6 +104,21 @@ public:
         int items = 0;     // entities and viewports its block holds
     };
     static constexpr std::size_t kMaxLayouts = 64;
+
+    // A dimension style (TABLES, DIMSTYLE): the sizes it gives, in drawing
+    // units with its overall scale applied, and its decimal places; unset
+    // when the entry lacks them. A DIMENSION carries handle (5) n + 1 for
+    // style n.
+    struct DimensionStyle {
+        QByteArray name;  // upper case
+        std::optional<double> textHeight;
+        std::optional<double> arrowSize;
+        std::optional<double> extension;
+        std::optional<double> offset;
+        std::optional<int> decimals;
+    };
+    static constexpr std::size_t kMaxDimensionStyles = 1000;
+    const std::vector<DimensionStyle>& GetDimensionStyles() const { return m_dimensionStyles; }
     // The paper-space layouts with a block, in tab order.
     const std::vector<Layout>& GetLayouts() const { return m_layouts; }
     // The header's paper limits, when it gives them.
@@ -119,6 +134,7 @@ private:
     void FilterEntity(const std::vector<Group>& groups);
     void ReadViewport(const std::vector<Group>& groups);
     void ReadLayout(const std::vector<Group>& groups);
+    void ReadDimensionStyle(const std::vector<Group>& groups);
     void ResolveLayouts();
     void WriteLwPolyline(const std::vector<Group>& groups);
     void WriteSpline(const std::vector<Group>& groups);
@@ -156,6 +172,7 @@ private:
     std::vector<Viewport> m_viewports;
     std::vector<LineEnds> m_lineEnds;
     std::vector<Layout> m_layouts;
+    std::vector<DimensionStyle> m_dimensionStyles;
     // Layouts as read, with their block record's handle in place of block.
     std::vector<Layout> m_layoutObjects;
     std::vector<std::pair<QByteArray, QByteArray>> m_blockRecords;  // handle, upper-case name

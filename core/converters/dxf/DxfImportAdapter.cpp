@@ -1455,6 +1455,44 @@ void ProjectionTo(const TqGePnt2d& point, const TqGePnt2d& onLine, double dimens
 
 }  // namespace
 
+const DimensionSetting* DxfImportAdapter::CurrentDimensionSetting() {
+    const DimensionSetting* own = m_document.GetDimensionSetting();
+    if (own == nullptr) {
+        return nullptr;
+    }
+    m_dimensionSetting = *own;
+    const int handle = attributes.getHandle();
+    if (m_dimensionStyles == nullptr || handle < 1 ||
+        static_cast<std::size_t>(handle) > m_dimensionStyles->size()) {
+        return &m_dimensionSetting;
+    }
+    const DxfGroupFilter::DimensionStyle& style =
+        (*m_dimensionStyles)[static_cast<std::size_t>(handle) - 1];
+    DimensionSetting& setting = m_dimensionSetting;
+    if (style.textHeight && *style.textHeight > 0.0) {
+        TextSetting font = setting.GetDimTextFont();
+        if (font.SetTextHeight(*style.textHeight * TextHeightFactor()) != 0) {
+            setting.SetDimTextFont(font);
+        }
+    }
+    if (style.arrowSize && *style.arrowSize > 0.0) {
+        setting.SetArrowSize1(*style.arrowSize);
+        setting.SetArrowSize2(*style.arrowSize);
+    }
+    if (style.extension) {
+        setting.SetProjectionExtension1(*style.extension);
+        setting.SetProjectionExtension2(*style.extension);
+    }
+    if (style.offset && setting.GetProjectionLineMode() == 0) {
+        setting.SetProjectionOffsetOrLineLength1(*style.offset);
+        setting.SetProjectionOffsetOrLineLength2(*style.offset);
+    }
+    if (style.decimals) {
+        setting.SetPrecision(*style.decimals);
+    }
+    return &m_dimensionSetting;
+}
+
 void DxfImportAdapter::addDimLinear(const DL_DimensionData& data, const DL_DimLinearData& edata) {
     FlushPending();
     const EntityStyle style = CurrentStyle();
@@ -1467,7 +1505,7 @@ void DxfImportAdapter::addDimLinear(const DL_DimensionData& data, const DL_DimLi
     std::unique_ptr<LinearDimension2dFeature> feature =
         FeatureCreator::CreateLinearDimensionFeature(p1, p2, length, projection, rotation, 0,
                                                      QString(), 0, TqGePnt2d(), 0,
-                                                     m_document.GetDimensionSetting(), 1, 0);
+                                                     CurrentDimensionSetting(), 1, 0);
     AddDimension(std::move(feature), data, style);
 }
 
@@ -1483,7 +1521,7 @@ void DxfImportAdapter::addDimAlign(const DL_DimensionData& data, const DL_DimAli
     std::unique_ptr<LinearDimension2dFeature> feature =
         FeatureCreator::CreateLinearDimensionFeature(p1, p2, length, projection, along, 0,
                                                      QString(), 0, TqGePnt2d(), 1,
-                                                     m_document.GetDimensionSetting(), 1, 0);
+                                                     CurrentDimensionSetting(), 1, 0);
     AddDimension(std::move(feature), data, style);
 }
 
@@ -1493,7 +1531,7 @@ void DxfImportAdapter::addDimRadial(const DL_DimensionData& data, const DL_DimRa
     // The centre is the definition point, the point on the curve the other.
     AddDimension(FeatureCreator::CreateRadiusDimensionFeature(
                      TqGePnt2d(edata.dpx, edata.dpy), TqGePnt2d(data.dpx, data.dpy), 0, QString(),
-                     0, TqGePnt2d(), m_document.GetDimensionSetting(), 0),
+                     0, TqGePnt2d(), CurrentDimensionSetting(), 0),
                  data, style);
 }
 
@@ -1503,7 +1541,7 @@ void DxfImportAdapter::addDimDiametric(const DL_DimensionData& data,
     const EntityStyle style = CurrentStyle();
     AddDimension(FeatureCreator::CreateDiameterDimensionFeature(
                      TqGePnt2d(edata.dpx, edata.dpy), TqGePnt2d(data.dpx, data.dpy), 0, QString(),
-                     0, TqGePnt2d(), m_document.GetDimensionSetting(), 0),
+                     0, TqGePnt2d(), CurrentDimensionSetting(), 0),
                  data, style);
 }
 
@@ -1542,7 +1580,7 @@ void DxfImportAdapter::addDimAngular(const DL_DimensionData& data,
                                                   : PointOnRay(centre, to, b1, b2, radius);
                     feature = FeatureCreator::CreateAngularDimensionFeature(
                         centre, start, end, radius, 0, QString(), 0, TqGePnt2d(),
-                        m_document.GetDimensionSetting(), 0);
+                        CurrentDimensionSetting(), 0);
                 }
             }
         }
@@ -1565,7 +1603,7 @@ void DxfImportAdapter::addDimAngular3P(const DL_DimensionData& data,
     }
     AddDimension(FeatureCreator::CreateAngularDimensionFeature(
                      centre, start, end, onArc.Distance(centre), 0, QString(), 0, TqGePnt2d(),
-                     m_document.GetDimensionSetting(), 0),
+                     CurrentDimensionSetting(), 0),
                  data, style);
 }
 

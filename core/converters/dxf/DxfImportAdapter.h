@@ -5,6 +5,7 @@
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/model/ViVoruTypes.h"
+#include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 
@@ -59,6 +60,10 @@ public:
     void Finish();
     // Entities that could not be built (absurd or degenerate geometry).
     int GetRefusedCount() const { return m_refused; }
+    // The dimension styles the filter read; a DIMENSION's handle names its.
+    void SetDimensionStyles(const std::vector<DxfGroupFilter::DimensionStyle>* styles) {
+        m_dimensionStyles = styles;
+    }
     // The ends of the LINEs the filter wrote without coordinates.
     void SetLineEnds(const std::vector<DxfGroupFilter::LineEnds>* ends) { m_lineEnds = ends; }
     // The blocks (upper-case names) of the other paper-space layouts and the
@@ -301,6 +306,11 @@ private:
 
     std::string m_mtextChunks;
     const std::vector<DxfGroupFilter::LineEnds>* m_lineEnds = nullptr;
+    const std::vector<DxfGroupFilter::DimensionStyle>* m_dimensionStyles = nullptr;
+    // The document's dimension setting with the current DIMENSION's style
+    // sizes and decimals applied (valid until the next call).
+    const DimensionSetting* CurrentDimensionSetting();
+    DimensionSetting m_dimensionSetting;
     std::vector<std::pair<QString, RecordId>> m_layoutBlocks;
     void PlaceBlockOn(const QString& name, RecordId drawingId);
 

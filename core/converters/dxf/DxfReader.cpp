@@ -244,6 +244,7 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     adapter.LimitExpansion(data.size());
     adapter.SetLayoutBlocks(std::move(layoutBlocks));
     adapter.SetLineEnds(&filter.GetLineEnds());
+    adapter.SetDimensionStyles(&filter.GetDimensionStyles());
     if (modelId != kNoRecord) {
         adapter.SetPaperDrawing(paperId);
     }

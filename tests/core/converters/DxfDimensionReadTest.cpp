@@ -189,6 +189,27 @@ TEST_F(DxfDimensionReadTest, AMovedTextKeepsItsPlace) {
     EXPECT_EQ(placed->GetValueTextPosFreeMode(), 0) << "the setting places it";
 }
 
+TEST_F(DxfDimensionReadTest, TheDimensionStyleGivesSizesAndDecimalsScaledByItsOverallScale) {
+    const std::vector<const Feature2dBase*> features = Read(DxfFile(
+        LinearDimension("<>") + "|3 BIG|" + LinearDimension("<>") + "|3 Unknown",
+        "0 TABLE|2 DIMSTYLE|0 DIMSTYLE|2 Big|70 0|40 2|41 4|42 1|44 2|140 5|271 1|0 ENDTAB"));
+    ASSERT_EQ(features.size(), 2u);
+    const auto* styled = dynamic_cast<const Dimension2dFeatureBase*>(features[0]);
+    const auto* plain = dynamic_cast<const Dimension2dFeatureBase*>(features[1]);
+    ASSERT_TRUE(styled != nullptr && plain != nullptr);
+    const DimensionSetting& big = styled->GetDimensionSetting();
+    EXPECT_DOUBLE_EQ(big.GetDimTextHight(), 10);
+    EXPECT_DOUBLE_EQ(big.GetArrowSize1(), 8);
+    EXPECT_DOUBLE_EQ(big.GetArrowSize2(), 8);
+    EXPECT_DOUBLE_EQ(big.GetProjectionExtension1(), 4);
+    EXPECT_DOUBLE_EQ(big.GetProjectionOffsetOrLineLength2(), 2);
+    EXPECT_EQ(big.GetPrecision(), 1);
+    // An unknown style leaves the document's own setting.
+    const DimensionSetting* own = document.GetDimensionSetting();
+    EXPECT_DOUBLE_EQ(plain->GetDimensionSetting().GetDimTextHight(), own->GetDimTextHight());
+    EXPECT_DOUBLE_EQ(plain->GetDimensionSetting().GetArrowSize1(), own->GetArrowSize1());
+}
+
 TEST_F(DxfDimensionReadTest, BreakingUpTakesTheBlocksPiecesInTheDimensionsStyle) {
     setting.ResolveDimensionRead = 1;
     std::vector<const Feature2dBase*> features = Read(DxfFileWithBlocks(
