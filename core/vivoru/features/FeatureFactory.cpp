@@ -12,6 +12,7 @@
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
@@ -72,6 +73,8 @@ std::unique_ptr<Feature2dBase> FeatureFactory::Create(int kind) {
             return std::make_unique<ParallelDimension2dFeature>();
         case kFeatureTolerance:
             return std::make_unique<Tolerance2dFeature>();
+        case kFeatureImage:
+            return std::make_unique<Image2dFeature>();
         default:
             return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "core/tqge/TqGeRay2d.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
@@ -360,6 +361,16 @@ bool FeatureRenderer::BuildLocalPath(const Feature2dBase& feature, QPainterPath&
                         circle.GetRadius(), circle.GetRadius());
         return true;
     }
+    if (feature.GetFeatureType() == kFeatureImage) {
+        // Its frame.
+        const auto corners = static_cast<const Image2dFeature&>(feature).GetCorners();
+        path.moveTo(corners[0].X(), corners[0].Y());
+        for (int i = 1; i < 4; ++i) {
+            path.lineTo(corners[i].X(), corners[i].Y());
+        }
+        path.closeSubpath();
+        return true;
+    }
     const std::unique_ptr<TqGeEntity2d> entity = ConvertFeatureToGeom2d::Convert(&feature);
     const auto* curve = dynamic_cast<const TqGeCurveEnt2d*>(entity.get());
     if (curve == nullptr || !curve->IsDone()) {
@@ -504,7 +515,7 @@ bool FeatureRenderer::BuildDevicePath(const Feature2dBase& feature, QPainterPath
 }
 
 bool FeatureRenderer::BuildDevicePaths(const Feature2dBase& feature, QPainterPath& stroke,
-                                      QPainterPath& fill) const {
+                                       QPainterPath& fill) const {
     QPainterPath localStroke;
     QPainterPath localFill;
     if (BuildTextFamilyPaths(feature, localStroke, localFill)) {
@@ -627,6 +638,46 @@ void FeatureRenderer::FlushPixels() {
     m_pixels.clear();
 }
 
+void FeatureRenderer::DrawImage(const Image2dFeature& image, const RenderStyle& style,
+                                bool override) {
+    TqGePnt2d origin;
+    TqGeVec2d right;
+    TqGeVec2d down;
+    const QImage& picture = image.GetDisplayImage();
+    if (!picture.isNull() && image.GetPixelFrame(origin, right, down)) {
+        const QTransform pixelToLocal(right.X(), right.Y(), down.X(), down.Y(), origin.X(),
+                                      origin.Y());
+        const QTransform pixelToDevice = pixelToLocal * m_localToDevice;
+        const QRectF device = pixelToDevice.mapRect(QRectF(picture.rect()));
+        // What was gathered lies under the picture.
+        FlushLines();
+        FlushPixels();
+        if (device.width() < 1.0 && device.height() < 1.0) {
+            AddPixel(device.center(), style.color);
+            return;
+        }
+        m_painter.save();
+        m_painter.setTransform(pixelToDevice);
+        m_painter.setRenderHint(QPainter::SmoothPixmapTransform, m_settings.antialias);
+        m_painter.drawImage(QPointF(0.0, 0.0), picture);
+        m_painter.restore();
+        if (!override) {
+            return;
+        }
+    }
+    // Selected, or without a picture to show: the frame, crossed when empty.
+    QPainterPath frame;
+    BuildLocalPath(image, frame, m_localViewBox, m_localPixelsPerMm);
+    if (picture.isNull()) {
+        const auto corners = image.GetCorners();
+        frame.moveTo(corners[0].X(), corners[0].Y());
+        frame.lineTo(corners[2].X(), corners[2].Y());
+        frame.moveTo(corners[1].X(), corners[1].Y());
+        frame.lineTo(corners[3].X(), corners[3].Y());
+    }
+    DrawLocalPaths(frame, QPainterPath(), style, false);
+}
+
 const RenderStyle& FeatureRenderer::CachedStyle(const Feature2dBase& feature) {
     // Neighbouring features mostly share their numbers: resolve once a run.
     const StyleKey key(feature);
@@ -688,6 +739,10 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
             // overrides them.
             DrawHatchFamily(feature, resolved,
                             style != nullptr && !(*style == CachedStyle(feature)));
+            return;
+        case kFeatureImage:
+            DrawImage(static_cast<const Image2dFeature&>(feature), resolved,
+                      style != nullptr && !(*style == CachedStyle(feature)));
             return;
         default:
             break;

@@ -21,6 +21,7 @@ class ColorFeatureTable;
 class Draw2dDocument;
 class Feature2dBase;
 class HatchPatternBase;
+class Image2dFeature;
 class HatchPatternTable;
 class LayerFeatureTable;
 class LineTypeFeatureTable;
@@ -211,6 +212,7 @@ private:
     void DrawDimensionFamily(const Feature2dBase& feature, const RenderStyle& style);
     // override: style is the caller's (selection, previews), not the feature's.
     void DrawHatchFamily(const Feature2dBase& feature, const RenderStyle& style, bool override);
+    void DrawImage(const Image2dFeature& image, const RenderStyle& style, bool override);
     void AddMarkerPath(const Feature2dBase& feature, QPainterPath& path) const;
 
     // ---- texts, arrows, leads and balloons (FeatureRendererTexts.cpp)
