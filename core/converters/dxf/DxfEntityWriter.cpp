@@ -280,3 +280,37 @@ void DxfEntityWriter::DimensionEntity(const Attributes& attributes, const Dimens
             break;
     }
 }
+
+unsigned long DxfEntityWriter::ImageEntity(const Attributes& attributes, const Image& image) {
+    const auto vector = [this](int code, const Point& at) {
+        m_writer.dxfReal(code, at.x);
+        m_writer.dxfReal(code + 10, at.y);
+        m_writer.dxfReal(code + 20, 0.0);
+    };
+    m_writer.dxfString(0, "IMAGE");
+    const unsigned long handle = m_writer.handle();
+    m_writer.dxfString(100, "AcDbEntity");
+    m_writer.entityAttributes(ToDl(attributes));
+    m_writer.dxfString(100, "AcDbRasterImage");
+    m_writer.dxfInt(90, 0);
+    vector(10, image.insertion);
+    vector(11, image.u);
+    vector(12, image.v);
+    m_writer.dxfReal(13, image.width);
+    m_writer.dxfReal(23, image.height);
+    m_writer.dxfHex(340, static_cast<int>(image.definition));
+    m_writer.dxfInt(70, 3);  // shown, also when not aligned with the screen
+    m_writer.dxfInt(280, 0);
+    m_writer.dxfInt(281, image.brightness);
+    m_writer.dxfInt(282, image.contrast);
+    m_writer.dxfInt(283, 0);
+    m_writer.dxfHex(360, static_cast<int>(image.reactor));
+    // The whole picture as its clip rectangle, in pixel coordinates.
+    m_writer.dxfInt(71, 1);
+    m_writer.dxfInt(91, 2);
+    m_writer.dxfReal(14, -0.5);
+    m_writer.dxfReal(24, -0.5);
+    m_writer.dxfReal(14, image.width - 0.5);
+    m_writer.dxfReal(24, image.height - 0.5);
+    return handle;
+}

@@ -44,6 +44,22 @@ public:
         bool textMoved = false;
     };
 
+    // A raster picture (AutoCAD 2000): insertion is the lower left corner
+    // of its bottom row, u and v one pixel's steps along that row and up its
+    // left column; the picture's definition and its reactor are objects the
+    // caller writes under the handles given here.
+    struct Image {
+        Point insertion;
+        Point u;
+        Point v;
+        int width = 1;  // pixels
+        int height = 1;
+        int brightness = 50;  // 0..100
+        int contrast = 50;
+        unsigned long definition = 0;
+        unsigned long reactor = 0;
+    };
+
     DxfEntityWriter(DL_Dxf& dxf, DL_WriterA& writer, bool r12);
 
     bool IsR12() const { return m_r12; }
@@ -78,6 +94,8 @@ public:
                const std::string& style);
 
     void DimensionEntity(const Attributes& attributes, const Dimension& dimension);
+    // The entity's own handle.
+    unsigned long ImageEntity(const Attributes& attributes, const Image& image);
 
 private:
     void R12Attributes(const Attributes& attributes) const;

@@ -159,6 +159,9 @@ bool IsKeptEntityCode(const QByteArray& type, int code) {
     if (type == "SOLID") {
         return Contains({10, 20, 11, 21, 12, 22, 13, 23}, code);
     }
+    if (type == "IMAGE") {
+        return Contains({10, 20, 11, 21, 12, 22, 13, 23, 281, 282, 340}, code);
+    }
     return false;
 }
 
@@ -166,8 +169,9 @@ bool IsImportedEntity(const QByteArray& type) {
     static const char* const kTypes[] = {
         "LINE",     "XLINE",  "RAY",    "POINT",  "CIRCLE", "ARC",   "ELLIPSE", "LWPOLYLINE",
         "POLYLINE", "VERTEX", "SEQEND", "SPLINE", "TEXT",   "MTEXT", "INSERT",  "ATTRIB"};
-    return type == "HATCH" || std::any_of(std::begin(kTypes), std::end(kTypes),
-                                          [&type](const char* name) { return type == name; });
+    return type == "HATCH" || type == "IMAGE" ||
+           std::any_of(std::begin(kTypes), std::end(kTypes),
+                       [&type](const char* name) { return type == name; });
 }
 
 // Annotations and the filled corners of dimension arrows.
@@ -219,6 +223,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_lineEnds.clear();
     m_layouts.clear();
     m_dimensionStyles.clear();
+    m_imageFiles.clear();
     m_layoutObjects.clear();
     m_blockRecords.clear();
     m_layoutBlock.clear();
@@ -379,6 +384,12 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         } else if (section == "OBJECTS") {
             if (objectType == "LAYOUT" && m_readPaperSpace) {
                 ReadLayout(object);
+            } else if (objectType == "IMAGEDEF" && m_imageFiles.size() < kMaxImageFiles) {
+                const QByteArray handle = Trimmed(ValueOf(object, 5)).toUpper();
+                const QByteArray file = Trimmed(ValueOf(object, 1));
+                if (!handle.isEmpty() && !file.isEmpty()) {
+                    m_imageFiles.emplace(handle, QByteArray(file.constData(), file.size()));
+                }
             }
         } else if (section == "ENTITIES") {
             object.insert(object.begin(), Group(0, objectType));
@@ -631,6 +642,14 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
                     WriteGroup(11, QByteArray::number(std::cos(radians), 'g', 17));
                     WriteGroup(21, QByteArray::number(std::sin(radians), 'g', 17));
                 }
+                continue;
+            }
+            if (type == "IMAGE" && (group.first == 13 || group.first == 23)) {
+                // Pixel counts, which dxflib reads as integers.
+                double pixels = 0.0;
+                ParseReal(group.second, pixels);
+                WriteGroup(group.first,
+                           QByteArray::number(std::llround(std::clamp(pixels, 0.0, 1e9))));
                 continue;
             }
             WriteGroup(group.first, group.second);

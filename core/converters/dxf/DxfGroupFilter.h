@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -119,6 +120,10 @@ public:
     };
     static constexpr std::size_t kMaxDimensionStyles = 1000;
     const std::vector<DimensionStyle>& GetDimensionStyles() const { return m_dimensionStyles; }
+    // The picture files the IMAGEDEF objects name, by their upper-case
+    // handle, which an IMAGE's group 340 gives; the names as in the file.
+    static constexpr std::size_t kMaxImageFiles = 10000;
+    const std::map<QByteArray, QByteArray>& GetImageFiles() const { return m_imageFiles; }
     // The paper-space layouts with a block, in tab order.
     const std::vector<Layout>& GetLayouts() const { return m_layouts; }
     // The header's paper limits, when it gives them.
@@ -173,6 +178,7 @@ private:
     std::vector<LineEnds> m_lineEnds;
     std::vector<Layout> m_layouts;
     std::vector<DimensionStyle> m_dimensionStyles;
+    std::map<QByteArray, QByteArray> m_imageFiles;
     // Layouts as read, with their block record's handle in place of block.
     std::vector<Layout> m_layoutObjects;
     std::vector<std::pair<QByteArray, QByteArray>> m_blockRecords;  // handle, upper-case name

@@ -27,6 +27,7 @@ class Draw2dDocument;
 class Feature2dBase;
 class TextSetting;
 class Hatch2dFeature;
+class Image2dFeature;
 
 // Receives what dxflib reads from the filtered group stream and builds the
 // document from it: layers and line types into the tables, the model-space
@@ -71,6 +72,16 @@ public:
     void SetLayoutBlocks(std::vector<std::pair<QString, RecordId>> blocks) {
         m_layoutBlocks = std::move(blocks);
     }
+    // The picture files IMAGEs name (the filter's IMAGEDEF objects), and the
+    // folder of the file read, where pictures named by a path of another
+    // machine are looked for by their name.
+    void SetImageFiles(const std::map<QByteArray, QByteArray>* files, const QString& folder) {
+        m_imageFiles = files;
+        m_imageFolder = folder;
+    }
+    // IMAGEs whose picture file was not found or not readable: they keep
+    // their frame.
+    int GetMissingImageCount() const { return m_missingImages; }
     // Where paper-space entities go; without one they join the rest.
     void SetPaperDrawing(RecordId id) { m_paperDrawingId = id; }
     // Bounds what resolving inserts may add by the size of the file: a few
@@ -116,6 +127,7 @@ public:
     void addHatch(const DL_HatchData& data) override;
     void addHatchLoop(const DL_HatchLoopData& data) override;
     void addHatchEdge(const DL_HatchEdgeData& data) override;
+    void addImage(const DL_ImageData& data) override;
 
     // Adding a layer copies the layer table (and compares it), so a file
     // naming more layers than this puts the rest on layer "0".
@@ -239,6 +251,15 @@ private:
     std::int16_t LayerColorNo(ColorRef color);
     ColorRef ApplyWhite(ColorRef color) const;
     double TextHeightFactor() const;
+
+    // ---- images (DxfImportAdapterImages.cpp)
+    // The picture of an IMAGEDEF handle as an image feature to copy (copies
+    // share the picture); null when it cannot be had.
+    const Image2dFeature* PictureOf(const std::string& handle);
+    const std::map<QByteArray, QByteArray>* m_imageFiles = nullptr;
+    QString m_imageFolder;
+    QHash<QString, std::shared_ptr<Image2dFeature>> m_pictures;  // by path
+    int m_missingImages = 0;
 
     Draw2dDocument& m_document;
     const ACadConvSetting& m_setting;

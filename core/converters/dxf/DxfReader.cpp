@@ -14,6 +14,7 @@
 #include <dl_dxf.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +138,7 @@ int DxfReader::Read(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return AcadConvert::kOpenFailed;
     }
+    m_folder = QFileInfo(path).absolutePath();
     return ReadData(file.readAll());
 }
 
@@ -245,6 +247,7 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     adapter.SetLayoutBlocks(std::move(layoutBlocks));
     adapter.SetLineEnds(&filter.GetLineEnds());
     adapter.SetDimensionStyles(&filter.GetDimensionStyles());
+    adapter.SetImageFiles(&filter.GetImageFiles(), m_folder);
     if (modelId != kNoRecord) {
         adapter.SetPaperDrawing(paperId);
     }

@@ -47,4 +47,6 @@ private:
     ACadConvSetting& m_setting;
     NotifyProgressFunction m_progress;
     void* m_progressData;
+    // The folder of the file read, where its pictures are looked for.
+    QString m_folder;
 };

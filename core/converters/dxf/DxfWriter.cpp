@@ -15,6 +15,7 @@
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
@@ -177,6 +178,10 @@ int DxfWriter::Write(const QString& path) {
     m_targets.clear();
     m_dimensionBlocks.clear();
     m_dimensionOf.clear();
+    m_pictures.clear();
+    m_pictureOf.clear();
+    m_imageEntities.clear();
+    m_path = path;
     const int collected = Collect();
     if (collected != AcadConvert::kDone) {
         return collected;
@@ -303,6 +308,10 @@ void DxfWriter::CollectDrawing(const DrawingFeatureBase& drawing, Target& target
 void DxfWriter::Prepare(const DrawingFeatureBase& drawing, const Feature2dBase& feature, int depth,
                         std::vector<std::unique_ptr<Feature2dBase>>& out) {
     const int kind = feature.GetFeatureType();
+    if (kind == kFeatureImage) {
+        PrepareImage(static_cast<const Image2dFeature&>(feature), out);
+        return;
+    }
     if (IsSimpleKind(kind)) {
         // The construction points annotations carry are not drawn.
         if (kind == kFeaturePointMarker && depth > 0 &&
@@ -364,6 +373,20 @@ std::unique_ptr<Feature2dBase> DxfWriter::Place(const PartDrawingLayout& layout,
                                                 std::unique_ptr<Feature2dBase> feature) const {
     if (layout.ConvertFeatureLocalToWorld(*feature)) {
         return feature;
+    }
+    if (feature->GetFeatureType() == kFeatureImage) {
+        // A picture the layout shears: its frame.
+        TqArrayOfGePnt2d points;
+        for (const TqGePnt2d& corner : static_cast<const Image2dFeature&>(*feature).GetCorners()) {
+            points.Add(corner);
+        }
+        points.Add(points.GetAt(0));
+        auto frame = std::make_unique<Polyline2dFeature>();
+        frame->CopyBase(feature.get());
+        if (frame->SetPointArray(points) == 0 || !layout.ConvertFeatureLocalToWorld(*frame)) {
+            return nullptr;
+        }
+        return frame;
     }
     std::unique_ptr<Feature2dBase> stretched;
     if (feature->GetFeatureType() == kFeatureCircle) {
@@ -494,11 +517,24 @@ int DxfWriter::WriteFile(const QString& path) {
     }
     writer->sectionEnd();
     if (!m_r12) {
-        dxf.writeObjects(*writer);
+        if (m_imageEntities.empty()) {
+            dxf.writeObjects(*writer);
+        } else {
+            // dxflib names the picture dictionary in the root dictionary by
+            // the next handle but one, and writes it as its application
+            // dictionary; the entries and definitions are ours.
+            const unsigned long dictionary = writer->getNextHandle() + 1;
+            dxf.writeObjects(*writer, "ACAD_IMAGE_DICT");
+            dxf.writeAppDictionary(*writer);
+            WriteImageObjects(*writer, dictionary);
+        }
         dxf.writeObjectsEnd(*writer);
     }
     writer->dxfEOF();
-    return writer->Commit() ? AcadConvert::kDone : AcadConvert::kWriteFailed;
+    if (!writer->Commit()) {
+        return AcadConvert::kWriteFailed;
+    }
+    return WritePictures(path) ? AcadConvert::kDone : AcadConvert::kWriteFailed;
 }
 
 void DxfWriter::WriteHeader(DL_WriterA& writer) const {
@@ -510,7 +546,9 @@ void DxfWriter::WriteHeader(DL_WriterA& writer) const {
     writer.dxfString(1, m_r12 ? "AC1009" : "AC1015");
     if (!m_r12) {
         writer.dxfString(9, "$HANDSEED");
-        writer.dxfHex(5, std::max(0xFFFF, m_total + 0x10000));
+        // Picture objects take handles from their own range.
+        writer.dxfHex(5, m_pictures.empty() ? std::max(0xFFFF, m_total + 0x10000)
+                                            : static_cast<int>(kImageHandleBase) + 2 * m_total + 2);
         writer.dxfString(9, "$INSUNITS");
         writer.dxfInt(70, 4);  // millimetres
         writer.dxfString(9, "$MEASUREMENT");
@@ -686,6 +724,9 @@ bool DxfWriter::WriteFeatures(const Target& target, DxfEntityWriter& entities) {
 void DxfWriter::WriteFeature(const Feature2dBase& feature, DxfEntityWriter& entities) const {
     const DxfEntityWriter::Attributes attributes = AttributesOf(feature);
     switch (feature.GetFeatureType()) {
+        case kFeatureImage:
+            WriteImage(static_cast<const Image2dFeature&>(feature), attributes, entities);
+            break;
         case kFeaturePointMarker:
             entities.PointMarker(
                 attributes, ToPoint(static_cast<const PointMarker2dFeature&>(feature).GetPoint()));

@@ -6,6 +6,8 @@
 #include "core/vivoru/model/ViVoruTypes.h"
 #include "core/vivoru/tools/NotifyProgressInfo.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <map>
@@ -21,6 +23,7 @@ class Draw2dDocument;
 class DrawingFeatureBase;
 class Feature2dBase;
 class PartDrawingLayout;
+class Image2dFeature;
 class Text2dFeature;
 
 // Writes a document as an ASCII DXF file other DXF readers open: its layers,
@@ -80,6 +83,35 @@ private:
     void WriteFeature(const Feature2dBase& feature, DxfEntityWriter& entities) const;
     void WriteText(const Text2dFeature& text, DxfEntityWriter& entities) const;
     static bool IsWrittenAsDimension(int kind);
+
+    // ---- images (DxfWriterImages.cpp)
+    // An image as an IMAGE whose picture is written beside the file (each
+    // image record's picture once); in R12, or without a picture, its frame.
+    void PrepareImage(const Image2dFeature& image,
+                      std::vector<std::unique_ptr<Feature2dBase>>& out);
+    void WriteImage(const Image2dFeature& image, const DxfEntityWriter::Attributes& attributes,
+                    DxfEntityWriter& entities) const;
+    // The picture definitions and the dictionary that names them.
+    void WriteImageObjects(DL_WriterA& writer, unsigned long dictionary) const;
+    // The pictures beside the file at path; false when one cannot be written.
+    bool WritePictures(const QString& path) const;
+    struct Picture {
+        RecordId record = kNoRecord;
+        QByteArray bytes;  // as loaded
+        QImage image;
+        int width = 1;  // pixels
+        int height = 1;
+        std::string fileName;  // beside the DXF, encoded
+    };
+    std::vector<Picture> m_pictures;
+    // The images to write as IMAGEs, and their picture.
+    std::map<const Feature2dBase*, std::size_t> m_pictureOf;
+    QString m_path;
+    // The IMAGEs written: their handle and the index of their picture.
+    mutable std::vector<std::pair<unsigned long, std::size_t>> m_imageEntities;
+    // Picture definitions and reactors take handles from here, past any
+    // dxflib gives the rest of the file.
+    static constexpr unsigned long kImageHandleBase = 0x10000000;
     void WriteDimension(const Dimension2dFeatureBase& feature,
                         const DxfEntityWriter::Attributes& attributes,
                         DxfEntityWriter& entities) const;
