@@ -644,28 +644,28 @@ void FeatureRenderer::DrawImage(const Image2dFeature& image, const RenderStyle& 
     TqGeVec2d right;
     TqGeVec2d down;
     const QImage& picture = image.GetDisplayImage();
-    if (!picture.isNull() && image.GetPixelFrame(origin, right, down)) {
+    // In another style (selection, previews) only the frame: the picture
+    // drawn again over the view would hide what lies on it.
+    if (!override && !picture.isNull() && image.GetPixelFrame(origin, right, down)) {
         const QTransform pixelToLocal(right.X(), right.Y(), down.X(), down.Y(), origin.X(),
                                       origin.Y());
         const QTransform pixelToDevice = pixelToLocal * m_localToDevice;
         const QRectF device = pixelToDevice.mapRect(QRectF(picture.rect()));
-        // What was gathered lies under the picture.
-        FlushLines();
-        FlushPixels();
         if (device.width() < 1.0 && device.height() < 1.0) {
             AddPixel(device.center(), style.color);
             return;
         }
+        // What was gathered lies under the picture.
+        FlushLines();
+        FlushPixels();
         m_painter.save();
         m_painter.setTransform(pixelToDevice);
         m_painter.setRenderHint(QPainter::SmoothPixmapTransform, m_settings.antialias);
         m_painter.drawImage(QPointF(0.0, 0.0), picture);
         m_painter.restore();
-        if (!override) {
-            return;
-        }
+        return;
     }
-    // Selected, or without a picture to show: the frame, crossed when empty.
+    // The frame, crossed when there is no picture to show.
     QPainterPath frame;
     BuildLocalPath(image, frame, m_localViewBox, m_localPixelsPerMm);
     if (picture.isNull()) {

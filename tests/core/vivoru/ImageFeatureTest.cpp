@@ -189,7 +189,8 @@ TEST(ImageFeatureTest, DrawsThePictureTheRightWayUp) {
     EXPECT_EQ(flipped.pixel(10, 10), qRgb(0, 0, 255));
     EXPECT_EQ(flipped.pixel(70, 70), qRgb(0, 255, 0));
 
+    // Selected: the frame alone, over what the view already shows.
     const QImage selected = render(image, true);
     EXPECT_EQ(selected.pixel(40, 0), qRgb(255, 0, 255));
-    EXPECT_EQ(selected.pixel(10, 10), qRgb(0, 0, 255));
+    EXPECT_EQ(selected.pixel(10, 10), qRgb(0, 0, 0));
 }
