@@ -224,6 +224,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_layouts.clear();
     m_dimensionStyles.clear();
     m_imageFiles.clear();
+    m_lineTypeScale = 1.0;
     m_layoutObjects.clear();
     m_blockRecords.clear();
     m_layoutBlock.clear();
@@ -322,6 +323,13 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
                         if (ParseReal(object[i + 1].second, x) &&
                             ParseReal(object[i + 2].second, y)) {
                             (name == "$PLIMMIN" ? m_paperLimitsMin : m_paperLimitsMax) = {x, y};
+                        }
+                    } else if (name == "$LTSCALE" && object[i + 1].first == 40) {
+                        double scale = 0.0;
+                        // Scales past these make no drawable dashes.
+                        if (ParseReal(object[i + 1].second, scale) && scale >= 1e-6 &&
+                            scale <= 1e6) {
+                            m_lineTypeScale = scale;
                         }
                     }
                 }

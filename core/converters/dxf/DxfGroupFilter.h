@@ -124,6 +124,8 @@ public:
     // handle, which an IMAGE's group 340 gives; the names as in the file.
     static constexpr std::size_t kMaxImageFiles = 10000;
     const std::map<QByteArray, QByteArray>& GetImageFiles() const { return m_imageFiles; }
+    // The header's global line type scale ($LTSCALE); 1 when it gives none.
+    double GetLineTypeScale() const { return m_lineTypeScale; }
     // The paper-space layouts with a block, in tab order.
     const std::vector<Layout>& GetLayouts() const { return m_layouts; }
     // The header's paper limits, when it gives them.
@@ -179,6 +181,7 @@ private:
     std::vector<Layout> m_layouts;
     std::vector<DimensionStyle> m_dimensionStyles;
     std::map<QByteArray, QByteArray> m_imageFiles;
+    double m_lineTypeScale = 1.0;
     // Layouts as read, with their block record's handle in place of block.
     std::vector<Layout> m_layoutObjects;
     std::vector<std::pair<QByteArray, QByteArray>> m_blockRecords;  // handle, upper-case name

@@ -422,6 +422,9 @@ void DxfImportAdapter::FlushLineType() {
     m_styleKnown = false;
     std::vector<double> dashes;
     dashes.swap(m_pendingDashes);
+    for (double& dash : dashes) {
+        dash *= m_lineTypeScale;
+    }
     const QString key = Upper(m_pendingLineType);
     if (key.isEmpty() || m_lineTypeNumbers.contains(key)) {
         return;

@@ -79,6 +79,8 @@ public:
         m_imageFiles = files;
         m_imageFolder = folder;
     }
+    // Dash lengths of the line types are multiplied by this ($LTSCALE).
+    void SetLineTypeScale(double scale) { m_lineTypeScale = scale; }
     // IMAGEs whose picture file was not found or not readable: they keep
     // their frame.
     int GetMissingImageCount() const { return m_missingImages; }
@@ -260,6 +262,7 @@ private:
     QString m_imageFolder;
     QHash<QString, std::shared_ptr<Image2dFeature>> m_pictures;  // by path
     int m_missingImages = 0;
+    double m_lineTypeScale = 1.0;
 
     Draw2dDocument& m_document;
     const ACadConvSetting& m_setting;

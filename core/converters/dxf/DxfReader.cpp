@@ -248,6 +248,7 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     adapter.SetLineEnds(&filter.GetLineEnds());
     adapter.SetDimensionStyles(&filter.GetDimensionStyles());
     adapter.SetImageFiles(&filter.GetImageFiles(), m_folder);
+    adapter.SetLineTypeScale(filter.GetLineTypeScale());
     if (modelId != kNoRecord) {
         adapter.SetPaperDrawing(paperId);
     }

@@ -360,6 +360,19 @@ TEST_F(DxfReaderTest, TextHeightFollowsTheAdjustmentSetting) {
         kTol);
 }
 
+TEST_F(DxfReaderTest, TheGlobalLineTypeScaleLengthensTheDashes) {
+    const QByteArray tables =
+        "0 TABLE|2 LTYPE|0 LTYPE|2 DASHED|70 0|72 65|73 2|40 7.5|49 5|49 -2.5|0 ENDTAB"
+        "|0 TABLE|2 LAYER|0 LAYER|2 Walls|70 0|62 1|6 DASHED|0 ENDTAB";
+    const ReadResult read = Read(DxfFile("0 LINE|8 Walls|10 0|20 0|11 1|21 1", tables,
+                                         QByteArray(dxftest::kHeader) + "|9 $LTSCALE|40 2"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    const LineTypeFeature* dashed = document.GetLineTypeFeatureTable()->GetLineTypeByNo(
+        document.GetLayerTable()->GetLayerLineTypeNo(Layer("Walls")));
+    ASSERT_NE(dashed, nullptr);
+    EXPECT_EQ(dashed->GetSegments(), (std::vector<double>{10.0, 5.0}));
+}
+
 TEST_F(DxfReaderTest, LayersTakeColourLineTypeWidthAndState) {
     const QByteArray tables =
         "0 TABLE|2 LTYPE|0 LTYPE|2 CONTINUOUS|70 0|3 Solid|72 65|73 0|40 0"
