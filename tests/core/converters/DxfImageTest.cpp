@@ -7,10 +7,10 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 
 #include "DxfTestFiles.h"
+#include "tests/core/vivoru/ImagePixels.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+
+using imagepixels::Encoded;
+using imagepixels::PixelCentre;
 
 namespace {
 
@@ -31,23 +34,6 @@ QImage Picture() {
         image.setPixel(x, 1, x < 2 ? qRgb(0, 0, 255) : qRgb(255, 255, 255));
     }
     return image;
-}
-
-QByteArray Encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-// Where a pixel's centre lies in the drawing.
-TqGePnt2d PixelCentre(const Image2dFeature& image, double px, double py) {
-    TqGePnt2d origin;
-    TqGeVec2d right;
-    TqGeVec2d down;
-    EXPECT_TRUE(image.GetPixelFrame(origin, right, down));
-    return origin + right * (px + 0.5) + down * (py + 0.5);
 }
 
 std::vector<const Image2dFeature*> Images(const Draw2dDocument& document) {

@@ -7,14 +7,16 @@
 #include "core/vivoru/view/FeatureRenderer.h"
 #include "core/vivoru/view/RenderStyle.h"
 #include "tests/core/vivoru/FeatureArchive.h"
+#include "tests/core/vivoru/ImagePixels.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using imagepixels::PixelCentre;
 
 namespace {
 
@@ -38,15 +40,6 @@ Image2dFeature Placed(double x, double y, double width, double height, int align
     image.SetAlignment(alignment);
     image.SetAngle(angle);
     return image;
-}
-
-// Where a pixel's centre lands in the feature's coordinates.
-TqGePnt2d PixelCentre(const Image2dFeature& image, double px, double py) {
-    TqGePnt2d origin;
-    TqGeVec2d right;
-    TqGeVec2d down;
-    EXPECT_TRUE(image.GetPixelFrame(origin, right, down));
-    return origin + right * (px + 0.5) + down * (py + 0.5);
 }
 
 }  // namespace
@@ -125,10 +118,8 @@ TEST(ImageFeatureTest, PicksByFrameAndInside) {
 
 TEST(ImageFeatureTest, KeepsItsFileBytesThroughTheArchive) {
     // A JPEG stays the bytes it was loaded from.
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(Quadrants().scaled(16, 16).save(&buffer, "JPEG"));
+    const QByteArray jpeg = imagepixels::Encoded(Quadrants().scaled(16, 16), "JPEG");
+    ASSERT_FALSE(jpeg.isEmpty());
     Image2dFeature image = Placed(1, 2, 30, 30, 5, 45.0);
     ASSERT_EQ(image.SetImageData(jpeg), 1);
     image.SetMirrored(true);
