@@ -4,11 +4,12 @@
 #include "app/CQK2TabView.h"
 #include "app/CTqExportMessageBox.h"
 #include "core/converters/dxf/ACadConvSetting.h"
+#include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawViewInfo.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
-#include "core/vivoru/model/DrawViewInfo.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "tests/app/AppTestSupport.h"
@@ -19,6 +20,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPushButton>
 #include <QTimer>
 
@@ -166,7 +168,8 @@ TEST_F(DxfImportExport, AnExportedDrawingImportsWithItsLinesAndLayers) {
         EXPECT_EQ(Lines(read, model->GetDrawingID()), written);
         ASSERT_NE(read.GetActiveDrawingFeature(), nullptr);
         EXPECT_TRUE(read.GetActiveDrawingFeature()->IsPaperFeature());
-        EXPECT_EQ(read.GetActiveDrawingFeature()->GetPartLayoutCount(), 2) << "its own and the model's";
+        EXPECT_EQ(read.GetActiveDrawingFeature()->GetPartLayoutCount(), 2)
+            << "its own and the model's";
         EXPECT_TRUE(imported->IsModified()) << "an import is a new drawing to save";
         EXPECT_FALSE(imported->GetDrawViewInfo().IsEmpty());
     });
@@ -193,6 +196,78 @@ TEST_F(DxfImportExport, CancellingTheSettingsSheetFailsTheOpenWithoutAWord) {
         EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
         EXPECT_TRUE(title.endsWith(QStringLiteral("[plan.dxf]"))) << title;
         EXPECT_EQ(DocumentCount(app), documents);
+    });
+}
+
+// A drawing with one picture: its export writes plan_1.png beside plan.dxf.
+void AddPicture(CQK2Doc& doc) {
+    Draw2dDocument& core = *doc.GetDraw2dDocument();
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    Image2dFeature image;
+    ASSERT_EQ(image.SetImage(picture), 1);
+    image.SetWidth(40);
+    image.SetHeight(20);
+    image.SetLayerID(core.GetCurrentLayerID());
+    ASSERT_NE(core.AddFeature(&image, core.GetActiveDrawingID(), 1), kNoRecord);
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(DxfImportExport, AnExistingPictureFileIsReplacedOnlyWhenTheUserSaysSo) {
+    const QString target = m_folder + QStringLiteral("/plan.dxf");
+    const QString picture = m_folder + QStringLiteral("/plan_1.png");
+    QFile old(picture);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    apptest::RunProgram([&](CQK2App& app) {
+        app.SetDxfShowSettingsFlag(0);
+        CQK2Doc* doc = ActiveDoc(app);
+        ASSERT_NE(doc, nullptr);
+        AddPicture(*doc);
+        {
+            platform::MessageBoxRecorder boxes(platform::kIdNo);
+            EXPECT_FALSE(doc->ExportToFile(target));
+            ASSERT_EQ(boxes.boxes.size(), 1);
+            EXPECT_EQ(boxes.Texts()[0], LoadResString(10075).arg(picture));
+            EXPECT_FALSE(QFileInfo::exists(target)) << "No ends the export before the file";
+            EXPECT_EQ(Bytes(picture), "old");
+        }
+        ExportBoxCloser closer;
+        platform::MessageBoxRecorder boxes(platform::kIdYes);
+        ASSERT_TRUE(doc->ExportToFile(target)) << boxes.Texts().join(u'|');
+        EXPECT_EQ(boxes.boxes.size(), 1);
+        EXPECT_TRUE(QFileInfo::exists(target));
+        EXPECT_EQ(QImage(picture).size(), QSize(4, 2));
+    });
+}
+
+TEST_F(DxfImportExport, AReadOnlyPictureFileStopsTheExportBeforeTheDrawing) {
+    if (testsupport::RerunUnprivileged()) {
+        return;
+    }
+    const QString target = m_folder + QStringLiteral("/plan.dxf");
+    const QString picture = m_folder + QStringLiteral("/plan_1.png");
+    QFile old(picture);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    ASSERT_TRUE(QFile::setPermissions(picture, QFile::ReadOwner));
+    apptest::RunProgram([&](CQK2App& app) {
+        app.SetDxfShowSettingsFlag(0);
+        CQK2Doc* doc = ActiveDoc(app);
+        ASSERT_NE(doc, nullptr);
+        AddPicture(*doc);
+        platform::MessageBoxRecorder boxes;
+        EXPECT_FALSE(doc->ExportToFile(target));
+        ASSERT_EQ(boxes.boxes.size(), 1);
+        EXPECT_EQ(boxes.Texts()[0], LoadResString(10074).arg(picture));
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(Bytes(picture), "old");
     });
 }
 
