@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <stdexcept>
 
 namespace {
 
@@ -23,6 +25,20 @@ const DrawComponent2dFeatureDefine* DrawComponent2dFeatureDefineTable::GetCompon
     RecordId id) const {
     const auto it = m_defines.find(id);
     return it == m_defines.end() ? nullptr : it->second.get();
+}
+
+const DrawComponent2dFeatureDefine* DrawComponent2dFeatureDefineTable::GetComponentDefineByIndex(
+    int index) const {
+    if (index < 0 || index >= GetComponentDefineCount()) {
+        throw std::out_of_range("component definition index out of range");
+    }
+    return std::next(m_defines.begin(), index)->second.get();
+}
+
+std::shared_ptr<const DrawComponent2dFeatureDefine>
+DrawComponent2dFeatureDefineTable::GetSharedComponentDefine(RecordId id) const {
+    const auto it = m_defines.find(id);
+    return it == m_defines.end() ? nullptr : it->second;
 }
 
 QString DrawComponent2dFeatureDefineTable::GetComponentDefineName(RecordId id) const {
@@ -83,6 +99,17 @@ bool DrawComponent2dFeatureDefineTable::AddComponentDefine(
         return false;
     }
     m_defines.emplace(id, std::make_shared<const DrawComponent2dFeatureDefine>(define));
+    return true;
+}
+
+bool DrawComponent2dFeatureDefineTable::SetComponentDefine(
+    std::shared_ptr<const DrawComponent2dFeatureDefine> define) {
+    if (define == nullptr || define->GetComponentId() <= 0) {
+        return false;
+    }
+    const RecordId id = define->GetComponentId();
+    m_thumbnails.erase(id);
+    m_defines[id] = std::move(define);
     return true;
 }
 

@@ -24,8 +24,12 @@ public:
     DrawComponent2dFeatureDefineTable& operator=(const DrawComponent2dFeatureDefineTable& other);
 
     int GetComponentDefineCount() const { return static_cast<int>(m_defines.size()); }
+    // In definition (id) order; an index outside 0..count-1 throws
+    // std::out_of_range.
+    const DrawComponent2dFeatureDefine* GetComponentDefineByIndex(int index) const;
     // Null for an id the table does not hold.
     const DrawComponent2dFeatureDefine* GetComponentDefine(RecordId id) const;
+    std::shared_ptr<const DrawComponent2dFeatureDefine> GetSharedComponentDefine(RecordId id) const;
     // "" for an id the table does not hold.
     QString GetComponentDefineName(RecordId id) const;
     // Ignoring case, as drawing names.
@@ -43,6 +47,9 @@ public:
 
     // Stores a copy; false when the id is taken or not a record id.
     bool AddComponentDefine(const DrawComponent2dFeatureDefine& define);
+    // Stores the value under its id, in place of any definition of that id;
+    // false for a null value or one whose id is no record id.
+    bool SetComponentDefine(std::shared_ptr<const DrawComponent2dFeatureDefine> define);
     bool RemoveComponentDefine(RecordId id);
 
 private:
