@@ -10,7 +10,14 @@
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/FeatureSpatialIndex.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/view/FeatureRenderer.h"
+#include "core/vivoru/view/RenderStyle.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -345,6 +352,94 @@ TEST_F(DrawComponentTest, HitTestFindsTheMembersNotTheGapsBetweenThem) {
     EXPECT_NEAR(component.HitTest(TqGePnt2d(86.3, 10), 1.0), 0.3, 1e-9);
     EXPECT_LT(component.HitTest(TqGePnt2d(95, 2), 1.0), 0.0);
     EXPECT_LT(component.HitTest(TqGePnt2d(200, 0), 1.0), 0.0);
+}
+
+// ---- drawing
+
+constexpr int kSize = 120;
+
+// 2 px per mm, y up, the world origin at the lower left; with ownStyle each
+// feature is handed its resolved style, as the views' tiles do.
+QImage Render(const Draw2dDocument& document, const std::vector<const Feature2dBase*>& features,
+              bool ownStyle, const RenderStyle* given = nullptr) {
+    QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    FeatureRenderer::Settings settings;
+    settings.antialias = false;
+    settings.lineWidthDisplayMode = 1;
+    {
+        FeatureRenderer renderer(document, painter, QTransform(2, 0, 0, -2, 0, kSize), 2.0,
+                                 Box(0, 0, kSize / 2.0, kSize / 2.0), settings);
+        for (const Feature2dBase* feature : features) {
+            if (given != nullptr) {
+                renderer.Draw(*feature, given);
+            } else if (ownStyle) {
+                const RenderStyle style = renderer.ResolveStyle(*feature);
+                renderer.Draw(*feature, &style);
+            } else {
+                renderer.Draw(*feature);
+            }
+        }
+    }
+    painter.end();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+int CountColor(const QImage& image, QRgb color) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += (image.pixel(x, y) & 0xFFFFFFu) == (color & 0xFFFFFFu) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// A component draws what it resolves into, each member in its own style as
+// the component's values override it; members on hidden layers stay hidden.
+TEST_F(DrawComponentTest, AComponentDrawsItsMembers) {
+    DrawComponent2dFeature turned = Placement(m_bolt, TqGePnt2d(20, 0), 1.5, 1.5, 90);
+    turned.SetColorNo(3);
+    const DrawComponent2dFeature plain = Placement(m_bolt, TqGePnt2d(0, 0));
+    const RecordId pair = Define(QStringLiteral("Pair"), {&plain, &turned});
+    const RecordId id = Place(Placement(pair, TqGePnt2d(10, 20), 2, 2, 0));
+    ASSERT_GT(id, 0);
+    const Feature2dBase& component = *m_document.GetFeature(id);
+    const auto Color = [this](std::int16_t colorNo) {
+        return ColorRefToQColor(m_document.GetColorFeatureTable()->GetColorRef(colorNo)).rgb();
+    };
+    const Features members = Resolve(component);
+    std::vector<const Feature2dBase*> resolved;
+    for (const auto& member : members) {
+        resolved.push_back(member.get());
+    }
+
+    for (const bool ownStyle : {false, true}) {
+        const QImage drawn = Render(m_document, {&component}, ownStyle);
+        EXPECT_EQ(drawn, Render(m_document, resolved, ownStyle)) << ownStyle;
+        // The colour of layer A, colour 5 and the turned Bolt's colour 3 all show.
+        EXPECT_GT(CountColor(drawn, Color(m_document.GetLayerTable()->GetLayerColorNo(m_layerA))),
+                  30);
+        EXPECT_GT(CountColor(drawn, Color(5)), 30);
+        EXPECT_GT(CountColor(drawn, Color(3)), 30);
+    }
+    // Another style (the selection's) paints every member.
+    RenderStyle selection;
+    selection.color = QColor(0, 200, 0);
+    EXPECT_EQ(Render(m_document, {&component}, false, &selection),
+              Render(m_document, resolved, false, &selection));
+
+    ASSERT_EQ(m_document.SetLayerHide(m_layerB, 1), 1);
+    const QImage hidden = Render(m_document, {&component}, true);
+    std::vector<const Feature2dBase*> shown;
+    for (const auto& member : members) {
+        if (member->GetLayerID() != m_layerB) {
+            shown.push_back(member.get());
+        }
+    }
+    EXPECT_EQ(hidden, Render(m_document, shown, true));
+    EXPECT_EQ(CountColor(hidden, Color(5)), 0);
 }
 
 }  // namespace
