@@ -136,11 +136,13 @@ DrawComponentOverrides DrawComponentOverrides::Within(const DrawComponentOverrid
 }
 
 void DrawComponentOverrides::ApplyTo(Feature2dBase& member) const {
+    // A direct value is -1 on a plain feature (-1 on a compound keeps).
+    const std::int16_t direct = member.IsCompound() != 0 ? -2 : -1;
     if (layerId != 0) {
         member.SetLayerID(layerId);
     }
     if (colorNo != -1) {
-        member.SetColorNo(colorNo);
+        member.SetColorNo(colorNo < 0 ? direct : colorNo);
         if (colorNo < 0) {
             member.SetColor(color);
         }
@@ -149,7 +151,7 @@ void DrawComponentOverrides::ApplyTo(Feature2dBase& member) const {
         member.SetLineTypeNo(lineTypeNo);
     }
     if (lineWidthNo != -1) {
-        member.SetLineWidthNo(lineWidthNo);
+        member.SetLineWidthNo(lineWidthNo < 0 ? direct : lineWidthNo);
         if (lineWidthNo < 0) {
             member.SetLineWidth(lineWidth);
         }

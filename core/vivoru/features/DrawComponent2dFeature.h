@@ -29,7 +29,8 @@ struct VIVORU_API DrawComponentMembers {
 };
 
 // What a compound puts in place of its members' base values: layer id 0
-// and numbers -1 leave the members' own. Outer compounds win over inner ones.
+// and numbers -1 leave the members' own; a direct colour or width is any
+// other negative number with its value. Outer compounds win over inner ones.
 struct VIVORU_API DrawComponentOverrides {
     RecordId layerId = 0;
     std::int16_t colorNo = -1;

@@ -865,9 +865,10 @@ bool Draw2dDocument::GetFeaturePoints(RecordId id, TqArrayOfGePnt2d& points) con
 int Draw2dDocument::GetFeatureCount() const {
     // The members of component definitions are live records of no drawing.
     std::size_t members = 0;
-    for (int i = 0; i < m_componentDefines->GetComponentDefineCount(); ++i) {
-        members += m_componentDefines->GetComponentDefineByIndex(i)->GetRecordIdData()->size();
-    }
+    m_componentDefines->ForEachComponentDefine(
+        [&members](const DrawComponent2dFeatureDefine& define) {
+            members += define.GetRecordIdData()->size();
+        });
     return m_records->GetLiveCount() - static_cast<int>(members);
 }
 

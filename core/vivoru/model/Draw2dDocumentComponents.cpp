@@ -181,15 +181,14 @@ int Draw2dDocument::IsDrawComponentIdUsed(RecordId id) const {
 void Draw2dDocument::WriteComponentDefines(DocumentWriter& writer) const {
     const DrawComponent2dFeatureDefineTable& table = *m_componentDefines;
     writer.WriteCount(static_cast<std::size_t>(table.GetComponentDefineCount()));
-    for (int i = 0; i < table.GetComponentDefineCount(); ++i) {
-        const DrawComponent2dFeatureDefine& define = *table.GetComponentDefineByIndex(i);
+    table.ForEachComponentDefine([&](const DrawComponent2dFeatureDefine& define) {
         define.Write(writer);
         const std::vector<RecordId>& ids = *define.GetRecordIdData();
         writer.WriteCount(ids.size());
         for (const RecordId id : ids) {
             writer.WriteFeature(*m_records->GetValue(*m_records->Find(id)));
         }
-    }
+    });
 }
 
 void Draw2dDocument::ReadComponentDefines(
@@ -271,20 +270,16 @@ bool Draw2dDocument::IsComponentDefinesEqual(const Draw2dDocument& other) const 
     if (table.GetComponentDefineCount() != other.m_componentDefines->GetComponentDefineCount()) {
         return false;
     }
-    for (int i = 0; i < table.GetComponentDefineCount(); ++i) {
-        const DrawComponent2dFeatureDefine& define = *table.GetComponentDefineByIndex(i);
+    bool equal = true;
+    table.ForEachComponentDefine([&](const DrawComponent2dFeatureDefine& define) {
         const DrawComponent2dFeatureDefine* same =
             other.m_componentDefines->GetComponentDefine(define.GetComponentId());
-        if (same == nullptr || !(define == *same)) {
-            return false;
-        }
+        equal = equal && same != nullptr && define == *same;
         for (const RecordId id : *define.GetRecordIdData()) {
             const Feature2dBase* a = GetFeature(id);
             const Feature2dBase* b = other.GetFeature(id);
-            if (a == nullptr || b == nullptr || !a->IsEqual(*b, 0.0)) {
-                return false;
-            }
+            equal = equal && a != nullptr && b != nullptr && a->IsEqual(*b, 0.0);
         }
-    }
-    return true;
+    });
+    return equal;
 }

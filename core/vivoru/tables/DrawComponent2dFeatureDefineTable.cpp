@@ -47,12 +47,22 @@ QString DrawComponent2dFeatureDefineTable::GetComponentDefineName(RecordId id) c
 }
 
 bool DrawComponent2dFeatureDefineTable::IsComponentNameExists(const QString& name) const {
+    return m_names.count(name.toCaseFolded()) != 0;
+}
+
+void DrawComponent2dFeatureDefineTable::ForEachComponentDefine(
+    const std::function<void(const DrawComponent2dFeatureDefine&)>& visit) const {
     for (const auto& [id, define] : m_defines) {
-        if (define->GetComponentName().compare(name, Qt::CaseInsensitive) == 0) {
-            return true;
-        }
+        visit(*define);
     }
-    return false;
+}
+
+void DrawComponent2dFeatureDefineTable::CountName(const DrawComponent2dFeatureDefine& define,
+                                                  int change) {
+    const QString key = define.GetComponentName().toCaseFolded();
+    if ((m_names[key] += change) <= 0) {
+        m_names.erase(key);
+    }
 }
 
 int DrawComponent2dFeatureDefineTable::FindComponentDefineIDs(
@@ -99,6 +109,7 @@ bool DrawComponent2dFeatureDefineTable::AddComponentDefine(
         return false;
     }
     m_defines.emplace(id, std::make_shared<const DrawComponent2dFeatureDefine>(define));
+    CountName(define, 1);
     return true;
 }
 
@@ -109,11 +120,22 @@ bool DrawComponent2dFeatureDefineTable::SetComponentDefine(
     }
     const RecordId id = define->GetComponentId();
     m_thumbnails.erase(id);
-    m_defines[id] = std::move(define);
+    std::shared_ptr<const DrawComponent2dFeatureDefine>& slot = m_defines[id];
+    if (slot != nullptr) {
+        CountName(*slot, -1);
+    }
+    CountName(*define, 1);
+    slot = std::move(define);
     return true;
 }
 
 bool DrawComponent2dFeatureDefineTable::RemoveComponentDefine(RecordId id) {
     m_thumbnails.erase(id);
-    return m_defines.erase(id) != 0;
+    const auto it = m_defines.find(id);
+    if (it == m_defines.end()) {
+        return false;
+    }
+    CountName(*it->second, -1);
+    m_defines.erase(it);
+    return true;
 }

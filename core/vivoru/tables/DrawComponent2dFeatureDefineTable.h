@@ -34,6 +34,9 @@ public:
     QString GetComponentDefineName(RecordId id) const;
     // Ignoring case, as drawing names.
     bool IsComponentNameExists(const QString& name) const;
+    // Every definition in definition order.
+    void ForEachComponentDefine(
+        const std::function<void(const DrawComponent2dFeatureDefine&)>& visit) const;
     // Fills ids with the definitions, in definition order, that have at
     // least one member record id that uses accepts; returns the count.
     int FindComponentDefineIDs(const std::function<bool(RecordId member)>& uses,
@@ -53,6 +56,10 @@ public:
     bool RemoveComponentDefine(RecordId id);
 
 private:
+    void CountName(const DrawComponent2dFeatureDefine& define, int change);
+
     std::map<RecordId, std::shared_ptr<const DrawComponent2dFeatureDefine>> m_defines;
+    // How many definitions hold each case-folded name: files bring thousands.
+    std::map<QString, int> m_names;
     mutable std::map<RecordId, QImage> m_thumbnails;
 };

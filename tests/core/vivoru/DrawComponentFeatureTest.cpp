@@ -265,11 +265,14 @@ TEST_F(DrawComponentTest, NestedComponentsResolveThroughEveryLevel) {
          1,
          {m_layerA, m_layerA, m_layerA, m_layerA},
          {1, 1, 1, 1}},
+        // Any other negative number is a direct colour, -1 on the members.
+        {"outer direct colour", 0, -2, {m_layerA, m_layerB, m_layerB, m_layerB}, {-1, -1, -1, -1}},
     };
     for (const auto& c : cases) {
         DrawComponent2dFeature outer = Placement(pair, TqGePnt2d(100, 100), 2, 2, 0);
         outer.SetLayerID(c.layer);
         outer.SetColorNo(c.colorNo);
+        outer.SetColor(0x123456);
         const RecordId id = Place(outer);
         ASSERT_GT(id, 0) << c.name;
         const Features members = Resolve(Stored(id));
@@ -278,6 +281,9 @@ TEST_F(DrawComponentTest, NestedComponentsResolveThroughEveryLevel) {
         for (std::size_t i = 0; i < members.size(); ++i) {
             EXPECT_EQ(members[i]->GetLayerID(), c.layers[i]) << c.name << " " << i;
             EXPECT_EQ(members[i]->GetColorNo(), c.colors[i]) << c.name << " " << i;
+            if (c.colors[i] < 0) {
+                EXPECT_EQ(members[i]->GetColor(), 0x123456u) << c.name << " " << i;
+            }
             TqGeBndBox2d box;
             members[i]->GetBox(box);
             resolvedBox.Add(box);
