@@ -14,6 +14,7 @@
 #include <dl_dxf.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -137,7 +138,10 @@ int DxfReader::Read(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return AcadConvert::kOpenFailed;
     }
-    return ReadData(file.readAll());
+    m_fileTitle = QFileInfo(path).completeBaseName();
+    const int result = ReadData(file.readAll());
+    m_fileTitle.clear();
+    return result;
 }
 
 int DxfReader::ReadData(const QByteArray& data) {
@@ -242,6 +246,7 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     }
     DxfImportAdapter adapter(m_document, m_setting, decoder);
     adapter.LimitExpansion(data.size());
+    adapter.SetFileTitle(m_fileTitle);
     adapter.SetLayoutBlocks(std::move(layoutBlocks));
     adapter.SetLineEnds(&filter.GetLineEnds());
     adapter.SetDimensionStyles(&filter.GetDimensionStyles());

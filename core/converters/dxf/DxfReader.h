@@ -47,4 +47,6 @@ private:
     ACadConvSetting& m_setting;
     NotifyProgressFunction m_progress;
     void* m_progressData;
+    // The file's name without folder and extension, while Read reads it.
+    QString m_fileTitle;
 };
