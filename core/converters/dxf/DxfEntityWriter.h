@@ -78,6 +78,9 @@ public:
                const std::string& style);
 
     void DimensionEntity(const Attributes& attributes, const Dimension& dimension);
+    // The block placed at point, scaled and turned about its base point.
+    void Insert(const Attributes& attributes, const std::string& block, const Point& point,
+                double scaleX, double scaleY, double degrees);
 
 private:
     void R12Attributes(const Attributes& attributes) const;

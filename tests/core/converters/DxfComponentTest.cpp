@@ -1,14 +1,21 @@
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/AcadConvert.h"
 #include "core/converters/dxf/DxfReader.h"
+#include "core/converters/dxf/DxfWriter.h"
+#include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "DxfTestFiles.h"
@@ -16,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -234,5 +243,161 @@ TEST_F(DxfComponentReadTest, ChainsStopWhereResolvingStops) {
         }
     }
 }
+
+// ---- writing
+
+constexpr char kBlocksScript[] = R"PY(
+import ezdxf, json, sys
+doc = ezdxf.readfile(sys.argv[1])
+out = {"errors": [str(e.message) for e in doc.audit().errors], "inserts": [], "blocks": {}}
+for e in doc.modelspace().query("INSERT"):
+    out["inserts"].append([e.dxf.name, e.dxf.layer, e.dxf.get("xscale", 1)])
+for block in doc.blocks:
+    if not block.name.startswith("*"):
+        out["blocks"][block.name] = [[e.dxftype(), e.dxf.layer, e.dxf.get("color", 256)]
+                                     for e in block]
+print(json.dumps(out))
+)PY";
+
+// A Bolt (a line by layer on A, a circle in colour 5 on B) placed mirrored,
+// and a Pair of Bolts (one turned, in colour 3) placed on B.
+class DxfComponentWriteTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        const RecordId a = m_document.AddLayer(QStringLiteral("A"));
+        m_b = m_document.AddLayer(QStringLiteral("B"));
+        Line2dFeature line;
+        line.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(10, 0));
+        line.SetLayerID(a);
+        Circle2dFeature circle(TqGePnt2d(5, 5), 2.0);
+        circle.SetLayerID(m_b);
+        circle.SetColorNo(5);
+        DrawComponent2dFeatureDefine bolt;
+        bolt.SetComponentName(QStringLiteral("Bolt"));
+        bolt.AddComponentFeature(line);
+        bolt.AddComponentFeature(circle);
+        const RecordId boltId = m_document.AddDrawComponentDefine(bolt);
+        DrawComponent2dFeature placed;
+        placed.SetDrawComponentDefineID(boltId);
+        DrawComponent2dFeatureDefine pair;
+        pair.SetComponentName(QStringLiteral("Pair"));
+        pair.AddComponentFeature(placed);
+        placed.SetOrigin(TqGePnt2d(20, 0));
+        placed.SetAngle(90);
+        placed.SetColorNo(3);
+        pair.AddComponentFeature(placed);
+        DrawComponent2dFeature placedPair;
+        placedPair.SetDrawComponentDefineID(m_document.AddDrawComponentDefine(pair));
+        placedPair.SetOrigin(TqGePnt2d(100, 100));
+        placedPair.SetScale(2, 2);
+        placedPair.SetLayerID(m_b);
+        ASSERT_GT(m_document.AddFeature(&placedPair), 0);
+        DrawComponent2dFeature mirrored;
+        mirrored.SetDrawComponentDefineID(boltId);
+        mirrored.SetOrigin(TqGePnt2d(0, 50));
+        mirrored.SetScale(-1, 1);
+        ASSERT_GT(m_document.AddFeature(&mirrored), 0);
+    }
+
+    QString Write() {
+        const QString path = m_dir.filePath(QStringLiteral("parts.dxf"));
+        ACadConvSetting setting;
+        setting.InitTqToDwgOptions(&m_document);
+        setting.DwgSaveVer = GetParam();
+        EXPECT_EQ(DxfWriter(m_document, setting).Write(path), AcadConvert::kDone);
+        return path;
+    }
+
+    // A plain feature as it shows: kind, box, layer name and colour.
+    static std::string Shown(const Draw2dDocument& document, const Feature2dBase& feature) {
+        TqGeBndBox2d box;
+        feature.GetBox(box);
+        const ColorRef color =
+            feature.GetColorNo() > 0
+                ? document.GetColorFeatureTable()->GetColorRef(feature.GetColorNo())
+            : feature.GetColorNo() < 0 ? feature.GetColor()
+                                       : 0;
+        return QStringLiteral("%1 (%2 %3) (%4 %5) %6 %7 %8")
+            .arg(feature.GetFeatureType())
+            .arg(box.GetMinPoint().X(), 0, 'f', 6)
+            .arg(box.GetMinPoint().Y(), 0, 'f', 6)
+            .arg(box.GetMaxPoint().X(), 0, 'f', 6)
+            .arg(box.GetMaxPoint().Y(), 0, 'f', 6)
+            .arg(document.GetLayerTable()->GetLayerName(feature.GetLayerID()))
+            .arg(feature.GetColorNo() == 0 ? -1 : static_cast<qint64>(color))
+            .arg(feature.GetColorNo() == 0 ? 0 : 1)
+            .toStdString();
+    }
+
+    QTemporaryDir m_dir;
+    Draw2dDocument m_document;
+    RecordId m_b = kNoRecord;
+};
+
+TEST_P(DxfComponentWriteTest, ComponentsAreInsertsOfABlockPerDefinitionAndWayOfFollowing) {
+    const QString path = Write();
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(kBlocksScript), path});
+    ASSERT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0)
+        << python.readAllStandardError().toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    EXPECT_TRUE(report[QStringLiteral("errors")].toArray().isEmpty())
+        << QJsonDocument(report[QStringLiteral("errors")].toArray()).toJson().toStdString();
+
+    // The plain Bolt keeps its members' layers; inside the Pair on B they
+    // take the insert's (layer "0"), the turned one its colour too (by block).
+    const QJsonObject blocks = report[QStringLiteral("blocks")].toObject();
+    EXPECT_EQ(blocks.keys(), (QStringList{QStringLiteral("Bolt"), QStringLiteral("Bolt_2"),
+                                          QStringLiteral("Bolt_3"), QStringLiteral("Pair")}));
+    std::set<QString> bolts;
+    for (const QString& name :
+         {QStringLiteral("Bolt"), QStringLiteral("Bolt_2"), QStringLiteral("Bolt_3")}) {
+        bolts.insert(QString::fromUtf8(
+            QJsonDocument(blocks[name].toArray()).toJson(QJsonDocument::Compact)));
+    }
+    // Colour 5 of the table, as the nearest ACI colour.
+    const int aci = blocks[QStringLiteral("Bolt")].toArray()[1].toArray()[2].toInt();
+    EXPECT_TRUE(aci > 0 && aci < 256) << aci;
+    EXPECT_EQ(bolts,
+              (std::set<QString>{QStringLiteral(R"([["LINE","A",256],["CIRCLE","B",%1]])").arg(aci),
+                                 QStringLiteral(R"([["LINE","0",256],["CIRCLE","0",%1]])").arg(aci),
+                                 QStringLiteral(R"([["LINE","0",0],["CIRCLE","0",0]])")}));
+    const QJsonArray pair = blocks[QStringLiteral("Pair")].toArray();
+    ASSERT_EQ(pair.size(), 2);
+    EXPECT_EQ(pair[0].toArray()[0].toString(), QStringLiteral("INSERT"));
+    EXPECT_EQ(pair[1].toArray()[2].toInt(), 3) << "the turned Bolt's colour";
+    const QJsonArray inserts = report[QStringLiteral("inserts")].toArray();
+    ASSERT_EQ(inserts.size(), 2);
+
+    // Read back, they are components again and show as before.
+    Draw2dDocument read;
+    ACadConvSetting setting = dxftest::ModelSpaceOnlySetting();
+    ASSERT_EQ(DxfReader(read, setting).Read(path), AcadConvert::kDone);
+    const std::vector<const Feature2dBase*> placed = dxftest::Features(read);
+    ASSERT_EQ(placed.size(), 2u);
+    for (const Feature2dBase* feature : placed) {
+        EXPECT_EQ(feature->GetFeatureType(), kFeatureComponent);
+    }
+    EXPECT_EQ(read.GetComponentDefineTable()->GetComponentDefineCount(), 4);
+    const dxftest::Resolved before = dxftest::ResolvedFeatures(m_document);
+    const dxftest::Resolved after = dxftest::ResolvedFeatures(read);
+    ASSERT_EQ(after.features.size(), 6u);
+    ASSERT_EQ(after.features.size(), before.features.size());
+    std::multiset<std::string> shownBefore;
+    std::multiset<std::string> shownAfter;
+    for (std::size_t i = 0; i < before.features.size(); ++i) {
+        shownBefore.insert(Shown(m_document, *before.features[i]));
+        shownAfter.insert(Shown(read, *after.features[i]));
+    }
+    EXPECT_EQ(shownAfter, shownBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, DxfComponentWriteTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("AutoCad2000")
+                                                    : std::string("R12");
+                         });
 
 }  // namespace
