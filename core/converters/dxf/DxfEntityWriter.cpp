@@ -314,3 +314,22 @@ unsigned long DxfEntityWriter::ImageEntity(const Attributes& attributes, const I
     m_writer.dxfReal(24, image.height - 0.5);
     return handle;
 }
+
+void DxfEntityWriter::Insert(const Attributes& attributes, const std::string& block,
+                             const Point& point, double scaleX, double scaleY, double degrees) {
+    if (!m_r12) {
+        m_dxf.writeInsert(m_writer,
+                          DL_InsertData(block, point.x, point.y, 0.0, scaleX, scaleY, 1.0, degrees,
+                                        1, 1, 0.0, 0.0),
+                          ToDl(attributes));
+        return;
+    }
+    m_writer.dxfString(0, "INSERT");
+    R12Attributes(attributes);
+    m_writer.dxfString(2, block);
+    R12Point(10, point);
+    m_writer.dxfReal(41, scaleX);
+    m_writer.dxfReal(42, scaleY);
+    m_writer.dxfReal(43, 1.0);
+    m_writer.dxfReal(50, degrees);
+}

@@ -96,6 +96,9 @@ public:
     void DimensionEntity(const Attributes& attributes, const Dimension& dimension);
     // The entity's own handle.
     unsigned long ImageEntity(const Attributes& attributes, const Image& image);
+    // The block placed at point, scaled and turned about its base point.
+    void Insert(const Attributes& attributes, const std::string& block, const Point& point,
+                double scaleX, double scaleY, double degrees);
 
 private:
     void R12Attributes(const Attributes& attributes) const;

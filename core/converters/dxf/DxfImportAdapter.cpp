@@ -15,6 +15,7 @@
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
+#include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
@@ -28,11 +29,13 @@
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/settings/UserDefinedHatchFormat.h"
 #include "core/vivoru/tables/ColorFeature.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
@@ -605,27 +608,49 @@ DxfImportAdapter::EntityStyle DxfImportAdapter::CurrentStyle() {
         Upper(QString::fromStdString(attributes.getLinetype())) == QStringLiteral("BYBLOCK");
     style.lineWidthByBlock = attributes.getWidth() == -2;
     style.lineTypeNo = LineTypeNo(m_decoder.Decode(attributes.getLinetype()));
-    const int weight = attributes.getWidth();
-    if (weight != -1) {  // -1 by layer
-        const double width = weight >= 0 ? weight / 100.0 : m_setting.DefLineWidth;
-        const LineWidthFeatureTable* widths = m_document.GetLineWidthFeatureTable();
-        style.lineWidthNo = -1;
-        style.lineWidth = width;
-        for (int number = 1; number < widths->GetLineWidthSize(); ++number) {
-            if (std::fabs(widths->GetLineWidth(number) - width) < 1e-9) {
-                style.lineWidthNo = static_cast<std::int16_t>(number);
-                break;
-            }
-        }
-        if (width <= 0.0) {
-            style.lineWidthNo = 1;  // the thinnest line
-        }
-    }
+    SetLineWeight(attributes.getWidth(), style);
     style.mirrored = key.mirrored;
     style.paperSpace = key.paperSpace;
     m_styleKey = std::move(key);
     m_style = style;
     m_styleKnown = true;
+    return style;
+}
+
+void DxfImportAdapter::SetLineWeight(int weight, EntityStyle& style) const {
+    if (weight == -1) {  // by layer
+        return;
+    }
+    const double width = weight >= 0 ? weight / 100.0 : m_setting.DefLineWidth;
+    const LineWidthFeatureTable* widths = m_document.GetLineWidthFeatureTable();
+    style.lineWidthNo = -1;
+    style.lineWidth = width;
+    for (int number = 1; number < widths->GetLineWidthSize(); ++number) {
+        if (std::fabs(widths->GetLineWidth(number) - width) < 1e-9) {
+            style.lineWidthNo = static_cast<std::int16_t>(number);
+            break;
+        }
+    }
+    if (width <= 0.0) {
+        style.lineWidthNo = 1;  // the thinnest line
+    }
+}
+
+DxfImportAdapter::EntityStyle DxfImportAdapter::FollowerStyle() {
+    // As CurrentStyle reads an entity on layer "0" with colour, line type
+    // and weight by block.
+    EntityStyle style;
+    const std::size_t zero = LayerIndex(QStringLiteral("0"));
+    style.layerId = zero < m_layerValues.size() ? m_layerValues[zero].id : kNoRecord;
+    style.color = ApplyWhite(AciToColorRef(7));
+    const std::int16_t number = m_colors.FindColorNumberByRef(style.color);
+    style.colorNo = number > 0 ? number : std::int16_t{-1};
+    style.lineTypeNo = LineTypeNo(QStringLiteral("BYBLOCK"));
+    SetLineWeight(-2, style);
+    style.onLayerZero = true;
+    style.colorByBlock = true;
+    style.lineTypeByBlock = true;
+    style.lineWidthByBlock = true;
     return style;
 }
 
@@ -641,6 +666,21 @@ void DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& sty
         m_openBlock->items.push_back(std::move(item));
         return;
     }
+    ApplyStyle(feature, style);
+    if (m_members != nullptr) {
+        m_members->AddComponentFeature(feature);
+        ++m_memberLeaves;
+        return;
+    }
+    OpenFeatureRun();
+    const RecordId drawingId =
+        style.paperSpace && m_paperDrawingId != kNoRecord ? m_paperDrawingId : m_drawingId;
+    if (m_document.AddFeature(&feature, drawingId, 0) < 0) {
+        ++m_refused;
+    }
+}
+
+void DxfImportAdapter::ApplyStyle(Feature2dBase& feature, const EntityStyle& style) {
     if (style.layerId != kNoRecord) {
         feature.SetLayerID(style.layerId);
     }
@@ -655,12 +695,6 @@ void DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& sty
     }
     if (feature.GetFeatureType() == kFeatureHatch) {
         ApplyHatchColors(static_cast<Hatch2dFeature&>(feature), style);
-    }
-    OpenFeatureRun();
-    const RecordId drawingId =
-        style.paperSpace && m_paperDrawingId != kNoRecord ? m_paperDrawingId : m_drawingId;
-    if (m_document.AddFeature(&feature, drawingId, 0) < 0) {
-        ++m_refused;
     }
 }
 
@@ -1236,6 +1270,7 @@ void DxfImportAdapter::addBlock(const DL_BlockData& data) {
         return;
     }
     Block& block = m_blocks[key];
+    block.name = m_decoder.Decode(data.name).trimmed();
     block.base = TqGePnt2d(data.bpx, data.bpy);
     block.dimension = key.startsWith(QStringLiteral("*D"));
     m_openBlock = &block;
@@ -1287,7 +1322,7 @@ void DxfImportAdapter::addInsert(const DL_InsertData& data) {
                 item.insertTransform = transform;
                 m_openBlock->items.push_back(std::move(item));
             } else {
-                ExpandBlock(name, transform, style, 0);
+                PlaceInsert(name, transform, style, 0);
             }
         }
     }
@@ -1339,7 +1374,7 @@ void DxfImportAdapter::ExpandBlock(const QString& name, const TqGeGTrsf2d& trans
         }
         const EntityStyle itemStyle = Inherit(item.style, style);
         if (!item.feature) {
-            ExpandBlock(item.insertName, placed.Multiplied(item.insertTransform), itemStyle,
+            PlaceInsert(item.insertName, placed.Multiplied(item.insertTransform), itemStyle,
                         depth + 1);
             continue;
         }
@@ -1361,6 +1396,205 @@ void DxfImportAdapter::ExpandBlock(const QString& name, const TqGeGTrsf2d& trans
         }
         AddFeature(*feature, itemStyle);
     }
+}
+
+namespace {
+
+// Which base values an entity of a block takes from the insert.
+std::array<bool, 4> Follows(bool onLayerZero, bool colorByBlock, bool lineTypeByBlock,
+                            bool lineWidthByBlock) {
+    return {onLayerZero, colorByBlock, lineTypeByBlock, lineWidthByBlock};
+}
+
+}  // namespace
+
+void DxfImportAdapter::BlockProfile::AddInserted(const BlockProfile& block,
+                                                 const EntityStyle& style) {
+    const std::array<bool, 4> insert = Follows(style.onLayerZero, style.colorByBlock,
+                                               style.lineTypeByBlock, style.lineWidthByBlock);
+    for (std::size_t v = 0; v < kBaseValueCount; ++v) {
+        // What follows the insert follows on while the insert itself does.
+        follows[v] = follows[v] || (block.follows[v] && insert[v]);
+        keeps[v] = keeps[v] || block.keeps[v] || (block.follows[v] && !insert[v]);
+    }
+}
+
+int DxfImportAdapter::AnalyzeBlock(Block& block, int level) {
+    if (block.height != 0) {
+        return block.height;
+    }
+    if (block.visiting || level > kMaxInsertDepth) {
+        return kTooTall;  // inserting itself, or nested past what is resolved
+    }
+    block.visiting = true;
+    int height = 1;
+    BlockProfile profile;
+    for (const BlockItem& item : block.items) {
+        if (item.feature) {
+            if (block.dimension && item.feature->GetFeatureType() == kFeaturePointMarker) {
+                continue;
+            }
+            const std::array<bool, 4> follows =
+                Follows(item.style.onLayerZero, item.style.colorByBlock, item.style.lineTypeByBlock,
+                        item.style.lineWidthByBlock);
+            for (std::size_t v = 0; v < kBaseValueCount; ++v) {
+                profile.follows[v] = profile.follows[v] || follows[v];
+                profile.keeps[v] = profile.keeps[v] || !follows[v];
+            }
+            // A hatch's fill and pattern colours are set from its colour when
+            // it is made: a component's colour would not reach them.
+            if (item.feature->GetFeatureType() == kFeatureHatch) {
+                profile.keeps[kColorValue] = true;
+            }
+            continue;
+        }
+        const auto nested = m_blocks.find(item.insertName);
+        if (nested == m_blocks.end()) {
+            continue;
+        }
+        height = std::max(height, std::min(kTooTall, AnalyzeBlock(nested->second, level + 1) + 1));
+        profile.AddInserted(nested->second.profile, item.style);
+    }
+    block.visiting = false;
+    block.profile = profile;
+    block.height = height;
+    return height;
+}
+
+bool DxfImportAdapter::MakePlacement(const Block& block, const TqGeGTrsf2d& transform,
+                                     const EntityStyle& style,
+                                     DrawComponent2dFeature& component) const {
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    double degrees = 0.0;
+    if (!DrawComponent2dFeature::DecomposeTransform(transform, transform.Determinant() < 0.0,
+                                                    scaleX, scaleY, degrees) ||
+        component.SetScale(scaleX, scaleY) == 0 || component.SetAngle(degrees) == 0 ||
+        component.SetOrigin(TqGePnt2d(transform.Value(1, 3), transform.Value(2, 3))) == 0) {
+        return false;
+    }
+    // Members that take the insert's value get it from the component, which
+    // gives it to every member: only where none keeps its own. An insert
+    // that itself follows has the value those members already hold.
+    const std::array<bool, 4> insert = Follows(style.onLayerZero, style.colorByBlock,
+                                               style.lineTypeByBlock, style.lineWidthByBlock);
+    const auto given = [&](BaseValue v, bool& passes) {
+        passes = block.profile.follows[v] && !insert[v];
+        return !passes || !block.profile.keeps[v];
+    };
+    bool passes = false;
+    if (!given(kLayerValue, passes) ||
+        (passes && (style.layerId <= 0 || component.SetLayerID(style.layerId) == 0))) {
+        return false;
+    }
+    // A direct colour or width (-1 on a feature) is -2 on a compound, whose -1 keeps.
+    if (!given(kColorValue, passes) ||
+        (passes && component.SetColorNo(style.colorNo >= 0 ? style.colorNo : -2) == 0)) {
+        return false;
+    }
+    if (passes && style.colorNo < 0) {
+        component.SetColor(style.color);
+    }
+    if (!given(kLineTypeValue, passes) ||
+        (passes && (style.lineTypeNo < 0 || component.SetLineTypeNo(style.lineTypeNo) == 0))) {
+        return false;
+    }
+    if (!given(kLineWidthValue, passes) ||
+        (passes &&
+         component.SetLineWidthNo(style.lineWidthNo >= 0 ? style.lineWidthNo : -2) == 0)) {
+        return false;
+    }
+    if (passes && style.lineWidthNo < 0) {
+        component.SetLineWidth(style.lineWidth);
+    }
+    return true;
+}
+
+QString DxfImportAdapter::DefinitionName(const Block& block) const {
+    QString base = block.name;
+    if (m_setting.BlockNameWithFileName == 1 && !m_fileTitle.isEmpty()) {
+        base = m_fileTitle + QLatin1Char('_') + base;
+    }
+    const DrawComponent2dFeatureDefineTable& table = *m_document.GetComponentDefineTable();
+    constexpr int kMaxLength = DrawComponent2dFeatureDefine::kMaxComponentNameLength;
+    QString name = base.left(kMaxLength);
+    for (int n = 2; table.IsComponentNameExists(name); ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        name = base.left(kMaxLength - suffix.size()) + suffix;
+    }
+    return name;
+}
+
+bool DxfImportAdapter::MakeDefinition(const QString& name, Block& block) {
+    if (block.definition != Block::Definition::kUnmade) {
+        return block.definition == Block::Definition::kMade;
+    }
+    block.definition = Block::Definition::kRefused;
+    // The content as it lies from the base point, each feature with its own
+    // values; what follows the insert keeps the values it was read with.
+    DrawComponent2dFeatureDefine define;
+    DrawComponent2dFeatureDefine* const outer = m_members;
+    const std::int64_t outerLeaves = m_memberLeaves;
+    m_members = &define;
+    m_memberLeaves = 0;
+    ExpandBlock(name, TqGeGTrsf2d(), FollowerStyle(), 0);
+    const std::int64_t leaves = m_memberLeaves;
+    m_members = outer;
+    m_memberLeaves = outerLeaves;
+    if (define.GetComponentFeatureCount() > 0) {
+        if (define.SetComponentName(DefinitionName(block)) == 0) {
+            return false;
+        }
+        OpenFeatureRun();
+        block.defineId = m_document.AddDrawComponentDefine(define, 0);
+        if (block.defineId == kNoRecord) {
+            ++m_refused;
+            return false;
+        }
+    }
+    block.leafCount = leaves;
+    block.definition = Block::Definition::kMade;
+    return true;
+}
+
+void DxfImportAdapter::PlaceInsert(const QString& name, const TqGeGTrsf2d& transform,
+                                   const EntityStyle& style, int depth) {
+    const auto found = m_blocks.find(name);
+    if (found == m_blocks.end()) {
+        return;  // a block the file does not define
+    }
+    Block& block = found->second;
+    DrawComponent2dFeature component;
+    // Anonymous blocks (dimension pictures, *U, *X, paper spaces) are the
+    // file's own parts of other entities: they stay resolved.
+    if (!name.startsWith(QLatin1Char('*')) && !block.dimension &&
+        depth + AnalyzeBlock(block, 0) - 1 <= kMaxInsertDepth &&
+        MakePlacement(block, transform, style, component) && MakeDefinition(name, block)) {
+        if (block.defineId == kNoRecord) {
+            return;  // an empty block places nothing
+        }
+        // Past what components may draw, resolving (which the budget
+        // bounds) takes over.
+        const bool nested = m_members != nullptr;
+        if (nested ? m_memberLeaves + block.leafCount <= m_leafLimit
+                   : block.leafCount <= m_leafBudget) {
+            component.SetDrawComponentDefineID(block.defineId);
+            if (nested) {
+                m_members->AddComponentFeature(component);
+                m_memberLeaves += block.leafCount;
+                return;
+            }
+            m_leafBudget -= block.leafCount;
+            OpenFeatureRun();
+            const RecordId drawingId =
+                style.paperSpace && m_paperDrawingId != kNoRecord ? m_paperDrawingId : m_drawingId;
+            if (m_document.AddFeature(&component, drawingId, 0) < 0) {
+                ++m_refused;
+            }
+            return;
+        }
+    }
+    ExpandBlock(name, transform, style, depth);
 }
 
 void DxfImportAdapter::PlaceBlockOn(const QString& name, RecordId drawingId) {

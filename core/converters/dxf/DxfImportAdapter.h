@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,6 +24,8 @@
 class ACadConvSetting;
 class DxfTextDecoder;
 class Dimension2dFeatureBase;
+class DrawComponent2dFeature;
+class DrawComponent2dFeatureDefine;
 class Draw2dDocument;
 class Feature2dBase;
 class TextSetting;
@@ -36,7 +39,13 @@ class Image2dFeature;
 // Colours: an ACI colour or true colour becomes the colour table number
 // that holds exactly its value, else a direct colour (layers, which need a
 // number, take a free user colour, or the nearest one when none is left).
-// Inserts of blocks are resolved into the features of the block.
+// An insert of a named block becomes a placed component of the block's
+// component definition, made on the block's first such insert (its members
+// the block's content from the block's base point), wherever the
+// component's layer, colour, line type and width give the members what the
+// insert would; the others (anonymous blocks, dimension pictures, blocks
+// nested too deep or inserting themselves, a layer or colour the component
+// cannot pass on) are resolved into the features of the block.
 // Polylines: straight runs stay polylines, each bulged segment becomes an
 // arc. Splines the model cannot hold (rational, degree above 3) become
 // polylines through points of the curve.
@@ -88,10 +97,17 @@ public:
     void SetPaperDrawing(RecordId id) { m_paperDrawingId = id; }
     // Bounds what resolving inserts may add by the size of the file: a few
     // bytes of nested arrays must not make millions of features.
+    // A definition counts its members once; what the placed components
+    // draw is bounded too, a multiple of that.
     void LimitExpansion(long long fileBytes) {
         m_expansionBudget = std::clamp(kExpandedFeaturesPerByte * fileBytes, kMinExpandedFeatures,
                                        kMaxExpandedFeatures);
+        m_leafLimit = kLeavesPerExpandedFeature * m_expansionBudget;
+        m_leafBudget = m_leafLimit;
     }
+    // The file's name without its folder and extension, which the
+    // definitions' names take first when the setting asks for it.
+    void SetFileTitle(const QString& title) { m_fileTitle = title; }
 
     void addLayer(const DL_LayerData& data) override;
     void addLinetype(const DL_LinetypeData& data) override;
@@ -171,11 +187,32 @@ private:
         QString insertName;  // upper case; for an insert
         TqGeGTrsf2d insertTransform;
     };
+    // Per base value (layer, colour, line type, width): whether some of a
+    // block's plain features, nested blocks resolved, take the insert's
+    // value (on layer "0", by block) and whether some keep their own.
+    enum BaseValue { kLayerValue, kColorValue, kLineTypeValue, kLineWidthValue, kBaseValueCount };
+    struct BlockProfile {
+        std::array<bool, kBaseValueCount> follows{};
+        std::array<bool, kBaseValueCount> keeps{};
+        // What the features of a block inserted with style show of it.
+        void AddInserted(const BlockProfile& block, const EntityStyle& style);
+    };
     struct Block {
+        QString name;  // as the file writes it
         TqGePnt2d base;
         std::vector<BlockItem> items;
         // A dimension's picture: its points mark the definition points.
         bool dimension = false;
+        // Levels of blocks, this one included, once known (kTooTall for
+        // more than inserts may nest, and blocks inserting themselves).
+        int height = 0;
+        bool visiting = false;
+        BlockProfile profile;
+        // The component definition: made on the first insert that can
+        // place it (none for a block without content).
+        enum class Definition { kUnmade, kMade, kRefused } definition = Definition::kUnmade;
+        RecordId defineId = kNoRecord;
+        std::int64_t leafCount = 0;
     };
     // A layer's values, stored into the layer table in one change at the
     // end: every document change keeps a copy of the table for undo.
@@ -229,12 +266,32 @@ private:
     bool m_styleKnown = false;
     // Object coordinates to world coordinates (the 2D cases: extrusion +z or -z).
     static TqGePnt2d ToWorld(const EntityStyle& style, double x, double y);
+    // The style's values on the feature.
+    void ApplyStyle(Feature2dBase& feature, const EntityStyle& style);
     void AddFeature(Feature2dBase& feature, const EntityStyle& style);
     // Adds the block's content mapped by transform, the block values taken
     // from style.
     void ExpandBlock(const QString& name, const TqGeGTrsf2d& transform, const EntityStyle& style,
                      int depth);
     static EntityStyle Inherit(const EntityStyle& item, const EntityStyle& insert);
+    // An insert of a block at that depth of nesting: a placed component
+    // where one can show it as resolving would, else resolved.
+    void PlaceInsert(const QString& name, const TqGeGTrsf2d& transform, const EntityStyle& style,
+                     int depth);
+    // Fills the block's height and profile (and those of the blocks it
+    // inserts); level is how deep the walk is.
+    int AnalyzeBlock(Block& block, int level);
+    // The placement of the block's definition by an insert, its base values
+    // those the members need; false when none gives them what the insert
+    // would.
+    bool MakePlacement(const Block& block, const TqGeGTrsf2d& transform, const EntityStyle& style,
+                       DrawComponent2dFeature& component) const;
+    // Makes the block's definition on first use; false when it cannot be made.
+    bool MakeDefinition(const QString& name, Block& block);
+    QString DefinitionName(const Block& block) const;
+    // The values of an entity in a block on layer "0", all by block.
+    EntityStyle FollowerStyle();
+    void SetLineWeight(int weight, EntityStyle& style) const;
     // A dimension as its feature (null when its geometry makes none), the
     // value text and text point taken from data; unless broken up by the
     // setting, then in its block's pieces.
@@ -365,4 +422,14 @@ private:
     static constexpr long long kMinExpandedFeatures = 20000;
     static constexpr long long kExpandedFeaturesPerByte = 16;
     static constexpr int kMaxInsertDepth = 16;
+    static constexpr int kTooTall = kMaxInsertDepth + 2;
+    // A definition being made takes what is added, and counts the features
+    // its nested components draw.
+    DrawComponent2dFeatureDefine* m_members = nullptr;
+    std::int64_t m_memberLeaves = 0;
+    // What placed components may draw, in all and still.
+    static constexpr long long kLeavesPerExpandedFeature = 16;
+    long long m_leafLimit = kLeavesPerExpandedFeature * kMaxExpandedFeatures;
+    long long m_leafBudget = m_leafLimit;
+    QString m_fileTitle;
 };

@@ -139,7 +139,11 @@ int DxfReader::Read(const QString& path) {
         return AcadConvert::kOpenFailed;
     }
     m_folder = QFileInfo(path).absolutePath();
-    return ReadData(file.readAll());
+    m_fileTitle = QFileInfo(path).completeBaseName();
+    const int result = ReadData(file.readAll());
+    m_fileTitle.clear();
+    m_folder.clear();
+    return result;
 }
 
 int DxfReader::ReadData(const QByteArray& data) {
@@ -244,6 +248,7 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     }
     DxfImportAdapter adapter(m_document, m_setting, decoder);
     adapter.LimitExpansion(data.size());
+    adapter.SetFileTitle(m_fileTitle);
     adapter.SetLayoutBlocks(std::move(layoutBlocks));
     adapter.SetLineEnds(&filter.GetLineEnds());
     adapter.SetDimensionStyles(&filter.GetDimensionStyles());

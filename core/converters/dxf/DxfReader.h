@@ -49,4 +49,6 @@ private:
     void* m_progressData;
     // The folder of the file read, where its pictures are looked for.
     QString m_folder;
+    // The file's name without folder and extension, while Read reads it.
+    QString m_fileTitle;
 };

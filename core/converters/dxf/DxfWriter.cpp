@@ -12,6 +12,7 @@
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Dimension2dFeatureBase.h"
+#include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
@@ -26,11 +27,13 @@
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/features/TwoPointDimension2dFeature.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/FeatureRecordLayerList.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeature.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeature.h"
@@ -182,6 +185,10 @@ int DxfWriter::Write(const QString& path) {
     m_pictureOf.clear();
     m_imageEntities.clear();
     m_path = path;
+    m_componentBlocks.clear();
+    m_componentBlockOf.clear();
+    m_insertOf.clear();
+    m_blockNames.clear();
     const int collected = Collect();
     if (collected != AcadConvert::kDone) {
         return collected;
@@ -210,7 +217,6 @@ int DxfWriter::Collect() {
     m_targets.emplace_back();
     CollectDrawing(*main, m_targets.back());
     if (m_setting.QKDrawingSaveType != 1) {
-        std::vector<QString> taken;
         for (int i = 0; i < m_document.GetDrawingFeatureCount(); ++i) {
             const DrawingFeatureBase* drawing = m_document.GetDrawingFeatureByIndex(i);
             if (drawing == main || !IsWrittenDrawing(drawing)) {
@@ -222,7 +228,8 @@ int DxfWriter::Collect() {
             while (name.startsWith(QLatin1Char('*'))) {
                 name.remove(0, 1);
             }
-            target.blockName = UniqueName(name.isEmpty() ? QStringLiteral("Drawing") : name, taken);
+            target.blockName =
+                UniqueName(name.isEmpty() ? QStringLiteral("Drawing") : name, m_blockNames);
             CollectDrawing(*drawing, target);
             m_targets.push_back(std::move(target));
         }
@@ -230,7 +237,7 @@ int DxfWriter::Collect() {
 
     m_extents.SetVoid();
     m_total = 0;
-    for (const std::vector<Target>* list : {&m_targets, &m_dimensionBlocks}) {
+    for (const std::vector<Target>* list : {&m_targets, &m_dimensionBlocks, &m_componentBlocks}) {
         for (const Target& target : *list) {
             m_total += static_cast<int>(target.features.size());
         }
@@ -260,13 +267,23 @@ void DxfWriter::CollectDrawing(const DrawingFeatureBase& drawing, Target& target
             }
             const DrawingFeatureBase* owner =
                 m_document.GetParentDrawingFeature(record.GetRecordID());
-            std::vector<std::unique_ptr<Feature2dBase>> parts;
-            Prepare(owner != nullptr ? *owner : drawing, *feature, 0, parts);
             const PartDrawingLayout* layout =
                 record.GetLayoutID() != kNoRecord
                     ? m_document.GetPartLayoutByID(record.GetLayoutID())
                     : nullptr;
             const bool placed = layout != nullptr && layout->IsTransformIdentity() == 0;
+            if (feature->GetFeatureType() == kFeatureComponent) {
+                // Through a layout that would shear it, it is written resolved.
+                std::unique_ptr<Feature2dBase> component = feature->Clone();
+                if (placed) {
+                    component = Place(*layout, std::move(component));
+                }
+                if (component != nullptr && AddComponent(std::move(component), {}, target)) {
+                    continue;
+                }
+            }
+            std::vector<std::unique_ptr<Feature2dBase>> parts;
+            Prepare(owner != nullptr ? *owner : drawing, *feature, 0, parts);
             for (std::unique_ptr<Feature2dBase>& part : parts) {
                 if (placed) {
                     part = Place(*layout, std::move(part));
@@ -369,6 +386,48 @@ void DxfWriter::Prepare(const DrawingFeatureBase& drawing, const Feature2dBase& 
     }
 }
 
+bool DxfWriter::AddComponent(std::unique_ptr<Feature2dBase> feature,
+                             const std::array<bool, 4>& follows, Target& target) {
+    const auto& component = static_cast<const DrawComponent2dFeature&>(*feature);
+    const DrawComponentMembers* members = component.GetMembers().get();
+    const DrawComponent2dFeatureDefine* definition =
+        m_document.GetComponentDefineTable()->GetComponentDefine(
+            component.GetDrawComponentDefineID());
+    if (members == nullptr || definition == nullptr) {
+        return false;
+    }
+    // The members take what the component gives them, and what an outer
+    // insert gives through it.
+    std::array<bool, 4> taken = follows;
+    taken[0] = taken[0] || component.GetLayerID() > 0;
+    taken[1] = taken[1] || component.GetColorNo() != -1;
+    taken[2] = taken[2] || component.GetLineTypeNo() != -1;
+    taken[3] = taken[3] || component.GetLineWidthNo() != -1;
+    int bits = 0;
+    for (std::size_t v = 0; v < taken.size(); ++v) {
+        bits |= taken[v] ? 1 << v : 0;
+    }
+    const std::pair<RecordId, int> key(component.GetDrawComponentDefineID(), bits);
+    auto found = m_componentBlockOf.find(key);
+    if (found == m_componentBlockOf.end()) {
+        Target block;
+        block.follows = taken;
+        for (const std::shared_ptr<const Feature2dBase>& member : members->features) {
+            if (member->GetFeatureType() == kFeatureComponent &&
+                AddComponent(member->Clone(), taken, block)) {
+                continue;
+            }
+            Prepare(*definition, *member, 0, block.features);
+        }
+        block.blockName = UniqueName(definition->GetComponentName(), m_blockNames);
+        m_componentBlocks.push_back(std::move(block));
+        found = m_componentBlockOf.emplace(key, m_componentBlocks.size() - 1).first;
+    }
+    m_insertOf.emplace(feature.get(), found->second);
+    target.features.push_back(std::move(feature));
+    return true;
+}
+
 std::unique_ptr<Feature2dBase> DxfWriter::Place(const PartDrawingLayout& layout,
                                                 std::unique_ptr<Feature2dBase> feature) const {
     if (layout.ConvertFeatureLocalToWorld(*feature)) {
@@ -457,7 +516,7 @@ void DxfWriter::NameTables() {
 
     std::vector<QString> styleNames{QStringLiteral("Standard")};
     std::vector<const Target*> all;
-    for (const std::vector<Target>* list : {&m_targets, &m_dimensionBlocks}) {
+    for (const std::vector<Target>* list : {&m_targets, &m_dimensionBlocks, &m_componentBlocks}) {
         for (const Target& target : *list) {
             all.push_back(&target);
         }
@@ -659,6 +718,9 @@ void DxfWriter::WriteTables(DL_Dxf& dxf, DL_WriterA& writer) const {
         for (const Target& block : m_dimensionBlocks) {
             dxf.writeBlockRecord(writer, block.blockName);
         }
+        for (const Target& block : m_componentBlocks) {
+            dxf.writeBlockRecord(writer, block.blockName);
+        }
         writer.tableEnd();
     }
     writer.sectionEnd();
@@ -672,8 +734,15 @@ bool DxfWriter::WriteBlocks(DL_Dxf& dxf, DL_WriterA& writer, DxfEntityWriter& en
             dxf.writeEndBlock(writer, name);
         }
     }
+    std::vector<const Target*> blocks;
+    for (const Target& block : m_componentBlocks) {
+        blocks.push_back(&block);
+    }
     for (std::size_t i = 1; i < m_targets.size(); ++i) {
-        const std::string& name = m_targets[i].blockName;
+        blocks.push_back(&m_targets[i]);
+    }
+    for (const Target* block : blocks) {
+        const std::string& name = block->blockName;
         if (m_r12) {
             // dxflib leaves out the layer R12 blocks need.
             writer.dxfString(0, "BLOCK");
@@ -685,7 +754,7 @@ bool DxfWriter::WriteBlocks(DL_Dxf& dxf, DL_WriterA& writer, DxfEntityWriter& en
         } else {
             dxf.writeBlock(writer, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
         }
-        if (!WriteFeatures(m_targets[i], entities)) {
+        if (!WriteFeatures(*block, entities)) {
             return false;
         }
         if (m_r12) {
@@ -707,6 +776,7 @@ bool DxfWriter::WriteBlocks(DL_Dxf& dxf, DL_WriterA& writer, DxfEntityWriter& en
 }
 
 bool DxfWriter::WriteFeatures(const Target& target, DxfEntityWriter& entities) {
+    m_follows = target.follows;
     const int step = std::max(1, m_total / 100);
     for (const std::unique_ptr<Feature2dBase>& feature : target.features) {
         WriteFeature(*feature, entities);
@@ -896,6 +966,29 @@ void DxfWriter::WriteFeature(const Feature2dBase& feature, DxfEntityWriter& enti
             }
             break;
         }
+        case kFeatureComponent: {
+            const auto found = m_insertOf.find(&feature);
+            if (found == m_insertOf.end()) {
+                break;
+            }
+            // The numbers it gives its members, on a feature: -1 keeps
+            // (by layer here), a direct value is -2.
+            const auto& component = static_cast<const DrawComponent2dFeature&>(feature);
+            const auto plain = [](std::int16_t number) {
+                return number == -1 ? std::int16_t{0} : number < -1 ? std::int16_t{-1} : number;
+            };
+            Line2dFeature numbers;
+            numbers.SetLayerID(component.GetLayerID());
+            numbers.SetColorNo(plain(component.GetColorNo()));
+            numbers.SetColor(component.GetColor());
+            numbers.SetLineTypeNo(plain(component.GetLineTypeNo()));
+            numbers.SetLineWidthNo(plain(component.GetLineWidthNo()));
+            numbers.SetLineWidth(component.GetLineWidth());
+            entities.Insert(AttributesOf(numbers), m_componentBlocks[found->second].blockName,
+                            ToPoint(component.GetOrigin()), component.GetScaleX(),
+                            component.GetScaleY(), component.GetAngle());
+            break;
+        }
         default:
             if (Dimension2dFeatureBase::IsDimensionKind(feature.GetFeatureType())) {
                 WriteDimension(static_cast<const Dimension2dFeatureBase&>(feature), attributes,
@@ -1066,6 +1159,20 @@ DxfEntityWriter::Attributes DxfWriter::AttributesOf(const Feature2dBase& feature
         const double width =
             m_document.GetLineWidthFeatureTable()->GetLineWidth(feature.GetLineWidthNo());
         attributes.lineWeight = width > 0.0 ? DxfLineWeight(width) : -3;
+    }
+    // Inside a component's block: what the insert gives.
+    if (m_follows[0]) {
+        attributes.layer = "0";
+    }
+    if (m_follows[1]) {
+        attributes.color = AciColor::kByBlock;
+        attributes.trueColor = -1;
+    }
+    if (m_follows[2]) {
+        attributes.lineType = "BYBLOCK";
+    }
+    if (m_follows[3]) {
+        attributes.lineWeight = -2;
     }
     return attributes;
 }

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QString>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ class ACadConvSetting;
 class DL_Dxf;
 class DL_WriterA;
 class Dimension2dFeatureBase;
+class DrawComponent2dFeature;
 class Draw2dDocument;
 class DrawingFeatureBase;
 class Feature2dBase;
@@ -35,6 +37,9 @@ class Text2dFeature;
 // The drawing setting.DrawingID names (else the active one) goes into model
 // space; when every drawing is written, each other paper and part drawing
 // becomes a block named after it. A paper carries what its part layouts show.
+// A placed component is an INSERT of a block of its definition's members
+// (nested components nested INSERTs), one block per definition and per way
+// its members take the insert's layer, colour, line type and width.
 // Annotations (dimensions, leads, balloons, hatches, arrows) are broken up
 // into the lines, arcs and texts they are drawn with; AutoCAD 2000 files
 // also get solid hatches as HATCH fills. AutoCAD 2000 files get true colours
@@ -60,12 +65,20 @@ private:
     struct Target {
         std::string blockName;  // empty: model space
         std::vector<std::unique_ptr<Feature2dBase>> features;
+        // A component definition's block: which of layer, colour, line type
+        // and width its features take from the insert (layer "0", by block).
+        std::array<bool, 4> follows{};
     };
 
     int Collect();
     void CollectDrawing(const DrawingFeatureBase& drawing, Target& target);
     void Prepare(const DrawingFeatureBase& drawing, const Feature2dBase& feature, int depth,
                  std::vector<std::unique_ptr<Feature2dBase>>& out);
+    // Adds the component as an INSERT of the block of its definition its
+    // members need, inside a block whose features follow as follows says;
+    // false (nothing added) for a component without members.
+    bool AddComponent(std::unique_ptr<Feature2dBase> component, const std::array<bool, 4>& follows,
+                      Target& target);
     // Through a part layout; a circle or arc the layout stretches becomes an
     // ellipse. Null when the feature cannot be placed.
     std::unique_ptr<Feature2dBase> Place(const PartDrawingLayout& layout,
@@ -142,6 +155,16 @@ private:
     std::vector<Target> m_targets;
     std::vector<Target> m_dimensionBlocks;
     std::map<const Feature2dBase*, DimensionRef> m_dimensionOf;
+    // The blocks of component definitions, each after the blocks it
+    // inserts; by definition and follows (as bits), and those the written
+    // components insert.
+    std::vector<Target> m_componentBlocks;
+    std::map<std::pair<RecordId, int>, std::size_t> m_componentBlockOf;
+    std::map<const Feature2dBase*, std::size_t> m_insertOf;
+    // Every block name given, ignoring case.
+    std::vector<QString> m_blockNames;
+    // What the features being written take from their insert.
+    std::array<bool, 4> m_follows{};
     TqGeBndBox2d m_extents;
     std::map<RecordId, std::string> m_layerNames;
     std::map<int, std::string> m_lineTypeNames;

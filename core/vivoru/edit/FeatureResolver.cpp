@@ -1,7 +1,32 @@
 #include "core/vivoru/edit/FeatureResolver.h"
 
-#include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
+
+namespace {
+
+// The members in place, nested components resolved in turn.
+int ResolveComponent(const DrawingFeatureBase* drawing, const DrawComponent2dFeature& component,
+                     FeatureResolver::ResolveReceiver receiver, void* userData) {
+    if (component.GetMembers() == nullptr) {
+        return 0;
+    }
+    int delivered = 0;
+    const bool complete =
+        component.VisitMembers([&](const Feature2dBase& member, const TqGeGTrsf2d& map,
+                                   double sizeScale, const DrawComponentOverrides& overrides) {
+            const std::unique_ptr<Feature2dBase> placed =
+                DrawComponent2dFeature::PlaceMember(member, map, sizeScale, overrides);
+            if (placed == nullptr) {
+                return true;
+            }
+            ++delivered;
+            return receiver(drawing, placed.get(), userData) != 0;
+        });
+    return complete && delivered > 0 ? 1 : 0;
+}
+
+}  // namespace
 
 int FeatureResolver::ResolveFeature(const DrawingFeatureBase* drawing, const Feature2dBase* feature,
                                     ResolveReceiver receiver, void* userData,
@@ -25,6 +50,9 @@ int FeatureResolver::ResolveFeature(const DrawingFeatureBase* drawing, const Fea
             return ResolveDimensionFamily(drawing, *feature, receiver, userData);
         case kFeatureHatch:
             return ResolveHatchFamily(drawing, *feature, receiver, userData);
+        case kFeatureComponent:
+            return ResolveComponent(drawing, static_cast<const DrawComponent2dFeature&>(*feature),
+                                    receiver, userData);
         default:
             return 0;
     }

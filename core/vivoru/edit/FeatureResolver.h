@@ -12,10 +12,11 @@ class Feature2dList;
 class Hatch2dFeature;
 
 // Breaks an annotation into the plain features it is drawn with (lines,
-// arcs, polylines, arrows, texts), for the Resolve command, previews and
-// exchange. Each part is a temporary the resolver owns while the receiver
-// runs: the receiver copies what it keeps. A receiver answering 0 stops the
-// walk.
+// arcs, polylines, arrows, texts), and a placed component into its members
+// in place (nested components resolved in turn; nothing while its members
+// are not bound), for the Resolve command, previews and exchange. Each part is a temporary the
+// resolver owns while the receiver runs: the receiver copies what it keeps. A receiver answering 0
+// stops the walk.
 //
 // The definitions are split by family: FeatureResolver.cpp (the dispatch),
 // FeatureResolverTexts.cpp, FeatureResolverDimensions.cpp and

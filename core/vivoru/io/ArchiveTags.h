@@ -27,6 +27,6 @@ constexpr std::uint32_t kPlot = MakeTag("PLOT");
 constexpr std::uint32_t kEnd = MakeTag("END_");
 
 // The format this code writes; 0 passed to SaveToArchive means this one.
-constexpr std::uint32_t kCurrentFormatVersion = 2;
+constexpr std::uint32_t kCurrentFormatVersion = 3;
 
 }  // namespace ArchiveTags

@@ -2,6 +2,7 @@
 
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/ResolvedFeature2dList.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/FeatureRecordLayerList.h"
 #include "core/vivoru/model/FeatureSpatialIndex.h"
@@ -118,6 +119,7 @@ void Draw2dDocument::ResetModel() {
     m_selectionFilter = defaults.selectionFilter;
     m_plotSetting = defaults.plotSetting;
     m_componentDefines = defaults.componentDefines;
+    m_componentMembers.clear();
     m_hatchPatterns = defaults.hatchPatterns;
     m_settings = defaults.settings;
     m_styles = defaults.styles;
@@ -139,7 +141,7 @@ Draw2dDocument::DefaultModel::DefaultModel() {
     values = std::make_shared<const DocumentValues>();
     selectionFilter = std::make_shared<const SelectionFilter>();
     plotSetting = std::make_shared<const PlotSetting>();
-    componentDefines = std::make_shared<const DrawComponent2dFeatureDefineTable>();
+    componentDefines = std::make_shared<DrawComponent2dFeatureDefineTable>();
     hatchPatterns = std::make_shared<const HatchPatternTable>();
     for (int i = 0; i < kViewSlotCount; ++i) {
         auto slot = std::make_shared<ViewControlSetting>();
@@ -442,7 +444,8 @@ bool Draw2dDocument::UpdateFeature(RecordId id, const Feature2dBase* feature, in
                                    std::uint16_t mask) {
     CheckId(id);
     FeatureSlot* record = m_records->Find(id);
-    if (feature == nullptr || record == nullptr || record->IsDeleted()) {
+    if (feature == nullptr || record == nullptr || record->IsDeleted() ||
+        m_drawings.count(record->drawingId) == 0) {
         return false;
     }
     const std::shared_ptr<const Feature2dBase> old = m_records->ShareValue(*record);
@@ -496,7 +499,7 @@ bool Draw2dDocument::UpdateFeature(RecordId id, const Feature2dBase* feature, in
 bool Draw2dDocument::DeleteFeature(RecordId id, int notify) {
     CheckId(id);
     FeatureSlot* record = m_records->Find(id);
-    if (record == nullptr || record->IsDeleted()) {
+    if (record == nullptr || record->IsDeleted() || m_drawings.count(record->drawingId) == 0) {
         return false;
     }
     AutoOperation operation(*this);
@@ -514,7 +517,8 @@ bool Draw2dDocument::DeleteFeature(RecordId id, int notify) {
 bool Draw2dDocument::MoveFeatureToDrawing(RecordId id, RecordId drawingId, int notify) {
     CheckId(id);
     FeatureSlot* record = m_records->Find(id);
-    if (record == nullptr || record->IsDeleted() || ChangeDrawingFeature(drawingId) == nullptr) {
+    if (record == nullptr || record->IsDeleted() || m_drawings.count(record->drawingId) == 0 ||
+        ChangeDrawingFeature(drawingId) == nullptr) {
         return false;
     }
     const RecordId from = record->drawingId;
@@ -586,6 +590,11 @@ void Draw2dDocument::SetRecordValue(RecordId id, FeatureSlot& record,
 // a bulk change rebuilds the drawing's tree by packing, which is many times
 // faster than a million inserts.
 void Draw2dDocument::UpdateIndex(RecordId id, const FeatureSlot& record) {
+    // Members of component definitions are found through their
+    // definitions, never in a drawing.
+    if (m_drawings.count(record.drawingId) == 0) {
+        return;
+    }
     std::vector<RecordId>& pending = m_indexPending[record.drawingId];
     // Past the rebuild threshold the ids are not needed any more.
     if (pending.empty() || pending.back() != id) {
@@ -854,7 +863,13 @@ bool Draw2dDocument::GetFeaturePoints(RecordId id, TqArrayOfGePnt2d& points) con
 }
 
 int Draw2dDocument::GetFeatureCount() const {
-    return m_records->GetLiveCount();
+    // The members of component definitions are live records of no drawing.
+    std::size_t members = 0;
+    m_componentDefines->ForEachComponentDefine(
+        [&members](const DrawComponent2dFeatureDefine& define) {
+            members += define.GetRecordIdData()->size();
+        });
+    return m_records->GetLiveCount() - static_cast<int>(members);
 }
 
 int Draw2dDocument::GetFeatureCount(RecordId drawingId) const {
@@ -1077,6 +1092,13 @@ void Draw2dDocument::ApplyChange(const RecordChange& change, bool redo) {
         case ChangeTarget::kHatchPattern:
             ApplyHatchPattern(change.id, std::static_pointer_cast<const HatchPatternBase>(value));
             NotifyHatchPattern(NotifySubKind::kHatchPatternRebuilt, kNoRecord, 0);
+            break;
+        case ChangeTarget::kComponentDefine:
+            ApplyComponentDefine(
+                change.id, std::static_pointer_cast<const DrawComponent2dFeatureDefine>(value));
+            NotifyComponentDefine(value == nullptr ? NotifySubKind::kComponentDefineDeleted
+                                                   : NotifySubKind::kComponentDefineAdded,
+                                  change.id, 0);
             break;
     }
 }

@@ -27,7 +27,9 @@ class ColorFeatureTable;
 class DocumentReader;
 class DocumentWriter;
 class DrawViewInfo;
+class DrawComponent2dFeatureDefine;
 class DrawComponent2dFeatureDefineTable;
+struct DrawComponentMembers;
 class HatchPatternBase;
 class HatchPatternTable;
 class DrawingFeatureBase;
@@ -156,6 +158,8 @@ public:
     RecordId AddFeature(const Feature2dBase* feature, RecordId drawingId, int notify);
     // mask: kCopyBase, kCopyGeometry, kCopyAttribute bits; a feature of another
     // kind replaces the stored value whole. Record id and number are kept.
+    // Update, delete and move refuse the members of component definitions,
+    // which change only with their definition.
     bool UpdateFeature(RecordId id, const Feature2dBase* feature, int notify = 1,
                        std::uint16_t mask = 0xFFFF);
     // Marks the record deleted (undo can restore it) and unselects it.
@@ -347,10 +351,30 @@ public:
     // Replaces the whole table (sends 4/16).
     int SetLayerFeatureTable(const LayerFeatureTable& table, int notify = 1);
 
-    // ---- tables
+    // ---- component definitions
     const DrawComponent2dFeatureDefineTable* GetComponentDefineTable() const {
         return m_componentDefines.get();
     }
+    // Takes a copy of the definition under a new id; the definition's held
+    // features and the live records its member ids name become the new
+    // definition's member records, in that order (members that are
+    // components must place definitions the document holds). -1, nothing
+    // changed, for an invalid or taken name (ignoring case), a member id the
+    // document does not hold, a component of an unknown definition, and
+    // definitions nested deeper than kMaxComponentDepth. Sends 6/1.
+    RecordId AddDrawComponentDefine(const DrawComponent2dFeatureDefine& definition, int notify = 1);
+    // Deletes the definition with its members (6/3). Refuses (0) an unknown
+    // id and a definition a live component places.
+    int DeleteDrawComponentDefine(RecordId id, int notify = 1);
+    // 1 when a live component of any drawing or definition places it.
+    int IsDrawComponentIdUsed(RecordId id) const;
+    // What components of the definition draw, built on first use; null for
+    // an id the table does not hold.
+    std::shared_ptr<const DrawComponentMembers> GetDrawComponentMembers(RecordId id) const;
+    // Definitions using definitions: at most this many levels.
+    static constexpr int kMaxComponentDepth = 32;
+
+    // ---- tables
     const HatchPatternTable* GetHatchPatternTable() const { return m_hatchPatterns.get(); }
     // User hatch patterns (records of kind 7, id1 the pattern). Names are
     // unique ignoring case. Add stores a copy under a new id and sends 7/1
@@ -517,7 +541,7 @@ private:
         std::shared_ptr<const DocumentValues> values;
         std::shared_ptr<const SelectionFilter> selectionFilter;
         std::shared_ptr<const PlotSetting> plotSetting;
-        std::shared_ptr<const DrawComponent2dFeatureDefineTable> componentDefines;
+        std::shared_ptr<DrawComponent2dFeatureDefineTable> componentDefines;
         std::shared_ptr<const HatchPatternTable> hatchPatterns;
         std::map<int, std::shared_ptr<const FeatureSettingBase>> settings;
         std::map<int, std::shared_ptr<const FeatureSettingStylesBase>> styles;
@@ -587,6 +611,18 @@ private:
     // Records the change of one pattern (null: absent) and stores it.
     void StoreHatchPattern(RecordId id, std::shared_ptr<const HatchPatternBase> value);
     void ApplyHatchPattern(RecordId id, const std::shared_ptr<const HatchPatternBase>& value);
+    // The table to change, copied first while another document shares it.
+    DrawComponent2dFeatureDefineTable& EditComponentDefines();
+    void ApplyComponentDefine(RecordId id,
+                              const std::shared_ptr<const DrawComponent2dFeatureDefine>& value);
+    void NotifyComponentDefine(int subKind, RecordId id, int notify);
+    // Binds a component read or taken to the definitions held so far; false
+    // when it names none.
+    bool BindComponent(Feature2dBase& feature) const;
+    void WriteComponentDefines(DocumentWriter& writer) const;
+    void ReadComponentDefines(const QByteArray& section, QString& message,
+                              const std::function<void(DocumentReader&, RecordId)>& claimId);
+    bool IsComponentDefinesEqual(const Draw2dDocument& other) const;
     void NotifyHatchPattern(int subKind, RecordId id, int notify);
     template <typename Table>
     int ReplaceTable(std::shared_ptr<const Table>& slot, ChangeTarget target, const Table& table,
@@ -656,7 +692,11 @@ private:
     std::shared_ptr<const DocumentValues> m_values;
     std::shared_ptr<const SelectionFilter> m_selectionFilter;
     std::shared_ptr<const PlotSetting> m_plotSetting;
-    std::shared_ptr<const DrawComponent2dFeatureDefineTable> m_componentDefines;
+    // Shared with the defaults (and copied on the first change), so that a
+    // file with thousands of blocks does not copy the table per definition.
+    std::shared_ptr<DrawComponent2dFeatureDefineTable> m_componentDefines;
+    mutable std::unordered_map<RecordId, std::shared_ptr<const DrawComponentMembers>>
+        m_componentMembers;
     std::shared_ptr<const HatchPatternTable> m_hatchPatterns;
     std::map<int, std::shared_ptr<const FeatureSettingBase>> m_settings;
     std::map<int, std::shared_ptr<const FeatureSettingStylesBase>> m_styles;

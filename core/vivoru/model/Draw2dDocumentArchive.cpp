@@ -274,7 +274,7 @@ void Draw2dDocument::WriteArchive(DocumentWriter& writer, QDataStream* sink,
     writer.EndSection();
 
     writer.BeginSection(ArchiveTags::kComponents);
-    writer.WriteCount(0);
+    WriteComponentDefines(writer);
     writer.EndSection();
 
     // Deleted records stay in memory for undo; the file holds live ones only.
@@ -519,11 +519,7 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
         reader.ExpectEnd();
     }
     RepairHatchPatternReferences(message);
-    {
-        DocumentReader reader(sections.at(ArchiveTags::kComponents), &message);
-        reader.Require(reader.ReadCount(1) == 0);
-        reader.ExpectEnd();
-    }
+    ReadComponentDefines(sections.at(ArchiveTags::kComponents), message, claimId);
     ReadDrawings(sections.at(ArchiveTags::kDrawings), message, claimId);
     RepairHatchFeaturePatterns(message);
     {
@@ -758,6 +754,7 @@ void Draw2dDocument::ReadDrawings(const QByteArray& section, QString& message,
     bool hasPaper = false;
     int movedFeatures = 0;
     std::int32_t movedFeatureNo = 0;
+    int droppedComponents = 0;
     m_drawings.clear();
     for (std::size_t i = 0; i < count; ++i) {
         std::unique_ptr<DrawingFeatureBase> drawing = CreateDrawing(reader.ReadInt32());
@@ -780,8 +777,14 @@ void Draw2dDocument::ReadDrawings(const QByteArray& section, QString& message,
             std::unique_ptr<Feature2dBase> feature = reader.ReadFeature();
             const RecordId id = feature->GetRecordID();
             claimId(reader, id);
+            if (!BindComponent(*feature)) {
+                ++droppedComponents;
+                continue;
+            }
             const RecordId layer = feature->GetLayerID();
-            if ((!m_layers->IsExistLayerID(layer) || m_layers->IsGroup(layer)) &&
+            // Layer 0 of a compound leaves its members on their own layers.
+            const bool ownLayers = layer == 0 && feature->IsCompound() != 0;
+            if (!ownLayers && (!m_layers->IsExistLayerID(layer) || m_layers->IsGroup(layer)) &&
                 layer != m_values->currentLayerId) {
                 feature->SetLayerID(m_values->currentLayerId);
                 ++movedFeatures;
@@ -804,6 +807,11 @@ void Draw2dDocument::ReadDrawings(const QByteArray& section, QString& message,
         reader.AddMessage(QStringLiteral("%1 features were on missing layers; they were moved to "
                                          "the current layer.")
                               .arg(movedFeatures));
+    }
+    if (droppedComponents > 0) {
+        reader.AddMessage(QStringLiteral("%1 components placed a component definition that did "
+                                         "not exist; they were left out.")
+                              .arg(droppedComponents));
     }
 
     // Layouts must show a part drawing of this document.
@@ -857,6 +865,7 @@ void Draw2dDocument::SwapModel(Draw2dDocument& other) {
     std::swap(m_selectionFilter, other.m_selectionFilter);
     std::swap(m_plotSetting, other.m_plotSetting);
     std::swap(m_componentDefines, other.m_componentDefines);
+    std::swap(m_componentMembers, other.m_componentMembers);
     std::swap(m_hatchPatterns, other.m_hatchPatterns);
     std::swap(m_settings, other.m_settings);
     std::swap(m_styles, other.m_styles);
@@ -872,7 +881,8 @@ bool Draw2dDocument::IsEqual(const Draw2dDocument& other) const {
         !(*m_lineWidths == *other.m_lineWidths) || !(*m_values == *other.m_values) ||
         !(*m_hatchPatterns == *other.m_hatchPatterns) ||
         !(*m_selectionFilter == *other.m_selectionFilter) ||
-        !(*m_plotSetting == *other.m_plotSetting) || m_viewSlotCurrent != other.m_viewSlotCurrent) {
+        !(*m_plotSetting == *other.m_plotSetting) || m_viewSlotCurrent != other.m_viewSlotCurrent ||
+        !IsComponentDefinesEqual(other)) {
         return false;
     }
     for (std::size_t i = 0; i < m_viewSlots.size(); ++i) {

@@ -33,6 +33,7 @@ enum class ChangeTarget : std::uint8_t {
     kSelectionFilter,  // SelectionFilter
     kPlotSetting,      // PlotSetting
     kHatchPattern,     // HatchPatternBase; id is the pattern id
+    kComponentDefine,  // DrawComponent2dFeatureDefine; id is the definition id
 };
 
 struct RecordChange {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <stdexcept>
 
 namespace {
 
@@ -25,18 +27,42 @@ const DrawComponent2dFeatureDefine* DrawComponent2dFeatureDefineTable::GetCompon
     return it == m_defines.end() ? nullptr : it->second.get();
 }
 
+const DrawComponent2dFeatureDefine* DrawComponent2dFeatureDefineTable::GetComponentDefineByIndex(
+    int index) const {
+    if (index < 0 || index >= GetComponentDefineCount()) {
+        throw std::out_of_range("component definition index out of range");
+    }
+    return std::next(m_defines.begin(), index)->second.get();
+}
+
+std::shared_ptr<const DrawComponent2dFeatureDefine>
+DrawComponent2dFeatureDefineTable::GetSharedComponentDefine(RecordId id) const {
+    const auto it = m_defines.find(id);
+    return it == m_defines.end() ? nullptr : it->second;
+}
+
 QString DrawComponent2dFeatureDefineTable::GetComponentDefineName(RecordId id) const {
     const DrawComponent2dFeatureDefine* define = GetComponentDefine(id);
     return define == nullptr ? QString() : define->GetComponentName();
 }
 
 bool DrawComponent2dFeatureDefineTable::IsComponentNameExists(const QString& name) const {
+    return m_names.count(name.toCaseFolded()) != 0;
+}
+
+void DrawComponent2dFeatureDefineTable::ForEachComponentDefine(
+    const std::function<void(const DrawComponent2dFeatureDefine&)>& visit) const {
     for (const auto& [id, define] : m_defines) {
-        if (define->GetComponentName().compare(name, Qt::CaseInsensitive) == 0) {
-            return true;
-        }
+        visit(*define);
     }
-    return false;
+}
+
+void DrawComponent2dFeatureDefineTable::CountName(const DrawComponent2dFeatureDefine& define,
+                                                  int change) {
+    const QString key = define.GetComponentName().toCaseFolded();
+    if ((m_names[key] += change) <= 0) {
+        m_names.erase(key);
+    }
 }
 
 int DrawComponent2dFeatureDefineTable::FindComponentDefineIDs(
@@ -83,10 +109,33 @@ bool DrawComponent2dFeatureDefineTable::AddComponentDefine(
         return false;
     }
     m_defines.emplace(id, std::make_shared<const DrawComponent2dFeatureDefine>(define));
+    CountName(define, 1);
+    return true;
+}
+
+bool DrawComponent2dFeatureDefineTable::SetComponentDefine(
+    std::shared_ptr<const DrawComponent2dFeatureDefine> define) {
+    if (define == nullptr || define->GetComponentId() <= 0) {
+        return false;
+    }
+    const RecordId id = define->GetComponentId();
+    m_thumbnails.erase(id);
+    std::shared_ptr<const DrawComponent2dFeatureDefine>& slot = m_defines[id];
+    if (slot != nullptr) {
+        CountName(*slot, -1);
+    }
+    CountName(*define, 1);
+    slot = std::move(define);
     return true;
 }
 
 bool DrawComponent2dFeatureDefineTable::RemoveComponentDefine(RecordId id) {
     m_thumbnails.erase(id);
-    return m_defines.erase(id) != 0;
+    const auto it = m_defines.find(id);
+    if (it == m_defines.end()) {
+        return false;
+    }
+    CountName(*it->second, -1);
+    m_defines.erase(it);
+    return true;
 }

@@ -104,6 +104,7 @@ FeatureRenderer::StyleTables::StyleTables(const Draw2dDocument& document)
     : StyleTables(*document.GetColorFeatureTable(), *document.GetLineTypeFeatureTable(),
                   *document.GetLineWidthFeatureTable(), *document.GetLayerTable()) {
     m_hatchPatterns = document.GetHatchPatternTable();
+    m_currentLayerId = document.GetCurrentLayerID();
 }
 
 FeatureRenderer::StyleTables::StyleTables(const ColorFeatureTable& colors,
@@ -117,8 +118,16 @@ FeatureRenderer::StyleTables::StyleTables(const ColorFeatureTable& colors,
     for (int i = 0; i < count; ++i) {
         const RecordId id = layers.GetLayerID(i);
         m_layers.emplace(id, LayerStyle{layers.GetLayerColorNo(id), layers.GetLayerLineTypeNo(id),
-                                        layers.GetLayerLineWidthNo(id)});
+                                        layers.GetLayerLineWidthNo(id), layers.IsDisplayLayer(id)});
     }
+}
+
+bool FeatureRenderer::StyleTables::IsLayerShown(RecordId layerId) const {
+    if (layerId == 0 || layerId == m_currentLayerId) {
+        return true;
+    }
+    const auto layer = m_layers.find(layerId);
+    return layer != m_layers.end() && layer->second.shown;
 }
 
 RenderStyle FeatureRenderer::StyleTables::Resolve(const Feature2dBase& feature) const {
@@ -190,8 +199,10 @@ struct FeatureRenderer::StyleCache::Tables {
           lineWidths(*document.GetLineWidthFeatureTable()),
           layers(*document.GetLayerTable()),
           hatchPatterns(*document.GetHatchPatternTable()),
+          currentLayerId(document.GetCurrentLayerID()),
           tables(colors, lineTypes, lineWidths, layers) {
         tables.SetHatchPatternTable(&hatchPatterns);
+        tables.SetCurrentLayerID(currentLayerId);
     }
 
     ColorFeatureTable colors;
@@ -199,6 +210,7 @@ struct FeatureRenderer::StyleCache::Tables {
     LineWidthFeatureTable lineWidths;
     LayerFeatureTable layers;
     HatchPatternTable hatchPatterns;
+    RecordId currentLayerId;
     StyleTables tables;
 };
 
@@ -217,7 +229,8 @@ bool FeatureRenderer::StyleCache::IsFor(const Draw2dDocument& document, const QC
            *document.GetLineTypeFeatureTable() == m_tables->lineTypes &&
            *document.GetLineWidthFeatureTable() == m_tables->lineWidths &&
            *document.GetLayerTable() == m_tables->layers &&
-           *document.GetHatchPatternTable() == m_tables->hatchPatterns;
+           *document.GetHatchPatternTable() == m_tables->hatchPatterns &&
+           document.GetCurrentLayerID() == m_tables->currentLayerId;
 }
 
 const FeatureRenderer::StyleTables& FeatureRenderer::StyleCache::GetTables() const {
@@ -314,18 +327,19 @@ RenderStyle FeatureRenderer::ShowOn(RenderStyle style, const QColor& background)
     return style;
 }
 
-QPen FeatureRenderer::MakePen(const RenderStyle& style) const {
-    double widthPx = 1.0;
+double FeatureRenderer::PenWidthPixels(const RenderStyle& style) const {
     switch (m_settings.lineWidthDisplayMode) {
         case 1:
-            break;
+            return 1.0;
         case 2:
-            widthPx = std::max(1.0, style.widthMm * kScreenPixelsPerMm);
-            break;
+            return std::max(1.0, style.widthMm * kScreenPixelsPerMm);
         default:
-            widthPx = std::max(1.0, style.widthMm * m_pixelsPerMm);
-            break;
+            return std::max(1.0, style.widthMm * m_pixelsPerMm);
     }
+}
+
+QPen FeatureRenderer::MakePen(const RenderStyle& style) const {
+    const double widthPx = PenWidthPixels(style);
     QPen pen(style.color, widthPx);
     // Widths are device pixels: the world transform must not scale them.
     pen.setCosmetic(true);
@@ -495,6 +509,9 @@ void FeatureRenderer::AddMarkerPath(const Feature2dBase& feature, QPainterPath& 
 }
 
 bool FeatureRenderer::BuildDevicePath(const Feature2dBase& feature, QPainterPath& path) const {
+    if (feature.GetFeatureType() == kFeatureComponent) {
+        return BuildComponentPaths(feature, path, path);
+    }
     if (feature.GetFeatureType() == kFeaturePointMarker) {
         AddMarkerPath(feature, path);
         return true;
@@ -516,6 +533,9 @@ bool FeatureRenderer::BuildDevicePath(const Feature2dBase& feature, QPainterPath
 
 bool FeatureRenderer::BuildDevicePaths(const Feature2dBase& feature, QPainterPath& stroke,
                                        QPainterPath& fill) const {
+    if (feature.GetFeatureType() == kFeatureComponent) {
+        return BuildComponentPaths(feature, stroke, fill);
+    }
     QPainterPath localStroke;
     QPainterPath localFill;
     if (BuildTextFamilyPaths(feature, localStroke, localFill)) {
@@ -689,6 +709,23 @@ const RenderStyle& FeatureRenderer::CachedStyle(const Feature2dBase& feature) {
     return m_cachedStyle;
 }
 
+const RenderStyle& FeatureRenderer::CachedStyle(const StyleKey& key) {
+    if (!m_haveCachedStyle || !(key == m_styleKey)) {
+        // The tables resolve from a feature's numbers alone.
+        Line2dFeature numbers;
+        numbers.SetLayerID(key.layerId);
+        numbers.SetColorNo(key.colorNo);
+        numbers.SetColor(key.color);
+        numbers.SetLineWidthNo(key.lineWidthNo);
+        numbers.SetLineWidth(key.lineWidth);
+        numbers.SetLineTypeNo(key.lineTypeNo);
+        m_styleKey = key;
+        m_cachedStyle = ResolveStyle(numbers);
+        m_haveCachedStyle = true;
+    }
+    return m_cachedStyle;
+}
+
 void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* style) {
     const RenderStyle& resolved = style != nullptr ? *style : CachedStyle(feature);
     const int kind = feature.GetFeatureType();
@@ -743,6 +780,11 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
         case kFeatureImage:
             DrawImage(static_cast<const Image2dFeature&>(feature), resolved,
                       style != nullptr && !(*style == CachedStyle(feature)));
+            return;
+        case kFeatureComponent:
+            // As hatches: the members' own styles unless another is given.
+            DrawComponentFamily(feature, resolved,
+                                style != nullptr && !(*style == CachedStyle(feature)));
             return;
         default:
             break;

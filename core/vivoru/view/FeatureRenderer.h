@@ -85,17 +85,24 @@ public:
         // draw only their boundary) unless given.
         const HatchPatternTable* GetHatchPatternTable() const { return m_hatchPatterns; }
         void SetHatchPatternTable(const HatchPatternTable* table) { m_hatchPatterns = table; }
+        // Whether features on the layer show, as the views show them: shown
+        // layers, the current layer and layer 0. For the members of
+        // components, which bring their own layers.
+        bool IsLayerShown(RecordId layerId) const;
+        void SetCurrentLayerID(RecordId id) { m_currentLayerId = id; }
 
     private:
         struct LayerStyle {
             std::int16_t colorNo = 0;
             std::int16_t lineTypeNo = 0;
             std::int16_t lineWidthNo = 0;
+            bool shown = true;
         };
         const ColorFeatureTable* m_colors;
         const LineTypeFeatureTable* m_lineTypes;
         const LineWidthFeatureTable* m_lineWidths;
         const HatchPatternTable* m_hatchPatterns = nullptr;
+        RecordId m_currentLayerId = kNoRecord;
         std::unordered_map<RecordId, LayerStyle> m_layers;
     };
 
@@ -213,6 +220,12 @@ private:
     // override: style is the caller's (selection, previews), not the feature's.
     void DrawHatchFamily(const Feature2dBase& feature, const RenderStyle& style, bool override);
     void DrawImage(const Image2dFeature& image, const RenderStyle& style, bool override);
+    // The members of a component (FeatureRendererComponents.cpp), each in
+    // its own style as the component's numbers override it, or all in style
+    // with override.
+    void DrawComponentFamily(const Feature2dBase& feature, const RenderStyle& style, bool override);
+    bool BuildComponentPaths(const Feature2dBase& feature, QPainterPath& stroke,
+                             QPainterPath& fill) const;
     void AddMarkerPath(const Feature2dBase& feature, QPainterPath& path) const;
 
     // ---- texts, arrows, leads and balloons (FeatureRendererTexts.cpp)
@@ -235,6 +248,8 @@ private:
     // The rows of a picture large enough to draw runs in row order; 0 else.
     int SortedRows() const;
     const RenderStyle& CachedStyle(const Feature2dBase& feature);
+    const RenderStyle& CachedStyle(const StyleKey& key);
+    double PenWidthPixels(const RenderStyle& style) const;
     // ---- hatches (FeatureRendererHatches.cpp)
     // The style of a colour, line type and width number set on a layer.
     RenderStyle ResolveNumbers(std::int16_t colorNo, std::int16_t lineTypeNo,

@@ -928,7 +928,9 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
             const RenderStyle& drawn = selection ? style->selected : style->shown;
             if (item.pixelX != Item::kNoPixel) {
                 const int kind = item.feature->GetFeatureType();
-                if (kind != kFeatureLine && kind != kFeaturePointMarker) {
+                // A component's members have colours of their own.
+                if (kind != kFeatureLine && kind != kFeaturePointMarker &&
+                    kind != kFeatureComponent) {
                     renderer.DrawPixel(
                         QPoint(item.pixelX - deviceRect.x(), item.pixelY - deviceRect.y()),
                         drawn.color);

@@ -258,8 +258,11 @@ TEST_F(DxfDimensionReadTest, ADimensionInABlockComesWithEachInsert) {
     const QByteArray blocks = kDimensionBlock + "|0 BLOCK|2 Part|70 0|10 0|20 0|" +
                               LinearDimension("<>") +
                               "|0 DIMENSION|2 *D1|10 0|20 0|70 6|13 0|23 0|14 10|24 3|0 ENDBLK";
-    const std::vector<const Feature2dBase*> features =
+    const std::vector<const Feature2dBase*> placed =
         Read(DxfFileWithBlocks("0 INSERT|2 Part|10 100|20 0|0 INSERT|2 Part|10 200|20 0", blocks));
+    EXPECT_EQ(Kinds(placed), (std::map<int, int>{{kFeatureComponent, 2}}));
+    const dxftest::Resolved resolved = dxftest::ResolveComponents(placed);
+    const std::vector<const Feature2dBase*>& features = resolved.features;
     EXPECT_EQ(Kinds(features).at(kFeatureLine), 2 * 3) << "the ordinate's block, once per insert";
     std::vector<double> feet;
     for (const Feature2dBase* feature : features) {

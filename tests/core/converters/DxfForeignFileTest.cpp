@@ -80,9 +80,9 @@ TEST_P(DxfForeignFileTest, EveryKindComesInWithItsLayersAndTexts) {
     const RecordId walls = layers->GetLayerIDFromName(-1, QStringLiteral("Walls"));
     ASSERT_NE(walls, kNoRecord);
     int onWalls = 0;
-    for (RecordId id = document.GetNextFeatureRecordID(-1, 0); id != -1;
-         id = document.GetNextFeatureRecordID(id, 0)) {
-        const Feature2dBase* feature = document.GetFeature(id);
+    // The doors come as placed components; they are looked at in place.
+    const dxftest::Resolved resolved = dxftest::ResolvedFeatures(document);
+    for (const Feature2dBase* feature : resolved.features) {
         ++kinds[feature->GetFeatureType()];
         onWalls += feature->GetLayerID() == walls ? 1 : 0;
         if (const auto* text = dynamic_cast<const Text2dFeature*>(feature)) {

@@ -54,9 +54,11 @@ protected:
         EXPECT_EQ(DxfReader(document, setting).ReadData(data), AcadConvert::kDone);
         return dxftest::Features(document);
     }
+    // Those in placed components too, as they lie.
     std::vector<const Hatch2dFeature*> Hatches(const QByteArray& data) {
         std::vector<const Hatch2dFeature*> hatches;
-        for (const Feature2dBase* feature : Read(data)) {
+        resolved = dxftest::ResolveComponents(Read(data));
+        for (const Feature2dBase* feature : resolved.features) {
             if (const auto* hatch = dynamic_cast<const Hatch2dFeature*>(feature)) {
                 hatches.push_back(hatch);
             }
@@ -65,6 +67,7 @@ protected:
     }
 
     Draw2dDocument document;
+    dxftest::Resolved resolved;
     // The features themselves are looked at: read into the paper.
     ACadConvSetting setting = dxftest::ModelSpaceOnlySetting();
 };
@@ -380,6 +383,8 @@ TEST_F(DxfHatchReadTest, AHatchInABlockFollowsItsInsert) {
     ASSERT_EQ(hatches.size(), 1u);
     EXPECT_TRUE(hatches[0]->IsInsideArea({119, 19}, kChord));
     EXPECT_FALSE(hatches[0]->IsInsideArea({5, 5}, kChord));
+    ASSERT_EQ(dxftest::Features(document).size(), 1u);
+    EXPECT_EQ(dxftest::Features(document)[0]->GetFeatureType(), kFeatureComponent);
 }
 
 TEST_F(DxfHatchReadTest, ASolidHatchWrittenComesBackWithItsIslandAndColour) {

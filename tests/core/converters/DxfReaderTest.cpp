@@ -19,6 +19,7 @@
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeature.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
@@ -1008,8 +1009,13 @@ TEST_F(DxfReaderTest, NestedArraysOfAFewBytesStayWithinTheFilesBudget) {
                                         "0 INSERT|2 B|10 0|20 0|70 100|71 100|44 300|45 300"
                                         "|0 LINE|10 5|20 5|11 6|21 6"));
     ASSERT_EQ(read.code, AcadConvert::kDone);
-    EXPECT_GE(read.features.size(), 1000u);
+    // A's line is made once and placed: the records stay within the budget,
+    // and so does what they draw.
     EXPECT_LE(read.features.size(), 20001u);
+    EXPECT_LE(document.GetComponentDefineTable()->GetComponentDefineCount(), 2);
+    const dxftest::Resolved resolved = dxftest::ResolveComponents(read.features);
+    EXPECT_GE(resolved.features.size(), 1000u);
+    EXPECT_LE(resolved.features.size(), 16u * 20000u + 1u);
     EXPECT_NEAR(dynamic_cast<const Line2dFeature*>(read.features.back())->GetEndPoint().Y(), 6,
                 kTol);
 }

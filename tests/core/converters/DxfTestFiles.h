@@ -4,10 +4,13 @@
 // them leaves in a document.
 
 #include "core/converters/dxf/ACadConvSetting.h"
+#include "core/vivoru/edit/FeatureResolver.h"
+#include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 
 #include <QByteArray>
 
+#include <memory>
 #include <vector>
 
 namespace dxftest {
@@ -55,6 +58,41 @@ inline std::vector<const Feature2dBase*> Features(const Draw2dDocument& document
         features.push_back(document.GetFeature(id));
     }
     return features;
+}
+
+// Features with the placed components among them resolved into their
+// members (nested components too), in order; it holds the members.
+struct Resolved {
+    std::vector<std::unique_ptr<Feature2dBase>> members;
+    std::vector<const Feature2dBase*> features;
+};
+
+inline Resolved ResolveComponents(const std::vector<const Feature2dBase*>& features) {
+    Resolved resolved;
+    for (const Feature2dBase* feature : features) {
+        if (feature->GetFeatureType() != kFeatureComponent) {
+            resolved.features.push_back(feature);
+            continue;
+        }
+        std::vector<std::unique_ptr<Feature2dBase>> members;
+        FeatureResolver::ResolveFeature(
+            nullptr, feature,
+            [](const DrawingFeatureBase*, const Feature2dBase* part, void* data) {
+                static_cast<std::vector<std::unique_ptr<Feature2dBase>>*>(data)->push_back(
+                    part->Clone());
+                return 1;
+            },
+            &members);
+        for (std::unique_ptr<Feature2dBase>& member : members) {
+            resolved.features.push_back(member.get());
+            resolved.members.push_back(std::move(member));
+        }
+    }
+    return resolved;
+}
+
+inline Resolved ResolvedFeatures(const Draw2dDocument& document) {
+    return ResolveComponents(Features(document));
 }
 
 }  // namespace dxftest

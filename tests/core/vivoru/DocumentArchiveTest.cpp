@@ -7,10 +7,12 @@
 #include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
+#include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureAttribute.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
@@ -26,6 +28,7 @@
 #include "core/vivoru/io/CQK2ArchiveException.h"
 #include "core/vivoru/io/DocumentWriter.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/DrawViewInfo.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/Paper2dFeature.h"
@@ -39,6 +42,7 @@
 #include "core/vivoru/settings/PlotSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/settings/TextSettingStyles.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineHatchPattern.h"
@@ -48,6 +52,7 @@
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -138,6 +143,18 @@ void BuildDocument(Draw2dDocument& document, DrawViewInfo& views) {
     Add(document, spline, walls, paper);
     Add(document, InfiniteLine2dFeature(TqGePnt2d(2, 3), TqGeDir2d(3, 4)), walls, paper);
     Add(document, SemiInfiniteLine2dFeature(TqGePnt2d(-2, 0.5), TqGeDir2d(-1, 1)), walls, paper);
+    Image2dFeature image;
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    image.SetImage(picture);
+    image.SetPoint(TqGePnt2d(20, 10));
+    image.SetAlignment(4);
+    image.SetWidth(8);
+    image.SetHeight(6);
+    image.SetAngle(15);
+    image.SetMirrored(true);
+    image.SetContrast(0.6f);
+    Add(document, image, notes, paper);
     Line2dFeature gone;
     gone.SetPoint(TqGePnt2d(9, 9), TqGePnt2d(8, 8));
     gone.SetLayerID(walls);
@@ -242,6 +259,42 @@ void BuildDocument(Draw2dDocument& document, DrawViewInfo& views) {
     addNote(FeatureCreator::CreateToleranceFeature(nullptr, QStringLiteral("\\u\\|0.1\\|A"),
                                                    {70, 10}, nullptr),
             paper);
+
+    // Two component definitions, the second using the first, placed on both drawings.
+    DrawComponent2dFeatureDefine bolt;
+    bolt.SetComponentName(QStringLiteral("Bolt"));
+    FeatureAttribute sizes;
+    sizes.AddAttribute(QStringLiteral("Size"), QString(), 1);
+    bolt.SetAttribute(sizes);
+    Line2dFeature shaft;
+    shaft.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(10, 0));
+    shaft.SetLayerID(walls);
+    bolt.AddComponentFeature(shaft);
+    Circle2dFeature head(TqGePnt2d(0, 0), 2.0);
+    head.SetLayerID(notes);
+    head.SetColorNo(3);
+    bolt.AddComponentFeature(head);
+    const RecordId boltId = document.AddDrawComponentDefine(bolt);
+    DrawComponent2dFeature placedBolt;
+    placedBolt.SetDrawComponentDefineID(boltId);
+    placedBolt.SetOrigin(TqGePnt2d(5, 0));
+    placedBolt.SetAngle(30);
+    DrawComponent2dFeatureDefine pair;
+    pair.SetComponentName(QStringLiteral("Pair"));
+    pair.AddComponentFeature(placedBolt);
+    placedBolt.SetScale(-1, 2);
+    placedBolt.SetColorNo(6);
+    pair.AddComponentFeature(placedBolt);
+    DrawComponent2dFeature placedPair;
+    placedPair.SetDrawComponentDefineID(document.AddDrawComponentDefine(pair));
+    placedPair.SetOrigin(TqGePnt2d(120, 30));
+    placedPair.SetColorNo(4);
+    FeatureAttribute size;
+    size.AddAttribute(QStringLiteral("Size"), QStringLiteral("M8"));
+    placedPair.SetDrawComponentAttribute(size);
+    EXPECT_GT(document.AddFeature(&placedPair, paper, 1), 0);
+    placedBolt.SetLayerID(walls);
+    EXPECT_GT(document.AddFeature(&placedBolt, part, 1), 0);
 
     TextSetting text;
     text.SetFontName(QStringLiteral("Sans"));
@@ -539,6 +592,72 @@ TEST_P(DocumentArchiveSweep, TruncatedAndCorruptedStreamsNeverCrash) {
 
 INSTANTIATE_TEST_SUITE_P(Slices, DocumentArchiveSweep,
                          testing::Range(0, DocumentArchiveSweep::kSlices));
+
+// Loaded components find their definitions' members again, and a damaged
+// definitions section is refused or repaired, never half taken.
+TEST(DocumentArchiveTest, ComponentsLoadWithTheirDefinitions) {
+    Draw2dDocument document;
+    DrawViewInfo views;
+    BuildDocument(document, views);
+    const QByteArray bytes = Save(document, views);
+    Draw2dDocument loaded;
+    QString message;
+    Load(loaded, bytes, views, message);
+    ASSERT_EQ(loaded.GetComponentDefineTable()->GetComponentDefineCount(), 2);
+    int components = 0;
+    for (int i = 0; i < loaded.GetDrawingFeatureCount(); ++i) {
+        const RecordId drawing = loaded.GetDrawingFeatureByIndex(i)->GetDrawingID();
+        for (RecordId id = loaded.GetNextFeatureRecordID(drawing, kNoRecord, 0); id != kNoRecord;
+             id = loaded.GetNextFeatureRecordID(drawing, id, 0)) {
+            if (loaded.GetFeatureType(id) == kFeatureComponent) {
+                ++components;
+                TqGeBndBox2d box;
+                ASSERT_TRUE(loaded.GetFeature(id)->GetBox(box));
+                const TqGeBndBox2d saved = document.GetFeatureBox(id);
+                EXPECT_TRUE(box.GetMinPoint().IsEqual(saved.GetMinPoint(), 0.0) &&
+                            box.GetMaxPoint().IsEqual(saved.GetMaxPoint(), 0.0));
+            }
+        }
+    }
+    EXPECT_EQ(components, 2);
+
+    // The sweep over a document of little else.
+    Draw2dDocument small;
+    const RecordId layer = small.AddLayer(QStringLiteral("L"));
+    Line2dFeature line;
+    line.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(1, 1));
+    line.SetLayerID(layer);
+    DrawComponent2dFeatureDefine inner;
+    inner.SetComponentName(QStringLiteral("In"));
+    inner.AddComponentFeature(line);
+    DrawComponent2dFeature placed;
+    placed.SetDrawComponentDefineID(small.AddDrawComponentDefine(inner));
+    DrawComponent2dFeatureDefine outer;
+    outer.SetComponentName(QStringLiteral("Out"));
+    outer.AddComponentFeature(placed);
+    placed.SetDrawComponentDefineID(small.AddDrawComponentDefine(outer));
+    ASSERT_GT(small.AddFeature(&placed), 0);
+    const QByteArray smallBytes = Save(small, DrawViewInfo());
+    qsizetype length = 0;
+    const qsizetype at = FindSection(smallBytes, ArchiveTags::kComponents, length);
+    ASSERT_GT(at, 0);
+    for (qsizetype i = at + 12; i < at + 12 + length; ++i) {
+        EXPECT_GE(LoadCause(smallBytes.left(i)), 0) << "prefix " << i;
+        QByteArray damaged = smallBytes;
+        damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+        Draw2dDocument read;
+        try {
+            Load(read, damaged, views, message);
+        } catch (const CQK2ArchiveException&) {
+            continue;
+        }
+        Draw2dDocument again;
+        EXPECT_NO_THROW(Load(again, Save(read, views), views, message)) << "byte " << i;
+    }
+    EXPECT_NE(LoadCause(WithSection(bytes, ArchiveTags::kComponents,
+                                    SectionPayload(bytes, ArchiveTags::kComponents).left(40))),
+              -1);
+}
 
 TEST(DocumentArchiveTest, RepairsAreReported) {
     Draw2dDocument document;
