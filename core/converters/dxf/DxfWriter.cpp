@@ -157,6 +157,22 @@ int CountImages(const Draw2dDocument& document, const DrawingFeatureBase& drawin
     return count;
 }
 
+// The pictures of component definitions go out with their blocks. Every
+// definition's are counted: more names checked than written does no harm,
+// fewer would let an export replace a picture file unasked.
+int CountDefinitionImages(const Draw2dDocument& document) {
+    int count = 0;
+    const DrawComponent2dFeatureDefineTable* table = document.GetComponentDefineTable();
+    for (int i = 0; table != nullptr && i < table->GetComponentDefineCount(); ++i) {
+        for (const RecordId id : table->GetComponentDefineByIndex(i)->GetFeatureRecordIDList()) {
+            if (document.GetFeatureType(id) == kFeatureImage) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
 bool IsWrittenDrawing(const DrawingFeatureBase* drawing) {
     return drawing != nullptr && (drawing->IsPaperFeature() || drawing->IsPartFeature());
 }
@@ -1259,7 +1275,9 @@ bool DxfWriter::Notify(int stage, int position) {
 int DxfWriter::CountImageFiles(const Draw2dDocument& document, const QString& drawingName) {
     if (!drawingName.isEmpty()) {
         const DrawingFeatureBase* drawing = document.ChangeDrawingFeature(drawingName);
-        return IsWrittenDrawing(drawing) ? CountImages(document, *drawing, true) : 0;
+        return IsWrittenDrawing(drawing)
+                   ? CountImages(document, *drawing, true) + CountDefinitionImages(document)
+                   : 0;
     }
     int count = 0;
     for (int i = 0; i < document.GetDrawingFeatureCount(); ++i) {
@@ -1268,7 +1286,7 @@ int DxfWriter::CountImageFiles(const Draw2dDocument& document, const QString& dr
             count += CountImages(document, *drawing, false);
         }
     }
-    return count;
+    return count + CountDefinitionImages(document);
 }
 
 bool DxfWriter::GetImageFilePath(const QString& target, int index, int imageKind, QString& path) {

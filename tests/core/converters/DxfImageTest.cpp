@@ -2,9 +2,11 @@
 #include "core/converters/dxf/AcadConvert.h"
 #include "core/converters/dxf/DxfReader.h"
 #include "core/converters/dxf/DxfWriter.h"
+#include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 
 #include "DxfTestFiles.h"
 #include "tests/core/vivoru/ImagePixels.h"
@@ -219,3 +221,43 @@ TEST_P(DxfImageWriteTest, PicturesGoBesideTheFileAndReadBackInPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DxfImageWriteTest, ::testing::Values(0, 1));
+
+constexpr char kBlockImageScript[] = R"PY(
+import json, sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print(json.dumps({"errors": [str(e.message) for e in doc.audit().errors],
+    "images": [e.image_def.dxf.filename for b in doc.blocks for e in b if e.dxftype() == "IMAGE"],
+    "inserts": len(doc.modelspace().query("INSERT"))}))
+)PY";
+
+TEST(DxfImageTest, APictureInAComponentGoesOutWithItsBlock) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Draw2dDocument document;
+    Image2dFeature image;
+    ASSERT_EQ(image.SetImage(Picture()), 1);
+    image.SetWidth(4);
+    image.SetHeight(2);
+    image.SetLayerID(document.GetCurrentLayerID());
+    DrawComponent2dFeatureDefine sign;
+    sign.SetComponentName(QStringLiteral("Sign"));
+    sign.AddComponentFeature(image);
+    DrawComponent2dFeature placed;
+    placed.SetDrawComponentDefineID(document.AddDrawComponentDefine(sign));
+    placed.SetOrigin(TqGePnt2d(50, 50));
+    placed.SetLayerID(document.GetCurrentLayerID());
+    ASSERT_GT(document.AddFeature(&placed), 0);
+    // The program checks the picture file names before it writes.
+    EXPECT_EQ(DxfWriter::CountImageFiles(document, QString()), 1);
+
+    ACadConvSetting setting;
+    setting.InitTqToDwgOptions(&document);
+    const QString path = dir.filePath(QStringLiteral("sign.dxf"));
+    ASSERT_EQ(DxfWriter(document, setting).Write(path), AcadConvert::kDone);
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("sign_1.png"))).size(), QSize(4, 2));
+    const QJsonObject inspected =
+        QJsonDocument::fromJson(RunPython(kBlockImageScript, {path})).object();
+    EXPECT_TRUE(inspected["errors"].toArray().isEmpty());
+    EXPECT_EQ(inspected["images"].toArray(), QJsonArray{QStringLiteral("sign_1.png")});
+    EXPECT_EQ(inspected["inserts"].toInt(), 1);
+}
