@@ -16,6 +16,7 @@ class Draw2dDocument;
 class DrawingFeatureBase;
 class Feature2dBase;
 class Feature2dList;
+class FeatureLayout;
 class NotifyInfoBase;
 class PartDrawingLayout;
 class Rubberband;
@@ -251,6 +252,11 @@ public:
     // in it, or when the feature cannot take the map.
     std::unique_ptr<Feature2dBase> ConvertFeatureToViewLayout(const PartDrawingLayout* from,
                                                               const Feature2dBase& feature) const;
+    // The document's feature of a pick, in the local coordinates of the
+    // view's active layout; as it is in a view without one (a part drawing
+    // shown by itself). Null when the document no longer has the feature or
+    // it cannot take the map.
+    std::unique_ptr<Feature2dBase> ConvertPickedFeature(const FeatureLayout& picked) const;
     // The document's current colour, line type, line width and layer, as a
     // new feature takes them.
     void ApplyCurrentAttributes(Feature2dBase& feature) const;

@@ -439,6 +439,24 @@ std::unique_ptr<Feature2dBase> CommandBase::ConvertFeatureToViewLayout(
     return copy;
 }
 
+std::unique_ptr<Feature2dBase> CommandBase::ConvertPickedFeature(
+    const FeatureLayout& picked) const {
+    const Draw2dDocument* document = m_manager != nullptr ? m_manager->GetDocument() : nullptr;
+    const Feature2dBase* feature =
+        document != nullptr ? document->GetFeature(picked.GetFeatureRecord()) : nullptr;
+    if (feature == nullptr) {
+        return nullptr;
+    }
+    const Draw2dView* view = m_manager->GetView();
+    if (view != nullptr && view->GetActiveLayout() == nullptr) {
+        // A view of the drawing itself, not through a layout: picks are in
+        // its own coordinates already.
+        return feature->Clone();
+    }
+    return ConvertFeatureToViewLayout(
+        view != nullptr ? view->GetPartLayoutByID(picked.GetLayoutID()) : nullptr, *feature);
+}
+
 void CommandBase::ApplyCurrentAttributes(Feature2dBase& feature) const {
     const Draw2dDocument* document = m_manager != nullptr ? m_manager->GetDocument() : nullptr;
     if (document == nullptr) {

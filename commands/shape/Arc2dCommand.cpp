@@ -126,24 +126,6 @@ Arc2dCommand::Read Arc2dCommand::ReadCircle(const TqGePnt2d& centre,
     return Read::kOk;
 }
 
-std::unique_ptr<Feature2dBase> Arc2dCommand::ConvertPicked(const FeatureLayout& picked) const {
-    const CommandManager* manager = GetManager();
-    const Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
-    const Feature2dBase* feature =
-        document != nullptr ? document->GetFeature(picked.GetFeatureRecord()) : nullptr;
-    if (feature == nullptr) {
-        return nullptr;
-    }
-    const Draw2dView* view = manager->GetView();
-    if (view != nullptr && view->GetActiveLayout() == nullptr) {
-        // A view of the drawing itself, not through a layout: picks are in
-        // its own coordinates already.
-        return feature->Clone();
-    }
-    return ConvertFeatureToViewLayout(
-        view != nullptr ? view->GetPartLayoutByID(picked.GetLayoutID()) : nullptr, *feature);
-}
-
 Arc2dCommand::Read Arc2dCommand::ReadEnd(int index, ArcEnd& end) const {
     switch (GetCurrentItemType(index)) {
         case kItemPoint: {
@@ -176,7 +158,7 @@ Arc2dCommand::Read Arc2dCommand::ReadEnd(int index, ArcEnd& end) const {
             if (!value.GetFeatureAndPickPoint(picked, pickWorld)) {
                 return Read::kGone;
             }
-            end.feature = ConvertPicked(picked);
+            end.feature = ConvertPickedFeature(picked);
             if (end.feature == nullptr) {
                 return Read::kGone;
             }

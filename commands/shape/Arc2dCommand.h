@@ -55,9 +55,6 @@ private:
                     double& radius) const;
     // The end parameter index gives, the same way.
     Read ReadEnd(int index, ArcEnd& end) const;
-    // A picked feature in the coordinates of the view's active layout; null
-    // when it is gone or cannot be converted.
-    std::unique_ptr<Feature2dBase> ConvertPicked(const FeatureLayout& picked) const;
     static std::unique_ptr<Arc2dFeature> CreateArc(const Circle2dFeature& circle,
                                                    const ArcEnd& start, const ArcEnd& end);
 };

@@ -1,0 +1,70 @@
+#include "commands/annotation/AnnotationBuilder.h"
+
+#include "commands/framework/CommandBase.h"
+#include "commands/framework/CommandManager.h"
+#include "core/vivoru/features/Dimension2dFeatureBase.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/settings/DimensionSetting.h"
+
+#include <cmath>
+
+namespace QK2Command {
+
+namespace {
+
+constexpr double kScaleTolerance = 1e-10;
+
+}  // namespace
+
+AnnotationBuilder::AnnotationBuilder(CommandBase& command) : m_command(command) {
+    CommandManager* manager = command.GetManager();
+    m_document = manager != nullptr ? manager->GetDocument() : nullptr;
+    m_ready = m_document != nullptr && command.GetPartLayoutInverseScale(m_kx, m_ky);
+    m_uniform = m_ready && std::fabs(m_kx - 1.0) > kScaleTolerance &&
+                std::fabs(m_kx - m_ky) < kScaleTolerance;
+}
+
+bool AnnotationBuilder::GetDimensionSetting(DimensionSetting& setting) const {
+    if (!m_ready || m_document->GetDimensionSetting() == nullptr) {
+        return false;
+    }
+    setting = *m_document->GetDimensionSetting();
+    ScaleSizes(setting);
+    return true;
+}
+
+void AnnotationBuilder::ScaleSizes(DimensionSetting& setting) const {
+    if (m_uniform) {
+        setting.ScaleSize(m_kx);
+    }
+}
+
+bool AnnotationBuilder::Finish(Feature2dBase& feature, int mode) const {
+    if (m_document == nullptr) {
+        return false;
+    }
+    feature.SetLayerID(m_document->GetCurrentLayerID());
+    if (mode == kAdd) {
+        DrawingFeatureBase* drawing = m_command.GetManager()->GetActiveDrawingFeature();
+        if (drawing == nullptr) {
+            return false;
+        }
+        m_document->BeginUndoOperation();
+        const RecordId id = m_document->AddFeature(&feature, drawing, 1);
+        m_document->EndUndoOperation();
+        return id != kNoRecord;
+    }
+    if (mode == kDraw) {
+        return m_command.DrawRubberbandFeature(feature) != 0;
+    }
+    return false;
+}
+
+bool AnnotationBuilder::FinishDimension(Dimension2dFeatureBase& dimension, int mode,
+                                        QString& text) const {
+    const bool done = Finish(dimension, mode);
+    text = dimension.GetValueText();
+    return done;
+}
+
+}  // namespace QK2Command
