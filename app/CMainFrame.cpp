@@ -67,6 +67,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <span>
 
 namespace {
 
@@ -96,6 +97,10 @@ constexpr unsigned kIdsMenuFileExit = 49111;
 constexpr unsigned kIdsMenuEdit = 49120;
 constexpr unsigned kIdsMenuShape = 49182;
 constexpr unsigned kIdsMenuModify = 49183;
+constexpr unsigned kIdsMenuAnnotate = 49184;
+constexpr unsigned kIdsMenuContinuedDimensions = 49185;
+constexpr unsigned kIdsMenuBaselineDimensions = 49186;
+constexpr unsigned kIdsMenuProgressiveDimensions = 49187;
 // The drawing commands of the Shape menu: point markers through B-splines.
 constexpr unsigned kFirstShapeMenuCommand = 33402;
 constexpr unsigned kLastShapeMenuCommand = 33503;
@@ -117,6 +122,14 @@ constexpr unsigned kShapeMenuSections[] = {33412, 33431, 33442, 33462, 33482};
 constexpr unsigned kModifyMenuCommands[] = {33723, 33725, 33726, 33727, 33728, 33729, 0,
                                             33724, 33732, 33733, 33734, 0,     33739,
                                             33740};
+// The Annotate menu: texts, the dimensions (the chained kinds in submenus
+// after them), leads, balloons and tolerance frames, hatches; 0 is a separator.
+constexpr unsigned kAnnotateMenuCommands[] = {33512, 33513, 0,     33552, 33553, 33554,
+                                              33555, 0,     33556, 33557, 0,     33558, 33559};
+constexpr unsigned kContinuedDimensionCommands[] = {33560, 33561, 33562, 33563, 33564, 33565};
+constexpr unsigned kBaselineDimensionCommands[] = {33566, 33567, 33568, 33569, 33570, 33571};
+constexpr unsigned kProgressiveDimensionCommands[] = {33580, 33581, 33582, 33583, 33584, 33585};
+constexpr unsigned kAnnotateMenuTail[] = {0, 33532, 33533, 33542, 33547, 0, 33572, 33573, 33574};
 constexpr unsigned kIdsMenuEditUndo = 49121;
 constexpr unsigned kIdsMenuEditRedo = 49122;
 constexpr unsigned kIdsMenuEditCut = 49123;
@@ -335,6 +348,22 @@ QAction* CMainFrame::AddMenuCommand(QMenu* menu, platform::CommandId id, unsigne
     return action;
 }
 
+void CMainFrame::AddRegisteredCommands(QMenu* menu, std::span<const unsigned> ids) {
+    for (const unsigned id : ids) {
+        if (id == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        for (const QK2Command::CommandInfo* entry = QK2Command::GetCommandInfoTable();
+             entry->commandId != 0; ++entry) {
+            if (entry->commandId == id) {
+                AddMenuCommand(menu, id, entry->nameStringId);
+                break;
+            }
+        }
+    }
+}
+
 void CMainFrame::CreateMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MenuBar"));
@@ -400,20 +429,23 @@ void CMainFrame::CreateMenus() {
     }
     m_router->WatchMenu(shape);
 
-    QMenu* modify = bar->addMenu(LoadResString(kIdsMenuModify));
-    for (const unsigned id : kModifyMenuCommands) {
-        if (id == 0) {
-            modify->addSeparator();
-            continue;
-        }
-        for (const QK2Command::CommandInfo* entry = QK2Command::GetCommandInfoTable();
-             entry->commandId != 0; ++entry) {
-            if (entry->commandId == id) {
-                AddMenuCommand(modify, id, entry->nameStringId);
-                break;
-            }
-        }
+    QMenu* annotate = bar->addMenu(LoadResString(kIdsMenuAnnotate));
+    AddRegisteredCommands(annotate, kAnnotateMenuCommands);
+    annotate->addSeparator();
+    for (const auto& [title, commands] :
+         {std::pair{kIdsMenuContinuedDimensions, std::span<const unsigned>(kContinuedDimensionCommands)},
+          std::pair{kIdsMenuBaselineDimensions, std::span<const unsigned>(kBaselineDimensionCommands)},
+          std::pair{kIdsMenuProgressiveDimensions,
+                    std::span<const unsigned>(kProgressiveDimensionCommands)}}) {
+        QMenu* chained = annotate->addMenu(LoadResString(title));
+        AddRegisteredCommands(chained, commands);
+        m_router->WatchMenu(chained);
     }
+    AddRegisteredCommands(annotate, kAnnotateMenuTail);
+    m_router->WatchMenu(annotate);
+
+    QMenu* modify = bar->addMenu(LoadResString(kIdsMenuModify));
+    AddRegisteredCommands(modify, kModifyMenuCommands);
     m_router->WatchMenu(modify);
 
     QMenu* view = bar->addMenu(LoadResString(kIdsMenuView));

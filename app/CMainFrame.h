@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CChildFrame;
@@ -354,6 +355,8 @@ private:
     QToolBar* CreateToolBar(int controlId, const char* objectName, unsigned captionId,
                             std::initializer_list<platform::CommandId> buttons);
     QAction* AddMenuCommand(QMenu* menu, platform::CommandId id, unsigned textId);
+    // The registered commands of ids by their registry names; 0 adds a separator.
+    void AddRegisteredCommands(QMenu* menu, std::span<const unsigned> ids);
     QWidget* FindBar(platform::CommandId id) const;
     // The user's stored table, or the program's when none is stored.
     static QList<AcceleratorEntry> LoadAcceleratorTable();
