@@ -1,8 +1,10 @@
 #include "core/vivoru/view/FeatureRenderer.h"
 
 #include "core/tqge/TqGe.h"
+#include "core/vivoru/edit/FeatureResolver.h"
 #include "core/vivoru/features/Arrow2dFeature.h"
 #include "core/vivoru/features/Balloon2dFeature.h"
+#include "core/vivoru/features/Feature2dList.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
@@ -89,7 +91,15 @@ bool GetDrawnParts(const Feature2dBase& feature,
     } else if (const auto* balloon = dynamic_cast<const Balloon2dFeature*>(&feature)) {
         parts = balloon->GetParts();
     } else {
-        return false;
+        // Dimensions and tolerance frames: their lines, arrows and texts, so
+        // that their outlines show in the overlay (previews) as well.
+        Feature2dList resolved;
+        if (FeatureResolver::GetDimensionParts(feature, resolved) == 0) {
+            return false;
+        }
+        while (resolved.GetFeatureSize() > 0) {
+            parts.push_back(resolved.DetachFeature(0));
+        }
     }
     // Virtual markers are snap targets, not drawn.
     std::erase_if(parts, [](const std::unique_ptr<Feature2dBase>& part) {
