@@ -1,18 +1,20 @@
 #pragma once
 
-#include "commands/framework/CommandBase.h"
+#include "commands/annotation/RadiusDimension2dCommand.h"
 
 namespace QK2Command {
 
-// Places a diameter dimension.
-class DiameterDimension2dCommand : public CommandBase {
+// Places a diameter dimension across the curve through its centre.
+class DiameterDimension2dCommand : public CurveDimension2dCommand {
 public:
     // 1 when one single point pick selected a circle or arc; else 0. Serves the
     // radius, diameter and arc length dimensions.
     static int IsValidSelection(const QString& identifier, Draw2dDocument* document);
 
 protected:
-    bool OnBegin() override;
+    unsigned GetCurveDescriptionId() const override;
+    bool CreateDimension(const Feature2dBase& curve, DimensionValueText& value,
+                         const TqGePnt2d& position, int mode) override;
 };
 
 }  // namespace QK2Command

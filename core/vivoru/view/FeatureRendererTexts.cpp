@@ -4,7 +4,6 @@
 #include "core/vivoru/edit/FeatureResolver.h"
 #include "core/vivoru/features/Arrow2dFeature.h"
 #include "core/vivoru/features/Balloon2dFeature.h"
-#include "core/vivoru/features/Dimension2dFeatureBase.h"
 #include "core/vivoru/features/Feature2dList.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -84,24 +83,23 @@ void AddBlockOutline(const Text2dFeature& text, QPainterPath& path) {
     AddPolyline(path, corners, true);
 }
 
-// The parts a lead, balloon or dimension is drawn with; false for other
-// classes.
+// The parts a lead or balloon is drawn with; false for other classes.
 bool GetDrawnParts(const Feature2dBase& feature,
                    std::vector<std::unique_ptr<Feature2dBase>>& parts) {
     if (const auto* lead = dynamic_cast<const Lead2dFeature*>(&feature)) {
         parts = lead->GetParts();
     } else if (const auto* balloon = dynamic_cast<const Balloon2dFeature*>(&feature)) {
         parts = balloon->GetParts();
-    } else if (dynamic_cast<const Dimension2dFeatureBase*>(&feature) != nullptr) {
-        Feature2dList pieces;
-        if (FeatureResolver::GetDimensionParts(feature, pieces) == 0) {
+    } else {
+        // Dimensions and tolerance frames: their lines, arrows and texts, so
+        // that their outlines show in the overlay (previews) as well.
+        Feature2dList resolved;
+        if (FeatureResolver::GetDimensionParts(feature, resolved) == 0) {
             return false;
         }
-        for (int i = 0; i < pieces.GetFeatureSize(); ++i) {
-            parts.push_back(pieces.GetFeature(i)->Clone());
+        while (resolved.GetFeatureSize() > 0) {
+            parts.push_back(resolved.DetachFeature(0));
         }
-    } else {
-        return false;
     }
     // Virtual markers are snap targets, not drawn.
     std::erase_if(parts, [](const std::unique_ptr<Feature2dBase>& part) {
