@@ -1,12 +1,16 @@
 #include "core/vivoru/view/FeatureRenderer.h"
 
 #include "core/tqge/TqGe.h"
+#include "core/vivoru/edit/FeatureResolver.h"
 #include "core/vivoru/features/Arrow2dFeature.h"
 #include "core/vivoru/features/Balloon2dFeature.h"
+#include "core/vivoru/features/Dimension2dFeatureBase.h"
+#include "core/vivoru/features/Feature2dList.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/features/TextLayout.h"
+#include "core/vivoru/features/Tolerance2dFeature.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -81,13 +85,22 @@ void AddBlockOutline(const Text2dFeature& text, QPainterPath& path) {
     AddPolyline(path, corners, true);
 }
 
-// The parts a lead or balloon is drawn with; false for other classes.
+// The parts a lead, balloon, dimension or tolerance frame is drawn with;
+// false for other classes.
 bool GetDrawnParts(const Feature2dBase& feature,
                    std::vector<std::unique_ptr<Feature2dBase>>& parts) {
     if (const auto* lead = dynamic_cast<const Lead2dFeature*>(&feature)) {
         parts = lead->GetParts();
     } else if (const auto* balloon = dynamic_cast<const Balloon2dFeature*>(&feature)) {
         parts = balloon->GetParts();
+    } else if (dynamic_cast<const Dimension2dFeatureBase*>(&feature) != nullptr ||
+               dynamic_cast<const Tolerance2dFeature*>(&feature) != nullptr) {
+        // Outlines (previews, drags) are built from these parts too.
+        Feature2dList resolved;
+        FeatureResolver::GetDimensionParts(feature, resolved);
+        while (resolved.GetFeatureSize() > 0) {
+            parts.push_back(resolved.DetachFeature(0));
+        }
     } else {
         return false;
     }
