@@ -1,6 +1,7 @@
 #include "core/vivoru/tools/MeasureTool.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/tqconvoc/TqCurveParam.h"
 #include "core/tqge/TqGe.h"
@@ -96,6 +97,49 @@ TqGeVec2d GetArm(const TqGePnt2d& crossing, const TqGeVec2d& direction, const Tq
     return offset > 0.0 ? unit : unit.Reversed();
 }
 
+// How far a straight feature reaches from the vertex along the unit ray:
+// its farthest point there, infinity when it runs on endlessly, and 0 or
+// less when it does not reach onto the ray.
+double ReachAlongRay(int kind, const TqGePnt2d& start, const TqGePnt2d& end,
+                     const TqGePnt2d& vertex, const TqGeVec2d& ray) {
+    const double atStart = TqGeVec2d(vertex, start).Dot(ray);
+    const double atEnd = TqGeVec2d(vertex, end).Dot(ray);
+    switch (kind) {
+        case kFeatureInfiniteLine:
+            return std::numeric_limits<double>::infinity();
+        case kFeatureSemiInfiniteLine:
+            return atEnd > atStart ? std::numeric_limits<double>::infinity() : atStart;
+        default:
+            return std::fmax(atStart, atEnd);
+    }
+}
+
+// The point on the ray where the dimension meets the feature.
+TqGePnt2d RayPoint(int kind, const TqGePnt2d& start, const TqGePnt2d& end,
+                   const TqGePnt2d& vertex, const TqGeVec2d& ray, double radius) {
+    const double reach = ReachAlongRay(kind, start, end, vertex, ray);
+    const double along = reach > TqGe::kPointTol && std::isfinite(reach) ? reach : radius;
+    return vertex.Translated(ray.Multiplied(along));
+}
+
+// +1 or -1: the ray of a line through the vertex (unit direction) that a
+// position off the other line lies towards. A position on the other line
+// leaves it open: a line or a segment then takes the side of its pick, an
+// endless or half line its own direction.
+double RaySide(double coordinate, double distanceFromOtherLine, int kind,
+               const TqGePnt2d& vertex, const TqGeVec2d& direction, const TqGePnt2d& pick) {
+    if (distanceFromOtherLine > TqGe::kPointTol) {
+        return coordinate > 0.0 ? 1.0 : -1.0;
+    }
+    if (kind != kFeatureInfiniteLine && kind != kFeatureSemiInfiniteLine) {
+        const double picked = TqGeVec2d(vertex, pick).Dot(direction);
+        if (std::fabs(picked) > TqGe::kPointTol) {
+            return picked > 0.0 ? 1.0 : -1.0;
+        }
+    }
+    return 1.0;
+}
+
 }  // namespace
 
 double MeasureTool::GetAngle(const TqGePnt2d& p1, const TqGePnt2d& p2) {
@@ -187,6 +231,52 @@ int MeasureTool::GetLinePointsOfFeatureAndFeature(const Feature2dBase* featureA,
     endA = points[1];
     startB = points[2];
     endB = points[3];
+    return 1;
+}
+
+int MeasureTool::GetStartAndEndPointFromTwoLine(const TqGePnt2d& startA, const TqGePnt2d& endA,
+                                                int kindA, const TqGePnt2d& startB,
+                                                const TqGePnt2d& endB, int kindB,
+                                                const TqGePnt2d& pickA, const TqGePnt2d& pickB,
+                                                const TqGePnt2d& position, TqGePnt2d& vertex,
+                                                TqGePnt2d& first, TqGePnt2d& second) {
+    const TqGeVec2d alongA(startA, endA);
+    const TqGeVec2d alongB(startB, endB);
+    if (!HasDirection(alongA) || !HasDirection(alongB)) {
+        return -2;
+    }
+    const TqGeVec2d unitA = alongA.Normalized();
+    const TqGeVec2d unitB = alongB.Normalized();
+    const double cross = unitA.Crossed(unitB);
+    if (std::fabs(cross) <= std::sin(TqGe::kAngleTol)) {
+        return -1;
+    }
+    const double t = TqGeVec2d(startA, startB).Crossed(unitB) / cross;
+    const TqGePnt2d crossing = startA.Translated(unitA.Multiplied(t));
+    if (!crossing.IsFinite()) {
+        return -1;
+    }
+    const TqGeVec2d toPosition(crossing, position);
+    const double radius = toPosition.Magnitude();
+    if (!(radius >= TqGe::kPointTol)) {
+        return -3;
+    }
+    // toPosition = a * unitA + b * unitB; a's sign picks the ray of A, b's
+    // the ray of B. |a * cross| is the position's distance from line B.
+    const double offB = toPosition.Crossed(unitB);
+    const double offA = unitA.Crossed(toPosition);
+    const TqGeVec2d rayA =
+        unitA.Multiplied(RaySide(offB / cross, std::fabs(offB), kindA, crossing, unitA, pickA));
+    const TqGeVec2d rayB =
+        unitB.Multiplied(RaySide(offA / cross, std::fabs(offA), kindB, crossing, unitB, pickB));
+    const TqGePnt2d onA = RayPoint(kindA, startA, endA, crossing, rayA, radius);
+    const TqGePnt2d onB = RayPoint(kindB, startB, endB, crossing, rayB, radius);
+    // The dimension measures counter-clockwise from first to second; the
+    // angle between the two rays is below 180 degrees.
+    const bool fromA = rayA.Crossed(rayB) > 0.0;
+    vertex = crossing;
+    first = fromA ? onA : onB;
+    second = fromA ? onB : onA;
     return 1;
 }
 

@@ -48,6 +48,26 @@ public:
                                                 TqGePnt2d& endA, TqGePnt2d& startB, TqGePnt2d& endB,
                                                 int segmentA, int segmentB);
 
+    // The angle to dimension between two straight features, each given as
+    // two distinct points of its line and its kind (line, polyline segment,
+    // endless or half line: the half line runs from its start through its
+    // end). The vertex is the crossing of the two lines; of the four angles
+    // there, the one holding the position is measured. When the position
+    // lies on one of the lines, the other line's ray is the one towards its
+    // pick for a line or a segment, else the way the line runs. first and
+    // second lie on the two rays, counter-clockwise from first to second,
+    // each at the feature's farthest point on its ray, or at the position's
+    // distance from the vertex where the feature does not reach onto the ray
+    // or runs on endlessly. 1; -1 for lines that do not cross (parallel), -2 for
+    // a feature whose two points coincide, -3 for a position at the vertex
+    // (1e-7); the outputs are then unchanged.
+    static int GetStartAndEndPointFromTwoLine(const TqGePnt2d& startA, const TqGePnt2d& endA,
+                                              int kindA, const TqGePnt2d& startB,
+                                              const TqGePnt2d& endB, int kindB,
+                                              const TqGePnt2d& pickA, const TqGePnt2d& pickB,
+                                              const TqGePnt2d& position, TqGePnt2d& vertex,
+                                              TqGePnt2d& first, TqGePnt2d& second);
+
     // The area inside a circle or an ellipse; 0 for other kinds.
     static double GetFeatureArea(const Feature2dBase* feature);
     // The area inside a polygon (closed or not, either orientation); 0 below

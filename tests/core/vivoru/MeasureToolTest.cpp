@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 Line2dFeature MakeLine(const TqGePnt2d& start, const TqGePnt2d& end) {
@@ -223,6 +225,99 @@ TEST(MeasureToolTest, LinePointsOfTwoFeatures) {
     EXPECT_EQ(MeasureTool::GetLinePointsOfFeatureAndFeature(nullptr, &line, a1, a2, b1, b2, 0, 0),
               0);
     EXPECT_TRUE(a1.IsEqual(kept, 0) && b2.IsEqual(kept, 0));
+}
+
+// The angle between two lines that a dimension at the position shows: of
+// the four at the crossing, the one holding the position, counter-clockwise
+// from first to second; each ray point where the feature reaches farthest
+// along its ray, else at the position's distance from the vertex.
+TEST(MeasureToolTest, StartAndEndPointFromTwoLinesFollowThePosition) {
+    struct Side {
+        TqGePnt2d start;
+        TqGePnt2d end;
+        int kind;
+        TqGePnt2d pick;
+    };
+    struct Case {
+        const char* what;
+        Side a;
+        Side b;
+        TqGePnt2d position;
+        TqGePnt2d vertex;
+        TqGePnt2d first;
+        TqGePnt2d second;
+        double degrees;
+    };
+    const double r = std::sqrt(18.0);  // |(3, 3)|
+    const Side xSegment{{0, 0}, {10, 0}, kFeatureLine, {5, 0}};
+    const Side ySegment{{0, 0}, {0, 10}, kFeatureLine, {0, 5}};
+    const Side yThrough{{0, -10}, {0, 10}, kFeatureLine, {0, -6}};
+    const Side diagonal{{-4, -4}, {6, 6}, kFeaturePolyline, {5, 5}};
+    const Side xCross{{-5, 0}, {5, 0}, kFeaturePolyline, {2, 0}};
+    const Case cases[] = {
+        {"corner", xSegment, ySegment, {3, 3}, {0, 0}, {10, 0}, {0, 10}, 90},
+        {"left of the corner", xSegment, ySegment, {-3, 3}, {0, 0}, {0, 10}, {-r, 0}, 90},
+        {"opposite the corner", xSegment, ySegment, {-3, -3}, {0, 0}, {-r, 0}, {0, -r}, 90},
+        {"below the corner", xSegment, ySegment, {3, -3}, {0, 0}, {0, -r}, {10, 0}, 90},
+        {"order of the picks", ySegment, xSegment, {3, 3}, {0, 0}, {10, 0}, {0, 10}, 90},
+        {"obtuse of a cross", xCross, diagonal, {0, 1}, {0, 0}, {6, 6}, {-5, 0}, 135},
+        {"acute of a cross", xCross, diagonal, {1, 0.5}, {0, 0}, {5, 0}, {6, 6}, 45},
+        {"on line A, B picked below", xSegment, yThrough, {4, 0}, {0, 0}, {0, -10}, {10, 0}, 90},
+        {"on line A, B picked above", xSegment, Side{{0, -10}, {0, 10}, kFeatureLine, {0, 6}},
+         {4, 0}, {0, 0}, {10, 0}, {0, 10}, 90},
+        {"endless lines", Side{{0, 2}, {1, 2}, kFeatureInfiniteLine, {9, 9}},
+         Side{{3, 0}, {3, 1}, kFeatureInfiniteLine, {9, 9}}, {1, 4}, {3, 2},
+         {3, 2 + std::sqrt(8.0)}, {3 - std::sqrt(8.0), 2}, 90},
+        {"on line B, endless A runs its own way", Side{{5, 0}, {4, 0}, kFeatureInfiniteLine, {9, 0}},
+         yThrough, {0, 5}, {0, 0}, {0, 10}, {-5, 0}, 90},
+        {"half line beyond its base", Side{{0, 0}, {1, 0}, kFeatureSemiInfiniteLine, {1, 0}},
+         Side{{5, -5}, {5, 5}, kFeatureLine, {5, 1}}, {8, 2}, {5, 0}, {5 + std::sqrt(13.0), 0},
+         {5, 5}, 90},
+        {"half line back to its base", Side{{0, 0}, {1, 0}, kFeatureSemiInfiniteLine, {1, 0}},
+         Side{{5, -5}, {5, 5}, kFeatureLine, {5, 1}}, {2, 2}, {5, 0}, {5, 5}, {0, 0}, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TqGePnt2d vertex;
+        TqGePnt2d first;
+        TqGePnt2d second;
+        ASSERT_EQ(MeasureTool::GetStartAndEndPointFromTwoLine(
+                      c.a.start, c.a.end, c.a.kind, c.b.start, c.b.end, c.b.kind, c.a.pick,
+                      c.b.pick, c.position, vertex, first, second),
+                  1);
+        EXPECT_NEAR(vertex.Distance(c.vertex), 0.0, 1e-9);
+        EXPECT_NEAR(first.Distance(c.first), 0.0, 1e-9);
+        EXPECT_NEAR(second.Distance(c.second), 0.0, 1e-9);
+        EXPECT_NEAR(MeasureTool::GetAngle(vertex, first, second), c.degrees, 1e-9);
+    }
+
+    struct Failure {
+        const char* what;
+        Side a;
+        Side b;
+        TqGePnt2d position;
+        int result;
+    };
+    const Failure failures[] = {
+        {"parallel", xSegment, Side{{0, 5}, {10, 5}, kFeatureLine, {}}, {3, 3}, -1},
+        {"opposite", xSegment, Side{{10, 5}, {0, 5}, kFeatureLine, {}}, {3, 3}, -1},
+        {"one line", xSegment, Side{{20, 0}, {30, 0}, kFeatureInfiniteLine, {}}, {3, 3}, -1},
+        {"no direction", xSegment, Side{{3, 3}, {3, 3}, kFeatureLine, {}}, {3, 3}, -2},
+        {"position at the vertex", xSegment, ySegment, {0, 0}, -3},
+        {"position next to the vertex", xSegment, ySegment, {5e-8, 5e-8}, -3},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.what);
+        const TqGePnt2d kept(-9, -9);
+        TqGePnt2d vertex = kept;
+        TqGePnt2d first = kept;
+        TqGePnt2d second = kept;
+        EXPECT_EQ(MeasureTool::GetStartAndEndPointFromTwoLine(f.a.start, f.a.end, f.a.kind,
+                                                              f.b.start, f.b.end, f.b.kind, {},
+                                                              {}, f.position, vertex, first, second),
+                  f.result);
+        EXPECT_TRUE(vertex.IsEqual(kept, 0) && first.IsEqual(kept, 0) && second.IsEqual(kept, 0));
+    }
 }
 
 TEST(MeasureToolTest, AreasAndCentroids) {
