@@ -373,6 +373,11 @@ int AngularDimension2dCommand::Execute(int parameterIndex) {
     if (angle.byLines && !angle.FindRays(position)) {
         return kExecuteRejected;
     }
+    // A position on the vertex gives the dimension arc no radius: only that
+    // position is refused, the angle's input stays for another one.
+    if (position.Distance(angle.vertex) < kPointTolerance) {
+        return kExecuteRejected;
+    }
     return CreateDimension(angle.vertex, angle.first, angle.second, value.choice, value.text,
                            position, static_cast<std::uint8_t>(value.freeMode), value.textPoint,
                            AnnotationBuilder::kAdd)

@@ -57,7 +57,7 @@ bool AnnotationBuilder::Finish(Feature2dBase& feature, int mode) const {
     if (mode == kDraw) {
         return m_command.DrawRubberbandFeature(feature) != 0;
     }
-    return false;
+    return mode == kMeasure;
 }
 
 bool AnnotationBuilder::FinishDimension(Dimension2dFeatureBase& dimension, int mode,

@@ -45,7 +45,9 @@ public:
 
     // Puts the feature on the current layer and, by mode, adds it (true when
     // the document took it) or draws it (true when drawn); kMeasure answers
-    // false.
+    // true: the feature was made. A builder that measures at a position
+    // before it adds tells a position that makes no feature from a failure
+    // of the document.
     bool Finish(Feature2dBase& feature, int mode) const;
     // Finish, and in every mode the dimension's value text into text.
     bool FinishDimension(Dimension2dFeatureBase& dimension, int mode, QString& text) const;

@@ -76,8 +76,7 @@ bool DiameterDimension2dCommand::CreateDimension(const Feature2dBase& curve,
     if (dimension == nullptr) {
         return false;
     }
-    const bool done = builder.FinishDimension(*dimension, mode, value.text);
-    return mode == AnnotationBuilder::kMeasure || done;
+    return builder.FinishDimension(*dimension, mode, value.text);
 }
 
 }  // namespace QK2Command

@@ -698,6 +698,13 @@ int LinearDimension2dCommand::Execute(int parameterIndex) {
             return kExecuteRejected;
         }
     }
+    // A position that gives no dimension line (level with both points
+    // along the kind it chooses) is refused alone: the measured input stays.
+    DimensionValueText trial = value;
+    if (!CreateDimension(measured.p1, measured.p2, position, trial, AnnotationBuilder::kMeasure, 1,
+                         da, db)) {
+        return kExecuteRejected;
+    }
     return CreateDimension(measured.p1, measured.p2, position, value, AnnotationBuilder::kAdd, 1,
                            da, db)
                ? kExecuteDone

@@ -158,6 +158,12 @@ int CurveDimension2dCommand::Execute(int parameterIndex) {
             read != kExecuteDone) {
             return read;
         }
+        // A position that makes no dimension (one the arc does not reach
+        // towards) is refused alone: the curve stays picked.
+        DimensionValueText trial = value;
+        if (!CreateDimension(curve, trial, position, AnnotationBuilder::kMeasure)) {
+            return kExecuteRejected;
+        }
         return CreateDimension(curve, value, position, AnnotationBuilder::kAdd)
                    ? kExecuteDone
                    : kExecuteDoneRestart;
@@ -273,8 +279,7 @@ bool RadiusDimension2dCommand::CreateDimension(const Feature2dBase& curve,
     if (dimension == nullptr) {
         return false;
     }
-    const bool done = builder.FinishDimension(*dimension, mode, value.text);
-    return mode == AnnotationBuilder::kMeasure || done;
+    return builder.FinishDimension(*dimension, mode, value.text);
 }
 
 }  // namespace QK2Command

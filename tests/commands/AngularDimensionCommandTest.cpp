@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace managertest {
@@ -223,8 +224,9 @@ TEST_F(AngularDimensionCommand, AnArcIsMeasuredInItsDirection) {
 }
 
 // Three typed points: the angle counter-clockwise from the first point to
-// the second. A position at the vertex, two equal points or two points on
-// one ray make nothing and the command starts over.
+// the second. Two equal points or two points on one ray make nothing and
+// the command starts over; a position at the vertex is refused alone, the
+// points kept for another position.
 TEST_F(AngularDimensionCommand, ThreePointsMeasureFromTheFirstToTheSecond) {
     ASSERT_TRUE(manager.StartCommand(kAngular));
     Choose(kByPoints);
@@ -249,8 +251,10 @@ TEST_F(AngularDimensionCommand, ThreePointsMeasureFromTheFirstToTheSecond) {
         ASSERT_EQ(Type(Cmd::kVertex, c.vertex), 1);
         ASSERT_EQ(Type(Cmd::kFirstPoint, c.first), 1);
         ASSERT_EQ(Type(Cmd::kSecondPoint, c.second), 1);
-        Type(Cmd::kPosition, c.position);
-        EXPECT_TRUE(Command().IsParameterEmpty(0)) << "the inputs start over";
+        const bool onVertex = std::string_view(c.position) == c.vertex;
+        EXPECT_EQ(Type(Cmd::kPosition, c.position), onVertex ? 0 : 1);
+        EXPECT_EQ(Command().IsParameterEmpty(0), !onVertex) << "the inputs start over";
+        EXPECT_TRUE(Command().IsParameterEmpty(Command().FindParameterIndexByItemId(Cmd::kPosition)));
     }
     const auto dimensions = Dimensions();
     ASSERT_EQ(dimensions.size(), 2u);

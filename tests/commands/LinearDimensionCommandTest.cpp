@@ -170,8 +170,8 @@ TEST_F(LinearDimensionCommand, TheAutomaticKindFollowsThePosition) {
 }
 
 // Points that measure nothing along the kind asked are refused at once and
-// kept out; a position level with both points gives no dimension line, and
-// the command asks again.
+// kept out; a position level with both points gives no dimension line and
+// is refused alone, the points kept for another position.
 TEST_F(LinearDimensionCommand, PointsThatMeasureNothingAreRefused) {
     Start(kHorizontal);
     ASSERT_EQ(Type("5, 0"), 1);
@@ -187,12 +187,14 @@ TEST_F(LinearDimensionCommand, PointsThatMeasureNothingAreRefused) {
     Start(kAutomatic);
     ASSERT_EQ(Type("0, 0"), 1);
     ASSERT_EQ(Type("10, 0"), 1);
-    EXPECT_EQ(Type("20, 0"), 1) << "taken, but no dimension can be made";
+    EXPECT_EQ(Type("20, 0"), 0) << "no dimension line there";
     EXPECT_TRUE(Dimensions(paper).empty());
     CommandBase* command = manager.GetActiveCommand();
-    ASSERT_NE(command, nullptr) << "the command asks again";
-    EXPECT_TRUE(command->IsParameterEmpty(0));
-    EXPECT_EQ(command->GetCurrentParameter(), 0);
+    ASSERT_NE(command, nullptr);
+    EXPECT_FALSE(command->IsParameterEmpty(0));
+    EXPECT_FALSE(command->IsParameterEmpty(1));
+    ASSERT_EQ(Type("5, 6"), 1);
+    EXPECT_EQ(Dimensions(paper).size(), 1u);
 }
 
 // Each extension line runs from its own point to the dimension line: down
@@ -292,13 +294,15 @@ TEST_F(LinearDimensionCommand, APickedFeatureGivesItsEndsSegmentOrDiameter) {
         EXPECT_NEAR(dimension->GetDimensionAngle(), c.angle, 1e-9);
         EXPECT_EQ(dimension->GetValueText(), QStringLiteral("20"));
     }
-    // At 0° from outside the across ends would need a vertical line of no length.
+    // At 0° from outside the across ends would need a vertical line of no
+    // length: that position is refused, the circle kept.
     Start(kAutomatic);
     Road(1);
     Click(80, 50);
     const std::size_t before = Dimensions(paper).size();
-    EXPECT_EQ(Type("95, 50"), 1);
+    EXPECT_EQ(Type("95, 50"), 0);
     EXPECT_EQ(Dimensions(paper).size(), before);
+    EXPECT_FALSE(manager.GetActiveCommand()->IsParameterEmpty(0));
 }
 
 // A group or a component has no one geometry to measure: it is refused

@@ -192,8 +192,8 @@ TEST_F(CurveDimension, TheRadiusRunsFromTheCurveWhereTheLineTowardsThePositionMe
 // lies off the arc. Without the outside arrow line a position outside the
 // circle at 225° finds no arc towards it, and nothing is made; with it the
 // dimension is made as for 45°. A line through the centre that misses the
-// arc makes nothing either. A failed dimension adds nothing and the command
-// asks for a curve again.
+// arc makes nothing either. Such a position is refused alone: nothing is
+// added and the curve stays picked for another position.
 TEST_F(CurveDimension, TheDiameterRunsAcrossTheCentreFromTheCrossingNearerThePosition) {
     AddCircle(30, 30, 10);
     AddArc(70, 70, 20, 0, 90);
@@ -230,13 +230,18 @@ TEST_F(CurveDimension, TheDiameterRunsAcrossTheCentreFromTheCrossingNearerThePos
         TypePosition(c.position);
         const auto dimensions = All<DiameterDimension2dFeature>();
         ASSERT_EQ(manager.GetActiveCommand(), manager.GetOrCreateCommand(kDiameter));
-        EXPECT_EQ(Active().GetCurrentParameter(), 0) << "asks for the next curve";
-        EXPECT_TRUE(Active().IsParameterEmpty(0));
         if (!c.made) {
             EXPECT_TRUE(dimensions.empty());
             EXPECT_FALSE(document.CanUndo());
+            EXPECT_FALSE(Active().IsParameterEmpty(0)) << "the curve stays";
+            EXPECT_TRUE(Active().IsParameterEmpty(
+                Active().FindParameterIndexByItemId(CurveDimension2dCommand::kPosition)));
+            manager.CancelAllCommands();
+            ASSERT_TRUE(manager.StartCommand(kDiameter));
             continue;
         }
+        EXPECT_EQ(Active().GetCurrentParameter(), 0) << "asks for the next curve";
+        EXPECT_TRUE(Active().IsParameterEmpty(0));
         ASSERT_EQ(dimensions.size(), 1u);
         const DiameterDimension2dFeature& dimension = *dimensions[0];
         ExpectPoint(dimension.GetStartPoint(), c.first, "first end");
