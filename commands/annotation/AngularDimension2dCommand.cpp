@@ -22,7 +22,6 @@
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
 #include "core/vivoru/tools/MeasureTool.h"
-#include "platform/LoadResString.h"
 
 #include <cmath>
 #include <utility>
@@ -65,28 +64,8 @@ constexpr int kArcKinds[] = {kFeatureArc};
 constexpr int kLineKinds[] = {kFeatureLine, kFeaturePolyline, kFeatureInfiniteLine,
                               kFeatureSemiInfiniteLine};
 
-// Adds a copy of item, with its id and texts, as the next alternative of
-// parameter; the first one added becomes current.
-void AddAlternative(CommandParameter& parameter, ParameterItemBase& item, int id, unsigned nameId,
-                    unsigned descriptionId) {
-    item.SetId(id);
-    item.SetName(nameId);
-    item.SetDescription(LoadResString(descriptionId));
-    const int index = parameter.AddItem(&item);
-    if (parameter.GetCurrentItemIndex() == -1) {
-        parameter.SetCurrentItem(index);
-    }
-}
-
-FeatureParameterItem PickItem(std::uint32_t mask) {
-    FeatureParameterItem item;
-    item.SetFeatureTypeMask(mask);
-    item.SetPickOption(true);
-    return item;
-}
-
 std::unique_ptr<CommandParameter> SecondLineParameter() {
-    FeatureParameterItem line = PickItem(kLineMask);
+    FeatureParameterItem line = DimensionInput::PickItem(kLineMask);
     return CommandBase::MakeSingleItemParameter(line, AngularDimension2dCommand::kSecondLine,
                                                 kIdsSecondLine, kIdsSecondLineHelp);
 }
@@ -164,9 +143,9 @@ int AngularDimension2dCommand::IsValidSelection(const QString& /*identifier*/,
 
 void AngularDimension2dCommand::CreateParameters() {
     auto way = std::make_unique<CommandParameter>();
-    FeatureParameterItem firstLine = PickItem(kLineMask);
+    FeatureParameterItem firstLine = DimensionInput::PickItem(kLineMask);
     AddAlternative(*way, firstLine, kFirstLine, kIdsFirstLine, kIdsFirstLineHelp);
-    FeatureParameterItem arc = PickItem(kArcMask);
+    FeatureParameterItem arc = DimensionInput::PickItem(kArcMask);
     AddAlternative(*way, arc, kArc, kIdsArc, kIdsArcHelp);
     PointParameterItem vertex;
     AddAlternative(*way, vertex, kVertex, kIdsVertex, kIdsVertexHelp);

@@ -3,7 +3,6 @@
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/CommandParameter.h"
-#include "commands/framework/FeatureParameterItem.h"
 #include "commands/framework/ListParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
@@ -62,6 +61,13 @@ int ListChoice(const CommandBase& command, int itemId, int& choice) {
 
 DimensionInput::DimensionInput(CommandBase& command, const DimensionInputIds& ids)
     : m_command(command), m_ids(ids) {}
+
+FeatureParameterItem DimensionInput::PickItem(std::uint32_t mask) {
+    FeatureParameterItem item;
+    item.SetFeatureTypeMask(mask);
+    item.SetPickOption(true);
+    return item;
+}
 
 void DimensionInput::AddListAndPositionParameters(int basePointItemId) const {
     ListParameterItem value = ChoiceList(kIdsValueOptions);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "commands/framework/FeatureParameterItem.h"
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/model/FeatureLayout.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 class Feature2dBase;
@@ -54,6 +56,10 @@ struct PickedFeature {
 class DimensionInput {
 public:
     DimensionInput(CommandBase& command, const DimensionInputIds& ids);
+
+    // A feature item for the kinds of mask that picks inside groups and
+    // components, as every dimension's feature inputs do.
+    static FeatureParameterItem PickItem(std::uint32_t mask);
 
     // Appends the value text list, the text position list and the position
     // (whose relative input starts at basePointItemId; -1 for none).

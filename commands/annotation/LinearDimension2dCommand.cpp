@@ -20,7 +20,6 @@
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/tools/MeasureTool.h"
-#include "platform/LoadResString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,24 +68,6 @@ enum class Kind { kHorizontal, kVertical, kParallel };
 
 using Straight = LinearDimension2dCommand::Straight;
 
-void AddAlternative(CommandParameter& parameter, ParameterItemBase& item, int id, unsigned nameId,
-                    unsigned descriptionId) {
-    item.SetId(id);
-    item.SetName(nameId);
-    item.SetDescription(LoadResString(descriptionId));
-    const int index = parameter.AddItem(&item);
-    if (parameter.GetCurrentItemIndex() == -1) {
-        parameter.SetCurrentItem(index);
-    }
-}
-
-FeatureParameterItem FeatureItem(std::uint32_t mask) {
-    FeatureParameterItem feature;
-    feature.SetFeatureTypeMask(mask);
-    feature.SetPickOption(true);
-    return feature;
-}
-
 std::unique_ptr<CommandParameter> SecondPointParameter() {
     PointParameterItem point;
     point.SetBasePointItemId(LinearDimension2dCommand::kFirstPoint);
@@ -95,7 +76,7 @@ std::unique_ptr<CommandParameter> SecondPointParameter() {
 }
 
 std::unique_ptr<CommandParameter> SecondFeatureParameter() {
-    FeatureParameterItem feature = FeatureItem(kStraightMask);
+    FeatureParameterItem feature = DimensionInput::PickItem(kStraightMask);
     return CommandBase::MakeSingleItemParameter(feature, LinearDimension2dCommand::kSecondFeature,
                                                 kIdsSecondFeature, kIdsSecondFeatureHelp);
 }
@@ -189,9 +170,9 @@ void LinearDimension2dCommand::CreateParameters() {
     auto first = std::make_unique<CommandParameter>();
     PointParameterItem point;
     AddAlternative(*first, point, kFirstPoint, kIdsFirstPoint, kIdsFirstPointHelp);
-    FeatureParameterItem feature = FeatureItem(kFeatureMask);
+    FeatureParameterItem feature = DimensionInput::PickItem(kFeatureMask);
     AddAlternative(*first, feature, kFeature, kIdsFeature, kIdsFeatureHelp);
-    FeatureParameterItem straight = FeatureItem(kStraightMask);
+    FeatureParameterItem straight = DimensionInput::PickItem(kStraightMask);
     AddAlternative(*first, straight, kFirstFeature, kIdsFirstFeature, kIdsFirstFeatureHelp);
     AddParameterRow(std::move(first));
     AddParameterRow(SecondPointParameter());

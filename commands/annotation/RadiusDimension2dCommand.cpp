@@ -119,9 +119,7 @@ bool CurveDimension2dCommand::GetBasePoint(int index, TqGePnt2d& point) const {
 }
 
 void CurveDimension2dCommand::CreateParameters() {
-    FeatureParameterItem curve;
-    curve.SetFeatureTypeMask(kCurveMask);
-    curve.SetPickOption(true);
+    FeatureParameterItem curve = DimensionInput::PickItem(kCurveMask);
     AddSingleItemParameter(curve, kCurve, kIdsCurve, GetCurveDescriptionId());
     // GetBasePoint gives the curve's centre for the position.
     DimensionInput(*this, kInputIds).AddListAndPositionParameters(kCurve);

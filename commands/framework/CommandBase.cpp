@@ -138,14 +138,22 @@ int CommandBase::AddParameter(std::unique_ptr<CommandParameter>& parameter) {
     return InsertParameter(GetParameterCount(), parameter);
 }
 
-std::unique_ptr<CommandParameter> CommandBase::MakeSingleItemParameter(ParameterItemBase& item,
-                                                                       int id, unsigned nameId,
-                                                                       unsigned descriptionId) {
+void CommandBase::AddAlternative(CommandParameter& parameter, ParameterItemBase& item, int id,
+                                 unsigned nameId, unsigned descriptionId) {
     item.SetId(id);
     item.SetName(nameId);
     item.SetDescription(LoadResString(descriptionId));
+    const int index = parameter.AddItem(&item);
+    if (parameter.GetCurrentItemIndex() == -1) {
+        parameter.SetCurrentItem(index);
+    }
+}
+
+std::unique_ptr<CommandParameter> CommandBase::MakeSingleItemParameter(ParameterItemBase& item,
+                                                                       int id, unsigned nameId,
+                                                                       unsigned descriptionId) {
     auto parameter = std::make_unique<CommandParameter>();
-    parameter->SetCurrentItem(parameter->AddItem(&item));
+    AddAlternative(*parameter, item, id, nameId, descriptionId);
     return parameter;
 }
 

@@ -100,6 +100,10 @@ public:
     // given the id and the texts of the two string ids; as AddParameter.
     int AddSingleItemParameter(ParameterItemBase& item, int id, unsigned nameId,
                                unsigned descriptionId);
+    // Adds a copy of item, given the id and the texts of the two string ids,
+    // as the next alternative of parameter; the first one added is current.
+    static void AddAlternative(CommandParameter& parameter, ParameterItemBase& item, int id,
+                               unsigned nameId, unsigned descriptionId);
     // The parameter AddSingleItemParameter appends, made but not added.
     static std::unique_ptr<CommandParameter> MakeSingleItemParameter(ParameterItemBase& item,
                                                                      int id, unsigned nameId,

@@ -10,7 +10,6 @@
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/view/Draw2dView.h"
-#include "platform/LoadResString.h"
 
 namespace QK2Command {
 
@@ -51,19 +50,6 @@ constexpr std::uint32_t kEndFeatureMask = 0x1800DFE;
 constexpr double kMinimumRadius = 1e-7;
 constexpr double kPointTolerance = 1e-7;
 
-// Adds a copy of item, with its id and texts, as the next alternative of
-// parameter; the first one added becomes current.
-void AddAlternative(CommandParameter& parameter, ParameterItemBase& item, int id, unsigned nameId,
-                    unsigned descriptionId) {
-    item.SetId(id);
-    item.SetName(nameId);
-    item.SetDescription(LoadResString(descriptionId));
-    const int index = parameter.AddItem(&item);
-    if (parameter.GetCurrentItemIndex() == -1) {
-        parameter.SetCurrentItem(index);
-    }
-}
-
 // The alternatives of a start or an end: a point, an angle or a feature.
 std::unique_ptr<CommandParameter> EndParameter(int pointId, unsigned pointName, unsigned pointHelp,
                                                unsigned angleName, unsigned angleHelp,
@@ -71,13 +57,13 @@ std::unique_ptr<CommandParameter> EndParameter(int pointId, unsigned pointName, 
     auto parameter = std::make_unique<CommandParameter>();
     PointParameterItem point;
     point.SetBasePointItemId(Arc2dCommand::kCentre);
-    AddAlternative(*parameter, point, pointId, pointName, pointHelp);
+    CommandBase::AddAlternative(*parameter, point, pointId, pointName, pointHelp);
     AngleParameterItem angle;
-    AddAlternative(*parameter, angle, pointId + 1, angleName, angleHelp);
+    CommandBase::AddAlternative(*parameter, angle, pointId + 1, angleName, angleHelp);
     FeatureParameterItem feature;
     feature.SetFeatureTypeMask(kEndFeatureMask);
     feature.SetPickOption(true);
-    AddAlternative(*parameter, feature, pointId + 2, featureName, featureHelp);
+    CommandBase::AddAlternative(*parameter, feature, pointId + 2, featureName, featureHelp);
     return parameter;
 }
 

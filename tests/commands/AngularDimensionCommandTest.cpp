@@ -5,16 +5,11 @@
 // shown through a layout of another scale, and the preview.
 
 #include "commands/annotation/AngularDimension2dCommand.h"
-#include "commands/framework/ListParameterItem.h"
-#include "commands/framework/TextParameterItem.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
-#include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/settings/DimensionSetting.h"
-#include "core/vivoru/view/OverlayList.h"
-#include "tests/commands/ManagerFixture.h"
-#include "tests/support/EnglishLanguageSuite.h"
+#include "tests/commands/DimensionCommandFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,54 +28,15 @@ constexpr int kByLines = 0;
 constexpr int kByArc = 1;
 constexpr int kByPoints = 2;
 
-class AngularDimensionCommand : public ManagerTest {
-public:
-    static void SetUpTestSuite() { EnglishLanguageSuite::SetUpTestSuite(); }
-    static void TearDownTestSuite() { EnglishLanguageSuite::TearDownTestSuite(); }
-
+class AngularDimensionCommand : public DimensionCommandTest {
 protected:
-    AngularDimensionCommand() {
-        self = document.GetDrawingFeatureByIndex(0)->GetSelfPartLayoutID();
-        view.SetActiveLayout(document.ChangeDrawingFeature(paper)->ChangePartLayoutByID(self));
-        document.ClearUndoRedoHistory();
-    }
-    CommandBase& Command() const { return *manager.GetActiveCommand(); }
-    int IndexOf(int itemId) const { return Command().FindParameterIndexByItemId(itemId); }
-    // Typed into the row of item id, as the command bar hands it over.
-    int Type(int itemId, const char* text) {
-        const int index = IndexOf(itemId);
-        EXPECT_GE(index, 0) << "no row for item " << itemId;
-        return index >= 0 ? manager.SetParameterText(index, QString::fromUtf8(text), true) : 0;
-    }
+    CommandBase& Command() const { return Active(); }
     void Choose(int alternative) {
         ASSERT_EQ(manager.ChangeParameterItem(nullptr, 0, alternative), 1);
         ASSERT_EQ(manager.SetCurrentParameter(manager.GetActiveCommand(), 0), 1);
     }
-    // An option of the list of item id chosen in the command bar.
-    int ChooseOption(int itemId, int option) {
-        auto list = CopyOfCurrentItem<ListParameterItem>(&Command(), IndexOf(itemId));
-        EXPECT_NE(list, nullptr);
-        if (list == nullptr) {
-            return 0;
-        }
-        list->SetSelectedIndex(option);
-        return manager.SetParameterItem(IndexOf(itemId), *list, true);
-    }
-    int TypeText(const char* text) {
-        auto item = CopyOfCurrentItem<TextParameterItem>(&Command(), IndexOf(Cmd::kTypedText));
-        EXPECT_NE(item, nullptr);
-        if (item == nullptr) {
-            return 0;
-        }
-        item->SetText(QString::fromUtf8(text));
-        return manager.SetParameterItem(IndexOf(Cmd::kTypedText), *item, true);
-    }
-    QString TypedText() const {
-        const auto* item = dynamic_cast<const TextParameterItem*>(
-            manager.GetActiveCommand()->FindItemById(Cmd::kTypedText));
-        QString text;
-        return item != nullptr && item->GetText(text) ? text : QString();
-    }
+    int TypeText(const char* text) { return DimensionCommandTest::TypeText(Cmd::kTypedText, text); }
+    QString TypedText() const { return TextOf(Cmd::kTypedText); }
     // The item ids of the rows, in order.
     std::vector<int> Rows() const {
         std::vector<int> ids;
@@ -90,15 +46,7 @@ protected:
         return ids;
     }
     std::vector<const AngularDimension2dFeature*> Dimensions(RecordId drawing) const {
-        std::vector<const AngularDimension2dFeature*> found;
-        for (RecordId id = document.GetNextFeatureRecordID(drawing, -1, 0); id != kNoRecord;
-             id = document.GetNextFeatureRecordID(drawing, id, 0)) {
-            if (const auto* dimension =
-                    dynamic_cast<const AngularDimension2dFeature*>(document.GetFeature(id))) {
-                found.push_back(dimension);
-            }
-        }
-        return found;
+        return All<AngularDimension2dFeature>(drawing);
     }
     std::vector<const AngularDimension2dFeature*> Dimensions() const { return Dimensions(paper); }
     RecordId AddArc(double cx, double cy, double radius, double start, double end, int direction) {
@@ -112,13 +60,6 @@ protected:
         document.ClearUndoRedoHistory();
         return id;
     }
-    QRectF PreviewBounds() const {
-        const QRect bounds = view.GetOverlay(1).GetBounds();
-        const TqGePnt2d a = view.ConvertPointClientToWorld(QPointF(bounds.topLeft()));
-        const TqGePnt2d b = view.ConvertPointClientToWorld(QPointF(bounds.bottomRight()));
-        return QRectF(QPointF(std::min(a.X(), b.X()), std::min(a.Y(), b.Y())),
-                      QPointF(std::max(a.X(), b.X()), std::max(a.Y(), b.Y())));
-    }
     static void ExpectDimension(const AngularDimension2dFeature* dimension,
                                 const TqGePnt2d& vertex, const TqGePnt2d& first,
                                 const TqGePnt2d& second, double radius, const char* text) {
@@ -130,7 +71,6 @@ protected:
         EXPECT_EQ(dimension->GetValueText(), QString::fromUtf8(text));
     }
 
-    RecordId self = kNoRecord;
 };
 
 // Two lines crossing at (50, 50), one level, one at 45 degrees, picked by
@@ -402,15 +342,7 @@ TEST_F(AngularDimensionCommand, SelectedLinesOrAnArcBecomeTheInput) {
 // A part drawn at scale 1/2 on the paper: in the part's coordinates the
 // dimension's sizes are doubled, so that they keep their size on paper.
 TEST_F(AngularDimensionCommand, APartAtHalfScaleGetsDoubleSizes) {
-    const RecordId part = document.AddPartDrawingFeature(QStringLiteral("Part"));
-    PartDrawingLayout placed;
-    placed.SetPaperID(paper);
-    placed.SetDrawingID(part);
-    placed.SetScale(1, 2, 1, 1, 2);
-    const RecordId layout = document.AddPartLayout(placed);
-    ASSERT_NE(layout, kNoRecord);
-    ASSERT_EQ(document.ActivateDrawingFeature(paper, layout), 1);
-    view.SetActiveLayout(document.ChangeDrawingFeature(paper)->ChangePartLayoutByID(layout));
+    const RecordId part = ShowPartAtHalfScale();
     const DimensionSetting set = *document.GetDimensionSetting();
     ASSERT_GT(set.GetArrowSize1(), 0.0);
 

@@ -5,19 +5,14 @@
 // undo step each, and the sizes kept on the paper through a part layout.
 
 #include "commands/annotation/LinearDimension2dCommand.h"
-#include "commands/framework/ListParameterItem.h"
-#include "commands/framework/TextParameterItem.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
-#include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/settings/DimensionSetting.h"
-#include "core/vivoru/view/OverlayList.h"
-#include "tests/commands/ManagerFixture.h"
-#include "tests/support/EnglishLanguageSuite.h"
+#include "tests/commands/DimensionCommandFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,77 +26,23 @@ const char* const kHorizontal = "Talwick.Shape.HorizontalLinearDimension";
 const char* const kVertical = "Talwick.Shape.VerticalLinearDimension";
 const char* const kParallel = "Talwick.Shape.ParallelDimension";
 
-class LinearDimensionCommand : public ManagerTest {
-public:
-    static void SetUpTestSuite() { EnglishLanguageSuite::SetUpTestSuite(); }
-    static void TearDownTestSuite() { EnglishLanguageSuite::TearDownTestSuite(); }
-
+class LinearDimensionCommand : public DimensionCommandTest {
 protected:
-    LinearDimensionCommand() {
-        self = document.GetDrawingFeatureByIndex(0)->GetSelfPartLayoutID();
-        view.SetActiveLayout(document.ChangeDrawingFeature(paper)->ChangePartLayoutByID(self));
-        document.ClearUndoRedoHistory();
-    }
-
     CommandBase& Start(const char* identifier) {
         manager.CancelAllCommands();
         EXPECT_TRUE(manager.StartCommand(QString::fromLatin1(identifier)));
-        CommandBase* command = manager.GetActiveCommand();
-        EXPECT_NE(command, nullptr);
-        return *command;
-    }
-    int Type(const char* text) {
-        CommandBase* command = manager.GetActiveCommand();
-        return command != nullptr ? manager.SetParameterText(command->GetCurrentParameter(),
-                                                             QString::fromUtf8(text), true)
-                                  : 0;
-    }
-    // Typed into the row of item id.
-    int TypeInto(int id, const char* text) {
-        CommandBase* command = manager.GetActiveCommand();
-        const int index = command->FindParameterIndexByItemId(id);
-        EXPECT_NE(index, -1);
-        manager.SetCurrentParameter(command, index);
-        return Type(text);
-    }
-    // A text typed into the row of item id.
-    int TypeText(int id, const char* text) {
-        CommandBase* command = manager.GetActiveCommand();
-        const int index = command->FindParameterIndexByItemId(id);
-        EXPECT_NE(index, -1);
-        TextParameterItem item;
-        item.SetText(QString::fromUtf8(text));
-        return manager.SetTextParameter(index, item, true);
+        return Active();
     }
     // The road of the first parameter, switched as the command bar does.
     void Road(int alternative) {
-        if (manager.GetActiveCommand()->GetParameter(0)->GetCurrentItemIndex() == alternative) {
+        if (Active().GetParameter(0)->GetCurrentItemIndex() == alternative) {
             return;
         }
         ASSERT_EQ(manager.ChangeParameterItem(nullptr, 0, alternative), 1);
         ASSERT_EQ(manager.SetCurrentParameter(manager.GetActiveCommand(), 0), 1);
     }
-    // Option of the list item id, as the bar's combo chooses it.
-    int Choose(int id, int option) {
-        CommandBase* command = manager.GetActiveCommand();
-        const int index = command->FindParameterIndexByItemId(id);
-        auto copy = CopyOfCurrentItem<ListParameterItem>(command, index);
-        if (copy == nullptr) {
-            return 0;
-        }
-        copy->SetSelectedIndex(option);
-        return manager.SetListParameter(index, *copy, true);
-    }
     std::vector<const LinearDimension2dFeature*> Dimensions(RecordId drawing) const {
-        std::vector<const LinearDimension2dFeature*> found;
-        for (RecordId id = document.GetNextFeatureRecordID(drawing, -1, 0); id != kNoRecord;
-             id = document.GetNextFeatureRecordID(drawing, id, 0)) {
-            if (const auto* dimension =
-                    dynamic_cast<const LinearDimension2dFeature*>(document.GetFeature(id))) {
-                found.push_back(dimension);
-            }
-        }
-        return found;
+        return All<LinearDimension2dFeature>(drawing);
     }
     const LinearDimension2dFeature* Last() const {
         const auto all = Dimensions(paper);
@@ -128,8 +69,6 @@ protected:
         EXPECT_NEAR(point.X(), x, 1e-9);
         EXPECT_NEAR(point.Y(), y, 1e-9);
     }
-
-    RecordId self = kNoRecord;
 };
 
 // The automatic kind: a position beside the points' box measures across the
@@ -419,7 +358,7 @@ TEST_F(LinearDimensionCommand, TheTypedTextStartsAsTheMeasuredValue) {
     CommandBase& command = Start(kAutomatic);
     ASSERT_EQ(Type("0, 0"), 1);
     ASSERT_EQ(Type("12.5, 0"), 1);
-    ASSERT_EQ(Choose(Dim::kValueList, 1), 1);
+    ASSERT_EQ(ChooseOption(Dim::kValueList, 1), 1);
     const auto* typed = dynamic_cast<const TextParameterItem*>(command.FindItemById(Dim::kTypedText));
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(command.FindParameterIndexByItemId(Dim::kTypedText),
@@ -429,12 +368,12 @@ TEST_F(LinearDimensionCommand, TheTypedTextStartsAsTheMeasuredValue) {
     EXPECT_EQ(text, QStringLiteral("12.5"));
     EXPECT_TRUE(Dimensions(paper).empty()) << "still waiting for the position";
 
-    ASSERT_EQ(Choose(Dim::kPositionList, 2), 1);
+    ASSERT_EQ(ChooseOption(Dim::kPositionList, 2), 1);
     EXPECT_EQ(command.FindParameterIndexByItemId(Dim::kTextPoint), command.GetParameterCount() - 1);
     ASSERT_EQ(TypeText(Dim::kTypedText, "about 12"), 1);
-    ASSERT_EQ(TypeInto(Dim::kPosition, "6, 10"), 1);
+    ASSERT_EQ(Type(Dim::kPosition, "6, 10"), 1);
     EXPECT_TRUE(Dimensions(paper).empty()) << "the free text point is missing";
-    ASSERT_EQ(TypeInto(Dim::kTextPoint, "20, 20"), 1);
+    ASSERT_EQ(Type(Dim::kTextPoint, "20, 20"), 1);
     const LinearDimension2dFeature* dimension = Last();
     ASSERT_NE(dimension, nullptr);
     EXPECT_EQ(dimension->GetValueText(), QStringLiteral("about 12"));
@@ -442,9 +381,9 @@ TEST_F(LinearDimensionCommand, TheTypedTextStartsAsTheMeasuredValue) {
     ExpectPoint(dimension->GetValueTextPoint(), 20, 20);
 
     EXPECT_NE(command.FindParameterIndexByItemId(Dim::kTypedText), -1) << "the choice stays";
-    ASSERT_EQ(Choose(Dim::kPositionList, 0), 1);
+    ASSERT_EQ(ChooseOption(Dim::kPositionList, 0), 1);
     EXPECT_EQ(command.FindParameterIndexByItemId(Dim::kTextPoint), -1);
-    ASSERT_EQ(Choose(Dim::kValueList, 0), 1);
+    ASSERT_EQ(ChooseOption(Dim::kValueList, 0), 1);
     EXPECT_EQ(command.FindParameterIndexByItemId(Dim::kTypedText), -1);
 }
 
@@ -499,15 +438,7 @@ TEST_F(LinearDimensionCommand, APreselectedCircleIsMeasuredAndTheCommandEnds) {
 // and keeps its texts and arrows at their set size on the paper; with
 // different x and y scales the sizes stay as set.
 TEST_F(LinearDimensionCommand, APartLayoutOfHalfScaleDoublesTheSizes) {
-    const RecordId part = document.AddPartDrawingFeature(QStringLiteral("Part"));
-    PartDrawingLayout placed;
-    placed.SetPaperID(paper);
-    placed.SetDrawingID(part);
-    placed.SetScale(1, 2, 0, 1, 1);
-    const RecordId layout = document.AddPartLayout(placed);
-    ASSERT_NE(layout, kNoRecord);
-    ASSERT_EQ(document.ActivateDrawingFeature(paper, layout), 1);
-    view.SetActiveLayout(document.ChangeDrawingFeature(paper)->ChangePartLayoutByID(layout));
+    const RecordId part = ShowPartAtHalfScale();
     const DimensionSetting& setting = *document.GetDimensionSetting();
 
     Start(kHorizontal);
@@ -523,7 +454,7 @@ TEST_F(LinearDimensionCommand, APartLayoutOfHalfScaleDoublesTheSizes) {
                      2 * setting.GetArrowSize1());
 
     manager.CancelAllCommands();
-    document.ChangeDrawingFeature(paper)->ChangePartLayoutByID(layout)->SetScale(1, 2, 1, 1, 4);
+    view.GetActiveLayout()->SetScale(1, 2, 1, 1, 4);
     Start(kHorizontal);
     ASSERT_EQ(Type("0, 0"), 1);
     ASSERT_EQ(Type("100, 0"), 1);

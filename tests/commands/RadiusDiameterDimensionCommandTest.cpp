@@ -5,7 +5,6 @@
 
 #include "commands/annotation/DiameterDimension2dCommand.h"
 #include "commands/annotation/RadiusDimension2dCommand.h"
-#include "commands/framework/ListParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
@@ -16,9 +15,7 @@
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/settings/DimensionSetting.h"
-#include "core/vivoru/view/OverlayList.h"
-#include "tests/commands/ManagerFixture.h"
-#include "tests/support/EnglishLanguageSuite.h"
+#include "tests/commands/DimensionCommandFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,34 +38,11 @@ QByteArray Text(const TqGePnt2d& p) {
     return QByteArray::number(p.X(), 'g', 17) + ", " + QByteArray::number(p.Y(), 'g', 17);
 }
 
-class CurveDimension : public ManagerTest {
-public:
-    static void SetUpTestSuite() { EnglishLanguageSuite::SetUpTestSuite(); }
-    static void TearDownTestSuite() { EnglishLanguageSuite::TearDownTestSuite(); }
-
+class CurveDimension : public DimensionCommandTest {
 protected:
-    CurveDimension() {
-        // The program's paper views show the paper through its own layout.
-        self = document.GetDrawingFeatureByIndex(0)->GetSelfPartLayoutID();
-        view.SetActiveLayout(document.ChangeDrawingFeature(paper)->ChangePartLayoutByID(self));
-    }
-    CommandBase& Active() { return *manager.GetActiveCommand(); }
-    // Typed into the current row, as the command bar hands it over.
-    int Type(const QByteArray& text) {
-        return manager.SetParameterText(Active().GetCurrentParameter(), QString::fromUtf8(text),
-                                        true);
-    }
+    using DimensionCommandTest::Type;
+    int Type(const QByteArray& text) { return Type(text.constData()); }
     int TypePosition(const TqGePnt2d& p) { return Type(Text(p)); }
-    // Chooses an option of the list of item id, as the bar's combo does.
-    int ChooseOption(int itemId, int option) {
-        const int index = Active().FindParameterIndexByItemId(itemId);
-        auto copy = CopyOfCurrentItem<ListParameterItem>(&Active(), index);
-        if (copy == nullptr) {
-            return 0;
-        }
-        copy->SetSelectedIndex(option);
-        return manager.SetListParameter(index, *copy, true);
-    }
     RecordId Store(const Feature2dBase& feature, RecordId drawing) {
         const RecordId id = document.AddFeature(&feature, drawing, 1);
         document.ClearUndoRedoHistory();
@@ -94,32 +68,12 @@ protected:
         ASSERT_EQ(document.SetFeatureSetting(setting), 1);
         document.ClearUndoRedoHistory();
     }
-    template <typename Feature>
-    std::vector<const Feature*> All(RecordId drawing = kNoRecord) const {
-        std::vector<const Feature*> found;
-        const RecordId in = drawing == kNoRecord ? paper : drawing;
-        for (RecordId id = document.GetNextFeatureRecordID(in, -1, 0); id != kNoRecord;
-             id = document.GetNextFeatureRecordID(in, id, 0)) {
-            if (const auto* feature = dynamic_cast<const Feature*>(document.GetFeature(id))) {
-                found.push_back(feature);
-            }
-        }
-        return found;
-    }
-    QRectF PreviewBounds() const {
-        const QRect bounds = view.GetOverlay(1).GetBounds();
-        const TqGePnt2d a = view.ConvertPointClientToWorld(QPointF(bounds.topLeft()));
-        const TqGePnt2d b = view.ConvertPointClientToWorld(QPointF(bounds.bottomRight()));
-        return QRectF(QPointF(std::min(a.X(), b.X()), std::min(a.Y(), b.Y())),
-                      QPointF(std::max(a.X(), b.X()), std::max(a.Y(), b.Y())));
-    }
     static void ExpectPoint(const TqGePnt2d& actual, const TqGePnt2d& expected, const char* what) {
         EXPECT_NEAR(actual.Distance(expected), 0.0, 1e-9)
             << what << ": " << actual.X() << ", " << actual.Y() << " instead of " << expected.X()
             << ", " << expected.Y();
     }
 
-    RecordId self = kNoRecord;
 };
 
 // The radius runs from the curve to the centre. A circle: the crossing on
