@@ -9,11 +9,13 @@ bool GetBasePointValue(const ParameterItemBase* base, TqGePnt2d& point) {
         return false;
     }
     if (base->GetType() == kItemPoint) {
-        static_cast<const PointParameterItem*>(base)->GetValue(point);
-    } else if (base->GetType() == kItemPointArray) {
-        static_cast<const PointArrayParameterItem*>(base)->GetLastPoint(point);
+        return static_cast<const PointParameterItem*>(base)->GetValue(point);
     }
-    return true;
+    if (base->GetType() == kItemPointArray) {
+        return static_cast<const PointArrayParameterItem*>(base)->GetLastPoint(point);
+    }
+    // Other items hold no point to measure from.
+    return false;
 }
 
 bool PointArrayParameterItem::AddPoint(const TqGePnt2d& point) {

@@ -250,6 +250,13 @@ TEST(CommandBaseTest, TheBasePointComesFromTheNamedItem) {
     points->AddPoint(TqGePnt2d(4, 5));
     EXPECT_TRUE(command.GetBasePoint(3, base));
     EXPECT_EQ(base, TqGePnt2d(4, 5)) << "the last point of a sequence";
+
+    // An item that holds no point gives none, even when it has a value.
+    ItemOf<LengthParameterItem>(command, kIdLength)->SetValue(3.0);
+    end->SetBasePointItemId(kIdLength);
+    base = TqGePnt2d(9, 9);
+    EXPECT_FALSE(command.GetBasePoint(3, base));
+    EXPECT_EQ(base, TqGePnt2d(9, 9));
 }
 
 namespace {
