@@ -9,7 +9,7 @@
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/settings/DimensionSetting.h"
-#include "tests/commands/DimensionCommandFixture.h"
+#include "tests/commands/PaperCommandFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,8 @@
 #include "commands/shape/Circle2dCommand.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
-#include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/view/OverlayList.h"
-#include "tests/commands/ManagerFixture.h"
-#include "tests/support/EnglishLanguageSuite.h"
+#include "tests/commands/PaperCommandFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,51 +21,15 @@ namespace {
 const QString kCircle = QStringLiteral("Talwick.Shape.Circle");
 const QString kArc = QStringLiteral("Talwick.Shape.Arc");
 
-class CircleArcCommand : public ManagerTest {
-public:
-    static void SetUpTestSuite() { EnglishLanguageSuite::SetUpTestSuite(); }
-    static void TearDownTestSuite() { EnglishLanguageSuite::TearDownTestSuite(); }
-
+class CircleArcCommand : public PaperCommandTest {
 protected:
-    CircleArcCommand() {
-        // The program's paper views show the paper through its own layout.
-        self = document.GetDrawingFeatureByIndex(0)->GetSelfPartLayoutID();
-        view.SetActiveLayout(document.ChangeDrawingFeature(paper)->ChangePartLayoutByID(self));
-        document.ClearUndoRedoHistory();
-    }
-    // Typed into the current row, as the command bar hands it over.
-    int Type(const char* text) {
-        CommandBase* command = manager.GetActiveCommand();
-        return command != nullptr ? manager.SetParameterText(command->GetCurrentParameter(),
-                                                             QString::fromUtf8(text), true)
-                                  : 0;
-    }
     // Parameter index switched to its alternative, as the command bar does.
     void Choose(int index, int alternative) {
         ASSERT_EQ(manager.ChangeParameterItem(nullptr, index, alternative), 1);
         ASSERT_EQ(manager.SetCurrentParameter(manager.GetActiveCommand(), index), 1);
     }
-    template <typename Feature>
-    std::vector<const Feature*> All(RecordId drawing) const {
-        std::vector<const Feature*> found;
-        for (RecordId id = document.GetNextFeatureRecordID(drawing, -1, 0); id != kNoRecord;
-             id = document.GetNextFeatureRecordID(drawing, id, 0)) {
-            if (const auto* feature = dynamic_cast<const Feature*>(document.GetFeature(id))) {
-                found.push_back(feature);
-            }
-        }
-        return found;
-    }
     std::vector<const Circle2dFeature*> Circles() const { return All<Circle2dFeature>(paper); }
     std::vector<const Arc2dFeature*> Arcs() const { return All<Arc2dFeature>(paper); }
-    // The preview's extent in world units: its client bounds mapped back.
-    QRectF PreviewBounds() const {
-        const QRect bounds = view.GetOverlay(1).GetBounds();
-        const TqGePnt2d a = view.ConvertPointClientToWorld(QPointF(bounds.topLeft()));
-        const TqGePnt2d b = view.ConvertPointClientToWorld(QPointF(bounds.bottomRight()));
-        return QRectF(QPointF(std::min(a.X(), b.X()), std::min(a.Y(), b.Y())),
-                      QPointF(std::max(a.X(), b.X()), std::max(a.Y(), b.Y())));
-    }
     static void ExpectBounds(const QRectF& bounds, double left, double bottom, double right,
                              double top) {
         // A pixel is a quarter unit; the pen adds a little.
@@ -77,8 +39,6 @@ protected:
         EXPECT_NEAR(bounds.right(), right, kSlack);
         EXPECT_NEAR(bounds.bottom(), top, kSlack);
     }
-
-    RecordId self = kNoRecord;
 };
 
 // Every way of giving the size, around the typed centre (20, 20): a clicked
@@ -304,12 +264,7 @@ TEST_F(CircleArcCommand, APickedFeatureEndsTheArcAtTheCrossingNearestThePick) {
 // (40, 50) at (10, 10) and (10, 90).
 TEST_F(CircleArcCommand, AFeatureOfAPartLayoutIsConvertedBeforeItEndsTheArc) {
     const RecordId part = document.AddPartDrawingFeature(QStringLiteral("Part"));
-    PartDrawingLayout placed;
-    placed.SetPaperID(paper);
-    placed.SetDrawingID(part);
-    placed.SetScale(2, 1, 1, 2, 1);
-    placed.SetOrigin(TqGePnt2d(10, 0));
-    ASSERT_NE(document.AddPartLayout(placed), kNoRecord);
+    PlacePart(part, 2, 1, TqGePnt2d(10, 0));
     Line2dFeature line;
     line.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(0, 50));
     line.SetLayerID(layer);

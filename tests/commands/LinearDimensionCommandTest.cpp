@@ -12,7 +12,7 @@
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/settings/DimensionSetting.h"
-#include "tests/commands/DimensionCommandFixture.h"
+#include "tests/commands/PaperCommandFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/settings/DimensionSetting.h"
-#include "tests/commands/DimensionCommandFixture.h"
+#include "tests/commands/PaperCommandFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -312,13 +312,7 @@ TEST_F(CurveDimension, OneSelectedArcIsTheCurveAndEndsTheCommandAfterOneDimensio
 // value is what the paper shows, also when the typed text is filled in.
 TEST_F(CurveDimension, ACurveOfAPartLayoutIsMeasuredInTheLayoutTheViewWorksIn) {
     const RecordId part = document.AddPartDrawingFeature(QStringLiteral("Part"));
-    PartDrawingLayout placed;
-    placed.SetPaperID(paper);
-    placed.SetDrawingID(part);
-    placed.SetScale(1, 2, 1, 1, 2);
-    placed.SetOrigin(TqGePnt2d(20, 20));
-    const RecordId layout = document.AddPartLayout(placed);
-    ASSERT_NE(layout, kNoRecord);
+    const RecordId layout = PlacePart(part, 1, 2, TqGePnt2d(20, 20));
     AddArc(0, 0, 40, 0, 90, part);  // on the paper: about (20, 20), radius 20
     const double arrow = document.GetDimensionSetting()->GetArrowSize1();
 

@@ -2,7 +2,7 @@
 
 // The command manager of ManagerTest with its view showing the paper through
 // the paper's own layout, as the program's paper views do, and the input and
-// reading the dimension command tests share.
+// reading the command tests share.
 
 #include "commands/framework/ListParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
@@ -20,13 +20,13 @@
 
 namespace managertest {
 
-class DimensionCommandTest : public ManagerTest {
+class PaperCommandTest : public ManagerTest {
 public:
     static void SetUpTestSuite() { EnglishLanguageSuite::SetUpTestSuite(); }
     static void TearDownTestSuite() { EnglishLanguageSuite::TearDownTestSuite(); }
 
 protected:
-    DimensionCommandTest() {
+    PaperCommandTest() {
         self = document.GetDrawingFeatureByIndex(0)->GetSelfPartLayoutID();
         view.SetActiveLayout(document.ChangeDrawingFeature(paper)->ChangePartLayoutByID(self));
         document.ClearUndoRedoHistory();
@@ -96,19 +96,31 @@ protected:
     // A part drawing shown on the paper at 1/2 and made the active drawing.
     RecordId ShowPartAtHalfScale() {
         const RecordId part = document.AddPartDrawingFeature(QStringLiteral("Part"));
-        PartDrawingLayout placed;
-        placed.SetPaperID(paper);
-        placed.SetDrawingID(part);
-        placed.SetScale(1, 2, 0, 1, 1);
-        const RecordId layout = document.AddPartLayout(placed);
-        EXPECT_NE(layout, kNoRecord);
+        const RecordId layout = PlacePart(part, 1, 2);
         EXPECT_EQ(document.ActivateDrawingFeature(paper, layout), 1);
         view.SetActiveLayout(document.ChangeDrawingFeature(paper)->ChangePartLayoutByID(layout));
         document.ClearUndoRedoHistory();
         return part;
     }
 
+    // The part drawing placed on the paper at numerator/denominator in both
+    // directions, its origin at origin on the paper; the new layout's id.
+    RecordId PlacePart(RecordId part, double numerator, double denominator,
+                       const TqGePnt2d& origin = TqGePnt2d(0, 0)) {
+        PartDrawingLayout placed;
+        placed.SetPaperID(paper);
+        placed.SetDrawingID(part);
+        placed.SetScale(numerator, denominator, 0, 1, 1);
+        placed.SetOrigin(origin);
+        const RecordId layout = document.AddPartLayout(placed);
+        EXPECT_NE(layout, kNoRecord);
+        return layout;
+    }
+
     RecordId self = kNoRecord;
 };
+
+// The dimension commands' tests read better under their own name.
+using DimensionCommandTest = PaperCommandTest;
 
 }  // namespace managertest
