@@ -235,6 +235,20 @@ TEST_F(LeadCommand, ATypedTextAtItsOwnTextPoint) {
     EXPECT_GE(manager.GetParameterHistory().GetCount(kItemText), 1);
 }
 
+// A free lead takes points until the user ends it on its row.
+TEST_F(LeadCommand, AFreeLeadEndsWhenTheUserEndsIt) {
+    ASSERT_TRUE(manager.StartCommand(kLead));
+    ASSERT_EQ(manager.ChangeParameterItem(nullptr, IndexOf(Id::kTwoPointLead), 2), 1);
+    manager.SetCurrentParameter(nullptr, IndexOf(Id::kTwoPointLead));
+    for (const TqGePnt2d& p :
+         {TqGePnt2d(10, 10), TqGePnt2d(20, 20), TqGePnt2d(30, 20), TqGePnt2d(40, 30)}) {
+        Click(p.X(), p.Y());
+    }
+    EXPECT_TRUE(All<Lead2dFeature>().empty());
+    manager.OnEnterKey();
+    EXPECT_EQ(TakeLead().GetPointSize(), 4);
+}
+
 // Without text the rows of the text go; the lead is placed as one whose
 // text is at its last point. Back to a typed text, the rows come
 // back before the lead points, as at the start.
