@@ -11,7 +11,7 @@
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/settings/LeadSetting.h"
-#include "tests/commands/DimensionCommandFixture.h"
+#include "tests/commands/PaperCommandFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ using Id = Lead2dCommand::ItemId;
 const QString kLead = QStringLiteral("Talwick.Shape.Lead");
 const QString kChamferLead = QStringLiteral("Talwick.Shape.CChamferLead");
 
-class LeadCommand : public DimensionCommandTest {
+class LeadCommand : public PaperCommandTest {
 protected:
     // Numbers with two decimals, trailing zeros kept by the default format.
     LeadCommand() { SetPrecision(2); }
