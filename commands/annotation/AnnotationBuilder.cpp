@@ -5,6 +5,7 @@
 #include "core/vivoru/features/Dimension2dFeatureBase.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/settings/TextSetting.h"
 
 #include <cmath>
 
@@ -65,6 +66,17 @@ bool AnnotationBuilder::FinishDimension(Dimension2dFeatureBase& dimension, int m
     const bool done = Finish(dimension, mode);
     text = dimension.GetValueText();
     return done;
+}
+
+bool AnnotationBuilder::GetTextSetting(TextSetting& setting) const {
+    if (!m_ready || m_document->GetTextSetting() == nullptr) {
+        return false;
+    }
+    setting = *m_document->GetTextSetting();
+    if (m_uniform) {
+        setting.ScaleSize(m_kx);
+    }
+    return true;
 }
 
 }  // namespace QK2Command

@@ -6,6 +6,7 @@ class Draw2dDocument;
 class Dimension2dFeatureBase;
 class DimensionSetting;
 class Feature2dBase;
+class TextSetting;
 
 namespace QK2Command {
 
@@ -51,6 +52,10 @@ public:
     bool Finish(Feature2dBase& feature, int mode) const;
     // Finish, and in every mode the dimension's value text into text.
     bool FinishDimension(Dimension2dFeatureBase& dimension, int mode, QString& text) const;
+    // A copy of the document's current text setting, its height and
+    // spacings scaled as IsUniformScale says; false when not ready or
+    // without a document.
+    bool GetTextSetting(TextSetting& setting) const;
 
 private:
     CommandBase& m_command;
