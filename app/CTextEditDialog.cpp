@@ -123,8 +123,7 @@ void CTextEditDialog::OnTextChange() {
 }
 
 void CTextEditDialog::OnInsertRecentText(int index) {
-    if (m_history == nullptr || index < 0 ||
-        index >= m_history->GetCount(QK2Command::kItemText)) {
+    if (m_history == nullptr || index < 0 || index >= m_history->GetCount(QK2Command::kItemText)) {
         return;
     }
     m_edit->insertPlainText(RecordedText(*m_history, index));
@@ -212,8 +211,7 @@ void CTextEditDialog::WatchInputMethod(const QEvent& event) {
         return;
     }
     const auto& key = static_cast<const QKeyEvent&>(event);
-    const Qt::KeyboardModifiers chords =
-        Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    const Qt::KeyboardModifiers chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     if (!key.text().isEmpty() && key.text().front().isPrint() && (key.modifiers() & chords) == 0) {
         m_seenImeOpen = 0;
     }

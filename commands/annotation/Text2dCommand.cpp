@@ -95,9 +95,8 @@ void Text2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d
     PointParameterItem position;
     double degrees = 0.0;
     TqGePnt2d point;
-    if (!GetPlacedText(text) || !GetParameterValueById(kAngle, angle) ||
-        !angle.GetValue(degrees) || !GetParameterValueById(kPosition, position) ||
-        !position.GetValue(point)) {
+    if (!GetPlacedText(text) || !GetParameterValueById(kAngle, angle) || !angle.GetValue(degrees) ||
+        !GetParameterValueById(kPosition, position) || !position.GetValue(point)) {
         return;
     }
     CreateText(text, degrees, point, AnnotationBuilder::kDraw);

@@ -51,7 +51,8 @@ bool SetFeatureText(Feature2dBase& feature, const QString& text) {
         }
         case kFeatureLead: {
             auto& lead = static_cast<Lead2dFeature&>(feature);
-            return lead.SetText(text) != 0 && FeatureCreator::UpdateLeadFeature(&lead, nullptr) != 0;
+            return lead.SetText(text) != 0 &&
+                   FeatureCreator::UpdateLeadFeature(&lead, nullptr) != 0;
         }
         case kFeatureBalloon:
             return static_cast<Balloon2dFeature&>(feature).SetText(text) != 0;
@@ -106,9 +107,9 @@ int TextEdit2dCommand::Execute(int /*parameterIndex*/) {
     }
     document->BeginUndoOperation();
     const std::unique_ptr<Feature2dBase> copy = feature->CopyObject(kCopyBase | kCopyGeometry);
-    const bool updated = copy != nullptr && SetFeatureText(*copy, text) &&
-                         document->UpdateFeature(record.GetRecordID(), copy.get(), 1,
-                                                 kCopyBase | kCopyGeometry);
+    const bool updated =
+        copy != nullptr && SetFeatureText(*copy, text) &&
+        document->UpdateFeature(record.GetRecordID(), copy.get(), 1, kCopyBase | kCopyGeometry);
     document->EndUndoOperation();
     return updated ? kExecuteDone : kExecuteDoneRestart;
 }

@@ -313,7 +313,8 @@ TEST_F(TextCommand, TheRecentTextsComeFromTheHistoryNewestFirst) {
     EXPECT_EQ(dialog.GetText(), QStringLiteral("old T9"));
     ASSERT_EQ(history.GetCount(kItemText), 10);
     QString newest;
-    ASSERT_TRUE(static_cast<const TextParameterItem*>(history.GetAt(kItemText, 0))->GetText(newest));
+    ASSERT_TRUE(
+        static_cast<const TextParameterItem*>(history.GetAt(kItemText, 0))->GetText(newest));
     EXPECT_EQ(newest, QStringLiteral("old T9")) << "the accepted text comes first";
 }
 
@@ -358,8 +359,8 @@ TEST_F(TextCommand, TheTextEditCommandChangesLeadsAndBalloons) {
         FeatureCreator::CreateLeadFeature(nullptr, QStringLiteral("L"), points, 0, {}, nullptr);
     TqArrayOfGePnt2d centre;
     centre.Add(TqGePnt2d(60, 60));
-    auto balloon = FeatureCreator::CreateBalloonFeature(nullptr, QStringLiteral("1"), centre,
-                                                        nullptr);
+    auto balloon =
+        FeatureCreator::CreateBalloonFeature(nullptr, QStringLiteral("1"), centre, nullptr);
     ASSERT_NE(lead, nullptr);
     ASSERT_NE(balloon, nullptr);
     lead->SetLayerID(layer);
