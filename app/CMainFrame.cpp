@@ -16,6 +16,7 @@
 #include "app/CQK2Doc.h"
 #include "app/CQK2TabView.h"
 #include "app/CQK2View.h"
+#include "app/CTextEditDialog.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "panels/CCommandBar.h"
 #include "panels/CDrawComponentBar.h"
@@ -596,6 +597,19 @@ int CMainFrame::RunSelectionFilterSheet(const QString& title, Draw2dDocument* do
     const int answer = sheet.DoModal();
     if (answer == platform::kIdOk) {
         sheet.GetSelectionFilter(&filter);
+    }
+    return answer;
+}
+
+int CMainFrame::RunTextEditDialog(QString& text, QK2Command::ParameterHistory* history,
+                                  bool allowEmpty) {
+    CTextEditDialog dialog(this);
+    dialog.SetText(text);
+    dialog.SetHistory(history);
+    dialog.SetEmptyAllowed(allowEmpty);
+    const int answer = dialog.DoModal();
+    if (answer == platform::kIdOk) {
+        text = dialog.GetText();
     }
     return answer;
 }

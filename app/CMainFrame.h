@@ -166,6 +166,9 @@ public:
                                 SelectionFilter& filter) override;
     int GetPropertyBarShownKind() const override;
     int ClearFeatureProperties() override;
+    // The text edit dialog (CTextEditDialog) over the frame.
+    int RunTextEditDialog(QString& text, QK2Command::ParameterHistory* history,
+                          bool allowEmpty) override;
     // The context menus of the drawing view, built from their descriptions
     // with this window's command routing.
     unsigned ShowPopupMenu(const platform::MenuDescription& menu, Draw2dViewHost* window,

@@ -6,6 +6,7 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/LeadSetting.h"
+#include "core/vivoru/settings/TextSetting.h"
 
 #include <cmath>
 
@@ -68,15 +69,12 @@ bool AnnotationBuilder::FinishDimension(Dimension2dFeatureBase& dimension, int m
     return done;
 }
 
+bool AnnotationBuilder::GetTextSetting(TextSetting& setting) const {
+    return CopySetting(m_document != nullptr ? m_document->GetTextSetting() : nullptr, setting);
+}
+
 bool AnnotationBuilder::GetLeadSetting(LeadSetting& setting) const {
-    if (!m_ready || m_document->GetLeadSetting() == nullptr) {
-        return false;
-    }
-    setting = *m_document->GetLeadSetting();
-    if (m_uniform) {
-        setting.ScaleSize(m_kx);
-    }
-    return true;
+    return CopySetting(m_document != nullptr ? m_document->GetLeadSetting() : nullptr, setting);
 }
 
 }  // namespace QK2Command

@@ -7,6 +7,7 @@ class Dimension2dFeatureBase;
 class DimensionSetting;
 class Feature2dBase;
 class LeadSetting;
+class TextSetting;
 
 namespace QK2Command {
 
@@ -52,12 +53,29 @@ public:
     bool Finish(Feature2dBase& feature, int mode) const;
     // Finish, and in every mode the dimension's value text into text.
     bool FinishDimension(Dimension2dFeatureBase& dimension, int mode, QString& text) const;
+    // A copy of the document's current text setting, its height and
+    // spacings scaled as IsUniformScale says; false when not ready or
+    // without a document.
+    bool GetTextSetting(TextSetting& setting) const;
 
     // A copy of the document's current lead setting, sizes scaled as
     // IsUniformScale says; false when not ready or without a document.
     bool GetLeadSetting(LeadSetting& setting) const;
 
 private:
+    // A copy of source, its sizes scaled as IsUniformScale says.
+    template <class Setting>
+    bool CopySetting(const Setting* source, Setting& setting) const {
+        if (!m_ready || source == nullptr) {
+            return false;
+        }
+        setting = *source;
+        if (m_uniform) {
+            setting.ScaleSize(m_kx);
+        }
+        return true;
+    }
+
     CommandBase& m_command;
     Draw2dDocument* m_document = nullptr;
     bool m_ready = false;

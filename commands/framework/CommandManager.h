@@ -531,6 +531,11 @@ public:
     // An information text in the frame's status bar for milliseconds; 0
     // when there is no frame to show it.
     int ShowStatusInformation(const QString& text, int milliseconds) const;
+    // The text edit dialog with the recent texts of the value history,
+    // starting with text and taking an empty one; on OK the edited text is
+    // in text (and recorded in the history). platform::kIdOk or kIdCancel; 0
+    // when there is no frame to show it.
+    int RunTextEditDialog(QString& text);
     // Ctrl and Shift are both held down now.
     static bool IsCtrlShiftDown();
     // The bound view when the window under the screen point is its window,

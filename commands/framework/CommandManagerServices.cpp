@@ -84,6 +84,12 @@ int CommandManager::ShowStatusInformation(const QString& text, int milliseconds)
                                      : 0;
 }
 
+int CommandManager::RunTextEditDialog(QString& text) {
+    return m_notifyTarget != nullptr
+               ? m_notifyTarget->RunTextEditDialog(text, &m_parameterHistory, true)
+               : 0;
+}
+
 bool CommandManager::IsCtrlShiftDown() {
     // The keys as they are now, not as the last input event had them.
     const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();

@@ -18,6 +18,8 @@ class MenuDescription;
 
 namespace QK2Command {
 
+class ParameterHistory;
+
 // What the command manager tells the main frame: the idle prompt after a
 // command starts or ends, and that another document became active (the
 // frame hands the record to its panels and toolbar pickers).
@@ -121,6 +123,16 @@ public:
     // features (1 then).
     virtual int GetPropertyBarShownKind() const { return 0; }
     virtual int ClearFeatureProperties() { return 0; }
+
+    // ---- the text edit dialog
+    // The program's text dialog over the frame, modal, starting with text
+    // and offering the recent texts of history (not owned; null offers
+    // none); allowEmpty lets OK take an empty text. After OK the dialog's
+    // text is in text. platform::kIdOk or kIdCancel; 0 without a frame.
+    virtual int RunTextEditDialog(QString& /*text*/, ParameterHistory* /*history*/,
+                                  bool /*allowEmpty*/) {
+        return 0;
+    }
 
     // ---- context menus
     // Shows the menu as a popup at the screen point over window (the view
