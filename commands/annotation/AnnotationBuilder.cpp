@@ -5,6 +5,7 @@
 #include "core/vivoru/features/Dimension2dFeatureBase.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/settings/HatchSetting.h"
 
 #include <cmath>
 
@@ -65,6 +66,14 @@ bool AnnotationBuilder::FinishDimension(Dimension2dFeatureBase& dimension, int m
     const bool done = Finish(dimension, mode);
     text = dimension.GetValueText();
     return done;
+}
+
+bool AnnotationBuilder::GetHatchSetting(HatchSetting& setting) const {
+    if (m_document == nullptr || m_document->GetHatchSetting() == nullptr) {
+        return false;
+    }
+    setting = *m_document->GetHatchSetting();
+    return true;
 }
 
 }  // namespace QK2Command

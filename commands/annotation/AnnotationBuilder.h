@@ -6,6 +6,7 @@ class Draw2dDocument;
 class Dimension2dFeatureBase;
 class DimensionSetting;
 class Feature2dBase;
+class HatchSetting;
 
 namespace QK2Command {
 
@@ -51,6 +52,9 @@ public:
     bool Finish(Feature2dBase& feature, int mode) const;
     // Finish, and in every mode the dimension's value text into text.
     bool FinishDimension(Dimension2dFeatureBase& dimension, int mode, QString& text) const;
+    // A copy of the document's current hatch setting; false without a
+    // document or setting. A hatch has no sizes to keep on the paper.
+    bool GetHatchSetting(HatchSetting& setting) const;
 
 private:
     CommandBase& m_command;
