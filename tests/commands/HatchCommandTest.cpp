@@ -190,6 +190,28 @@ TEST_F(HatchCommand, ACancelledSearchRefusesThePointAndAddsNothing) {
     manager.SetNotifyTarget(&frame);
 }
 
+TEST_F(HatchCommand, ARegionTheLayoutCannotMapIsReportedNotUsed) {
+    // The paper's rectangle seen from a part drawn at a scale so small that
+    // its local coordinates overflow.
+    AddRectangle(-10, -10, 10, 10);
+    const RecordId part = document.AddPartDrawingFeature(QStringLiteral("Part"));
+    PartDrawingLayout placed;
+    placed.SetPaperID(paper);
+    placed.SetDrawingID(part);
+    placed.SetScale(1, 1e308, 0, 1, 1);
+    const RecordId layout = document.AddPartLayout(placed);
+    ASSERT_NE(layout, kNoRecord);
+    ASSERT_EQ(document.ActivateDrawingFeature(paper, layout), 1);
+    view.SetActiveLayout(document.ChangeDrawingFeature(paper)->ChangePartLayoutByID(layout));
+    document.ClearUndoRedoHistory();
+    platform::MessageBoxRecorder boxes;
+    Start(kHatch);
+    PickPoint(1e307, 1e307);
+    EXPECT_EQ(boxes.Texts(), QStringList{LoadResString(kIdsNoBoundary)});
+    EXPECT_TRUE(All<Hatch2dFeature>(part).empty());
+    EXPECT_FALSE(document.CanUndo());
+}
+
 TEST_F(HatchCommand, SelectedClosedFeaturesAreHatched) {
     AddSquarePolyline(10, 10, 20);
     AddRectangle(40, 10, 60, 30);
@@ -239,12 +261,14 @@ TEST_F(HatchCommand, AnEnteredPolygonIsHatchedUnlessItCrossesOrDoublesBack) {
     EXPECT_TRUE(boxes.boxes.isEmpty());
     ExpectOneUndoStep();
 
-    // A figure eight, a spike running back along its edge, and a last edge
-    // running back along the first.
+    // A figure eight, a spike running back along its edge, and triangles
+    // whose second edge runs back along the first, short of its start and
+    // past it: refused as crossing, not as a boundary that encloses nothing.
     const std::vector<std::vector<TqGePnt2d>> refused = {
         {TqGePnt2d(10, 10), TqGePnt2d(30, 30), TqGePnt2d(30, 10), TqGePnt2d(10, 30)},
         {TqGePnt2d(10, 10), TqGePnt2d(40, 10), TqGePnt2d(25, 10), TqGePnt2d(25, 30)},
-        {TqGePnt2d(10, 10), TqGePnt2d(40, 10), TqGePnt2d(40, 30), TqGePnt2d(25, 10)},
+        {TqGePnt2d(10, 10), TqGePnt2d(40, 10), TqGePnt2d(25, 10)},
+        {TqGePnt2d(10, 10), TqGePnt2d(40, 10), TqGePnt2d(5, 10)},
     };
     for (const std::vector<TqGePnt2d>& polygon : refused) {
         Choose(Cmd::kBoundaryParameter, kByPolygon);
@@ -253,7 +277,7 @@ TEST_F(HatchCommand, AnEnteredPolygonIsHatchedUnlessItCrossesOrDoublesBack) {
                                        false, false);
         }
     }
-    ASSERT_EQ(boxes.boxes.size(), 3);
+    ASSERT_EQ(boxes.boxes.size(), 4);
     for (const platform::MessageBoxRequest& box : boxes.boxes) {
         EXPECT_EQ(box.text, LoadResString(kIdsPolygonCrosses));
         EXPECT_EQ(box.Icon(), platform::mb::kIconWarning);
@@ -272,6 +296,8 @@ TEST_F(HatchCommand, PolygonTestTellsSimplePolygonsFromCrossingOnes) {
     EXPECT_FALSE(Cmd::IsSimplePolygon({P(0, 0), P(10, 0), P(10, 10), P(5, 0), P(0, 10)}));
     // Doubling back: at a vertex, between the closing and the first edge,
     // and along a far edge.
+    EXPECT_FALSE(Cmd::IsSimplePolygon({P(0, 0), P(10, 0), P(5, 0)}));
+    EXPECT_FALSE(Cmd::IsSimplePolygon({P(0, 0), P(10, 0), P(-5, 0)}));
     EXPECT_FALSE(Cmd::IsSimplePolygon({P(0, 0), P(10, 0), P(5, 0), P(5, 8)}));
     EXPECT_FALSE(Cmd::IsSimplePolygon({P(0, 0), P(10, 0), P(10, 10), P(4, 0)}));
     EXPECT_FALSE(Cmd::IsSimplePolygon({P(0, 0), P(10, 0), P(10, 10), P(3, 10), P(3, 0), P(0, 5)}));
