@@ -12,6 +12,9 @@
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
+#include "core/vivoru/settings/HatchSetting.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
+#include "core/vivoru/tables/LineHatchPatternLineItem.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "tests/commands/DimensionCommandFixture.h"
@@ -150,6 +153,42 @@ TEST_F(HatchCommand, APointHatchesExactlyTheFaceAroundIt) {
     EXPECT_TRUE(hatch->GetPoint().IsEqual(TqGePnt2d(20, 25), 1e-9));
     EXPECT_EQ(manager.GetActiveCommand()->GetIdentifier(), kHatch) << "asks for the next one";
     ExpectOneUndoStep();
+}
+
+TEST_F(HatchCommand, ScaleAndAngleAreAskedAndAppliedForUserPatternsOnly) {
+    AddRectangle(10, 10, 50, 40);
+    document.ClearUndoRedoHistory();
+    platform::MessageBoxRecorder boxes;
+    Start(kHatch);
+    EXPECT_FALSE(Active().FindItemById(Cmd::kPatternScale)->IsEditable());
+    EXPECT_FALSE(Active().FindItemById(Cmd::kPatternAngle)->IsEditable());
+    EXPECT_EQ(PickPoint(20, 25), 1);
+    ASSERT_EQ(Hatches().size(), 1u);
+    EXPECT_EQ(Hatches()[0]->GetUserDefinedHatchFormat(), nullptr);
+    manager.CancelAllCommands();
+
+    LineHatchPattern pattern;
+    pattern.SetPatternName(QStringLiteral("Lines"));
+    LineHatchPatternLineItem line;
+    line.SetSpace(3.0);
+    pattern.AddLineItem(line);
+    HatchSetting setting = *document.GetHatchSetting();
+    setting.SetHatchType(Hatch2dFeature::kHatchTypeUser);
+    setting.SetPatternID(static_cast<int>(document.AddHatchPattern(pattern)));
+    ASSERT_EQ(document.SetFeatureSetting(setting), 1);
+    document.ClearUndoRedoHistory();
+    Start(kHatch);
+    EXPECT_TRUE(Active().FindItemById(Cmd::kPatternScale)->IsEditable());
+    EXPECT_EQ(Type(Cmd::kPatternScale, "-2"), 0) << "no pattern takes it";
+    EXPECT_EQ(Type(Cmd::kPatternAngle, "30"), 1);
+    EXPECT_EQ(PickPoint(20, 25), 1);
+    const std::vector<const Hatch2dFeature*> hatches = Hatches();
+    ASSERT_EQ(hatches.size(), 2u);
+    const UserDefinedHatchFormat* format = hatches[1]->GetUserDefinedHatchFormat();
+    ASSERT_NE(format, nullptr);
+    EXPECT_DOUBLE_EQ(format->GetPatternScale(), 10.0) << "the default scale";
+    EXPECT_DOUBLE_EQ(format->GetPatternAngle(), 30.0);
+    EXPECT_TRUE(boxes.boxes.isEmpty());
 }
 
 TEST_F(HatchCommand, AnOpenBoundaryOrEmptyPaperIsReportedAndAddsNothing) {
