@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace {
 
 void BM_HatchByPointInGrid(benchmark::State& state) {
@@ -30,12 +32,19 @@ void BM_HatchByPointInGrid(benchmark::State& state) {
         return;
     }
     const TqGePnt2d pick = grid.MiddlePick();
+    using Clock = std::chrono::steady_clock;
     int added = 0;
+    Clock::duration step{};
+    Clock::duration redraw{};
     for (auto _ : state) {
+        const Clock::time_point click = Clock::now();
         added += manager.SetPointValue(QK2Command::Hatch2dCommand::kBoundaryParameter, pick, false,
                                        false);
+        const Clock::time_point stepped = Clock::now();
         grid.view.UpdateView(1, 1);
         grid.view.RenderNow();
+        step += stepped - click;
+        redraw += Clock::now() - stepped;
         state.PauseTiming();
         grid.document.Undo();
         grid.view.UpdateView(1, 1);
@@ -43,8 +52,10 @@ void BM_HatchByPointInGrid(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["curves"] = grid.curves;
-    state.counters["hatched"] =
-        static_cast<double>(added) / static_cast<double>(state.iterations());
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["step_ms"] = std::chrono::duration<double, std::milli>(step).count() / runs;
+    state.counters["redraw_ms"] = std::chrono::duration<double, std::milli>(redraw).count() / runs;
+    state.counters["hatched"] = static_cast<double>(added) / runs;
     manager.Terminate();
 }
 
