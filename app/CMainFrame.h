@@ -192,6 +192,11 @@ public:
     // only as a cancel request, the pointer only on the cancel button.
     int PumpProgressMessages() override;
     int IsProgressCancelled() const override { return m_cancelRequested; }
+    // NotifyProgressCallback with this frame.
+    NotifyProgressFunction GetNotifyProgressFunction(void*& userData) override {
+        userData = this;
+        return &CMainFrame::NotifyProgressCallback;
+    }
     bool IsProgressShown() const { return m_progressShown; }
     QAbstractButton* GetProgressCancelPane() const { return m_progressCancel; }
     QProgressBar* GetProgressBar() const { return m_progressBar; }

@@ -5,6 +5,7 @@
 #include "core/vivoru/features/Dimension2dFeatureBase.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/settings/HatchSetting.h"
 #include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 
@@ -75,6 +76,14 @@ bool AnnotationBuilder::GetTextSetting(TextSetting& setting) const {
 
 bool AnnotationBuilder::GetLeadSetting(LeadSetting& setting) const {
     return CopySetting(m_document != nullptr ? m_document->GetLeadSetting() : nullptr, setting);
+}
+
+bool AnnotationBuilder::GetHatchSetting(HatchSetting& setting) const {
+    if (m_document == nullptr || m_document->GetHatchSetting() == nullptr) {
+        return false;
+    }
+    setting = *m_document->GetHatchSetting();
+    return true;
 }
 
 }  // namespace QK2Command

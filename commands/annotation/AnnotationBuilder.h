@@ -6,6 +6,7 @@ class Draw2dDocument;
 class Dimension2dFeatureBase;
 class DimensionSetting;
 class Feature2dBase;
+class HatchSetting;
 class LeadSetting;
 class TextSetting;
 
@@ -61,6 +62,10 @@ public:
     // A copy of the document's current lead setting, sizes scaled as
     // IsUniformScale says; false when not ready or without a document.
     bool GetLeadSetting(LeadSetting& setting) const;
+
+    // A copy of the document's current hatch setting; false without a
+    // document or setting. A hatch has no sizes to keep on the paper.
+    bool GetHatchSetting(HatchSetting& setting) const;
 
 private:
     // A copy of source, its sizes scaled as IsUniformScale says.

@@ -8,6 +8,7 @@
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/model/FeatureLayout.h"
 #include "core/vivoru/model/ViVoruTypes.h"
+#include "core/vivoru/tools/NotifyProgressInfo.h"
 
 #include <QPoint>
 #include <QString>
@@ -570,6 +571,9 @@ public:
     int PumpProgressMessages();
     int EndProgress();
     int IsProgressCancelled() const;
+    // The frame's progress callback for a long operation of the core (the
+    // region search) and its user data; null without a frame.
+    NotifyProgressFunction GetNotifyProgressFunction(void*& userData) const;
 
     // The bound document's registered views. Saving (slots 0 to 7) stores
     // what the bound view shows as one undo step; 0 for another slot or

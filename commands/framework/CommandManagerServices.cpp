@@ -285,6 +285,12 @@ int CommandManager::IsProgressCancelled() const {
     return m_notifyTarget != nullptr ? m_notifyTarget->IsProgressCancelled() : 0;
 }
 
+NotifyProgressFunction CommandManager::GetNotifyProgressFunction(void*& userData) const {
+    userData = nullptr;
+    return m_notifyTarget != nullptr ? m_notifyTarget->GetNotifyProgressFunction(userData)
+                                     : nullptr;
+}
+
 // ---- registered views
 
 int CommandManager::SaveViewControlSetting(int index) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/vivoru/model/FeatureLayout.h"
+#include "core/vivoru/tools/NotifyProgressInfo.h"
 
 #include <QPoint>
 #include <QString>
@@ -106,6 +107,14 @@ public:
     // to cancel, other pointer input is dropped.
     virtual int PumpProgressMessages() { return 0; }
     virtual int IsProgressCancelled() const { return 0; }
+    // The callback a long operation of the core or its libraries (the
+    // region search) reports to, so that the status bar shows its progress
+    // and Esc cancels it, with the user data to hand over; null when there
+    // is no frame to show it.
+    virtual NotifyProgressFunction GetNotifyProgressFunction(void*& userData) {
+        userData = nullptr;
+        return nullptr;
+    }
 
     // ---- idle selection
     // The command id runs after the current input has been handled (a

@@ -386,8 +386,13 @@ TEST_F(MainFrameStatus, ARegionSearchReportsToTheFrameAndEscStopsIt) {
         add(15, 10, -5, 10);
         add(0, 15, 0, -5);
 
+        // The commands reach the frame's callback through their manager.
+        void* context = nullptr;
+        ASSERT_EQ(app.GetCommandManager()->GetNotifyProgressFunction(context),
+                  &CMainFrame::NotifyProgressCallback);
+        ASSERT_EQ(context, &frame);
         TqRegionSearcher searcher(&core);
-        searcher.SetNotifyProgressFunction(&CMainFrame::NotifyProgressCallback, &frame);
+        searcher.SetNotifyProgressFunction(&CMainFrame::NotifyProgressCallback, context);
         ASSERT_EQ(searcher.SearchRegion(view->GetDraw2dView(), TqGePnt2d(3, 4), 0),
                   TqRegionSearcher::kFound);
         EXPECT_FALSE(frame.IsProgressShown()) << "the end stage closes the display";
