@@ -40,6 +40,12 @@ enum StringId : unsigned {
     kIdsPolygonHelp = 11022,
     kIdsPolygonCrosses = 11023,
     kIdsNoBoundary = 11025,
+    kIdsPatternScaleHelp = 49470,
+    kIdsPatternAngleHelp = 49471,
+    kIdsPickPointHelp = 49472,
+    kIdsBoundaryFeaturesHelp = 49473,
+    kIdsIslandPointsHelp = 49474,
+    kIdsIslandFeaturesHelp = 49475,
 };
 
 // Lines, polylines, circles, arcs, ellipses, elliptic arcs, kind 8 and
@@ -47,7 +53,6 @@ enum StringId : unsigned {
 constexpr std::uint32_t kBoundaryMask = 0x1FE;
 constexpr double kPointTolerance = 1e-7;
 constexpr double kDefaultPatternScale = 10.0;
-constexpr unsigned kNoDescription = 0;
 // Preview of the polygon: colour 3, line type 1, line width 1.
 constexpr std::int16_t kPreviewColorNo = 3;
 constexpr std::int16_t kPreviewLineTypeNo = 1;
@@ -116,7 +121,7 @@ void Hatch2dCommand::CreateParameters() {
     scale.SetDefaultValue(kDefaultPatternScale);
     scale.SetKeepMode(kKeepAlways);
     auto parameter =
-        MakeSingleItemParameter(scale, kPatternScale, kIdsPatternScale, kNoDescription);
+        MakeSingleItemParameter(scale, kPatternScale, kIdsPatternScale, kIdsPatternScaleHelp);
     AddParameter(parameter);
 
     AngleParameterItem angle;
@@ -124,17 +129,17 @@ void Hatch2dCommand::CreateParameters() {
     angle.SetDefaultValue(0.0);
     angle.SetHistoryEnabled(true);
     angle.SetKeepMode(kKeepAlways);
-    parameter = MakeSingleItemParameter(angle, kPatternAngle, kIdsPatternAngle, kNoDescription);
+    parameter = MakeSingleItemParameter(angle, kPatternAngle, kIdsPatternAngle, kIdsPatternAngleHelp);
     AddParameter(parameter);
 
     // A point inside a region must not jump onto its boundary.
     auto boundary = std::make_unique<CommandParameter>();
     PointParameterItem point;
     point.SetCursorSnap(false);
-    AddAlternative(*boundary, point, kPickPoint, kIdsPickPoint, kNoDescription);
+    AddAlternative(*boundary, point, kPickPoint, kIdsPickPoint, kIdsPickPointHelp);
     FeatureSequenceParameterItem chain;
     chain.SetFeatureTypeMask(kBoundaryMask);
-    AddAlternative(*boundary, chain, kBoundaryFeatures, kIdsBoundaryFeatures, kNoDescription);
+    AddAlternative(*boundary, chain, kBoundaryFeatures, kIdsBoundaryFeatures, kIdsBoundaryFeaturesHelp);
     PointArrayParameterItem polygon;
     polygon.SetBasePointItemId(kPolygon);
     AddAlternative(*boundary, polygon, kPolygon, kIdsPolygon, kIdsPolygonHelp);
@@ -144,10 +149,10 @@ void Hatch2dCommand::CreateParameters() {
         auto islands = std::make_unique<CommandParameter>();
         PointArrayParameterItem islandPoints;
         islandPoints.SetCursorSnap(false);
-        AddAlternative(*islands, islandPoints, kIslandPoints, kIdsIslandPoints, kNoDescription);
+        AddAlternative(*islands, islandPoints, kIslandPoints, kIdsIslandPoints, kIdsIslandPointsHelp);
         FeatureSequenceListParameterItem islandChains;
         islandChains.SetFeatureTypeMask(kBoundaryMask);
-        AddAlternative(*islands, islandChains, kIslandFeatures, kIdsIslandFeatures, kNoDescription);
+        AddAlternative(*islands, islandChains, kIslandFeatures, kIdsIslandFeatures, kIdsIslandFeaturesHelp);
         AddParameter(islands);
     }
 }
