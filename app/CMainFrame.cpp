@@ -121,12 +121,11 @@ constexpr unsigned kShapeMenuSections[] = {33412, 33431, 33442, 33462, 33482};
 // The Modify menu: the move family, then its copies, then the layer moves;
 // 0 is a separator.
 constexpr unsigned kModifyMenuCommands[] = {33723, 33725, 33726, 33727, 33728, 33729, 0,
-                                            33724, 33732, 33733, 33734, 0,     33739,
-                                            33740};
+                                            33724, 33732, 33733, 33734, 0,     33739, 33740};
 // The Annotate menu: texts, the dimensions (the chained kinds in submenus
 // after them), leads, balloons and tolerance frames, hatches; 0 is a separator.
-constexpr unsigned kAnnotateMenuCommands[] = {33512, 33513, 0,     33552, 33553, 33554,
-                                              33555, 0,     33556, 33557, 0,     33558, 33559};
+constexpr unsigned kAnnotateMenuCommands[] = {33512, 33513, 0,     33552, 33553, 33554, 33555,
+                                              0,     33556, 33557, 0,     33558, 33559};
 constexpr unsigned kContinuedDimensionCommands[] = {33560, 33561, 33562, 33563, 33564, 33565};
 constexpr unsigned kBaselineDimensionCommands[] = {33566, 33567, 33568, 33569, 33570, 33571};
 constexpr unsigned kProgressiveDimensionCommands[] = {33580, 33581, 33582, 33583, 33584, 33585};
@@ -434,8 +433,10 @@ void CMainFrame::CreateMenus() {
     AddRegisteredCommands(annotate, kAnnotateMenuCommands);
     annotate->addSeparator();
     for (const auto& [title, commands] :
-         {std::pair{kIdsMenuContinuedDimensions, std::span<const unsigned>(kContinuedDimensionCommands)},
-          std::pair{kIdsMenuBaselineDimensions, std::span<const unsigned>(kBaselineDimensionCommands)},
+         {std::pair{kIdsMenuContinuedDimensions,
+                    std::span<const unsigned>(kContinuedDimensionCommands)},
+          std::pair{kIdsMenuBaselineDimensions,
+                    std::span<const unsigned>(kBaselineDimensionCommands)},
           std::pair{kIdsMenuProgressiveDimensions,
                     std::span<const unsigned>(kProgressiveDimensionCommands)}}) {
         QMenu* chained = annotate->addMenu(LoadResString(title));
@@ -527,8 +528,7 @@ void CMainFrame::CreatePanels() {
                     SetPropertyBarProperty(property, 0, show);
                 });
         connect(bar, &CPanelBar::ClearProperty, this, &CMainFrame::ClearPropertyBar);
-        connect(bar, &CPanelBar::DocumentChangeNotified, this,
-                &CMainFrame::NotifyDocumentChanged);
+        connect(bar, &CPanelBar::DocumentChangeNotified, this, &CMainFrame::NotifyDocumentChanged);
         bar->SetPopupMenuHook([this](QMenu* menu) { return OnShowPopupMenu(menu); });
     }
     m_componentBar->SetMainFrame(this);

@@ -33,16 +33,6 @@ enum StringId : unsigned {
 
 constexpr int kMessageMilliseconds = 5000;
 
-ListParameterItem ChoiceList(unsigned optionsId) {
-    ListParameterItem list;
-    list.SetOptionsFromString(LoadResString(optionsId));
-    list.SetSelectedIndex(0);
-    list.SetDefaultIndex(0);
-    list.SetKeepMode(kKeepAlways);
-    list.SetClearable(false);
-    return list;
-}
-
 std::unique_ptr<CommandParameter> ParameterOf(ParameterItemBase& item, int id, unsigned nameId,
                                               unsigned descriptionId) {
     return CommandBase::MakeSingleItemParameter(item, id, nameId, descriptionId);
@@ -62,6 +52,16 @@ int ListChoice(const CommandBase& command, int itemId, int& choice) {
 DimensionInput::DimensionInput(CommandBase& command, const DimensionInputIds& ids)
     : m_command(command), m_ids(ids) {}
 
+ListParameterItem DimensionInput::ChoiceList(unsigned optionsId) {
+    ListParameterItem list;
+    list.SetOptionsFromString(LoadResString(optionsId));
+    list.SetSelectedIndex(0);
+    list.SetDefaultIndex(0);
+    list.SetKeepMode(kKeepAlways);
+    list.SetClearable(false);
+    return list;
+}
+
 FeatureParameterItem DimensionInput::PickItem(std::uint32_t mask) {
     FeatureParameterItem item;
     item.SetFeatureTypeMask(mask);
@@ -80,7 +80,8 @@ void DimensionInput::AddListAndPositionParameters(int basePointItemId) const {
     if (basePointItemId >= 0) {
         position.SetBasePointItemId(basePointItemId);
     }
-    m_command.AddParameterRow(ParameterOf(position, m_ids.position, kIdsPosition, kIdsPositionHelp));
+    m_command.AddParameterRow(
+        ParameterOf(position, m_ids.position, kIdsPosition, kIdsPositionHelp));
 }
 
 bool DimensionInput::IsValueList(int index) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/framework/FeatureParameterItem.h"
+#include "commands/framework/ListParameterItem.h"
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/model/FeatureLayout.h"
 
@@ -60,6 +61,9 @@ public:
     // A feature item for the kinds of mask that picks inside groups and
     // components, as every dimension's feature inputs do.
     static FeatureParameterItem PickItem(std::uint32_t mask);
+    // A list of the options of string optionsId split at "|", the first
+    // chosen, kept between runs and never empty.
+    static ListParameterItem ChoiceList(unsigned optionsId);
 
     // Appends the value text list, the text position list and the position
     // (whose relative input starts at basePointItemId; -1 for none).

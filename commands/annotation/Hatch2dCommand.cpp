@@ -129,7 +129,8 @@ void Hatch2dCommand::CreateParameters() {
     angle.SetDefaultValue(0.0);
     angle.SetHistoryEnabled(true);
     angle.SetKeepMode(kKeepAlways);
-    parameter = MakeSingleItemParameter(angle, kPatternAngle, kIdsPatternAngle, kIdsPatternAngleHelp);
+    parameter =
+        MakeSingleItemParameter(angle, kPatternAngle, kIdsPatternAngle, kIdsPatternAngleHelp);
     AddParameter(parameter);
 
     // A point inside a region must not jump onto its boundary.
@@ -139,7 +140,8 @@ void Hatch2dCommand::CreateParameters() {
     AddAlternative(*boundary, point, kPickPoint, kIdsPickPoint, kIdsPickPointHelp);
     FeatureSequenceParameterItem chain;
     chain.SetFeatureTypeMask(kBoundaryMask);
-    AddAlternative(*boundary, chain, kBoundaryFeatures, kIdsBoundaryFeatures, kIdsBoundaryFeaturesHelp);
+    AddAlternative(*boundary, chain, kBoundaryFeatures, kIdsBoundaryFeatures,
+                   kIdsBoundaryFeaturesHelp);
     PointArrayParameterItem polygon;
     polygon.SetBasePointItemId(kPolygon);
     AddAlternative(*boundary, polygon, kPolygon, kIdsPolygon, kIdsPolygonHelp);
@@ -149,10 +151,12 @@ void Hatch2dCommand::CreateParameters() {
         auto islands = std::make_unique<CommandParameter>();
         PointArrayParameterItem islandPoints;
         islandPoints.SetCursorSnap(false);
-        AddAlternative(*islands, islandPoints, kIslandPoints, kIdsIslandPoints, kIdsIslandPointsHelp);
+        AddAlternative(*islands, islandPoints, kIslandPoints, kIdsIslandPoints,
+                       kIdsIslandPointsHelp);
         FeatureSequenceListParameterItem islandChains;
         islandChains.SetFeatureTypeMask(kBoundaryMask);
-        AddAlternative(*islands, islandChains, kIslandFeatures, kIdsIslandFeatures, kIdsIslandFeaturesHelp);
+        AddAlternative(*islands, islandChains, kIslandFeatures, kIdsIslandFeatures,
+                       kIdsIslandFeaturesHelp);
         AddParameter(islands);
     }
 }

@@ -1,6 +1,7 @@
 #include "commands/annotation/Lead2dCommand.h"
 
 #include "commands/annotation/AnnotationBuilder.h"
+#include "commands/annotation/DimensionInput.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/CommandParameter.h"
 #include "commands/framework/FeatureParameterItem.h"
@@ -95,23 +96,6 @@ bool FitsChoice(int kind, int choice) {
         default:
             return true;
     }
-}
-
-ListParameterItem ChoiceList(unsigned optionsId) {
-    ListParameterItem list;
-    list.SetOptionsFromString(LoadResString(optionsId));
-    list.SetSelectedIndex(0);
-    list.SetDefaultIndex(0);
-    list.SetKeepMode(kKeepAlways);
-    list.SetClearable(false);
-    return list;
-}
-
-FeatureParameterItem PickItem(std::uint32_t mask) {
-    FeatureParameterItem item;
-    item.SetFeatureTypeMask(mask);
-    item.SetPickOption(true);
-    return item;
 }
 
 // The number flag of the format list: its first option keeps the trailing
@@ -316,15 +300,15 @@ std::unique_ptr<CommandParameter> Lead2dCommand::SourceParameter(int choice) con
         return MakeSingleItemParameter(point, kPoint, kIdsPoint, 0);
     }
     if (choice == kChamferText) {
-        FeatureParameterItem edge = PickItem(kChamferMask);
+        FeatureParameterItem edge = DimensionInput::PickItem(kChamferMask);
         return MakeSingleItemParameter(edge, kFeature, kIdsFeature, kIdsChamferHelp);
     }
-    FeatureParameterItem feature = PickItem(MaskOf(choice));
+    FeatureParameterItem feature = DimensionInput::PickItem(MaskOf(choice));
     return MakeSingleItemParameter(feature, kFeature, kIdsFeature, 0);
 }
 
 std::unique_ptr<CommandParameter> Lead2dCommand::NumberFormatParameter() const {
-    ListParameterItem format = ChoiceList(kIdsNumberFormatOptions);
+    ListParameterItem format = DimensionInput::ChoiceList(kIdsNumberFormatOptions);
     return MakeSingleItemParameter(format, kNumberFormat, kIdsNumberFormat, kIdsNumberFormatHelp);
 }
 
@@ -335,7 +319,7 @@ std::unique_ptr<CommandParameter> Lead2dCommand::TextParameter() const {
 }
 
 std::unique_ptr<CommandParameter> Lead2dCommand::PlacementParameter() const {
-    ListParameterItem placement = ChoiceList(kIdsPlacementOptions);
+    ListParameterItem placement = DimensionInput::ChoiceList(kIdsPlacementOptions);
     return MakeSingleItemParameter(placement, kPlacement, kIdsPlacement, kIdsPlacementHelp);
 }
 
@@ -344,7 +328,7 @@ void Lead2dCommand::CreateParameters() {
         AddParameterRow(SourceParameter(kChamferText));
         AddParameterRow(NumberFormatParameter());
     } else {
-        ListParameterItem choice = ChoiceList(kIdsChoiceOptions);
+        ListParameterItem choice = DimensionInput::ChoiceList(kIdsChoiceOptions);
         AddParameterRow(MakeSingleItemParameter(choice, kChoice, kIdsChoice, kIdsChoiceHelp));
     }
     AddParameterRow(TextParameter());

@@ -13,8 +13,8 @@
 #include "core/tqge/TqGeVec2d.h"
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Circle2dFeature.h"
-#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/selection/SelectionManager.h"
@@ -132,7 +132,7 @@ bool End(const Straight& straight, const TqGePnt2d& point, TqGePnt2d& end) {
             return true;
         default:
             end = point.Distance(straight.end) < point.Distance(straight.start) ? straight.end
-                                                                                  : straight.start;
+                                                                                : straight.start;
             return true;
     }
 }
@@ -218,8 +218,7 @@ bool LinearDimension2dCommand::TakePreselection(Draw2dDocument* document) {
     // A circle has no straight piece: it is measured as one feature even
     // when the two-feature road was chosen last.
     const bool circle = feature->GetFeatureType() == kFeatureCircle;
-    if (GetCurrentItemType(0) != kItemFeature ||
-        (circle && GetCurrentItemId(0) == kFirstFeature)) {
+    if (GetCurrentItemType(0) != kItemFeature || (circle && GetCurrentItemId(0) == kFirstFeature)) {
         GetParameter(0)->SelectItemById(kFeature);
         if (FindParameterIndexByItemId(kSecondPoint) == 1 ||
             FindParameterIndexByItemId(kSecondFeature) == 1) {
@@ -264,8 +263,7 @@ int LinearDimension2dCommand::ReadOneFeature(bool live, const TqGePnt2d* positio
                 a = Degrees(DirectionAngle(c, *position));
             }
             const TqGePnt2d across[2] = {TqGePnt2d(c.X() - r, c.Y()), TqGePnt2d(c.X() + r, c.Y())};
-            const TqGePnt2d upright[2] = {TqGePnt2d(c.X(), c.Y() - r),
-                                          TqGePnt2d(c.X(), c.Y() + r)};
+            const TqGePnt2d upright[2] = {TqGePnt2d(c.X(), c.Y() - r), TqGePnt2d(c.X(), c.Y() + r)};
             if (IsIdentifier(kParallel)) {
                 // The diameter square to the direction of the position.
                 measured.p1 = upright[0].Rotated(c, a / kDegreesPerRadian);
@@ -394,7 +392,7 @@ int LinearDimension2dCommand::ReadMeasured(bool live, const TqGePnt2d* position,
     }
     // One feature or two points: nothing to measure along the kind asked.
     const bool degenerate =
-        IsIdentifier(kHorizontal)  ? std::fabs(measured.p1.X() - measured.p2.X()) < kPointTolerance
+        IsIdentifier(kHorizontal) ? std::fabs(measured.p1.X() - measured.p2.X()) < kPointTolerance
         : IsIdentifier(kVertical) ? std::fabs(measured.p1.Y() - measured.p2.Y()) < kPointTolerance
                                   : measured.p1.IsEqual(measured.p2, kPointTolerance);
     return degenerate ? kExecuteRejected : kExecuteDone;
@@ -402,8 +400,7 @@ int LinearDimension2dCommand::ReadMeasured(bool live, const TqGePnt2d* position,
 
 bool LinearDimension2dCommand::GetPointsOnTwoFeatures(const Straight& a, const Straight& b,
                                                       const TqGePnt2d& position, TqGePnt2d& qa,
-                                                      TqGePnt2d& qb, double& da,
-                                                      double& db) const {
+                                                      TqGePnt2d& qb, double& da, double& db) const {
     da = 0.0;
     db = 0.0;
     TqGePnt2d footA;
@@ -488,9 +485,8 @@ bool LinearDimension2dCommand::GetPointsOnTwoFeatures(const Straight& a, const S
 }
 
 bool LinearDimension2dCommand::CreateDimension(const TqGePnt2d& p1, const TqGePnt2d& p2,
-                                               const TqGePnt2d& position,
-                                               DimensionValueText& value, int mode,
-                                               int creationFlag, double da, double db) {
+                                               const TqGePnt2d& position, DimensionValueText& value,
+                                               int mode, int creationFlag, double da, double db) {
     if (p1.IsEqual(p2, kPointTolerance)) {
         return false;
     }
@@ -517,14 +513,14 @@ bool LinearDimension2dCommand::CreateDimension(const TqGePnt2d& p1, const TqGePn
         const bool inX = position.X() >= minX && position.X() <= maxX;
         const bool inY = position.Y() >= minY && position.Y() <= maxY;
         if (!inX || !inY) {
-            kind = inX                                          ? Kind::kHorizontal
-                   : inY                                        ? Kind::kVertical
+            kind = inX                                            ? Kind::kHorizontal
+                   : inY                                          ? Kind::kVertical
                    : std::fabs(p1.X() - p2.X()) < kPointTolerance ? Kind::kVertical
-                                                                : Kind::kHorizontal;
+                                                                  : Kind::kHorizontal;
         } else {
             const double angle = std::fabs(DirectionAngle(p1, p2));
             kind = IsNear(angle, kPi / 2) || IsNear(angle, 3 * kPi / 2) ? Kind::kVertical
-                                                                         : Kind::kHorizontal;
+                                                                        : Kind::kHorizontal;
         }
     }
 
@@ -563,7 +559,8 @@ bool LinearDimension2dCommand::CreateDimension(const TqGePnt2d& p1, const TqGePn
             if (base.IsEqual(position, kPointTolerance)) {
                 return false;
             }
-            const double w = TqGe::CorrectAngle(Degrees(DirectionAngle(base, position)) + 360.0 - s);
+            const double w =
+                TqGe::CorrectAngle(Degrees(DirectionAngle(base, position)) + 360.0 - s);
             const double q = TqGe::CorrectAngle(w < 180.0 ? s + 90.0 : s - 90.0);
             extension1 = TqGeDir2d::FromAngle(q / kDegreesPerRadian);
             extension2 = extension1;
@@ -608,10 +605,9 @@ bool LinearDimension2dCommand::CreateDimension(const TqGePnt2d& p1, const TqGePn
     }
     std::unique_ptr<LinearDimension2dFeature> dimension =
         FeatureCreator::CreateLinearDimensionFeature(
-            p1, p2, projectionLength, projectionAngle, dimensionAngle,
-            value.choice > 0 ? 1 : 0, value.text, static_cast<std::uint8_t>(value.freeMode),
-            value.textPoint, parallelFlag, &setting, creationFlag,
-            setting.GetPosAngle() == 1 ? 1 : 0);
+            p1, p2, projectionLength, projectionAngle, dimensionAngle, value.choice > 0 ? 1 : 0,
+            value.text, static_cast<std::uint8_t>(value.freeMode), value.textPoint, parallelFlag,
+            &setting, creationFlag, setting.GetPosAngle() == 1 ? 1 : 0);
     return dimension != nullptr && builder.FinishDimension(*dimension, mode, value.text);
 }
 
@@ -648,9 +644,9 @@ int LinearDimension2dCommand::Execute(int parameterIndex) {
         if (measured.twoFeatures) {
             double da = 0.0;
             double db = 0.0;
-            measurable = GetPointsOnTwoFeatures(measured.a, measured.b, measured.a.start, p1, p2,
-                                                da, db) &&
-                         p1.Distance(p2) > kPointTolerance;
+            measurable =
+                GetPointsOnTwoFeatures(measured.a, measured.b, measured.a.start, p1, p2, da, db) &&
+                p1.Distance(p2) > kPointTolerance;
         }
         if (measurable) {
             measuredText.textPoint = p2;

@@ -60,9 +60,9 @@ protected:
         document.ClearUndoRedoHistory();
         return id;
     }
-    static void ExpectDimension(const AngularDimension2dFeature* dimension,
-                                const TqGePnt2d& vertex, const TqGePnt2d& first,
-                                const TqGePnt2d& second, double radius, const char* text) {
+    static void ExpectDimension(const AngularDimension2dFeature* dimension, const TqGePnt2d& vertex,
+                                const TqGePnt2d& first, const TqGePnt2d& second, double radius,
+                                const char* text) {
         ASSERT_NE(dimension, nullptr);
         EXPECT_NEAR(dimension->GetCenterPoint().Distance(vertex), 0.0, 1e-9);
         EXPECT_NEAR(dimension->GetStartPoint().Distance(first), 0.0, 1e-9);
@@ -70,7 +70,6 @@ protected:
         EXPECT_NEAR(dimension->GetRadius(), radius, 1e-9);
         EXPECT_EQ(dimension->GetValueText(), QString::fromUtf8(text));
     }
-
 };
 
 // Two lines crossing at (50, 50), one level, one at 45 degrees, picked by
@@ -194,7 +193,8 @@ TEST_F(AngularDimensionCommand, ThreePointsMeasureFromTheFirstToTheSecond) {
         const bool onVertex = std::string_view(c.position) == c.vertex;
         EXPECT_EQ(Type(Cmd::kPosition, c.position), onVertex ? 0 : 1);
         EXPECT_EQ(Command().IsParameterEmpty(0), !onVertex) << "the inputs start over";
-        EXPECT_TRUE(Command().IsParameterEmpty(Command().FindParameterIndexByItemId(Cmd::kPosition)));
+        EXPECT_TRUE(
+            Command().IsParameterEmpty(Command().FindParameterIndexByItemId(Cmd::kPosition)));
     }
     const auto dimensions = Dimensions();
     ASSERT_EQ(dimensions.size(), 2u);

@@ -7,9 +7,9 @@
 #include "commands/annotation/LinearDimension2dCommand.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DrawComponent2dFeature.h"
-#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "tests/commands/PaperCommandFixture.h"
@@ -215,11 +215,11 @@ TEST_F(LinearDimensionCommand, APickedFeatureGivesItsEndsSegmentOrDiameter) {
         double x1, y1, x2, y2, angle;
     };
     const Case cases[] = {
-        {kAutomatic, "70, 70", 60, 50, 80, 50, 0},   // above: across
+        {kAutomatic, "70, 70", 60, 50, 80, 50, 0},     // above: across
         {kAutomatic, "72, 50.3", 70, 40, 70, 60, 90},  // at about 10°: upright
-        {kAutomatic, "75, 50", 60, 50, 80, 50, 0},   // inside at 0°
+        {kAutomatic, "75, 50", 60, 50, 80, 50, 0},     // inside at 0°
         {kVertical, "70, 70", 70, 40, 70, 60, 90},
-        {kParallel, "90, 50", 70, 40, 70, 60, 90},   // square to the position
+        {kParallel, "90, 50", 70, 40, 70, 60, 90},  // square to the position
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
@@ -359,7 +359,8 @@ TEST_F(LinearDimensionCommand, TheTypedTextStartsAsTheMeasuredValue) {
     ASSERT_EQ(Type("0, 0"), 1);
     ASSERT_EQ(Type("12.5, 0"), 1);
     ASSERT_EQ(ChooseOption(Dim::kValueList, 1), 1);
-    const auto* typed = dynamic_cast<const TextParameterItem*>(command.FindItemById(Dim::kTypedText));
+    const auto* typed =
+        dynamic_cast<const TextParameterItem*>(command.FindItemById(Dim::kTypedText));
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(command.FindParameterIndexByItemId(Dim::kTypedText),
               command.FindParameterIndexByItemId(Dim::kValueList) + 1);
@@ -392,8 +393,7 @@ TEST_F(LinearDimensionCommand, TheTypedTextStartsAsTheMeasuredValue) {
 TEST_F(LinearDimensionCommand, SwitchingRoadsRebuildsTheSecondParameter) {
     CommandBase& command = Start(kAutomatic);
     const auto second = [&command] {
-        return command.GetParameterCount() > 1 ? static_cast<int>(command.GetCurrentItemId(1))
-                                               : -1;
+        return command.GetParameterCount() > 1 ? static_cast<int>(command.GetCurrentItemId(1)) : -1;
     };
     EXPECT_EQ(second(), Dim::kSecondPoint);
     Road(1);
@@ -450,8 +450,7 @@ TEST_F(LinearDimensionCommand, APartLayoutOfHalfScaleDoublesTheSizes) {
     EXPECT_EQ(inPart[0]->GetValueText(), QStringLiteral("100"));
     EXPECT_DOUBLE_EQ(inPart[0]->GetDimensionSetting().GetDimTextHight(),
                      2 * setting.GetDimTextHight());
-    EXPECT_DOUBLE_EQ(inPart[0]->GetDimensionSetting().GetArrowSize1(),
-                     2 * setting.GetArrowSize1());
+    EXPECT_DOUBLE_EQ(inPart[0]->GetDimensionSetting().GetArrowSize1(), 2 * setting.GetArrowSize1());
 
     manager.CancelAllCommands();
     view.GetActiveLayout()->SetScale(1, 2, 1, 1, 4);

@@ -73,7 +73,6 @@ protected:
             << what << ": " << actual.X() << ", " << actual.Y() << " instead of " << expected.X()
             << ", " << expected.Y();
     }
-
 };
 
 // The radius runs from the curve to the centre. A circle: the crossing on
