@@ -14,6 +14,7 @@
 #include "app/CChildFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
+#include "app/CQK2PreviewView.h"
 #include "app/CQK2TabView.h"
 #include "app/CQK2View.h"
 #include "app/CTextEditDialog.h"
@@ -582,6 +583,39 @@ int CMainFrame::ShowFeatureProperties(const std::vector<FeatureLayout>& /*featur
     // The rows of the features' properties come with the property adapters.
     platform::MessageBox::NotAvailable(this, LoadResString(kIdsPropertyBar));
     return 1;
+}
+
+void CMainFrame::SetPreviewMode(CQK2PreviewView* preview) {
+    if (preview == m_preview) {
+        return;
+    }
+    if (m_preview != nullptr) {
+        QToolBar* bar = m_preview->GetToolBar();
+        removeToolBar(bar);
+        bar->setParent(m_preview);
+        takeCentralWidget();
+        m_preview = nullptr;
+        setCentralWidget(m_mdiArea);
+        restoreState(m_statePreview);
+        statusBar()->show();
+    }
+    if (preview != nullptr) {
+        m_statePreview = saveState();
+        for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+            bar->hide();
+        }
+        for (QDockWidget* dock :
+             findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            dock->hide();
+        }
+        statusBar()->hide();
+        // The documents' area is kept for the frame's return.
+        takeCentralWidget();
+        m_preview = preview;
+        setCentralWidget(preview);
+        addToolBar(Qt::TopToolBarArea, preview->GetToolBar());
+        preview->GetToolBar()->show();
+    }
 }
 
 int CMainFrame::PostCommand(unsigned commandId) {

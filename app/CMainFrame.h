@@ -33,6 +33,7 @@ class CQK2View;
 class CSkyViewBar;
 class NotifyInfoBase;
 class QAbstractButton;
+class CQK2PreviewView;
 class QDockWidget;
 class QLabel;
 class QProgressBar;
@@ -84,6 +85,10 @@ public:
     static QRect ComputeInitialGeometry(const QRect& workArea);
 
     QMdiArea* GetMdiArea() const { return m_mdiArea; }
+    // The print preview takes the frame's place with its toolbar alone, the
+    // bars and the status bar hidden; null gives the frame back.
+    void SetPreviewMode(CQK2PreviewView* preview);
+    CQK2PreviewView* GetPreview() const { return m_preview; }
     // Places a document's window as a tab of the main window.
     void AddChildFrame(QMdiSubWindow* frame);
 
@@ -374,6 +379,8 @@ private:
     void MoveBarToNearestMonitor(QDockWidget& panel);
 
     QMdiArea* m_mdiArea = nullptr;
+    CQK2PreviewView* m_preview = nullptr;
+    QByteArray m_statePreview;
     platform::CommandRouter* m_router = nullptr;
     QToolBar* m_mainToolBar = nullptr;
     QToolBar* m_shapeToolBar = nullptr;

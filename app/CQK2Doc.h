@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PrinterSupport.h"
 #include "app/QK2DocumentProperties.h"
 #include "core/vivoru/model/DrawViewInfo.h"
 #include "platform/Document.h"
@@ -54,6 +55,8 @@ public:
     Draw2dDocument* GetDraw2dDocument() const { return m_document.get(); }
     DrawViewInfo& GetDrawViewInfo() { return m_viewInfo; }
     const DrawViewInfo& GetDrawViewInfo() const { return m_viewInfo; }
+    // The printer the document prints on, for its lifetime.
+    printersupport::PrinterChoice& GetPlotDevice() { return m_plotDevice; }
     // Replaces the tab list; 1.
     int SetDrawViewInfo(const DrawViewInfo& views);
     QK2DocumentProperties& GetDocumentProperties() { return m_properties; }
@@ -173,6 +176,7 @@ private:
 
     std::unique_ptr<Draw2dDocument> m_document;
     DrawViewInfo m_viewInfo;
+    printersupport::PrinterChoice m_plotDevice;
     QK2DocumentProperties m_properties;
     // The property sets of the file that could not be read, as they are there:
     // saved back unchanged for as long as the user leaves the properties alone.

@@ -872,6 +872,16 @@ void CQK2TabView::contextMenuEvent(QContextMenuEvent* event) {
     menu->popup(event->globalPos());
 }
 
+namespace {
+
+// Page setup, print, direct print and preview belong to the drawing view.
+bool IsPrintCommand(platform::CommandId id) {
+    return id == CQK2View::kIdPageSetup || id == CQK2View::kIdPrint ||
+           id == CQK2View::kIdDirectPrint || id == CQK2View::kIdPrintPreview;
+}
+
+}  // namespace
+
 bool CQK2TabView::OnCommand(platform::CommandId id) {
     if (id == kIdSortTabs) {
         OnSortTabs();
@@ -883,7 +893,7 @@ bool CQK2TabView::OnCommand(platform::CommandId id) {
         }
         return true;
     }
-    if (id >= kIdViewFirst && id <= kIdViewLast) {
+    if ((id >= kIdViewFirst && id <= kIdViewLast) || IsPrintCommand(id)) {
         CQK2View* view = GetActiveDrawingView();
         return view != nullptr && view->OnCommand(id);
     }
@@ -902,7 +912,7 @@ bool CQK2TabView::OnUpdateCommand(platform::CommandUI& ui) {
                   type == kViewTypeComponentEditor);
         return true;
     }
-    if (id >= kIdViewFirst && id <= kIdViewLast) {
+    if ((id >= kIdViewFirst && id <= kIdViewLast) || IsPrintCommand(id)) {
         CQK2View* view = GetActiveDrawingView();
         return view != nullptr && view->OnUpdateCommand(ui);
     }

@@ -170,6 +170,22 @@ bool CQK2View::GetCursorClientPoint(QPoint& client) const {
 }
 
 bool CQK2View::OnCommand(platform::CommandId id) {
+    switch (id) {
+        case kIdPageSetup:
+            OnPageSetup();
+            return true;
+        case kIdPrint:
+            OnPrintDocument();
+            return true;
+        case kIdDirectPrint:
+            OnDirectPrint();
+            return true;
+        case kIdPrintPreview:
+            OnPrintPreview();
+            return true;
+        default:
+            break;
+    }
     if (id < kIdViewFirst || id > kIdViewLast) {
         return false;
     }
@@ -207,6 +223,10 @@ bool CQK2View::OnCommand(platform::CommandId id) {
 
 bool CQK2View::OnUpdateCommand(platform::CommandUI& ui) {
     const platform::CommandId id = ui.GetId();
+    if (id == kIdPageSetup || id == kIdPrint || id == kIdDirectPrint || id == kIdPrintPreview) {
+        ui.Enable(true);
+        return true;
+    }
     if (id == kIdZoomAll || id == kIdZoomIn || id == kIdZoomOut) {
         ui.Enable(true);
         return true;

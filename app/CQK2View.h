@@ -1,13 +1,21 @@
 #pragma once
 
 #include "app/CQK2BaseView.h"
+#include "app/CQK2PageSetupDialog.h"
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/view/Draw2dViewHost.h"
 #include "platform/CommandTarget.h"
 
 #include <memory>
 
+class CQK2PreviewView;
+class CQK2PrintDialog;
 class CommandManager;
+class PlotSetting;
+class QPainter;
+class QPrinter;
+class QRectF;
+class QSizeF;
 class QContextMenuEvent;
 class QEnterEvent;
 class QMouseEvent;
@@ -67,6 +75,54 @@ public:
     // CQK2BaseView
     void OnDocumentUpdated(NotifyInfoBase* info) override;
 
+    // ---- printing, page setup and preview (CQK2ViewPrint.cpp)
+    static constexpr platform::CommandId kIdPageSetup = 57605;
+    static constexpr platform::CommandId kIdPrint = 57607;
+    static constexpr platform::CommandId kIdDirectPrint = 57608;
+    static constexpr platform::CommandId kIdPrintPreview = 57609;
+    static constexpr platform::CommandId kIdPrintRange = 39562;
+    // The string of "no printer".
+    static constexpr unsigned kIdsNoPrinter = 10122;
+
+    // The document's printer and paper; null outside a document.
+    printersupport::PrinterChoice* GetPlotDevice() const;
+    // The page setup on the device: a result code of CQK2PageSetupDialog.
+    // Results that keep the setting store it in the document; preview,
+    // print and print range are then posted to the frame.
+    int RunPageSetup(printersupport::PrinterChoice* device, bool showPreview, bool showPrint,
+                     bool showPrinter, const CQK2PageSetupDialog::ApplyCallback& apply);
+    // The print dialog on the device: 1 to print, 2 not to print.
+    int RunPrintDialog(CQK2PrintDialog& dialog, printersupport::PrinterChoice* device);
+    // Stores the setting in the document and redraws.
+    int ApplyPlotSetting(printersupport::PrinterChoice* device, PlotSetting* setting);
+    int ApplyPreviewPlotSetting(printersupport::PrinterChoice* device, PlotSetting* setting,
+                                CQK2PreviewView* preview);
+    void OnPageSetup();
+    // Asks with the print dialog, then prints.
+    void OnPrintDocument();
+    // Prints at once on the document's printer.
+    void OnDirectPrint();
+    void OnPrintPreview();
+    // The device gets a printer and the document's paper; interactive asks
+    // with the print dialog. False when there is nothing to print on or the
+    // user did not go on.
+    bool PreparePrinting(bool interactive);
+    // One page on the printer: false when it could not be opened.
+    bool PrintPage(QPrinter& printer, int copies = 1);
+    // The paper's size in millimetres as the document prints it.
+    bool GetPaperMillimetres(QSizeF& size) const;
+    // The sheet on the paper's rectangle page of the painter.
+    void DrawSheet(QPainter& painter, const QRectF& page) const;
+    bool IsPreviewing() const { return m_preview != nullptr; }
+    CQK2PreviewView* GetPreview() const { return m_preview; }
+    void OnEndPrintPreview(CQK2PreviewView* preview);
+    // Queued to the main frame, as a menu pick of id.
+    void PostFrameCommand(platform::CommandId id);
+
+Q_SIGNALS:
+    void commandPosted(unsigned id);
+
+public:
     // The pointer's shape for what the command manager does now, on every
     // move and when something changes under a still pointer: a zoom or pan
     // cursor during a view operation, none while the view draws its own
@@ -114,4 +170,7 @@ private:
     // The view-operation cursor shown (CommandManager::kPanCursor or
     // kZoomCursor), 0 for none.
     int m_viewCursor = 0;
+    CQK2PreviewView* m_preview = nullptr;
+    // The print dialog while printing is prepared (its copies count).
+    int m_copies = 1;
 };

@@ -94,7 +94,7 @@ const Case kCases[] = {
     {57635, Effect::kStarts},         // cut
     {34342, Effect::kRunsAndEnds},    // add paper
     {34328, Effect::kRunsAndEnds},    // add drawing, on the paper in front
-    {39562, Effect::kStarts},         // print range
+    {39562, Effect::kStartsPicking},  // print range
     {34631, Effect::kNests},          // basic shape setting
     {34637, Effect::kNests},          // hatch setting
     {34638, Effect::kNests},          // grid setting
