@@ -130,8 +130,7 @@ int AngledLine2dCommand::Execute(int) {
     return AddShapeFeature(std::move(line));
 }
 
-void AngledLine2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d&,
-                                      unsigned) {
+void AngledLine2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d&, unsigned) {
     std::unique_ptr<Line2dFeature> line;
     if (BuildLine(line) != Outcome::kLine || line == nullptr) {
         return;

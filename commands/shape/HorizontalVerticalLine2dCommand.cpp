@@ -122,8 +122,7 @@ HorizontalVerticalLine2dCommand::Outcome HorizontalVerticalLine2dCommand::BuildL
     std::unique_ptr<Line2dFeature>& line) const {
     PointParameterItem startValue;
     TqGePnt2d start;
-    if (!GetParameterValue(kStartParameter, startValue) ||
-        !GetItemPoint(&startValue, start, 1)) {
+    if (!GetParameterValue(kStartParameter, startValue) || !GetItemPoint(&startValue, start, 1)) {
         return Outcome::kMissing;
     }
     const Family family = FamilyOf(GetIdentifier());
@@ -196,8 +195,8 @@ int HorizontalVerticalLine2dCommand::Execute(int) {
     return AddShapeFeature(std::move(line));
 }
 
-void HorizontalVerticalLine2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&,
-                                                  const TqGePnt2d&, unsigned) {
+void HorizontalVerticalLine2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d&,
+                                                  unsigned) {
     std::unique_ptr<Line2dFeature> line;
     if (BuildLine(line) != Outcome::kLine || line == nullptr) {
         return;

@@ -32,8 +32,7 @@ void InfiniteLine2dCommand::CreateParameters() {
     AddSingleItemParameter(point, kPoint, kIdsPoint, kIdsPointHelp);
     PointParameterItem direction;
     direction.SetBasePointItemId(kPoint);
-    AddSingleItemParameter(direction, kDirectionPoint, kIdsDirectionPoint,
-                           kIdsDirectionPointHelp);
+    AddSingleItemParameter(direction, kDirectionPoint, kIdsDirectionPoint, kIdsDirectionPointHelp);
 }
 
 bool InfiniteLine2dCommand::IsSemiInfinite() const {
@@ -69,8 +68,7 @@ int InfiniteLine2dCommand::Execute(int) {
         return kExecuteRejected;
     }
     const TqGeDir2d direction(TqGeVec2d(point, through));
-    return CreateLine(point, direction, IsSemiInfinite(), false) ? kExecuteDone
-                                                                 : kExecuteRejected;
+    return CreateLine(point, direction, IsSemiInfinite(), false) ? kExecuteDone : kExecuteRejected;
 }
 
 void InfiniteLine2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d&,

@@ -10,7 +10,9 @@
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 #include "core/vivoru/view/OverlayList.h"
+#include "platform/RegistryManager.h"
 #include "tests/commands/PaperCommandFixture.h"
+#include "tests/support/ProfileFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -102,8 +104,8 @@ TEST_F(StraightLineCommand, EachIdentifierDrawsAlongItsAxisToEveryKindOfEnd) {
     };
     size_t count = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.identifier->toStdString() << " end " << c.end << " "
-                                        << c.pickDegrees);
+        SCOPED_TRACE(testing::Message()
+                     << c.identifier->toStdString() << " end " << c.end << " " << c.pickDegrees);
         ASSERT_TRUE(manager.StartCommand(*c.identifier));
         ASSERT_NE(dynamic_cast<HorizontalVerticalLine2dCommand*>(&Active()), nullptr);
         if (c.end != kByPoint) {
@@ -383,6 +385,31 @@ TEST_F(StraightLineCommand, TheConstructionLinePreviewWaitsForTheFirstPoint) {
     EXPECT_NEAR(bounds.left(), 50, 1.0) << "the ray starts at the point";
     EXPECT_NEAR(bounds.center().y(), 50, 1.0);
     EXPECT_GT(bounds.right(), 99.0) << "and runs out of the view";
+}
+
+// A run that starts with the length remembered from an earlier run has the
+// side-point row, and its start point is relative to the side point.
+class StraightLineHistory : public ProfileFixture {
+protected:
+    CommandManager manager;
+};
+
+TEST_F(StraightLineHistory, ARememberedLengthEndBringsItsSidePointRow) {
+    RegistryManager registry(platform::RegistryScope::User);
+    registry.WriteInt(QStringLiteral("Version"), QStringLiteral("Major"), 4);
+    registry.WriteInt(QStringLiteral("Version"), QStringLiteral("Minor"), 0);
+    registry.WriteInt(QStringLiteral("CommandParameter\\Talwick.Shape.VerticalLine\\Index"),
+                      QStringLiteral("1"), kByLength);
+    manager.SetCommandParameterSaveEnabled(true);
+    HorizontalVerticalLine2dCommand command;
+    command.SetManager(&manager);
+    command.SetIdentifier(kVertical);
+    command.Initialize();
+    ASSERT_EQ(command.GetParameterCount(), 3);
+    EXPECT_EQ(command.GetCurrentItemId(1), AxisItem::kLength);
+    EXPECT_EQ(command.GetCurrentItemId(2), AxisItem::kSidePoint);
+    EXPECT_EQ(command.FindItemById(AxisItem::kStartPoint)->GetBasePointItemId(),
+              AxisItem::kSidePoint);
 }
 
 }  // namespace
