@@ -57,17 +57,16 @@ bool IntersectionPointMarker2dCommand::CreateMarkers(const FeatureLayout& first,
     if (curve1 == nullptr) {
         return false;
     }
-    const bool same = first.GetRecordID() == second.GetRecordID() &&
-                      first.GetLayoutID() == second.GetLayoutID();
+    const bool same =
+        first.GetRecordID() == second.GetRecordID() && first.GetLayoutID() == second.GetLayoutID();
     if (same) {
         if (!FeatureCreator::CreateIntersectionPointMarkerFeature(curve1.get(), world)) {
             return false;
         }
     } else {
         const std::unique_ptr<Feature2dBase> curve2 = toWorld(second);
-        if (curve2 == nullptr ||
-            !FeatureCreator::CreateIntersectionPointMarkerFeature(curve1.get(), curve2.get(),
-                                                                  world)) {
+        if (curve2 == nullptr || !FeatureCreator::CreateIntersectionPointMarkerFeature(
+                                     curve1.get(), curve2.get(), world)) {
             return false;
         }
     }

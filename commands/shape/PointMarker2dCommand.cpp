@@ -36,7 +36,8 @@ bool PointMarker2dCommand::CreateMarker(const TqGePnt2d& point, bool preview) {
     }
     Draw2dDocument* document = GetManager()->GetDocument();
     document->BeginUndoOperation();
-    const RecordId id = document->AddFeature(marker.get(), GetManager()->GetActiveDrawingFeature(), 1);
+    const RecordId id =
+        document->AddFeature(marker.get(), GetManager()->GetActiveDrawingFeature(), 1);
     document->EndUndoOperation();
     return id != kNoRecord;
 }

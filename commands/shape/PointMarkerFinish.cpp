@@ -25,8 +25,8 @@ std::unique_ptr<PointMarker2dFeature> Finish(const CommandBase& command,
         return nullptr;
     }
     // Only the size scales (by the x factor): the position stays.
-    std::unique_ptr<Feature2dBase> scaled =
-        TransformFeature::Transformed(*set, TqGePnt2d::kOrigin, 1.0, 1.0, sx, 0.0, TqGePnt2d::kOrigin);
+    std::unique_ptr<Feature2dBase> scaled = TransformFeature::Transformed(
+        *set, TqGePnt2d::kOrigin, 1.0, 1.0, sx, 0.0, TqGePnt2d::kOrigin);
     auto* finished = dynamic_cast<PointMarker2dFeature*>(scaled.get());
     if (finished == nullptr) {
         return nullptr;

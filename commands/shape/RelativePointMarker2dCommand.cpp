@@ -161,7 +161,8 @@ int RelativePointMarker2dCommand::Execute(int) {
         return kExecuteDoneRestart;
     }
     document->BeginUndoOperation();
-    const RecordId id = document->AddFeature(marker.get(), GetManager()->GetActiveDrawingFeature(), 1);
+    const RecordId id =
+        document->AddFeature(marker.get(), GetManager()->GetActiveDrawingFeature(), 1);
     document->EndUndoOperation();
     return id != kNoRecord ? kExecuteDone : kExecuteDoneRestart;
 }

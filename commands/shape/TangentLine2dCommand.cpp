@@ -141,9 +141,9 @@ int TangentLine2dCommand::CreateLine(bool live, std::unique_ptr<Line2dFeature>& 
         return kExecuteRejected;
     }
     const std::unique_ptr<Line2dFeature> worldLine =
-        curveFirst ? FeatureCreator::CreateTangentLineFeature(worldCurve.get(), worldFirst,
-                                                              worldSecond)
-                   : FeatureCreator::CreateTangentLineFeature(worldFirst, worldCurve.get(), pick);
+        curveFirst
+            ? FeatureCreator::CreateTangentLineFeature(worldCurve.get(), worldFirst, worldSecond)
+            : FeatureCreator::CreateTangentLineFeature(worldFirst, worldCurve.get(), pick);
     if (worldLine == nullptr) {
         return kExecuteRejected;
     }

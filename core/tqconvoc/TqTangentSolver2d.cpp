@@ -6,13 +6,13 @@
 #include "core/tqconvoc/TqProjectPointOnCurve2d.h"
 #include "core/tqge/TqGe.h"
 
+#include <GccEnt_Position.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
 #include <Geom2dGcc.hxx>
 #include <Geom2dGcc_Lin2d2Tan.hxx>
 #include <Geom2dGcc_Lin2d2TanIter.hxx>
 #include <Geom2dGcc_QCurve.hxx>
 #include <Geom2dGcc_QualifiedCurve.hxx>
-#include <GccEnt_Position.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -188,8 +188,7 @@ std::vector<std::pair<TqGePnt2d, TqGePnt2d>> TqTangentSolver2d::CommonTangents(
 bool TqTangentSolver2d::TangentAt(const TqGeEntity2d& curve, const TqGePnt2d& nearPoint,
                                   TqGePnt2d& touch, TqGeVec2d& direction) {
     TqProjectPointOnCurve2d projection;
-    if (!nearPoint.IsFinite() || !projection.Init(nearPoint, curve) ||
-        projection.NbPoints() == 0) {
+    if (!nearPoint.IsFinite() || !projection.Init(nearPoint, curve) || projection.NbPoints() == 0) {
         return false;
     }
     const Handle(Geom2d_Curve) oc = TqOcConv::ConvertToOcCurve(curve);

@@ -32,8 +32,7 @@ protected:
         Circle2dFeature circle(TqGePnt2d(x, y), radius);
         circle.SetLayerID(layer);
         document.BeginUndoOperation();
-        const RecordId id =
-            document.AddFeature(&circle, drawing == kNoRecord ? paper : drawing, 1);
+        const RecordId id = document.AddFeature(&circle, drawing == kNoRecord ? paper : drawing, 1);
         document.EndUndoOperation();
         document.ClearUndoRedoHistory();
         return id;

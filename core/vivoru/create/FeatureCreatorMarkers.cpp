@@ -6,9 +6,9 @@
 #include "core/tqge/TqGeVec2d.h"
 #include "core/vivoru/features/Feature2dList.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
-#include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
 #include "core/vivoru/settings/FeatureSettingBase.h"
 #include "core/vivoru/settings/PointMarkerSetting.h"
+#include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
 
 #include <cmath>
 
@@ -115,8 +115,7 @@ bool FeatureCreator::CreateIntersectionPointMarkerFeature(const Feature2dBase* c
 }
 
 bool FeatureCreator::CreateDivisionPointMarkerFeature(const TqGePnt2d& start, const TqGePnt2d& end,
-                                                      int mode, double value,
-                                                      Feature2dList& list) {
+                                                      int mode, double value, Feature2dList& list) {
     list.RemoveAllFeatures();
     if (!start.IsFinite() || !end.IsFinite() || start.IsEqual(end, TqGe::kPointTol) ||
         !std::isfinite(value)) {

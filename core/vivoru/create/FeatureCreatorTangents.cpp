@@ -53,8 +53,9 @@ std::unique_ptr<Line2dFeature> FeatureCreator::CreateTangentLineFeature(
     return MakeLine(touch, touch.Translated(direction * along));
 }
 
-std::unique_ptr<Line2dFeature> FeatureCreator::CreateTangentLineFeature(
-    const TqGePnt2d& start, const Feature2dBase* curve, const TqGePnt2d& pick) {
+std::unique_ptr<Line2dFeature> FeatureCreator::CreateTangentLineFeature(const TqGePnt2d& start,
+                                                                        const Feature2dBase* curve,
+                                                                        const TqGePnt2d& pick) {
     const std::unique_ptr<TqGeEntity2d> entity = CurvedEntity(curve);
     if (entity == nullptr || !pick.IsFinite()) {
         return nullptr;

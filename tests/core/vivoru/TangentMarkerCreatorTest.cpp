@@ -83,8 +83,7 @@ TEST(TangentLineCreator, FromAPointTheTouchNearestThePick) {
     const Ellipse2dFeature ellipse = MakeEllipse(TqGePnt2d(0, 0), 4, 2);
     const double ex = 4 * std::sqrt(0.75);
     ExpectLine(FC::CreateTangentLineFeature({0, 0}, &circle, {8, 5}), {0, 0}, {7.5, h}, "upper");
-    ExpectLine(FC::CreateTangentLineFeature({0, 0}, &circle, {8, -5}), {0, 0}, {7.5, -h},
-               "lower");
+    ExpectLine(FC::CreateTangentLineFeature({0, 0}, &circle, {8, -5}), {0, 0}, {7.5, -h}, "lower");
     ExpectLine(FC::CreateTangentLineFeature({0, 0}, &lowerHalf, {8, 5}), {0, 0}, {7.5, -h},
                "an arc is touched only on itself");
     ExpectLine(FC::CreateTangentLineFeature({0, 4}, &ellipse, {5, 0}), {0, 4}, {ex, 1},
@@ -106,8 +105,7 @@ TEST(TangentLineCreator, AtAPointOfTheCurveToTheFootOfTheEnd) {
     spline.SetPointArray({TqGePnt2d(-2, 0), TqGePnt2d(0, 4), TqGePnt2d(2, 0)});
     spline.SetDegree(2);
     ExpectLine(FC::CreateTangentLineFeature(&circle, {0, 7}, {10, 20}), {0, 5}, {10, 5}, "top");
-    ExpectLine(FC::CreateTangentLineFeature(&circle, {-1, 0}, {-5, -8}), {-5, 0}, {-5, -8},
-               "left");
+    ExpectLine(FC::CreateTangentLineFeature(&circle, {-1, 0}, {-5, -8}), {-5, 0}, {-5, -8}, "left");
     ExpectLine(FC::CreateTangentLineFeature(&spline, {0, 3}, {5, 9}), {0, 2}, {5, 2}, "spline");
     EXPECT_EQ(FC::CreateTangentLineFeature(&circle, {0, 7}, {0, 20}), nullptr)
         << "the end's foot is the touch point";
@@ -123,8 +121,8 @@ TEST(TangentLineCreator, TwoCurvesTheTangentNearestBothPicks) {
     const double iy = 2 * std::sqrt(1 - 0.16);
     ExpectLine(FC::CreateTangentLineFeature(&left, {0, 3}, &right, {10, 3}), {0, 2}, {10, 2},
                "outer, upper");
-    ExpectLine(FC::CreateTangentLineFeature(&left, {0, -3}, &right, {10, -3}), {0, -2},
-               {10, -2}, "outer, lower");
+    ExpectLine(FC::CreateTangentLineFeature(&left, {0, -3}, &right, {10, -3}), {0, -2}, {10, -2},
+               "outer, lower");
     ExpectLine(FC::CreateTangentLineFeature(&left, {0, 3}, &right, {10, -3}), {ix, iy},
                {10 - ix, -iy}, "inner, down");
     ExpectLine(FC::CreateTangentLineFeature(&right, {10, 3}, &left, {0, -3}), {10 - ix, iy},
@@ -132,8 +130,7 @@ TEST(TangentLineCreator, TwoCurvesTheTangentNearestBothPicks) {
 
     const Ellipse2dFeature a = MakeEllipse(TqGePnt2d(0, 0), 4, 2);
     const Ellipse2dFeature b = MakeEllipse(TqGePnt2d(20, 0), 4, 2);
-    ExpectLine(FC::CreateTangentLineFeature(&a, {0, 3}, &b, {20, 3}), {0, 2}, {20, 2},
-               "ellipses");
+    ExpectLine(FC::CreateTangentLineFeature(&a, {0, 3}, &b, {20, 3}), {0, 2}, {20, 2}, "ellipses");
     // An ellipse and a circle: the line is perpendicular to the circle's
     // radius and to the ellipse's normal at its touch points.
     const std::unique_ptr<Line2dFeature> mixed =
@@ -147,8 +144,7 @@ TEST(TangentLineCreator, TwoCurvesTheTangentNearestBothPicks) {
     EXPECT_GT(onCircle.Y(), 0.0);
     EXPECT_NEAR(onCircle.Distance(TqGePnt2d(10, 0)), 2.0, kTol);
     EXPECT_NEAR((onCircle - TqGePnt2d(10, 0)).Dot(along), 0.0, kTol);
-    EXPECT_NEAR(onEllipse.X() * onEllipse.X() / 16 + onEllipse.Y() * onEllipse.Y() / 4, 1.0,
-                kTol);
+    EXPECT_NEAR(onEllipse.X() * onEllipse.X() / 16 + onEllipse.Y() * onEllipse.Y() / 4, 1.0, kTol);
     EXPECT_NEAR(TqGeVec2d(onEllipse.X() / 16, onEllipse.Y() / 4).Dot(along), 0.0, kTol);
 
     const Circle2dFeature inner(TqGePnt2d(0, 0), 1);
@@ -178,8 +174,8 @@ TEST(IntersectionMarkerCreator, MarkersAtTheCrossingsOfTwoCurvesOrOfOne) {
     Polyline2dFeature bowTie;
     bowTie.SetPointArray({TqGePnt2d(0, 0), TqGePnt2d(10, 10), TqGePnt2d(10, 0), TqGePnt2d(0, 10)});
     Polyline2dFeature square;
-    square.SetPointArray({TqGePnt2d(0, 0), TqGePnt2d(10, 0), TqGePnt2d(10, 10), TqGePnt2d(0, 10),
-                          TqGePnt2d(0, 0)});
+    square.SetPointArray(
+        {TqGePnt2d(0, 0), TqGePnt2d(10, 0), TqGePnt2d(10, 10), TqGePnt2d(0, 10), TqGePnt2d(0, 0)});
     BSplineCurve2dFeature loop;
     loop.SetPointArray({TqGePnt2d(0, 0), TqGePnt2d(20, 10), TqGePnt2d(-10, 10), TqGePnt2d(10, 0)});
     loop.SetDegree(3);
