@@ -442,6 +442,81 @@ bool TqInterCurveCurve2d::Init(const TqGeEntity2d& curve1, const TqGeEntity2d& c
     return true;
 }
 
+bool TqInterCurveCurve2d::InitSelf(const TqGeEntity2d& curve, const TqGeTol& tolerance) {
+    m_points.clear();
+    m_done = false;
+    const auto* c = dynamic_cast<const TqGeCurveEnt2d*>(&curve);
+    if (c == nullptr || !c->IsDone()) {
+        return false;
+    }
+    const double pointTol = tolerance.GetPointTol();
+    double first = 0.0;
+    double last = 0.0;
+    TqCurveParam::FirstLastParameter(*c, first, last);
+    std::vector<Candidate> hits;
+    if (c->GetEntityType() == kTqGePolyline) {
+        const std::vector<Piece> edges = MakePieces(*c);
+        for (size_t i = 0; i < edges.size(); ++i) {
+            for (size_t j = i + 1; j < edges.size(); ++j) {
+                if (!IntersectPieces(edges[i], edges[j], tolerance, hits)) {
+                    return false;
+                }
+            }
+        }
+    } else if (c->GetEntityType() == kTqGeBSpline) {
+        const bool done = CallGuarded(
+            [&]() -> bool {
+                const Handle(Geom2d_Curve) oc = TqOcConv::ConvertToOcCurve(*c);
+                if (oc.IsNull()) {
+                    return false;
+                }
+                const Geom2dAPI_InterCurveCurve inter(oc, pointTol);
+                const Geom2dInt_GInter& result = inter.Intersector();
+                if (!result.IsDone()) {
+                    return false;
+                }
+                for (int i = 1; i <= result.NbPoints(); ++i) {
+                    const IntRes2d_IntersectionPoint& p = result.Point(i);
+                    hits.push_back(
+                        {TqOcConv::OcToTqPnt2d(p.Value()), p.ParamOnFirst(), p.ParamOnSecond()});
+                }
+                return true;
+            },
+            false);
+        if (!done) {
+            return false;
+        }
+    }
+    for (Candidate& hit : hits) {
+        if (hit.u2 < hit.u1) {
+            std::swap(hit.u1, hit.u2);
+        }
+    }
+    std::sort(hits.begin(), hits.end(), [](const Candidate& x, const Candidate& y) {
+        return x.u1 != y.u1 ? x.u1 < y.u1 : x.u2 < y.u2;
+    });
+    const auto isEnd = [&](double u, double end) {
+        return TqCurveParam::IsSameParameter(*c, u, end, pointTol);
+    };
+    for (const Candidate& hit : hits) {
+        // Neighbouring edges meet at their shared vertex, and a closed curve
+        // meets itself where it closes: neither is a crossing.
+        if (TqCurveParam::IsSameParameter(*c, hit.u1, hit.u2, pointTol) ||
+            (c->IsClosed() && isEnd(hit.u1, first) && isEnd(hit.u2, last))) {
+            continue;
+        }
+        // A crossing through a vertex is found on both edges at the vertex.
+        const bool seen = std::any_of(m_points.begin(), m_points.end(), [&](const auto& kept) {
+            return kept.point.IsEqual(hit.point, pointTol);
+        });
+        if (!seen) {
+            m_points.push_back({hit.point, hit.u1, hit.u2});
+        }
+    }
+    m_done = true;
+    return true;
+}
+
 const TqInterCurveCurve2d::Hit& TqInterCurveCurve2d::HitAt(int index) const {
     if (index < 0 || index >= NbPoints()) {
         throw std::out_of_range("TqInterCurveCurve2d: no intersection point at this index");

@@ -27,6 +27,11 @@ public:
     // done, or the computation failed.
     bool Init(const TqGeEntity2d& curve1, const TqGeEntity2d& curve2,
               const TqGeTol& tolerance = TqGeTol());
+    // The points where one curve crosses or touches itself: a polyline where
+    // two edges meet other than at the vertex they share (the closing vertex
+    // of a closed polyline included), a B-spline where it loops. Other kinds
+    // never do. Both parameters are the curve's, the smaller first.
+    bool InitSelf(const TqGeEntity2d& curve, const TqGeTol& tolerance = TqGeTol());
 
     bool IsDone() const { return m_done; }
     int NbPoints() const { return static_cast<int>(m_points.size()); }

@@ -202,6 +202,55 @@ public:
     static std::unique_ptr<PointMarker2dFeature> CreateRelativePointMarkerFeature(
         const TqGePnt2d& base, double distance, const TqGePnt2d& directionPoint);
 
+    // Markers where the curves of two features cross or touch, in the order
+    // of the crossings along the first; or, for one feature, where its curve
+    // crosses itself. list is emptied first. False (list empty) for a
+    // feature without a curve or a computation that fails; true, with no
+    // marker, for curves that do not meet.
+    static bool CreateIntersectionPointMarkerFeature(const Feature2dBase* first,
+                                                     const Feature2dBase* second,
+                                                     Feature2dList& list);
+    static bool CreateIntersectionPointMarkerFeature(const Feature2dBase* curve,
+                                                     Feature2dList& list);
+    // Division modes of CreateDivisionPointMarkerFeature.
+    static constexpr int kDivideByCount = 0;
+    static constexpr int kDivideByPitch = 1;
+    // At most this many markers come from one division.
+    static constexpr int kMaxDivisionPoints = 100000;
+    // Markers between start and end, the ends left out: by a count of equal
+    // parts (a whole number from 1; count - 1 markers), or at every pitch
+    // from start, the remainder left before end. list is emptied first.
+    // False for coincident ends, a count that is no whole number of at least
+    // 1, a pitch not above 0, another mode, or more markers than
+    // kMaxDivisionPoints.
+    static bool CreateDivisionPointMarkerFeature(const TqGePnt2d& start, const TqGePnt2d& end,
+                                                 int mode, double value, Feature2dList& list);
+
+    // ---- tangent lines (FeatureCreatorTangents.cpp)
+    //
+    // The curves are circles, arcs, ellipses, elliptic arcs and B-splines;
+    // the line touches them within their range. Null for other kinds and
+    // when no line touches.
+
+    // From the touch point of the tangent at the point of the curve nearest
+    // to tangentPoint, along the tangent to the foot of endPoint on it.
+    static std::unique_ptr<Line2dFeature> CreateTangentLineFeature(const Feature2dBase* curve,
+                                                                   const TqGePnt2d& tangentPoint,
+                                                                   const TqGePnt2d& endPoint);
+    // From start to where a line through start touches the curve; of the
+    // touch points, the one nearest to pick.
+    static std::unique_ptr<Line2dFeature> CreateTangentLineFeature(const TqGePnt2d& start,
+                                                                   const Feature2dBase* curve,
+                                                                   const TqGePnt2d& pick);
+    // Between the touch points of a line touching both curves; of the lines
+    // that do, the one whose touch points lie nearest to the picks (the sum
+    // of both distances). Lines whose touch points coincide (the curves
+    // touch each other there) are left out.
+    static std::unique_ptr<Line2dFeature> CreateTangentLineFeature(const Feature2dBase* first,
+                                                                   const TqGePnt2d& firstPick,
+                                                                   const Feature2dBase* second,
+                                                                   const TqGePnt2d& secondPick);
+
     // ---- texts, leads and balloons (FeatureCreatorTexts.cpp)
 
     // A text with the string at point, turned by the angle, written with a
