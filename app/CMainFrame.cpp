@@ -122,6 +122,9 @@ constexpr platform::CommandId kIdOptions = 34644;
 // The options dialog's page of the input settings.
 constexpr int kOptionsInputPage = 7;
 constexpr unsigned kShapeMenuSections[] = {33412, 33431, 33442, 33462, 33482};
+// The construction lines close the lines' section, though their ids lie
+// outside the drawing commands' range.
+constexpr unsigned kConstructionLineCommands[] = {33522, 33523};
 // The Modify menu: the move family, then its copies, then the layer moves;
 // 0 is a separator.
 constexpr unsigned kModifyMenuCommands[] = {33723, 33725, 33726, 33727, 33728, 33729, 0,
@@ -425,12 +428,16 @@ void CMainFrame::CreateMenus() {
     m_router->WatchMenu(edit);
 
     // One entry per registered drawing command, named as the registry names
-    // it, in sections: markers, lines, polylines, circles, arcs, curves.
+    // it, in sections: markers, lines (with the construction lines),
+    // polylines, circles, arcs, curves.
     QMenu* shape = bar->addMenu(LoadResString(kIdsMenuShape));
     for (const QK2Command::CommandInfo* entry = QK2Command::GetCommandInfoTable();
          entry->commandId != 0; ++entry) {
         if (entry->commandId < kFirstShapeMenuCommand || entry->commandId > kLastShapeMenuCommand) {
             continue;
+        }
+        if (entry->commandId == kShapeMenuSections[1]) {
+            AddRegisteredCommands(shape, kConstructionLineCommands);
         }
         if (std::find(std::begin(kShapeMenuSections), std::end(kShapeMenuSections),
                       entry->commandId) != std::end(kShapeMenuSections)) {
