@@ -194,7 +194,8 @@ void ParallelLine2dCommand::FitBoundsTo(bool circular) {
 }
 
 const Feature2dBase* ParallelLine2dCommand::StoredFeature(const FeatureParameterItem& item) const {
-    const Draw2dDocument* document = GetManager() != nullptr ? GetManager()->GetDocument() : nullptr;
+    const Draw2dDocument* document =
+        GetManager() != nullptr ? GetManager()->GetDocument() : nullptr;
     FeatureLayout layout;
     if (document == nullptr || !item.GetFeature(layout)) {
         return nullptr;
@@ -446,8 +447,9 @@ void ParallelLine2dCommand::DrawGuide(const Feature2dBase& base, const TqGePnt2d
     if (IsCircular(kind)) {
         const auto& conic = static_cast<const Conic2dFeature&>(base);
         const TqGePnt2d& centre = conic.GetCenterPoint();
-        double radius = kind == kFeatureCircle ? static_cast<const Circle2dFeature&>(base).GetRadius()
-                                               : static_cast<const Arc2dFeature&>(base).GetRadius();
+        double radius = kind == kFeatureCircle
+                            ? static_cast<const Circle2dFeature&>(base).GetRadius()
+                            : static_cast<const Arc2dFeature&>(base).GetRadius();
         if (byDistance && std::fabs(distance) >= kPointTolerance) {
             const std::unique_ptr<Circle2dFeature> moved =
                 FeatureOffsetting::OffsetCircle(Circle2dFeature(centre, radius), distance, point);
@@ -485,7 +487,8 @@ void ParallelLine2dCommand::DrawGuide(const Feature2dBase& base, const TqGePnt2d
             return;
         }
         auto line = std::make_unique<InfiniteLine2dFeature>();
-        if (line->SetPoint(byDistance ? anchor : point) == 0 || line->SetDirection(direction) == 0) {
+        if (line->SetPoint(byDistance ? anchor : point) == 0 ||
+            line->SetDirection(direction) == 0) {
             return;
         }
         if (byDistance && std::fabs(distance) >= kPointTolerance) {

@@ -49,7 +49,8 @@ void PerpendicularLine2dCommand::CreateParameters() {
     std::unique_ptr<CommandParameter> foot =
         PointParameter(kFootPoint, kIdsFootPoint, kIdsFootPointHelp);
     AddParameter(foot);
-    std::unique_ptr<CommandParameter> end = PointParameter(kEndPoint, kIdsEndPoint, kIdsEndPointHelp);
+    std::unique_ptr<CommandParameter> end =
+        PointParameter(kEndPoint, kIdsEndPoint, kIdsEndPointHelp);
     AddParameter(end);
 }
 
@@ -71,8 +72,7 @@ bool PerpendicularLine2dCommand::CanChangeItem(int parameterIndex, int alternati
     return true;
 }
 
-std::unique_ptr<Line2dFeature> PerpendicularLine2dCommand::BuildLine(bool live,
-                                                                     int& result) const {
+std::unique_ptr<Line2dFeature> PerpendicularLine2dCommand::BuildLine(bool live, int& result) const {
     result = kExecuteMoreInput;
     const bool curveFirst = GetCurrentItemId(0) == kCurveFirst;
     // The value of an item: as given, or what a preview shows for it.

@@ -151,8 +151,12 @@ public:
         TqGePnt2d point;  // the point, or the feature's pick point
         double degrees = 0.0;
         const Feature2dBase* feature = nullptr;
-        static ParallelBound AtPoint(const TqGePnt2d& point) { return {kPoint, point, 0.0, nullptr}; }
-        static ParallelBound AtAngle(double degrees) { return {kAngle, TqGePnt2d(), degrees, nullptr}; }
+        static ParallelBound AtPoint(const TqGePnt2d& point) {
+            return {kPoint, point, 0.0, nullptr};
+        }
+        static ParallelBound AtAngle(double degrees) {
+            return {kAngle, TqGePnt2d(), degrees, nullptr};
+        }
         static ParallelBound AtFeature(const Feature2dBase* feature, const TqGePnt2d& pick) {
             return {kFeature, pick, 0.0, feature};
         }
@@ -175,8 +179,9 @@ public:
     // the nearest; a segment or an arc counts as its whole line or circle
     // when the foot lies beyond its ends), from that foot to the foot of
     // endPoint on the perpendicular.
-    static std::unique_ptr<Line2dFeature> CreatePerpendicularLineFeature(
-        const Feature2dBase* curve, const TqGePnt2d& footPoint, const TqGePnt2d& endPoint);
+    static std::unique_ptr<Line2dFeature> CreatePerpendicularLineFeature(const Feature2dBase* curve,
+                                                                         const TqGePnt2d& footPoint,
+                                                                         const TqGePnt2d& endPoint);
     // A line from start square onto the curve: to the foot of start on the
     // curve nearest to pick (as above for segments and arcs).
     static std::unique_ptr<Line2dFeature> CreatePerpendicularLineFeature(const TqGePnt2d& start,
@@ -399,12 +404,9 @@ public:
 private:
     // What the parallel creators share: the end is a bound, or null with the
     // length given.
-    static std::unique_ptr<Feature2dBase> CreateParallelFeature(const Feature2dBase* base,
-                                                                const TqGePnt2d& basePick,
-                                                                const ParallelOffset& offset,
-                                                                const ParallelBound& start,
-                                                                const ParallelBound* end,
-                                                                const double* length);
+    static std::unique_ptr<Feature2dBase> CreateParallelFeature(
+        const Feature2dBase* base, const TqGePnt2d& basePick, const ParallelOffset& offset,
+        const ParallelBound& start, const ParallelBound* end, const double* length);
     // From start along the line in the direction (a unit vector), either way,
     // up to the crossing with the feature nearest to pick.
     static std::unique_ptr<Line2dFeature> CreateLineToFeature(const TqGePnt2d& start,

@@ -130,8 +130,7 @@ double PolarDegrees(const TqGePnt2d& centre, const TqGePnt2d& point) {
 
 TqGePnt2d PointAtDegrees(const Carrier& carrier, double degrees) {
     const double radians = degrees * TqGe::kDegToRad;
-    return carrier.point +
-           TqGeVec2d(std::cos(radians), std::sin(radians)) * carrier.radius;
+    return carrier.point + TqGeVec2d(std::cos(radians), std::sin(radians)) * carrier.radius;
 }
 
 bool SameAngle(double a, double b) {
@@ -215,8 +214,9 @@ std::unique_ptr<Feature2dBase> FeatureCreator::CreateParallelFeature(
                     return false;
                 }
                 if (!carrier.circular) {
-                    point = carrier.point +
-                            carrier.direction * (bound.point - carrier.point).Dot(carrier.direction);
+                    point =
+                        carrier.point +
+                        carrier.direction * (bound.point - carrier.point).Dot(carrier.direction);
                     return true;
                 }
                 if (bound.point.IsEqual(carrier.point, kPointTol)) {

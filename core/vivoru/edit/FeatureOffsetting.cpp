@@ -66,8 +66,8 @@ std::unique_ptr<Feature2dBase> FeatureOffsetting::OffsetFeature(const Feature2dB
             return OffsetLine(static_cast<const Line2dFeature&>(*feature), distance, sidePoint);
         case kFeatureInfiniteLine:
         case kFeatureSemiInfiniteLine:
-            return OffsetPointDirectionLine(static_cast<const PointDirectionLine2dFeature&>(*feature),
-                                            distance, sidePoint);
+            return OffsetPointDirectionLine(
+                static_cast<const PointDirectionLine2dFeature&>(*feature), distance, sidePoint);
         case kFeatureCircle:
             return OffsetCircle(static_cast<const Circle2dFeature&>(*feature), distance, sidePoint);
         case kFeatureArc:
@@ -119,8 +119,7 @@ std::unique_ptr<Circle2dFeature> FeatureOffsetting::OffsetCircle(const Circle2dF
     return result;
 }
 
-std::unique_ptr<Arc2dFeature> FeatureOffsetting::OffsetArc(const Arc2dFeature& arc,
-                                                           double distance,
+std::unique_ptr<Arc2dFeature> FeatureOffsetting::OffsetArc(const Arc2dFeature& arc, double distance,
                                                            const TqGePnt2d& sidePoint) {
     double radius = 0.0;
     if (!OffsetRadius(arc.GetCenterPoint(), arc.GetRadius(), distance, sidePoint, radius)) {

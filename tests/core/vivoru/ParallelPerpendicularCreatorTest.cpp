@@ -62,12 +62,14 @@ TEST(FeatureOffsettingTest, StraightKindsMoveTowardTheSidePoint) {
         double y;
     };
     const Case cases[] = {
-        {"above", 3, P(50, 1), 3},          {"below", 3, P(-5, -0.5), -3},
-        {"negative goes away", -3, P(5, 1), -3}, {"zero stays", 0, P(5, 0), 0},
+        {"above", 3, P(50, 1), 3},
+        {"below", 3, P(-5, -0.5), -3},
+        {"negative goes away", -3, P(5, 1), -3},
+        {"zero stays", 0, P(5, 0), 0},
     };
     for (const Case& c : cases) {
-        const std::unique_ptr<Line2dFeature> moved = FeatureOffsetting::OffsetLine(line, c.distance,
-                                                                                   c.side);
+        const std::unique_ptr<Line2dFeature> moved =
+            FeatureOffsetting::OffsetLine(line, c.distance, c.side);
         ASSERT_NE(moved, nullptr) << c.name;
         ExpectPoint(moved->GetStartPoint(), 0, c.y, c.name);
         ExpectPoint(moved->GetEndPoint(), 10, c.y, c.name);
@@ -106,7 +108,8 @@ TEST(FeatureOffsettingTest, CircularKindsGrowOrShrinkByTheSide) {
     arc.SetRadius(4);
     arc.SetAngle(10, 100);
     arc.SetDirection(kArcClockwise);
-    const std::unique_ptr<Feature2dBase> moved = FeatureOffsetting::OffsetFeature(&arc, 1, P(1, 10));
+    const std::unique_ptr<Feature2dBase> moved =
+        FeatureOffsetting::OffsetFeature(&arc, 1, P(1, 10));
     ASSERT_NE(AsArc(moved), nullptr);
     EXPECT_DOUBLE_EQ(AsArc(moved)->GetRadius(), 5);
     EXPECT_DOUBLE_EQ(AsArc(moved)->GetStartAngle(), 10);
@@ -151,9 +154,9 @@ TEST(ParallelCreatorTest, ParallelsToStraightBasesRunFromStartToEnd) {
     // Bounded by features: the crossings nearest to their pick points.
     const Line2dFeature left = Segment(-1, -10, -1, 10);
     const Circle2dFeature circle(P(20, 0), 5);
-    std::unique_ptr<Feature2dBase> between = FC::CreateParallelFeatureByEndFeature(
-        &line, P(5, 0), Offset::ByDistance(3, P(0, 5)), Bound::AtFeature(&left, P(-1, 3)),
-        &circle, P(24, 3));
+    std::unique_ptr<Feature2dBase> between =
+        FC::CreateParallelFeatureByEndFeature(&line, P(5, 0), Offset::ByDistance(3, P(0, 5)),
+                                              Bound::AtFeature(&left, P(-1, 3)), &circle, P(24, 3));
     ASSERT_NE(AsLine(between), nullptr);
     ExpectPoint(AsLine(between)->GetStartPoint(), -1, 3);
     ExpectPoint(AsLine(between)->GetEndPoint(), 24, 3);
@@ -228,16 +231,16 @@ TEST(ParallelCreatorTest, InputThatBoundsNothingGivesNothing) {
         {"angle on a line", FC::CreateParallelFeatureByEndAngle(&line, P(0, 0), up, at0, 30)},
         {"length on a circle", FC::CreateParallelFeatureByLength(&circle, P(5, 0), up, at0, 3)},
         {"zero length", FC::CreateParallelFeatureByLength(&line, P(0, 0), up, at0, 0)},
-        {"through the centre", FC::CreateParallelFeatureByEndAngle(
-                                   &circle, P(5, 0), Offset::Through(P(0, 0)), Bound::AtAngle(0),
-                                   90)},
-        {"start at the centre", FC::CreateParallelFeatureByEndAngle(
-                                    &circle, P(5, 0), Offset::Through(P(9, 0)), at0, 90)},
-        {"no crossing", FC::CreateParallelFeatureByEndFeature(&line, P(0, 0), up, at0, &far,
-                                                              P(100, 100))},
-        {"shrunk away", FC::CreateParallelFeatureByEndAngle(
-                            &circle, P(5, 0), Offset::ByDistance(5, P(1, 0)), Bound::AtAngle(0),
-                            90)},
+        {"through the centre",
+         FC::CreateParallelFeatureByEndAngle(&circle, P(5, 0), Offset::Through(P(0, 0)),
+                                             Bound::AtAngle(0), 90)},
+        {"start at the centre",
+         FC::CreateParallelFeatureByEndAngle(&circle, P(5, 0), Offset::Through(P(9, 0)), at0, 90)},
+        {"no crossing",
+         FC::CreateParallelFeatureByEndFeature(&line, P(0, 0), up, at0, &far, P(100, 100))},
+        {"shrunk away",
+         FC::CreateParallelFeatureByEndAngle(&circle, P(5, 0), Offset::ByDistance(5, P(1, 0)),
+                                             Bound::AtAngle(0), 90)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.result, nullptr) << c.name;
@@ -248,7 +251,8 @@ TEST(ParallelCreatorTest, InputThatBoundsNothingGivesNothing) {
 
 TEST(PerpendicularCreatorTest, FromAFootOnTheCurveToTheEndPoint) {
     const Line2dFeature line = Segment(0, 0, 10, 0);
-    std::unique_ptr<Line2dFeature> up = FC::CreatePerpendicularLineFeature(&line, P(4, 0.5), P(9, 6));
+    std::unique_ptr<Line2dFeature> up =
+        FC::CreatePerpendicularLineFeature(&line, P(4, 0.5), P(9, 6));
     ASSERT_NE(up, nullptr);
     ExpectPoint(up->GetStartPoint(), 4, 0);
     ExpectPoint(up->GetEndPoint(), 4, 6);
@@ -281,7 +285,8 @@ TEST(PerpendicularCreatorTest, FromAStartPointOntoTheCurveNearestThePick) {
     ExpectPoint(near->GetEndPoint(), 5, 0);
     ExpectPoint(across->GetEndPoint(), -5, 0);
     const Line2dFeature line = Segment(0, 0, 10, 0);
-    std::unique_ptr<Line2dFeature> drop = FC::CreatePerpendicularLineFeature(P(3, 7), &line, P(0, 0));
+    std::unique_ptr<Line2dFeature> drop =
+        FC::CreatePerpendicularLineFeature(P(3, 7), &line, P(0, 0));
     ASSERT_NE(drop, nullptr);
     ExpectPoint(drop->GetEndPoint(), 3, 0);
     // A start on the line, or a curve without a shape, gives nothing.
