@@ -120,6 +120,74 @@ public:
     static std::unique_ptr<Line2dFeature> CreateLineFeatureFromPolylineSegment(
         const Feature2dBase* polyline, const TqGePnt2d& point);
 
+    // ---- parallels and perpendiculars (FeatureCreatorParallel.cpp)
+    //
+    // A parallel lies on a carrier made from its base: for a line, the
+    // segment of a polyline nearest to the base pick point, or an infinite or
+    // semi-infinite line, the endless line in the base's direction; for a
+    // circle or an arc, the concentric circle. The offset puts the carrier a
+    // distance away toward the side of a point (FeatureOffsetting's rule), or
+    // through a point. Each end is a point (its foot on the carrier), an
+    // angle about the centre (circular bases only), a length along the base's
+    // direction from the start (straight bases only; negative runs back), or
+    // the crossing of a feature's curve with the carrier nearest to the
+    // feature's pick point. A straight base gives a line from the start to the
+    // end; a circular one an arc from the start to the end that runs as the
+    // base arc does (counter-clockwise for a circle), or the whole circle when
+    // the ends meet. Null when the ends coincide on a straight carrier, a bound
+    // does not fit the base, or an end cannot be found.
+    struct ParallelOffset {
+        bool through = false;
+        double distance = 0.0;
+        TqGePnt2d point;  // the side point, or the point passed through
+        static ParallelOffset ByDistance(double distance, const TqGePnt2d& sidePoint) {
+            return {false, distance, sidePoint};
+        }
+        static ParallelOffset Through(const TqGePnt2d& point) { return {true, 0.0, point}; }
+    };
+    struct ParallelBound {
+        enum Kind { kPoint, kAngle, kFeature };
+        Kind kind = kPoint;
+        TqGePnt2d point;  // the point, or the feature's pick point
+        double degrees = 0.0;
+        const Feature2dBase* feature = nullptr;
+        static ParallelBound AtPoint(const TqGePnt2d& point) {
+            return {kPoint, point, 0.0, nullptr};
+        }
+        static ParallelBound AtAngle(double degrees) {
+            return {kAngle, TqGePnt2d(), degrees, nullptr};
+        }
+        static ParallelBound AtFeature(const Feature2dBase* feature, const TqGePnt2d& pick) {
+            return {kFeature, pick, 0.0, feature};
+        }
+    };
+
+    static std::unique_ptr<Feature2dBase> CreateParallelFeatureByEndPoint(
+        const Feature2dBase* base, const TqGePnt2d& basePick, const ParallelOffset& offset,
+        const ParallelBound& start, const TqGePnt2d& end);
+    static std::unique_ptr<Feature2dBase> CreateParallelFeatureByEndAngle(
+        const Feature2dBase* base, const TqGePnt2d& basePick, const ParallelOffset& offset,
+        const ParallelBound& start, double endDegrees);
+    static std::unique_ptr<Feature2dBase> CreateParallelFeatureByLength(
+        const Feature2dBase* base, const TqGePnt2d& basePick, const ParallelOffset& offset,
+        const ParallelBound& start, double length);
+    static std::unique_ptr<Feature2dBase> CreateParallelFeatureByEndFeature(
+        const Feature2dBase* base, const TqGePnt2d& basePick, const ParallelOffset& offset,
+        const ParallelBound& start, const Feature2dBase* endFeature, const TqGePnt2d& endPick);
+
+    // A line square to the curve at the foot of footPoint on it (of several,
+    // the nearest; a segment or an arc counts as its whole line or circle
+    // when the foot lies beyond its ends), from that foot to the foot of
+    // endPoint on the perpendicular.
+    static std::unique_ptr<Line2dFeature> CreatePerpendicularLineFeature(const Feature2dBase* curve,
+                                                                         const TqGePnt2d& footPoint,
+                                                                         const TqGePnt2d& endPoint);
+    // A line from start square onto the curve: to the foot of start on the
+    // curve nearest to pick (as above for segments and arcs).
+    static std::unique_ptr<Line2dFeature> CreatePerpendicularLineFeature(const TqGePnt2d& start,
+                                                                         const Feature2dBase* curve,
+                                                                         const TqGePnt2d& pick);
+
     // ---- circles and arcs
 
     // Kinds of an arc end in CreateArcFeature, and the value each carries.
@@ -383,6 +451,11 @@ public:
         const Feature2dList& chain, const TqArrayOfGePnt2d& pickPoints);
 
 private:
+    // What the parallel creators share: the end is a bound, or null with the
+    // length given.
+    static std::unique_ptr<Feature2dBase> CreateParallelFeature(
+        const Feature2dBase* base, const TqGePnt2d& basePick, const ParallelOffset& offset,
+        const ParallelBound& start, const ParallelBound* end, const double* length);
     // From start along the line in the direction (a unit vector), either way,
     // up to the crossing with the feature nearest to pick.
     static std::unique_ptr<Line2dFeature> CreateLineToFeature(const TqGePnt2d& start,
