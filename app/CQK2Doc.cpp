@@ -212,9 +212,9 @@ constexpr IdRange<Route> kRoutes[] = {
     {33215, 33215, Route::kNotAvailable},
     {33208, 33209, Route::kExport},        // DXF, DWG
     {33210, 33212, Route::kNotAvailable},  // SXF, JWW exports
-    {33216, 33216, Route::kNotAvailable},
-    {57857, 57858, Route::kOleItem},  // links, convert
-    {57872, 57872, Route::kOleItem},  // object verbs
+    {33216, 33216, Route::kExport},        // PDF
+    {57857, 57858, Route::kOleItem},       // links, convert
+    {57872, 57872, Route::kOleItem},       // object verbs
 };
 
 Route RouteOf(unsigned id) {
@@ -1209,7 +1209,9 @@ bool CQK2Doc::OnCommand(platform::CommandId id) {
             manager->ShowLayerTable();
             break;
         case Route::kExport:
-            OnExport(id == 33208 ? CQK2FileDialog::kFilterDxf : CQK2FileDialog::kFilterDwg);
+            OnExport(id == 33208   ? CQK2FileDialog::kFilterDxf
+                     : id == 33209 ? CQK2FileDialog::kFilterDwg
+                                   : CQK2FileDialog::kFilterPdf);
             break;
         case Route::kNotAvailable:
             ShowNotAvailable();

@@ -120,6 +120,7 @@ public:
     // path and modified state stay.
     bool ExportToFile(const QString& path);
     bool ExportDxfDwg(const QString& path);
+    bool ExportPdf(const QString& path);
 
     // The text the last load left, shown after an open.
     const QString& GetLoadMessage() const { return m_loadMessage; }

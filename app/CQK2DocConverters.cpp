@@ -6,8 +6,10 @@
 #include "app/CQK2TabView.h"
 #include "app/CTqExportMessageBox.h"
 #include "app/ConverterLibrary.h"
+#include "app/FileOpener.h"
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/AcadConvert.h"
+#include "core/converters/pdf/PdfConvert.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/tools/FileTool.h"
@@ -32,14 +34,19 @@ constexpr unsigned kIdsImageExists = 10075;
 constexpr unsigned kIdsWriteCancelled = 10076;
 constexpr unsigned kIdsWriteFailed = 10077;
 constexpr unsigned kIdsExportedLine = 10078;
+constexpr unsigned kIdsNotOnAPaper = 10079;
 constexpr unsigned kIdsReadCancelled = 10085;
 constexpr unsigned kIdsImported = 10086;
 constexpr unsigned kIdsNotReadable = 11567;
 constexpr unsigned kIdsNoConverter = 12780;
+constexpr unsigned kIdsNoPdfConverter = 12781;
+constexpr unsigned kIdsPdfNotWritable = 11430;
+constexpr unsigned kIdsOpenTheFile = 11552;
 constexpr unsigned kIdsProgramName = 57344;
 
 constexpr int kTypeDxf = 10;
 constexpr int kTypeDwg = 11;
+constexpr int kTypePdf = 18;
 
 CQK2App* App() {
     return CQK2App::GetCurrent();
@@ -88,23 +95,24 @@ bool MayWriteImageFiles(AcadConvert& converter, const QString& target, int count
             platform::MessageBox::Error(DialogParent(), LoadResString(kIdsImageReadOnly).arg(path));
             return false;
         }
-        if (platform::MessageBox::Question(DialogParent(),
-                                           LoadResString(kIdsImageExists).arg(path)) !=
-            platform::kIdYes) {
+        if (platform::MessageBox::Question(
+                DialogParent(), LoadResString(kIdsImageExists).arg(path)) != platform::kIdYes) {
             return false;
         }
     }
     return true;
 }
 
-// The box a person closes, naming the written file; its answer is not needed.
-void ShowExportResult(const QString& path) {
+// The box a person closes, naming the written file; a second label adds the
+// second button. The button that closed it.
+int ShowExportResult(const QString& path, const QString& secondLabel = QString()) {
     const QString name = FileTool::SplitFileName(path, FileTool::kName);
     CTqExportMessageBox box(DialogParent());
     box.SetMessageText(name + QLatin1Char('\n') + LoadResString(kIdsExportedLine));
     box.SetCaption(LoadResString(kIdsProgramName));
     box.SetFileName(name);
-    box.DoModal();
+    box.SetSecondLabel(secondLabel);
+    return box.DoModal();
 }
 
 }  // namespace
@@ -210,6 +218,8 @@ bool CQK2Doc::ExportToFile(const QString& path) {
         case kTypeDxf:
         case kTypeDwg:
             return ExportDxfDwg(path);
+        case kTypePdf:
+            return ExportPdf(path);
         default:
             platform::MessageBox::NotAvailable(DialogParent());
             return false;
@@ -245,8 +255,8 @@ bool CQK2Doc::ExportDxfDwg(const QString& path) {
     setting->DrawingID = hasCurrent ? m_viewInfo.GetViewID(current) : kNoRecord;
     if (setting->QKDrawingSaveType == 1 && viewType != kViewTypePaper &&
         viewType != kViewTypePartDrawing) {
-        platform::MessageBox::Show(DialogParent(), LoadResString(kIdsActiveDrawingOnly),
-                                   QString(), platform::mb::kOk | platform::mb::kIconWarning);
+        platform::MessageBox::Show(DialogParent(), LoadResString(kIdsActiveDrawingOnly), QString(),
+                                   platform::mb::kOk | platform::mb::kIconWarning);
         return false;
     }
     setting->IsDxf = FileTool::GetFileType(path) == kTypeDxf ? 1 : 0;
@@ -275,5 +285,68 @@ bool CQK2Doc::ExportDxfDwg(const QString& path) {
         return false;
     }
     ShowExportResult(path);
+    return true;
+}
+
+bool CQK2Doc::ExportPdf(const QString& path) {
+    if (CQK2TabView* tabs = GetFrontTabView(); tabs != nullptr && tabs->IsInitialised()) {
+        tabs->SaveViewInfo(m_viewInfo);
+    }
+    // One paper goes from any tab; of several, the one the current tab shows.
+    RecordId paper = kNoRecord;
+    int papers = 0;
+    for (const RecordId id : m_document->GetDrawingOrderList()) {
+        const DrawingFeatureBase* drawing = m_document->ChangeDrawingFeature(id);
+        if (drawing != nullptr && drawing->IsPaperFeature() && papers++ == 0) {
+            paper = id;
+        }
+    }
+    if (papers >= 2) {
+        const int current = m_viewInfo.GetCurrentIndex();
+        if (current < 0 || current >= m_viewInfo.GetViewInfoCount() ||
+            m_viewInfo.GetViewType(current) != kViewTypePaper) {
+            platform::MessageBox::Show(DialogParent(), LoadResString(kIdsNotOnAPaper), QString(),
+                                       platform::mb::kOk | platform::mb::kIconWarning);
+            return false;
+        }
+        paper = m_viewInfo.GetViewID(current);
+    }
+    CQK2App* app = App();
+    PdfSetting* setting = app != nullptr ? app->GetPdfSetting() : nullptr;
+    if (setting == nullptr) {
+        return false;
+    }
+    if (app->GetPdfShowSettingsFlag() != 0 &&
+        !app->ShowConverterSettingsPdf(SheetFileText(path), 0, setting)) {
+        return false;
+    }
+    QString why;
+    std::unique_ptr<PdfConvert> converter = ConverterLibrary::CreatePdfConvert(&why);
+    if (!converter) {
+        platform::MessageBox::Warning(DialogParent(), LoadResString(kIdsNoPdfConverter).arg(why));
+        return false;
+    }
+    if (CMainFrame* frame = Frame()) {
+        converter->SetNotifyProgressFunction(&CMainFrame::NotifyProgressCallback, frame);
+    }
+    const int result = converter->WriteFile(path, m_document.get(), paper, setting);
+    if (result != PdfConvert::kDone) {
+        QString text;
+        if (result == PdfConvert::kCancelled) {
+            text = LoadResString(kIdsWriteCancelled);
+        } else {
+            text = LoadResString(kIdsWriteFailed).arg(result);
+            if (result == PdfConvert::kNotWritable) {
+                text += QLatin1Char('\n') + LoadResString(kIdsPdfNotWritable);
+            }
+        }
+        platform::MessageBox::Warning(DialogParent(), text);
+        return false;
+    }
+    const QString open =
+        FileOpener::HasProgramFor(path) ? LoadResString(kIdsOpenTheFile) : QString();
+    if (ShowExportResult(path, open) == CTqExportMessageBox::kIdSecondButton) {
+        FileOpener::Open(path);
+    }
     return true;
 }

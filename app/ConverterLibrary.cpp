@@ -1,53 +1,67 @@
 #include "app/ConverterLibrary.h"
 
 #include "core/converters/dxf/AcadConvert.h"
+#include "core/converters/pdf/PdfConvert.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <map>
+
 namespace {
 
-using CreateAcadConvertFunction = AcadConvert* (*)();
-
-// The library file beside the program; only that exact file is loaded.
+// The library file beside the program; only that exact file is loaded. Each
+// library is loaded once and kept, one QLibrary per name.
 QLibrary* LoadOnce(const char* baseName, QString* error) {
-    static QLibrary library;
-    if (library.isLoaded()) {
-        return &library;
+    static std::map<QString, std::unique_ptr<QLibrary>> libraries;
+    const QString name = QLatin1String(baseName);
+    std::unique_ptr<QLibrary>& library = libraries[name];
+    if (library && library->isLoaded()) {
+        return library.get();
     }
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/lib") +
-                         QLatin1String(baseName) + QStringLiteral(".so");
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/lib") + name +
+                         QStringLiteral(".so");
     if (!QFileInfo(path).isFile()) {
         if (error != nullptr) {
             *error = QStringLiteral("%1: no such file").arg(path);
         }
         return nullptr;
     }
-    library.setFileName(path);
-    if (!library.load()) {
+    library = std::make_unique<QLibrary>(path);
+    if (!library->load()) {
         if (error != nullptr) {
-            *error = library.errorString();
+            *error = library->errorString();
         }
         return nullptr;
     }
-    return &library;
+    return library.get();
 }
 
-}  // namespace
-
-std::unique_ptr<AcadConvert> ConverterLibrary::CreateAcadConvert(QString* error) {
-    QLibrary* library = LoadOnce("RuRuvaRari", error);
+// The entry point of a loaded library that makes a converter.
+template <typename Converter>
+std::unique_ptr<Converter> Create(const char* baseName, const char* entry, QString* error) {
+    QLibrary* library = LoadOnce(baseName, error);
     if (library == nullptr) {
         return nullptr;
     }
-    const auto create =
-        reinterpret_cast<CreateAcadConvertFunction>(library->resolve("RuRuvaRari_CreateAcadConvert"));
+    using CreateFunction = Converter* (*)();
+    const auto create = reinterpret_cast<CreateFunction>(library->resolve(entry));
     if (create == nullptr) {
         if (error != nullptr) {
             *error = library->errorString();
         }
         return nullptr;
     }
-    return std::unique_ptr<AcadConvert>(create());
+    return std::unique_ptr<Converter>(create());
+}
+
+}  // namespace
+
+std::unique_ptr<AcadConvert> ConverterLibrary::CreateAcadConvert(QString* error) {
+    return Create<AcadConvert>("RuRuvaRari", "RuRuvaRari_CreateAcadConvert", error);
+}
+
+std::unique_ptr<PdfConvert> ConverterLibrary::CreatePdfConvert(QString* error) {
+    return Create<PdfConvert>("DaVazOdir", "DaVazOdir_CreatePdfConvert", error);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class AcadConvert;
+class PdfConvert;
 
 // The converter libraries, loaded from the program's folder on first use and
 // kept for the run: the program starts and works without them, and only the
@@ -14,4 +15,6 @@ public:
     // A DXF/DWG converter of RuRuvaRari; null, with the reason in error, when
     // the library is missing or lacks its entry point.
     static std::unique_ptr<AcadConvert> CreateAcadConvert(QString* error = nullptr);
+    // A PDF converter of DaVazOdir, likewise.
+    static std::unique_ptr<PdfConvert> CreatePdfConvert(QString* error = nullptr);
 };

@@ -113,8 +113,8 @@ const Case kCases[] = {
     {33208, Effect::kAsksForFile},  // DXF export
     {33209, Effect::kAsksForFile},  // DWG export
     {33210, Effect::kNotAvailable},
-    {33216, Effect::kNotAvailable},
-    {57857, Effect::kDisabled},  // OLE items do not exist here
+    {33216, Effect::kAsksForFile},  // PDF export
+    {57857, Effect::kDisabled},     // OLE items do not exist here
     {57858, Effect::kDisabled},
     {57872, Effect::kDisabled},
     {34645, Effect::kDisabled},  // a setting that is the main frame's, not the document's
@@ -135,13 +135,17 @@ TEST_F(DocumentCommands, EveryEntryReachesItsHandlerOrIsDisabled) {
             const int drawings = core.GetDrawingFeatureCount();
             EXPECT_EQ(enabled, entry.effect != Effect::kDisabled);
             QString dialogTitle;
+            // The dialog may take some turns of the event loop to show.
+            QTimer closer;
             if (entry.effect == Effect::kAsksForFile) {
-                QTimer::singleShot(0, [&] {
+                QObject::connect(&closer, &QTimer::timeout, [&] {
                     if (QWidget* dialog = QApplication::activeModalWidget()) {
+                        closer.stop();
                         dialogTitle = dialog->windowTitle();
                         static_cast<QDialog*>(dialog)->reject();
                     }
                 });
+                closer.start(10);
             }
             EXPECT_EQ(frame.GetCommandRouter()->RouteCommand(entry.id), enabled);
             const QString named =

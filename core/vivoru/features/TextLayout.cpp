@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QTransform>
 
 #include <algorithm>
@@ -203,6 +204,34 @@ TextLayout::TextLayout(const QString& text, const TextSetting& setting) {
     }
 }
 
+QTransform TextLayout::GlyphPlace(const Glyph& glyph) const {
+    // Reference pixels (y down, baseline at 0) to the text frame (y up),
+    // leaning by the slant about the cell's bottom.
+    return QTransform(m_scaleX, 0.0, -m_slant * m_scaleY, -m_scaleY,
+                      glyph.x + m_slant * (glyph.baseline - glyph.cellBottom), glyph.baseline);
+}
+
+void TextLayout::Draw(QPainter& painter, const QTransform& textToDevice,
+                      const QColor& color) const {
+    if (!m_haveFonts) {
+        return;
+    }
+    painter.save();
+    painter.setFont(MakeFont(m_family, m_bold, m_italic));
+    painter.setPen(color);
+    for (const Line& line : m_lines) {
+        for (const Glyph& glyph : line.glyphs) {
+            painter.setTransform(GlyphPlace(glyph) * textToDevice);
+            painter.drawText(QPointF(0.0, 0.0), glyph.text);
+        }
+    }
+    painter.setTransform(textToDevice);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPath(BuildLinesPath());
+    painter.restore();
+}
+
 QPainterPath TextLayout::BuildPath() const {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
@@ -217,13 +246,17 @@ QPainterPath TextLayout::BuildPath() const {
             if (outline.isEmpty()) {
                 continue;
             }
-            // Reference pixels (y down, baseline at 0) to the text frame
-            // (y up), leaning by the slant about the cell's bottom.
-            const QTransform place(m_scaleX, 0.0, -m_slant * m_scaleY, -m_scaleY,
-                                   glyph.x + m_slant * (glyph.baseline - glyph.cellBottom),
-                                   glyph.baseline);
-            path.addPath(place.map(outline));
+            path.addPath(GlyphPlace(glyph).map(outline));
         }
+    }
+    path.addPath(BuildLinesPath());
+    return path;
+}
+
+QPainterPath TextLayout::BuildLinesPath() const {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const Line& line : m_lines) {
         if (line.length <= 0.0) {
             continue;
         }

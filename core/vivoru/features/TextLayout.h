@@ -6,6 +6,9 @@
 
 #include <vector>
 
+class QColor;
+class QPainter;
+class QTransform;
 class TextSetting;
 
 // The block a text takes and the outlines of its glyphs, in the text's own
@@ -30,6 +33,10 @@ public:
     int GetLineCount() const { return static_cast<int>(m_lines.size()); }
     // Filled, winding rule; empty for an empty text or without fonts.
     QPainterPath BuildPath() const;
+    // The same glyphs drawn as text (a PDF keeps them as text with their
+    // font), the underline and strike-out filled; textToDevice maps the
+    // text's frame to the painter's device. Nothing without fonts.
+    void Draw(QPainter& painter, const QTransform& textToDevice, const QColor& color) const;
 
     // Lines split at "\r\n", "\n" or "\r"; an empty text is one empty line.
     static QStringList SplitLines(const QString& text);
@@ -47,6 +54,10 @@ private:
         double length = 0.0;    // along the writing direction
         double position = 0.0;  // baseline y (horizontal) or column left x (vertical)
     };
+
+    QTransform GlyphPlace(const Glyph& glyph) const;
+    // The underlines and strike-outs, filled.
+    QPainterPath BuildLinesPath() const;
 
     QString m_family;
     bool m_bold = false;

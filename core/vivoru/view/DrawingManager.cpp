@@ -194,16 +194,25 @@ struct DrawingPass {
     // The layers to draw whatever their state; null: what the drawing shows.
     const std::unordered_set<RecordId>* layers = nullptr;
     bool sheetEdge = false;
+    bool pointMarkers = true;
+    const std::function<bool(std::size_t, std::size_t)>* keepGoing = nullptr;
 };
 
+// How often a sheet asks whether to go on.
+constexpr std::size_t kKeepGoingEvery = 256;
+
 // Draws in the painter's own coordinates (the picture), so a caller's
-// translated or scaled painter places the picture where it wants it.
-void DrawDrawing(QPainter& painter, const Draw2dDocument& document, const DrawingPass& pass) {
+// translated or scaled painter places the picture where it wants it. False
+// when the pass's keepGoing abandoned it.
+bool DrawDrawing(QPainter& painter, const Draw2dDocument& document, const DrawingPass& pass) {
     FeatureRecordLayerList list;
     if (!document.GetFeatureRecordListInDisplayOrder(pass.drawing->GetDrawingID(), list, nullptr, 1,
                                                      pass.layers == nullptr ? 1 : 0)) {
-        return;
+        return true;
     }
+    const std::size_t total =
+        pass.keepGoing != nullptr ? static_cast<std::size_t>(list.GetRecordCount()) : 0;
+    std::size_t drawn = 0;
     const SavedPainter saved(painter);
     painter.setClipRect(pass.clip, Qt::IntersectClip);
     // The renderer draws in device pixels.
@@ -254,8 +263,8 @@ void DrawDrawing(QPainter& painter, const Draw2dDocument& document, const Drawin
             if (layout != nullptr && !layout->IsSelfPartLayout()) {
                 const DrawingFeatureBase* part = FindDrawing(document, layout->GetDrawingID());
                 shown.visible = part != nullptr && document.IsDisplayDrawingFeature(part) != 0;
-                shown.clip = worldToDevice.map(
-                    FeatureRenderer::BuildLayoutRegionPath(*layout, pixelsPerMm));
+                shown.clip =
+                    worldToDevice.map(FeatureRenderer::BuildLayoutRegionPath(*layout, pixelsPerMm));
             }
             if (layout != nullptr && layout->IsTransformIdentity() == 0) {
                 shown.localToWorld = ToQTransform(layout->GetLocalToWorldTransform());
@@ -283,16 +292,27 @@ void DrawDrawing(QPainter& painter, const Draw2dDocument& document, const Drawin
                     }
                     renderer.SetLocalTransform(shown->localToWorld, shown->sizeScale);
                 }
+                if (pass.keepGoing != nullptr && ++drawn % kKeepGoingEvery == 0 &&
+                    !(*pass.keepGoing)(drawn, total)) {
+                    return false;
+                }
                 if (!shown->visible) {
                     continue;
                 }
                 if (const Feature2dBase* feature = document.GetFeature(placed.GetRecordID())) {
+                    if (!pass.pointMarkers && feature->GetFeatureType() == kFeaturePointMarker) {
+                        continue;
+                    }
                     renderer.Draw(*feature);
                 }
             }
         }
         renderer.Flush();
     }
+    if (pass.keepGoing != nullptr && !(*pass.keepGoing)(total, total)) {
+        return false;
+    }
+    return true;
 }
 
 using PaintPicture = std::function<void(QPainter&, const Fit&, const QSizeF&)>;
@@ -530,6 +550,76 @@ QImage DrawingManager::CreateFeatureListImage(const Draw2dDocument& document,
                              renderer.Draw(*features.GetFeature(i));
                          }
                      });
+}
+
+int DrawingManager::DrawDrawingSheet(QPainter& painter, const Draw2dDocument& document,
+                                     RecordId drawingId, const QTransform& worldToPicture,
+                                     const QRectF& clip, const SheetOptions& options) {
+    const DrawingFeatureBase* drawing = FindDrawing(document, drawingId);
+    if (drawing == nullptr || !worldToPicture.isInvertible() || !clip.isValid()) {
+        return 0;
+    }
+    DrawingPass pass;
+    pass.drawing = drawing;
+    pass.worldToPicture = worldToPicture;
+    pass.pixelsPerMm = GetMeanScale(worldToPicture);
+    pass.clip = clip;
+    pass.settings = options.settings;
+    pass.pointMarkers = options.pointMarkers;
+    pass.keepGoing = options.keepGoing ? &options.keepGoing : nullptr;
+    try {
+        return DrawDrawing(painter, document, pass) ? 1 : -1;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+bool DrawingManager::GetShownBox(const Draw2dDocument& document, RecordId drawingId,
+                                 TqGeBndBox2d& box) {
+    box.SetVoid();
+    const DrawingFeatureBase* drawing = FindDrawing(document, drawingId);
+    FeatureRecordLayerList list;
+    if (drawing == nullptr ||
+        !document.GetFeatureRecordListInDisplayOrder(drawingId, list, nullptr, 1, 1)) {
+        return false;
+    }
+    // Per layout: its local -> world map, or none when its drawing is hidden.
+    struct Through {
+        bool visible = true;
+        bool identity = true;
+        QTransform localToWorld;
+    };
+    std::unordered_map<RecordId, Through> layouts;
+    for (const FeatureRecordLayerList::Entry& entry : list.Entries()) {
+        for (const FeatureLayout& placed : entry.records) {
+            const RecordId layoutId = placed.GetLayoutID();
+            auto found = layouts.find(layoutId);
+            if (found == layouts.end()) {
+                Through through;
+                const PartDrawingLayout* layout =
+                    layoutId > 0 ? document.GetPartLayoutByID(layoutId) : nullptr;
+                if (layout != nullptr && !layout->IsSelfPartLayout()) {
+                    const DrawingFeatureBase* part = FindDrawing(document, layout->GetDrawingID());
+                    through.visible =
+                        part != nullptr && document.IsDisplayDrawingFeature(part) != 0;
+                }
+                if (layout != nullptr && layout->IsTransformIdentity() == 0) {
+                    through.identity = false;
+                    through.localToWorld = ToQTransform(layout->GetLocalToWorldTransform());
+                }
+                found = layouts.emplace(layoutId, through).first;
+            }
+            const Through& through = found->second;
+            TqGeBndBox2d local;
+            if (!through.visible || document.GetFeature(placed.GetRecordID()) == nullptr ||
+                !document.GetFeatureBox(placed.GetRecordID(), local) || !IsBounded(local)) {
+                continue;
+            }
+            box.Add(through.identity ? local
+                                     : ToBndBox(through.localToWorld.mapRect(ToQRectF(local))));
+        }
+    }
+    return !box.IsVoid();
 }
 
 int DrawingManager::GetTextSize(const Text2dFeature& text, double& width, double& height,

@@ -4,15 +4,21 @@
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/ViVoruExport.h"
 #include "core/vivoru/model/ViVoruTypes.h"
+#include "core/vivoru/view/FeatureRenderer.h"
 
 #include <QImage>
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 class Draw2dDocument;
 class Feature2dList;
 class HatchPatternBase;
 class QPainter;
+class QRectF;
+class QTransform;
+class TqGeBndBox2d;
 class Text2dFeature;
 
 // Pictures of drawings made at a set size, at once and on the calling thread:
@@ -95,6 +101,31 @@ public:
     static QImage CreateFeatureListImage(const Draw2dDocument& document,
                                          const Feature2dList& features, int width, int height,
                                          ColorRef background, int flag, double margin);
+
+    // ---- printed sheets (the plot library)
+    struct SheetOptions {
+        FeatureRenderer::Settings settings;
+        // Point markers are drawn (or left off the sheet).
+        bool pointMarkers = true;
+        // Asked every 256 features with the count drawn and the count in
+        // all; false abandons the drawing. None: drawn to the end.
+        std::function<bool(std::size_t drawn, std::size_t total)> keepGoing;
+    };
+    // What the drawing shows, drawn as a view draws it (layers in display
+    // order, part layouts through their layouts and clipped to their
+    // regions) but with no sheet edge, grid or frames: worldToPicture maps
+    // the drawing's world to the painter's coordinates, clip (painter
+    // coordinates) bounds it. Nothing of the painter's state changes.
+    // 1 drawn; -1 abandoned by keepGoing; 0 for an unknown drawing, a map
+    // that is not invertible, or data it cannot be drawn from.
+    static int DrawDrawingSheet(QPainter& painter, const Draw2dDocument& document,
+                                RecordId drawingId, const QTransform& worldToPicture,
+                                const QRectF& clip, const SheetOptions& options);
+    // The world box of what the drawing shows: its live features on shown
+    // layers and, for a paper, what its shown part layouts show, mapped
+    // through them. Lines and rays do not count. False (box void) when
+    // nothing bounded shows or the drawing is unknown.
+    static bool GetShownBox(const Draw2dDocument& document, RecordId drawingId, TqGeBndBox2d& box);
 
     // The block of the text's string in drawing units, measured with its
     // setting as its automatic layout is (the painter is not used; callers

@@ -317,7 +317,16 @@ void FeatureRenderer::SetLocalTransform(const QTransform& localToWorld, double s
 }
 
 RenderStyle FeatureRenderer::ResolveStyle(const Feature2dBase& feature) const {
-    return ShowOn(m_tables->Resolve(feature), m_settings.background);
+    RenderStyle style = ShowOn(m_tables->Resolve(feature), m_settings.background);
+    if (m_settings.monochrome) {
+        // Black keeps the colour's transparency (hatch fills).
+        style.color.setRgb(0, 0, 0, style.color.alpha());
+    }
+    return style;
+}
+
+double FeatureRenderer::FixedPixelsPerMm() const {
+    return m_settings.fixedPixelsPerMm > 0.0 ? m_settings.fixedPixelsPerMm : kScreenPixelsPerMm;
 }
 
 RenderStyle FeatureRenderer::ShowOn(RenderStyle style, const QColor& background) {
@@ -332,7 +341,7 @@ double FeatureRenderer::PenWidthPixels(const RenderStyle& style) const {
         case 1:
             return 1.0;
         case 2:
-            return std::max(1.0, style.widthMm * kScreenPixelsPerMm);
+            return std::max(1.0, style.widthMm * FixedPixelsPerMm());
         default:
             return std::max(1.0, style.widthMm * m_pixelsPerMm);
     }
@@ -349,7 +358,7 @@ QPen FeatureRenderer::MakePen(const RenderStyle& style) const {
     pen.setJoinStyle(joins[std::clamp(m_settings.lineJoinMode, 0, 2)]);
     if (!style.dashMm.empty() && m_settings.linePitchDisplayMode != 2) {
         const double pixelsPerMm =
-            m_settings.linePitchDisplayMode == 1 ? kScreenPixelsPerMm : m_pixelsPerMm;
+            m_settings.linePitchDisplayMode == 1 ? FixedPixelsPerMm() : m_pixelsPerMm;
         QList<qreal> pattern;
         for (const double segment : style.dashMm) {
             // Qt measures dashes in pen widths; a zero dash is a dot.

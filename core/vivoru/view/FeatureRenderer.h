@@ -68,6 +68,17 @@ public:
         double greekTextSize = 0.0;
         // Device pixels per logical pixel of what is drawn on.
         double devicePixelRatio = 1.0;
+        // Device pixels per millimetre of what is drawn on, for the sizes
+        // drawn at a fixed size (width mode 2, pitch mode 1); 0 takes the
+        // screen's 96 dpi. A printed sheet gives its paper's, so widths and
+        // dashes are millimetres on the paper whatever the plot scale.
+        double fixedPixelsPerMm = 0.0;
+        // Every colour drawn black (printing's colour conversion); pictures
+        // keep theirs.
+        bool monochrome = false;
+        // Texts drawn as text rather than as glyph outlines, so a PDF keeps
+        // them as text in embedded fonts (printing).
+        bool textsAsText = false;
     };
 
     // What styles resolve from: the document's colour, line-type and
@@ -250,6 +261,7 @@ private:
     const RenderStyle& CachedStyle(const Feature2dBase& feature);
     const RenderStyle& CachedStyle(const StyleKey& key);
     double PenWidthPixels(const RenderStyle& style) const;
+    double FixedPixelsPerMm() const;
     // ---- hatches (FeatureRendererHatches.cpp)
     // The style of a colour, line type and width number set on a layer.
     RenderStyle ResolveNumbers(std::int16_t colorNo, std::int16_t lineTypeNo,

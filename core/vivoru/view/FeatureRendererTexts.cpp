@@ -192,6 +192,14 @@ void FeatureRenderer::DrawTextFamily(const Feature2dBase& feature, const RenderS
             AddPixel(device.center(), style.color);
             return;
         }
+        if (m_settings.textsAsText && !IsGreekText(*text)) {
+            // Whatever was gathered in another colour goes first.
+            UseColor(style.color);
+            FlushLines();
+            TextLayout(text->GetText(), text->GetTextSetting())
+                .Draw(m_painter, TextToLocal(*text) * m_localToDevice, style.color);
+            return;
+        }
         BuildTextFamilyPaths(feature, stroke, fill);
         // A greeked block is a one-pixel outline.
         RenderStyle thin = style;
