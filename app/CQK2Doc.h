@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/PrinterSupport.h"
 #include "app/QK2DocumentProperties.h"
+#include "core/tqplot/PlotDevice.h"
+#include "core/tqplot/PlotManager.h"
 #include "core/vivoru/model/DrawViewInfo.h"
 #include "platform/Document.h"
 
@@ -56,7 +57,8 @@ public:
     DrawViewInfo& GetDrawViewInfo() { return m_viewInfo; }
     const DrawViewInfo& GetDrawViewInfo() const { return m_viewInfo; }
     // The printer the document prints on, for its lifetime.
-    printersupport::PrinterChoice& GetPlotDevice() { return m_plotDevice; }
+    PlotDevice& GetPlotDevice() { return m_plotDevice; }
+    PlotManager& GetPlotManager() { return m_plotManager; }
     // Replaces the tab list; 1.
     int SetDrawViewInfo(const DrawViewInfo& views);
     QK2DocumentProperties& GetDocumentProperties() { return m_properties; }
@@ -177,7 +179,8 @@ private:
 
     std::unique_ptr<Draw2dDocument> m_document;
     DrawViewInfo m_viewInfo;
-    printersupport::PrinterChoice m_plotDevice;
+    PlotDevice m_plotDevice;
+    PlotManager m_plotManager;
     QK2DocumentProperties m_properties;
     // The property sets of the file that could not be read, as they are there:
     // saved back unchanged for as long as the user leaves the properties alone.

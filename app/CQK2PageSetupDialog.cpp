@@ -1,6 +1,7 @@
 #include "app/CQK2PageSetupDialog.h"
 
 #include "app/PrinterSupport.h"
+#include "core/tqplot/PlotDevice.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 
@@ -185,7 +186,7 @@ void CQK2PageSetupDialog::BuildControls() {
 
 void CQK2PageSetupDialog::FillControls() {
     m_printer->clear();
-    const QString current = m_device != nullptr ? m_device->printerName : QString();
+    const QString current = m_device != nullptr ? m_device->GetPrinterName() : QString();
     for (const QString& name : printersupport::PrinterNames()) {
         m_printer->addItem(name);
     }
@@ -194,7 +195,8 @@ void CQK2PageSetupDialog::FillControls() {
     m_printButton->setVisible(m_showPrint);
     m_previewButton->setVisible(m_showPreview);
 
-    const std::int16_t paper = m_device != nullptr ? m_device->paper : m_setting.GetPaperType();
+    const std::int16_t paper =
+        m_device != nullptr ? m_device->GetPaperSize() : m_setting.GetPaperType();
     int paperIndex = m_paper->findData(static_cast<int>(paper));
     if (paperIndex < 0) {
         m_paper->addItem(printersupport::PaperName(paper), static_cast<int>(paper));
@@ -202,7 +204,7 @@ void CQK2PageSetupDialog::FillControls() {
     }
     m_paper->setCurrentIndex(paperIndex);
     const bool landscape = m_device != nullptr
-                               ? m_device->orientation != printersupport::PrinterChoice::kPortrait
+                               ? m_device->GetPaperOrientation() != PlotDevice::kPortrait
                                : m_setting.GetOrientType() == kPaperOrientLandscape;
     (landscape ? m_landscape : m_portrait)->setChecked(true);
 
@@ -266,15 +268,14 @@ bool CQK2PageSetupDialog::ReadValues() {
         return false;
     }
     const auto paper = static_cast<std::int16_t>(m_paper->currentData().toInt());
-    const std::int16_t orientation = m_landscape->isChecked()
-                                         ? printersupport::PrinterChoice::kLandscape
-                                         : printersupport::PrinterChoice::kPortrait;
+    const std::int16_t orientation =
+        m_landscape->isChecked() ? PlotDevice::kLandscape : PlotDevice::kPortrait;
     if (m_device != nullptr) {
-        m_device->printerName = m_printer->currentText();
-        m_device->paper = paper;
-        m_device->orientation = orientation;
-        setting.SetPaperType(m_device->paper);
-        setting.SetOrientType(m_device->orientation != printersupport::PrinterChoice::kPortrait
+        m_device->SetPrinterName(m_printer->currentText());
+        m_device->SetPaperSize(paper);
+        m_device->SetPaperOrientation(orientation);
+        setting.SetPaperType(m_device->GetPaperSize());
+        setting.SetOrientType(m_device->GetPaperOrientation() != PlotDevice::kPortrait
                                   ? kPaperOrientLandscape
                                   : kPaperOrientPortrait);
     } else {

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/PrinterSupport.h"
 #include "core/vivoru/settings/PlotSetting.h"
 
 #include <QDialog>
 
 #include <functional>
+
+class PlotDevice;
 
 class QButtonGroup;
 class QCheckBox;
@@ -55,13 +56,13 @@ public:
         kIdPrint = 2288,
     };
     // Stores the setting somewhere and shows it; the answer is the caller's.
-    using ApplyCallback = std::function<int(printersupport::PrinterChoice*, PlotSetting*)>;
+    using ApplyCallback = std::function<int(PlotDevice*, PlotSetting*)>;
 
     explicit CQK2PageSetupDialog(QWidget* parent = nullptr);
 
     // The device's printer, paper and orientation are shown; the dialog's
     // choices are written into it whenever the values are read.
-    void SetPlotDevice(printersupport::PrinterChoice* device) { m_device = device; }
+    void SetPlotDevice(PlotDevice* device) { m_device = device; }
     void SetPlotSetting(const PlotSetting& setting) { m_setting = setting; }
     const PlotSetting& GetPlotSetting() const { return m_setting; }
     void SetShowPrint(bool show) { m_showPrint = show; }
@@ -92,7 +93,7 @@ private:
     void EndWith(int result);
     bool ReadNumber(QLineEdit* edit, double& value);
 
-    printersupport::PrinterChoice* m_device = nullptr;
+    PlotDevice* m_device = nullptr;
     PlotSetting m_setting;
     bool m_showPrint = true;
     bool m_showPreview = true;

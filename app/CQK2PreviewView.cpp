@@ -303,11 +303,11 @@ void CQK2PreviewView::OnPageSetup() {
     if (m_printView == nullptr) {
         return;
     }
-    const int result = m_printView->RunPageSetup(
-        m_printView->GetPlotDevice(), false, false, true,
-        [this](printersupport::PrinterChoice* device, PlotSetting* setting) {
-            return m_printView->ApplyPreviewPlotSetting(device, setting, this);
-        });
+    const int result = m_printView->RunPageSetup(m_printView->GetPlotDevice(), false, false, true,
+                                                 [this](PlotDevice* device, PlotSetting* setting) {
+                                                     return m_printView->ApplyPreviewPlotSetting(
+                                                         device, setting, this);
+                                                 });
     if (result == CQK2PageSetupDialog::kResultOk) {
         RefreshAfterPageSetup();
     } else if (result == CQK2PageSetupDialog::kResultPrintRange) {

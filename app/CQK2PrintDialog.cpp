@@ -2,6 +2,7 @@
 
 #include "app/CQK2PageSetupDialog.h"
 #include "app/PrinterSupport.h"
+#include "core/tqplot/PlotDevice.h"
 #include "platform/LoadResString.h"
 
 #include <QComboBox>
@@ -86,13 +87,12 @@ int CQK2PrintDialog::RunModal() {
     m_printerChanged = false;
     m_extraResult = 1;
     m_cancelButton->setText(m_cancelText);
-    const QString current = m_device != nullptr ? m_device->printerName : QString();
+    const QString current = m_device != nullptr ? m_device->GetPrinterName() : QString();
     m_printer->clear();
     m_printer->addItems(printersupport::PrinterNames());
     m_printer->setCurrentIndex(std::max(0, m_printer->findText(current)));
-    m_paper = m_device != nullptr ? m_device->paper : m_setting.GetPaperType();
-    m_orientation =
-        m_device != nullptr ? m_device->orientation : printersupport::PrinterChoice::kPortrait;
+    m_paper = m_device != nullptr ? m_device->GetPaperSize() : m_setting.GetPaperType();
+    m_orientation = m_device != nullptr ? m_device->GetPaperOrientation() : PlotDevice::kPortrait;
     m_pageSetupButton->setVisible(m_showPageSetup);
     m_previewButton->setVisible(m_showPreview);
     exec();
@@ -119,11 +119,11 @@ void CQK2PrintDialog::ReadPrinter() {
     if (m_device == nullptr) {
         return;
     }
-    m_device->printerName = m_printer->currentText();
-    m_device->paper = m_paper;
-    m_device->orientation = m_orientation;
-    m_setting.SetPaperType(m_device->paper);
-    m_setting.SetOrientType(m_device->orientation != printersupport::PrinterChoice::kPortrait
+    m_device->SetPrinterName(m_printer->currentText());
+    m_device->SetPaperSize(m_paper);
+    m_device->SetPaperOrientation(m_orientation);
+    m_setting.SetPaperType(m_device->GetPaperSize());
+    m_setting.SetOrientType(m_device->GetPaperOrientation() != PlotDevice::kPortrait
                                 ? kPaperOrientLandscape
                                 : kPaperOrientPortrait);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "app/PrinterSupport.h"
 #include "core/vivoru/settings/PlotSetting.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <cstdint>
+
+class PlotDevice;
 
 class QComboBox;
 class QPushButton;
@@ -29,8 +30,8 @@ public:
 
     explicit CQK2PrintDialog(QWidget* parent = nullptr);
 
-    void SetPlotDevice(printersupport::PrinterChoice* device) { m_device = device; }
-    printersupport::PrinterChoice* GetPlotDevice() const { return m_device; }
+    void SetPlotDevice(PlotDevice* device) { m_device = device; }
+    PlotDevice* GetPlotDevice() const { return m_device; }
     void SetPlotSetting(const PlotSetting& setting) { m_setting = setting; }
     const PlotSetting& GetPlotSetting() const { return m_setting; }
     void SetShowPageSetup(bool show) { m_showPageSetup = show; }
@@ -57,7 +58,7 @@ private:
     void OnProperties();
     void EndWith(int result);
 
-    printersupport::PrinterChoice* m_device = nullptr;
+    PlotDevice* m_device = nullptr;
     PlotSetting m_setting;
     bool m_showPageSetup = true;
     bool m_showPreview = true;

@@ -6,11 +6,15 @@
 #include "core/vivoru/view/Draw2dViewHost.h"
 #include "platform/CommandTarget.h"
 
+#include <QPageLayout>
+
 #include <memory>
 
+class CQK2Doc;
 class CQK2PreviewView;
 class CQK2PrintDialog;
 class CommandManager;
+class PlotManager;
 class PlotSetting;
 class QPainter;
 class QPrinter;
@@ -84,19 +88,20 @@ public:
     // The string of "no printer".
     static constexpr unsigned kIdsNoPrinter = 10122;
 
-    // The document's printer and paper; null outside a document.
-    printersupport::PrinterChoice* GetPlotDevice() const;
+    // The document's printer and paper, and what plots its sheets; null
+    // outside a document.
+    PlotDevice* GetPlotDevice() const;
+    PlotManager* GetPlotManager() const;
     // The page setup on the device: a result code of CQK2PageSetupDialog.
     // Results that keep the setting store it in the document; preview,
     // print and print range are then posted to the frame.
-    int RunPageSetup(printersupport::PrinterChoice* device, bool showPreview, bool showPrint,
-                     bool showPrinter, const CQK2PageSetupDialog::ApplyCallback& apply);
+    int RunPageSetup(PlotDevice* device, bool showPreview, bool showPrint, bool showPrinter,
+                     const CQK2PageSetupDialog::ApplyCallback& apply);
     // The print dialog on the device: 1 to print, 2 not to print.
-    int RunPrintDialog(CQK2PrintDialog& dialog, printersupport::PrinterChoice* device);
+    int RunPrintDialog(CQK2PrintDialog& dialog, PlotDevice* device);
     // Stores the setting in the document and redraws.
-    int ApplyPlotSetting(printersupport::PrinterChoice* device, PlotSetting* setting);
-    int ApplyPreviewPlotSetting(printersupport::PrinterChoice* device, PlotSetting* setting,
-                                CQK2PreviewView* preview);
+    int ApplyPlotSetting(PlotDevice* device, PlotSetting* setting);
+    int ApplyPreviewPlotSetting(PlotDevice* device, PlotSetting* setting, CQK2PreviewView* preview);
     void OnPageSetup();
     // Asks with the print dialog, then prints.
     void OnPrintDocument();
@@ -109,7 +114,7 @@ public:
     bool PreparePrinting(bool interactive);
     // One page on the printer: false when it could not be opened.
     bool PrintPage(QPrinter& printer, int copies = 1);
-    // The paper's size in millimetres as the document prints it.
+    // The paper's size in millimetres as the last preparation found it.
     bool GetPaperMillimetres(QSizeF& size) const;
     // The sheet on the paper's rectangle page of the painter.
     void DrawSheet(QPainter& painter, const QRectF& page) const;
@@ -170,7 +175,12 @@ private:
     // The view-operation cursor shown (CommandManager::kPanCursor or
     // kZoomCursor), 0 for none.
     int m_viewCursor = 0;
+    CQK2Doc* GetPrintDocument() const;
+
     CQK2PreviewView* m_preview = nullptr;
     // The print dialog while printing is prepared (its copies count).
     int m_copies = 1;
+    // The paper the last print preparation found, with the printer's
+    // unprintable margins.
+    QPageLayout m_printPage;
 };

@@ -7,20 +7,18 @@
 #include "app/CQK2PrintDialog.h"
 #include "app/CQK2TabView.h"
 #include "app/CQK2View.h"
+#include "app/PrinterSupport.h"
 #include "commands/framework/CommandManager.h"
+#include "core/tqplot/PlotManager.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
-#include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/view/Draw2dView.h"
-#include "core/vivoru/view/DrawingManager.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-
-using printersupport::PrinterChoice;
 
 namespace {
 
@@ -51,14 +49,23 @@ bool CheckPrinter(QWidget* parent) {
 
 }  // namespace
 
-PrinterChoice* CQK2View::GetPlotDevice() const {
+CQK2Doc* CQK2View::GetPrintDocument() const {
     for (QObject* up = parent(); up != nullptr; up = up->parent()) {
         if (auto* tabs = qobject_cast<CQK2TabView*>(up)) {
-            auto* doc = qobject_cast<CQK2Doc*>(tabs->GetDocument());
-            return doc != nullptr ? &doc->GetPlotDevice() : nullptr;
+            return qobject_cast<CQK2Doc*>(tabs->GetDocument());
         }
     }
     return nullptr;
+}
+
+PlotDevice* CQK2View::GetPlotDevice() const {
+    CQK2Doc* doc = GetPrintDocument();
+    return doc != nullptr ? &doc->GetPlotDevice() : nullptr;
+}
+
+PlotManager* CQK2View::GetPlotManager() const {
+    CQK2Doc* doc = GetPrintDocument();
+    return doc != nullptr ? &doc->GetPlotManager() : nullptr;
 }
 
 void CQK2View::PostFrameCommand(platform::CommandId id) {
@@ -68,7 +75,7 @@ void CQK2View::PostFrameCommand(platform::CommandId id) {
     }
 }
 
-int CQK2View::ApplyPlotSetting(PrinterChoice*, PlotSetting* setting) {
+int CQK2View::ApplyPlotSetting(PlotDevice*, PlotSetting* setting) {
     Draw2dDocument* document = m_view->GetDrawDocument();
     if (document == nullptr || setting == nullptr) {
         return 0;
@@ -78,8 +85,7 @@ int CQK2View::ApplyPlotSetting(PrinterChoice*, PlotSetting* setting) {
     return 1;
 }
 
-int CQK2View::ApplyPreviewPlotSetting(PrinterChoice*, PlotSetting* setting,
-                                      CQK2PreviewView* preview) {
+int CQK2View::ApplyPreviewPlotSetting(PlotDevice*, PlotSetting* setting, CQK2PreviewView* preview) {
     Draw2dDocument* document = m_view->GetDrawDocument();
     if (document == nullptr || setting == nullptr) {
         return 0;
@@ -91,20 +97,20 @@ int CQK2View::ApplyPreviewPlotSetting(PrinterChoice*, PlotSetting* setting,
     return 1;
 }
 
-int CQK2View::RunPageSetup(PrinterChoice* device, bool showPreview, bool showPrint,
-                           bool showPrinter, const CQK2PageSetupDialog::ApplyCallback& apply) {
+int CQK2View::RunPageSetup(PlotDevice* device, bool showPreview, bool showPrint, bool showPrinter,
+                           const CQK2PageSetupDialog::ApplyCallback& apply) {
     Draw2dDocument* document = m_view->GetDrawDocument();
     if (device == nullptr || document == nullptr) {
         return CQK2PageSetupDialog::kResultCancel;
     }
-    if (device->printerName.isEmpty()) {
-        device->printerName = printersupport::DefaultPrinterName();
+    if (!device->HasPrinter()) {
+        device->CreateDefaultDevice(printersupport::DefaultPrinterName());
     }
     const PlotSetting& stored = *document->GetPlotSetting();
-    device->paper = stored.GetPaperType();
-    device->orientation = stored.GetOrientType() == kPaperOrientLandscape
-                              ? PrinterChoice::kLandscape
-                              : PrinterChoice::kPortrait;
+    device->SetPaperSize(stored.GetPaperType());
+    device->SetPaperOrientation(stored.GetOrientType() == kPaperOrientLandscape
+                                    ? PlotDevice::kLandscape
+                                    : PlotDevice::kPortrait);
     CQK2PageSetupDialog dialog(this);
     dialog.SetPlotDevice(device);
     dialog.SetPlotSetting(stored);
@@ -135,17 +141,17 @@ int CQK2View::RunPageSetup(PrinterChoice* device, bool showPreview, bool showPri
     return result;
 }
 
-int CQK2View::RunPrintDialog(CQK2PrintDialog& dialog, PrinterChoice* device) {
+int CQK2View::RunPrintDialog(CQK2PrintDialog& dialog, PlotDevice* device) {
     Draw2dDocument* document = m_view->GetDrawDocument();
     if (device == nullptr || document == nullptr) {
         return CQK2PageSetupDialog::kResultCancel;
     }
     // A printer that went away gives way to the default one.
-    if (!printersupport::PrinterNames().contains(device->printerName)) {
-        device->printerName = printersupport::DefaultPrinterName();
+    if (!printersupport::PrinterNames().contains(device->GetPrinterName())) {
+        device->SetPrinterName(printersupport::DefaultPrinterName());
     }
     // The dialog works on a copy: a cancelled choice leaves the device.
-    PrinterChoice choice = *device;
+    PlotDevice choice = *device;
     dialog.SetPlotDevice(&choice);
     dialog.SetPlotSetting(*document->GetPlotSetting());
     const int result = dialog.RunModal();
@@ -163,7 +169,7 @@ int CQK2View::RunPrintDialog(CQK2PrintDialog& dialog, PrinterChoice* device) {
             document->SetPlotSetting(dialog.GetPlotSetting());
             const int setup = RunPageSetup(
                 device, false, false, false,
-                [this](PrinterChoice* d, PlotSetting* s) { return ApplyPlotSetting(d, s); });
+                [this](PlotDevice* d, PlotSetting* s) { return ApplyPlotSetting(d, s); });
             if (setup == CQK2PageSetupDialog::kResultPrintRange) {
                 return CQK2PageSetupDialog::kResultCancel;
             }
@@ -178,19 +184,19 @@ int CQK2View::RunPrintDialog(CQK2PrintDialog& dialog, PrinterChoice* device) {
 }
 
 bool CQK2View::PreparePrinting(bool interactive) {
-    PrinterChoice* device = GetPlotDevice();
+    PlotDevice* device = GetPlotDevice();
     Draw2dDocument* document = m_view->GetDrawDocument();
     if (device == nullptr || document == nullptr) {
         return false;
     }
-    if (device->printerName.isEmpty()) {
-        device->printerName = printersupport::DefaultPrinterName();
+    if (!device->HasPrinter()) {
+        device->CreateDefaultDevice(printersupport::DefaultPrinterName());
     }
     const PlotSetting& stored = *document->GetPlotSetting();
-    device->paper = stored.GetPaperType();
-    device->orientation = stored.GetOrientType() == kPaperOrientLandscape
-                              ? PrinterChoice::kLandscape
-                              : PrinterChoice::kPortrait;
+    device->SetPaperSize(stored.GetPaperType());
+    device->SetPaperOrientation(stored.GetOrientType() == kPaperOrientLandscape
+                                    ? PlotDevice::kLandscape
+                                    : PlotDevice::kPortrait);
     m_copies = 1;
     if (interactive) {
         CQK2PrintDialog dialog(this);
@@ -198,60 +204,71 @@ bool CQK2View::PreparePrinting(bool interactive) {
             return false;
         }
     }
-    return !device->printerName.isEmpty();
+    if (!device->HasPrinter()) {
+        return false;
+    }
+    // The preview shows the paper as this printer prints it.
+    m_printPage = printersupport::PrinterPageLayout(*device);
+    return m_printPage.isValid();
 }
 
 bool CQK2View::GetPaperMillimetres(QSizeF& size) const {
-    const PrinterChoice* device = GetPlotDevice();
-    if (device == nullptr) {
+    if (!m_printPage.isValid()) {
         return false;
     }
-    const QPageSize page = printersupport::PaperPageSize(device->paper);
-    if (!page.isValid()) {
-        return false;
-    }
-    size = page.size(QPageSize::Millimeter);
-    if (device->orientation == PrinterChoice::kLandscape) {
-        size.transpose();
-    }
+    size = m_printPage.fullRect(QPageLayout::Millimeter).size();
     return true;
 }
 
 void CQK2View::DrawSheet(QPainter& painter, const QRectF& page) const {
     const Draw2dDocument* document = m_view->GetDrawDocument();
-    const auto* paper = dynamic_cast<const Paper2dFeature*>(m_view->GetDrawingFeature());
-    if (document == nullptr || paper == nullptr || page.isEmpty()) {
+    const DrawingFeatureBase* drawing = m_view->GetDrawingFeature();
+    QSizeF paper;
+    if (document == nullptr || drawing == nullptr || page.isEmpty() ||
+        !GetPaperMillimetres(paper) || paper.isEmpty()) {
         return;
     }
-    // Until the plot library draws it, the paper's sheet fills the page.
-    double width = 0.0;
-    double height = 0.0;
-    paper->GetPaperSize(width, height);
+    // The plot draws in millimetres of the paper from its top-left corner.
     painter.save();
     painter.translate(page.topLeft());
-    TqArrayOfGePnt2d outline;
-    DrawingManager::DrawDrawingFeature(painter, *document, paper->GetDrawingID(), TqGePnt2d(0, 0),
-                                       TqGePnt2d(width, height), static_cast<int>(page.width()),
-                                       static_cast<int>(page.height()), -1, -1, outline);
+    painter.scale(page.width() / paper.width(), page.height() / paper.height());
+    if (PlotManager* plot = GetPlotManager()) {
+        plot->SetGraphicsMode(m_view->GetGraphicsMode());
+        plot->PlotOut(*document, drawing->GetDrawingID(), painter, m_printPage);
+    }
     painter.restore();
 }
 
 bool CQK2View::PrintPage(QPrinter& printer, int copies) {
-    const PrinterChoice* device = GetPlotDevice();
-    if (device == nullptr) {
+    const PlotDevice* device = GetPlotDevice();
+    const Draw2dDocument* document = m_view->GetDrawDocument();
+    const DrawingFeatureBase* drawing = m_view->GetDrawingFeature();
+    if (device == nullptr || document == nullptr || drawing == nullptr) {
         return false;
     }
-    printersupport::ConfigurePrinter(printer, device->printerName, device->paper,
-                                     device->orientation);
+    printersupport::ConfigurePrinter(printer, *device);
     printer.setCopyCount(copies);
     QPainter painter;
     if (!printer.isValid() || !painter.begin(&printer)) {
         return false;
     }
-    // Every job is one page: the sheet.
-    DrawSheet(painter, QRectF(QPointF(0, 0),
-                              printer.pageLayout().fullRectPixels(printer.resolution()).size()));
-    return painter.end();
+    // Every job is one page: the sheet. Esc in the status bar's progress
+    // abandons a long one.
+    PlotManager* plot = GetPlotManager();
+    if (plot == nullptr) {
+        return false;
+    }
+    plot->SetGraphicsMode(m_view->GetGraphicsMode());
+    if (CMainFrame* frame = MainFrame()) {
+        plot->SetNotifyProgressFunction(&CMainFrame::NotifyProgressCallback, frame);
+    }
+    const int result = plot->PlotOut(*document, drawing->GetDrawingID(), painter, printer);
+    plot->SetNotifyProgressFunction(nullptr, nullptr);
+    if (result == PlotManager::kCancelled) {
+        printer.abort();
+    }
+    painter.end();
+    return result == 1;
 }
 
 void CQK2View::OnPageSetup() {
@@ -262,7 +279,7 @@ void CQK2View::OnPageSetup() {
     m_view->SetPrintRangeVisible(1);
     const bool buttons = !IsPreviewing();
     RunPageSetup(GetPlotDevice(), buttons, buttons, true,
-                 [this](PrinterChoice* d, PlotSetting* s) { return ApplyPlotSetting(d, s); });
+                 [this](PlotDevice* d, PlotSetting* s) { return ApplyPlotSetting(d, s); });
     m_view->SetPrintRangeVisible(0);
 }
 

@@ -1,5 +1,7 @@
 #include "app/PrinterSupport.h"
 
+#include "core/tqplot/PlotDevice.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -19,51 +21,16 @@ QString& PrintToFile() {
     return path;
 }
 
-struct PaperEntry {
-    std::int16_t code;
-    QPageSize::PageSizeId id;
-};
-
-// The Windows paper codes the program stores, in the order the dialogs offer them.
-constexpr PaperEntry kPapers[] = {
-    {8, QPageSize::A3},    {9, QPageSize::A4},      {11, QPageSize::A5},    {66, QPageSize::A2},
-    {70, QPageSize::A6},   {12, QPageSize::JisB4},  {13, QPageSize::JisB5}, {1, QPageSize::Letter},
-    {5, QPageSize::Legal}, {3, QPageSize::Tabloid},
-};
-
 }  // namespace
 
-QPageSize PaperPageSize(std::int16_t code) {
-    for (const PaperEntry& entry : kPapers) {
-        if (entry.code == code) {
-            return QPageSize(entry.id);
-        }
-    }
-    return QPageSize();
-}
-
-std::int16_t PaperCodeOf(const QPageSize& size) {
-    for (const PaperEntry& entry : kPapers) {
-        if (entry.id == size.id()) {
-            return entry.code;
-        }
-    }
-    return 0;
-}
-
 const std::vector<std::int16_t>& PaperCodes() {
-    static const std::vector<std::int16_t> codes = [] {
-        std::vector<std::int16_t> list;
-        for (const PaperEntry& entry : kPapers) {
-            list.push_back(entry.code);
-        }
-        return list;
-    }();
+    // A3, A4, A5, A2, A6, JIS B4, JIS B5, Letter, Legal, Tabloid.
+    static const std::vector<std::int16_t> codes = {8, 9, 11, 66, 70, 12, 13, 1, 5, 3};
     return codes;
 }
 
 QString PaperName(std::int16_t code) {
-    const QPageSize size = PaperPageSize(code);
+    const QPageSize size = PlotDevice::PaperSizeToPageSize(code);
     return size.isValid() ? size.name() : QString::number(code);
 }
 
@@ -113,24 +80,38 @@ void ConfigurePrinter(QPrinter& printer, const QString& printerName, std::int16_
     } else if (!printerName.isEmpty()) {
         printer.setPrinterName(printerName);
     }
-    const QPageSize size = PaperPageSize(paper);
+    const QPageSize size = PlotDevice::PaperSizeToPageSize(paper);
     if (size.isValid()) {
         printer.setPageSize(size);
     }
-    printer.setPageOrientation(orientation == PrinterChoice::kLandscape ? QPageLayout::Landscape
-                                                                        : QPageLayout::Portrait);
-    // The plot places the sheet on the whole paper itself.
-    printer.setFullPage(true);
+    printer.setPageOrientation(orientation == PlotDevice::kLandscape ? QPageLayout::Landscape
+                                                                     : QPageLayout::Portrait);
+    // The plot centres the sheet in what the printer can reach: the
+    // printer's own unprintable border, nothing more.
+    printer.setFullPage(false);
+    const QPageLayout layout = printer.pageLayout();
+    printer.setPageMargins(layout.minimumMargins(), layout.units());
+}
+
+void ConfigurePrinter(QPrinter& printer, const PlotDevice& device) {
+    ConfigurePrinter(printer, device.GetPrinterName(), device.GetPaperSize(),
+                     device.GetPaperOrientation());
+}
+
+QPageLayout PrinterPageLayout(const PlotDevice& device) {
+    QPrinter printer(QPrinter::HighResolution);
+    ConfigurePrinter(printer, device);
+    return printer.pageLayout();
 }
 
 void ReadPrinterPaper(const QPrinter& printer, std::int16_t& paper, std::int16_t& orientation) {
     const QPageLayout layout = printer.pageLayout();
-    const std::int16_t code = PaperCodeOf(layout.pageSize());
+    const std::int16_t code = PlotDevice::PageSizeToPaperSize(layout.pageSize());
     if (code > 0) {
         paper = code;
     }
-    orientation = layout.orientation() == QPageLayout::Landscape ? PrinterChoice::kLandscape
-                                                                 : PrinterChoice::kPortrait;
+    orientation = layout.orientation() == QPageLayout::Landscape ? PlotDevice::kLandscape
+                                                                 : PlotDevice::kPortrait;
 }
 
 }  // namespace printersupport

@@ -1,7 +1,6 @@
 #pragma once
 
-// The system's printers as the print dialogs and the print loop see them,
-// and the paper codes the program stores mapped onto Qt's page sizes.
+// The system's printers as the print dialogs and the print loop see them.
 
 #include <QString>
 #include <QStringList>
@@ -9,25 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-class QPageSize;
+class PlotDevice;
+class QPageLayout;
 class QPrinter;
 
 namespace printersupport {
-
-// The printer a document prints on and its paper: a paper code and the
-// orientation, 1 portrait or 2 landscape.
-struct PrinterChoice {
-    static constexpr std::int16_t kPortrait = 1;
-    static constexpr std::int16_t kLandscape = 2;
-    QString printerName;
-    std::int16_t paper = 9;
-    std::int16_t orientation = kPortrait;
-};
-
-// The page size of a paper code; invalid for a code without one.
-QPageSize PaperPageSize(std::int16_t code);
-// The code of a page size; 0 when it has none.
-std::int16_t PaperCodeOf(const QPageSize& size);
 
 // The paper codes the dialogs offer, in their order.
 const std::vector<std::int16_t>& PaperCodes();
@@ -48,9 +33,13 @@ QString GetPrintToFile();
 void SetSystemPrintersHidden(bool hidden);
 
 // The printer, paper (a paper code) and orientation (1 portrait, 2
-// landscape) on a QPrinter.
+// landscape) on a QPrinter, with the margins the printer cannot print on.
 void ConfigurePrinter(QPrinter& printer, const QString& printerName, std::int16_t paper,
                       std::int16_t orientation);
+void ConfigurePrinter(QPrinter& printer, const PlotDevice& device);
+// The paper of the device as its printer prints it: the whole sheet with
+// the printer's unprintable margins.
+QPageLayout PrinterPageLayout(const PlotDevice& device);
 // The paper code and orientation the printer has now; the paper stays when
 // it has no code.
 void ReadPrinterPaper(const QPrinter& printer, std::int16_t& paper, std::int16_t& orientation);

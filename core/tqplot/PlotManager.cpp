@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -50,6 +51,44 @@ QRectF PlotRange(const Draw2dDocument& document, const DrawingFeatureBase& drawi
     }
     return box.IsVoid() ? QRectF() : ToQRectF(box);
 }
+
+// Tells the progress callback; its answer (true goes on).
+class Progress {
+public:
+    Progress(NotifyProgressFunction function, void* data) : m_function(function), m_data(data) {
+        Send(NotifyProgressInfo::kStageBegin, 0);
+    }
+    ~Progress() { Send(NotifyProgressInfo::kStageEnd, 0); }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    bool Step(std::size_t drawn, std::size_t total) {
+        const auto upper = static_cast<std::int32_t>(std::min<std::size_t>(total, INT32_MAX));
+        if (upper != m_upper) {
+            m_upper = upper;
+            Send(NotifyProgressInfo::kStageRange, 0);
+        }
+        return Send(NotifyProgressInfo::kStageStep,
+                    static_cast<std::int32_t>(std::min<std::size_t>(drawn, INT32_MAX)));
+    }
+
+private:
+    bool Send(std::int32_t stage, std::int32_t position) {
+        if (m_function == nullptr) {
+            return true;
+        }
+        NotifyProgressInfo info;
+        info.m_stage = stage;
+        info.m_lower = 0;
+        info.m_upper = m_upper;
+        info.m_position = position;
+        return m_function(&info, m_data) != 0 || stage != NotifyProgressInfo::kStageStep;
+    }
+
+    NotifyProgressFunction m_function;
+    void* m_data;
+    std::int32_t m_upper = 100;
+};
 
 }  // namespace
 
@@ -138,7 +177,16 @@ int PlotManager::PlotOut(const Draw2dDocument& document, RecordId drawingId, QPa
     settings.monochrome = setting->GetConvertColorMode() == kPlotColorConverted;
     settings.textsAsText = true;
     options.pointMarkers = setting->IsPointMarkerPrintable() != 0;
-    options.keepGoing = m_keepGoing;
+    std::optional<Progress> progress;
+    if (m_progressFunction != nullptr) {
+        progress.emplace(m_progressFunction, m_progressData);
+    }
+    if (m_keepGoing || progress) {
+        options.keepGoing = [this, &progress](std::size_t drawn, std::size_t total) {
+            return (!m_keepGoing || m_keepGoing(drawn, total)) &&
+                   (!progress || progress->Step(drawn, total));
+        };
+    }
     const int drawn = DrawingManager::DrawDrawingSheet(
         painter, document, drawingId, placement.worldToPaper, placement.clip, options);
     return drawn < 0 ? kCancelled : drawn;

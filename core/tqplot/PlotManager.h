@@ -2,6 +2,7 @@
 
 #include "core/tqplot/TqPlotExport.h"
 #include "core/vivoru/model/ViVoruTypes.h"
+#include "core/vivoru/tools/NotifyProgressInfo.h"
 
 #include <QRectF>
 #include <QTransform>
@@ -86,11 +87,19 @@ public:
                 QPagedPaintDevice& device, const PlotSetting& setting);
 
     void SetKeepGoing(KeepGoing keepGoing) { m_keepGoing = std::move(keepGoing); }
+    // The progress of each sheet goes to function (begin, range, steps,
+    // end); its 0 on a step abandons the sheet. Null: none.
+    void SetNotifyProgressFunction(NotifyProgressFunction function, void* userData) {
+        m_progressFunction = function;
+        m_progressData = userData;
+    }
     // Graphics mode as the views': 0 antialiased (the default), 2 without
     // smoothing.
     void SetGraphicsMode(int mode) { m_graphicsMode = mode; }
 
 private:
     KeepGoing m_keepGoing;
+    NotifyProgressFunction m_progressFunction = nullptr;
+    void* m_progressData = nullptr;
     int m_graphicsMode = 0;
 };

@@ -10,6 +10,7 @@
 #include "app/CQK2TabView.h"
 #include "app/CQK2View.h"
 #include "app/PrinterSupport.h"
+#include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "platform/MessageBox.h"
 #include "tests/support/EnglishLanguageSuite.h"
@@ -18,9 +19,11 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -161,7 +164,7 @@ TEST_F(PrintingTest, PrintDialogResultsChain) {
     }
     // Cancel after another printer was chosen: nothing of it is kept.
     {
-        const QString before = View().GetPlotDevice()->printerName;
+        const QString before = View().GetPlotDevice()->GetPrinterName();
         CQK2PrintDialog dialog(&View());
         OnNextDialog<CQK2PrintDialog>([](CQK2PrintDialog& d) {
             auto* printer = d.findChild<QComboBox*>(QString::number(CQK2PrintDialog::kIdPrinter));
@@ -172,7 +175,7 @@ TEST_F(PrintingTest, PrintDialogResultsChain) {
         });
         EXPECT_EQ(View().RunPrintDialog(dialog, View().GetPlotDevice()), Result::kResultCancel);
         EXPECT_EQ(dialog.GetExtraResult(), Result::kResultPrinterChangedCancel);
-        EXPECT_EQ(View().GetPlotDevice()->printerName, before);
+        EXPECT_EQ(View().GetPlotDevice()->GetPrinterName(), before);
     }
     // Page setup from the print dialog has no preview, print or printer
     // choice; the print dialog comes back and then prints.
@@ -209,6 +212,13 @@ TEST_F(PrintingTest, PrintWritesOnePageIntoThePdfFile) {
     EXPECT_EQ(
         bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "),
         1);
+    // The stored paper, A4 portrait, in points.
+    const QRegularExpressionMatch box =
+        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
+            .match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_NEAR(box.captured(1).toDouble(), 595.3, 0.5);
+    EXPECT_NEAR(box.captured(2).toDouble(), 841.9, 0.5);
 }
 
 TEST_F(PrintingTest, WithoutAPrinterTheUserIsTold) {
@@ -347,6 +357,43 @@ TEST_F(PreviewTest, PageSetupFromThePreviewTurnsThePaper) {
     EXPECT_DOUBLE_EQ(turnedWidth, height);
     EXPECT_DOUBLE_EQ(turnedHeight, width);
     EXPECT_EQ(Stored().GetOrientType(), kPaperOrientLandscape);
+}
+
+TEST_F(PreviewTest, ThePaperShowsTheSheetAtThePageSetupsScale) {
+    // A line across the A3 paper, 400 mm wide; the A4 portrait page fits
+    // the paper's 420 mm into its 210 mm.
+    Draw2dDocument& document = *m_doc.GetDraw2dDocument();
+    Line2dFeature line;
+    line.SetPoint(TqGePnt2d(10, 148.5), TqGePnt2d(410, 148.5));
+    ASSERT_GT(document.AddFeature(&line, document.GetActiveDrawingID(), 1), 0);
+    Type(QStringLiteral("40"));  // the whole page in sight
+    // The ink on the paper, inside its frame.
+    const auto inkWidth = [this] {
+        const QImage image =
+            preview->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect page =
+            preview->GetPageRect().toAlignedRect().adjusted(3, 3, -3, -3) & image.rect();
+        QRect ink;
+        for (int y = page.top(); y <= page.bottom(); ++y) {
+            for (int x = page.left(); x <= page.right(); ++x) {
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                    ink |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        return ink.width() / preview->GetPageRect().width() * 210.0;
+    };
+    EXPECT_NEAR(inkWidth(), 400.0 * 210.0 / 420.0, 2.0);
+
+    OnNextDialog<CQK2PageSetupDialog>([](CQK2PageSetupDialog& dialog) {
+        dialog.findChild<QRadioButton*>(QString::number(CQK2PageSetupDialog::kIdScaleFactor))
+            ->click();
+        dialog.findChild<QLineEdit*>(QString::number(CQK2PageSetupDialog::kIdScalePercent))
+            ->setText(QStringLiteral("25"));
+        ClickBox(dialog, QDialogButtonBox::Ok);
+    });
+    preview->OnPageSetup();
+    EXPECT_NEAR(inkWidth(), 100.0, 2.0) << "a quarter of 400 mm";
 }
 
 TEST_F(PreviewTest, PrintClosesThePreviewAndPrintsThroughThePrintCommand) {

@@ -46,44 +46,6 @@ PlotSetting SheetSetting(const PdfSetting& pdf) {
     return setting;
 }
 
-// Tells the progress callback; its answer (true goes on).
-class Progress {
-public:
-    Progress(NotifyProgressFunction function, void* data) : m_function(function), m_data(data) {
-        Send(NotifyProgressInfo::kStageBegin, 0);
-    }
-    ~Progress() { Send(NotifyProgressInfo::kStageEnd, 0); }
-    Progress(const Progress&) = delete;
-    Progress& operator=(const Progress&) = delete;
-
-    bool Step(std::size_t drawn, std::size_t total) {
-        const auto upper = static_cast<std::int32_t>(std::min<std::size_t>(total, INT32_MAX));
-        if (upper != m_upper) {
-            m_upper = upper;
-            Send(NotifyProgressInfo::kStageRange, 0);
-        }
-        return Send(NotifyProgressInfo::kStageStep,
-                    static_cast<std::int32_t>(std::min<std::size_t>(drawn, INT32_MAX)));
-    }
-
-private:
-    bool Send(std::int32_t stage, std::int32_t position) {
-        if (m_function == nullptr) {
-            return true;
-        }
-        NotifyProgressInfo info;
-        info.m_stage = stage;
-        info.m_lower = 0;
-        info.m_upper = m_upper;
-        info.m_position = position;
-        return m_function(&info, m_data) != 0 || stage != NotifyProgressInfo::kStageStep;
-    }
-
-    NotifyProgressFunction m_function;
-    void* m_data;
-    std::int32_t m_upper = 100;
-};
-
 }  // namespace
 
 void PdfWriterConvert::SetNotifyProgressFunction(NotifyProgressFunction function, void* userData) {
@@ -108,10 +70,8 @@ int PdfWriterConvert::WriteFile(const QString& path, const Draw2dDocument* docum
     if (!file.open(QIODevice::WriteOnly)) {
         return kNotWritable;
     }
-    Progress progress(m_progress, m_progressData);
     PlotManager plot;
-    plot.SetKeepGoing(
-        [&progress](std::size_t drawn, std::size_t total) { return progress.Step(drawn, total); });
+    plot.SetNotifyProgressFunction(m_progress, m_progressData);
     int drawn = 0;
     {
         QPdfWriter writer(&file);
