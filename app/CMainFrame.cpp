@@ -49,6 +49,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -613,25 +614,41 @@ void CMainFrame::SetPreviewMode(CQK2PreviewView* preview) {
         takeCentralWidget();
         m_preview = nullptr;
         setCentralWidget(m_mdiArea);
-        restoreState(m_statePreview);
+        // Shown at once: a hidden central widget would leave the panels
+        // below all the room.
+        m_mdiArea->show();
+        // Bars and panels come back where and as large as they were.
+        for (const QPointer<QWidget>& widget : m_hiddenForPreview) {
+            if (widget) {
+                widget->show();
+            }
+        }
+        m_hiddenForPreview.clear();
         statusBar()->show();
     }
     if (preview != nullptr) {
-        m_statePreview = saveState();
-        for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-            bar->hide();
-        }
-        for (QDockWidget* dock :
-             findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            dock->hide();
+        m_statePreview = saveState(kLayoutVersion);
+        m_hiddenForPreview.clear();
+        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if ((qobject_cast<QToolBar*>(child) != nullptr ||
+                 qobject_cast<QDockWidget*>(child) != nullptr) &&
+                child->isVisible()) {
+                m_hiddenForPreview.emplace_back(child);
+                child->hide();
+            }
         }
         statusBar()->hide();
-        // The documents' area is kept for the frame's return.
+        // The documents' area stays the frame's, hidden, for its return.
         takeCentralWidget();
+        m_mdiArea->setParent(this);
+        m_mdiArea->hide();
         m_preview = preview;
         setCentralWidget(preview);
         addToolBar(Qt::TopToolBarArea, preview->GetToolBar());
         preview->GetToolBar()->show();
+        // Shown and laid out now, so that the preview fits its real size.
+        preview->show();
+        layout()->activate();
     }
 }
 
@@ -1049,6 +1066,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The documents' area and bars come back before the layout is kept.
+    if (m_preview != nullptr) {
+        m_preview->OnPreviewClose();
+    }
     SaveLayout();
     QMainWindow::closeEvent(event);
 }
@@ -1113,7 +1134,10 @@ void CMainFrame::SaveLayout() const {
     if (!key.IsValid()) {
         return;
     }
-    key.SetBinary(QLatin1String(kLayoutStateValue), saveState(kLayoutVersion));
+    // During a preview the bars and panels are hidden for it: the layout to
+    // keep is the one it returns to.
+    key.SetBinary(QLatin1String(kLayoutStateValue),
+                  m_preview != nullptr ? m_statePreview : saveState(kLayoutVersion));
     key.SetString(QLatin1String(kLayoutToolBarsValue), SaveToolBarButtons());
     key.SetBinary(QLatin1String(kLayoutGeometryValue), saveGeometry());
     key.SetDWord(QLatin1String(kLayoutWidthValue), static_cast<quint32>(width()));

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QSize>
 #include <QStringList>
 
@@ -380,7 +381,10 @@ private:
 
     QMdiArea* m_mdiArea = nullptr;
     CQK2PreviewView* m_preview = nullptr;
+    // The layout before a preview (what is kept while it shows) and the
+    // bars and panels it hid.
     QByteArray m_statePreview;
+    std::vector<QPointer<QWidget>> m_hiddenForPreview;
     platform::CommandRouter* m_router = nullptr;
     QToolBar* m_mainToolBar = nullptr;
     QToolBar* m_shapeToolBar = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QFocusEvent>
+#include <QIcon>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -33,6 +34,11 @@ enum StringId : unsigned {
 };
 
 constexpr int kPercentages[] = {500, 200, 150, 100, 75, 50, 25, 10};
+constexpr int kIconPrint = 57607;
+constexpr int kIconZoomIn = 34030;
+constexpr int kIconZoomOut = 34031;
+constexpr int kIconPan = 34029;
+
 constexpr double kZoomInStep = 1.2;
 constexpr double kZoomOutStep = 0.8;
 constexpr int kShadow = 5;
@@ -139,18 +145,24 @@ void CQK2PreviewView::BuildToolBar() {
     m_toolBar = new QToolBar(LoadResString(kIdsPreviewTitle), this);
     m_toolBar->setObjectName(QStringLiteral("PreviewToolBar"));
     m_toolBar->setMovable(false);
-    const auto add = [this](int id, unsigned textId, auto slot) {
+    // Page setup and close show their texts; the others the pictures of the
+    // frame's print, zoom and pan commands.
+    const auto add = [this](int id, unsigned textId, auto slot, int iconId = 0) {
         QAction* action = m_toolBar->addAction(LoadResString(textId), this, slot);
         action->setObjectName(QString::number(id));
+        if (iconId != 0) {
+            action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(iconId)));
+        }
         return action;
     };
-    add(kIdPrint, kIdsPrint, &CQK2PreviewView::OnPrint);
+    add(kIdPrint, kIdsPrint, &CQK2PreviewView::OnPrint, kIconPrint);
     m_toolBar->addSeparator();
     add(kIdPageSetup, kIdsPageSetup, &CQK2PreviewView::OnPageSetup);
     m_toolBar->addSeparator();
-    add(kIdZoomIn, kIdsZoomIn, &CQK2PreviewView::ZoomIn);
-    add(kIdZoomOut, kIdsZoomOut, &CQK2PreviewView::ZoomOut);
-    QAction* pan = add(kIdPan, kIdsPan, [this] { SetPanMode(!m_panMode); });
+    add(kIdZoomIn, kIdsZoomIn, &CQK2PreviewView::ZoomIn, kIconZoomIn);
+    add(kIdZoomOut, kIdsZoomOut, &CQK2PreviewView::ZoomOut, kIconZoomOut);
+    QAction* pan = add(
+        kIdPan, kIdsPan, [this] { SetPanMode(!m_panMode); }, kIconPan);
     pan->setCheckable(true);
     m_zoomCombo = new CPreviewZoomComboBox(this, m_toolBar);
     m_toolBar->addWidget(m_zoomCombo);
@@ -196,17 +208,19 @@ bool CQK2PreviewView::ZoomTo(int mode, double factor) {
     if (!GetPaperScreenSize(width, height)) {
         return false;
     }
-    width += 2 * kMargin;
-    height += 2 * kMargin;
+    // The margins around the page keep their size at every zoom, so a fit
+    // leaves exactly them and no scroll bar appears.
     const QSize client = viewport()->size();
+    const double clientWidth = client.width() - 2 * kMargin;
+    const double clientHeight = client.height() - 2 * kMargin;
     double zoom = factor;
     if (mode == kZoomFitWidth || mode == kZoomFitPage) {
-        zoom = client.width() / width;
+        zoom = clientWidth / width;
         if (mode == kZoomFitPage) {
-            zoom = std::min(zoom, client.height() / height);
+            zoom = std::min(zoom, clientHeight / height);
         }
-        if (client.height() < height * zoom) {
-            zoom = (client.width() - verticalScrollBar()->sizeHint().width()) / width;
+        if (clientHeight < height * zoom) {
+            zoom = (clientWidth - verticalScrollBar()->sizeHint().width()) / width;
         }
     }
     // The mode changes only with a zoom the preview takes.

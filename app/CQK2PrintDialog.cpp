@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -52,7 +54,9 @@ CQK2PrintDialog::CQK2PrintDialog(QWidget* parent) : QDialog(parent) {
     printerRow->addWidget(m_printer, 1);
     printerRow->addWidget(properties);
     auto* form = new QFormLayout;
-    form->addRow(LoadResString(kIdsPrinter), printerRow);
+    auto* printerLabel = new QLabel(LoadResString(kIdsPrinter), this);
+    printerLabel->setBuddy(m_printer);
+    form->addRow(printerLabel, printerRow);
     form->addRow(LoadResString(kIdsCopies), m_copies);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

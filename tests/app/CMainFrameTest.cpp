@@ -1,8 +1,10 @@
 #include "app/CMainFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
+#include "app/CQK2PreviewView.h"
 #include "app/CQK2TabView.h"
 #include "app/CQK2View.h"
+#include "app/PrinterSupport.h"
 #include "app/SystemEnvironment.h"
 #include "commands/framework/AngleParameterItem.h"
 #include "commands/framework/CommandBase.h"
@@ -47,6 +49,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -1024,4 +1027,55 @@ TEST_F(CMainFrameTest, ALineOfATypedLengthIsPaintedAtOnce) {
         EXPECT_GE(changed, 8) << "the new line shows without a redraw of the whole view";
         app.GetCommandManager()->CancelAllCommands();
     });
+}
+
+TEST_F(CMainFrameTest, APreviewGivesBackTheLayoutItTookAndLeavesItStored) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    printersupport::SetPrintToFile(dir.filePath(QStringLiteral("out.pdf")));
+    Run([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        auto* doc = qobject_cast<CQK2Doc*>(app.OnFileNew());
+        ASSERT_NE(doc, nullptr);
+        frame.resize(1000, 760);
+        QCoreApplication::processEvents();
+        const QRect documents = frame.GetMdiArea()->geometry();
+        const QRect commandBar = frame.GetCommandBar()->geometry();
+        ASSERT_TRUE(frame.GetViewToolBar()->isVisible());
+
+        CQK2View* view = doc->GetTabViews().value(0)->GetActiveDrawingView();
+        ASSERT_NE(view, nullptr);
+        view->OnCommand(CQK2View::kIdPrintPreview);
+        ASSERT_TRUE(view->IsPreviewing());
+        EXPECT_FALSE(frame.GetCommandBar()->isVisible());
+        EXPECT_FALSE(frame.GetViewToolBar()->isVisible());
+        // The preview fits the page into its room at once.
+        CQK2PreviewView* preview = view->GetPreview();
+        EXPECT_TRUE(preview->isVisible());
+        EXPECT_GT(preview->GetPageRect().height(), 0.8 * preview->viewport()->height());
+        EXPECT_LE(preview->GetPageRect().bottom() + CQK2PreviewView::kMargin,
+                  preview->viewport()->height() + 1);
+
+        preview->OnPreviewClose();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(frame.GetViewToolBar()->isVisible());
+        EXPECT_EQ(frame.GetMdiArea()->geometry(), documents);
+        EXPECT_EQ(frame.GetCommandBar()->geometry().topLeft(), commandBar.topLeft());
+        EXPECT_EQ(frame.GetCommandBar()->width(), commandBar.width());
+
+        // Ended in the middle of a preview, the program keeps the layout
+        // from before it.
+        view->OnCommand(CQK2View::kIdPrintPreview);
+        ASSERT_TRUE(view->IsPreviewing());
+        frame.close();
+    });
+    bool viewToolBarVisible = false;
+    bool commandBarVisible = false;
+    Run([&](CQK2App& app) {
+        viewToolBarVisible = app.GetMainFrame()->GetViewToolBar()->isVisible();
+        commandBarVisible = app.GetMainFrame()->GetCommandBar()->isVisible();
+    });
+    printersupport::SetPrintToFile(QString());
+    EXPECT_TRUE(viewToolBarVisible);
+    EXPECT_TRUE(commandBarVisible);
 }
