@@ -13,6 +13,7 @@
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ExportBoxCloser.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -110,31 +111,6 @@ QStringList Lines(const Draw2dDocument& core, RecordId drawingId) {
     return lines;
 }
 
-// Closes the export result box as a person does, the pointer over its
-// button, once it shows (the export's progress display turns the event loop
-// before that).
-class ExportBoxCloser : public QObject {
-public:
-    ExportBoxCloser() {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<CTqExportMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) {
-                return;
-            }
-            m_timer.stop();
-            seen = true;
-            auto* button = box->findChild<QPushButton*>(QStringLiteral("firstButton"));
-            QCursor::setPos(button->mapToGlobal(button->rect().center()));
-            button->click();
-        });
-        m_timer.start(10);
-    }
-    bool seen = false;
-
-private:
-    QTimer m_timer;
-};
-
 TEST_F(DxfImportExport, AnExportedDrawingImportsWithItsLinesAndLayers) {
     const QString target = m_folder + QStringLiteral("/plan.dxf");
     apptest::RunProgram([&](CQK2App& app) {
@@ -150,7 +126,7 @@ TEST_F(DxfImportExport, AnExportedDrawingImportsWithItsLinesAndLayers) {
         ASSERT_EQ(written.size(), 2);
         const bool modified = doc->IsModified();
 
-        ExportBoxCloser closer;
+        apptest::ExportBoxCloser closer;
         platform::MessageBoxRecorder boxes;
         ASSERT_TRUE(doc->ExportToFile(target)) << boxes.Texts().join(u'|');
         EXPECT_TRUE(closer.seen);
@@ -237,7 +213,7 @@ TEST_F(DxfImportExport, AnExistingPictureFileIsReplacedOnlyWhenTheUserSaysSo) {
             EXPECT_FALSE(QFileInfo::exists(target)) << "No ends the export before the file";
             EXPECT_EQ(Bytes(picture), "old");
         }
-        ExportBoxCloser closer;
+        apptest::ExportBoxCloser closer;
         platform::MessageBoxRecorder boxes(platform::kIdYes);
         ASSERT_TRUE(doc->ExportToFile(target)) << boxes.Texts().join(u'|');
         EXPECT_EQ(boxes.boxes.size(), 1);

@@ -8,6 +8,7 @@
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ExportBoxCloser.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -48,38 +49,6 @@ CQK2Doc* ActiveDoc(CQK2App& app) {
     return qobject_cast<CQK2Doc*>(app.GetMainFrame()->GetActiveTabView()->GetDocument());
 }
 
-// Closes the result box with the named button as a person does, the
-// pointer over it, and tells whether the box had its second button.
-class ResultBoxCloser : public QObject {
-public:
-    explicit ResultBoxCloser(const QString& button) {
-        connect(&m_timer, &QTimer::timeout, this, [this, button] {
-            auto* box = qobject_cast<CTqExportMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) {
-                return;
-            }
-            m_timer.stop();
-            seen = true;
-            auto* second = box->findChild<QPushButton*>(QStringLiteral("secondButton"));
-            hadSecond = second != nullptr;
-            secondText = second != nullptr ? second->text() : QString();
-            auto* target = box->findChild<QPushButton*>(button);
-            if (target == nullptr) {
-                target = box->findChild<QPushButton*>(QStringLiteral("firstButton"));
-            }
-            QCursor::setPos(target->mapToGlobal(target->rect().center()));
-            target->click();
-        });
-        m_timer.start(10);
-    }
-    bool seen = false;
-    bool hadSecond = false;
-    QString secondText;
-
-private:
-    QTimer m_timer;
-};
-
 }  // namespace
 
 TEST_F(PdfExport, OnePaperIsWrittenFromAnyTabAndTheSecondButtonOpensIt) {
@@ -95,7 +64,7 @@ TEST_F(PdfExport, OnePaperIsWrittenFromAnyTabAndTheSecondButtonOpensIt) {
 
         g_hasProgram = true;
         {
-            ResultBoxCloser closer(QStringLiteral("secondButton"));
+            apptest::ExportBoxCloser closer(QStringLiteral("secondButton"));
             platform::MessageBoxRecorder boxes;
             ASSERT_TRUE(doc->ExportToFile(target)) << boxes.Texts().join(u'|');
             EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
@@ -112,7 +81,7 @@ TEST_F(PdfExport, OnePaperIsWrittenFromAnyTabAndTheSecondButtonOpensIt) {
         // Without a program for PDFs the box has its first button alone.
         g_hasProgram = false;
         g_opened.clear();
-        ResultBoxCloser closer(QStringLiteral("firstButton"));
+        apptest::ExportBoxCloser closer(QStringLiteral("firstButton"));
         ASSERT_TRUE(doc->ExportToFile(target));
         EXPECT_TRUE(closer.seen);
         EXPECT_FALSE(closer.hadSecond);
@@ -136,7 +105,7 @@ TEST_F(PdfExport, OfSeveralPapersOnlyTheOneOnTheCurrentTabIsWritten) {
         EXPECT_FALSE(QFileInfo::exists(target));
 
         ASSERT_TRUE(tabs->ActivateTab(0));
-        ResultBoxCloser closer(QStringLiteral("firstButton"));
+        apptest::ExportBoxCloser closer(QStringLiteral("firstButton"));
         EXPECT_TRUE(doc->ExportToFile(target)) << boxes.Texts().join(u'|');
         EXPECT_TRUE(closer.seen);
         EXPECT_TRUE(QFileInfo(target).size() > 0);

@@ -14,6 +14,7 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "platform/MessageBox.h"
 #include "tests/support/EnglishLanguageSuite.h"
+#include "tests/support/PixelTools.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -371,16 +372,9 @@ TEST_F(PreviewTest, ThePaperShowsTheSheetAtThePageSetupsScale) {
     const auto inkWidth = [this] {
         const QImage image =
             preview->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect page =
-            preview->GetPageRect().toAlignedRect().adjusted(3, 3, -3, -3) & image.rect();
-        QRect ink;
-        for (int y = page.top(); y <= page.bottom(); ++y) {
-            for (int x = page.left(); x <= page.right(); ++x) {
-                if (image.pixel(x, y) != qRgb(255, 255, 255)) {
-                    ink |= QRect(x, y, 1, 1);
-                }
-            }
-        }
+        const QRect ink = testsupport::InkBox(
+            image, [](QRgb pixel) { return pixel != qRgb(255, 255, 255); },
+            preview->GetPageRect().toAlignedRect().adjusted(3, 3, -3, -3));
         return ink.width() / preview->GetPageRect().width() * 210.0;
     };
     EXPECT_NEAR(inkWidth(), 400.0 * 210.0 / 420.0, 2.0);

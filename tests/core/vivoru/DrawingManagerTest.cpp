@@ -8,6 +8,7 @@
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/view/DrawingManager.h"
 #include "core/vivoru/view/RenderStyle.h"
+#include "tests/support/PixelTools.h"
 
 #include <QImage>
 #include <QPainter>
@@ -33,18 +34,7 @@ QRgb Rgb(ColorRef color) {
     return ColorRefToQColor(color).rgb();
 }
 
-// The bounding box of the pixels that pass the test; null when none does.
-QRect InkBox(const QImage& image, const std::function<bool(QRgb)>& ink) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (ink(image.pixel(x, y))) {
-                box |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return box;
-}
+using testsupport::InkBox;
 
 QRect ColourBox(const QImage& image, ColorRef color) {
     return InkBox(image, [rgb = Rgb(color)](QRgb pixel) { return pixel == rgb; });
