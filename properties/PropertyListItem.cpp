@@ -501,6 +501,9 @@ QWidget* PropertyListItem::CreateEditor() {
             combo->setFrame(false);
             // The owner decides what a typed value becomes, never the combo.
             combo->setInsertPolicy(QComboBox::NoInsert);
+            // No completion from the history: it rewrites the typed text,
+            // which then no longer counts as typed, and Enter took nothing.
+            combo->setCompleter(nullptr);
             combo->setProperty("controlId", kComboEditorId);
             editor = combo;
         } else {

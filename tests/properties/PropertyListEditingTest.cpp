@@ -489,3 +489,20 @@ TEST_F(PropertyListEditing, DeletingTheSelectedRowLeavesNoSelection) {
 }
 
 }  // namespace
+
+TEST_F(PropertyListEditing, AValueTypedAsTheHistoryHoldsItIsTaken) {
+    ParameterHistory history;
+    LengthParameterItem ten;
+    ten.SetValue(10.0);
+    history.AddValue(ten);
+    list->SetParameterHistory(&history);
+    AddLength(0, false);
+    recorder->reply = 1;
+    list->setFocus();
+    list->SelectItem(0);
+    Type(QStringLiteral("10"));
+    EXPECT_EQ(EditorEdit()->text(), QStringLiteral("10"));
+    Key(Qt::Key_Return);
+    ASSERT_EQ(recorder->Codes(), Codes({kTextCommitted}));
+    EXPECT_EQ(recorder->notices[0].text, QStringLiteral("10"));
+}
