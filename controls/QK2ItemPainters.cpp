@@ -20,6 +20,7 @@ constexpr unsigned kIdsLayerLineType = 10393;
 constexpr unsigned kIdsLayerLineWidth = 10395;
 constexpr int kGap = 5;
 constexpr int kSampleWidth = 40;
+constexpr int kMinSwatchWidth = 20;
 constexpr double kMillimetresPerInch = 25.4;
 
 QColor ColorOf(const ColorFeature& color) {
@@ -160,7 +161,10 @@ void DrawColorItem(QPainter& painter, const QRect& rect, int number, const Color
     const QFontMetrics metrics(painter.font());
     int nameLeft = rect.right() + 1;
     if (!name.isEmpty()) {
-        nameLeft = std::max(x + kGap, rect.right() + 1 - metrics.horizontalAdvance(name) - 2);
+        // A swatch keeps a width of its own; the name gives way.
+        const int swatchRoom = color != nullptr ? kGap + kMinSwatchWidth : 0;
+        nameLeft =
+            std::max(x + kGap + swatchRoom, rect.right() + 1 - metrics.horizontalAdvance(name) - 2);
         painter.drawText(QRect(nameLeft, rect.top(), rect.right() + 1 - nameLeft, rect.height()),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          metrics.elidedText(name, Qt::ElideRight, rect.right() + 1 - nameLeft));
@@ -182,7 +186,9 @@ void DrawLineTypeItem(QPainter& painter, const QRect& rect, int number,
     painter.setPen(options.textColor);
     int x = DrawNumber(painter, rect, number, options.showNumber && number <= 15);
     if (lineType != nullptr) {
-        const int sampleRight = std::min(rect.right() - kGap, x + kGap + 95);
+        // The sample leaves the name room in a narrow cell.
+        const int sampleRight =
+            std::min({rect.right() - kGap, x + kGap + 95, x + kGap + (rect.right() - x) / 3});
         DrawLineTypeSample(painter,
                            QRect(x + kGap, rect.top(), sampleRight - x - kGap, rect.height()),
                            options.textColor, lineType);
@@ -204,7 +210,8 @@ void DrawLineWidthItem(QPainter& painter, const QRect& rect, int number,
     painter.setPen(options.textColor);
     int x = DrawNumber(painter, rect, number, options.showNumber);
     if (lineWidth != nullptr) {
-        const int sampleRight = std::min(rect.right() - kGap, x + kGap + kSampleWidth);
+        const int sampleRight = std::min(
+            {rect.right() - kGap, x + kGap + kSampleWidth, x + kGap + (rect.right() - x) / 4});
         DrawLineWidthSample(painter,
                             QRect(x + kGap, rect.top(), sampleRight - x - kGap, rect.height()),
                             options.textColor, lineWidth);
@@ -212,8 +219,10 @@ void DrawLineWidthItem(QPainter& painter, const QRect& rect, int number,
     }
     const QString text = options.showName ? LineWidthItemText(number, lineWidth) : QString();
     if (!text.isEmpty() && x + kGap < rect.right()) {
-        painter.drawText(QRect(x + kGap, rect.top(), rect.right() - x - kGap, rect.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        const QRect area(x + kGap, rect.top(), rect.right() - x - kGap, rect.height());
+        painter.drawText(
+            area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            QFontMetrics(painter.font()).elidedText(text, Qt::ElideRight, area.width()));
     }
     painter.restore();
 }

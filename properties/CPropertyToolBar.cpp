@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QToolButton>
 
 namespace {
 
@@ -30,6 +31,14 @@ constexpr unsigned kIdsPickPoint = 10342;
 
 CPropertyToolBar::CPropertyToolBar(QWidget* parent) : CPanelToolBar(parent) {
     setObjectName(QStringLiteral("PropertyToolBar"));
+    // The bar keeps its height while buttons come and go, so the rows below
+    // never jump under the pointer.
+    QToolButton probe;
+    probe.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    probe.setIconSize(iconSize());
+    probe.setText(QStringLiteral("Xg"));
+    probe.setIcon(QIcon(QStringLiteral(":/icons/39553.svg")));
+    setFixedHeight(probe.sizeHint().height() + 4);
 }
 
 CPropertyToolBar::~CPropertyToolBar() = default;
