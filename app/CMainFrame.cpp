@@ -36,6 +36,8 @@
 #include "properties/CPropertyBar.h"
 #include "properties/DrawingFeatureProperty.h"
 #include "properties/FeaturePropertyBase.h"
+#include "properties/PropertyListItem.h"
+#include "properties/ShapeFeaturePropertyBase.h"
 #include "settings/CFeatureSelectionPropertySheet.h"
 #include "settings/OptionsStartPage.h"
 
@@ -591,16 +593,47 @@ int CMainFrame::ShowLayerTable() {
     return 1;
 }
 
-int CMainFrame::ShowFeatureProperties(const std::vector<FeatureLayout>& /*features*/, bool show) {
+int CMainFrame::ShowFeatureProperties(const std::vector<FeatureLayout>& features, bool show) {
     if (m_propertyBar == nullptr) {
         return 0;
     }
+    SetFeatureProperties(features, false);
     if (show) {
         ShowPropertyBar(true);
     }
-    // The rows of the features' properties come with the property adapters.
-    platform::MessageBox::NotAvailable(this, LoadResString(kIdsPropertyBar));
     return 1;
+}
+
+bool CMainFrame::GetPropertyBarSelection(QString& label, std::uint16_t& id) const {
+    const PropertyListItem* row =
+        m_propertyBar != nullptr ? m_propertyBar->GetSelectedItem() : nullptr;
+    if (row == nullptr) {
+        return false;
+    }
+    label = row->GetLabelText();
+    id = m_propertyBar->GetSelectedPropertyId();
+    return true;
+}
+
+int CMainFrame::SetPropertyBarValue(const QK2Command::ParameterItemBase& item) {
+    return m_propertyBar != nullptr && m_propertyBar->SetPropertyValue(&item) ? 1 : 0;
+}
+
+int CMainFrame::RemoveFeatureProperties(const std::vector<RecordId>& ids) {
+    return m_propertyBar != nullptr && m_propertyBar->RemoveFeatureProperties(ids) ? 1 : 0;
+}
+
+int CMainFrame::SetFeatureProperties(const std::vector<FeatureLayout>& features, bool append) {
+    if (m_propertyBar == nullptr) {
+        return 0;
+    }
+    // The features are the bound document's, which the bar shows.
+    const CommandManager* manager = GetCommandManager();
+    Draw2dDocument* document =
+        manager != nullptr ? manager->GetDocument() : m_propertyBar->GetDocument();
+    CPropertyBar::PropertyList properties =
+        QK2Command::ShapeFeaturePropertyBase::CreateFeatureProperties(document, features);
+    return m_propertyBar->SetFeatureProperties(properties, append, false) ? 1 : 0;
 }
 
 void CMainFrame::SetPreviewMode(CQK2PreviewView* preview) {
@@ -1351,6 +1384,23 @@ void CMainFrame::SetPropertyBarProperty(const QK2Command::FeaturePropertyBase* p
         return;
     }
     m_propertyBar->SetFeatureProperty(property, append);
+    if (show) {
+        ShowPropertyBar(true);
+    }
+}
+
+void CMainFrame::SetPropertyBarProperties(
+    const std::vector<const QK2Command::FeaturePropertyBase*>& list, int append, bool show) {
+    if (m_propertyBar == nullptr || list.empty()) {
+        return;
+    }
+    CPropertyBar::PropertyList clones;
+    for (const QK2Command::FeaturePropertyBase* property : list) {
+        if (property != nullptr) {
+            clones.push_back(property->Clone());
+        }
+    }
+    m_propertyBar->SetFeatureProperties(clones, append != 0, false);
     if (show) {
         ShowPropertyBar(true);
     }

@@ -172,6 +172,9 @@ public:
                                 SelectionFilter& filter) override;
     int GetPropertyBarShownKind() const override;
     int ClearFeatureProperties() override;
+    // The property bar follows the selection: one adapter per feature.
+    int RemoveFeatureProperties(const std::vector<RecordId>& ids) override;
+    int SetFeatureProperties(const std::vector<FeatureLayout>& features, bool append) override;
     // The text edit dialog (CTextEditDialog) over the frame.
     int RunTextEditDialog(QString& text, QK2Command::ParameterHistory* history,
                           bool allowEmpty) override;
@@ -207,7 +210,10 @@ public:
     QAbstractButton* GetProgressCancelPane() const { return m_progressCancel; }
     QProgressBar* GetProgressBar() const { return m_progressBar; }
     QLabel* GetProgressTextPane() const { return m_progressText; }
-    int ShowPropertyBar(bool show);
+    int ShowPropertyBar(bool show) override;
+    // The property-edit commands' view of the property bar.
+    bool GetPropertyBarSelection(QString& label, std::uint16_t& id) const override;
+    int SetPropertyBarValue(const QK2Command::ParameterItemBase& item) override;
     int ShowComponentBar(bool show);
     int ShowSkyViewBar(bool show);
     bool IsComponentBarVisible() const;
@@ -218,6 +224,9 @@ public:
     // empties it); show also brings the bar up. Nothing without a bar.
     void SetPropertyBarProperty(const QK2Command::FeaturePropertyBase* property, int append,
                                 bool show);
+    // Hands adapters of one kind to the property bar, which keeps clones.
+    void SetPropertyBarProperties(const std::vector<const QK2Command::FeaturePropertyBase*>& list,
+                                  int append, bool show);
 
     // The window layout (bars, panels, size) and the keyboard shortcuts in
     // the user settings.

@@ -40,6 +40,8 @@ protected:
     QAction* MakeButton(platform::CommandId id);
     // The buttons of ids in order, 0 standing for a separator.
     void AddButtons(std::initializer_list<platform::CommandId> ids);
+    // Routes the buttons' (and their menus') commands to the owner.
+    platform::CommandRouter* GetRouter() const { return m_router; }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void actionEvent(QActionEvent* event) override;
 

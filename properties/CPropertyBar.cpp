@@ -1,11 +1,65 @@
 #include "properties/CPropertyBar.h"
 
+#include "commands/framework/CommandBase.h"
+#include "commands/framework/CommandManager.h"
+#include "commands/framework/ParameterHistory.h"
+#include "commands/framework/ParameterItemBase.h"
+#include "commands/framework/PointParameterItem.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/NotifyInfoBase.h"
 #include "platform/LoadResString.h"
+#include "properties/CFeaturePropertyListCtrl.h"
+#include "properties/CPropertyToolBar.h"
 #include "properties/FeaturePropertyBase.h"
+#include "properties/PropertyListItem.h"
+#include "properties/ShapeFeaturePropertyBase.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include <unordered_set>
+
+using QK2Command::FeaturePropertyBase;
+using QK2Command::ParameterItemBase;
+using QK2Command::ShapeFeaturePropertyBase;
 
 namespace {
 
 constexpr unsigned kIdsCaption = 10303;
+
+// The toolbar's menu commands: the command each starts and the modifier
+// that measures its value (0: none).
+struct EditCommand {
+    platform::CommandId id;
+    const char* identifier;
+    int modifier;
+};
+constexpr EditCommand kEditCommands[] = {
+    {37152, "Talwick.Property.EditLength", 1}, {37153, "Talwick.Property.EditLength", 2},
+    {37154, "Talwick.Property.EditAngle", 10}, {37155, "Talwick.Property.EditAngle", 11},
+    {37156, "Talwick.Property.EditAngle", 12}, {37157, "Talwick.Property.EditAngle", 13},
+    {37158, "Talwick.Property.EditPoint", 20}, {37159, "Talwick.Property.EditPoint", 21},
+    {37160, "Talwick.Property.EditPoint", 0},
+};
+
+const EditCommand* FindEditCommand(platform::CommandId id) {
+    for (const EditCommand& command : kEditCommands) {
+        if (command.id == id) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+// Merges what another target holds into the row's value: values that
+// differ leave the row empty, and the row is editable when any target lets
+// it be edited.
+void Merge(ParameterItemBase& merged, const ParameterItemBase& other) {
+    merged.IntersectWith(other);
+    if (!merged.IsEditable() && other.IsEditable()) {
+        merged.SetEditable(true);
+    }
+}
 
 }  // namespace
 
@@ -13,29 +67,71 @@ CPropertyBar::CPropertyBar(QWidget* parent) : QDockWidget(parent) {
     // The name keys the panel in the saved window layout.
     setObjectName(QStringLiteral("PropertyBar"));
     setWindowTitle(LoadResString(kIdsCaption));
-    setWidget(new QWidget(this));
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_toolBar = new CPropertyToolBar(client);
+    m_toolBar->SetOwner(this);
+    m_toolBar->SetFocusTarget(this);
+    m_list = new CFeaturePropertyListCtrl(this, client);
+    m_list->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_list, 1);
+    setWidget(client);
+    setFocusProxy(m_list);
+    connect(m_list, &CPropertyListCtrl::ValueEdited, this, &CPropertyBar::OnValueEdited);
+    connect(m_list, &CPropertyListCtrl::TextCommitted, this, &CPropertyBar::OnTextCommitted);
+    connect(m_list, &CPropertyListCtrl::EscapePressed, this, &CPropertyBar::OnEscapePressed);
+    connect(m_list, &CPropertyListCtrl::SelectionChanged, this, &CPropertyBar::OnSelectionChanged);
 }
 
-CPropertyBar::~CPropertyBar() = default;
-
-void CPropertyBar::OnDocumentNotify(NotifyInfoBase* /*info*/) {}
+CPropertyBar::~CPropertyBar() {
+    RemoveAllRows();
+    DeleteProperties();
+}
 
 void CPropertyBar::SetCommandManager(CMainFrame* frame, CommandManager* manager) {
     m_mainFrame = frame;
     m_commandManager = manager;
+    m_list->SetParameterHistory(manager != nullptr ? &manager->GetParameterHistory() : nullptr);
+    if (manager != nullptr && m_document == nullptr) {
+        m_document = manager->GetDocument();
+    }
+}
+
+// ---- the targets
+
+void CPropertyBar::DeleteProperties() {
+    for (const auto& property : m_properties) {
+        property->ClearPropertyIdList();
+    }
+    m_properties.clear();
+    m_shapeIndex.clear();
+    m_shapeIndexValid = false;
+}
+
+void CPropertyBar::RemoveAllRows() {
+    m_list->DeleteAllItems();
 }
 
 int CPropertyBar::ClearProperties(int kind) {
     if (m_shownKind == kKindNone || kind != m_shownKind) {
         return 0;
     }
+    RemoveAllRows();
     DeleteProperties();
+    m_shownKind = kKindNone;
+    m_toolBar->SetItemType(0, true);
     return 1;
 }
 
-bool CPropertyBar::SetFeatureProperty(const QK2Command::FeaturePropertyBase* property, int append) {
+bool CPropertyBar::SetFeatureProperty(const FeaturePropertyBase* property, int append) {
     if (property == nullptr) {
+        RemoveAllRows();
         DeleteProperties();
+        m_shownKind = kKindNone;
+        m_toolBar->SetItemType(0, true);
         return true;
     }
     if (append == 0) {
@@ -47,16 +143,416 @@ bool CPropertyBar::SetFeatureProperty(const QK2Command::FeaturePropertyBase* pro
         DeleteProperties();
     }
     m_shownKind = property->GetKind();
-    std::unique_ptr<QK2Command::FeaturePropertyBase> clone = property->Clone();
+    std::unique_ptr<FeaturePropertyBase> clone = property->Clone();
     clone->RebuildPropertyIdList();
     m_properties.push_back(std::move(clone));
+    m_shapeIndexValid = false;
+    BuildPropertyRows();
     return true;
 }
 
-void CPropertyBar::DeleteProperties() {
-    for (const auto& property : m_properties) {
-        property->ClearPropertyIdList();
+bool CPropertyBar::SetFeatureProperties(PropertyList& properties, bool append, bool clone) {
+    if (properties.empty()) {
+        return false;
     }
-    m_properties.clear();
-    m_shownKind = kKindNone;
+    RemoveAllRows();
+    const int kind = properties.front()->GetKind();
+    for (const auto& property : properties) {
+        if (property == nullptr || property->GetKind() != kind) {
+            return false;
+        }
+    }
+    if (!append || (m_shownKind != kKindNone && m_shownKind != kind)) {
+        DeleteProperties();
+    }
+    m_shownKind = kind;
+    m_properties.reserve(m_properties.size() + properties.size());
+    for (auto& property : properties) {
+        if (clone) {
+            std::unique_ptr<FeaturePropertyBase> copy = property->Clone();
+            copy->RebuildPropertyIdList();
+            m_properties.push_back(std::move(copy));
+        } else {
+            property->RebuildPropertyIdList();
+            m_properties.push_back(std::move(property));
+        }
+    }
+    if (!clone) {
+        properties.clear();
+    }
+    m_shapeIndexValid = false;
+    BuildPropertyRows();
+    return true;
+}
+
+bool CPropertyBar::RemoveFeatureProperties(const std::vector<RecordId>& ids) {
+    if (m_shownKind != kKindShapeFeature || ids.empty()) {
+        return false;
+    }
+    // How many adapters each id takes away: the first ones of that feature.
+    std::unordered_map<RecordId, int> wanted;
+    wanted.reserve(ids.size());
+    for (const RecordId id : ids) {
+        ++wanted[id];
+    }
+    bool removed = false;
+    std::erase_if(m_properties, [&](const std::unique_ptr<FeaturePropertyBase>& property) {
+        const auto* shape = dynamic_cast<const ShapeFeaturePropertyBase*>(property.get());
+        if (shape == nullptr) {
+            return false;
+        }
+        const auto found = wanted.find(shape->GetFeatureID());
+        if (found == wanted.end() || found->second == 0) {
+            return false;
+        }
+        --found->second;
+        property->ClearPropertyIdList();
+        removed = true;
+        return true;
+    });
+    if (removed) {
+        m_shapeIndexValid = false;
+        BuildPropertyRows();
+    }
+    return removed;
+}
+
+bool CPropertyBar::DropGoneTargets() {
+    if (m_shownKind != kKindShapeFeature) {
+        return false;
+    }
+    const std::size_t before = m_properties.size();
+    std::erase_if(m_properties, [](const std::unique_ptr<FeaturePropertyBase>& property) {
+        const auto* shape = dynamic_cast<const ShapeFeaturePropertyBase*>(property.get());
+        if (shape == nullptr || shape->GetFeature() != nullptr) {
+            return false;
+        }
+        property->ClearPropertyIdList();
+        return true;
+    });
+    if (m_properties.size() == before) {
+        return false;
+    }
+    m_shapeIndexValid = false;
+    if (m_properties.empty()) {
+        m_shownKind = kKindNone;
+        m_toolBar->SetItemType(0, true);
+    }
+    return true;
+}
+
+// ---- rows
+
+std::unique_ptr<ParameterItemBase> CPropertyBar::ReadMergedValue(std::uint16_t id, int type,
+                                                                 bool skipMissing) const {
+    std::unique_ptr<ParameterItemBase> merged = ParameterItemBase::CreateItem(type);
+    std::unique_ptr<ParameterItemBase> other = ParameterItemBase::CreateItem(type);
+    if (!merged || !other || m_properties.empty() ||
+        !m_properties.front()->GetProperty(id, merged.get(), true)) {
+        return nullptr;
+    }
+    for (std::size_t i = 1; i < m_properties.size(); ++i) {
+        if (!m_properties[i]->GetProperty(merged->GetId(), other.get(), false)) {
+            if (skipMissing) {
+                continue;
+            }
+            return nullptr;
+        }
+        Merge(*merged, *other);
+    }
+    return merged;
+}
+
+void CPropertyBar::BuildPropertyRows() {
+    RemoveAllRows();
+    DropGoneTargets();
+    if (m_properties.empty()) {
+        m_list->RefreshLayout();
+        return;
+    }
+    const std::vector<QK2Command::PropertyIdEntry> entries =
+        m_properties.front()->GetPropertyIdList();
+    for (const QK2Command::PropertyIdEntry& entry : entries) {
+        const std::unique_ptr<ParameterItemBase> value =
+            ReadMergedValue(entry.id, entry.itemType, false);
+        if (!value) {
+            continue;
+        }
+        PropertyListItem row;
+        row.SetValue(value.get());
+        m_list->AddItem(row, false);
+    }
+    m_list->RefreshLayout();
+    if (m_list->GetItemCount() == 0) {
+        return;
+    }
+    int select = 0;
+    for (int i = 0; i < m_list->GetItemCount(); ++i) {
+        const ParameterItemBase* value = m_list->GetItem(i)->GetValueItem();
+        if (value != nullptr && value->GetId() == m_lastSelectedId) {
+            select = i;
+            break;
+        }
+    }
+    m_list->SelectItem(select);
+}
+
+void CPropertyBar::RefreshPropertyValues() {
+    if (DropGoneTargets()) {
+        BuildPropertyRows();
+        return;
+    }
+    if (m_properties.empty()) {
+        return;
+    }
+    if (PropertyListItem* selected = m_list->GetSelectedItem()) {
+        selected->FillHistoryCombo();
+    }
+    for (int i = 0; i < m_list->GetItemCount(); ++i) {
+        const PropertyListItem* row = m_list->GetItem(i);
+        const ParameterItemBase* old = row->GetValueItem();
+        if (old == nullptr) {
+            continue;
+        }
+        const std::unique_ptr<ParameterItemBase> value =
+            ReadMergedValue(old->GetId(), old->GetType(), true);
+        if (!value) {
+            continue;
+        }
+        const std::unique_ptr<PropertyListItem> copy = row->Clone();
+        copy->SetValue(value.get());
+        m_list->SetItem(i, *copy, false);
+    }
+    m_list->RefreshLayout();
+}
+
+PropertyListItem* CPropertyBar::GetSelectedItem() const {
+    return m_list->GetSelectedItem();
+}
+
+std::uint16_t CPropertyBar::GetSelectedPropertyId() const {
+    const PropertyListItem* row = m_list->GetSelectedItem();
+    const ParameterItemBase* value = row != nullptr ? row->GetValueItem() : nullptr;
+    return value != nullptr ? value->GetId() : kNoPropertyId;
+}
+
+// ---- edits
+
+bool CPropertyBar::ApplyValue(const ParameterItemBase& item) {
+    if (m_document == nullptr || m_properties.empty()) {
+        return false;
+    }
+    const std::uint16_t id = item.GetId();
+    bool all = true;
+    m_document->BeginUndoOperation(nullptr);
+    for (const auto& property : m_properties) {
+        // Every target is asked, also after one refused.
+        all = property->SetPropertyIfAllowed(id, &item) && all;
+    }
+    m_document->EndUndoOperation();
+    if (all && item.IsHistoryEnabled() && !item.IsEmpty() && m_commandManager != nullptr) {
+        m_commandManager->GetParameterHistory().AddValue(item);
+    }
+    // Refused values give way to what the document holds.
+    RefreshPropertyValues();
+    return all;
+}
+
+void CPropertyBar::OnValueEdited(PropertyListNotify& notify) {
+    const ParameterItemBase* item = notify.item != nullptr ? notify.item->GetValueItem() : nullptr;
+    notify.result = item != nullptr && ApplyValue(*item) ? 1 : 0;
+}
+
+void CPropertyBar::OnTextCommitted(PropertyListNotify& notify) {
+    notify.result = 0;
+    const ParameterItemBase* value = notify.item != nullptr ? notify.item->GetValueItem() : nullptr;
+    if (value == nullptr) {
+        return;
+    }
+    const std::unique_ptr<ParameterItemBase> item = value->Clone();
+    if (!item || !FeaturePropertyBase::ParsePropertyText(item.get(), notify.text)) {
+        return;
+    }
+    notify.result = ApplyValue(*item) ? 1 : 0;
+}
+
+bool CPropertyBar::SetPropertyValue(const ParameterItemBase* item) {
+    if (item == nullptr || m_document == nullptr) {
+        return true;
+    }
+    m_document->BeginUndoOperation(nullptr);
+    for (const auto& property : m_properties) {
+        if (const int index = property->FindPropertyIndex(item->GetId()); index >= 0) {
+            property->SetPropertyByIndex(index, item);
+        }
+    }
+    m_document->EndUndoOperation();
+    RefreshPropertyValues();
+    return true;
+}
+
+void CPropertyBar::OnEscapePressed(const PropertyListNotifyHeader& /*header*/) {
+    if (m_commandManager != nullptr && m_list->HasFocusWithin()) {
+        m_commandManager->OnEscape();
+    }
+}
+
+void CPropertyBar::OnSelectionChanged(int row) {
+    if (row < 0 || row >= m_list->GetItemCount()) {
+        return;
+    }
+    const ParameterItemBase* value = m_list->GetItem(row)->GetValueItem();
+    if (value == nullptr) {
+        return;
+    }
+    m_lastSelectedId = value->GetId();
+    m_toolBar->SetItemType(value->GetType(), true);
+}
+
+// ---- document changes
+
+const std::unordered_map<RecordId, FeaturePropertyBase*>& CPropertyBar::ShapeIndex() {
+    if (!m_shapeIndexValid) {
+        m_shapeIndex.clear();
+        m_shapeIndex.reserve(m_properties.size());
+        for (const auto& property : m_properties) {
+            if (const auto* shape = dynamic_cast<const ShapeFeaturePropertyBase*>(property.get())) {
+                m_shapeIndex.try_emplace(shape->GetFeatureID(), property.get());
+            }
+        }
+        m_shapeIndexValid = true;
+    }
+    return m_shapeIndex;
+}
+
+void CPropertyBar::ApplyUpdateActions(const NotifyInfoBase& info) {
+    // A shape adapter answers a record of one feature only for its own
+    // feature, so such a record is put to that adapter alone: a change of
+    // every shown feature then costs one look-up each, not one pass over
+    // them all.
+    if (m_shownKind == kKindShapeFeature && info.GetKind() == NotifyKind::kFeature &&
+        info.GetId1() != kNoRecord) {
+        const auto& index = ShapeIndex();
+        const auto found = index.find(info.GetId1());
+        if (found != index.end() && found->second->GetUpdateAction(&info) == 2) {
+            m_list->SetPendingRefresh(CFeaturePropertyListCtrl::kRefreshValues);
+        }
+        return;
+    }
+    for (const auto& property : m_properties) {
+        switch (property->GetUpdateAction(&info)) {
+            case 1:
+                property->RebuildPropertyIdList();
+                m_list->SetPendingRefresh(CFeaturePropertyListCtrl::kRefreshRows);
+                return;
+            case 2:
+                m_list->SetPendingRefresh(CFeaturePropertyListCtrl::kRefreshValues);
+                break;
+            case 3:
+                RemoveAllRows();
+                DeleteProperties();
+                m_toolBar->SetItemType(0, true);
+                return;
+            default:
+                break;
+        }
+    }
+}
+
+void CPropertyBar::OnDocumentNotify(NotifyInfoBase* info) {
+    if (info == nullptr) {
+        return;
+    }
+    switch (info->GetKind()) {
+        case NotifyKind::kDocumentActivated:
+            if (info->GetSubKind() == NotifySubKind::kDocumentActivated) {
+                RemoveAllRows();
+                DeleteProperties();
+                m_shownKind = kKindNone;
+                m_toolBar->SetItemType(0, true);
+                m_document = info->GetDocument();
+            }
+            return;
+        case NotifyKind::kDrawing:
+        case NotifyKind::kLayer:
+        case NotifyKind::kFeature:
+        case NotifyKind::kColorTable:
+        case NotifyKind::kLineTypeTable:
+        case NotifyKind::kLineWidthTable:
+            // Records of another document name other records.
+            if (info->GetDocument() == nullptr || info->GetDocument() == m_document) {
+                ApplyUpdateActions(*info);
+            }
+            return;
+        case NotifyKind::kUnitFormat:
+            RefreshPropertyValues();
+            return;
+        default:
+            return;
+    }
+}
+
+// ---- the toolbar's commands
+
+bool CPropertyBar::OnCommand(platform::CommandId id) {
+    if (id < CPropertyToolBar::kIdFirstCommand || id > CPropertyToolBar::kIdLastCommand) {
+        return false;
+    }
+    const EditCommand* edit = FindEditCommand(id);
+    if (edit == nullptr || m_commandManager == nullptr) {
+        return true;
+    }
+    const QString identifier = QString::fromLatin1(edit->identifier);
+    const PropertyListItem* row = m_list->GetSelectedItem();
+    const auto* rowPoint =
+        row != nullptr ? dynamic_cast<const QK2Command::PointParameterItem*>(row->GetValueItem())
+                       : nullptr;
+    if (identifier == QLatin1String("Talwick.Property.EditPoint") && rowPoint == nullptr) {
+        return true;
+    }
+    if (!m_commandManager->StartCommand(identifier)) {
+        return true;
+    }
+    QK2Command::CommandBase* command = m_commandManager->GetActiveCommand();
+    if (command == nullptr) {
+        return true;
+    }
+    if (rowPoint != nullptr) {
+        if (auto* point = dynamic_cast<QK2Command::PointParameterItem*>(command->FindItemById(0))) {
+            point->SetWorldCoordinates(rowPoint->IsWorldCoordinates());
+            m_commandManager->RefreshParameterRow(command, 0, true);
+        }
+    }
+    if (edit->modifier != 0) {
+        m_commandManager->StartParameterModifier(0, edit->modifier);
+    }
+    return true;
+}
+
+bool CPropertyBar::OnUpdateCommand(platform::CommandUI& ui) {
+    const platform::CommandId id = ui.GetId();
+    if (id < CPropertyToolBar::kIdFirstCommand || id > CPropertyToolBar::kIdLastCommand) {
+        return false;
+    }
+    ui.Enable(FindEditCommand(id) != nullptr && m_commandManager != nullptr &&
+              m_document != nullptr && m_list->GetSelectedItem() != nullptr);
+    return true;
+}
+
+// ---- keys and focus
+
+bool CPropertyBar::event(QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && !m_list->HasFocusWithin()) {
+        m_list->setFocus(Qt::MouseFocusReason);
+    }
+    return QDockWidget::event(event);
+}
+
+void CPropertyBar::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_commandManager != nullptr) {
+        m_commandManager->OnEscape();
+        event->accept();
+        return;
+    }
+    QDockWidget::keyPressEvent(event);
 }

@@ -1,5 +1,14 @@
 #include "properties/FeaturePropertyBase.h"
 
+#include "commands/framework/DoubleParameterItem.h"
+#include "commands/framework/IntegerParameterItem.h"
+#include "commands/framework/NumericTextConversion.h"
+#include "commands/framework/PointParameterItem.h"
+#include "commands/framework/ScaleParameterItem.h"
+#include "core/vivoru/tools/NumericCharConverter.h"
+
+#include <cmath>
+
 namespace QK2Command {
 
 FeaturePropertyBase::~FeaturePropertyBase() = default;
@@ -55,6 +64,78 @@ void FeaturePropertyBase::RebuildPropertyIdList() {
 void FeaturePropertyBase::ClearPropertyIdList() {
     OnClearPropertyIdList();
     m_propertyIds.clear();
+}
+
+bool FeaturePropertyBase::SetPropertyIfAllowed(std::uint16_t id, const ParameterItemBase* item) {
+    return CanSetProperty(id, item) && SetProperty(id, item);
+}
+
+bool FeaturePropertyBase::SetPropertyByIndex(int index, const ParameterItemBase* item) {
+    return SetPropertyIfAllowed(m_propertyIds.at(static_cast<std::size_t>(index)).id, item);
+}
+
+int FeaturePropertyBase::FindPropertyIndex(std::uint16_t id) const {
+    for (std::size_t i = 0; i < m_propertyIds.size(); ++i) {
+        if (m_propertyIds[i].id == id) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool FeaturePropertyBase::ParsePropertyText(ParameterItemBase* item, const QString& text) {
+    if (item == nullptr) {
+        return false;
+    }
+    const int type = item->GetType();
+    switch (type) {
+        case kItemDouble:
+        case kItemLength:
+        case kItemAngle:
+        case kItemInteger:
+        case kItemScale:
+        case kItemPoint:
+            break;
+        default:
+            return false;
+    }
+    if (text.isEmpty()) {
+        item->Clear();
+        return true;
+    }
+    switch (type) {
+        case kItemDouble:
+        case kItemLength:
+        case kItemAngle: {
+            double value = 0.0;
+            return ParseDoubleText(text, value) &&
+                   static_cast<DoubleParameterItem*>(item)->SetValue(value);
+        }
+        case kItemInteger: {
+            int value = 0;
+            return ParseIntegerText(text, value) &&
+                   static_cast<IntegerParameterItem*>(item)->SetValue(value);
+        }
+        case kItemScale: {
+            double x = 0.0;
+            double y = 0.0;
+            return NumericCharConverter::StringToScale(text, x, y) &&
+                   static_cast<ScaleParameterItem*>(item)->SetValue(x, y);
+        }
+        default: {
+            TqGePnt2d point;
+            int relative = 0;
+            int polar = 0;
+            if (!ParsePointText(text, point, relative, polar)) {
+                return false;
+            }
+            if (polar != 0) {
+                const double radians = point.Y() * 0.017453292519943295;
+                point = TqGePnt2d(point.X() * std::cos(radians), point.X() * std::sin(radians));
+            }
+            return static_cast<PointParameterItem*>(item)->SetValue(point);
+        }
+    }
 }
 
 }  // namespace QK2Command

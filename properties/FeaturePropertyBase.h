@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -60,6 +62,19 @@ public:
     void RebuildPropertyIdList();
     // The bar calls it before it lets an adapter go.
     void ClearPropertyIdList();
+    // SetProperty when CanSetProperty allows it; false when it refuses.
+    bool SetPropertyIfAllowed(std::uint16_t id, const ParameterItemBase* item);
+    // The same for the id at index of the id list (which must exist).
+    bool SetPropertyByIndex(int index, const ParameterItemBase* item);
+    // The first position of id in the id list; -1 when absent.
+    int FindPropertyIndex(std::uint16_t id) const;
+
+    // Parses typed text into a number, scale or point item (types 1-4, 7, 8):
+    // an empty text clears the item; a point typed in polar form (length,
+    // angle in degrees) becomes the point at that distance and angle from
+    // the origin. False, item unchanged, for other types and text that does
+    // not parse.
+    static bool ParsePropertyText(ParameterItemBase* item, const QString& text);
 
 protected:
     explicit FeaturePropertyBase(int kind) : m_kind(kind) {}

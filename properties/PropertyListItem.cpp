@@ -1,6 +1,7 @@
 #include "properties/PropertyListItem.h"
 
 #include "commands/framework/AngleParameterItem.h"
+#include "commands/framework/ColorParameterItem.h"
 #include "commands/framework/DoubleParameterItem.h"
 #include "commands/framework/DrawingParameterItem.h"
 #include "commands/framework/FeatureGroupParameterItem.h"
@@ -10,6 +11,8 @@
 #include "commands/framework/IntegerParameterItem.h"
 #include "commands/framework/LayerParameterItem.h"
 #include "commands/framework/LengthParameterItem.h"
+#include "commands/framework/LineTypeParameterItem.h"
+#include "commands/framework/LineWidthParameterItem.h"
 #include "commands/framework/ListParameterItem.h"
 #include "commands/framework/MultiParameterItem.h"
 #include "commands/framework/ParameterHistory.h"
@@ -18,9 +21,16 @@
 #include "commands/framework/ScaleParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
 #include "commands/framework/ToleranceParameterItem.h"
+#include "controls/CSelectColorComboBox.h"
+#include "controls/CSelectLineTypeComboBox.h"
+#include "controls/CSelectLineWidthComboBox.h"
+#include "controls/QK2ItemPainters.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeatureTable.h"
+#include "core/vivoru/tables/LineWidthFeatureTable.h"
 #include "platform/CommandRouter.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
@@ -39,6 +49,11 @@
 using namespace QK2Command;
 
 namespace {
+
+// Rows edited with the colour, line type and line width pickers.
+bool IsTablePickerType(int type) {
+    return type == kItemColor || type == kItemLineType || type == kItemLineWidth;
+}
 
 constexpr unsigned kIdsPickedCount = 10339;
 constexpr unsigned kIdsPickedSequences = 10340;
@@ -379,6 +394,8 @@ void PropertyListItem::DrawValue(QPainter& painter, const QRect& rect) {
         case kItemColor:
         case kItemLineType:
         case kItemLineWidth:
+            DrawTableValue(painter, rect);
+            return;
         case kItemSetting:
         case kItemImageSetting:
         case kItemFilePath:
@@ -389,6 +406,49 @@ void PropertyListItem::DrawValue(QPainter& painter, const QRect& rect) {
     const QString text = GetValueText();
     if (!text.isEmpty()) {
         painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    }
+}
+
+void PropertyListItem::DrawTableValue(QPainter& painter, const QRect& rect) const {
+    ItemPaintOptions options;
+    options.textColor = painter.pen().color();
+    options.disabled = !IsEditable();
+    const ParameterItemBase* value = m_value.get();
+    std::int16_t number = -1;
+    switch (value->GetType()) {
+        case kItemColor: {
+            const auto* color = static_cast<const ColorParameterItem*>(value);
+            if (!color->GetColorNo(number) || number == -1 || color->GetTable() == nullptr) {
+                return;
+            }
+            const std::int16_t shown = number == 0 ? color->GetLayerNumber() : number;
+            DrawColorItem(painter, rect, number,
+                          shown > 0 ? color->GetTable()->GetColor(shown) : nullptr, options);
+            return;
+        }
+        case kItemLineType: {
+            const auto* lineType = static_cast<const LineTypeParameterItem*>(value);
+            if (!lineType->GetLineTypeNo(number) || lineType->GetTable() == nullptr) {
+                return;
+            }
+            const std::int16_t shown = number == 0 ? lineType->GetLayerNumber() : number;
+            DrawLineTypeItem(painter, rect, number,
+                             shown >= 0 ? lineType->GetTable()->GetLineTypeByNo(shown) : nullptr,
+                             options);
+            return;
+        }
+        default: {
+            const auto* lineWidth = static_cast<const LineWidthParameterItem*>(value);
+            double width = 0.0;
+            if (!lineWidth->GetLineWidth(number, width) || lineWidth->GetTable() == nullptr) {
+                return;
+            }
+            const std::int16_t shown = number == 0 ? lineWidth->GetLayerNumber() : number;
+            DrawLineWidthItem(
+                painter, rect, number,
+                shown > 0 ? lineWidth->GetTable()->GetLineWidthFeature(shown) : nullptr, options);
+            return;
+        }
     }
 }
 
@@ -423,9 +483,6 @@ bool PropertyListItem::IsEditorUnavailable() const {
         return false;
     }
     switch (m_value->GetType()) {
-        case kItemColor:
-        case kItemLineType:
-        case kItemLineWidth:
         case kItemLayer:
         case kItemDrawing:
         case kItemDrawComponent:
@@ -436,12 +493,15 @@ bool PropertyListItem::IsEditorUnavailable() const {
 }
 
 int PropertyListItem::GetEditorKind() const {
-    enum { kNone, kEdit, kHistoryCombo, kListCombo, kButton, kUnavailable };
+    enum { kNone, kEdit, kHistoryCombo, kListCombo, kButton, kUnavailable, kPicker };
     if (m_isHeader || !m_value || !IsEditable()) {
         return kNone;
     }
     if (IsEditorUnavailable()) {
         return kUnavailable;
+    }
+    if (IsTablePickerType(m_value->GetType())) {
+        return kPicker + m_value->GetType();
     }
     if (HasButtonEditor()) {
         return kButton;
@@ -517,6 +577,12 @@ QWidget* PropertyListItem::CreateEditor() {
             editor->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText |
                                         Qt::ImhNoAutoUppercase);
         }
+    } else if (type == kItemColor) {
+        editor = new CSelectColorComboBox(true, true, false, true, m_owner);
+    } else if (type == kItemLineType) {
+        editor = new CSelectLineTypeComboBox(m_owner);
+    } else if (type == kItemLineWidth) {
+        editor = new CSelectLineWidthComboBox(m_owner);
     } else if (type == kItemList) {
         auto* combo = new QComboBox(m_owner);
         combo->setFrame(false);
@@ -527,6 +593,10 @@ QWidget* PropertyListItem::CreateEditor() {
     }
     if (editor == nullptr) {
         return nullptr;
+    }
+    if (IsTablePickerType(type)) {
+        static_cast<QComboBox*>(editor)->setFrame(false);
+        editor->setProperty("controlId", kComboEditorId);
     }
     editor->hide();
     editor->setGeometry(QRect());
@@ -657,6 +727,52 @@ void PropertyListItem::SetEditorValue() {
             }
             return;
         }
+        case kItemColor: {
+            auto* picker = qobject_cast<CSelectColorComboBox*>(m_editor.data());
+            const auto* color = static_cast<const ColorParameterItem*>(m_value.get());
+            if (picker == nullptr) {
+                return;
+            }
+            std::int16_t number = 0;
+            picker->SetLayerEntry(color->GetPickerMode() != 0);
+            picker->SetColorTable(color->GetTable());
+            picker->SetEntryZeroColorNumber(color->GetLayerNumber() > 0 ? color->GetLayerNumber()
+                                                                        : 0x7FFF);
+            picker->SetSelectedColorNumber(color->GetColorNo(number) ? number : 0x7FFF);
+            return;
+        }
+        case kItemLineType: {
+            auto* picker = qobject_cast<CSelectLineTypeComboBox*>(m_editor.data());
+            const auto* lineType = static_cast<const LineTypeParameterItem*>(m_value.get());
+            if (picker == nullptr) {
+                return;
+            }
+            std::int16_t number = 0;
+            if (picker->GetLineTypeTable() != lineType->GetTable()) {
+                picker->SetLineTypeTable(lineType->GetTable(), lineType->GetPickerMode() != 0);
+            }
+            picker->SetEntryZeroLineTypeNumber(
+                lineType->GetLayerNumber() >= 0 ? lineType->GetLayerNumber() : 0x7FFF);
+            picker->SetSelectedLineTypeNumber(lineType->GetLineTypeNo(number) ? number : 0x7FFF);
+            return;
+        }
+        case kItemLineWidth: {
+            auto* picker = qobject_cast<CSelectLineWidthComboBox*>(m_editor.data());
+            const auto* lineWidth = static_cast<const LineWidthParameterItem*>(m_value.get());
+            if (picker == nullptr) {
+                return;
+            }
+            std::int16_t number = 0;
+            double width = 0.0;
+            if (picker->GetLineWidthTable() != lineWidth->GetTable()) {
+                picker->SetLineWidthTable(lineWidth->GetTable(), lineWidth->GetPickerMode() != 0);
+            }
+            picker->SetEntryZeroLineWidthNumber(
+                lineWidth->GetLayerNumber() >= 0 ? lineWidth->GetLayerNumber() : 0x7FFF);
+            picker->SetSelectedLineWidthNumber(lineWidth->GetLineWidth(number, width) ? number
+                                                                                      : 0x7FFF);
+            return;
+        }
         case kItemPointArray:
             // The cell shows the count; the editor takes the next point.
             if (QLineEdit* edit = GetEditorLineEdit()) {
@@ -735,6 +851,9 @@ bool PropertyListItem::ActivateEditor(const QPoint* clickPoint) {
             editor->setFocus(Qt::MouseFocusReason);
             return true;
         case kItemList:
+        case kItemColor:
+        case kItemLineType:
+        case kItemLineWidth:
             editor->setFocus(Qt::MouseFocusReason);
             if (combo != nullptr) {
                 combo->showPopup();
@@ -803,6 +922,36 @@ bool PropertyListItem::ApplyEditorValue() {
             }
             return static_cast<ListParameterItem*>(m_value.get())
                 ->SetSelectedIndex(combo->currentIndex());
+        }
+        case kItemColor: {
+            const auto* picker = qobject_cast<const CSelectColorComboBox*>(m_editor.data());
+            const int number = picker != nullptr ? picker->GetSelectedColorNumber() : 0x7FFF;
+            if (number == 0x7FFF) {
+                m_value->Clear();
+                return true;
+            }
+            return static_cast<ColorParameterItem*>(m_value.get())
+                ->SetColorNo(static_cast<std::int16_t>(number));
+        }
+        case kItemLineType: {
+            const auto* picker = qobject_cast<const CSelectLineTypeComboBox*>(m_editor.data());
+            const int number = picker != nullptr ? picker->GetSelectedLineTypeNumber() : 0x7FFF;
+            if (number == 0x7FFF) {
+                m_value->Clear();
+                return true;
+            }
+            return static_cast<LineTypeParameterItem*>(m_value.get())
+                ->SetLineTypeNo(static_cast<std::int16_t>(number));
+        }
+        case kItemLineWidth: {
+            const auto* picker = qobject_cast<const CSelectLineWidthComboBox*>(m_editor.data());
+            const int number = picker != nullptr ? picker->GetSelectedLineWidthNumber() : 0x7FFF;
+            if (number == 0x7FFF) {
+                m_value->Clear();
+                return true;
+            }
+            return static_cast<LineWidthParameterItem*>(m_value.get())
+                ->SetLineWidth(static_cast<std::int16_t>(number), 0.0);
         }
         case kItemSetting:
         case kItemImageSetting:

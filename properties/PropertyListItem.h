@@ -163,6 +163,8 @@ private:
     // Whether the type's editor is a text field (committed as text, or a
     // text item without the "..." button).
     bool HasTextEditor() const;
+    // A colour, line type or line width value as its painter shows it.
+    void DrawTableValue(QPainter& painter, const QRect& rect) const;
     // Which editor the row gets (none, edit, history combo, list combo,
     // button, unavailable): a row that changes it needs a new one.
     int GetEditorKind() const;

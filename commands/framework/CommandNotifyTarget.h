@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 class Draw2dDocument;
@@ -20,6 +21,7 @@ class MenuDescription;
 namespace QK2Command {
 
 class ParameterHistory;
+class ParameterItemBase;
 
 // What the command manager tells the main frame: the idle prompt after a
 // command starts or ends, and that another document became active (the
@@ -132,6 +134,16 @@ public:
     // features (1 then).
     virtual int GetPropertyBarShownKind() const { return 0; }
     virtual int ClearFeatureProperties() { return 0; }
+    // The label and property id of the property bar's selected row; false
+    // without a bar or a selected row.
+    virtual bool GetPropertyBarSelection(QString& /*label*/, std::uint16_t& /*id*/) const {
+        return false;
+    }
+    // A value for the property bar's targets that have its id (the item's
+    // id), applied as one undo step; 0 without a bar.
+    virtual int SetPropertyBarValue(const ParameterItemBase& /*item*/) { return 0; }
+    // Shows (or hides) the property bar; 0 without one.
+    virtual int ShowPropertyBar(bool /*show*/) { return 0; }
 
     // ---- the text edit dialog
     // The program's text dialog over the frame, modal, starting with text

@@ -37,6 +37,7 @@ void LineWidthParameterItem::Copy(const ParameterItemBase& source) {
         m_number = item->m_number;
         m_width = item->m_width;
         m_pickerMode = item->m_pickerMode;
+        m_layerNumber = item->m_layerNumber;
     }
 }
 

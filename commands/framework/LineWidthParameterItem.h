@@ -19,6 +19,10 @@ public:
     void SetTable(const LineWidthFeatureTable* table) { m_table = table; }
     int GetPickerMode() const { return m_pickerMode; }
     void SetPickerMode(int mode) { m_pickerMode = mode; }
+    // The number the owner's layer has, which the picker's layer entry
+    // (number 0) stands for; -1 when unknown.
+    std::int16_t GetLayerNumber() const { return m_layerNumber; }
+    void SetLayerNumber(std::int16_t number) { m_layerNumber = number; }
 
     bool SetValueFrom(const ParameterItemBase& source) override;
     void Copy(const ParameterItemBase& source) override;
@@ -30,6 +34,7 @@ private:
     std::int16_t m_number = -1;
     double m_width = 0.0;
     int m_pickerMode = 1;
+    std::int16_t m_layerNumber = -1;
 };
 
 }  // namespace QK2Command

@@ -18,6 +18,10 @@ public:
     void SetTable(const Table* table) { m_table = table; }
     int GetPickerMode() const { return m_pickerMode; }
     void SetPickerMode(int mode) { m_pickerMode = mode; }
+    // The number the owner's layer has, which the picker's layer entry
+    // (number 0) stands for; -1 when unknown.
+    std::int16_t GetLayerNumber() const { return m_layerNumber; }
+    void SetLayerNumber(std::int16_t number) { m_layerNumber = number; }
 
     bool SetValueFrom(const ParameterItemBase& source) override {
         if (source.IsEmpty()) {
@@ -33,6 +37,7 @@ public:
             m_table = item->m_table;
             m_number = item->m_number;
             m_pickerMode = item->m_pickerMode;
+            m_layerNumber = item->m_layerNumber;
         }
     }
     bool IsEqual(const ParameterItemBase& other) const override {
@@ -64,6 +69,7 @@ private:
     const Table* m_table = nullptr;
     std::int16_t m_number = -1;
     int m_pickerMode = 1;
+    std::int16_t m_layerNumber = -1;
 };
 
 }  // namespace QK2Command

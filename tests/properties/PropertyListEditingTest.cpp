@@ -1,6 +1,6 @@
 #include "commands/framework/AngleParameterItem.h"
-#include "commands/framework/ColorParameterItem.h"
 #include "commands/framework/DoubleParameterItem.h"
+#include "commands/framework/LayerParameterItem.h"
 #include "commands/framework/LengthParameterItem.h"
 #include "commands/framework/ListParameterItem.h"
 #include "commands/framework/PointArrayParameterItem.h"
@@ -446,10 +446,10 @@ TEST_F(PropertyListEditing, RowReplacedByTheOwnerKeepsItsSelectionAndEditor) {
 
 TEST_F(PropertyListEditing, RowsWithoutTheirPickerSayTheyAreNotAvailableYet) {
     platform::MessageBoxRecorder boxes;
-    ColorParameterItem colour;
-    colour.SetNameText(QStringLiteral("Colour"));
-    colour.SetColorNo(3);
-    Add(colour);
+    LayerParameterItem layer;
+    layer.SetNameText(QStringLiteral("Layer"));
+    layer.SetLayerId(3);
+    Add(layer);
     TextParameterItem text;
     text.SetNameText(QStringLiteral("Text"));
     text.SetDialogEdit(true);
@@ -458,7 +458,7 @@ TEST_F(PropertyListEditing, RowsWithoutTheirPickerSayTheyAreNotAvailableYet) {
     list->SelectItem(0);
     ClickValue(0);
     Type(QStringLiteral("1"));
-    EXPECT_EQ(boxes.Texts(), QStringList(2, QStringLiteral("\"Colour\" is not available yet.")));
+    EXPECT_EQ(boxes.Texts(), QStringList(2, QStringLiteral("\"Layer\" is not available yet.")));
 
     list->SelectItem(1);
     auto* button = qobject_cast<QToolButton*>(list->GetItem(1)->GetEditor());

@@ -1,0 +1,125 @@
+// The property bar over a large selection, measured only.
+//
+// BM_SelectAllShowsProperties: Select All through the command manager on a
+// drawing of 100,000 lines, arcs, circles and polylines, from an empty
+// selection and an empty bar to the bar showing the rows the features
+// share: the selection, one adapter per feature and the rows merged over
+// all of them.
+// BM_ColourChangeOfAll: one colour chosen in the bar's colour row with all
+// of them shown: the edit applied to every feature in one undo step, the
+// document's records, and the rows read again as the bar does when idle.
+
+#include "bench/core/ManagedDrawing.h"
+#include "commands/framework/ColorParameterItem.h"
+#include "commands/framework/CommandNotifyTarget.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/NotifyInfoBase.h"
+#include "core/vivoru/model/UpdatedDocumentInfo.h"
+#include "core/vivoru/selection/SelectionManager.h"
+#include "properties/CFeaturePropertyListCtrl.h"
+#include "properties/CPropertyBar.h"
+#include "properties/PropertyListItem.h"
+#include "properties/ShapeFeaturePropertyBase.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// The main frame's part: the selection's features handed to the bar.
+class BarTarget : public QK2Command::CommandNotifyTarget {
+public:
+    explicit BarTarget(CPropertyBar& bar) : m_bar(bar) {}
+    void SetMessageString(unsigned) override {}
+    void OnDocumentSwitched(UpdatedDocumentInfo& info) override { m_bar.OnDocumentNotify(&info); }
+    int ShowCommandBar(bool) override { return 1; }
+    bool HasPropertyBar() const override { return true; }
+    int RemoveFeatureProperties(const std::vector<RecordId>& ids) override {
+        return m_bar.RemoveFeatureProperties(ids) ? 1 : 0;
+    }
+    int SetFeatureProperties(const std::vector<FeatureLayout>& features, bool append) override {
+        CPropertyBar::PropertyList list =
+            QK2Command::ShapeFeaturePropertyBase::CreateFeatureProperties(m_bar.GetDocument(),
+                                                                          features);
+        return m_bar.SetFeatureProperties(list, append, false) ? 1 : 0;
+    }
+    int ClearFeatureProperties() override { return m_bar.ClearProperties(1); }
+    int GetPropertyBarShownKind() const override { return m_bar.GetShownKind(); }
+
+private:
+    CPropertyBar& m_bar;
+};
+
+struct BarFixture : bench::ManagedDrawing {
+    explicit BarFixture(int count)
+        : ManagedDrawing([count](double& side) { return bench::MakeMixedDrawing(count, side); }),
+          target(bar) {
+        bar.resize(300, 800);
+        manager.SetNotifyTarget(&target);
+        bar.SetCommandManager(nullptr, &manager);
+        UpdatedDocumentInfo switched(document.get());
+        bar.OnDocumentNotify(&switched);
+        document->SetNotifyFunction(
+            [](NotifyInfoBase* info, void* context) {
+                auto* self = static_cast<BarFixture*>(context);
+                self->bar.OnDocumentNotify(info);
+                self->manager.OnDocumentNotify(info);
+                return 1;
+            },
+            this);
+    }
+    void ClearAll() {
+        document->GetSelectionManager()->UnselectAll(1);
+        bar.ClearProperties(CPropertyBar::kKindShapeFeature);
+    }
+
+    CPropertyBar bar;
+    BarTarget target;
+};
+
+BarFixture& Cached(int count) {
+    return bench::CachedFixture<BarFixture>(count);
+}
+
+void BM_SelectAllShowsProperties(benchmark::State& state) {
+    BarFixture& fixture = Cached(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.ClearAll();
+        state.ResumeTiming();
+        fixture.manager.SelectAllFeatures(nullptr);
+    }
+    state.counters["targets"] = static_cast<double>(fixture.bar.GetFeatureProperties().size());
+    state.counters["rows"] = fixture.bar.GetList()->GetItemCount();
+}
+BENCHMARK(BM_SelectAllShowsProperties)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ColourChangeOfAll(benchmark::State& state) {
+    BarFixture& fixture = Cached(static_cast<int>(state.range(0)));
+    fixture.ClearAll();
+    fixture.manager.SelectAllFeatures(nullptr);
+    QK2Command::ColorParameterItem colour;
+    colour.SetId(QK2Command::ShapeFeaturePropertyBase::kIdColor);
+    colour.SetColorNo(7);
+    PropertyListItem row;
+    row.SetValue(&colour);
+    int applied = 0;
+    for (auto _ : state) {
+        PropertyListNotify notify;
+        notify.item = &row;
+        Q_EMIT fixture.bar.GetList()->ValueEdited(notify);
+        fixture.bar.GetList()->OnIdleUpdate();
+        applied = notify.result;
+        state.PauseTiming();
+        fixture.document->Undo(1);
+        fixture.document->ClearRedoHistory();
+        fixture.bar.GetList()->OnIdleUpdate();
+        state.ResumeTiming();
+    }
+    state.counters["applied"] = applied;
+    state.counters["targets"] = static_cast<double>(fixture.bar.GetFeatureProperties().size());
+}
+BENCHMARK(BM_ColourChangeOfAll)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "properties/Image2dFeatureProperty.h"
+
+#include "core/tqge/TqGe.h"
+#include "core/vivoru/features/Image2dFeature.h"
+
+namespace QK2Command {
+
+namespace {
+
+constexpr unsigned kIdsPosition = 10865;
+constexpr unsigned kIdsAlignment = 10888;
+constexpr unsigned kIdsWidth = 10874;
+constexpr unsigned kIdsHeight = 10875;
+constexpr unsigned kIdsAngle = 10876;
+// The nine base point positions, lower left to upper right.
+constexpr unsigned kIdsAlignmentOptions = 10948;
+constexpr int kLastAlignment = 8;
+
+}  // namespace
+
+bool Image2dFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* item, bool full) {
+    bool editable = false;
+    const auto* image = dynamic_cast<const Image2dFeature*>(FindFeature(editable));
+    if (image == nullptr || item == nullptr) {
+        return false;
+    }
+    switch (id) {
+        case kIdPosition:
+            PrepareItem(item, id, kIdsPosition, full, editable);
+            return StorePoint(item, image->GetPoint());
+        case kIdAlignment:
+            PrepareItem(item, id, kIdsAlignment, full, editable);
+            return StoreChoice(item, kIdsAlignmentOptions, full, image->GetAlignment());
+        case kIdWidth:
+            PrepareItem(item, id, kIdsWidth, full, editable);
+            return StoreNumber(item, image->GetWidth());
+        case kIdHeight:
+            PrepareItem(item, id, kIdsHeight, full, editable);
+            return StoreNumber(item, image->GetHeight());
+        case kIdAngle:
+            PrepareItem(item, id, kIdsAngle, full, editable);
+            return StoreNumber(item, image->GetAngle());
+        default:
+            return ShapeFeaturePropertyBase::GetProperty(id, item, full);
+    }
+}
+
+void Image2dFeatureProperty::BuildPropertyIdList() {
+    ShapeFeaturePropertyBase::BuildPropertyIdList();
+    AddPropertyId(kIdPosition, kItemPoint);
+    AddPropertyId(kIdAlignment, kItemList);
+    AddPropertyId(kIdWidth, kItemLength);
+    AddPropertyId(kIdHeight, kItemLength);
+    AddPropertyId(kIdAngle, kItemAngle);
+}
+
+bool Image2dFeatureProperty::SetProperty(std::uint16_t id, const ParameterItemBase* item) {
+    if (id <= kLastSharedId) {
+        return ShapeFeaturePropertyBase::SetProperty(id, item);
+    }
+    const auto* image = dynamic_cast<const Image2dFeature*>(GetFeature());
+    if (image == nullptr || item == nullptr || item->IsEmpty()) {
+        return false;
+    }
+    const std::unique_ptr<Image2dFeature> copy = CopyOf(*image);
+    if (id == kIdPosition) {
+        TqGePnt2d point;
+        if (!ReadPoint(item, point)) {
+            return false;
+        }
+        if (point.IsEqual(image->GetPoint(), 0.0)) {
+            return true;
+        }
+        return copy->SetPoint(point) != 0 && UpdateFeature(*copy);
+    }
+    if (id == kIdAlignment) {
+        int index = -1;
+        if (!ReadChoice(item, index)) {
+            return false;
+        }
+        if (index == image->GetAlignment()) {
+            return true;
+        }
+        return index >= 0 && index <= kLastAlignment && copy->SetAlignment(index) != 0 &&
+               UpdateFeature(*copy);
+    }
+    double value = 0.0;
+    if (!ReadNumber(item, value)) {
+        return false;
+    }
+    int taken = 0;
+    switch (id) {
+        case kIdWidth:
+            if (value == image->GetWidth()) {
+                return true;
+            }
+            taken = value > 0.0 ? copy->SetWidth(value) : 0;
+            break;
+        case kIdHeight:
+            if (value == image->GetHeight()) {
+                return true;
+            }
+            taken = value > 0.0 ? copy->SetHeight(value) : 0;
+            break;
+        case kIdAngle:
+            if (value == image->GetAngle()) {
+                return true;
+            }
+            taken = copy->SetAngle(TqGe::CorrectAngle(value));
+            break;
+        default:
+            return false;
+    }
+    return taken != 0 && UpdateFeature(*copy);
+}
+
+std::unique_ptr<FeaturePropertyBase> Image2dFeatureProperty::Clone() const {
+    auto clone = std::make_unique<Image2dFeatureProperty>();
+    clone->Copy(this);
+    return clone;
+}
+
+}  // namespace QK2Command

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "properties/ShapeFeaturePropertyBase.h"
+
+namespace QK2Command {
+
+// The rows of a point marker: its position after the shared rows.
+class PointMarker2dFeatureProperty : public ShapeFeaturePropertyBase {
+public:
+    static constexpr std::uint16_t kIdPosition = 9;
+
+    PointMarker2dFeatureProperty() = default;
+    PointMarker2dFeatureProperty(Draw2dDocument* document, RecordId featureId, RecordId layoutId)
+        : ShapeFeaturePropertyBase(document, featureId, layoutId) {}
+
+    bool GetProperty(std::uint16_t id, ParameterItemBase* item, bool full) override;
+    void BuildPropertyIdList() override;
+    bool SetProperty(std::uint16_t id, const ParameterItemBase* item) override;
+    std::unique_ptr<FeaturePropertyBase> Clone() const override;
+};
+
+}  // namespace QK2Command

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "commands/framework/ParameterItemBase.h"
+#include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/model/FeatureLayout.h"
+#include "core/vivoru/model/ViVoruTypes.h"
+#include "properties/FeaturePropertyBase.h"
+
+#include <memory>
+#include <vector>
+
+class Draw2dDocument;
+
+namespace QK2Command {
+
+// The adapter of one feature: the rows every kind shares (kind name, number,
+// drawing, layer, colour, line type, line width, as far as the kind has
+// them), and the base of the per-kind adapters, which add their own rows
+// after these. Values are written back through a copy of the feature and
+// the document's record update, so every edit is undone with the bar's
+// undo step.
+class ShapeFeaturePropertyBase : public FeaturePropertyBase {
+public:
+    // Property ids of the shared rows.
+    static constexpr std::uint16_t kIdKindName = 1;
+    static constexpr std::uint16_t kIdFeatureNumber = 2;
+    static constexpr std::uint16_t kIdDrawing = 3;
+    static constexpr std::uint16_t kIdLayer = 4;
+    static constexpr std::uint16_t kIdColor = 5;
+    static constexpr std::uint16_t kIdLineType = 6;
+    static constexpr std::uint16_t kIdLineWidth = 7;
+    // Ids up to this one belong to the shared rows.
+    static constexpr std::uint16_t kLastSharedId = 8;
+
+    ShapeFeaturePropertyBase();
+    ShapeFeaturePropertyBase(Draw2dDocument* document, RecordId featureId, RecordId layoutId);
+    ~ShapeFeaturePropertyBase() override;
+
+    Draw2dDocument* GetDocument() const { return m_document; }
+    RecordId GetFeatureID() const { return m_featureId; }
+    RecordId GetPartLayoutID() const { return m_layoutId; }
+    // The target as the document holds it now; null once it is gone.
+    const Feature2dBase* GetFeature() const;
+
+    bool GetProperty(std::uint16_t id, ParameterItemBase* item, bool full) override;
+    bool IsShapeProperty() const override;
+    // Any shape adapter of the same feature, whatever layout it was seen
+    // through.
+    bool IsSameTarget(const FeaturePropertyBase* other) const override;
+    void Copy(const FeaturePropertyBase* other) override;
+    void BuildPropertyIdList() override;
+    bool CanSetProperty(std::uint16_t id, const ParameterItemBase* item) override;
+    bool SetProperty(std::uint16_t id, const ParameterItemBase* item) override;
+    // A record of features concerns the adapter only when it names its own
+    // feature (2), or stands for many (2); the property bar relies on that
+    // to look shape adapters up by feature id. Drawings: 3 when a component
+    // edit ends, else 2; layers and the colour table: 2.
+    int GetUpdateAction(const NotifyInfoBase* info) override;
+    std::unique_ptr<FeaturePropertyBase> Clone() const override;
+
+    // The adapter of the feature's kind; null for a missing feature, a kind
+    // without an adapter, and a drawing feature whose part layout is gone.
+    static std::unique_ptr<FeaturePropertyBase> CreateFeatureProperty(Draw2dDocument* document,
+                                                                      RecordId featureId,
+                                                                      RecordId layoutId);
+    // One adapter for each of features that has one, in order.
+    static std::vector<std::unique_ptr<FeaturePropertyBase>> CreateFeatureProperties(
+        Draw2dDocument* document, const std::vector<FeatureLayout>& features);
+    // The string id of a kind's name in the kind row; 0 for a kind without.
+    static unsigned GetKindNameStringId(int kind);
+
+protected:
+    // The feature when it exists, with its editable state.
+    const Feature2dBase* FindFeature(bool& editable) const;
+    // Writes the changed copy back as the feature's new value.
+    bool UpdateFeature(const Feature2dBase& copy) const;
+    // Sets id, the label (full) and the enabled flag of an own row.
+    static void PrepareItem(ParameterItemBase* item, std::uint16_t id, unsigned labelId, bool full,
+                            bool editable);
+    // A copy of the feature to change and write back.
+    template <class Kind>
+    static std::unique_ptr<Kind> CopyOf(const Kind& feature) {
+        return std::unique_ptr<Kind>(static_cast<Kind*>(feature.CopyObject(kCopyAll).release()));
+    }
+    // Values of own rows. The stores answer false when the item is not of
+    // the row's type; they mark the item as holding a value.
+    static bool StorePoint(ParameterItemBase* item, const TqGePnt2d& point);
+    static bool StoreNumber(ParameterItemBase* item, double value);
+    static bool StoreInteger(ParameterItemBase* item, int value);
+    static bool StoreText(ParameterItemBase* item, const QString& text);
+    // A list row: the options of a string (full) and the chosen index.
+    static bool StoreChoice(ParameterItemBase* item, unsigned optionsId, bool full, int index);
+    static bool ReadPoint(const ParameterItemBase* item, TqGePnt2d& point);
+    static bool ReadNumber(const ParameterItemBase* item, double& value);
+    static bool ReadChoice(const ParameterItemBase* item, int& index);
+
+private:
+    RecordId m_featureId = kNoRecord;
+    RecordId m_layoutId = kNoRecord;
+    Draw2dDocument* m_document = nullptr;
+};
+
+}  // namespace QK2Command

@@ -1,0 +1,485 @@
+// The property bar against a real document: the rows of each kind, the
+// common rows of a mixed selection, edits applied to every target in one
+// undo step, refused values restored, the idle refresh after a document
+// change, and the property-edit commands that take a value from the view.
+
+#include "commands/framework/CommandBase.h"
+#include "commands/framework/CommandManager.h"
+#include "commands/framework/CommandNotifyTarget.h"
+#include "commands/framework/LengthParameterItem.h"
+#include "commands/framework/NumericTextConversion.h"
+#include "commands/framework/ParameterHistory.h"
+#include "commands/framework/PointParameterItem.h"
+#include "controls/CSelectColorComboBox.h"
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/NotifyInfoBase.h"
+#include "core/vivoru/model/UpdatedDocumentInfo.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/view/Draw2dView.h"
+#include "core/vivoru/view/Draw2dViewHost.h"
+#include "properties/CFeaturePropertyListCtrl.h"
+#include "properties/CPropertyBar.h"
+#include "properties/CPropertyToolBar.h"
+#include "properties/LayerFeatureProperty.h"
+#include "properties/PropertyListItem.h"
+#include "properties/ShapeFeaturePropertyBase.h"
+#include "tests/support/EnglishLanguageSuite.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace QK2Command;
+
+namespace {
+
+class Host : public Draw2dViewHost {
+public:
+    QSize GetClientSize() const override { return {400, 400}; }
+    void RequestRepaint(const QRect&) override {}
+};
+
+// What the main frame offers the command manager and the property-edit
+// commands, on the bar under test.
+class BarFrame : public CommandNotifyTarget {
+public:
+    explicit BarFrame(CPropertyBar& bar) : m_bar(bar) {}
+    void SetMessageString(unsigned) override {}
+    void OnDocumentSwitched(UpdatedDocumentInfo& info) override { m_bar.OnDocumentNotify(&info); }
+    int ShowCommandBar(bool) override { return 1; }
+    bool HasPropertyBar() const override { return true; }
+    int RemoveFeatureProperties(const std::vector<RecordId>& ids) override {
+        return m_bar.RemoveFeatureProperties(ids) ? 1 : 0;
+    }
+    int SetFeatureProperties(const std::vector<FeatureLayout>& features, bool append) override {
+        CPropertyBar::PropertyList list =
+            ShapeFeaturePropertyBase::CreateFeatureProperties(m_bar.GetDocument(), features);
+        return m_bar.SetFeatureProperties(list, append, false) ? 1 : 0;
+    }
+    int GetPropertyBarShownKind() const override { return m_bar.GetShownKind(); }
+    int ClearFeatureProperties() override { return m_bar.ClearProperties(1); }
+    bool GetPropertyBarSelection(QString& label, std::uint16_t& id) const override {
+        const PropertyListItem* row = m_bar.GetSelectedItem();
+        if (row == nullptr) {
+            return false;
+        }
+        label = row->GetLabelText();
+        id = m_bar.GetSelectedPropertyId();
+        return true;
+    }
+    int SetPropertyBarValue(const ParameterItemBase& item) override {
+        return m_bar.SetPropertyValue(&item) ? 1 : 0;
+    }
+    int ShowPropertyBar(bool) override { return ++shown; }
+    int shown = 0;
+
+private:
+    CPropertyBar& m_bar;
+};
+
+class PropertyBarTest : public EnglishLanguageSuite {
+protected:
+    void SetUp() override {
+        NumericTextConversion::ResetUnitSettings();
+        layer = document.AddLayer(QStringLiteral("Outline"));
+        other = document.AddLayer(QStringLiteral("Hidden lines"));
+        document.SetCurrentLayerID(layer);
+        paper = document.GetDrawingFeatureByIndex(0)->GetDrawingID();
+        window = std::make_unique<QWidget>();
+        window->resize(360, 600);
+        bar = new CPropertyBar(window.get());
+        bar->setGeometry(0, 0, 360, 600);
+        frame = std::make_unique<BarFrame>(*bar);
+        view.SetHost(&host);
+        view.SetDrawDocument(&document);
+        view.SetDrawingFeature(document.ChangeDrawingFeature(paper));
+        view.SetAsyncRendering(false);
+        view.InitializeView(0);
+        view.SetWorldSpace(TqGePnt2d(0, 0), TqGePnt2d(100, 100));
+        manager.SetNotifyTarget(frame.get());
+        // The document's records reach the bar and the manager, as the
+        // program's document passes them on.
+        document.SetNotifyFunction(
+            [](NotifyInfoBase* info, void* context) {
+                auto* self = static_cast<PropertyBarTest*>(context);
+                self->bar->OnDocumentNotify(info);
+                self->manager.OnDocumentNotify(info);
+                return 1;
+            },
+            this);
+        bar->SetCommandManager(nullptr, &manager);
+        manager.SetDocument(&document);
+        manager.SetView(&view);
+        UpdatedDocumentInfo switched(&document);
+        bar->OnDocumentNotify(&switched);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void TearDown() override {
+        manager.Terminate();
+        window.reset();
+        NumericTextConversion::ResetUnitSettings();
+    }
+
+    RecordId Add(Feature2dBase& feature, std::int16_t colour = 0) {
+        feature.SetLayerID(layer);
+        feature.SetColorNo(colour);
+        document.BeginUndoOperation();
+        const RecordId id = document.AddFeature(&feature, paper, 1);
+        document.EndUndoOperation();
+        return id;
+    }
+    RecordId AddLine(double x1, double y1, double x2, double y2, std::int16_t colour = 0) {
+        Line2dFeature line;
+        line.SetPoint(TqGePnt2d(x1, y1), TqGePnt2d(x2, y2));
+        return Add(line, colour);
+    }
+    RecordId AddCircle(double x, double y, double r, std::int16_t colour = 0) {
+        Circle2dFeature circle(TqGePnt2d(x, y), r);
+        return Add(circle, colour);
+    }
+    // Selects the features as a pick in the view does.
+    void Select(const std::vector<RecordId>& ids) {
+        std::vector<FeatureLayout> features;
+        for (const RecordId id : ids) {
+            features.emplace_back(id, kNoRecord);
+        }
+        manager.ClearSelection(&document);
+        ASSERT_EQ(manager.ApplyPickToSelection(&document, features, 0, TqArrayOfGePnt2d(), 0), 1);
+    }
+    std::vector<int> RowIds() const {
+        std::vector<int> ids;
+        for (int i = 0; i < List()->GetItemCount(); ++i) {
+            ids.push_back(List()->GetItem(i)->GetValueItem()->GetId());
+        }
+        return ids;
+    }
+    int RowOf(int id) const {
+        for (int i = 0; i < List()->GetItemCount(); ++i) {
+            if (List()->GetItem(i)->GetValueItem()->GetId() == id) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    QString ValueText(int id) const {
+        const int row = RowOf(id);
+        return row >= 0 ? List()->GetItem(row)->GetValueText() : QStringLiteral("<no row>");
+    }
+    const ParameterItemBase* Value(int id) const {
+        const int row = RowOf(id);
+        return row >= 0 ? List()->GetItem(row)->GetValueItem() : nullptr;
+    }
+    CFeaturePropertyListCtrl* List() const { return bar->GetList(); }
+    QWidget* Focus() const { return QApplication::focusWidget(); }
+    // The user selects the row, types into its editor and presses Enter.
+    void TypeInto(int id, const QString& text) {
+        ASSERT_GE(RowOf(id), 0);
+        List()->setFocus();
+        List()->SelectItem(RowOf(id));
+        QLineEdit* edit = qobject_cast<QLineEdit*>(List()->GetSelectedItem()->GetEditor());
+        if (edit == nullptr) {
+            edit = List()->GetSelectedItem()->GetEditor()->findChild<QLineEdit*>();
+        }
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        Settle();
+    }
+    static void Settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+    const Feature2dBase* Feature(RecordId id) const { return document.GetFeature(id); }
+
+    Host host;
+    Draw2dDocument document;
+    Draw2dView view;
+    CommandManager manager;
+    std::unique_ptr<QWidget> window;
+    CPropertyBar* bar = nullptr;
+    std::unique_ptr<BarFrame> frame;
+    RecordId layer = kNoRecord;
+    RecordId other = kNoRecord;
+    RecordId paper = kNoRecord;
+};
+
+TEST_F(PropertyBarTest, EachKindShowsItsSharedRowsThenItsOwn) {
+    const RecordId line = AddLine(0, 0, 30, 40, 3);
+    Select({line});
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 11, 12}));
+    EXPECT_EQ(ValueText(1), QStringLiteral("Line"));
+    EXPECT_EQ(ValueText(3), QStringLiteral("Paper 1"));
+    EXPECT_EQ(ValueText(4), QStringLiteral("Outline"));
+    EXPECT_EQ(ValueText(11), QStringLiteral("0, 0"));
+    EXPECT_EQ(ValueText(12), QStringLiteral("30, 40"));
+    EXPECT_FALSE(Value(1)->IsEditable());
+    EXPECT_TRUE(Value(5)->IsEditable());
+    // The first row is selected, and its label is the row's name.
+    EXPECT_EQ(List()->GetSelectedIndex(), 0);
+    EXPECT_EQ(List()->GetItem(RowOf(12))->GetLabelText(), QStringLiteral("End Point"));
+
+    Text2dFeature text;
+    text.SetText(QStringLiteral("A"));
+    const RecordId textId = Add(text);
+    Select({textId});
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(ValueText(1), QStringLiteral("Text"));
+
+    Polyline2dFeature polyline;
+    TqArrayOfGePnt2d points;
+    for (int i = 0; i < 5; ++i) {
+        points.Add(TqGePnt2d(i * 10.0, i % 2 * 5.0));
+    }
+    polyline.SetPointArray(points);
+    const RecordId polylineId = Add(polyline);
+    Select({polylineId});
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 13, 14, 15}));
+    EXPECT_EQ(ValueText(13), QStringLiteral("5"));
+    EXPECT_EQ(ValueText(14), QStringLiteral("1"));
+    EXPECT_EQ(ValueText(15), QStringLiteral("0, 0"));
+    // Choosing the third vertex shows it without changing the document.
+    const std::uint64_t serial = document.GetUndoSerial();
+    List()->setFocus();
+    List()->SelectItem(RowOf(14));
+    auto* vertex = qobject_cast<QComboBox*>(List()->GetSelectedItem()->GetEditor());
+    ASSERT_NE(vertex, nullptr);
+    vertex->setCurrentIndex(2);
+    Q_EMIT vertex->activated(2);
+    Settle();
+    EXPECT_EQ(ValueText(14), QStringLiteral("3"));
+    EXPECT_EQ(ValueText(15), QStringLiteral("20, 0"));
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+}
+
+TEST_F(PropertyBarTest, AMixedSelectionShowsOnlyTheRowsAllShareAndEmptiesDifferingValues) {
+    const RecordId line = AddLine(0, 0, 10, 0, 3);
+    const RecordId circle = AddCircle(50, 50, 5, 3);
+    Select({line, circle});
+    // The line's points are left out: the circle cannot read them.
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(ValueText(1), QString());
+    EXPECT_EQ(ValueText(4), QStringLiteral("Outline"));
+    EXPECT_FALSE(Value(5)->IsEmpty());
+
+    const RecordId blue = AddLine(0, 10, 10, 10, 5);
+    Select({line, blue});
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 11, 12}));
+    EXPECT_TRUE(Value(5)->IsEmpty());
+    EXPECT_TRUE(Value(11)->IsEmpty());
+    EXPECT_EQ(ValueText(1), QStringLiteral("Line"));
+
+    // Unselecting one feature leaves the other's rows.
+    ASSERT_EQ(manager.UnselectFeatures(&document, {blue}), 1);
+    EXPECT_EQ(bar->GetFeatureProperties().size(), 1u);
+    EXPECT_EQ(ValueText(11), QStringLiteral("0, 0"));
+    manager.ClearSelection(&document);
+    EXPECT_EQ(bar->GetShownKind(), CPropertyBar::kKindNone);
+    EXPECT_EQ(List()->GetItemCount(), 0);
+}
+
+TEST_F(PropertyBarTest, AColourChosenInThePickerChangesEveryTargetInOneUndoStep) {
+    const RecordId line = AddLine(0, 0, 10, 0, 3);
+    const RecordId circle = AddCircle(50, 50, 5, 4);
+    Select({line, circle});
+    ASSERT_TRUE(Value(5)->IsEmpty());
+    List()->setFocus();
+    List()->SelectItem(RowOf(5));
+    auto* picker = qobject_cast<CSelectColorComboBox*>(List()->GetSelectedItem()->GetEditor());
+    ASSERT_NE(picker, nullptr);
+    // The picker lists the layer entry and the table's 256 colours.
+    EXPECT_EQ(picker->count(), 257);
+    EXPECT_EQ(picker->itemText(0), QStringLiteral("By Layer (") +
+                                       document.GetColorFeatureTable()->GetColorName(
+                                           document.GetLayerTable()->GetLayerColorNo(layer)) +
+                                       QLatin1Char(')'));
+    EXPECT_EQ(picker->itemText(7),
+              QStringLiteral("7: ") + document.GetColorFeatureTable()->GetColorName(7));
+    EXPECT_EQ(picker->GetSelectedColorNumber(), CSelectColorComboBox::kNoSelection);
+    const int seven = picker->findData(7);
+    ASSERT_GT(seven, 0);
+    picker->setFocus();
+    picker->setCurrentIndex(seven - 1);
+    QTest::keyClick(picker, Qt::Key_Down);
+    Settle();
+    EXPECT_EQ(Feature(line)->GetColorNo(), 7);
+    EXPECT_EQ(Feature(circle)->GetColorNo(), 7);
+    EXPECT_FALSE(Value(5)->IsEmpty());
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_EQ(Feature(line)->GetColorNo(), 3);
+    EXPECT_EQ(Feature(circle)->GetColorNo(), 4);
+    // The undo reaches the rows at the next idle time.
+    Settle();
+    EXPECT_TRUE(Value(5)->IsEmpty());
+}
+
+TEST_F(PropertyBarTest, TypedValuesApplyRefusalsRestoreAndGoodLengthsEnterTheHistory) {
+    const RecordId first = AddCircle(0, 0, 5);
+    const RecordId second = AddCircle(20, 0, 8);
+    Select({first, second});
+    ASSERT_TRUE(Value(17)->IsEmpty());
+    ParameterHistory& history = manager.GetParameterHistory();
+    const int before = history.GetCount(kItemLength);
+
+    TypeInto(17, QStringLiteral("12"));
+    EXPECT_DOUBLE_EQ(static_cast<const Circle2dFeature*>(Feature(first))->GetRadius(), 12.0);
+    EXPECT_DOUBLE_EQ(static_cast<const Circle2dFeature*>(Feature(second))->GetRadius(), 12.0);
+    EXPECT_EQ(ValueText(17), QStringLiteral("12"));
+    EXPECT_EQ(history.GetCount(kItemLength), before + 1);
+
+    // Refused by every circle: nothing changes, the row shows the document's value.
+    const std::uint64_t serial = document.GetUndoSerial();
+    TypeInto(17, QStringLiteral("0"));
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+    EXPECT_EQ(ValueText(17), QStringLiteral("12"));
+    TypeInto(17, QStringLiteral("abc"));
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+    EXPECT_EQ(history.GetCount(kItemLength), before + 1);
+
+    // A point typed in polar form.
+    TypeInto(16, QStringLiteral("10<90"));
+    const TqGePnt2d centre = static_cast<const Circle2dFeature*>(Feature(first))->GetCenterPoint();
+    EXPECT_NEAR(centre.X(), 0.0, 1e-9);
+    EXPECT_NEAR(centre.Y(), 10.0, 1e-9);
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_NEAR(static_cast<const Circle2dFeature*>(Feature(second))->GetCenterPoint().X(), 20.0,
+                1e-9);
+}
+
+TEST_F(PropertyBarTest, DocumentChangesRefreshTheRowsOnceWhenIdle) {
+    const RecordId line = AddLine(0, 0, 10, 0, 3);
+    Select({line});
+    ASSERT_EQ(RowOf(12), 8);
+    List()->SelectItem(RowOf(12));
+
+    // Two changes in one operation: one re-read afterwards.
+    auto moved = Feature(line)->CopyObject();
+    static_cast<Line2dFeature&>(*moved).SetEndPoint(TqGePnt2d(20, 0));
+    document.BeginUndoOperation();
+    document.UpdateFeature(line, moved.get(), 1, kCopyBase | kCopyGeometry);
+    moved->SetColorNo(6);
+    document.UpdateFeature(line, moved.get(), 1, kCopyBase | kCopyGeometry);
+    document.EndUndoOperation();
+    EXPECT_EQ(List()->GetPendingRefresh(), CFeaturePropertyListCtrl::kRefreshValues);
+    EXPECT_EQ(ValueText(12), QStringLiteral("10, 0"));
+    Settle();
+    EXPECT_EQ(List()->GetPendingRefresh(), CFeaturePropertyListCtrl::kRefreshNone);
+    EXPECT_EQ(ValueText(12), QStringLiteral("20, 0"));
+    // The rows and the selection stay.
+    EXPECT_EQ(List()->GetSelectedIndex(), 8);
+
+    // A change of another feature leaves the rows alone; a deleted target
+    // goes from the bar.
+    const RecordId stranger = AddLine(5, 5, 6, 6);
+    Settle();
+    EXPECT_EQ(List()->GetPendingRefresh(), CFeaturePropertyListCtrl::kRefreshNone);
+    document.DeleteFeature(stranger);
+    EXPECT_EQ(List()->GetPendingRefresh(), CFeaturePropertyListCtrl::kRefreshNone);
+    document.DeleteFeature(line);
+    Settle();
+    EXPECT_EQ(List()->GetItemCount(), 0);
+    EXPECT_TRUE(bar->GetFeatureProperties().empty());
+}
+
+TEST_F(PropertyBarTest, ALayerShowsItsRowsAndItsEditsGoThroughTheLayerTable) {
+    const LayerFeatureProperty property(&document, other);
+    ASSERT_TRUE(bar->SetFeatureProperty(&property, 0));
+    EXPECT_EQ(bar->GetShownKind(), CPropertyBar::kKindLayer);
+    EXPECT_EQ(RowIds(), (std::vector<int>{89, 91, 92, 93, 94, 95, 96, 97}));
+    EXPECT_EQ(ValueText(89), QStringLiteral("Hidden lines"));
+    EXPECT_EQ(ValueText(91), QStringLiteral("Editable"));
+    EXPECT_FALSE(Value(97)->IsEditable());
+    // The same layer again changes nothing.
+    EXPECT_FALSE(bar->SetFeatureProperty(&property, 0));
+
+    TypeInto(89, QStringLiteral("Centre lines"));
+    EXPECT_EQ(document.GetLayerTable()->GetLayerName(other), QStringLiteral("Centre lines"));
+    List()->setFocus();
+    List()->SelectItem(RowOf(95));
+    auto* hide = qobject_cast<QComboBox*>(List()->GetSelectedItem()->GetEditor());
+    ASSERT_NE(hide, nullptr);
+    hide->setCurrentIndex(0);
+    Q_EMIT hide->activated(0);
+    Settle();
+    EXPECT_TRUE(document.GetLayerTable()->IsLayerHide(other));
+    EXPECT_EQ(ValueText(95), QStringLiteral("Hidden"));
+
+    // Features selected next replace the layer; deleting the layer empties the bar.
+    const RecordId line = AddLine(0, 0, 1, 1);
+    Select({line});
+    EXPECT_EQ(bar->GetShownKind(), CPropertyBar::kKindShapeFeature);
+    ASSERT_TRUE(bar->SetFeatureProperty(&property, 1));
+    EXPECT_EQ(bar->GetShownKind(), CPropertyBar::kKindLayer);
+    EXPECT_EQ(bar->GetFeatureProperties().size(), 1u);
+    ASSERT_NE(document.DeleteLayer(other), 0);
+    EXPECT_EQ(List()->GetItemCount(), 0);
+    EXPECT_TRUE(bar->GetFeatureProperties().empty());
+}
+
+TEST_F(PropertyBarTest, ThePropertyEditCommandsTakeAValueFromTheViewForTheSelectedRow) {
+    // Without a selected row the command refuses to start.
+    EXPECT_FALSE(manager.StartCommand(QStringLiteral("Talwick.Property.EditLength")));
+
+    const RecordId first = AddCircle(10, 10, 5);
+    const RecordId second = AddCircle(40, 40, 6);
+    Select({first, second});
+    List()->SelectItem(RowOf(17));
+    EXPECT_EQ(bar->GetToolBar()->GetItemType(), kItemLength);
+    ASSERT_NE(bar->GetToolBar()->GetMenuButton(), nullptr);
+
+    // The toolbar's "length of two points" entry: the command with its modifier.
+    ASSERT_TRUE(bar->OnCommand(37152));
+    CommandBase* command = manager.GetActiveCommand();
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->GetIdentifier(), QStringLiteral("Talwick.Property.EditLength"));
+    EXPECT_EQ(command->GetDisplayName(), QStringLiteral("Set Radius from the Drawing"));
+    EXPECT_EQ(command->GetCurrentItem(0)->GetName(), QStringLiteral("Radius"));
+    // The selection the bar shows stays.
+    EXPECT_EQ(bar->GetFeatureProperties().size(), 2u);
+
+    LengthParameterItem length;
+    length.SetValue(7.5);
+    const std::uint64_t serial = document.GetUndoSerial();
+    manager.SetLengthParameter(0, length, false);
+    EXPECT_EQ(manager.GetActiveCommand(), nullptr);
+    EXPECT_DOUBLE_EQ(static_cast<const Circle2dFeature*>(Feature(first))->GetRadius(), 7.5);
+    EXPECT_DOUBLE_EQ(static_cast<const Circle2dFeature*>(Feature(second))->GetRadius(), 7.5);
+    EXPECT_EQ(ValueText(17), QStringLiteral("7.5"));
+    EXPECT_EQ(frame->shown, 1);
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+
+    // A point row: the point-edit command without a modifier, the value clicked.
+    List()->SelectItem(RowOf(16));
+    EXPECT_EQ(bar->GetToolBar()->GetItemType(), kItemPoint);
+    ASSERT_TRUE(bar->OnCommand(37160));
+    command = manager.GetActiveCommand();
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->GetIdentifier(), QStringLiteral("Talwick.Property.EditPoint"));
+    PointParameterItem point;
+    point.SetValue(TqGePnt2d(25, 30));
+    manager.SetPointParameter(0, point, false);
+    EXPECT_EQ(manager.GetActiveCommand(), nullptr);
+    EXPECT_TRUE(static_cast<const Circle2dFeature*>(Feature(second))
+                    ->GetCenterPoint()
+                    .IsEqual(TqGePnt2d(25, 30), 1e-9));
+}
+
+}  // namespace
