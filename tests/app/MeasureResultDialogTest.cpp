@@ -158,6 +158,17 @@ TEST_F(MeasureResultDialog, TheCopyButtonCopiesOneValueOrRowsOfLabelTabAndValue)
     });
 }
 
+TEST_F(MeasureResultDialog, LengthsAreWrittenInTheDocumentsUnitFormat) {
+    MeasureResult values = Length(17.5, -6, 0.25);
+    values.lengthUnitFormat = 2;
+    values.precision = 2;
+    Run(values, [](CMeasureResultDialog& dialog) {
+        EXPECT_EQ(Row(dialog, 0).at(1), QStringLiteral("1'-5.50\""));
+        EXPECT_EQ(Row(dialog, 1).at(1), QStringLiteral("-0'-6.00\""));
+        EXPECT_EQ(dialog.GetPrecisionCombo()->currentText(), QStringLiteral("0'-0.00\""));
+    });
+}
+
 TEST_F(MeasureResultDialog, APrecisionReformatsEveryRowAndIsKeptAfterOkOnly) {
     Run(Length(5.123456, 1, 2), [](CMeasureResultDialog& dialog) {
         QComboBox* precision = dialog.GetPrecisionCombo();
