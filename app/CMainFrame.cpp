@@ -12,6 +12,7 @@
 #include "core/vivoru/model/UpdatedDocumentInfo.h"
 
 #include "app/CChildFrame.h"
+#include "app/CMeasureResultDialog.h"
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
 #include "app/CQK2PreviewView.h"
@@ -140,6 +141,11 @@ constexpr unsigned kContinuedDimensionCommands[] = {33560, 33561, 33562, 33563, 
 constexpr unsigned kBaselineDimensionCommands[] = {33566, 33567, 33568, 33569, 33570, 33571};
 constexpr unsigned kProgressiveDimensionCommands[] = {33580, 33581, 33582, 33583, 33584, 33585};
 constexpr unsigned kAnnotateMenuTail[] = {0, 33532, 33533, 33542, 33547, 0, 33572, 33573, 33574};
+// The Tools menu: the measurements, then the user origin; 0 is a separator.
+constexpr unsigned kToolsMenuCommands[] = {34732, 34733, 34734, 34735, 0, 34345};
+constexpr unsigned kIdsMenuTools = 49890;
+constexpr unsigned kIdsMenuResetUserOrigin = 49891;
+constexpr platform::CommandId kIdResetUserOrigin = 34346;
 constexpr unsigned kIdsMenuEditUndo = 49121;
 constexpr unsigned kIdsMenuEditRedo = 49122;
 constexpr unsigned kIdsMenuEditCut = 49123;
@@ -495,6 +501,11 @@ void CMainFrame::CreateMenus() {
     m_router->WatchMenu(panels);
     m_router->WatchMenu(view);
 
+    QMenu* tools = bar->addMenu(LoadResString(kIdsMenuTools));
+    AddRegisteredCommands(tools, kToolsMenuCommands);
+    AddMenuCommand(tools, kIdResetUserOrigin, kIdsMenuResetUserOrigin);
+    m_router->WatchMenu(tools);
+
     QMenu* window = bar->addMenu(LoadResString(kIdsMenuWindow));
     AddMenuCommand(window, kIdNewWindow, kIdsMenuNewWindow);
     window->addSeparator();
@@ -713,6 +724,12 @@ int CMainFrame::RunTextEditDialog(QString& text, QK2Command::ParameterHistory* h
         text = dialog.GetText();
     }
     return answer;
+}
+
+int CMainFrame::RunMeasureResultDialog(const QK2Command::MeasureResult& result) {
+    CMeasureResultDialog dialog(this);
+    dialog.SetValues(result);
+    return dialog.DoModal();
 }
 
 int CMainFrame::GetPropertyBarShownKind() const {

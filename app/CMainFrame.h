@@ -178,6 +178,8 @@ public:
     // The text edit dialog (CTextEditDialog) over the frame.
     int RunTextEditDialog(QString& text, QK2Command::ParameterHistory* history,
                           bool allowEmpty) override;
+    // The measure result dialog (CMeasureResultDialog) over the frame.
+    int RunMeasureResultDialog(const QK2Command::MeasureResult& result) override;
     // The context menus of the drawing view, built from their descriptions
     // with this window's command routing.
     unsigned ShowPopupMenu(const platform::MenuDescription& menu, Draw2dViewHost* window,

@@ -4,6 +4,7 @@
 #include "commands/framework/AngleParameterItem.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/CommandParameter.h"
+#include "commands/framework/CommandRegionSearch.h"
 #include "commands/framework/DoubleParameterItem.h"
 #include "commands/framework/FeatureSequenceListParameterItem.h"
 #include "commands/framework/FeatureSequenceParameterItem.h"
@@ -18,7 +19,6 @@
 #include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/settings/HatchSetting.h"
-#include "core/vivoru/view/Draw2dView.h"
 #include "geomtool/TqRegionSearcher.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
@@ -360,40 +360,6 @@ int Hatch2dCommand::Execute(int /*parameterIndex*/) {
     return builder.Finish(*hatch, AnnotationBuilder::kAdd) ? kExecuteDone : kExecuteDoneRestart;
 }
 
-int Hatch2dCommand::SearchRegion(TqRegionSearcher& searcher, const TqGePnt2d& localPoint,
-                                 std::unique_ptr<Feature2dBase>& region) const {
-    region.reset();
-    CommandManager* manager = GetManager();
-    const Draw2dView* view = manager != nullptr ? manager->GetView() : nullptr;
-    if (view == nullptr) {
-        return TqRegionSearcher::kNoRegion;
-    }
-    TqGePnt2d world;
-    manager->ConvertPointLocalToWorld(localPoint, world);
-    // The status bar shows the search and Esc cancels it.
-    void* userData = nullptr;
-    const NotifyProgressFunction progress = manager->GetNotifyProgressFunction(userData);
-    searcher.SetNotifyProgressFunction(progress, userData);
-    const int status =
-        searcher.SearchRegion(view, world, manager->GetInputOptions().selectionDisplayStateMode);
-    if (status != TqRegionSearcher::kFound) {
-        return status;
-    }
-    const Region2dFeature* found = searcher.GetRegion();
-    if (found == nullptr) {
-        return TqRegionSearcher::kNoRegion;
-    }
-    // The map into the view's layout can refuse the region; it is then no
-    // boundary to hatch.
-    std::unique_ptr<Feature2dBase> local = view->ConvertFeatureWorldToLocal(
-        view->GetActiveDrawingFeature(), view->GetActiveLayout(), *found, 0);
-    if (dynamic_cast<const Region2dFeature*>(local.get()) == nullptr) {
-        return TqRegionSearcher::kNoRegion;
-    }
-    region = std::move(local);
-    return TqRegionSearcher::kFound;
-}
-
 std::unique_ptr<Hatch2dFeature> Hatch2dCommand::CreateHatchFromRegion(const TqGePnt2d& localPoint,
                                                                       bool& cancelled) const {
     const Draw2dDocument* document =
@@ -403,7 +369,7 @@ std::unique_ptr<Hatch2dFeature> Hatch2dCommand::CreateHatchFromRegion(const TqGe
     }
     TqRegionSearcher searcher(document);
     std::unique_ptr<Feature2dBase> region;
-    const int status = SearchRegion(searcher, localPoint, region);
+    const int status = SearchRegionAroundPoint(*this, searcher, localPoint, region);
     cancelled = status == TqRegionSearcher::kCancelled;
     if (status != TqRegionSearcher::kFound) {
         return nullptr;
@@ -463,7 +429,7 @@ int Hatch2dCommand::AddInnerRegionsFromPoints(Hatch2dFeature& hatch,
     int added = 0;
     for (const TqGePnt2d& point : localPoints) {
         std::unique_ptr<Feature2dBase> region;
-        const int status = SearchRegion(searcher, point, region);
+        const int status = SearchRegionAroundPoint(*this, searcher, point, region);
         if (status == TqRegionSearcher::kCancelled) {
             cancelled = true;
             return 0;

@@ -7,7 +7,6 @@
 #include <vector>
 
 class Hatch2dFeature;
-class TqRegionSearcher;
 
 namespace QK2Command {
 
@@ -73,11 +72,6 @@ private:
                                   bool& cancelled) const;
     int AddInnerRegionsFromFeatures(Hatch2dFeature& hatch, const std::vector<Chain>& chains) const;
 
-    // The region around a local point in local coordinates: kFound with
-    // region set, kCancelled, or kNoRegion (also when the found region does
-    // not take the map into the view's layout).
-    int SearchRegion(TqRegionSearcher& searcher, const TqGePnt2d& localPoint,
-                     std::unique_ptr<Feature2dBase>& region) const;
     // The chain's features in the view's layout, its pick points in local
     // coordinates; false when a picked feature is gone or cannot be mapped.
     bool ConvertChain(const Chain& chain, Feature2dList& features,

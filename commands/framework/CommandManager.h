@@ -39,6 +39,7 @@ class CommandBase;
 class CommandParameter;
 class CommandNotifyTarget;
 class FeatureGroupParameterItem;
+struct MeasureResult;
 class ParameterItemBase;
 class PointParameterItem;
 struct CommandInfo;
@@ -537,6 +538,9 @@ public:
     // in text (and recorded in the history). platform::kIdOk or kIdCancel; 0
     // when there is no frame to show it.
     int RunTextEditDialog(QString& text);
+    // The measure result dialog showing result; its answer, 0 when there is
+    // no frame to show it.
+    int RunMeasureResultDialog(const QK2Command::MeasureResult& result) const;
     // Ctrl and Shift are both held down now.
     static bool IsCtrlShiftDown();
     // The bound view when the window under the screen point is its window,

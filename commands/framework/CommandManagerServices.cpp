@@ -90,6 +90,10 @@ int CommandManager::RunTextEditDialog(QString& text) {
                : 0;
 }
 
+int CommandManager::RunMeasureResultDialog(const QK2Command::MeasureResult& result) const {
+    return m_notifyTarget != nullptr ? m_notifyTarget->RunMeasureResultDialog(result) : 0;
+}
+
 bool CommandManager::IsCtrlShiftDown() {
     // The keys as they are now, not as the last input event had them.
     const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();

@@ -22,6 +22,7 @@ namespace QK2Command {
 
 class ParameterHistory;
 class ParameterItemBase;
+struct MeasureResult;
 
 // What the command manager tells the main frame: the idle prompt after a
 // command starts or ends, and that another document became active (the
@@ -154,6 +155,12 @@ public:
                                   bool /*allowEmpty*/) {
         return 0;
     }
+
+    // ---- the measure result dialog
+    // The values of one measurement in the modal measure result dialog over
+    // the frame, where the user chooses their precision and copies them.
+    // The dialog's answer; 0 without a frame.
+    virtual int RunMeasureResultDialog(const MeasureResult& /*result*/) { return 0; }
 
     // ---- context menus
     // Shows the menu as a popup at the screen point over window (the view

@@ -51,4 +51,24 @@ bool IsSinglePointPickOf(const Draw2dDocument* document, int groupCount,
     return true;
 }
 
+bool GetGroupFirstFeature(const SelectionManager& selection, int index, FeatureLayout& feature,
+                          TqGePnt2d& pickPoint) {
+    if (index < 0 || index >= selection.GetSelectionGroupCount()) {
+        return false;
+    }
+    const std::vector<FeatureRecord>& members = selection.GetSelectionGroupMembers(index);
+    if (members.empty()) {
+        return false;
+    }
+    const SelectedFeatureMap& selected = selection.GetSelectedFeatureMap();
+    const auto found = selected.find(members.front());
+    if (found == selected.end()) {
+        return false;
+    }
+    feature = found->second;
+    const TqArrayOfGePnt2d& points = selection.GetSelectionGroupPointList(index);
+    pickPoint = points.Length() > 0 ? points[0] : TqGePnt2d();
+    return true;
+}
+
 }  // namespace QK2Command::SelectionTests

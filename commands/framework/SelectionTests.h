@@ -6,7 +6,10 @@
 #include <vector>
 
 class Draw2dDocument;
+class FeatureLayout;
 class FeatureRecord;
+class SelectionManager;
+class TqGePnt2d;
 
 // Shared parts of the commands' static selection tests, which decide whether
 // a command can start from what the user has already selected.
@@ -38,5 +41,11 @@ std::vector<int> GetSelectedFeatureKinds(const Draw2dDocument* document);
 // single point pick, and the first feature of every group has one of kinds.
 bool IsSinglePointPickOf(const Draw2dDocument* document, int groupCount,
                          std::span<const int> kinds);
+
+// The first feature of selection group index, as it was picked (record
+// and layout), and the group's first point; false when the group is out of
+// range, has no member or its feature is no longer selected.
+bool GetGroupFirstFeature(const SelectionManager& selection, int index, FeatureLayout& feature,
+                          TqGePnt2d& pickPoint);
 
 }  // namespace QK2Command::SelectionTests

@@ -1,9 +1,51 @@
 #include "commands/modify/MeasureCoordinates2dCommand.h"
 
+#include "commands/framework/CommandManager.h"
+#include "commands/framework/MeasureResult.h"
+#include "commands/framework/PointParameterItem.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+
+#include <stdexcept>
+
 namespace QK2Command {
 
-bool MeasureCoordinates2dCommand::OnBegin() {
-    return ReportNotAvailable();
+namespace {
+
+enum StringId : unsigned {
+    kIdsPoint = 10717,
+    kIdsPointHelp = 11069,
+};
+
+}  // namespace
+
+void MeasureCoordinates2dCommand::CreateParameters() {
+    PointParameterItem point;
+    AddSingleItemParameter(point, kPoint, kIdsPoint, kIdsPointHelp);
+}
+
+bool MeasureCoordinates2dCommand::CanChangeItem(int parameterIndex, int /*alternative*/) {
+    if (parameterIndex < 0 || parameterIndex >= GetParameterCount()) {
+        throw std::out_of_range("MeasureCoordinates2dCommand::CanChangeItem");
+    }
+    return true;
+}
+
+int MeasureCoordinates2dCommand::Execute(int /*parameterIndex*/) {
+    CommandManager* manager = GetManager();
+    const Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
+    const auto* item = dynamic_cast<const PointParameterItem*>(GetCurrentItem(0));
+    MeasureResult result;
+    if (manager == nullptr || document == nullptr || item == nullptr ||
+        !item->GetValue(result.point1)) {
+        return kExecuteMoreInput;
+    }
+    result.mode = MeasureResult::kCoordinates;
+    result.point2 = result.point1;
+    manager->ConvertPointToUserOrigin(result.point2);
+    result.lengthUnitFormat = document->GetLengthUnitFormatType();
+    result.precision = static_cast<std::int16_t>(document->GetDistancePrecision());
+    manager->RunMeasureResultDialog(result);
+    return kExecuteDone;
 }
 
 }  // namespace QK2Command

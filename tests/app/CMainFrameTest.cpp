@@ -161,22 +161,23 @@ TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
     frame.show();
     QCoreApplication::processEvents();
     const QList<QAction*> menus = frame.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 8);
+    ASSERT_EQ(menus.size(), 9);
     // Separators and sub-menus counted; the Shape menu lists the 36 drawing
     // commands in six sections, Annotate the texts, dimensions (three chained
     // kinds as sub-menus), leads, frames and hatches, Modify the twelve moves
-    // and copies in three. Help holds the update check until it shows.
-    const int entries[] = {17, 10, 41, 26, 14, 10, 3, 4};
-    for (int i = 0; i < 7; ++i) {
+    // and copies in three, Tools the four measurements and the user origin
+    // with its reset. Help holds the update check until it shows.
+    const int entries[] = {17, 10, 41, 26, 14, 10, 7, 3, 4};
+    for (int i = 0; i < 8; ++i) {
         ASSERT_NE(menus[i]->menu(), nullptr);
         EXPECT_EQ(menus[i]->menu()->actions().size(), entries[i]) << i;
     }
     EXPECT_EQ(frame.GetMainToolBar()->actions().size(), 24);
     EXPECT_EQ(frame.GetViewToolBar()->actions().size(), 7);
     for (const platform::CommandId id :
-         {57600u, 57601u, 57602u, 57603u, 57604u, 33204u, 33205u, 33206u, 33207u,
-          57665u, 57643u, 57644u, 57635u, 57634u, 57637u, 57632u, 34134u, 34135u,
-          34126u, 34025u, 34032u, 57666u, 57664u, 33303u, 32312u, 33412u}) {
+         {57600u, 57601u, 57602u, 57603u, 57604u, 33204u, 33205u, 33206u, 33207u, 57665u, 57643u,
+          57644u, 57635u, 57634u, 57637u, 57632u, 34134u, 34135u, 34126u, 34025u, 34032u, 57666u,
+          57664u, 33303u, 32312u, 33412u, 34732u, 34733u, 34734u, 34735u, 34345u, 34346u}) {
         EXPECT_NE(frame.GetCommandAction(id), nullptr) << id;
     }
 

@@ -87,7 +87,7 @@ const Case kCases[] = {
     {33723, Effect::kStartsPicking, 0, 33932},  // move, with nothing selected
     {33725, Effect::kStartsPicking},            // rotate: in no tool group
     {33800, Effect::kDisabled},                 // an edit id no command has
-    {34733, Effect::kStarts},                   // measure length
+    {34733, Effect::kStartsPicking},            // measure length
     {34780, Effect::kDisabled},
     {57632, Effect::kStartsPicking},  // delete, with nothing selected
     {57634, Effect::kStarts},         // clipboard copy

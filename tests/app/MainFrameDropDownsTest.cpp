@@ -447,7 +447,7 @@ TEST_F(UpdateCheckEntry, ShowsOnlyWhereTheCheckRunsAndTheOrderPageNowhere) {
         apptest::RunProgram([&c](CQK2App& app) {
             CMainFrame& frame = *app.GetMainFrame();
             EXPECT_EQ(CMainFrame::IsUpdateCheckOffered(), c.offered);
-            QMenu* help = TopMenu(frame, 7);
+            QMenu* help = TopMenu(frame, 8);
             ASSERT_NE(FindEntry(*help, 34951), nullptr) << "there until the menu shows";
             help->popup(QPoint(10, 10));
             QCoreApplication::processEvents();

@@ -15,6 +15,7 @@
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointDirectionLine2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
 
 namespace {
@@ -185,6 +186,9 @@ double MeasureTool::GetFeatureAngle(const Feature2dBase* feature, int segment) {
                                  ? arc.GetEndAngle() - arc.GetStartAngle()
                                  : arc.GetStartAngle() - arc.GetEndAngle();
         return TqGe::CorrectAngle(sweep);
+    }
+    if (feature != nullptr && feature->GetFeatureType() == kFeatureText) {
+        return TqGe::CorrectAngle(static_cast<const Text2dFeature&>(*feature).GetAngle());
     }
     TqGePnt2d start;
     TqGePnt2d end;

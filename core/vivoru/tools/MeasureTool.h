@@ -30,7 +30,8 @@ public:
 
     // The angle of one feature: the direction of a line, of the given
     // segment of a polyline (0 for a segment it does not have) and of
-    // endless and half lines; the swept angle of an arc, (0, 360).
+    // endless and half lines; the swept angle of an arc, (0, 360); the
+    // angle a text is written at.
     static double GetFeatureAngle(const Feature2dBase* feature, int segment);
     // The angle between two features at the crossing of their lines, in
     // [0, 180], on the side of each line where its pick point lies. Lines,

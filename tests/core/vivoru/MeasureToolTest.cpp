@@ -9,6 +9,7 @@
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/tools/MeasureTool.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,9 @@ TEST(MeasureToolTest, AngleOfOneFeature) {
     const Arc2dFeature clockwise = MakeArc({0, 0}, 1, 10, 350, kArcClockwise);
     const Arc2dFeature large = MakeArc({0, 0}, 1, 10, 350);
     const Circle2dFeature circle(TqGePnt2d(0, 0), 1);
+    Text2dFeature text;
+    text.SetText(QStringLiteral("A"));
+    text.SetAngle(-30);
     struct Case {
         const Feature2dBase* feature;
         int segment;
@@ -146,7 +150,8 @@ TEST(MeasureToolTest, AngleOfOneFeature) {
         {&polyline, -1, 0.0},  {&endless, 0, 135.0},
         {&half, 0, 270.0},     {&counterClockwise, 0, 20.0},
         {&clockwise, 0, 20.0}, {&large, 0, 340.0},
-        {&circle, 0, 0.0},     {nullptr, 0, 0.0},
+        {&circle, 0, 0.0},     {&text, 0, 330.0},
+        {nullptr, 0, 0.0},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(MeasureTool::GetFeatureAngle(c.feature, c.segment), c.degrees, 1e-9)
