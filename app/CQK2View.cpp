@@ -441,6 +441,10 @@ void CQK2View::UpdateStatusPanes() const {
         QPalette palette = coordinates->palette();
         palette.setColor(QPalette::Window, userOrigin ? QColor(0xFF, 0, 0)
                                                       : frame->palette().color(QPalette::Window));
+        // White on the red, so the coordinates stay readable.
+        palette.setColor(QPalette::WindowText, userOrigin
+                                                   ? QColor(Qt::white)
+                                                   : frame->palette().color(QPalette::WindowText));
         coordinates->setPalette(palette);
     }
     const Draw2dDocument* document = m_view->GetDrawDocument();
