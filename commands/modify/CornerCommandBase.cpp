@@ -12,7 +12,6 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/selection/FeatureSelector.h"
-#include "core/vivoru/selection/SelectionFeatureFilter.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/view/Draw2dView.h"
 

@@ -10,7 +10,6 @@
 #include "core/tqge/TqGeEllipseArc2d.h"
 #include "core/tqge/TqGeLine2d.h"
 #include "core/tqge/TqGeLineSeg2d.h"
-#include "core/tqge/TqGePolyline2d.h"
 #include "core/tqge/TqGeRay2d.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/Polyline2dFeature.h"

@@ -9,7 +9,6 @@
 #include "core/tqge/TqGeCurveEnt2d.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/model/Draw2dDocument.h"
-#include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/selection/FeatureSelector.h"
 #include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
 #include "core/vivoru/tools/ConvertGeom2dToFeature.h"

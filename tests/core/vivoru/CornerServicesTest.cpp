@@ -2,15 +2,20 @@
 // between lines: the arc or chamfer line and the trimmed curves for each
 // configuration, the trim modes, and the refusals.
 
+#include "core/tqconvoc/TqProjectPointOnCurve2d.h"
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/edit/FeatureChamfering.h"
 #include "core/vivoru/edit/FeatureFilletting.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/ArcSweep.h"
+#include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Ellipse2dFeature.h"
+#include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +197,56 @@ TEST(FeatureFillettingTest, TrimmedCurvesKeepTheirPickedParts) {
     EXPECT_TRUE(IsSegment(fillet.GetTrimmedFeature1(), P(kRoot20, 0), P(10, 0)));
     EXPECT_EQ(fillet.GetTrimmedFeature2(), nullptr);
     EXPECT_FALSE(fillet.IsDeleteFeature2());
+}
+
+// Ellipses and splines go to the iterative solver: the arc touches the
+// curve where it runs the radius from it; an elliptic arc is trimmed along
+// its ellipse.
+TEST(FeatureFillettingTest, EllipsesAndSplinesAreFilletedToo) {
+    Ellipse2dFeature ellipse;
+    ellipse.SetRadius(10, 5);
+    const auto ground = Segment(-20, -8, 20, -8);
+    FeatureFilletting fillet;
+    ASSERT_NE(fillet.FilletFeature(ground.get(), P(15, -8), &ellipse, P(9, -2), 2,
+                                   FeatureFilletting::kTrimBoth),
+              0);
+    const Arc2dFeature* arc = fillet.GetFilletFeature();
+    ASSERT_NE(arc, nullptr);
+    const TqGePnt2d centre = arc->GetCenterPoint();
+    EXPECT_NEAR(centre.Y(), -6, 1e-7);
+    EXPECT_GT(centre.X(), 0.0) << "on the side of the picks";
+    const std::unique_ptr<TqGeEntity2d> curve = ConvertFeatureToGeom2d::Convert(&ellipse);
+    EXPECT_NEAR(TqProjectPointOnCurve2d(centre, *curve).LowerDistance(), 2, 1e-6);
+    EXPECT_TRUE(IsSegment(fillet.GetTrimmedFeature1(), P(centre.X(), -8), P(20, -8)));
+    EXPECT_EQ(fillet.GetTrimmedFeature2(), nullptr) << "a whole ellipse keeps its form";
+
+    EllipseArc2dFeature lower;
+    lower.SetRadius(10, 5);
+    lower.SetStartEndAngle(200, 340);
+    const auto upright = Segment(6, -10, 6, 0);
+    ASSERT_NE(fillet.FilletFeature(&lower, P(-5, -4.33), upright.get(), P(6, -8), 1,
+                                   FeatureFilletting::kTrimBoth),
+              0);
+    const auto* trimmed = dynamic_cast<const EllipseArc2dFeature*>(fillet.GetTrimmedFeature1());
+    ASSERT_NE(trimmed, nullptr);
+    EXPECT_NEAR(trimmed->GetStartAngle(), 200, 1e-9) << "the picked end stays";
+    EXPECT_LT(trimmed->GetEndAngle(), 306.87) << "short of the crossing at x = 6";
+
+    // A hump crossed by a level line near (0.85, 1): the arc rounds the
+    // corner outside the hump, above the line.
+    BSplineCurve2dFeature spline;
+    spline.SetPointArray({P(0, 0), P(3, 4), P(7, 4), P(10, 0)});
+    const auto level = Segment(-5, 1, 15, 1);
+    ASSERT_NE(fillet.FilletFeature(&spline, P(5, 3), level.get(), P(-3, 1), 0.5,
+                                   FeatureFilletting::kTrimBoth),
+              0);
+    ASSERT_NE(fillet.GetFilletFeature(), nullptr);
+    const TqGePnt2d round = fillet.GetFilletFeature()->GetCenterPoint();
+    EXPECT_NEAR(round.Y(), 1.5, 1e-6);
+    EXPECT_LT(round.X(), 0.85);
+    ASSERT_NE(fillet.GetTrimmedFeature1(), nullptr);
+    EXPECT_EQ(fillet.GetTrimmedFeature1()->GetFeatureType(), kFeatureBSplineCurve);
+    EXPECT_TRUE(IsSegment(fillet.GetTrimmedFeature2(), P(round.X(), 1), P(-5, 1)));
 }
 
 TEST(FeatureFillettingTest, TrimModesRadiusZeroAndVanishingCurves) {
