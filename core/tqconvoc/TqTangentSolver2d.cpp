@@ -9,10 +9,13 @@
 #include <GccEnt_Position.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
 #include <Geom2dGcc.hxx>
+#include <Geom2dGcc_Circ2d2TanRad.hxx>
 #include <Geom2dGcc_Lin2d2Tan.hxx>
 #include <Geom2dGcc_Lin2d2TanIter.hxx>
 #include <Geom2dGcc_QCurve.hxx>
 #include <Geom2dGcc_QualifiedCurve.hxx>
+
+#include <gp_Circ2d.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -210,4 +213,50 @@ bool TqTangentSolver2d::TangentAt(const TqGeEntity2d& curve, const TqGePnt2d& ne
             return true;
         },
         false);
+}
+
+std::vector<TqTangentSolver2d::TangentCircle> TqTangentSolver2d::TangentCircles(
+    const TqGeEntity2d& curve1, const TqGeEntity2d& curve2, double radius) {
+    std::vector<TangentCircle> circles;
+    if (!std::isfinite(radius) || !(radius > 0.0)) {
+        return circles;
+    }
+    const Handle(Geom2d_Curve) oc1 = TqOcConv::ConvertToOcCurve(curve1);
+    const Handle(Geom2d_Curve) oc2 = TqOcConv::ConvertToOcCurve(curve2);
+    if (oc1.IsNull() || oc2.IsNull()) {
+        return circles;
+    }
+    CallGuarded(
+        [&] {
+            const Geom2dAdaptor_Curve adaptor1(oc1);
+            const Geom2dAdaptor_Curve adaptor2(oc2);
+            const Geom2dGcc_Circ2d2TanRad solver(Geom2dGcc::Unqualified(adaptor1),
+                                                 Geom2dGcc::Unqualified(adaptor2), radius,
+                                                 TqGe::kPointTol);
+            for (int i = 1; solver.IsDone() && i <= solver.NbSolutions(); ++i) {
+                if (solver.IsTheSame1(i) || solver.IsTheSame2(i)) {
+                    continue;
+                }
+                double onCircle = 0.0;
+                double onCurve = 0.0;
+                gp_Pnt2d touch1;
+                gp_Pnt2d touch2;
+                solver.Tangency1(i, onCircle, onCurve, touch1);
+                solver.Tangency2(i, onCircle, onCurve, touch2);
+                const TangentCircle found{TqOcConv::OcToTqPnt2d(solver.ThisSolution(i).Location()),
+                                          TqOcConv::OcToTqPnt2d(touch1),
+                                          TqOcConv::OcToTqPnt2d(touch2)};
+                if (!IsOnEntity(curve1, found.touch1) || !IsOnEntity(curve2, found.touch2)) {
+                    continue;
+                }
+                if (std::none_of(circles.begin(), circles.end(), [&](const TangentCircle& kept) {
+                        return kept.centre.IsEqual(found.centre, kSameTouch);
+                    })) {
+                    circles.push_back(found);
+                }
+            }
+            return true;
+        },
+        false);
+    return circles;
 }

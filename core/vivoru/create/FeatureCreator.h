@@ -175,6 +175,17 @@ public:
         const Feature2dBase* base, const TqGePnt2d& basePick, const ParallelOffset& offset,
         const ParallelBound& start, const Feature2dBase* endFeature, const TqGePnt2d& endPick);
 
+    // A copy of a whole curve moved square to itself: by a distance toward
+    // the side of a point, or through a point (FeatureOffsetting's rules for
+    // each kind). Lines, polylines, circles, arcs, ellipses, elliptic arcs,
+    // B-splines, infinite and semi-infinite lines; null for other kinds and
+    // where the offset cannot be made.
+    static std::unique_ptr<Feature2dBase> CreateOffsetFeature(const Feature2dBase* curve,
+                                                              double distance,
+                                                              const TqGePnt2d& sidePoint);
+    static std::unique_ptr<Feature2dBase> CreateOffsetFeature(const Feature2dBase* curve,
+                                                              const TqGePnt2d& throughPoint);
+
     // A line square to the curve at the foot of footPoint on it (of several,
     // the nearest; a segment or an arc counts as its whole line or circle
     // when the foot lies beyond its ends), from that foot to the foot of

@@ -296,6 +296,17 @@ std::unique_ptr<Feature2dBase> FeatureCreator::CreateParallelFeatureByEndFeature
     return CreateParallelFeature(base, basePick, offset, start, &bound, nullptr);
 }
 
+std::unique_ptr<Feature2dBase> FeatureCreator::CreateOffsetFeature(const Feature2dBase* curve,
+                                                                   double distance,
+                                                                   const TqGePnt2d& sidePoint) {
+    return FeatureOffsetting::OffsetFeature(curve, distance, sidePoint);
+}
+
+std::unique_ptr<Feature2dBase> FeatureCreator::CreateOffsetFeature(const Feature2dBase* curve,
+                                                                   const TqGePnt2d& throughPoint) {
+    return FeatureOffsetting::OffsetFeatureThrough(curve, throughPoint);
+}
+
 std::unique_ptr<Line2dFeature> FeatureCreator::CreatePerpendicularLineFeature(
     const Feature2dBase* curve, const TqGePnt2d& footPoint, const TqGePnt2d& endPoint) {
     const std::vector<Foot> feet = FeetOf(curve, footPoint);

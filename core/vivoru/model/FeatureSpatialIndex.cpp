@@ -541,8 +541,33 @@ TqGeBndBox2d FeatureSpatialIndex::GetExtent() const {
                 impl.hasExtent = true;
             }
         };
+        // Each exact box lies within one float step inside its compact box,
+        // so only records whose compact box comes within a step of the
+        // compact boxes' union can reach the exact union's sides: their
+        // exact boxes are asked for, the others' are not (asking costs a
+        // lookup and a virtual call per record).
+        bool anyPacked = false;
+        CompactRect compact{};
         for (std::size_t i = 0; i < impl.ids.size(); ++i) {
-            if (impl.ids[i] != kNoRecord) {
+            if (impl.ids[i] == kNoRecord) {
+                continue;
+            }
+            if (anyPacked) {
+                compact.Add(impl.boxes[i]);
+            } else {
+                compact = impl.boxes[i];
+                anyPacked = true;
+            }
+        }
+        constexpr float kInfinity = std::numeric_limits<float>::infinity();
+        const float xmin = std::nextafter(compact.xmin, kInfinity);
+        const float ymin = std::nextafter(compact.ymin, kInfinity);
+        const float xmax = std::nextafter(compact.xmax, -kInfinity);
+        const float ymax = std::nextafter(compact.ymax, -kInfinity);
+        for (std::size_t i = 0; anyPacked && i < impl.ids.size(); ++i) {
+            const CompactRect& box = impl.boxes[i];
+            if (impl.ids[i] != kNoRecord &&
+                (box.xmin <= xmin || box.ymin <= ymin || box.xmax >= xmax || box.ymax >= ymax)) {
                 add(impl.ExactBox(i));
             }
         }

@@ -270,3 +270,39 @@ TEST(FeatureSpatialIndexTest, BoxesAtTheEdgeOfAQueryAreAnsweredExactlyBelowSingl
         }
     }
 }
+
+namespace {
+
+// The extent is the union of the exact boxes, also after the records on its
+// sides leave: sides that single precision cannot hold, 1e-9 apart.
+TEST(FeatureSpatialIndexTest, TheExtentStaysExactWhenItsSideRecordsLeave) {
+    std::vector<std::pair<RecordId, TqGeBndBox2d>> records;
+    for (int i = 0; i < 200; ++i) {
+        const double shift = (i % 3 - 1) * 1e-9;
+        records.emplace_back(i + 1, TqGeBndBox2d(0.1 + i * 0.01 + shift, 0.3 - shift,
+                                                 5.7 + i * 0.01 + shift, 2.9 + shift));
+    }
+    FeatureSpatialIndex index;
+    index.BulkLoad(records);
+    for (int left = 0; left < 150; left += 3) {
+        // The records from the left one on remain.
+        TqGeBndBox2d expected;
+        for (const auto& [id, box] : records) {
+            if (id > left) {
+                expected.Add(box);
+            }
+        }
+        double ex0, ey0, ex1, ey1, x0, y0, x1, y1;
+        ASSERT_TRUE(expected.Get(ex0, ey0, ex1, ey1));
+        ASSERT_TRUE(index.GetExtent().Get(x0, y0, x1, y1));
+        EXPECT_EQ(x0, ex0) << left;
+        EXPECT_EQ(y0, ey0) << left;
+        EXPECT_EQ(x1, ex1) << left;
+        EXPECT_EQ(y1, ey1) << left;
+        for (int id = left + 1; id <= left + 3; ++id) {
+            index.Remove(id);
+        }
+    }
+}
+
+}  // namespace
