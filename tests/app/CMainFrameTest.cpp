@@ -163,7 +163,7 @@ TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
     // commands in six sections, Annotate the texts, dimensions (three chained
     // kinds as sub-menus), leads, frames and hatches, Modify the twelve moves
     // and copies in three. Help holds the update check until it shows.
-    const int entries[] = {17, 10, 41, 26, 14, 10, 3, 4};
+    const int entries[] = {17, 11, 41, 26, 14, 10, 3, 4};
     for (int i = 0; i < 7; ++i) {
         ASSERT_NE(menus[i]->menu(), nullptr);
         EXPECT_EQ(menus[i]->menu()->actions().size(), entries[i]) << i;
