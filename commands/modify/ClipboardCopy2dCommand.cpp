@@ -99,7 +99,7 @@ int ClipboardCopy2dCommand::Execute(int) {
     Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
     const Draw2dView* view = manager != nullptr ? manager->GetView() : nullptr;
     if (document == nullptr || view == nullptr) {
-        return kExecuteDoneRestart;
+        return kExecuteEnd;
     }
     // On a paper the point is kept on the sheet, so that a paste finds it
     // again through whatever layout it lands in.

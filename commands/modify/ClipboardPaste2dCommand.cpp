@@ -590,6 +590,17 @@ void ClipboardPaste2dCommand::BuildDragPreview() {
     model.GetFeatureRecordListInDisplayOrder(drawing->GetDrawingID(), list, nullptr, 1, 0);
     TqGePnt2d to;
     view.ConvertPointWorldToLocal(target, targetLayout, m_basePoint, to);
+    // The view draws with the target's layers: a part on a layer of the
+    // same path there is shown in that layer's colours.
+    const Draw2dDocument* document = manager->GetDocument();
+    const auto onTargetLayer = [document, &model](Feature2dBase& part) {
+        const RecordId own = document != nullptr && !part.IsLayerIDEmpty()
+                                 ? document->FindMatchingLayerID(model, part.GetLayerID())
+                                 : kNoRecord;
+        if (own != kNoRecord) {
+            part.SetLayerID(own);
+        }
+    };
     std::set<RecordId> seen;
     for (const FeatureRecordLayerList::Entry& group : list.Entries()) {
         for (const FeatureLayout& record : group.records) {
@@ -610,17 +621,21 @@ void ClipboardPaste2dCommand::BuildDragPreview() {
                     Drag* drag;
                     const DrawingFeatureBase* drawing;
                     const PartDrawingLayout* layout;
-                } receiver{drag, target, targetLayout};
+                    const decltype(onTargetLayer)* map;
+                } receiver{drag, target, targetLayout, &onTargetLayer};
                 FeatureResolver::ResolveFeature(
                     target, moved.get(),
                     [](const DrawingFeatureBase*, const Feature2dBase* part, void* data) {
                         auto* into = static_cast<Receiver*>(data);
-                        into->drag->AddFeature(into->drawing, into->layout, *part);
+                        std::unique_ptr<Feature2dBase> copy = part->Clone();
+                        (*into->map)(*copy);
+                        into->drag->AddFeature(into->drawing, into->layout, std::move(copy));
                         return 1;
                     },
                     &receiver);
                 continue;
             }
+            onTargetLayer(*moved);
             drag->AddFeature(target, targetLayout, std::move(moved));
         }
     }
