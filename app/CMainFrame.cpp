@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 
+#include "commands/framework/ClipboardDocument.h"
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandInfo.h"
 #include "commands/framework/CommandManager.h"
@@ -15,7 +16,9 @@
 #include "app/CMeasureResultDialog.h"
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
+#include "app/CQK2OlePasteSpecialDialog.h"
 #include "app/CQK2PreviewView.h"
+#include "app/CQK2SrvrItem.h"
 #include "app/CQK2TabView.h"
 #include "app/CQK2View.h"
 #include "app/CTextEditDialog.h"
@@ -152,6 +155,7 @@ constexpr unsigned kIdsMenuEditRedo = 49122;
 constexpr unsigned kIdsMenuEditCut = 49123;
 constexpr unsigned kIdsMenuEditCopy = 49124;
 constexpr unsigned kIdsMenuEditPaste = 49125;
+constexpr unsigned kIdsMenuEditPasteSpecial = 14207;
 constexpr unsigned kIdsMenuEditDelete = 49126;
 constexpr unsigned kIdsMenuEditSelectAll = 49127;
 constexpr unsigned kIdsMenuEditInvertSelection = 49128;
@@ -208,6 +212,7 @@ constexpr platform::CommandId kIdEditRedo = 57644;
 constexpr platform::CommandId kIdEditCut = 57635;
 constexpr platform::CommandId kIdEditCopy = 57634;
 constexpr platform::CommandId kIdEditPaste = 57637;
+constexpr platform::CommandId kIdEditPasteSpecial = 57639;
 constexpr platform::CommandId kIdEditClear = 57632;
 constexpr platform::CommandId kIdEditSelectAll = 34134;
 constexpr platform::CommandId kIdEditInvertSelection = 34135;
@@ -431,6 +436,7 @@ void CMainFrame::CreateMenus() {
     AddMenuCommand(edit, kIdEditCut, kIdsMenuEditCut);
     AddMenuCommand(edit, kIdEditCopy, kIdsMenuEditCopy);
     AddMenuCommand(edit, kIdEditPaste, kIdsMenuEditPaste);
+    AddMenuCommand(edit, kIdEditPasteSpecial, kIdsMenuEditPasteSpecial);
     AddMenuCommand(edit, kIdEditClear, kIdsMenuEditDelete);
     edit->addSeparator();
     AddMenuCommand(edit, kIdEditSelectAll, kIdsMenuEditSelectAll);
@@ -779,6 +785,54 @@ DrawingFeatureBase* CMainFrame::GetActiveViewDrawing(const Draw2dDocument* docum
     }
     const CQK2View* view = tabs->GetActiveDrawingView();
     return view != nullptr ? view->GetDrawingFeature() : nullptr;
+}
+
+bool CMainFrame::GetViewTabs(const Draw2dDocument* document, std::vector<ViewTab>& tabs,
+                             int& active) const {
+    const CQK2TabView* view = GetActiveTabView();
+    if (view == nullptr || document == nullptr || view->GetDraw2dDocument() != document) {
+        return false;
+    }
+    tabs.clear();
+    for (int i = 0; i < view->count(); ++i) {
+        const CQK2View* drawingView = view->GetDrawingView(i);
+        tabs.push_back({view->GetTabViewType(i),
+                        drawingView != nullptr ? drawingView->GetDrawingFeature() : nullptr});
+    }
+    active = view->currentIndex();
+    return true;
+}
+
+int CMainFrame::SetClipboardDocument(Draw2dDocument* source,
+                                     std::unique_ptr<QK2Command::ClipboardDocument> document,
+                                     const TqGePnt2d& basePoint) {
+    const CQK2App* app = CQK2App::GetCurrent();
+    QList<CQK2Doc*> documents;
+    if (app == nullptr || source == nullptr || document == nullptr) {
+        return 0;
+    }
+    app->GetAllDocuments(documents);
+    for (CQK2Doc* doc : std::as_const(documents)) {
+        if (doc->GetDraw2dDocument() == source) {
+            CQK2SrvrItem* item = doc->GetEmbeddedItem();
+            item->SetClipboardDocument(std::move(document), basePoint);
+            return item->CopyToClipboard() ? 1 : 0;
+        }
+    }
+    return 0;
+}
+
+int CMainFrame::RunPasteSpecialDialog(const std::vector<PasteFormat>& formats, int& chosen) {
+    CQK2OlePasteSpecialDialog dialog(this);
+    for (const PasteFormat& format : formats) {
+        dialog.AddFormat(format.name, format.result);
+    }
+    dialog.SetSelection(chosen);
+    const int answer = dialog.DoModal();
+    if (answer == platform::kIdOk) {
+        chosen = dialog.GetSelection();
+    }
+    return answer;
 }
 
 int CMainFrame::ShowNewDrawing(Draw2dDocument* document, DrawingFeatureBase* drawing) {

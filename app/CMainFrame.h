@@ -180,6 +180,16 @@ public:
                           bool allowEmpty) override;
     // The measure result dialog (CMeasureResultDialog) over the frame.
     int RunMeasureResultDialog(const QK2Command::MeasureResult& result) override;
+    // The clipboard: the tabs of the active tab view while it shows
+    // document; the copy's document handed to the server item of the
+    // program's document that holds source; Paste Special
+    // (CQK2OlePasteSpecialDialog) over the frame.
+    bool GetViewTabs(const Draw2dDocument* document, std::vector<ViewTab>& tabs,
+                     int& active) const override;
+    int SetClipboardDocument(Draw2dDocument* source,
+                             std::unique_ptr<QK2Command::ClipboardDocument> document,
+                             const TqGePnt2d& basePoint) override;
+    int RunPasteSpecialDialog(const std::vector<PasteFormat>& formats, int& chosen) override;
     // The context menus of the drawing view, built from their descriptions
     // with this window's command routing.
     unsigned ShowPopupMenu(const platform::MenuDescription& menu, Draw2dViewHost* window,

@@ -4,8 +4,9 @@
 #include "app/CMainFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2FileDialog.h"
+#include "app/CQK2OleDataSource.h"
+#include "app/CQK2SrvrItem.h"
 #include "app/CQK2TabView.h"
-#include "app/ClipboardFormats.h"
 #include "app/DrawEnvironment.h"
 #include "app/SystemEnvironment.h"
 #include "commands/framework/CommandManager.h"
@@ -28,6 +29,7 @@
 #include "core/vivoru/tools/FileTool.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/DrawingManager.h"
+#include "platform/ClipboardFormats.h"
 #include "platform/CompoundFile.h"
 #include "platform/DocTemplate.h"
 #include "platform/LoadResString.h"
@@ -251,6 +253,7 @@ constexpr unsigned kStyleIdLast = 34883;
 constexpr unsigned kEmptyStyleIdFirst = 34884;
 constexpr unsigned kEmptyStyleIdLast = 34894;
 constexpr unsigned kIdsNoStylesQuestion = 10072;
+constexpr unsigned kIdsKeepClipboardQuestion = 10065;
 // The menus show at most this many names of a kind before "more".
 constexpr int kStylesShown = 9;
 
@@ -273,6 +276,34 @@ CQK2Doc::CQK2Doc() : m_document(std::make_unique<Draw2dDocument>()), m_propertie
 CQK2Doc::~CQK2Doc() {
     // No record may reach a document that is going.
     m_document->SetNotifyFunction(nullptr, nullptr);
+}
+
+CQK2SrvrItem* CQK2Doc::GetEmbeddedItem() {
+    if (m_serverItem == nullptr) {
+        m_serverItem = std::make_unique<CQK2SrvrItem>(this);
+    }
+    return m_serverItem.get();
+}
+
+void CQK2Doc::HandOverClipboard() {
+    QClipboard* clipboard = QApplication::clipboard();
+    const auto* source = qobject_cast<const CQK2OleDataSource*>(clipboard->mimeData());
+    if (m_serverItem == nullptr || source == nullptr || source->GetItem() != m_serverItem.get()) {
+        return;
+    }
+    bool keep = true;
+    if (m_serverItem->GetFeatureCount() > kClipboardKeepWithoutAsking) {
+        keep = platform::MessageBox::Show(
+                   DialogParent(), LoadResString(kIdsKeepClipboardQuestion), QString(),
+                   platform::mb::kYesNo | platform::mb::kIconQuestion) == platform::kIdYes;
+    }
+    if (keep) {
+        const platform::WaitCursor wait;
+        clipboard->setMimeData(source->CreateRenderedCopy());
+    } else {
+        const_cast<CQK2OleDataSource*>(source)->ClearItem();
+        clipboard->clear();
+    }
 }
 
 int CQK2Doc::SetDrawViewInfo(const DrawViewInfo& views) {
@@ -1037,6 +1068,7 @@ void CQK2Doc::OnCloseDocument() {
     if (!keepCopy) {
         DiscardRecoveryCopy();
     }
+    HandOverClipboard();
     m_document->SetNotifyFunction(nullptr, nullptr);
     m_rootStorage.reset();
     platform::Document::OnCloseDocument();
@@ -1296,7 +1328,7 @@ bool CQK2Doc::OnUpdateCommand(platform::CommandUI& ui) {
         case kIdPaste:
         case kIdPasteSpecial:
             ui.Enable(registered &&
-                      ClipboardFormats::CanPaste(QApplication::clipboard()->mimeData()));
+                      platform::ClipboardFormats::CanPaste(QApplication::clipboard()->mimeData()));
             break;
         case kIdDeleteActiveDrawing: {
             const Draw2dView* view = manager != nullptr ? manager->GetView() : nullptr;

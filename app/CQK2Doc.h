@@ -12,6 +12,7 @@
 #include <exception>
 #include <memory>
 
+class CQK2SrvrItem;
 class CQK2TabView;
 class Draw2dDocument;
 class NotifyInfoBase;
@@ -61,6 +62,9 @@ public:
     PlotManager& GetPlotManager() { return m_plotManager; }
     // Replaces the tab list; 1.
     int SetDrawViewInfo(const DrawViewInfo& views);
+    // The item that renders what this document put on the clipboard, made
+    // on first use.
+    CQK2SrvrItem* GetEmbeddedItem();
     QK2DocumentProperties& GetDocumentProperties() { return m_properties; }
     const QK2DocumentProperties& GetDocumentProperties() const { return m_properties; }
 
@@ -208,6 +212,14 @@ private:
     bool m_storedFileOlder = false;
     // Set while the program ends unattended: the close keeps the recovery copy.
     bool m_keepRecoveryCopy = false;
+
+    // Closing: what this document put on the clipboard stays there as plain
+    // data, or, when the user does not want a large copy kept, goes.
+    void HandOverClipboard();
+    // The largest copy kept on the clipboard without asking.
+    static constexpr int kClipboardKeepWithoutAsking = 9;
+
+    std::unique_ptr<CQK2SrvrItem> m_serverItem;
 
     bool WriteRecoveryCopy();
     // Nothing is left for the next copy to protect.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/model/FeatureLayout.h"
 #include "core/vivoru/tools/NotifyProgressInfo.h"
 
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Draw2dDocument;
@@ -20,6 +22,7 @@ class MenuDescription;
 
 namespace QK2Command {
 
+class ClipboardDocument;
 class ParameterHistory;
 class ParameterItemBase;
 struct MeasureResult;
@@ -161,6 +164,42 @@ public:
     // the frame, where the user chooses their precision and copies them.
     // The dialog's answer; 0 without a frame.
     virtual int RunMeasureResultDialog(const MeasureResult& /*result*/) { return 0; }
+
+    // ---- the clipboard
+    // One tab of a document window: its view type (a ViewType value) and the
+    // drawing it shows (null for the tables).
+    struct ViewTab {
+        int viewType = -1;
+        DrawingFeatureBase* drawing = nullptr;
+    };
+    // The tabs, in order, of the window in front when it shows document, and
+    // the index of the active one (-1 none); false without such a window.
+    virtual bool GetViewTabs(const Draw2dDocument* /*document*/, std::vector<ViewTab>& /*tabs*/,
+                             int& /*active*/) const {
+        return false;
+    }
+    // The copied features' document becomes the clipboard document of source,
+    // the document they were copied from (closing the one it held before),
+    // with the base point of the copy, and goes onto the system clipboard,
+    // which renders its formats when a program asks for them. 0 when source
+    // is no open document of the program.
+    virtual int SetClipboardDocument(Draw2dDocument* /*source*/,
+                                     std::unique_ptr<ClipboardDocument> /*document*/,
+                                     const TqGePnt2d& /*basePoint*/) {
+        return 0;
+    }
+    // Paste Special over the frame, modal: the formats offered, each with
+    // its name and the text that tells what pasting it gives; chosen starts
+    // at the entry to select and takes the one the user confirmed.
+    // platform::kIdOk or kIdCancel; 0 without a frame.
+    struct PasteFormat {
+        QString name;
+        QString result;
+    };
+    virtual int RunPasteSpecialDialog(const std::vector<PasteFormat>& /*formats*/,
+                                      int& /*chosen*/) {
+        return 0;
+    }
 
     // ---- context menus
     // Shows the menu as a popup at the screen point over window (the view

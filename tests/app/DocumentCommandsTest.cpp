@@ -90,8 +90,8 @@ const Case kCases[] = {
     {34733, Effect::kStartsPicking},            // measure length
     {34780, Effect::kDisabled},
     {57632, Effect::kStartsPicking},  // delete, with nothing selected
-    {57634, Effect::kStarts},         // clipboard copy
-    {57635, Effect::kStarts},         // cut
+    {57634, Effect::kStartsPicking},  // clipboard copy, with nothing selected
+    {57635, Effect::kStartsPicking},  // cut
     {34342, Effect::kRunsAndEnds},    // add paper
     {34328, Effect::kRunsAndEnds},    // add drawing, on the paper in front
     {39562, Effect::kStartsPicking},  // print range

@@ -17,12 +17,14 @@ class Circle2dFeature;
 class Feature2dBase;
 class Feature2dList;
 class Hatch2dFeature;
+class Image2dFeature;
 class HatchSetting;
 class Lead2dFeature;
 class LeadSetting;
 class Line2dFeature;
 class PointMarker2dFeature;
 class PointMarkerSetting;
+class QImage;
 class Polyline2dFeature;
 class QString;
 class Region2dFeature;
@@ -329,6 +331,17 @@ public:
                                                                    const TqGePnt2d& firstPick,
                                                                    const Feature2dBase* second,
                                                                    const TqGePnt2d& secondPick);
+
+    // ---- images (FeatureCreatorImages.cpp)
+
+    // A picture at point, its alignment point (0..8 as a text's) there,
+    // width by height drawing units, turned by the angle. Null for a null
+    // image, a point or angle that is not finite, an alignment outside 0..8
+    // and sizes that are not above 0.
+    static std::unique_ptr<Image2dFeature> CreateImageFeature(const QImage& image,
+                                                              const TqGePnt2d& point, int alignment,
+                                                              double width, double height,
+                                                              double degrees);
 
     // ---- texts, leads and balloons (FeatureCreatorTexts.cpp)
 

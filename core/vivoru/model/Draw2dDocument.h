@@ -156,6 +156,19 @@ public:
     RecordId AddFeature(const Feature2dBase* feature, DrawingFeatureBase* drawing = nullptr,
                         int notify = 1);
     RecordId AddFeature(const Feature2dBase* feature, RecordId drawingId, int notify);
+    // A feature of another document (pasted, copied to the clipboard): its
+    // layer, the component definitions it places and its user hatch pattern
+    // are matched here by name (a layer by its whole path, ignoring case), and
+    // those this document lacks are brought over first (a layer with its
+    // groups, state and numbers; a definition with its members). A
+    // definition of the same name here is the one the copy places. -1 when
+    // there is no such drawing or a definition or pattern cannot be brought
+    // over. A null source, or this document, adds the feature as it is.
+    RecordId AddFeature(const Feature2dBase* feature, DrawingFeatureBase* drawing,
+                        const Draw2dDocument* source, int notify);
+    // The layer of this document at the same path as the source's layer; -1
+    // when there is none (or the source does not hold the layer).
+    RecordId FindMatchingLayerID(const Draw2dDocument& source, RecordId sourceLayerId) const;
     // mask: kCopyBase, kCopyGeometry, kCopyAttribute bits; a feature of another
     // kind replaces the stored value whole. Record id and number are kept.
     // Update, delete and move refuse the members of component definitions,
@@ -632,6 +645,16 @@ private:
     int SetUnitValue(int DocumentValues::*member, int value);
     void ApplyDocumentValues(const std::shared_ptr<const DocumentValues>& values, int notify,
                              bool record = false);
+
+    // A copy of a feature of source with its references made this
+    // document's (AddFeature with a source); null when one cannot be.
+    std::unique_ptr<Feature2dBase> ImportFeatureReferences(const Feature2dBase& feature,
+                                                           const Draw2dDocument& source, int depth,
+                                                           int notify);
+    RecordId ImportLayer(const Draw2dDocument& source, RecordId sourceLayerId, int notify);
+    RecordId ImportComponentDefine(const Draw2dDocument& source, RecordId defineId, int depth,
+                                   int notify);
+    RecordId ImportHatchPattern(const Draw2dDocument& source, RecordId patternId);
 
     // Reads the whole stream into this (fresh) document.
     // Both saves: the document into the writer; with a seekable sink the

@@ -1,6 +1,7 @@
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeDir2d.h"
 #include "core/tqge/TqGeGTrsf2d.h"
+#include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/FeatureFactory.h"
 #include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -106,6 +107,22 @@ TEST(ImageFeatureTest, EveryPixelFollowsTheMapAndShearsAreRefused) {
     const Image2dFeature before = image;
     EXPECT_FALSE(image.Transform(shear));
     EXPECT_TRUE(image.IsEqual(before));
+}
+
+TEST(ImageFeatureTest, TheCreatorPlacesAPictureOrRefusesWhatMakesNone) {
+    const std::unique_ptr<Image2dFeature> made =
+        FeatureCreator::CreateImageFeature(Quadrants(), TqGePnt2d(3, 4), 0, 200, 150, 30);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetImage().size(), QSize(2, 2));
+    EXPECT_EQ(made->GetPoint(), TqGePnt2d(3, 4));
+    EXPECT_DOUBLE_EQ(made->GetWidth(), 200);
+    EXPECT_DOUBLE_EQ(made->GetHeight(), 150);
+    EXPECT_DOUBLE_EQ(made->GetAngle(), 30);
+    EXPECT_EQ(FeatureCreator::CreateImageFeature(QImage(), TqGePnt2d(), 0, 1, 1, 0), nullptr);
+    EXPECT_EQ(FeatureCreator::CreateImageFeature(Quadrants(), TqGePnt2d(), 9, 1, 1, 0), nullptr);
+    EXPECT_EQ(FeatureCreator::CreateImageFeature(Quadrants(), TqGePnt2d(), 0, 0, 1, 0), nullptr);
+    EXPECT_EQ(FeatureCreator::CreateImageFeature(Quadrants(), TqGePnt2d(NAN, 0), 0, 1, 1, 0),
+              nullptr);
 }
 
 TEST(ImageFeatureTest, PicksByFrameAndInside) {

@@ -1,8 +1,13 @@
-#include "app/ClipboardFormats.h"
+#include "platform/ClipboardFormats.h"
 
 #include "platform/LoadResString.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
 #include <QMimeData>
+
+namespace platform {
 
 namespace {
 
@@ -43,7 +48,7 @@ bool ClipboardFormats::CanPaste(const QMimeData* data) {
     if (data == nullptr) {
         return false;
     }
-    if (data->hasText() || data->hasImage()) {
+    if (data->hasText() || data->hasImage() || !ImageFormats(data).isEmpty()) {
         return true;
     }
     for (const QString& format : {Native(), OlderNative(), EmbedSource(), EmbeddedObject()}) {
@@ -53,3 +58,40 @@ bool ClipboardFormats::CanPaste(const QMimeData* data) {
     }
     return false;
 }
+
+QStringList ClipboardFormats::ImageFormats(const QMimeData* data) {
+    QStringList formats;
+    if (data == nullptr) {
+        return formats;
+    }
+    const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
+    for (const QString& format : data->formats()) {
+        if (format.startsWith(QLatin1String("image/")) && readable.contains(format.toLatin1())) {
+            formats.append(format);
+        }
+    }
+    if (formats.removeAll(Png()) > 0) {
+        formats.prepend(Png());
+    }
+    return formats;
+}
+
+QImage ClipboardFormats::ReadImage(const QMimeData* data) {
+    for (const QString& format : ImageFormats(data)) {
+        QByteArray bytes = data->data(format);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true);
+        const QImage image = reader.read();
+        if (!image.isNull()) {
+            return image;
+        }
+    }
+    if (data != nullptr && data->hasImage()) {
+        return qvariant_cast<QImage>(data->imageData());
+    }
+    return QImage();
+}
+
+}  // namespace platform
