@@ -14,10 +14,15 @@
 #include <cstdlib>
 #include <string>
 
+// Qt's font and platform plugins keep caches for the life of the process.
+// Thread-local blocks are not scanned: this toolchain's leak checker reads
+// the dynamic ones of dlopen'ed plugins wrongly and crashes at exit, and what
+// they hold (the loader's and CUPS's per-thread data) is suppressed instead.
+#define KESTRAD_LSAN_OPTIONS "use_tls=0:suppressions=" KESTRAD_LSAN_SUPPRESSIONS
+
 #ifdef __SANITIZE_ADDRESS__
 extern "C" const char* __lsan_default_options() {
-    // Qt's font and platform plugins keep caches for the life of the process.
-    return "suppressions=" KESTRAD_LSAN_SUPPRESSIONS;
+    return KESTRAD_LSAN_OPTIONS;
 }
 #endif
 
@@ -44,7 +49,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     // Child processes started by tests inherit the same suppressions.
-    qputenv("LSAN_OPTIONS", "suppressions=" KESTRAD_LSAN_SUPPRESSIONS);
+    qputenv("LSAN_OPTIONS", KESTRAD_LSAN_OPTIONS);
 
     const QString privateDir = MakePrivateDir();
     qputenv("KESTRAD_TEST_PRIVATE_DIR", QFile::encodeName(privateDir));

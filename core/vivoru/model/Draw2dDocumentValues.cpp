@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -70,8 +71,18 @@ RecordId Draw2dDocument::AddLayerEntry(const QString& name, RecordId parentId, b
     const RecordId id = NewId();
     QString layerName = name;
     if (layerName.isEmpty()) {
-        layerName =
-            (group ? QStringLiteral("Group ") : QStringLiteral("Layer ")) + QString::number(id);
+        // The first "Layer n" (or "Group n") no entry has yet, counting from 1
+        // as a user would, not from the record id.
+        QSet<QString> used;
+        for (int i = 0; i < m_layers->GetLayerFeatureCount(); ++i) {
+            if (const LayerFeature* entry = m_layers->GetLayerFeatureByIndex(i)) {
+                used.insert(entry->GetLayerName().toCaseFolded());
+            }
+        }
+        const QString prefix = group ? QStringLiteral("Group ") : QStringLiteral("Layer ");
+        for (int n = 1; layerName.isEmpty() || used.contains(layerName.toCaseFolded()); ++n) {
+            layerName = prefix + QString::number(n);
+        }
     }
     if (EditLayers([&](LayerFeatureTable& t) {
             return t.AddLayer(id, layerName, parentId, group);

@@ -632,6 +632,18 @@ TEST(Draw2dDocumentTest, AChangeCancelsRunningRenderJobsAndWaitsForThem) {
     EXPECT_EQ(gate->GetRunningJobCount(), 0);
 }
 
+TEST(Draw2dDocumentTest, UnnamedLayersAndGroupsAreNumberedFromOne) {
+    Draw2dDocument document;
+    const auto name = [&document](RecordId id) {
+        return document.GetLayerTable()->GetLayerName(id);
+    };
+    EXPECT_EQ(name(document.AddLayer(QString(), kNoRecord, 0)), QStringLiteral("Layer 1"));
+    // A name taken by hand, in any case, is passed over.
+    document.AddLayer(QStringLiteral("layer 2"));
+    EXPECT_EQ(name(document.AddLayer(QString(), kNoRecord)), QStringLiteral("Layer 3"));
+    EXPECT_EQ(name(document.AddLayerGroup(QString(), kNoRecord)), QStringLiteral("Group 1"));
+}
+
 TEST(Draw2dDocumentTest, DisplayOrderListsLayoutsThenThePaperByLayer) {
     Draw2dDocument document;
     const RecordId first = document.AddLayer(QStringLiteral("First"));
