@@ -299,7 +299,20 @@ void CQK2App::RecoverDocumentsAtStartup() {
     }
     platform::RegistryKey section =
         UserStore().OpenKey(sectionPath, platform::RegistryAccess::ReadWrite);
-    const QStringList names = section.IsValid() ? section.SubKeyNames() : QStringList();
+    QStringList names = section.IsValid() ? section.SubKeyNames() : QStringList();
+    // Entries whose copy is gone (deleted by hand, or never written) are
+    // dropped without asking about copies that are not there.
+    for (auto it = names.begin(); it != names.end();) {
+        platform::RegistryKey entry = section.OpenSubKey(*it);
+        const QString copy = entry.String(kRecoveryFilePathValue);
+        entry.Close();
+        if (!copy.isEmpty() && QFileInfo(copy).isFile()) {
+            ++it;
+            continue;
+        }
+        section.DeleteSubTree(*it);
+        it = names.erase(it);
+    }
     if (names.isEmpty()) {
         return;
     }

@@ -419,6 +419,20 @@ TEST_F(RecoveryCopy, TheStartReopensCopiesUnderTheirOriginalNames) {
     EXPECT_EQ(RecoveryFolderFiles(), QStringList({QStringLiteral("Plan.vmcd")}));
 }
 
+TEST_F(RecoveryCopy, EntriesWhoseCopiesAreGoneGoWithoutAQuestion) {
+    const QString gone = CQK2App::GetUserDataFolder() + QStringLiteral("~gone.vmcr");
+    platform::RegistryKey entry = User().CreateKey(CQK2Doc::GetRecoverySectionPath() + "7");
+    entry.SetString(QStringLiteral("OriginalFilePath"), QStringLiteral("/x/gone.vmcd"));
+    entry.SetString(QStringLiteral("RecoveryFilePath"), gone);
+    entry.Close();
+
+    m_app.reset();
+    platform::MessageBoxRecorder boxes(platform::kIdYes);
+    apptest::RunProgram([](CQK2App&) {});
+    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
+    EXPECT_TRUE(RecoveryEntries().isEmpty());
+}
+
 TEST_F(RecoveryCopy, ARecoveredDrawingSavedOverItsOwnFileKeepsIt) {
     LeaveCopyOf(QString(), QStringLiteral("Drawing1"));
     const auto entry = RecoveryEntries().first();
