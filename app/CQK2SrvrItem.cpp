@@ -82,12 +82,16 @@ DrawingFeatureBase* CQK2SrvrItem::GetItemDrawing() const {
     return m_clipboard != nullptr ? m_clipboard->GetCurrentDrawing() : nullptr;
 }
 
-bool CQK2SrvrItem::GetDrawingBox(TqGePnt2d& min, TqGePnt2d& max) const {
+bool CQK2SrvrItem::GetShownBox(TqGeBndBox2d& box) const {
     const DrawingFeatureBase* drawing = GetItemDrawing();
+    return drawing != nullptr &&
+           DrawingManager::GetShownBox(m_clipboard->GetModel(), drawing->GetDrawingID(), box) &&
+           !box.IsVoid();
+}
+
+bool CQK2SrvrItem::GetDrawingBox(TqGePnt2d& min, TqGePnt2d& max) const {
     TqGeBndBox2d box;
-    if (drawing == nullptr ||
-        !DrawingManager::GetShownBox(m_clipboard->GetModel(), drawing->GetDrawingID(), box) ||
-        box.IsVoid()) {
+    if (!GetShownBox(box)) {
         return false;
     }
     min = box.GetMinPoint();
@@ -100,13 +104,11 @@ bool CQK2SrvrItem::GetDrawingBox(TqGePnt2d& min, TqGePnt2d& max) const {
 }
 
 bool CQK2SrvrItem::GetContentExtent(QSize& extent) const {
-    const DrawingFeatureBase* drawing = GetItemDrawing();
     TqGeBndBox2d box;
-    if (drawing == nullptr ||
-        !DrawingManager::GetShownBox(m_clipboard->GetModel(), drawing->GetDrawingID(), box) ||
-        box.IsVoid()) {
+    if (!GetShownBox(box)) {
         return false;
     }
+    const DrawingFeatureBase* drawing = GetItemDrawing();
     double scale = 1.0;
     if (const PartDrawingLayout* own = drawing->GetPartLayoutByID(drawing->GetSelfPartLayoutID());
         own != nullptr && own->GetScaleDenominatorX() != 0.0) {
@@ -202,12 +204,23 @@ QByteArray CQK2SrvrItem::RenderNativeData() const {
     return m_clipboard != nullptr ? m_clipboard->SaveNativeData(m_basePoint) : QByteArray();
 }
 
+bool CQK2SrvrItem::GetPictureFrame(QSize& extent, TqGePnt2d& min, TqGePnt2d& max) const {
+    return GetItemDrawing() != nullptr && GetContentExtent(extent) && GetDrawingBox(min, max);
+}
+
+void CQK2SrvrItem::DrawPicture(QPainter& painter, const TqGePnt2d& min, const TqGePnt2d& max,
+                               const QSize& size) const {
+    TqArrayOfGePnt2d outline;
+    DrawingManager::DrawDrawingFeature(painter, m_clipboard->GetModel(),
+                                       GetItemDrawing()->GetDrawingID(), min, max, size.width(),
+                                       size.height(), -1, -1, outline);
+}
+
 QImage CQK2SrvrItem::RenderDib() const {
     QSize extent;
     TqGePnt2d min;
     TqGePnt2d max;
-    const DrawingFeatureBase* drawing = GetItemDrawing();
-    if (drawing == nullptr || !GetContentExtent(extent) || !GetDrawingBox(min, max)) {
+    if (!GetPictureFrame(extent, min, max)) {
         return QImage();
     }
     const QSize size = GetDibSize(extent);
@@ -217,9 +230,7 @@ QImage CQK2SrvrItem::RenderDib() const {
     }
     image.fill(Qt::white);
     QPainter painter(&image);
-    TqArrayOfGePnt2d outline;
-    DrawingManager::DrawDrawingFeature(painter, m_clipboard->GetModel(), drawing->GetDrawingID(),
-                                       min, max, size.width(), size.height(), -1, -1, outline);
+    DrawPicture(painter, min, max, size);
     painter.end();
     return image;
 }
@@ -240,8 +251,7 @@ QByteArray CQK2SrvrItem::RenderMetafile() const {
     QSize extent;
     TqGePnt2d min;
     TqGePnt2d max;
-    const DrawingFeatureBase* drawing = GetItemDrawing();
-    if (drawing == nullptr || !GetContentExtent(extent) || !GetDrawingBox(min, max)) {
+    if (!GetPictureFrame(extent, min, max)) {
         return QByteArray();
     }
     const QSize size = GetMetafileSize(extent);
@@ -254,9 +264,7 @@ QByteArray CQK2SrvrItem::RenderMetafile() const {
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setResolution(static_cast<int>(kMetafilePerInch));
     QPainter painter(&generator);
-    TqArrayOfGePnt2d outline;
-    DrawingManager::DrawDrawingFeature(painter, m_clipboard->GetModel(), drawing->GetDrawingID(),
-                                       min, max, size.width(), size.height(), -1, -1, outline);
+    DrawPicture(painter, min, max, size);
     painter.end();
     return svg;
 }

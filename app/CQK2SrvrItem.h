@@ -13,6 +13,8 @@
 class CQK2Doc;
 class CQK2OleDataSource;
 class DrawingFeatureBase;
+class QPainter;
+class TqGeBndBox2d;
 
 namespace QK2Command {
 class ClipboardDocument;
@@ -83,6 +85,17 @@ public:
     QString RenderText() const;
 
 private:
+    // The world box of what the item's drawing shows; false when it shows
+    // nothing bounded.
+    bool GetShownBox(TqGeBndBox2d& box) const;
+    // What both pictures are drawn from: the content's extent and the
+    // widened drawing box; false when there is nothing to draw.
+    bool GetPictureFrame(QSize& extent, TqGePnt2d& min, TqGePnt2d& max) const;
+    // The item's drawing, the box from min to max, onto size pixels of the
+    // painter's device.
+    void DrawPicture(QPainter& painter, const TqGePnt2d& min, const TqGePnt2d& max,
+                     const QSize& size) const;
+
     CQK2Doc* m_document;
     std::unique_ptr<QK2Command::ClipboardDocument> m_clipboard;
     TqGePnt2d m_basePoint;

@@ -84,24 +84,6 @@ double RayDegrees(const TqGePnt2d& vertex, const TqGePnt2d& point) {
     return TqGe::CorrectAngle(TqGeDir2d::DX2d().Angle(direction) / TqGe::kDegToRad);
 }
 
-// The feature of group index of the selection, with its first pick point.
-bool GroupFeature(const SelectionManager& selection, int group, FeatureLayout& feature,
-                  TqGePnt2d& pick) {
-    const std::vector<FeatureRecord>& members = selection.GetSelectionGroupMembers(group);
-    if (members.empty()) {
-        return false;
-    }
-    const SelectedFeatureMap& selected = selection.GetSelectedFeatureMap();
-    const auto found = selected.find(members.front());
-    if (found == selected.end()) {
-        return false;
-    }
-    feature = found->second;
-    const TqArrayOfGePnt2d& points = selection.GetSelectionGroupPointList(group);
-    pick = points.Length() > 0 ? points[0] : TqGePnt2d();
-    return true;
-}
-
 }  // namespace
 
 // What the way chosen in parameter 0 gives. Two lines give their lines; the
@@ -123,9 +105,9 @@ struct AngularDimension2dCommand::AngleInput {
     // The vertex and rays of the two lines for the position; false when the
     // lines give none.
     bool FindRays(const TqGePnt2d& position) {
-        return MeasureTool::GetStartAndEndPointFromTwoLine(startA, endA, kindA, startB, endB,
-                                                           kindB, pickA, pickB, position, vertex,
-                                                           first, second) > 0;
+        return MeasureTool::GetStartAndEndPointFromTwoLine(startA, endA, kindA, startB, endB, kindB,
+                                                           pickA, pickB, position, vertex, first,
+                                                           second) > 0;
     }
 };
 
@@ -199,7 +181,8 @@ bool AngularDimension2dCommand::TakePreselection(Draw2dDocument* document) {
     FeatureLayout features[2];
     TqGePnt2d picks[2];
     for (int group = 0; group < groups; ++group) {
-        if (!GroupFeature(*selection, group, features[group], picks[group])) {
+        if (!SelectionTests::GetGroupFirstFeature(*selection, group, features[group],
+                                                  picks[group])) {
             return false;
         }
     }

@@ -10,12 +10,12 @@
 #include "commands/framework/FeatureSequenceParameterItem.h"
 #include "commands/framework/PointArrayParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
+#include "commands/framework/PointSequenceInput.h"
 #include "core/tqconvoc/TqGeometryTool.h"
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/create/FeatureSettingConverter.h"
 #include "core/vivoru/features/Feature2dList.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
-#include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/settings/HatchSetting.h"
@@ -53,10 +53,6 @@ enum StringId : unsigned {
 constexpr std::uint32_t kBoundaryMask = 0x1FE;
 constexpr double kPointTolerance = 1e-7;
 constexpr double kDefaultPatternScale = 10.0;
-// Preview of the polygon: colour 3, line type 1, line width 1.
-constexpr std::int16_t kPreviewColorNo = 3;
-constexpr std::int16_t kPreviewLineTypeNo = 1;
-constexpr std::int16_t kPreviewLineWidthNo = 1;
 
 }  // namespace
 
@@ -205,15 +201,10 @@ int Hatch2dCommand::CheckInput() {
             break;
         case kPolygon: {
             const auto* polygon = static_cast<const PointArrayParameterItem*>(boundary);
-            ClearTemporaryPoints();
             TqArrayOfGePnt2d points;
-            polygon->GetPoints(points);
-            if (!polygon->IsFinished()) {
-                // The corners entered so far are snap candidates.
-                for (const TqGePnt2d& corner : points) {
-                    AddTemporaryPoint(2, corner);
-                }
-                return kExecuteMoreInput;
+            if (const int read = PointSequenceInput::ReadFinishedPoints(*this, *polygon, points);
+                read != kExecuteDone) {
+                return read;
             }
             if (points.Length() < 3) {
                 return kExecuteMoreInput;
@@ -362,24 +353,18 @@ int Hatch2dCommand::Execute(int /*parameterIndex*/) {
 
 std::unique_ptr<Hatch2dFeature> Hatch2dCommand::CreateHatchFromRegion(const TqGePnt2d& localPoint,
                                                                       bool& cancelled) const {
-    const Draw2dDocument* document =
-        GetManager() != nullptr ? GetManager()->GetDocument() : nullptr;
-    if (document == nullptr) {
-        return nullptr;
-    }
-    TqRegionSearcher searcher(document);
-    std::unique_ptr<Feature2dBase> region;
-    const int status = SearchRegionAroundPoint(*this, searcher, localPoint, region);
-    cancelled = status == TqRegionSearcher::kCancelled;
-    if (status != TqRegionSearcher::kFound) {
+    const std::unique_ptr<Region2dFeature> region =
+        SearchRegionAroundPoint(*this, localPoint, cancelled);
+    if (region == nullptr) {
         return nullptr;
     }
     auto hatch = std::make_unique<Hatch2dFeature>();
-    if (!hatch->SetOuterRegion(static_cast<const Region2dFeature&>(*region))) {
+    if (!hatch->SetOuterRegion(*region)) {
         return nullptr;
     }
     hatch->SetPoint(localPoint);
-    hatch->SetLayerID(document->GetCurrentLayerID());
+    // A region was found, so there is a document.
+    hatch->SetLayerID(GetManager()->GetDocument()->GetCurrentLayerID());
     return hatch;
 }
 
@@ -465,28 +450,7 @@ void Hatch2dCommand::DrawPreview(const QPoint& /*client*/, const TqGePnt2d& /*wo
         GetCurrentItemId(kBoundaryParameter) != kPolygon || IsParameterEmpty(kBoundaryParameter)) {
         return;
     }
-    PointArrayParameterItem live;
-    TqArrayOfGePnt2d points;
-    if (!GetParameterValueById(kPolygon, live) || !live.GetPoints(points)) {
-        return;
-    }
-    if (!points.Last().IsEqual(local, kPointTolerance)) {
-        points.Add(local);
-    }
-    points.Add(points.First());
-    Polyline2dFeature outline;
-    if (!outline.SetPointArray(points)) {
-        return;
-    }
-    const Draw2dDocument* document =
-        GetManager() != nullptr ? GetManager()->GetDocument() : nullptr;
-    if (document != nullptr) {
-        outline.SetLayerID(document->GetCurrentLayerID());
-    }
-    outline.SetColorNo(kPreviewColorNo);
-    outline.SetLineTypeNo(kPreviewLineTypeNo);
-    outline.SetLineWidthNo(kPreviewLineWidthNo);
-    DrawRubberbandFeature(outline);
+    PointSequenceInput::DrawPreview(*this, kPolygon, local, true);
 }
 
 }  // namespace QK2Command

@@ -3,6 +3,7 @@
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandManager.h"
 #include "core/vivoru/features/Region2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "geomtool/TqRegionSearcher.h"
 
@@ -40,6 +41,25 @@ int SearchRegionAroundPoint(const CommandBase& command, TqRegionSearcher& search
     }
     region = std::move(local);
     return TqRegionSearcher::kFound;
+}
+
+std::unique_ptr<Region2dFeature> SearchRegionAroundPoint(const CommandBase& command,
+                                                         const TqGePnt2d& localPoint,
+                                                         bool& cancelled) {
+    cancelled = false;
+    const CommandManager* manager = command.GetManager();
+    const Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
+    if (document == nullptr) {
+        return nullptr;
+    }
+    TqRegionSearcher searcher(document);
+    std::unique_ptr<Feature2dBase> found;
+    const int status = SearchRegionAroundPoint(command, searcher, localPoint, found);
+    cancelled = status == TqRegionSearcher::kCancelled;
+    if (status != TqRegionSearcher::kFound) {
+        return nullptr;
+    }
+    return std::unique_ptr<Region2dFeature>(static_cast<Region2dFeature*>(found.release()));
 }
 
 }  // namespace QK2Command

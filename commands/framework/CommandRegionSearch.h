@@ -3,6 +3,7 @@
 #include <memory>
 
 class Feature2dBase;
+class Region2dFeature;
 class TqGePnt2d;
 class TqRegionSearcher;
 
@@ -19,5 +20,12 @@ class CommandBase;
 // into the view's layout).
 int SearchRegionAroundPoint(const CommandBase& command, TqRegionSearcher& searcher,
                             const TqGePnt2d& localPoint, std::unique_ptr<Feature2dBase>& region);
+
+// The same search for one point with a searcher of its own over the
+// command's document: the region, or null when there is none (also without
+// a document), cancelled set when the user cancelled the search.
+std::unique_ptr<Region2dFeature> SearchRegionAroundPoint(const CommandBase& command,
+                                                         const TqGePnt2d& localPoint,
+                                                         bool& cancelled);
 
 }  // namespace QK2Command

@@ -5,16 +5,14 @@
 #include "commands/framework/FeatureParameterItem.h"
 #include "commands/framework/MeasureResult.h"
 #include "commands/framework/PointParameterItem.h"
+#include "commands/framework/PointSequenceInput.h"
 #include "commands/framework/SelectionTests.h"
 #include "core/tqconvoc/TqGeometryTool.h"
-#include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/tools/MeasureTool.h"
-
-#include <stdexcept>
 
 namespace QK2Command {
 
@@ -46,10 +44,6 @@ constexpr int kPreselectionKinds[] = {kFeatureLine, kFeaturePolyline,     kFeatu
                                       kFeatureText, kFeatureInfiniteLine, kFeatureSemiInfiniteLine};
 constexpr double kPointTolerance = 1e-7;
 constexpr int kModeParameter = 0;
-// The preview: colour 3, line type 1, line width 1.
-constexpr std::int16_t kPreviewColorNo = 3;
-constexpr std::int16_t kPreviewLineTypeNo = 1;
-constexpr std::int16_t kPreviewLineWidthNo = 1;
 
 std::unique_ptr<CommandParameter> PointParameter(int id, unsigned nameId, unsigned helpId,
                                                  int basePointId) {
@@ -58,51 +52,17 @@ std::unique_ptr<CommandParameter> PointParameter(int id, unsigned nameId, unsign
     return CommandBase::MakeSingleItemParameter(point, id, nameId, helpId);
 }
 
-// The point of item id: kExecuteDone, or the answer for an empty or an
-// unreadable one.
-int ReadPoint(const CommandBase& command, int id, TqGePnt2d& point) {
-    const auto* item = dynamic_cast<const PointParameterItem*>(command.FindItemById(id));
-    if (item == nullptr || item->IsEmpty()) {
-        return kExecuteMoreInput;
-    }
-    return item->GetValue(point) ? kExecuteDone : kExecuteRejected;
-}
+}  // namespace
 
 // A picked feature in the active view's layout with its pick point in
 // local coordinates and the polyline segment nearest to that point (0 for
 // other kinds).
-struct PickedFeature {
+struct MeasureAngle2dCommand::PickedFeature {
     FeatureLayout layout;
     std::unique_ptr<Feature2dBase> local;
     TqGePnt2d localPick;
     int segment = 0;
 };
-
-int ReadPickedFeature(const CommandBase& command, int id, PickedFeature& picked) {
-    const auto* item = dynamic_cast<const FeatureParameterItem*>(command.FindItemById(id));
-    if (item == nullptr || item->IsEmpty()) {
-        return kExecuteMoreInput;
-    }
-    TqGePnt2d worldPick;
-    if (!item->GetFeatureAndPickPoint(picked.layout, worldPick)) {
-        return kExecuteRejected;
-    }
-    picked.local = command.ConvertPickedFeature(picked.layout);
-    if (picked.local == nullptr) {
-        return kExecuteRejected;
-    }
-    command.GetManager()->ConvertPointWorldToLocal(worldPick, picked.localPick);
-    if (picked.local->GetFeatureType() == kFeaturePolyline) {
-        picked.segment = TqGeometryTool::GetNearestSegment(
-            static_cast<const Polyline2dFeature&>(*picked.local).GetPointArray(), picked.localPick);
-        if (picked.segment < 0) {
-            return kExecuteRejected;
-        }
-    }
-    return kExecuteDone;
-}
-
-}  // namespace
 
 MeasureAngle2dCommand::MeasureAngle2dCommand() {
     SetEndMode(kEndModeEndAfterPreselection);
@@ -181,16 +141,11 @@ void MeasureAngle2dCommand::RemoveModeParameters(bool throughManager) {
 }
 
 bool MeasureAngle2dCommand::CanChangeItem(int parameterIndex, int alternative) {
-    if (parameterIndex < 0 || parameterIndex >= GetParameterCount()) {
-        throw std::out_of_range("MeasureAngle2dCommand::CanChangeItem");
-    }
-    const CommandParameter* mode = GetParameter(kModeParameter);
-    if (parameterIndex != kModeParameter || alternative == mode->GetCurrentItemIndex() ||
-        alternative < 0 || alternative >= mode->GetItemCount()) {
+    if (!IsOtherAlternative(parameterIndex, alternative) || parameterIndex != kModeParameter) {
         return false;
     }
     RemoveModeParameters(true);
-    AddModeParameters(mode->GetItem(alternative)->GetId(), true);
+    AddModeParameters(GetParameter(kModeParameter)->GetItem(alternative)->GetId(), true);
     return true;
 }
 
@@ -200,19 +155,11 @@ bool MeasureAngle2dCommand::TakePreselection(Draw2dDocument* document) {
     if (selection == nullptr || GetParameterCount() == 0) {
         return false;
     }
-    const int groups = selection->GetSelectionGroupCount();
-    if (groups == 1 &&
-        selection->GetSelectionGroupSelectShapeMode(0) == SelectionManager::kShapePoint) {
-        auto* item = dynamic_cast<FeatureParameterItem*>(FindItemById(kFeature));
+    if (selection->GetSelectionGroupCount() == 1) {
         FeatureLayout feature;
         TqGePnt2d pickPoint;
-        if (item == nullptr ||
-            !SelectionTests::GetGroupFirstFeature(*selection, 0, feature, pickPoint)) {
-            return false;
-        }
-        const Feature2dBase* picked = document->GetFeature(feature.GetFeatureRecord());
-        // As for lengths: a refused feature leaves the mode the user chose.
-        if (!item->IsFeatureTypeAccepted(picked != nullptr ? picked->GetFeatureType() : -1)) {
+        FeatureParameterItem* item = ReadSinglePick(document, kFeature, feature, pickPoint);
+        if (item == nullptr) {
             return false;
         }
         if (GetCurrentItemId(kModeParameter) != kFeature) {
@@ -247,10 +194,10 @@ bool MeasureAngle2dCommand::TakePreselection(Draw2dDocument* document) {
 int MeasureAngle2dCommand::MeasureTwoPoints(double& angle) const {
     TqGePnt2d first;
     TqGePnt2d second;
-    if (const int read = ReadPoint(*this, kFirstPoint, first); read != kExecuteDone) {
+    if (const int read = ReadPoint(kFirstPoint, first); read != kExecuteDone) {
         return read;
     }
-    if (const int read = ReadPoint(*this, kSecondPoint, second); read != kExecuteDone) {
+    if (const int read = ReadPoint(kSecondPoint, second); read != kExecuteDone) {
         return read;
     }
     if (first.IsEqual(second, kPointTolerance)) {
@@ -267,7 +214,7 @@ int MeasureAngle2dCommand::MeasureVertex(double& angle) const {
     for (const auto& [id, point] :
          {std::pair{kVertex, &vertex}, std::pair{kFirstArmPoint, &firstArm},
           std::pair{kSecondPoint, &secondArm}}) {
-        if (const int read = ReadPoint(*this, id, *point); read != kExecuteDone) {
+        if (const int read = ReadPoint(id, *point); read != kExecuteDone) {
             return read;
         }
     }
@@ -278,9 +225,26 @@ int MeasureAngle2dCommand::MeasureVertex(double& angle) const {
     return kExecuteDone;
 }
 
+int MeasureAngle2dCommand::ReadPickedSegment(int id, PickedFeature& picked) const {
+    TqGePnt2d worldPick;
+    if (const int read = ReadPickedFeature(id, picked.layout, picked.local, worldPick);
+        read != kExecuteDone) {
+        return read;
+    }
+    GetManager()->ConvertPointWorldToLocal(worldPick, picked.localPick);
+    if (picked.local->GetFeatureType() == kFeaturePolyline) {
+        picked.segment = TqGeometryTool::GetNearestSegment(
+            static_cast<const Polyline2dFeature&>(*picked.local).GetPointArray(), picked.localPick);
+        if (picked.segment < 0) {
+            return kExecuteRejected;
+        }
+    }
+    return kExecuteDone;
+}
+
 int MeasureAngle2dCommand::MeasureFeature(double& angle) const {
     PickedFeature picked;
-    if (const int read = ReadPickedFeature(*this, kFeature, picked); read != kExecuteDone) {
+    if (const int read = ReadPickedSegment(kFeature, picked); read != kExecuteDone) {
         return read;
     }
     angle = MeasureTool::GetFeatureAngle(picked.local.get(), picked.segment);
@@ -290,10 +254,10 @@ int MeasureAngle2dCommand::MeasureFeature(double& angle) const {
 int MeasureAngle2dCommand::MeasureTwoFeatures(double& angle) const {
     PickedFeature first;
     PickedFeature second;
-    if (const int read = ReadPickedFeature(*this, kSecondFeature, second); read != kExecuteDone) {
+    if (const int read = ReadPickedSegment(kSecondFeature, second); read != kExecuteDone) {
         return read;
     }
-    if (const int read = ReadPickedFeature(*this, kFirstFeature, first); read != kExecuteDone) {
+    if (const int read = ReadPickedSegment(kFirstFeature, first); read != kExecuteDone) {
         return read;
     }
     const bool samePick = first.layout.GetRecordID() == second.layout.GetRecordID() &&
@@ -312,10 +276,7 @@ int MeasureAngle2dCommand::MeasureTwoFeatures(double& angle) const {
 }
 
 int MeasureAngle2dCommand::Execute(int /*parameterIndex*/) {
-    CommandManager* manager = GetManager();
-    const Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
-    if (manager == nullptr || manager->GetView() == nullptr || document == nullptr ||
-        IsParameterEmpty(kModeParameter)) {
+    if (!IsReadyToMeasure(kModeParameter)) {
         return kExecuteMoreInput;
     }
     double angle = 0.0;
@@ -342,9 +303,7 @@ int MeasureAngle2dCommand::Execute(int /*parameterIndex*/) {
     MeasureResult result;
     result.mode = MeasureResult::kAngle;
     result.angle = angle;
-    result.angleUnitFormat = document->GetAngleUnitFormatType();
-    result.precision = static_cast<std::int16_t>(document->GetAnglePrecision());
-    manager->RunMeasureResultDialog(result);
+    ShowResult(result);
     return kExecuteDone;
 }
 
@@ -355,43 +314,27 @@ void MeasureAngle2dCommand::DrawPreview(const QPoint& /*client*/, const TqGePnt2
     if (document == nullptr || GetParameterCount() == 0) {
         return;
     }
-    const auto live = [this](int id, TqGePnt2d& point) {
-        PointParameterItem value;
-        return GetParameterValueById(id, value) && value.GetValue(point);
-    };
-    const auto draw = [this, document](Feature2dBase& shape) {
-        shape.SetColorNo(kPreviewColorNo);
-        shape.SetLineTypeNo(kPreviewLineTypeNo);
-        shape.SetLineWidthNo(kPreviewLineWidthNo);
-        shape.SetLayerID(document->GetCurrentLayerID());
-        DrawRubberbandFeature(shape);
-    };
     switch (GetCurrentItemId(kModeParameter)) {
-        case kFirstPoint: {
-            TqGePnt2d first;
-            TqGePnt2d second;
-            if (!live(kFirstPoint, first) || !live(kSecondPoint, second) ||
-                first.IsEqual(second, kPointTolerance)) {
-                return;
-            }
+        case kFirstPoint:
             if (const std::unique_ptr<Line2dFeature> line =
-                    FeatureCreator::CreateLineFeature(first, second)) {
-                draw(*line);
+                    MakePreviewLine(kFirstPoint, kSecondPoint)) {
+                DrawRubberbandFeature(*line);
             }
             return;
-        }
         case kVertex: {
             TqGePnt2d vertex;
             TqGePnt2d firstArm;
             TqGePnt2d secondArm;
-            if (!live(kVertex, vertex) || !live(kFirstArmPoint, firstArm) ||
-                !live(kSecondPoint, secondArm) || vertex.IsEqual(firstArm, kPointTolerance) ||
+            if (!GetLivePoint(kVertex, vertex) || !GetLivePoint(kFirstArmPoint, firstArm) ||
+                !GetLivePoint(kSecondPoint, secondArm) ||
+                vertex.IsEqual(firstArm, kPointTolerance) ||
                 vertex.IsEqual(secondArm, kPointTolerance)) {
                 return;
             }
             Polyline2dFeature arms;
             if (arms.SetPointArray({firstArm, vertex, secondArm})) {
-                draw(arms);
+                PointSequenceInput::ApplyPreviewStyle(*this, arms);
+                DrawRubberbandFeature(arms);
             }
             return;
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/framework/CommandBase.h"
+#include "commands/modify/MeasureCommandBase.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ namespace QK2Command {
 // or the angle between two features. Each mode has its own rows, rebuilt as
 // the mode changes. Started on features picked singly it measures them at
 // once and ends. It never changes the document.
-class MeasureAngle2dCommand : public CommandBase {
+class MeasureAngle2dCommand : public MeasureCommandBase {
 public:
     enum ItemId : int {
         // Two points: the first (the base of the direction) and the second;
@@ -49,6 +49,11 @@ private:
     void AddModeParameters(int mode, bool throughManager);
     void RemoveModeParameters(bool throughManager);
     static std::unique_ptr<CommandParameter> MakeSecondFeatureParameter();
+
+    struct PickedFeature;
+    // The picked feature of item id with the polyline segment nearest to
+    // its pick; answers as ReadPickedFeature.
+    int ReadPickedSegment(int id, PickedFeature& picked) const;
 
     int MeasureTwoPoints(double& angle) const;
     int MeasureVertex(double& angle) const;

@@ -8,6 +8,7 @@
 #include "commands/framework/MeasureResult.h"
 #include "commands/framework/PointArrayParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
+#include "commands/framework/PointSequenceInput.h"
 #include "core/tqconvoc/TqCurveParam.h"
 #include "core/tqconvoc/TqGeometryTool.h"
 #include "core/tqge/TqGeEntity2d.h"
@@ -19,12 +20,10 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
 #include "core/vivoru/tools/MeasureTool.h"
-#include "geomtool/TqRegionSearcher.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 namespace QK2Command {
@@ -49,10 +48,6 @@ constexpr std::uint32_t kFeatureMask = 0x1800028;
 constexpr double kPointTolerance = 1e-7;
 constexpr int kAreaParameter = 0;
 constexpr int kCountParameter = 1;
-// The preview: colour 3, line type 1, line width 1.
-constexpr std::int16_t kPreviewColorNo = 3;
-constexpr std::int16_t kPreviewLineTypeNo = 1;
-constexpr std::int16_t kPreviewLineWidthNo = 1;
 
 // Program state: the count the last region measurement took.
 int s_lastDivisionCount = MeasureArea2dCommand::kDefaultDivisionCount;
@@ -138,19 +133,15 @@ void MeasureArea2dCommand::CreateParameters() {
 }
 
 bool MeasureArea2dCommand::CanChangeItem(int parameterIndex, int alternative) {
-    if (parameterIndex < 0 || parameterIndex >= GetParameterCount()) {
-        throw std::out_of_range("MeasureArea2dCommand::CanChangeItem");
-    }
-    const CommandParameter* parameter = GetParameter(parameterIndex);
-    if (alternative == parameter->GetCurrentItemIndex() || alternative < 0 ||
-        alternative >= parameter->GetItemCount()) {
+    if (!IsOtherAlternative(parameterIndex, alternative)) {
         return false;
     }
     if (parameterIndex != kAreaParameter) {
         return true;
     }
     const bool fromRegion = GetCurrentItemId(kAreaParameter) == kRegionPoint;
-    const bool toRegion = parameter->GetItem(alternative)->GetId() == kRegionPoint;
+    const bool toRegion =
+        GetParameter(kAreaParameter)->GetItem(alternative)->GetId() == kRegionPoint;
     if (fromRegion && !toRegion) {
         RemoveParameterRow(kCountParameter);
     } else if (!fromRegion && toRegion) {
@@ -187,20 +178,14 @@ bool MeasureArea2dCommand::IsSelfIntersecting(const TqArrayOfGePnt2d& closed) {
 }
 
 int MeasureArea2dCommand::MeasurePolygon(double& area) {
-    ClearTemporaryPoints();
     const auto* sequence =
         static_cast<const PointArrayParameterItem*>(GetCurrentItem(kAreaParameter));
     TqArrayOfGePnt2d points;
-    if (!sequence->GetPoints(points)) {
-        return kExecuteMoreInput;
-    }
-    if (!sequence->IsFinished()) {
-        // The corners entered so far are snap candidates, the first one to
-        // close the polygon on.
-        for (const TqGePnt2d& corner : points) {
-            AddTemporaryPoint(2, corner);
-        }
-        return kExecuteMoreInput;
+    // The corners entered so far snap, the first one to close the polygon
+    // on.
+    if (const int read = PointSequenceInput::ReadFinishedPoints(*this, *sequence, points);
+        read != kExecuteDone) {
+        return read;
     }
     // A polygon closed on its first corner by the user is closed already.
     if (points.Length() > 1 && points.Last().IsEqual(points.First(), kPointTolerance)) {
@@ -220,16 +205,13 @@ int MeasureArea2dCommand::MeasurePolygon(double& area) {
 }
 
 int MeasureArea2dCommand::MeasureFeature(double& area) const {
-    const auto* item = static_cast<const FeatureParameterItem*>(GetCurrentItem(kAreaParameter));
     FeatureLayout picked;
-    if (!item->GetFeature(picked)) {
-        return kExecuteRejected;
+    std::unique_ptr<Feature2dBase> local;
+    TqGePnt2d pick;
+    if (const int read = ReadPickedFeature(kFeature, picked, local, pick); read != kExecuteDone) {
+        return read;
     }
-    const std::unique_ptr<Feature2dBase> converted = ConvertPickedFeature(picked);
-    if (converted == nullptr) {
-        return kExecuteRejected;
-    }
-    area = MeasureTool::GetFeatureArea(converted.get());
+    area = MeasureTool::GetFeatureArea(local.get());
     return kExecuteDone;
 }
 
@@ -245,7 +227,8 @@ int MeasureArea2dCommand::MeasureRegion(double& area) {
     }
     s_lastDivisionCount = count->GetValue();
     bool cancelled = false;
-    const std::unique_ptr<Region2dFeature> region = SearchRegion(point, cancelled);
+    const std::unique_ptr<Region2dFeature> region =
+        SearchRegionAroundPoint(*this, point, cancelled);
     if (cancelled) {
         return kExecuteRejected;
     }
@@ -257,29 +240,8 @@ int MeasureArea2dCommand::MeasureRegion(double& area) {
     return kExecuteDone;
 }
 
-std::unique_ptr<Region2dFeature> MeasureArea2dCommand::SearchRegion(const TqGePnt2d& localPoint,
-                                                                    bool& cancelled) const {
-    cancelled = false;
-    const Draw2dDocument* document =
-        GetManager() != nullptr ? GetManager()->GetDocument() : nullptr;
-    if (document == nullptr) {
-        return nullptr;
-    }
-    TqRegionSearcher searcher(document);
-    std::unique_ptr<Feature2dBase> found;
-    const int status = SearchRegionAroundPoint(*this, searcher, localPoint, found);
-    cancelled = status == TqRegionSearcher::kCancelled;
-    if (status != TqRegionSearcher::kFound) {
-        return nullptr;
-    }
-    return std::unique_ptr<Region2dFeature>(static_cast<Region2dFeature*>(found.release()));
-}
-
 int MeasureArea2dCommand::Execute(int /*parameterIndex*/) {
-    CommandManager* manager = GetManager();
-    const Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
-    if (manager == nullptr || manager->GetView() == nullptr || document == nullptr ||
-        IsParameterEmpty(kAreaParameter)) {
+    if (!IsReadyToMeasure(kAreaParameter)) {
         return kExecuteMoreInput;
     }
     const int road = GetCurrentItemId(kAreaParameter);
@@ -304,13 +266,11 @@ int MeasureArea2dCommand::Execute(int /*parameterIndex*/) {
     MeasureResult result;
     result.mode = MeasureResult::kArea;
     result.area = area;
-    result.lengthUnitFormat = document->GetLengthUnitFormatType();
-    result.precision = static_cast<std::int16_t>(document->GetDistancePrecision());
-    manager->RunMeasureResultDialog(result);
+    ShowResult(result);
     if (road == kRegionPoint) {
         // The next click measures the next region with the same count.
         GetCurrentItem(kAreaParameter)->Clear();
-        manager->RefreshParameterRow(this, kAreaParameter, true);
+        GetManager()->RefreshParameterRow(this, kAreaParameter, true);
         return kExecuteMoreInput;
     }
     return kExecuteDone;
@@ -432,24 +392,7 @@ void MeasureArea2dCommand::DrawPreview(const QPoint& /*client*/, const TqGePnt2d
         GetCurrentItemId(kAreaParameter) != kPolygon || IsParameterEmpty(kAreaParameter)) {
         return;
     }
-    PointArrayParameterItem live;
-    TqArrayOfGePnt2d points;
-    if (!GetParameterValueById(kPolygon, live) || !live.GetPoints(points) || points.IsEmpty()) {
-        return;
-    }
-    if (!points.Last().IsEqual(local, kPointTolerance)) {
-        points.Add(local);
-    }
-    points.Add(points.First());
-    Polyline2dFeature outline;
-    if (!outline.SetPointArray(points)) {
-        return;
-    }
-    outline.SetColorNo(kPreviewColorNo);
-    outline.SetLineTypeNo(kPreviewLineTypeNo);
-    outline.SetLineWidthNo(kPreviewLineWidthNo);
-    outline.SetLayerID(document->GetCurrentLayerID());
-    DrawRubberbandFeature(outline);
+    PointSequenceInput::DrawPreview(*this, kPolygon, local, true);
 }
 
 }  // namespace QK2Command

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/framework/CommandBase.h"
+#include "commands/modify/MeasureCommandBase.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ namespace QK2Command {
 // boundaries of a region are approximated by points, the division count
 // per curve. It stays for the next measurement and never changes the
 // document.
-class MeasureArea2dCommand : public CommandBase {
+class MeasureArea2dCommand : public MeasureCommandBase {
 public:
     enum ItemId : int {
         kPolygon = 0,
@@ -60,10 +60,6 @@ private:
     int MeasurePolygon(double& area);
     int MeasureFeature(double& area) const;
     int MeasureRegion(double& area);
-    // The region around the local point in local coordinates; null when
-    // there is none (cancelled set when the user cancelled the search).
-    std::unique_ptr<Region2dFeature> SearchRegion(const TqGePnt2d& localPoint,
-                                                  bool& cancelled) const;
     // Appends the curve's points to the chain when the chain's last point
     // lies at one of its ends; false (nothing appended) otherwise.
     static bool AppendFeaturePoints(const Feature2dBase& curve, TqArrayOfGePnt2d& chain, int count);

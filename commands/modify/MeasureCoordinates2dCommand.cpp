@@ -3,7 +3,6 @@
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/MeasureResult.h"
 #include "commands/framework/PointParameterItem.h"
-#include "core/vivoru/model/Draw2dDocument.h"
 
 #include <stdexcept>
 
@@ -32,19 +31,16 @@ bool MeasureCoordinates2dCommand::CanChangeItem(int parameterIndex, int /*altern
 
 int MeasureCoordinates2dCommand::Execute(int /*parameterIndex*/) {
     CommandManager* manager = GetManager();
-    const Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
     const auto* item = dynamic_cast<const PointParameterItem*>(GetCurrentItem(0));
     MeasureResult result;
-    if (manager == nullptr || document == nullptr || item == nullptr ||
+    if (manager == nullptr || manager->GetDocument() == nullptr || item == nullptr ||
         !item->GetValue(result.point1)) {
         return kExecuteMoreInput;
     }
     result.mode = MeasureResult::kCoordinates;
     result.point2 = result.point1;
     manager->ConvertPointToUserOrigin(result.point2);
-    result.lengthUnitFormat = document->GetLengthUnitFormatType();
-    result.precision = static_cast<std::int16_t>(document->GetDistancePrecision());
-    manager->RunMeasureResultDialog(result);
+    ShowResult(result);
     return kExecuteDone;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/framework/CommandBase.h"
+#include "commands/modify/MeasureCommandBase.h"
 
 namespace QK2Command {
 
@@ -8,7 +8,7 @@ namespace QK2Command {
 // the local coordinates of the active drawing and, while the drawing's user
 // origin lies away from its origin, also measured from the user origin. It
 // stays for the next point and never changes the document.
-class MeasureCoordinates2dCommand : public CommandBase {
+class MeasureCoordinates2dCommand : public MeasureCommandBase {
 public:
     enum ItemId : int { kPoint = 0 };
 

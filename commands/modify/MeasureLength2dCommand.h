@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/framework/CommandBase.h"
+#include "commands/modify/MeasureCommandBase.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ namespace QK2Command {
 // result dialog: between two points, along a sequence of points, or along
 // one picked curve. Started on one feature picked singly it measures that
 // at once and ends. It never changes the document.
-class MeasureLength2dCommand : public CommandBase {
+class MeasureLength2dCommand : public MeasureCommandBase {
 public:
     enum ItemId : int {
         kStartPoint = 0,

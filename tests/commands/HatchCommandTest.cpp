@@ -8,7 +8,6 @@
 #include "commands/framework/FeatureSequenceParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
 #include "core/vivoru/features/Arc2dFeature.h"
-#include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
@@ -17,7 +16,7 @@
 #include "core/vivoru/tables/LineHatchPatternLineItem.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
-#include "tests/commands/PaperCommandFixture.h"
+#include "tests/commands/RegionCommandFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -56,27 +55,14 @@ public:
     int reports = 0;
 };
 
-class HatchCommand : public PaperCommandTest {
+class HatchCommand : public RegionCommandTest {
 protected:
     void Start(const QString& identifier) {
         ASSERT_TRUE(manager.StartCommand(identifier));
         document.ClearUndoRedoHistory();
     }
-    void Choose(int parameter, int alternative) {
-        ASSERT_EQ(manager.ChangeParameterItem(nullptr, parameter, alternative), 1);
-        ASSERT_EQ(manager.SetCurrentParameter(manager.GetActiveCommand(), parameter), 1);
-    }
     int PickPoint(double x, double y) {
         return manager.SetPointValue(Cmd::kBoundaryParameter, TqGePnt2d(x, y), false, false);
-    }
-    // The points into a point-sequence row, the last one ending it.
-    int EnterPoints(int parameter, std::initializer_list<TqGePnt2d> points) {
-        int result = 0;
-        int left = static_cast<int>(points.size());
-        for (const TqGePnt2d& point : points) {
-            result = manager.AddPointArrayPoint(parameter, point, --left == 0, false, false);
-        }
-        return result;
     }
     // Picks on features, each at its point, into the current chain row,
     // then ends the chain.
@@ -88,17 +74,6 @@ protected:
         return manager.FinishMultiPick();
     }
     std::vector<const Hatch2dFeature*> Hatches() const { return All<Hatch2dFeature>(); }
-    RecordId AddRectangle(double x1, double y1, double x2, double y2) {
-        AddLine(x1, y1, x2, y1);
-        AddLine(x2, y1, x2, y2);
-        AddLine(x2, y2, x1, y2);
-        return AddLine(x1, y2, x1, y1);
-    }
-    RecordId AddCircle(double cx, double cy, double radius) {
-        Circle2dFeature circle(TqGePnt2d(cx, cy), radius);
-        circle.SetLayerID(layer);
-        return document.AddFeature(&circle, paper, 1);
-    }
     RecordId AddSquarePolyline(double x, double y, double side) {
         Polyline2dFeature square;
         square.SetPointArray({TqGePnt2d(x, y), TqGePnt2d(x + side, y),

@@ -14,13 +14,12 @@
 #include "commands/modify/MeasureLength2dCommand.h"
 #include "core/tqge/TqGe.h"
 #include "core/vivoru/features/Arc2dFeature.h"
-#include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
-#include "tests/commands/PaperCommandFixture.h"
+#include "tests/commands/RegionCommandFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +64,7 @@ public:
     bool cancelSearch = false;
 };
 
-class MeasureCommand : public PaperCommandTest {
+class MeasureCommand : public RegionCommandTest {
 protected:
     MeasureCommand() {
         manager.SetNotifyTarget(&measureFrame);
@@ -80,21 +79,8 @@ protected:
         ASSERT_TRUE(manager.StartCommandById(id));
         measureFrame.results.clear();
     }
-    void Choose(int parameter, int alternative) {
-        ASSERT_EQ(manager.ChangeParameterItem(nullptr, parameter, alternative), 1);
-        ASSERT_EQ(manager.SetCurrentParameter(manager.GetActiveCommand(), parameter), 1);
-    }
     int Point(int parameter, double x, double y) {
         return manager.SetPointValue(parameter, TqGePnt2d(x, y), false, false);
-    }
-    // The points into a point-sequence row, the last one ending it.
-    int EnterPoints(int parameter, std::initializer_list<TqGePnt2d> points) {
-        int result = 0;
-        int left = static_cast<int>(points.size());
-        for (const TqGePnt2d& point : points) {
-            result = manager.AddPointArrayPoint(parameter, point, --left == 0, false, false);
-        }
-        return result;
     }
     int Pick(int parameter, RecordId feature, double x, double y, RecordId layout = kNoRecord) {
         return manager.SetFeatureValue(parameter,
@@ -118,17 +104,6 @@ protected:
                                                        TqArrayOfGePnt2d{{x, y}}, replace, 1);
     }
 
-    RecordId AddRectangle(double x1, double y1, double x2, double y2) {
-        AddLine(x1, y1, x2, y1);
-        AddLine(x2, y1, x2, y2);
-        AddLine(x2, y2, x1, y2);
-        return AddLine(x1, y2, x1, y1);
-    }
-    RecordId AddCircle(double cx, double cy, double radius) {
-        Circle2dFeature circle(TqGePnt2d(cx, cy), radius);
-        circle.SetLayerID(layer);
-        return document.AddFeature(&circle, paper, 1);
-    }
     RecordId AddPolyline(std::initializer_list<TqGePnt2d> points) {
         Polyline2dFeature polyline;
         polyline.SetPointArray(TqArrayOfGePnt2d(points));
