@@ -133,12 +133,6 @@ protected:
         return dynamic_cast<ClipboardPaste2dCommand*>(manager.GetActiveCommand());
     }
     void SetClipboard(QMimeData* data) { QApplication::clipboard()->setMimeData(data); }
-    RecordId AddToPaper(const Feature2dBase& feature) {
-        document.BeginUndoOperation();
-        const RecordId id = document.AddFeature(&feature, paper, 1);
-        document.EndUndoOperation();
-        return id;
-    }
 
     ClipboardFrame clipboardFrame;
     Draw2dDocument target;

@@ -188,14 +188,18 @@ protected:
     std::vector<const Line2dFeature*> Lines() const {
         return FeaturesIn<Line2dFeature>(document, paper);
     }
+    // The feature added to the paper as one undo step.
+    RecordId AddToPaper(const Feature2dBase& feature) {
+        document.BeginUndoOperation();
+        const RecordId id = document.AddFeature(&feature, paper, 1);
+        document.EndUndoOperation();
+        return id;
+    }
     RecordId AddLine(double x1, double y1, double x2, double y2) {
         Line2dFeature line;
         line.SetPoint(TqGePnt2d(x1, y1), TqGePnt2d(x2, y2));
         line.SetLayerID(layer);
-        document.BeginUndoOperation();
-        const RecordId id = document.AddFeature(&line, paper, 1);
-        document.EndUndoOperation();
-        return id;
+        return AddToPaper(line);
     }
 
     Host host;
