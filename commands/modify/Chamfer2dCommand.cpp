@@ -3,11 +3,8 @@
 #include "commands/framework/AngleParameterItem.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/CommandParameter.h"
-#include "commands/framework/FeatureGroupParameterItem.h"
-#include "commands/framework/FeatureParameterItem.h"
 #include "commands/framework/LengthParameterItem.h"
 #include "commands/framework/ListParameterItem.h"
-#include "commands/framework/PointParameterItem.h"
 #include "commands/framework/SelectionTests.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "platform/LoadResString.h"
@@ -17,17 +14,11 @@ namespace QK2Command {
 namespace {
 
 enum StringId : unsigned {
-    kIdsFirstLine = 10780,
     kIdsFirstLineHelp = 10481,
-    kIdsPolylines = 10825,
     kIdsPolylinesHelp = 10482,
-    kIdsCornerPoint = 10742,
     kIdsCornerPointHelp = 10483,
-    kIdsSecondLine = 10781,
     kIdsSecondLineHelp = 10484,
-    kIdsTrimMode = 10814,
     kIdsTrimModeHelp = 10485,
-    kIdsTrimModeOptions = 10834,
     kIdsChamferType = 10815,
     kIdsChamferTypeHelp = 10486,
     kIdsChamferTypeOptions = 10835,
@@ -45,15 +36,6 @@ enum StringId : unsigned {
 
 // Lines and polylines.
 constexpr std::uint32_t kLineMask = 0x6;
-constexpr std::uint32_t kPolylineMask = 0x4;
-
-FeatureParameterItem LineItem() {
-    FeatureParameterItem line;
-    line.SetFeatureTypeMask(kLineMask);
-    line.SetFromPreselection(true);
-    line.SetEditableOnly(true);
-    return line;
-}
 
 void Rename(ParameterItemBase* item, unsigned nameId, unsigned descriptionId) {
     if (item != nullptr) {
@@ -67,38 +49,17 @@ void Rename(ParameterItemBase* item, unsigned nameId, unsigned descriptionId) {
 }  // namespace
 
 Chamfer2dCommand::Chamfer2dCommand()
-    : CornerCommandBase({kFirstLine, kSecondLine, kPolylines, kCornerPoint}) {}
+    : CornerCommandBase({kFirstLine, kSecondLine, kTrimMode, kPolylines, kCornerPoint},
+                        {kIdsFirstLineHelp, kIdsSecondLineHelp, kIdsTrimModeHelp, kIdsPolylinesHelp,
+                         kIdsCornerPointHelp},
+                        kLineMask) {}
 
 int Chamfer2dCommand::IsValidSelection(const QString& /*identifier*/, Draw2dDocument* document) {
     return SelectionTests::IsSinglePointPickOf(document, 2, SelectionTests::kLineKinds) ? 1 : 0;
 }
 
-std::unique_ptr<CommandParameter> Chamfer2dCommand::MakeSecondCurveParameter() const {
-    FeatureParameterItem second = LineItem();
-    return MakeSingleItemParameter(second, kSecondLine, kIdsSecondLine, kIdsSecondLineHelp);
-}
-
 void Chamfer2dCommand::CreateParameters() {
-    auto corner = std::make_unique<CommandParameter>();
-    FeatureParameterItem first = LineItem();
-    AddAlternative(*corner, first, kFirstLine, kIdsFirstLine, kIdsFirstLineHelp);
-    FeatureGroupParameterItem polylines;
-    polylines.SetFeatureTypeMask(kPolylineMask);
-    polylines.SetFromPreselection(true);
-    polylines.SetEditableOnly(true);
-    AddAlternative(*corner, polylines, kPolylines, kIdsPolylines, kIdsPolylinesHelp);
-    PointParameterItem point;
-    AddAlternative(*corner, point, kCornerPoint, kIdsCornerPoint, kIdsCornerPointHelp);
-    AddParameterRow(std::move(corner));
-    AddParameterRow(MakeSecondCurveParameter());
-
-    ListParameterItem trimMode;
-    trimMode.SetOptionsFromResource(kIdsTrimModeOptions);
-    trimMode.SetSelectedIndex(FeatureFilletting::kTrimBoth);
-    trimMode.SetDefaultIndex(FeatureFilletting::kTrimBoth);
-    trimMode.SetKeepMode(kKeepAlways);
-    trimMode.SetClearable(false);
-    AddParameterRow(MakeSingleItemParameter(trimMode, kTrimMode, kIdsTrimMode, kIdsTrimModeHelp));
+    AddCornerParameters();
 
     ListParameterItem type;
     type.SetOptionsFromResource(kIdsChamferTypeOptions);
@@ -203,28 +164,7 @@ int Chamfer2dCommand::Execute(int parameterIndex) {
     m_length = ConvertLengthToWorld(length);
     m_secondDistance = ConvertLengthToWorld(second);
     m_angle = angle;
-    if (IsParameterEmpty(0)) {
-        return kExecuteMoreInput;
-    }
-    int done = 0;
-    switch (GetCurrentItemId(0)) {
-        case kFirstLine:
-            if (GetParameterCount() < 2 || IsParameterEmpty(1)) {
-                return kExecuteMoreInput;
-            }
-            done = JoinTwoFeatures(*static_cast<const FeatureParameterItem*>(GetCurrentItem(0)),
-                                   *static_cast<const FeatureParameterItem*>(GetCurrentItem(1)));
-            break;
-        case kPolylines:
-            done = JoinPolylines(*static_cast<const FeatureGroupParameterItem*>(GetCurrentItem(0)));
-            break;
-        case kCornerPoint:
-            done = JoinAtCorner(*static_cast<const PointParameterItem*>(GetCurrentItem(0)));
-            break;
-        default:
-            return kExecuteRejected;
-    }
-    return done != 0 ? kExecuteDone : kExecuteRejected;
+    return ExecuteCorner();
 }
 
 bool Chamfer2dCommand::RunService(const Feature2dBase& first, const TqGePnt2d& pick1,

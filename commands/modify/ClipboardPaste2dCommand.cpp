@@ -4,6 +4,7 @@
 #include "commands/framework/ClipboardDocument.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/CommandNotifyTarget.h"
+#include "commands/framework/DragInputs.h"
 #include "commands/framework/PointParameterItem.h"
 #include "commands/framework/ScaleParameterItem.h"
 #include "core/vivoru/create/FeatureCreator.h"
@@ -36,7 +37,6 @@
 #include <QMimeData>
 
 #include <cmath>
-#include <limits>
 #include <map>
 #include <set>
 
@@ -64,10 +64,6 @@ enum StringId : unsigned {
 
 constexpr int kStatusMessageMs = 3000;
 constexpr double kFactorTolerance = 1e-10;
-
-bool ChangesDrag(double oldValue, double newValue) {
-    return std::fabs(oldValue - newValue) >= std::numeric_limits<double>::min();
-}
 
 // The kinds whose change the preview's document takes from the active
 // document: its tables, settings, units and display modes.
@@ -529,27 +525,9 @@ bool ClipboardPaste2dCommand::ValidateItem(int, const ParameterItemBase& item) {
     }
     bool changed = false;
     if (item.GetId() == kScale) {
-        double oldX = 1.0;
-        double oldY = 1.0;
-        double newX = 1.0;
-        double newY = 1.0;
-        if (!current->IsEmpty()) {
-            static_cast<const ScaleParameterItem*>(current)->GetValue(oldX, oldY);
-        }
-        if (!item.IsEmpty()) {
-            static_cast<const ScaleParameterItem&>(item).GetValue(newX, newY);
-        }
-        changed = ChangesDrag(oldX, newX) || ChangesDrag(oldY, newY);
+        changed = DragInputs::IsScaleChanged(*current, item);
     } else if (item.GetId() == kAngle) {
-        double oldAngle = 1.0;
-        double newAngle = 1.0;
-        if (!current->IsEmpty()) {
-            static_cast<const DoubleParameterItem*>(current)->GetValue(oldAngle);
-        }
-        if (!item.IsEmpty()) {
-            static_cast<const DoubleParameterItem&>(item).GetValue(newAngle);
-        }
-        changed = ChangesDrag(oldAngle, newAngle);
+        changed = DragInputs::IsAngleChanged(*current, item);
     }
     if (changed) {
         GetDrag()->ClearDragData();

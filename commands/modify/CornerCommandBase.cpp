@@ -4,8 +4,10 @@
 #include "commands/framework/CommandParameter.h"
 #include "commands/framework/FeatureGroupParameterItem.h"
 #include "commands/framework/FeatureParameterItem.h"
+#include "commands/framework/ListParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
 #include "core/tqconvoc/TqGeometryTool.h"
+#include "core/vivoru/edit/FeatureFilletting.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
@@ -21,6 +23,16 @@ namespace QK2Command {
 
 namespace {
 
+enum StringId : unsigned {
+    kIdsFirstCurve = 10780,
+    kIdsSecondCurve = 10781,
+    kIdsPolylines = 10825,
+    kIdsCornerPoint = 10742,
+    kIdsTrimMode = 10814,
+    kIdsTrimModeOptions = 10834,
+};
+
+constexpr std::uint32_t kPolylineMask = 0x4;
 constexpr double kPointTolerance = 1e-7;
 // How near a pick must lie to a polyline's segment (local units).
 constexpr double kSegmentTolerance = 4.0;
@@ -69,11 +81,71 @@ void TakeCornerProperties(const Draw2dDocument& document, const Feature2dBase& f
                                                                : document.GetCurrentLayerID());
 }
 
+FeatureParameterItem CurveItem(std::uint32_t mask) {
+    FeatureParameterItem curve;
+    curve.SetFeatureTypeMask(mask);
+    curve.SetFromPreselection(true);
+    curve.SetEditableOnly(true);
+    return curve;
+}
+
 }  // namespace
 
-CornerCommandBase::CornerCommandBase(const CornerItems& items) : m_items(items) {
+CornerCommandBase::CornerCommandBase(const CornerItems& items, const CornerHelps& helps,
+                                     std::uint32_t curveMask)
+    : m_items(items), m_helps(helps), m_curveMask(curveMask) {
     // Started on two picked curves it joins them and ends; else it repeats.
     SetEndMode(kEndModeEndAfterPreselection);
+}
+
+std::unique_ptr<CommandParameter> CornerCommandBase::MakeSecondCurveParameter() const {
+    FeatureParameterItem second = CurveItem(m_curveMask);
+    return MakeSingleItemParameter(second, m_items.secondCurve, kIdsSecondCurve,
+                                   m_helps.secondCurve);
+}
+
+void CornerCommandBase::AddCornerParameters() {
+    auto corner = std::make_unique<CommandParameter>();
+    FeatureParameterItem first = CurveItem(m_curveMask);
+    AddAlternative(*corner, first, m_items.firstCurve, kIdsFirstCurve, m_helps.firstCurve);
+    FeatureGroupParameterItem polylines;
+    polylines.SetFeatureTypeMask(kPolylineMask);
+    polylines.SetFromPreselection(true);
+    polylines.SetEditableOnly(true);
+    AddAlternative(*corner, polylines, m_items.polylines, kIdsPolylines, m_helps.polylines);
+    PointParameterItem point;
+    AddAlternative(*corner, point, m_items.cornerPoint, kIdsCornerPoint, m_helps.cornerPoint);
+    AddParameterRow(std::move(corner));
+    AddParameterRow(MakeSecondCurveParameter());
+
+    ListParameterItem trimMode;
+    trimMode.SetOptionsFromResource(kIdsTrimModeOptions);
+    trimMode.SetSelectedIndex(FeatureFilletting::kTrimBoth);
+    trimMode.SetDefaultIndex(FeatureFilletting::kTrimBoth);
+    trimMode.SetKeepMode(kKeepAlways);
+    trimMode.SetClearable(false);
+    AddParameterRow(
+        MakeSingleItemParameter(trimMode, m_items.trimMode, kIdsTrimMode, m_helps.trimMode));
+}
+
+int CornerCommandBase::ExecuteCorner() {
+    if (IsParameterEmpty(0)) {
+        return kExecuteMoreInput;
+    }
+    const int alternative = GetCurrentItemId(0);
+    int done = 0;
+    if (alternative == m_items.firstCurve) {
+        if (GetParameterCount() < 2 || IsParameterEmpty(1)) {
+            return kExecuteMoreInput;
+        }
+        done = JoinTwoFeatures(*static_cast<const FeatureParameterItem*>(GetCurrentItem(0)),
+                               *static_cast<const FeatureParameterItem*>(GetCurrentItem(1)));
+    } else if (alternative == m_items.polylines) {
+        done = JoinPolylines(*static_cast<const FeatureGroupParameterItem*>(GetCurrentItem(0)));
+    } else if (alternative == m_items.cornerPoint) {
+        done = JoinAtCorner(*static_cast<const PointParameterItem*>(GetCurrentItem(0)));
+    }
+    return done != 0 ? kExecuteDone : kExecuteRejected;
 }
 
 bool CornerCommandBase::TakePreselection(Draw2dDocument* document) {

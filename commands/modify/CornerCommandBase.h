@@ -4,6 +4,7 @@
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 
+#include <cstdint>
 #include <memory>
 
 class Feature2dBase;
@@ -14,8 +15,9 @@ class FeatureGroupParameterItem;
 class FeatureParameterItem;
 class PointParameterItem;
 
-// What the fillet and chamfer commands share: the three ways to name a
-// corner (two picked curves, whole polylines, a corner point), the trial run
+// What the fillet and chamfer commands share: the rows of the three ways to
+// name a corner (two picked curves, whole polylines, a corner point) and of
+// the trim mode, the choice among those ways when run, the trial run
 // that keeps a refused pair from changing anything, the polyline turned into
 // its segment lines, the walk over a polyline's corners, and the placing of
 // the new arc or line with the properties both curves agree on. The derived
@@ -27,12 +29,23 @@ public:
     bool TakePreselection(Draw2dDocument* document) override;
 
 protected:
-    // The ids of the alternatives of parameter 0 and of the second curve.
+    // The ids of the alternatives of parameter 0, of the second curve and of
+    // the trim mode.
     struct CornerItems {
         int firstCurve = 0;
         int secondCurve = 1;
+        int trimMode = 2;
         int polylines = 0;
         int cornerPoint = 0;
+    };
+    // The help texts of those rows; their names are the same for both
+    // commands.
+    struct CornerHelps {
+        unsigned firstCurve = 0;
+        unsigned secondCurve = 0;
+        unsigned trimMode = 0;
+        unsigned polylines = 0;
+        unsigned cornerPoint = 0;
     };
 
     // What a service made of one pair of world copies: the new feature (null
@@ -54,20 +67,27 @@ protected:
         TqGePnt2d point;
     };
 
-    explicit CornerCommandBase(const CornerItems& items);
+    // curveMask: the feature kinds either picked curve may be.
+    CornerCommandBase(const CornerItems& items, const CornerHelps& helps, std::uint32_t curveMask);
 
     // Runs the service on world copies of the two curves; false when it
     // refuses them. The outcome stays valid until the next call.
     virtual bool RunService(const Feature2dBase& first, const TqGePnt2d& pick1,
                             const Feature2dBase& second, const TqGePnt2d& pick2,
                             CornerOutcome& outcome) = 0;
-    // The second-curve parameter as the command builds it.
-    virtual std::unique_ptr<CommandParameter> MakeSecondCurveParameter() const = 0;
     // Whether the corner-point path answers done for a pick that hit
     // something but made no corner.
     virtual bool IsHitEnoughAtCorner() const = 0;
 
     bool CanChangeItem(int parameterIndex, int alternative) override;
+
+    // The rows both commands start with: the corner by two curves, whole
+    // polylines or a corner point; the second curve; the trim mode, trimming
+    // both at first and kept from step to step.
+    void AddCornerParameters();
+    // The corner the first row names, from the picks of the rows; more input
+    // while a pick is missing, rejected when the corner cannot be made.
+    int ExecuteCorner();
 
     // One corner between two picks in one undo operation of its own
     // (ownUndo) or of the caller's; trial stops after the service call. 1
@@ -100,7 +120,11 @@ protected:
     double ConvertLengthToWorld(double length) const;
 
 private:
+    std::unique_ptr<CommandParameter> MakeSecondCurveParameter() const;
+
     CornerItems m_items;
+    CornerHelps m_helps;
+    std::uint32_t m_curveMask = 0;
 };
 
 }  // namespace QK2Command

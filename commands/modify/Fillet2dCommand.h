@@ -32,7 +32,6 @@ protected:
     int Execute(int parameterIndex) override;
     bool RunService(const Feature2dBase& first, const TqGePnt2d& pick1, const Feature2dBase& second,
                     const TqGePnt2d& pick2, CornerOutcome& outcome) override;
-    std::unique_ptr<CommandParameter> MakeSecondCurveParameter() const override;
     bool IsHitEnoughAtCorner() const override { return true; }
 
 private:

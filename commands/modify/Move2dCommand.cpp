@@ -2,6 +2,7 @@
 
 #include "commands/framework/AngleParameterItem.h"
 #include "commands/framework/CommandManager.h"
+#include "commands/framework/DragInputs.h"
 #include "commands/framework/FeatureGroupParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
 #include "commands/framework/ScaleParameterItem.h"
@@ -13,9 +14,6 @@
 #include "core/vivoru/tools/Drag.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "platform/LoadResString.h"
-
-#include <cmath>
-#include <limits>
 
 namespace QK2Command {
 
@@ -53,10 +51,6 @@ bool IsOneOf(const QString& identifier, std::initializer_list<const char*> names
         }
     }
     return false;
-}
-
-bool ChangesDrag(double oldValue, double newValue) {
-    return std::fabs(oldValue - newValue) >= std::numeric_limits<double>::min();
 }
 
 }  // namespace
@@ -139,32 +133,12 @@ bool Move2dCommand::ValidateItem(int, const ParameterItemBase& item) {
         case kBasePoint:
             changed = !current->IsEqual(item);
             break;
-        case kScale: {
-            double oldX = 1.0;
-            double oldY = 1.0;
-            double newX = 1.0;
-            double newY = 1.0;
-            if (!current->IsEmpty()) {
-                static_cast<const ScaleParameterItem*>(current)->GetValue(oldX, oldY);
-            }
-            if (!item.IsEmpty()) {
-                static_cast<const ScaleParameterItem&>(item).GetValue(newX, newY);
-            }
-            changed = ChangesDrag(oldX, newX) || ChangesDrag(oldY, newY);
+        case kScale:
+            changed = DragInputs::IsScaleChanged(*current, item);
             break;
-        }
-        case kAngle: {
-            double oldAngle = 1.0;
-            double newAngle = 1.0;
-            if (!current->IsEmpty()) {
-                static_cast<const DoubleParameterItem*>(current)->GetValue(oldAngle);
-            }
-            if (!item.IsEmpty()) {
-                static_cast<const DoubleParameterItem&>(item).GetValue(newAngle);
-            }
-            changed = ChangesDrag(oldAngle, newAngle);
+        case kAngle:
+            changed = DragInputs::IsAngleChanged(*current, item);
             break;
-        }
         default:
             break;
     }
@@ -195,7 +169,8 @@ int Move2dCommand::Execute(int) {
     double sx = 1.0;
     double sy = 1.0;
     double angle = 0.0;
-    if (!GetItemPoint(baseItem, base, 1) || (scaleItem != nullptr && !scaleItem->GetValue(sx, sy)) ||
+    if (!GetItemPoint(baseItem, base, 1) ||
+        (scaleItem != nullptr && !scaleItem->GetValue(sx, sy)) ||
         (angleItem != nullptr && !angleItem->GetValue(angle))) {
         return kExecuteMoreInput;
     }
@@ -209,8 +184,8 @@ int Move2dCommand::Execute(int) {
     }
     // A move that would leave everything where it is records nothing; the
     // user picks another target.
-    const bool identity = target.IsEqual(base, kPointTolerance) && sx == 1.0 && sy == 1.0 &&
-                          angle == 0.0;
+    const bool identity =
+        target.IsEqual(base, kPointTolerance) && sx == 1.0 && sy == 1.0 && angle == 0.0;
     if (identity && !IsCopy() && !IsToLayer()) {
         return kExecuteRejected;
     }
@@ -224,8 +199,8 @@ int Move2dCommand::Execute(int) {
     if (outcome.refused > 0) {
         // The others are done in the same undo step; the user learns which
         // part was left.
-        manager->ShowStatusInformation(
-            LoadResString(kIdsFeaturesRefused).arg(outcome.refused), kRefusedMessageMs);
+        manager->ShowStatusInformation(LoadResString(kIdsFeaturesRefused).arg(outcome.refused),
+                                       kRefusedMessageMs);
     }
     return outcome.done > 0 ? kExecuteDone : kExecuteRejected;
 }
@@ -243,9 +218,9 @@ Move2dCommand::Outcome Move2dCommand::CopyFeatures(const std::vector<FeatureLayo
 }
 
 Move2dCommand::Outcome Move2dCommand::TransformFeatures(const std::vector<FeatureLayout>& features,
-                                                        const TqGePnt2d& base, double sx,
-                                                        double sy, double degrees,
-                                                        const TqGePnt2d& target, bool copy) {
+                                                        const TqGePnt2d& base, double sx, double sy,
+                                                        double degrees, const TqGePnt2d& target,
+                                                        bool copy) {
     Outcome outcome;
     CommandManager* manager = GetManager();
     Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
@@ -277,8 +252,9 @@ Move2dCommand::Outcome Move2dCommand::TransformFeatures(const std::vector<Featur
             layoutId = picked.GetLayoutID();
             layoutKnown = true;
             layout = view != nullptr ? view->GetPartLayoutByID(layoutId) : nullptr;
-            layoutDrawing =
-                layout != nullptr ? document->ChangeDrawingFeature(layout->GetDrawingID()) : nullptr;
+            layoutDrawing = layout != nullptr
+                                ? document->ChangeDrawingFeature(layout->GetDrawingID())
+                                : nullptr;
             TqGePnt2d localBase = base;
             TqGePnt2d localTarget = target;
             if (view != nullptr && layout != nullptr) {
@@ -302,7 +278,8 @@ Move2dCommand::Outcome Move2dCommand::TransformFeatures(const std::vector<Featur
             working->CopyAttribute(source);
             DrawingFeatureBase* drawing =
                 layoutDrawing != nullptr ? layoutDrawing : document->GetParentDrawingFeature(id);
-            stored = drawing != nullptr && document->AddFeature(working.get(), drawing, 0) != kNoRecord;
+            stored =
+                drawing != nullptr && document->AddFeature(working.get(), drawing, 0) != kNoRecord;
         } else {
             stored = document->UpdateFeature(id, working.get(), 0, kCopyBase | kCopyGeometry);
         }
@@ -348,8 +325,7 @@ void Move2dCommand::PrepareDrag() {
     }
 }
 
-void Move2dCommand::DrawPreview(const QPoint&, const TqGePnt2d& world, const TqGePnt2d&,
-                                unsigned) {
+void Move2dCommand::DrawPreview(const QPoint&, const TqGePnt2d& world, const TqGePnt2d&, unsigned) {
     const bool rotateOnly = IsIdentifier(GetIdentifier(), "Rotate");
     CommandManager* manager = GetManager();
     const ParameterItemBase* group = FindItemById(kFeatures);

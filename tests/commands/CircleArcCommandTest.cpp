@@ -30,15 +30,6 @@ protected:
     }
     std::vector<const Circle2dFeature*> Circles() const { return All<Circle2dFeature>(paper); }
     std::vector<const Arc2dFeature*> Arcs() const { return All<Arc2dFeature>(paper); }
-    static void ExpectBounds(const QRectF& bounds, double left, double bottom, double right,
-                             double top) {
-        // A pixel is a quarter unit; the pen adds a little.
-        constexpr double kSlack = 1.0;
-        EXPECT_NEAR(bounds.left(), left, kSlack);
-        EXPECT_NEAR(bounds.top(), bottom, kSlack);
-        EXPECT_NEAR(bounds.right(), right, kSlack);
-        EXPECT_NEAR(bounds.bottom(), top, kSlack);
-    }
 };
 
 // Every way of giving the size, around the typed centre (20, 20): a clicked

@@ -127,25 +127,12 @@ protected:
     }
     template <typename Feature>
     std::vector<const Feature*> InTarget() const {
-        std::vector<const Feature*> found;
-        for (RecordId id = target.GetNextFeatureRecordID(targetPaper, -1, 0); id != kNoRecord;
-             id = target.GetNextFeatureRecordID(targetPaper, id, 0)) {
-            if (const auto* feature = dynamic_cast<const Feature*>(target.GetFeature(id))) {
-                found.push_back(feature);
-            }
-        }
-        return found;
+        return FeaturesIn<Feature>(target, targetPaper);
     }
     ClipboardPaste2dCommand* Paste() const {
         return dynamic_cast<ClipboardPaste2dCommand*>(manager.GetActiveCommand());
     }
     void SetClipboard(QMimeData* data) { QApplication::clipboard()->setMimeData(data); }
-    RecordId AddToPaper(const Feature2dBase& feature) {
-        document.BeginUndoOperation();
-        const RecordId id = document.AddFeature(&feature, paper, 1);
-        document.EndUndoOperation();
-        return id;
-    }
 
     ClipboardFrame clipboardFrame;
     Draw2dDocument target;

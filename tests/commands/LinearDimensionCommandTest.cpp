@@ -10,7 +10,6 @@
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
-#include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "tests/commands/PaperCommandFixture.h"
 
@@ -28,11 +27,6 @@ const char* const kParallel = "Talwick.Shape.ParallelDimension";
 
 class LinearDimensionCommand : public DimensionCommandTest {
 protected:
-    CommandBase& Start(const char* identifier) {
-        manager.CancelAllCommands();
-        EXPECT_TRUE(manager.StartCommand(QString::fromLatin1(identifier)));
-        return Active();
-    }
     // The road of the first parameter, switched as the command bar does.
     void Road(int alternative) {
         if (Active().GetParameter(0)->GetCurrentItemIndex() == alternative) {
@@ -51,18 +45,6 @@ protected:
     RecordId AddFeature(Feature2dBase& feature) {
         feature.SetLayerID(layer);
         return document.AddFeature(&feature, paper, 1);
-    }
-    // Selects the feature under a world point by one click, as before a
-    // command starts.
-    void Preselect(double x, double y) {
-        FeatureLayout picked;
-        SelectionManager& selection = *document.GetSelectionManager();
-        ASSERT_NE(selection.PickByPoint(view, TqGePnt2d(x, y), 1.0, 0, 0, kDefaultFeatureTypeMask,
-                                        nullptr, picked, 0),
-                  0);
-        TqArrayOfGePnt2d at;
-        at.Add(TqGePnt2d(x, y));
-        selection.SelectFeatures({picked}, SelectionManager::kShapePoint, at, 1, 1);
     }
 
     static void ExpectPoint(const TqGePnt2d& point, double x, double y) {

@@ -26,6 +26,19 @@ namespace managertest {
 
 using namespace QK2Command;
 
+// The features of one class in a drawing of the document, in record order.
+template <typename Feature>
+std::vector<const Feature*> FeaturesIn(const Draw2dDocument& document, RecordId drawing) {
+    std::vector<const Feature*> found;
+    for (RecordId id = document.GetNextFeatureRecordID(drawing, -1, 0); id != kNoRecord;
+         id = document.GetNextFeatureRecordID(drawing, id, 0)) {
+        if (const auto* feature = dynamic_cast<const Feature*>(document.GetFeature(id))) {
+            found.push_back(feature);
+        }
+    }
+    return found;
+}
+
 class Host : public Draw2dViewHost {
 public:
     QSize GetClientSize() const override { return {400, 400}; }
@@ -173,23 +186,20 @@ protected:
                                       static_cast<int>(std::floor(client.y()))));
     }
     std::vector<const Line2dFeature*> Lines() const {
-        std::vector<const Line2dFeature*> lines;
-        for (RecordId id = document.GetNextFeatureRecordID(paper, -1, 0); id != kNoRecord;
-             id = document.GetNextFeatureRecordID(paper, id, 0)) {
-            if (const auto* line = dynamic_cast<const Line2dFeature*>(document.GetFeature(id))) {
-                lines.push_back(line);
-            }
-        }
-        return lines;
+        return FeaturesIn<Line2dFeature>(document, paper);
+    }
+    // The feature added to the paper as one undo step.
+    RecordId AddToPaper(const Feature2dBase& feature) {
+        document.BeginUndoOperation();
+        const RecordId id = document.AddFeature(&feature, paper, 1);
+        document.EndUndoOperation();
+        return id;
     }
     RecordId AddLine(double x1, double y1, double x2, double y2) {
         Line2dFeature line;
         line.SetPoint(TqGePnt2d(x1, y1), TqGePnt2d(x2, y2));
         line.SetLayerID(layer);
-        document.BeginUndoOperation();
-        const RecordId id = document.AddFeature(&line, paper, 1);
-        document.EndUndoOperation();
-        return id;
+        return AddToPaper(line);
     }
 
     Host host;

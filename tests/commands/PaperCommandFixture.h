@@ -1,12 +1,13 @@
 #pragma once
 
 // The command manager of ManagerTest with its view showing the paper through
-// the paper's own layout, as the program's paper views do, and the input and
-// reading the command tests share.
+// the paper's own layout, as the program's paper views do, and the input,
+// preselection and reading the command tests share.
 
 #include "commands/framework/ListParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/view/OverlayList.h"
 #include "tests/commands/ManagerFixture.h"
 #include "tests/support/EnglishLanguageSuite.h"
@@ -34,6 +35,12 @@ protected:
 
     CommandBase& Active() const { return *manager.GetActiveCommand(); }
     int IndexOf(int itemId) const { return Active().FindParameterIndexByItemId(itemId); }
+    // The command started afresh, whatever ran before.
+    CommandBase& Start(const char* identifier) {
+        manager.CancelAllCommands();
+        EXPECT_TRUE(manager.StartCommand(QString::fromLatin1(identifier)));
+        return Active();
+    }
     // Typed into the current row, or the row of item id, as the command bar
     // hands it over.
     int Type(const char* text) {
@@ -75,15 +82,7 @@ protected:
     // record order.
     template <typename Feature>
     std::vector<const Feature*> All(RecordId drawing = kNoRecord) const {
-        std::vector<const Feature*> found;
-        const RecordId in = drawing == kNoRecord ? paper : drawing;
-        for (RecordId id = document.GetNextFeatureRecordID(in, -1, 0); id != kNoRecord;
-             id = document.GetNextFeatureRecordID(in, id, 0)) {
-            if (const auto* feature = dynamic_cast<const Feature*>(document.GetFeature(id))) {
-                found.push_back(feature);
-            }
-        }
-        return found;
+        return FeaturesIn<Feature>(document, drawing == kNoRecord ? paper : drawing);
     }
     // The preview's extent in world units: its client bounds mapped back.
     QRectF PreviewBounds() const {
@@ -92,6 +91,27 @@ protected:
         const TqGePnt2d b = view.ConvertPointClientToWorld(QPointF(bounds.bottomRight()));
         return QRectF(QPointF(std::min(a.X(), b.X()), std::min(a.Y(), b.Y())),
                       QPointF(std::max(a.X(), b.X()), std::max(a.Y(), b.Y())));
+    }
+    static void ExpectBounds(const QRectF& bounds, double left, double bottom, double right,
+                             double top) {
+        // A pixel is a quarter unit; the pen adds a little.
+        constexpr double kSlack = 1.0;
+        EXPECT_NEAR(bounds.left(), left, kSlack);
+        EXPECT_NEAR(bounds.top(), bottom, kSlack);
+        EXPECT_NEAR(bounds.right(), right, kSlack);
+        EXPECT_NEAR(bounds.bottom(), top, kSlack);
+    }
+    // Selects the feature under a world point by one click, as before a
+    // command starts.
+    void Preselect(double x, double y) {
+        FeatureLayout picked;
+        SelectionManager& selection = *document.GetSelectionManager();
+        ASSERT_NE(selection.PickByPoint(view, TqGePnt2d(x, y), 1.0, 0, 0, kDefaultFeatureTypeMask,
+                                        nullptr, picked, 0),
+                  0);
+        TqArrayOfGePnt2d at;
+        at.Add(TqGePnt2d(x, y));
+        selection.SelectFeatures({picked}, SelectionManager::kShapePoint, at, 1, 1);
     }
     // A part drawing shown on the paper at 1/2 and made the active drawing.
     RecordId ShowPartAtHalfScale() {

@@ -8,7 +8,7 @@
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/selection/SelectionManager.h"
-#include "tests/commands/PaperCommandFixture.h"
+#include "tests/commands/EditCommandFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +24,8 @@ using Perp = PerpendicularLine2dCommand;
 const char* const kParallel = "Talwick.Shape.ParallelLine";
 const char* const kPerpendicular = "Talwick.Shape.PerpendicularLine";
 
-class LineCommand : public PaperCommandTest {
+class LineCommand : public EditCommand {
 protected:
-    CommandBase& Start(const char* identifier) {
-        manager.CancelAllCommands();
-        EXPECT_TRUE(manager.StartCommand(QString::fromLatin1(identifier)));
-        return Active();
-    }
-    // The alternative of the row holding item id, chosen as the command bar
-    // does.
-    void Choose(int itemId, int alternative) {
-        const int index = IndexOf(itemId);
-        ASSERT_GE(index, 0) << "no row for item " << itemId;
-        ASSERT_EQ(manager.ChangeParameterItem(nullptr, index, alternative), 1);
-    }
     // The ids of a row's alternatives, in order.
     std::vector<int> RowIds(int index) const {
         std::vector<int> ids;
@@ -52,14 +40,6 @@ protected:
         ASSERT_EQ(manager.SetCurrentParameter(manager.GetActiveCommand(), 0), 1);
         Click(x, y);
     }
-    RecordId Add(Feature2dBase& feature) {
-        feature.SetLayerID(layer);
-        document.BeginUndoOperation();
-        const RecordId id = document.AddFeature(&feature, paper, 1);
-        document.EndUndoOperation();
-        document.ClearUndoRedoHistory();
-        return id;
-    }
     RecordId AddCircle(double x, double y, double r) {
         Circle2dFeature circle(TqGePnt2d(x, y), r);
         return Add(circle);
@@ -70,18 +50,6 @@ protected:
         arc.SetRadius(r);
         arc.SetAngle(a1, a2);
         return Add(arc);
-    }
-    // Selects the feature under a world point by one click, as before a
-    // command starts.
-    void Preselect(double x, double y) {
-        FeatureLayout picked;
-        SelectionManager& selection = *document.GetSelectionManager();
-        ASSERT_NE(selection.PickByPoint(view, TqGePnt2d(x, y), 1.0, 0, 0, kDefaultFeatureTypeMask,
-                                        nullptr, picked, 0),
-                  0);
-        TqArrayOfGePnt2d at;
-        at.Add(TqGePnt2d(x, y));
-        selection.SelectFeatures({picked}, SelectionManager::kShapePoint, at, 1, 1);
     }
     const Line2dFeature* LastLine() const {
         const auto lines = Lines();
@@ -102,15 +70,6 @@ protected:
         EXPECT_NEAR(bounds.bottom(), y, 1.0);
         EXPECT_LT(bounds.left(), 0);
         EXPECT_GT(bounds.right(), 100);
-    }
-    static void ExpectBounds(const QRectF& bounds, double left, double bottom, double right,
-                             double top) {
-        // A pixel is a quarter unit; the pen adds a little.
-        constexpr double kSlack = 1.0;
-        EXPECT_NEAR(bounds.left(), left, kSlack);
-        EXPECT_NEAR(bounds.top(), bottom, kSlack);
-        EXPECT_NEAR(bounds.right(), right, kSlack);
-        EXPECT_NEAR(bounds.bottom(), top, kSlack);
     }
 };
 

@@ -66,15 +66,7 @@ protected:
         return manager.SetListParameter(index, *copy, true);
     }
     std::vector<const Polyline2dFeature*> Polylines() const {
-        std::vector<const Polyline2dFeature*> polylines;
-        for (RecordId id = document.GetNextFeatureRecordID(paper, -1, 0); id != kNoRecord;
-             id = document.GetNextFeatureRecordID(paper, id, 0)) {
-            if (const auto* polyline =
-                    dynamic_cast<const Polyline2dFeature*>(document.GetFeature(id))) {
-                polylines.push_back(polyline);
-            }
-        }
-        return polylines;
+        return FeaturesIn<Polyline2dFeature>(document, paper);
     }
 
 public:

@@ -51,14 +51,7 @@ protected:
     }
     template <class T>
     std::vector<const T*> Shapes() const {
-        std::vector<const T*> shapes;
-        for (RecordId id = document.GetNextFeatureRecordID(paper, -1, 0); id != kNoRecord;
-             id = document.GetNextFeatureRecordID(paper, id, 0)) {
-            if (const auto* shape = dynamic_cast<const T*>(document.GetFeature(id))) {
-                shapes.push_back(shape);
-            }
-        }
-        return shapes;
+        return FeaturesIn<T>(document, paper);
     }
     int FeatureCount() const {
         int count = 0;

@@ -16,6 +16,7 @@
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
+#include "tests/core/vivoru/GeometryAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -47,27 +48,12 @@ std::shared_ptr<Feature2dBase> ArcOf(double x, double y, double r, double from, 
 }
 
 ::testing::AssertionResult Near(const TqGePnt2d& actual, const TqGePnt2d& expected) {
-    if (actual.IsEqual(expected, 1e-6)) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "(" << actual.X() << ", " << actual.Y() << ") vs ("
-                                         << expected.X() << ", " << expected.Y() << ")";
+    return geometryassertions::IsNearPoint(actual, expected, 1e-6);
 }
 
-// A line with these ends, whichever way it runs.
 ::testing::AssertionResult IsSegment(const Feature2dBase* feature, const TqGePnt2d& a,
                                      const TqGePnt2d& b) {
-    const auto* line = dynamic_cast<const Line2dFeature*>(feature);
-    if (line == nullptr) {
-        return ::testing::AssertionFailure() << "not a line";
-    }
-    const TqGePnt2d& s = line->GetStartPoint();
-    const TqGePnt2d& e = line->GetEndPoint();
-    if ((s.IsEqual(a, 1e-6) && e.IsEqual(b, 1e-6)) || (s.IsEqual(b, 1e-6) && e.IsEqual(a, 1e-6))) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << s.X() << ", " << s.Y() << ")-(" << e.X() << ", " << e.Y() << ")";
+    return geometryassertions::IsSegmentBetween(feature, a, b, 1e-6);
 }
 
 // An arc with these ends, whichever way it runs: its start and end points.

@@ -23,6 +23,7 @@
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "tests/core/vivoru/GeometryAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,7 @@ TqGePnt2d P(double x, double y) {
 
 ::testing::AssertionResult Near(const TqGePnt2d& actual, const TqGePnt2d& expected,
                                 double tolerance = kTol) {
-    if (actual.IsEqual(expected, tolerance)) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "(" << actual.X() << ", " << actual.Y() << ") vs ("
-                                         << expected.X() << ", " << expected.Y() << ")";
+    return geometryassertions::IsNearPoint(actual, expected, tolerance);
 }
 
 Line2dFeature Segment(double x1, double y1, double x2, double y2) {
@@ -60,20 +57,9 @@ Polyline2dFeature Chain(const TqArrayOfGePnt2d& points) {
     return polyline;
 }
 
-// The ends of a line piece, whichever way it runs.
 ::testing::AssertionResult IsSegment(const Feature2dBase* feature, const TqGePnt2d& a,
                                      const TqGePnt2d& b) {
-    const auto* line = dynamic_cast<const Line2dFeature*>(feature);
-    if (line == nullptr) {
-        return ::testing::AssertionFailure() << "not a line";
-    }
-    const TqGePnt2d& s = line->GetStartPoint();
-    const TqGePnt2d& e = line->GetEndPoint();
-    if ((s.IsEqual(a, 1e-7) && e.IsEqual(b, 1e-7)) || (s.IsEqual(b, 1e-7) && e.IsEqual(a, 1e-7))) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << s.X() << ", " << s.Y() << ")-(" << e.X() << ", " << e.Y() << ")";
+    return geometryassertions::IsSegmentBetween(feature, a, b, 1e-7);
 }
 
 // ---- offsets of the kinds with corners or without a closed form
