@@ -11,7 +11,6 @@
 
 #include "bench/core/ManagedDrawing.h"
 #include "commands/framework/ColorParameterItem.h"
-#include "commands/framework/CommandNotifyTarget.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/UpdatedDocumentInfo.h"
@@ -20,36 +19,13 @@
 #include "properties/CPropertyBar.h"
 #include "properties/PropertyListItem.h"
 #include "properties/ShapeFeaturePropertyBase.h"
+#include "tests/properties/PropertyBarFrame.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
-
-// The main frame's part: the selection's features handed to the bar.
-class BarTarget : public QK2Command::CommandNotifyTarget {
-public:
-    explicit BarTarget(CPropertyBar& bar) : m_bar(bar) {}
-    void SetMessageString(unsigned) override {}
-    void OnDocumentSwitched(UpdatedDocumentInfo& info) override { m_bar.OnDocumentNotify(&info); }
-    int ShowCommandBar(bool) override { return 1; }
-    bool HasPropertyBar() const override { return true; }
-    int RemoveFeatureProperties(const std::vector<RecordId>& ids) override {
-        return m_bar.RemoveFeatureProperties(ids) ? 1 : 0;
-    }
-    int SetFeatureProperties(const std::vector<FeatureLayout>& features, bool append) override {
-        CPropertyBar::PropertyList list =
-            QK2Command::ShapeFeaturePropertyBase::CreateFeatureProperties(m_bar.GetDocument(),
-                                                                          features);
-        return m_bar.SetFeatureProperties(list, append, false) ? 1 : 0;
-    }
-    int ClearFeatureProperties() override { return m_bar.ClearProperties(1); }
-    int GetPropertyBarShownKind() const override { return m_bar.GetShownKind(); }
-
-private:
-    CPropertyBar& m_bar;
-};
 
 struct BarFixture : bench::ManagedDrawing {
     explicit BarFixture(int count)
@@ -75,7 +51,7 @@ struct BarFixture : bench::ManagedDrawing {
     }
 
     CPropertyBar bar;
-    BarTarget target;
+    proptest::PropertyBarFrame target;
 };
 
 BarFixture& Cached(int count) {

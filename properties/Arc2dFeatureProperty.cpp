@@ -7,13 +7,7 @@ namespace QK2Command {
 
 namespace {
 
-constexpr unsigned kIdsCenter = 10868;
 constexpr unsigned kIdsRadius = 10871;
-constexpr unsigned kIdsStartAngle = 10877;
-constexpr unsigned kIdsEndAngle = 10878;
-constexpr unsigned kIdsDirection = 10881;
-// "Counterclockwise|Clockwise", by the arc's direction.
-constexpr unsigned kIdsDirectionOptions = 10943;
 constexpr double kRadiusLimit = 1e15;
 
 }  // namespace
@@ -24,22 +18,15 @@ bool Arc2dFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* item
     if (arc == nullptr || item == nullptr) {
         return false;
     }
+    if (IsSweepId(id)) {
+        return GetSweepProperty(*arc, editable, id, item, full);
+    }
     switch (id) {
         case kIdCenter:
-            PrepareItem(item, id, kIdsCenter, full, editable);
-            return StorePoint(item, arc->GetCenterPoint());
+            return GetCenterProperty(*arc, editable, item, full);
         case kIdRadius:
             PrepareItem(item, id, kIdsRadius, full, editable);
             return StoreNumber(item, arc->GetRadius());
-        case kIdStartAngle:
-            PrepareItem(item, id, kIdsStartAngle, full, editable);
-            return StoreNumber(item, arc->GetStartAngle());
-        case kIdEndAngle:
-            PrepareItem(item, id, kIdsEndAngle, full, editable);
-            return StoreNumber(item, arc->GetEndAngle());
-        case kIdDirection:
-            PrepareItem(item, id, kIdsDirection, full, editable);
-            return StoreChoice(item, kIdsDirectionOptions, full, arc->GetDirection());
         default:
             return ShapeFeaturePropertyBase::GetProperty(id, item, full);
     }
@@ -49,9 +36,7 @@ void Arc2dFeatureProperty::BuildPropertyIdList() {
     ShapeFeaturePropertyBase::BuildPropertyIdList();
     AddPropertyId(kIdCenter, kItemPoint);
     AddPropertyId(kIdRadius, kItemLength);
-    AddPropertyId(kIdStartAngle, kItemAngle);
-    AddPropertyId(kIdEndAngle, kItemAngle);
-    AddPropertyId(kIdDirection, kItemList);
+    AddSweepIds();
 }
 
 bool Arc2dFeatureProperty::SetProperty(std::uint16_t id, const ParameterItemBase* item) {
@@ -62,22 +47,12 @@ bool Arc2dFeatureProperty::SetProperty(std::uint16_t id, const ParameterItemBase
     if (arc == nullptr || item == nullptr || item->IsEmpty()) {
         return false;
     }
+    if (id == kIdCenter) {
+        return SetCenterProperty(*arc, item);
+    }
     const std::unique_ptr<Arc2dFeature> copy = CopyOf(*arc);
     double value = 0.0;
     switch (id) {
-        case kIdCenter: {
-            TqGePnt2d point;
-            if (!ReadPoint(item, point)) {
-                return false;
-            }
-            if (point.IsEqual(arc->GetCenterPoint(), 0.0)) {
-                return true;
-            }
-            if (copy->SetCenterPoint(point) == 0) {
-                return false;
-            }
-            break;
-        }
         case kIdRadius:
             if (!ReadNumber(item, value)) {
                 return false;
@@ -112,7 +87,7 @@ bool Arc2dFeatureProperty::SetProperty(std::uint16_t id, const ParameterItemBase
                 return false;
             }
             break;
-        case kIdDirection: {
+        case kIdArcDirection: {
             int index = -1;
             if (!ReadChoice(item, index)) {
                 return false;

@@ -4,16 +4,12 @@
 
 namespace QK2Command {
 
-// The rows of an arc: centre, radius, start and end angle, direction. A
-// radius or direction out of range is ignored and the arc written back as
-// it was.
+// The rows of an arc: centre, radius, start and end angle, direction (the
+// centre and the sweep under the ids other kinds share). A radius or
+// direction out of range is ignored and the arc written back as it was.
 class Arc2dFeatureProperty : public ShapeFeaturePropertyBase {
 public:
-    static constexpr std::uint16_t kIdCenter = 16;
     static constexpr std::uint16_t kIdRadius = 17;
-    static constexpr std::uint16_t kIdStartAngle = 18;
-    static constexpr std::uint16_t kIdEndAngle = 19;
-    static constexpr std::uint16_t kIdDirection = 20;
 
     Arc2dFeatureProperty() = default;
     Arc2dFeatureProperty(Draw2dDocument* document, RecordId featureId, RecordId layoutId)

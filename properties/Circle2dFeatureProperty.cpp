@@ -6,7 +6,6 @@ namespace QK2Command {
 
 namespace {
 
-constexpr unsigned kIdsCenter = 10868;
 constexpr unsigned kIdsRadius = 10871;
 // Radii are taken strictly between 0 and this.
 constexpr double kRadiusLimit = 1e15;
@@ -21,8 +20,7 @@ bool Circle2dFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* i
     }
     switch (id) {
         case kIdCenter:
-            PrepareItem(item, id, kIdsCenter, full, editable);
-            return StorePoint(item, circle->GetCenterPoint());
+            return GetCenterProperty(*circle, editable, item, full);
         case kIdRadius:
             PrepareItem(item, id, kIdsRadius, full, editable);
             return StoreNumber(item, circle->GetRadius());
@@ -45,38 +43,21 @@ bool Circle2dFeatureProperty::SetProperty(std::uint16_t id, const ParameterItemB
     if (circle == nullptr || item == nullptr || item->IsEmpty()) {
         return false;
     }
-    const std::unique_ptr<Circle2dFeature> copy = CopyOf(*circle);
-    switch (id) {
-        case kIdCenter: {
-            TqGePnt2d point;
-            if (!ReadPoint(item, point)) {
-                return false;
-            }
-            if (point.IsEqual(circle->GetCenterPoint(), 0.0)) {
-                return true;
-            }
-            if (copy->SetCenterPoint(point) == 0) {
-                return false;
-            }
-            break;
-        }
-        case kIdRadius: {
-            double radius = 0.0;
-            if (!ReadNumber(item, radius)) {
-                return false;
-            }
-            if (radius == circle->GetRadius()) {
-                return true;
-            }
-            if (!(radius > 0.0 && radius < kRadiusLimit) || copy->SetRadius(radius) == 0) {
-                return false;
-            }
-            break;
-        }
-        default:
-            return false;
+    if (id == kIdCenter) {
+        return SetCenterProperty(*circle, item);
     }
-    return UpdateFeature(*copy);
+    double radius = 0.0;
+    if (id != kIdRadius || !ReadNumber(item, radius)) {
+        return false;
+    }
+    if (radius == circle->GetRadius()) {
+        return true;
+    }
+    if (!(radius > 0.0 && radius < kRadiusLimit)) {
+        return false;
+    }
+    const std::unique_ptr<Circle2dFeature> copy = CopyOf(*circle);
+    return copy->SetRadius(radius) != 0 && UpdateFeature(*copy);
 }
 
 std::unique_ptr<FeaturePropertyBase> Circle2dFeatureProperty::Clone() const {

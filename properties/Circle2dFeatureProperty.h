@@ -4,10 +4,9 @@
 
 namespace QK2Command {
 
-// The rows of a circle: centre and radius.
+// The rows of a circle: centre (under the id the conics share) and radius.
 class Circle2dFeatureProperty : public ShapeFeaturePropertyBase {
 public:
-    static constexpr std::uint16_t kIdCenter = 16;
     static constexpr std::uint16_t kIdRadius = 17;
 
     Circle2dFeatureProperty() = default;

@@ -1,8 +1,5 @@
 #include "properties/DrawingFeatureProperty.h"
 
-#include "commands/framework/AngleParameterItem.h"
-#include "commands/framework/DoubleParameterItem.h"
-#include "commands/framework/ListParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -43,50 +40,6 @@ constexpr unsigned kIdsSeparateOptions = 10844;
 constexpr unsigned kIdsYesNoOptions = 12960;
 constexpr unsigned kIdsOrientationOptions = 10944;
 constexpr unsigned kIdsPaperSizeOptions = 10945;
-
-void Prepare(ParameterItemBase* item, std::uint16_t id, unsigned label, bool full, bool editable) {
-    item->SetId(id);
-    if (full) {
-        item->SetName(label);
-    }
-    item->SetEditable(editable);
-}
-
-bool StoreChoice(ParameterItemBase* item, unsigned options, bool full, int index) {
-    auto* list = dynamic_cast<ListParameterItem*>(item);
-    if (list == nullptr) {
-        return false;
-    }
-    if (full) {
-        list->SetOptionsFromResource(options);
-    }
-    list->SetSelectedIndex(index);
-    return true;
-}
-
-bool StoreNumber(ParameterItemBase* item, double value) {
-    auto* number = dynamic_cast<DoubleParameterItem*>(item);
-    return number != nullptr && number->SetValue(value);
-}
-
-bool StoreText(ParameterItemBase* item, const QString& text) {
-    auto* textItem = dynamic_cast<TextParameterItem*>(item);
-    if (textItem == nullptr) {
-        return false;
-    }
-    textItem->SetText(text);
-    return true;
-}
-
-bool ReadNumber(const ParameterItemBase* item, double& value) {
-    const auto* number = dynamic_cast<const DoubleParameterItem*>(item);
-    return number != nullptr && number->GetValue(value);
-}
-
-bool ReadChoice(const ParameterItemBase* item, int& index) {
-    const auto* list = dynamic_cast<const ListParameterItem*>(item);
-    return list != nullptr && list->GetSelectedIndex(index);
-}
 
 }  // namespace
 
@@ -151,83 +104,84 @@ bool DrawingFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* it
     const bool separate = layout != nullptr && layout->IsScaleYEnabled() != 0;
     switch (id) {
         case kIdDrawingName:
-            Prepare(item, id, paper != nullptr ? kIdsPaperName : kIdsPartDrawingName, full,
-                    layout == nullptr);
+            PrepareItem(item, id, paper != nullptr ? kIdsPaperName : kIdsPartDrawingName, full,
+                        layout == nullptr);
             return StoreText(item, drawing->GetDrawingName());
         case kIdLayoutName:
             if (layout == nullptr) {
                 return false;
             }
-            Prepare(item, id, kIdsLayoutName, full, true);
+            PrepareItem(item, id, kIdsLayoutName, full, true);
             return StoreText(item, layout->GetLayoutName());
         case kIdState:
-            Prepare(item, id, kIdsState, full, true);
+            PrepareItem(item, id, kIdsState, full, true);
             return StoreChoice(item, kIdsStateOptions, full, drawing->GetDrawingState());
         case kIdPrintable:
-            Prepare(item, id, kIdsPrintable, full, true);
+            PrepareItem(item, id, kIdsPrintable, full, true);
             return StoreChoice(item, kIdsYesNoOptions, full, drawing->IsPrintable() != 0 ? 0 : 1);
         case kIdLayoutOrigin: {
             auto* point = dynamic_cast<PointParameterItem*>(item);
             if (layout == nullptr || point == nullptr) {
                 return false;
             }
-            Prepare(item, id, kIdsLayoutOrigin, full, true);
+            PrepareItem(item, id, kIdsLayoutOrigin, full, true);
             return point->SetValue(layout->GetOrigin());
         }
         case kIdLayoutAngle:
             if (layout == nullptr) {
                 return false;
             }
-            Prepare(item, id, kIdsLayoutAngle, full, true);
+            PrepareItem(item, id, kIdsLayoutAngle, full, true);
             return StoreNumber(item, layout->GetAngle());
         case kIdScaleNumeratorX:
             if (layout == nullptr) {
                 return false;
             }
-            Prepare(item, id, separate ? kIdsScaleNumeratorX : kIdsScaleNumerator, full, true);
+            PrepareItem(item, id, separate ? kIdsScaleNumeratorX : kIdsScaleNumerator, full, true);
             return StoreNumber(item, layout->GetScaleNumeratorX());
         case kIdScaleDenominatorX:
             if (layout == nullptr) {
                 return false;
             }
-            Prepare(item, id, separate ? kIdsScaleDenominatorX : kIdsScaleDenominator, full, true);
+            PrepareItem(item, id, separate ? kIdsScaleDenominatorX : kIdsScaleDenominator, full,
+                        true);
             return StoreNumber(item, layout->GetScaleDenominatorX());
         case kIdSeparateScales:
             if (layout == nullptr) {
                 return false;
             }
-            Prepare(item, id, kIdsSeparateScales, full, true);
+            PrepareItem(item, id, kIdsSeparateScales, full, true);
             return StoreChoice(item, kIdsSeparateOptions, full, separate ? 1 : 0);
         case kIdScaleNumeratorY:
             if (layout == nullptr) {
                 return false;
             }
-            Prepare(item, id, kIdsScaleNumeratorY, full, separate);
+            PrepareItem(item, id, kIdsScaleNumeratorY, full, separate);
             return StoreNumber(item, layout->GetScaleNumeratorY());
         case kIdScaleDenominatorY:
             if (layout == nullptr) {
                 return false;
             }
-            Prepare(item, id, kIdsScaleDenominatorY, full, separate);
+            PrepareItem(item, id, kIdsScaleDenominatorY, full, separate);
             return StoreNumber(item, layout->GetScaleDenominatorY());
         case kIdLayoutRegion:
             if (layout == nullptr) {
                 return false;
             }
-            Prepare(item, id, kIdsLayoutRegion, full, true);
+            PrepareItem(item, id, kIdsLayoutRegion, full, true);
             return StoreChoice(item, kIdsYesNoOptions, full,
                                layout->IsRegionEnabled() != 0 ? 0 : 1);
         case kIdPaperSize:
             if (paper == nullptr) {
                 return false;
             }
-            Prepare(item, id, kIdsPaperSize, full, true);
+            PrepareItem(item, id, kIdsPaperSize, full, true);
             return StoreChoice(item, kIdsPaperSizeOptions, full, paper->GetPaperSizeType());
         case kIdOrientation:
             if (paper == nullptr) {
                 return false;
             }
-            Prepare(item, id, kIdsOrientation, full, true);
+            PrepareItem(item, id, kIdsOrientation, full, true);
             return StoreChoice(item, kIdsOrientationOptions, full, paper->GetPaperOrientation());
         case kIdPaperWidth:
         case kIdPaperHeight: {
@@ -235,7 +189,7 @@ bool DrawingFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* it
                 return false;
             }
             const bool width = id == kIdPaperWidth;
-            Prepare(item, id, 0, false, paper->GetPaperSizeType() == kPaperFree);
+            PrepareItem(item, id, 0, false, paper->GetPaperSizeType() == kPaperFree);
             if (full) {
                 item->SetNameText(LoadResString(width ? kIdsPaperWidth : kIdsPaperHeight) +
                                   QStringLiteral(" (mm)"));
@@ -246,7 +200,7 @@ bool DrawingFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* it
             if (paper == nullptr) {
                 return false;
             }
-            Prepare(item, id, kIdsPrintScale, full, true);
+            PrepareItem(item, id, kIdsPrintScale, full, true);
             return StoreNumber(item, paper->GetPrintScale());
         default:
             return false;

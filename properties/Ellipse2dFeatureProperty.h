@@ -4,14 +4,10 @@
 
 namespace QK2Command {
 
-// The rows of an ellipse: centre, the two radii and the axis angle.
+// The rows of an ellipse: centre, the two radii and the axis angle, under
+// the ids the elliptic kinds share.
 class Ellipse2dFeatureProperty : public ShapeFeaturePropertyBase {
 public:
-    static constexpr std::uint16_t kIdCenter = 16;
-    static constexpr std::uint16_t kIdMajorRadius = 21;
-    static constexpr std::uint16_t kIdMinorRadius = 22;
-    static constexpr std::uint16_t kIdAngle = 23;
-
     Ellipse2dFeatureProperty() = default;
     Ellipse2dFeatureProperty(Draw2dDocument* document, RecordId featureId, RecordId layoutId)
         : ShapeFeaturePropertyBase(document, featureId, layoutId) {}

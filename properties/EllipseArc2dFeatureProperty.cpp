@@ -1,22 +1,8 @@
 #include "properties/EllipseArc2dFeatureProperty.h"
 
-#include "core/tqge/TqGe.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 
 namespace QK2Command {
-
-namespace {
-
-constexpr unsigned kIdsCenter = 10868;
-constexpr unsigned kIdsMajorRadius = 10872;
-constexpr unsigned kIdsMinorRadius = 10873;
-constexpr unsigned kIdsAngle = 10879;
-constexpr unsigned kIdsStartAngle = 10877;
-constexpr unsigned kIdsEndAngle = 10878;
-constexpr unsigned kIdsDirection = 10881;
-constexpr unsigned kIdsDirectionOptions = 10943;
-
-}  // namespace
 
 bool EllipseArc2dFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* item,
                                               bool full) {
@@ -25,42 +11,19 @@ bool EllipseArc2dFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBas
     if (arc == nullptr || item == nullptr) {
         return false;
     }
-    switch (id) {
-        case kIdCenter:
-            PrepareItem(item, id, kIdsCenter, full, editable);
-            return StorePoint(item, arc->GetCenterPoint());
-        case kIdMajorRadius:
-            PrepareItem(item, id, kIdsMajorRadius, full, editable);
-            return StoreNumber(item, arc->GetMajorRadius());
-        case kIdMinorRadius:
-            PrepareItem(item, id, kIdsMinorRadius, full, editable);
-            return StoreNumber(item, arc->GetMinorRadius());
-        case kIdAngle:
-            PrepareItem(item, id, kIdsAngle, full, editable);
-            return StoreNumber(item, arc->GetAngle());
-        case kIdStartAngle:
-            PrepareItem(item, id, kIdsStartAngle, full, editable);
-            return StoreNumber(item, arc->GetStartAngle());
-        case kIdEndAngle:
-            PrepareItem(item, id, kIdsEndAngle, full, editable);
-            return StoreNumber(item, arc->GetEndAngle());
-        case kIdDirection:
-            PrepareItem(item, id, kIdsDirection, full, editable);
-            return StoreChoice(item, kIdsDirectionOptions, full, arc->GetDirection());
-        default:
-            return ShapeFeaturePropertyBase::GetProperty(id, item, full);
+    if (IsEllipseId(id)) {
+        return GetEllipseProperty(*arc, editable, id, item, full);
     }
+    if (IsSweepId(id)) {
+        return GetSweepProperty(*arc, editable, id, item, full);
+    }
+    return ShapeFeaturePropertyBase::GetProperty(id, item, full);
 }
 
 void EllipseArc2dFeatureProperty::BuildPropertyIdList() {
     ShapeFeaturePropertyBase::BuildPropertyIdList();
-    AddPropertyId(kIdCenter, kItemPoint);
-    AddPropertyId(kIdMajorRadius, kItemLength);
-    AddPropertyId(kIdMinorRadius, kItemLength);
-    AddPropertyId(kIdAngle, kItemAngle);
-    AddPropertyId(kIdStartAngle, kItemAngle);
-    AddPropertyId(kIdEndAngle, kItemAngle);
-    AddPropertyId(kIdDirection, kItemList);
+    AddEllipseIds();
+    AddSweepIds();
 }
 
 bool EllipseArc2dFeatureProperty::SetProperty(std::uint16_t id, const ParameterItemBase* item) {
@@ -71,18 +34,11 @@ bool EllipseArc2dFeatureProperty::SetProperty(std::uint16_t id, const ParameterI
     if (arc == nullptr || item == nullptr || item->IsEmpty()) {
         return false;
     }
-    const std::unique_ptr<EllipseArc2dFeature> copy = CopyOf(*arc);
-    if (id == kIdCenter) {
-        TqGePnt2d point;
-        if (!ReadPoint(item, point)) {
-            return false;
-        }
-        if (point.IsEqual(arc->GetCenterPoint(), 0.0)) {
-            return true;
-        }
-        return copy->SetCenterPoint(point) != 0 && UpdateFeature(*copy);
+    if (IsEllipseId(id)) {
+        return SetEllipseProperty(*arc, id, item);
     }
-    if (id == kIdDirection) {
+    const std::unique_ptr<EllipseArc2dFeature> copy = CopyOf(*arc);
+    if (id == kIdArcDirection) {
         int index = -1;
         if (!ReadChoice(item, index)) {
             return false;
@@ -96,26 +52,9 @@ bool EllipseArc2dFeatureProperty::SetProperty(std::uint16_t id, const ParameterI
     if (!ReadNumber(item, value)) {
         return false;
     }
+    // Both angles go in together, so that the arc keeps a sweep.
     int taken = 0;
     switch (id) {
-        case kIdMajorRadius:
-            if (value == arc->GetMajorRadius()) {
-                return true;
-            }
-            taken = copy->SetRadius(value, arc->GetMinorRadius());
-            break;
-        case kIdMinorRadius:
-            if (value == arc->GetMinorRadius()) {
-                return true;
-            }
-            taken = copy->SetRadius(value, arc->GetMajorRadius());
-            break;
-        case kIdAngle:
-            if (value == arc->GetAngle()) {
-                return true;
-            }
-            taken = copy->SetAngle(TqGe::CorrectAngle(value));
-            break;
         case kIdStartAngle:
             if (value == arc->GetStartAngle()) {
                 return true;

@@ -5,17 +5,9 @@
 namespace QK2Command {
 
 // The rows of an elliptic arc: those of the ellipse, then start and end
-// angle and direction.
+// angle and direction, under the ids the elliptic and arc kinds share.
 class EllipseArc2dFeatureProperty : public ShapeFeaturePropertyBase {
 public:
-    static constexpr std::uint16_t kIdCenter = 16;
-    static constexpr std::uint16_t kIdMajorRadius = 21;
-    static constexpr std::uint16_t kIdMinorRadius = 22;
-    static constexpr std::uint16_t kIdAngle = 23;
-    static constexpr std::uint16_t kIdStartAngle = 18;
-    static constexpr std::uint16_t kIdEndAngle = 19;
-    static constexpr std::uint16_t kIdDirection = 20;
-
     EllipseArc2dFeatureProperty() = default;
     EllipseArc2dFeatureProperty(Draw2dDocument* document, RecordId featureId, RecordId layoutId)
         : ShapeFeaturePropertyBase(document, featureId, layoutId) {}

@@ -2,9 +2,11 @@
 
 #include "commands/framework/DoubleParameterItem.h"
 #include "commands/framework/IntegerParameterItem.h"
+#include "commands/framework/ListParameterItem.h"
 #include "commands/framework/NumericTextConversion.h"
 #include "commands/framework/PointParameterItem.h"
 #include "commands/framework/ScaleParameterItem.h"
+#include "commands/framework/TextParameterItem.h"
 #include "core/vivoru/tools/NumericCharConverter.h"
 
 #include <cmath>
@@ -81,6 +83,69 @@ int FeaturePropertyBase::FindPropertyIndex(std::uint16_t id) const {
         }
     }
     return -1;
+}
+
+void FeaturePropertyBase::PrepareItem(ParameterItemBase* item, std::uint16_t id, unsigned labelId,
+                                      bool full, bool editable) {
+    item->SetId(id);
+    if (full) {
+        item->SetName(labelId);
+    }
+    item->SetEditable(editable);
+}
+
+bool FeaturePropertyBase::StorePoint(ParameterItemBase* item, const TqGePnt2d& point) {
+    auto* pointItem = dynamic_cast<PointParameterItem*>(item);
+    return pointItem != nullptr && pointItem->SetValue(point);
+}
+
+bool FeaturePropertyBase::StoreNumber(ParameterItemBase* item, double value) {
+    auto* number = dynamic_cast<DoubleParameterItem*>(item);
+    return number != nullptr && number->SetValue(value);
+}
+
+bool FeaturePropertyBase::StoreInteger(ParameterItemBase* item, int value) {
+    auto* number = dynamic_cast<IntegerParameterItem*>(item);
+    return number != nullptr && number->SetValue(value);
+}
+
+bool FeaturePropertyBase::StoreText(ParameterItemBase* item, const QString& text) {
+    auto* textItem = dynamic_cast<TextParameterItem*>(item);
+    if (textItem == nullptr) {
+        return false;
+    }
+    textItem->SetText(text);
+    return true;
+}
+
+bool FeaturePropertyBase::StoreChoice(ParameterItemBase* item, unsigned optionsId, bool full,
+                                      int index) {
+    auto* list = dynamic_cast<ListParameterItem*>(item);
+    if (list == nullptr) {
+        return false;
+    }
+    if (full && optionsId != 0) {
+        list->SetOptionsFromResource(optionsId);
+    }
+    if (index >= 0) {
+        list->SetSelectedIndex(index);
+    }
+    return true;
+}
+
+bool FeaturePropertyBase::ReadPoint(const ParameterItemBase* item, TqGePnt2d& point) {
+    const auto* pointItem = dynamic_cast<const PointParameterItem*>(item);
+    return pointItem != nullptr && pointItem->GetValue(point);
+}
+
+bool FeaturePropertyBase::ReadNumber(const ParameterItemBase* item, double& value) {
+    const auto* number = dynamic_cast<const DoubleParameterItem*>(item);
+    return number != nullptr && number->GetValue(value);
+}
+
+bool FeaturePropertyBase::ReadChoice(const ParameterItemBase* item, int& index) {
+    const auto* list = dynamic_cast<const ListParameterItem*>(item);
+    return list != nullptr && list->GetSelectedIndex(index);
 }
 
 bool FeaturePropertyBase::ParsePropertyText(ParameterItemBase* item, const QString& text) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class NotifyInfoBase;
+class TqGePnt2d;
 
 namespace QK2Command {
 
@@ -79,6 +80,22 @@ public:
 protected:
     explicit FeaturePropertyBase(int kind) : m_kind(kind) {}
     void AddPropertyId(std::uint16_t id, int itemType) { m_propertyIds.push_back({id, itemType}); }
+
+    // Sets id, the label (full) and the enabled flag of an own row.
+    static void PrepareItem(ParameterItemBase* item, std::uint16_t id, unsigned labelId, bool full,
+                            bool editable);
+    // Values of own rows. The stores answer false when the item is not of
+    // the row's type; they mark the item as holding a value.
+    static bool StorePoint(ParameterItemBase* item, const TqGePnt2d& point);
+    static bool StoreNumber(ParameterItemBase* item, double value);
+    static bool StoreInteger(ParameterItemBase* item, int value);
+    static bool StoreText(ParameterItemBase* item, const QString& text);
+    // A list row: the options of a string (full) and the chosen index. A
+    // negative index (a layer group whose members differ) chooses nothing.
+    static bool StoreChoice(ParameterItemBase* item, unsigned optionsId, bool full, int index);
+    static bool ReadPoint(const ParameterItemBase* item, TqGePnt2d& point);
+    static bool ReadNumber(const ParameterItemBase* item, double& value);
+    static bool ReadChoice(const ParameterItemBase* item, int& index);
 
 private:
     int m_kind = kKindBase;

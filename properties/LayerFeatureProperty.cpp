@@ -28,28 +28,6 @@ constexpr unsigned kIdsStateOptions = 10827;
 constexpr unsigned kIdsHideOptions = 10828;
 constexpr unsigned kIdsYesNoOptions = 12960;
 
-void Prepare(ParameterItemBase* item, std::uint16_t id, unsigned label, bool full, bool editable) {
-    item->SetId(id);
-    if (full) {
-        item->SetName(label);
-    }
-    item->SetEditable(editable);
-}
-
-bool StoreChoice(ParameterItemBase* item, unsigned options, bool full, int index) {
-    auto* list = dynamic_cast<ListParameterItem*>(item);
-    if (list == nullptr) {
-        return false;
-    }
-    if (full) {
-        list->SetOptionsFromResource(options);
-    }
-    if (index >= 0) {
-        list->SetSelectedIndex(index);
-    }
-    return true;
-}
-
 // A group's flag as a choice: set 0, clear 1, mixed (-1) no choice.
 int GroupFlagIndex(int flag) {
     return flag == -1 ? -1 : (flag == 1 ? 0 : 1);
@@ -90,12 +68,12 @@ bool LayerFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* item
             if (text == nullptr || group != (id == kIdGroupName)) {
                 return false;
             }
-            Prepare(item, id, group ? kIdsGroupName : kIdsLayerName, full, true);
+            PrepareItem(item, id, group ? kIdsGroupName : kIdsLayerName, full, true);
             text->SetText(table->GetLayerName(m_layerId));
             return true;
         }
         case kIdState:
-            Prepare(item, id, kIdsState, full, true);
+            PrepareItem(item, id, kIdsState, full, true);
             if (group) {
                 const int state = table->GetLayerGroupState(m_layerId);
                 return StoreChoice(item, kIdsStateOptions, full, state == 3 ? -1 : state);
@@ -106,7 +84,7 @@ bool LayerFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* item
             if (color == nullptr) {
                 return false;
             }
-            Prepare(item, id, kIdsColor, full, true);
+            PrepareItem(item, id, kIdsColor, full, true);
             const std::int16_t number =
                 group ? table->GetLayerGroupColorNo(m_layerId) : table->GetLayerColorNo(m_layerId);
             if (number == -1) {
@@ -125,7 +103,7 @@ bool LayerFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* item
             if (lineType == nullptr) {
                 return false;
             }
-            Prepare(item, id, kIdsLineType, full, true);
+            PrepareItem(item, id, kIdsLineType, full, true);
             const std::int16_t number = group ? table->GetLayerGroupLineTypeNo(m_layerId)
                                               : table->GetLayerLineTypeNo(m_layerId);
             if (number == -1) {
@@ -144,7 +122,7 @@ bool LayerFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* item
             if (lineWidth == nullptr) {
                 return false;
             }
-            Prepare(item, id, kIdsLineWidth, full, true);
+            PrepareItem(item, id, kIdsLineWidth, full, true);
             const std::int16_t number = group ? table->GetLayerGroupLineWidthNo(m_layerId)
                                               : table->GetLayerLineWidthNo(m_layerId);
             if (number == -1) {
@@ -159,12 +137,12 @@ bool LayerFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* item
             return true;
         }
         case kIdHide:
-            Prepare(item, id, kIdsHide, full, true);
+            PrepareItem(item, id, kIdsHide, full, true);
             return StoreChoice(item, kIdsHideOptions, full,
                                group ? GroupFlagIndex(table->GetLayerGroupHide(m_layerId))
                                      : (table->IsLayerHide(m_layerId) ? 0 : 1));
         case kIdPrintable:
-            Prepare(item, id, kIdsPrintable, full, true);
+            PrepareItem(item, id, kIdsPrintable, full, true);
             return StoreChoice(item, kIdsYesNoOptions, full,
                                group ? GroupFlagIndex(table->GetLayerGroupPrintable(m_layerId))
                                      : (table->IsLayerPrintable(m_layerId) ? 0 : 1));
@@ -173,7 +151,7 @@ bool LayerFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* item
             if (number == nullptr || group) {
                 return false;
             }
-            Prepare(item, id, kIdsDisplayOrder, full, false);
+            PrepareItem(item, id, kIdsDisplayOrder, full, false);
             number->SetValue(table->GetDisplayOrder(m_layerId));
             return true;
         }

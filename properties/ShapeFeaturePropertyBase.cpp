@@ -1,16 +1,17 @@
 #include "properties/ShapeFeaturePropertyBase.h"
 
 #include "commands/framework/ColorParameterItem.h"
-#include "commands/framework/DoubleParameterItem.h"
 #include "commands/framework/DrawingParameterItem.h"
 #include "commands/framework/IntegerParameterItem.h"
 #include "commands/framework/LayerParameterItem.h"
 #include "commands/framework/LineTypeParameterItem.h"
 #include "commands/framework/LineWidthParameterItem.h"
-#include "commands/framework/ListParameterItem.h"
-#include "commands/framework/PointParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
+#include "core/tqge/TqGe.h"
+#include "core/vivoru/features/ArcSweep.h"
+#include "core/vivoru/features/Conic2dFeature.h"
 #include "core/vivoru/features/DrawingLayout2dFeature.h"
+#include "core/vivoru/features/EllipseBase2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
@@ -45,6 +46,16 @@ constexpr unsigned kIdsLayer = 10860;
 constexpr unsigned kIdsColor = 10861;
 constexpr unsigned kIdsLineType = 10862;
 constexpr unsigned kIdsLineWidth = 10863;
+// Labels and options of the rows some kinds share.
+constexpr unsigned kIdsCenter = 10868;
+constexpr unsigned kIdsMajorRadius = 10872;
+constexpr unsigned kIdsMinorRadius = 10873;
+constexpr unsigned kIdsAxisAngle = 10879;
+constexpr unsigned kIdsStartAngle = 10877;
+constexpr unsigned kIdsEndAngle = 10878;
+constexpr unsigned kIdsArcDirection = 10881;
+// "Counterclockwise|Clockwise", by the arc's direction.
+constexpr unsigned kIdsArcDirectionOptions = 10943;
 
 // What the layer picker of a feature's layer row offers.
 constexpr std::uint16_t kLayerChoiceCompound = 15;
@@ -96,67 +107,6 @@ const Feature2dBase* ShapeFeaturePropertyBase::FindFeature(bool& editable) const
     const Feature2dBase* feature = GetFeature();
     editable = feature != nullptr && m_document->IsFeatureEditable(m_featureId) != 0;
     return feature;
-}
-
-void ShapeFeaturePropertyBase::PrepareItem(ParameterItemBase* item, std::uint16_t id,
-                                           unsigned labelId, bool full, bool editable) {
-    item->SetId(id);
-    if (full) {
-        item->SetName(labelId);
-    }
-    item->SetEditable(editable);
-}
-
-bool ShapeFeaturePropertyBase::StorePoint(ParameterItemBase* item, const TqGePnt2d& point) {
-    auto* pointItem = dynamic_cast<PointParameterItem*>(item);
-    return pointItem != nullptr && pointItem->SetValue(point);
-}
-
-bool ShapeFeaturePropertyBase::StoreNumber(ParameterItemBase* item, double value) {
-    auto* number = dynamic_cast<DoubleParameterItem*>(item);
-    return number != nullptr && number->SetValue(value);
-}
-
-bool ShapeFeaturePropertyBase::StoreInteger(ParameterItemBase* item, int value) {
-    auto* number = dynamic_cast<IntegerParameterItem*>(item);
-    return number != nullptr && number->SetValue(value);
-}
-
-bool ShapeFeaturePropertyBase::StoreText(ParameterItemBase* item, const QString& text) {
-    auto* textItem = dynamic_cast<TextParameterItem*>(item);
-    if (textItem == nullptr) {
-        return false;
-    }
-    textItem->SetText(text);
-    return true;
-}
-
-bool ShapeFeaturePropertyBase::StoreChoice(ParameterItemBase* item, unsigned optionsId, bool full,
-                                           int index) {
-    auto* list = dynamic_cast<ListParameterItem*>(item);
-    if (list == nullptr) {
-        return false;
-    }
-    if (full && optionsId != 0) {
-        list->SetOptionsFromResource(optionsId);
-    }
-    list->SetSelectedIndex(index);
-    return true;
-}
-
-bool ShapeFeaturePropertyBase::ReadPoint(const ParameterItemBase* item, TqGePnt2d& point) {
-    const auto* pointItem = dynamic_cast<const PointParameterItem*>(item);
-    return pointItem != nullptr && pointItem->GetValue(point);
-}
-
-bool ShapeFeaturePropertyBase::ReadNumber(const ParameterItemBase* item, double& value) {
-    const auto* number = dynamic_cast<const DoubleParameterItem*>(item);
-    return number != nullptr && number->GetValue(value);
-}
-
-bool ShapeFeaturePropertyBase::ReadChoice(const ParameterItemBase* item, int& index) {
-    const auto* list = dynamic_cast<const ListParameterItem*>(item);
-    return list != nullptr && list->GetSelectedIndex(index);
 }
 
 bool ShapeFeaturePropertyBase::GetProperty(std::uint16_t id, ParameterItemBase* item, bool full) {
@@ -423,6 +373,113 @@ bool ShapeFeaturePropertyBase::SetProperty(std::uint16_t id, const ParameterItem
             return false;
     }
     return UpdateFeature(*copy);
+}
+
+bool ShapeFeaturePropertyBase::GetCenterProperty(const Conic2dFeature& conic, bool editable,
+                                                 ParameterItemBase* item, bool full) {
+    PrepareItem(item, kIdCenter, kIdsCenter, full, editable);
+    return StorePoint(item, conic.GetCenterPoint());
+}
+
+bool ShapeFeaturePropertyBase::SetCenterProperty(const Conic2dFeature& conic,
+                                                 const ParameterItemBase* item) const {
+    TqGePnt2d point;
+    if (!ReadPoint(item, point)) {
+        return false;
+    }
+    if (point.IsEqual(conic.GetCenterPoint(), 0.0)) {
+        return true;
+    }
+    const std::unique_ptr<Conic2dFeature> copy = CopyOf(conic);
+    return copy->SetCenterPoint(point) != 0 && UpdateFeature(*copy);
+}
+
+void ShapeFeaturePropertyBase::AddEllipseIds() {
+    AddPropertyId(kIdCenter, kItemPoint);
+    AddPropertyId(kIdMajorRadius, kItemLength);
+    AddPropertyId(kIdMinorRadius, kItemLength);
+    AddPropertyId(kIdAxisAngle, kItemAngle);
+}
+
+bool ShapeFeaturePropertyBase::GetEllipseProperty(const EllipseBase2dFeature& ellipse,
+                                                  bool editable, std::uint16_t id,
+                                                  ParameterItemBase* item, bool full) {
+    switch (id) {
+        case kIdCenter:
+            return GetCenterProperty(ellipse, editable, item, full);
+        case kIdMajorRadius:
+            PrepareItem(item, id, kIdsMajorRadius, full, editable);
+            return StoreNumber(item, ellipse.GetMajorRadius());
+        case kIdMinorRadius:
+            PrepareItem(item, id, kIdsMinorRadius, full, editable);
+            return StoreNumber(item, ellipse.GetMinorRadius());
+        case kIdAxisAngle:
+            PrepareItem(item, id, kIdsAxisAngle, full, editable);
+            return StoreNumber(item, ellipse.GetAngle());
+        default:
+            return false;
+    }
+}
+
+bool ShapeFeaturePropertyBase::SetEllipseProperty(const EllipseBase2dFeature& ellipse,
+                                                  std::uint16_t id,
+                                                  const ParameterItemBase* item) const {
+    if (id == kIdCenter) {
+        return SetCenterProperty(ellipse, item);
+    }
+    const std::unique_ptr<EllipseBase2dFeature> copy = CopyOf(ellipse);
+    double value = 0.0;
+    if (!ReadNumber(item, value)) {
+        return false;
+    }
+    int taken = 0;
+    switch (id) {
+        case kIdMajorRadius:
+            if (value == ellipse.GetMajorRadius()) {
+                return true;
+            }
+            taken = copy->SetRadius(value, ellipse.GetMinorRadius());
+            break;
+        case kIdMinorRadius:
+            if (value == ellipse.GetMinorRadius()) {
+                return true;
+            }
+            taken = copy->SetRadius(value, ellipse.GetMajorRadius());
+            break;
+        case kIdAxisAngle:
+            if (value == ellipse.GetAngle()) {
+                return true;
+            }
+            taken = copy->SetAngle(TqGe::CorrectAngle(value));
+            break;
+        default:
+            return false;
+    }
+    return taken != 0 && UpdateFeature(*copy);
+}
+
+void ShapeFeaturePropertyBase::AddSweepIds() {
+    AddPropertyId(kIdStartAngle, kItemAngle);
+    AddPropertyId(kIdEndAngle, kItemAngle);
+    AddPropertyId(kIdArcDirection, kItemList);
+}
+
+bool ShapeFeaturePropertyBase::GetSweepProperty(const ArcSweep& sweep, bool editable,
+                                                std::uint16_t id, ParameterItemBase* item,
+                                                bool full) {
+    switch (id) {
+        case kIdStartAngle:
+            PrepareItem(item, id, kIdsStartAngle, full, editable);
+            return StoreNumber(item, sweep.GetStartAngle());
+        case kIdEndAngle:
+            PrepareItem(item, id, kIdsEndAngle, full, editable);
+            return StoreNumber(item, sweep.GetEndAngle());
+        case kIdArcDirection:
+            PrepareItem(item, id, kIdsArcDirection, full, editable);
+            return StoreChoice(item, kIdsArcDirectionOptions, full, sweep.GetDirection());
+        default:
+            return false;
+    }
 }
 
 bool ShapeFeaturePropertyBase::UpdateFeature(const Feature2dBase& copy) const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "commands/framework/ParameterItemBase.h"
-#include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/model/FeatureLayout.h"
 #include "core/vivoru/model/ViVoruTypes.h"
@@ -10,7 +9,10 @@
 #include <memory>
 #include <vector>
 
+class ArcSweep;
+class Conic2dFeature;
 class Draw2dDocument;
+class EllipseBase2dFeature;
 
 namespace QK2Command {
 
@@ -32,6 +34,16 @@ public:
     static constexpr std::uint16_t kIdLineWidth = 7;
     // Ids up to this one belong to the shared rows.
     static constexpr std::uint16_t kLastSharedId = 8;
+    // Property ids of rows some kinds share: the ellipse of the elliptic
+    // kinds (the centre also of circles and arcs) and the sweep of the arc
+    // kinds.
+    static constexpr std::uint16_t kIdCenter = 16;
+    static constexpr std::uint16_t kIdStartAngle = 18;
+    static constexpr std::uint16_t kIdEndAngle = 19;
+    static constexpr std::uint16_t kIdArcDirection = 20;
+    static constexpr std::uint16_t kIdMajorRadius = 21;
+    static constexpr std::uint16_t kIdMinorRadius = 22;
+    static constexpr std::uint16_t kIdAxisAngle = 23;
 
     ShapeFeaturePropertyBase();
     ShapeFeaturePropertyBase(Draw2dDocument* document, RecordId featureId, RecordId layoutId);
@@ -75,25 +87,34 @@ protected:
     const Feature2dBase* FindFeature(bool& editable) const;
     // Writes the changed copy back as the feature's new value.
     bool UpdateFeature(const Feature2dBase& copy) const;
-    // Sets id, the label (full) and the enabled flag of an own row.
-    static void PrepareItem(ParameterItemBase* item, std::uint16_t id, unsigned labelId, bool full,
-                            bool editable);
+    // The centre row of the conics: circles, arcs and the elliptic kinds.
+    // The edits of these shared rows write back a copy of the whole
+    // feature, as the kind's own rows do.
+    static bool GetCenterProperty(const Conic2dFeature& conic, bool editable,
+                                  ParameterItemBase* item, bool full);
+    bool SetCenterProperty(const Conic2dFeature& conic, const ParameterItemBase* item) const;
+    // The rows of the ellipse an elliptic kind lies on: centre, radii and
+    // axis angle, in that order.
+    static bool IsEllipseId(std::uint16_t id) {
+        return id == kIdCenter || (id >= kIdMajorRadius && id <= kIdAxisAngle);
+    }
+    void AddEllipseIds();
+    static bool GetEllipseProperty(const EllipseBase2dFeature& ellipse, bool editable,
+                                   std::uint16_t id, ParameterItemBase* item, bool full);
+    bool SetEllipseProperty(const EllipseBase2dFeature& ellipse, std::uint16_t id,
+                            const ParameterItemBase* item) const;
+    // The sweep rows of the arc kinds: start angle, end angle and direction.
+    // Only their reading is shared: an elliptic arc takes both angles at
+    // once and refuses a direction out of range, where an arc keeps its own.
+    static bool IsSweepId(std::uint16_t id) { return id >= kIdStartAngle && id <= kIdArcDirection; }
+    void AddSweepIds();
+    static bool GetSweepProperty(const ArcSweep& sweep, bool editable, std::uint16_t id,
+                                 ParameterItemBase* item, bool full);
     // A copy of the feature to change and write back.
     template <class Kind>
     static std::unique_ptr<Kind> CopyOf(const Kind& feature) {
         return std::unique_ptr<Kind>(static_cast<Kind*>(feature.CopyObject(kCopyAll).release()));
     }
-    // Values of own rows. The stores answer false when the item is not of
-    // the row's type; they mark the item as holding a value.
-    static bool StorePoint(ParameterItemBase* item, const TqGePnt2d& point);
-    static bool StoreNumber(ParameterItemBase* item, double value);
-    static bool StoreInteger(ParameterItemBase* item, int value);
-    static bool StoreText(ParameterItemBase* item, const QString& text);
-    // A list row: the options of a string (full) and the chosen index.
-    static bool StoreChoice(ParameterItemBase* item, unsigned optionsId, bool full, int index);
-    static bool ReadPoint(const ParameterItemBase* item, TqGePnt2d& point);
-    static bool ReadNumber(const ParameterItemBase* item, double& value);
-    static bool ReadChoice(const ParameterItemBase* item, int& index);
 
 private:
     RecordId m_featureId = kNoRecord;

@@ -5,7 +5,6 @@
 
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandManager.h"
-#include "commands/framework/CommandNotifyTarget.h"
 #include "commands/framework/LengthParameterItem.h"
 #include "commands/framework/NumericTextConversion.h"
 #include "commands/framework/ParameterHistory.h"
@@ -28,7 +27,7 @@
 #include "properties/CPropertyToolBar.h"
 #include "properties/LayerFeatureProperty.h"
 #include "properties/PropertyListItem.h"
-#include "properties/ShapeFeaturePropertyBase.h"
+#include "tests/properties/PropertyBarFrame.h"
 #include "tests/support/EnglishLanguageSuite.h"
 
 #include <QApplication>
@@ -50,44 +49,6 @@ public:
     void RequestRepaint(const QRect&) override {}
 };
 
-// What the main frame offers the command manager and the property-edit
-// commands, on the bar under test.
-class BarFrame : public CommandNotifyTarget {
-public:
-    explicit BarFrame(CPropertyBar& bar) : m_bar(bar) {}
-    void SetMessageString(unsigned) override {}
-    void OnDocumentSwitched(UpdatedDocumentInfo& info) override { m_bar.OnDocumentNotify(&info); }
-    int ShowCommandBar(bool) override { return 1; }
-    bool HasPropertyBar() const override { return true; }
-    int RemoveFeatureProperties(const std::vector<RecordId>& ids) override {
-        return m_bar.RemoveFeatureProperties(ids) ? 1 : 0;
-    }
-    int SetFeatureProperties(const std::vector<FeatureLayout>& features, bool append) override {
-        CPropertyBar::PropertyList list =
-            ShapeFeaturePropertyBase::CreateFeatureProperties(m_bar.GetDocument(), features);
-        return m_bar.SetFeatureProperties(list, append, false) ? 1 : 0;
-    }
-    int GetPropertyBarShownKind() const override { return m_bar.GetShownKind(); }
-    int ClearFeatureProperties() override { return m_bar.ClearProperties(1); }
-    bool GetPropertyBarSelection(QString& label, std::uint16_t& id) const override {
-        const PropertyListItem* row = m_bar.GetSelectedItem();
-        if (row == nullptr) {
-            return false;
-        }
-        label = row->GetLabelText();
-        id = m_bar.GetSelectedPropertyId();
-        return true;
-    }
-    int SetPropertyBarValue(const ParameterItemBase& item) override {
-        return m_bar.SetPropertyValue(&item) ? 1 : 0;
-    }
-    int ShowPropertyBar(bool) override { return ++shown; }
-    int shown = 0;
-
-private:
-    CPropertyBar& m_bar;
-};
-
 class PropertyBarTest : public EnglishLanguageSuite {
 protected:
     void SetUp() override {
@@ -100,7 +61,7 @@ protected:
         window->resize(360, 600);
         bar = new CPropertyBar(window.get());
         bar->setGeometry(0, 0, 360, 600);
-        frame = std::make_unique<BarFrame>(*bar);
+        frame = std::make_unique<proptest::PropertyBarFrame>(*bar);
         view.SetHost(&host);
         view.SetDrawDocument(&document);
         view.SetDrawingFeature(document.ChangeDrawingFeature(paper));
@@ -215,7 +176,7 @@ protected:
     CommandManager manager;
     std::unique_ptr<QWidget> window;
     CPropertyBar* bar = nullptr;
-    std::unique_ptr<BarFrame> frame;
+    std::unique_ptr<proptest::PropertyBarFrame> frame;
     RecordId layer = kNoRecord;
     RecordId other = kNoRecord;
     RecordId paper = kNoRecord;

@@ -1,0 +1,56 @@
+#pragma once
+
+// What the main frame offers the command manager and the property-edit
+// commands, on a property bar of a test or a benchmark: the selection's
+// features go to the bar as adapters, and the bar's selected row and value
+// serve the property-edit commands.
+
+#include "commands/framework/CommandNotifyTarget.h"
+#include "core/vivoru/model/UpdatedDocumentInfo.h"
+#include "properties/CPropertyBar.h"
+#include "properties/PropertyListItem.h"
+#include "properties/ShapeFeaturePropertyBase.h"
+
+#include <vector>
+
+namespace proptest {
+
+class PropertyBarFrame : public QK2Command::CommandNotifyTarget {
+public:
+    explicit PropertyBarFrame(CPropertyBar& bar) : m_bar(bar) {}
+    void SetMessageString(unsigned) override {}
+    void OnDocumentSwitched(UpdatedDocumentInfo& info) override { m_bar.OnDocumentNotify(&info); }
+    int ShowCommandBar(bool) override { return 1; }
+    bool HasPropertyBar() const override { return true; }
+    int RemoveFeatureProperties(const std::vector<RecordId>& ids) override {
+        return m_bar.RemoveFeatureProperties(ids) ? 1 : 0;
+    }
+    int SetFeatureProperties(const std::vector<FeatureLayout>& features, bool append) override {
+        CPropertyBar::PropertyList list =
+            QK2Command::ShapeFeaturePropertyBase::CreateFeatureProperties(m_bar.GetDocument(),
+                                                                          features);
+        return m_bar.SetFeatureProperties(list, append, false) ? 1 : 0;
+    }
+    int GetPropertyBarShownKind() const override { return m_bar.GetShownKind(); }
+    int ClearFeatureProperties() override { return m_bar.ClearProperties(1); }
+    bool GetPropertyBarSelection(QString& label, std::uint16_t& id) const override {
+        const PropertyListItem* row = m_bar.GetSelectedItem();
+        if (row == nullptr) {
+            return false;
+        }
+        label = row->GetLabelText();
+        id = m_bar.GetSelectedPropertyId();
+        return true;
+    }
+    int SetPropertyBarValue(const QK2Command::ParameterItemBase& item) override {
+        return m_bar.SetPropertyValue(&item) ? 1 : 0;
+    }
+    // Counts the requests to show the bar.
+    int ShowPropertyBar(bool) override { return ++shown; }
+    int shown = 0;
+
+private:
+    CPropertyBar& m_bar;
+};
+
+}  // namespace proptest
