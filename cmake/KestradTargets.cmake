@@ -1,7 +1,10 @@
 # Common settings for the project's own targets.
 
 add_library(kestrad_warnings INTERFACE)
-target_compile_options(kestrad_warnings INTERFACE -Wall -Wextra -Werror)
+target_compile_options(kestrad_warnings INTERFACE -Wall -Wextra -Werror
+  # A unity batch includes sources as if they were headers, where g++ warns
+  # about classes that hold a type of the source's anonymous namespace.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 
 add_library(kestrad_sanitizers INTERFACE)
 if(KESTRAD_SANITIZE)
@@ -51,3 +54,19 @@ function(kestrad_link_occ target scope)
   target_include_directories(${target} SYSTEM ${scope} ${OpenCASCADE_INCLUDE_DIR})
   target_link_libraries(${target} ${scope} TKernel TKMath TKG2d TKGeomBase TKGeomAlgo)
 endfunction()
+
+# mold links the large sanitized test programs several times faster than the
+# default linker; thin archives keep the static libraries from copying every
+# object again on each change.
+find_program(KESTRAD_MOLD mold)
+if(KESTRAD_MOLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=mold KESTRAD_HAVE_MOLD)
+  if(KESTRAD_HAVE_MOLD)
+    add_link_options(-fuse-ld=mold)
+  endif()
+endif()
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()

@@ -1,5 +1,6 @@
 // Curve collection: the view's line-like features as simple pieces.
 
+#include "core/tqge/TqGe.h"
 #include "geomtool/RgnSearch.h"
 #include "geomtool/RgnSearchCurves.h"
 
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using TqGe::kPi;
 // Piece boxes carry this gap, so boxes of pieces that touch overlap.
 constexpr double kBoxGap = 2e-7;
 // The spatial query looks a little wider than the pieces' gaps reach.

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using TqGe::kPi;
 // The loop is sampled so that its chords stay this close to it on screen.
 constexpr double kSamplingPixels = 5.0;
 

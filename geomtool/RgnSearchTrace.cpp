@@ -1,6 +1,7 @@
 // The boundary tracer: a depth-first walk along the pieces, the pick point
 // always on the left.
 
+#include "core/tqge/TqGe.h"
 #include "geomtool/RgnSearch.h"
 #include "geomtool/RgnSearchCurves.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using TqGe::kPi;
 
 bool IsHalfTurn(double angle) {
     return std::abs(angle - kPi) < RgnSearch::kAngleTolerance ||

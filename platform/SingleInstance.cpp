@@ -28,7 +28,7 @@ namespace {
 constexpr char kRequestMagic[] = "KSI1";
 constexpr char kAnswerMagic[] = "KSA1";
 constexpr qint64 kMagicSize = 4;
-constexpr qint64 kHeaderSize = 12;  // magic, code, byte length
+constexpr qint64 kFrameHeaderSize = 12;  // magic, code, byte length
 constexpr qint64 kAnswerSize = 8;   // magic, answer
 constexpr int kProbeTimeoutMs = 1000;
 // Each start holds the lock for at most one probe; several starts at once on
@@ -221,7 +221,7 @@ void SingleInstance::AcceptConnections() {
         // A whole-request deadline, so a peer dribbling bytes cannot keep the connection forever.
         QTimer::singleShot(m_requestTimeoutMs, socket, [this, socket] { DropConnection(socket); });
         // Keeps a peer that sends too much from filling our memory before the header is checked.
-        socket->setReadBufferSize(kHeaderSize + kMaxPathBytes);
+        socket->setReadBufferSize(kFrameHeaderSize + kMaxPathBytes);
         ReadRequest(socket);
     }
 }
@@ -231,12 +231,12 @@ void SingleInstance::ReadRequest(QLocalSocket* socket) {
     if (available < kMagicSize) {
         return;
     }
-    const QByteArray header = socket->peek(kHeaderSize);
+    const QByteArray header = socket->peek(kFrameHeaderSize);
     if (!HasMagic(header, kRequestMagic)) {
         DropConnection(socket);
         return;
     }
-    if (header.size() < kHeaderSize) {
+    if (header.size() < kFrameHeaderSize) {
         return;
     }
     const quint32 length = ReadUInt32(header.constData() + 8);
@@ -244,12 +244,12 @@ void SingleInstance::ReadRequest(QLocalSocket* socket) {
         DropConnection(socket);
         return;
     }
-    if (available < kHeaderSize + length) {
+    if (available < kFrameHeaderSize + length) {
         return;
     }
 
-    const QByteArray request = socket->read(kHeaderSize + length);
-    const char* text = request.constData() + kHeaderSize;
+    const QByteArray request = socket->read(kFrameHeaderSize + length);
+    const char* text = request.constData() + kFrameHeaderSize;
     if (text[length - 2] != 0 || text[length - 1] != 0) {
         DropConnection(socket);
         return;

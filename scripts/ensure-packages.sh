@@ -2,7 +2,7 @@
 # when any is missing, and does nothing (in well under a second) when all are there.
 
 KESTRAD_PACKAGES=(
-  cmake ninja-build ccache pkg-config g++
+  cmake ninja-build ccache mold pkg-config g++
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-image-formats-plugins qt6-svg-dev qt6-translations-l10n
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libtbb-dev
   libgsf-1-dev libgsf-bin libdxflib-dev python3-ezdxf libboost-dev libgtest-dev libgmock-dev libbenchmark-dev

@@ -55,7 +55,7 @@ constexpr std::uint32_t kStraightMask = 0x1800C06;
 
 constexpr double kPointTolerance = 1e-7;
 constexpr double kAngleTolerance = 1e-12;
-constexpr double kPi = std::numbers::pi;
+using TqGe::kPi;
 constexpr double kDegreesPerRadian = 180.0 / kPi;
 
 constexpr DimensionInputIds kInputIds{

@@ -1,5 +1,6 @@
 #include "core/tqconvoc/TqCurveParam.h"
 
+#include "core/tqconvoc/TqCurveAccess.h"
 #include "core/tqconvoc/TqOcConv.h"
 #include "core/tqconvoc/TqOccGuard.h"
 #include "core/tqge/TqGe.h"
@@ -20,11 +21,6 @@ namespace {
 // of the numeric inversion.
 constexpr double kLengthTolerance = 1e-10;
 constexpr double kAbscissaTolerance = 1e-12;
-
-const TqGeCurveEnt2d* AsCurve(const TqGeEntity2d& entity) {
-    const auto* curve = dynamic_cast<const TqGeCurveEnt2d*>(&entity);
-    return curve != nullptr && curve->IsDone() ? curve : nullptr;
-}
 
 // Arc length per unit of parameter where it is constant: 1 on lines and
 // polylines (their parameter is a length), the radius on circles; 0 elsewhere.
@@ -147,7 +143,7 @@ double SolvePeriodic(const TqGeCurveEnt2d& curve, double u0, double length) {
 }  // namespace
 
 double TqCurveParam::GetCurveLength(const TqGeEntity2d& curve) {
-    const TqGeCurveEnt2d* c = AsCurve(curve);
+    const TqGeCurveEnt2d* c = AsDoneCurve(curve);
     if (c == nullptr) {
         return 0.0;
     }
@@ -156,7 +152,7 @@ double TqCurveParam::GetCurveLength(const TqGeEntity2d& curve) {
 
 double TqCurveParam::GetCurveLength(const TqGeEntity2d& curve, double parameter1,
                                     double parameter2) {
-    const TqGeCurveEnt2d* c = AsCurve(curve);
+    const TqGeCurveEnt2d* c = AsDoneCurve(curve);
     if (c == nullptr) {
         return 0.0;
     }
@@ -171,17 +167,17 @@ double TqCurveParam::GetCurveLength(const TqGeEntity2d& curve, double parameter1
 }
 
 double TqCurveParam::FirstParameter(const TqGeEntity2d& curve) {
-    const TqGeCurveEnt2d* c = AsCurve(curve);
+    const TqGeCurveEnt2d* c = AsDoneCurve(curve);
     return c != nullptr ? c->FirstParameter() : 0.0;
 }
 
 double TqCurveParam::LastParameter(const TqGeEntity2d& curve) {
-    const TqGeCurveEnt2d* c = AsCurve(curve);
+    const TqGeCurveEnt2d* c = AsDoneCurve(curve);
     return c != nullptr ? c->LastParameter() : 0.0;
 }
 
 bool TqCurveParam::FirstLastParameter(const TqGeEntity2d& curve, double& first, double& last) {
-    const TqGeCurveEnt2d* c = AsCurve(curve);
+    const TqGeCurveEnt2d* c = AsDoneCurve(curve);
     if (c == nullptr) {
         first = 0.0;
         last = 0.0;
@@ -194,7 +190,7 @@ bool TqCurveParam::FirstLastParameter(const TqGeEntity2d& curve, double& first, 
 
 int TqCurveParam::GetLengthParameter(const TqGeEntity2d& curve, double length, double fromParameter,
                                      double& parameter, TqGePnt2d& point) {
-    const TqGeCurveEnt2d* c = AsCurve(curve);
+    const TqGeCurveEnt2d* c = AsDoneCurve(curve);
     if (c == nullptr || !std::isfinite(length) || !std::isfinite(fromParameter)) {
         return 0;
     }
@@ -230,27 +226,27 @@ int TqCurveParam::GetLengthParameter(const TqGeEntity2d& curve, double length, d
 }
 
 TqGePnt2d TqCurveParam::GetPointFromParameter(const TqGeEntity2d& curve, double parameter) {
-    const TqGeCurveEnt2d* c = AsCurve(curve);
+    const TqGeCurveEnt2d* c = AsDoneCurve(curve);
     return c != nullptr ? c->Value(parameter) : TqGePnt2d();
 }
 
 TqGePnt2d TqCurveParam::GetFirstParamePoint(const TqGeEntity2d& curve) {
-    const TqGeCurveEnt2d* c = AsCurve(curve);
+    const TqGeCurveEnt2d* c = AsDoneCurve(curve);
     return c != nullptr ? c->Value(c->FirstParameter()) : TqGePnt2d();
 }
 
 TqGePnt2d TqCurveParam::GetLastParamePoint(const TqGeEntity2d& curve) {
-    const TqGeCurveEnt2d* c = AsCurve(curve);
+    const TqGeCurveEnt2d* c = AsDoneCurve(curve);
     return c != nullptr ? c->Value(c->LastParameter()) : TqGePnt2d();
 }
 
 TqGePnt2d TqCurveParam::GetCenterParamePoint(const TqGeEntity2d& curve) {
-    const TqGeCurveEnt2d* c = AsCurve(curve);
+    const TqGeCurveEnt2d* c = AsDoneCurve(curve);
     return c != nullptr ? c->Value(0.5 * (c->FirstParameter() + c->LastParameter())) : TqGePnt2d();
 }
 
 double TqCurveParam::AdjustParameter(const TqGeEntity2d& curve, double parameter) {
-    const TqGeCurveEnt2d* c = AsCurve(curve);
+    const TqGeCurveEnt2d* c = AsDoneCurve(curve);
     if (c == nullptr || !std::isfinite(parameter)) {
         return parameter;
     }
@@ -284,7 +280,7 @@ double TqCurveParam::AdjustParameter(const TqGeEntity2d& curve, double parameter
 
 bool TqCurveParam::IsSameParameter(const TqGeEntity2d& curve, double parameter1, double parameter2,
                                    double tolerance) {
-    const TqGeCurveEnt2d* c = AsCurve(curve);
+    const TqGeCurveEnt2d* c = AsDoneCurve(curve);
     if (c == nullptr) {
         return false;
     }

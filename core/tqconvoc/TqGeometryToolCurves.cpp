@@ -1,5 +1,6 @@
 #include "core/tqconvoc/TqGeometryTool.h"
 
+#include "core/tqconvoc/TqCurveAccess.h"
 #include "core/tqconvoc/TqCurveParam.h"
 #include "core/tqconvoc/TqInterCurveCurve2d.h"
 #include "core/tqconvoc/TqOcConv.h"
@@ -28,11 +29,6 @@ namespace {
 
 // Trimmed-line bounds at or beyond this are unbounded.
 constexpr double kUnbounded = 1e100;
-
-const TqGeCurveEnt2d* AsCurve(const TqGeEntity2d& entity) {
-    const auto* curve = dynamic_cast<const TqGeCurveEnt2d*>(&entity);
-    return curve != nullptr && curve->IsDone() ? curve : nullptr;
-}
 
 // Ends where it starts, so a piece may run across its first parameter.
 bool IsClosedCurve(const TqGeCurveEnt2d& curve) {
@@ -254,7 +250,7 @@ std::vector<Interval> ClassifyPieces(const TqGeCurveEnt2d& curve, std::vector<do
 
 int TrimByPolygon(const TqGeEntity2d& entity, const TqArrayOfGePnt2d& polygon,
                   TqArrayOfGeEntity2d& inside, TqArrayOfGeEntity2d* outside) {
-    const TqGeCurveEnt2d* curve = AsCurve(entity);
+    const TqGeCurveEnt2d* curve = AsDoneCurve(entity);
     if (curve == nullptr) {
         return -1;
     }
@@ -310,7 +306,7 @@ int TqGeometryTool::TrimCurve(const TqGeEntity2d& curve, const TqArrayOfGePnt2d&
 
 std::unique_ptr<TqGeEntity2d> TqGeometryTool::TrimCurve(const TqGeEntity2d& curve, double t1,
                                                         double t2, double tMid) {
-    const TqGeCurveEnt2d* c = AsCurve(curve);
+    const TqGeCurveEnt2d* c = AsDoneCurve(curve);
     if (c == nullptr || !std::isfinite(t1) || !std::isfinite(t2) || !std::isfinite(tMid)) {
         return nullptr;
     }
@@ -339,7 +335,7 @@ std::unique_ptr<TqGeEntity2d> TqGeometryTool::TrimCurve(const TqGeEntity2d& curv
 }
 
 double TqGeometryTool::GetCurveMiddleParameter(const TqGeEntity2d& curve, double p1, double p2) {
-    const TqGeCurveEnt2d* c = AsCurve(curve);
+    const TqGeCurveEnt2d* c = AsDoneCurve(curve);
     if (c == nullptr || p1 <= p2 || !IsCurvePeriodicClosed(curve)) {
         return 0.5 * (p1 + p2);
     }
@@ -365,7 +361,7 @@ int TqGeometryTool::GetCurveProjectionParameter(const TqGeEntity2d& curve, const
 }
 
 bool TqGeometryTool::IsCurvePeriodicClosed(const TqGeEntity2d& curve) {
-    const TqGeCurveEnt2d* c = AsCurve(curve);
+    const TqGeCurveEnt2d* c = AsDoneCurve(curve);
     if (c == nullptr) {
         return false;
     }

@@ -19,7 +19,7 @@ constexpr int kMaxDegree = 3;
 // Enough spans for a large ellipse at 1e-6.
 constexpr int kMaxSegments = 2000;
 // Bounds this far out belong to unbounded lines, which have no spline form.
-constexpr double kUnbounded = 1e99;
+constexpr double kNoSplineBound = 1e99;
 
 }  // namespace
 
@@ -28,8 +28,8 @@ std::unique_ptr<TqGeEntity2d> TqOffsetCurve2d::Offset(const TqGeEntity2d& curve,
     const auto* entity = dynamic_cast<const TqGeCurveEnt2d*>(&curve);
     if (entity == nullptr || !entity->IsDone() || !std::isfinite(distance) ||
         !std::isfinite(tolerance) || !(tolerance > 0.0) ||
-        std::fabs(entity->FirstParameter()) >= kUnbounded ||
-        std::fabs(entity->LastParameter()) >= kUnbounded) {
+        std::fabs(entity->FirstParameter()) >= kNoSplineBound ||
+        std::fabs(entity->LastParameter()) >= kNoSplineBound) {
         return nullptr;
     }
     if (distance == 0.0) {

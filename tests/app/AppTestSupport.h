@@ -3,12 +3,16 @@
 // Helpers of the program-level tests: the whole program run with a test body
 // inside its event loop, and drawings filled in code.
 
+#include "app/CMainFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "platform/CommandRouter.h"
+#include "platform/CommandUI.h"
 #include "platform/Registry.h"
+#include "tests/support/TestSupport.h"
 
 #include <QTimer>
 
@@ -18,9 +22,22 @@
 
 namespace apptest {
 
-inline int g_argc = 1;
-inline char g_name[] = "Kestrad";
-inline char* g_argv[] = {g_name, nullptr};
+using testsupport::g_argc;
+using testsupport::g_argv;
+
+// How many documents the program has open.
+inline int DocumentCount(const CQK2App& app) {
+    QList<CQK2Doc*> documents;
+    app.GetAllDocuments(documents);
+    return static_cast<int>(documents.size());
+}
+
+// The enabled and checked state the frame's command routing gives the command.
+inline platform::CommandUI StateOf(CMainFrame& frame, platform::CommandId id) {
+    platform::CommandUI ui(id);
+    frame.GetCommandRouter()->UpdateCommand(ui);
+    return ui;
+}
 
 // Tests of the whole program: each starts and leaves with no settings of the
 // program's in the profile.

@@ -25,9 +25,8 @@
 
 namespace {
 
-int g_argc = 1;
-char g_name[] = "Kestrad";
-char* g_argv[] = {g_name, nullptr};
+using testsupport::g_argc;
+using testsupport::g_argv;
 
 TEST(CChildFrame, TheActivatedWindowBindsTheCommandManagerToItsDocument) {
     CQK2App app(g_argc, g_argv);
@@ -65,11 +64,7 @@ TEST(CChildFrame, TheActivatedWindowBindsTheCommandManagerToItsDocument) {
 
 namespace {
 
-int DocumentCount(const CQK2App& app) {
-    QList<CQK2Doc*> documents;
-    app.GetAllDocuments(documents);
-    return static_cast<int>(documents.size());
-}
+using apptest::DocumentCount;
 
 // The close button of the document's tab in the main window.
 QAbstractButton* TabCloseButton(CMainFrame& frame, const CQK2Doc& doc) {

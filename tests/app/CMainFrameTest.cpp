@@ -71,11 +71,7 @@ protected:
     }
 };
 
-int DocumentCount(const CQK2App& app) {
-    QList<CQK2Doc*> documents;
-    app.GetAllDocuments(documents);
-    return static_cast<int>(documents.size());
-}
+using apptest::DocumentCount;
 
 }  // namespace
 

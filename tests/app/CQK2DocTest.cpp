@@ -42,9 +42,8 @@
 
 namespace {
 
-int g_argc = 1;
-char g_name[] = "Kestrad";
-char* g_argv[] = {g_name, nullptr};
+using testsupport::g_argc;
+using testsupport::g_argv;
 
 using Boxes = platform::MessageBoxRecorder;
 

@@ -27,7 +27,7 @@ using platform::ScopedMessageBoxHook;
 
 namespace {
 
-using Act = std::function<void(CQK2FileDialog&)>;
+using DialogAct = std::function<void(CQK2FileDialog&)>;
 
 QLineEdit* NameBox(CQK2FileDialog& dialog) {
     return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -72,7 +72,7 @@ void ChooseType(CQK2FileDialog& dialog, const QString& patterns) {
 
 // Runs the dialog, acting in it once it is on screen. A dialog the act leaves open is
 // cancelled, so that a failing test cannot hang.
-int RunDialog(CQK2FileDialog& dialog, const Act& act) {
+int RunDialog(CQK2FileDialog& dialog, const DialogAct& act) {
     QTimer::singleShot(0, &dialog, [&dialog, act] {
         EXPECT_TRUE(dialog.isVisible());
         act(dialog);

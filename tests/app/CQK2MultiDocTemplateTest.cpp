@@ -49,9 +49,8 @@ public:
 
 using BoxRecorder = platform::MessageBoxRecorder;
 
-int g_argc = 1;
-char g_name[] = "app_tests";
-char* g_argv[] = {g_name, nullptr};
+using testsupport::g_argc;
+using testsupport::g_argv;
 
 class CQK2MultiDocTemplateTest : public ::testing::Test {
 protected:

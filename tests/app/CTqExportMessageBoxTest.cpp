@@ -20,7 +20,7 @@
 
 namespace {
 
-using Act = std::function<void(CTqExportMessageBox&)>;
+using BoxAct = std::function<void(CTqExportMessageBox&)>;
 
 // What RunBox answers when the act left the box open.
 constexpr int kStillOpen = -1;
@@ -57,7 +57,7 @@ void PointAway(CTqExportMessageBox& box) {
 
 // Shows the box and lets the user act once it is on screen; a box the act
 // did not end is ended with kStillOpen.
-int RunBox(CTqExportMessageBox& box, const Act& act) {
+int RunBox(CTqExportMessageBox& box, const BoxAct& act) {
     QTimer::singleShot(0, &box, [&box, act] {
         EXPECT_TRUE(box.isVisible());
         box.activateWindow();
@@ -191,7 +191,7 @@ TEST_F(CTqExportMessageBoxTest, FirstButtonWindowTextIsRandomAndMakesNoShortcut)
 TEST_F(CTqExportMessageBoxTest, ClickCountsOnlyWithThePointerOverTheButton) {
     struct Case {
         const char* name;
-        Act act;
+        BoxAct act;
         int answer;
     };
     const Case cases[] = {

@@ -38,11 +38,7 @@ protected:
     QString m_folder;
 };
 
-int DocumentCount(const CQK2App& app) {
-    QList<CQK2Doc*> documents;
-    app.GetAllDocuments(documents);
-    return static_cast<int>(documents.size());
-}
+using apptest::DocumentCount;
 
 CQK2Doc* ActiveDoc(CQK2App& app) {
     return qobject_cast<CQK2Doc*>(app.GetMainFrame()->GetActiveTabView()->GetDocument());

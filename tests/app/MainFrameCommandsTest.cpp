@@ -41,11 +41,7 @@ namespace {
 
 class MainFrameCommandsTest : public apptest::ProgramTest {};
 
-platform::CommandUI StateOf(CMainFrame& frame, platform::CommandId id) {
-    platform::CommandUI ui(id);
-    frame.GetCommandRouter()->UpdateCommand(ui);
-    return ui;
-}
+using apptest::StateOf;
 
 TEST_F(MainFrameCommandsTest, SnapKindCommandsToggleTheirBitAndShowIt) {
     const std::pair<platform::CommandId, quint32> bits[] = {

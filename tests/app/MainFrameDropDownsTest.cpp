@@ -79,11 +79,7 @@ Button* FindButton(const QToolBar& bar, unsigned id) {
     return nullptr;
 }
 
-platform::CommandUI StateOf(CMainFrame& frame, platform::CommandId id) {
-    platform::CommandUI ui(id);
-    frame.GetCommandRouter()->UpdateCommand(ui);
-    return ui;
-}
+using apptest::StateOf;
 
 QMenu* TopMenu(CMainFrame& frame, int index) {
     return frame.menuBar()->actions().value(index)->menu();
@@ -96,11 +92,7 @@ auto ModesOf(const SystemEnvironment& options) {
                            options.GetSelectionPartMode(), options.GetSelectionSideMode());
 }
 
-int DocumentCount(const CQK2App& app) {
-    QList<CQK2Doc*> documents;
-    app.GetAllDocuments(documents);
-    return static_cast<int>(documents.size());
-}
+using apptest::DocumentCount;
 
 QMenu* ToolBarListMenu(CMainFrame& frame) {
     return frame.findChild<QMenu*>(QStringLiteral("ToolBarListMenu"));

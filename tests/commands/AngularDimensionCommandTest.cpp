@@ -21,7 +21,7 @@ namespace managertest {
 namespace {
 
 const QString kAngular = QStringLiteral("Talwick.Shape.AngularDimension");
-using Cmd = AngularDimension2dCommand;
+using AngularCmd = AngularDimension2dCommand;
 
 // Alternatives of parameter 0.
 constexpr int kByLines = 0;
@@ -35,8 +35,10 @@ protected:
         ASSERT_EQ(manager.ChangeParameterItem(nullptr, 0, alternative), 1);
         ASSERT_EQ(manager.SetCurrentParameter(manager.GetActiveCommand(), 0), 1);
     }
-    int TypeText(const char* text) { return DimensionCommandTest::TypeText(Cmd::kTypedText, text); }
-    QString TypedText() const { return TextOf(Cmd::kTypedText); }
+    int TypeText(const char* text) {
+        return DimensionCommandTest::TypeText(AngularCmd::kTypedText, text);
+    }
+    QString TypedText() const { return TextOf(AngularCmd::kTypedText); }
     // The item ids of the rows, in order.
     std::vector<int> Rows() const {
         std::vector<int> ids;
@@ -95,7 +97,7 @@ TEST_F(AngularDimensionCommand, TwoPickedLinesMeasureTheAngleHoldingThePosition)
         {"40, 45", {20, 50}, {30, 30}, std::sqrt(125.0), "45°"},
     };
     ASSERT_TRUE(manager.StartCommand(kAngular));
-    ASSERT_NE(dynamic_cast<Cmd*>(manager.GetActiveCommand()), nullptr);
+    ASSERT_NE(dynamic_cast<AngularCmd*>(manager.GetActiveCommand()), nullptr);
     size_t count = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
@@ -103,7 +105,7 @@ TEST_F(AngularDimensionCommand, TwoPickedLinesMeasureTheAngleHoldingThePosition)
         Click(75, 50);
         Click(65, 65);
         ASSERT_FALSE(Command().IsParameterEmpty(1)) << "both lines picked";
-        ASSERT_EQ(Type(Cmd::kPosition, c.position), 1);
+        ASSERT_EQ(Type(AngularCmd::kPosition, c.position), 1);
         const auto dimensions = Dimensions();
         ASSERT_EQ(dimensions.size(), ++count);
         ExpectDimension(dimensions.back(), {50, 50}, c.first, c.second, c.radius, c.text);
@@ -132,11 +134,11 @@ TEST_F(AngularDimensionCommand, ParallelLinesAndAPositionAtTheCrossingAreRefused
     EXPECT_TRUE(Command().IsParameterEmpty(1)) << "opposite";
     Click(80, 40);
     ASSERT_FALSE(Command().IsParameterEmpty(1));
-    EXPECT_EQ(Type(Cmd::kPosition, "80, 10"), 0) << "at the crossing";
+    EXPECT_EQ(Type(AngularCmd::kPosition, "80, 10"), 0) << "at the crossing";
     EXPECT_FALSE(Command().IsParameterEmpty(0));
     EXPECT_FALSE(Command().IsParameterEmpty(1));
     EXPECT_TRUE(Dimensions().empty());
-    ASSERT_EQ(Type(Cmd::kPosition, "70, 20"), 1);
+    ASSERT_EQ(Type(AngularCmd::kPosition, "70, 20"), 1);
     ASSERT_EQ(Dimensions().size(), 1u);
     ExpectDimension(Dimensions()[0], {80, 10}, {80, 60}, {10, 10}, std::sqrt(200.0), "90°");
 }
@@ -148,14 +150,14 @@ TEST_F(AngularDimensionCommand, AnArcIsMeasuredInItsDirection) {
     AddArc(50, 50, 40, 0, 90, kArcClockwise);
     ASSERT_TRUE(manager.StartCommand(kAngular));
     Choose(kByArc);
-    EXPECT_EQ(Rows(), (std::vector<int>{Cmd::kArc, Cmd::kValueList, Cmd::kTextPositionList,
-                                        Cmd::kPosition}));
+    EXPECT_EQ(Rows(), (std::vector<int>{AngularCmd::kArc, AngularCmd::kValueList,
+                                        AngularCmd::kTextPositionList, AngularCmd::kPosition}));
     Click(50 + 20 / std::sqrt(2.0), 50 + 20 / std::sqrt(2.0));
     ASSERT_FALSE(Command().IsParameterEmpty(0));
-    ASSERT_EQ(Type(Cmd::kPosition, "50, 80"), 1);
+    ASSERT_EQ(Type(AngularCmd::kPosition, "50, 80"), 1);
     Click(50, 10);  // on the clockwise arc, at 270 degrees
     ASSERT_FALSE(Command().IsParameterEmpty(0));
-    ASSERT_EQ(Type(Cmd::kPosition, "20, 50"), 1);
+    ASSERT_EQ(Type(AngularCmd::kPosition, "20, 50"), 1);
     const auto dimensions = Dimensions();
     ASSERT_EQ(dimensions.size(), 2u);
     ExpectDimension(dimensions[0], {50, 50}, {70, 50}, {50, 70}, 30, "90°");
@@ -169,8 +171,9 @@ TEST_F(AngularDimensionCommand, AnArcIsMeasuredInItsDirection) {
 TEST_F(AngularDimensionCommand, ThreePointsMeasureFromTheFirstToTheSecond) {
     ASSERT_TRUE(manager.StartCommand(kAngular));
     Choose(kByPoints);
-    EXPECT_EQ(Rows(), (std::vector<int>{Cmd::kVertex, Cmd::kFirstPoint, Cmd::kSecondPoint,
-                                        Cmd::kValueList, Cmd::kTextPositionList, Cmd::kPosition}));
+    EXPECT_EQ(Rows(), (std::vector<int>{AngularCmd::kVertex, AngularCmd::kFirstPoint,
+                                        AngularCmd::kSecondPoint, AngularCmd::kValueList,
+                                        AngularCmd::kTextPositionList, AngularCmd::kPosition}));
     struct Case {
         const char* vertex;
         const char* first;
@@ -187,14 +190,14 @@ TEST_F(AngularDimensionCommand, ThreePointsMeasureFromTheFirstToTheSecond) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << " " << c.second << " " << c.position);
-        ASSERT_EQ(Type(Cmd::kVertex, c.vertex), 1);
-        ASSERT_EQ(Type(Cmd::kFirstPoint, c.first), 1);
-        ASSERT_EQ(Type(Cmd::kSecondPoint, c.second), 1);
+        ASSERT_EQ(Type(AngularCmd::kVertex, c.vertex), 1);
+        ASSERT_EQ(Type(AngularCmd::kFirstPoint, c.first), 1);
+        ASSERT_EQ(Type(AngularCmd::kSecondPoint, c.second), 1);
         const bool onVertex = std::string_view(c.position) == c.vertex;
-        EXPECT_EQ(Type(Cmd::kPosition, c.position), onVertex ? 0 : 1);
+        EXPECT_EQ(Type(AngularCmd::kPosition, c.position), onVertex ? 0 : 1);
         EXPECT_EQ(Command().IsParameterEmpty(0), !onVertex) << "the inputs start over";
-        EXPECT_TRUE(
-            Command().IsParameterEmpty(Command().FindParameterIndexByItemId(Cmd::kPosition)));
+        EXPECT_TRUE(Command().IsParameterEmpty(
+            Command().FindParameterIndexByItemId(AngularCmd::kPosition)));
     }
     const auto dimensions = Dimensions();
     ASSERT_EQ(dimensions.size(), 2u);
@@ -214,34 +217,34 @@ TEST_F(AngularDimensionCommand, TheTypedTextStartsAsTheMeasuredValue) {
     ASSERT_TRUE(manager.StartCommand(kAngular));
 
     Choose(kByPoints);
-    ASSERT_EQ(Type(Cmd::kVertex, "20, 20"), 1);
-    ASSERT_EQ(Type(Cmd::kFirstPoint, "60, 20"), 1);
-    ASSERT_EQ(Type(Cmd::kSecondPoint, "20, 60"), 1);
-    ASSERT_EQ(ChooseOption(Cmd::kValueList, 1), 1);
-    EXPECT_EQ(IndexOf(Cmd::kTypedText), IndexOf(Cmd::kValueList) + 1);
+    ASSERT_EQ(Type(AngularCmd::kVertex, "20, 20"), 1);
+    ASSERT_EQ(Type(AngularCmd::kFirstPoint, "60, 20"), 1);
+    ASSERT_EQ(Type(AngularCmd::kSecondPoint, "20, 60"), 1);
+    ASSERT_EQ(ChooseOption(AngularCmd::kValueList, 1), 1);
+    EXPECT_EQ(IndexOf(AngularCmd::kTypedText), IndexOf(AngularCmd::kValueList) + 1);
     EXPECT_EQ(TypedText(), QStringLiteral("90°"));
     ASSERT_EQ(TypeText("right"), 1);
-    ASSERT_EQ(Type(Cmd::kPosition, "40, 40"), 1);
+    ASSERT_EQ(Type(AngularCmd::kPosition, "40, 40"), 1);
 
     Choose(kByArc);
-    ASSERT_EQ(ChooseOption(Cmd::kValueList, 0), 1);
-    EXPECT_EQ(IndexOf(Cmd::kTypedText), -1);
+    ASSERT_EQ(ChooseOption(AngularCmd::kValueList, 0), 1);
+    EXPECT_EQ(IndexOf(AngularCmd::kTypedText), -1);
     ASSERT_EQ(manager.SetCurrentParameter(manager.GetActiveCommand(), 0), 1);
     Click(50 + 20 * std::cos(0.5), 50 + 20 * std::sin(0.5));
     ASSERT_FALSE(Command().IsParameterEmpty(0));
-    ASSERT_EQ(ChooseOption(Cmd::kValueList, 1), 1);
+    ASSERT_EQ(ChooseOption(AngularCmd::kValueList, 1), 1);
     EXPECT_EQ(TypedText(), QStringLiteral("60°"));
-    ASSERT_EQ(Type(Cmd::kPosition, "50, 80"), 1);
+    ASSERT_EQ(Type(AngularCmd::kPosition, "50, 80"), 1);
 
     Choose(kByLines);
     Click(30, 10);
     Click(10, 30);
     ASSERT_FALSE(Command().IsParameterEmpty(1));
-    ASSERT_EQ(ChooseOption(Cmd::kValueList, 0), 1);
-    ASSERT_EQ(ChooseOption(Cmd::kValueList, 1), 1);
+    ASSERT_EQ(ChooseOption(AngularCmd::kValueList, 0), 1);
+    ASSERT_EQ(ChooseOption(AngularCmd::kValueList, 1), 1);
     EXPECT_EQ(TypedText(), QString()) << "no vertex before the position";
     ASSERT_EQ(TypeText("corner"), 1);
-    ASSERT_EQ(Type(Cmd::kPosition, "20, 20"), 1);
+    ASSERT_EQ(Type(AngularCmd::kPosition, "20, 20"), 1);
 
     const auto dimensions = Dimensions();
     ASSERT_EQ(dimensions.size(), 3u);
@@ -255,29 +258,30 @@ TEST_F(AngularDimensionCommand, TheTypedTextStartsAsTheMeasuredValue) {
 TEST_F(AngularDimensionCommand, AFreeTextPlaceAsksForTheTextPoint) {
     ASSERT_TRUE(manager.StartCommand(kAngular));
     Choose(kByPoints);
-    ASSERT_EQ(ChooseOption(Cmd::kTextPositionList, 2), 1);
-    EXPECT_EQ(Rows().back(), Cmd::kTextPoint);
-    ASSERT_EQ(Type(Cmd::kVertex, "20, 20"), 1);
-    ASSERT_EQ(Type(Cmd::kFirstPoint, "60, 20"), 1);
-    ASSERT_EQ(Type(Cmd::kSecondPoint, "20, 60"), 1);
-    ASSERT_EQ(Type(Cmd::kPosition, "40, 40"), 1);
+    ASSERT_EQ(ChooseOption(AngularCmd::kTextPositionList, 2), 1);
+    EXPECT_EQ(Rows().back(), AngularCmd::kTextPoint);
+    ASSERT_EQ(Type(AngularCmd::kVertex, "20, 20"), 1);
+    ASSERT_EQ(Type(AngularCmd::kFirstPoint, "60, 20"), 1);
+    ASSERT_EQ(Type(AngularCmd::kSecondPoint, "20, 60"), 1);
+    ASSERT_EQ(Type(AngularCmd::kPosition, "40, 40"), 1);
     EXPECT_TRUE(Dimensions().empty());
-    ASSERT_EQ(Type(Cmd::kTextPoint, "70, 70"), 1);
+    ASSERT_EQ(Type(AngularCmd::kTextPoint, "70, 70"), 1);
     EXPECT_EQ(Dimensions().size(), 1u);
-    ASSERT_EQ(ChooseOption(Cmd::kTextPositionList, 0), 1);
-    EXPECT_EQ(IndexOf(Cmd::kTextPoint), -1);
+    ASSERT_EQ(ChooseOption(AngularCmd::kTextPositionList, 0), 1);
+    EXPECT_EQ(IndexOf(AngularCmd::kTextPoint), -1);
 }
 
 // Switching the way of parameter 0 rebuilds the rows after it; choosing
 // the way already shown changes nothing.
 TEST_F(AngularDimensionCommand, SwitchingTheWayRebuildsTheRowsAfterIt) {
-    const std::vector<int> tail{Cmd::kValueList, Cmd::kTextPositionList, Cmd::kPosition};
+    const std::vector<int> tail{AngularCmd::kValueList, AngularCmd::kTextPositionList,
+                                AngularCmd::kPosition};
     const auto with = [&](std::vector<int> head) {
         head.insert(head.end(), tail.begin(), tail.end());
         return head;
     };
     ASSERT_TRUE(manager.StartCommand(kAngular));
-    EXPECT_EQ(Rows(), with({Cmd::kFirstLine, Cmd::kSecondLine}));
+    EXPECT_EQ(Rows(), with({AngularCmd::kFirstLine, AngularCmd::kSecondLine}));
     EXPECT_EQ(manager.ChangeParameterItem(nullptr, 0, kByLines), 0);
     EXPECT_EQ(manager.ChangeParameterItem(nullptr, 1, 0), 0);
     struct Step {
@@ -285,12 +289,12 @@ TEST_F(AngularDimensionCommand, SwitchingTheWayRebuildsTheRowsAfterIt) {
         std::vector<int> rows;
     };
     const Step steps[] = {
-        {kByArc, with({Cmd::kArc})},
-        {kByPoints, with({Cmd::kVertex, Cmd::kFirstPoint, Cmd::kSecondPoint})},
-        {kByLines, with({Cmd::kFirstLine, Cmd::kSecondLine})},
-        {kByPoints, with({Cmd::kVertex, Cmd::kFirstPoint, Cmd::kSecondPoint})},
-        {kByArc, with({Cmd::kArc})},
-        {kByLines, with({Cmd::kFirstLine, Cmd::kSecondLine})},
+        {kByArc, with({AngularCmd::kArc})},
+        {kByPoints, with({AngularCmd::kVertex, AngularCmd::kFirstPoint, AngularCmd::kSecondPoint})},
+        {kByLines, with({AngularCmd::kFirstLine, AngularCmd::kSecondLine})},
+        {kByPoints, with({AngularCmd::kVertex, AngularCmd::kFirstPoint, AngularCmd::kSecondPoint})},
+        {kByArc, with({AngularCmd::kArc})},
+        {kByLines, with({AngularCmd::kFirstLine, AngularCmd::kSecondLine})},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.alternative);
@@ -313,13 +317,14 @@ TEST_F(AngularDimensionCommand, SelectedLinesOrAnArcBecomeTheInput) {
     SelectionManager& selection = *document.GetSelectionManager();
     selection.SelectFeature(FeatureLayout(a, self), 1, TqGePnt2d(40, 10));
     selection.SelectFeature(FeatureLayout(b, self), 1, TqGePnt2d(10, 40));
-    ASSERT_EQ(Cmd::IsValidSelection(kAngular, &document), 1);
+    ASSERT_EQ(AngularCmd::IsValidSelection(kAngular, &document), 1);
     ASSERT_TRUE(manager.StartCommand(kAngular));
-    EXPECT_EQ(Rows(), (std::vector<int>{Cmd::kFirstLine, Cmd::kSecondLine, Cmd::kValueList,
-                                        Cmd::kTextPositionList, Cmd::kPosition}));
+    EXPECT_EQ(Rows(), (std::vector<int>{AngularCmd::kFirstLine, AngularCmd::kSecondLine,
+                                        AngularCmd::kValueList, AngularCmd::kTextPositionList,
+                                        AngularCmd::kPosition}));
     ASSERT_FALSE(Command().IsParameterEmpty(0));
     ASSERT_FALSE(Command().IsParameterEmpty(1));
-    ASSERT_EQ(Type(Cmd::kPosition, "30, 30"), 1);
+    ASSERT_EQ(Type(AngularCmd::kPosition, "30, 30"), 1);
     ASSERT_EQ(Dimensions().size(), 1u);
     ExpectDimension(Dimensions()[0], {10, 10}, {60, 10}, {10, 60}, std::sqrt(800.0), "90°");
     EXPECT_EQ(manager.GetActiveCommand(), nullptr) << "ends after the selection's dimension";
@@ -327,15 +332,15 @@ TEST_F(AngularDimensionCommand, SelectedLinesOrAnArcBecomeTheInput) {
     selection.UnselectAll(1);
     selection.SelectFeature(FeatureLayout(arc, self), 1, TqGePnt2d(50, 70));
     ASSERT_TRUE(manager.StartCommand(kAngular));
-    EXPECT_EQ(Rows(), (std::vector<int>{Cmd::kArc, Cmd::kValueList, Cmd::kTextPositionList,
-                                        Cmd::kPosition}));
-    ASSERT_EQ(Type(Cmd::kPosition, "50, 80"), 1);
+    EXPECT_EQ(Rows(), (std::vector<int>{AngularCmd::kArc, AngularCmd::kValueList,
+                                        AngularCmd::kTextPositionList, AngularCmd::kPosition}));
+    ASSERT_EQ(Type(AngularCmd::kPosition, "50, 80"), 1);
     ASSERT_EQ(Dimensions().size(), 2u);
     ExpectDimension(Dimensions()[1], {50, 50}, {70, 50}, {50, 70}, 30, "90°");
     EXPECT_EQ(manager.GetActiveCommand(), nullptr);
 
     ASSERT_TRUE(manager.StartCommand(kAngular)) << "nothing selected: the arc way stays";
-    EXPECT_EQ(Command().GetCurrentItemId(0), Cmd::kArc);
+    EXPECT_EQ(Command().GetCurrentItemId(0), AngularCmd::kArc);
     EXPECT_TRUE(Command().IsParameterEmpty(0));
 }
 
@@ -348,10 +353,10 @@ TEST_F(AngularDimensionCommand, APartAtHalfScaleGetsDoubleSizes) {
 
     ASSERT_TRUE(manager.StartCommand(kAngular));
     Choose(kByPoints);
-    ASSERT_EQ(Type(Cmd::kVertex, "20, 20"), 1);
-    ASSERT_EQ(Type(Cmd::kFirstPoint, "60, 20"), 1);
-    ASSERT_EQ(Type(Cmd::kSecondPoint, "20, 60"), 1);
-    ASSERT_EQ(Type(Cmd::kPosition, "40, 40"), 1);
+    ASSERT_EQ(Type(AngularCmd::kVertex, "20, 20"), 1);
+    ASSERT_EQ(Type(AngularCmd::kFirstPoint, "60, 20"), 1);
+    ASSERT_EQ(Type(AngularCmd::kSecondPoint, "20, 60"), 1);
+    ASSERT_EQ(Type(AngularCmd::kPosition, "40, 40"), 1);
     const auto dimensions = Dimensions(part);
     ASSERT_EQ(dimensions.size(), 1u);
     const DimensionSetting& used = dimensions[0]->GetDimensionSetting();
@@ -383,8 +388,8 @@ TEST_F(AngularDimensionCommand, ThePreviewFollowsTheCursor) {
     ASSERT_TRUE(manager.StartCommand(kAngular));
     Choose(kByPoints);
     // On the pixel centres the cursor takes.
-    ASSERT_EQ(Type(Cmd::kVertex, "50.125, 49.875"), 1);
-    ASSERT_EQ(Type(Cmd::kFirstPoint, "80.125, 49.875"), 1);
+    ASSERT_EQ(Type(AngularCmd::kVertex, "50.125, 49.875"), 1);
+    ASSERT_EQ(Type(AngularCmd::kFirstPoint, "80.125, 49.875"), 1);
     Move(65, 50);
     ASSERT_NEAR(manager.GetCursorLocalPoint().Distance(TqGePnt2d(65.125, 49.875)), 0.0, 1e-9);
     EXPECT_EQ(view.GetOverlay(1).GetCount(), 0) << "the second point on the first ray";

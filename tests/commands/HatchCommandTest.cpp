@@ -29,7 +29,7 @@ namespace {
 
 const QString kHatch = QStringLiteral("Talwick.Shape.Hatch");
 const QString kHollowHatch = QStringLiteral("Talwick.Shape.HollowHatch");
-using Cmd = Hatch2dCommand;
+using HatchCmd = Hatch2dCommand;
 
 // Alternatives of the boundary and the island parameters.
 constexpr int kByPoint = 0;
@@ -62,14 +62,14 @@ protected:
         document.ClearUndoRedoHistory();
     }
     int PickPoint(double x, double y) {
-        return manager.SetPointValue(Cmd::kBoundaryParameter, TqGePnt2d(x, y), false, false);
+        return manager.SetPointValue(HatchCmd::kBoundaryParameter, TqGePnt2d(x, y), false, false);
     }
     // Picks on features, each at its point, into the current chain row,
     // then ends the chain.
     int PickChain(std::initializer_list<TqGePnt2d> picks) {
         for (const TqGePnt2d& pick : picks) {
-            EXPECT_EQ(manager.PickFeatureSequenceParameter(Cmd::kBoundaryParameter, pick, false),
-                      1);
+            EXPECT_EQ(
+                manager.PickFeatureSequenceParameter(HatchCmd::kBoundaryParameter, pick, false), 1);
         }
         return manager.FinishMultiPick();
     }
@@ -135,8 +135,8 @@ TEST_F(HatchCommand, ScaleAndAngleAreAskedAndAppliedForUserPatternsOnly) {
     document.ClearUndoRedoHistory();
     platform::MessageBoxRecorder boxes;
     Start(kHatch);
-    EXPECT_FALSE(Active().FindItemById(Cmd::kPatternScale)->IsEditable());
-    EXPECT_FALSE(Active().FindItemById(Cmd::kPatternAngle)->IsEditable());
+    EXPECT_FALSE(Active().FindItemById(HatchCmd::kPatternScale)->IsEditable());
+    EXPECT_FALSE(Active().FindItemById(HatchCmd::kPatternAngle)->IsEditable());
     EXPECT_EQ(PickPoint(20, 25), 1);
     ASSERT_EQ(Hatches().size(), 1u);
     EXPECT_EQ(Hatches()[0]->GetUserDefinedHatchFormat(), nullptr);
@@ -153,9 +153,9 @@ TEST_F(HatchCommand, ScaleAndAngleAreAskedAndAppliedForUserPatternsOnly) {
     ASSERT_EQ(document.SetFeatureSetting(setting), 1);
     document.ClearUndoRedoHistory();
     Start(kHatch);
-    EXPECT_TRUE(Active().FindItemById(Cmd::kPatternScale)->IsEditable());
-    EXPECT_EQ(Type(Cmd::kPatternScale, "-2"), 0) << "no pattern takes it";
-    EXPECT_EQ(Type(Cmd::kPatternAngle, "30"), 1);
+    EXPECT_TRUE(Active().FindItemById(HatchCmd::kPatternScale)->IsEditable());
+    EXPECT_EQ(Type(HatchCmd::kPatternScale, "-2"), 0) << "no pattern takes it";
+    EXPECT_EQ(Type(HatchCmd::kPatternAngle, "30"), 1);
     EXPECT_EQ(PickPoint(20, 25), 1);
     const std::vector<const Hatch2dFeature*> hatches = Hatches();
     ASSERT_EQ(hatches.size(), 2u);
@@ -181,7 +181,7 @@ TEST_F(HatchCommand, AnOpenBoundaryOrEmptyPaperIsReportedAndAddsNothing) {
     EXPECT_EQ(boxes.boxes.at(0).style, platform::mb::kOk);
     EXPECT_TRUE(Hatches().empty());
     EXPECT_FALSE(document.CanUndo());
-    EXPECT_TRUE(Active().IsParameterEmpty(Cmd::kBoundaryParameter)) << "starts over";
+    EXPECT_TRUE(Active().IsParameterEmpty(HatchCmd::kBoundaryParameter)) << "starts over";
 }
 
 TEST_F(HatchCommand, ACancelledSearchRefusesThePointAndAddsNothing) {
@@ -193,11 +193,11 @@ TEST_F(HatchCommand, ACancelledSearchRefusesThePointAndAddsNothing) {
     Start(kHatch);
     EXPECT_EQ(PickPoint(20, 25), 0);
     EXPECT_GT(cancelling.reports, 0) << "the search reported to the frame";
-    EXPECT_TRUE(Active().IsParameterEmpty(Cmd::kBoundaryParameter)) << "the point is refused";
+    EXPECT_TRUE(Active().IsParameterEmpty(HatchCmd::kBoundaryParameter)) << "the point is refused";
     // The step's own answer.
-    static_cast<PointParameterItem*>(Active().FindItemById(Cmd::kPickPoint))
+    static_cast<PointParameterItem*>(Active().FindItemById(HatchCmd::kPickPoint))
         ->SetValue(TqGePnt2d(20, 25));
-    EXPECT_EQ(Active().ExecuteStep(Cmd::kBoundaryParameter), kExecuteRejected);
+    EXPECT_EQ(Active().ExecuteStep(HatchCmd::kBoundaryParameter), kExecuteRejected);
     EXPECT_TRUE(Hatches().empty());
     EXPECT_TRUE(boxes.boxes.isEmpty());
     EXPECT_FALSE(document.CanUndo());
@@ -232,7 +232,7 @@ TEST_F(HatchCommand, SelectedClosedFeaturesAreHatched) {
     document.ClearUndoRedoHistory();
     platform::MessageBoxRecorder boxes;
     Start(kHatch);
-    Choose(Cmd::kBoundaryParameter, kByFeatures);
+    Choose(HatchCmd::kBoundaryParameter, kByFeatures);
     EXPECT_EQ(PickChain({TqGePnt2d(20, 10)}), 1);
     const Hatch2dFeature* square = OnlyHatchInOneStep();
     ASSERT_NE(square, nullptr);
@@ -241,7 +241,7 @@ TEST_F(HatchCommand, SelectedClosedFeaturesAreHatched) {
     ExpectOneUndoStep();
 
     // Four lines picked in turn round the second rectangle.
-    Choose(Cmd::kBoundaryParameter, kByFeatures);
+    Choose(HatchCmd::kBoundaryParameter, kByFeatures);
     EXPECT_EQ(
         PickChain({TqGePnt2d(50, 10), TqGePnt2d(60, 20), TqGePnt2d(50, 30), TqGePnt2d(40, 20)}), 1);
     const Hatch2dFeature* lines = OnlyHatchInOneStep();
@@ -254,20 +254,22 @@ TEST_F(HatchCommand, SelectedClosedFeaturesAreHatched) {
 TEST_F(HatchCommand, AnEnteredPolygonIsHatchedUnlessItCrossesOrDoublesBack) {
     platform::MessageBoxRecorder boxes;
     Start(kHatch);
-    Choose(Cmd::kBoundaryParameter, kByPolygon);
+    Choose(HatchCmd::kBoundaryParameter, kByPolygon);
     // Two points finished make no polygon: the command keeps waiting.
-    EnterPoints(Cmd::kBoundaryParameter, {TqGePnt2d(10, 10), TqGePnt2d(30, 10)});
+    EnterPoints(HatchCmd::kBoundaryParameter, {TqGePnt2d(10, 10), TqGePnt2d(30, 10)});
     EXPECT_TRUE(Hatches().empty());
     EXPECT_TRUE(boxes.boxes.isEmpty());
-    ASSERT_EQ(manager.ResetParameterValue(Cmd::kBoundaryParameter), 1);
-    Choose(Cmd::kBoundaryParameter, kByPolygon);
+    ASSERT_EQ(manager.ResetParameterValue(HatchCmd::kBoundaryParameter), 1);
+    Choose(HatchCmd::kBoundaryParameter, kByPolygon);
 
     // The corners entered so far are snap points while the polygon grows.
-    EnterPoints(Cmd::kBoundaryParameter, {TqGePnt2d(10, 10)});
-    manager.AddPointArrayPoint(Cmd::kBoundaryParameter, TqGePnt2d(40, 10), false, false, false);
+    EnterPoints(HatchCmd::kBoundaryParameter, {TqGePnt2d(10, 10)});
+    manager.AddPointArrayPoint(HatchCmd::kBoundaryParameter, TqGePnt2d(40, 10), false, false,
+                               false);
     EXPECT_EQ(Active().GetTemporaryPoints().Length(), 2);
-    manager.AddPointArrayPoint(Cmd::kBoundaryParameter, TqGePnt2d(40, 30), false, false, false);
-    manager.AddPointArrayPoint(Cmd::kBoundaryParameter, TqGePnt2d(10, 30), true, false, false);
+    manager.AddPointArrayPoint(HatchCmd::kBoundaryParameter, TqGePnt2d(40, 30), false, false,
+                               false);
+    manager.AddPointArrayPoint(HatchCmd::kBoundaryParameter, TqGePnt2d(10, 30), true, false, false);
     const Hatch2dFeature* hatch = OnlyHatchInOneStep();
     ASSERT_NE(hatch, nullptr);
     EXPECT_TRUE(Inside(*hatch, 25, 20));
@@ -285,10 +287,10 @@ TEST_F(HatchCommand, AnEnteredPolygonIsHatchedUnlessItCrossesOrDoublesBack) {
         {TqGePnt2d(10, 10), TqGePnt2d(40, 10), TqGePnt2d(5, 10)},
     };
     for (const std::vector<TqGePnt2d>& polygon : refused) {
-        Choose(Cmd::kBoundaryParameter, kByPolygon);
+        Choose(HatchCmd::kBoundaryParameter, kByPolygon);
         for (std::size_t i = 0; i < polygon.size(); ++i) {
-            manager.AddPointArrayPoint(Cmd::kBoundaryParameter, polygon[i], i + 1 == polygon.size(),
-                                       false, false);
+            manager.AddPointArrayPoint(HatchCmd::kBoundaryParameter, polygon[i],
+                                       i + 1 == polygon.size(), false, false);
         }
     }
     ASSERT_EQ(boxes.boxes.size(), 4);
@@ -303,18 +305,19 @@ TEST_F(HatchCommand, PolygonTestTellsSimplePolygonsFromCrossingOnes) {
     using P = TqGePnt2d;
     // A first and last edge that meet only at the start are fine; a
     // straight run through a vertex is no doubling back.
-    EXPECT_TRUE(Cmd::IsSimplePolygon({P(0, 0), P(10, 0), P(10, 10), P(0, 10)}));
-    EXPECT_TRUE(Cmd::IsSimplePolygon({P(0, 0), P(5, 0), P(10, 0), P(5, 8)}));
-    EXPECT_FALSE(Cmd::IsSimplePolygon({P(0, 0), P(10, 10), P(10, 0), P(0, 10)}));
+    EXPECT_TRUE(HatchCmd::IsSimplePolygon({P(0, 0), P(10, 0), P(10, 10), P(0, 10)}));
+    EXPECT_TRUE(HatchCmd::IsSimplePolygon({P(0, 0), P(5, 0), P(10, 0), P(5, 8)}));
+    EXPECT_FALSE(HatchCmd::IsSimplePolygon({P(0, 0), P(10, 10), P(10, 0), P(0, 10)}));
     // Touching an earlier edge away from the shared vertex.
-    EXPECT_FALSE(Cmd::IsSimplePolygon({P(0, 0), P(10, 0), P(10, 10), P(5, 0), P(0, 10)}));
+    EXPECT_FALSE(HatchCmd::IsSimplePolygon({P(0, 0), P(10, 0), P(10, 10), P(5, 0), P(0, 10)}));
     // Doubling back: at a vertex, between the closing and the first edge,
     // and along a far edge.
-    EXPECT_FALSE(Cmd::IsSimplePolygon({P(0, 0), P(10, 0), P(5, 0)}));
-    EXPECT_FALSE(Cmd::IsSimplePolygon({P(0, 0), P(10, 0), P(-5, 0)}));
-    EXPECT_FALSE(Cmd::IsSimplePolygon({P(0, 0), P(10, 0), P(5, 0), P(5, 8)}));
-    EXPECT_FALSE(Cmd::IsSimplePolygon({P(0, 0), P(10, 0), P(10, 10), P(4, 0)}));
-    EXPECT_FALSE(Cmd::IsSimplePolygon({P(0, 0), P(10, 0), P(10, 10), P(3, 10), P(3, 0), P(0, 5)}));
+    EXPECT_FALSE(HatchCmd::IsSimplePolygon({P(0, 0), P(10, 0), P(5, 0)}));
+    EXPECT_FALSE(HatchCmd::IsSimplePolygon({P(0, 0), P(10, 0), P(-5, 0)}));
+    EXPECT_FALSE(HatchCmd::IsSimplePolygon({P(0, 0), P(10, 0), P(5, 0), P(5, 8)}));
+    EXPECT_FALSE(HatchCmd::IsSimplePolygon({P(0, 0), P(10, 0), P(10, 10), P(4, 0)}));
+    EXPECT_FALSE(
+        HatchCmd::IsSimplePolygon({P(0, 0), P(10, 0), P(10, 10), P(3, 10), P(3, 0), P(0, 5)}));
 }
 
 TEST_F(HatchCommand, HollowHatchLeavesIslandsByPointsEmpty) {
@@ -327,7 +330,8 @@ TEST_F(HatchCommand, HollowHatchLeavesIslandsByPointsEmpty) {
     EXPECT_EQ(PickPoint(10, 10), 1);
     EXPECT_TRUE(Hatches().empty()) << "waits for the islands";
     // A point outside every region is skipped.
-    EnterPoints(Cmd::kIslandParameter, {TqGePnt2d(30, 30), TqGePnt2d(80, 80), TqGePnt2d(50, 50)});
+    EnterPoints(HatchCmd::kIslandParameter,
+                {TqGePnt2d(30, 30), TqGePnt2d(80, 80), TqGePnt2d(50, 50)});
     const Hatch2dFeature* hatch = OnlyHatchInOneStep();
     ASSERT_NE(hatch, nullptr);
     EXPECT_EQ(hatch->GetInnerRegionCount(), 2);
@@ -339,7 +343,7 @@ TEST_F(HatchCommand, HollowHatchLeavesIslandsByPointsEmpty) {
 
     // No island point in a region: no hatch at all.
     EXPECT_EQ(PickPoint(10, 10), 1);
-    EnterPoints(Cmd::kIslandParameter, {TqGePnt2d(80, 80)});
+    EnterPoints(HatchCmd::kIslandParameter, {TqGePnt2d(80, 80)});
     EXPECT_EQ(boxes.Texts(), QStringList{LoadResString(kIdsNoBoundary)});
     EXPECT_TRUE(Hatches().empty());
 }
@@ -352,7 +356,7 @@ TEST_F(HatchCommand, HollowHatchTakesIslandsByChains) {
     platform::MessageBoxRecorder boxes;
     Start(kHollowHatch);
     EXPECT_EQ(PickPoint(5, 30), 1);
-    Choose(Cmd::kIslandParameter, kIslandsByChains);
+    Choose(HatchCmd::kIslandParameter, kIslandsByChains);
     const std::vector<std::vector<TqGePnt2d>> chains = {
         {TqGePnt2d(15, 10)},
         {TqGePnt2d(40, 30), TqGePnt2d(50, 40), TqGePnt2d(40, 50), TqGePnt2d(30, 40)}};

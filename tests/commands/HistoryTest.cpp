@@ -20,7 +20,7 @@ using namespace QK2Command;
 namespace {
 
 // An item of a recorded type whose value is told apart by n.
-std::unique_ptr<ParameterItemBase> Value(int type, int n) {
+std::unique_ptr<ParameterItemBase> HistoryValue(int type, int n) {
     switch (type) {
         case kItemLength: {
             auto item = std::make_unique<LengthParameterItem>();
@@ -97,14 +97,14 @@ TEST(ParameterHistoryTest, EachTypeKeepsItsTenNewestValues) {
     ParameterHistory history(10);
     for (int type : kRecordedTypes) {
         for (int n = 0; n < 11; ++n) {
-            ASSERT_EQ(history.AddValue(*Value(type, n)), 1) << type;
+            ASSERT_EQ(history.AddValue(*HistoryValue(type, n)), 1) << type;
         }
     }
     for (int type : kRecordedTypes) {
         SCOPED_TRACE(type);
         ASSERT_EQ(history.GetCount(type), 10);
         for (int k = 0; k < 10; ++k) {
-            EXPECT_TRUE(history.GetAt(type, k)->IsEqual(*Value(type, 10 - k))) << k;
+            EXPECT_TRUE(history.GetAt(type, k)->IsEqual(*HistoryValue(type, 10 - k))) << k;
         }
         EXPECT_EQ(history.GetAt(type, 10), nullptr);
     }
@@ -178,8 +178,8 @@ TEST(ParameterHistoryTest, KeepsACopyOfTheItem) {
 TEST(ParameterHistoryTest, RemovingValuesKindsAndEverything) {
     ParameterHistory history(10);
     AddLengths(history, {1, 2, 3});
-    history.AddValue(*Value(kItemAngle, 1));
-    history.AddValue(*Value(kItemText, 1));
+    history.AddValue(*HistoryValue(kItemAngle, 1));
+    history.AddValue(*HistoryValue(kItemText, 1));
 
     EXPECT_EQ(history.RemoveAt(kItemLength, 3), 0);
     EXPECT_EQ(history.RemoveAt(kItemLength, -1), 0);
@@ -218,7 +218,7 @@ TEST_F(ParameterHistoryRegistry, SavedListsComeBackInTheirOrder) {
         ParameterHistory history(10);
         for (int type : kRecordedTypes) {
             for (int n = 0; n < 4; ++n) {
-                history.AddValue(*Value(type, n));
+                history.AddValue(*HistoryValue(type, n));
             }
         }
         EXPECT_FALSE(history.IsLoaded());
@@ -231,7 +231,7 @@ TEST_F(ParameterHistoryRegistry, SavedListsComeBackInTheirOrder) {
         SCOPED_TRACE(type);
         ASSERT_EQ(loaded.GetCount(type), 4);
         for (int k = 0; k < 4; ++k) {
-            EXPECT_TRUE(loaded.GetAt(type, k)->IsEqual(*Value(type, 3 - k))) << k;
+            EXPECT_TRUE(loaded.GetAt(type, k)->IsEqual(*HistoryValue(type, 3 - k))) << k;
         }
     }
     EXPECT_TRUE(loaded.GetAt(kItemLength, 0)->IsHistoryEnabled());
@@ -245,7 +245,7 @@ TEST_F(ParameterHistoryRegistry, OneKeyPerKindWithTheNewestUnderOne) {
     auto scale = std::make_unique<ScaleParameterItem>();
     scale->SetValue(2.0, 0.5);
     history.AddValue(*scale);
-    history.AddValue(*Value(kItemAngle, 5));
+    history.AddValue(*HistoryValue(kItemAngle, 5));
     ASSERT_TRUE(history.Save());
 
     const platform::RegistryKey section = User().OpenKey(kSectionPath);

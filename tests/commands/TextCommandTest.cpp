@@ -28,7 +28,7 @@
 namespace managertest {
 namespace {
 
-using Cmd = Text2dCommand;
+using TextCmd = Text2dCommand;
 using DialogAct = std::function<void(CTextEditDialog&)>;
 
 const char* const kText = "Talwick.Shape.Text";
@@ -155,10 +155,10 @@ TEST_F(TextCommand, ATypedTextIsPlacedWithTheCurrentSettingAndTheCommandRepeats)
     const TextSetting setting = UseTextSetting();
     ASSERT_TRUE(manager.StartCommand(QString::fromLatin1(kText)));
     EXPECT_EQ(dialogFrame.runs, 0) << "the command bar takes the text";
-    ASSERT_EQ(TypeText(Cmd::kText, "寸法 A-1"), 1);
-    ASSERT_EQ(Type(Cmd::kAngle, "30"), 1);
+    ASSERT_EQ(TypeText(TextCmd::kText, "寸法 A-1"), 1);
+    ASSERT_EQ(Type(TextCmd::kAngle, "30"), 1);
     EXPECT_TRUE(Texts().empty()) << "no point yet";
-    ASSERT_EQ(Type(Cmd::kPosition, "20, 30"), 1);
+    ASSERT_EQ(Type(TextCmd::kPosition, "20, 30"), 1);
 
     const auto texts = Texts();
     ASSERT_EQ(texts.size(), 1u);
@@ -171,9 +171,9 @@ TEST_F(TextCommand, ATypedTextIsPlacedWithTheCurrentSettingAndTheCommandRepeats)
     EXPECT_GT(texts[0]->GetLayoutWidth(), 0.0) << "laid out";
 
     ASSERT_EQ(manager.GetActiveCommandIdentifier(), QString::fromLatin1(kText));
-    EXPECT_TRUE(TextOf(Cmd::kText).isEmpty());
-    EXPECT_TRUE(Active().IsParameterEmpty(IndexOf(Cmd::kPosition)));
-    ASSERT_EQ(TypeText(Cmd::kText, "B"), 1);
+    EXPECT_TRUE(TextOf(TextCmd::kText).isEmpty());
+    EXPECT_TRUE(Active().IsParameterEmpty(IndexOf(TextCmd::kPosition)));
+    ASSERT_EQ(TypeText(TextCmd::kText, "B"), 1);
     Click(40, 30);
     ASSERT_EQ(Texts().size(), 2u);
     EXPECT_DOUBLE_EQ(Texts()[1]->GetAngle(), 30.0) << "the angle is kept";
@@ -193,8 +193,8 @@ TEST_F(TextCommand, AParagraphTextComesFromTheDialogAndEndsTheCommand) {
     ASSERT_TRUE(manager.StartCommand(QString::fromLatin1(kParagraph)));
     EXPECT_EQ(dialogFrame.runs, 1);
     EXPECT_TRUE(dialogFrame.shownText.isEmpty());
-    EXPECT_LT(IndexOf(Cmd::kText), 0) << "no text row";
-    ASSERT_EQ(Type(Cmd::kPosition, "10, 10"), 1);
+    EXPECT_LT(IndexOf(TextCmd::kText), 0) << "no text row";
+    ASSERT_EQ(Type(TextCmd::kPosition, "10, 10"), 1);
 
     const auto texts = Texts();
     ASSERT_EQ(texts.size(), 1u);
@@ -229,11 +229,11 @@ TEST_F(TextCommand, APartAtHalfScaleGetsDoubledSizes) {
     const TextSetting setting = UseTextSetting();
     const RecordId part = ShowPartAtHalfScale();
     ASSERT_TRUE(manager.StartCommand(QString::fromLatin1(kText)));
-    ASSERT_EQ(TypeText(Cmd::kText, "Part"), 1);
+    ASSERT_EQ(TypeText(TextCmd::kText, "Part"), 1);
     Move(30, 30);
     EXPECT_FALSE(PreviewBounds().isEmpty()) << "the text follows the cursor";
     EXPECT_TRUE(Texts(part).empty());
-    ASSERT_EQ(Type(Cmd::kPosition, "10, 10"), 1);
+    ASSERT_EQ(Type(TextCmd::kPosition, "10, 10"), 1);
 
     const auto texts = Texts(part);
     ASSERT_EQ(texts.size(), 1u);

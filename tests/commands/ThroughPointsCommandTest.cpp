@@ -18,7 +18,7 @@
 namespace managertest {
 namespace {
 
-constexpr double kTol = 1e-9;
+using testsupport::kTol;
 // A click lands on the pixel grid of the view: a quarter of a unit.
 constexpr double kClickTol = 0.3;
 

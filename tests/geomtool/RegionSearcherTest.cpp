@@ -1,3 +1,4 @@
+#include "core/tqge/TqGe.h"
 #include "geomtool/RgnSearch.h"
 #include "geomtool/TqRegionSearcher.h"
 
@@ -36,7 +37,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using TqGe::kPi;
 
 class Host : public Draw2dViewHost {
 public:

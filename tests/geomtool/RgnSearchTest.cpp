@@ -1,3 +1,4 @@
+#include "core/tqge/TqGe.h"
 #include "geomtool/RgnSearch.h"
 
 #include <Geom2d_BSplineCurve.hxx>
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using TqGe::kPi;
 
 Handle(Geom2d_TrimmedCurve) Segment(double x1, double y1, double x2, double y2) {
     const gp_Pnt2d a(x1, y1);

@@ -28,7 +28,7 @@ namespace {
 using T = CDrawingCommandTreeCtrl;
 
 // What one row shows, in depth-first order.
-struct Row {
+struct BarRow {
     int kind;
     RecordId drawing;
     RecordId layout;
@@ -37,11 +37,11 @@ struct Row {
     int overlay;
     bool bold;
     int depth;
-    bool operator==(const Row&) const = default;
+    bool operator==(const BarRow&) const = default;
 };
 
-std::vector<Row> Snapshot(const CDrawingTreeCtrl& tree) {
-    std::vector<Row> rows;
+std::vector<BarRow> BarSnapshot(const CDrawingTreeCtrl& tree) {
+    std::vector<BarRow> rows;
     paneltest::ForEachItem(tree, [&](QTreeWidgetItem* item, int depth) {
         const DrawingFeatureBase* drawing = tree.GetItemDrawing(item);
         const PartDrawingLayout* layout = tree.GetItemLayout(item);
@@ -53,7 +53,7 @@ std::vector<Row> Snapshot(const CDrawingTreeCtrl& tree) {
     return rows;
 }
 
-std::ostream& operator<<(std::ostream& out, const Row& row) {
+std::ostream& operator<<(std::ostream& out, const BarRow& row) {
     return out << "{k" << row.kind << " " << row.drawing << "/" << row.layout << " "
                << row.text.toStdString() << " img" << row.image << " ov" << row.overlay
                << (row.bold ? " bold" : "") << " d" << row.depth << "}";
@@ -95,7 +95,7 @@ protected:
         fresh.SetDocument(const_cast<Draw2dDocument*>(&doc));
         fresh.SetActiveDrawing(doc.GetActiveDrawingFeature(),
                                doc.GetPartLayoutByID(doc.GetActiveLayoutID()));
-        EXPECT_EQ(Snapshot(*tree), Snapshot(fresh));
+        EXPECT_EQ(BarSnapshot(*tree), BarSnapshot(fresh));
     }
 
     DrawingFeatureBase* Drawing(RecordId id) const { return doc.ChangeDrawingFeature(id); }
@@ -148,7 +148,7 @@ protected:
 };
 
 TEST_F(DrawingBarTest, FillsTheTreeAndSelectsTheActiveDrawing) {
-    const std::vector<Row> rows = Snapshot(*tree);
+    const std::vector<BarRow> rows = BarSnapshot(*tree);
     ASSERT_EQ(rows.size(), 7u) << ::testing::PrintToString(rows);
     EXPECT_EQ(rows[0].text, QStringLiteral("Drawings"));
     EXPECT_EQ(rows[1].drawing, p1);
@@ -220,11 +220,11 @@ TEST_F(DrawingBarTest, FollowsEveryDrawingRecordAndItsUndo) {
 TEST_F(DrawingBarTest, RecordsOfAnotherDocumentLeaveTheTreeAlone) {
     Draw2dDocument other;
     other.SetNotifyFunction(&DrawingBarTest::Forward, this);
-    const std::vector<Row> before = Snapshot(*tree);
+    const std::vector<BarRow> before = BarSnapshot(*tree);
     other.AddPaperFeature(QStringLiteral("Elsewhere"));
     other.DeleteDrawingFeature(other.GetDrawingFeatureByIndex(0)->GetDrawingID());
     other.SetDrawingName(other.GetDrawingFeatureByIndex(0)->GetDrawingID(), QStringLiteral("X"));
-    EXPECT_EQ(Snapshot(*tree), before);
+    EXPECT_EQ(BarSnapshot(*tree), before);
 }
 
 TEST_F(DrawingBarTest, ItemsOfADeletedDrawingAnswerNothing) {

@@ -16,9 +16,8 @@
 
 namespace {
 
-int g_argc = 1;
-char g_name[] = "platform_tests";
-char* g_argv[] = {g_name, nullptr};
+using testsupport::g_argc;
+using testsupport::g_argv;
 
 // Records the life cycle; the behaviour of each step is set per test.
 class RecordingApp : public platform::Application {

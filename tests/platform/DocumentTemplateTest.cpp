@@ -107,9 +107,8 @@ struct TemplateFixture {
 
 using BoxRecorder = platform::MessageBoxRecorder;
 
-int g_argc = 1;
-char g_name[] = "platform_tests";
-char* g_argv[] = {g_name, nullptr};
+using testsupport::g_argc;
+using testsupport::g_argv;
 
 QString MakeFile(const QString& dir, const QString& name) {
     const QString path = dir + QLatin1Char('/') + name;

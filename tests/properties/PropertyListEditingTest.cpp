@@ -29,11 +29,7 @@ constexpr unsigned kAlternative = CPropertyListCtrl::kNotifyAlternative;
 
 using Codes = std::vector<unsigned>;
 
-QString Formatted(double value) {
-    QString text;
-    FormatDoubleText(value, text);
-    return text;
-}
+using proptest::Formatted;
 
 class PropertyListEditing : public proptest::PropertyListFixture {
 protected:

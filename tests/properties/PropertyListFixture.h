@@ -22,6 +22,13 @@
 
 namespace proptest {
 
+// A number as the list writes it.
+inline QString Formatted(double value) {
+    QString text;
+    FormatDoubleText(value, text);
+    return text;
+}
+
 // A row holding a copy of item.
 inline std::unique_ptr<PropertyListItem> RowOf(const QK2Command::ParameterItemBase& item) {
     auto row = std::make_unique<PropertyListItem>();

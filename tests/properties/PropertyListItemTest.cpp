@@ -29,11 +29,7 @@ protected:
     void SetUp() override { NumericTextConversion::ResetUnitSettings(); }
 };
 
-QString Formatted(double value) {
-    QString text;
-    FormatDoubleText(value, text);
-    return text;
-}
+using proptest::Formatted;
 
 TEST_F(PropertyListItemText, LabelIsTheItemNameInParenthesesWhenOptional) {
     LengthParameterItem length;

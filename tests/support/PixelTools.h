@@ -4,9 +4,14 @@
 #include <QImage>
 #include <QRect>
 
+#include <cstdint>
 #include <functional>
 
 namespace testsupport {
+
+// Colours as the documents store them (COLORREF: red in the low byte).
+constexpr std::uint32_t kRed = 0x0000FF;
+constexpr std::uint32_t kBlue = 0xFF0000;
 
 // The bounding box of the pixels within area (the whole image when null)
 // that pass the test; null when none does.

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <iosfwd>
+#include <limits>
 
 // GoogleTest would print a QString as raw bytes.
 void PrintTo(const QString& text, std::ostream* os);
@@ -10,6 +11,18 @@ void PrintTo(const QString& text, std::ostream* os);
 std::ostream& operator<<(std::ostream& os, const QString& text);
 
 namespace testsupport {
+
+// The tolerance of coordinates that exact constructions give.
+constexpr double kTol = 1e-9;
+
+// Values no coordinate or size may take.
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The argument vector of the application objects that tests build.
+inline int g_argc = 1;
+inline char g_programName[] = "Kestrad";
+inline char* g_argv[] = {g_programName, nullptr};
 
 // The bound of the tests that guard against a walk going quadratic on hostile
 // input: far above a sound run on a busy machine under the sanitizers, far

@@ -4,6 +4,7 @@
 #include "core/converters/dxf/DxfGroupFilter.h"
 #include "core/converters/dxf/DxfTextDecoder.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
+#include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeBndBox2d.h"
 #include "core/tqge/TqGeCurveEnt2d.h"
 #include "core/tqge/TqGeVec2d.h"
@@ -52,7 +53,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using TqGe::kPi;
 constexpr double kDegreesPerRadian = 180.0 / kPi;
 // A text's DXF height is its capital height; a character cell here is the
 // whole ascent and descent, which for common fonts is about 1.4 times that.

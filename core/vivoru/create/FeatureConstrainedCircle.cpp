@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kPointTol = TqGe::kPointTol;
+using TqGe::kPointTol;
 
 // The centres of the circles of the radius through both points, the one left
 // of the way from first to second first; false for input no circle can be

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kPointTol = TqGe::kPointTol;
+using TqGe::kPointTol;
 
 std::unique_ptr<Circle2dFeature> MakeCircle(const TqGePnt2d& centre, double radius) {
     auto circle = std::make_unique<Circle2dFeature>();

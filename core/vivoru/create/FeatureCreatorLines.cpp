@@ -7,6 +7,7 @@
 #include "core/tqge/TqGeEntity2d.h"
 #include "core/tqge/TqGeLine2d.h"
 #include "core/tqge/TqGeVec2d.h"
+#include "core/vivoru/create/CreatorLines.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
@@ -17,17 +18,11 @@
 
 namespace {
 
-constexpr double kPointTol = TqGe::kPointTol;
+using TqGe::kPointTol;
 
 // The line refuses ends that are not finite or lie within 1e-7 of each
 // other, which covers every degenerate input that reaches it.
-std::unique_ptr<Line2dFeature> MakeLine(const TqGePnt2d& start, const TqGePnt2d& end) {
-    auto line = std::make_unique<Line2dFeature>();
-    if (line->SetPoint(start, end) == 0) {
-        return nullptr;
-    }
-    return line;
-}
+using creatorlines::MakeLine;
 
 bool IsLength(double length) {
     return std::isfinite(length) && length > 0.0;

@@ -7,6 +7,7 @@
 #include "core/tqge/TqGeDir2d.h"
 #include "core/tqge/TqGeLine2d.h"
 #include "core/tqge/TqGeVec2d.h"
+#include "core/vivoru/create/CreatorLines.h"
 #include "core/vivoru/edit/FeatureOffsetting.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
@@ -20,17 +21,11 @@
 
 namespace {
 
-constexpr double kPointTol = TqGe::kPointTol;
+using TqGe::kPointTol;
 // Two angles in degrees that name one place on a circle.
 constexpr double kAngleTolDegrees = 5.729577951308232e-11;
 
-std::unique_ptr<Line2dFeature> MakeLine(const TqGePnt2d& start, const TqGePnt2d& end) {
-    auto line = std::make_unique<Line2dFeature>();
-    if (line->SetPoint(start, end) == 0) {
-        return nullptr;
-    }
-    return line;
-}
+using creatorlines::MakeLine;
 
 // Where a parallel lies: an endless line through point along direction (a
 // unit vector, the base's own way), or the circle about point.

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kPointTol = TqGe::kPointTol;
+using TqGe::kPointTol;
 
 // The closed polyline through the vertices (the first repeated at the end).
 std::unique_ptr<Polyline2dFeature> MakeClosed(TqArrayOfGePnt2d vertices) {

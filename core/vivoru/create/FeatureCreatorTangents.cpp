@@ -3,6 +3,7 @@
 #include "core/tqconvoc/TqTangentSolver2d.h"
 #include "core/tqge/TqGeEntity2d.h"
 #include "core/tqge/TqGeVec2d.h"
+#include "core/vivoru/create/CreatorLines.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/features/Line2dFeature.h"
@@ -30,13 +31,7 @@ std::unique_ptr<TqGeEntity2d> CurvedEntity(const Feature2dBase* feature) {
     }
 }
 
-std::unique_ptr<Line2dFeature> MakeLine(const TqGePnt2d& start, const TqGePnt2d& end) {
-    auto line = std::make_unique<Line2dFeature>();
-    if (line->SetPoint(start, end) == 0) {
-        return nullptr;
-    }
-    return line;
-}
+using creatorlines::MakeLine;
 
 }  // namespace
 

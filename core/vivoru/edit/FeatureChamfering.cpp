@@ -3,6 +3,7 @@
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeLine2d.h"
 #include "core/vivoru/edit/FeatureCorner.h"
+#include "core/vivoru/features/FeatureMath.h"
 #include "core/vivoru/features/Line2dFeature.h"
 
 #include <algorithm>
@@ -11,9 +12,7 @@
 
 namespace {
 
-int Sign(double value) {
-    return value > 0.0 ? 1 : (value < 0.0 ? -1 : 0);
-}
+using FeatureMath::Sign;
 
 bool IsZero(double distance) {
     return distance <= TqGe::kPointTol;

@@ -5,6 +5,7 @@
 #include "core/tqge/TqGeLine2d.h"
 #include "core/vivoru/edit/FeatureCorner.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/FeatureMath.h"
 
 #include <cmath>
 #include <limits>
@@ -12,9 +13,7 @@
 
 namespace {
 
-int Sign(double value) {
-    return value > 0.0 ? 1 : (value < 0.0 ? -1 : 0);
-}
+using FeatureMath::Sign;
 
 bool AreParallelLines(const FeatureCorner& first, const FeatureCorner& second) {
     if (first.GetBasis().GetEntityType() != kTqGeLine ||

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr double kPointTol = TqGe::kPointTol;
+using TqGe::kPointTol;
 
 // The vector that moves a straight curve through anchor along direction by
 // distance toward the side of sidePoint; false when the side cannot be told.

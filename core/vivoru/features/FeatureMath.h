@@ -12,6 +12,11 @@
 // annotation kinds lay themselves out with.
 namespace FeatureMath {
 
+// -1, 0 or 1 after the sign of the value.
+inline int Sign(double value) {
+    return value > 0.0 ? 1 : (value < 0.0 ? -1 : 0);
+}
+
 // The unit vector at an angle in degrees from the X axis.
 inline TqGeVec2d DirOf(double degrees) {
     const double r = degrees * TqGe::kDegToRad;

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
-constexpr double kPi = 3.14159265358979323846;
+using TqGe::kPi;
 // Candidates closer than this in distance are a tie (the lower bit wins).
 constexpr double kTie = 1e-9;
 // The callback is asked after this many pieces of work.

@@ -69,7 +69,7 @@ protected:
     ACadConvSetting setting = dxftest::ModelSpaceOnlySetting();
 };
 
-constexpr double kTol = 1e-9;
+using testsupport::kTol;
 
 TEST_F(DxfDimensionReadTest, EachKindBecomesItsFeatureMeasuringWhatTheFileShows) {
     struct Case {

@@ -68,7 +68,7 @@ protected:
     ACadConvSetting setting = dxftest::ModelSpaceOnlySetting();
 };
 
-constexpr double kTol = 1e-9;
+using testsupport::kTol;
 
 TEST_F(DxfReaderTest, EachEntityKindComesInWithItsGeometry) {
     const ReadResult read =
@@ -846,14 +846,14 @@ TEST_F(DxfReaderTest, FlippedBytesNeverCrash) {
     }
 }
 
-struct ProgressLog {
+struct ReadProgressLog {
     std::vector<NotifyProgressInfo> calls;
     int cancelAtStep = -1;  // the step that answers 0; -1 never
     int steps = 0;
 };
 
-std::int32_t LogProgress(NotifyProgressInfo* info, void* context) {
-    auto* log = static_cast<ProgressLog*>(context);
+std::int32_t LogReadProgress(NotifyProgressInfo* info, void* context) {
+    auto* log = static_cast<ReadProgressLog*>(context);
     log->calls.push_back(*info);
     if (info->m_stage == NotifyProgressInfo::kStageStep) {
         return log->steps++ == log->cancelAtStep ? 0 : 1;
@@ -867,8 +867,8 @@ TEST_F(DxfReaderTest, ProgressRunsFromBeginToEndInPercentSteps) {
         entities +=
             "|0 LINE|10 0|20 " + QByteArray::number(i) + "|11 5|21 " + QByteArray::number(i);
     }
-    ProgressLog log;
-    const ReadResult read = Read(DxfFile(entities), LogProgress, &log);
+    ReadProgressLog log;
+    const ReadResult read = Read(DxfFile(entities), LogReadProgress, &log);
     ASSERT_EQ(read.code, AcadConvert::kDone);
     EXPECT_EQ(read.features.size(), 400u);
     ASSERT_GE(log.calls.size(), 4u);
@@ -894,9 +894,9 @@ TEST_F(DxfReaderTest, ACancelAnswerEndsTheReadAsCancelled) {
     const QByteArray file = DxfFile(entities);
     for (int cancelAt : {0, 30, 70}) {
         Draw2dDocument fresh;
-        ProgressLog log;
+        ReadProgressLog log;
         log.cancelAtStep = cancelAt;
-        EXPECT_EQ(DxfReader(fresh, setting, LogProgress, &log).ReadData(file),
+        EXPECT_EQ(DxfReader(fresh, setting, LogReadProgress, &log).ReadData(file),
                   AcadConvert::kCancelled)
             << cancelAt;
         EXPECT_EQ(log.calls.back().m_stage, NotifyProgressInfo::kStageEnd);

@@ -9,6 +9,8 @@
 #include "core/tqge/TqGeLineSeg2d.h"
 #include "core/tqge/TqGePolyline2d.h"
 #include "core/tqge/TqGeRay2d.h"
+#include "tests/core/tqconvoc/SampleSplines.h"
+#include "tests/support/PointChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -18,32 +20,17 @@
 
 namespace {
 
-constexpr double kPi = TqGe::kPi;
+using TqGe::kPi;
 // The perimeter of the ellipse with semi-axes 2 and 1.
 constexpr double kEllipsePerimeter = 9.688448220547675;
 // The length of y = x² from x = 0 to 1: (2√5 + asinh 2) / 4.
 const double kParabolaLength = (2.0 * std::sqrt(5.0) + std::asinh(2.0)) / 4.0;
 
-::testing::AssertionResult Near(const TqGePnt2d& a, const TqGePnt2d& b, double tol) {
-    if (a.IsEqual(b, tol)) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << a.X() << ", " << a.Y() << ") vs (" << b.X() << ", " << b.Y() << ")";
-}
+using testsupport::IsNearPoint;
 
-// y = x² on [0, 1] as a quadratic spline; its parameter is x.
-TqGeBSplineCurve2d Parabola() {
-    return TqGeBSplineCurve2d({{0, 0}, {0.5, 0}, {1, 1}}, {}, {0, 1}, {3, 3}, 2);
-}
+using samplesplines::Parabola;
 
-TqGeBSplineCurve2d PeriodicSpline() {
-    TqArrayOfGePnt2d poles;
-    for (int i = 0; i < 6; ++i) {
-        poles.Add(TqGePnt2d(3 * std::cos(i * kPi / 3), 2 * std::sin(i * kPi / 3)));
-    }
-    return TqGeBSplineCurve2d(poles, {}, {0, 1, 2, 3, 4, 5, 6}, {1, 1, 1, 1, 1, 1, 1}, 3, true);
-}
+using samplesplines::PeriodicSpline;
 
 }  // namespace
 
@@ -124,7 +111,8 @@ TEST(TqCurveParam, ParameterAtLengthRoundTrips) {
                         1e-8)
                 << length;
             EXPECT_EQ(length >= 0.0, parameter >= from);
-            EXPECT_TRUE(Near(point, TqCurveParam::GetPointFromParameter(*curve, parameter), 1e-12));
+            EXPECT_TRUE(
+                IsNearPoint(point, TqCurveParam::GetPointFromParameter(*curve, parameter), 1e-12));
         }
     }
 }
@@ -136,7 +124,7 @@ TEST(TqCurveParam, LengthsBeyondTheEndClamp) {
     TqGePnt2d point;
     EXPECT_EQ(TqCurveParam::GetLengthParameter(segment, 10.0 + 1e-7, 0.0, parameter, point), 1);
     EXPECT_EQ(parameter, 10.0);
-    EXPECT_TRUE(Near(point, {10, 0}, 0.0));
+    EXPECT_TRUE(IsNearPoint(point, {10, 0}, 0.0));
     EXPECT_EQ(TqCurveParam::GetLengthParameter(segment, -3.0, 2.0, parameter, point), 1);
     EXPECT_EQ(parameter, 0.0);
     EXPECT_EQ(
@@ -157,7 +145,7 @@ TEST(TqCurveParam, LengthsBeyondTheEndClamp) {
                                                point),
               1);
     EXPECT_NEAR(parameter, 2.5 * kPi, 1e-9) << "across the seam";
-    EXPECT_TRUE(Near(point, {0, 1}, 1e-9));
+    EXPECT_TRUE(IsNearPoint(point, {0, 1}, 1e-9));
 }
 
 TEST(TqCurveParam, PointsAndRanges) {
@@ -168,11 +156,11 @@ TEST(TqCurveParam, PointsAndRanges) {
     ASSERT_TRUE(TqCurveParam::FirstLastParameter(arc, first, last));
     EXPECT_EQ(first, arc.FirstParameter());
     EXPECT_EQ(last, arc.LastParameter());
-    EXPECT_TRUE(Near(TqCurveParam::GetFirstParamePoint(arc), {3, 1}, 1e-12));
-    EXPECT_TRUE(Near(TqCurveParam::GetLastParamePoint(arc), {-1, 1}, 1e-12));
-    EXPECT_TRUE(Near(TqCurveParam::GetCenterParamePoint(arc), {1, -1}, 1e-12));
-    EXPECT_TRUE(Near(TqCurveParam::GetCenterParamePoint(TqGeLine2d(TqGePnt2d(2, 3), TqGeDir2d())),
-                     {2, 3}, 0.0));
+    EXPECT_TRUE(IsNearPoint(TqCurveParam::GetFirstParamePoint(arc), {3, 1}, 1e-12));
+    EXPECT_TRUE(IsNearPoint(TqCurveParam::GetLastParamePoint(arc), {-1, 1}, 1e-12));
+    EXPECT_TRUE(IsNearPoint(TqCurveParam::GetCenterParamePoint(arc), {1, -1}, 1e-12));
+    EXPECT_TRUE(IsNearPoint(
+        TqCurveParam::GetCenterParamePoint(TqGeLine2d(TqGePnt2d(2, 3), TqGeDir2d())), {2, 3}, 0.0));
 
     // Not a usable curve: zero answers.
     const TqGeCircle2d degenerate({1, 1}, 0.0);
@@ -184,7 +172,7 @@ TEST(TqCurveParam, PointsAndRanges) {
     EXPECT_EQ(TqCurveParam::LastParameter(degenerate), 0.0);
     EXPECT_EQ(TqCurveParam::GetLengthParameter(degenerate, 1.0, 0.0, parameter, point), 0);
     EXPECT_EQ(parameter, 7.0) << "untouched on failure";
-    EXPECT_TRUE(Near(TqCurveParam::GetCenterParamePoint(degenerate), {0, 0}, 0.0));
+    EXPECT_TRUE(IsNearPoint(TqCurveParam::GetCenterParamePoint(degenerate), {0, 0}, 0.0));
 }
 
 TEST(TqCurveParam, AdjustParameterMovesByWholeTurns) {

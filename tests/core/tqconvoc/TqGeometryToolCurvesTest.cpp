@@ -10,6 +10,8 @@
 #include "core/tqge/TqGeLineSeg2d.h"
 #include "core/tqge/TqGePolyline2d.h"
 #include "core/tqge/TqGeRay2d.h"
+#include "tests/core/tqconvoc/SampleSplines.h"
+#include "tests/support/PointChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +22,9 @@
 
 namespace {
 
-constexpr double kPi = TqGe::kPi;
+using TqGe::kPi;
 
-::testing::AssertionResult Near(const TqGePnt2d& a, const TqGePnt2d& b, double tol = 1e-9) {
-    if (a.IsEqual(b, tol)) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << a.X() << ", " << a.Y() << ") vs (" << b.X() << ", " << b.Y() << ")";
-}
+using testsupport::IsNearPoint;
 
 const TqGeCurveEnt2d& Curve(const TqGeEntity2d* entity) {
     return dynamic_cast<const TqGeCurveEnt2d&>(*entity);
@@ -43,17 +39,11 @@ void ExpectOnCurve(const TqGeCurveEnt2d& piece, const TqGeCurveEnt2d& source) {
         double parameter = 0.0;
         const TqGePnt2d p = piece.Value(u);
         ASSERT_EQ(TqGeometryTool::GetCurveProjectionParameter(source, p, parameter), 1) << i;
-        EXPECT_TRUE(Near(source.Value(parameter), p, 1e-7)) << i;
+        EXPECT_TRUE(IsNearPoint(source.Value(parameter), p, 1e-7)) << i;
     }
 }
 
-TqGeBSplineCurve2d PeriodicSpline() {
-    TqArrayOfGePnt2d poles;
-    for (int i = 0; i < 6; ++i) {
-        poles.Add(TqGePnt2d(3 * std::cos(i * kPi / 3), 2 * std::sin(i * kPi / 3)));
-    }
-    return TqGeBSplineCurve2d(poles, {}, {0, 1, 2, 3, 4, 5, 6}, {1, 1, 1, 1, 1, 1, 1}, 3, true);
-}
+using samplesplines::PeriodicSpline;
 
 // A clamped cubic whose last pole is its first: closed but not periodic.
 TqGeBSplineCurve2d ClosedClampedSpline() {
@@ -84,10 +74,10 @@ TEST_F(TrimByWindow, SegmentThroughTheWindowIsCutInThree) {
     ASSERT_EQ(m_inside.Length(), 1);
     ASSERT_EQ(m_outside.Length(), 2);
     EXPECT_EQ(m_inside[0]->GetEntityType(), kTqGeLineSeg);
-    EXPECT_TRUE(Near(Curve(m_inside[0]).StartPoint(), {0, 5}));
-    EXPECT_TRUE(Near(Curve(m_inside[0]).EndPoint(), {10, 5}));
-    EXPECT_TRUE(Near(Curve(m_outside[0]).StartPoint(), {-5, 5})) << "in curve order";
-    EXPECT_TRUE(Near(Curve(m_outside[1]).EndPoint(), {15, 5}));
+    EXPECT_TRUE(IsNearPoint(Curve(m_inside[0]).StartPoint(), {0, 5}, 1e-9));
+    EXPECT_TRUE(IsNearPoint(Curve(m_inside[0]).EndPoint(), {10, 5}, 1e-9));
+    EXPECT_TRUE(IsNearPoint(Curve(m_outside[0]).StartPoint(), {-5, 5}, 1e-9)) << "in curve order";
+    EXPECT_TRUE(IsNearPoint(Curve(m_outside[1]).EndPoint(), {15, 5}, 1e-9));
 
     // The three-argument form reports the same cut with the inside pieces only.
     TqArrayOfGeEntity2d inside;
@@ -165,7 +155,7 @@ TEST_F(TrimByWindow, PiecesOfEachKind) {
             EXPECT_EQ(TqGeometryTool::GetCurveProjectionParameter(*m_inside[0], c.insideMiddle,
                                                                   parameter),
                       1);
-            EXPECT_TRUE(Near(Curve(m_inside[0]).Value(parameter), c.insideMiddle, 1e-7));
+            EXPECT_TRUE(IsNearPoint(Curve(m_inside[0]).Value(parameter), c.insideMiddle, 1e-7));
         }
     }
     // The infinite line keeps its unbounded ends as rays.
@@ -179,7 +169,7 @@ TEST_F(TrimByWindow, ClockwiseAndUnclosedPolygonsWork) {
     TqArrayOfGeEntity2d inside;
     EXPECT_EQ(TqGeometryTool::TrimCurve(TqGeLineSeg2d({5, -5}, {5, 5}), clockwise, inside), 2);
     ASSERT_EQ(inside.Length(), 1);
-    EXPECT_TRUE(Near(Curve(inside[0]).StartPoint(), {5, 0}));
+    EXPECT_TRUE(IsNearPoint(Curve(inside[0]).StartPoint(), {5, 0}, 1e-9));
 }
 
 TEST_F(TrimByWindow, RefusesWhatCannotBeCut) {
@@ -199,20 +189,20 @@ TEST(TqGeometryToolCurves, TrimByParametersKeepsThePieceThroughTheMiddle) {
     std::unique_ptr<TqGeEntity2d> piece = TqGeometryTool::TrimCurve(ccw, 1.5 * kPi, 0.5 * kPi, 0.0);
     ASSERT_NE(piece, nullptr);
     ASSERT_EQ(piece->GetEntityType(), kTqGeArc);
-    EXPECT_TRUE(Near(Curve(piece.get()).StartPoint(), {0, -2}));
-    EXPECT_TRUE(Near(Curve(piece.get()).EndPoint(), {0, 2}));
-    EXPECT_TRUE(Near(TqCurveParam::GetCenterParamePoint(*piece), {2, 0}));
+    EXPECT_TRUE(IsNearPoint(Curve(piece.get()).StartPoint(), {0, -2}, 1e-9));
+    EXPECT_TRUE(IsNearPoint(Curve(piece.get()).EndPoint(), {0, 2}, 1e-9));
+    EXPECT_TRUE(IsNearPoint(TqCurveParam::GetCenterParamePoint(*piece), {2, 0}, 1e-9));
     // The same parameters through π give the other half.
     piece = TqGeometryTool::TrimCurve(ccw, 1.5 * kPi, 0.5 * kPi, kPi);
     ASSERT_NE(piece, nullptr);
-    EXPECT_TRUE(Near(Curve(piece.get()).StartPoint(), {0, 2}));
-    EXPECT_TRUE(Near(TqCurveParam::GetCenterParamePoint(*piece), {-2, 0}));
+    EXPECT_TRUE(IsNearPoint(Curve(piece.get()).StartPoint(), {0, 2}, 1e-9));
+    EXPECT_TRUE(IsNearPoint(TqCurveParam::GetCenterParamePoint(*piece), {-2, 0}, 1e-9));
     // Clockwise: parameter 1.5π is at 90°.
     piece = TqGeometryTool::TrimCurve(cw, 1.5 * kPi, 0.5 * kPi, 0.0);
     ASSERT_NE(piece, nullptr);
     EXPECT_EQ(dynamic_cast<const TqGeArc2d&>(*piece).GetSense(), 0);
-    EXPECT_TRUE(Near(Curve(piece.get()).StartPoint(), {0, 2}));
-    EXPECT_TRUE(Near(TqCurveParam::GetCenterParamePoint(*piece), {2, 0}));
+    EXPECT_TRUE(IsNearPoint(Curve(piece.get()).StartPoint(), {0, 2}, 1e-9));
+    EXPECT_TRUE(IsNearPoint(TqCurveParam::GetCenterParamePoint(*piece), {2, 0}, 1e-9));
     // Equal parameters on a periodic curve leave the whole turn.
     piece = TqGeometryTool::TrimCurve(ccw, 1.0, 1.0, 2.0);
     ASSERT_NE(piece, nullptr);
@@ -262,9 +252,9 @@ TEST(TqGeometryToolCurves, TrimByParametersGivesTheRightKind) {
             return c.curve->Value(!c.curve->IsPeriodic() && u > c.curve->LastParameter() ? u - range
                                                                                          : u);
         };
-        EXPECT_TRUE(Near(p.StartPoint(), source(c.from)));
+        EXPECT_TRUE(IsNearPoint(p.StartPoint(), source(c.from), 1e-9));
         if (p.IsBounded()) {
-            EXPECT_TRUE(Near(p.EndPoint(), source(c.to)));
+            EXPECT_TRUE(IsNearPoint(p.EndPoint(), source(c.to), 1e-9));
             EXPECT_NEAR(TqCurveParam::GetCurveLength(p),
                         c.curve->IsPeriodic() || c.to <= c.curve->LastParameter()
                             ? TqCurveParam::GetCurveLength(*c.curve, c.from, c.to)
@@ -274,7 +264,7 @@ TEST(TqGeometryToolCurves, TrimByParametersGivesTheRightKind) {
                                                                        c.curve->FirstParameter())),
                         1e-7);
         } else {
-            EXPECT_TRUE(Near(p.Value(1e3 - c.from), source(1e3)));
+            EXPECT_TRUE(IsNearPoint(p.Value(1e3 - c.from), source(1e3), 1e-9));
         }
     }
 }

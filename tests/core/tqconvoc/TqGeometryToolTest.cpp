@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testsupport::kInf;
+using testsupport::kNaN;
 
 TqGeBndBox2d Box(double xmin, double ymin, double xmax, double ymax, double gap = 0.0) {
     TqGeBndBox2d box(xmin, ymin, xmax, ymax);

@@ -10,6 +10,8 @@
 #include "core/tqge/TqGeLineSeg2d.h"
 #include "core/tqge/TqGePolyline2d.h"
 #include "core/tqge/TqGeRay2d.h"
+#include "tests/core/tqconvoc/SampleSplines.h"
+#include "tests/support/PointChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +22,10 @@
 
 namespace {
 
-constexpr double kPi = TqGe::kPi;
+using TqGe::kPi;
 const double kRoot3 = std::sqrt(3.0);
 
-::testing::AssertionResult Near(const TqGePnt2d& a, const TqGePnt2d& b, double tol) {
-    if (a.IsEqual(b, tol)) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << a.X() << ", " << a.Y() << ") vs (" << b.X() << ", " << b.Y() << ")";
-}
+using testsupport::IsNearPoint;
 
 using CurvePtr = std::shared_ptr<TqGeCurveEnt2d>;
 
@@ -50,10 +46,8 @@ CurvePtr Arc(double x, double y, double r, double start, double end, int sense) 
 }
 
 // y = x² on [0, 1]; its parameter is x.
-CurvePtr Parabola() {
-    return std::make_shared<TqGeBSplineCurve2d>(TqArrayOfGePnt2d{{0, 0}, {0.5, 0}, {1, 1}},
-                                                std::vector<double>{}, std::vector<double>{0, 1},
-                                                std::vector<int>{3, 3}, 2);
+CurvePtr SharedParabola() {
+    return std::make_shared<TqGeBSplineCurve2d>(samplesplines::Parabola());
 }
 
 }  // namespace
@@ -109,8 +103,11 @@ TEST(TqInterCurveCurve2d, KnownPointsInOrderAlongTheFirstCurve) {
         {"overlapping arcs", Arc(0, 0, 1, 0, 2, 1), Arc(0, 0, 1, 1, 3, 1), {}},
         {"ellipse and a line", ellipse, Line(1, -5, 0, 1), {{1, kRoot3 / 2}, {1, -kRoot3 / 2}}},
         {"segment and a rotated elliptic arc", Segment(-5, 1, 5, 1), rotatedArc, {{0, 1}}},
-        {"spline and a segment", Parabola(), Segment(-1, 0.25, 2, 0.25), {{0.5, 0.25}}},
-        {"spline and a circle through its ends", Parabola(), Circle(1, 0, 1), {{0, 0}, {1, 1}}},
+        {"spline and a segment", SharedParabola(), Segment(-1, 0.25, 2, 0.25), {{0.5, 0.25}}},
+        {"spline and a circle through its ends",
+         SharedParabola(),
+         Circle(1, 0, 1),
+         {{0, 0}, {1, 1}}},
         {"polyline through a circle", square, Circle(2, 2, 1), {{2, 1}, {1, 2}}},
         {"polyline corners on a circle",
          diamond,
@@ -124,9 +121,12 @@ TEST(TqInterCurveCurve2d, KnownPointsInOrderAlongTheFirstCurve) {
         ASSERT_TRUE(inter.IsDone());
         ASSERT_EQ(inter.NbPoints(), static_cast<int>(c.points.size()));
         for (int i = 0; i < inter.NbPoints(); ++i) {
-            EXPECT_TRUE(Near(inter.GetPoint(i), c.points[static_cast<size_t>(i)], 1e-7)) << i;
-            EXPECT_TRUE(Near(c.a->Value(inter.GetParameter1(i)), inter.GetPoint(i), 1e-7)) << i;
-            EXPECT_TRUE(Near(c.b->Value(inter.GetParameter2(i)), inter.GetPoint(i), 1e-7)) << i;
+            EXPECT_TRUE(IsNearPoint(inter.GetPoint(i), c.points[static_cast<size_t>(i)], 1e-7))
+                << i;
+            EXPECT_TRUE(IsNearPoint(c.a->Value(inter.GetParameter1(i)), inter.GetPoint(i), 1e-7))
+                << i;
+            EXPECT_TRUE(IsNearPoint(c.b->Value(inter.GetParameter2(i)), inter.GetPoint(i), 1e-7))
+                << i;
             EXPECT_GE(inter.GetParameter1(i), c.a->FirstParameter());
             EXPECT_LE(inter.GetParameter1(i), c.a->LastParameter());
             EXPECT_GE(inter.GetParameter2(i), c.b->FirstParameter());
@@ -201,15 +201,17 @@ TEST(TqProjectPointOnCurve2d, FeetWithinTheRangeNearestFirst) {
          {5, 0},
          {{2, 0}, {-2, 0}}},
         // The root of 2x³ + x - 1 = 0.
-        {"spline", Parabola(), {1, 0}, {{0.5897545123014584, 0.347810384779931}}},
+        {"spline", SharedParabola(), {1, 0}, {{0.5897545123014584, 0.347810384779931}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TqProjectPointOnCurve2d projection(c.point, *c.curve);
         ASSERT_EQ(projection.NbPoints(), static_cast<int>(c.feet.size()));
         for (int i = 0; i < projection.NbPoints(); ++i) {
-            EXPECT_TRUE(Near(projection.Point(i), c.feet[static_cast<size_t>(i)], 1e-7)) << i;
-            EXPECT_TRUE(Near(c.curve->Value(projection.Parameter(i)), projection.Point(i), 1e-7));
+            EXPECT_TRUE(IsNearPoint(projection.Point(i), c.feet[static_cast<size_t>(i)], 1e-7))
+                << i;
+            EXPECT_TRUE(
+                IsNearPoint(c.curve->Value(projection.Parameter(i)), projection.Point(i), 1e-7));
             EXPECT_NEAR(projection.Distance(i), c.point.Distance(projection.Point(i)), 1e-9);
         }
         if (projection.NbPoints() > 0) {

@@ -9,6 +9,8 @@
 #include "core/tqge/TqGeLineSeg2d.h"
 #include "core/tqge/TqGePolyline2d.h"
 #include "core/tqge/TqGeRay2d.h"
+#include "tests/core/tqconvoc/SampleSplines.h"
+#include "tests/support/PointChecks.h"
 
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_BezierCurve.hxx>
@@ -29,15 +31,9 @@
 
 namespace {
 
-constexpr double kPi = TqGe::kPi;
+using TqGe::kPi;
 
-::testing::AssertionResult Near(const TqGePnt2d& a, const TqGePnt2d& b, double tol) {
-    if (a.IsEqual(b, tol)) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << a.X() << ", " << a.Y() << ") vs (" << b.X() << ", " << b.Y() << ")";
-}
+using testsupport::IsNearPoint;
 
 // The parameters a curve is compared at: both ends and points between. An
 // unbounded line is compared near its location.
@@ -58,7 +54,8 @@ void ExpectSameCurve(const TqGeCurveEnt2d& entity, const Handle(Geom2d_Curve) & 
     EXPECT_DOUBLE_EQ(occ->FirstParameter(), entity.FirstParameter());
     EXPECT_DOUBLE_EQ(occ->LastParameter(), entity.LastParameter());
     for (const double u : SampleParameters(entity.FirstParameter(), entity.LastParameter())) {
-        EXPECT_TRUE(Near(TqOcConv::OcToTqPnt2d(occ->Value(u)), entity.Value(u), 1e-9)) << "u " << u;
+        EXPECT_TRUE(IsNearPoint(TqOcConv::OcToTqPnt2d(occ->Value(u)), entity.Value(u), 1e-9))
+            << "u " << u;
     }
 }
 
@@ -72,7 +69,7 @@ void ExpectSameTrace(const Handle(Geom2d_Curve) & occ, const TqGeCurveEnt2d& ent
         const TqGePnt2d expected = TqOcConv::OcToTqPnt2d(occ->Value(f + t * (l - f)));
         const double u =
             entity.FirstParameter() + t * (entity.LastParameter() - entity.FirstParameter());
-        EXPECT_TRUE(Near(entity.Value(u), expected, 1e-9)) << "t " << t;
+        EXPECT_TRUE(IsNearPoint(entity.Value(u), expected, 1e-9)) << "t " << t;
     }
 }
 
@@ -85,13 +82,7 @@ const TqGeCurveEnt2d& AsCurve(const std::unique_ptr<TqGeEntity2d>& entity) {
     return dynamic_cast<const TqGeCurveEnt2d&>(*entity);
 }
 
-TqGeBSplineCurve2d PeriodicSpline() {
-    TqArrayOfGePnt2d poles;
-    for (int i = 0; i < 6; ++i) {
-        poles.Add(TqGePnt2d(3 * std::cos(i * kPi / 3), 2 * std::sin(i * kPi / 3)));
-    }
-    return TqGeBSplineCurve2d(poles, {}, {0, 1, 2, 3, 4, 5, 6}, {1, 1, 1, 1, 1, 1, 1}, 3, true);
-}
+using samplesplines::PeriodicSpline;
 
 TqGeBSplineCurve2d ClampedSpline() {
     return TqGeBSplineCurve2d({{0, 0}, {1, 2}, {3, 3}, {4, 0}, {6, 1}}, {}, {0.0, 1.5, 4.0},
@@ -203,7 +194,7 @@ TEST(TqOcConv, EveryKindKeepsItsParametrisationBothWays) {
         EXPECT_NEAR(curve.FirstParameter(), entity->FirstParameter(), 1e-12);
         EXPECT_NEAR(curve.LastParameter(), entity->LastParameter(), 1e-12);
         for (const double u : SampleParameters(entity->FirstParameter(), entity->LastParameter())) {
-            EXPECT_TRUE(Near(curve.Value(u), entity->Value(u), 1e-9)) << "u " << u;
+            EXPECT_TRUE(IsNearPoint(curve.Value(u), entity->Value(u), 1e-9)) << "u " << u;
         }
     }
 }
@@ -320,15 +311,15 @@ TEST(TqOcConv, UnboundedTrimsOfLinesBecomeRaysAndLines) {
     const std::unique_ptr<TqGeEntity2d> forward = convert(2.0, 1e100);
     ASSERT_NE(forward, nullptr);
     ASSERT_EQ(forward->GetEntityType(), kTqGeRay);
-    EXPECT_TRUE(Near(AsCurve(forward).StartPoint(), {1, 3}, 1e-12));
-    EXPECT_TRUE(Near(AsCurve(forward).Value(1.0), {1, 4}, 1e-12));
+    EXPECT_TRUE(IsNearPoint(AsCurve(forward).StartPoint(), {1, 3}, 1e-12));
+    EXPECT_TRUE(IsNearPoint(AsCurve(forward).Value(1.0), {1, 4}, 1e-12));
 
     // A ray runs from its finite end.
     const std::unique_ptr<TqGeEntity2d> backward = convert(-2e100, -1.0);
     ASSERT_NE(backward, nullptr);
     ASSERT_EQ(backward->GetEntityType(), kTqGeRay);
-    EXPECT_TRUE(Near(AsCurve(backward).StartPoint(), {1, 0}, 1e-12));
-    EXPECT_TRUE(Near(AsCurve(backward).Value(1.0), {1, -1}, 1e-12));
+    EXPECT_TRUE(IsNearPoint(AsCurve(backward).StartPoint(), {1, 0}, 1e-12));
+    EXPECT_TRUE(IsNearPoint(AsCurve(backward).Value(1.0), {1, -1}, 1e-12));
 }
 
 TEST(TqOcConv, HalvesOfOneCircleMeetInExactAngles) {
@@ -407,7 +398,8 @@ TEST(TqOcConv, OffsetCurvesAreApproximated) {
         for (const double u : SampleParameters(curve.FirstParameter(), curve.LastParameter())) {
             EXPECT_NEAR(curve.Value(u).Distance(TqGePnt2d(1, 1)), radius, 1e-6);
         }
-        EXPECT_TRUE(Near(curve.StartPoint(),
-                         TqOcConv::OcToTqPnt2d(offset->Value(offset->FirstParameter())), 1e-6));
+        EXPECT_TRUE(IsNearPoint(curve.StartPoint(),
+                                TqOcConv::OcToTqPnt2d(offset->Value(offset->FirstParameter())),
+                                1e-6));
     }
 }

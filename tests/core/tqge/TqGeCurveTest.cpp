@@ -8,6 +8,7 @@
 #include "core/tqge/TqGeLineSeg2d.h"
 #include "core/tqge/TqGePolyline2d.h"
 #include "core/tqge/TqGeRay2d.h"
+#include "tests/support/PointChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,9 @@
 
 namespace {
 
-constexpr double kPi = TqGe::kPi;
+using TqGe::kPi;
 
-::testing::AssertionResult Near(const TqGePnt2d& a, const TqGePnt2d& b, double tol = 1e-12) {
-    if (a.IsEqual(b, tol)) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << a.X() << ", " << a.Y() << ") vs (" << b.X() << ", " << b.Y() << ")";
-}
+using testsupport::IsNearPoint;
 
 struct CurveCase {
     const char* name;
@@ -105,12 +100,12 @@ TEST(TqGeCurve, EndsMiddleAndDerivativeOfEveryKind) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<TqGeCurveEnt2d> curve = c.make();
         ASSERT_TRUE(curve->IsDone());
-        EXPECT_TRUE(Near(curve->StartPoint(), c.start));
-        EXPECT_TRUE(Near(curve->EndPoint(), c.end));
+        EXPECT_TRUE(IsNearPoint(curve->StartPoint(), c.start, 1e-12));
+        EXPECT_TRUE(IsNearPoint(curve->EndPoint(), c.end, 1e-12));
         const double first = curve->FirstParameter();
         const double last = curve->LastParameter();
         EXPECT_LT(first, last);
-        EXPECT_TRUE(Near(curve->Value(0.5 * (first + last)), c.middle));
+        EXPECT_TRUE(IsNearPoint(curve->Value(0.5 * (first + last)), c.middle, 1e-12));
         for (const double t : {0.1, 0.5, 0.9}) {
             const double u = first + t * (last - first);
             const double step = 1e-6;
@@ -256,7 +251,7 @@ TEST(TqGeCurve, UnboundedLinesReachTheInfiniteLength) {
     EXPECT_EQ(ymax, 1.0);
     const TqGeRay2d ray(TqGePnt2d(0, 1), TqGePnt2d(0, 3));
     EXPECT_EQ(ray.FirstParameter(), 0.0);
-    EXPECT_TRUE(Near(ray.Value(2.0), TqGePnt2d(0, 3)));
+    EXPECT_TRUE(IsNearPoint(ray.Value(2.0), TqGePnt2d(0, 3), 1e-12));
     EXPECT_DOUBLE_EQ(line.Distance(TqGePnt2d(5, 4)), 3.0);
 }
 

@@ -1,6 +1,7 @@
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGeBSplineCurve2d.h"
 #include "core/tqge/TqGePolyline2d.h"
+#include "tests/support/PointChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,7 @@
 
 namespace {
 
-void ExpectPoint(const TqGePnt2d& actual, double x, double y, double tolerance = 1e-12) {
-    EXPECT_NEAR(actual.X(), x, tolerance);
-    EXPECT_NEAR(actual.Y(), y, tolerance);
-}
+using testsupport::ExpectPoint;
 
 void ExpectVector(const TqGeVec2d& actual, double x, double y, double tolerance = 1e-12) {
     EXPECT_NEAR(actual.X(), x, tolerance);

@@ -5,6 +5,7 @@
 #include "core/tqge/TqGeGTrsf2d.h"
 #include "core/tqge/TqGePnt2d.h"
 #include "core/tqge/TqGeVec2d.h"
+#include "tests/support/PointChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,9 @@
 
 namespace {
 
-constexpr double kPi = TqGe::kPi;
+using TqGe::kPi;
 
-void ExpectPoint(const TqGePnt2d& actual, double x, double y, double tolerance = 1e-12) {
-    EXPECT_NEAR(actual.X(), x, tolerance);
-    EXPECT_NEAR(actual.Y(), y, tolerance);
-}
+using testsupport::ExpectPoint;
 
 }  // namespace
 

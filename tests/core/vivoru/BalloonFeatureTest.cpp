@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
+using testsupport::kTol;
 
-BalloonSetting Setting(int type = 0, double size = 10.0) {
+BalloonSetting BalloonSettingOf(int type = 0, double size = 10.0) {
     BalloonSetting setting;
     setting.SetType(type);
     setting.SetSize(size);
@@ -37,7 +37,7 @@ BalloonSetting Setting(int type = 0, double size = 10.0) {
 }
 
 std::unique_ptr<Balloon2dFeature> MakeBalloon(const QString& text, const TqArrayOfGePnt2d& points,
-                                              const BalloonSetting& setting = Setting()) {
+                                              const BalloonSetting& setting = BalloonSettingOf()) {
     return FeatureCreator::CreateBalloonFeature(nullptr, text, points, &setting);
 }
 
@@ -79,7 +79,7 @@ TEST(BalloonLayout, CentreBesideTheLastPointOrAtTheOnlyOne) {
                   c.leadPoints == 1 ? kFeatureCircle : kFeatureArrow);
     }
     EXPECT_EQ(MakeBalloon(QStringLiteral("A"), {}), nullptr);
-    BalloonSetting gathered = Setting();
+    BalloonSetting gathered = BalloonSettingOf();
     gathered.SetSize(kUnsetSettingDouble);
     EXPECT_EQ(MakeBalloon(QStringLiteral("A"), {{0, 0}}, gathered), nullptr);
 }
@@ -110,7 +110,7 @@ TEST(BalloonLayout, DividerSplitsUpperAndLowerTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto balloon = MakeBalloon(c.text, {{0, 0}}, Setting(c.type));
+        const auto balloon = MakeBalloon(c.text, {{0, 0}}, BalloonSettingOf(c.type));
         ASSERT_NE(balloon, nullptr);
         EXPECT_EQ(balloon->IsDivided(), c.divided);
         EXPECT_EQ(Texts(*balloon), c.texts);
@@ -137,7 +137,7 @@ TEST(BalloonLayout, ALongTextIsNarrowedToFit) {
 }
 
 TEST(BalloonFeature, TransformsSizesAndArchive) {
-    BalloonSetting setting = Setting(1);
+    BalloonSetting setting = BalloonSettingOf(1);
     setting.SetLeadColorDifferentBalloon(1);
     setting.SetLeadColorNo(4);
     const auto original = MakeBalloon(QStringLiteral("12\\|3"), {{0, 0}, {10, 10}}, setting);
@@ -166,7 +166,7 @@ TEST(BalloonFeature, TransformsSizesAndArchive) {
 }
 
 TEST(BalloonPictures, ABalloonOnItsLeader) {
-    BalloonSetting setting = Setting(0, 16);
+    BalloonSetting setting = BalloonSettingOf(0, 16);
     TextSetting font = setting.GetTextFont();
     font.SetTextHeight(6);
     setting.SetTextFont(font);

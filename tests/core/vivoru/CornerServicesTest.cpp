@@ -26,14 +26,12 @@
 
 namespace {
 
-constexpr double kTol = 1e-7;
+constexpr double kCornerTol = 1e-7;
 const double kRoot20 = std::sqrt(20.0);
 
-TqGePnt2d P(double x, double y) {
-    return TqGePnt2d(x, y);
-}
+using geometryassertions::P;
 
-std::shared_ptr<Feature2dBase> Segment(double x1, double y1, double x2, double y2) {
+std::shared_ptr<Feature2dBase> SharedSegment(double x1, double y1, double x2, double y2) {
     auto line = std::make_shared<Line2dFeature>();
     line->SetPoint(P(x1, y1), P(x2, y2));
     return line;
@@ -47,12 +45,12 @@ std::shared_ptr<Feature2dBase> ArcOf(double x, double y, double r, double from, 
     return arc;
 }
 
-::testing::AssertionResult Near(const TqGePnt2d& actual, const TqGePnt2d& expected) {
+::testing::AssertionResult NearCornerPoint(const TqGePnt2d& actual, const TqGePnt2d& expected) {
     return geometryassertions::IsNearPoint(actual, expected, 1e-6);
 }
 
-::testing::AssertionResult IsSegment(const Feature2dBase* feature, const TqGePnt2d& a,
-                                     const TqGePnt2d& b) {
+::testing::AssertionResult IsCornerSegment(const Feature2dBase* feature, const TqGePnt2d& a,
+                                           const TqGePnt2d& b) {
     return geometryassertions::IsSegmentBetween(feature, a, b, 1e-6);
 }
 
@@ -100,25 +98,25 @@ TEST(FeatureFillettingTest, TheArcTouchesBothCurvesOnThePickedSides) {
     };
     const double r2 = std::sqrt(0.5);
     const Case cases[] = {
-        {"corner of two lines", Segment(0, 0, 10, 0), P(8, 0), Segment(0, 0, 0, 10), P(0, 8), 2,
-         P(2, 2), P(2, 0), P(0, 2), P(2 - 2 * r2, 2 - 2 * r2)},
+        {"corner of two lines", SharedSegment(0, 0, 10, 0), P(8, 0), SharedSegment(0, 0, 0, 10),
+         P(0, 8), 2, P(2, 2), P(2, 0), P(0, 2), P(2 - 2 * r2, 2 - 2 * r2)},
         // Crossing lines: the picks choose the quadrant.
-        {"crossing lines", Segment(-10, 0, 10, 0), P(5, 0), Segment(0, 10, 0, -10), P(0, -5), 2,
-         P(2, -2), P(2, 0), P(0, -2), P(2 - 2 * r2, -2 + 2 * r2)},
-        {"lines that end short", Segment(2, 0, 10, 0), P(8, 0), Segment(0, 10, 0, 2), P(0, 8), 1,
-         P(1, 1), P(1, 0), P(0, 1), P(1 - r2, 1 - r2)},
+        {"crossing lines", SharedSegment(-10, 0, 10, 0), P(5, 0), SharedSegment(0, 10, 0, -10),
+         P(0, -5), 2, P(2, -2), P(2, 0), P(0, -2), P(2 - 2 * r2, -2 + 2 * r2)},
+        {"lines that end short", SharedSegment(2, 0, 10, 0), P(8, 0), SharedSegment(0, 10, 0, 2),
+         P(0, 8), 1, P(1, 1), P(1, 0), P(0, 1), P(1 - r2, 1 - r2)},
         // Outside the arc's circle, to the right of the line.
-        {"line and arc", Segment(3, -2, 3, 10), P(3, 8), ArcOf(0, 0, 5, 0, 180), P(4.9, 1), 1,
+        {"line and arc", SharedSegment(3, -2, 3, 10), P(3, 8), ArcOf(0, 0, 5, 0, 180), P(4.9, 1), 1,
          P(4, kRoot20), P(3, kRoot20), P(10.0 / 3, 5 * kRoot20 / 6), P(3.087, 4.064)},
         {"two arcs", ArcOf(0, 0, 5, 0, 180), P(-4.33, 2.5), ArcOf(6, 0, 5, 0, 180), P(10.33, 2.5),
          1, P(3, std::sqrt(27.0)), P(2.5, std::sqrt(27.0) * 5 / 6), P(3.5, std::sqrt(27.0) * 5 / 6),
          P(3, std::sqrt(27.0) - 1)},
         // A line touching a circle at (0, 0): the circle keeps its form.
-        {"line tangent to a circle", Segment(-10, 0, 10, 0), P(6, 0),
+        {"line tangent to a circle", SharedSegment(-10, 0, 10, 0), P(6, 0),
          std::make_shared<Circle2dFeature>(P(0, 5), 5), P(5, 5), 1, P(kRoot20, 1), P(kRoot20, 0),
          P(0, 5) + TqGeVec2d(kRoot20, -4) * (5.0 / 6), P(3.559, 0.592)},
         // Apart: the arc bridges the gap, the line keeps its picked side.
-        {"line and a circle apart", Segment(0, 0, 10, 0), P(9, 0),
+        {"line and a circle apart", SharedSegment(0, 0, 10, 0), P(9, 0),
          std::make_shared<Circle2dFeature>(P(5, 10), 3), P(7, 10), 4, P(5 + std::sqrt(13.0), 4),
          P(5 + std::sqrt(13.0), 0), P(5, 10) + TqGeVec2d(std::sqrt(13.0), -6) * (3.0 / 7),
          P(4.752, 2.931)},
@@ -131,8 +129,8 @@ TEST(FeatureFillettingTest, TheArcTouchesBothCurvesOnThePickedSides) {
             << c.name;
         const Arc2dFeature* arc = fillet.GetFilletFeature();
         ASSERT_NE(arc, nullptr) << c.name;
-        EXPECT_TRUE(Near(arc->GetCenterPoint(), c.centre)) << c.name;
-        EXPECT_NEAR(arc->GetRadius(), c.radius, kTol) << c.name;
+        EXPECT_TRUE(NearCornerPoint(arc->GetCenterPoint(), c.centre)) << c.name;
+        EXPECT_NEAR(arc->GetRadius(), c.radius, kCornerTol) << c.name;
         ExpectArcEnds(arc, c.touch1, c.touch2, c.name);
         // The short way, facing the corner.
         EXPECT_LT(ArcMiddle(*arc).Distance(c.middle), 0.3) << c.name;
@@ -143,32 +141,32 @@ TEST(FeatureFillettingTest, TheArcTouchesBothCurvesOnThePickedSides) {
 
 TEST(FeatureFillettingTest, TrimmedCurvesKeepTheirPickedParts) {
     FeatureFilletting fillet;
-    const auto bottom = Segment(0, 0, 10, 0);
-    const auto side = Segment(0, 10, 0, 0);
+    const auto bottom = SharedSegment(0, 0, 10, 0);
+    const auto side = SharedSegment(0, 10, 0, 0);
     ASSERT_NE(fillet.FilletFeature(bottom.get(), P(8, 0), side.get(), P(0, 8), 2,
                                    FeatureFilletting::kTrimBoth),
               0);
-    EXPECT_TRUE(IsSegment(fillet.GetTrimmedFeature1(), P(2, 0), P(10, 0)));
-    EXPECT_TRUE(IsSegment(fillet.GetTrimmedFeature2(), P(0, 2), P(0, 10)));
+    EXPECT_TRUE(IsCornerSegment(fillet.GetTrimmedFeature1(), P(2, 0), P(10, 0)));
+    EXPECT_TRUE(IsCornerSegment(fillet.GetTrimmedFeature2(), P(0, 2), P(0, 10)));
 
     // Lines that end short are drawn out to the touch points.
-    const auto shortBottom = Segment(2, 0, 10, 0);
+    const auto shortBottom = SharedSegment(2, 0, 10, 0);
     ASSERT_NE(fillet.FilletFeature(shortBottom.get(), P(8, 0), side.get(), P(0, 8), 3,
                                    FeatureFilletting::kTrimBoth),
               0);
-    EXPECT_TRUE(IsSegment(fillet.GetTrimmedFeature1(), P(3, 0), P(10, 0)));
+    EXPECT_TRUE(IsCornerSegment(fillet.GetTrimmedFeature1(), P(3, 0), P(10, 0)));
     ASSERT_NE(fillet.FilletFeature(shortBottom.get(), P(8, 0), side.get(), P(0, 8), 1,
                                    FeatureFilletting::kTrimBoth),
               0);
-    EXPECT_TRUE(IsSegment(fillet.GetTrimmedFeature1(), P(1, 0), P(10, 0)));
+    EXPECT_TRUE(IsCornerSegment(fillet.GetTrimmedFeature1(), P(1, 0), P(10, 0)));
 
     // The arc keeps its part toward its pick: from 0° up to the touch point.
-    const auto upright = Segment(3, -2, 3, 10);
+    const auto upright = SharedSegment(3, -2, 3, 10);
     const auto arc = ArcOf(0, 0, 5, 0, 180);
     ASSERT_NE(fillet.FilletFeature(upright.get(), P(3, 8), arc.get(), P(4.9, 1), 1,
                                    FeatureFilletting::kTrimBoth),
               0);
-    EXPECT_TRUE(IsSegment(fillet.GetTrimmedFeature1(), P(3, kRoot20), P(3, 10)));
+    EXPECT_TRUE(IsCornerSegment(fillet.GetTrimmedFeature1(), P(3, kRoot20), P(3, 10)));
     const auto* kept = dynamic_cast<const Arc2dFeature*>(fillet.GetTrimmedFeature2());
     ASSERT_NE(kept, nullptr);
     EXPECT_NEAR(kept->GetStartAngle(), 0, 1e-9);
@@ -180,7 +178,7 @@ TEST(FeatureFillettingTest, TrimmedCurvesKeepTheirPickedParts) {
     ell.SetPointArray({P(-10, 10), P(-10, 0), P(10, 0)});
     ASSERT_NE(
         fillet.FilletFeature(&ell, P(6, 0), &circle, P(5, 5), 1, FeatureFilletting::kTrimBoth), 0);
-    EXPECT_TRUE(IsSegment(fillet.GetTrimmedFeature1(), P(kRoot20, 0), P(10, 0)));
+    EXPECT_TRUE(IsCornerSegment(fillet.GetTrimmedFeature1(), P(kRoot20, 0), P(10, 0)));
     EXPECT_EQ(fillet.GetTrimmedFeature2(), nullptr);
     EXPECT_FALSE(fillet.IsDeleteFeature2());
 }
@@ -191,7 +189,7 @@ TEST(FeatureFillettingTest, TrimmedCurvesKeepTheirPickedParts) {
 TEST(FeatureFillettingTest, EllipsesAndSplinesAreFilletedToo) {
     Ellipse2dFeature ellipse;
     ellipse.SetRadius(10, 5);
-    const auto ground = Segment(-20, -8, 20, -8);
+    const auto ground = SharedSegment(-20, -8, 20, -8);
     FeatureFilletting fillet;
     ASSERT_NE(fillet.FilletFeature(ground.get(), P(15, -8), &ellipse, P(9, -2), 2,
                                    FeatureFilletting::kTrimBoth),
@@ -203,13 +201,13 @@ TEST(FeatureFillettingTest, EllipsesAndSplinesAreFilletedToo) {
     EXPECT_GT(centre.X(), 0.0) << "on the side of the picks";
     const std::unique_ptr<TqGeEntity2d> curve = ConvertFeatureToGeom2d::Convert(&ellipse);
     EXPECT_NEAR(TqProjectPointOnCurve2d(centre, *curve).LowerDistance(), 2, 1e-6);
-    EXPECT_TRUE(IsSegment(fillet.GetTrimmedFeature1(), P(centre.X(), -8), P(20, -8)));
+    EXPECT_TRUE(IsCornerSegment(fillet.GetTrimmedFeature1(), P(centre.X(), -8), P(20, -8)));
     EXPECT_EQ(fillet.GetTrimmedFeature2(), nullptr) << "a whole ellipse keeps its form";
 
     EllipseArc2dFeature lower;
     lower.SetRadius(10, 5);
     lower.SetStartEndAngle(200, 340);
-    const auto upright = Segment(6, -10, 6, 0);
+    const auto upright = SharedSegment(6, -10, 6, 0);
     ASSERT_NE(fillet.FilletFeature(&lower, P(-5, -4.33), upright.get(), P(6, -8), 1,
                                    FeatureFilletting::kTrimBoth),
               0);
@@ -222,7 +220,7 @@ TEST(FeatureFillettingTest, EllipsesAndSplinesAreFilletedToo) {
     // corner outside the hump, above the line.
     BSplineCurve2dFeature spline;
     spline.SetPointArray({P(0, 0), P(3, 4), P(7, 4), P(10, 0)});
-    const auto level = Segment(-5, 1, 15, 1);
+    const auto level = SharedSegment(-5, 1, 15, 1);
     ASSERT_NE(fillet.FilletFeature(&spline, P(5, 3), level.get(), P(-3, 1), 0.5,
                                    FeatureFilletting::kTrimBoth),
               0);
@@ -232,12 +230,12 @@ TEST(FeatureFillettingTest, EllipsesAndSplinesAreFilletedToo) {
     EXPECT_LT(round.X(), 0.85);
     ASSERT_NE(fillet.GetTrimmedFeature1(), nullptr);
     EXPECT_EQ(fillet.GetTrimmedFeature1()->GetFeatureType(), kFeatureBSplineCurve);
-    EXPECT_TRUE(IsSegment(fillet.GetTrimmedFeature2(), P(round.X(), 1), P(-5, 1)));
+    EXPECT_TRUE(IsCornerSegment(fillet.GetTrimmedFeature2(), P(round.X(), 1), P(-5, 1)));
 }
 
 TEST(FeatureFillettingTest, TrimModesRadiusZeroAndVanishingCurves) {
-    const auto bottom = Segment(0, 0, 10, 0);
-    const auto side = Segment(0, 10, 0, 0);
+    const auto bottom = SharedSegment(0, 0, 10, 0);
+    const auto side = SharedSegment(0, 10, 0, 0);
     struct Mode {
         int mode;
         bool first;
@@ -255,16 +253,16 @@ TEST(FeatureFillettingTest, TrimModesRadiusZeroAndVanishingCurves) {
     }
     // Radius 0: no arc, the lines drawn out to their corner.
     FeatureFilletting fillet;
-    const auto apartBottom = Segment(2, 0, 10, 0);
-    const auto apartSide = Segment(0, 10, 0, 3);
+    const auto apartBottom = SharedSegment(2, 0, 10, 0);
+    const auto apartSide = SharedSegment(0, 10, 0, 3);
     ASSERT_NE(fillet.FilletFeature(apartBottom.get(), P(8, 0), apartSide.get(), P(0, 8), 0,
                                    FeatureFilletting::kTrimBoth),
               0);
     EXPECT_EQ(fillet.GetFilletFeature(), nullptr);
-    EXPECT_TRUE(IsSegment(fillet.GetTrimmedFeature1(), P(0, 0), P(10, 0)));
-    EXPECT_TRUE(IsSegment(fillet.GetTrimmedFeature2(), P(0, 0), P(0, 10)));
+    EXPECT_TRUE(IsCornerSegment(fillet.GetTrimmedFeature1(), P(0, 0), P(10, 0)));
+    EXPECT_TRUE(IsCornerSegment(fillet.GetTrimmedFeature2(), P(0, 0), P(0, 10)));
     // A line as long as the fillet takes of it vanishes: it is to be deleted.
-    const auto stub = Segment(0, 0, 2, 0);
+    const auto stub = SharedSegment(0, 0, 2, 0);
     ASSERT_NE(fillet.FilletFeature(stub.get(), P(1.5, 0), side.get(), P(0, 8), 2,
                                    FeatureFilletting::kTrimBoth),
               0);
@@ -274,9 +272,9 @@ TEST(FeatureFillettingTest, TrimModesRadiusZeroAndVanishingCurves) {
 }
 
 TEST(FeatureFillettingTest, RefusedPairsGiveNothing) {
-    const auto bottom = Segment(0, 0, 10, 0);
-    const auto side = Segment(0, 10, 0, 0);
-    const auto parallel = Segment(0, 5, 10, 5);
+    const auto bottom = SharedSegment(0, 0, 10, 0);
+    const auto side = SharedSegment(0, 10, 0, 0);
+    const auto parallel = SharedSegment(0, 5, 10, 5);
     const Circle2dFeature far(P(5, 10), 3);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
@@ -312,10 +310,10 @@ TEST(FeatureFillettingTest, RefusedPairsGiveNothing) {
 // ---- chamfers
 
 TEST(FeatureChamferingTest, ChamferEndsLieAtTheirDistancesFromTheCorner) {
-    const auto bottom = Segment(0, 0, 10, 0);
-    const auto side = Segment(0, 10, 0, 0);
-    const auto shortBottom = Segment(2, 0, 10, 0);
-    const auto crossing = Segment(0, -10, 0, 10);
+    const auto bottom = SharedSegment(0, 0, 10, 0);
+    const auto side = SharedSegment(0, 10, 0, 0);
+    const auto shortBottom = SharedSegment(2, 0, 10, 0);
+    const auto crossing = SharedSegment(0, -10, 0, 10);
     struct Case {
         const char* name;
         const Feature2dBase* first;
@@ -359,17 +357,17 @@ TEST(FeatureChamferingTest, ChamferEndsLieAtTheirDistancesFromTheCorner) {
                                                              FeatureFilletting::kTrimBoth);
         }
         ASSERT_NE(done, 0) << c.name;
-        EXPECT_TRUE(IsSegment(chamfer.GetChamferFeature(), c.end1, c.end2)) << c.name;
+        EXPECT_TRUE(IsCornerSegment(chamfer.GetChamferFeature(), c.end1, c.end2)) << c.name;
         // Each line now runs from the chamfer away from the corner.
         const auto* trimmed1 = dynamic_cast<const Line2dFeature*>(chamfer.GetTrimmedFeature1());
         const auto* trimmed2 = dynamic_cast<const Line2dFeature*>(chamfer.GetTrimmedFeature2());
         ASSERT_NE(trimmed1, nullptr) << c.name;
         ASSERT_NE(trimmed2, nullptr) << c.name;
-        EXPECT_TRUE(Near(trimmed1->GetStartPoint(), c.end1) ||
-                    Near(trimmed1->GetEndPoint(), c.end1))
+        EXPECT_TRUE(NearCornerPoint(trimmed1->GetStartPoint(), c.end1) ||
+                    NearCornerPoint(trimmed1->GetEndPoint(), c.end1))
             << c.name;
-        EXPECT_TRUE(Near(trimmed2->GetStartPoint(), c.end2) ||
-                    Near(trimmed2->GetEndPoint(), c.end2))
+        EXPECT_TRUE(NearCornerPoint(trimmed2->GetStartPoint(), c.end2) ||
+                    NearCornerPoint(trimmed2->GetEndPoint(), c.end2))
             << c.name;
         EXPECT_GE(trimmed1->HitTest(c.pick1, 1e-9), 0.0) << c.name;
         EXPECT_GE(trimmed2->HitTest(c.pick2, 1e-9), 0.0) << c.name;
@@ -382,20 +380,20 @@ TEST(FeatureChamferingTest, ChamferEndsLieAtTheirDistancesFromTheCorner) {
                                             FeatureFilletting::kTrimFirst),
               0);
     EXPECT_EQ(chamfer.GetChamferFeature(), nullptr);
-    EXPECT_TRUE(IsSegment(chamfer.GetTrimmedFeature1(), P(0, 0), P(10, 0)));
+    EXPECT_TRUE(IsCornerSegment(chamfer.GetTrimmedFeature1(), P(0, 0), P(10, 0)));
     EXPECT_EQ(chamfer.GetTrimmedFeature2(), nullptr);
     ASSERT_NE(chamfer.ChamferFeatureBy2Edge(bottom.get(), P(8, 0), side.get(), P(0, 8), 10, 3,
                                             FeatureFilletting::kTrimBoth),
               0);
     EXPECT_TRUE(chamfer.IsDeleteFeature1());
     EXPECT_EQ(chamfer.GetTrimmedFeature1(), nullptr);
-    EXPECT_TRUE(IsSegment(chamfer.GetChamferFeature(), P(10, 0), P(0, 3)));
+    EXPECT_TRUE(IsCornerSegment(chamfer.GetChamferFeature(), P(10, 0), P(0, 3)));
 }
 
 TEST(FeatureChamferingTest, RefusedPairsGiveNothing) {
-    const auto bottom = Segment(0, 0, 10, 0);
-    const auto side = Segment(0, 10, 0, 0);
-    const auto parallel = Segment(0, 5, 10, 5);
+    const auto bottom = SharedSegment(0, 0, 10, 0);
+    const auto side = SharedSegment(0, 10, 0, 0);
+    const auto parallel = SharedSegment(0, 5, 10, 5);
     const auto arc = ArcOf(0, 0, 5, 0, 180);
     struct Case {
         const char* name;

@@ -34,7 +34,7 @@ const DimensionSetting& OwnSetting(const Feature2dBase& feature) {
 
 // One feature of each kind the pair serves, made with a precision of 3 and
 // colour 5, then given colour 9 directly, as a property row does.
-std::vector<std::unique_ptr<Feature2dBase>> OneOfEachKind() {
+std::vector<std::unique_ptr<Feature2dBase>> OneFeatureOfEachKind() {
     DimensionSetting setting;
     setting.SetPrecision(3);
     setting.SetColorNo(5);
@@ -65,7 +65,7 @@ std::vector<std::unique_ptr<Feature2dBase>> OneOfEachKind() {
 
 TEST(DimensionSettingConverterTest, EveryKindGivesAndTakesItsSetting) {
     const std::vector<int> kinds = {50, 51, 52, 53, 54, 55, 59};
-    auto features = OneOfEachKind();
+    auto features = OneFeatureOfEachKind();
     ASSERT_EQ(features.size(), kinds.size());
     for (std::size_t i = 0; i < features.size(); ++i) {
         Feature2dBase& feature = *features[i];
@@ -119,7 +119,7 @@ TEST(DimensionSettingConverterTest, EveryKindGivesAndTakesItsSetting) {
 }
 
 TEST(DimensionSettingConverterTest, OtherKindsAndMissingArgumentsAreRefused) {
-    auto features = OneOfEachKind();
+    auto features = OneFeatureOfEachKind();
     Feature2dBase* dimension = features.front().get();
     Feature2dBase* tolerance = features.back().get();
     Line2dFeature line;
@@ -173,7 +173,7 @@ TEST(DimensionSettingConverterTest, OtherKindsAndMissingArgumentsAreRefused) {
 }
 
 TEST(DimensionSettingConverterTest, UpdateKeepsNumbersTheSettingLeavesUnset) {
-    auto features = OneOfEachKind();
+    auto features = OneFeatureOfEachKind();
     Feature2dBase& dimension = *features.front();
     DimensionSetting change;
     change.SetUndefined();

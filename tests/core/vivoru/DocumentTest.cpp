@@ -75,7 +75,7 @@ private:
     std::vector<Seen> m_seen;
 };
 
-Line2dFeature MakeLine(double x0, double y0, double x1, double y1, RecordId layer = kNoRecord) {
+Line2dFeature LineOnLayer(double x0, double y0, double x1, double y1, RecordId layer = kNoRecord) {
     Line2dFeature line;
     line.SetPoint(TqGePnt2d(x0, y0), TqGePnt2d(x1, y1));
     line.SetLayerID(layer);
@@ -111,11 +111,11 @@ TEST(Draw2dDocumentTest, NewDocumentHasOnePaperAndDefaultTables) {
 
 TEST(Draw2dDocumentTest, AddFeatureAlwaysAssignsNewIdsAndNumbers) {
     Draw2dDocument document;
-    Line2dFeature line = MakeLine(0, 0, 10, 0);
+    Line2dFeature line = LineOnLayer(0, 0, 10, 0);
     const RecordId first = document.AddFeature(&line);
     ASSERT_GT(first, 0);
     // A copy made with CopyBase carries its source's id; the store ignores it.
-    Line2dFeature copy = MakeLine(0, 0, 5, 5);
+    Line2dFeature copy = LineOnLayer(0, 0, 5, 5);
     copy.CopyBase(document.GetFeature(first));
     EXPECT_EQ(copy.GetRecordID(), first);
     const RecordId second = document.AddFeature(&copy);
@@ -141,7 +141,7 @@ TEST(Draw2dDocumentTest, AddFeatureAlwaysAssignsNewIdsAndNumbers) {
 
     // Ids are never reused, even after undo.
     ASSERT_TRUE(document.Undo());
-    Line2dFeature third = MakeLine(1, 1, 2, 2);
+    Line2dFeature third = LineOnLayer(1, 1, 2, 2);
     EXPECT_GT(document.AddFeature(&third), second);
 }
 
@@ -149,7 +149,7 @@ TEST(Draw2dDocumentTest, ImmediateAndDeferredRecordsArriveInOrder) {
     Draw2dDocument document;
     Recorder recorder(document);
     const RecordId paper = PaperId(document);
-    Line2dFeature line = MakeLine(0, 0, 1, 1);
+    Line2dFeature line = LineOnLayer(0, 0, 1, 1);
 
     // notify 1: the records arrive before the call returns.
     const RecordId a = document.AddFeature(&line, nullptr, 1);
@@ -176,7 +176,7 @@ TEST(Draw2dDocumentTest, ImmediateAndDeferredRecordsArriveInOrder) {
     // So does a long run of updates, layer moves among them.
     const RecordId layer = document.AddLayer(QStringLiteral("Moved"), kNoRecord, 0);
     recorder.Take();
-    Line2dFeature moved = MakeLine(2, 2, 3, 3);
+    Line2dFeature moved = LineOnLayer(2, 2, 3, 3);
     moved.SetLayerID(layer);
     document.BeginUndoOperation();
     for (RecordId id = document.GetNextFeatureRecordID(paper, -1, 0); id != kNoRecord;
@@ -200,7 +200,7 @@ TEST(Draw2dDocumentTest, ImmediateAndDeferredRecordsArriveInOrder) {
 TEST(Draw2dDocumentTest, RecordsRaisedByAListenerFollowTheCurrentOne) {
     Draw2dDocument document;
     Recorder recorder(document);
-    Line2dFeature line = MakeLine(0, 0, 1, 1);
+    Line2dFeature line = LineOnLayer(0, 0, 1, 1);
     bool reacted = false;
     recorder.react = [&](const NotifyInfoBase& info) {
         if (!reacted && info.IsKind(5, 1)) {
@@ -217,7 +217,7 @@ TEST(Draw2dDocumentTest, RecordsRaisedByAListenerFollowTheCurrentOne) {
 TEST(Draw2dDocumentTest, RecordQueriesFindDeletedRecordsUntilPurgedAndRefuseIdZero) {
     Draw2dDocument document;
     const RecordId layer = document.AddLayer(QStringLiteral("A"));
-    Line2dFeature line = MakeLine(0, 0, 10, 0, layer);
+    Line2dFeature line = LineOnLayer(0, 0, 10, 0, layer);
     const RecordId id = document.AddFeature(&line);
     const std::int32_t number = document.GetFeatureNo(id);
     const DrawingFeatureBase* paper = document.GetDrawingFeatureByIndex(0);
@@ -263,12 +263,12 @@ TEST(Draw2dDocumentTest, RecordQueriesFindDeletedRecordsUntilPurgedAndRefuseIdZe
 TEST(Draw2dDocumentTest, UpdateFeatureMasksAndKeepsId) {
     Draw2dDocument document;
     const RecordId layer = document.AddLayer(QStringLiteral("A"));
-    Line2dFeature line = MakeLine(0, 0, 1, 0, layer);
+    Line2dFeature line = LineOnLayer(0, 0, 1, 0, layer);
     line.SetColorNo(3);
     const RecordId id = document.AddFeature(&line);
     const std::int32_t number = document.GetFeatureNo(id);
 
-    Line2dFeature changed = MakeLine(5, 5, 6, 6, layer);
+    Line2dFeature changed = LineOnLayer(5, 5, 6, 6, layer);
     changed.SetColorNo(7);
     changed.SetRecordID(12345);
     ASSERT_TRUE(document.UpdateFeature(id, &changed, 1, kCopyGeometry));
@@ -300,14 +300,14 @@ TEST(Draw2dDocumentTest, UpdateFeatureMasksAndKeepsId) {
 TEST(Draw2dDocumentTest, UndoRedoRestoresFeaturesAndTheModifiedState) {
     Draw2dDocument document;
     const RecordId paper = PaperId(document);
-    Line2dFeature line = MakeLine(0, 0, 1, 0);
+    Line2dFeature line = LineOnLayer(0, 0, 1, 0);
     const RecordId a = document.AddFeature(&line);
     const RecordId b = document.AddFeature(&line);
     document.SetModified(false);
 
     const QString name = QStringLiteral("Move");
     document.BeginUndoOperation(&name);
-    Line2dFeature moved = MakeLine(3, 3, 4, 4);
+    Line2dFeature moved = LineOnLayer(3, 3, 4, 4);
     document.UpdateFeature(a, &moved);
     document.DeleteFeature(b);
     document.EndUndoOperation();
@@ -355,7 +355,7 @@ TEST(Draw2dDocumentTest, OperationRules) {
     EXPECT_FALSE(document.CanUndo());
     EXPECT_FALSE(document.IsModified());
 
-    Line2dFeature line = MakeLine(0, 0, 1, 0);
+    Line2dFeature line = LineOnLayer(0, 0, 1, 0);
     document.AddFeature(&line);
     // Undo is refused inside an open operation.
     document.BeginUndoOperation();
@@ -398,7 +398,7 @@ TEST(Draw2dDocumentTest, LayersFollowTheDocumentRules) {
 
     // The current layer and its group cannot go; a layer in use goes with
     // its features.
-    Line2dFeature line = MakeLine(0, 0, 1, 0, b);
+    Line2dFeature line = LineOnLayer(0, 0, 1, 0, b);
     const RecordId feature = document.AddFeature(&line);
     EXPECT_EQ(document.DeleteLayer(a), 0);
     EXPECT_EQ(document.DeleteLayer(group), 0);
@@ -471,7 +471,7 @@ TEST(Draw2dDocumentTest, DrawingsAndLayoutsUndoAsAWhole) {
     EXPECT_EQ(recorder.records[0].GetLayout()->GetLayoutID(), layout);
     recorder.Take();
 
-    Line2dFeature line = MakeLine(0, 0, 1, 1);
+    Line2dFeature line = LineOnLayer(0, 0, 1, 1);
     const RecordId feature = document.AddFeature(&line);
     EXPECT_EQ(document.GetFeatureDrawingID(feature), part);
     recorder.Take();
@@ -551,7 +551,7 @@ TEST(Draw2dDocumentTest, ActiveDrawingIsAlwaysShownAndEditable) {
     const RecordId layer = document.AddLayer(QStringLiteral("A"));
     const RecordId paper = PaperId(document);
     const RecordId part = document.AddPartDrawingFeature(QStringLiteral("P"));
-    Line2dFeature line = MakeLine(0, 0, 1, 0, layer);
+    Line2dFeature line = LineOnLayer(0, 0, 1, 0, layer);
     const RecordId onPart = document.AddFeature(&line, part, 1);
     ASSERT_EQ(document.SetDrawingState(paper, 2), 1);
     ASSERT_EQ(document.SetDrawingState(part, 1), 1);
@@ -624,7 +624,7 @@ TEST(Draw2dDocumentTest, AChangeCancelsRunningRenderJobsAndWaitsForThem) {
     while (!started) {
         std::this_thread::yield();
     }
-    Line2dFeature line = MakeLine(0, 0, 1, 0);
+    Line2dFeature line = LineOnLayer(0, 0, 1, 0);
     document.AddFeature(&line);
     // The add returned only after the job let go of the document.
     EXPECT_TRUE(stopped);
@@ -651,8 +651,8 @@ TEST(Draw2dDocumentTest, DisplayOrderListsLayoutsThenThePaperByLayer) {
     const RecordId paper = PaperId(document);
     const RecordId part = document.AddPartDrawingFeature(QStringLiteral("P"));
     const RecordId layout = document.AddPartLayout(paper, part, QString());
-    Line2dFeature a = MakeLine(0, 0, 1, 0, second);
-    Line2dFeature b = MakeLine(0, 0, 2, 0, first);
+    Line2dFeature a = LineOnLayer(0, 0, 1, 0, second);
+    Line2dFeature b = LineOnLayer(0, 0, 2, 0, first);
     const RecordId onPaper = document.AddFeature(&a, paper, 1);
     const RecordId onPart = document.AddFeature(&b, part, 1);
     const RecordId alsoOnPart = document.AddFeature(&a, part, 1);
@@ -702,7 +702,7 @@ TEST(Draw2dDocumentTest, CopyDocumentSettingsTakesTablesAndSettingsInOneStep) {
 TEST(Draw2dDocumentTest, TheLastInputPointIsInputStateOnly) {
     Draw2dDocument document;
     EXPECT_EQ(document.GetLastInputPoint(), TqGePnt2d(0, 0));
-    Line2dFeature line = MakeLine(0, 0, 1, 0);
+    Line2dFeature line = LineOnLayer(0, 0, 1, 0);
     document.AddFeature(&line);
     document.SetModified(false);
     document.SetLastInputPoint(TqGePnt2d(3, 4));

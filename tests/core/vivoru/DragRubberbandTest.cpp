@@ -17,14 +17,14 @@
 namespace {
 
 // A paper shown at 2 px/mm, world (50, 50) at client (200, 150).
-struct Fixture {
+struct DragFixture {
     Draw2dDocument document;
     TestViewHost host;
     Draw2dView view{&host};
     DrawingFeatureBase* paper = nullptr;
     const PartDrawingLayout* self = nullptr;
 
-    Fixture() {
+    DragFixture() {
         paper = document.GetActiveDrawingFeature();
         self = paper->GetPartLayoutByID(paper->GetSelfPartLayoutID());
         view.SetDrawDocument(&document);
@@ -66,7 +66,7 @@ Line2dFeature RedLine(double x0, double y0, double x1, double y1) {
 // Dragged features follow the cursor: scaled about the origin, turned, and
 // moved from the origin to the point; too many become their boxes.
 TEST(DragTest, DrawsTheFeaturesMovedScaledAndTurned) {
-    Fixture f;
+    DragFixture f;
     const Line2dFeature line = RedLine(40, 50, 50, 50);
     const RecordId record = f.document.AddFeature(&line, nullptr, 1);
     Drag drag;
@@ -111,7 +111,7 @@ TEST(DragTest, DrawsTheFeaturesMovedScaledAndTurned) {
 
 // A rubber band joins an open overlay session, or opens its own.
 TEST(RubberbandTest, JoinsTheOpenSessionOrOpensItsOwn) {
-    Fixture f;
+    DragFixture f;
     Rubberband band;
     EXPECT_FALSE(band.BeginDraw(nullptr, &f.document));
     EXPECT_FALSE(band.BeginDraw(&f.view, nullptr));

@@ -14,6 +14,7 @@
 #include "core/vivoru/view/OverlayList.h"
 #include "tests/core/vivoru/ReferenceImage.h"
 #include "tests/core/vivoru/TestViewHost.h"
+#include "tests/support/PixelTools.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -26,9 +27,9 @@
 
 namespace {
 
-constexpr ColorRef kRed = 0x0000FF;
-constexpr ColorRef kBlue = 0xFF0000;
-constexpr ColorRef kGreen = 0x00A000;
+using testsupport::kBlue;
+using testsupport::kRed;
+constexpr ColorRef kDarkGreen = 0x00A000;
 
 using TestHost = TestViewHost;
 
@@ -39,8 +40,8 @@ std::unique_ptr<T> Colored(std::unique_ptr<T> feature, ColorRef color) {
     return feature;
 }
 
-std::unique_ptr<Line2dFeature> MakeLine(double x0, double y0, double x1, double y1,
-                                        ColorRef color = kRed) {
+std::unique_ptr<Line2dFeature> ColoredLine(double x0, double y0, double x1, double y1,
+                                           ColorRef color = kRed) {
     auto line = std::make_unique<Line2dFeature>();
     line->SetPoint(TqGePnt2d(x0, y0), TqGePnt2d(x1, y1));
     return Colored(std::move(line), color);
@@ -80,16 +81,16 @@ struct Sheet {
         layer = document.AddLayer(QStringLiteral("Lines"), group);
         document.SetCurrentLayerID(layer);
 
-        line = Add(MakeLine(30, 40, 390, 260), paper);
+        line = Add(ColoredLine(30, 40, 390, 260), paper);
         auto marker = Colored(std::make_unique<PointMarker2dFeature>(TqGePnt2d(250, 60)), kBlue);
         marker->SetMarkerType(3);
         marker->SetSize(6);
         Add(std::move(marker), paper);
         Add(Colored(std::make_unique<InfiniteLine2dFeature>(TqGePnt2d(0, 280), TqGeDir2d(1, -0.2)),
-                    kGreen),
+                    kDarkGreen),
             paper);
         Add(Colored(std::make_unique<Circle2dFeature>(TqGePnt2d(0, 0), 90), kBlue), part);
-        auto chain = Colored(std::make_unique<Polyline2dFeature>(), kGreen);
+        auto chain = Colored(std::make_unique<Polyline2dFeature>(), kDarkGreen);
         chain->SetPointArray({{-150, -60}, {-50, 60}, {50, -60}, {150, 60}});
         Add(std::move(chain), part);
         PartDrawingLayout layout;
@@ -319,7 +320,7 @@ TEST(Draw2dViewTest, ZoomAndDocumentChangesCancelTheRunningRender) {
     for (int i = 0; i < 60000; ++i) {
         const double x0 = x(random);
         const double y0 = y(random);
-        auto line = MakeLine(x0, y0, x0 + 3, y0 + 1, 0x404040);
+        auto line = ColoredLine(x0, y0, x0 + 3, y0 + 1, 0x404040);
         line->SetLayerID(sheet.layer);
         sheet.document.AddFeature(line.get(), sheet.paper, 0);
     }
@@ -330,7 +331,7 @@ TEST(Draw2dViewTest, ZoomAndDocumentChangesCancelTheRunningRender) {
     EXPECT_EQ(sheet.view.ZoomIn(QPoint(100, 100), 0.5), 1);
     QCoreApplication::processEvents();
     // The document waits for nothing but the jobs that read it, which stop.
-    const RecordId added = sheet.Add(MakeLine(0, 0, 420, 297, kBlue), sheet.paper);
+    const RecordId added = sheet.Add(ColoredLine(0, 0, 420, 297, kBlue), sheet.paper);
     EXPECT_EQ(sheet.document.GetRenderGate()->GetRunningJobCount(), 0);
     sheet.view.UpdateView(1, 0);
     ASSERT_TRUE(sheet.view.WaitForRender(20000));
@@ -346,7 +347,7 @@ TEST(Draw2dViewTest, TheBreakProcedureAbandonsASynchronousDrawing) {
     Sheet sheet;
     sheet.document.BeginUndoOperation();
     for (int i = 0; i < 3000; ++i) {
-        auto line = MakeLine(10 + i % 400, 10, 10 + i % 400, 280);
+        auto line = ColoredLine(10 + i % 400, 10, 10 + i % 400, 280);
         line->SetLayerID(sheet.layer);
         sheet.document.AddFeature(line.get(), sheet.paper, 0);
     }
@@ -380,7 +381,7 @@ TEST(Draw2dViewTest, AChangeRendersOnlyItsDirtyBox) {
     Sheet sheet;
     sheet.PaintAsynchronously();
     sheet.host.repaints.clear();
-    sheet.Add(MakeLine(300, 100, 310, 110, kBlue), sheet.paper);
+    sheet.Add(ColoredLine(300, 100, 310, 110, kBlue), sheet.paper);
     sheet.view.UpdateView(1, 0);
     ASSERT_TRUE(sheet.view.WaitForRender(10000));
     ASSERT_FALSE(sheet.host.repaints.empty());
@@ -527,7 +528,7 @@ TEST(Draw2dViewTest, OverlaySessionsRepaintOnlyWhatChanged) {
     const PartDrawingLayout* layout =
         sheet.document.ChangeDrawingFeature(sheet.paper)->GetPartLayoutByID(sheet.layoutId);
     ASSERT_TRUE(sheet.view.BeginDrawTemporaryFeature(nullptr));
-    sheet.view.DrawTemporaryFeature(nullptr, layout, *MakeLine(-40, 0, 40, 0, kBlue));
+    sheet.view.DrawTemporaryFeature(nullptr, layout, *ColoredLine(-40, 0, 40, 0, kBlue));
     sheet.view.EndDrawTemporaryFeature();
     TqGePnt2d end;
     sheet.view.ConvertPointLocalToWorld(nullptr, layout, TqGePnt2d(40, 0), end);
@@ -565,7 +566,7 @@ TEST(Draw2dViewTest, PicturesUseDevicePixelsAndTheGraphicsModeSmoothing) {
         qreal GetDevicePixelRatio() const override { return 2.0; }
     };
     Draw2dDocument document;
-    document.AddFeature(MakeLine(10, 10, 90, 37).get(), nullptr, 1);
+    document.AddFeature(ColoredLine(10, 10, 90, 37).get(), nullptr, 1);
     DenseHost host;
     host.size = QSize(100, 50);
     Draw2dView view(&host);

@@ -22,9 +22,9 @@
 namespace {
 
 // COLORREF values: red in the low byte.
-constexpr ColorRef kRed = 0x0000FF;
+using testsupport::kRed;
 constexpr ColorRef kGreen = 0x00FF00;
-constexpr ColorRef kBlue = 0xFF0000;
+using testsupport::kBlue;
 constexpr ColorRef kBack = 0xFBF2EE;
 const QRgb kSheetEdge = qRgb(128, 128, 128);
 // Graphics mode without smoothing: every drawn pixel has the feature's colour.

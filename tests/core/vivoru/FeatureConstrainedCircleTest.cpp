@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testsupport::kInf;
+using testsupport::kNaN;
+using testsupport::kTol;
 
 // The centre of candidate index as a circle, or of an arc's carrying circle.
 TqGePnt2d CentreOf(const FeatureConstrainedCircle& solver, int index) {

@@ -22,9 +22,9 @@ namespace {
 
 using FC = FeatureCreator;
 
-constexpr double kTol = 1e-9;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testsupport::kInf;
+using testsupport::kNaN;
+using testsupport::kTol;
 const TqGePnt2d kNaNPoint(kNaN, 0.0);
 
 void ExpectPoint(const TqGePnt2d& actual, double x, double y, const char* name = "") {
@@ -56,7 +56,7 @@ void ExpectAllNull(const Refused (&cases)[N]) {
     }
 }
 
-Line2dFeature MakeLine(const TqGePnt2d& start, const TqGePnt2d& end) {
+Line2dFeature LineBetween(const TqGePnt2d& start, const TqGePnt2d& end) {
     Line2dFeature line;
     line.SetPoint(start, end);
     return line;
@@ -139,7 +139,7 @@ TEST(FeatureCreatorLines, UpToAFeatureTheCrossingNearestThePick) {
     // An L: up x = 4 from y = -1 to 6, then left along y = 6.
     Polyline2dFeature corner;
     ASSERT_EQ(corner.SetPointArray({TqGePnt2d(4, -1), TqGePnt2d(4, 6), TqGePnt2d(-1, 6)}), 1);
-    const Line2dFeature upright = MakeLine({3, -10}, {3, 10});
+    const Line2dFeature upright = LineBetween({3, -10}, {3, 10});
     // Curves whose crossings Open CASCADE finds: x^2/16 + y^2/4 = 1 about
     // (0, 10), and a symmetric quadratic spline whose top is at (0, 2).
     Ellipse2dFeature ellipse;
@@ -228,7 +228,7 @@ TEST(FeatureCreatorLines, PolylineSegmentNearestThePoint) {
     ASSERT_NE(corner, nullptr);
     ExpectPoint(corner->GetStartPoint(), 0, 0);
 
-    const Line2dFeature line = MakeLine({0, 0}, {1, 0});
+    const Line2dFeature line = LineBetween({0, 0}, {1, 0});
     EXPECT_EQ(FC::CreateLineFeatureFromPolylineSegment(&line, {0, 0}), nullptr);
     EXPECT_EQ(FC::CreateLineFeatureFromPolylineSegment(nullptr, {0, 0}), nullptr);
     EXPECT_EQ(FC::CreateLineFeatureFromPolylineSegment(&polyline, kNaNPoint), nullptr);
@@ -321,8 +321,8 @@ TEST(FeatureCreatorCircles, ArcThroughThreePointsRunsTheirWay) {
 
 TEST(FeatureCreatorCircles, ArcOnACircleByAnglePointOrFeature) {
     const Circle2dFeature circle(TqGePnt2d(1, 1), 2);
-    const Line2dFeature upright = MakeLine({1, -5}, {1, 5});  // crosses at (1, 3) and (1, -1)
-    const Line2dFeature level = MakeLine({-5, 1}, {5, 1});    // crosses at (3, 1) and (-1, 1)
+    const Line2dFeature upright = LineBetween({1, -5}, {1, 5});  // crosses at (1, 3) and (1, -1)
+    const Line2dFeature level = LineBetween({-5, 1}, {5, 1});    // crosses at (3, 1) and (-1, 1)
     const TqGePnt2d unset;
     using V = FC::ArcEndValue;
     struct Case {
@@ -357,7 +357,7 @@ TEST(FeatureCreatorCircles, ArcOnACircleByAnglePointOrFeature) {
         EXPECT_EQ(arc->GetDirection(), c.direction) << c.name;
     }
 
-    const Line2dFeature away = MakeLine({10, 10}, {20, 10});
+    const Line2dFeature away = LineBetween({10, 10}, {20, 10});
     const Feature2dBase* none = nullptr;
     const Refused refused[] = {
         {"no circle", FC::CreateArcFeature(nullptr, 0, 0.0, unset, 0, 90.0, unset, 0)},

@@ -15,6 +15,7 @@
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 #include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
 #include "core/vivoru/tools/ConvertGeom2dToFeature.h"
+#include "tests/core/vivoru/GeometryAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,7 @@
 
 namespace {
 
-Line2dFeature MakeLine(double x0, double y0, double x1, double y1) {
-    Line2dFeature line;
-    line.SetPoint(TqGePnt2d(x0, y0), TqGePnt2d(x1, y1));
-    return line;
-}
+using geometryassertions::Segment;
 
 Arc2dFeature MakeArc(double start, double end, int direction) {
     Arc2dFeature arc;
@@ -61,7 +58,7 @@ std::vector<std::pair<std::string, std::shared_ptr<Feature2dBase>>> Curves() {
     spline.SetDegree(3);
     spline.SetKnots({0.0, 0.3, 1.0}, {4, 1, 4});
     return {
-        {"line", std::make_shared<Line2dFeature>(MakeLine(0, 0, 10, 5))},
+        {"line", std::make_shared<Line2dFeature>(Segment(0, 0, 10, 5))},
         {"polyline", std::make_shared<Polyline2dFeature>(polyline)},
         {"circle", std::make_shared<Circle2dFeature>(TqGePnt2d(3, 4), 2.5)},
         {"arc ccw", std::make_shared<Arc2dFeature>(MakeArc(300, 45, kArcCounterClockwise))},
@@ -122,9 +119,9 @@ TEST(FeatureGeometryTest, HitTestAnswersTheDistanceWithinTheTolerance) {
     Polyline2dFeature polyline;
     polyline.SetPointArray({{0, 0}, {4, 0}, {4, 3}});
     Region2dFeature region;
-    region.AddFeature(std::make_unique<Line2dFeature>(MakeLine(0, 0, 10, 0)));
-    region.AddFeature(std::make_unique<Line2dFeature>(MakeLine(10, 0, 10, 10)));
-    const Line2dFeature line = MakeLine(0, 0, 10, 0);
+    region.AddFeature(std::make_unique<Line2dFeature>(Segment(0, 0, 10, 0)));
+    region.AddFeature(std::make_unique<Line2dFeature>(Segment(10, 0, 10, 10)));
+    const Line2dFeature line = Segment(0, 0, 10, 0);
     const Circle2dFeature circle(TqGePnt2d(0, 0), 5);
     const InfiniteLine2dFeature infinite(TqGePnt2d(0, 0), TqGeDir2d(1, 0));
     const SemiInfiniteLine2dFeature ray(TqGePnt2d(0, 0), TqGeDir2d(1, 0));

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
+using testsupport::kTol;
 
 void ExpectPoint(const TqGePnt2d& actual, const TqGePnt2d& expected) {
     EXPECT_NEAR(actual.X(), expected.X(), kTol);

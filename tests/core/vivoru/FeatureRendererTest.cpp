@@ -7,6 +7,7 @@
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/view/FeatureRenderer.h"
+#include "tests/support/PixelTools.h"
 
 #include <QImage>
 #include <QPainter>
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr ColorRef kRed = 0x0000FF;  // COLORREF: red in the low byte
+using testsupport::kRed;
 
 // A 100 x 100 image showing world (0, 0) .. (100, 100) at 1 px per mm, y up.
 class Canvas {

@@ -30,7 +30,7 @@ namespace {
 
 // A paper with its own features and a part drawing shown through a rotated,
 // mirrored, half-size layout; three layers: editable, display-only, hidden.
-struct Fixture {
+struct PickFixture {
     Draw2dDocument document;
     Draw2dView view;
     RecordId paper = kNoRecord;
@@ -38,7 +38,7 @@ struct Fixture {
     RecordId layout = kNoRecord;
     std::vector<RecordId> layers;
 
-    explicit Fixture(unsigned seed) {
+    explicit PickFixture(unsigned seed) {
         layers.push_back(document.AddLayer(QStringLiteral("Edit")));
         layers.push_back(document.AddLayer(QStringLiteral("Show")));
         layers.push_back(document.AddLayer(QStringLiteral("Hidden")));
@@ -119,7 +119,7 @@ struct WorldFeature {
     bool shown;
 };
 
-std::vector<WorldFeature> Everything(const Fixture& f) {
+std::vector<WorldFeature> Everything(const PickFixture& f) {
     std::vector<WorldFeature> all;
     const std::vector<Draw2dView::ShownDrawing> shown = f.view.GetShownDrawings();
     for (std::size_t source = 0; source < shown.size(); ++source) {
@@ -167,7 +167,7 @@ std::vector<FeatureLayout> Expected(const std::vector<WorldFeature>& all, int di
 
 TEST(FeatureSelectorPickTest, PicksThroughLayoutsMatchABruteForceTestInWorldCoordinates) {
     for (const unsigned seed : {1u, 2u, 3u}) {
-        Fixture f(seed);
+        PickFixture f(seed);
         const std::vector<WorldFeature> all = Everything(f);
         std::mt19937 random(seed * 97);
         std::uniform_real_distribution<double> coordinate(-150.0, 350.0);
@@ -263,7 +263,7 @@ TEST(FeatureSelectorPickTest, PicksThroughLayoutsMatchABruteForceTestInWorldCoor
 }
 
 TEST(FeatureSelectorPickTest, TheSelectionFilterSourceListAndMaximumCountApply) {
-    Fixture f(9);
+    PickFixture f(9);
     FeatureSelector selector(&f.document);
     selector.SetDisplayStateSelectable(1);
     selector.PickByRectangle(f.view, TqGePnt2d(-1e4, -1e4), TqGePnt2d(1e4, 1e4));
@@ -307,7 +307,7 @@ TEST(FeatureSelectorPickTest, TheSelectionFilterSourceListAndMaximumCountApply) 
 }
 
 TEST(FeatureSelectorPickTest, TheViewWalksWhatTheUserCanSelectInDisplayOrder) {
-    Fixture f(4);
+    PickFixture f(4);
     const std::vector<WorldFeature> all = Everything(f);
     for (const int displayState : {0, 1}) {
         std::vector<FeatureLayout> walked;
@@ -340,7 +340,7 @@ TEST(FeatureSelectorPickTest, TheViewWalksWhatTheUserCanSelectInDisplayOrder) {
 }
 
 TEST(FeatureSelectorPickTest, ABoxPickFindsEveryFeatureNearTheBoxInDisplayOrder) {
-    Fixture f(5);
+    PickFixture f(5);
     const std::vector<WorldFeature> all = Everything(f);
     const TqGeBndBox2d area(-20, -10, 15, 25);
     const std::vector<FeatureLayout> exact =

@@ -37,8 +37,8 @@
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using testsupport::kInf;
+using testsupport::kNaN;
 constexpr double kUnsetD = kUnsetSettingDouble;
 constexpr double kUnsetF = kUnsetSettingFloat;
 constexpr double kUnsetN = kUnsetSettingNumber;

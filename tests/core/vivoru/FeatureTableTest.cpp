@@ -43,8 +43,8 @@ LineWidthFeatureTable MakeLineWidthTable() {
     return table;
 }
 
-const double kNan = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using testsupport::kInf;
+using testsupport::kNaN;
 
 }  // namespace
 
@@ -213,7 +213,7 @@ TEST(LineTypeTableEntry, SetLineTypeChecksNumberAndSegments) {
     };
     const Case refused[] = {
         {0x7FFF, {}},      {-1, {}},          {21, std::vector<double>(11, 1.0)},
-        {21, {1.0, 0.0}},  {21, {1.0, -1.0}}, {21, {1.0, kNan}},
+        {21, {1.0, 0.0}},  {21, {1.0, -1.0}}, {21, {1.0, kNaN}},
         {21, {kInf, 1.0}},
     };
     for (const Case& c : refused) {
@@ -439,7 +439,7 @@ TEST(LineWidthTable, OnlyWidthsTenAndAboveChange) {
     for (int number : {-1, 0, 1, 9, 16}) {
         EXPECT_EQ(table.SetLineWidth(number, 0.45), 0) << number;
     }
-    for (double width : {0.0, -0.1, kNan, kInf, 1e15}) {
+    for (double width : {0.0, -0.1, kNaN, kInf, 1e15}) {
         EXPECT_EQ(table.SetLineWidth(12, width), 0) << width;
     }
     EXPECT_EQ(table, original);

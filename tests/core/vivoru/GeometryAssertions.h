@@ -7,18 +7,24 @@
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "tests/support/PointChecks.h"
 
 #include <gtest/gtest.h>
 
 namespace geometryassertions {
 
-inline ::testing::AssertionResult IsNearPoint(const TqGePnt2d& actual, const TqGePnt2d& expected,
-                                              double tolerance) {
-    if (actual.IsEqual(expected, tolerance)) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "(" << actual.X() << ", " << actual.Y() << ") vs ("
-                                         << expected.X() << ", " << expected.Y() << ")";
+using testsupport::IsNearPoint;
+
+// A point, short to write in tables.
+inline TqGePnt2d P(double x, double y) {
+    return TqGePnt2d(x, y);
+}
+
+// A line from (x1, y1) to (x2, y2).
+inline Line2dFeature Segment(double x1, double y1, double x2, double y2) {
+    Line2dFeature line;
+    line.SetPoint(P(x1, y1), P(x2, y2));
+    return line;
 }
 
 // A line with these ends, whichever way it runs.

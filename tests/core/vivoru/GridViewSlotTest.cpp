@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using testsupport::kNaN;
+using testsupport::kTol;
 
 void ExpectPoint(const TqGePnt2d& actual, double x, double y) {
     EXPECT_NEAR(actual.X(), x, kTol);

@@ -22,8 +22,8 @@
 
 namespace {
 
-const double kNan = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using testsupport::kInf;
+using testsupport::kNaN;
 
 LineHatchPattern MakeLinePattern(const QString& name) {
     LineHatchPattern pattern;
@@ -60,7 +60,7 @@ TEST(HatchPatternLineItem, DefaultsAndRangesOfEverySetter) {
     };
     const Case angles[] = {{"0", 0.0, 1},       {"360", 360.0, 1},
                            {"-1e-9", -1e-9, 0}, {"360.0001", 360.0001, 0},
-                           {"nan", kNan, 0},    {"inf", kInf, 0}};
+                           {"nan", kNaN, 0},    {"inf", kInf, 0}};
     for (const Case& c : angles) {
         SCOPED_TRACE(c.what);
         LineHatchPatternLineItem probe;
@@ -68,7 +68,7 @@ TEST(HatchPatternLineItem, DefaultsAndRangesOfEverySetter) {
         EXPECT_EQ(probe.GetAngle(), c.expected == 1 ? c.value : 45.0);
     }
     const Case spaces[] = {{"0", 0.0, 1},     {"tiny", 1e-300, 1},   {"below limit", 9.9e14, 1},
-                           {"1e15", 1e15, 0}, {"negative", -1.0, 0}, {"nan", kNan, 0}};
+                           {"1e15", 1e15, 0}, {"negative", -1.0, 0}, {"nan", kNaN, 0}};
     for (const Case& c : spaces) {
         SCOPED_TRACE(c.what);
         LineHatchPatternLineItem probe;
@@ -78,7 +78,7 @@ TEST(HatchPatternLineItem, DefaultsAndRangesOfEverySetter) {
                                 {"1e15", 1e15, 0},
                                 {"9e14", 9e14, 1},
                                 {"-9e14", -9e14, 1},
-                                {"nan", kNan, 0}};
+                                {"nan", kNaN, 0}};
     for (const Case& c : coordinates) {
         SCOPED_TRACE(c.what);
         LineHatchPatternLineItem probe;
@@ -151,7 +151,7 @@ TEST(ShapeHatchPatternTest, SpacesAnglesAndTileKinds) {
     EXPECT_EQ(pattern.GetAngle1(), 0.0);
     EXPECT_EQ(pattern.GetAngle2(), 90.0);
 
-    for (double space : {0.0, 1e15, -2.0, kNan}) {
+    for (double space : {0.0, 1e15, -2.0, kNaN}) {
         EXPECT_EQ(pattern.SetSpace1(space), 0) << space;
         EXPECT_EQ(pattern.SetSpace2(space), 0) << space;
     }
@@ -165,7 +165,7 @@ TEST(ShapeHatchPatternTest, SpacesAnglesAndTileKinds) {
     };
     const Case angles[] = {{-90.0, 45.0, 0}, {90.0, 120.0, 0}, {0.0, 180.0, 0},
                            {0.0, 0.0, 0},    {30.0, 30.0, 0},  {45.0, 30.0, 0},
-                           {-89.9, 0.1, 1},  {60.0, 179.9, 1}, {kNan, 90.0, 0}};
+                           {-89.9, 0.1, 1},  {60.0, 179.9, 1}, {kNaN, 90.0, 0}};
     for (const Case& c : angles) {
         SCOPED_TRACE(testing::Message() << c.a1 << ", " << c.a2);
         ShapeHatchPattern probe;

@@ -33,10 +33,10 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using testsupport::kNaN;
+using testsupport::kTol;
 
-LeadSetting Setting(int orient = 0, int angleType = 0, double angle = 0.0) {
+LeadSetting LeadSettingOf(int orient = 0, int angleType = 0, double angle = 0.0) {
     LeadSetting setting;
     TextSetting font;
     font.SetFontName(QStringLiteral("DejaVu Sans"));
@@ -78,21 +78,21 @@ TEST(LeadLayout, TextSitsByOrientAngleTypeAndSide) {
         TqGePnt2d base;
     };
     const std::vector<Case> cases = {
-        {"above, running right", {{0, 0}, {10, 0}}, Setting(0), 0, 0, {10.5, 0.5}},
-        {"centred", {{0, 0}, {10, 0}}, Setting(1), 3, 0, {10.5, 0}},
-        {"below", {{0, 0}, {10, 0}}, Setting(2), 6, 0, {10.5, -0.5}},
-        {"above, running left", {{0, 0}, {-10, 0}}, Setting(0), 2, 0, {-10.5, 0.5}},
-        {"below, running left", {{0, 0}, {-10, 0}}, Setting(2), 8, 0, {-10.5, -0.5}},
-        {"given angle", {{0, 0}, {0, 10}}, Setting(0, 1, 90), 0, 90, {-0.5, 10.5}},
+        {"above, running right", {{0, 0}, {10, 0}}, LeadSettingOf(0), 0, 0, {10.5, 0.5}},
+        {"centred", {{0, 0}, {10, 0}}, LeadSettingOf(1), 3, 0, {10.5, 0}},
+        {"below", {{0, 0}, {10, 0}}, LeadSettingOf(2), 6, 0, {10.5, -0.5}},
+        {"above, running left", {{0, 0}, {-10, 0}}, LeadSettingOf(0), 2, 0, {-10.5, 0.5}},
+        {"below, running left", {{0, 0}, {-10, 0}}, LeadSettingOf(2), 8, 0, {-10.5, -0.5}},
+        {"given angle", {{0, 0}, {0, 10}}, LeadSettingOf(0, 1, 90), 0, 90, {-0.5, 10.5}},
         {"along the last segment",
          {{0, 0}, {5, 0}, {10, 5}},
-         Setting(0, 2),
+         LeadSettingOf(0, 2),
          0,
          45,
          {10 + 0.5 * c - 0.5 * c, 5 + 0.5 * c + 0.5 * c}},
         {"along, kept readable",
          {{0, 0}, {-10, 10}},
-         Setting(0, 2),
+         LeadSettingOf(0, 2),
          2,
          315,
          {-10 - 0.5 * c + 0.5 * c, 10 + 0.5 * c + 0.5 * c}},
@@ -112,7 +112,7 @@ TEST(LeadLayout, TextSitsByOrientAngleTypeAndSide) {
 }
 
 TEST(LeadLayout, UnderlinePlacementEmptyTextAndParts) {
-    LeadSetting underlined = Setting();
+    LeadSetting underlined = LeadSettingOf();
     underlined.SetWithUnderLine(1);
     underlined.SetUnderLineExtension(1.0);
     const auto lead = MakeLead({{0, 0}, {10, 0}}, underlined);
@@ -134,8 +134,8 @@ TEST(LeadLayout, UnderlinePlacementEmptyTextAndParts) {
 
     // Placement 1: the text at its own point, along the way from the last
     // point to it; the text point is one more characteristic point.
-    const auto placed =
-        MakeLead({{0, 0}, {10, 0}, {10, 5}}, Setting(), QStringLiteral("R10"), 1, TqGePnt2d(20, 5));
+    const auto placed = MakeLead({{0, 0}, {10, 0}, {10, 5}}, LeadSettingOf(), QStringLiteral("R10"),
+                                 1, TqGePnt2d(20, 5));
     ASSERT_NE(placed, nullptr);
     EXPECT_TRUE(placed->GetTextFeature()->GetPoint().IsEqual(TqGePnt2d(20.5, 5.5), kTol));
     TqArrayOfGePnt2d points;
@@ -162,7 +162,7 @@ TEST(LeadLayout, UnderlinePlacementEmptyTextAndParts) {
 }
 
 TEST(LeadFeature, CreateMergesPointsAndRefusesWhatIsNoLead) {
-    const LeadSetting setting = Setting();
+    const LeadSetting setting = LeadSettingOf();
     const auto merged = MakeLead({{0, 0}, {0, 0}, {10, 0}, {10, 0}}, setting);
     ASSERT_NE(merged, nullptr);
     EXPECT_EQ(merged->GetPointSize(), 2);
@@ -186,7 +186,7 @@ TEST(LeadFeature, CreateMergesPointsAndRefusesWhatIsNoLead) {
 }
 
 TEST(LeadFeature, TransformsAndPointEditsLayOutAgain) {
-    const LeadSetting setting = Setting(0, 1, 30);
+    const LeadSetting setting = LeadSettingOf(0, 1, 30);
     const auto original = MakeLead({{0, 0}, {10, 0}, {10, 5}}, setting);
     ASSERT_NE(original, nullptr);
 
@@ -226,7 +226,7 @@ TEST(LeadFeature, TransformsAndPointEditsLayOutAgain) {
 }
 
 TEST(LeadFeature, ArchiveRoundTrip) {
-    LeadSetting setting = Setting(2, 2);
+    LeadSetting setting = LeadSettingOf(2, 2);
     setting.SetWithUnderLine(1);
     setting.SetTextColorDifferentLead(1);
     const auto lead = MakeLead({{0, 0}, {10, 3}, {14, 3}}, setting,
@@ -261,7 +261,7 @@ struct Scene {
             FeatureCreator::CreateTextFeature(QStringLiteral("PART"), TqGePnt2d(20, 20), 45, &font);
         made->SetLayerID(document.GetCurrentLayerID());
         text = document.AddFeature(made.get());
-        const auto leader = MakeLead({{50, 10}, {60, 20}, {70, 20}}, Setting());
+        const auto leader = MakeLead({{50, 10}, {60, 20}, {70, 20}}, LeadSettingOf());
         leader->SetLayerID(document.GetCurrentLayerID());
         lead = document.AddFeature(leader.get());
     }
@@ -330,7 +330,7 @@ TEST(AnnotationSnapping, LeadPartsOfferEndsAndTheirTextsBasePoint) {
 }
 
 TEST(LeadPictures, APlainLeadWithItsText) {
-    LeadSetting setting = Setting();
+    LeadSetting setting = LeadSettingOf();
     setting.SetSize(4);
     setting.SetWithUnderLine(1);
     TextSetting font = setting.GetTextFont();

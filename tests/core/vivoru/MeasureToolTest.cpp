@@ -18,7 +18,7 @@
 
 namespace {
 
-Line2dFeature MakeLine(const TqGePnt2d& start, const TqGePnt2d& end) {
+Line2dFeature CheckedLine(const TqGePnt2d& start, const TqGePnt2d& end) {
     Line2dFeature line;
     EXPECT_EQ(line.SetPoint(start, end), 1);
     return line;
@@ -68,7 +68,7 @@ TEST(MeasureToolTest, AnglesOfPointsAreNormalisedDegrees) {
 }
 
 TEST(MeasureToolTest, LengthsOfBoundedCurves) {
-    const Line2dFeature line = MakeLine({1, 1}, {4, 5});
+    const Line2dFeature line = CheckedLine({1, 1}, {4, 5});
     const Polyline2dFeature polyline = MakePolyline({{0, 0}, {4, 0}, {4, 3}});
     const Circle2dFeature circle(TqGePnt2d(5, 5), 2);
     const Arc2dFeature quarter = MakeArc({0, 0}, 2, 0, 90);
@@ -127,7 +127,7 @@ TEST(MeasureToolTest, LengthsOfBoundedCurves) {
 }
 
 TEST(MeasureToolTest, AngleOfOneFeature) {
-    const Line2dFeature line = MakeLine({1, 1}, {0, 0});
+    const Line2dFeature line = CheckedLine({1, 1}, {0, 0});
     const Polyline2dFeature polyline = MakePolyline({{0, 0}, {4, 0}, {4, 3}});
     const InfiniteLine2dFeature endless(TqGePnt2d(3, 3), TqGeDir2d(-1, 1));
     const SemiInfiniteLine2dFeature half(TqGePnt2d(0, 0), TqGeDir2d(0, -1));
@@ -161,9 +161,9 @@ TEST(MeasureToolTest, AngleOfOneFeature) {
 
 // The angle between two features opens towards their pick points.
 TEST(MeasureToolTest, AngleBetweenTwoFeaturesFollowsThePicks) {
-    const Line2dFeature xAxis = MakeLine({-5, 0}, {5, 0});
-    const Line2dFeature diagonal = MakeLine({-5, -5}, {5, 5});
-    const Line2dFeature parallel = MakeLine({0, 2}, {3, 2});
+    const Line2dFeature xAxis = CheckedLine({-5, 0}, {5, 0});
+    const Line2dFeature diagonal = CheckedLine({-5, -5}, {5, 5});
+    const Line2dFeature parallel = CheckedLine({0, 2}, {3, 2});
     const Polyline2dFeature corner = MakePolyline({{10, 0}, {10, 5}, {15, 5}});
     const InfiniteLine2dFeature vertical(TqGePnt2d(2, 7), TqGeDir2d(0, 1));
     const Arc2dFeature arc = MakeArc({0, 0}, 1, 270, 90);
@@ -205,7 +205,7 @@ TEST(MeasureToolTest, AngleBetweenTwoFeaturesFollowsThePicks) {
 }
 
 TEST(MeasureToolTest, LinePointsOfTwoFeatures) {
-    const Line2dFeature line = MakeLine({1, 2}, {3, 4});
+    const Line2dFeature line = CheckedLine({1, 2}, {3, 4});
     const Polyline2dFeature polyline = MakePolyline({{0, 0}, {4, 0}, {4, 3}});
     const InfiniteLine2dFeature endless(TqGePnt2d(5, 5), TqGeDir2d(0, 1));
     const Circle2dFeature circle(TqGePnt2d(0, 0), 1);
@@ -329,7 +329,7 @@ TEST(MeasureToolTest, AreasAndCentroids) {
     const Circle2dFeature circle(TqGePnt2d(3, 3), 2);
     Ellipse2dFeature ellipse;
     ellipse.SetRadius(3, 1);
-    const Line2dFeature line = MakeLine({0, 0}, {1, 1});
+    const Line2dFeature line = CheckedLine({0, 0}, {1, 1});
     EXPECT_NEAR(MeasureTool::GetFeatureArea(&circle), 4 * TqGe::kPi, 1e-12);
     EXPECT_NEAR(MeasureTool::GetFeatureArea(&ellipse), 3 * TqGe::kPi, 1e-12);
     EXPECT_EQ(MeasureTool::GetFeatureArea(&line), 0.0);

@@ -12,6 +12,7 @@
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
+#include "tests/core/vivoru/GeometryAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -25,23 +26,17 @@ using FC = FeatureCreator;
 using Offset = FeatureCreator::ParallelOffset;
 using Bound = FeatureCreator::ParallelBound;
 
-constexpr double kTol = 1e-9;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using testsupport::kNaN;
+using testsupport::kTol;
 
-TqGePnt2d P(double x, double y) {
-    return TqGePnt2d(x, y);
-}
+using geometryassertions::P;
 
 void ExpectPoint(const TqGePnt2d& actual, double x, double y, const char* name = "") {
     EXPECT_NEAR(actual.X(), x, kTol) << name;
     EXPECT_NEAR(actual.Y(), y, kTol) << name;
 }
 
-Line2dFeature Segment(double x1, double y1, double x2, double y2) {
-    Line2dFeature line;
-    line.SetPoint(P(x1, y1), P(x2, y2));
-    return line;
-}
+using geometryassertions::Segment;
 
 const Line2dFeature* AsLine(const std::unique_ptr<Feature2dBase>& feature) {
     return dynamic_cast<const Line2dFeature*>(feature.get());

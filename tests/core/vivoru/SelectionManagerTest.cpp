@@ -20,13 +20,13 @@ int CountSelectionRecords(NotifyInfoBase* info, void* context) {
     return 1;
 }
 
-struct Fixture {
+struct ManagerFixture {
     Draw2dDocument document;
     Draw2dView view;
     RecordId line = kNoRecord;
     RecordId circle = kNoRecord;
 
-    Fixture() {
+    ManagerFixture() {
         const RecordId layer = document.AddLayer(QStringLiteral("L"));
         document.SetCurrentLayerID(layer);
         Line2dFeature l;
@@ -44,7 +44,7 @@ struct Fixture {
 }  // namespace
 
 TEST(SelectionManagerTest, PicksGiveTheTopmostHitOrEveryFeatureFound) {
-    Fixture f;
+    ManagerFixture f;
     SelectionManager* selection = f.document.GetSelectionManager();
     FeatureLayout out;
     // Both pass near (3, 0); the circle, added later, is on top.
@@ -77,7 +77,7 @@ TEST(SelectionManagerTest, PicksGiveTheTopmostHitOrEveryFeatureFound) {
 }
 
 TEST(SelectionManagerTest, GroupsFollowSelectAndUnselectAndOneNotifyPerAction) {
-    Fixture f;
+    ManagerFixture f;
     int records = 0;
     f.document.SetNotifyFunction(&CountSelectionRecords, &records);
     SelectionManager* selection = f.document.GetSelectionManager();
@@ -112,7 +112,7 @@ TEST(SelectionManagerTest, GroupsFollowSelectAndUnselectAndOneNotifyPerAction) {
 }
 
 TEST(SelectionManagerTest, AccessorsAnswerPerGroupAndPerRecord) {
-    Fixture f;
+    ManagerFixture f;
     SelectionManager* selection = f.document.GetSelectionManager();
     const RecordId layout = f.document.GetActiveLayoutID();
     EXPECT_EQ(selection->IsSelectionEmpty(), 1);

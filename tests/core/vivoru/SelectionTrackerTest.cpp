@@ -34,7 +34,7 @@ constexpr int kTolerance = 4;
 
 // A paper shown at 2 px/mm with world (50, 50) at client (200, 150), on an
 // editable current layer.
-struct Fixture {
+struct TrackerFixture {
     Draw2dDocument document;
     TestHost host;
     Draw2dView view{&host};
@@ -42,7 +42,7 @@ struct Fixture {
     RecordId self = kNoRecord;
     RecordId layer = kNoRecord;
 
-    Fixture() {
+    TrackerFixture() {
         layer = document.AddLayer(QStringLiteral("L"));
         document.SetCurrentLayerID(layer);
         DrawingFeatureBase* drawing = document.GetActiveDrawingFeature();
@@ -119,7 +119,7 @@ void ExpectNear(const TqGePnt2d& actual, const TqGePnt2d& expected, double toler
 }  // namespace
 
 TEST(SelectionTrackerTest, ExistsWhileFeaturesAreSelectedAndTrackingIsEnabled) {
-    Fixture f;
+    TrackerFixture f;
     Line2dFeature a = MakeLine({10, 10}, {30, 10});
     Line2dFeature b = MakeLine({10, 40}, {30, 60});
     const RecordId first = f.Add(a);
@@ -171,32 +171,32 @@ TEST(SelectionTrackerTest, ExistsWhileFeaturesAreSelectedAndTrackingIsEnabled) {
 TEST(SelectionTrackerTest, DraggingAVertexHandleEditsThatPointInOneUndoStep) {
     struct Case {
         const char* name;
-        std::function<RecordId(Fixture&)> add;
+        std::function<RecordId(TrackerFixture&)> add;
         int handle;
         TqGePnt2d to;
-        std::function<void(Fixture&, RecordId)> check;
+        std::function<void(TrackerFixture&, RecordId)> check;
     };
     const std::vector<Case> cases = {
         {"line end",
-         [](Fixture& f) {
+         [](TrackerFixture& f) {
              Line2dFeature line = MakeLine({10, 10}, {30, 10});
              return f.Add(line);
          },
          1,
          {35, 25},
-         [](Fixture& f, RecordId id) {
+         [](TrackerFixture& f, RecordId id) {
              ExpectNear(f.Get<Line2dFeature>(id).GetStartPoint(), {10, 10});
              ExpectNear(f.Get<Line2dFeature>(id).GetEndPoint(), {35, 25});
          }},
         {"closed polyline first vertex",
-         [](Fixture& f) {
+         [](TrackerFixture& f) {
              Polyline2dFeature square;
              square.SetPointArray({{10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}});
              return f.Add(square);
          },
          0,
          {5, 5},
-         [](Fixture& f, RecordId id) {
+         [](TrackerFixture& f, RecordId id) {
              const Polyline2dFeature& square = f.Get<Polyline2dFeature>(id);
              ExpectNear(square.GetPoint(0), {5, 5});
              ExpectNear(square.GetPoint(4), {5, 5});
@@ -204,7 +204,7 @@ TEST(SelectionTrackerTest, DraggingAVertexHandleEditsThatPointInOneUndoStep) {
              EXPECT_TRUE(square.IsClosed());
          }},
         {"arc end lands where dropped, through the old middle",
-         [](Fixture& f) {
+         [](TrackerFixture& f) {
              Arc2dFeature arc;
              arc.SetCenterPoint({50, 50});
              arc.SetRadius(10);
@@ -213,7 +213,7 @@ TEST(SelectionTrackerTest, DraggingAVertexHandleEditsThatPointInOneUndoStep) {
          },
          2,
          {42, 52},
-         [](Fixture& f, RecordId id) {
+         [](TrackerFixture& f, RecordId id) {
              const Arc2dFeature& arc = f.Get<Arc2dFeature>(id);
              ExpectNear(arc.GetStartPoint(), {60, 50}, 1e-7);
              ExpectNear(arc.GetEndPoint(), {42, 52}, 1e-7);
@@ -223,7 +223,7 @@ TEST(SelectionTrackerTest, DraggingAVertexHandleEditsThatPointInOneUndoStep) {
              EXPECT_EQ(arc.GetDirection(), kArcCounterClockwise);
          }},
         {"elliptic arc end slides along the ellipse",
-         [](Fixture& f) {
+         [](TrackerFixture& f) {
              EllipseArc2dFeature arc;
              arc.SetCenterPoint({50, 50});
              arc.SetRadius(20, 10);
@@ -232,27 +232,27 @@ TEST(SelectionTrackerTest, DraggingAVertexHandleEditsThatPointInOneUndoStep) {
          },
          2,
          {30, 50},
-         [](Fixture& f, RecordId id) {
+         [](TrackerFixture& f, RecordId id) {
              const EllipseArc2dFeature& arc = f.Get<EllipseArc2dFeature>(id);
              EXPECT_NEAR(arc.GetStartAngle(), 0, 1e-9);
              EXPECT_NEAR(arc.GetEndAngle(), 180, 1e-9);
              EXPECT_NEAR(arc.GetMajorRadius(), 20, 1e-12);
          }},
         {"circle centre moves the circle",
-         [](Fixture& f) {
+         [](TrackerFixture& f) {
              Circle2dFeature circle({50, 50}, 5);
              return f.Add(circle);
          },
          0,
          {60, 40},
-         [](Fixture& f, RecordId id) {
+         [](TrackerFixture& f, RecordId id) {
              ExpectNear(f.Get<Circle2dFeature>(id).GetCenterPoint(), {60, 40});
              EXPECT_DOUBLE_EQ(f.Get<Circle2dFeature>(id).GetRadius(), 5);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        TrackerFixture f;
         const RecordId id = c.add(f);
         const std::unique_ptr<Feature2dBase> before = f.document.GetFeature(id)->Clone();
         f.Select(id);
@@ -275,7 +275,7 @@ TEST(SelectionTrackerTest, DraggingAVertexHandleEditsThatPointInOneUndoStep) {
 }
 
 TEST(SelectionTrackerTest, ATrackChangesNothingUntilThePointerLeavesTheThreshold) {
-    Fixture f;
+    TrackerFixture f;
     Line2dFeature line = MakeLine({10, 10}, {30, 10});
     const RecordId id = f.Add(line);
     const Feature2dBase* stored = f.document.GetFeature(id);
@@ -340,7 +340,7 @@ TEST(SelectionTrackerTest, BoxHandlesScaleAboutTheOppositeHandleAndTheCentreOrBo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        TrackerFixture f;
         Line2dFeature a = MakeLine({10, 10}, {30, 10});
         Line2dFeature b = MakeLine({20, 40}, {40, 20});
         Circle2dFeature circle({45, 30}, 5);
@@ -386,7 +386,7 @@ TEST(SelectionTrackerTest, BoxHandlesScaleAboutTheOppositeHandleAndTheCentreOrBo
 // A part drawing laid out at (100, 60), half size, turned by 30 degrees:
 // world edits land where the layout maps them from.
 TEST(SelectionTrackerTest, EditsThroughATurnedScaledLayoutLandInLocalCoordinates) {
-    Fixture f;
+    TrackerFixture f;
     const RecordId part = f.document.AddPartDrawingFeature(QStringLiteral("Part"));
     PartDrawingLayout shown;
     shown.SetPaperID(f.paper);
@@ -435,7 +435,7 @@ TEST(SelectionTrackerTest, NudgeMovesTheSelectionByPixelsUnitsOrGridSteps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        TrackerFixture f;
         GridSetting grid = *f.document.GetActiveDrawingFeature()->GetGridSetting();
         grid.SetStep(5, 4);
         grid.ShowGrid(1);
@@ -458,7 +458,7 @@ TEST(SelectionTrackerTest, NudgeMovesTheSelectionByPixelsUnitsOrGridSteps) {
     }
 
     // No nudge while a track runs, and none by a hidden grid.
-    Fixture f;
+    TrackerFixture f;
     Line2dFeature a = MakeLine({10, 10}, {30, 10});
     const RecordId line = f.Add(a);
     f.Select(line);
@@ -469,7 +469,7 @@ TEST(SelectionTrackerTest, NudgeMovesTheSelectionByPixelsUnitsOrGridSteps) {
 }
 
 TEST(SelectionTrackerTest, FeaturesOnLockedLayersStayWhereTheyAre) {
-    Fixture f;
+    TrackerFixture f;
     const RecordId locked = f.document.AddLayer(QStringLiteral("Locked"));
     f.document.SetLayerState(locked, 1);
     Line2dFeature a = MakeLine({10, 10}, {30, 10});
@@ -493,7 +493,7 @@ TEST(SelectionTrackerTest, FeaturesOnLockedLayersStayWhereTheyAre) {
 }
 
 TEST(SelectionTrackerTest, SelectedVertexHandlesMoveTogether) {
-    Fixture f;
+    TrackerFixture f;
     Polyline2dFeature polyline;
     polyline.SetPointArray({{10, 10}, {20, 10}, {30, 10}, {40, 10}});
     const RecordId id = f.Add(polyline);
@@ -528,7 +528,7 @@ TEST(SelectionTrackerTest, SelectedVertexHandlesMoveTogether) {
 }
 
 TEST(SelectionTrackerTest, CursorShapesAndPaintedHandles) {
-    Fixture f;
+    TrackerFixture f;
     Line2dFeature line = MakeLine({10, 10}, {30, 10});
     const RecordId id = f.Add(line);
     f.Select(id);
@@ -578,7 +578,7 @@ TEST(SelectionTrackerTest, CursorShapesAndPaintedHandles) {
 // Through a stretch that also mirrors, a turned elliptic arc keeps every
 // point where the map sends it: its ends and the middle of its sweep.
 TEST(SelectionTrackerTest, AStretchMapsTurnedEllipticArcsExactly) {
-    Fixture f;
+    TrackerFixture f;
     EllipseArc2dFeature arc;
     arc.SetCenterPoint({30, 30});
     arc.SetRadius(10, 4);

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
+using testsupport::kTol;
 constexpr int kShapeKinds[] = {1, 2, 3, 4, 5, 6, 7, 9, 11, 12};
 
 void ExpectPoint(const TqGePnt2d& actual, double x, double y, double tolerance = kTol) {

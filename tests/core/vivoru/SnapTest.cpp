@@ -5,6 +5,7 @@
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/tools/Snap.h"
+#include "tests/core/vivoru/GeometryAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,13 @@
 
 namespace {
 
-Line2dFeature MakeLine(double x0, double y0, double x1, double y1) {
-    Line2dFeature line;
-    line.SetPoint(TqGePnt2d(x0, y0), TqGePnt2d(x1, y1));
-    return line;
-}
+using geometryassertions::Segment;
 
 // A line with a second one crossing it at its middle, an L-shaped polyline,
 // a circle, a quarter arc and a marker, all on the x axis.
 void Feed(Snap& snap) {
-    snap.AddFeature(MakeLine(0, 0, 10, 0));
-    snap.AddFeature(MakeLine(0, -5, 10, 5));
+    snap.AddFeature(Segment(0, 0, 10, 0));
+    snap.AddFeature(Segment(0, -5, 10, 5));
     Polyline2dFeature chain;
     chain.SetPointArray({{20, 0}, {30, 0}, {30, 10}});
     snap.AddFeature(chain);
@@ -114,7 +111,7 @@ TEST(SnapTest, AnEndPointOffersTrackingExtensionAndPerpendicularLines) {
     TqArrayOfGeEntity2d tracking = snap.GetResultHorzVertCurves();
     TqArrayOfGeEntity2d extended = snap.GetResultExtendedCurves();
     Snap next;
-    next.AddFeature(MakeLine(40, 5, 40, 15));
+    next.AddFeature(Segment(40, 5, 40, 15));
     next.SetHorzVertCurves(tracking);
     next.SetExtendedCurves(extended);
     TqArrayOfGeEntity2d others;
@@ -158,7 +155,7 @@ TEST(SnapTest, AngularDirectionsFromTheOrigin) {
     }
     // The direction meets a line: an intersection, still angular.
     Snap snap;
-    snap.AddFeature(MakeLine(5, -10, 5, 10));
+    snap.AddFeature(Segment(5, -10, 5, 10));
     snap.SetTypeMask(Snap::kIntersection);
     snap.SetSnapOrigin(TqGePnt2d(0, 0), 0.0);
     snap.SetAngularAngle(45);
@@ -180,7 +177,7 @@ TEST(SnapTest, RememberedPointsApertureAndTheContinueCallback) {
 
     Snap busy;
     for (int i = 0; i < 40; ++i) {
-        busy.AddFeature(MakeLine(i, -1, i + 0.5, 1));
+        busy.AddFeature(Segment(i, -1, i + 0.5, 1));
     }
     int asked = 0;
     EXPECT_EQ(busy.UpdateSnapPoint(TqGePnt2d(5, 0), 1.0, [&asked] { return ++asked > 2 ? 0 : 1; }), 0);

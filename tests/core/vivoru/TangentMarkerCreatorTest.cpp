@@ -24,7 +24,7 @@ namespace {
 
 using FC = FeatureCreator;
 
-constexpr double kTol = 1e-7;
+constexpr double kTangentTol = 1e-7;
 
 void ExpectLine(const std::unique_ptr<Line2dFeature>& line, const TqGePnt2d& start,
                 const TqGePnt2d& end, const char* name) {
@@ -32,8 +32,8 @@ void ExpectLine(const std::unique_ptr<Line2dFeature>& line, const TqGePnt2d& sta
     TqGePnt2d a;
     TqGePnt2d b;
     line->GetPoint(a, b);
-    EXPECT_LT(a.Distance(start), kTol) << name << ": start " << a.X() << ", " << a.Y();
-    EXPECT_LT(b.Distance(end), kTol) << name << ": end " << b.X() << ", " << b.Y();
+    EXPECT_LT(a.Distance(start), kTangentTol) << name << ": start " << a.X() << ", " << a.Y();
+    EXPECT_LT(b.Distance(end), kTangentTol) << name << ": end " << b.X() << ", " << b.Y();
 }
 
 std::vector<TqGePnt2d> MarkerPoints(const Feature2dList& list) {
@@ -52,7 +52,7 @@ void ExpectPoints(const std::vector<TqGePnt2d>& actual, const std::vector<TqGePn
                   const char* name) {
     ASSERT_EQ(actual.size(), expected.size()) << name;
     for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_LT(actual[i].Distance(expected[i]), kTol)
+        EXPECT_LT(actual[i].Distance(expected[i]), kTangentTol)
             << name << " #" << i << ": " << actual[i].X() << ", " << actual[i].Y();
     }
 }
@@ -142,10 +142,11 @@ TEST(TangentLineCreator, TwoCurvesTheTangentNearestBothPicks) {
     const TqGeVec2d along = (onCircle - onEllipse) * (1.0 / onCircle.Distance(onEllipse));
     EXPECT_GT(onEllipse.Y(), 0.0);
     EXPECT_GT(onCircle.Y(), 0.0);
-    EXPECT_NEAR(onCircle.Distance(TqGePnt2d(10, 0)), 2.0, kTol);
-    EXPECT_NEAR((onCircle - TqGePnt2d(10, 0)).Dot(along), 0.0, kTol);
-    EXPECT_NEAR(onEllipse.X() * onEllipse.X() / 16 + onEllipse.Y() * onEllipse.Y() / 4, 1.0, kTol);
-    EXPECT_NEAR(TqGeVec2d(onEllipse.X() / 16, onEllipse.Y() / 4).Dot(along), 0.0, kTol);
+    EXPECT_NEAR(onCircle.Distance(TqGePnt2d(10, 0)), 2.0, kTangentTol);
+    EXPECT_NEAR((onCircle - TqGePnt2d(10, 0)).Dot(along), 0.0, kTangentTol);
+    EXPECT_NEAR(onEllipse.X() * onEllipse.X() / 16 + onEllipse.Y() * onEllipse.Y() / 4, 1.0,
+                kTangentTol);
+    EXPECT_NEAR(TqGeVec2d(onEllipse.X() / 16, onEllipse.Y() / 4).Dot(along), 0.0, kTangentTol);
 
     const Circle2dFeature inner(TqGePnt2d(0, 0), 1);
     EXPECT_EQ(FC::CreateTangentLineFeature(&left, {0, 3}, &inner, {0, 1}), nullptr)

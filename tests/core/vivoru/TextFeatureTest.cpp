@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using testsupport::kNaN;
+using testsupport::kTol;
 
 TextSetting Font(const char* family = "DejaVu Sans", double height = 3.5) {
     TextSetting setting;
@@ -428,7 +428,7 @@ QImage RenderFeatures(const std::vector<const Feature2dBase*>& features,
 }
 
 template <typename T>
-T Colored(T feature, ColorRef color) {
+T ColoredText(T feature, ColorRef color) {
     feature.SetColorNo(-1);
     feature.SetColor(color);
     return feature;
@@ -440,9 +440,9 @@ TEST(TextPictures, TextsAtAnglesGreekedAndJapanese) {
     FeatureRenderer::Settings settings;
     settings.antialias = false;
     settings.greekTextSize = 6;
-    const Text2dFeature upright = Colored(
+    const Text2dFeature upright = ColoredText(
         MakeText(QStringLiteral("Ab"), Font("DejaVu Sans", 10), TqGePnt2d(4, 34)), 0xFF0000);
-    const Text2dFeature turned = Colored(
+    const Text2dFeature turned = ColoredText(
         MakeText(QStringLiteral("Ab"), Font("DejaVu Sans", 10), TqGePnt2d(40, 28), 30), 0x008000);
     // 2 mm tall at 2 px per mm: 4 px, below the greek size.
     const Text2dFeature small =

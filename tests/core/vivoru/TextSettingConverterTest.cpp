@@ -20,7 +20,7 @@
 
 namespace {
 
-TextSetting Font(double height = 3.0) {
+TextSetting FontOfHeight(double height = 3.0) {
     TextSetting font;
     font.SetFontName(QStringLiteral("DejaVu Sans"));
     font.SetTextHeight(height);
@@ -28,13 +28,13 @@ TextSetting Font(double height = 3.0) {
 }
 
 std::unique_ptr<Text2dFeature> MakeText(double height = 3.0) {
-    const TextSetting font = Font(height);
+    const TextSetting font = FontOfHeight(height);
     return FeatureCreator::CreateTextFeature(QStringLiteral("Ab"), TqGePnt2d(1, 2), 0.0, &font);
 }
 
 std::unique_ptr<Lead2dFeature> MakeLead() {
     LeadSetting setting;
-    setting.SetTextFont(Font());
+    setting.SetTextFont(FontOfHeight());
     setting.SetWithUnderLine(1);
     return FeatureCreator::CreateLeadFeature(nullptr, QStringLiteral("ABC"),
                                              {{0, 0}, {10, 0}, {10, 5}}, 0, TqGePnt2d(), &setting);
@@ -42,7 +42,7 @@ std::unique_ptr<Lead2dFeature> MakeLead() {
 
 std::unique_ptr<Balloon2dFeature> MakeBalloon() {
     BalloonSetting setting;
-    setting.SetTextFont(Font());
+    setting.SetTextFont(FontOfHeight());
     setting.SetSize(10.0);
     return FeatureCreator::CreateBalloonFeature(nullptr, QStringLiteral("A\\|B"),
                                                 {{-10, -7}, {0, 0}}, &setting);

@@ -34,22 +34,16 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
+using testsupport::kTol;
 
-TqGePnt2d P(double x, double y) {
-    return TqGePnt2d(x, y);
-}
+using geometryassertions::P;
 
 ::testing::AssertionResult Near(const TqGePnt2d& actual, const TqGePnt2d& expected,
                                 double tolerance = kTol) {
     return geometryassertions::IsNearPoint(actual, expected, tolerance);
 }
 
-Line2dFeature Segment(double x1, double y1, double x2, double y2) {
-    Line2dFeature line;
-    line.SetPoint(P(x1, y1), P(x2, y2));
-    return line;
-}
+using geometryassertions::Segment;
 
 Polyline2dFeature Chain(const TqArrayOfGePnt2d& points) {
     Polyline2dFeature polyline;
