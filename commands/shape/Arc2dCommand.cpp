@@ -112,54 +112,9 @@ Arc2dCommand::Read Arc2dCommand::ReadCircle(const TqGePnt2d& centre,
     return Read::kOk;
 }
 
-Arc2dCommand::Read Arc2dCommand::ReadEnd(int index, ArcEnd& end) const {
-    switch (GetCurrentItemType(index)) {
-        case kItemPoint: {
-            PointParameterItem value;
-            TqGePnt2d point;
-            if (!GetParameterValue(index, value) || !GetItemPoint(&value, point, 1)) {
-                return Read::kMissing;
-            }
-            end.kind = FeatureCreator::kArcEndPoint;
-            end.value = point;
-            return Read::kOk;
-        }
-        case kItemAngle: {
-            AngleParameterItem value;
-            double degrees = 0.0;
-            if (!GetParameterValue(index, value) || !value.GetValue(degrees)) {
-                return Read::kMissing;
-            }
-            end.kind = FeatureCreator::kArcEndAngle;
-            end.value = degrees;
-            return Read::kOk;
-        }
-        case kItemFeature: {
-            FeatureParameterItem value;
-            FeatureLayout picked;
-            TqGePnt2d pickWorld;
-            if (!GetParameterValue(index, value)) {
-                return Read::kMissing;
-            }
-            if (!value.GetFeatureAndPickPoint(picked, pickWorld)) {
-                return Read::kGone;
-            }
-            end.feature = ConvertPickedFeature(picked);
-            if (end.feature == nullptr) {
-                return Read::kGone;
-            }
-            end.kind = FeatureCreator::kArcEndFeature;
-            end.value = static_cast<const Feature2dBase*>(end.feature.get());
-            GetManager()->ConvertPointWorldToLocal(pickWorld, end.pick);
-            return Read::kOk;
-        }
-        default:
-            return Read::kMissing;
-    }
-}
-
 std::unique_ptr<Arc2dFeature> Arc2dCommand::CreateArc(const Circle2dFeature& circle,
-                                                      const ArcEnd& start, const ArcEnd& end) {
+                                                      const ArcEndInput& start,
+                                                      const ArcEndInput& end) {
     return FeatureCreator::CreateArcFeature(&circle, start.kind, start.value, start.pick, end.kind,
                                             end.value, end.pick, kArcCounterClockwise);
 }
@@ -182,12 +137,13 @@ int Arc2dCommand::Execute(int) {
     if (GetCurrentItemId(kRadiusParameter) == kRadius && radius < kMinimumRadius) {
         return kExecuteRejected;
     }
-    ArcEnd start;
-    ArcEnd end;
-    for (const Read read : {ReadEnd(kStartParameter, start), ReadEnd(kEndParameter, end)}) {
-        if (read != Read::kOk) {
+    ArcEndInput start;
+    ArcEndInput end;
+    for (const ArcEndRead read :
+         {ReadArcEnd(*this, kStartParameter, start), ReadArcEnd(*this, kEndParameter, end)}) {
+        if (read != ArcEndRead::kOk) {
             // A picked feature that was deleted meanwhile cannot end the arc.
-            return read == Read::kGone ? kExecuteRejected : kExecuteMoreInput;
+            return read == ArcEndRead::kGone ? kExecuteRejected : kExecuteMoreInput;
         }
     }
     if (circle == nullptr) {
@@ -215,9 +171,10 @@ void Arc2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d&
         DrawRubberbandFeature(*circle);
         return;
     }
-    ArcEnd start;
-    ArcEnd end;
-    if (ReadEnd(kStartParameter, start) != Read::kOk || ReadEnd(kEndParameter, end) != Read::kOk) {
+    ArcEndInput start;
+    ArcEndInput end;
+    if (ReadArcEnd(*this, kStartParameter, start) != ArcEndRead::kOk ||
+        ReadArcEnd(*this, kEndParameter, end) != ArcEndRead::kOk) {
         return;
     }
     const TqGePnt2d* endPoint = std::get_if<TqGePnt2d>(&end.value);
