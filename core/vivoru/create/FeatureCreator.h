@@ -278,6 +278,22 @@ public:
     static std::unique_ptr<BSplineCurve2dFeature> CreateBSplineCurveFeatureByInterpolatePoints(
         const TqArrayOfGePnt2d& points, bool closed);
 
+    // ---- multi-lines
+
+    static constexpr int kMaxMultiLineCount = 256;
+    // Lines parallel to the path: count1 on its left (seen along its
+    // direction of travel) at spacing1, 2 x spacing1 and so on, then count2
+    // on its right at multiples of spacing2, each the path moved square to
+    // itself (FeatureOffsetting). With hidePath 0 the path itself comes
+    // first, as the line between both sides. Lines the move cannot make (a
+    // circle moved inward past its centre) are left out. Null for a path
+    // that is not moved, counts outside 0 to 256 or both 0, a spacing below
+    // 1e-7 for a side that has lines, and when no line is made.
+    static std::unique_ptr<Feature2dList> CreateMultiLineFeature(const Feature2dBase* path,
+                                                                 int count1, int count2,
+                                                                 double spacing1, double spacing2,
+                                                                 int hidePath);
+
     // ---- polylines: rectangles and regular polygons, closed (the first
     // vertex repeated at the end)
 

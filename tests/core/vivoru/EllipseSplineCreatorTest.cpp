@@ -6,9 +6,12 @@
 #include "core/tqge/TqGeBSplineCurve2d.h"
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
+#include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/Feature2dList.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/Polyline2dFeature.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +172,63 @@ TEST(BSplineCreator, ControlPointsAndInterpolatedPoints) {
     for (const int i : {0, 1, 500, 998, 999}) {
         EXPECT_LT(DistanceToCurve(*wave, many[i]), 1e-7) << i;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Lines on the left of the path's travel at multiples of the first spacing,
+// then on its right at multiples of the second, mitred at a polyline's
+// corners; a side may have none. A circle moved inward past its centre is
+// left out. Counts outside 0 to 256, both 0 and spacings below 1e-7 give
+// nothing; with the path shown it comes first.
+TEST(MultiLineCreator, ParallelLinesOnEachSideOfThePath) {
+    Polyline2dFeature corner;
+    corner.SetPointArray(Points({{0, 0}, {20, 0}, {20, 20}}));
+    const auto lines = Creator::CreateMultiLineFeature(&corner, 2, 1, 5, 3, 1);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->GetFeatureSize(), 3);
+    const auto pointsOf = [&](int i) {
+        const auto* polyline = dynamic_cast<const Polyline2dFeature*>(lines->GetFeature(i));
+        return polyline != nullptr ? polyline->GetPointArray() : TqArrayOfGePnt2d();
+    };
+    struct Expected {
+        int index;
+        TqGePnt2d start, corner;
+    };
+    for (const Expected& e : {Expected{0, {0, 5}, {15, 5}}, Expected{1, {0, 10}, {10, 10}},
+                              Expected{2, {0, -3}, {23, -3}}}) {
+        SCOPED_TRACE(e.index);
+        const TqArrayOfGePnt2d points = pointsOf(e.index);
+        ASSERT_EQ(points.Length(), 3);
+        EXPECT_NEAR(points[0].Distance(e.start), 0.0, 1e-9);
+        EXPECT_NEAR(points[1].Distance(e.corner), 0.0, 1e-9);
+    }
+
+    const auto oneSide = Creator::CreateMultiLineFeature(&corner, 0, 2, 0.0, 1e-7, 0);
+    ASSERT_NE(oneSide, nullptr);
+    ASSERT_EQ(oneSide->GetFeatureSize(), 3) << "the path, then two lines on the right";
+    EXPECT_TRUE(oneSide->GetFeature(0)->IsEqual(corner));
+
+    Circle2dFeature ring;
+    ring.SetCenterPoint({0, 0});
+    ring.SetRadius(5);
+    const auto rings = Creator::CreateMultiLineFeature(&ring, 3, 1, 2, 2, 1);
+    ASSERT_NE(rings, nullptr);
+    ASSERT_EQ(rings->GetFeatureSize(), 3) << "radius -1 left out";
+    const double radii[] = {3, 1, 7};
+    for (int i = 0; i < 3; ++i) {
+        const auto* circle = dynamic_cast<const Circle2dFeature*>(rings->GetFeature(i));
+        ASSERT_NE(circle, nullptr);
+        EXPECT_NEAR(circle->GetRadius(), radii[i], 1e-9) << i;
+    }
+
+    EXPECT_EQ(Creator::CreateMultiLineFeature(&corner, 0, 0, 5, 5, 1), nullptr);
+    EXPECT_EQ(Creator::CreateMultiLineFeature(&corner, 257, 1, 5, 5, 1), nullptr);
+    EXPECT_EQ(Creator::CreateMultiLineFeature(&corner, 1, -1, 5, 5, 1), nullptr);
+    EXPECT_EQ(Creator::CreateMultiLineFeature(&corner, 1, 1, 5, 9e-8, 1), nullptr);
+    EXPECT_EQ(Creator::CreateMultiLineFeature(nullptr, 1, 1, 5, 5, 1), nullptr);
 }
 
 }  // namespace
