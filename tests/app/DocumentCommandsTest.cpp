@@ -81,9 +81,9 @@ const Case kCases[] = {
     {33924, Effect::kStartsLine},               // the line group's button
     {33433, Effect::kStartsPicking, 0, 33925},  // rectangle
     {33925, Effect::kStartsPicking, 33433},     // the rectangle group's button
-    {33435, Effect::kStarts, 0, 33924},         // multi-line, in the line group
+    {33435, Effect::kStartsPicking, 0, 33924},  // multi-line, in the line group
     {33406, Effect::kDisabled},                 // a shape id no command has
-    {33924, Effect::kStarts, 33435},            // the line group's button, now multi-line
+    {33924, Effect::kStartsPicking, 33435},     // the line group's button, now multi-line
     {33723, Effect::kStartsPicking, 0, 33932},  // move, with nothing selected
     {33725, Effect::kStartsPicking},            // rotate: in no tool group
     {33800, Effect::kDisabled},                 // an edit id no command has

@@ -182,11 +182,12 @@ TEST_F(MainFrameToolbars, AToolGroupRemembersTheCommandLastStartedFromIt) {
         ASSERT_NE(entry, nullptr);
         frame.GetCommandRouter()->RefreshActions();
         ASSERT_TRUE(entry->isEnabled());
-        // The tangent circle says that it is not there yet; the group
-        // remembers the choice all the same.
+        // The tangent circle starts, and the group remembers the choice.
         platform::MessageBoxRecorder boxes;
         entry->trigger();
-        EXPECT_EQ(boxes.boxes.size(), 1);
+        EXPECT_TRUE(boxes.boxes.isEmpty());
+        EXPECT_EQ(manager.GetActiveCommandIdentifier(),
+                  QStringLiteral("Talwick.Shape.CircleOfTangent"));
         EXPECT_EQ(frame.GetToolGroupCommand(33927), 33445);
         EXPECT_EQ(button.GetCommand(), 33445);
         EXPECT_EQ(button.text(), manager.GetCommandDisplayName(33445));
@@ -199,15 +200,16 @@ TEST_F(MainFrameToolbars, AToolGroupRemembersTheCommandLastStartedFromIt) {
         frame.GetCommandRouter()->RefreshActions();
         ASSERT_TRUE(button.isEnabled());
         button.click();
-        ASSERT_EQ(boxes.boxes.size(), 2);
-        EXPECT_EQ(boxes.Texts()[1], boxes.Texts()[0]);
+        EXPECT_EQ(manager.GetActiveCommandIdentifier(),
+                  QStringLiteral("Talwick.Shape.CircleOfTangent"));
+        EXPECT_TRUE(boxes.boxes.isEmpty());
 
         // The line group's button starts the line command, which is built.
         const QList<CCommandToolbarMenuButton*> lines = frame.FindToolGroupButtons(33924);
         ASSERT_EQ(lines.size(), 1);
         lines.front()->click();
         EXPECT_EQ(manager.GetActiveCommandIdentifier(), QStringLiteral("Talwick.Shape.Line"));
-        EXPECT_EQ(boxes.boxes.size(), 2);
+        EXPECT_TRUE(boxes.boxes.isEmpty());
         manager.CancelAllCommands();
     });
 }
