@@ -43,12 +43,12 @@ int Ellipse2dCommand::Execute(int) {
 }
 
 void Ellipse2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d&, unsigned) {
-    // Empty points give the cursor: both radii and the rotation follow it
-    // while the first radius is given, the second radius and the rotation
-    // while the second is given.
+    // Empty points give the cursor: a circle through it while the first
+    // radius is given, then an outline through it while the second is.
     EllipseInput::Values ellipse;
     if (!EllipseInput::ReadValues(*this, ellipse) || ellipse.Number(0) < kSmallestPreviewRadius ||
-        ellipse.Number(1) < kSmallestPreviewRadius || ellipse.RotationOnCentre()) {
+        ellipse.Number(1) < kSmallestPreviewRadius ||
+        !EllipseInput::SetPreviewRotation(*this, ellipse)) {
         return;
     }
     if (std::unique_ptr<Ellipse2dFeature> shape = ellipse.Create()) {

@@ -113,23 +113,10 @@ int EllipseArc2dCommand::Execute(int) {
 
 void EllipseArc2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d&, unsigned) {
     EllipseInput::Values values;
-    if (!EllipseInput::ReadValues(*this, values)) {
+    if (!EllipseInput::ReadValues(*this, values) ||
+        !EllipseInput::SetPreviewRotation(*this, values)) {
         return;
     }
-    // While the second radius follows the cursor, the cursor shows that
-    // radius: the first axis turns square to it.
-    const bool secondRadiusAtCursor = GetCurrentItemId(EllipseInput::kSecondRadiusParameter) ==
-                                          EllipseInput::kSecondRadiusPoint &&
-                                      IsParameterEmpty(EllipseInput::kSecondRadiusParameter);
-    double rotation = values.Number(2);
-    if (values.kinds[2] == FeatureCreator::kEllipseValuePoint) {
-        if (values.RotationOnCentre()) {
-            return;
-        }
-        rotation += secondRadiusAtCursor ? -90.0 : 0.0;
-    }
-    values.kinds[2] = FeatureCreator::kEllipseValueNumber;
-    values.values[2] = rotation;
     const std::unique_ptr<Ellipse2dFeature> ellipse = values.Create();
     if (ellipse == nullptr) {
         return;

@@ -128,4 +128,20 @@ bool ReadValues(const CommandBase& command, Values& ellipse) {
     return true;
 }
 
+bool SetPreviewRotation(const CommandBase& command, Values& ellipse) {
+    double rotation = ellipse.Number(2);
+    if (ellipse.kinds[2] == FeatureCreator::kEllipseValuePoint) {
+        if (ellipse.RotationOnCentre()) {
+            return false;
+        }
+        if (command.GetCurrentItemId(kSecondRadiusParameter) == kSecondRadiusPoint &&
+            command.IsParameterEmpty(kSecondRadiusParameter)) {
+            rotation -= 90.0;
+        }
+    }
+    ellipse.kinds[2] = FeatureCreator::kEllipseValueNumber;
+    ellipse.values[2] = rotation;
+    return true;
+}
+
 }  // namespace QK2Command::EllipseInput

@@ -59,6 +59,12 @@ struct Values {
 // The four rows' values as ReadValue reads them.
 bool ReadValues(const CommandBase& command, Values& ellipse);
 
+// Turns a preview's rotation into a number: while the second radius is a
+// point that follows the cursor, the first axis turns square to the cursor,
+// so that the outline passes through it. False for a rotation point on the
+// centre.
+bool SetPreviewRotation(const CommandBase& command, Values& ellipse);
+
 }  // namespace EllipseInput
 
 }  // namespace QK2Command

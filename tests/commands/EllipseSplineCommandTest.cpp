@@ -76,6 +76,8 @@ TEST_F(EllipseSplineCommand, AnEllipseFromItsCentreRadiiAndRotation) {
     EXPECT_EQ(PreviewCount(), 1) << "a circle through the cursor";
     ExpectBounds(PreviewBounds(), 30, 30, 70, 70);
     ASSERT_EQ(Type("50, 30"), 1);  // 20 from the centre, straight down
+    Move(50, 60);
+    ExpectBounds(PreviewBounds(), 30, 40, 70, 60);  // the outline passes through the cursor
     Choose(2, 1);
     ASSERT_EQ(Type("10"), 1);
     ASSERT_EQ(Type("60, 60"), 1);
