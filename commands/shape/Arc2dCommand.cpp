@@ -139,12 +139,9 @@ int Arc2dCommand::Execute(int) {
     }
     ArcEndInput start;
     ArcEndInput end;
-    for (const ArcEndRead read :
-         {ReadArcEnd(*this, kStartParameter, start), ReadArcEnd(*this, kEndParameter, end)}) {
-        if (read != ArcEndRead::kOk) {
-            // A picked feature that was deleted meanwhile cannot end the arc.
-            return read == ArcEndRead::kGone ? kExecuteRejected : kExecuteMoreInput;
-        }
+    if (const ArcEndRead read = ReadArcEnds(*this, kStartParameter, kEndParameter, start, end);
+        read != ArcEndRead::kOk) {
+        return ArcEndReadAnswer(read);
     }
     if (circle == nullptr) {
         return kExecuteRejected;
@@ -173,8 +170,7 @@ void Arc2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d&
     }
     ArcEndInput start;
     ArcEndInput end;
-    if (ReadArcEnd(*this, kStartParameter, start) != ArcEndRead::kOk ||
-        ReadArcEnd(*this, kEndParameter, end) != ArcEndRead::kOk) {
+    if (ReadArcEnds(*this, kStartParameter, kEndParameter, start, end) != ArcEndRead::kOk) {
         return;
     }
     const TqGePnt2d* endPoint = std::get_if<TqGePnt2d>(&end.value);

@@ -56,4 +56,15 @@ ArcEndRead ReadArcEnd(const CommandBase& command, int index, ArcEndInput& end) {
     }
 }
 
+ArcEndRead ReadArcEnds(const CommandBase& command, int startIndex, int endIndex, ArcEndInput& start,
+                       ArcEndInput& end) {
+    const ArcEndRead first = ReadArcEnd(command, startIndex, start);
+    return first != ArcEndRead::kOk ? first : ReadArcEnd(command, endIndex, end);
+}
+
+int ArcEndReadAnswer(ArcEndRead read) {
+    // A picked feature that was deleted meanwhile cannot end the arc.
+    return read == ArcEndRead::kGone ? kExecuteRejected : kExecuteMoreInput;
+}
+
 }  // namespace QK2Command

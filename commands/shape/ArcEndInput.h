@@ -28,5 +28,10 @@ enum class ArcEndRead { kOk, kMissing, kGone };
 // point, an angle or a picked feature; an empty point gives the cursor, for
 // previews.
 ArcEndRead ReadArcEnd(const CommandBase& command, int index, ArcEndInput& end);
+// Both ends; the first answer that is not kOk.
+ArcEndRead ReadArcEnds(const CommandBase& command, int startIndex, int endIndex, ArcEndInput& start,
+                       ArcEndInput& end);
+// What Execute answers for a read that is not kOk.
+int ArcEndReadAnswer(ArcEndRead read);
 
 }  // namespace QK2Command

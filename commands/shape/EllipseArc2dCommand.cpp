@@ -94,11 +94,9 @@ int EllipseArc2dCommand::Execute(int) {
     }
     ArcEndInput start;
     ArcEndInput end;
-    for (const ArcEndRead read :
-         {ReadArcEnd(*this, kEllipseArcStart, start), ReadArcEnd(*this, kEllipseArcEnd, end)}) {
-        if (read != ArcEndRead::kOk) {
-            return read == ArcEndRead::kGone ? kExecuteRejected : kExecuteMoreInput;
-        }
+    if (const ArcEndRead read = ReadArcEnds(*this, kEllipseArcStart, kEllipseArcEnd, start, end);
+        read != ArcEndRead::kOk) {
+        return ArcEndReadAnswer(read);
     }
     const std::unique_ptr<Ellipse2dFeature> ellipse = values.Create();
     if (ellipse == nullptr) {
@@ -128,8 +126,7 @@ void EllipseArc2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqG
     }
     ArcEndInput start;
     ArcEndInput end;
-    if (ReadArcEnd(*this, kEllipseArcStart, start) != ArcEndRead::kOk ||
-        ReadArcEnd(*this, kEllipseArcEnd, end) != ArcEndRead::kOk) {
+    if (ReadArcEnds(*this, kEllipseArcStart, kEllipseArcEnd, start, end) != ArcEndRead::kOk) {
         return;
     }
     if (std::unique_ptr<EllipseArc2dFeature> arc = CreateEllipseArc(*ellipse, start, end)) {
