@@ -22,12 +22,14 @@
 #include "app/CQK2TabView.h"
 #include "app/CQK2View.h"
 #include "app/CTextEditDialog.h"
+#include "app/SystemEnvironment.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "panels/CCommandBar.h"
 #include "panels/CDrawComponentBar.h"
 #include "panels/CDrawingBar.h"
 #include "panels/CLayerBar.h"
 #include "panels/CSkyViewBar.h"
+#include "panels/CSkyViewBarWnd.h"
 #include "platform/CommandRouter.h"
 #include "platform/DocTemplate.h"
 #include "platform/Document.h"
@@ -43,6 +45,7 @@
 #include "properties/PropertyListItem.h"
 #include "properties/ShapeFeaturePropertyBase.h"
 #include "settings/CFeatureSelectionPropertySheet.h"
+#include "settings/CViewControlSettingDialog.h"
 #include "settings/OptionsStartPage.h"
 
 #include <QApplication>
@@ -160,6 +163,12 @@ constexpr unsigned kIdsMenuEditDelete = 49126;
 constexpr unsigned kIdsMenuEditSelectAll = 49127;
 constexpr unsigned kIdsMenuEditInvertSelection = 49128;
 constexpr unsigned kIdsMenuView = 49140;
+constexpr unsigned kIdsMenuRegisteredViews = 52302;
+constexpr unsigned kIdsMenuRegisterView = 52303;
+// "Registered View &%1"
+constexpr unsigned kIdsMenuRegisteredView = 52304;
+constexpr unsigned kIdsMenuPreviousView = 52305;
+constexpr unsigned kIdsMenuNextView = 52306;
 constexpr unsigned kIdsMenuZoomAll = 49141;
 constexpr unsigned kIdsMenuZoomWindow = 49142;
 constexpr unsigned kIdsMenuZoomRealTime = 49143;
@@ -493,6 +502,21 @@ void CMainFrame::CreateMenus() {
     AddMenuCommand(view, kIdZoomOut, kIdsMenuZoomOut);
     AddMenuCommand(view, kIdZoomPaper, kIdsMenuZoomPaper);
     view->addSeparator();
+    QMenu* registered = view->addMenu(LoadResString(kIdsMenuRegisteredViews));
+    registered->setObjectName(QStringLiteral("RegisteredViewMenu"));
+    AddMenuCommand(registered, CSkyViewBar::kIdRegisterView, kIdsMenuRegisterView);
+    registered->addSeparator();
+    // Without a language library the format is empty and takes no number.
+    const QString slotFormat = LoadResString(kIdsMenuRegisteredView);
+    for (int slot = 0; slot < CSkyViewBar::kRegisterSlotCount; ++slot) {
+        const platform::CommandId id = CSkyViewBar::kIdRegisteredViewFirst + slot;
+        registered->addAction(m_router->CreateAction(
+            id, slotFormat.isEmpty() ? slotFormat : slotFormat.arg(slot + 1), registered));
+    }
+    registered->addSeparator();
+    AddMenuCommand(registered, CSkyViewBar::kIdPreviousView, kIdsMenuPreviousView);
+    AddMenuCommand(registered, CSkyViewBar::kIdNextView, kIdsMenuNextView);
+    m_router->WatchMenu(registered);
     // The list of every toolbar, made each time it opens (OnShowPopupMenu).
     QMenu* toolBars = view->addMenu(LoadResString(kIdsMenuToolBars));
     toolBars->setObjectName(QStringLiteral("ToolBarListMenu"));
@@ -571,6 +595,31 @@ void CMainFrame::CreatePanels() {
         bar->SetPopupMenuHook([this](QMenu* menu) { return OnShowPopupMenu(menu); });
     }
     m_componentBar->SetMainFrame(this);
+    m_skyViewBar->SetCommandManager(manager);
+    m_skyViewBar->SetSlotChooser([this](const QStringList& names, int preselect) {
+        CViewControlSettingDialog dialog(this);
+        for (const QString& name : names) {
+            dialog.AddSlotName(name);
+        }
+        dialog.m_selection = preselect;
+        return dialog.exec() == QDialog::Accepted ? dialog.m_selection : -1;
+    });
+    m_skyViewBar->GetWindow()->SetDisplayOptionsProvider([] {
+        CSkyViewBarWnd::DisplayOptions shown;
+        const CQK2App* app = CQK2App::GetCurrent();
+        const SystemEnvironment* options = app != nullptr ? app->GetSystemEnvironment() : nullptr;
+        if (options != nullptr) {
+            shown.paperColor = options->GetPaperColor();
+            shown.paperBackColor1 = options->GetPaperBackColor1();
+            shown.paperBackColor2 = options->GetPaperBackColor2();
+            shown.partBackColor = options->GetPartBackColor();
+            shown.componentBackColor = options->GetComponentEditerBackColor();
+            shown.selectionColor = options->GetSelectionColor();
+            shown.layoutRegionVisible = options->GetLayoutRegionVisible();
+            shown.greekTextSize = options->GetGreekTextSize();
+        }
+        return shown;
+    });
 }
 
 void CMainFrame::ArrangeDocking() {
@@ -1646,6 +1695,12 @@ CQK2View* CMainFrame::FindActiveDrawingView() const {
 
 void CMainFrame::InvalidateSkyView() {
     if (m_skyViewBar != nullptr) {
-        m_skyViewBar->update();
+        m_skyViewBar->InvalidateView();
+    }
+}
+
+void CMainFrame::UpdateSkyView(int features, int moved) {
+    if (m_skyViewBar != nullptr) {
+        m_skyViewBar->UpdateView(features, moved);
     }
 }

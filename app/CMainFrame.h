@@ -153,6 +153,9 @@ public:
     void SetMessageString(unsigned stringId) override;
     void OnDocumentSwitched(UpdatedDocumentInfo& info) override;
     void InvalidateSkyView() override;
+    // The overview redraws (a drawing view changed size or the display
+    // options changed).
+    void UpdateSkyView(int features, int moved);
     int ShowLayerTable() override;
     int ShowFeatureProperties(const std::vector<FeatureLayout>& features, bool show) override;
     bool HasPropertyBar() const override { return m_propertyBar != nullptr; }

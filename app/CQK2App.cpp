@@ -20,6 +20,7 @@
 #include "core/vivoru/tools/TqLanguage.h"
 #include "core/vivoru/view/GraphicManager.h"
 #include "geomtool/TqRegionSearcher.h"
+#include "panels/CSkyViewBar.h"
 #include "panels/LayerTableViewSetting.h"
 #include "platform/FrameworkArchive.h"
 #include "platform/LanguageLibrary.h"
@@ -769,8 +770,13 @@ void CQK2App::PushDisplayOptions(const SystemEnvironment& previous,
         previous.GetSelectionColor() != current.GetSelectionColor() ||
         previous.GetLayoutRegionVisible() != current.GetLayoutRegionVisible() ||
         previous.GetGreekTextSize() != current.GetGreekTextSize();
-    if (overviewChanged && m_mainFrame) {
-        m_mainFrame->InvalidateSkyView();
+    if (m_mainFrame && m_mainFrame->GetSkyViewBar() != nullptr) {
+        if (graphicsChanged) {
+            m_mainFrame->GetSkyViewBar()->SetGraphicsMode(current.GetEffectiveGraphicsMode());
+        }
+        if (overviewChanged) {
+            m_mainFrame->UpdateSkyView(0, 0);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "panels/CSkyViewBar.h"
 #include "platform/CommandUI.h"
 #include "platform/LoadResString.h"
 
@@ -115,6 +116,10 @@ void CQK2View::OnInitialUpdate(bool embedded) {
     m_zoomPending = true;
     if (!GetClientSize().isEmpty()) {
         ZoomInitial();
+    }
+    if (CMainFrame* frame = app != nullptr ? app->GetMainFrame() : nullptr;
+        frame != nullptr && frame->GetSkyViewBar() != nullptr) {
+        frame->GetSkyViewBar()->InitializeView(m_view->GetGraphicsMode());
     }
 }
 
@@ -326,6 +331,9 @@ void CQK2View::resizeEvent(QResizeEvent* event) {
     m_view->ResizeView();
     if (refit && !GetClientSize().isEmpty()) {
         ZoomInitial();
+    }
+    if (const CQK2App* app = CQK2App::GetCurrent(); app != nullptr && app->GetMainFrame()) {
+        app->GetMainFrame()->UpdateSkyView(0, 0);
     }
 }
 
