@@ -1,5 +1,6 @@
 #include "app/CQK2TabView.h"
 
+#include "app/CMainFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2BaseView.h"
 #include "app/CQK2Doc.h"
@@ -11,6 +12,7 @@
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "panels/CSkyViewBar.h"
 #include "panels/CTabViewSortDialog.h"
 #include "platform/CommandUI.h"
 #include "platform/LoadResString.h"
@@ -306,6 +308,15 @@ bool CQK2TabView::AddDrawingView(DrawingFeatureBase* drawing, int viewType) {
     }
     --m_updating;
     view->OnInitialUpdate(m_document->IsEmbedded());
+    // The overview refits once the new tab has settled.
+    const CQK2App* app = CQK2App::GetCurrent();
+    if (viewType != kViewTypePaper && app != nullptr && app->GetMainFrame() != nullptr) {
+        if (CSkyViewBar* overview = app->GetMainFrame()->GetSkyViewBar()) {
+            QMetaObject::invokeMethod(
+                overview, [overview] { overview->OnCommand(CSkyViewBar::kIdFitOverview); },
+                Qt::QueuedConnection);
+        }
+    }
     return true;
 }
 

@@ -51,6 +51,10 @@ CSkyViewBar::CSkyViewBar(QWidget* parent) : QDockWidget(parent) {
     }
     setWidget(content);
     setFocusProxy(m_window);
+    // The registered views stay whole on their one row.
+    m_viewToolBar->setStyleSheet(
+        QStringLiteral("QToolBar { border: 0px; spacing: 0px; } QToolButton { padding: 1px; }"));
+    content->setMinimumWidth(m_viewToolBar->sizeHint().width());
 }
 
 CSkyViewBar::~CSkyViewBar() = default;
