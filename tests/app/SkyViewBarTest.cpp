@@ -163,6 +163,7 @@ TEST_F(SkyViewBar, DraggingTheFrameOrACornerMovesAndZoomsTheDrawingView) {
         const QPoint corner(frame.left() + frame.width(), frame.top() + frame.height());
         const QPoint target = corner + QPoint(12, 30);
         pointer.Press(Qt::LeftButton, corner);
+        EXPECT_EQ(window.cursor().shape(), Qt::SizeFDiagCursor);
         pointer.Move(target);
         pointer.Click(target);
         const WorldArea grown = AreaOf(main);
@@ -302,6 +303,49 @@ TEST_F(SkyViewBar, RegisteredViewsAreStoredRestoredSteppedAndKeptInTheFile) {
         EXPECT_FALSE(IsEnabled(views, 37073));
         ClickButton(views, 37072);
         EXPECT_DOUBLE_EQ(manager.GetView()->GetScale(), firstScale * 1.5);
+    });
+}
+
+TEST_F(SkyViewBar, TheOverviewShowsTheDrawingInFrontAndDropsOneThatIsDeleted) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CQK2TabView& tabs = *frame.GetActiveTabView();
+        CSkyViewBarWnd& window = ShowOverview(frame);
+        Draw2dDocument& core = *tabs.GetDraw2dDocument();
+        const Draw2dView& own = *window.GetDraw2dView();
+        EXPECT_EQ(own.GetDrawingFeature(), tabs.GetDrawingView(0)->GetDrawingFeature());
+
+        tabs.setCurrentIndex(1);
+        QApplication::processEvents();
+        DrawingFeatureBase* part = tabs.GetDrawingView(1)->GetDrawingFeature();
+        ASSERT_TRUE(part->IsPartFeature());
+        EXPECT_EQ(own.GetDrawingFeature(), part);
+
+        // A line drawn there shows in the overview.
+        ClickButton(*frame.GetSkyViewBar()->GetZoomToolBar(), CSkyViewBar::kIdFitOverview);
+        const QImage before = window.grab().toImage();
+        auto* doc = qobject_cast<CQK2Doc*>(tabs.GetDocument());
+        const WorldArea area = AreaOf(*app.GetCommandManager()->GetView());
+        const auto line = FeatureCreator::CreateLineFeature(area.lowerLeft, area.upperRight);
+        line->SetLayerID(core.GetCurrentLayerID());
+        core.BeginUndoOperation();
+        core.AddFeature(line.get(), part->GetDrawingID(), 1);
+        core.EndUndoOperation();
+        ASSERT_NE(doc, nullptr);
+        window.GetDraw2dView()->WaitForRender(5000);
+        EXPECT_NE(window.grab().toImage(), before);
+
+        // Deleted, the overview goes on with a drawing that exists.
+        const RecordId partId = part->GetDrawingID();
+        core.BeginUndoOperation();
+        ASSERT_EQ(core.DeleteDrawingFeature(partId), 1);
+        core.EndUndoOperation();
+        QApplication::processEvents();
+        const DrawingFeatureBase* shown = own.GetDrawingFeature();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(core.ChangeDrawingFeature(shown->GetDrawingID()), shown);
+        EXPECT_NE(shown->GetDrawingID(), partId);
+        window.grab();
     });
 }
 
