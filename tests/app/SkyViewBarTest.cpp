@@ -186,6 +186,32 @@ TEST_F(SkyViewBar, DraggingTheFrameOrACornerMovesAndZoomsTheDrawingView) {
     });
 }
 
+TEST_F(SkyViewBar, AFrameDragWaitsForFourPixelsOfTheDrawingView) {
+    apptest::RunProgram([](CQK2App& app) {
+        CommandManager& manager = *app.GetCommandManager();
+        CSkyViewBarWnd& window = ShowOverview(*app.GetMainFrame());
+        const Draw2dView& main = *manager.GetView();
+        Pointer pointer(window);
+        // Zoomed in until an overview pixel is less than three of the view's.
+        while (main.GetScale() / window.GetDraw2dView()->GetScale() >= 3.0) {
+            pointer.Wheel(window.GetFrameRect()->center(), 120);
+        }
+        const double ratio = main.GetScale() / window.GetDraw2dView()->GetScale();
+        const int below = static_cast<int>(std::floor(3.9 / ratio));
+        const int above = static_cast<int>(std::ceil(4.1 / ratio));
+        const WorldArea before = AreaOf(main);
+        const QPoint grip = window.GetFrameRect()->center();
+        ASSERT_GE(below, 1);
+        pointer.Press(Qt::LeftButton, grip);
+        pointer.Move(grip + QPoint(below, 0));
+        EXPECT_DOUBLE_EQ(AreaOf(main).lowerLeft.X(), before.lowerLeft.X());
+        // The start point stays, so the small moves add up.
+        pointer.Move(grip + QPoint(above, 0));
+        EXPECT_GT(AreaOf(main).lowerLeft.X(), before.lowerLeft.X());
+        pointer.Click(grip + QPoint(above, 0));
+    });
+}
+
 TEST_F(SkyViewBar, AClickOutsideCentresTheDrawingViewAndADragThereZoomsToIt) {
     apptest::RunProgram([](CQK2App& app) {
         CommandManager& manager = *app.GetCommandManager();
