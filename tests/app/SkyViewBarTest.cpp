@@ -8,6 +8,7 @@
 #include "app/CQK2TabView.h"
 #include "app/CQK2View.h"
 #include "commands/framework/CommandManager.h"
+#include "commands/framework/ViewCommand.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/view/Draw2dView.h"
@@ -125,6 +126,41 @@ TEST_F(SkyViewBar, TheFrameMarksTheDrawingViewsAreaAndFollowsItsZoomAndPan) {
         EXPECT_DOUBLE_EQ(AreaOf(*manager.GetView()).lowerLeft.X(), main.lowerLeft.X());
         EXPECT_DOUBLE_EQ(AreaOf(*manager.GetView()).upperRight.Y(), main.upperRight.Y());
         EXPECT_DOUBLE_EQ(AreaOf(*manager.GetView()).Width(), main.Width());
+    });
+}
+
+// Counts the paints a window gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& window) { window.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST_F(SkyViewBar, TheFrameFollowsARealTimePanWhileItRuns) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CommandManager& manager = *app.GetCommandManager();
+        CSkyViewBarWnd& window = ShowOverview(frame);
+        CQK2View& view = *frame.FindActiveDrawingView();
+        manager.SetViewCommandMode(QK2Command::ViewCommand::kModeRealtimePan);
+        Pointer pointer(view);
+        const QPoint start = view.rect().center();
+        pointer.Press(Qt::LeftButton, start);
+        QApplication::processEvents();
+        const QRect before = *window.GetFrameRect();
+        PaintCounter paints(window);
+        pointer.Move(start + QPoint(60, 0));
+        QApplication::processEvents();
+        EXPECT_GT(paints.count, 0) << "repainted before the button is released";
+        EXPECT_LT(window.GetFrameRect()->left(), before.left());
+        pointer.Release(Qt::LeftButton, start + QPoint(60, 0));
+        manager.CancelViewOperation();
     });
 }
 
