@@ -79,6 +79,22 @@ CSkyViewBarWnd& ShowOverview(CMainFrame& frame) {
     return *bar.GetWindow();
 }
 
+// The overview shown and fitted, the drawing view it steers and a pointer
+// on it.
+struct ShownOverview {
+    explicit ShownOverview(CQK2App& app)
+        : manager(*app.GetCommandManager()),
+          window(ShowOverview(*app.GetMainFrame())),
+          main(*manager.GetView()),
+          own(*window.GetDraw2dView()),
+          pointer(window) {}
+    CommandManager& manager;
+    CSkyViewBarWnd& window;
+    Draw2dView& main;
+    const Draw2dView& own;
+    Pointer pointer;
+};
+
 TEST_F(SkyViewBar, TheFrameMarksTheDrawingViewsAreaAndFollowsItsZoomAndPan) {
     apptest::RunProgram([](CQK2App& app) {
         CMainFrame& frame = *app.GetMainFrame();
@@ -166,11 +182,8 @@ TEST_F(SkyViewBar, TheFrameFollowsARealTimePanWhileItRuns) {
 
 TEST_F(SkyViewBar, DraggingTheFrameOrACornerMovesAndZoomsTheDrawingView) {
     apptest::RunProgram([](CQK2App& app) {
-        CommandManager& manager = *app.GetCommandManager();
-        CSkyViewBarWnd& window = ShowOverview(*app.GetMainFrame());
-        Draw2dView& main = *manager.GetView();
-        const Draw2dView& own = *window.GetDraw2dView();
-        Pointer pointer(window);
+        ShownOverview shown(app);
+        auto& [manager, window, main, own, pointer] = shown;
 
         // The frame follows the pointer, also after the button is released,
         // until the next press drops it.
@@ -224,10 +237,8 @@ TEST_F(SkyViewBar, DraggingTheFrameOrACornerMovesAndZoomsTheDrawingView) {
 
 TEST_F(SkyViewBar, AFrameDragWaitsForFourPixelsOfTheDrawingView) {
     apptest::RunProgram([](CQK2App& app) {
-        CommandManager& manager = *app.GetCommandManager();
-        CSkyViewBarWnd& window = ShowOverview(*app.GetMainFrame());
-        const Draw2dView& main = *manager.GetView();
-        Pointer pointer(window);
+        ShownOverview shown(app);
+        auto& [manager, window, main, own, pointer] = shown;
         // Zoomed in until an overview pixel is less than three of the view's.
         while (main.GetScale() / window.GetDraw2dView()->GetScale() >= 3.0) {
             pointer.Wheel(window.GetFrameRect()->center(), 120);
@@ -250,11 +261,8 @@ TEST_F(SkyViewBar, AFrameDragWaitsForFourPixelsOfTheDrawingView) {
 
 TEST_F(SkyViewBar, AClickOutsideCentresTheDrawingViewAndADragThereZoomsToIt) {
     apptest::RunProgram([](CQK2App& app) {
-        CommandManager& manager = *app.GetCommandManager();
-        CSkyViewBarWnd& window = ShowOverview(*app.GetMainFrame());
-        Draw2dView& main = *manager.GetView();
-        const Draw2dView& own = *window.GetDraw2dView();
-        Pointer pointer(window);
+        ShownOverview shown(app);
+        auto& [manager, window, main, own, pointer] = shown;
         manager.ZoomIn(2.0);
         ASSERT_FALSE(window.GetFrameRect()->contains(QPoint(8, 8)));
 
