@@ -559,6 +559,14 @@ void CMainFrame::CreatePanels() {
     m_layerBar->setProperty(kControlIdProperty, CLayerBar::kControlId);
     m_componentBar->setProperty(kControlIdProperty, CDrawComponentBar::kControlId);
     m_skyViewBar->setProperty(kControlIdProperty, CSkyViewBar::kControlId);
+    // Every panel but the overview shows its picture in its title and tab.
+    const std::pair<QDockWidget*, int> panelIcons[] = {
+        {m_commandBar, 453}, {m_propertyBar, 450},  {m_drawingBar, 452},
+        {m_layerBar, 451},   {m_componentBar, 454},
+    };
+    for (const auto& [panel, icon] : panelIcons) {
+        panel->setWindowIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)));
+    }
     for (CPanelBar* bar : std::initializer_list<CPanelBar*>{m_layerBar, m_drawingBar}) {
         bar->SetMainFrame(this);
         bar->SetCommandManager(manager);
@@ -1167,13 +1175,22 @@ bool CMainFrame::OnUpdateCommand(platform::CommandUI& ui) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (CQK2App* app = CQK2App::GetCurrent(); app != nullptr && !app->SaveAllModified()) {
+    CQK2App* app = CQK2App::GetCurrent();
+    // A session ending without the user has kept every change in a recovery
+    // copy already; nobody is there to answer the save questions.
+    const bool unattended = app != nullptr && app->IsQuitRequested();
+    if (m_preview != nullptr) {
+        // The documents' area and bars come back before the layout is kept.
+        m_preview->OnPreviewClose();
+        // Closing the window while the preview shows closes the preview.
+        if (!unattended) {
+            event->ignore();
+            return;
+        }
+    }
+    if (app != nullptr && !unattended && !app->SaveAllModified()) {
         event->ignore();
         return;
-    }
-    // The documents' area and bars come back before the layout is kept.
-    if (m_preview != nullptr) {
-        m_preview->OnPreviewClose();
     }
     SaveLayout();
     QMainWindow::closeEvent(event);
@@ -1217,16 +1234,12 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     // The program that dragged waits for the drop to end: open afterwards,
     // where the open's questions and messages do not hold it up.
-    QMetaObject::invokeMethod(
-        this,
-        [paths] {
-            if (CQK2App* app = CQK2App::GetCurrent()) {
-                for (const QString& path : paths) {
-                    app->OpenDocumentFile(path);
-                }
-            }
-        },
-        Qt::QueuedConnection);
+    QueueOpen(paths);
+}
+
+void CMainFrame::QueueOpen(const QStringList& paths) {
+    m_queuedPaths.append(paths);
+    QMetaObject::invokeMethod(this, &CMainFrame::OnOpenQueuedPaths, Qt::QueuedConnection);
 }
 
 void CMainFrame::SaveLayout() const {
@@ -1584,14 +1597,15 @@ quint32 CMainFrame::OnCopyData(quint32 code, const QString& path) {
     if (code == 0) {
         return open != nullptr ? 1 : 0;
     }
-    if (open != nullptr) {
+    // While a long operation runs even showing an open drawing waits: it
+    // would switch the document under the operation.
+    if (open != nullptr && !IsLongOperationRunning()) {
         const QList<QWidget*> frames = open->GetFrames();
         if (!frames.isEmpty()) {
             platform::MultiDocTemplate::ActivateFrame(*frames.first());
         }
     } else {
-        m_queuedPaths.append(fullPath);
-        QMetaObject::invokeMethod(this, &CMainFrame::OnOpenQueuedPaths, Qt::QueuedConnection);
+        QueueOpen({fullPath});
     }
     // The sender cannot raise another program's window; the receiver does.
     if (isMinimized()) {
@@ -1605,13 +1619,20 @@ quint32 CMainFrame::OnCopyData(quint32 code, const QString& path) {
 }
 
 void CMainFrame::OnOpenQueuedPaths() {
-    const QStringList paths = std::exchange(m_queuedPaths, {});
+    // A long operation keeps the queue until it ends; an open under way (its
+    // import or its message) opens what came meanwhile after itself.
+    if (m_openingQueuedPaths) {
+        return;
+    }
     auto* app = CQK2App::GetCurrent();
-    for (const QString& path : paths) {
+    m_openingQueuedPaths = true;
+    while (!m_queuedPaths.isEmpty() && !IsLongOperationRunning()) {
+        const QString path = m_queuedPaths.takeFirst();
         if (app != nullptr) {
             app->OpenDocumentFile(path);
         }
     }
+    m_openingQueuedPaths = false;
 }
 
 void CMainFrame::SetVisualStyle(int style) {

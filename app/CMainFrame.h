@@ -111,8 +111,11 @@ public:
     // show this path". Non-zero answers yes or done. Opening is deferred to
     // the event loop, because the sender waits for the answer.
     quint32 OnCopyData(quint32 code, const QString& path);
-    // Opens the queued paths, oldest first.
+    // Opens the queued paths, oldest first; while a long operation runs
+    // they wait for its end.
     void OnOpenQueuedPaths();
+    // Files to open once the current event is handled (drops, hand-overs).
+    void QueueOpen(const QStringList& paths);
     const QStringList& GetQueuedPaths() const { return m_queuedPaths; }
 
     // Switches the look after the option changed.
@@ -209,8 +212,8 @@ public:
     int SetProgressRange(int low, int high) override;
     int SetProgressPos(int position) override;
     int GetProgressPos() const override;
-    // Runs the events that came meanwhile: timers, paints and keys, Esc
-    // only as a cancel request, the pointer only on the cancel button.
+    // Runs the events that came meanwhile: timers and paints; of the keys
+    // Esc only, as a cancel request; the pointer only on the cancel button.
     int PumpProgressMessages() override;
     int IsProgressCancelled() const override { return m_cancelRequested; }
     // NotifyProgressCallback with this frame.
@@ -316,6 +319,13 @@ public:
     QList<QToolBar*> GetToolBars() const;
     std::vector<unsigned> GetToolBarButtonIds(const QToolBar* bar) const;
     void SetToolBarButtons(QToolBar* bar, const std::vector<unsigned>& ids);
+    // The user toolbar image a button shows in place of its command's
+    // picture: -1 for the command's own. Only plain command buttons take
+    // one (not separators, drop-downs or pickers); false when the button
+    // or the image does not exist.
+    int GetButtonUserImage(const QToolBar* bar, int index) const;
+    bool CanTakeUserImage(const QToolBar* bar, int index) const;
+    bool SetButtonUserImage(QToolBar* bar, int index, int image);
     // The commands a toolbar may take.
     static std::vector<unsigned> GetCustomizableCommands();
     // A new, empty user toolbar; null when all its ids are taken.
@@ -428,6 +438,7 @@ private:
     CDrawComponentBar* m_componentBar = nullptr;
     CSkyViewBar* m_skyViewBar = nullptr;
     QStringList m_queuedPaths;
+    bool m_openingQueuedPaths = false;
     // The stored bars and panels until the window is laid out at the size
     // they were saved at.
     QByteArray m_pendingState;

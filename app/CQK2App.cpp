@@ -35,6 +35,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStandardPaths>
@@ -368,6 +370,35 @@ void CQK2App::InitUIKit() {
         }
     }
     SelectVisualManager(m_options->GetVisualStyle());
+    SelectInterfaceFont();
+}
+
+QString CQK2App::ChooseJapaneseInterfaceFamily(const QStringList& installed) {
+    // Fontconfig's answer for Japanese is the fixed-width IPAGothic, which
+    // sets every Latin letter of the interface like a typewriter: these are
+    // proportional, in the order they read best.
+    for (const char* family : {"Noto Sans CJK JP", "IPAPGothic"}) {
+        if (installed.contains(QLatin1String(family), Qt::CaseInsensitive)) {
+            return QLatin1String(family);
+        }
+    }
+    return QString();
+}
+
+void CQK2App::SelectInterfaceFont() {
+    // The English interface keeps the desktop's font.
+    if (!IsJapanese(m_languageCode)) {
+        return;
+    }
+    const QString family = ChooseJapaneseInterfaceFamily(QFontDatabase::families());
+    if (family.isEmpty()) {
+        return;
+    }
+    m_desktopFont = QApplication::font();
+    QFont font = m_desktopFont;
+    font.setFamilies({family});
+    QApplication::setFont(font);
+    m_interfaceFontSet = true;
 }
 
 void CQK2App::SelectVisualManager(int style) {
@@ -904,6 +935,11 @@ void CQK2App::OnFileOpenTemplate() {
 }
 
 void CQK2App::ImportFile(unsigned filterBit) {
+    // No reader for these formats yet: said before a file is asked for.
+    if (filterBit == kFilterSxf || filterBit == kFilterJwcad) {
+        ShowNotAvailable();
+        return;
+    }
     OpenChosenFiles(filterBit);
     // The next File Open preselects the format just imported.
     m_lastOpenFilter = filterBit;
@@ -1029,6 +1065,10 @@ int CQK2App::ExitInstance() {
     if (m_kitTranslator) {
         QCoreApplication::removeTranslator(m_kitTranslator.get());
         m_kitTranslator.reset();
+    }
+    if (m_interfaceFontSet) {
+        QApplication::setFont(m_desktopFont);
+        m_interfaceFontSet = false;
     }
     GraphicManager::Dispose();
     m_singleInstance.reset();

@@ -12,6 +12,7 @@
 #include <exception>
 #include <memory>
 
+class CQK2FileDialog;
 class CQK2SrvrItem;
 class CQK2TabView;
 class Draw2dDocument;
@@ -165,6 +166,10 @@ public:
                                    const QString& extension);
     // The dialog filter bit and extension a save of that file kind uses.
     static void GetSaveTarget(int fileType, unsigned& filterBit, QString& extension);
+    // A save or export dialog starts in the drawing's folder with its name
+    // and the extension (of the filter bit when none is given).
+    void PrepareSaveDialog(CQK2FileDialog& dialog, bool replace, unsigned filterBit,
+                           QString extension) const;
     // The message texts of a load failure.
     static QString GetLoadFailureText(const std::exception& error, const QString& path);
 

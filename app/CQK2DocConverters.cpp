@@ -203,6 +203,7 @@ void CQK2Doc::OnExport(unsigned filterBit) {
     CQK2FileDialog dialog(false, DialogParent());
     dialog.SetFilter(filterBit);
     dialog.LoadTitle(kIdsExportTitle);
+    PrepareSaveDialog(dialog, true, filterBit, QString());
     if (dialog.DoModal() != 0 && dialog.GetPathCount() == 1) {
         ExportToFile(dialog.GetPathName(0));
     }

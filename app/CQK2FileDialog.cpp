@@ -5,9 +5,11 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -64,6 +66,7 @@ constexpr std::uint32_t kViewModeFilterBits = CQK2FileDialog::kFilterDocument |
 constexpr int kViewModeDetailOld = 28716;
 
 int g_viewMode = 0;
+QString g_lastFolder;
 
 QString DefaultExtension(std::uint32_t bit) {
     for (const FilterEntry& entry : kFilterTable) {
@@ -137,9 +140,7 @@ int CQK2FileDialog::DoModal() {
         setFileMode(QFileDialog::AnyFile);
     }
     setWindowTitle(m_title);
-    if (!m_initialFolder.isEmpty()) {
-        setDirectory(m_initialFolder);
-    }
+    setDirectory(m_initialFolder.isEmpty() ? GetLastFolder() : m_initialFolder);
     setNameFilters(m_filterNames);
     if (!m_filterNames.isEmpty()) {
         // Before the name: choosing a type in a save dialog rewrites the name's extension.
@@ -157,6 +158,9 @@ int CQK2FileDialog::DoModal() {
     const int result = exec();
     if (result == QDialog::Accepted) {
         CollectPaths();
+        if (!m_paths.isEmpty()) {
+            g_lastFolder = QFileInfo(m_paths.first()).absolutePath();
+        }
         return 1;
     }
     return 0;
@@ -167,6 +171,15 @@ QString CQK2FileDialog::GetPathName(int index) const {
         throw std::out_of_range("CQK2FileDialog::GetPathName: no path of that index");
     }
     return m_paths.at(index);
+}
+
+QString CQK2FileDialog::GetLastFolder() {
+    if (!g_lastFolder.isEmpty() && QFileInfo(g_lastFolder).isDir()) {
+        return g_lastFolder;
+    }
+    // Not the folder the program was started from: a drafter's files live here.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 int CQK2FileDialog::GetViewMode() {

@@ -186,6 +186,37 @@ TEST_F(RecoveryCopy, ASignalLeavesACopyThatLoadsAndTheOriginalUnchanged) {
     }
 }
 
+// Twenty features on the clipboard: a close with the user there asks whether
+// they stay; nobody is there to answer a signal's end, which keeps them.
+TEST_F(RecoveryCopy, ASignalEndsAtOnceWithALargeCopyOnTheClipboard) {
+    const QString path = MakeDrawing(QStringLiteral("site.vmcd"));
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(QUIT_PEER), {path, QStringLiteral("--clipboard=20")});
+    ASSERT_TRUE(program.waitForStarted(20000));
+    QByteArray said;
+    while (!said.contains('\n') && program.waitForReadyRead(60000)) {
+        said += program.readAllStandardOutput();
+    }
+    ASSERT_EQ(said.trimmed(), QByteArray("ready"));
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    // A question would hold it for ever; a loaded machine may take some seconds.
+    const bool ended = program.waitForFinished(15000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(10000);
+    }
+    ASSERT_TRUE(ended) << "the end waited for an answer";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    platform::Registry::SetStorePath(platform::RegistryScope::User, QString());
+    const auto entries = RecoveryEntries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().first, path);
+    EXPECT_EQ(FeatureCountOf(entries.first().second), 22) << "the copy holds every change";
+}
+
 TEST_F(RecoveryCopy, ANormalCloseTakesTheCopyAwayAnUnattendedEndKeepsIt) {
     platform::MessageBoxRecorder boxes(platform::kIdNo);
     CQK2Doc kept;

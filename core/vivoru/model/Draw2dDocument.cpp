@@ -37,6 +37,7 @@
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
+#include "core/vivoru/tools/TqLanguage.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -83,7 +84,7 @@ void Draw2dDocument::InitDocument() {
     const RecordId paperId = NewId();
     auto paper = std::make_unique<Paper2dFeature>();
     paper->SetDrawingID(paperId);
-    paper->SetDrawingName(QStringLiteral("Paper 1"));
+    paper->SetDrawingName(TqLanguage::GetString(TqLanguage::kPaperNameFormat).arg(1));
     paper->AddSelfPartLayout(NewId());
     m_activeLayoutId = paper->GetSelfPartLayoutID();
     m_activeDrawingId = paperId;

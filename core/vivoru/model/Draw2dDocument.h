@@ -596,7 +596,9 @@ private:
                            bool keepValue, RecordId owner);
 
     DrawingFeatureBase* FindDrawingObject(RecordId id) const;
-    QString UniqueDrawingName(const QString& name, const QString& base) const;
+    // The name, or with a number after it when the document has it; an empty
+    // name takes the language's default format (a TqLanguage id).
+    QString UniqueDrawingName(const QString& name, int defaultFormatId) const;
     static std::shared_ptr<const DrawingFeatureBase> SnapshotDrawing(
         const DrawingFeatureBase& drawing);
     void SetDrawingOrderValue(std::vector<RecordId> order);

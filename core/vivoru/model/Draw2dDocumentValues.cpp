@@ -35,6 +35,7 @@
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
+#include "core/vivoru/tools/TqLanguage.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,17 +72,18 @@ RecordId Draw2dDocument::AddLayerEntry(const QString& name, RecordId parentId, b
     const RecordId id = NewId();
     QString layerName = name;
     if (layerName.isEmpty()) {
-        // The first "Layer n" (or "Group n") no entry has yet, counting from 1
-        // as a user would, not from the record id.
+        // The first "Layer n" (or "Group n", in the language's words) no entry has yet, counting
+        // from 1 as a user would, not from the record id.
         QSet<QString> used;
         for (int i = 0; i < m_layers->GetLayerFeatureCount(); ++i) {
             if (const LayerFeature* entry = m_layers->GetLayerFeatureByIndex(i)) {
                 used.insert(entry->GetLayerName().toCaseFolded());
             }
         }
-        const QString prefix = group ? QStringLiteral("Group ") : QStringLiteral("Layer ");
+        const QString format = TqLanguage::GetString(group ? TqLanguage::kLayerGroupNameFormat
+                                                           : TqLanguage::kLayerNameFormat);
         for (int n = 1; layerName.isEmpty() || used.contains(layerName.toCaseFolded()); ++n) {
-            layerName = prefix + QString::number(n);
+            layerName = format.arg(n);
         }
     }
     if (EditLayers([&](LayerFeatureTable& t) {
