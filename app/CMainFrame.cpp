@@ -47,6 +47,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -68,6 +69,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -559,13 +561,18 @@ void CMainFrame::CreatePanels() {
     m_layerBar->setProperty(kControlIdProperty, CLayerBar::kControlId);
     m_componentBar->setProperty(kControlIdProperty, CDrawComponentBar::kControlId);
     m_skyViewBar->setProperty(kControlIdProperty, CSkyViewBar::kControlId);
-    // Every panel but the overview shows its picture in its title and tab.
+    // Every panel but the overview shows its picture in its tab.
     const std::pair<QDockWidget*, int> panelIcons[] = {
         {m_commandBar, 453}, {m_propertyBar, 450},  {m_drawingBar, 452},
         {m_layerBar, 451},   {m_componentBar, 454},
     };
     for (const auto& [panel, icon] : panelIcons) {
         panel->setWindowIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)));
+    }
+    for (QDockWidget* panel : std::initializer_list<QDockWidget*>{
+             m_commandBar, m_propertyBar, m_drawingBar, m_layerBar, m_componentBar, m_skyViewBar}) {
+        connect(panel, &QDockWidget::dockLocationChanged, this, &CMainFrame::QueuePanelTabsUpdate);
+        connect(panel, &QDockWidget::topLevelChanged, this, &CMainFrame::QueuePanelTabsUpdate);
     }
     for (CPanelBar* bar : std::initializer_list<CPanelBar*>{m_layerBar, m_drawingBar}) {
         bar->SetMainFrame(this);
@@ -1390,6 +1397,55 @@ void CMainFrame::ApplyPendingState() {
     restoreState(m_pendingState, kLayoutVersion);
     if (m_pendingStateSize.isEmpty() || size() == m_pendingStateSize) {
         m_pendingState.clear();
+    }
+}
+
+bool CMainFrame::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    // Docking makes its tab bars itself, without the panels' pictures; a
+    // new tab bar or a rearrangement may have added tabs.
+    switch (event->type()) {
+        case QEvent::LayoutRequest:
+        case QEvent::ChildAdded:
+        case QEvent::Show:
+            QueuePanelTabsUpdate();
+            break;
+        default:
+            break;
+    }
+    return handled;
+}
+
+void CMainFrame::QueuePanelTabsUpdate() {
+    if (!m_panelTabsQueued) {
+        m_panelTabsQueued = true;
+        QMetaObject::invokeMethod(this, &CMainFrame::UpdatePanelTabs, Qt::QueuedConnection);
+    }
+}
+
+void CMainFrame::UpdatePanelTabs() {
+    m_panelTabsQueued = false;
+    const QList<QDockWidget*> panels =
+        findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QTabBar* tabs : findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            // Docking keeps the panel's address as the tab's data; the title
+            // serves should it not.
+            const quintptr data = tabs->tabData(i).value<quintptr>();
+            const QString title = tabs->tabText(i);
+            const auto panel = std::find_if(panels.begin(), panels.end(), [&](QDockWidget* p) {
+                return data != 0 ? reinterpret_cast<quintptr>(p) == data
+                                 : !title.isEmpty() && p->windowTitle() == title;
+            });
+            if (panel == panels.end()) {
+                continue;
+            }
+            // Set only when it changed: a new icon lays the tabs out again.
+            if (tabs->tabIcon(i).cacheKey() != (*panel)->windowIcon().cacheKey()) {
+                tabs->setTabIcon(i, (*panel)->windowIcon());
+            }
+            tabs->setTabToolTip(i, (*panel)->windowTitle());
+        }
     }
 }
 

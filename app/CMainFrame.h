@@ -376,6 +376,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A new arrangement of the panels gets their tabs' pictures.
+    bool event(QEvent* event) override;
     // Drawings dropped on the window open as File > Open opens them.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -397,6 +399,10 @@ private:
     bool IsProgressBarShown() const;
     void CreatePanels();
     void ArrangeDocking();
+    // The tabs of tabbed panels show the panel's picture, and its whole title
+    // as a tip where the tab cuts it short.
+    void UpdatePanelTabs();
+    void QueuePanelTabsUpdate();
     QToolBar* CreateToolBar(int controlId, const char* objectName, unsigned captionId,
                             std::initializer_list<platform::CommandId> buttons);
     QAction* AddMenuCommand(QMenu* menu, platform::CommandId id, unsigned textId);
@@ -439,6 +445,7 @@ private:
     CSkyViewBar* m_skyViewBar = nullptr;
     QStringList m_queuedPaths;
     bool m_openingQueuedPaths = false;
+    bool m_panelTabsQueued = false;
     // The stored bars and panels until the window is laid out at the size
     // they were saved at.
     QByteArray m_pendingState;

@@ -696,9 +696,11 @@ bool CMainFrame::SetButtonUserImage(QToolBar* bar, int index, int image) {
         return false;
     }
     QAction* action = bar->actions().at(index);
+    platform::CommandRouter::SetKeepsIcon(*action, image >= 0);
     if (image < 0) {
         action->setProperty(kButtonUserImageProperty, QVariant());
         action->setIcon(GetCommandIcon(platform::CommandRouter::GetActionCommandId(action)));
+        m_router->RefreshAction(*action);
         return true;
     }
     action->setProperty(kButtonUserImageProperty, image);

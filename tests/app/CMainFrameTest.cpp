@@ -38,6 +38,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -126,7 +127,17 @@ TEST_F(CMainFrameTest, FirstRunArrangesBarsAndPanels) {
     for (const auto& [panel, name] : panels) {
         EXPECT_EQ(panel->objectName(), QLatin1String(name));
         EXPECT_TRUE(panel->isVisible()) << name;
+        EXPECT_EQ(panel->windowIcon().isNull(), panel == frame.GetSkyViewBar()) << name;
     }
+    // The tabs of the left group show the panels' pictures.
+    int tabsWithIcons = 0;
+    for (const QTabBar* tabs :
+         frame.findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabsWithIcons += tabs->tabIcon(i).isNull() ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(tabsWithIcons, 3);
 
     // Two toolbar rows at the top: main and setting, then shape, edit, view.
     QToolBar* rows[] = {frame.GetMainToolBar(), frame.GetSettingToolBar(), frame.GetShapeToolBar(),
@@ -1061,11 +1072,19 @@ TEST_F(CMainFrameTest, APreviewGivesBackTheLayoutItTookAndLeavesItStored) {
         EXPECT_EQ(frame.GetCommandBar()->geometry().topLeft(), commandBar.topLeft());
         EXPECT_EQ(frame.GetCommandBar()->width(), commandBar.width());
 
+        // Closing the window while the preview shows closes the preview only.
+        view->OnCommand(CQK2View::kIdPrintPreview);
+        ASSERT_TRUE(view->IsPreviewing());
+        EXPECT_FALSE(frame.close());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(view->IsPreviewing());
+        EXPECT_TRUE(frame.isVisible());
+        EXPECT_TRUE(frame.GetCommandBar()->isVisible());
+
         // Ended in the middle of a preview, the program keeps the layout
         // from before it.
         view->OnCommand(CQK2View::kIdPrintPreview);
         ASSERT_TRUE(view->IsPreviewing());
-        frame.close();
     });
     bool viewToolBarVisible = false;
     bool commandBarVisible = false;

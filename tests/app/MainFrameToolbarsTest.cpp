@@ -18,9 +18,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -41,6 +44,17 @@ std::vector<unsigned> ButtonIds(const QToolBar& bar) {
                                             : platform::CommandRouter::GetActionCommandId(action));
     }
     return ids;
+}
+
+// Whether the button at index shows the image as its picture.
+bool ShowsImage(const QToolBar& bar, int index, const QImage& image) {
+    const QAction* action = bar.actions().value(index);
+    if (action == nullptr) {
+        return false;
+    }
+    const QImage shown =
+        action->icon().pixmap(image.size()).toImage().convertToFormat(image.format());
+    return shown == image;
 }
 
 bool IsEnabled(CMainFrame& frame, platform::CommandId id) {
@@ -296,7 +310,16 @@ TEST_F(MainFrameToolbars, CustomisedButtonsAndUserToolbarsComeBackWithTheLayout)
         QToolBar* user = frame.CreateUserToolBar();
         ASSERT_NE(user, nullptr);
         EXPECT_EQ(user->property("controlId").toInt(), 59600);
-        frame.SetToolBarButtons(user, {33412, 33927});
+        frame.SetToolBarButtons(user, {33412, 57603});
+        EXPECT_FALSE(frame.CanTakeUserImage(frame.GetMainToolBar(), 0)) << "a drop-down";
+        // The second button shows the third user picture in place of its
+        // command's.
+        ASSERT_GE(frame.GetUserToolbarImages().size(), 3);
+        EXPECT_FALSE(frame.SetButtonUserImage(user, 2, 0)) << "no such button";
+        EXPECT_FALSE(frame.SetButtonUserImage(user, 1, 99)) << "no such picture";
+        ASSERT_TRUE(frame.SetButtonUserImage(user, 1, 2));
+        EXPECT_TRUE(ShowsImage(*user, 1, frame.GetUserToolbarImages().at(2)));
+        EXPECT_FALSE(ShowsImage(*user, 0, frame.GetUserToolbarImages().at(2)));
         frame.SaveLayout();
     });
     // The next start finds them as they were left.
@@ -306,7 +329,14 @@ TEST_F(MainFrameToolbars, CustomisedButtonsAndUserToolbarsComeBackWithTheLayout)
         ASSERT_EQ(bars.size(), 6);
         QToolBar* user = bars[5];
         EXPECT_EQ(user->property("controlId").toInt(), 59600);
-        EXPECT_EQ(ButtonIds(*user), (std::vector<unsigned>{33412, 33927}));
+        EXPECT_EQ(ButtonIds(*user), (std::vector<unsigned>{33412, 57603}));
+        EXPECT_EQ(frame.GetButtonUserImage(user, 0), -1);
+        EXPECT_EQ(frame.GetButtonUserImage(user, 1), 2);
+        EXPECT_TRUE(ShowsImage(*user, 1, frame.GetUserToolbarImages().at(2)));
+        // Moving the buttons takes the picture along.
+        frame.SetToolBarButtons(user, {57603, 33412});
+        EXPECT_EQ(frame.GetButtonUserImage(user, 0), 2);
+        EXPECT_EQ(frame.GetButtonUserImage(user, 1), -1);
         EXPECT_EQ(ButtonIds(*frame.GetEditToolBar()), (std::vector<unsigned>{57632, 0, 33933}));
         EXPECT_EQ(ButtonIds(*frame.GetViewToolBar()).size(), 7u);
 
@@ -371,6 +401,29 @@ TEST_F(MainFrameToolbars, TheCustomisationDialogEditsTheChosenToolbar) {
         EXPECT_EQ(dialog->GetButtonList()->count(), 0);
         dialog->AddCommand();
         EXPECT_EQ(ButtonIds(*dialog->GetCurrentToolBar()), (std::vector<unsigned>{33924}));
+        // The button's picture: the command's own, then the user pictures.
+        // A drop-down draws its own, so it takes none.
+        QComboBox& pictures = *dialog->GetPictureList();
+        EXPECT_FALSE(pictures.isEnabled());
+        for (int row = 0; row < commands.count(); ++row) {
+            if (commands.item(row)->data(Qt::UserRole).toUInt() == 57603) {
+                commands.setCurrentRow(row);
+            }
+        }
+        dialog->AddCommand();
+        dialog->GetButtonList()->setCurrentRow(1);
+        const unsigned plain = ButtonIds(*dialog->GetCurrentToolBar())[1];
+        ASSERT_TRUE(pictures.isEnabled()) << plain;
+        EXPECT_EQ(pictures.count(), frame.GetUserToolbarImages().size() + 1);
+        EXPECT_EQ(pictures.currentIndex(), 0);
+        pictures.setFocus();
+        QTest::keyClick(&pictures, Qt::Key_Down);
+        QTest::keyClick(&pictures, Qt::Key_Down);
+        EXPECT_EQ(frame.GetButtonUserImage(dialog->GetCurrentToolBar(), 1), 1);
+        EXPECT_TRUE(
+            ShowsImage(*dialog->GetCurrentToolBar(), 1, frame.GetUserToolbarImages().at(1)));
+        QTest::keyClick(&pictures, Qt::Key_Home);
+        EXPECT_EQ(frame.GetButtonUserImage(dialog->GetCurrentToolBar(), 1), -1);
 
         dialog->GetToolBarList()->setCurrentIndex(3);
         dialog->ResetToolBar();
