@@ -66,9 +66,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -83,6 +85,42 @@
 namespace {
 
 constexpr unsigned kIdsMainFrameTitle = 110;
+
+// A group of tabbed panels is as narrow as one panel: the tabs behind show
+// only their pictures, the front one its title too, and every tab's tip
+// names its panel.
+class PanelTabStyle : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override {
+        QSize size = contents;
+        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+            type == CT_TabBarTab && tab != nullptr && IsCompact(*tab)) {
+            // The tab bar gave the text's width and the gap after the picture.
+            constexpr int kGapAfterIcon = 4;
+            size.rwidth() -=
+                tab->fontMetrics.size(Qt::TextShowMnemonic, tab->text).width() + kGapAfterIcon;
+        }
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+            element == CE_TabBarTabLabel && tab != nullptr && IsCompact(*tab)) {
+            QStyleOptionTab pictureOnly(*tab);
+            pictureOnly.text.clear();
+            QProxyStyle::drawControl(element, &pictureOnly, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    static bool IsCompact(const QStyleOptionTab& tab) {
+        return !tab.state.testFlag(State_Selected) && !tab.icon.isNull();
+    }
+};
 
 // Menu texts.
 constexpr unsigned kIdsMenuFile = 49100;
@@ -1428,6 +1466,13 @@ void CMainFrame::UpdatePanelTabs() {
     const QList<QDockWidget*> panels =
         findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (QTabBar* tabs : findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (m_panelTabStyle == nullptr) {
+            m_panelTabStyle = new PanelTabStyle;
+            m_panelTabStyle->setParent(this);
+        }
+        if (tabs->style() != m_panelTabStyle) {
+            tabs->setStyle(m_panelTabStyle);
+        }
         for (int i = 0; i < tabs->count(); ++i) {
             // Docking keeps the panel's address as the tab's data; the title
             // serves should it not.

@@ -129,15 +129,20 @@ TEST_F(CMainFrameTest, FirstRunArrangesBarsAndPanels) {
         EXPECT_TRUE(panel->isVisible()) << name;
         EXPECT_EQ(panel->windowIcon().isNull(), panel == frame.GetSkyViewBar()) << name;
     }
-    // The tabs of the left group show the panels' pictures.
-    int tabsWithIcons = 0;
-    for (const QTabBar* tabs :
-         frame.findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-        for (int i = 0; i < tabs->count(); ++i) {
-            tabsWithIcons += tabs->tabIcon(i).isNull() ? 0 : 1;
+    // The tabs of the left group show the panels' pictures; those behind
+    // are only as wide as their picture, so the front one has room for its
+    // title.
+    const QList<QTabBar*> tabBars =
+        frame.findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(tabBars.size(), 1);
+    const QTabBar& tabs = *tabBars.first();
+    ASSERT_EQ(tabs.count(), 3);
+    for (int i = 0; i < tabs.count(); ++i) {
+        EXPECT_FALSE(tabs.tabIcon(i).isNull()) << i;
+        if (i != tabs.currentIndex()) {
+            EXPECT_LT(tabs.tabRect(i).width(), tabs.iconSize().width() * 3) << i;
         }
     }
-    EXPECT_EQ(tabsWithIcons, 3);
 
     // Two toolbar rows at the top: main and setting, then shape, edit, view.
     QToolBar* rows[] = {frame.GetMainToolBar(), frame.GetSettingToolBar(), frame.GetShapeToolBar(),
