@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -263,9 +264,22 @@ bool CQK2FileDialog::PrepareSavePath() {
         return true;
     }
     const QString extension = CurrentExtension();
-    if (!extension.isEmpty() &&
-        QFileInfo(path).suffix().compare(extension, Qt::CaseInsensitive) != 0) {
-        path += QLatin1Char('.') + extension;
+    const QString suffix = QFileInfo(path).suffix();
+    if (!extension.isEmpty() && suffix.compare(extension, Qt::CaseInsensitive) != 0) {
+        // A name typed with the extension of another type of the list is
+        // saved as that type, as if it had been chosen there.
+        const auto typed =
+            std::find_if(m_filterBits.begin(), m_filterBits.end(), [&suffix](std::uint32_t bit) {
+                return !suffix.isEmpty() &&
+                       DefaultExtension(bit).compare(suffix, Qt::CaseInsensitive) == 0;
+            });
+        const auto index = static_cast<qsizetype>(typed - m_filterBits.begin());
+        if (typed != m_filterBits.end() && index < m_filterNames.size()) {
+            selectNameFilter(m_filterNames.at(index));
+            m_currentFilterBit = *typed;
+        } else {
+            path += QLatin1Char('.') + extension;
+        }
         WriteNameBox(path);
     }
     const QFileInfo info(path);
