@@ -70,6 +70,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTimer>
@@ -91,6 +92,9 @@ constexpr unsigned kIdsMainFrameTitle = 110;
 // names its panel.
 class PanelTabStyle : public QProxyStyle {
 public:
+    // Over a copy of the application's style as it is now.
+    PanelTabStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
                            const QWidget* widget) const override {
         QSize size = contents;
@@ -1446,6 +1450,7 @@ bool CMainFrame::event(QEvent* event) {
         case QEvent::LayoutRequest:
         case QEvent::ChildAdded:
         case QEvent::Show:
+        case QEvent::StyleChange:
             QueuePanelTabsUpdate();
             break;
         default:
@@ -1466,9 +1471,16 @@ void CMainFrame::UpdatePanelTabs() {
     const QList<QDockWidget*> panels =
         findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (QTabBar* tabs : findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (m_panelTabStyle == nullptr) {
+        // A new look of the program brings a new application style.
+        const QString lookStyle = QApplication::style()->name();
+        if (m_panelTabStyle == nullptr ||
+            m_panelTabStyle->baseStyle()->name().compare(lookStyle, Qt::CaseInsensitive) != 0) {
+            std::unique_ptr<QProxyStyle> old(m_panelTabStyle);
             m_panelTabStyle = new PanelTabStyle;
             m_panelTabStyle->setParent(this);
+            for (QTabBar* other : findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+                other->setStyle(m_panelTabStyle);
+            }
         }
         if (tabs->style() != m_panelTabStyle) {
             tabs->setStyle(m_panelTabStyle);

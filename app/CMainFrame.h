@@ -38,7 +38,7 @@ class CQK2PreviewView;
 class QDockWidget;
 class QLabel;
 class QProgressBar;
-class QStyle;
+class QProxyStyle;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -447,7 +447,8 @@ private:
     QStringList m_queuedPaths;
     bool m_openingQueuedPaths = false;
     bool m_panelTabsQueued = false;
-    QStyle* m_panelTabStyle = nullptr;
+    // The style of the panels' tab bars; owned by this window.
+    QProxyStyle* m_panelTabStyle = nullptr;
     // The stored bars and panels until the window is laid out at the size
     // they were saved at.
     QByteArray m_pendingState;

@@ -47,8 +47,10 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -143,6 +145,18 @@ TEST_F(CMainFrameTest, FirstRunArrangesBarsAndPanels) {
             EXPECT_LT(tabs.tabRect(i).width(), tabs.iconSize().width() * 3) << i;
         }
     }
+    // Another look of the program: the tabs follow the new style.
+    const QString startStyle = QApplication::style()->name();
+    const QString otherStyle = startStyle.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0
+                                   ? QStringLiteral("windows")
+                                   : QStringLiteral("fusion");
+    QApplication::setStyle(QStyleFactory::create(otherStyle));
+    QCoreApplication::processEvents();
+    const auto* tabStyle = qobject_cast<const QProxyStyle*>(tabs.style());
+    ASSERT_NE(tabStyle, nullptr);
+    EXPECT_EQ(tabStyle->baseStyle()->name().toCaseFolded(), otherStyle);
+    QApplication::setStyle(QStyleFactory::create(startStyle));
+    QCoreApplication::processEvents();
 
     // Two toolbar rows at the top: main and setting, then shape, edit, view.
     QToolBar* rows[] = {frame.GetMainToolBar(), frame.GetSettingToolBar(), frame.GetShapeToolBar(),
