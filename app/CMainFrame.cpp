@@ -53,6 +53,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -76,6 +77,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -123,6 +125,28 @@ public:
 private:
     static bool IsCompact(const QStyleOptionTab& tab) {
         return !tab.state.testFlag(State_Selected) && !tab.icon.isNull();
+    }
+};
+
+// Docking shows a tab's tip only while its bar is cut short; a tab that
+// shows only its picture needs it always.
+class PanelTabTips : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* tabs = qobject_cast<QTabBar*>(watched);
+        if (event->type() != QEvent::ToolTip || tabs == nullptr) {
+            return false;
+        }
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int index = tabs->tabAt(help->pos());
+        if (index < 0 || tabs->tabToolTip(index).isEmpty()) {
+            return false;
+        }
+        QToolTip::showText(help->globalPos(), tabs->tabToolTip(index), tabs);
+        return true;
     }
 };
 
@@ -1485,6 +1509,11 @@ void CMainFrame::UpdatePanelTabs() {
         if (tabs->style() != m_panelTabStyle) {
             tabs->setStyle(m_panelTabStyle);
         }
+        if (m_panelTabTips == nullptr) {
+            m_panelTabTips = new PanelTabTips(this);
+        }
+        // Installed again it stays one filter.
+        tabs->installEventFilter(m_panelTabTips);
         for (int i = 0; i < tabs->count(); ++i) {
             // Docking keeps the panel's address as the tab's data; the title
             // serves should it not.

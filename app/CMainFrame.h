@@ -449,6 +449,7 @@ private:
     bool m_panelTabsQueued = false;
     // The style of the panels' tab bars; owned by this window.
     QProxyStyle* m_panelTabStyle = nullptr;
+    QObject* m_panelTabTips = nullptr;
     // The stored bars and panels until the window is laid out at the size
     // they were saved at.
     QByteArray m_pendingState;

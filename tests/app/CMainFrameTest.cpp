@@ -38,6 +38,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -56,6 +57,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -137,7 +139,7 @@ TEST_F(CMainFrameTest, FirstRunArrangesBarsAndPanels) {
     const QList<QTabBar*> tabBars =
         frame.findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(tabBars.size(), 1);
-    const QTabBar& tabs = *tabBars.first();
+    QTabBar& tabs = *tabBars.first();
     ASSERT_EQ(tabs.count(), 3);
     for (int i = 0; i < tabs.count(); ++i) {
         EXPECT_FALSE(tabs.tabIcon(i).isNull()) << i;
@@ -145,6 +147,18 @@ TEST_F(CMainFrameTest, FirstRunArrangesBarsAndPanels) {
             EXPECT_LT(tabs.tabRect(i).width(), tabs.iconSize().width() * 3) << i;
         }
     }
+    // A tab showing only its picture names its panel in its tip.
+    frame.GetComponentBar()->setWindowTitle(QStringLiteral("Components"));
+    QCoreApplication::processEvents();
+    const int component = 2;
+    ASSERT_NE(tabs.currentIndex(), component) << "the layer panel is in front";
+    ASSERT_EQ(tabs.tabToolTip(component), QStringLiteral("Components"));
+    QHelpEvent help(QEvent::ToolTip, tabs.tabRect(component).center(),
+                    tabs.mapToGlobal(tabs.tabRect(component).center()));
+    QApplication::sendEvent(&tabs, &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Components"));
+    QToolTip::hideText();
+
     // Another look of the program: the tabs follow the new style.
     const QString startStyle = QApplication::style()->name();
     const QString otherStyle = startStyle.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0
