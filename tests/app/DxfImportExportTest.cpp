@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ExportBoxCloser.h"
+#include "tests/core/converters/DxfEzdxf.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -144,6 +145,47 @@ TEST_F(DxfImportExport, AnExportedDrawingImportsWithItsLinesAndLayers) {
             << "its own and the model's";
         EXPECT_TRUE(imported->IsModified()) << "an import is a new drawing to save";
         EXPECT_FALSE(imported->GetDrawViewInfo().IsEmpty());
+    });
+}
+
+TEST_F(DxfImportExport, AFileOpenedAndExportedAtOnceComesOutAsItWentInFromEveryTab) {
+    const QString original = m_folder + QStringLiteral("/sheet.dxf");
+    ASSERT_TRUE(dxftest::WriteWithEzdxf(R"PY(
+doc.layers.add('Walls', color=1, linetype='DASHED')
+msp.add_line((0, 0), (1000, 0), dxfattribs={'layer': 'Walls'})
+msp.add_circle((500, 250), 100)
+psp.add_line((10, 10), (400, 10))
+psp.add_viewport(center=(150, 100), size=(200, 150), view_center_point=(500, 250),
+                 view_height=600)
+)PY",
+                                        original, QStringLiteral("R2018")));
+    const QJsonObject before = dxftest::Summarize(original);
+    apptest::RunProgram([&](CQK2App& app) {
+        app.SetDxfShowSettingsFlag(0);
+        platform::MessageBoxRecorder boxes;
+        auto* doc = qobject_cast<CQK2Doc*>(app.OpenDocumentFile(original));
+        ASSERT_NE(doc, nullptr) << boxes.Texts().join(u'|');
+        CQK2TabView* tabs = doc->GetFrontTabView();
+        ASSERT_NE(tabs, nullptr);
+        const Draw2dDocument& core = *doc->GetDraw2dDocument();
+        const DrawingFeatureBase* model = core.ChangeDrawingFeature(QStringLiteral("Model"));
+        ASSERT_NE(model, nullptr);
+        // The tab it opens on (the paper), then the model's.
+        for (const int tab : {-1, tabs->FindDrawingTab(model)}) {
+            if (tab >= 0) {
+                ASSERT_TRUE(tabs->ActivateTab(tab));
+            }
+            const QString target = m_folder + QStringLiteral("/out%1.dxf").arg(tab);
+            apptest::ExportBoxCloser closer;
+            ASSERT_TRUE(doc->ExportToFile(target)) << boxes.Texts().join(u'|');
+            const QJsonObject after = dxftest::Summarize(target);
+            EXPECT_EQ(dxftest::Compact(after[QStringLiteral("layouts")]),
+                      dxftest::Compact(before[QStringLiteral("layouts")]))
+                << tab;
+            EXPECT_EQ(dxftest::Compact(after[QStringLiteral("layers")]),
+                      dxftest::Compact(before[QStringLiteral("layers")]));
+        }
+        EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
     });
 }
 

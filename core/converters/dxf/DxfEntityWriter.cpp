@@ -333,3 +333,75 @@ void DxfEntityWriter::Insert(const Attributes& attributes, const std::string& bl
     m_writer.dxfReal(43, 1.0);
     m_writer.dxfReal(50, degrees);
 }
+
+void DxfEntityWriter::ViewportEntity(const Viewport& viewport) {
+    const auto point = [this](int code, double x, double y, double z) {
+        m_writer.dxfReal(code, x);
+        m_writer.dxfReal(code + 10, y);
+        m_writer.dxfReal(code + 20, z);
+    };
+    m_writer.dxfString(0, "VIEWPORT");
+    if (!m_r12) {
+        m_writer.handle();
+        m_writer.dxfString(100, "AcDbEntity");
+    }
+    m_writer.dxfString(8, "0");
+    if (!m_r12) {
+        m_writer.dxfString(100, "AcDbViewport");
+    }
+    point(10, viewport.centre.x, viewport.centre.y, 0.0);
+    m_writer.dxfReal(40, viewport.width);
+    m_writer.dxfReal(41, viewport.height);
+    m_writer.dxfInt(68, 1);
+    m_writer.dxfInt(69, viewport.id);
+    if (m_r12) {
+        m_writer.dxfString(1001, "ACAD");
+        m_writer.dxfString(1000, "MVIEW");
+        m_writer.dxfString(1002, "{");
+        m_writer.dxfInt(1070, 16);
+        point(1010, 0.0, 0.0, 0.0);  // target
+        point(1010, 0.0, 0.0, 1.0);  // direction
+        for (const double value : {viewport.twistDegrees, viewport.viewHeight,
+                                   viewport.viewCentre.x, viewport.viewCentre.y, 50.0, 0.0, 0.0}) {
+            m_writer.dxfReal(1040, value);
+        }
+        for (const int value : {0, 1000, 1, 3, 0, 0, 0, 0}) {
+            m_writer.dxfInt(1070, value);
+        }
+        for (const double value : {0.0, 0.0, 0.0, 10.0, 10.0, 10.0, 10.0}) {
+            m_writer.dxfReal(1040, value);
+        }
+        m_writer.dxfInt(1070, 0);
+        m_writer.dxfString(1002, "{");  // no layers frozen in it
+        m_writer.dxfString(1002, "}");
+        m_writer.dxfString(1002, "}");
+        return;
+    }
+    m_writer.dxfReal(12, viewport.viewCentre.x);
+    m_writer.dxfReal(22, viewport.viewCentre.y);
+    m_writer.dxfReal(13, 0.0);
+    m_writer.dxfReal(23, 0.0);
+    m_writer.dxfReal(14, 10.0);
+    m_writer.dxfReal(24, 10.0);
+    m_writer.dxfReal(15, 10.0);
+    m_writer.dxfReal(25, 10.0);
+    point(16, 0.0, 0.0, 1.0);  // looking down onto the plan
+    point(17, 0.0, 0.0, 0.0);
+    m_writer.dxfReal(42, 50.0);
+    m_writer.dxfReal(43, 0.0);
+    m_writer.dxfReal(44, 0.0);
+    m_writer.dxfReal(45, viewport.viewHeight);
+    m_writer.dxfReal(50, 0.0);
+    m_writer.dxfReal(51, viewport.twistDegrees);
+    m_writer.dxfInt(72, 1000);
+    m_writer.dxfInt(90, 32864);
+    m_writer.dxfInt(281, 0);
+    m_writer.dxfInt(71, 1);
+    m_writer.dxfInt(74, 0);
+    point(110, 0.0, 0.0, 0.0);
+    point(111, 1.0, 0.0, 0.0);
+    point(112, 0.0, 1.0, 0.0);
+    m_writer.dxfInt(79, 0);
+    m_writer.dxfReal(146, 0.0);
+    m_writer.dxfInt(170, 0);
+}

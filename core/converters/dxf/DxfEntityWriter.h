@@ -60,6 +60,19 @@ public:
         unsigned long reactor = 0;
     };
 
+    // A window of a paper-space layout onto the model space: its frame on
+    // the paper, and the model point shown at the frame's centre with the
+    // model height the frame shows; id 2 and up (1 is the paper's own view).
+    struct Viewport {
+        Point centre;
+        double width = 0.0;
+        double height = 0.0;
+        Point viewCentre;
+        double viewHeight = 1.0;
+        double twistDegrees = 0.0;
+        int id = 2;
+    };
+
     DxfEntityWriter(DL_Dxf& dxf, DL_WriterA& writer, bool r12);
 
     bool IsR12() const { return m_r12; }
@@ -96,6 +109,8 @@ public:
     void DimensionEntity(const Attributes& attributes, const Dimension& dimension);
     // The entity's own handle.
     unsigned long ImageEntity(const Attributes& attributes, const Image& image);
+    // R12 keeps the view in the entity's extended data.
+    void ViewportEntity(const Viewport& viewport);
     // The block placed at point, scaled and turned about its base point.
     void Insert(const Attributes& attributes, const std::string& block, const Point& point,
                 double scaleX, double scaleY, double degrees);

@@ -958,6 +958,26 @@ void DxfGroupFilter::ReadViewport(const std::vector<Group>& groups) {
     viewport.viewCentre = {RealOf(groups, 12, 0.0), RealOf(groups, 22, 0.0)};
     viewport.viewHeight = RealOf(groups, 45, 0.0);
     viewport.twist = RealOf(groups, 51, 0.0);
+    if (!HasCode(groups, 45)) {
+        // R12 keeps the view in the viewport's extended data: after the
+        // target and direction points come the twist, the view height and
+        // the view centre.
+        const auto mview = std::find_if(groups.begin(), groups.end(), [](const Group& group) {
+            return group.first == 1000 && Trimmed(group.second) == "MVIEW";
+        });
+        std::vector<double> reals;
+        for (auto it = mview; it != groups.end() && reals.size() < 4; ++it) {
+            double value = 0.0;
+            if (it->first == 1040 && ParseReal(it->second, value)) {
+                reals.push_back(value);
+            }
+        }
+        if (reals.size() == 4) {
+            viewport.twist = reals[0];
+            viewport.viewHeight = reals[1];
+            viewport.viewCentre = {reals[2], reals[3]};
+        }
+    }
     long status = 1;
     ParseInt(ValueOf(groups, 68), status);
     viewport.block = m_layoutBlock;

@@ -29,6 +29,7 @@
 #include "core/vivoru/features/TwoPointDimension2dFeature.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/FeatureRecordLayerList.h"
+#include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeature.h"
@@ -195,6 +196,8 @@ int DxfWriter::Write(const QString& path) {
     m_r12 = m_setting.DwgSaveVer == 1;
     m_trueDimensions = !m_r12 && m_setting.ResolveDimensionWrite == 0;
     m_targets.clear();
+    m_sheets.clear();
+    m_model = nullptr;
     m_dimensionBlocks.clear();
     m_dimensionOf.clear();
     m_pictures.clear();
@@ -219,7 +222,7 @@ int DxfWriter::Write(const QString& path) {
 }
 
 int DxfWriter::Collect() {
-    DrawingFeatureBase* main =
+    const DrawingFeatureBase* main =
         m_setting.DrawingID > 0 ? m_document.GetDrawingFeatureByID(m_setting.DrawingID) : nullptr;
     if (!IsWrittenDrawing(main)) {
         if (m_setting.QKDrawingSaveType == 1) {
@@ -230,12 +233,51 @@ int DxfWriter::Collect() {
     if (!IsWrittenDrawing(main)) {
         return AcadConvert::kNoDocument;
     }
-    m_targets.emplace_back();
-    CollectDrawing(*main, m_targets.back());
-    if (m_setting.QKDrawingSaveType != 1) {
+    const bool everyDrawing = m_setting.QKDrawingSaveType != 1;
+    // A paper showing a part drawing is that drawing seen on a sheet: the
+    // model space takes the part drawing, the paper space the sheet.
+    const DrawingFeatureBase* model = main;
+    std::vector<const DrawingFeatureBase*> papers;
+    if (main->IsPaperFeature()) {
+        if (const DrawingFeatureBase* shown = ShownModel(*main)) {
+            model = shown;
+            papers.push_back(main);
+        }
+    }
+    if (everyDrawing) {
+        std::vector<const DrawingFeatureBase*> others;
         for (int i = 0; i < m_document.GetDrawingFeatureCount(); ++i) {
             const DrawingFeatureBase* drawing = m_document.GetDrawingFeatureByIndex(i);
-            if (drawing == main || !IsWrittenDrawing(drawing)) {
+            if (drawing != model && drawing != main && drawing->IsPaperFeature()) {
+                others.push_back(drawing);
+            }
+        }
+        // The active layout is one that shows the model, where one does.
+        std::stable_partition(others.begin(), others.end(), [&](const DrawingFeatureBase* paper) {
+            return ShownModel(*paper) == model && model != main;
+        });
+        papers.insert(papers.end(), others.begin(), others.end());
+    }
+    m_model = model;
+    m_targets.emplace_back();
+    CollectDrawing(*model, m_targets.back());
+    std::vector<QString> layoutNames{QStringLiteral("Model")};
+    for (const DrawingFeatureBase* paper : papers) {
+        // R12 has one paper space, for a sheet of the model: other papers
+        // are blocks there.
+        if (m_r12 && (!m_sheets.empty() || !model->IsPartFeature())) {
+            break;
+        }
+        m_sheets.emplace_back();
+        CollectSheet(*paper, m_sheets.back());
+        m_sheets.back().name = UniqueName(paper->GetDrawingName(), layoutNames);
+    }
+    if (everyDrawing) {
+        for (int i = 0; i < m_document.GetDrawingFeatureCount(); ++i) {
+            const DrawingFeatureBase* drawing = m_document.GetDrawingFeatureByIndex(i);
+            const bool sheet = std::find(papers.begin(), papers.end(), drawing) - papers.begin() <
+                               static_cast<std::ptrdiff_t>(m_sheets.size());
+            if (drawing == model || sheet || !IsWrittenDrawing(drawing)) {
                 continue;
             }
             Target target;
@@ -250,6 +292,22 @@ int DxfWriter::Collect() {
             m_targets.push_back(std::move(target));
         }
     }
+    // The active layout lies in the entities; the second in "*Paper_Space0"
+    // (the handles other programs give the first two), the others after it.
+    for (std::size_t i = 0; i < m_sheets.size(); ++i) {
+        Sheet& sheet = m_sheets[i];
+        if (i == 0) {
+            sheet.blockRecordHandle = 0x1B;
+            sheet.layoutHandle = 0x1E;
+        } else if (i == 1) {
+            sheet.blockRecordHandle = 0x23;
+            sheet.layoutHandle = 0x26;
+        } else {
+            sheet.blockRecordHandle = kLayoutHandleBase + 2 * (i - 2);
+            sheet.layoutHandle = sheet.blockRecordHandle + 1;
+        }
+        sheet.target.blockName = i == 0 ? std::string() : "*Paper_Space" + std::to_string(i - 1);
+    }
 
     m_extents.SetVoid();
     m_total = 0;
@@ -257,6 +315,9 @@ int DxfWriter::Collect() {
         for (const Target& target : *list) {
             m_total += static_cast<int>(target.features.size());
         }
+    }
+    for (const Sheet& sheet : m_sheets) {
+        m_total += static_cast<int>(sheet.target.features.size() + sheet.viewports.size());
     }
     for (const std::unique_ptr<Feature2dBase>& feature : m_targets.front().features) {
         const int kind = feature->GetFeatureType();
@@ -272,11 +333,92 @@ int DxfWriter::Collect() {
     return AcadConvert::kDone;
 }
 
-void DxfWriter::CollectDrawing(const DrawingFeatureBase& drawing, Target& target) {
+const DrawingFeatureBase* DxfWriter::ShownModel(const DrawingFeatureBase& paper) const {
+    for (const RecordId id : paper.GetPartLayoutOrderList()) {
+        const PartDrawingLayout* layout = paper.GetPartLayoutByID(id);
+        if (layout == nullptr || layout->IsSelfPartLayout()) {
+            continue;
+        }
+        const DrawingFeatureBase* drawing = m_document.ChangeDrawingFeature(layout->GetDrawingID());
+        if (drawing != nullptr && drawing->IsPartFeature() &&
+            m_document.GetFeatureCount(drawing->GetDrawingID()) > 0) {
+            return drawing;
+        }
+    }
+    return nullptr;
+}
+
+void DxfWriter::CollectSheet(const DrawingFeatureBase& paper, Sheet& sheet) {
+    const auto& sized = static_cast<const Paper2dFeature&>(paper);
+    sheet.width = sized.GetPaperWidth();
+    sheet.height = sized.GetPaperHeight();
+    // Only the model space can be seen through a viewport; the paper does not
+    // draw it again, whether a viewport shows it or not.
+    std::vector<RecordId> modelLayouts;
+    for (const RecordId id : paper.GetPartLayoutOrderList()) {
+        const PartDrawingLayout* layout = paper.GetPartLayoutByID(id);
+        if (layout == nullptr || m_model == nullptr || !m_model->IsPartFeature() ||
+            layout->GetDrawingID() != m_model->GetDrawingID()) {
+            continue;
+        }
+        modelLayouts.push_back(id);
+        DxfEntityWriter::Viewport viewport;
+        if (MakeViewport(*layout, viewport)) {
+            viewport.id = static_cast<int>(sheet.viewports.size()) + 2;
+            sheet.viewports.push_back(viewport);
+        }
+    }
+    CollectDrawing(paper, sheet.target, modelLayouts);
+}
+
+bool DxfWriter::MakeViewport(const PartDrawingLayout& layout,
+                             DxfEntityWriter::Viewport& viewport) const {
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    layout.GetScale(scaleX, scaleY);
+    if (!(scaleX > 0.0) || std::fabs(scaleX - scaleY) > 1e-9 * scaleX) {
+        return false;
+    }
+    // The frame: the clip region's. A layout without one shows the whole
+    // drawing, as the model space does: no window adds to that.
+    const Region2dFeature* region = layout.GetRegion();
+    TqGeBndBox2d box;
+    TqArrayOfGePnt2d outline;
+    if (region == nullptr || !region->GetBox(box) || box.IsVoid() ||
+        !region->GetPolygon(outline, 1e-6 * std::max(box.GetWidth(), box.GetHeight()))) {
+        return false;
+    }
+    TqGeBndBox2d frame;
+    for (int i = 0; i < outline.Length(); ++i) {
+        TqGePnt2d corner = outline.GetAt(i);
+        layout.ConvertPointLocalToWorld(corner);
+        frame.Add(corner);
+    }
+    if (frame.IsVoid() || !(frame.GetWidth() > 1e-9) || !(frame.GetHeight() > 1e-9)) {
+        return false;
+    }
+    const TqGePnt2d centre = frame.GetCenter();
+    TqGePnt2d shown = centre;
+    layout.ConvertPointWorldToLocal(shown);
+    viewport.centre = ToPoint(centre);
+    viewport.width = frame.GetWidth();
+    viewport.height = frame.GetHeight();
+    viewport.viewCentre = ToPoint(shown);
+    viewport.viewHeight = frame.GetHeight() / scaleX;
+    viewport.twistDegrees = layout.GetAngle();
+    return true;
+}
+
+void DxfWriter::CollectDrawing(const DrawingFeatureBase& drawing, Target& target,
+                               const std::vector<RecordId>& skippedLayouts) {
     FeatureRecordLayerList list;
     m_document.GetFeatureRecordListInDisplayOrder(drawing.GetDrawingID(), list, nullptr, 1, 0);
     for (const FeatureRecordLayerList::Entry& entry : list.Entries()) {
         for (const FeatureLayout& record : entry.records) {
+            if (std::find(skippedLayouts.begin(), skippedLayouts.end(), record.GetLayoutID()) !=
+                skippedLayouts.end()) {
+                continue;  // the model space holds it
+            }
             const Feature2dBase* feature = m_document.GetFeature(record.GetFeatureRecord());
             if (feature == nullptr) {
                 continue;
@@ -518,16 +660,21 @@ void DxfWriter::NameTables() {
 
     std::vector<QString> lineTypeNames{QStringLiteral("BYBLOCK"), QStringLiteral("BYLAYER"),
                                        QStringLiteral("CONTINUOUS")};
+    // DXF names ignore case: the user's line types (those a file brought
+    // among them) keep their names before the standard ones are named.
     const LineTypeFeatureTable* lineTypes = m_document.GetLineTypeFeatureTable();
-    for (int i = 0; i < lineTypes->GetLineTypeSize(); ++i) {
-        const LineTypeFeature& lineType = lineTypes->GetAt(i);
-        const int number = lineType.GetLineTypeNo();
-        if (number == LineTypeFeatureTable::kLayerLineTypeNo) {
-            continue;
+    for (const bool user : {true, false}) {
+        for (int i = 0; i < lineTypes->GetLineTypeSize(); ++i) {
+            const LineTypeFeature& lineType = lineTypes->GetAt(i);
+            const int number = lineType.GetLineTypeNo();
+            if (number == LineTypeFeatureTable::kLayerLineTypeNo ||
+                (number >= LineTypeFeatureTable::kFirstUserLineTypeNo) != user) {
+                continue;
+            }
+            m_lineTypeNames[number] = number == 1
+                                          ? std::string("CONTINUOUS")
+                                          : UniqueName(lineType.GetLineTypeName(), lineTypeNames);
         }
-        m_lineTypeNames[number] = number == 1
-                                      ? std::string("CONTINUOUS")
-                                      : UniqueName(lineType.GetLineTypeName(), lineTypeNames);
     }
 
     std::vector<QString> styleNames{QStringLiteral("Standard")};
@@ -536,6 +683,9 @@ void DxfWriter::NameTables() {
         for (const Target& target : *list) {
             all.push_back(&target);
         }
+    }
+    for (const Sheet& sheet : m_sheets) {
+        all.push_back(&sheet.target);
     }
     for (const Target* target : all) {
         for (const std::unique_ptr<Feature2dBase>& feature : target->features) {
@@ -590,20 +740,18 @@ int DxfWriter::WriteFile(const QString& path) {
     if (!WriteFeatures(m_targets.front(), entities)) {
         return AcadConvert::kCancelled;
     }
+    if (!m_sheets.empty()) {
+        writer->SetPaperSpace(true);
+        const bool written = WriteFeatures(m_sheets.front().target, entities);
+        WriteViewports(m_sheets.front(), entities);
+        writer->SetPaperSpace(false);
+        if (!written) {
+            return AcadConvert::kCancelled;
+        }
+    }
     writer->sectionEnd();
     if (!m_r12) {
-        if (m_imageEntities.empty()) {
-            dxf.writeObjects(*writer);
-        } else {
-            // dxflib names the picture dictionary in the root dictionary by
-            // the next handle but one, and writes it as its application
-            // dictionary; the entries and definitions are ours.
-            const unsigned long dictionary = writer->getNextHandle() + 1;
-            dxf.writeObjects(*writer, "ACAD_IMAGE_DICT");
-            dxf.writeAppDictionary(*writer);
-            WriteImageObjects(*writer, dictionary);
-        }
-        dxf.writeObjectsEnd(*writer);
+        WriteObjects(*writer);
     }
     writer->dxfEOF();
     if (!writer->Commit()) {
@@ -621,9 +769,16 @@ void DxfWriter::WriteHeader(DL_WriterA& writer) const {
     writer.dxfString(1, m_r12 ? "AC1009" : "AC1015");
     if (!m_r12) {
         writer.dxfString(9, "$HANDSEED");
-        // Picture objects take handles from their own range.
-        writer.dxfHex(5, m_pictures.empty() ? std::max(0xFFFF, m_total + 0x10000)
-                                            : static_cast<int>(kImageHandleBase) + 2 * m_total + 2);
+        // Picture objects and the layouts past the second take handles from
+        // ranges of their own.
+        unsigned long seed = std::max(0xFFFF, m_total + 0x10000);
+        if (m_sheets.size() > 2) {
+            seed = kLayoutHandleBase + 2 * m_sheets.size();
+        }
+        if (!m_pictures.empty()) {
+            seed = kImageHandleBase + 2 * static_cast<unsigned long>(m_total) + 2;
+        }
+        writer.dxfHex(5, static_cast<int>(seed));
         writer.dxfString(9, "$INSUNITS");
         writer.dxfInt(70, 4);  // millimetres
         writer.dxfString(9, "$MEASUREMENT");
@@ -641,6 +796,15 @@ void DxfWriter::WriteHeader(DL_WriterA& writer) const {
     writer.coord(10, low.X(), low.Y());
     writer.dxfString(9, "$EXTMAX");
     writer.coord(10, high.X(), high.Y());
+    if (!m_sheets.empty()) {
+        // The active layout's sheet.
+        writer.dxfString(9, "$PLIMMIN");
+        writer.dxfReal(10, 0.0);
+        writer.dxfReal(20, 0.0);
+        writer.dxfString(9, "$PLIMMAX");
+        writer.dxfReal(10, m_sheets.front().width);
+        writer.dxfReal(20, m_sheets.front().height);
+    }
     writer.sectionEnd();
 }
 
@@ -727,26 +891,67 @@ void DxfWriter::WriteTables(DL_Dxf& dxf, DL_WriterA& writer) const {
     writer.tableEnd();
     dxf.writeDimStyle(writer, 2.5, 0.625, 0.625, 0.625, 2.5);
     if (!m_r12) {
-        dxf.writeBlockRecord(writer);
-        for (std::size_t i = 1; i < m_targets.size(); ++i) {
-            dxf.writeBlockRecord(writer, m_targets[i].blockName);
-        }
-        for (const Target& block : m_dimensionBlocks) {
-            dxf.writeBlockRecord(writer, block.blockName);
-        }
-        for (const Target& block : m_componentBlocks) {
-            dxf.writeBlockRecord(writer, block.blockName);
-        }
-        writer.tableEnd();
+        WriteBlockRecords(dxf, writer);
     }
     writer.sectionEnd();
+}
+
+void DxfWriter::WriteBlockRecords(DL_Dxf& dxf, DL_WriterA& writer) const {
+    const std::size_t layouts = std::max<std::size_t>(m_sheets.size(), 1);
+    writer.dxfString(0, "TABLE");
+    writer.dxfString(2, "BLOCK_RECORD");
+    writer.dxfHex(5, 1);
+    writer.dxfString(100, "AcDbSymbolTable");
+    writer.dxfInt(70, static_cast<int>(1 + layouts + m_targets.size() - 1 +
+                                       m_dimensionBlocks.size() + m_componentBlocks.size()));
+    // The model and paper spaces, each naming its layout.
+    const auto spaceRecord = [&writer](unsigned long handle, const std::string& name,
+                                       unsigned long layout) {
+        writer.dxfString(0, "BLOCK_RECORD");
+        writer.dxfHex(5, static_cast<int>(handle));
+        writer.dxfString(100, "AcDbSymbolTableRecord");
+        writer.dxfString(100, "AcDbBlockTableRecord");
+        writer.dxfString(2, name);
+        writer.dxfHex(340, static_cast<int>(layout));
+    };
+    spaceRecord(0x1F, "*Model_Space", 0x22);
+    spaceRecord(0x1B, "*Paper_Space", 0x1E);
+    for (std::size_t i = 1; i < m_sheets.size(); ++i) {
+        spaceRecord(m_sheets[i].blockRecordHandle, m_sheets[i].target.blockName,
+                    m_sheets[i].layoutHandle);
+    }
+    for (std::size_t i = 1; i < m_targets.size(); ++i) {
+        dxf.writeBlockRecord(writer, m_targets[i].blockName);
+    }
+    for (const Target& block : m_dimensionBlocks) {
+        dxf.writeBlockRecord(writer, block.blockName);
+    }
+    for (const Target& block : m_componentBlocks) {
+        dxf.writeBlockRecord(writer, block.blockName);
+    }
+    writer.tableEnd();
+}
+
+void DxfWriter::WriteViewports(const Sheet& sheet, DxfEntityWriter& entities) const {
+    for (const DxfEntityWriter::Viewport& viewport : sheet.viewports) {
+        entities.ViewportEntity(viewport);
+    }
 }
 
 bool DxfWriter::WriteBlocks(DL_Dxf& dxf, DL_WriterA& writer, DxfEntityWriter& entities) {
     writer.sectionBlocks();
     if (!m_r12) {
-        for (const char* name : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
+        for (const char* name : {"*Model_Space", "*Paper_Space"}) {
             dxf.writeBlock(writer, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
+            dxf.writeEndBlock(writer, name);
+        }
+        for (std::size_t i = 1; i < m_sheets.size(); ++i) {
+            const std::string& name = m_sheets[i].target.blockName;
+            dxf.writeBlock(writer, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
+            if (!WriteFeatures(m_sheets[i].target, entities)) {
+                return false;
+            }
+            WriteViewports(m_sheets[i], entities);
             dxf.writeEndBlock(writer, name);
         }
     }
