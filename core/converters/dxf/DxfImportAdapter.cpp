@@ -29,6 +29,7 @@
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/features/TextLayout.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/settings/DimensionSetting.h"
@@ -55,9 +56,6 @@ namespace {
 
 using TqGe::kPi;
 constexpr double kDegreesPerRadian = 180.0 / kPi;
-// A text's DXF height is its capital height; a character cell here is the
-// whole ascent and descent, which for common fonts is about 1.4 times that.
-constexpr double kAutoTextHeightFactor = 1.4;
 // Points per knot span of a spline drawn as a polyline.
 constexpr int kPointsPerSpan = 16;
 // The length a dot of a DXF line type (dash length 0) is given, in mm.
@@ -1058,15 +1056,20 @@ std::unique_ptr<Feature2dBase> DxfImportAdapter::MakeSplineFeature(
 }
 
 double DxfImportAdapter::TextHeightFactor() const {
-    if (m_setting.AdjustmentTextHightRead == 0) {
+    // The automatic factor is the font's own, which CellHeight applies always.
+    if (m_setting.AdjustmentTextHightRead == 0 ||
+        m_setting.AdjustmentTextHightFacterAutoRead != 0) {
         return 1.0;
-    }
-    if (m_setting.AdjustmentTextHightFacterAutoRead != 0) {
-        return kAutoTextHeightFactor;
     }
     return m_setting.TextHiFacterRead > 0.0 && std::isfinite(m_setting.TextHiFacterRead)
                ? m_setting.TextHiFacterRead
                : 1.0;
+}
+
+double DxfImportAdapter::CellHeight(double capitalHeight, const TextSetting& setting) const {
+    // A DXF height is the capital letters' height; a text height here is the
+    // character cell's, which the font's capitals fill a share of.
+    return capitalHeight / TextLayout::GetFontShares(setting).capital * TextHeightFactor();
 }
 
 namespace {
@@ -1170,10 +1173,22 @@ void DxfImportAdapter::addText(const DL_TextData& data) {
         degrees = 180.0 - degrees;
     }
     setting.SetAlignment(alignment);
-    if (data.height > 0.0) {
-        setting.SetTextHeight(data.height * TextHeightFactor());
-    }
     ApplyTextStyle(data.style, data.xScaleFactor, setting);
+    if (data.height > 0.0) {
+        setting.SetTextHeight(CellHeight(data.height, setting));
+    }
+    // A text on its base line (every one but a middle, bottom or top one)
+    // has its cell's bottom the font's descent below; a top one its cell's
+    // top above the cap line.
+    const TextLayout::FontShares shares = TextLayout::GetFontShares(setting);
+    double rise = 0.0;
+    if (alignment < 3 && vertical == 0 && horizontal != 4) {
+        rise = -shares.descent * setting.GetTextHeight();
+    } else if (alignment >= 6) {
+        rise = (1.0 - shares.descent - shares.capital) * setting.GetTextHeight();
+    }
+    const double radians = degrees / kDegreesPerRadian;
+    point = TqGePnt2d(point.X() - rise * std::sin(radians), point.Y() + rise * std::cos(radians));
     setting.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0);
     const QString text = DxfTextDecoder::ReplaceSpecials(m_decoder.Decode(data.text));
     if (text.trimmed().isEmpty()) {
@@ -1203,16 +1218,19 @@ void DxfImportAdapter::addMText(const DL_MTextData& data) {
     // the bottom row up.
     const int attachment = std::clamp(data.attachmentPoint, 1, 9) - 1;
     setting.SetAlignment((2 - attachment / 3) * 3 + attachment % 3);
+    ApplyTextStyle(data.style, 1.0, setting);
+    const double capital =
+        data.height > 0.0 ? data.height
+                          : setting.GetTextHeight() * TextLayout::GetFontShares(setting).capital;
     if (data.height > 0.0) {
-        setting.SetTextHeight(data.height * TextHeightFactor());
+        setting.SetTextHeight(CellHeight(data.height, setting));
     }
     // DXF lines lie 5/3 of the capital height apart times the spacing
     // factor; here the spacing is the gap between character cells.
-    const double capital = data.height > 0.0 ? data.height : setting.GetTextHeight();
     const double factor = data.lineSpacingFactor > 0.0 ? data.lineSpacingFactor : 1.0;
-    const double pitch = std::max(capital * factor * 5.0 / 3.0, setting.GetTextHeight());
+    const double pitch =
+        std::max(capital * TextHeightFactor() * factor * 5.0 / 3.0, setting.GetTextHeight());
     setting.SetLineSpacing(pitch - setting.GetTextHeight());
-    ApplyTextStyle(data.style, 1.0, setting);
     setting.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0);
     // The insertion point and direction of a multi-line text are world values.
     const double degrees = std::hypot(data.dirx, data.diry) > 1e-12
@@ -1223,7 +1241,16 @@ void DxfImportAdapter::addMText(const DL_MTextData& data) {
     if (text.trimmed().isEmpty()) {
         return;
     }
-    const TqGePnt2d point(data.ipx, data.ipy);
+    // A top row hangs from its first line's cap line: the cell's top lies
+    // above it.
+    TqGePnt2d point(data.ipx, data.ipy);
+    if (attachment / 3 == 0) {
+        const TextLayout::FontShares shares = TextLayout::GetFontShares(setting);
+        const double rise = (1.0 - shares.descent - shares.capital) * setting.GetTextHeight();
+        const double radians = degrees / kDegreesPerRadian;
+        point =
+            TqGePnt2d(point.X() - rise * std::sin(radians), point.Y() + rise * std::cos(radians));
+    }
     if (m_setting.ResolveMtext == 0) {
         std::unique_ptr<Text2dFeature> feature =
             FeatureCreator::CreateTextFeature(text, point, NormalizedDegrees(degrees), &setting);
@@ -1709,7 +1736,7 @@ const DimensionSetting* DxfImportAdapter::CurrentDimensionSetting() {
     DimensionSetting& setting = m_dimensionSetting;
     if (style.textHeight && *style.textHeight > 0.0) {
         TextSetting font = setting.GetDimTextFont();
-        if (font.SetTextHeight(*style.textHeight * TextHeightFactor()) != 0) {
+        if (font.SetTextHeight(CellHeight(*style.textHeight, font)) != 0) {
             setting.SetDimTextFont(font);
         }
     }

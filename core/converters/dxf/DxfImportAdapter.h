@@ -309,7 +309,11 @@ private:
     std::int16_t LineTypeNo(const QString& name);
     std::int16_t LayerColorNo(ColorRef color);
     ColorRef ApplyWhite(ColorRef color) const;
+    // The user's factor on the texts' heights, 1 unless set by hand.
     double TextHeightFactor() const;
+    // The text height of a text of that capital height (a DXF height) in
+    // the setting's font.
+    double CellHeight(double capitalHeight, const TextSetting& setting) const;
 
     // ---- images (DxfImportAdapterImages.cpp)
     // The picture of an IMAGEDEF handle as an image feature to copy (copies

@@ -26,6 +26,7 @@
 #include "core/vivoru/features/ResolvedFeature2dList.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/features/TextLayout.h"
 #include "core/vivoru/features/TwoPointDimension2dFeature.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/FeatureRecordLayerList.h"
@@ -103,6 +104,21 @@ int CollectPart(const DrawingFeatureBase* /*drawing*/, const Feature2dBase* part
             part->Clone());
     }
     return 1;
+}
+
+// How far above a text's cell (its bottom, middle or top row) the DXF
+// anchor lies: the base line for the bottom row, the cap line for the top.
+double AnchorRise(int row, const TextLayout::FontShares& shares, double cell) {
+    if (row == 0) {
+        return shares.descent * cell;
+    }
+    return row == 2 ? -(1.0 - shares.descent - shares.capital) * cell : 0.0;
+}
+
+// The point moved up the text's frame turned by degrees.
+DxfEntityWriter::Point Rise(const DxfEntityWriter::Point& point, double degrees, double rise) {
+    const double radians = degrees * std::numbers::pi / 180.0;
+    return {point.x - rise * std::sin(radians), point.y + rise * std::cos(radians)};
 }
 
 QStringList SplitLines(const QString& text) {
@@ -1299,13 +1315,17 @@ void DxfWriter::WriteText(const Text2dFeature& text, DxfEntityWriter& entities) 
         return;
     }
     const TextSetting setting = text.GetTextSetting();
-    double height = setting.GetTextHeight();
+    // The user's factor, unless automatic: the font's own share below.
+    double scale = 1.0;
     if (m_setting.AdjustmentTextHightWrite != 0 &&
         m_setting.AdjustmentTextHightFacterAutoWrite == 0 &&
         std::isfinite(m_setting.TextHiFacterWrite) && m_setting.TextHiFacterWrite > 0.0) {
-        height *= m_setting.TextHiFacterWrite;
+        scale = m_setting.TextHiFacterWrite;
     }
-    const double scale = setting.GetTextHeight() > 0.0 ? height / setting.GetTextHeight() : 1.0;
+    // A DXF height is the capital letters' height, here a share of the cell.
+    const TextLayout::FontShares shares = TextLayout::GetFontShares(setting);
+    const double cell = setting.GetTextHeight() * scale;
+    const double height = cell * shares.capital;
     const double lineSpacing = setting.GetLineSpacing() * scale;
     const int alignment = std::clamp(setting.GetAlignment(), 0, 8);
     const int horizontal = alignment % 3;
@@ -1321,11 +1341,15 @@ void DxfWriter::WriteText(const Text2dFeature& text, DxfEntityWriter& entities) 
         if (line.contains(QLatin1String("%%"))) {
             line.replace(QLatin1String("%"), QLatin1String("%%%"));
         }
-        entities.Text(attributes, base, height, degrees, setting.GetWidthFactor(), horizontal,
-                      row + 1, Encode(line), style);
+        // A text standing on its cell's bottom stands on the base line the
+        // font's descent above it; one hanging from its cell's top hangs from
+        // the cap line below it.
+        entities.Text(attributes, Rise(base, degrees, AnchorRise(row, shares, cell)), height,
+                      degrees, setting.GetWidthFactor(), horizontal, row == 0 ? 0 : row + 1,
+                      Encode(line), style);
         return;
     }
-    const double pitch = height + lineSpacing;
+    const double pitch = cell + lineSpacing;
     if (!entities.IsR12()) {
         QString joined;
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -1335,14 +1359,16 @@ void DxfWriter::WriteText(const Text2dFeature& text, DxfEntityWriter& entities) 
             line.replace(QLatin1String("}"), QLatin1String("\\}"));
             joined += (i > 0 ? QStringLiteral("\\P") : QString()) + line;
         }
-        // MTEXT spaces lines at 5/3 of the height times the factor.
+        // MTEXT spaces lines at 5/3 of the height times the factor, and hangs
+        // a top row from its first cap line.
         const double factor = std::clamp(pitch / (height * 5.0 / 3.0), 0.25, 4.0);
-        entities.MText(attributes, base, height, degrees, (2 - row) * 3 + horizontal + 1, factor,
-                       Encode(joined), style);
+        entities.MText(attributes,
+                       Rise(base, degrees, row == 2 ? AnchorRise(2, shares, cell) : 0.0), height,
+                       degrees, (2 - row) * 3 + horizontal + 1, factor, Encode(joined), style);
         return;
     }
     // R12: one TEXT per line, hung from the block's top edge.
-    const double blockHeight = lines.size() * height + (lines.size() - 1) * lineSpacing;
+    const double blockHeight = lines.size() * cell + (lines.size() - 1) * lineSpacing;
     const double top = row == 2 ? 0.0 : (row == 1 ? blockHeight / 2.0 : blockHeight);
     const double radians = degrees * std::numbers::pi / 180.0;
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -198,7 +198,7 @@ TEST_F(DxfDimensionReadTest, TheDimensionStyleGivesSizesAndDecimalsScaledByItsOv
     const auto* plain = dynamic_cast<const Dimension2dFeatureBase*>(features[1]);
     ASSERT_TRUE(styled != nullptr && plain != nullptr);
     const DimensionSetting& big = styled->GetDimensionSetting();
-    EXPECT_DOUBLE_EQ(big.GetDimTextHight(), 10);
+    EXPECT_NEAR(dxftest::CapitalHeight(big.GetDimTextFont()), 10, 1e-9);
     EXPECT_DOUBLE_EQ(big.GetArrowSize1(), 8);
     EXPECT_DOUBLE_EQ(big.GetArrowSize2(), 8);
     EXPECT_DOUBLE_EQ(big.GetProjectionExtension1(), 4);

@@ -247,7 +247,7 @@ TEST_F(DxfReaderTest, TextsTakeHeightAngleAndAlignment) {
         ASSERT_NE(text, nullptr) << cases[i].groups;
         EXPECT_EQ(text->GetAlignment(), cases[i].alignment) << cases[i].groups;
         EXPECT_NEAR(text->GetPoint().X(), cases[i].x, kTol) << cases[i].groups;
-        EXPECT_NEAR(text->GetTextSetting().GetTextHeight(), 2.5, kTol);
+        EXPECT_NEAR(dxftest::CapitalHeight(text->GetTextSetting()), 2.5, kTol);
     }
 }
 
@@ -292,9 +292,14 @@ TEST_F(DxfReaderTest, MultiLineTextsKeepTheirLinePitchOrAreBrokenUp) {
     }
     ASSERT_EQ(lines.size(), 5u) << "the empty line leaves its place, not a text";
     EXPECT_EQ(lines[2]->GetText(), QStringLiteral("C"));
-    EXPECT_NEAR(lines[0]->GetPoint().Y(), 0, kTol) << "top attachment: first line at the point";
-    EXPECT_NEAR(lines[1]->GetPoint().Y(), -5, kTol);
-    EXPECT_NEAR(lines[2]->GetPoint().Y(), -15, kTol);
+    // Top attachment: the first line's cap line at the point, its cell's top
+    // above by what the font leaves over its capitals.
+    const TextSetting line = lines[0]->GetTextSetting();
+    const TextLayout::FontShares shares = TextLayout::GetFontShares(line);
+    const double over = (1.0 - shares.descent - shares.capital) * line.GetTextHeight();
+    EXPECT_NEAR(lines[0]->GetPoint().Y(), over, kTol);
+    EXPECT_NEAR(lines[1]->GetPoint().Y(), over - 5, kTol);
+    EXPECT_NEAR(lines[2]->GetPoint().Y(), over - 15, kTol);
     EXPECT_EQ(lines[0]->GetAlignment(), 6);
     // Turned by 90 degrees and attached at the bottom: the last line at the
     // point, the first one line further along -x.
@@ -356,9 +361,9 @@ TEST_F(DxfReaderTest, TextHeightFollowsTheAdjustmentSetting) {
     setting.TextHiFacterRead = 1.5;
     ReadResult read = Read(file);
     ASSERT_EQ(read.features.size(), 1u);
-    EXPECT_NEAR(
-        static_cast<const Text2dFeature*>(read.features[0])->GetTextSetting().GetTextHeight(), 3.0,
-        kTol);
+    EXPECT_NEAR(dxftest::CapitalHeight(
+                    static_cast<const Text2dFeature*>(read.features[0])->GetTextSetting()),
+                3.0, kTol);
 }
 
 TEST_F(DxfReaderTest, TheGlobalLineTypeScaleLengthensTheDashes) {

@@ -55,6 +55,21 @@ if doc.dxfversion != 'AC1009':
     doc.layouts.new('Empty')
 )PY",
      {"R12", "R2000", "R2018"}},
+    // Heights are the capitals', texts stand on their base line.
+    {"Texts",
+     R"PY(
+from ezdxf.enums import TextEntityAlignment
+msp.add_text('LEFT', dxfattribs={'height': 5, 'insert': (0, 0)})
+msp.add_text('TURNED', dxfattribs={'height': 2.5, 'insert': (10, 10), 'rotation': 30})
+msp.add_text('CENTRE', dxfattribs={'height': 3}).set_placement(
+    (50, 0), align=TextEntityAlignment.MIDDLE_CENTER)
+msp.add_text('TOP', dxfattribs={'height': 3}).set_placement(
+    (50, 20), align=TextEntityAlignment.TOP_RIGHT)
+if doc.dxfversion != 'AC1009':
+    msp.add_mtext('TWO\\PLINES', dxfattribs={'char_height': 4, 'insert': (0, 50),
+                                               'attachment_point': 1, 'line_spacing_factor': 1.5})
+)PY",
+     {"R12", "R2000", "R2018"}},
 };
 
 struct RoundTripParam {

@@ -39,6 +39,7 @@
 
 #include "DxfEzdxf.h"
 #include "DxfTestFeatures.h"
+#include "DxfTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -397,7 +398,11 @@ TEST_P(DxfWriterTest, EveryKindReadsBackInEzdxfAndDxflib) {
         const QJsonObject text = value.toObject();
         if (text[QStringLiteral("text")].toString() == QStringLiteral("図面 ソ表 é")) {
             sawJapanese = true;
-            EXPECT_DOUBLE_EQ(text[QStringLiteral("height")].toDouble(), 5.0);
+            EXPECT_NEAR(text[QStringLiteral("height")].toDouble(),
+                        dxftest::CapitalHeight(
+                            MakeText(QStringLiteral("x"), {0, 0}, 0, 0).GetTextSetting()),
+                        1e-9)
+                << "the capitals' height";
             EXPECT_DOUBLE_EQ(text[QStringLiteral("rotation")].toDouble(), 30.0);
             EXPECT_DOUBLE_EQ(text[QStringLiteral("width")].toDouble(), 0.8);
             EXPECT_EQ(text[QStringLiteral("halign")].toInt(), 1);
@@ -541,7 +546,10 @@ TEST_P(DxfWriterTest, TextHeightsFollowTheFactorOnlyWhenAskedAndMsGothicTakesHor
         ASSERT_EQ(Write(path), AcadConvert::kDone);
         const QJsonObject report = Inspect(path);
         const QJsonObject written = report[QStringLiteral("texts")].toArray()[0].toObject();
-        EXPECT_DOUBLE_EQ(written[QStringLiteral("height")].toDouble(), c.height) << c.font;
+        // DXF heights are the capitals' (of the font shown here).
+        EXPECT_NEAR(written[QStringLiteral("height")].toDouble(),
+                    c.height / 5.0 * dxftest::CapitalHeight(text.GetTextSetting()), 1e-9)
+            << c.font;
         EXPECT_EQ(
             written[QStringLiteral("style")].toString(),
             IsR12() ? QString::fromLatin1(c.font).replace(' ', '_') : QString::fromLatin1(c.font));
