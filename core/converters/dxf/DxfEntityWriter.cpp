@@ -174,6 +174,33 @@ void DxfEntityWriter::SolidHatch(const Attributes& attributes,
     m_dxf.writeHatch2(m_writer, data, ToDl(attributes));
 }
 
+void DxfEntityWriter::FilledCorners(const Attributes& attributes, Filled kind,
+                                    const std::array<Point, 4>& corners) {
+    if (!m_r12) {
+        const DL_TraceData data(corners[0].x, corners[0].y, 0.0, corners[1].x, corners[1].y, 0.0,
+                                corners[2].x, corners[2].y, 0.0, corners[3].x, corners[3].y, 0.0);
+        switch (kind) {
+            case Filled::kSolid:
+                m_dxf.writeSolid(m_writer, data, ToDl(attributes));
+                return;
+            case Filled::kTrace:
+                m_dxf.writeTrace(m_writer, data, ToDl(attributes));
+                return;
+            case Filled::kFace:
+                m_dxf.write3dFace(m_writer, data, ToDl(attributes));
+                return;
+        }
+        return;
+    }
+    m_writer.dxfString(0, kind == Filled::kSolid   ? "SOLID"
+                          : kind == Filled::kTrace ? "TRACE"
+                                                   : "3DFACE");
+    R12Attributes(attributes);
+    for (int i = 0; i < 4; ++i) {
+        R12Point(10 + i, corners[static_cast<std::size_t>(i)]);
+    }
+}
+
 void DxfEntityWriter::Text(const Attributes& attributes, const Point& point, double height,
                            double degrees, double widthFactor, int horizontal, int vertical,
                            const std::string& text, const std::string& style) {

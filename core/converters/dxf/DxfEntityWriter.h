@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,12 @@ public:
     // A solid fill of the first loop less the others (AutoCAD 2000 only);
     // each loop a polygon, closed by the writer.
     void SolidHatch(const Attributes& attributes, const std::vector<std::vector<Point>>& loops);
+    // A filled area of three or four corners, in the file's order (a SOLID
+    // and a TRACE run 1, 2, 4, 3 round it; a 3DFACE 1, 2, 3, 4); a triangle
+    // repeats its third.
+    enum class Filled { kSolid, kTrace, kFace };
+    void FilledCorners(const Attributes& attributes, Filled kind,
+                       const std::array<Point, 4>& corners);
     // horizontal 0 left, 1 centre, 2 right; vertical 0 baseline, 1 bottom,
     // 2 middle, 3 top.
     void Text(const Attributes& attributes, const Point& point, double height, double degrees,

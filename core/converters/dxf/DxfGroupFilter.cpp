@@ -156,7 +156,7 @@ bool IsKeptEntityCode(const QByteArray& type, int code) {
     if (type == "MTEXT") {
         return Contains({7, 10, 20, 11, 21, 40, 41, 44, 50, 71, 72, 73}, code);
     }
-    if (type == "SOLID") {
+    if (type == "SOLID" || type == "TRACE" || type == "3DFACE") {
         return Contains({10, 20, 11, 21, 12, 22, 13, 23}, code);
     }
     if (type == "IMAGE") {
@@ -174,9 +174,11 @@ bool IsImportedEntity(const QByteArray& type) {
                        [&type](const char* name) { return type == name; });
 }
 
-// Annotations and the filled corners of dimension arrows.
+// Annotations, and the filled corners of arrows and solid areas (3D faces
+// seen from above).
 bool IsImportedAnnotation(const QByteArray& type) {
-    return type == "DIMENSION" || type == "LEADER" || type == "SOLID";
+    return type == "DIMENSION" || type == "LEADER" || type == "SOLID" || type == "TRACE" ||
+           type == "3DFACE";
 }
 
 // Every number parses and lies in range; the entity is refused otherwise.
@@ -224,6 +226,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_layouts.clear();
     m_dimensionStyles.clear();
     m_imageFiles.clear();
+    m_hatchPatterns.clear();
     m_lineTypeScale = 1.0;
     m_layoutObjects.clear();
     m_blockRecords.clear();
@@ -1089,6 +1092,7 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
     };
     std::vector<Loop> loops;
     long style = 0;
+    HatchPattern pattern;
     enum class Part { kHead, kLoops, kTail } part = Part::kHead;
     for (std::size_t i = 1; i < groups.size(); ++i) {
         const int code = groups[i].first;
@@ -1108,10 +1112,27 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
             part = Part::kTail;
         }
         if (part != Part::kLoops) {
+            double real = 0.0;
+            long number = 0;
             if (code == 75) {
                 ParseInt(value, style);
+            } else if (code == 76 && ParseInt(value, number)) {
+                pattern.type = static_cast<int>(std::clamp(number, 0L, 2L));
+            } else if (code == 53 && pattern.lines.size() < kMaxPatternLines) {
+                ParseReal(value, real);
+                pattern.lines.push_back(PatternLine{real, {}, {}, {}});
+            } else if (!pattern.lines.empty() && Contains({43, 44, 45, 46}, code) &&
+                       ParseReal(value, real)) {
+                PatternLine& line = pattern.lines.back();
+                (code == 43   ? line.base.first
+                 : code == 44 ? line.base.second
+                 : code == 45 ? line.offset.first
+                              : line.offset.second) = real;
+            } else if (!pattern.lines.empty() && code == 49 && ParseReal(value, real) &&
+                       pattern.lines.back().dashes.size() < kMaxPatternDashes) {
+                pattern.lines.back().dashes.push_back(real);
             }
-            continue;  // seed points, pattern lines, gradients
+            continue;  // seed points, gradients
         }
         Loop& loop = loops.back();
         if (code == 330) {
@@ -1179,6 +1200,11 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
     }
 
     WriteGroup(0, "HATCH");
+    m_hatchPatterns.push_back(std::move(pattern));
+    char handle[24];
+    const auto [handleEnd, handleError] =
+        std::to_chars(handle, handle + sizeof handle, m_hatchPatterns.size(), 16);
+    WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(handleEnd - handle)));
     for (const Group& group : groups) {
         if (IsEntityBaseCode(group.first)) {
             WriteGroup(group.first, group.second);

@@ -51,6 +51,23 @@ public:
     // source handles, seed points and pattern lines, and with its pattern
     // name (2) led by the island style (75) and kHatchStyleSeparator: "1|ANSI31".
     static constexpr char kHatchStyleSeparator = '|';
+    // Its pattern lines are kept here, as the file gives them (scaled and
+    // turned with the hatch, in drawing units): the HATCH carries handle
+    // (5) n + 1 for pattern n. Type (76): 0 user-defined, 1 predefined,
+    // 2 custom.
+    struct PatternLine {
+        double degrees = 0.0;
+        std::pair<double, double> base;
+        std::pair<double, double> offset;
+        std::vector<double> dashes;  // drawn > 0, gaps < 0, dots 0
+    };
+    struct HatchPattern {
+        int type = 1;
+        std::vector<PatternLine> lines;
+    };
+    static constexpr std::size_t kMaxPatternLines = 256;
+    static constexpr std::size_t kMaxPatternDashes = 64;
+    const std::vector<HatchPattern>& GetHatchPatterns() const { return m_hatchPatterns; }
 
     // Longest value written on one line; dxflib reads lines of up to 1023.
     static constexpr std::size_t kMaxValueLength = 250;
@@ -181,6 +198,7 @@ private:
     std::vector<Layout> m_layouts;
     std::vector<DimensionStyle> m_dimensionStyles;
     std::map<QByteArray, QByteArray> m_imageFiles;
+    std::vector<HatchPattern> m_hatchPatterns;
     double m_lineTypeScale = 1.0;
     // Layouts as read, with their block record's handle in place of block.
     std::vector<Layout> m_layoutObjects;

@@ -2,6 +2,7 @@
 
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/DxfGroupFilter.h"
+#include "core/converters/dxf/DxfImportedKind.h"
 #include "core/converters/dxf/DxfTextDecoder.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGe.h"
@@ -2022,30 +2023,55 @@ void DxfImportAdapter::FlushLeader() {
 }
 
 void DxfImportAdapter::addSolid(const DL_SolidData& data) {
+    // Corners 1, 2, 4, 3 run round it.
+    AddFilledCorners(data, {0, 1, 3, 2}, kDxfImportedSolid);
+}
+
+void DxfImportAdapter::addTrace(const DL_TraceData& data) {
+    AddFilledCorners(data, {0, 1, 3, 2}, kDxfImportedTrace);
+}
+
+void DxfImportAdapter::add3dFace(const DL_3dFaceData& data) {
+    // Seen from above, a face is the area its corners run round.
+    AddFilledCorners(data, {0, 1, 2, 3}, kDxfImported3dFace);
+}
+
+void DxfImportAdapter::AddFilledCorners(const DL_TraceData& data, const std::array<int, 4>& order,
+                                        int kind) {
     FlushPending();
-    if (m_openBlock == nullptr) {
-        return;  // read only as the filled arrows blocks draw with
-    }
-    // Corners 1, 2, 4, 3 run round it; a triangle repeats its third. The
-    // outline is kept, as a resolved filled arrow is.
-    TqArrayOfGePnt2d points;
-    for (const int corner : {0, 1, 3, 2}) {
-        const TqGePnt2d point(data.x[corner], data.y[corner]);
-        if (points.Length() == 0 || !points.GetAt(points.Length() - 1).IsEqual(point, 1e-9)) {
-            points.Add(point);
+    const EntityStyle style = CurrentStyle();
+    // A triangle repeats its last corner.
+    std::vector<TqGePnt2d> corners;
+    for (const int corner : order) {
+        const TqGePnt2d point = ToWorld(style, data.x[corner], data.y[corner]);
+        if (!point.IsFinite()) {
+            ++m_refused;
+            return;
+        }
+        if (corners.empty() || !corners.back().IsEqual(point, 1e-9)) {
+            corners.push_back(point);
         }
     }
-    if (points.Length() < 3) {
-        ++m_refused;
+    if (corners.size() > 1 && corners.front().IsEqual(corners.back(), 1e-9)) {
+        corners.pop_back();
+    }
+    Region2dFeature outline;
+    for (std::size_t i = 0; i < corners.size() && corners.size() >= 3; ++i) {
+        Line2dFeature side;
+        if (side.SetPoint(corners[i], corners[(i + 1) % corners.size()]) == 0 ||
+            outline.AddFeature(side.Clone()) < 0) {
+            corners.clear();
+        }
+    }
+    Hatch2dFeature solid;
+    if (corners.size() < 3 || solid.SetOuterRegion(outline) == 0 ||
+        solid.SetHatchType(Hatch2dFeature::kHatchTypeSolid) == 0 || solid.IsValidRegion() == 0) {
+        ++m_refused;  // no area to fill
         return;
     }
-    points.Add(points.GetAt(0));
-    Polyline2dFeature outline;
-    if (outline.SetPointArray(points) == 0) {
-        ++m_refused;
-        return;
-    }
-    AddFeature(outline, CurrentStyle());
+    solid.SetRegionDisplayMode(0);
+    SetDxfImportedKind(solid, kind);
+    AddFeature(solid, style);
 }
 
 // ---- hatches

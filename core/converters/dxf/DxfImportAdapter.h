@@ -133,6 +133,8 @@ public:
     void endBlock() override;
     void addInsert(const DL_InsertData& data) override;
     void addSolid(const DL_SolidData& data) override;
+    void addTrace(const DL_TraceData& data) override;
+    void add3dFace(const DL_3dFaceData& data) override;
     void addDimLinear(const DL_DimensionData& data, const DL_DimLinearData& edata) override;
     void addDimAlign(const DL_DimensionData& data, const DL_DimAlignedData& edata) override;
     void addDimRadial(const DL_DimensionData& data, const DL_DimRadialData& edata) override;
@@ -303,6 +305,9 @@ private:
     // The feature as the plain features it is drawn with, arrows too.
     void AddResolved(const Feature2dBase& feature, const EntityStyle& style);
     void FlushLeader();
+    // A solid, trace or face: a solid hatch of the area its corners (in
+    // that order) run round, marked as read from its kind.
+    void AddFilledCorners(const DL_TraceData& data, const std::array<int, 4>& order, int kind);
     // The index in m_layerValues of the layer of that name, made when new;
     // past kMaxLayerCount layers, layer "0".
     std::size_t LayerIndex(const QString& name);

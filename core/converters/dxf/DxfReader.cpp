@@ -291,8 +291,10 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
         if (!PlaceModelSpace(paperId, modelId, filter)) {
             return AcadConvert::kMalformed;
         }
-        // A laid-out paper space names its sheet.
-        if (!activeLayoutName.isEmpty() && !ViewportsOn(filter, QByteArray()).empty() &&
+        // A paper space that holds something names its sheet.
+        const bool paperUsed = !ViewportsOn(filter, QByteArray()).empty() ||
+                               m_document.GetNextFeatureRecordID(paperId, -1, 0) != -1;
+        if (!activeLayoutName.isEmpty() && paperUsed &&
             m_document.ChangeDrawingFeature(activeLayoutName) == nullptr) {
             m_document.SetDrawingName(paperId, activeLayoutName, 0);
         }

@@ -4,6 +4,7 @@
 #include "core/converters/dxf/AcadConvert.h"
 #include "core/converters/dxf/AciColor.h"
 #include "core/converters/dxf/DxfFileWriter.h"
+#include "core/converters/dxf/DxfImportedKind.h"
 #include "core/tqge/TqGeBSplineCurve2d.h"
 #include "core/vivoru/edit/FeatureResolver.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
@@ -52,6 +53,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -98,6 +100,43 @@ bool IsSimpleKind(int kind) {
 }
 
 // Collects copies of the parts a resolver hands out.
+// A solid hatch read from a SOLID, TRACE or 3DFACE and still three or four
+// straight sides without islands: its corners in the entity's order, a
+// triangle's third repeated.
+std::optional<std::pair<DxfEntityWriter::Filled, std::array<TqGePnt2d, 4>>> FilledCornersOf(
+    const Hatch2dFeature& hatch) {
+    const int kind = DxfImportedKindOf(hatch);
+    if ((kind != kDxfImportedSolid && kind != kDxfImportedTrace && kind != kDxfImported3dFace) ||
+        hatch.GetHatchType() != Hatch2dFeature::kHatchTypeSolid ||
+        hatch.GetInnerRegionCount() != 0 || hatch.GetOuterRegion() == nullptr) {
+        return std::nullopt;
+    }
+    const Region2dFeature& region = *hatch.GetOuterRegion();
+    const int sides = region.GetFeatureCount();
+    if (sides < 3 || sides > 4) {
+        return std::nullopt;
+    }
+    std::array<TqGePnt2d, 4> round;
+    for (int i = 0; i < sides; ++i) {
+        const Feature2dBase* side = region.GetFeature(i);
+        if (side == nullptr || side->GetFeatureType() != kFeatureLine) {
+            return std::nullopt;
+        }
+        round[static_cast<std::size_t>(i)] =
+            static_cast<const Line2dFeature*>(side)->GetStartPoint();
+    }
+    if (sides == 3) {
+        round[3] = round[2];
+    }
+    if (kind == kDxfImported3dFace) {
+        return std::make_pair(DxfEntityWriter::Filled::kFace, round);
+    }
+    // A solid's corners 1, 2, 4, 3 run round it.
+    return std::make_pair(kind == kDxfImportedSolid ? DxfEntityWriter::Filled::kSolid
+                                                    : DxfEntityWriter::Filled::kTrace,
+                          std::array<TqGePnt2d, 4>{round[0], round[1], round[3], round[2]});
+}
+
 int CollectPart(const DrawingFeatureBase* /*drawing*/, const Feature2dBase* part, void* userData) {
     if (part != nullptr) {
         static_cast<std::vector<std::unique_ptr<Feature2dBase>>*>(userData)->push_back(
@@ -521,6 +560,11 @@ void DxfWriter::Prepare(const DrawingFeatureBase& drawing, const Feature2dBase& 
                                              CollectPart, &parts);
     } else if (kind == kFeatureHatch) {
         const auto& hatch = static_cast<const Hatch2dFeature&>(feature);
+        // What came as a solid goes out as one, in R12 too.
+        if (FilledCornersOf(hatch)) {
+            out.push_back(hatch.Clone());
+            return;
+        }
         FeatureResolver::ResolveHatchFeature(&m_document, &drawing, &hatch, CollectPart, &parts);
         // AutoCAD 2000 fills solid hatches itself; their boundary, which the
         // resolver hands out first, then only where it is shown.
@@ -1175,6 +1219,14 @@ void DxfWriter::WriteFeature(const Feature2dBase& feature, DxfEntityWriter& enti
             break;
         case kFeatureHatch: {
             const auto& hatch = static_cast<const Hatch2dFeature&>(feature);
+            if (const auto filled = FilledCornersOf(hatch)) {
+                std::array<Point, 4> corners;
+                for (std::size_t i = 0; i < corners.size(); ++i) {
+                    corners[i] = ToPoint(filled->second[i]);
+                }
+                entities.FilledCorners(attributes, filled->first, corners);
+                break;
+            }
             DxfEntityWriter::Attributes fill = attributes;
             fill.color = AciColor::kByLayer;
             fill.trueColor = -1;

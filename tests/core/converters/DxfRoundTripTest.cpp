@@ -70,6 +70,16 @@ if doc.dxfversion != 'AC1009':
                                                'attachment_point': 1, 'line_spacing_factor': 1.5})
 )PY",
      {"R12", "R2000", "R2018"}},
+    // Filled corners, a triangle among them, in either space.
+    {"Solids",
+     R"PY(
+msp.add_solid([(0, 0), (10, 0), (0, 5), (10, 5)], dxfattribs={'color': 1})
+msp.add_solid([(20, 0), (30, 0), (25, 8)])
+msp.add_trace([(40, 0), (50, 0), (40, 2), (50, 2)])
+msp.add_3dface([(60, 0), (70, 0), (70, 10), (60, 10)])
+psp.add_solid([(5, 5), (15, 5), (10, 12)])
+)PY",
+     {"R12", "R2000", "R2018"}},
 };
 
 struct RoundTripParam {
