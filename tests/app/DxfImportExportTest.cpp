@@ -189,6 +189,59 @@ psp.add_viewport(center=(150, 100), size=(200, 150), view_center_point=(500, 250
     });
 }
 
+TEST_F(DxfImportExport, ADamagedOrBinaryFileOpensWithOneReportOfWhatWasLeftOut) {
+    const QString binary = m_folder + QStringLiteral("/binary.dxf");
+    ASSERT_TRUE(
+        dxftest::WriteWithEzdxf("msp.add_line((0, 0), (10, 0))\n"
+                                "msp.add_circle((5, 5), 2)\n",
+                                binary, QStringLiteral("R2000"), true));
+    // An ASCII copy with a code damaged in the circle, and no EOF.
+    QFile ascii(m_folder + QStringLiteral("/ascii.dxf"));
+    ASSERT_TRUE(
+        dxftest::WriteWithEzdxf("msp.add_line((0, 0), (10, 0))\n"
+                                "msp.add_circle((5, 5), 2)\n",
+                                ascii.fileName(), QStringLiteral("R2000")));
+    ASSERT_TRUE(ascii.open(QIODevice::ReadWrite));
+    QByteArray text = ascii.readAll();
+    const qsizetype circle = text.indexOf("\nCIRCLE");
+    ASSERT_GT(circle, 0);
+    const qsizetype radius = text.indexOf("\n 40\n", circle);
+    ASSERT_GT(radius, 0);
+    text[radius + 2] = 'x';
+    text.truncate(text.lastIndexOf("EOF"));
+    ascii.resize(0);
+    ascii.write(text);
+    ascii.close();
+
+    apptest::RunProgram([&](CQK2App& app) {
+        app.SetDxfShowSettingsFlag(0);
+        const auto model = [](CQK2Doc* doc) {
+            const Draw2dDocument& core = *doc->GetDraw2dDocument();
+            return core.ChangeDrawingFeature(QStringLiteral("Model"))->GetDrawingID();
+        };
+        {
+            platform::MessageBoxRecorder boxes;
+            auto* doc = qobject_cast<CQK2Doc*>(app.OpenDocumentFile(binary));
+            ASSERT_NE(doc, nullptr) << boxes.Texts().join(u'|');
+            EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
+            const Draw2dDocument& core = *doc->GetDraw2dDocument();
+            const RecordId first = core.GetNextFeatureRecordID(model(doc), -1, 0);
+            ASSERT_NE(first, -1);
+            EXPECT_NE(core.GetNextFeatureRecordID(model(doc), first, 0), -1) << "both read";
+        }
+        platform::MessageBoxRecorder boxes;
+        auto* doc = qobject_cast<CQK2Doc*>(app.OpenDocumentFile(ascii.fileName()));
+        ASSERT_NE(doc, nullptr) << boxes.Texts().join(u'|');
+        ASSERT_EQ(boxes.boxes.size(), 1);
+        EXPECT_EQ(boxes.Texts()[0], LoadResString(49135).arg(QStringLiteral("ascii.dxf")) + u'\n' +
+                                        LoadResString(50300).arg(QStringLiteral("CIRCLE")).arg(1));
+        const Draw2dDocument& core = *doc->GetDraw2dDocument();
+        const RecordId first = core.GetNextFeatureRecordID(model(doc), -1, 0);
+        ASSERT_NE(first, -1) << "the line stays";
+        EXPECT_EQ(core.GetNextFeatureRecordID(model(doc), first, 0), -1);
+    });
+}
+
 TEST_F(DxfImportExport, CancellingTheSettingsSheetFailsTheOpenWithoutAWord) {
     const QString path = m_folder + QStringLiteral("/plan.dxf");
     QFile file(path);

@@ -220,6 +220,8 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_codePage.clear();
     m_outputGroups = 0;
     m_refused = 0;
+    m_skipped.clear();
+    m_endMissing = false;
     m_inPolyline = false;
     m_viewports.clear();
     m_lineEnds.clear();
@@ -243,9 +245,6 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         std::all_of(data.constData() + 2, data.constData() + 6,
                     [](char c) { return (c >= '0' && c <= '9') || c == '.'; })) {
         return kNotDxf;
-    }
-    if (data.contains('\0')) {
-        return kMalformed;
     }
     m_output.reserve(static_cast<std::size_t>(data.size()));
 
@@ -282,6 +281,28 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     std::vector<Group> object;
     QByteArray objectType;
 
+    // A section was begun: from then on, damage is stepped over (a section
+    // left open ends at the next one, or at the end).
+    bool sawSection = false;
+    const auto closeSection = [&]() {
+        if (tableWritten) {
+            WriteGroup(0, "ENDTAB");
+        }
+        tableWritten = false;
+        tableName.clear();
+        if (m_inPolyline) {
+            EndPolyline();
+        }
+        if (blockKept) {
+            WriteGroup(0, "ENDBLK");  // a block left open
+            blockKept = false;
+        }
+        if (sectionWritten) {
+            WriteGroup(0, "ENDSEC");
+        }
+        inSection = false;
+    };
+
     // Dispatches the object gathered so far; false for a broken structure.
     const auto finishObject = [&]() -> bool {
         if (objectType.isEmpty()) {
@@ -289,14 +310,14 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         }
         if (objectType == "EOF") {
             if (inSection) {
-                return false;
+                closeSection();  // its ENDSEC lost
             }
             sawEof = true;
             return true;
         }
         if (objectType == "SECTION") {
             if (inSection) {
-                return false;
+                closeSection();  // its ENDSEC lost
             }
             inSection = true;
             section = Trimmed(ValueOf(object, 2));
@@ -340,25 +361,14 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
             return true;
         }
         if (!inSection) {
-            return false;
+            // Outside any section, after one: a section's start was lost.
+            if (objectType != "ENDSEC") {
+                Refuse(objectType);
+            }
+            return true;
         }
         if (objectType == "ENDSEC") {
-            if (tableWritten) {
-                WriteGroup(0, "ENDTAB");
-            }
-            tableWritten = false;
-            tableName.clear();
-            if (m_inPolyline) {
-                EndPolyline();
-            }
-            if (blockKept) {
-                WriteGroup(0, "ENDBLK");  // a block left open
-                blockKept = false;
-            }
-            if (sectionWritten) {
-                WriteGroup(0, "ENDSEC");
-            }
-            inSection = false;
+            closeSection();
             return true;
         }
         if (section == "TABLES") {
@@ -446,6 +456,38 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
 
     QByteArray codeLine;
     QByteArray valueLine;
+    // Moves to the next line "0" followed by a name (letters, digits and
+    // underscores, a letter among them): a value line "0" is followed by a
+    // code, which has no letter. False at the end of the data.
+    const auto skipToObject = [&]() {
+        QByteArray line;
+        QByteArray name;
+        while (true) {
+            const qsizetype lineStart = pos;
+            if (!readLine(line)) {
+                return false;
+            }
+            if (TrimmedView(line) != "0") {
+                continue;
+            }
+            const qsizetype afterZero = pos;
+            if (!readLine(name)) {
+                return false;
+            }
+            name = TrimmedView(name);
+            const auto isLetter = [](char c) {
+                return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            };
+            if (std::any_of(name.begin(), name.end(), isLetter) &&
+                std::all_of(name.begin(), name.end(), [&isLetter](char c) {
+                    return isLetter(c) || (c >= '0' && c <= '9') || c == '_';
+                })) {
+                pos = lineStart;
+                return true;
+            }
+            pos = afterZero;
+        }
+    };
     while (!sawEof && readLine(codeLine)) {
         if (pos >= nextReport) {
             nextReport = pos + reportStep;
@@ -454,11 +496,37 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
             }
         }
         int code = 0;
-        if (!ParseCode(codeLine, code) || !readLine(valueLine)) {
-            return kMalformed;
-        }
-        if (code == 999) {
+        const bool codeRead = ParseCode(codeLine, code);
+        const bool readable = codeRead && readLine(valueLine);
+        if (readable && code == 999) {
             continue;  // comment
+        }
+        // A 0 group without a type still ends the object before, which is
+        // whole; the one it begins is lost.
+        const bool untyped = codeRead && code == 0 && (!readable || Trimmed(valueLine).isEmpty());
+        if (untyped && sawSection) {
+            if (!finishObject()) {
+                return kMalformed;
+            }
+            object.clear();
+            objectType.clear();
+            if (!readable) {
+                break;  // the end of the data
+            }
+        }
+        if (!readable || untyped || (code != 0 && objectType.isEmpty())) {
+            // A damaged group: its object is lost, and reading goes on at
+            // the next object. Before any section, it is no DXF file.
+            if (!sawSection) {
+                return kMalformed;
+            }
+            Refuse(objectType);
+            object.clear();
+            objectType.clear();
+            if (!skipToObject()) {
+                break;
+            }
+            continue;
         }
         if (code == 0) {
             if (!finishObject()) {
@@ -466,24 +534,27 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
             }
             object.clear();
             objectType = Trimmed(valueLine);
-            if (objectType.isEmpty()) {
-                return kMalformed;
-            }
+            sawSection = sawSection || objectType == "SECTION";
             if (objectType == "EOF") {
-                if (!finishObject()) {
-                    return kMalformed;
-                }
+                finishObject();
                 break;
             }
             continue;
         }
-        if (objectType.isEmpty()) {
-            return kMalformed;
-        }
         object.emplace_back(code, code == 1 || code == 3 ? valueLine : TrimmedView(valueLine));
     }
+    if (!sawSection) {
+        return kMalformed;
+    }
     if (!sawEof) {
-        return kMalformed;  // cut short
+        // Cut short, or its EOF left out: what was read stands.
+        m_endMissing = true;
+        if (!object.empty() || !objectType.isEmpty()) {
+            finishObject();
+        }
+        if (inSection) {
+            closeSection();
+        }
     }
     WriteGroup(0, "EOF");
     ResolveLayouts();
@@ -492,7 +563,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
 
 void DxfGroupFilter::FilterTables(const std::vector<Group>& groups) {
     if (!HasReadableValues(groups)) {
-        ++m_refused;
+        Refuse(groups.front().second);
         return;
     }
     const QByteArray& type = groups.front().second;
@@ -554,7 +625,7 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         return;  // the vertices of a polyline left out, or strays
     }
     if (!HasReadableValues(groups)) {
-        ++m_refused;
+        Refuse(type);
         if (type == "POLYLINE" || type == "SEQEND") {
             m_inPolyline = false;
         }
@@ -793,7 +864,7 @@ void DxfGroupFilter::WriteDimension(const std::vector<Group>& groups) {
     long type = 0;
     ParseInt(ValueOf(groups, 70), type);
     if (type < 0 || (type & 7) == 7) {
-        ++m_refused;  // no such kind
+        Refuse("DIMENSION");  // no such kind
         return;
     }
     WriteGroup(0, "DIMENSION");
@@ -833,7 +904,7 @@ void DxfGroupFilter::WriteLeader(const std::vector<Group>& groups) {
         }
     }
     if (vertices.empty() || vertices.size() > kMaxLeaderVertices) {
-        ++m_refused;
+        Refuse("LEADER");
         return;
     }
     WriteGroup(0, "LEADER");
@@ -867,11 +938,28 @@ void DxfGroupFilter::WriteGroup(int code, const QByteArray& value) {
         const auto [end, error] = std::to_chars(number, number + sizeof number, integer);
         m_output.append(number, end);
     } else {
+        const std::size_t start = m_output.size();
         m_output.append(value.constData(),
                         std::min(static_cast<std::size_t>(value.size()), kMaxLineValue));
+        // A damaged byte would end the text where dxflib copies it.
+        std::replace(m_output.begin() + static_cast<std::ptrdiff_t>(start), m_output.end(), '\0',
+                     ' ');
     }
     m_output += '\n';
     ++m_outputGroups;
+}
+
+void DxfGroupFilter::Refuse(const QByteArray& type) {
+    ++m_refused;
+    const QByteArray name =
+        type.isEmpty() ? QByteArray() : QByteArray(type.constData(), type.size());
+    const auto found = std::find_if(m_skipped.begin(), m_skipped.end(),
+                                    [&name](const auto& entry) { return entry.first == name; });
+    if (found != m_skipped.end()) {
+        ++found->second;
+    } else if (m_skipped.size() < kMaxSkippedKinds) {
+        m_skipped.emplace_back(name, 1);
+    }
 }
 
 void DxfGroupFilter::WriteGroup(int code, const char* value) {
@@ -948,7 +1036,7 @@ void DxfGroupFilter::WriteLine(const std::vector<Group>& groups) {
 
 void DxfGroupFilter::ReadViewport(const std::vector<Group>& groups) {
     if (!HasReadableValues(groups)) {
-        ++m_refused;
+        Refuse("VIEWPORT");
         return;
     }
     Viewport viewport;
@@ -1195,7 +1283,7 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
                                        std::all_of(loop.edges.begin(), loop.edges.end(), complete);
         });
     if (!usable) {
-        ++m_refused;
+        Refuse("HATCH");
         return;
     }
 

@@ -40,8 +40,16 @@ public:
     const QByteArray& GetCodePage() const { return m_codePage; }
     // Groups written to the output.
     std::size_t GetOutputGroupCount() const { return m_outputGroups; }
-    // Entities left out because a value of theirs was unreadable or absurd.
+    // Entities left out because a value of theirs was unreadable or absurd,
+    // or because they lay in a stretch of the file whose group structure
+    // is damaged; reading goes on at the next object after the damage.
     int GetRefusedEntityCount() const { return m_refused; }
+    // Those by their type, in the order first met; an empty type for
+    // damaged groups outside any object.
+    const std::vector<std::pair<QByteArray, int>>& GetSkipped() const { return m_skipped; }
+    static constexpr std::size_t kMaxSkippedKinds = 64;
+    // The file ended without its EOF (the rest was read).
+    bool IsEndMissing() const { return m_endMissing; }
     // Wide polylines (a constant or vertex width above 0) are written as
     // solid hatches of their outline instead of their centre line.
     void SetWidePolylinesAsHatches(bool on) { m_wideAsHatch = on; }
@@ -184,12 +192,16 @@ private:
     void RecordWideVertex(const std::vector<Group>& groups);
     void WriteGroup(int code, const QByteArray& value);
     void WriteGroup(int code, const char* value);
+    // Counts the entity of that type as left out.
+    void Refuse(const QByteArray& type);
 
     std::string m_output;
     QByteArray m_acadVersion;
     QByteArray m_codePage;
     std::size_t m_outputGroups = 0;
     int m_refused = 0;
+    std::vector<std::pair<QByteArray, int>> m_skipped;
+    bool m_endMissing = false;
     // A POLYLINE being written: its VERTEX and SEQEND follow it.
     bool m_inPolyline = false;
     bool m_readPaperSpace = false;

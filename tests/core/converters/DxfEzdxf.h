@@ -32,18 +32,21 @@ inline QByteArray RunEzdxf(const QString& script, const QStringList& arguments) 
 }
 
 // Writes a file with ezdxf: body runs with doc (a new drawing of version
-// argv[2]), msp (its model space) and psp (its first paper layout).
-inline bool WriteWithEzdxf(const QByteArray& body, const QString& path, const QString& version) {
+// argv[2]), msp (its model space) and psp (its first paper layout); as
+// binary DXF when asked.
+inline bool WriteWithEzdxf(const QByteArray& body, const QString& path, const QString& version,
+                           bool binary = false) {
     const QByteArray script =
         "import sys, math, ezdxf\n"
         "from ezdxf.math import Vec2\n"
         "doc = ezdxf.new(sys.argv[2], setup=True)\n"
         "msp = doc.modelspace()\n"
         "psp = doc.layout('Layout1')\n" +
-        body + "\ndoc.saveas(sys.argv[1])\n";
+        body + "\ndoc.saveas(sys.argv[1], fmt=sys.argv[3])\n";
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromUtf8(script), path, version});
+                 {QStringLiteral("-c"), QString::fromUtf8(script), path, version,
+                  binary ? QStringLiteral("bin") : QStringLiteral("asc")});
     const bool done = python.waitForFinished(60000) && python.exitCode() == 0;
     EXPECT_TRUE(done) << python.readAllStandardError().toStdString();
     return done;
@@ -97,8 +100,13 @@ doc = ezdxf.readfile(sys.argv[1])
 # MVIEW: twist, height, centre): read from the file, in file order.
 r12_views = []
 if doc.dxfversion == 'AC1009':
-    lines = [line.strip() for line in open(sys.argv[1], encoding='cp932', errors='replace')]
-    tags = list(zip(lines[0::2], lines[1::2]))
+    raw = open(sys.argv[1], 'rb').read()
+    if raw.startswith(b'AutoCAD Binary DXF'):
+        from ezdxf.lldxf.tagger import binary_tags_loader
+        tags = [(str(t.code), str(t.value)) for t in binary_tags_loader(raw)]
+    else:
+        lines = [line.strip() for line in raw.decode('cp932', errors='replace').splitlines()]
+        tags = list(zip(lines[0::2], lines[1::2]))
     for i, (code, value) in enumerate(tags):
         if code == '1000' and value == 'MVIEW':
             reals = [float(v) for c, v in tags[i:i + 30] if c == '1040'][:4]

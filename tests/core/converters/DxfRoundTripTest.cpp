@@ -29,6 +29,8 @@ struct RoundTripCase {
     const char* body;
     // The versions the case is written in (R12 lacks most kinds).
     std::vector<const char*> versions;
+    // Also written as binary DXF, in R12 and R2018.
+    bool binary = false;
 };
 
 const RoundTripCase kCases[] = {
@@ -54,7 +56,8 @@ if doc.dxfversion != 'AC1009':
     detail.add_circle((20, 20), 5)
     doc.layouts.new('Empty')
 )PY",
-     {"R12", "R2000", "R2018"}},
+     {"R12", "R2000", "R2018"},
+     true},
     // Heights are the capitals', texts stand on their base line.
     {"Texts",
      R"PY(
@@ -79,12 +82,14 @@ msp.add_trace([(40, 0), (50, 0), (40, 2), (50, 2)])
 msp.add_3dface([(60, 0), (70, 0), (70, 10), (60, 10)])
 psp.add_solid([(5, 5), (15, 5), (10, 12)])
 )PY",
-     {"R12", "R2000", "R2018"}},
+     {"R12", "R2000", "R2018"},
+     true},
 };
 
 struct RoundTripParam {
     const RoundTripCase* kind;
     const char* version;
+    bool binary = false;
 };
 
 std::vector<RoundTripParam> AllRoundTrips() {
@@ -92,6 +97,10 @@ std::vector<RoundTripParam> AllRoundTrips() {
     for (const RoundTripCase& kind : kCases) {
         for (const char* version : kind.versions) {
             params.push_back({&kind, version});
+            const std::string name = version;
+            if (kind.binary && (name == "R12" || name == "R2018")) {
+                params.push_back({&kind, version, true});
+            }
         }
     }
     return params;
@@ -121,8 +130,8 @@ QJsonArray Layouts(const QJsonObject& summary, bool withNames) {
 TEST_P(DxfRoundTripTest, ReadAndWrittenAtOnceFromEitherTabTheFileComesOutAsItWentIn) {
     const RoundTripParam& param = GetParam();
     const QString original = Path(QStringLiteral("original.dxf"));
-    ASSERT_TRUE(
-        dxftest::WriteWithEzdxf(param.kind->body, original, QString::fromLatin1(param.version)));
+    ASSERT_TRUE(dxftest::WriteWithEzdxf(param.kind->body, original,
+                                        QString::fromLatin1(param.version), param.binary));
     const QJsonObject before = dxftest::Summarize(original);
     ASSERT_FALSE(before.isEmpty());
     const bool named = QLatin1String(param.version) != QLatin1String("R12");
@@ -164,7 +173,8 @@ TEST_P(DxfRoundTripTest, ReadAndWrittenAtOnceFromEitherTabTheFileComesOutAsItWen
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DxfRoundTripTest, ::testing::ValuesIn(AllRoundTrips()),
                          [](const ::testing::TestParamInfo<RoundTripParam>& info) {
-                             return std::string(info.param.kind->name) + "_" + info.param.version;
+                             return std::string(info.param.kind->name) + "_" + info.param.version +
+                                    (info.param.binary ? "_Binary" : "");
                          });
 
 }  // namespace
