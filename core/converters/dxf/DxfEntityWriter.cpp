@@ -174,6 +174,59 @@ void DxfEntityWriter::SolidHatch(const Attributes& attributes,
     m_dxf.writeHatch2(m_writer, data, ToDl(attributes));
 }
 
+void DxfEntityWriter::PatternHatch(const Attributes& attributes,
+                                   const std::vector<std::vector<Point>>& loops,
+                                   const Pattern& pattern) {
+    m_writer.dxfString(0, "HATCH");
+    m_writer.handle();
+    m_writer.dxfString(100, "AcDbEntity");
+    m_writer.entityAttributes(ToDl(attributes));
+    m_writer.dxfString(100, "AcDbHatch");
+    m_writer.dxfReal(10, 0.0);
+    m_writer.dxfReal(20, 0.0);
+    m_writer.dxfReal(30, 0.0);
+    m_writer.dxfReal(210, 0.0);
+    m_writer.dxfReal(220, 0.0);
+    m_writer.dxfReal(230, 1.0);
+    m_writer.dxfString(2, pattern.name);
+    m_writer.dxfInt(70, 0);  // not solid
+    m_writer.dxfInt(71, 0);  // not associative
+    m_writer.dxfInt(91, static_cast<int>(loops.size()));
+    for (std::size_t l = 0; l < loops.size(); ++l) {
+        const std::vector<Point>& loop = loops[l];
+        m_writer.dxfInt(92, l == 0 ? 1 : 0);  // the outer loop is external
+        m_writer.dxfInt(93, static_cast<int>(loop.size()));
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            const Point& from = loop[i];
+            const Point& to = loop[(i + 1) % loop.size()];
+            m_writer.dxfInt(72, 1);
+            m_writer.dxfReal(10, from.x);
+            m_writer.dxfReal(20, from.y);
+            m_writer.dxfReal(11, to.x);
+            m_writer.dxfReal(21, to.y);
+        }
+        m_writer.dxfInt(97, 0);
+    }
+    m_writer.dxfInt(75, 1);  // outer areas only: islands stay clear
+    m_writer.dxfInt(76, pattern.type);
+    m_writer.dxfReal(52, pattern.degrees);
+    m_writer.dxfReal(41, pattern.scale);
+    m_writer.dxfInt(77, 0);
+    m_writer.dxfInt(78, static_cast<int>(pattern.lines.size()));
+    for (const PatternLine& line : pattern.lines) {
+        m_writer.dxfReal(53, line.degrees);
+        m_writer.dxfReal(43, line.base.x);
+        m_writer.dxfReal(44, line.base.y);
+        m_writer.dxfReal(45, line.offset.x);
+        m_writer.dxfReal(46, line.offset.y);
+        m_writer.dxfInt(79, static_cast<int>(line.dashes.size()));
+        for (const double dash : line.dashes) {
+            m_writer.dxfReal(49, dash);
+        }
+    }
+    m_writer.dxfInt(98, 0);
+}
+
 void DxfEntityWriter::FilledCorners(const Attributes& attributes, Filled kind,
                                     const std::array<Point, 4>& corners) {
     if (!m_r12) {

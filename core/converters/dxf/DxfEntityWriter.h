@@ -97,6 +97,24 @@ public:
     // A solid fill of the first loop less the others (AutoCAD 2000 only);
     // each loop a polygon, closed by the writer.
     void SolidHatch(const Attributes& attributes, const std::vector<std::vector<Point>>& loops);
+    // A pattern hatch (AutoCAD 2000 only) of the first loop less the others,
+    // its pattern lines as the file holds them: already scaled and turned
+    // by the hatch's scale and angle, in drawing units.
+    struct PatternLine {
+        double degrees = 0.0;
+        Point base;
+        Point offset;
+        std::vector<double> dashes;
+    };
+    struct Pattern {
+        std::string name;
+        int type = 1;  // 0 user-defined, 1 predefined, 2 custom
+        double scale = 1.0;
+        double degrees = 0.0;
+        std::vector<PatternLine> lines;
+    };
+    void PatternHatch(const Attributes& attributes, const std::vector<std::vector<Point>>& loops,
+                      const Pattern& pattern);
     // A filled area of three or four corners, in the file's order (a SOLID
     // and a TRACE run 1, 2, 4, 3 round it; a 3DFACE 1, 2, 3, 4); a triangle
     // repeats its third.

@@ -42,6 +42,7 @@
 #include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 #include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
@@ -2349,6 +2350,48 @@ void DxfImportAdapter::addHatch(const DL_HatchData& data) {
     m_hatchSolid = data.solid || Upper(m_hatchPattern) == QStringLiteral("SOLID");
     m_hatchScale = data.scale;
     m_hatchAngle = data.angle;
+    m_hatchHandle = attributes.getHandle();
+}
+
+RecordId DxfImportAdapter::PatternFromFile() {
+    if (m_hatchPatterns == nullptr || m_hatchHandle < 1 ||
+        static_cast<std::size_t>(m_hatchHandle) > m_hatchPatterns->size()) {
+        return -1;
+    }
+    const std::vector<DxfGroupFilter::PatternLine>& lines =
+        (*m_hatchPatterns)[static_cast<std::size_t>(m_hatchHandle) - 1].lines;
+    if (lines.empty() || lines.size() > LineHatchPattern::kMaxLineItemCount) {
+        return -1;
+    }
+    // The file's lines are scaled and turned with the hatch: undone here, the
+    // hatch's format does it again.
+    const double scale = std::isfinite(m_hatchScale) && m_hatchScale > 1e-9 ? m_hatchScale : 1.0;
+    const double angle = std::isfinite(m_hatchAngle) ? m_hatchAngle : 0.0;
+    const double turn = -angle * std::numbers::pi / 180.0;
+    LineHatchPattern pattern;
+    if (pattern.SetPatternName(m_hatchPattern.isEmpty() ? QStringLiteral("_USER")
+                                                        : m_hatchPattern) == 0) {
+        return -1;
+    }
+    for (const DxfGroupFilter::PatternLine& line : lines) {
+        const double direction = line.degrees * std::numbers::pi / 180.0;
+        // The spacing is the offset's part across the lines; its part along
+        // them (a stagger) has no place in a line family.
+        const double space = std::fabs(std::cos(direction) * line.offset.second -
+                                       std::sin(direction) * line.offset.first) /
+                             scale;
+        const auto [x, y] = line.base;
+        LineHatchPatternLineItem item;
+        const double degrees = std::fmod(std::fmod(line.degrees - angle, 360.0) + 360.0, 360.0);
+        if (item.SetPoint(TqGePnt2d((x * std::cos(turn) - y * std::sin(turn)) / scale,
+                                    (x * std::sin(turn) + y * std::cos(turn)) / scale)) == 0 ||
+            item.SetAngle(degrees) == 0 || item.SetSpace(space) == 0 ||
+            pattern.AddLineItem(item) < 0) {
+            return -1;
+        }
+    }
+    CloseFeatureRun();
+    return m_document.AddHatchPattern(pattern);
 }
 
 void DxfImportAdapter::addHatchLoop(const DL_HatchLoopData&) {
@@ -2468,8 +2511,10 @@ void DxfImportAdapter::FlushHatch() {
             hatch.SetHatchType(Hatch2dFeature::kHatchTypeSolid);
         } else {
             const HatchPatternTable* patterns = m_document.GetHatchPatternTable();
-            const RecordId id =
-                patterns != nullptr ? patterns->GetHatchPatternID(m_hatchPattern) : -1;
+            RecordId id = patterns != nullptr ? patterns->GetHatchPatternID(m_hatchPattern) : -1;
+            if (id <= 0) {
+                id = PatternFromFile();
+            }
             if (id > 0) {
                 hatch.SetHatchType(Hatch2dFeature::kHatchTypeUser);
                 hatch.SetPatternID(static_cast<int>(id));

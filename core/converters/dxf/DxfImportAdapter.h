@@ -90,6 +90,10 @@ public:
     }
     // Dash lengths of the line types are multiplied by this ($LTSCALE).
     void SetLineTypeScale(double scale) { m_lineTypeScale = scale; }
+    // The hatches' pattern lines, by the handle the filter gave each HATCH.
+    void SetHatchPatterns(const std::vector<DxfGroupFilter::HatchPattern>* patterns) {
+        m_hatchPatterns = patterns;
+    }
     // IMAGEs whose picture file was not found or not readable: they keep
     // their frame.
     int GetMissingImageCount() const { return m_missingImages; }
@@ -158,6 +162,10 @@ public:
     // The standard pattern (0..52) standing in for a DXF pattern of that
     // name turned by angle degrees.
     static int StandardPatternFor(const QString& name, double angle);
+    // The open hatch's pattern lines as a line pattern of the document under
+    // the hatch's pattern name, at scale 1 and angle 0; its id, or -1 when
+    // the lines make none.
+    RecordId PatternFromFile();
     // Loops a hatch may have: finding which loop holds which takes the
     // square of their number. Past the point tests that would take, the
     // loops' boxes alone decide.
@@ -416,6 +424,8 @@ private:
     bool m_hatchSolid = false;
     int m_hatchIslandStyle = 0;  // 0 normal, 1 outer areas only, 2 islands ignored
     QString m_hatchPattern;
+    int m_hatchHandle = 0;
+    const std::vector<DxfGroupFilter::HatchPattern>* m_hatchPatterns = nullptr;
     double m_hatchScale = 1.0;
     double m_hatchAngle = 0.0;
     EntityStyle m_hatchStyle;

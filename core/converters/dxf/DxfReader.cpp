@@ -264,6 +264,7 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     adapter.SetDimensionStyles(&filter.GetDimensionStyles());
     adapter.SetImageFiles(&filter.GetImageFiles(), m_folder);
     adapter.SetLineTypeScale(filter.GetLineTypeScale());
+    adapter.SetHatchPatterns(&filter.GetHatchPatterns());
     if (modelId != kNoRecord) {
         adapter.SetPaperDrawing(paperId);
     }

@@ -34,11 +34,14 @@
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/settings/UserDefinedHatchFormat.h"
 #include "core/vivoru/tables/ColorFeature.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
@@ -135,6 +138,19 @@ std::optional<std::pair<DxfEntityWriter::Filled, std::array<TqGePnt2d, 4>>> Fill
     return std::make_pair(kind == kDxfImportedSolid ? DxfEntityWriter::Filled::kSolid
                                                     : DxfEntityWriter::Filled::kTrace,
                           std::array<TqGePnt2d, 4>{round[0], round[1], round[3], round[2]});
+}
+
+// The line pattern a user pattern hatch draws with; null for others.
+const LineHatchPattern* LinePatternOf(const Draw2dDocument& document, const Hatch2dFeature& hatch) {
+    const HatchPatternTable* table = document.GetHatchPatternTable();
+    if (hatch.GetHatchType() != Hatch2dFeature::kHatchTypeUser || table == nullptr ||
+        hatch.GetUserDefinedHatchFormat() == nullptr) {
+        return nullptr;
+    }
+    const HatchPatternBase* pattern = table->GetHatchPattern(hatch.GetPatternID());
+    return pattern != nullptr && pattern->GetPatternKind() == HatchPatternBase::kPatternKindLine
+               ? static_cast<const LineHatchPattern*>(pattern)
+               : nullptr;
 }
 
 int CollectPart(const DrawingFeatureBase* /*drawing*/, const Feature2dBase* part, void* userData) {
@@ -566,20 +582,24 @@ void DxfWriter::Prepare(const DrawingFeatureBase& drawing, const Feature2dBase& 
             return;
         }
         FeatureResolver::ResolveHatchFeature(&m_document, &drawing, &hatch, CollectPart, &parts);
-        // AutoCAD 2000 fills solid hatches itself; their boundary, which the
-        // resolver hands out first, then only where it is shown.
-        if (!m_r12 && hatch.GetHatchType() == Hatch2dFeature::kHatchTypeSolid &&
+        // AutoCAD 2000 fills solid and line pattern hatches itself; their
+        // boundary, which the resolver hands out first, then only where it
+        // is shown.
+        const bool patterned = LinePatternOf(m_document, hatch) != nullptr;
+        if (!m_r12 && (hatch.GetHatchType() == Hatch2dFeature::kHatchTypeSolid || patterned) &&
             hatch.IsValidRegion() != 0) {
             out.push_back(hatch.Clone());
-            if (hatch.GetRegionDisplayMode() == 0) {
-                std::size_t boundary = 0;
-                for (int i = -1; i < hatch.GetInnerRegionCount(); ++i) {
-                    const Region2dFeature* region =
-                        i < 0 ? hatch.GetOuterRegion() : hatch.GetInnerRegion(i);
-                    boundary += static_cast<std::size_t>(region->GetFeatureCount());
-                }
-                parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(
-                                                               std::min(boundary, parts.size())));
+            std::size_t boundary = 0;
+            for (int i = -1; i < hatch.GetInnerRegionCount(); ++i) {
+                const Region2dFeature* region =
+                    i < 0 ? hatch.GetOuterRegion() : hatch.GetInnerRegion(i);
+                boundary += static_cast<std::size_t>(region->GetFeatureCount());
+            }
+            boundary = std::min(boundary, parts.size());
+            if (patterned) {
+                parts.resize(hatch.GetRegionDisplayMode() != 0 ? boundary : 0);
+            } else if (hatch.GetRegionDisplayMode() == 0) {
+                parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(boundary));
             }
         }
     } else {
@@ -1250,9 +1270,43 @@ void DxfWriter::WriteFeature(const Feature2dBase& feature, DxfEntityWriter& enti
                     loops.push_back(std::move(loop));
                 }
             }
-            if (!loops.empty()) {
-                entities.SolidHatch(fill, loops);
+            if (loops.empty()) {
+                break;
             }
+            const LineHatchPattern* pattern = LinePatternOf(m_document, hatch);
+            if (pattern == nullptr) {
+                entities.SolidHatch(fill, loops);
+                break;
+            }
+            if (hatch.GetPatternColorNo() != 0) {
+                DxfColor(hatch.GetPatternColorNo(), 0, fill.color, fill.trueColor);
+            }
+            const UserDefinedHatchFormat& format = *hatch.GetUserDefinedHatchFormat();
+            const double scale = format.GetPatternScale();
+            const double turn = format.GetPatternAngle() * std::numbers::pi / 180.0;
+            DxfEntityWriter::Pattern lines;
+            lines.name = Encode(pattern->GetPatternName());
+            // Its lines go with it: a custom pattern, unless drawn as one family.
+            lines.type =
+                pattern->GetPatternName().compare(u"_USER", Qt::CaseInsensitive) == 0 ? 0 : 2;
+            lines.scale = scale;
+            lines.degrees = format.GetPatternAngle();
+            for (int i = 0; i < pattern->GetLineItemCount(); ++i) {
+                const LineHatchPatternLineItem& item = pattern->GetLineItem(i);
+                const double degrees = item.GetAngle() + format.GetPatternAngle();
+                const double across = (degrees + 90.0) * std::numbers::pi / 180.0;
+                const TqGePnt2d base(
+                    hatch.GetPoint().X() + scale * (item.GetPoint().X() * std::cos(turn) -
+                                                    item.GetPoint().Y() * std::sin(turn)),
+                    hatch.GetPoint().Y() + scale * (item.GetPoint().X() * std::sin(turn) +
+                                                    item.GetPoint().Y() * std::cos(turn)));
+                const double space = scale * item.GetSpace();
+                lines.lines.push_back({std::fmod(degrees, 360.0),
+                                       ToPoint(base),
+                                       {space * std::cos(across), space * std::sin(across)},
+                                       {}});
+            }
+            entities.PatternHatch(fill, loops, lines);
             break;
         }
         case kFeatureComponent: {

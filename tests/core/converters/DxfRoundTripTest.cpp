@@ -84,6 +84,21 @@ psp.add_solid([(5, 5), (15, 5), (10, 12)])
 )PY",
      {"R12", "R2000", "R2018"},
      true},
+    // Pattern and solid hatches, with islands.
+    {"Hatches",
+     R"PY(
+h = msp.add_hatch(color=2)
+h.set_pattern_fill('ANSI31', scale=2, angle=15)
+h.paths.add_polyline_path([(0, 0), (100, 0), (100, 100), (0, 100)], is_closed=True, flags=1)
+h.paths.add_polyline_path([(20, 20), (60, 20), (60, 60), (20, 60)], is_closed=True, flags=16)
+u = msp.add_hatch()
+u.set_pattern_fill('GRID', definition=[[0, (0, 0), (0, 5), []], [90, (0, 0), (-5, 0), []]])
+u.paths.add_polyline_path([(200, 0), (260, 0), (230, 40)], is_closed=True, flags=1)
+s = msp.add_hatch(color=5)
+s.set_solid_fill(color=5)
+s.paths.add_polyline_path([(300, 0), (340, 0), (340, 30), (300, 30)], is_closed=True, flags=1)
+)PY",
+     {"R2000", "R2018"}},
 };
 
 struct RoundTripParam {
