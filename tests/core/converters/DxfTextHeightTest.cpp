@@ -14,6 +14,7 @@
 
 #include "DxfEzdxf.h"
 #include "DxfTestFiles.h"
+#include "InflateStream.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,6 @@
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
-#include <zlib.h>
 
 #include <memory>
 
@@ -92,25 +91,7 @@ TEST_F(DxfTextHeightTest, OnScreenTheCapitalsStandFromTheBaseLineAtTheHeight) {
     }
 }
 
-QByteArray Inflate(const QByteArray& data) {
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
-        return {};
-    }
-    QByteArray out;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    char buffer[16384];
-    int status = Z_OK;
-    while (status == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        status = inflate(&stream, Z_NO_FLUSH);
-        out.append(buffer, static_cast<qsizetype>(sizeof buffer - stream.avail_out));
-    }
-    inflateEnd(&stream);
-    return status == Z_STREAM_END ? out : QByteArray();
-}
+using convtest::Inflate;
 
 TEST_F(DxfTextHeightTest, InThePdfTheCapitalsStandFromTheBaseLineAtTheHeight) {
     const QString path = m_dir.filePath(QStringLiteral("capitals.pdf"));
