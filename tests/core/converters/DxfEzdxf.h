@@ -54,7 +54,7 @@ inline bool WriteWithEzdxf(const QByteArray& body, const QString& path, const QS
 
 // What ezdxf reads in a file: per layout in tab order (the model space
 // first) its name and its entities, each as its type and the values that
-// place it, sorted; the named blocks' entity types; the layers with their
+// place it, sorted; the entity types of the named blocks inserted anywhere; the layers with their
 // colour, lock, on state and line type (upper case, as names compare).
 inline constexpr const char* kSummaryScript = R"PY(
 import sys, json, ezdxf
@@ -116,9 +116,11 @@ for name in doc.layouts.names_in_taborder():
     layout = doc.layouts.get(name)
     entities = sorted([e.dxftype(), json.dumps(sig(e))] for e in layout)
     layouts.append([name, entities])
+used = {e.dxf.name.upper() for b in doc.blocks for e in b if e.dxftype() == 'INSERT'}
+used |= {e.dxf.name.upper() for e in doc.entitydb.values() if e.dxftype() == 'INSERT'}
 out = {'layouts': layouts,
        'blocks': {b.name: sorted(e.dxftype() for e in b) for b in doc.blocks
-                  if not b.name.startswith('*')},
+                  if not b.name.startswith('*') and b.name.upper() in used},
        'layers': {l.dxf.name: [abs(l.dxf.color), l.is_locked(), l.is_on(), l.dxf.linetype.upper()]
                   for l in doc.layers},
        'errors': [str(e.message) for e in doc.audit().errors]}

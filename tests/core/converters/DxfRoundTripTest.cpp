@@ -99,6 +99,19 @@ s.set_solid_fill(color=5)
 s.paths.add_polyline_path([(300, 0), (340, 0), (340, 30), (300, 30)], is_closed=True, flags=1)
 )PY",
      {"R2000", "R2018"}},
+    // Blocks placed in blocks.
+    {"Blocks",
+     R"PY(
+door = doc.blocks.new('DOOR')
+door.add_line((0, 0), (10, 0))
+door.add_arc((0, 0), 10, 0, 90)
+frame = doc.blocks.new('FRAME')
+frame.add_blockref('DOOR', (5, 0))
+frame.add_circle((0, 0), 2)
+msp.add_blockref('DOOR', (100, 100), dxfattribs={'rotation': 30})
+msp.add_blockref('FRAME', (200, 0), dxfattribs={'xscale': 2, 'yscale': 2})
+)PY",
+     {"R12", "R2000", "R2018"}},
 };
 
 struct RoundTripParam {
@@ -183,6 +196,8 @@ TEST_P(DxfRoundTripTest, ReadAndWrittenAtOnceFromEitherTabTheFileComesOutAsItWen
                   dxftest::Compact(Layouts(before, named)));
         EXPECT_EQ(dxftest::Compact(after[QStringLiteral("layers")]),
                   dxftest::Compact(before[QStringLiteral("layers")]));
+        EXPECT_EQ(dxftest::Compact(after[QStringLiteral("blocks")]),
+                  dxftest::Compact(before[QStringLiteral("blocks")]));
     }
 }
 
