@@ -54,8 +54,9 @@ inline bool WriteWithEzdxf(const QByteArray& body, const QString& path, const QS
 
 // What ezdxf reads in a file: per layout in tab order (the model space
 // first) its name and its entities, each as its type and the values that
-// place it, sorted; the entity types of the named blocks inserted anywhere; the layers with their
-// colour, lock, on state and line type (upper case, as names compare).
+// place it, sorted; the entity types of the named blocks inserted
+// anywhere; the layers with their colour, lock, on state and line type
+// (upper case, as names compare).
 inline constexpr const char* kSummaryScript = R"PY(
 import sys, json, ezdxf
 def r(v): return round(float(v), 4)
