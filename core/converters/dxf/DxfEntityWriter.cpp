@@ -227,6 +227,17 @@ void DxfEntityWriter::PatternHatch(const Attributes& attributes,
     m_writer.dxfInt(98, 0);
 }
 
+void DxfEntityWriter::Leader(const Attributes& attributes, bool arrow,
+                             const std::vector<Point>& points) {
+    // Straight segments, made without an annotation.
+    const DL_LeaderData data(arrow ? 1 : 0, 0, 3, 0, 0, 1.0, 1.0, static_cast<int>(points.size()));
+    m_dxf.writeLeader(m_writer, data, ToDl(attributes));
+    for (const Point& point : points) {
+        m_dxf.writeLeaderVertex(m_writer, DL_LeaderVertexData(point.x, point.y, 0.0));
+    }
+    m_dxf.writeLeaderEnd(m_writer, data);
+}
+
 void DxfEntityWriter::FilledCorners(const Attributes& attributes, Filled kind,
                                     const std::array<Point, 4>& corners) {
     if (!m_r12) {

@@ -132,6 +132,9 @@ public:
                const std::string& style);
 
     void DimensionEntity(const Attributes& attributes, const Dimension& dimension);
+    // A leader through the points, its arrow (if any) at the first (AutoCAD
+    // 2000 only).
+    void Leader(const Attributes& attributes, bool arrow, const std::vector<Point>& points);
     // The entity's own handle.
     unsigned long ImageEntity(const Attributes& attributes, const Image& image);
     // R12 keeps the view in the entity's extended data.

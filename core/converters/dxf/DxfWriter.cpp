@@ -19,6 +19,7 @@
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -33,6 +34,7 @@
 #include "core/vivoru/model/FeatureRecordLayerList.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/settings/UserDefinedHatchFormat.h"
 #include "core/vivoru/tables/ColorFeature.h"
@@ -568,6 +570,19 @@ void DxfWriter::Prepare(const DrawingFeatureBase& drawing, const Feature2dBase& 
         return;
     }
     if (depth >= kMaxResolveDepth) {
+        return;
+    }
+    // AutoCAD 2000 draws a leader's arrow and line itself; its underline
+    // and text go out as they are drawn.
+    if (kind == kFeatureLead && !m_r12 &&
+        static_cast<const Lead2dFeature&>(feature).GetPointSize() >= 2) {
+        const auto& lead = static_cast<const Lead2dFeature&>(feature);
+        out.push_back(feature.Clone());
+        std::vector<std::unique_ptr<Feature2dBase>> parts = lead.GetParts();
+        const std::size_t drawn = lead.GetLeadSetting().GetType() != 0 ? 2 : 1;
+        for (std::size_t i = drawn; i < parts.size(); ++i) {
+            Prepare(drawing, *parts[i], depth + 1, out);
+        }
         return;
     }
     std::vector<std::unique_ptr<Feature2dBase>> parts;
@@ -1237,6 +1252,15 @@ void DxfWriter::WriteFeature(const Feature2dBase& feature, DxfEntityWriter& enti
         case kFeatureText:
             WriteText(static_cast<const Text2dFeature&>(feature), entities);
             break;
+        case kFeatureLead: {
+            const auto& lead = static_cast<const Lead2dFeature&>(feature);
+            std::vector<Point> points;
+            for (int i = 0; i < lead.GetPointSize(); ++i) {
+                points.push_back(ToPoint(lead.GetPoint(i)));
+            }
+            entities.Leader(attributes, lead.GetLeadSetting().GetType() != 0, points);
+            break;
+        }
         case kFeatureHatch: {
             const auto& hatch = static_cast<const Hatch2dFeature&>(feature);
             if (const auto filled = FilledCornersOf(hatch)) {

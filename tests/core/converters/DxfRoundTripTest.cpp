@@ -112,6 +112,13 @@ msp.add_blockref('DOOR', (100, 100), dxfattribs={'rotation': 30})
 msp.add_blockref('FRAME', (200, 0), dxfattribs={'xscale': 2, 'yscale': 2})
 )PY",
      {"R12", "R2000", "R2018"}},
+    {"Leaders",
+     R"PY(
+msp.add_leader([(0, 0), (50, 50), (80, 50)])
+msp.add_leader([(100, 0), (120, 30)], dxfattribs={'has_arrowhead': 0})
+msp.add_line((0, 0), (10, 0))
+)PY",
+     {"R2000", "R2018"}},
 };
 
 struct RoundTripParam {

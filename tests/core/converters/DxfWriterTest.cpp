@@ -581,7 +581,7 @@ TEST_P(DxfWriterTest, ASolidHatchFillsInAutoCad2000AndLeavesItsOutlineInR12) {
     }
 }
 
-TEST_P(DxfWriterTest, ALeadComesApartIntoItsLinesAndText) {
+TEST_P(DxfWriterTest, ALeadGoesOutAsALeaderOrItsLinesAndItsText) {
     TqArrayOfGePnt2d points;
     points.Add({0, 0});
     points.Add({10, 10});
@@ -596,7 +596,13 @@ TEST_P(DxfWriterTest, ALeadComesApartIntoItsLinesAndText) {
     const QJsonArray texts = report[QStringLiteral("texts")].toArray();
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(texts[0].toObject()[QStringLiteral("text")].toString(), QStringLiteral("ABC"));
-    EXPECT_GE(Count(report, "LINE") + Count(report, "LWPOLYLINE") + Count(report, "POLYLINE"), 1);
+    // AutoCAD 2000 draws the leader; R12 gets its lines.
+    if (IsR12()) {
+        EXPECT_GE(Count(report, "LINE") + Count(report, "POLYLINE"), 1);
+    } else {
+        EXPECT_EQ(Count(report, "LEADER"), 1);
+        EXPECT_EQ(Count(report, "LINE") + Count(report, "LWPOLYLINE"), 0);
+    }
     EXPECT_EQ(Count(report, "POINT"), 0) << "construction points stay out";
     for (const QJsonValue& value : report[QStringLiteral("attribs")].toArray()) {
         EXPECT_EQ(value.toArray()[1].toString(), QStringLiteral("Walls"));
