@@ -268,6 +268,9 @@ public:
     // drawing in an undo operation of its own: kExecuteDone when it was
     // added, else failed (no shape, no document, or the document refused it).
     int AddShapeFeature(std::unique_ptr<Feature2dBase> feature, int failed = kExecuteRejected);
+    // Tells the user in the status bar why an input was refused (the text of
+    // stringId) and answers kExecuteRejected, for Execute to return.
+    int RefuseInput(unsigned stringId) const;
 
     // ---- the manager's calls into the command
     virtual void OnLinkedCommandResult(CommandBase* reporter, const TqGePnt2d* points);

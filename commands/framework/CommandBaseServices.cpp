@@ -20,6 +20,7 @@
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/tools/Rubberband.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "platform/LoadResString.h"
 
 #include <cmath>
 #include <vector>
@@ -479,6 +480,15 @@ int CommandBase::AddShapeFeature(std::unique_ptr<Feature2dBase> feature, int fai
     feature.reset();
     document->EndUndoOperation();
     return id != kNoRecord ? kExecuteDone : failed;
+}
+
+int CommandBase::RefuseInput(unsigned stringId) const {
+    // Long enough to read while the row waits for a better value.
+    constexpr int kRefusalMessageMs = 5000;
+    if (m_manager != nullptr) {
+        m_manager->ShowStatusInformation(LoadResString(stringId), kRefusalMessageMs);
+    }
+    return kExecuteRejected;
 }
 
 }  // namespace QK2Command
