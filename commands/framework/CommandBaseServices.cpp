@@ -470,7 +470,12 @@ void CommandBase::ApplyCurrentAttributes(Feature2dBase& feature) const {
 }
 
 int CommandBase::AddShapeFeature(std::unique_ptr<Feature2dBase> feature, int failed) {
+    // The text for a refusal whose command has no more particular reason.
+    constexpr unsigned kIdsNoShapeFromInputs = 50031;
     Draw2dDocument* document = m_manager != nullptr ? m_manager->GetDocument() : nullptr;
+    if (feature == nullptr && failed == kExecuteRejected) {
+        return RefuseInput(kIdsNoShapeFromInputs);
+    }
     if (feature == nullptr || document == nullptr) {
         return failed;
     }

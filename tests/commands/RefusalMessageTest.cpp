@@ -2,10 +2,12 @@
 // reason in the status bar's information pane, while the refused row keeps
 // waiting and nothing is added.
 
+#include "commands/annotation/LinearDimension2dCommand.h"
 #include "commands/modify/Chamfer2dCommand.h"
 #include "commands/modify/Fillet2dCommand.h"
 #include "commands/shape/Circle2dCommand.h"
 #include "commands/shape/Line2dCommand.h"
+#include "commands/shape/Polygon2dCommand.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "tests/commands/EditCommandFixture.h"
 
@@ -81,6 +83,15 @@ TEST_F(RefusalMessage, EachRefusedInputSaysWhy) {
          Chamfer2dCommand::kLength, "5", "The lines are parallel"},
         {"a chamfer too long for its corner", [this] { PickCorner("Talwick.Edit.Chamfer"); },
          Chamfer2dCommand::kLength, "40", "The distance is too large for this corner"},
+        {"a polygon of two sides", [this] { Start("Talwick.Shape.Polygon"); },
+         Polygon2dCommand::kSides, "2", "A polygon has from 3 to 1024 sides"},
+        {"a vertical dimension between points level with each other",
+         [this] {
+             Start("Talwick.Shape.VerticalLinearDimension");
+             Type(LinearDimension2dCommand::kFirstPoint, "10, 10");
+         },
+         LinearDimension2dCommand::kSecondPoint, "30, 10",
+         "There is no distance to measure between these points in this direction"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
