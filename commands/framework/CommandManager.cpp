@@ -519,7 +519,13 @@ void CommandManager::UnpickParameterFeatures(CommandBase* command) {
         }
     }
     if (command == GetActiveCommand() && m_document != nullptr) {
-        m_document->GetSelectionManager()->UnselectAll(1);
+        SelectionManager* selection = m_document->GetSelectionManager();
+        const bool picked = selection->IsSelectionEmpty() == 0;
+        selection->UnselectAll(1);
+        // The picks are drawn highlighted until the features are drawn again.
+        if (picked) {
+            m_document->UpdateAllFeatures(0);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/FeatureAttribute.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
 #include "tests/commands/EditCommandFixture.h"
 
@@ -252,7 +253,6 @@ TEST_F(EditCommand, ARectangleCutsThePiecesInsideIt) {
     EXPECT_FALSE(document.CanUndo());
 }
 
-// ---- offset
 // A closed polyline that a rectangle cuts once keeps one polyline outside
 // it, running across its first vertex, as a circle keeps one arc.
 TEST_F(EditCommand, ARectangleTrimOfAClosedPolylineKeepsItWhole) {
@@ -275,6 +275,8 @@ TEST_F(EditCommand, ARectangleTrimOfAClosedPolylineKeepsItWhole) {
     EXPECT_LT(piece.HitTest(TqGePnt2d(80, 50), 1e-6), 0.0);
     EXPECT_EQ(piece.GetPointSize(), 6);
 }
+
+// ---- offset
 
 // A circle offset outward by 5 in the current attributes, one undo step; the
 // distance stays and the next curve is offset by it too.
@@ -363,6 +365,20 @@ TEST_F(EditCommand, AnOffsetThatCannotBeMadeSaysWhyAndEndsTheCommand) {
          "1",
          "50, 51"},
     };
+    // Counts the redraws of the selection, which take the pick's highlight off.
+    struct SelectionRedraws {
+        CommandManager* manager;
+        int count = 0;
+    } redraws{&manager};
+    document.SetNotifyFunction(
+        [](NotifyInfoBase* info, void* context) {
+            auto* seen = static_cast<SelectionRedraws*>(context);
+            seen->count += info->GetKind() == NotifyKind::kRedraw &&
+                           info->GetSubKind() == NotifySubKind::kRedrawSelection;
+            seen->manager->OnDocumentNotify(info);
+            return 1;
+        },
+        &redraws);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         manager.CancelAllCommands();
@@ -374,8 +390,10 @@ TEST_F(EditCommand, AnOffsetThatCannotBeMadeSaysWhyAndEndsTheCommand) {
         ASSERT_FALSE(Active().IsParameterEmpty(0)) << "the curve is picked";
         ASSERT_EQ(Type(Offset::kDistance, c.distance), 1);
         Move(c.pick.X(), c.pick.Y() + 3);
+        redraws.count = 0;
         Type(Offset::kSidePoint, c.side);
         EXPECT_EQ(manager.GetActiveCommand(), nullptr);
+        EXPECT_GT(redraws.count, 0) << "the curve is no longer drawn picked";
         EXPECT_EQ(All<Feature2dBase>().size(), 1u) << "nothing added";
         EXPECT_FALSE(document.CanUndo());
         ASSERT_FALSE(frame.information.empty());
