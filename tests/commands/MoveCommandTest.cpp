@@ -10,6 +10,7 @@
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineHatchPatternLineItem.h"
@@ -333,16 +334,27 @@ TEST_F(MoveAnnotations, TurnedCopiesAreLaidOutAndAHatchCopyKeepsItsPattern) {
 }
 
 // Squashed to a thousand-millionth of their height, the lead and the
-// dimension have no length left: a move leaves them as they were, a copy
-// adds none of them, and the line and the hatch are still done in the same
-// undo step; the status bar counts what was left.
+// dimension have no length left and a hatch already a millionth as high as
+// it is wide no area: a move leaves them as they were, a copy adds none of
+// them, and the line and the square hatch are still done in the same undo
+// step; the status bar counts what was left.
 TEST_F(MoveAnnotations, AnnotationsTheChangeBreaksAreLeftAndTheRestIsDone) {
+    std::unique_ptr<Hatch2dFeature> strip = FeatureCreator::CreateHatchFeature(
+        {{60, 55}, {80, 55}, {80, 55.00002}, {60, 55.00002}}, nullptr, nullptr, 0, nullptr);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(strip->IsValidRegion(), 0);
+    const RecordId thin = AddToPaper(*strip);
+    SetLayer(thin, layer);
+    document.ClearUndoRedoHistory();
+    std::vector<FeatureLayout> picked = All();
+    picked.emplace_back(thin, kNoRecord);
     for (const bool copy : {false, true}) {
         SCOPED_TRACE(copy ? "copy" : "move");
         frame.information.clear();
         const auto leadBefore = document.GetFeature(lead)->Clone();
         const auto dimensionBefore = document.GetFeature(dimension)->Clone();
-        Select(All());
+        const auto thinBefore = document.GetFeature(thin)->Clone();
+        Select(picked);
         ASSERT_TRUE(manager.StartCommand(copy ? QStringLiteral("Talwick.Edit.CopyScale")
                                               : QStringLiteral("Talwick.Edit.MoveScale")));
         ASSERT_EQ(Type("10, 10"), 1);
@@ -352,13 +364,21 @@ TEST_F(MoveAnnotations, AnnotationsTheChangeBreaksAreLeftAndTheRestIsDone) {
         ASSERT_EQ(Of<LinearDimension2dFeature>().size(), 1u);
         EXPECT_TRUE(document.GetFeature(lead)->IsEqual(*leadBefore));
         EXPECT_TRUE(document.GetFeature(dimension)->IsEqual(*dimensionBefore));
+        EXPECT_TRUE(document.GetFeature(thin)->IsEqual(*thinBefore));
         const std::vector<const Line2dFeature*> lines = Lines();
         ASSERT_EQ(lines.size(), copy ? 2u : 1u);
         ExpectAt(lines.back(), {10, 60}, {20, 60}, "the line");
-        ASSERT_EQ(Of<Hatch2dFeature>().size(), copy ? 2u : 1u);
-        EXPECT_NE(Of<Hatch2dFeature>().back()->IsValidRegion(), 0);
+        const std::vector<const Hatch2dFeature*> hatches = Of<Hatch2dFeature>();
+        ASSERT_EQ(hatches.size(), copy ? 3u : 2u) << "no copy of the strip";
+        const Hatch2dFeature* square =
+            copy ? hatches.back() : dynamic_cast<const Hatch2dFeature*>(document.GetFeature(hatch));
+        ASSERT_NE(square, nullptr);
+        EXPECT_NE(square->IsValidRegion(), 0);
+        TqGeBndBox2d box;
+        ASSERT_TRUE(square->GetOuterRegion()->GetBox(box));
+        EXPECT_NEAR(box.GetHeight(), 20e-9, 1e-12) << "the square hatch was squashed";
         ASSERT_EQ(frame.information.size(), 1u);
-        EXPECT_TRUE(frame.information[0].startsWith(QLatin1String("2 of the picked features")))
+        EXPECT_TRUE(frame.information[0].startsWith(QLatin1String("3 of the picked features")))
             << frame.information[0].toStdString();
         ASSERT_TRUE(document.Undo());
         EXPECT_FALSE(document.CanUndo()) << "one step";
