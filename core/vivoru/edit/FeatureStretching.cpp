@@ -1,0 +1,155 @@
+#include "core/vivoru/edit/FeatureStretching.h"
+
+#include "core/tqconvoc/TqGeometryTool.h"
+#include "core/tqge/TqGe.h"
+#include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/BSplineCurve2dFeature.h"
+#include "core/vivoru/features/Balloon2dFeature.h"
+#include "core/vivoru/features/Image2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
+#include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
+
+#include <cmath>
+
+namespace {
+
+class StretchMap {
+public:
+    StretchMap(const TqArrayOfGePnt2d& area, const TqGePnt2d& base, const TqGePnt2d& target)
+        : m_area(area), m_dx(target.X() - base.X()), m_dy(target.Y() - base.Y()) {}
+
+    bool IsInside(const TqGePnt2d& point) const {
+        return TqGeometryTool::JudgePointInPolygon(m_area, point) != 0;
+    }
+    TqGePnt2d Map(const TqGePnt2d& point) const {
+        return IsInside(point) ? TqGePnt2d(point.X() + m_dx, point.Y() + m_dy) : point;
+    }
+    TqArrayOfGePnt2d Map(const TqArrayOfGePnt2d& points) const {
+        TqArrayOfGePnt2d mapped;
+        for (int i = 0; i < points.Length(); ++i) {
+            mapped.Add(Map(points.GetAt(i)));
+        }
+        return mapped;
+    }
+
+private:
+    const TqArrayOfGePnt2d& m_area;
+    double m_dx;
+    double m_dy;
+};
+
+template <typename Kind>
+std::unique_ptr<Kind> CloneAs(const Feature2dBase& feature) {
+    std::unique_ptr<Feature2dBase> copy = feature.Clone();
+    if (dynamic_cast<Kind*>(copy.get()) == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<Kind>(static_cast<Kind*>(copy.release()));
+}
+
+std::unique_ptr<Feature2dBase> StretchArc(const Arc2dFeature& arc, const StretchMap& map) {
+    double sweep = arc.GetEndAngle() - arc.GetStartAngle();
+    if (arc.GetDirection() == kArcClockwise) {
+        sweep = -std::fmod(360.0 - sweep, 360.0);
+        if (sweep == 0.0) {
+            sweep = -360.0;
+        }
+    } else if (sweep <= 0.0) {
+        sweep += 360.0;
+    }
+    const double middleAngle = (arc.GetStartAngle() + sweep / 2.0) * TqGe::kDegToRad;
+    const TqGePnt2d& centre = arc.GetCenterPoint();
+    const TqGePnt2d middle(centre.X() + arc.GetRadius() * std::cos(middleAngle),
+                           centre.Y() + arc.GetRadius() * std::sin(middleAngle));
+    std::unique_ptr<Arc2dFeature> stretched = FeatureCreator::CreateArcFeature(
+        map.Map(arc.GetStartPoint()), map.Map(middle), map.Map(arc.GetEndPoint()));
+    if (stretched == nullptr) {
+        return nullptr;
+    }
+    stretched->CopyBase(&arc);
+    stretched->CopyAttribute(&arc);
+    return stretched;
+}
+
+}  // namespace
+
+std::unique_ptr<Feature2dBase> FeatureStretching::StretchFeature(const Feature2dBase& feature,
+                                                                 const TqArrayOfGePnt2d& area,
+                                                                 const TqGePnt2d& base,
+                                                                 const TqGePnt2d& target) {
+    const StretchMap map(area, base, target);
+    switch (feature.GetFeatureType()) {
+        case kFeatureLine: {
+            auto line = CloneAs<Line2dFeature>(feature);
+            if (line == nullptr ||
+                line->SetPoint(map.Map(line->GetStartPoint()), map.Map(line->GetEndPoint())) == 0) {
+                return nullptr;
+            }
+            return line;
+        }
+        case kFeaturePolyline: {
+            auto polyline = CloneAs<Polyline2dFeature>(feature);
+            if (polyline == nullptr ||
+                polyline->SetPointArray(map.Map(polyline->GetPointArray())) == 0) {
+                return nullptr;
+            }
+            return polyline;
+        }
+        case kFeatureBSplineCurve: {
+            auto spline = CloneAs<BSplineCurve2dFeature>(feature);
+            if (spline == nullptr || spline->SetPointArray(map.Map(spline->GetPointArray())) == 0) {
+                return nullptr;
+            }
+            return spline;
+        }
+        case kFeatureSemiInfiniteLine: {
+            auto ray = CloneAs<SemiInfiniteLine2dFeature>(feature);
+            if (ray == nullptr || ray->SetPoint(map.Map(ray->GetPoint())) == 0) {
+                return nullptr;
+            }
+            return ray;
+        }
+        case kFeatureArc:
+            return StretchArc(static_cast<const Arc2dFeature&>(feature), map);
+        case kFeatureLead: {
+            auto lead = CloneAs<Lead2dFeature>(feature);
+            if (lead == nullptr || lead->SetPointArray(map.Map(lead->GetPointArray())) == 0 ||
+                lead->SetTextPoint(map.Map(lead->GetTextPoint())) == 0) {
+                return nullptr;
+            }
+            return lead;
+        }
+        case kFeatureBalloon: {
+            auto balloon = CloneAs<Balloon2dFeature>(feature);
+            if (balloon == nullptr ||
+                balloon->SetLeadPointArray(map.Map(balloon->GetLeadPointArray())) == 0) {
+                return nullptr;
+            }
+            return balloon;
+        }
+        case kFeatureLinearDimension:
+        case kFeatureParallelDimension: {
+            auto dimension = CloneAs<LinearDimension2dFeature>(feature);
+            if (dimension == nullptr ||
+                dimension->SetPoint(map.Map(dimension->GetStartPoint()),
+                                    map.Map(dimension->GetEndPoint())) == 0 ||
+                dimension->SetValueTextPoint(map.Map(dimension->GetValueTextPoint())) == 0) {
+                return nullptr;
+            }
+            return dimension;
+        }
+        case kFeatureImage: {
+            auto image = CloneAs<Image2dFeature>(feature);
+            if (image == nullptr || image->SetPoint(map.Map(image->GetPoint())) == 0) {
+                return nullptr;
+            }
+            return image;
+        }
+        default:
+            return nullptr;
+    }
+}
