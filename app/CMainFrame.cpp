@@ -134,9 +134,10 @@ constexpr unsigned kShapeMenuSections[] = {33412, 33431, 33442, 33462, 33482};
 constexpr unsigned kConstructionLineCommands[] = {33522, 33523};
 // The Modify menu: the move family, then its copies and arrays, then the layer moves,
 // then trim, offset, fillet and chamfer; 0 is a separator.
-constexpr unsigned kModifyMenuCommands[] = {
-    33723, 33725, 33726, 33727, 33728, 33729, 33731, 0,     33724, 33732, 33733, 33734, 33736,
-    33737, 33738, 0,     33739, 33740, 0,     33753, 33754, 33774, 33773, 33763, 33764};
+constexpr unsigned kModifyMenuCommands[] = {33723, 33725, 33726, 33727, 33728, 33729, 33731,
+                                            33730, 0,     33724, 33732, 33733, 33734, 33736,
+                                            33735, 33737, 33738, 0,     33739, 33740, 0,
+                                            33753, 33754, 33774, 33773, 33763, 33764};
 // The Annotate menu: texts, the dimensions (the chained kinds in submenus
 // after them), leads, balloons and tolerance frames, hatches; 0 is a separator.
 constexpr unsigned kAnnotateMenuCommands[] = {33512, 33513, 0,     33552, 33553, 33554, 33555,
