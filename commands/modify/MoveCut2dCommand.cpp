@@ -95,24 +95,11 @@ void MoveCut2dCommand::CreateParameters() {
 }
 
 bool MoveCut2dCommand::ValidateItem(int, const ParameterItemBase& item) {
+    // The angle only turns the drag; it never rebuilds it.
     const ParameterItemBase* current = FindItemById(item.GetId());
-    if (current == nullptr || GetDrag() == nullptr) {
-        return true;
-    }
-    bool changed = false;
-    switch (item.GetId()) {
-        case kFirstCorner:
-        case kSecondCorner:
-        case kBasePoint:
-            changed = !current->IsEqual(item);
-            break;
-        case kScale:
-            changed = DragInputs::IsScaleChanged(*current, item);
-            break;
-        default:
-            break;
-    }
-    if (changed) {
+    if (current != nullptr && GetDrag() != nullptr &&
+        DragInputs::IsDragInputChanged(*current, item, {kFirstCorner, kSecondCorner, kBasePoint},
+                                       kScale, -1)) {
         GetDrag()->ClearDragData();
     }
     return true;
@@ -236,10 +223,7 @@ int MoveCut2dCommand::CutFeatures(Draw2dDocument& document, const Draw2dView* vi
             continue;
         }
         const PickedFeatureSpace space(document, view, object);
-        TqArrayOfGePnt2d localWindow;
-        for (int i = 0; i < window.Length(); ++i) {
-            localWindow.Add(space.ToLocal(window.GetAt(i)));
-        }
+        const TqArrayOfGePnt2d localWindow = space.ToLocal(window);
         TransformFeature transform;
         if (space.GetDrawing() == nullptr ||
             transform.SetTransform(space.ToLocal(base), sx, sy, sx, degrees,
@@ -321,10 +305,7 @@ void MoveCut2dCommand::PrepareDrag() {
         const PickedFeatureSpace space(document, view, object);
         const PartDrawingLayout* layout =
             view != nullptr ? view->GetPartLayoutByID(object.GetLayoutID()) : nullptr;
-        TqArrayOfGePnt2d localWindow;
-        for (int i = 0; i < window.Length(); ++i) {
-            localWindow.Add(space.ToLocal(window.GetAt(i)));
-        }
+        const TqArrayOfGePnt2d localWindow = space.ToLocal(window);
         TqArrayOfGeEntity2d inside;
         const int cut = TqGeometryTool::TrimCurve(*curve, localWindow, inside);
         if (cut == kCutWhollyInside) {

@@ -22,4 +22,12 @@ TqGePnt2d PickedFeatureSpace::ToLocal(const TqGePnt2d& world) const {
     return local;
 }
 
+TqArrayOfGePnt2d PickedFeatureSpace::ToLocal(const TqArrayOfGePnt2d& world) const {
+    TqArrayOfGePnt2d local;
+    for (int i = 0; i < world.Length(); ++i) {
+        local.Add(ToLocal(world.GetAt(i)));
+    }
+    return local;
+}
+
 }  // namespace QK2Command

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/model/FeatureLayout.h"
 
@@ -23,6 +24,7 @@ public:
     // The world point in the feature's coordinates; unchanged when the
     // feature was picked in the view's own drawing.
     TqGePnt2d ToLocal(const TqGePnt2d& world) const;
+    TqArrayOfGePnt2d ToLocal(const TqArrayOfGePnt2d& world) const;
 
 private:
     const Draw2dView* m_view = nullptr;

@@ -50,6 +50,24 @@ TqArrayOfGePnt2d StretchAreaOf(int pickKind, const TqArrayOfGePnt2d& points) {
     return area;
 }
 
+// The picks of the item, each with its features and its area.
+struct StretchPick {
+    std::vector<FeatureLayout> features;
+    TqArrayOfGePnt2d area;
+};
+
+std::vector<StretchPick> StretchPicksOf(const FeatureGroupParameterItem& group) {
+    std::vector<StretchPick> picks(static_cast<std::size_t>(group.GetGroupCount()));
+    for (int g = 0; g < group.GetGroupCount(); ++g) {
+        int pickKind = 0;
+        TqArrayOfGePnt2d points;
+        StretchPick& pick = picks[static_cast<std::size_t>(g)];
+        group.GetGroup(g, pick.features, pickKind, points);
+        pick.area = StretchAreaOf(pickKind, points);
+    }
+    return picks;
+}
+
 }  // namespace
 
 void Stretch2dCommand::CreateParameters() {
@@ -75,10 +93,7 @@ std::unique_ptr<Feature2dBase> Stretch2dCommand::MakeStretchedFeature(
         return nullptr;
     }
     const PickedFeatureSpace space(document, view, FeatureLayout(recordId, layoutId));
-    TqArrayOfGePnt2d localArea;
-    for (int i = 0; i < area.Length(); ++i) {
-        localArea.Add(space.ToLocal(area.GetAt(i)));
-    }
+    const TqArrayOfGePnt2d localArea = space.ToLocal(area);
     const TqGePnt2d localBase = space.ToLocal(base);
     const TqGePnt2d localTarget = space.ToLocal(target);
     std::unique_ptr<Feature2dBase> result;
@@ -114,16 +129,11 @@ int Stretch2dCommand::Execute(int) {
     bool ok = true;
     int replaced = 0;
     document->BeginUndoOperation();
-    for (int g = 0; g < group->GetGroupCount(); ++g) {
-        std::vector<FeatureLayout> features;
-        int pickKind = 0;
-        TqArrayOfGePnt2d points;
-        group->GetGroup(g, features, pickKind, points);
-        const TqArrayOfGePnt2d area = StretchAreaOf(pickKind, points);
-        for (const FeatureLayout& picked : features) {
+    for (const StretchPick& pick : StretchPicksOf(*group)) {
+        for (const FeatureLayout& picked : pick.features) {
             std::unique_ptr<Feature2dBase> stretched =
                 MakeStretchedFeature(*document, manager->GetView(), picked.GetLayoutID(),
-                                     picked.GetRecordID(), area, base, target);
+                                     picked.GetRecordID(), pick.area, base, target);
             if (stretched != nullptr) {
                 ok = document->UpdateFeature(picked.GetRecordID(), stretched.get(), 0,
                                              kCopyBase | kCopyGeometry) &&
@@ -160,12 +170,8 @@ void Stretch2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePn
     manager->ConvertPointLocalToWorld(base, base);
     manager->ConvertPointLocalToWorld(target, target);
     int drawn = 0;
-    for (int g = 0; g < group->GetGroupCount(); ++g) {
-        std::vector<FeatureLayout> features;
-        int pickKind = 0;
-        TqArrayOfGePnt2d points;
-        group->GetGroup(g, features, pickKind, points);
-        const TqArrayOfGePnt2d area = StretchAreaOf(pickKind, points);
+    for (const StretchPick& pick : StretchPicksOf(*group)) {
+        const std::vector<FeatureLayout>& features = pick.features;
         for (std::size_t i = 0; i < features.size(); ++i) {
             // The preview redoes every feature on each cursor move: it gives
             // way to pending input and stops at a bounded count.
@@ -174,7 +180,7 @@ void Stretch2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePn
             }
             std::unique_ptr<Feature2dBase> stretched = MakeStretchedFeature(
                 *manager->GetDocument(), manager->GetView(), features[i].GetLayoutID(),
-                features[i].GetRecordID(), area, base, target);
+                features[i].GetRecordID(), pick.area, base, target);
             if (stretched == nullptr) {
                 continue;
             }

@@ -46,12 +46,6 @@ protected:
         feature.SetLayerID(layer);
         return AddToPaper(feature);
     }
-    int Type(const char* text) {
-        CommandBase* command = manager.GetActiveCommand();
-        return command != nullptr ? manager.SetParameterText(command->GetCurrentParameter(),
-                                                             QString::fromUtf8(text), true)
-                                  : 0;
-    }
     // The features on the paper that pass through the point.
     int CountAt(const TqGePnt2d& point) const {
         int count = 0;

@@ -38,12 +38,6 @@ protected:
             {10, 40}, {30, 40}, 5, 90, 0, 0, QString(), 0, {}, 0, nullptr, 1, 0));
         document.ClearUndoRedoHistory();
     }
-    int Type(const char* text) {
-        CommandBase* command = manager.GetActiveCommand();
-        return command != nullptr ? manager.SetParameterText(command->GetCurrentParameter(),
-                                                             QString::fromUtf8(text), true)
-                                  : 0;
-    }
     void Select(const std::vector<RecordId>& ids) {
         std::vector<FeatureLayout> features;
         for (const RecordId id : ids) {

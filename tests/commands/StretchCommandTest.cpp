@@ -54,12 +54,6 @@ protected:
         feature.SetLayerID(layer);
         return AddToPaper(feature);
     }
-    int Type(const char* text) {
-        CommandBase* command = manager.GetActiveCommand();
-        return command != nullptr ? manager.SetParameterText(command->GetCurrentParameter(),
-                                                             QString::fromUtf8(text), true)
-                                  : 0;
-    }
     template <typename Kind>
     const Kind* Get(RecordId id) const {
         return dynamic_cast<const Kind*>(document.GetFeature(id));
