@@ -160,11 +160,11 @@ TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
     ASSERT_EQ(menus.size(), 9);
     // Separators and sub-menus counted; the Shape menu lists the 36 drawing
     // commands in six sections, Annotate the texts, dimensions (three chained
-    // kinds as sub-menus), leads, frames and hatches, Modify the twelve moves
-    // and copies in three and the trims, offset, fillet and chamfer in a
-    // fourth, Tools the four measurements and the user origin with its reset.
-    // Help holds the update check until it shows.
-    const int entries[] = {17, 11, 41, 26, 20, 10, 7, 3, 4};
+    // kinds as sub-menus), leads, frames and hatches, Modify the moves,
+    // mirrors and cuts, their copies with the two arrays, the layer moves, and
+    // the trims, offset, stretch, fillet and chamfer, Tools the four measurements and the user
+    // origin with its reset. Help holds the update check until it shows.
+    const int entries[] = {17, 11, 41, 26, 27, 10, 7, 3, 4};
     for (int i = 0; i < 8; ++i) {
         ASSERT_NE(menus[i]->menu(), nullptr);
         EXPECT_EQ(menus[i]->menu()->actions().size(), entries[i]) << i;
