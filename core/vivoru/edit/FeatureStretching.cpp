@@ -6,14 +6,20 @@
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Balloon2dFeature.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
+#include "core/vivoru/features/TwoPointDimension2dFeature.h"
+
+#include "core/tqge/TqGeGTrsf2d.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -72,6 +78,68 @@ std::unique_ptr<Feature2dBase> StretchArc(const Arc2dFeature& arc, const Stretch
     }
     stretched->CopyBase(&arc);
     stretched->CopyAttribute(&arc);
+    return stretched;
+}
+
+// A boundary with each member stretched; a member of a kind that does not
+// stretch moves when it lies wholly in the area and stays otherwise. Null
+// when a member's stretch fails.
+std::optional<Region2dFeature> StretchRegion(const Region2dFeature& region,
+                                             const TqArrayOfGePnt2d& area, const TqGePnt2d& base,
+                                             const TqGePnt2d& target) {
+    Region2dFeature stretched = region;
+    stretched.RemoveAllFeatures();
+    for (int i = 0; i < region.GetFeatureCount(); ++i) {
+        const Feature2dBase* member = region.GetFeature(i);
+        std::unique_ptr<Feature2dBase> moved =
+            FeatureStretching::StretchFeature(*member, area, base, target);
+        if (moved == nullptr && (member->GetFeatureType() == kFeatureLine ||
+                                 member->GetFeatureType() == kFeaturePolyline ||
+                                 member->GetFeatureType() == kFeatureArc ||
+                                 member->GetFeatureType() == kFeatureBSplineCurve)) {
+            return std::nullopt;
+        }
+        if (moved == nullptr) {
+            moved = member->Clone();
+            TqArrayOfGePnt2d points;
+            member->GetFeaturePoints(points);
+            bool inside = points.Length() > 0;
+            for (int k = 0; k < points.Length() && inside; ++k) {
+                inside = TqGeometryTool::JudgePointInPolygon(area, points.GetAt(k)) != 0;
+            }
+            if (inside) {
+                TqGeGTrsf2d move;
+                move.SetTranslation(base, target);
+                if (!moved->Transform(move)) {
+                    return std::nullopt;
+                }
+            }
+        }
+        stretched.AddFeature(std::move(moved));
+    }
+    return stretched;
+}
+
+std::unique_ptr<Feature2dBase> StretchHatch(const Hatch2dFeature& hatch,
+                                            const TqArrayOfGePnt2d& area, const TqGePnt2d& base,
+                                            const TqGePnt2d& target) {
+    auto stretched = CloneAs<Hatch2dFeature>(hatch);
+    const Region2dFeature* outer = hatch.GetOuterRegion();
+    if (stretched == nullptr || outer == nullptr) {
+        return nullptr;
+    }
+    std::optional<Region2dFeature> newOuter = StretchRegion(*outer, area, base, target);
+    if (!newOuter.has_value() || stretched->SetOuterRegion(*newOuter) == 0) {
+        return nullptr;
+    }
+    stretched->RemoveAllInnerRegions();
+    for (int i = 0; i < hatch.GetInnerRegionCount(); ++i) {
+        std::optional<Region2dFeature> inner =
+            StretchRegion(*hatch.GetInnerRegion(i), area, base, target);
+        if (!inner.has_value() || stretched->AddInnerRegions(*inner) == 0) {
+            return nullptr;
+        }
+    }
     return stretched;
 }
 
@@ -142,6 +210,19 @@ std::unique_ptr<Feature2dBase> FeatureStretching::StretchFeature(const Feature2d
             }
             return dimension;
         }
+        case kFeatureRadiusDimension:
+        case kFeatureDiameterDimension: {
+            auto dimension = CloneAs<TwoPointDimension2dFeature>(feature);
+            if (dimension == nullptr ||
+                dimension->SetPoint(map.Map(dimension->GetStartPoint()),
+                                    map.Map(dimension->GetEndPoint())) == 0 ||
+                dimension->SetValueTextPoint(map.Map(dimension->GetValueTextPoint())) == 0) {
+                return nullptr;
+            }
+            return dimension;
+        }
+        case kFeatureHatch:
+            return StretchHatch(static_cast<const Hatch2dFeature&>(feature), area, base, target);
         case kFeatureImage: {
             auto image = CloneAs<Image2dFeature>(feature);
             if (image == nullptr || image->SetPoint(map.Map(image->GetPoint())) == 0) {

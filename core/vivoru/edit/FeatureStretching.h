@@ -13,10 +13,12 @@ class Feature2dBase;
 // move by the vector from base to target, the others stay. Lines,
 // polylines, B-splines (their control points), semi-infinite lines (their
 // start), arcs (their ends and middle, the arc passing through them
-// again), leads, balloons (their lead points and text), linear and
-// parallel dimensions (their measured points and value text) and images
-// (their placement) stretch; the caller lays leads and dimensions out
-// again. All in the feature's own coordinates.
+// again), leads, balloons (their lead points and text), linear, parallel,
+// radius and diameter dimensions (their measured points and value text),
+// hatches (the curves of their boundaries, a closed member moving when the
+// area holds it) and images (their placement) stretch; the caller lays
+// leads and dimensions out again and checks that a hatch still has an area. All in the feature's
+// own coordinates.
 class VIVORU_API FeatureStretching {
 public:
     // A new feature, or null for a kind that does not stretch, or when the

@@ -6,7 +6,9 @@
 #include "core/vivoru/edit/FeatureStretching.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 
@@ -48,6 +50,35 @@ TEST(StretchServices, ControlPointsAndRayStartsInsideMove) {
     ASSERT_NE(shifted, nullptr);
     EXPECT_TRUE(dynamic_cast<const SemiInfiniteLine2dFeature&>(*shifted).GetPoint().IsEqual({10, 5},
                                                                                             1e-12));
+}
+
+// A hatch stretches with the curves of its boundary, so a square whose
+// right side the area holds becomes 15 wide; a radius dimension's point on
+// the curve moves with it.
+TEST(StretchServices, HatchBoundariesAndRadiusDimensionsStretch) {
+    const TqArrayOfGePnt2d area = Square(5, -1, 20, 11);
+    const auto square = FeatureCreator::CreateHatchFeature({{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+                                                           nullptr, nullptr, 0, nullptr);
+    ASSERT_NE(square, nullptr);
+    const auto wider = FeatureStretching::StretchFeature(*square, area, {0, 0}, {5, 0});
+    ASSERT_NE(wider, nullptr);
+    const auto& hatch = dynamic_cast<const Hatch2dFeature&>(*wider);
+    EXPECT_NE(hatch.IsValidRegion(), 0);
+    TqGeBndBox2d box;
+    ASSERT_TRUE(hatch.GetOuterRegion()->GetBox(box));
+    EXPECT_NEAR(box.GetWidth(), 15.0, 1e-9);
+    EXPECT_NEAR(box.GetHeight(), 10.0, 1e-9);
+
+    const auto radius = FeatureCreator::CreateRadiusDimensionFeature({10, 0}, {0, 0}, 0, QString(),
+                                                                     0, {}, nullptr, 0);
+    ASSERT_NE(radius, nullptr);
+    const auto longer = FeatureStretching::StretchFeature(*radius, area, {0, 0}, {5, 0});
+    ASSERT_NE(longer, nullptr);
+    const auto& stretched = dynamic_cast<const RadiusDimension2dFeature&>(*longer);
+    EXPECT_TRUE(stretched.GetStartPoint().IsEqual({15, 0}, 1e-12) ||
+                stretched.GetEndPoint().IsEqual({15, 0}, 1e-12));
+    EXPECT_TRUE(stretched.GetStartPoint().IsEqual({0, 0}, 1e-12) ||
+                stretched.GetEndPoint().IsEqual({0, 0}, 1e-12));
 }
 
 // Closed curves and texts do not stretch; a line whose ends meet does not
