@@ -57,6 +57,21 @@ std::unique_ptr<Kind> CloneAs(const Feature2dBase& feature) {
     return std::unique_ptr<Kind>(static_cast<Kind*>(copy.release()));
 }
 
+// A dimension measured between two points: they and the value text move
+// when the area holds them.
+template <typename Kind>
+std::unique_ptr<Feature2dBase> StretchTwoPointDimension(const Feature2dBase& feature,
+                                                        const StretchMap& map) {
+    auto dimension = CloneAs<Kind>(feature);
+    if (dimension == nullptr ||
+        dimension->SetPoint(map.Map(dimension->GetStartPoint()),
+                            map.Map(dimension->GetEndPoint())) == 0 ||
+        dimension->SetValueTextPoint(map.Map(dimension->GetValueTextPoint())) == 0) {
+        return nullptr;
+    }
+    return dimension;
+}
+
 std::unique_ptr<Feature2dBase> StretchArc(const Arc2dFeature& arc, const StretchMap& map) {
     double sweep = arc.GetEndAngle() - arc.GetStartAngle();
     if (arc.GetDirection() == kArcClockwise) {
@@ -200,27 +215,11 @@ std::unique_ptr<Feature2dBase> FeatureStretching::StretchFeature(const Feature2d
             return balloon;
         }
         case kFeatureLinearDimension:
-        case kFeatureParallelDimension: {
-            auto dimension = CloneAs<LinearDimension2dFeature>(feature);
-            if (dimension == nullptr ||
-                dimension->SetPoint(map.Map(dimension->GetStartPoint()),
-                                    map.Map(dimension->GetEndPoint())) == 0 ||
-                dimension->SetValueTextPoint(map.Map(dimension->GetValueTextPoint())) == 0) {
-                return nullptr;
-            }
-            return dimension;
-        }
+        case kFeatureParallelDimension:
+            return StretchTwoPointDimension<LinearDimension2dFeature>(feature, map);
         case kFeatureRadiusDimension:
-        case kFeatureDiameterDimension: {
-            auto dimension = CloneAs<TwoPointDimension2dFeature>(feature);
-            if (dimension == nullptr ||
-                dimension->SetPoint(map.Map(dimension->GetStartPoint()),
-                                    map.Map(dimension->GetEndPoint())) == 0 ||
-                dimension->SetValueTextPoint(map.Map(dimension->GetValueTextPoint())) == 0) {
-                return nullptr;
-            }
-            return dimension;
-        }
+        case kFeatureDiameterDimension:
+            return StretchTwoPointDimension<TwoPointDimension2dFeature>(feature, map);
         case kFeatureHatch:
             return StretchHatch(static_cast<const Hatch2dFeature&>(feature), area, base, target);
         case kFeatureImage: {
