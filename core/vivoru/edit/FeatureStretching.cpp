@@ -6,6 +6,7 @@
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Balloon2dFeature.h"
+#include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
@@ -72,9 +73,10 @@ std::unique_ptr<Feature2dBase> StretchTwoPointDimension(const Feature2dBase& fea
     return dimension;
 }
 
-std::unique_ptr<Feature2dBase> StretchArc(const Arc2dFeature& arc, const StretchMap& map) {
-    double sweep = arc.GetEndAngle() - arc.GetStartAngle();
-    if (arc.GetDirection() == kArcClockwise) {
+// The angle halfway along a sweep from start to end in the given direction.
+double MiddleAngle(double startDegrees, double endDegrees, int direction) {
+    double sweep = endDegrees - startDegrees;
+    if (direction == kArcClockwise) {
         sweep = -std::fmod(360.0 - sweep, 360.0);
         if (sweep == 0.0) {
             sweep = -360.0;
@@ -82,7 +84,12 @@ std::unique_ptr<Feature2dBase> StretchArc(const Arc2dFeature& arc, const Stretch
     } else if (sweep <= 0.0) {
         sweep += 360.0;
     }
-    const double middleAngle = (arc.GetStartAngle() + sweep / 2.0) * TqGe::kDegToRad;
+    return startDegrees + sweep / 2.0;
+}
+
+std::unique_ptr<Feature2dBase> StretchArc(const Arc2dFeature& arc, const StretchMap& map) {
+    const double middleAngle =
+        MiddleAngle(arc.GetStartAngle(), arc.GetEndAngle(), arc.GetDirection()) * TqGe::kDegToRad;
     const TqGePnt2d& centre = arc.GetCenterPoint();
     const TqGePnt2d middle(centre.X() + arc.GetRadius() * std::cos(middleAngle),
                            centre.Y() + arc.GetRadius() * std::sin(middleAngle));
@@ -93,6 +100,43 @@ std::unique_ptr<Feature2dBase> StretchArc(const Arc2dFeature& arc, const Stretch
     }
     stretched->CopyBase(&arc);
     stretched->CopyAttribute(&arc);
+    return stretched;
+}
+
+// The affine map that takes the arc's ends where the area moves them and
+// keeps its middle: the image of an ellipse is an ellipse, so the arc stays
+// an elliptic arc through the moved ends and the kept middle.
+std::unique_ptr<Feature2dBase> StretchEllipseArc(const EllipseArc2dFeature& arc,
+                                                 const StretchMap& map) {
+    const TqGePnt2d start = arc.GetStartPoint();
+    const TqGePnt2d end = arc.GetEndPoint();
+    const TqGePnt2d middle =
+        arc.GetPoint(MiddleAngle(arc.GetStartAngle(), arc.GetEndAngle(), arc.GetDirection()));
+    const TqGePnt2d movedStart = map.Map(start);
+    const TqGePnt2d movedEnd = map.Map(end);
+    const double ux = start.X() - middle.X();
+    const double uy = start.Y() - middle.Y();
+    const double vx = end.X() - middle.X();
+    const double vy = end.Y() - middle.Y();
+    const double determinant = ux * vy - vx * uy;
+    // Ends and middle on one line: a whole-ellipse sweep, no map to fit.
+    if (std::abs(determinant) <= 1e-12 * (ux * ux + uy * uy + vx * vx + vy * vy)) {
+        return nullptr;
+    }
+    const double mux = movedStart.X() - middle.X();
+    const double muy = movedStart.Y() - middle.Y();
+    const double mvx = movedEnd.X() - middle.X();
+    const double mvy = movedEnd.Y() - middle.Y();
+    const double a11 = (mux * vy - mvx * uy) / determinant;
+    const double a12 = (mvx * ux - mux * vx) / determinant;
+    const double a21 = (muy * vy - mvy * uy) / determinant;
+    const double a22 = (mvy * ux - muy * vx) / determinant;
+    const TqGeGTrsf2d fit(a11, a12, middle.X() - a11 * middle.X() - a12 * middle.Y(), a21, a22,
+                          middle.Y() - a21 * middle.X() - a22 * middle.Y());
+    auto stretched = CloneAs<EllipseArc2dFeature>(arc);
+    if (stretched == nullptr || !stretched->Transform(fit)) {
+        return nullptr;
+    }
     return stretched;
 }
 
@@ -198,6 +242,8 @@ std::unique_ptr<Feature2dBase> FeatureStretching::StretchFeature(const Feature2d
         }
         case kFeatureArc:
             return StretchArc(static_cast<const Arc2dFeature&>(feature), map);
+        case kFeatureEllipseArc:
+            return StretchEllipseArc(static_cast<const EllipseArc2dFeature&>(feature), map);
         case kFeatureLead: {
             auto lead = CloneAs<Lead2dFeature>(feature);
             if (lead == nullptr || lead->SetPointArray(map.Map(lead->GetPointArray())) == 0 ||

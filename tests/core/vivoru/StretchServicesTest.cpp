@@ -6,6 +6,7 @@
 #include "core/vivoru/edit/FeatureStretching.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
@@ -13,6 +14,8 @@
 #include "core/vivoru/features/Text2dFeature.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -79,6 +82,33 @@ TEST(StretchServices, HatchBoundariesAndRadiusDimensionsStretch) {
                 stretched.GetEndPoint().IsEqual({15, 0}, 1e-12));
     EXPECT_TRUE(stretched.GetStartPoint().IsEqual({0, 0}, 1e-12) ||
                 stretched.GetEndPoint().IsEqual({0, 0}, 1e-12));
+}
+
+// An elliptic arc whose start the area holds ends where the start moved to,
+// keeps its other end and still passes through its old middle.
+TEST(StretchServices, EllipticArcsRefitThroughTheirMovedEndsAndKeptMiddle) {
+    EllipseArc2dFeature arc;
+    ASSERT_NE(arc.SetRadius(10, 5), 0);
+    ASSERT_NE(arc.SetStartEndAngle(0, 90), 0);
+    const TqGePnt2d middle = arc.GetPoint(45);
+    const auto stretched =
+        FeatureStretching::StretchFeature(arc, Square(8, -1, 12, 1), {0, 0}, {5, 0});
+    ASSERT_NE(stretched, nullptr);
+    const auto& refit = dynamic_cast<const EllipseArc2dFeature&>(*stretched);
+    EXPECT_TRUE(refit.GetStartPoint().IsEqual({15, 0}, 1e-9));
+    EXPECT_TRUE(refit.GetEndPoint().IsEqual({0, 5}, 1e-9));
+    double sweep = refit.GetEndAngle() - refit.GetStartAngle();
+    if (refit.GetDirection() == kArcClockwise) {
+        sweep = -std::fmod(360.0 - sweep, 360.0);
+    } else if (sweep <= 0.0) {
+        sweep += 360.0;
+    }
+    EXPECT_TRUE(refit.GetPoint(refit.GetStartAngle() + sweep / 2.0).IsEqual(middle, 1e-9));
+
+    // An area that holds neither end leaves the arc as it was.
+    const auto kept = FeatureStretching::StretchFeature(arc, Square(6, 6, 7, 7), {0, 0}, {5, 0});
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->IsEqual(arc, 1e-9));
 }
 
 // Closed curves and texts do not stretch; a line whose ends meet does not
