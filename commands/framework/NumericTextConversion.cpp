@@ -1,6 +1,9 @@
 #include "commands/framework/NumericTextConversion.h"
 
+#include "core/tqge/TqGe.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+
+#include <cmath>
 
 namespace {
 
@@ -89,6 +92,21 @@ bool ParsePointText(const QString& text, TqGePnt2d& point, int& relative, int& p
     return NumericCharConverter::StringToPoint(text, point, relative, polar,
                                                settings.inputConstValues, IsFeetInch(),
                                                settings.pointInputMode);
+}
+
+unsigned GetModelNumberRefusal(std::initializer_list<double> values) {
+    constexpr unsigned kIdsNotANumberText = 50000;
+    constexpr unsigned kIdsNumberTooLarge = 52800;
+    constexpr unsigned kIdsNumberTooSmall = 52801;
+    for (const double value : values) {
+        if (!std::isfinite(value)) {
+            return kIdsNotANumberText;
+        }
+        if (!TqGe::IsModelNumber(value)) {
+            return std::fabs(value) < 1.0 ? kIdsNumberTooSmall : kIdsNumberTooLarge;
+        }
+    }
+    return 0;
 }
 
 int GetNumericTextFormatType(const QString& text) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class Draw2dDocument;
 class InputConstValue;
 
@@ -39,6 +41,9 @@ bool SetPointInputMode(PointParameterInputMode mode);
 bool ParseIntegerText(const QString& text, int& value);
 bool ParseDoubleText(const QString& text, double& value);
 bool ParsePointText(const QString& text, TqGePnt2d& point, int& relative, int& polar);
+// Why typed numbers cannot enter a drawing (TqGe::IsModelNumber): the string
+// id of the first refused one's reason, 0 when all can.
+unsigned GetModelNumberRefusal(std::initializer_list<double> values);
 int GetNumericTextFormatType(const QString& text);
 bool IsXCoordinatesText(const QString& text);
 

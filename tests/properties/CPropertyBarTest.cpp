@@ -324,6 +324,37 @@ TEST_F(PropertyBarTest, TypedValuesApplyRefusalsRestoreAndGoodLengthsEnterTheHis
                 1e-9);
 }
 
+// A number no drawing can hold is refused with its reason in the status bar;
+// the document is as it was and the row shows its value.
+TEST_F(PropertyBarTest, TypedNumbersOutsideTheModelAreRefusedWithTheReason) {
+    const RecordId circle = AddCircle(0, 0, 5);
+    Select({circle});
+    const QString tooLarge =
+        QStringLiteral("The number is too large: a drawing holds numbers up to 1e16 in size");
+    const QString tooSmall =
+        QStringLiteral("The number is too close to 0 to be held: type 0 or a larger number");
+    const struct {
+        std::uint16_t row;
+        const char* typed;
+        const QString& reason;
+    } cases[] = {
+        {17, "1e308", tooLarge},     {17, "1e-310", tooSmall},  {16, "2e16, 0", tooLarge},
+        {16, "0, -1e308", tooLarge}, {16, "1e17<45", tooLarge},
+    };
+    const std::uint64_t serial = document.GetUndoSerial();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString shown = ValueText(c.row);
+        frame->information.clear();
+        TypeInto(c.row, QString::fromLatin1(c.typed));
+        ASSERT_EQ(frame->information.size(), 1u);
+        EXPECT_EQ(frame->information.back(), c.reason);
+        EXPECT_EQ(document.GetUndoSerial(), serial);
+        EXPECT_EQ(ValueText(c.row), shown);
+    }
+    EXPECT_DOUBLE_EQ(static_cast<const Circle2dFeature*>(Feature(circle))->GetRadius(), 5.0);
+}
+
 TEST_F(PropertyBarTest, DocumentChangesRefreshTheRowsOnceWhenIdle) {
     const RecordId line = AddLine(0, 0, 10, 0, 3);
     Select({line});

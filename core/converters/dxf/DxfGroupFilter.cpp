@@ -1,5 +1,7 @@
 #include "core/converters/dxf/DxfGroupFilter.h"
 
+#include "core/tqge/TqGe.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -76,7 +78,7 @@ bool ParseReal(const QByteArray& value, double& number, char (&text)[72]) {
     const char* first = text[0] == '+' && length > 1 && text[1] != '-' ? text + 1 : text;
     const char* last = text + length;
     const auto [end, error] = std::from_chars(first, last, number);
-    return error == std::errc() && end == last && std::isfinite(number) &&
+    return error == std::errc() && end == last && TqGe::IsModelNumber(number) &&
            std::fabs(number) <= DxfGroupFilter::kMaxCoordinate;
 }
 

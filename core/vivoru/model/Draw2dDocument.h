@@ -151,8 +151,9 @@ public:
 
     // ---- features
     // Stores a copy with a new record id and feature number in drawing (null:
-    // the active drawing). -1 when there is no such drawing or the feature is
-    // null. notify 1 sends 5/1 and 2/0 now, 0 defers them.
+    // the active drawing). -1 when there is no such drawing, the feature is
+    // null or its box reaches beyond TqGe::kModelExtent. notify 1 sends 5/1
+    // and 2/0 now, 0 defers them.
     RecordId AddFeature(const Feature2dBase* feature, DrawingFeatureBase* drawing = nullptr,
                         int notify = 1);
     RecordId AddFeature(const Feature2dBase* feature, RecordId drawingId, int notify);
@@ -172,7 +173,8 @@ public:
     // mask: kCopyBase, kCopyGeometry, kCopyAttribute bits; a feature of another
     // kind replaces the stored value whole. Record id and number are kept.
     // Update, delete and move refuse the members of component definitions,
-    // which change only with their definition.
+    // which change only with their definition; update refuses a feature
+    // whose box reaches beyond TqGe::kModelExtent.
     bool UpdateFeature(RecordId id, const Feature2dBase* feature, int notify = 1,
                        std::uint16_t mask = 0xFFFF);
     // Marks the record deleted (undo can restore it) and unselects it.

@@ -594,6 +594,8 @@ TEST_F(DxfReaderTest, HostileValuesLoseTheirEntityNotTheFile) {
     const ReadResult read =
         Read(DxfFile("0 LINE|10 nan|20 0|11 1|21 1"
                      "|0 LINE|10 1e300|20 0|11 1|21 1"
+                     "|0 LINE|10 1e400|20 -inf|11 1|21 1"
+                     "|0 LINE|10 0|20 4.9e-324|11 1|21 1"
                      "|0 LINE|10 0x10|20 0|11 1|21 1"
                      "|0 CIRCLE|10 0|20 0|40 -1"
                      "|0 LWPOLYLINE|90 2000000000|42 5|20 3|10 0|20 0|10 1|20 1"
