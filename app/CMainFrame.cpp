@@ -21,6 +21,7 @@
 #include "app/CQK2SrvrItem.h"
 #include "app/CQK2TabView.h"
 #include "app/CQK2View.h"
+#include "app/CSplashWnd.h"
 #include "app/CTextEditDialog.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "panels/CCommandBar.h"
@@ -327,6 +328,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
         resize(1024, 720);
     }
     setAcceptDrops(true);
+    CSplashWnd::ShowSplashScreen(this);
     CreateMenus();
     CreateToolBars();
     SetAcceleratorTable(LoadAcceleratorTable());

@@ -2,10 +2,12 @@
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
+#include "app/CQK2AboutDlg.h"
 #include "app/CQK2Doc.h"
 #include "app/CQK2FileDialog.h"
 #include "app/CQK2MultiDocTemplate.h"
 #include "app/CQK2TabView.h"
+#include "app/CSplashWnd.h"
 #include "app/DrawEnvironment.h"
 #include "app/SystemEnvironment.h"
 #include "app/UpdateChecker.h"
@@ -181,8 +183,12 @@ bool CQK2App::InitInstance() {
     QApplication::setApplicationDisplayName(LoadResString(57344));
     LoadSettings();
     ReadMachineSettings();
+    m_updateChecker->SetHomePage(QUrl(GetWebSiteAddress()));
+    m_updateChecker->SetUpdateAddress(UpdateChecker::ReadUpdateAddressSetting());
     ResetUserSettingsIfRequested();
     InitUIKit();
+    CSplashWnd::EnableSplashScreen(CSplashWnd::IsWantedFor(QCoreApplication::arguments().mid(1),
+                                                           QGuiApplication::platformName()));
     m_helpFilePath = GetProgramFolder() + QStringLiteral("talwickcad.chm");
 
     m_drawEnvironment->InitTables();
@@ -205,7 +211,7 @@ bool CQK2App::InitInstance() {
     StartAutoSaveTimer();
     m_startCompleted = true;
     if (IsJapanese(m_languageCode) && !m_updaterDisabled) {
-        m_updateChecker->Start(m_options->GetApplicationUpdatePeriod(), m_mainFrame.get());
+        m_updateChecker->CheckForUpdate(m_options->GetApplicationUpdatePeriod(), m_mainFrame.get());
     }
     return true;
 }
@@ -847,8 +853,11 @@ QString CQK2App::GetHatchFolder() {
 
 // ---- commands
 
-void CQK2App::ShowNotAvailable() {
-    platform::MessageBox::NotAvailable(GetMainFrame());
+void CQK2App::OnAppAbout() {
+    CQK2AboutDlg dialog(GetWebSiteAddress(), GetMainFrame());
+    dialog.SetProductVersion(m_productVersion);
+    dialog.SetSubTitle(m_applicationSubTitle);
+    dialog.DoModal();
 }
 
 void CQK2App::ShowHelp() {
@@ -930,7 +939,7 @@ bool CQK2App::OnCommand(platform::CommandId id) {
             ImportFile(kFilterJwcad);
             return true;
         case kIdAppAbout:
-            ShowNotAvailable();
+            OnAppAbout();
             return true;
         case kIdDxfSettings:
             ShowConverterSettingsDxf(QString(), 0, nullptr);
@@ -961,7 +970,7 @@ bool CQK2App::OnCommand(platform::CommandId id) {
             return true;
         case kIdUpdateCheck:
             if (IsJapanese(m_languageCode) && !m_updaterDisabled) {
-                m_updateChecker->Start(-1, GetMainFrame());
+                m_updateChecker->CheckForUpdate(-1, GetMainFrame());
             }
             return true;
         case kIdAutoSaveNow:

@@ -235,7 +235,7 @@ private:
     void OnFileOpenTemplate();
     void ImportFile(unsigned filterBit);
     void OpenWebPage(const QString& path);
-    void ShowNotAvailable();
+    void OnAppAbout();
     void ShowHelp();
 
     std::unique_ptr<CommandManager> m_commandManager;

@@ -161,7 +161,8 @@ enum class Route {
     kShowLayerTable,
     kExport,        // asks for a file and writes the drawing through a converter
     kNotAvailable,  // its dialog or converter comes with a later part of the program
-    kOleItem,       // acts on OLE items, which drawings here cannot hold
+    kDocumentProperties,
+    kOleItem,  // acts on OLE items, which drawings here cannot hold
     kNone,
 };
 
@@ -209,7 +210,7 @@ constexpr IdRange<Route> kRoutes[] = {
     {34126, 34126, Route::kCancelAll},
     {39102, 39102, Route::kShowProperties},
     {33306, 33306, Route::kShowLayerTable},
-    {33202, 33202, Route::kNotAvailable},  // document properties
+    {33202, 33202, Route::kDocumentProperties},
     {33201, 33201, Route::kNotAvailable},  // Jw_cad figure inserts
     {33215, 33215, Route::kNotAvailable},
     {33208, 33209, Route::kExport},        // DXF, DWG
@@ -1185,6 +1186,11 @@ bool CQK2Doc::OnCommand(platform::CommandId id) {
     if (route == Route::kNone) {
         return false;
     }
+    if (route == Route::kDocumentProperties) {
+        // Needs no command manager: the properties are the document's alone.
+        OnDocumentProperties();
+        return true;
+    }
     CommandManager* manager = App() != nullptr ? App()->GetCommandManager() : nullptr;
     CMainFrame* frame = App() != nullptr ? App()->GetMainFrame() : nullptr;
     if (manager == nullptr) {
@@ -1247,6 +1253,8 @@ bool CQK2Doc::OnCommand(platform::CommandId id) {
             break;
         case Route::kNotAvailable:
             ShowNotAvailable();
+            break;
+        case Route::kDocumentProperties:
             break;
         case Route::kOleItem:
             return false;
@@ -1311,6 +1319,7 @@ bool CQK2Doc::OnUpdateCommand(platform::CommandUI& ui) {
             break;
         case Route::kExport:
         case Route::kNotAvailable:
+        case Route::kDocumentProperties:
             ui.Enable(true);
             break;
         case Route::kOleItem:

@@ -116,6 +116,10 @@ public:
     static void RefreshRecoveryEntries();
     bool HasRecoveryFilePath(const QString& path) const;
 
+    // The properties sheet (CQK2DocProperties.cpp): the edits replace the document's properties
+    // after OK and, when they changed anything, mark the document changed.
+    void OnDocumentProperties();
+
     // ---- import and export through the converter libraries (CQK2DocConverters.cpp)
     // Reads a DXF or DWG file into this new document; false (after the
     // message) when it could not.

@@ -288,22 +288,7 @@ TEST_F(AppLifecycle, AppliedOptionsReachTheRunningProgram) {
     });
 }
 
-TEST_F(AppLifecycle, CommandsNotBuiltYetSaySo) {
-    QStringList texts;
-    platform::ScopedMessageBoxHook hook([&](const platform::MessageBoxRequest& request) {
-        texts.append(request.text);
-        return platform::kIdOk;
-    });
+TEST_F(AppLifecycle, UnknownCommandsAreLeftToOthers) {
     TestApp app(m_argc, m_argv);
-    QString expected;
-    Run(app, [&](TestApp& running) {
-        expected = LoadResString(49003);
-        for (const unsigned id : {57664u}) {
-            texts.clear();
-            EXPECT_TRUE(running.OnCommand(id)) << id;
-            EXPECT_EQ(texts, QStringList({expected})) << id;
-        }
-        EXPECT_FALSE(running.OnCommand(12345));
-    });
-    EXPECT_FALSE(expected.isEmpty());
+    Run(app, [&](TestApp& running) { EXPECT_FALSE(running.OnCommand(12345)); });
 }

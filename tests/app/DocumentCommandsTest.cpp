@@ -57,14 +57,15 @@ CQK2Doc* ActiveDocument(CMainFrame& frame) {
 
 // What a routed id does while the line command runs.
 enum class Effect {
-    kStartsLine,     // the line command runs (again)
-    kStarts,         // started in place of the line command: it names itself
-    kStartsPicking,  // started in place of the line command, waiting for picks or points
-    kRunsAndEnds,    // started in place of the line command, done at once without a word
-    kNests,          // started on top of the line command, which still runs
-    kNotAvailable,   // says that it is not there yet
-    kAsksForFile,    // a save dialog for the file to write; cancelled, nothing else happens
-    kDisabled,       // no handler: disabled and not routed
+    kStartsLine,            // the line command runs (again)
+    kStarts,                // started in place of the line command: it names itself
+    kStartsPicking,         // started in place of the line command, waiting for picks or points
+    kRunsAndEnds,           // started in place of the line command, done at once without a word
+    kNests,                 // started on top of the line command, which still runs
+    kNotAvailable,          // says that it is not there yet
+    kAsksForFile,           // a save dialog for the file to write; cancelled, nothing else happens
+    kDisabled,              // no handler: disabled and not routed
+    kOpensPropertiesSheet,  // the document's properties sheet, beside the running command
 };
 
 struct Case {
@@ -108,7 +109,7 @@ const Case kCases[] = {
     {34648, Effect::kNests, 34631},
     {34131, Effect::kNests},  // selection filter mode
     {34132, Effect::kNests},  // selection filter
-    {33202, Effect::kNotAvailable},
+    {33202, Effect::kOpensPropertiesSheet},
     {33201, Effect::kNotAvailable},
     {33208, Effect::kAsksForFile},  // DXF export
     {33209, Effect::kAsksForFile},  // DWG export
@@ -137,7 +138,8 @@ TEST_F(DocumentCommands, EveryEntryReachesItsHandlerOrIsDisabled) {
             QString dialogTitle;
             // The dialog may take some turns of the event loop to show.
             QTimer closer;
-            if (entry.effect == Effect::kAsksForFile) {
+            if (entry.effect == Effect::kAsksForFile ||
+                entry.effect == Effect::kOpensPropertiesSheet) {
                 QObject::connect(&closer, &QTimer::timeout, [&] {
                     if (QWidget* dialog = QApplication::activeModalWidget()) {
                         closer.stop();
@@ -181,6 +183,11 @@ TEST_F(DocumentCommands, EveryEntryReachesItsHandlerOrIsDisabled) {
                     break;
                 case Effect::kAsksForFile:
                     EXPECT_EQ(dialogTitle, LoadResString(10066));
+                    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
+                    break;
+                case Effect::kOpensPropertiesSheet:
+                    EXPECT_EQ(manager.GetActiveCommandIdentifier(), kLine);
+                    EXPECT_TRUE(dialogTitle.endsWith(LoadResString(10128))) << dialogTitle;
                     EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
                     break;
                 case Effect::kDisabled:

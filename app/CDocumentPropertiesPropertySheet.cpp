@@ -1,0 +1,114 @@
+#include "app/CDocumentPropertiesPropertySheet.h"
+
+#include "app/CFileInfoPropertyPage.h"
+#include "app/CQK2Doc.h"
+#include "app/CSummaryInfoPropertyPage.h"
+#include "app/CUserDefinedPropertiesPropertyPage.h"
+#include "panels/DialogHelpButton.h"
+#include "platform/LoadResString.h"
+#include "platform/MessageBox.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr unsigned kIdsSheetCaption = 10128;
+constexpr unsigned kIdsFilePage = 52402;  // then summary and user-defined
+
+int g_rememberedPropertiesPage = 0;
+
+}  // namespace
+
+CDocumentPropertiesPropertySheet::CDocumentPropertiesPropertySheet(QWidget* parent, int startPage)
+    : QDialog(parent), m_startPage(startPage) {
+    setObjectName(QStringLiteral("DocumentPropertiesSheet"));
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("Pages"));
+    m_fileInfo = new CFileInfoPropertyPage;
+    m_summary = new CSummaryInfoPropertyPage;
+    m_userDefined = new CUserDefinedPropertiesPropertyPage;
+    m_tabs->addTab(m_fileInfo, LoadResString(kIdsFilePage));
+    m_tabs->addTab(m_summary, LoadResString(kIdsFilePage + 1));
+    m_tabs->addTab(m_userDefined, LoadResString(kIdsFilePage + 2));
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnPageChanged(index); });
+
+    // The help button on the left, then OK and Cancel; the sheet has no Apply.
+    auto* helpBox = new QDialogButtonBox(this);
+    QPushButton* help = AddDialogHelpButton(helpBox);
+    help->setFixedWidth(26);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("Buttons"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(helpBox);
+    bottom->addStretch();
+    bottom->addWidget(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs, 1);
+    layout->addLayout(bottom);
+    resize(460, 440);
+}
+
+CDocumentPropertiesPropertySheet::~CDocumentPropertiesPropertySheet() {
+    g_rememberedPropertiesPage = m_tabs->currentIndex();
+}
+
+int CDocumentPropertiesPropertySheet::GetRememberedPage() {
+    return g_rememberedPropertiesPage;
+}
+
+void CDocumentPropertiesPropertySheet::SetDocument(const CQK2Doc* document) {
+    m_fileInfo->SetDocument(document);
+    if (document != nullptr) {
+        m_summary->LoadFrom(document->GetDocumentProperties());
+        m_userDefined->LoadFrom(document->GetDocumentProperties());
+        setWindowTitle(document->GetTitle() + LoadResString(kIdsSheetCaption));
+    }
+}
+
+int CDocumentPropertiesPropertySheet::DoModal() {
+    const int wanted = m_startPage < 0 ? g_rememberedPropertiesPage : m_startPage;
+    const int start = wanted >= 0 && wanted < m_tabs->count() ? wanted : 0;
+    {
+        const QSignalBlocker blocker(m_tabs);
+        m_tabs->setCurrentIndex(start);
+    }
+    m_currentPage = -1;
+    OnPageChanged(start);
+    return exec() == QDialog::Accepted ? platform::kIdOk : platform::kIdCancel;
+}
+
+int CDocumentPropertiesPropertySheet::ApplyTo(QK2DocumentProperties& properties) const {
+    m_summary->SaveTo(properties);
+    m_userDefined->SaveTo(properties);
+    return 1;
+}
+
+void CDocumentPropertiesPropertySheet::OnPageChanged(int index) {
+    if (m_currentPage >= 0 && m_currentPage != index) {
+        auto* left = qobject_cast<platform::PropertyPage*>(m_tabs->widget(m_currentPage));
+        if (left != nullptr && left->IsInitialized() && !left->OnKillActive()) {
+            const QSignalBlocker blocker(m_tabs);
+            m_tabs->setCurrentIndex(m_currentPage);
+            return;
+        }
+    }
+    m_currentPage = index;
+    if (auto* page = qobject_cast<platform::PropertyPage*>(m_tabs->widget(index))) {
+        page->Initialize();
+    }
+}
+
+void CDocumentPropertiesPropertySheet::accept() {
+    auto* page = qobject_cast<platform::PropertyPage*>(m_tabs->currentWidget());
+    if (page != nullptr && page->IsInitialized() && !page->OnKillActive()) {
+        return;
+    }
+    QDialog::accept();
+}
