@@ -7,6 +7,7 @@
 #include "panels/DialogHelpButton.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
+#include "platform/PropertyPage.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -91,24 +92,11 @@ int CDocumentPropertiesPropertySheet::ApplyTo(QK2DocumentProperties& properties)
 }
 
 void CDocumentPropertiesPropertySheet::OnPageChanged(int index) {
-    if (m_currentPage >= 0 && m_currentPage != index) {
-        auto* left = qobject_cast<platform::PropertyPage*>(m_tabs->widget(m_currentPage));
-        if (left != nullptr && left->IsInitialized() && !left->OnKillActive()) {
-            const QSignalBlocker blocker(m_tabs);
-            m_tabs->setCurrentIndex(m_currentPage);
-            return;
-        }
-    }
-    m_currentPage = index;
-    if (auto* page = qobject_cast<platform::PropertyPage*>(m_tabs->widget(index))) {
-        page->Initialize();
-    }
+    platform::SwitchPropertyPage(*m_tabs, m_currentPage, index);
 }
 
 void CDocumentPropertiesPropertySheet::accept() {
-    auto* page = qobject_cast<platform::PropertyPage*>(m_tabs->currentWidget());
-    if (page != nullptr && page->IsInitialized() && !page->OnKillActive()) {
-        return;
+    if (platform::CanCloseWithCurrentPropertyPage(*m_tabs)) {
+        QDialog::accept();
     }
-    QDialog::accept();
 }

@@ -68,10 +68,6 @@ void CFileConverterSettingPropertySheet::AddPage(platform::PropertyPage* page,
     m_tabs->addTab(page, caption);
 }
 
-platform::PropertyPage* CFileConverterSettingPropertySheet::PageAt(int index) const {
-    return qobject_cast<platform::PropertyPage*>(m_tabs->widget(index));
-}
-
 int CFileConverterSettingPropertySheet::DoModal() {
     const int start = m_startPage >= 0 && m_startPage < m_tabs->count() ? m_startPage : 0;
     {
@@ -85,24 +81,11 @@ int CFileConverterSettingPropertySheet::DoModal() {
 }
 
 void CFileConverterSettingPropertySheet::OnPageChanged(int index) {
-    // A page whose values do not pass its checks is not left.
-    if (m_currentPage >= 0 && m_currentPage != index) {
-        platform::PropertyPage* left = PageAt(m_currentPage);
-        if (left != nullptr && left->IsInitialized() && !left->OnKillActive()) {
-            const QSignalBlocker blocker(m_tabs);
-            m_tabs->setCurrentIndex(m_currentPage);
-            return;
-        }
-    }
-    m_currentPage = index;
-    if (platform::PropertyPage* page = PageAt(index)) {
-        page->Initialize();
-    }
+    platform::SwitchPropertyPage(*m_tabs, m_currentPage, index);
 }
 
 void CFileConverterSettingPropertySheet::accept() {
-    platform::PropertyPage* page = PageAt(m_tabs->currentIndex());
-    if (page != nullptr && page->IsInitialized() && !page->OnKillActive()) {
+    if (!platform::CanCloseWithCurrentPropertyPage(*m_tabs)) {
         return;
     }
     m_showFlag = m_showCheck->isChecked() ? 1 : 0;
