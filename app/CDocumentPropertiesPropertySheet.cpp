@@ -42,6 +42,7 @@ CDocumentPropertiesPropertySheet::CDocumentPropertiesPropertySheet(QWidget* pare
     auto* helpBox = new QDialogButtonBox(this);
     QPushButton* help = AddDialogHelpButton(helpBox);
     help->setFixedWidth(26);
+    helpBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("Buttons"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

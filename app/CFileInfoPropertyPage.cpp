@@ -22,6 +22,7 @@
 
 namespace {
 
+constexpr unsigned kIdsDrawingType = 10090;  // then the template
 constexpr unsigned kIdsNativeVersion = 10204;
 constexpr unsigned kIdsBytes = 10205;
 constexpr unsigned kIdsSizeText = 10206;
@@ -134,14 +135,24 @@ void CFileInfoPropertyPage::OnInitDialog() {
 
 void CFileInfoPropertyPage::FillFromFile(const QString& path) {
     const QFileInfo info(path);
-    m_fileType = QMimeDatabase().mimeTypeForFile(info).comment();
     const int kind = FileTool::GetFileType(path);
+    // The program's own kinds by the names the file dialog gives them, the rest as the desktop
+    // knows them.
+    m_fileType = kind == 0   ? LoadResString(kIdsDrawingType)
+                 : kind == 1 ? LoadResString(kIdsDrawingType + 1)
+                             : QMimeDatabase().mimeTypeForFile(info).comment();
     if (kind >= 0 && kind <= 6 && m_document != nullptr &&
         m_document->GetDraw2dDocument() != nullptr) {
-        const QK2FileVersion& version = m_document->GetDraw2dDocument()->GetFileVersion();
-        m_fileType += LoadResString(kIdsNativeVersion)
-                          .arg(version.GetMajorVersion())
-                          .arg(version.GetMinorVersion(), 2, 10, QLatin1Char('0'));
+        const Draw2dDocument& core = *m_document->GetDraw2dDocument();
+        const QK2FileVersion& version = core.GetFileVersion();
+        // A drawing that read no file was saved by this program, in its own version.
+        const bool readFile = version.GetVersionNumber() != 0;
+        const quint32 major =
+            readFile ? version.GetMajorVersion() : core.GetProductVersion().GetMajorVersion();
+        const quint32 minor =
+            readFile ? version.GetMinorVersion() : core.GetProductVersion().GetMinorVersion();
+        m_fileType +=
+            LoadResString(kIdsNativeVersion).arg(major).arg(minor, 2, 10, QLatin1Char('0'));
     }
     m_fileName = FileTool::SplitFileName(path, FileTool::kDisplayName);
     m_location = QDir::toNativeSeparators(info.absolutePath());

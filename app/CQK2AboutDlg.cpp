@@ -43,6 +43,8 @@ CQK2AboutDlg::CQK2AboutDlg(const QString& webSiteAddress, QWidget* parent)
     m_webLink->setObjectName(QString::number(kIdWebLink));
     m_webLink->setFlat(true);
     m_webLink->setCursor(Qt::PointingHandCursor);
+    // Enter closes the box; only a click or Space on the link opens the site.
+    m_webLink->setAutoDefault(false);
     m_webLink->setStyleSheet(
         QStringLiteral("QPushButton { color: palette(link); text-decoration: underline;"
                        " border: none; padding: 0; text-align: left; }"));
@@ -51,9 +53,14 @@ CQK2AboutDlg::CQK2AboutDlg(const QString& webSiteAddress, QWidget* parent)
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setDefault(true);
+    ok->setFocus();
 
     auto* layout = new QGridLayout(this);
-    layout->setHorizontalSpacing(16);
+    layout->setContentsMargins(20, 20, 20, 14);
+    layout->setHorizontalSpacing(18);
+    layout->setVerticalSpacing(6);
     layout->addWidget(icon, 0, 0, 4, 1, Qt::AlignTop);
     layout->addWidget(m_productName, 0, 1);
     layout->addWidget(m_version, 1, 1);

@@ -209,6 +209,8 @@ TEST_F(DocumentPropertiesSheet, EditsSurviveSavingAndReopeningAndOtherToolsListT
         QWidget& file = *tabs->widget(0);
         EXPECT_EQ(Control<QLineEdit>(file, CFileInfoPropertyPage::kIdFileName)->text(),
                   QStringLiteral("plan.vmcd"));
+        const QString type = Control<QLineEdit>(file, CFileInfoPropertyPage::kIdFileType)->text();
+        EXPECT_TRUE(type.startsWith(QLatin1String("Talwick CAD drawing (version "))) << type;
         EXPECT_TRUE(Control<QLineEdit>(file, CFileInfoPropertyPage::kIdSize)
                         ->text()
                         .endsWith(QLatin1String(" bytes)")));
