@@ -126,7 +126,15 @@ UpdateChecker::UpdateChecker()
     : m_address(QString::fromLatin1(kDefaultUpdateAddress)),
       m_homePage(QStringLiteral("https://www.talwick.example")) {}
 
-UpdateChecker::~UpdateChecker() = default;
+UpdateChecker::~UpdateChecker() {
+    // A check still under way is stopped, so that no worker outlives the program's objects.
+    for (const QPointer<QThread>& worker : std::as_const(m_workers)) {
+        if (worker != nullptr && worker->isRunning()) {
+            worker->quit();
+            worker->wait(kUpdateTransferTimeoutMs);
+        }
+    }
+}
 
 bool UpdateChecker::ParseVersionText(const QString& text, quint32& major, quint32& minor,
                                      quint32& build) {
@@ -375,6 +383,8 @@ void UpdateChecker::StartWorker(QWidget* parent) {
     });
     worker->setObjectName(QStringLiteral("UpdateCheck"));
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    m_workers.removeAll(nullptr);
+    m_workers.append(worker);
     worker->start();
 }
 

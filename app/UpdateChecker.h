@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QThread;
 class QWidget;
 
 // Checks the maker's update description for a newer version of this product. The description is
@@ -89,4 +91,5 @@ private:
     std::function<void(const QUrl&)> m_opener;
     std::function<void()> m_finished;
     bool m_reportResults = true;
+    QList<QPointer<QThread>> m_workers;
 };

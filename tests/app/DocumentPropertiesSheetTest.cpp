@@ -3,6 +3,7 @@
 #include "app/CQK2Doc.h"
 #include "app/CUserDefinedPropertiesPropertyPage.h"
 #include "app/CUserDefinedPropertyDialog.h"
+#include "platform/CompoundFile.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +22,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUuid>
 
 #include <functional>
 
@@ -275,6 +278,168 @@ TEST_F(DocumentPropertiesSheet, CancelLeavesThePropertiesAndTheDocumentUnchanged
         Press(shown, QDialogButtonBox::Cancel);
     });
     sheet.DoModal();
+}
+
+}  // namespace
+
+namespace {
+
+// A property set stream (one or two sections) put together byte by byte from the published layout,
+// without the library the program writes its own with.
+class HandMadePropertySet {
+public:
+    struct Value {
+        quint32 id;
+        quint16 type;  // 2 VT_I2, 3 VT_I4, 30 VT_LPSTR
+        QByteArray text;
+        qint32 number = 0;
+    };
+    struct Section {
+        QUuid formatId;
+        QList<Value> values;
+        QList<std::pair<quint32, QByteArray>> names;  // the dictionary, when not empty
+    };
+
+    static QByteArray Stream(const QList<Section>& sections) {
+        QByteArray header;
+        AppendU16(header, 0xFFFE);
+        AppendU16(header, 0);
+        AppendU32(header, 0x00020006);
+        header += QByteArray(16, '\0');
+        AppendU32(header, quint32(sections.size()));
+        QList<QByteArray> bodies;
+        for (const Section& section : sections) {
+            bodies.append(Body(section));
+        }
+        quint32 offset = quint32(header.size() + 20 * sections.size());
+        for (qsizetype i = 0; i < sections.size(); ++i) {
+            header += Guid(sections[i].formatId);
+            AppendU32(header, offset);
+            offset += quint32(bodies[i].size());
+        }
+        for (const QByteArray& body : bodies) {
+            header += body;
+        }
+        return header;
+    }
+
+private:
+    static void AppendU16(QByteArray& bytes, quint16 value) {
+        bytes.append(char(value & 0xFF)).append(char(value >> 8));
+    }
+    static void AppendU32(QByteArray& bytes, quint32 value) {
+        for (int i = 0; i < 4; ++i) {
+            bytes.append(char((value >> (8 * i)) & 0xFF));
+        }
+    }
+    static void Pad(QByteArray& bytes) {
+        while (bytes.size() % 4 != 0) {
+            bytes.append('\0');
+        }
+    }
+    static QByteArray Guid(const QUuid& id) {
+        QByteArray bytes;
+        AppendU32(bytes, id.data1);
+        AppendU16(bytes, id.data2);
+        AppendU16(bytes, id.data3);
+        bytes.append(reinterpret_cast<const char*>(id.data4), 8);
+        return bytes;
+    }
+    static QByteArray Body(const Section& section) {
+        QList<std::pair<quint32, QByteArray>> properties;
+        if (!section.names.isEmpty()) {
+            QByteArray dictionary;
+            AppendU32(dictionary, quint32(section.names.size()));
+            for (const auto& [id, name] : section.names) {
+                AppendU32(dictionary, id);
+                AppendU32(dictionary, quint32(name.size() + 1));
+                dictionary += name + '\0';
+            }
+            Pad(dictionary);
+            properties.append({0, dictionary});
+        }
+        for (const Value& value : section.values) {
+            QByteArray bytes;
+            AppendU32(bytes, value.type);
+            if (value.type == 30) {
+                AppendU32(bytes, quint32(value.text.size() + 1));
+                bytes += value.text + '\0';
+            } else if (value.type == 2) {
+                AppendU16(bytes, quint16(value.number));
+                AppendU16(bytes, 0);
+            } else {
+                AppendU32(bytes, quint32(value.number));
+            }
+            Pad(bytes);
+            properties.append({value.id, bytes});
+        }
+        QByteArray table;
+        QByteArray data;
+        const quint32 start = 8 + 8 * quint32(properties.size());
+        for (const auto& [id, bytes] : properties) {
+            AppendU32(table, id);
+            AppendU32(table, start + quint32(data.size()));
+            data += bytes;
+        }
+        QByteArray body;
+        AppendU32(body, 8 + quint32(table.size() + data.size()));
+        AppendU32(body, quint32(properties.size()));
+        return body + table + data;
+    }
+};
+
+TEST_F(DocumentPropertiesSheet, ReadsThePropertySetsOfAFileAnotherToolPutTogether) {
+    using Section = HandMadePropertySet::Section;
+    const Section summary{
+        QUuid(QStringLiteral("{F29F85E0-4FF9-1068-AB91-08002B27B3D9}")),
+        {{1, 2, {}, 1252}, {2, 30, "Site plan"}, {4, 30, "K. Mori"}, {6, 30, "Issued for review"}},
+        {}};
+    const Section documentSummary{QUuid(QStringLiteral("{D5CDD502-2E9C-101B-9397-08002B2CF9AE}")),
+                                  {{1, 2, {}, 1252}, {2, 30, "Plans"}, {15, 30, "Talwick Works"}},
+                                  {}};
+    const Section userDefined{QUuid(QStringLiteral("{D5CDD505-2E9C-101B-9397-08002B2CF9AE}")),
+                              {{1, 2, {}, 1252}, {2, 3, {}, 42}, {3, 30, "North wing"}},
+                              {{2, "Sheets"}, {3, "Zone"}}};
+    const QString folder = m_folder + QStringLiteral("/parts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto writePart = [&](const QString& name, const QByteArray& bytes) {
+        QFile part(folder + u'/' + name);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write(bytes);
+    };
+    // The drawing itself comes from the program; the property sets are the other tool's.
+    const QString own = m_folder + QStringLiteral("/own.vmcd");
+    ASSERT_TRUE(m_doc.OnSaveDocument(own));
+    auto ownFile =
+        platform::CompoundFile::Open(own, platform::CompoundFile::Mode::ReadOnly, nullptr);
+    ASSERT_NE(ownFile, nullptr);
+    writePart(CQK2Doc::kDocumentStreamName,
+              ownFile->ReadStream(CQK2Doc::kDocumentStreamName).value_or(QByteArray()));
+    ownFile.reset();
+    writePart(QStringLiteral("\005SummaryInformation"), HandMadePropertySet::Stream({summary}));
+    writePart(QStringLiteral("\005DocumentSummaryInformation"),
+              HandMadePropertySet::Stream({documentSummary, userDefined}));
+    const QString path = m_folder + QStringLiteral("/foreign.vmcd");
+    QProcess gsf;
+    gsf.start(QStringLiteral("gsf"),
+              {QStringLiteral("createole"), path, folder + u'/' + CQK2Doc::kDocumentStreamName,
+               folder + QStringLiteral("/\005SummaryInformation"),
+               folder + QStringLiteral("/\005DocumentSummaryInformation")});
+    ASSERT_TRUE(gsf.waitForFinished(10000));
+    ASSERT_EQ(gsf.exitCode(), 0) << gsf.readAllStandardError().toStdString();
+
+    CQK2Doc read;
+    ASSERT_TRUE(read.OnOpenDocument(path));
+    const QK2DocumentProperties& properties = read.GetDocumentProperties();
+    EXPECT_EQ(properties.GetTitle(), QStringLiteral("Site plan"));
+    EXPECT_EQ(properties.GetAuthor(), QStringLiteral("K. Mori"));
+    EXPECT_EQ(properties.GetComments(), QStringLiteral("Issued for review"));
+    EXPECT_EQ(properties.GetCategory(), QStringLiteral("Plans"));
+    EXPECT_EQ(properties.GetCompany(), QStringLiteral("Talwick Works"));
+    ASSERT_EQ(properties.GetUserDefinedPropertyCount(), 2);
+    EXPECT_EQ(properties.GetUserDefinedProperty(0), Property(QStringLiteral("Sheets"), 42));
+    EXPECT_EQ(properties.GetUserDefinedProperty(1),
+              Property(QStringLiteral("Zone"), QStringLiteral("North wing")));
 }
 
 }  // namespace

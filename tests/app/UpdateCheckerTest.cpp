@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "tests/app/AppTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -42,6 +43,9 @@ private:
             return;
         }
         requests.append(request);
+        if (m_status == 0) {
+            return;  // never answers
+        }
         socket->write("HTTP/1.1 " + QByteArray::number(m_status) +
                       " Answer\r\nContent-Length: " + QByteArray::number(m_body.size()) +
                       "\r\nContent-Type: application/xml\r\nConnection: close\r\n\r\n");
@@ -312,6 +316,17 @@ TEST_F(UpdateCheck, AutomaticChecksAskFirstAndStayQuietOffline) {
     EXPECT_FALSE(outcome.started);
     EXPECT_EQ(outcome.messages, QStringList{outcome.expected.at(1)});
     EXPECT_EQ(outcome.requests.size(), 1);
+}
+
+TEST_F(UpdateCheck, AQuitDuringTheCheckStopsItQuietly) {
+    DescriptionServer silent(0);
+    QElapsedTimer clock;
+    clock.start();
+    const Outcome outcome = Run(silent, {.lastCheck = std::nullopt, .reaches = false});
+    EXPECT_TRUE(outcome.started);
+    EXPECT_TRUE(outcome.messages.isEmpty());
+    EXPECT_TRUE(outcome.opened.isEmpty());
+    EXPECT_LT(clock.elapsed(), 20000);
 }
 
 }  // namespace
