@@ -9,9 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PropertyPage.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -38,19 +36,7 @@ CDocumentPropertiesPropertySheet::CDocumentPropertiesPropertySheet(QWidget* pare
     m_tabs->addTab(m_userDefined, LoadResString(kIdsFilePage + 2));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnPageChanged(index); });
 
-    // The help button on the left, then OK and Cancel; the sheet has no Apply.
-    auto* helpBox = new QDialogButtonBox(this);
-    QPushButton* help = AddDialogHelpButton(helpBox);
-    help->setFixedWidth(26);
-    helpBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(QStringLiteral("Buttons"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(helpBox);
-    bottom->addStretch();
-    bottom->addWidget(buttons);
+    QHBoxLayout* bottom = MakeSheetButtonRow(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(bottom);

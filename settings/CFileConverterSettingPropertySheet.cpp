@@ -6,9 +6,7 @@
 #include "platform/PropertyPage.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -30,23 +28,9 @@ CFileConverterSettingPropertySheet::CFileConverterSettingPropertySheet(const QSt
 
     // The help button on the left, the check box beside it, then OK and
     // Cancel; the sheet has no Apply.
-    auto* helpBox = new QDialogButtonBox(this);
-    QPushButton* help = AddDialogHelpButton(helpBox);
-    help->setFixedWidth(26);
-    helpBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_showCheck = new QCheckBox(LoadResString(kIdsShowAtConvert), this);
     m_showCheck->setObjectName(QString::number(kIdShowCheckBox));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(QStringLiteral("Buttons"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(helpBox);
-    bottom->addSpacing(15);
-    bottom->addWidget(m_showCheck);
-    bottom->addStretch();
-    bottom->addWidget(buttons);
+    QHBoxLayout* bottom = MakeSheetButtonRow(this, m_showCheck);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(bottom);
