@@ -39,6 +39,11 @@ public:
     // One single-picked line, polyline or circle becomes the measured feature.
     bool TakePreselection(Draw2dDocument* document) override;
 
+    // The automatic kind's choice for two points and a dimension position:
+    // true for a vertical dimension, false for a horizontal one.
+    static bool IsVerticalForPosition(const TqGePnt2d& p1, const TqGePnt2d& p2,
+                                      const TqGePnt2d& position);
+
     // A straight feature as its kind and two points: a segment's ends, or a
     // point and a second one along an endless or half line.
     struct Straight {
