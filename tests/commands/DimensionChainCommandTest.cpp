@@ -1,12 +1,17 @@
-// Chains of linear dimensions as the user places them: two points, the
+// Chains of dimensions as the user places them: two points, the
 // position, then further points ended by Enter; continued from the end of
 // the last dimension, all from one base line a spacing apart, or as running
 // figures from the origin; horizontal, vertical, parallel or decided once
-// by the position; the whole chain one undo step.
+// by the position; angular and arc-length chains around a centre; the
+// whole chain one undo step.
 
+#include "commands/annotation/ContinueAngularDimension2dCommand.h"
 #include "commands/annotation/ContinueLinearDimension2dCommand.h"
 #include "commands/framework/DoubleParameterItem.h"
 #include "commands/framework/PointArrayParameterItem.h"
+#include "core/tqge/TqGe.h"
+#include "core/vivoru/features/AngularDimension2dFeature.h"
+#include "core/vivoru/features/ArcDimension2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "tests/commands/PaperCommandFixture.h"
@@ -283,6 +288,114 @@ TEST_F(DimensionChainCommand, ThePreviewFollowsTheCursor) {
     const QRectF bounds = PreviewBounds();
     EXPECT_NEAR(bounds.left(), 10, 2);
     EXPECT_NEAR(bounds.right(), 60, 2) << "the next dimension reaches the cursor";
+}
+
+}  // namespace
+}  // namespace managertest
+
+namespace managertest {
+namespace {
+
+using AngularChain = ContinueAngularDimension2dCommand;
+
+// Angular and arc-length chains around one centre: every form in chains of
+// 1, 2 and 20 steps of 10 degrees, so the longest reach past 180 degrees;
+// continued ones measure from the end of the previous dimension, baseline
+// ones from the first ray on radii (or arcs) a spacing farther out each,
+// progressive ones from the first ray with the origin marked.
+TEST_F(DimensionChainCommand, AngularAndArcChainsAroundOneCentre) {
+    const double spacing = 3.0;
+    const TqGePnt2d centre(50, 50);
+    const auto onCircle = [&](double degrees, double radius) {
+        return TqGePnt2d(centre.X() + radius * std::cos(degrees * TqGe::kDegToRad),
+                         centre.Y() + radius * std::sin(degrees * TqGe::kDegToRad));
+    };
+    for (const char* form : {"Continue", "Baseline", "Progressive"}) {
+        for (const char* kind : {"AngularDimension", "ArcDimension"}) {
+            const bool arc = std::string(kind) == "ArcDimension";
+            const bool continued = std::string(form) == "Continue";
+            const bool baseline = std::string(form) == "Baseline";
+            for (const int count : {1, 2, 20}) {
+                const std::string identifier = std::string("Talwick.Shape.") + form + kind;
+                SCOPED_TRACE(identifier + " x" + std::to_string(count));
+                manager.CancelAllCommands();
+                ASSERT_TRUE(manager.StartCommand(QString::fromStdString(identifier)));
+                if (baseline) {
+                    ASSERT_EQ(Type(AngularChain::kSpacing, "3"), 1);
+                }
+                manager.SetCurrentParameter(nullptr, IndexOf(AngularChain::kCentre));
+                ASSERT_EQ(TypePoint(centre), 1);
+                ASSERT_EQ(TypePoint(onCircle(0, 10)), 1);
+                ASSERT_EQ(TypePoint(onCircle(10, 10)), 1);
+                ASSERT_EQ(Type(AngularChain::kPosition, ChainPointText(onCircle(5, 15)).c_str()),
+                          1);
+                for (int k = 2; k <= count; ++k) {
+                    ASSERT_EQ(Type(AngularChain::kFurtherPoints,
+                                   ChainPointText(onCircle(10.0 * k, 10)).c_str()),
+                              1);
+                }
+                manager.SetCurrentParameter(nullptr, IndexOf(AngularChain::kFurtherPoints));
+                manager.OnEnterKey();
+
+                const auto angular = All<AngularDimension2dFeature>();
+                const auto arcs = All<ArcDimension2dFeature>();
+                ASSERT_EQ(static_cast<int>(arc ? arcs.size() : angular.size()), count);
+                ASSERT_TRUE(arc ? angular.empty() : arcs.empty());
+                for (int k = 0; k < count; ++k) {
+                    const double from = continued ? 10.0 * k : 0.0;
+                    const double to = 10.0 * (k + 1);
+                    const double step = baseline ? spacing * k : 0.0;
+                    const Dimension2dFeatureBase& d =
+                        arc ? static_cast<const Dimension2dFeatureBase&>(*arcs[k]) : *angular[k];
+                    if (arc) {
+                        EXPECT_NEAR(arcs[k]->GetRadius(), 10.0, 1e-9);
+                        EXPECT_NEAR(arcs[k]->GetStartAngle(), from, 1e-9);
+                        EXPECT_NEAR(arcs[k]->GetEndAngle(), to, 1e-9);
+                        EXPECT_NEAR(arcs[k]->GetProjectionLength(), 5.0 + step, 1e-9);
+                        EXPECT_NEAR(d.GetMeasuredValue(), 10.0 * (to - from) * TqGe::kDegToRad,
+                                    1e-9);
+                        EXPECT_EQ(d.GetDimensionSetting().GetArcProjectionLineMode(), 1);
+                    } else {
+                        EXPECT_NEAR(angular[k]->GetRadius(), 15.0 + step, 1e-9);
+                        EXPECT_NEAR(angular[k]->GetStartAngle(), from, 1e-9);
+                        EXPECT_NEAR(angular[k]->GetEndAngle(), to, 1e-9);
+                        EXPECT_NEAR(d.GetMeasuredValue(), to - from, 1e-9);
+                    }
+                    if (!continued && !baseline) {
+                        EXPECT_EQ(d.GetDimensionSetting().GetArrowType1(), k == 0 ? 3 : 0);
+                    }
+                    EXPECT_EQ(d.GetLayerID(), layer);
+                }
+                ASSERT_TRUE(document.Undo());
+                EXPECT_TRUE(All<AngularDimension2dFeature>().empty() &&
+                            All<ArcDimension2dFeature>().empty())
+                    << "one undo step for the chain";
+                document.ClearUndoRedoHistory();
+            }
+        }
+    }
+}
+
+// A further point on the ray its dimension starts from, or an arc step at
+// the centre, makes no angle: it is refused with the reason and the chain
+// so far stays.
+TEST_F(DimensionChainCommand, AnAngularStepWithoutAngleIsRefusedWithTheReason) {
+    const QString reason = QStringLiteral("These points make no angle around the centre");
+    Start("Talwick.Shape.ContinueArcDimension");
+    ASSERT_EQ(Type("0, 0"), 1);
+    ASSERT_EQ(Type("10, 0"), 1);
+    frame.information.clear();
+    EXPECT_EQ(Type("20, 0"), 0) << "the second point on the first ray";
+    EXPECT_EQ(frame.information.back(), reason);
+    ASSERT_EQ(Type("0, 10"), 1);
+    ASSERT_EQ(Type("12, 12"), 1);
+    frame.information.clear();
+    EXPECT_EQ(Type(AngularChain::kFurtherPoints, "0, 0"), 0) << "at the centre";
+    EXPECT_EQ(Type(AngularChain::kFurtherPoints, "0, 30"), 0) << "on the previous ray";
+    EXPECT_EQ(frame.information.back(), reason);
+    ASSERT_EQ(Type(AngularChain::kFurtherPoints, "-10, 0"), 1);
+    manager.OnEnterKey();
+    EXPECT_EQ(All<ArcDimension2dFeature>().size(), 2u);
 }
 
 }  // namespace
