@@ -5,6 +5,7 @@
 #include "core/vivoru/features/Dimension2dFeatureBase.h"
 #include "core/vivoru/features/Feature2dList.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/settings/BalloonSetting.h"
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/HatchSetting.h"
 #include "core/vivoru/settings/LeadSetting.h"
@@ -103,6 +104,10 @@ bool AnnotationBuilder::GetTextSetting(TextSetting& setting) const {
 
 bool AnnotationBuilder::GetLeadSetting(LeadSetting& setting) const {
     return CopySetting(m_document != nullptr ? m_document->GetLeadSetting() : nullptr, setting);
+}
+
+bool AnnotationBuilder::GetBalloonSetting(BalloonSetting& setting) const {
+    return CopySetting(m_document != nullptr ? m_document->GetBalloonSetting() : nullptr, setting);
 }
 
 bool AnnotationBuilder::GetHatchSetting(HatchSetting& setting) const {

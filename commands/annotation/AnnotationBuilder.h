@@ -4,6 +4,7 @@
 
 class Draw2dDocument;
 class Dimension2dFeatureBase;
+class BalloonSetting;
 class DimensionSetting;
 class Feature2dBase;
 class Feature2dList;
@@ -68,6 +69,10 @@ public:
     // A copy of the document's current lead setting, sizes scaled as
     // IsUniformScale says; false when not ready or without a document.
     bool GetLeadSetting(LeadSetting& setting) const;
+
+    // A copy of the document's current balloon setting, sizes scaled as
+    // IsUniformScale says; false when not ready or without a document.
+    bool GetBalloonSetting(BalloonSetting& setting) const;
 
     // A copy of the document's current hatch setting; false without a
     // document or setting. A hatch has no sizes to keep on the paper.

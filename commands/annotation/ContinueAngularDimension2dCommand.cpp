@@ -64,13 +64,8 @@ bool ContinueAngularDimension2dCommand::IsProgressive() const {
 }
 
 DimensionChain ContinueAngularDimension2dCommand::Chain() {
-    DimensionChainIds ids;
-    ids.progressiveText = IsProgressive() ? kProgressiveText : -1;
-    ids.position = kPosition;
-    ids.spacing = IsBaseline() ? kSpacing : -1;
-    ids.further = kFurtherPoints;
-    ids.furtherBase = kSecondPoint;
-    return DimensionChain(*this, ids);
+    return DimensionChain(*this,
+                          DimensionChain::IdsAfter(kSecondPoint, IsProgressive(), IsBaseline()));
 }
 
 void ContinueAngularDimension2dCommand::CreateParameters() {
@@ -116,17 +111,9 @@ int ContinueAngularDimension2dCommand::Execute(int /*parameterIndex*/) {
     if (const int read = Chain().ReadTail(false, tail); read != kExecuteDone) {
         return read;
     }
-    // Each step is checked as it is given, so that a step that measures
-    // nothing is refused alone and the chain so far stays.
-    if (!CreateDimensions(centre, points[1], points[2], tail, AnnotationBuilder::kMeasure)) {
-        return RefuseInput(kIdsAngularChainNothingToMeasure);
-    }
-    if (!tail.finished) {
-        return kExecuteMoreInput;
-    }
-    return CreateDimensions(centre, points[1], points[2], tail, AnnotationBuilder::kAdd)
-               ? kExecuteDone
-               : kExecuteDoneRestart;
+    return Chain().Conclude(tail, kIdsAngularChainNothingToMeasure, [&](int mode) {
+        return CreateDimensions(centre, points[1], points[2], tail, mode);
+    });
 }
 
 void ContinueAngularDimension2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&,

@@ -52,19 +52,6 @@ TqGeDir2d ChainDirection(double degrees) {
     return TqGeDir2d::FromAngle(degrees / kChainDegreesPerRadian);
 }
 
-// Where the line through a along da crosses the line through b along db.
-bool ChainCrossing(const TqGePnt2d& a, const TqGeDir2d& da, const TqGePnt2d& b, const TqGeDir2d& db,
-                   TqGePnt2d& out) {
-    const double cross = da.Crossed(db);
-    if (std::fabs(cross) < 1e-12) {
-        return false;
-    }
-    const TqGeVec2d ab(a, b);
-    const double t = (ab.X() * db.Y() - ab.Y() * db.X()) / cross;
-    out = TqGePnt2d(a.X() + t * da.X(), a.Y() + t * da.Y());
-    return true;
-}
-
 }  // namespace
 
 bool ContinueLinearDimension2dCommand::IsBaseline() const {
@@ -108,13 +95,8 @@ bool ContinueLinearDimension2dCommand::IsAutomatic() const {
 }
 
 DimensionChain ContinueLinearDimension2dCommand::Chain() {
-    DimensionChainIds ids;
-    ids.progressiveText = IsProgressive() ? kProgressiveText : -1;
-    ids.position = kPosition;
-    ids.spacing = IsBaseline() ? kSpacing : -1;
-    ids.further = kFurtherPoints;
-    ids.furtherBase = kSecondPoint;
-    return DimensionChain(*this, ids);
+    return DimensionChain(*this,
+                          DimensionChain::IdsAfter(kSecondPoint, IsProgressive(), IsBaseline()));
 }
 
 void ContinueLinearDimension2dCommand::CreateParameters() {
@@ -154,16 +136,8 @@ int ContinueLinearDimension2dCommand::Execute(int /*parameterIndex*/) {
     if (const int read = Chain().ReadTail(false, tail); read != kExecuteDone) {
         return read;
     }
-    // Each step is checked as it is given, so that a step that measures
-    // nothing is refused alone and the chain so far stays.
-    if (!CreateDimensions(p1, p2, tail, AnnotationBuilder::kMeasure)) {
-        return RefuseInput(kIdsChainNothingToMeasure);
-    }
-    if (!tail.finished) {
-        return kExecuteMoreInput;
-    }
-    return CreateDimensions(p1, p2, tail, AnnotationBuilder::kAdd) ? kExecuteDone
-                                                                   : kExecuteDoneRestart;
+    return Chain().Conclude(tail, kIdsChainNothingToMeasure,
+                            [&](int mode) { return CreateDimensions(p1, p2, tail, mode); });
 }
 
 void ContinueLinearDimension2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&,
@@ -236,12 +210,13 @@ bool ContinueLinearDimension2dCommand::CreateDimensions(const TqGePnt2d& p1, con
         if (IsBaseline() && k >= 1) {
             length += tail.spacing;
             d = start.Translated(TqGeVec2d(extension.X(), extension.Y()).Multiplied(length));
-            if (!ChainCrossing(d, ChainDirection(previousAngle), end, extension, c)) {
+            if (!LinearDimension2dCommand::CrossLines(d, ChainDirection(previousAngle), end,
+                                                      extension, c)) {
                 return false;
             }
         } else {
-            if (!ChainCrossing(position, along, start, extension, d) ||
-                !ChainCrossing(position, along, end, extension, c)) {
+            if (!LinearDimension2dCommand::CrossLines(position, along, start, extension, d) ||
+                !LinearDimension2dCommand::CrossLines(position, along, end, extension, c)) {
                 return false;
             }
             length = start.Distance(d);

@@ -1,5 +1,6 @@
 #include "commands/annotation/DimensionChain.h"
 
+#include "commands/annotation/AnnotationBuilder.h"
 #include "commands/annotation/DimensionInput.h"
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandManager.h"
@@ -29,6 +30,16 @@ enum ChainTailStringId : unsigned {
 
 DimensionChain::DimensionChain(CommandBase& command, const DimensionChainIds& ids)
     : m_command(command), m_ids(ids) {}
+
+DimensionChainIds DimensionChain::IdsAfter(int lastPointId, bool progressive, bool baseline) {
+    DimensionChainIds ids;
+    ids.progressiveText = progressive ? lastPointId + 1 : -1;
+    ids.position = lastPointId + 2;
+    ids.spacing = baseline ? lastPointId + 3 : -1;
+    ids.further = lastPointId + 4;
+    ids.furtherBase = lastPointId;
+    return ids;
+}
 
 void DimensionChain::AddTailParameters(unsigned positionHelp, unsigned furtherHelp) const {
     if (m_ids.progressiveText >= 0) {
@@ -123,6 +134,19 @@ int DimensionChain::ReadTail(bool live, DimensionChainTail& tail) const {
     further->SetBasePointItemId(static_cast<std::uint16_t>(
         further->GetPointCount() == 0 ? m_ids.furtherBase : m_ids.further));
     return kExecuteDone;
+}
+
+int DimensionChain::Conclude(const DimensionChainTail& tail, unsigned reasonId,
+                             const std::function<bool(int)>& build) const {
+    // Each step is checked as it is given, so that a step that measures
+    // nothing is refused alone and the chain so far stays.
+    if (!build(AnnotationBuilder::kMeasure)) {
+        return m_command.RefuseInput(reasonId);
+    }
+    if (!tail.finished) {
+        return kExecuteMoreInput;
+    }
+    return build(AnnotationBuilder::kAdd) ? kExecuteDone : kExecuteDoneRestart;
 }
 
 void DimensionChain::PrepareSetting(DimensionSetting& setting, int option) {

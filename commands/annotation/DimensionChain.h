@@ -3,6 +3,8 @@
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGePnt2d.h"
 
+#include <functional>
+
 class DimensionSetting;
 
 namespace QK2Command {
@@ -35,6 +37,11 @@ struct DimensionChainTail {
 class DimensionChain {
 public:
     DimensionChain(CommandBase& command, const DimensionChainIds& ids);
+    // The rows of a chain numbered on from the item id of its last measured
+    // point: the progressive text list, the position, the spacing, the
+    // further points; the list only for progressive, the spacing only for
+    // baseline chains.
+    static DimensionChainIds IdsAfter(int lastPointId, bool progressive, bool baseline);
 
     // Appends the progressive text list (when progressiveText is set), the
     // position, the spacing (when spacing is set) and the further points.
@@ -45,6 +52,13 @@ public:
     // An execute result: kExecuteDone, kExecuteMoreInput or kExecuteRejected.
     // Live, the further points are read only once the position is placed.
     int ReadTail(bool live, DimensionChainTail& tail) const;
+
+    // Ends a step once its inputs are read: build (a function of an
+    // AnnotationBuilder mode answering whether the chain was made) first only
+    // makes the chain, refused with the string reasonId when it cannot be;
+    // once the further points are ended it adds the chain.
+    int Conclude(const DimensionChainTail& tail, unsigned reasonId,
+                 const std::function<bool(int)>& build) const;
 
     // The copy's arrows and value placed as given, the value where the
     // progressive choice puts it.

@@ -139,19 +139,6 @@ bool End(const Straight& straight, const TqGePnt2d& point, TqGePnt2d& end) {
     }
 }
 
-// Where the lines through a along da and through b along db cross.
-bool Crossing(const TqGePnt2d& a, const TqGeDir2d& da, const TqGePnt2d& b, const TqGeDir2d& db,
-              TqGePnt2d& out) {
-    const double cross = da.Crossed(db);
-    if (std::fabs(cross) < kAngleTolerance) {
-        return false;
-    }
-    const TqGeVec2d ab(a, b);
-    const double t = (ab.X() * db.Y() - ab.Y() * db.X()) / cross;
-    out = TqGePnt2d(a.X() + t * da.X(), a.Y() + t * da.Y());
-    return true;
-}
-
 }  // namespace
 
 LinearDimension2dCommand::LinearDimension2dCommand() {
@@ -489,6 +476,18 @@ bool LinearDimension2dCommand::GetPointsOnTwoFeatures(const Straight& a, const S
     return true;
 }
 
+bool LinearDimension2dCommand::CrossLines(const TqGePnt2d& a, const TqGeDir2d& da,
+                                          const TqGePnt2d& b, const TqGeDir2d& db, TqGePnt2d& out) {
+    const double cross = da.Crossed(db);
+    if (std::fabs(cross) < kAngleTolerance) {
+        return false;
+    }
+    const TqGeVec2d ab(a, b);
+    const double t = (ab.X() * db.Y() - ab.Y() * db.X()) / cross;
+    out = TqGePnt2d(a.X() + t * da.X(), a.Y() + t * da.Y());
+    return true;
+}
+
 bool LinearDimension2dCommand::IsVerticalForPosition(const TqGePnt2d& p1, const TqGePnt2d& p2,
                                                      const TqGePnt2d& position) {
     // A position beside the two points' box measures across the side it
@@ -577,8 +576,8 @@ bool LinearDimension2dCommand::CreateDimension(const TqGePnt2d& p1, const TqGePn
     }
     TqGePnt2d h;
     TqGePnt2d g;
-    if (!Crossing(position, along, p1, extension1, h) ||
-        !Crossing(position, along, p2, extension2, g) || h.IsEqual(g, kPointTolerance)) {
+    if (!CrossLines(position, along, p1, extension1, h) ||
+        !CrossLines(position, along, p2, extension2, g) || h.IsEqual(g, kPointTolerance)) {
         return false;
     }
     const double projectionLength = p1.Distance(h);
