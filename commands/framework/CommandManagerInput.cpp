@@ -1139,10 +1139,7 @@ bool CommandManager::ParseNumberText(const ParameterItemBase& item, const QStrin
     if (item.GetType() == QK2Command::kItemDouble) {
         const int format =
             static_cast<const QK2Command::DoubleParameterItem&>(item).GetLengthFormat();
-        if (format != -1 &&
-            NumericCharConverter::StringToDouble(
-                text, value, NumericTextConversion::GetUnitSettings().inputConstValues,
-                format == 1 || format == 2)) {
+        if (format != -1 && ParseLengthText(text, value, format)) {
             return true;
         }
     }
@@ -1183,7 +1180,8 @@ int CommandManager::SetParameterText(int index, const QString& text, bool select
         case QK2Command::kItemLength:
             return ParseDoubleText(text, value) ? SetLengthValue(index, value, selectNext) : 0;
         case QK2Command::kItemAngle:
-            return ParseDoubleText(text, value) ? SetAngleValue(index, value, selectNext) : 0;
+            // Every form the row shows angles in reads back (30°15', 0.5r).
+            return ParseAngleText(text, value) ? SetAngleValue(index, value, selectNext) : 0;
         case QK2Command::kItemInteger: {
             int integer = 0;
             return ParseIntegerText(text, integer) ? SetIntegerValue(index, integer, selectNext)

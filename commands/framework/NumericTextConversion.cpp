@@ -11,9 +11,12 @@ NumericTextConversion::UnitSettings& MutableSettings() {
 }
 
 // Feet and inch marks are read only when lengths are shown in feet and inches.
-bool IsFeetInch() {
-    const int format = g_settings.lengthUnitFormat;
+bool IsFeetInchLengthFormat(int format) {
     return format == kLengthUnitFeetInchFraction || format == kLengthUnitFeetInchDecimal;
+}
+
+bool IsFeetInch() {
+    return IsFeetInchLengthFormat(g_settings.lengthUnitFormat);
 }
 
 bool Flag(int flag) {
@@ -82,6 +85,16 @@ bool ParseIntegerText(const QString& text, int& value) {
 bool ParseDoubleText(const QString& text, double& value) {
     return NumericCharConverter::StringToDouble(text, value, MutableSettings().inputConstValues,
                                                 IsFeetInch());
+}
+
+bool ParseLengthText(const QString& text, double& value, int format) {
+    return NumericCharConverter::StringToDouble(
+        text, value, MutableSettings().inputConstValues,
+        format == -1 ? IsFeetInch() : IsFeetInchLengthFormat(format));
+}
+
+bool ParseAngleText(const QString& text, double& degrees) {
+    return NumericCharConverter::StringToAngle(text, degrees, MutableSettings().inputConstValues);
 }
 
 bool ParsePointText(const QString& text, TqGePnt2d& point, int& relative, int& polar) {

@@ -38,6 +38,12 @@ bool SetPointInputMode(PointParameterInputMode mode);
 
 bool ParseIntegerText(const QString& text, int& value);
 bool ParseDoubleText(const QString& text, double& value);
+// A length in that length format's form (-1: the program's): feet and
+// inches are read only in the feet-inch formats.
+bool ParseLengthText(const QString& text, double& value, int format = -1);
+// Degrees from any angle form (30, 30d15', 30°15'20", 0.5r, 50g), with the
+// constants.
+bool ParseAngleText(const QString& text, double& degrees);
 bool ParsePointText(const QString& text, TqGePnt2d& point, int& relative, int& polar);
 int GetNumericTextFormatType(const QString& text);
 bool IsXCoordinatesText(const QString& text);

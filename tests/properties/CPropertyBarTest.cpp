@@ -10,6 +10,9 @@
 #include "commands/framework/ParameterHistory.h"
 #include "commands/framework/PointParameterItem.h"
 #include "controls/CSelectColorComboBox.h"
+#include "controls/CSelectColorWnd.h"
+#include "controls/CSelectLineTypeComboBox.h"
+#include "controls/CSelectLineWidthComboBox.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
@@ -30,6 +33,7 @@
 #include "tests/properties/PropertyBarFrame.h"
 #include "tests/support/EnglishLanguageSuite.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -169,6 +173,11 @@ protected:
         }
     }
     const Feature2dBase* Feature(RecordId id) const { return document.GetFeature(id); }
+    // The offscreen platform leaves no window active once a popup closed.
+    void Reactivate() {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
 
     Host host;
     Draw2dDocument document;
@@ -256,7 +265,7 @@ TEST_F(PropertyBarTest, AMixedSelectionShowsOnlyTheRowsAllShareAndEmptiesDifferi
     EXPECT_EQ(List()->GetItemCount(), 0);
 }
 
-TEST_F(PropertyBarTest, AColourChosenInThePickerChangesEveryTargetInOneUndoStep) {
+TEST_F(PropertyBarTest, AColourChosenInThePopupChangesEveryTargetInOneUndoStep) {
     const RecordId line = AddLine(0, 0, 10, 0, 3);
     const RecordId circle = AddCircle(50, 50, 5, 4);
     Select({line, circle});
@@ -265,20 +274,14 @@ TEST_F(PropertyBarTest, AColourChosenInThePickerChangesEveryTargetInOneUndoStep)
     List()->SelectItem(RowOf(5));
     auto* picker = qobject_cast<CSelectColorComboBox*>(List()->GetSelectedItem()->GetEditor());
     ASSERT_NE(picker, nullptr);
-    // The picker lists the layer entry and the table's 256 colours.
-    EXPECT_EQ(picker->count(), 257);
-    EXPECT_EQ(picker->itemText(0), QStringLiteral("By Layer (") +
-                                       document.GetColorFeatureTable()->GetColorName(
-                                           document.GetLayerTable()->GetLayerColorNo(layer)) +
-                                       QLatin1Char(')'));
-    EXPECT_EQ(picker->itemText(7),
-              QStringLiteral("7: ") + document.GetColorFeatureTable()->GetColorName(7));
     EXPECT_EQ(picker->GetSelectedColorNumber(), CSelectColorComboBox::kNoSelection);
-    const int seven = picker->findData(7);
-    ASSERT_GT(seven, 0);
     picker->setFocus();
-    picker->setCurrentIndex(seven - 1);
     QTest::keyClick(picker, Qt::Key_Down);
+    CSelectColorWnd* popup = picker->GetColorPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->GetLayerRect().isEmpty()) << "the row offers the layer's colour";
+    const QPoint frame(CSelectColorWnd::kFrame, CSelectColorWnd::kFrame);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->GetCells()[6].rect.center() + frame);
     Settle();
     EXPECT_EQ(Feature(line)->GetColorNo(), 7);
     EXPECT_EQ(Feature(circle)->GetColorNo(), 7);
@@ -289,6 +292,64 @@ TEST_F(PropertyBarTest, AColourChosenInThePickerChangesEveryTargetInOneUndoStep)
     // The undo reaches the rows at the next idle time.
     Settle();
     EXPECT_TRUE(Value(5)->IsEmpty());
+
+    // A user colour from the second popup becomes the features' colour.
+    Reactivate();
+    List()->setFocus();
+    List()->SelectItem(RowOf(1));
+    List()->SelectItem(RowOf(5));
+    picker = qobject_cast<CSelectColorComboBox*>(List()->GetSelectedItem()->GetEditor());
+    ASSERT_NE(picker, nullptr);
+    picker->setFocus();
+    QTest::mouseClick(picker, Qt::LeftButton);
+    popup = picker->GetColorPopup();
+    ASSERT_NE(popup, nullptr);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->GetBottomRect().center() + frame);
+    CSelectUserColorWnd* user = popup->GetUserColorWnd();
+    ASSERT_NE(user, nullptr);
+    ASSERT_TRUE(user->isVisible());
+    const QPoint hundred = user->mapToGlobal(user->GetCells()[100 - 17].rect.center());
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->mapFromGlobal(hundred));
+    Settle();
+    EXPECT_EQ(Feature(line)->GetColorNo(), 100);
+    EXPECT_EQ(Feature(circle)->GetColorNo(), 100);
+}
+
+TEST_F(PropertyBarTest, LineTypeAndWidthRowsOpenTheirPickers) {
+    const RecordId line = AddLine(0, 0, 10, 0);
+    const RecordId circle = AddCircle(50, 50, 5);
+    Select({line, circle});
+    // The row's picker, opened; the user clicks the entry in its list.
+    auto open = [this](int id) {
+        Reactivate();
+        List()->setFocus();
+        List()->SelectItem(RowOf(1));
+        List()->SelectItem(RowOf(id));
+        auto* picker = qobject_cast<QComboBox*>(List()->GetSelectedItem()->GetEditor());
+        if (picker != nullptr) {
+            picker->setFocus();
+            picker->showPopup();
+        }
+        return picker;
+    };
+    auto choose = [](QComboBox* picker, int number) {
+        ASSERT_TRUE(picker->view()->isVisible());
+        const int row = picker->findData(number);
+        ASSERT_GE(row, 0);
+        const QRect item = picker->view()->visualRect(picker->model()->index(row, 0));
+        QTest::mouseClick(picker->view()->viewport(), Qt::LeftButton, {}, item.center());
+        Settle();
+    };
+    QComboBox* lineTypes = open(6);
+    ASSERT_NE(qobject_cast<CSelectLineTypeComboBox*>(lineTypes), nullptr);
+    choose(lineTypes, 3);
+    EXPECT_EQ(Feature(line)->GetLineTypeNo(), 3);
+    EXPECT_EQ(Feature(circle)->GetLineTypeNo(), 3);
+    QComboBox* widths = open(7);
+    ASSERT_NE(qobject_cast<CSelectLineWidthComboBox*>(widths), nullptr);
+    choose(widths, 5);
+    EXPECT_EQ(Feature(line)->GetLineWidthNo(), 5);
+    EXPECT_EQ(Feature(circle)->GetLineWidthNo(), 5);
 }
 
 TEST_F(PropertyBarTest, TypedValuesApplyRefusalsRestoreAndGoodLengthsEnterTheHistory) {
