@@ -52,7 +52,10 @@ int CSelectColorComboBox::GetSelectedColorNumber() const {
 }
 
 bool CSelectColorComboBox::SetSelectedColorNumber(int number) {
-    if (m_table == nullptr) {
+    // A number the table does not hold would reach the features as a
+    // colour no one can draw.
+    if (m_table == nullptr || (number != kNoSelection && number != kCustomColor && number != 0 &&
+                               !m_table->IsExistColorNo(number))) {
         return false;
     }
     m_selected = number;

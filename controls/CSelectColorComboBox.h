@@ -32,7 +32,8 @@ public:
     const ColorFeatureTable* GetColorTable() const { return m_table; }
     // 0x7FFF without a table.
     int GetSelectedColorNumber() const;
-    // Takes any number unchecked; false without a table.
+    // 1..256 as the table holds them, 0, -1 or 0x7FFF; false (the selection
+    // kept) without a table and for any other number.
     bool SetSelectedColorNumber(int number);
     // The colour the layer entry stands for: 0x7FFF when the layer option
     // is off or for 0x7FFF; false without a table.

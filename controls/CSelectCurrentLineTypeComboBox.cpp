@@ -45,5 +45,8 @@ void CSelectCurrentLineTypeComboBox::OnSelChange() {
         m_document->SetCurrentLineTypeNo(static_cast<std::int16_t>(itemData(index).toInt()));
         m_document->EndUndoOperation();
     }
+    // The owner hears the change once for the document and once for the
+    // choice.
+    Q_EMIT selChange();
     CSelectLineTypeComboBox::OnSelChange();
 }

@@ -44,5 +44,8 @@ void CSelectCurrentLineWidthComboBox::OnSelChange() {
         m_document->SetCurrentLineWidthNo(static_cast<std::int16_t>(index));
         m_document->EndUndoOperation();
     }
+    // The owner hears the change once for the document and once for the
+    // choice.
+    Q_EMIT selChange();
     CSelectLineWidthComboBox::OnSelChange();
 }

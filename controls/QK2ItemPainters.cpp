@@ -59,8 +59,13 @@ void DrawItemText(QPainter& painter, const QRect& rect, const QString& text,
     if (rect.width() <= 0 || text.isEmpty()) {
         return;
     }
+    const QFontMetrics metrics(painter.font());
+    // A text measured to fit exactly is not cut by the ellipsis's own
+    // rounding.
     painter.drawText(rect, kItemTextFlags | horizontal,
-                     QFontMetrics(painter.font()).elidedText(text, Qt::ElideRight, rect.width()));
+                     metrics.horizontalAdvance(text) <= rect.width()
+                         ? text
+                         : metrics.elidedText(text, Qt::ElideRight, rect.width()));
 }
 
 int TextWidth(const QPainter& painter, const QString& text) {

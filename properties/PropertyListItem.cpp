@@ -742,7 +742,9 @@ void PropertyListItem::SetEditorValue() {
             picker->SetColorTable(color->GetTable());
             picker->SetEntryZeroColorNumber(color->GetLayerNumber() > 0 ? color->GetLayerNumber()
                                                                         : 0x7FFF);
-            picker->SetSelectedColorNumber(color->GetColorNo(number) ? number : 0x7FFF);
+            if (!color->GetColorNo(number) || !picker->SetSelectedColorNumber(number)) {
+                picker->SetSelectedColorNumber(0x7FFF);
+            }
             return;
         }
         case kItemLineType: {
