@@ -40,6 +40,20 @@ void CQK2EditComboBox::SetNotifyOnKillFocus(bool notify) {
     m_edit->m_notifyOnKillFocus = notify;
 }
 
+void CQK2EditComboBox::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            // The edit has told these already; the combo would hand them to
+            // the edit once more. They go on to the dialog.
+            event->ignore();
+            return;
+        default:
+            CFlatComboBox::keyPressEvent(event);
+    }
+}
+
 void CQK2EditComboBox::SelectWholeText() {
     m_edit->selectAll();
 }

@@ -46,6 +46,7 @@ Q_SIGNALS:
 
 protected:
     friend class CQK2ComboEdit;
+    void keyPressEvent(QKeyEvent* event) override;
     virtual void OnEditEnter();
     virtual void OnEditCancel();
     // Selects the whole text and scrolls the caret into view.
