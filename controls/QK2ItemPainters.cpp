@@ -109,7 +109,21 @@ struct LineItemLayout {
     bool numberDrawn = false;
     int sampleLeft = 0;
     int sampleRight = 0;
+
+    // Where the name or width text begins: after the sample, or after the
+    // number column when there is no sample.
+    int TextStart() const {
+        return sampleRight + (numberDrawn || sampleRight > sampleLeft ? kItemGap : 0);
+    }
 };
+
+// The line between a table's standard entries and the rest of the list.
+void DrawSeparatorLine(QPainter& painter, const LineItemPaintInfo& info, int y,
+                       const QColor& text) {
+    painter.setPen(platform::GetSysColor(SysColor::kBtnShadow, PaletteOf(info.palette)));
+    painter.drawLine(info.rect.left(), y, info.rect.right(), y);
+    painter.setPen(text);
+}
 
 // The number column and sample of a line type or width item (label is the
 // name or width the item shows). Returns the layout.
@@ -315,9 +329,7 @@ void DrawLineTypeItem(const LineItemPaintInfo& info) {
     const ItemStateColors colors = BeginItem(painter, info.font, rect, info.selected, info.focused,
                                              info.disabled, info.fillBackground, info.palette);
     if (info.separator && info.number == kLastNumberedLineType) {
-        painter.setPen(platform::GetSysColor(SysColor::kBtnShadow, PaletteOf(info.palette)));
-        painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
-        painter.setPen(colors.text);
+        DrawSeparatorLine(painter, info, rect.bottom(), colors.text);
     }
     if (info.number != kNoItemNumber) {
         const QString name =
@@ -328,9 +340,7 @@ void DrawLineTypeItem(const LineItemPaintInfo& info) {
         LineItemLayout layout = LayOutLineItem(painter, info, numberText, name,
                                                info.lineType != nullptr, kLineTypeSampleMax);
         if (info.showText) {
-            const int textStart =
-                layout.sampleRight +
-                (layout.numberDrawn || layout.sampleRight > layout.sampleLeft ? kItemGap : 0);
+            const int textStart = layout.TextStart();
             const QString layerLabel = LoadResString(kIdsLayerLineTypeLabel);
             const int fitWidth = TextWidth(painter, LoadResString(kIdsLineTypeLabelFit));
             if (info.number == 0 && FitLayerLabel(painter, rect, layout, layerLabel)) {
@@ -367,9 +377,7 @@ void DrawLineWidthItem(const LineItemPaintInfo& info) {
     const ItemStateColors colors = BeginItem(painter, info.font, rect, info.selected, info.focused,
                                              info.disabled, info.fillBackground, info.palette);
     if (info.separator && info.number == kLineWidthSeparatorNumber) {
-        painter.setPen(platform::GetSysColor(SysColor::kBtnShadow, PaletteOf(info.palette)));
-        painter.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
-        painter.setPen(colors.text);
+        DrawSeparatorLine(painter, info, rect.top(), colors.text);
     }
     if (info.number != kNoItemNumber) {
         const QString widthText = info.lineWidth != nullptr
@@ -379,9 +387,7 @@ void DrawLineWidthItem(const LineItemPaintInfo& info) {
             info.number != 0 ? QStringLiteral("%1:").arg(info.number) : QString();
         LineItemLayout layout = LayOutLineItem(painter, info, numberText, widthText,
                                                info.lineWidth != nullptr, kLineWidthSampleMax);
-        const int textStart =
-            layout.sampleRight +
-            (layout.numberDrawn || layout.sampleRight > layout.sampleLeft ? kItemGap : 0);
+        const int textStart = layout.TextStart();
         const QString layerLabel = LoadResString(kIdsLayerLineWidthLabel);
         if (info.number != 0 || !FitLayerLabel(painter, rect, layout, layerLabel)) {
             const bool withWidth = info.lineWidth != nullptr && info.lineWidth->GetLineWidth() > 0;

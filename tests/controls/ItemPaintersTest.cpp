@@ -63,6 +63,20 @@ LineTypeFeature MakeLineType(int number, const char* name, const std::vector<dou
     return lineType;
 }
 
+// A line type item in the test palette and font; the rest as the pickers
+// paint it.
+LineItemPaintInfo LineTypeInfo(QPainter& painter, const QFont& font, const QPalette& palette,
+                               const QRect& rect, int number, const LineTypeFeature* lineType) {
+    LineItemPaintInfo info;
+    info.painter = &painter;
+    info.font = &font;
+    info.rect = rect;
+    info.number = number;
+    info.lineType = lineType;
+    info.palette = &palette;
+    return info;
+}
+
 class ItemPainters : public BothLanguagesSuite {
 protected:
     QPalette palette = PixelTestPalette();
@@ -135,14 +149,8 @@ TEST_P(ItemPainters, LineItemNumberColumnAndSampleFollowTheListMode) {
     for (const Case& c : {Case{false, "8:"}, Case{true, "88:"}}) {
         QImage image = PainterImage(300, 18);
         QPainter painter(&image);
-        LineItemPaintInfo info;
-        info.painter = &painter;
-        info.font = &font;
-        info.rect = QRect(0, 0, 300, 18);
-        info.number = 3;
-        info.lineType = &dashed;
+        LineItemPaintInfo info = LineTypeInfo(painter, font, palette, QRect(0, 0, 300, 18), 3, &dashed);
         info.listMode = c.listMode;
-        info.palette = &palette;
         DrawLineTypeItem(info);
         painter.end();
         // The sample starts 5 pixels after the number column and runs 95.
@@ -177,14 +185,7 @@ TEST_P(ItemPainters, LayerEntriesShowTheirLabelAndWhatTheLayerHas) {
     const ColorFeature red(2, ColorFeature::MakeColorRef(255, 0, 0), QStringLiteral("Red"));
     QImage image = PainterImage(320, 36);
     QPainter painter(&image);
-    LineItemPaintInfo line;
-    line.painter = &painter;
-    line.font = &font;
-    line.rect = QRect(0, 0, 320, 18);
-    line.number = 0;
-    line.lineType = &dashed;
-    line.palette = &palette;
-    DrawLineTypeItem(line);
+    DrawLineTypeItem(LineTypeInfo(painter, font, palette, QRect(0, 0, 320, 18), 0, &dashed));
     ColorItemPaintInfo color;
     color.painter = &painter;
     color.font = &font;
