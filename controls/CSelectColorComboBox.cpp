@@ -132,8 +132,26 @@ bool CSelectColorComboBox::AskCustomColor() {
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
-    m_customColor = ColorFeature::FromQColor(dialog.selectedColor());
+    const QColor chosen = dialog.selectedColor();
+    m_customColor = ColorFeature::FromQColor(chosen);
+    KeepCustomColor(chosen);
     return true;
+}
+
+void KeepCustomColor(const QColor& color) {
+    // Most recent first; a colour already kept moves to the front.
+    const int count = QColorDialog::customCount();
+    int last = count - 1;
+    for (int i = 0; i < count; ++i) {
+        if (QColorDialog::customColor(i).rgb() == color.rgb()) {
+            last = i;
+            break;
+        }
+    }
+    for (int i = last; i > 0; --i) {
+        QColorDialog::setCustomColor(i, QColorDialog::customColor(i - 1));
+    }
+    QColorDialog::setCustomColor(0, color);
 }
 
 void CSelectColorComboBox::OnColorPopupSelect(int number) {

@@ -7,6 +7,12 @@
 
 class CSelectColorWnd;
 class ColorFeatureTable;
+class QColor;
+
+// Keeps a colour among the user's own colours of the colour dialog, the
+// most recent first, so that it is offered again (Qt keeps them for the
+// next session too).
+void KeepCustomColor(const QColor& color);
 
 // Picks a colour number of a document's colour table: 1 to 256, 0 for the
 // layer entry (the layer's own colour, offered when the layer option is

@@ -332,9 +332,29 @@ TEST_P(ColorPicker, TheCustomColourButtonAsksTheColourDialog) {
     ColorRef ref = 0;
     EXPECT_EQ(picker->GetSelectedColorRef(ref), -1);
     EXPECT_EQ(ref, ColorFeature::MakeColorRef(10, 20, 30));
+    EXPECT_EQ(QColorDialog::customColor(0), QColor(10, 20, 30)) << "kept for the next time";
     // The field shows the colour as a swatch.
     const QImage field = picker->grab().toImage();
     EXPECT_TRUE(testsupport::InkBox(field, [](QRgb p) { return p == qRgb(10, 20, 30); }).isValid());
+}
+
+TEST_P(ColorPicker, ChosenColoursAreKeptMostRecentFirst) {
+    for (int i = 0; i < QColorDialog::customCount(); ++i) {
+        QColorDialog::setCustomColor(i, QColor(i, i, i));
+    }
+    KeepCustomColor(QColor(200, 0, 0));
+    KeepCustomColor(QColor(0, 200, 0));
+    EXPECT_EQ(QColorDialog::customColor(0), QColor(0, 200, 0));
+    EXPECT_EQ(QColorDialog::customColor(1), QColor(200, 0, 0));
+    EXPECT_EQ(QColorDialog::customColor(2), QColor(0, 0, 0));
+    // Chosen again: moved to the front, not kept twice.
+    KeepCustomColor(QColor(200, 0, 0));
+    EXPECT_EQ(QColorDialog::customColor(0), QColor(200, 0, 0));
+    EXPECT_EQ(QColorDialog::customColor(1), QColor(0, 200, 0));
+    EXPECT_EQ(QColorDialog::customColor(2), QColor(0, 0, 0));
+    const int count = QColorDialog::customCount();
+    EXPECT_EQ(QColorDialog::customColor(count - 1), QColor(count - 3, count - 3, count - 3))
+        << "the oldest dropped";
 }
 
 TEST_P(ColorPicker, APickerAtTheScreensBottomOpensAbove) {
