@@ -115,6 +115,10 @@ struct LineItemLayout {
     int TextStart() const {
         return sampleRight + (numberDrawn || sampleRight > sampleLeft ? kItemGap : 0);
     }
+    // The sample's room in the item; empty when it has none.
+    QRect SampleRect(const QRect& item) const {
+        return RectLtrb(sampleLeft, item.top(), sampleRight, BottomOf(item));
+    }
 };
 
 // The line between a table's standard entries and the rest of the list.
@@ -362,10 +366,7 @@ void DrawLineTypeItem(const LineItemPaintInfo& info) {
             }
         }
         if (info.showSample && info.lineType != nullptr && layout.sampleRight > layout.sampleLeft) {
-            DrawLineTypeSample(
-                painter, colors.text,
-                RectLtrb(layout.sampleLeft, rect.top(), layout.sampleRight, BottomOf(rect)),
-                info.lineType);
+            DrawLineTypeSample(painter, colors.text, layout.SampleRect(rect), info.lineType);
         }
     }
     EndItem(painter, rect, info.focused, info.drawFocusRect, colors.text);
@@ -413,10 +414,7 @@ void DrawLineWidthItem(const LineItemPaintInfo& info) {
         }
         if (info.showSample && info.lineWidth != nullptr &&
             layout.sampleRight > layout.sampleLeft) {
-            DrawLineWidthSample(
-                painter, colors.text,
-                RectLtrb(layout.sampleLeft, rect.top(), layout.sampleRight, BottomOf(rect)),
-                info.lineWidth);
+            DrawLineWidthSample(painter, colors.text, layout.SampleRect(rect), info.lineWidth);
         }
     }
     EndItem(painter, rect, info.focused, info.drawFocusRect, colors.text);
