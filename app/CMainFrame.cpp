@@ -42,7 +42,9 @@
 #include "properties/FeaturePropertyBase.h"
 #include "properties/PropertyListItem.h"
 #include "properties/ShapeFeaturePropertyBase.h"
+#include "settings/CColorSettingDialog.h"
 #include "settings/CFeatureSelectionPropertySheet.h"
+#include "settings/CLineWidthSettingDialog.h"
 #include "settings/OptionsStartPage.h"
 
 #include <QApplication>
@@ -737,6 +739,26 @@ int CMainFrame::RunMeasureResultDialog(const QK2Command::MeasureResult& result) 
     CMeasureResultDialog dialog(this);
     dialog.SetValues(result);
     return dialog.DoModal();
+}
+
+int CMainFrame::RunColorSettingDialog(ColorFeatureTable& table) {
+    CColorSettingDialog dialog(this);
+    dialog.SetColorFeatureTable(table);
+    const int answer = dialog.DoModal();
+    if (answer == platform::kIdOk) {
+        table = dialog.GetColorFeatureTable();
+    }
+    return answer;
+}
+
+int CMainFrame::RunLineWidthSettingDialog(LineWidthFeatureTable& table) {
+    CLineWidthSettingDialog dialog(this);
+    dialog.SetLineWidthFeatureTable(table);
+    const int answer = dialog.DoModal();
+    if (answer == platform::kIdOk) {
+        table = dialog.GetLineWidthFeatureTable();
+    }
+    return answer;
 }
 
 int CMainFrame::GetPropertyBarShownKind() const {

@@ -180,6 +180,8 @@ public:
                           bool allowEmpty) override;
     // The measure result dialog (CMeasureResultDialog) over the frame.
     int RunMeasureResultDialog(const QK2Command::MeasureResult& result) override;
+    int RunColorSettingDialog(ColorFeatureTable& table) override;
+    int RunLineWidthSettingDialog(LineWidthFeatureTable& table) override;
     // The clipboard: the tabs of the active tab view while it shows
     // document; the copy's document handed to the server item of the
     // program's document that holds source; Paste Special

@@ -1,0 +1,85 @@
+#include "commands/framework/CommandManager.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeatureTable.h"
+#include "core/vivoru/tables/LineWidthFeatureTable.h"
+#include "platform/MessageBox.h"
+#include "tests/commands/ManagerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace managertest {
+namespace {
+
+constexpr unsigned kIdColorTable = 34640;
+constexpr unsigned kIdLineWidthTable = 34642;
+
+// The main frame of ManagerTest whose table dialogs edit the table they are
+// given as the test scripts it and answer OK or Cancel.
+class TableFrame : public Frame {
+public:
+    int RunColorSettingDialog(ColorFeatureTable& table) override {
+        ++dialogs;
+        if (editColors) {
+            editColors(table);
+        }
+        return answer;
+    }
+    int RunLineWidthSettingDialog(LineWidthFeatureTable& table) override {
+        ++dialogs;
+        table.SetLineWidth(10, 0.5);
+        return answer;
+    }
+    std::function<void(ColorFeatureTable&)> editColors;
+    int answer = platform::kIdOk;
+    int dialogs = 0;
+};
+
+class TableSettingCommand : public ManagerTest {
+protected:
+    TableSettingCommand() {
+        manager.SetNotifyTarget(&tableFrame);
+        document.ClearUndoRedoHistory();
+    }
+    ~TableSettingCommand() override { manager.SetNotifyTarget(&frame); }
+
+    TableFrame tableFrame;
+};
+
+TEST_F(TableSettingCommand, ColorTableIsStoredAsOneUndoStepOnlyAfterOk) {
+    const ColorRef before = document.GetColorFeatureTable()->GetColorRef(40);
+    tableFrame.editColors = [](ColorFeatureTable& table) {
+        table.SetColor(40, 0x123456);
+        table.SetColor(41, 0x654321);
+    };
+    for (const int answer : {platform::kIdCancel, platform::kIdOk}) {
+        SCOPED_TRACE(answer);
+        tableFrame.answer = answer;
+        manager.StartCommandById(kIdColorTable);
+        EXPECT_EQ(manager.GetActiveCommand(), nullptr);
+        const bool stored = answer == platform::kIdOk;
+        EXPECT_EQ(document.GetColorFeatureTable()->GetColorRef(40), stored ? 0x123456u : before);
+        EXPECT_EQ(document.CanUndo(), stored);
+    }
+    EXPECT_EQ(tableFrame.dialogs, 2);
+    document.Undo(1);
+    EXPECT_EQ(document.GetColorFeatureTable()->GetColorRef(40), before);
+    EXPECT_NE(document.GetColorFeatureTable()->GetColorRef(41), 0x654321u);
+}
+
+TEST_F(TableSettingCommand, LineWidthTableIsStoredOnlyAfterOk) {
+    const double before = document.GetLineWidthFeatureTable()->GetLineWidth(10);
+    for (const int answer : {platform::kIdCancel, platform::kIdOk}) {
+        SCOPED_TRACE(answer);
+        tableFrame.answer = answer;
+        manager.StartCommandById(kIdLineWidthTable);
+        const bool stored = answer == platform::kIdOk;
+        EXPECT_DOUBLE_EQ(document.GetLineWidthFeatureTable()->GetLineWidth(10),
+                         stored ? 0.5 : before);
+        EXPECT_EQ(document.CanUndo(), stored);
+    }
+}
+
+}  // namespace
+}  // namespace managertest
