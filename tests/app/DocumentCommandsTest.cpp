@@ -64,6 +64,7 @@ enum class Effect {
     kNests,          // started on top of the line command, which still runs
     kNotAvailable,   // says that it is not there yet
     kAsksForFile,    // a save dialog for the file to write; cancelled, nothing else happens
+    kOpensDialog,    // nested on the line command, a dialog named after it; cancelled
     kDisabled,       // no handler: disabled and not routed
 };
 
@@ -99,7 +100,8 @@ const Case kCases[] = {
     {34637, Effect::kNests},          // hatch setting
     {34638, Effect::kNests},          // grid setting
     {34639, Effect::kNests},          // show grid
-    {34642, Effect::kNests},          // line width table
+    {34640, Effect::kOpensDialog},    // colour table
+    {34642, Effect::kOpensDialog},    // line width table
     {34643, Effect::kNests},          // drawing setting
     {34665, Effect::kNests},          // custom hatch
     {34669, Effect::kNests},          // grid origin
@@ -137,7 +139,7 @@ TEST_F(DocumentCommands, EveryEntryReachesItsHandlerOrIsDisabled) {
             QString dialogTitle;
             // The dialog may take some turns of the event loop to show.
             QTimer closer;
-            if (entry.effect == Effect::kAsksForFile) {
+            if (entry.effect == Effect::kAsksForFile || entry.effect == Effect::kOpensDialog) {
                 QObject::connect(&closer, &QTimer::timeout, [&] {
                     if (QWidget* dialog = QApplication::activeModalWidget()) {
                         closer.stop();
@@ -178,6 +180,11 @@ TEST_F(DocumentCommands, EveryEntryReachesItsHandlerOrIsDisabled) {
                 case Effect::kNotAvailable:
                     EXPECT_EQ(manager.GetActiveCommandIdentifier(), kLine);
                     EXPECT_EQ(boxes.Texts().size(), 1);
+                    break;
+                case Effect::kOpensDialog:
+                    EXPECT_EQ(manager.GetActiveCommandIdentifier(), kLine) << "resumed";
+                    EXPECT_EQ(dialogTitle, named);
+                    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
                     break;
                 case Effect::kAsksForFile:
                     EXPECT_EQ(dialogTitle, LoadResString(10066));
