@@ -44,6 +44,7 @@
 #include "properties/ShapeFeaturePropertyBase.h"
 #include "settings/CColorSettingDialog.h"
 #include "settings/CFeatureSelectionPropertySheet.h"
+#include "settings/CLineTypeSettingDialog.h"
 #include "settings/CLineWidthSettingDialog.h"
 #include "settings/OptionsStartPage.h"
 
@@ -747,6 +748,22 @@ int CMainFrame::RunColorSettingDialog(ColorFeatureTable& table) {
     const int answer = dialog.DoModal();
     if (answer == platform::kIdOk) {
         table = dialog.GetColorFeatureTable();
+    }
+    return answer;
+}
+
+int CMainFrame::RunLineTypeSettingDialog(LineTypeFeatureTable& table,
+                                         const Draw2dDocument* document, int& pitchMode,
+                                         double& standardLineWidth) {
+    CLineTypeSettingDialog dialog(this);
+    dialog.SetLineTypeFeatureTable(table, document);
+    dialog.m_pitchMode = pitchMode;
+    dialog.m_standardLineWidth = standardLineWidth;
+    const int answer = dialog.DoModal();
+    if (answer == platform::kIdOk) {
+        table = dialog.GetLineTypeFeatureTable();
+        pitchMode = dialog.m_pitchMode;
+        standardLineWidth = dialog.m_standardLineWidth;
     }
     return answer;
 }

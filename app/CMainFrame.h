@@ -181,6 +181,8 @@ public:
     // The measure result dialog (CMeasureResultDialog) over the frame.
     int RunMeasureResultDialog(const QK2Command::MeasureResult& result) override;
     int RunColorSettingDialog(ColorFeatureTable& table) override;
+    int RunLineTypeSettingDialog(LineTypeFeatureTable& table, const Draw2dDocument* document,
+                                 int& pitchMode, double& standardLineWidth) override;
     int RunLineWidthSettingDialog(LineWidthFeatureTable& table) override;
     // The clipboard: the tabs of the active tab view while it shows
     // document; the copy's document handed to the server item of the

@@ -101,6 +101,7 @@ const Case kCases[] = {
     {34638, Effect::kNests},          // grid setting
     {34639, Effect::kNests},          // show grid
     {34640, Effect::kOpensDialog},    // colour table
+    {34641, Effect::kOpensDialog},    // line type table
     {34642, Effect::kOpensDialog},    // line width table
     {34643, Effect::kNests},          // drawing setting
     {34665, Effect::kNests},          // custom hatch

@@ -1,5 +1,6 @@
 #include "commands/framework/CommandManager.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 #include "platform/MessageBox.h"
@@ -13,6 +14,7 @@ namespace managertest {
 namespace {
 
 constexpr unsigned kIdColorTable = 34640;
+constexpr unsigned kIdLineTypeTable = 34641;
 constexpr unsigned kIdLineWidthTable = 34642;
 
 // The main frame of ManagerTest whose table dialogs edit the table they are
@@ -29,6 +31,16 @@ public:
     int RunLineWidthSettingDialog(LineWidthFeatureTable& table) override {
         ++dialogs;
         table.SetLineWidth(10, 0.5);
+        return answer;
+    }
+    int RunLineTypeSettingDialog(LineTypeFeatureTable& table, const Draw2dDocument*, int& pitchMode,
+                                 double& standardLineWidth) override {
+        ++dialogs;
+        LineTypeFeature dash;
+        dash.SetLineType(16, QStringLiteral("Dash"), {2.0, 1.0});
+        table.SetLineType(dash);
+        pitchMode = 5;
+        standardLineWidth = 0.7;
         return answer;
     }
     std::function<void(ColorFeatureTable&)> editColors;
@@ -79,6 +91,22 @@ TEST_F(TableSettingCommand, LineWidthTableIsStoredOnlyAfterOk) {
                          stored ? 0.5 : before);
         EXPECT_EQ(document.CanUndo(), stored);
     }
+}
+
+TEST_F(TableSettingCommand, LineTypeTableAndPitchLinkAreStoredTogether) {
+    tableFrame.answer = platform::kIdCancel;
+    manager.StartCommandById(kIdLineTypeTable);
+    EXPECT_FALSE(document.GetLineTypeFeatureTable()->IsExistLineTypeNo(16));
+    EXPECT_FALSE(document.CanUndo());
+
+    tableFrame.answer = platform::kIdOk;
+    manager.StartCommandById(kIdLineTypeTable);
+    EXPECT_TRUE(document.GetLineTypeFeatureTable()->IsExistLineTypeNo(16));
+    EXPECT_EQ(document.GetLinkLineWidthOfFeature(), 1) << "any nonzero mode is stored as 1";
+    EXPECT_DOUBLE_EQ(document.GetStandardLineWidth(), 0.7);
+    document.Undo(1);
+    EXPECT_FALSE(document.GetLineTypeFeatureTable()->IsExistLineTypeNo(16));
+    EXPECT_EQ(document.GetLinkLineWidthOfFeature(), 0) << "one undo step for both";
 }
 
 }  // namespace

@@ -343,6 +343,8 @@ public:
     int FindComponentDefineIDUsingLayer(RecordId id, std::vector<RecordId>& ids) const;
     // 1 when a live group feature lies on the layer (or below the group).
     int IsUsedDrawGroupLayerID(RecordId id) const;
+    // Whether a live feature or a layer draws with the line type number.
+    int IsUsedLineTypeNo(int number) const;
     // 1 when a live feature of any drawing lies on the layer (or below the
     // group); members of component definitions count too.
     int IsExistFeatureInLayer(RecordId id) const;

@@ -157,6 +157,23 @@ int Draw2dDocument::IsUsedDrawGroupLayerID(RecordId id) const {
                : 0;
 }
 
+int Draw2dDocument::IsUsedLineTypeNo(int number) const {
+    for (int i = 0; i < m_layers->GetLayerFeatureCount(); ++i) {
+        const LayerFeature* layer = m_layers->GetLayerFeatureByIndex(i);
+        if (layer != nullptr && layer->GetLineTypeNo() == number) {
+            return 1;
+        }
+    }
+    bool found = false;
+    m_records->ForEach([&](RecordId id, const FeatureSlot& record) {
+        if (!found && record.IsLive()) {
+            const Feature2dBase* feature = GetFeature(id);
+            found = feature != nullptr && feature->GetLineTypeNo() == number;
+        }
+    });
+    return found ? 1 : 0;
+}
+
 int Draw2dDocument::IsExistFeatureInLayer(RecordId id) const {
     CheckId(id);
     return HasLiveRecordOn(GetLayerAndBelow(id), [](const FeatureSlot&) { return true; }) ? 1 : 0;

@@ -766,3 +766,17 @@ TEST(DocumentTest, ValuesHandedOutStayValidAcrossChangesPurgeAndTheDocument) {
         EXPECT_EQ(boxOf(*shared), boxOf(*original));
     }
 }
+
+TEST(Draw2dDocumentTest, ALineTypeIsUsedByLiveFeaturesAndByLayers) {
+    Draw2dDocument document;
+    const RecordId layer = document.AddLayer(QStringLiteral("A"));
+    const int layerLineType = document.GetLayerTable()->GetLayerFeature(layer)->GetLineTypeNo();
+    EXPECT_EQ(document.IsUsedLineTypeNo(layerLineType), 1);
+    EXPECT_EQ(document.IsUsedLineTypeNo(20), 0);
+    Line2dFeature line = LineOnLayer(0, 0, 10, 0, layer);
+    line.SetLineTypeNo(20);
+    const RecordId id = document.AddFeature(&line);
+    EXPECT_EQ(document.IsUsedLineTypeNo(20), 1);
+    ASSERT_TRUE(document.DeleteFeature(id));
+    EXPECT_EQ(document.IsUsedLineTypeNo(20), 0) << "a deleted feature no longer uses it";
+}
