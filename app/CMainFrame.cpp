@@ -148,8 +148,10 @@ constexpr unsigned kContinuedDimensionCommands[] = {33560, 33561, 33562, 33563, 
 constexpr unsigned kBaselineDimensionCommands[] = {33566, 33567, 33568, 33569, 33570, 33571};
 constexpr unsigned kProgressiveDimensionCommands[] = {33580, 33581, 33582, 33583, 33584, 33585};
 constexpr unsigned kAnnotateMenuTail[] = {0, 33532, 33533, 33542, 33547, 0, 33572, 33573, 33574};
-// The Tools menu: the measurements, then the user origin; 0 is a separator.
+// The Tools menu: the measurements, then the user origin, then the document's
+// tables; 0 is a separator.
 constexpr unsigned kToolsMenuCommands[] = {34732, 34733, 34734, 34735, 0, 34345};
+constexpr unsigned kToolsMenuTableCommands[] = {0, 34640, 34641, 34642};
 constexpr unsigned kIdsMenuTools = 49890;
 constexpr unsigned kIdsMenuResetUserOrigin = 49891;
 constexpr platform::CommandId kIdResetUserOrigin = 34346;
@@ -514,6 +516,7 @@ void CMainFrame::CreateMenus() {
     QMenu* tools = bar->addMenu(LoadResString(kIdsMenuTools));
     AddRegisteredCommands(tools, kToolsMenuCommands);
     AddMenuCommand(tools, kIdResetUserOrigin, kIdsMenuResetUserOrigin);
+    AddRegisteredCommands(tools, kToolsMenuTableCommands);
     m_router->WatchMenu(tools);
 
     QMenu* window = bar->addMenu(LoadResString(kIdsMenuWindow));

@@ -235,7 +235,14 @@ CColorSettingDialog::CColorSettingDialog(QWidget* parent) : QDialog(parent) {
     m_table.InitializeColors();
 }
 
-CColorSettingDialog::~CColorSettingDialog() = default;
+CColorSettingDialog::~CColorSettingDialog() {
+    // A grid losing the focus while the children go would report to a
+    // dialog that is no more.
+    if (m_initialised) {
+        m_fixedCells->disconnect(this);
+        m_userCells->disconnect(this);
+    }
+}
 
 int CColorSettingDialog::DoModal() {
     InitDialog();
@@ -262,6 +269,10 @@ void CColorSettingDialog::InitDialog() {
     m_userCells->setObjectName(QString::number(kIdUserCells));
     m_userCells->Setup(&m_table, ColorFeatureTable::kLastFixedColorNo + 1,
                        ColorFeatureTable::kLastColorNo, 10, false);
+    // A grid that gains the focus shows its current colour: the fixed
+    // colours, only looked at, take it from a click alone, so the dialog
+    // opens on the user colour it shows.
+    m_fixedCells->setFocusPolicy(Qt::ClickFocus);
     connect(m_fixedCells, &CColorCellsCtrl::cellsNotify, this, [this] { OnCellsChanged(true); });
     connect(m_userCells, &CColorCellsCtrl::cellsNotify, this, [this] { OnCellsChanged(false); });
 

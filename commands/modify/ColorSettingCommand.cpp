@@ -1,7 +1,7 @@
 #include "commands/modify/ColorSettingCommand.h"
 
-#include "commands/framework/CommandManager.h"
 #include "commands/framework/CommandNotifyTarget.h"
+#include "commands/modify/DocumentDialogTargets.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "platform/MessageBox.h"
@@ -9,10 +9,10 @@
 namespace QK2Command {
 
 int ColorSettingCommand::Execute(int) {
-    CommandManager* manager = GetManager();
-    Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
-    CommandNotifyTarget* target = manager != nullptr ? manager->GetNotifyTarget() : nullptr;
-    if (document == nullptr || target == nullptr || document->GetColorFeatureTable() == nullptr) {
+    Draw2dDocument* document = nullptr;
+    CommandNotifyTarget* target = nullptr;
+    if (!GetDocumentDialogTargets(*this, document, target) ||
+        document->GetColorFeatureTable() == nullptr) {
         return kExecuteEnd;
     }
     ColorFeatureTable table = *document->GetColorFeatureTable();

@@ -6,6 +6,7 @@
 #include "settings/CColorSettingDialog.h"
 #include "tests/support/EnglishLanguageSuite.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +54,12 @@ protected:
 
 TEST_F(ColorSettingDialog, FixedColoursAreOnlyShownUserColoursAreEditable) {
     using D = CColorSettingDialog;
+    // It opens on colour 17, with the focus in its grid.
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.GetColorNumber(), 17);
+    EXPECT_EQ(Ctrl<QLabel>(D::kIdNumber)->text(), QStringLiteral("17"));
     const int editable[] = {D::kIdName,   D::kIdSet,         D::kIdRed,       D::kIdGreen,
                             D::kIdBlue,   D::kIdHue,         D::kIdLuminance, D::kIdSaturation,
                             D::kIdPicker, D::kIdLuminanceBar};
