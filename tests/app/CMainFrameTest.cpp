@@ -162,9 +162,10 @@ TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
     // commands in six sections, Annotate the texts, dimensions (three chained
     // kinds as sub-menus), leads, frames and hatches, Modify the twelve moves
     // and copies in three and the trims, offset, fillet and chamfer in a
-    // fourth, Tools the four measurements and the user origin with its reset.
+    // fourth, Tools the four measurements, the user origin with its reset and
+    // the three table dialogs.
     // Help holds the update check until it shows.
-    const int entries[] = {17, 11, 41, 26, 20, 10, 7, 3, 4};
+    const int entries[] = {17, 11, 41, 26, 20, 10, 11, 3, 4};
     for (int i = 0; i < 8; ++i) {
         ASSERT_NE(menus[i]->menu(), nullptr);
         EXPECT_EQ(menus[i]->menu()->actions().size(), entries[i]) << i;
