@@ -485,6 +485,8 @@ TEST_F(LayerBarTest, TheCurrentLayerStaysShownWhateverIsDoneToItsGroupOrToAllOth
     Select(g);
     tree->OnLayerCommand(CLayerCommandTreeCtrl::kIdHide);
     EXPECT_TRUE(layers()->IsLayerHide(a) && table->IsLayerHide(c));
+    EXPECT_FALSE(Item(g)->data(0, Qt::ForegroundRole).isValid())
+        << "the group holds a shown layer: its row does not grey";
     ASSERT_TRUE(doc.Undo());
     EXPECT_FALSE(doc.CanUndo());
     EXPECT_FALSE(layers()->IsLayerHide(a));

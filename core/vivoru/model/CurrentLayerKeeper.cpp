@@ -31,6 +31,15 @@ bool CurrentLayerKeeper::Restore(int notify) {
     bool restored = false;
     if (!m_hidden && table->IsLayerHide(m_layerId)) {
         m_document.SetLayerHide(m_layerId, 0, notify);
+        // The groups above it hold a shown layer now: their rows must not
+        // read hidden, nor their icons wait for a click to show them.
+        RecordId group = m_layerId;
+        do {
+            group = m_document.GetLayerTable()->GetParentLayerID(group);
+            if (m_document.GetLayerTable()->IsLayerHide(group)) {
+                m_document.SetLayerOwnHide(group, 0, notify);
+            }
+        } while (group != LayerFeatureTable::GetRootLayerID());
         restored = true;
     }
     if (m_state != LayerFeature::kStateNotDisplayedValue &&

@@ -466,6 +466,7 @@ TEST(Draw2dDocumentTest, TheCurrentLayerKeeperPutsBackOnlyWhatAGroupChangeTookFr
     EXPECT_EQ(table->GetLayerState(current), 1) << "back to display only, as it was";
     EXPECT_TRUE(table->IsLayerHide(other));
     EXPECT_EQ(table->GetLayerState(other), 2);
+    EXPECT_FALSE(table->IsLayerHide(group)) << "a group holding a shown layer is not hidden";
     ASSERT_TRUE(document.Undo());
     EXPECT_FALSE(layers()->IsLayerHide(other)) << "one undo step";
 
