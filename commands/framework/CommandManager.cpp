@@ -519,12 +519,12 @@ void CommandManager::UnpickParameterFeatures(CommandBase* command) {
         }
     }
     if (command == GetActiveCommand() && m_document != nullptr) {
-        SelectionManager* selection = m_document->GetSelectionManager();
-        const bool picked = selection->IsSelectionEmpty() == 0;
-        selection->UnselectAll(1);
-        // The picks are drawn highlighted until the features are drawn again.
-        if (picked) {
-            m_document->UpdateAllFeatures(0);
+        SelectionManager& selection = *m_document->GetSelectionManager();
+        // The picks shown selected leave the view with the command.
+        const bool shown = selection.IsSelectionEmpty() == 0;
+        selection.UnselectAll(1);
+        if (shown) {
+            selection.SendSelectionNotify();
         }
     }
 }
