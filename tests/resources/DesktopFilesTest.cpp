@@ -49,8 +49,9 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-// A data folder whose MIME database holds the system's types and ours.
-void InstallMimeTypes(const QString& dataHome) {
+// A desktop whose MIME database holds the system's types and ours, in dataHome; environment is
+// what the desktop's tools run with to see it.
+void InstallMimeTypes(const QString& dataHome, QProcessEnvironment* environment) {
     const QString packages = dataHome + QStringLiteral("/mime/packages");
     ASSERT_TRUE(QDir().mkpath(packages));
     QFile::remove(packages + QStringLiteral("/kestrad.xml"));
@@ -59,6 +60,16 @@ void InstallMimeTypes(const QString& dataHome) {
         RunTool(QStringLiteral("update-mime-database"), {dataHome + QStringLiteral("/mime")});
     ASSERT_EQ(update.exitCode, 0) << update.output;
     EXPECT_FALSE(update.output.contains(QLatin1String("rror"))) << update.output;
+    *environment = QProcessEnvironment::systemEnvironment();
+    environment->insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    environment->insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/share"));
+}
+
+// What a file manager learns of a file: the attributes asked, as gio tells them.
+testsupport::ToolResult GioInfo(const QString& path, const QString& attributes,
+                                const QProcessEnvironment& environment) {
+    return RunTool(QStringLiteral("gio"),
+                   {QStringLiteral("info"), QStringLiteral("-a"), attributes, path}, environment);
 }
 
 }  // namespace
@@ -113,10 +124,8 @@ TEST(DesktopFiles, EntryOpensEveryTypeTheMimeFileDefines) {
 TEST(DesktopFiles, DesktopTellsEachNativeKindByItsExtensionAndShowsTheDrawingIcon) {
     QTemporaryDir folder;
     const QString dataHome = folder.filePath(QStringLiteral("data"));
-    InstallMimeTypes(dataHome);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-    environment.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/share"));
+    QProcessEnvironment environment;
+    InstallMimeTypes(dataHome, &environment);
 
     const std::vector<std::pair<QString, QString>> cases = {
         {QStringLiteral("plan.vmcd"), QStringLiteral("application/x-kestrad-drawing")},
@@ -132,10 +141,8 @@ TEST(DesktopFiles, DesktopTellsEachNativeKindByItsExtensionAndShowsTheDrawingIco
     for (const auto& [name, type] : cases) {
         const QString path = folder.filePath(name);
         ASSERT_TRUE(QFile::copy(kSavedDrawing, path));
-        const auto info = RunTool(QStringLiteral("gio"),
-                                  {QStringLiteral("info"), QStringLiteral("-a"),
-                                   QStringLiteral("standard::content-type,standard::icon"), path},
-                                  environment);
+        const auto info =
+            GioInfo(path, QStringLiteral("standard::content-type,standard::icon"), environment);
         ASSERT_EQ(info.exitCode, 0) << info.output;
         EXPECT_TRUE(info.output.contains(QStringLiteral("standard::content-type: ") + type))
             << name << "\n"
@@ -152,10 +159,8 @@ TEST(DesktopFiles, DesktopTellsEachNativeKindByItsExtensionAndShowsTheDrawingIco
 TEST(DesktopFiles, ContentTellsASmallDrawingWithoutExtensionFromOtherCompoundFiles) {
     QTemporaryDir folder;
     const QString dataHome = folder.filePath(QStringLiteral("data"));
-    InstallMimeTypes(dataHome);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-    environment.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/share"));
+    QProcessEnvironment environment;
+    InstallMimeTypes(dataHome, &environment);
 
     const std::vector<std::pair<QString, bool>> cases = {
         {QStringLiteral("QK2Document"), true},
@@ -170,10 +175,7 @@ TEST(DesktopFiles, ContentTellsASmallDrawingWithoutExtensionFromOtherCompoundFil
             ASSERT_TRUE(file->WriteStream(stream, QByteArray(300, 'x')));
             ASSERT_TRUE(file->Commit(&error)) << error;
         }
-        const auto info = RunTool(QStringLiteral("gio"),
-                                  {QStringLiteral("info"), QStringLiteral("-a"),
-                                   QStringLiteral("standard::content-type"), path},
-                                  environment);
+        const auto info = GioInfo(path, QStringLiteral("standard::content-type"), environment);
         ASSERT_EQ(info.exitCode, 0) << info.output;
         EXPECT_EQ(info.output.contains(
                       QStringLiteral("standard::content-type: application/x-kestrad-drawing\n")),
