@@ -64,7 +64,8 @@ install(CODE [[
 # cpack -G DEB in the Release build: kestrad_<version>_<arch>.deb. The library dependencies come
 # from dpkg-shlibdeps (Qt's X11 platform plugin and SVG icon engine come with the libraries); the
 # rest are what the program loads at run time: the fonts and translations of the Japanese
-# interface and the image formats it inserts.
+# interface and the image formats it inserts; and the desktop's caches, without which the MIME
+# types are unknown and a double click on a drawing finds no program (a minimal system lacks them).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestrad)
 set(CPACK_PACKAGE_VENDOR Talwick)
@@ -85,6 +86,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "fonts-noto-cjk | fonts-ipafont, qt6-translations-l10n, qt6-image-formats-plugins")
+  "fonts-noto-cjk | fonts-ipafont, qt6-translations-l10n, qt6-image-formats-plugins,"
+  " desktop-file-utils, shared-mime-info")
+string(JOIN "" CPACK_DEBIAN_PACKAGE_RECOMMENDS ${CPACK_DEBIAN_PACKAGE_RECOMMENDS})
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
