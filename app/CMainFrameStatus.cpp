@@ -311,11 +311,23 @@ void CMainFrame::CreateStatusPanes() {
 }
 
 void CMainFrame::ShowMainAreaPanes(bool show) {
+    // While the bar shows the hint of a hovered control, it keeps its normal
+    // panes hidden and shows again those it hid once the hint goes: a pane
+    // due now waits for that rather than being painted over the hint.
+    const bool hinting = !statusBar()->currentMessage().isEmpty();
+    const auto place = [hinting](QWidget* pane, bool visible) {
+        if (visible && hinting) {
+            pane->hide();
+            pane->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+        } else {
+            pane->setVisible(visible);
+        }
+    };
     const bool icon = show && !m_lastInformation.isEmpty();
-    m_informationPane->setVisible(icon);
-    m_informationSeparator->setVisible(icon);
-    m_promptPane->setVisible(show && !m_informationMode);
-    m_informationText->setVisible(show && m_informationMode);
+    place(m_informationPane, icon);
+    place(m_informationSeparator, icon);
+    place(m_promptPane, show && !m_informationMode);
+    place(m_informationText, show && m_informationMode);
 }
 
 void CMainFrame::SetStatusInformation(const QString& text, int milliseconds) {
@@ -342,6 +354,10 @@ void CMainFrame::SetStatusInformation(const QString& text, int milliseconds,
         QPalette::Window,
         FromColorRef(backColour == kDefaultColour ? kInformationBackColour : backColour));
     m_informationText->setPalette(palette);
+    // A new text takes the bar from the hint of a hovered control.
+    if (!text.isEmpty()) {
+        statusBar()->clearMessage();
+    }
     // An empty text shows nothing, so it ends the information as null does.
     m_informationMode = !text.isEmpty();
     m_informationText->setText(text);

@@ -6,6 +6,7 @@
 #include "app/CQK2FileDialog.h"
 #include "app/CQK2MultiDocTemplate.h"
 #include "app/CQK2TabView.h"
+#include "app/DesktopRegistration.h"
 #include "app/DrawEnvironment.h"
 #include "app/SystemEnvironment.h"
 #include "app/UpdateChecker.h"
@@ -191,6 +192,8 @@ bool CQK2App::InitInstance() {
     CreateDocTemplate();
     m_mainFrame = std::make_unique<CMainFrame>();
     m_commandManager->SetNotifyTarget(m_mainFrame.get());
+    // The shell's file types: a build tree registers itself for its user once.
+    DesktopRegistration::RunAtStartup(QCoreApplication::arguments());
 
     for (const QString& path : std::exchange(m_pendingHandOvers, {})) {
         m_mainFrame->OnCopyData(platform::SingleInstance::kCodeOpenPath, path);

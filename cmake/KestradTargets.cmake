@@ -46,6 +46,9 @@ function(kestrad_shared_library target)
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+  # Debian wants every shared library to name libc, also one that reaches the C library only
+  # through libstdc++ or Qt (and the language libraries, which hold nothing but data).
+  target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed,-lc,--pop-state")
 endfunction()
 
 # Open CASCADE's imported targets carry no include folder; as SYSTEM its

@@ -23,7 +23,7 @@ CCommandToolBar::CCommandToolBar(QWidget* parent) : CPanelToolBar(parent) {
 CCommandToolBar::~CCommandToolBar() = default;
 
 bool CCommandToolBar::SetItemType(int type, bool modifiersAllowed) {
-    if (type == m_itemType) {
+    if (type == m_itemType && modifiersAllowed == m_modifiersAllowed) {
         return true;
     }
     m_itemType = type;
@@ -31,6 +31,7 @@ bool CCommandToolBar::SetItemType(int type, bool modifiersAllowed) {
 }
 
 bool CCommandToolBar::RebuildButtons(bool modifiersAllowed) {
+    m_modifiersAllowed = modifiersAllowed;
     const QList<QAction*> old = actions();
     clear();
     for (QAction* action : old) {

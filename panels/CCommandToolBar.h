@@ -36,9 +36,10 @@ public:
     ~CCommandToolBar() override;
 
     int GetItemType() const { return m_itemType; }
-    // The buttons for an item type; nothing changes while the type stays
-    // the same, whatever modifiersAllowed says. True.
+    // The buttons for an item type and its modifier permission; nothing
+    // changes while both stay the same. True.
     bool SetItemType(int type, bool modifiersAllowed);
+    bool AreModifiersAllowed() const { return m_modifiersAllowed; }
     // The fixed buttons, then those of the current item type; true.
     bool RebuildButtons(bool modifiersAllowed);
 
@@ -46,4 +47,5 @@ private:
     void AddButton(platform::CommandId id);
 
     int m_itemType = 0;
+    bool m_modifiersAllowed = false;
 };

@@ -17,6 +17,9 @@ constexpr unsigned kFirstTreeCommand = 34227;
 constexpr unsigned kLastTreeCommand = 34327;
 // The property bar's kind of layer properties.
 constexpr int kLayerPropertyKind = 2;
+// Why the current layer stayed shown, in the status bar for a while.
+constexpr unsigned kIdsCurrentLayerKept = 50100;
+constexpr int kStatusMilliseconds = 5000;
 
 }  // namespace
 
@@ -27,6 +30,12 @@ CLayerBar::CLayerBar(QWidget* parent) : CPanelBar(NotifyKind::kLayer, parent) {
     m_toolBar = new CLayerToolBar(this);
     m_tree = new CLayerCommandTreeCtrl(this);
     SetContent(m_toolBar, m_tree, kLayerPropertyKind);
+    connect(m_tree, &CLayerCommandTreeCtrl::CurrentLayerKept, this, [this] {
+        if (CommandManager* manager = GetCommandManager()) {
+            manager->ShowStatusInformation(LoadResString(kIdsCurrentLayerKept),
+                                           kStatusMilliseconds);
+        }
+    });
 }
 
 CLayerBar::~CLayerBar() = default;
@@ -77,7 +86,12 @@ void CLayerBar::OnDocumentChanged(const NotifyInfoBase& info) {
         case NotifySubKind::kLayerLineTypeChanged:
         case NotifySubKind::kLayerLineWidthChanged:
         case NotifySubKind::kLayerHideChanged:
-            m_tree->UpdateLayer(id, (info.GetFlag() & NotifyLayerChange::kRecursive) != 0);
+            if ((info.GetFlag() & NotifyLayerChange::kRecursive) != 0) {
+                m_tree->UpdateLayer(id, true);
+                m_tree->UpdateGroupItems(id);
+            } else {
+                m_tree->UpdateLayer(id, false);
+            }
             break;
         default:
             return;

@@ -1,5 +1,6 @@
 #include "panels/CLayerCommandTreeCtrl.h"
 
+#include "core/vivoru/model/CurrentLayerKeeper.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/ScopedUndoOperation.h"
 #include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -174,16 +176,41 @@ void CLayerCommandTreeCtrl::SetState(int state) {
     if (document == nullptr || target == nullptr) {
         return;
     }
-    ScopedUndoOperation operation(*document);
-    document->SetLayerState(target->GetLayerID(), state);
+    // The current layer is never taken off the display, as it is never
+    // hidden; a group holding it changes around it.
+    if (state == LayerFeature::kStateNotDisplayedValue &&
+        target->GetLayerID() == document->GetCurrentLayerID()) {
+        Q_EMIT CurrentLayerKept();
+        return;
+    }
+    const RecordId id = target->GetLayerID();
+    ChangeKeepingCurrentLayer(*document, [&] { document->SetLayerState(id, state); });
+}
+
+void CLayerCommandTreeCtrl::ChangeKeepingCurrentLayer(Draw2dDocument& document,
+                                                      const std::function<void()>& change) {
+    bool kept = false;
+    {
+        ScopedUndoOperation operation(document);
+        CurrentLayerKeeper keeper(document);
+        change();
+        kept = keeper.Restore();
+    }
+    // Told once the step is closed and the tree shows it.
+    if (kept) {
+        Q_EMIT CurrentLayerKept();
+    }
 }
 
 void CLayerCommandTreeCtrl::ToggleFlag(bool hide) {
     Draw2dDocument* document = GetDocument();
     const LayerFeature* target = GetTargetLayer();
+    if (document == nullptr || target == nullptr) {
+        return;
+    }
     // The current layer is never hidden; its printing may change.
-    if (document == nullptr || target == nullptr ||
-        (hide && target->GetLayerID() == document->GetCurrentLayerID())) {
+    if (hide && target->GetLayerID() == document->GetCurrentLayerID()) {
+        Q_EMIT CurrentLayerKept();
         return;
     }
     const LayerFeature* record = target;
@@ -197,12 +224,14 @@ void CLayerCommandTreeCtrl::ToggleFlag(bool hide) {
         record = summary.get();
     }
     const RecordId id = target->GetLayerID();
-    ScopedUndoOperation operation(*document);
-    if (hide) {
-        document->SetLayerHide(id, record->IsHide() ? 0 : 1);
-    } else {
-        document->SetLayerPrintable(id, record->IsPrintable() ? 0 : 1);
-    }
+    const int set = (hide ? record->IsHide() : record->IsPrintable()) ? 0 : 1;
+    ChangeKeepingCurrentLayer(*document, [&] {
+        if (hide) {
+            document->SetLayerHide(id, set);
+        } else {
+            document->SetLayerPrintable(id, set);
+        }
+    });
 }
 
 void CLayerCommandTreeCtrl::Rename() {
@@ -270,16 +299,24 @@ void CLayerCommandTreeCtrl::ApplyToOthers(unsigned id) {
     } else {
         excluded.push_back(target->GetLayerID());
     }
-    // Hiding all others leaves the current layer shown, as hiding it alone does.
-    if (id == kIdOthersHide) {
-        excluded.push_back(document->GetCurrentLayerID());
-    }
     std::vector<RecordId> others = table->GetDisplayOrderList();
     for (const RecordId excludedId : excluded) {
         const auto found = std::find(others.begin(), others.end(), excludedId);
         if (found != others.end()) {
             others.erase(found);
         }
+    }
+    // Hiding all others, or taking them off the display, leaves the current
+    // layer shown, as hiding it alone does.
+    if (id == kIdOthersHide || id == kIdOthersNotDisplayed) {
+        const auto current = std::find(others.begin(), others.end(), document->GetCurrentLayerID());
+        if (current != others.end()) {
+            others.erase(current);
+            Q_EMIT CurrentLayerKept();
+        }
+    }
+    if (others.empty()) {
+        return;
     }
     ScopedUndoOperation operation(*document);
     for (std::size_t i = 0; i < others.size(); ++i) {
@@ -306,19 +343,34 @@ void CLayerCommandTreeCtrl::ApplyToOthers(unsigned id) {
 void CLayerCommandTreeCtrl::OnIconClicked(QTreeWidgetItem* item) {
     Draw2dDocument* document = GetDocument();
     const LayerFeature* layer = GetItemLayer(item);
-    if (document == nullptr || layer == nullptr || !IsItemSelectable(item) ||
-        layer->GetLayerID() == document->GetCurrentLayerID()) {
+    if (document == nullptr || layer == nullptr || !IsItemSelectable(item)) {
         return;
     }
     const RecordId id = layer->GetLayerID();
-    const bool hidden = layer->IsHide();
-    const int state = layer->GetLayerState();
-    ScopedUndoOperation operation(*document);
-    if (hidden) {
-        document->SetLayerHide(id, 0);
-    } else {
-        document->SetLayerState(id, state == 0 ? 1 : state == 1 ? 2 : 0);
+    if (id == document->GetCurrentLayerID()) {
+        Q_EMIT CurrentLayerKept();
+        return;
     }
+    // A group cycles as its layers show it: hidden when all of them are, in
+    // the state they share (any other when they differ).
+    const LayerFeature* record = layer;
+    std::unique_ptr<LayerFeature> summary;
+    if (layer->IsGroup()) {
+        summary = SummarizeGroup(item);
+        if (summary == nullptr) {
+            return;
+        }
+        record = summary.get();
+    }
+    const bool hidden = record->IsHide();
+    const int state = record->GetLayerState();
+    ChangeKeepingCurrentLayer(*document, [&] {
+        if (hidden) {
+            document->SetLayerHide(id, 0);
+        } else {
+            document->SetLayerState(id, state == 0 ? 1 : state == 1 ? 2 : 0);
+        }
+    });
 }
 
 bool CLayerCommandTreeCtrl::GetWorkingRecord(LayerFeature& record, bool& hasLayers) const {

@@ -3,6 +3,8 @@
 #include "panels/CLayerTreeCtrl.h"
 #include "platform/MenuDescription.h"
 
+#include <functional>
+
 // The layer panel's tree: the layer commands on its target item, renaming in
 // place, state cycling by clicks on the pictures, moving by drag and drop and
 // the context menu. Every change goes to the document as one undo step; the
@@ -54,6 +56,11 @@ public:
 
     QTreeWidgetItem* HitTestDrop(const QPoint& point, int& zone) const override;
 
+Q_SIGNALS:
+    // A command would have hidden the current layer or taken it off the
+    // display and left it shown instead; the panel tells the user why.
+    void CurrentLayerKept();
+
 protected:
     void DropItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target, int zone) override;
     bool OnBeginLabelEdit(QTreeWidgetItem* item) override;
@@ -77,6 +84,9 @@ private:
     void Rename();
     void Move();
     void ApplyToOthers(unsigned id);
+    // One undo step of change, after which a current layer the change hid
+    // or took off the display is shown again (and the user told so).
+    void ChangeKeepingCurrentLayer(Draw2dDocument& document, const std::function<void()>& change);
     // The record commands look at for the target: a group's summary with the
     // group's id, else the target's own record; false without a target.
     bool GetWorkingRecord(LayerFeature& record, bool& hasLayers) const;

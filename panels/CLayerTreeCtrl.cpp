@@ -253,6 +253,24 @@ int CLayerTreeCtrl::UpdateLayer(RecordId id, bool recursive) {
     return 1;
 }
 
+int CLayerTreeCtrl::UpdateGroupItems(RecordId id) {
+    const LayerFeatureTable* table = m_document != nullptr ? m_document->GetLayerTable() : nullptr;
+    const LayerFeature* group = table != nullptr ? table->GetLayerFeature(id) : nullptr;
+    if (group == nullptr || !group->IsGroup()) {
+        return 0;
+    }
+    int result = 0;
+    if (QTreeWidgetItem* item = FindLayerItem(id)) {
+        UpdateItemDisplay(item, group);
+        result = 1;
+    }
+    const int count = table->GetChildLayerFeatureCount(id);
+    for (int i = 0; i < count; ++i) {
+        result |= UpdateGroupItems(table->GetChildLayerID(id, i));
+    }
+    return result;
+}
+
 void CLayerTreeCtrl::ForgetSubtree(QTreeWidgetItem* item) {
     for (QTreeWidgetItem* walk = item; walk != nullptr;) {
         if (const LayerFeature* layer = GetItemLayer(walk)) {

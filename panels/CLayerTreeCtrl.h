@@ -85,6 +85,10 @@ public:
     // With recursive set, a group passes the update to what lies below it
     // and keeps its own item.
     int UpdateLayer(RecordId id, bool recursive);
+    // The items of the group id and of every group below it take their
+    // records from the table: a change over a group sets the groups' own
+    // records too, and their rows must show it.
+    int UpdateGroupItems(RecordId id);
     int RemoveLayerItem(RecordId id);
     int MoveLayerItemInto(RecordId id, RecordId parentId);
     int MoveLayerItemAfter(RecordId id, RecordId referenceId);

@@ -61,6 +61,13 @@ void Merge(ParameterItemBase& merged, const ParameterItemBase& other) {
     }
 }
 
+// Whether the target lets its row id be edited. A target that cannot read
+// the row is asked all the same: its own setter refuses.
+bool TargetEditsRow(FeaturePropertyBase& property, std::uint16_t id, int type) {
+    const std::unique_ptr<ParameterItemBase> probe = ParameterItemBase::CreateItem(type);
+    return !probe || !property.GetProperty(id, probe.get(), false) || probe->IsEditable();
+}
+
 }  // namespace
 
 CPropertyBar::CPropertyBar(QWidget* parent) : QDockWidget(parent) {
@@ -144,6 +151,7 @@ bool CPropertyBar::SetFeatureProperty(const FeaturePropertyBase* property, int a
     }
     m_shownKind = property->GetKind();
     std::unique_ptr<FeaturePropertyBase> clone = property->Clone();
+    clone->SetCommandManager(m_commandManager);
     clone->RebuildPropertyIdList();
     m_properties.push_back(std::move(clone));
     m_shapeIndexValid = false;
@@ -170,9 +178,11 @@ bool CPropertyBar::SetFeatureProperties(PropertyList& properties, bool append, b
     for (auto& property : properties) {
         if (clone) {
             std::unique_ptr<FeaturePropertyBase> copy = property->Clone();
+            copy->SetCommandManager(m_commandManager);
             copy->RebuildPropertyIdList();
             m_properties.push_back(std::move(copy));
         } else {
+            property->SetCommandManager(m_commandManager);
             property->RebuildPropertyIdList();
             m_properties.push_back(std::move(property));
         }
@@ -338,18 +348,34 @@ std::uint16_t CPropertyBar::GetSelectedPropertyId() const {
 
 // ---- edits
 
+std::vector<FeaturePropertyBase*> CPropertyBar::GetEditingTargets(std::uint16_t id,
+                                                                  int type) const {
+    // A row shown editable because some targets allow it changes only
+    // those: a feature on a display-only layer keeps its values.
+    std::vector<FeaturePropertyBase*> targets;
+    for (const auto& property : m_properties) {
+        if (TargetEditsRow(*property, id, type)) {
+            targets.push_back(property.get());
+        }
+    }
+    return targets;
+}
+
 bool CPropertyBar::ApplyValue(const ParameterItemBase& item) {
     if (m_document == nullptr || m_properties.empty()) {
         return false;
     }
     const std::uint16_t id = item.GetId();
-    bool all = true;
-    m_document->BeginUndoOperation(nullptr);
-    for (const auto& property : m_properties) {
-        // Every target is asked, also after one refused.
-        all = property->SetPropertyIfAllowed(id, &item) && all;
+    const std::vector<FeaturePropertyBase*> targets = GetEditingTargets(id, item.GetType());
+    bool all = !targets.empty();
+    if (all) {
+        m_document->BeginUndoOperation(nullptr);
+        for (FeaturePropertyBase* property : targets) {
+            // Every target is asked, also after one refused.
+            all = property->SetPropertyIfAllowed(id, &item) && all;
+        }
+        m_document->EndUndoOperation();
     }
-    m_document->EndUndoOperation();
     if (all && item.IsHistoryEnabled() && !item.IsEmpty() && m_commandManager != nullptr) {
         m_commandManager->GetParameterHistory().AddValue(item);
     }
@@ -381,7 +407,7 @@ bool CPropertyBar::SetPropertyValue(const ParameterItemBase* item) {
         return true;
     }
     m_document->BeginUndoOperation(nullptr);
-    for (const auto& property : m_properties) {
+    for (FeaturePropertyBase* property : GetEditingTargets(item->GetId(), item->GetType())) {
         if (const int index = property->FindPropertyIndex(item->GetId()); index >= 0) {
             property->SetPropertyByIndex(index, item);
         }
@@ -406,7 +432,8 @@ void CPropertyBar::OnSelectionChanged(int row) {
         return;
     }
     m_lastSelectedId = value->GetId();
-    m_toolBar->SetItemType(value->GetType(), true);
+    // A read-only row takes no value from the drawing either.
+    m_toolBar->SetItemType(value->GetType(), value->IsEditable());
 }
 
 // ---- document changes
@@ -504,6 +531,9 @@ bool CPropertyBar::OnCommand(platform::CommandId id) {
     }
     const QString identifier = QString::fromLatin1(edit->identifier);
     const PropertyListItem* row = m_list->GetSelectedItem();
+    if (row == nullptr || !row->IsEditable()) {
+        return true;
+    }
     const auto* rowPoint =
         row != nullptr ? dynamic_cast<const QK2Command::PointParameterItem*>(row->GetValueItem())
                        : nullptr;
@@ -534,8 +564,9 @@ bool CPropertyBar::OnUpdateCommand(platform::CommandUI& ui) {
     if (id < CPropertyToolBar::kIdFirstCommand || id > CPropertyToolBar::kIdLastCommand) {
         return false;
     }
+    const PropertyListItem* row = m_list->GetSelectedItem();
     ui.Enable(FindEditCommand(id) != nullptr && m_commandManager != nullptr &&
-              m_document != nullptr && m_list->GetSelectedItem() != nullptr);
+              m_document != nullptr && row != nullptr && row->IsEditable());
     return true;
 }
 

@@ -111,6 +111,9 @@ private:
     // lacks the row and skipMissing is off.
     std::unique_ptr<QK2Command::ParameterItemBase> ReadMergedValue(std::uint16_t id, int type,
                                                                    bool skipMissing) const;
+    // The adapters whose target lets row id (of the item type) be edited.
+    std::vector<QK2Command::FeaturePropertyBase*> GetEditingTargets(std::uint16_t id,
+                                                                    int type) const;
     bool ApplyValue(const QK2Command::ParameterItemBase& item);
     void OnValueEdited(PropertyListNotify& notify);
     void OnTextCommitted(PropertyListNotify& notify);

@@ -44,10 +44,11 @@ CPropertyToolBar::CPropertyToolBar(QWidget* parent) : CPanelToolBar(parent) {
 CPropertyToolBar::~CPropertyToolBar() = default;
 
 void CPropertyToolBar::SetItemType(int type, bool show) {
-    if (type == m_itemType) {
+    if (type == m_itemType && show == m_shown) {
         return;
     }
     m_itemType = type;
+    m_shown = show;
     const QList<QAction*> old = actions();
     clear();
     for (QAction* action : old) {

@@ -24,12 +24,14 @@ public:
 
     int GetItemType() const { return m_itemType; }
     // The button of an item type (lengths, angles, points; none for the
-    // others); nothing changes while the type stays the same.
+    // others), shown only with show (the row can be edited); nothing
+    // changes while the type and show stay the same.
     void SetItemType(int type, bool show);
     // The menu button shown; null when there is none.
     CQK2ToolbarMenuButton* GetMenuButton() const { return m_menuButton; }
 
 private:
     int m_itemType = 0;
+    bool m_shown = true;
     CQK2ToolbarMenuButton* m_menuButton = nullptr;
 };

@@ -1,6 +1,11 @@
 #include "properties/DrawingFeatureProperty.h"
 
+#include "commands/framework/AngleParameterItem.h"
+#include "commands/framework/CommandBase.h"
+#include "commands/framework/CommandManager.h"
+#include "commands/framework/DrawingParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
+#include "commands/framework/ScaleParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
@@ -40,6 +45,30 @@ constexpr unsigned kIdsSeparateOptions = 10844;
 constexpr unsigned kIdsYesNoOptions = 12960;
 constexpr unsigned kIdsOrientationOptions = 10944;
 constexpr unsigned kIdsPaperSizeOptions = 10945;
+
+// "Talwick.Settings.ChangeLayout" and the ids of its items the region row
+// fills: the drawing and layout, the region drawn next, the scale, the angle.
+constexpr unsigned kIdChangeLayoutCommand = 34347;
+constexpr int kLayoutItemDrawing = 0;
+constexpr int kLayoutItemRegion = 1;
+constexpr int kLayoutItemScale = 4;
+constexpr int kLayoutItemAngle = 5;
+
+// Hands a copy of the command's item id, changed by change, to the item's
+// setter; nothing when the command has no such item of that class.
+template <typename Item, typename Change, typename Setter>
+void FillLayoutCommandItem(QK2Command::CommandBase& command, int id, Change change, Setter setter) {
+    const auto* item = dynamic_cast<const Item*>(command.FindItemById(id));
+    const int index = command.FindParameterIndexByItemId(id);
+    if (item == nullptr || index < 0) {
+        return;
+    }
+    Item copy;
+    copy.Copy(*item);
+    if (change(copy)) {
+        setter(index, copy);
+    }
+}
 
 }  // namespace
 
@@ -346,7 +375,13 @@ bool DrawingFeatureProperty::SetProperty(std::uint16_t id, const ParameterItemBa
         case kIdScaleDenominatorY:
             return layout != nullptr && SetLayoutScale(id, item);
         case kIdLayoutRegion: {
-            if (layout == nullptr || !ReadChoice(item, index) || index == 0) {
+            if (layout == nullptr || !ReadChoice(item, index)) {
+                return false;
+            }
+            if (index == 0) {
+                // The region is drawn with the layout command; the change
+                // comes from there, not from this row.
+                StartLayoutRegionCommand();
                 return false;
             }
             PartDrawingLayout changed(*layout);
@@ -381,6 +416,54 @@ bool DrawingFeatureProperty::SetProperty(std::uint16_t id, const ParameterItemBa
                    m_document->SetPaperPrintScale(m_drawingId, value, 1) != 0;
         default:
             return false;
+    }
+}
+
+void DrawingFeatureProperty::StartLayoutRegionCommand() const {
+    CommandManager* manager = GetCommandManager();
+    const PartDrawingLayout* layout = GetLayout();
+    if (manager == nullptr || layout == nullptr) {
+        return;
+    }
+    // Read before the command starts: starting may change the document.
+    const RecordId paperId = layout->GetPaperID();
+    const double scaleX = layout->GetScaleX();
+    const double scaleY = layout->GetScaleY();
+    const double angle = layout->GetAngle();
+    // A command that cannot start says why itself.
+    if (!manager->StartCommandById(kIdChangeLayoutCommand)) {
+        return;
+    }
+    CommandBase* command = manager->GetActiveCommand();
+    DrawingFeatureBase* drawing = GetDrawing();
+    DrawingFeatureBase* paper = m_document->ChangeDrawingFeature(paperId);
+    PartDrawingLayout* shown = paper != nullptr ? paper->ChangePartLayoutByID(m_layoutId) : nullptr;
+    if (command == nullptr || drawing == nullptr || shown == nullptr) {
+        return;
+    }
+    FillLayoutCommandItem<DrawingParameterItem>(
+        *command, kLayoutItemDrawing,
+        [&](DrawingParameterItem& copy) { return copy.SetDrawing(drawing, shown); },
+        [&](int index, const DrawingParameterItem& copy) {
+            manager->SetDrawingParameter(index, copy, false);
+        });
+    FillLayoutCommandItem<ScaleParameterItem>(
+        *command, kLayoutItemScale,
+        [&](ScaleParameterItem& copy) { return copy.SetValue(scaleX, scaleY); },
+        [&](int index, const ScaleParameterItem& copy) {
+            manager->SetScaleParameter(index, copy, false);
+        });
+    FillLayoutCommandItem<AngleParameterItem>(
+        *command, kLayoutItemAngle, [&](AngleParameterItem& copy) { return copy.SetValue(angle); },
+        [&](int index, const AngleParameterItem& copy) {
+            manager->SetAngleParameter(index, copy, false);
+        });
+    // The user draws the region next.
+    if (manager->GetActiveCommand() == command) {
+        if (const int region = command->FindParameterIndexByItemId(kLayoutItemRegion);
+            region >= 0) {
+            manager->SetCurrentParameter(command, region);
+        }
     }
 }
 

@@ -56,14 +56,16 @@ public:
     void Copy(const FeaturePropertyBase* other) override;
     void BuildPropertyIdList() override;
     // Through the document's drawing and layout setters. Asking for a
-    // layout region (row 116, choice 0) is refused: the region is drawn
-    // with the layout command.
+    // layout region (row 116, choice 0) answers false and starts the layout
+    // command (through the adapter's command manager) with this layout's
+    // drawing, scale and angle filled in and its region row current.
     bool SetProperty(std::uint16_t id, const ParameterItemBase* item) override;
     int GetUpdateAction(const NotifyInfoBase* info) override;
     std::unique_ptr<FeaturePropertyBase> Clone() const override;
 
 private:
     bool SetLayoutScale(std::uint16_t id, const ParameterItemBase* item) const;
+    void StartLayoutRegionCommand() const;
 
     Draw2dDocument* m_document = nullptr;
     RecordId m_drawingId = kNoRecord;

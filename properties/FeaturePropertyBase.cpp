@@ -34,6 +34,7 @@ void FeaturePropertyBase::Copy(const FeaturePropertyBase* other) {
     }
     m_kind = other->m_kind;
     m_propertyIds = other->m_propertyIds;
+    m_commandManager = other->m_commandManager;
 }
 
 void FeaturePropertyBase::BuildPropertyIdList() {}

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class CommandManager;
 class NotifyInfoBase;
 class TqGePnt2d;
 
@@ -41,6 +42,10 @@ public:
 
     int GetKind() const { return m_kind; }
     const std::vector<PropertyIdEntry>& GetPropertyIdList() const { return m_propertyIds; }
+    // The manager through which a row starts a command (not owned; the
+    // property bar sets it on the adapters it shows); copied by Copy.
+    CommandManager* GetCommandManager() const { return m_commandManager; }
+    void SetCommandManager(CommandManager* manager) { m_commandManager = manager; }
 
     // Sets the item's id, enabled flag and value (with full also its label
     // and lookup data); false, item unchanged, when there is no such row or
@@ -100,6 +105,7 @@ protected:
 private:
     int m_kind = kKindBase;
     std::vector<PropertyIdEntry> m_propertyIds;
+    CommandManager* m_commandManager = nullptr;
 };
 
 }  // namespace QK2Command

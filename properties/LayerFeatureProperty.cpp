@@ -6,9 +6,13 @@
 #include "commands/framework/LineWidthParameterItem.h"
 #include "commands/framework/ListParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
+#include "core/vivoru/model/CurrentLayerKeeper.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
+#include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+
+#include <functional>
 
 namespace QK2Command {
 
@@ -31,6 +35,15 @@ constexpr unsigned kIdsYesNoOptions = 12960;
 // A group's flag as a choice: set 0, clear 1, mixed (-1) no choice.
 int GroupFlagIndex(int flag) {
     return flag == -1 ? -1 : (flag == 1 ? 0 : 1);
+}
+
+// A change over a group that holds the current layer leaves that layer on
+// view; the change's own answer.
+bool ChangeKeepingCurrentLayerShown(Draw2dDocument& document, const std::function<bool()>& change) {
+    CurrentLayerKeeper keeper(document);
+    const bool done = change();
+    keeper.Restore();
+    return done;
 }
 
 }  // namespace
@@ -218,7 +231,14 @@ bool LayerFeatureProperty::SetProperty(std::uint16_t id, const ParameterItemBase
                    m_document->SetLayerName(m_layerId, name) != 0;
         }
         case kIdState:
-            return list != nullptr && m_document->SetLayerState(m_layerId, index, 1) != 0;
+            // The current layer is never taken off the display; a group
+            // holding it changes around it.
+            if (list == nullptr || (index == LayerFeature::kStateNotDisplayedValue &&
+                                    m_layerId == m_document->GetCurrentLayerID())) {
+                return false;
+            }
+            return ChangeKeepingCurrentLayerShown(
+                *m_document, [&] { return m_document->SetLayerState(m_layerId, index, 1) != 0; });
         case kIdColor: {
             const auto* color = dynamic_cast<const ColorParameterItem*>(item);
             std::int16_t number = 0;
@@ -239,8 +259,13 @@ bool LayerFeatureProperty::SetProperty(std::uint16_t id, const ParameterItemBase
                    m_document->SetLayerLineWidthNo(m_layerId, number, 1) != 0;
         }
         case kIdHide:
-            return list != nullptr &&
-                   m_document->SetLayerHide(m_layerId, index == 0 ? 1 : 0, 1) != 0;
+            // Nor is it ever hidden.
+            if (list == nullptr || (index == 0 && m_layerId == m_document->GetCurrentLayerID())) {
+                return false;
+            }
+            return ChangeKeepingCurrentLayerShown(*m_document, [&] {
+                return m_document->SetLayerHide(m_layerId, index == 0 ? 1 : 0, 1) != 0;
+            });
         case kIdPrintable:
             return list != nullptr &&
                    m_document->SetLayerPrintable(m_layerId, index == 0 ? 1 : 0) != 0;

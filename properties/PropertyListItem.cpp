@@ -3,6 +3,7 @@
 #include "commands/framework/AngleParameterItem.h"
 #include "commands/framework/ColorParameterItem.h"
 #include "commands/framework/DoubleParameterItem.h"
+#include "commands/framework/DrawComponentParameterItem.h"
 #include "commands/framework/DrawingParameterItem.h"
 #include "commands/framework/FeatureGroupParameterItem.h"
 #include "commands/framework/FeatureListParameterItem.h"
@@ -26,8 +27,11 @@
 #include "controls/CSelectLineWidthComboBox.h"
 #include "controls/QK2ItemPainters.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
@@ -45,6 +49,10 @@
 #include <QPainter>
 #include <QStyle>
 #include <QToolButton>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 using namespace QK2Command;
 
@@ -253,12 +261,23 @@ QString PropertyListItem::GetValueText() const {
         case kItemDrawing: {
             DrawingFeatureBase* drawing = nullptr;
             PartDrawingLayout* layout = nullptr;
-            // Part layouts carry no name of their own here yet.
-            if (!static_cast<const DrawingParameterItem*>(value)->GetValue(drawing, layout) ||
-                drawing == nullptr || layout != nullptr) {
+            if (!static_cast<const DrawingParameterItem*>(value)->GetValue(drawing, layout)) {
                 return {};
             }
-            return drawing->GetDrawingName();
+            // A part drawing chosen through its place on a paper goes by the
+            // layout's name.
+            if (layout != nullptr) {
+                return layout->GetLayoutName();
+            }
+            return drawing != nullptr ? drawing->GetDrawingName() : QString();
+        }
+        case kItemDrawComponent: {
+            const auto* component = static_cast<const DrawComponentParameterItem*>(value);
+            int id = -1;
+            if (!component->GetDefineId(id) || component->GetDefineTable() == nullptr) {
+                return {};
+            }
+            return component->GetDefineTable()->GetComponentDefineName(id);
         }
         case kItemMulti: {
             const auto* multi = static_cast<const MultiParameterItem*>(value);
@@ -489,7 +508,6 @@ bool PropertyListItem::IsEditorUnavailable() const {
     switch (m_value->GetType()) {
         case kItemLayer:
         case kItemDrawing:
-        case kItemDrawComponent:
             return true;
         default:
             return false;
@@ -497,7 +515,16 @@ bool PropertyListItem::IsEditorUnavailable() const {
 }
 
 int PropertyListItem::GetEditorKind() const {
-    enum { kNone, kEdit, kHistoryCombo, kListCombo, kButton, kUnavailable, kPicker };
+    enum {
+        kNone,
+        kEdit,
+        kHistoryCombo,
+        kListCombo,
+        kButton,
+        kUnavailable,
+        kComponentCombo,
+        kPicker
+    };
     if (m_isHeader || !m_value || !IsEditable()) {
         return kNone;
     }
@@ -513,7 +540,14 @@ int PropertyListItem::GetEditorKind() const {
     if (HasTextEditor()) {
         return m_value->IsHistoryEnabled() ? kHistoryCombo : kEdit;
     }
-    return m_value->GetType() == kItemList ? kListCombo : kNone;
+    switch (m_value->GetType()) {
+        case kItemList:
+            return kListCombo;
+        case kItemDrawComponent:
+            return kComponentCombo;
+        default:
+            return kNone;
+    }
 }
 
 int PropertyListItem::GetHistoryType() const {
@@ -587,10 +621,12 @@ QWidget* PropertyListItem::CreateEditor() {
         editor = new CSelectLineTypeComboBox(m_owner);
     } else if (type == kItemLineWidth) {
         editor = new CSelectLineWidthComboBox(m_owner);
-    } else if (type == kItemList) {
+    } else if (type == kItemList || type == kItemDrawComponent) {
         auto* combo = new QComboBox(m_owner);
         combo->setFrame(false);
-        combo->addItems(static_cast<const ListParameterItem*>(m_value.get())->GetOptions());
+        if (type == kItemList) {
+            combo->addItems(static_cast<const ListParameterItem*>(m_value.get())->GetOptions());
+        }
         combo->setCurrentIndex(-1);
         combo->setProperty("controlId", kComboEditorId);
         editor = combo;
@@ -731,6 +767,9 @@ void PropertyListItem::SetEditorValue() {
             }
             return;
         }
+        case kItemDrawComponent:
+            FillComponentCombo();
+            return;
         case kItemColor: {
             auto* picker = qobject_cast<CSelectColorComboBox*>(m_editor.data());
             const auto* color = static_cast<const ColorParameterItem*>(m_value.get());
@@ -860,6 +899,7 @@ bool PropertyListItem::ActivateEditor(const QPoint* clickPoint) {
         case kItemColor:
         case kItemLineType:
         case kItemLineWidth:
+        case kItemDrawComponent:
             editor->setFocus(Qt::MouseFocusReason);
             if (combo != nullptr) {
                 combo->showPopup();
@@ -916,7 +956,8 @@ bool PropertyListItem::ApplyEditorValue() {
             }
             return taken;
         }
-        case kItemList: {
+        case kItemList:
+        case kItemDrawComponent: {
             const QComboBox* combo = GetEditorCombo();
             if (combo == nullptr) {
                 return false;
@@ -925,6 +966,10 @@ bool PropertyListItem::ApplyEditorValue() {
                 // A list item keeps its choice; the commit still goes through.
                 m_value->Clear();
                 return true;
+            }
+            if (m_value->GetType() == kItemDrawComponent) {
+                return static_cast<DrawComponentParameterItem*>(m_value.get())
+                    ->SetDefineId(combo->currentData().toInt());
             }
             return static_cast<ListParameterItem*>(m_value.get())
                 ->SetSelectedIndex(combo->currentIndex());
@@ -965,6 +1010,34 @@ bool PropertyListItem::ApplyEditorValue() {
         default:
             return false;
     }
+}
+
+void PropertyListItem::FillComponentCombo() {
+    QComboBox* combo = GetEditorCombo();
+    const auto* component = static_cast<const DrawComponentParameterItem*>(m_value.get());
+    if (combo == nullptr) {
+        return;
+    }
+    // The definitions by name, as the user looks for them.
+    std::vector<std::pair<QString, int>> entries;
+    if (const DrawComponent2dFeatureDefineTable* table = component->GetDefineTable()) {
+        for (int i = 0; i < table->GetComponentDefineCount(); ++i) {
+            if (const DrawComponent2dFeatureDefine* define = table->GetComponentDefineByIndex(i)) {
+                entries.emplace_back(define->GetComponentName(),
+                                     static_cast<int>(define->GetComponentId()));
+            }
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return QString::localeAwareCompare(a.first, b.first) < 0;
+    });
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    for (const auto& [name, id] : entries) {
+        combo->addItem(name, id);
+    }
+    int id = -1;
+    combo->setCurrentIndex(component->GetDefineId(id) ? combo->findData(id) : -1);
 }
 
 bool PropertyListItem::IsEditorModified() const {

@@ -166,6 +166,9 @@ private:
     // button, unavailable): a row that changes it needs a new one.
     int GetEditorKind() const;
     void SelectAllEditorText();
+    // The component combo lists the item's definitions by name, the item's
+    // own chosen.
+    void FillComponentCombo();
 
     std::unique_ptr<QK2Command::ParameterItemBase> m_value;
     bool m_hasPrevious = false;

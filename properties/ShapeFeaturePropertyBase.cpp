@@ -251,6 +251,11 @@ void ShapeFeaturePropertyBase::BuildPropertyIdList() {
 }
 
 bool ShapeFeaturePropertyBase::CanSetProperty(std::uint16_t id, const ParameterItemBase* item) {
+    // A feature on a layer or drawing that is not editable takes no edit.
+    bool editable = false;
+    if (FindFeature(editable) != nullptr && !editable) {
+        return false;
+    }
     if (item == nullptr || item->IsEmpty() || m_document == nullptr) {
         return true;
     }

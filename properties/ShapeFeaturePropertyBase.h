@@ -62,6 +62,8 @@ public:
     bool IsSameTarget(const FeaturePropertyBase* other) const override;
     void Copy(const FeaturePropertyBase* other) override;
     void BuildPropertyIdList() override;
+    // False for a feature that is not editable (its layer or drawing), and
+    // for a drawing, layer, line type or line width the document lacks.
     bool CanSetProperty(std::uint16_t id, const ParameterItemBase* item) override;
     bool SetProperty(std::uint16_t id, const ParameterItemBase* item) override;
     // A record of features concerns the adapter only when it names its own

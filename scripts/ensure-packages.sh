@@ -7,6 +7,10 @@ KESTRAD_PACKAGES=(
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libtbb-dev
   libgsf-1-dev libgsf-bin libdxflib-dev python3-ezdxf libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-ipafont xvfb xauth
+  # The desktop's files: their validators, the caches the self-registration refreshes, the tools
+  # the tests ask the desktop with; and the Debian package (CPack's dpkg-shlibdeps, lintian).
+  desktop-file-utils shared-mime-info libxml2-utils appstream xdg-utils libglib2.0-bin
+  dpkg-dev file lintian
 )
 
 kestrad_ensure_packages() {

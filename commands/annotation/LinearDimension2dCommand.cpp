@@ -36,6 +36,8 @@ constexpr char kVertical[] = "Talwick.Shape.VerticalLinearDimension";
 constexpr char kParallel[] = "Talwick.Shape.ParallelDimension";
 
 enum StringId : unsigned {
+    kIdsLinesNotParallel = 50033,
+    kIdsNothingToMeasure = 50034,
     kIdsFirstPoint = 10720,
     kIdsFirstPointHelp = 10346,
     kIdsSecondPoint = 10721,
@@ -382,7 +384,7 @@ int LinearDimension2dCommand::ReadMeasured(bool live, const TqGePnt2d* position,
             const TqGeVec2d va(measured.a.start, measured.a.end);
             const TqGeVec2d vb(measured.b.start, measured.b.end);
             if (!va.IsParallel(vb, kAngleTolerance)) {
-                return kExecuteRejected;
+                return live ? kExecuteRejected : RefuseInput(kIdsLinesNotParallel);
             }
             measured.twoFeatures = true;
             return kExecuteDone;
@@ -395,7 +397,10 @@ int LinearDimension2dCommand::ReadMeasured(bool live, const TqGePnt2d* position,
         IsIdentifier(kHorizontal) ? std::fabs(measured.p1.X() - measured.p2.X()) < kPointTolerance
         : IsIdentifier(kVertical) ? std::fabs(measured.p1.Y() - measured.p2.Y()) < kPointTolerance
                                   : measured.p1.IsEqual(measured.p2, kPointTolerance);
-    return degenerate ? kExecuteRejected : kExecuteDone;
+    if (degenerate) {
+        return live ? kExecuteRejected : RefuseInput(kIdsNothingToMeasure);
+    }
+    return kExecuteDone;
 }
 
 bool LinearDimension2dCommand::GetPointsOnTwoFeatures(const Straight& a, const Straight& b,

@@ -266,8 +266,12 @@ public:
     void ApplyCurrentAttributes(Feature2dBase& feature) const;
     // Gives a new shape the current attributes and adds it to the active
     // drawing in an undo operation of its own: kExecuteDone when it was
-    // added, else failed (no shape, no document, or the document refused it).
+    // added, else failed (no shape, no document, or the document refused it);
+    // no shape refused with kExecuteRejected tells the user so.
     int AddShapeFeature(std::unique_ptr<Feature2dBase> feature, int failed = kExecuteRejected);
+    // Tells the user in the status bar why an input was refused (the text of
+    // stringId) and answers kExecuteRejected, for Execute to return.
+    int RefuseInput(unsigned stringId) const;
 
     // ---- the manager's calls into the command
     virtual void OnLinkedCommandResult(CommandBase* reporter, const TqGePnt2d* points);

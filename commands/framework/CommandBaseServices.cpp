@@ -20,6 +20,7 @@
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/tools/Rubberband.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "platform/LoadResString.h"
 
 #include <cmath>
 #include <vector>
@@ -469,7 +470,12 @@ void CommandBase::ApplyCurrentAttributes(Feature2dBase& feature) const {
 }
 
 int CommandBase::AddShapeFeature(std::unique_ptr<Feature2dBase> feature, int failed) {
+    // The text for a refusal whose command has no more particular reason.
+    constexpr unsigned kIdsNoShapeFromInputs = 50031;
     Draw2dDocument* document = m_manager != nullptr ? m_manager->GetDocument() : nullptr;
+    if (feature == nullptr && failed == kExecuteRejected) {
+        return RefuseInput(kIdsNoShapeFromInputs);
+    }
     if (feature == nullptr || document == nullptr) {
         return failed;
     }
@@ -479,6 +485,15 @@ int CommandBase::AddShapeFeature(std::unique_ptr<Feature2dBase> feature, int fai
     feature.reset();
     document->EndUndoOperation();
     return id != kNoRecord ? kExecuteDone : failed;
+}
+
+int CommandBase::RefuseInput(unsigned stringId) const {
+    // Long enough to read while the row waits for a better value.
+    constexpr int kRefusalMessageMs = 5000;
+    if (m_manager != nullptr) {
+        m_manager->ShowStatusInformation(LoadResString(stringId), kRefusalMessageMs);
+    }
+    return kExecuteRejected;
 }
 
 }  // namespace QK2Command

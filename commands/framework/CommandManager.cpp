@@ -519,7 +519,13 @@ void CommandManager::UnpickParameterFeatures(CommandBase* command) {
         }
     }
     if (command == GetActiveCommand() && m_document != nullptr) {
-        m_document->GetSelectionManager()->UnselectAll(1);
+        SelectionManager& selection = *m_document->GetSelectionManager();
+        // The picks shown selected leave the view with the command.
+        const bool shown = selection.IsSelectionEmpty() == 0;
+        selection.UnselectAll(1);
+        if (shown) {
+            selection.SendSelectionNotify();
+        }
     }
 }
 

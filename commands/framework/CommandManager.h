@@ -808,6 +808,9 @@ private:
     TqGePnt2d ResolveTypedPoint(TqGePnt2d point, bool relative, bool polar) const;
     // The active command's current item when it is a feature group.
     QK2Command::FeatureGroupParameterItem* GetCurrentFeatureGroup() const;
+    // The feature group a marquee in the view is drawn for (null: none) and
+    // its parameter.
+    QK2Command::FeatureGroupParameterItem* GetMarqueeFeatureGroup(int& index) const;
     // What the bound view lets the user select, in display order, that the
     // document's filter accepts and skip (when given) does not reject.
     std::vector<FeatureLayout> CollectSelectableFeatures(

@@ -28,6 +28,7 @@
 #include "core/vivoru/selection/SelectionFilter.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "platform/LoadResString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +71,24 @@ unsigned RuleOf(int type) {
         default:
             return kNeedsView;
     }
+}
+
+// Why typed text was not taken, for the status bar.
+enum TypedTextRefusal : unsigned {
+    kIdsNotANumber = 50000,
+    kIdsNotAWholeNumber = 50001,
+    kIdsNotAPoint = 50002,
+    kIdsNotAScale = 50003,
+    kIdsScaleOutOfRange = 50004,
+    kIdsNotAPointOrNumber = 50005,
+};
+
+// Typed text the row cannot take: the status bar says why, the row keeps
+// its value and waits (0).
+int RefuseTypedText(const CommandManager& manager, unsigned stringId) {
+    constexpr int kRefusalMessageMs = 5000;
+    manager.ShowStatusInformation(LoadResString(stringId), kRefusalMessageMs);
+    return 0;
 }
 
 // The features an item holds, in its order (empty for other kinds).
@@ -1176,33 +1195,40 @@ int CommandManager::SetParameterText(int index, const QString& text, bool select
     switch (type) {
         case QK2Command::kItemDouble:
             return ParseNumberText(*item, text, value) ? SetDoubleValue(index, value, selectNext)
-                                                       : 0;
+                                                       : RefuseTypedText(*this, kIdsNotANumber);
         case QK2Command::kItemLength:
-            return ParseDoubleText(text, value) ? SetLengthValue(index, value, selectNext) : 0;
+            return ParseDoubleText(text, value) ? SetLengthValue(index, value, selectNext)
+                                                : RefuseTypedText(*this, kIdsNotANumber);
         case QK2Command::kItemAngle:
             // Every form the row shows angles in reads back (30°15', 0.5r).
-            return ParseAngleText(text, value) ? SetAngleValue(index, value, selectNext) : 0;
+            return ParseAngleText(text, value) ? SetAngleValue(index, value, selectNext)
+                                               : RefuseTypedText(*this, kIdsNotANumber);
         case QK2Command::kItemInteger: {
             int integer = 0;
             return ParseIntegerText(text, integer) ? SetIntegerValue(index, integer, selectNext)
-                                                   : 0;
+                                                   : RefuseTypedText(*this, kIdsNotAWholeNumber);
         }
         case QK2Command::kItemScale: {
             double x = 0.0;
             double y = 0.0;
-            return NumericCharConverter::StringToScale(text, x, y)
-                       ? SetScaleValue(index, x, y, selectNext)
-                       : 0;
+            if (!NumericCharConverter::StringToScale(text, x, y)) {
+                return RefuseTypedText(*this, kIdsNotAScale);
+            }
+            if (!QK2Command::ScaleParameterItem::IsValidFactor(x) ||
+                !QK2Command::ScaleParameterItem::IsValidFactor(y)) {
+                return RefuseTypedText(*this, kIdsScaleOutOfRange);
+            }
+            return SetScaleValue(index, x, y, selectNext);
         }
         case QK2Command::kItemPoint:
             if (!ParsePointText(text, point, relative, polar)) {
-                return 0;
+                return RefuseTypedText(*this, kIdsNotAPoint);
             }
             return SetPointValue(index, ResolveTypedPoint(point, relative != 0, polar != 0), false,
                                  false);
         case QK2Command::kItemPointArray:
             if (!ParsePointText(text, point, relative, polar)) {
-                return 0;
+                return RefuseTypedText(*this, kIdsNotAPoint);
             }
             return AddPointArrayPoint(index, ResolveTypedPoint(point, relative != 0, polar != 0),
                                       false, false, false);
@@ -1228,7 +1254,12 @@ int CommandManager::SetParameterText(int index, const QString& text, bool select
                                       QK2Command::kMultiAcceptLength |
                                       QK2Command::kMultiAcceptAngle;
     if ((kinds & numberKinds) == 0 || !ParseDoubleText(text, value)) {
-        return 0;
+        if ((kinds & numberKinds) == 0) {
+            return RefuseTypedText(*this, kIdsNotAPoint);
+        }
+        return RefuseTypedText(*this, (kinds & QK2Command::kMultiAcceptPoint) != 0
+                                          ? kIdsNotAPointOrNumber
+                                          : kIdsNotANumber);
     }
     QK2Command::DoubleParameterItem number;
     number.SetValue(value);
@@ -1829,14 +1860,14 @@ int CommandManager::SetModifierParameterText(int index, const QString& text, boo
         int relative = 0;
         int polar = 0;
         if (!ParsePointText(text, point, relative, polar)) {
-            return 0;
+            return RefuseTypedText(*this, kIdsNotAPoint);
         }
         return SetModifierPointValue(index, ResolveTypedPoint(point, relative != 0, polar != 0),
                                      false, false, selectNext);
     }
     double value = 0.0;
     if (!ParseDoubleText(text, value)) {
-        return 0;
+        return RefuseTypedText(*this, kIdsNotANumber);
     }
     return type == QK2Command::kItemLength ? SetModifierLengthValue(index, value, selectNext)
                                            : SetModifierAngleValue(index, value, selectNext);

@@ -430,28 +430,29 @@ void CommandManager::OnEscape() {
 }
 
 void CommandManager::OnBackspace() {
-    const CommandBase* command = GetActiveCommand();
-    if (command != nullptr && !command->GetIdentifier().isEmpty()) {
-        switch (GetActiveCommandItemType()) {
-            case QK2Command::kItemPointArray:
-                RemoveLastArrayPoint(command->GetCurrentParameter());
-                return;
-            case QK2Command::kItemFeatureSequenceList:
-            case QK2Command::kItemFeatureSequence:
-                RemoveLastSequenceFeature(command->GetCurrentParameter());
-                return;
-            case QK2Command::kItemFeatureGroup:
-                break;
-            default:
-                return;
-        }
-    }
     // A marquee of the idle selection or of a feature group loses its last
-    // point.
+    // point, whatever row is current: it belongs to the group the clicks
+    // went to.
     if (m_marqueeActive) {
         RemoveLastMarqueePoint();
         RestoreView();
         DrawOverlay(GetActiveViewWnd(), nullptr);
+        return;
+    }
+    const CommandBase* command = GetActiveCommand();
+    if (command == nullptr || command->GetIdentifier().isEmpty()) {
+        return;
+    }
+    switch (GetActiveCommandItemType()) {
+        case QK2Command::kItemPointArray:
+            RemoveLastArrayPoint(command->GetCurrentParameter());
+            return;
+        case QK2Command::kItemFeatureSequenceList:
+        case QK2Command::kItemFeatureSequence:
+            RemoveLastSequenceFeature(command->GetCurrentParameter());
+            return;
+        default:
+            return;
     }
 }
 

@@ -122,6 +122,12 @@ FeatureGroupParameterItem* CommandManager::GetCurrentFeatureGroup() const {
     return dynamic_cast<FeatureGroupParameterItem*>(command->GetCurrentItem(index));
 }
 
+FeatureGroupParameterItem* CommandManager::GetMarqueeFeatureGroup(int& index) const {
+    // The marquee grows from the clicks the view's input parameter took,
+    // which need not be the current one (a length typed beside the pick).
+    return dynamic_cast<FeatureGroupParameterItem*>(GetViewInputItem(index));
+}
+
 std::vector<FeatureLayout> CommandManager::CollectSelectableFeatures(
     int displayState, const std::function<bool(RecordId)>& skip) const {
     std::vector<FeatureLayout> features;
@@ -491,10 +497,10 @@ int CommandManager::FinishMarquee() {
     // The pick may run a step that drops the marquee: work on a copy.
     const TqArrayOfGePnt2d points = m_marqueePoints;
     if (!m_runningCommands.empty()) {
-        if (GetCurrentFeatureGroup() == nullptr) {
+        int index = -1;
+        if (GetMarqueeFeatureGroup(index) == nullptr) {
             return 1;
         }
-        const int index = GetActiveCommand()->GetCurrentParameter();
         const int shape = GetParameterSelectionShapeMode(index);
         if (shape != SelectionManager::kShapePolygon && shape != SelectionManager::kShapePolyline) {
             return 1;
@@ -536,9 +542,11 @@ int CommandManager::DrawMarquee() {
     }
     int shape = m_inputOptions.selectionShapeMode;
     int part = m_inputOptions.selectionPartMode;
-    if (const CommandBase* command = GetActiveCommand()) {
-        shape = GetParameterSelectionShapeMode(command->GetCurrentParameter());
-        part = GetParameterSelectionPartMode(command->GetCurrentParameter());
+    if (GetActiveCommand() != nullptr) {
+        int index = -1;
+        GetMarqueeFeatureGroup(index);
+        shape = GetParameterSelectionShapeMode(index);
+        part = GetParameterSelectionPartMode(index);
     }
     std::vector<QPoint> points;
     points.reserve(static_cast<std::size_t>(m_marqueePoints.Length()) + 1);

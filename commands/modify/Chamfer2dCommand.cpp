@@ -32,6 +32,8 @@ enum StringId : unsigned {
     kIdsSecondDistanceHelp = 10489,
     kIdsAngle = 10707,
     kIdsAngleHelp = 49540,
+    kIdsDistanceNegative = 50018,
+    kIdsDistanceTooLargeForCorner = 50017,
 };
 
 // Lines and polylines.
@@ -52,7 +54,7 @@ Chamfer2dCommand::Chamfer2dCommand()
     : CornerCommandBase({kFirstLine, kSecondLine, kTrimMode, kPolylines, kCornerPoint},
                         {kIdsFirstLineHelp, kIdsSecondLineHelp, kIdsTrimModeHelp, kIdsPolylinesHelp,
                          kIdsCornerPointHelp},
-                        kLineMask) {}
+                        {kIdsDistanceNegative, kIdsDistanceTooLargeForCorner}, kLineMask) {}
 
 int Chamfer2dCommand::IsValidSelection(const QString& /*identifier*/, Draw2dDocument* document) {
     return SelectionTests::IsSinglePointPickOf(document, 2, SelectionTests::kLineKinds) ? 1 : 0;
@@ -192,6 +194,7 @@ bool Chamfer2dCommand::RunService(const Feature2dBase& first, const TqGePnt2d& p
             break;
     }
     if (done == 0) {
+        outcome.refusal = m_chamfer.GetRefusal();
         return false;
     }
     outcome.joint = m_chamfer.GetChamferFeature();

@@ -7,13 +7,12 @@
 #include "commands/framework/DragInputs.h"
 #include "commands/framework/PointParameterItem.h"
 #include "commands/framework/ScaleParameterItem.h"
+#include "commands/modify/TransformedFeatureFixUp.h"
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/edit/FeatureResolver.h"
 #include "core/vivoru/edit/TransformFeature.h"
 #include "core/vivoru/features/Feature2dBase.h"
-#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Image2dFeature.h"
-#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawViewInfo.h"
@@ -446,22 +445,32 @@ bool ClipboardPaste2dCommand::BuildTextPasteDocument(ClipboardDocument& paste) c
     SetSingleViewInfo(paste);
     Draw2dDocument& model = paste.GetModel();
     const std::unique_ptr<Text2dFeature> text =
-        FeatureCreator::CreateTextFeature(m_text, TqGePnt2d(), 0.0, model.GetTextSetting());
+        MakeClipboardText(TqGePnt2d(), model.GetTextSetting());
     if (text == nullptr) {
         return false;
     }
-    double sx = 1.0;
-    double sy = 1.0;
-    if (GetPartLayoutInverseScale(sx, sy) && std::fabs(sx - 1.0) > kFactorTolerance &&
-        std::fabs(sx - sy) < kFactorTolerance) {
-        text->ScaleSize(sx, 1);
-    }
-    text->SetAutoLayout(1);
-    text->SetAutoLayoutRect();
     if (model.GetCurrentLayerID() != kNoRecord) {
         text->SetLayerID(model.GetCurrentLayerID());
     }
     return model.AddFeature(text.get(), model.GetDrawingFeatureByIndex(0), 1) != kNoRecord;
+}
+
+std::unique_ptr<Text2dFeature> ClipboardPaste2dCommand::MakeClipboardText(
+    const TqGePnt2d& point, const TextSetting* setting) const {
+    std::unique_ptr<Text2dFeature> text =
+        FeatureCreator::CreateTextFeature(m_text, point, 0.0, setting);
+    double sx = 1.0;
+    double sy = 1.0;
+    if (text == nullptr || !GetPartLayoutInverseScale(sx, sy)) {
+        return nullptr;
+    }
+    // A text pasted through a scaled layout is written at the sheet's size.
+    if (std::fabs(sx - 1.0) > kFactorTolerance && std::fabs(sx - sy) < kFactorTolerance) {
+        text->ScaleSize(sx, 1);
+    }
+    text->SetAutoLayout(1);
+    text->SetAutoLayoutRect();
+    return text;
 }
 
 bool ClipboardPaste2dCommand::BuildBitmapPasteDocument(ClipboardDocument& paste) const {
@@ -694,7 +703,7 @@ bool ClipboardPaste2dCommand::PasteByMode(Draw2dDocument& document, Draw2dView& 
             done = InsertPastedFeatures(document, view, sx, sy, degrees, point);
             break;
         case kPasteText:
-            done = PasteText(document, view, degrees, point);
+            done = PasteText(document, view, degrees, sx, sy, point);
             break;
         case kPasteBitmap:
             done = PasteBitmap(document, view, degrees, sx, sy, point);
@@ -748,16 +757,7 @@ bool ClipboardPaste2dCommand::InsertPastedFeatures(Draw2dDocument& document, Dra
             bool fixed = placed != nullptr;
             if (fixed) {
                 placed->CopyAttribute(feature);
-                const int kind = placed->GetFeatureType();
-                if (kind == kFeatureLead) {
-                    fixed = FeatureCreator::UpdateLeadFeature(
-                                static_cast<Lead2dFeature*>(placed.get()), nullptr) != 0;
-                } else if (kind == kFeatureHatch) {
-                    fixed = static_cast<const Hatch2dFeature*>(placed.get())->IsValidRegion() != 0;
-                } else if (kind >= kFeatureLinearDimension && kind <= kFeatureParallelDimension) {
-                    fixed =
-                        FeatureCreator::UpdateDimensionFeature(placed.get(), nullptr, 0, 1.0, 1.0);
-                }
+                fixed = TransformedFeatureFixUp::UpdateTransformed(*placed);
             }
             const bool added =
                 fixed && document.AddFeature(placed.get(), target, &loaded, 0) != kNoRecord;
@@ -773,23 +773,20 @@ bool ClipboardPaste2dCommand::InsertPastedFeatures(Draw2dDocument& document, Dra
 }
 
 bool ClipboardPaste2dCommand::PasteText(Draw2dDocument& document, Draw2dView&, double degrees,
-                                        const TqGePnt2d& point) {
+                                        double sx, double sy, const TqGePnt2d& point) {
     if (m_text.isEmpty()) {
         return false;
     }
-    const std::unique_ptr<Text2dFeature> text =
-        FeatureCreator::CreateTextFeature(m_text, point, degrees, document.GetTextSetting());
-    double sx = 1.0;
-    double sy = 1.0;
-    if (text == nullptr || !GetPartLayoutInverseScale(sx, sy)) {
+    const std::unique_ptr<Text2dFeature> made = MakeClipboardText(point, document.GetTextSetting());
+    TransformFeature transform;
+    if (made == nullptr ||
+        transform.SetTransform(point, sx, sy, std::fabs(sx), degrees, point) == 0) {
         return false;
     }
-    // A text pasted through a scaled layout is written at the sheet's size.
-    if (std::fabs(sx - 1.0) > kFactorTolerance && std::fabs(sx - sy) < kFactorTolerance) {
-        text->ScaleSize(sx, 1);
+    const std::unique_ptr<Feature2dBase> text = transform.Transformed(*made);
+    if (text == nullptr) {
+        return false;
     }
-    text->SetAutoLayout(1);
-    text->SetAutoLayoutRect();
     text->SetLayerID(document.GetCurrentLayerID());
     document.BeginUndoOperation();
     const RecordId id = document.AddFeature(text.get(), document.GetActiveDrawingFeature(), 1);

@@ -9,6 +9,8 @@
 #include <memory>
 
 class Draw2dView;
+class Text2dFeature;
+class TextSetting;
 class QMimeData;
 
 namespace QK2Command {
@@ -90,6 +92,11 @@ private:
     bool BuildNativePasteDocument(ClipboardDocument& paste) const;
     bool BuildTextPasteDocument(ClipboardDocument& paste) const;
     bool BuildBitmapPasteDocument(ClipboardDocument& paste) const;
+    // The clipboard's text at point, upright, in setting, written at the
+    // sheet's size when the view shows a part drawing at a scale; null when
+    // no text can be made.
+    std::unique_ptr<Text2dFeature> MakeClipboardText(const TqGePnt2d& point,
+                                                     const TextSetting* setting) const;
     // One entry, the paste model's paper, current.
     static void SetSingleViewInfo(ClipboardDocument& paste);
     void BuildDragPreview();
@@ -97,7 +104,9 @@ private:
     // Mode 1: every feature of the clipboard document's current drawing.
     bool InsertPastedFeatures(Draw2dDocument& document, Draw2dView& view, double sx, double sy,
                               double degrees, const TqGePnt2d& point);
-    bool PasteText(Draw2dDocument& document, Draw2dView& view, double degrees,
+    // Modes 3 and 4 place the new feature at the point, then scale and turn
+    // it about the point, as the preview shows it.
+    bool PasteText(Draw2dDocument& document, Draw2dView& view, double degrees, double sx, double sy,
                    const TqGePnt2d& point);
     bool PasteBitmap(Draw2dDocument& document, Draw2dView& view, double degrees, double sx,
                      double sy, const TqGePnt2d& point);

@@ -30,6 +30,14 @@ enum StringId : unsigned {
     kIdsCornerPoint = 10742,
     kIdsTrimMode = 10814,
     kIdsTrimModeOptions = 10834,
+    kIdsLinesParallel = 50013,
+    kIdsCurvesDoNotMeet = 50015,
+    kIdsNoArcTouches = 50016,
+    kIdsPickAtCorner = 50020,
+    kIdsChamferAngle = 50021,
+    kIdsDistancesBothOrNone = 50019,
+    kIdsNoCornerFromCurves = 50022,
+    kIdsNoCornerAtPoint = 50026,
 };
 
 constexpr std::uint32_t kPolylineMask = 0x4;
@@ -92,8 +100,8 @@ FeatureParameterItem CurveItem(std::uint32_t mask) {
 }  // namespace
 
 CornerCommandBase::CornerCommandBase(const CornerItems& items, const CornerHelps& helps,
-                                     std::uint32_t curveMask)
-    : m_items(items), m_helps(helps), m_curveMask(curveMask) {
+                                     const CornerRefusalTexts& refusals, std::uint32_t curveMask)
+    : m_items(items), m_helps(helps), m_refusals(refusals), m_curveMask(curveMask) {
     // Started on two picked curves it joins them and ends; else it repeats.
     SetEndMode(kEndModeEndAfterPreselection);
 }
@@ -133,6 +141,7 @@ int CornerCommandBase::ExecuteCorner() {
         return kExecuteMoreInput;
     }
     const int alternative = GetCurrentItemId(0);
+    m_refusal = FeatureFilletting::kRefusedNone;
     int done = 0;
     if (alternative == m_items.firstCurve) {
         if (GetParameterCount() < 2 || IsParameterEmpty(1)) {
@@ -145,7 +154,39 @@ int CornerCommandBase::ExecuteCorner() {
     } else if (alternative == m_items.cornerPoint) {
         done = JoinAtCorner(*static_cast<const PointParameterItem*>(GetCurrentItem(0)));
     }
-    return done != 0 ? kExecuteDone : kExecuteRejected;
+    if (done != 0) {
+        return kExecuteDone;
+    }
+    if (alternative == m_items.cornerPoint && m_refusal == FeatureFilletting::kRefusedNone) {
+        return RefuseInput(kIdsNoCornerAtPoint);
+    }
+    const unsigned why = RefusalStringId();
+    return why != 0 ? RefuseInput(why) : kExecuteRejected;
+}
+
+unsigned CornerCommandBase::RefusalStringId() const {
+    switch (m_refusal) {
+        case FeatureFilletting::kRefusedValue:
+            return m_refusals.negative;
+        case FeatureFilletting::kRefusedTooLarge:
+            return m_refusals.tooLarge;
+        case FeatureFilletting::kRefusedParallel:
+            return kIdsLinesParallel;
+        case FeatureFilletting::kRefusedNoCorner:
+            return kIdsCurvesDoNotMeet;
+        case FeatureFilletting::kRefusedNoArc:
+            return kIdsNoArcTouches;
+        case FeatureFilletting::kRefusedPickAtCorner:
+            return kIdsPickAtCorner;
+        case FeatureFilletting::kRefusedAngle:
+            return kIdsChamferAngle;
+        case FeatureFilletting::kRefusedDistances:
+            return kIdsDistancesBothOrNone;
+        case FeatureFilletting::kRefusedCurve:
+            return kIdsNoCornerFromCurves;
+        default:
+            return 0;
+    }
 }
 
 bool CornerCommandBase::TakePreselection(Draw2dDocument* document) {
@@ -238,8 +279,11 @@ int CornerCommandBase::JoinFeatures(const CornerPick& first, const CornerPick& s
     const std::unique_ptr<Feature2dBase> world2 =
         view->ConvertFeatureLocalToWorld(drawing2, layout2, *feature2, 0);
     CornerOutcome outcome;
-    if (world1 == nullptr || world2 == nullptr ||
-        !RunService(*world1, first.point, *world2, second.point, outcome)) {
+    if (world1 == nullptr || world2 == nullptr) {
+        return 0;
+    }
+    if (!RunService(*world1, first.point, *world2, second.point, outcome)) {
+        m_refusal = outcome.refusal;
         return 0;
     }
     if (trial) {

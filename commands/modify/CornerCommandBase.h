@@ -48,15 +48,25 @@ protected:
         unsigned cornerPoint = 0;
     };
 
+    // The status-bar texts of the refusals whose wording differs between the
+    // two commands: a value below 0, and a radius or distance that reaches
+    // beyond a curve.
+    struct CornerRefusalTexts {
+        unsigned negative = 0;
+        unsigned tooLarge = 0;
+    };
+
     // What a service made of one pair of world copies: the new feature (null
     // for a bare corner) and the trimmed forms (null: untouched, or deleted
-    // when its flag is set), owned by the service.
+    // when its flag is set), owned by the service; when it refused, why (a
+    // FeatureFilletting::Refusal).
     struct CornerOutcome {
         const Feature2dBase* joint = nullptr;
         const Feature2dBase* trimmed1 = nullptr;
         const Feature2dBase* trimmed2 = nullptr;
         bool delete1 = false;
         bool delete2 = false;
+        int refusal = 0;
     };
 
     // One pick: the record, the layout it was picked through and the world
@@ -68,7 +78,8 @@ protected:
     };
 
     // curveMask: the feature kinds either picked curve may be.
-    CornerCommandBase(const CornerItems& items, const CornerHelps& helps, std::uint32_t curveMask);
+    CornerCommandBase(const CornerItems& items, const CornerHelps& helps,
+                      const CornerRefusalTexts& refusals, std::uint32_t curveMask);
 
     // Runs the service on world copies of the two curves; false when it
     // refuses them. The outcome stays valid until the next call.
@@ -86,7 +97,8 @@ protected:
     // both at first and kept from step to step.
     void AddCornerParameters();
     // The corner the first row names, from the picks of the rows; more input
-    // while a pick is missing, rejected when the corner cannot be made.
+    // while a pick is missing, rejected (the status bar says why) when the
+    // corner cannot be made.
     int ExecuteCorner();
 
     // One corner between two picks in one undo operation of its own
@@ -121,10 +133,15 @@ protected:
 
 private:
     std::unique_ptr<CommandParameter> MakeSecondCurveParameter() const;
+    // The text telling why the last corner was refused.
+    unsigned RefusalStringId() const;
 
     CornerItems m_items;
     CornerHelps m_helps;
+    CornerRefusalTexts m_refusals;
     std::uint32_t m_curveMask = 0;
+    // Why the service refused the last pair (a FeatureFilletting::Refusal).
+    int m_refusal = 0;
 };
 
 }  // namespace QK2Command

@@ -18,6 +18,8 @@ enum StringId : unsigned {
     kIdsTrimModeHelp = 11016,
     kIdsRadius = 10750,
     kIdsRadiusHelp = 11017,
+    kIdsRadiusNegative = 50014,
+    kIdsRadiusTooLargeForCorner = 50012,
 };
 
 // Lines, polylines, circles, arcs, ellipses, elliptic arcs, B-splines,
@@ -30,7 +32,7 @@ Fillet2dCommand::Fillet2dCommand()
     : CornerCommandBase({kFirstCurve, kSecondCurve, kTrimMode, kPolylines, kCornerPoint},
                         {kIdsFirstCurveHelp, kIdsSecondCurveHelp, kIdsTrimModeHelp,
                          kIdsPolylinesHelp, kIdsCornerPointHelp},
-                        kCurveMask) {}
+                        {kIdsRadiusNegative, kIdsRadiusTooLargeForCorner}, kCurveMask) {}
 
 int Fillet2dCommand::IsValidSelection(const QString& /*identifier*/, Draw2dDocument* document) {
     return SelectionTests::IsSinglePointPickOf(document, 2, SelectionTests::kCurveKinds) ? 1 : 0;
@@ -67,6 +69,7 @@ bool Fillet2dCommand::RunService(const Feature2dBase& first, const TqGePnt2d& pi
                                  const Feature2dBase& second, const TqGePnt2d& pick2,
                                  CornerOutcome& outcome) {
     if (m_fillet.FilletFeature(&first, pick1, &second, pick2, m_radius, m_trimMode) == 0) {
+        outcome.refusal = m_fillet.GetRefusal();
         return false;
     }
     outcome.joint = m_fillet.GetFilletFeature();

@@ -6,6 +6,7 @@
 #include "commands/framework/FeatureGroupParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
 #include "commands/framework/ScaleParameterItem.h"
+#include "commands/modify/TransformedFeatureFixUp.h"
 #include "core/vivoru/edit/FeaturePool.h"
 #include "core/vivoru/edit/TransformFeature.h"
 #include "core/vivoru/features/Feature2dBase.h"
@@ -31,6 +32,7 @@ enum StringId : unsigned {
     kIdsTargetPoint = 10729,
     kIdsTargetPointHelp = 11075,
     kIdsFeaturesRefused = 11900,
+    kIdsNothingWouldMove = 50030,
 };
 
 // Everything but OLE objects: a turned object cannot be shown turned.
@@ -187,7 +189,7 @@ int Move2dCommand::Execute(int) {
     const bool identity =
         target.IsEqual(base, kPointTolerance) && sx == 1.0 && sy == 1.0 && angle == 0.0;
     if (identity && !IsCopy() && !IsToLayer()) {
-        return kExecuteRejected;
+        return RefuseInput(kIdsNothingWouldMove);
     }
     manager->ConvertPointLocalToWorld(target, target);
     manager->ConvertPointLocalToWorld(base, base);
@@ -270,17 +272,25 @@ Move2dCommand::Outcome Move2dCommand::TransformFeatures(const std::vector<Featur
             ++outcome.refused;
             continue;
         }
+        if (copy) {
+            working->CopyAttribute(source);
+        }
+        // A lead, dimension or hatch the change leaves without a valid form
+        // stays as it is (a move) or is not added (a copy).
+        const bool fixed = TransformedFeatureFixUp::UpdateTransformed(*working);
+        if (copy) {
+            TransformedFeatureFixUp::KeepCopiedHatchPattern(*working, degrees, sx);
+        }
         if (toLayer) {
             working->SetLayerID(currentLayer);
         }
         bool stored = false;
-        if (copy) {
-            working->CopyAttribute(source);
+        if (fixed && copy) {
             DrawingFeatureBase* drawing =
                 layoutDrawing != nullptr ? layoutDrawing : document->GetParentDrawingFeature(id);
             stored =
                 drawing != nullptr && document->AddFeature(working.get(), drawing, 0) != kNoRecord;
-        } else {
+        } else if (fixed) {
             stored = document->UpdateFeature(id, working.get(), 0, kCopyBase | kCopyGeometry);
         }
         ++(stored ? outcome.done : outcome.refused);

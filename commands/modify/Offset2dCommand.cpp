@@ -23,6 +23,7 @@ enum StringId : unsigned {
     kIdsThroughPointHelp = 11082,
     kIdsSidePoint = 10726,
     kIdsSidePointHelp = 11083,
+    kIdsCannotOffset = 50023,
 };
 
 // The curve kinds with the filter's group and component bits.
@@ -130,6 +131,10 @@ int Offset2dCommand::Execute(int /*parameterIndex*/) {
     int result = kExecuteMoreInput;
     std::unique_ptr<Feature2dBase> offset = MakeOffset(false, result);
     if (offset == nullptr) {
+        if (result == kExecuteEnd) {
+            // The command ends, so the reason stays in the status bar.
+            RefuseInput(kIdsCannotOffset);
+        }
         return result;
     }
     Draw2dDocument* document = GetManager()->GetDocument();

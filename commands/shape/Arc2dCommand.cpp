@@ -16,6 +16,7 @@ namespace QK2Command {
 namespace {
 
 enum StringId : unsigned {
+    kIdsRadiusNotPositive = 50010,
     kIdsCentre = 10719,
     kIdsCentreHelp = 10452,
     kIdsRadiusPoint = 10722,
@@ -180,7 +181,7 @@ int Arc2dCommand::Execute(int) {
         return kExecuteMoreInput;
     }
     if (GetCurrentItemId(kRadiusParameter) == kRadius && radius < kMinimumRadius) {
-        return kExecuteRejected;
+        return RefuseInput(kIdsRadiusNotPositive);
     }
     ArcEnd start;
     ArcEnd end;

@@ -20,6 +20,9 @@ enum StringId : unsigned {
     kIdsRadiusHelp = 10498,
     kIdsDiameter = 10751,
     kIdsDiameterHelp = 10500,
+    kIdsRadiusNotPositive = 50010,
+    kIdsDiameterNotPositive = 50027,
+    kIdsRadiusTooLarge = 50025,
 };
 
 constexpr int kSizeParameter = 1;
@@ -87,7 +90,15 @@ int Circle2dCommand::Execute(int) {
         return kExecuteMoreInput;
     }
     // A radius of 0 or below, or too large, gives no circle.
-    return AddShapeFeature(FeatureCreator::CreateCircleFeature(centre, radius));
+    std::unique_ptr<Circle2dFeature> circle = FeatureCreator::CreateCircleFeature(centre, radius);
+    if (circle == nullptr) {
+        if (radius > 0.0) {
+            return RefuseInput(kIdsRadiusTooLarge);
+        }
+        return RefuseInput(size->GetId() == kDiameter ? kIdsDiameterNotPositive
+                                                      : kIdsRadiusNotPositive);
+    }
+    return AddShapeFeature(std::move(circle));
 }
 
 void Circle2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d&, unsigned) {

@@ -11,6 +11,7 @@ namespace QK2Command {
 namespace {
 
 enum StringId : unsigned {
+    kIdsSamePoints = 50011,
     kIdsPoint = 10720,
     kIdsPointHelp = 11039,
     kIdsDirectionPoint = 10722,
@@ -65,7 +66,7 @@ int InfiniteLine2dCommand::Execute(int) {
         return kExecuteMoreInput;
     }
     if (point.IsEqual(through, kPointTolerance)) {
-        return kExecuteRejected;
+        return RefuseInput(kIdsSamePoints);
     }
     const TqGeDir2d direction(TqGeVec2d(point, through));
     return CreateLine(point, direction, IsSemiInfinite(), false) ? kExecuteDone : kExecuteRejected;

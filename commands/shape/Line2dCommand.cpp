@@ -21,7 +21,12 @@ enum StringId : unsigned {
     kIdsEndPointHelp = 11049,
     kIdsLengthHelp = 10450,
     kIdsAngleHelp = 10447,
+    kIdsSamePoints = 50011,
+    kIdsLengthNotPositive = 50024,
+    kIdsNoLength = 50028,
 };
+
+constexpr double kSamePointTolerance = 1e-7;
 
 }  // namespace
 
@@ -84,6 +89,12 @@ int Line2dCommand::Execute(int) {
     }
     std::unique_ptr<Line2dFeature> line =
         CreateLine(start, end, hasLength ? &length : nullptr, hasAngle ? &angle : nullptr);
+    if (line == nullptr) {
+        if (hasLength && !(length > 0.0)) {
+            return RefuseInput(kIdsLengthNotPositive);
+        }
+        return RefuseInput(start.IsEqual(end, kSamePointTolerance) ? kIdsSamePoints : kIdsNoLength);
+    }
     return AddShapeFeature(std::move(line));
 }
 

@@ -20,6 +20,10 @@ namespace QK2Command {
 namespace {
 
 enum StringId : unsigned {
+    kIdsRadiusNotPositive = 50010,
+    kIdsSamePoints = 50011,
+    kIdsLengthNotPositive = 50024,
+    kIdsSideCountOutOfRange = 50032,
     kIdsSides = 10799,
     kIdsSidesHelp = 11099,
     kIdsConstruction = 10718,
@@ -130,7 +134,7 @@ public:
             return kExecuteMoreInput;
         }
         if (!IsSideCount(input.sides)) {
-            return kExecuteRejected;
+            return Refuse(kIdsSideCountOutOfRange);
         }
         const auto* construction =
             dynamic_cast<const ListParameterItem*>(m_command.GetCurrentItem(1));
@@ -148,14 +152,22 @@ public:
                     return kExecuteMoreInput;
                 }
                 return input.firstVertex.IsEqual(input.secondVertex, kPointTolerance)
-                           ? kExecuteRejected
+                           ? Refuse(kIdsSamePoints)
                            : kExecuteDone;
             default:
                 return kExecuteRejected;
         }
     }
 
+    // Why Read refused the input, a string id; 0 when it did not.
+    unsigned GetRefusal() const { return m_refusal; }
+
 private:
+    int Refuse(unsigned why) const {
+        m_refusal = why;
+        return kExecuteRejected;
+    }
+
     int ReadAboutCentre(PolygonInput& input) const {
         if (m_command.GetParameterCount() < 5 || !Point(Polygon2dCommand::kCentre, input.centre)) {
             return kExecuteMoreInput;
@@ -167,7 +179,7 @@ private:
                     return kExecuteMoreInput;
                 }
                 if (onCircle.IsEqual(input.centre, kPointTolerance)) {
-                    return kExecuteRejected;
+                    return Refuse(kIdsRadiusNotPositive);
                 }
                 input.size = input.centre.Distance(onCircle);
                 break;
@@ -179,7 +191,9 @@ private:
                     return kExecuteMoreInput;
                 }
                 if (!(input.size > 0.0)) {
-                    return kExecuteRejected;
+                    return Refuse(m_command.GetCurrentItemId(3) == Polygon2dCommand::kRadius
+                                      ? kIdsRadiusNotPositive
+                                      : kIdsLengthNotPositive);
                 }
                 break;
             }
@@ -236,6 +250,7 @@ private:
 
     const CommandBase& m_command;
     const TqGePnt2d* m_cursor;
+    mutable unsigned m_refusal = 0;
 };
 
 }  // namespace
@@ -361,8 +376,11 @@ int Polygon2dCommand::Execute(int parameterIndex) {
         }
     }
     PolygonInput input;
-    if (const int read = InputReader(*this, nullptr).Read(input); read != kExecuteDone) {
-        return read;
+    const InputReader reader(*this, nullptr);
+    if (const int read = reader.Read(input); read != kExecuteDone) {
+        return read == kExecuteRejected && reader.GetRefusal() != 0
+                   ? RefuseInput(reader.GetRefusal())
+                   : read;
     }
     return AddShapeFeature(CreatePolygon(input), kExecuteDoneRestart);
 }

@@ -17,6 +17,8 @@ namespace QK2Command {
 namespace {
 
 enum StringId : unsigned {
+    kIdsNoArea = 50029,
+    kIdsLengthNotPositive = 50024,
     kIdsFirstCorner = 10739,
     kIdsFirstCornerHelp = 11111,
     kIdsFirstLength = 10759,
@@ -136,7 +138,7 @@ int Rectangle2dCommand::ExecuteByCorners(std::unique_ptr<Polyline2dFeature>& rec
     // A corner level with the first is refused like a coincident one, so
     // the first corner stays for another try.
     if (first.IsEqual(opposite, kPointTolerance) || !SpanRectangle(first, opposite)) {
-        return kExecuteRejected;
+        return RefuseInput(kIdsNoArea);
     }
     rectangle = FeatureCreator::CreatePolylineFeature(first, opposite);
     return kExecuteDone;
@@ -148,16 +150,22 @@ int Rectangle2dCommand::ExecuteBySize(std::unique_ptr<Polyline2dFeature>& rectan
     if (firstItem == nullptr || firstItem->IsEmpty()) {
         return kExecuteMoreInput;
     }
-    if (!GetNumber(firstItem, first) || !(first > 0.0)) {
+    if (!GetNumber(firstItem, first)) {
         return kExecuteRejected;
+    }
+    if (!(first > 0.0)) {
+        return RefuseInput(kIdsLengthNotPositive);
     }
     const ParameterItemBase* secondItem = GetParameterCount() > 1 ? GetCurrentItem(1) : nullptr;
     double second = 0.0;
     if (secondItem == nullptr || secondItem->IsEmpty()) {
         return kExecuteMoreInput;
     }
-    if (!GetNumber(secondItem, second) || !(second > 0.0)) {
+    if (!GetNumber(secondItem, second)) {
         return kExecuteRejected;
+    }
+    if (!(second > 0.0)) {
+        return RefuseInput(kIdsLengthNotPositive);
     }
     double angle = 0.0;
     int reference = -1;

@@ -51,8 +51,9 @@ public:
 
     // Cuts a curve by a closed polygon (in the curve's coordinates): 0 the curve
     // lies wholly outside, 1 wholly inside (no pieces), 2 cut: the pieces inside
-    // (and outside) are added to the lists in curve order; -1 the entity is no
-    // curve or the computation failed.
+    // (and outside) are added to the lists in curve order, a closed curve's
+    // piece across its start joined into one; -1 the entity is no curve or the
+    // computation failed.
     static int TrimCurve(const TqGeEntity2d& curve, const TqArrayOfGePnt2d& polygon,
                          TqArrayOfGeEntity2d& inside);
     static int TrimCurve(const TqGeEntity2d& curve, const TqArrayOfGePnt2d& polygon,
@@ -69,6 +70,7 @@ public:
     // point has no foot within the curve's range.
     static int GetCurveProjectionParameter(const TqGeEntity2d& curve, const TqGePnt2d& point,
                                            double& parameter);
-    // Circles, ellipses and B-splines that are periodic or end where they start.
+    // Circles, ellipses, and B-splines and polylines that are periodic or end
+    // where they start: a piece of them may run across the start.
     static bool IsCurvePeriodicClosed(const TqGeEntity2d& curve);
 };

@@ -241,9 +241,16 @@ std::vector<Interval> ClassifyPieces(const TqGeCurveEnt2d& curve, std::vector<do
             merged.push_back(piece);
         }
     }
-    if (curve.IsPeriodic() && merged.size() > 1 && merged.front().inside == merged.back().inside) {
-        merged.front().from = merged.back().from - curve.Period();
-        merged.pop_back();
+    if (merged.size() > 1 && merged.front().inside == merged.back().inside) {
+        if (curve.IsPeriodic()) {
+            merged.front().from = merged.back().from - curve.Period();
+            merged.pop_back();
+        } else if (curve.IsClosed()) {
+            // A closed chain has no seam of its own: its last piece runs on
+            // across the start into the first.
+            merged.back().to = merged.front().to + (last - first);
+            merged.erase(merged.begin());
+        }
     }
     return merged;
 }
@@ -370,6 +377,7 @@ bool TqGeometryTool::IsCurvePeriodicClosed(const TqGeEntity2d& curve) {
         case kTqGeEllipse:
             return true;
         case kTqGeBSpline:
+        case kTqGePolyline:
             return IsClosedCurve(*c);
         default:
             return false;

@@ -6,6 +6,7 @@
 #include "app/CMainFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
+#include "app/CQK2TabView.h"
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -30,6 +31,11 @@ inline int DocumentCount(const CQK2App& app) {
     QList<CQK2Doc*> documents;
     app.GetAllDocuments(documents);
     return static_cast<int>(documents.size());
+}
+
+// The document of the active tab.
+inline CQK2Doc* ActiveDoc(CQK2App& app) {
+    return qobject_cast<CQK2Doc*>(app.GetMainFrame()->GetActiveTabView()->GetDocument());
 }
 
 // The enabled and checked state the frame's command routing gives the command.

@@ -40,9 +40,7 @@ protected:
 
 using apptest::DocumentCount;
 
-CQK2Doc* ActiveDoc(CQK2App& app) {
-    return qobject_cast<CQK2Doc*>(app.GetMainFrame()->GetActiveTabView()->GetDocument());
-}
+using apptest::ActiveDoc;
 
 TEST_F(DxfImportExport, DwgIsRefusedWithItsOwnMessageBothWays) {
     const QString dwg = m_folder + QStringLiteral("/plan.dwg");

@@ -33,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -258,6 +259,31 @@ TEST_F(MainFrameStatus, TimedInformationShowsInColourAndIsRecalledByTheIcon) {
     frame.ShowProgress(false, 0, false, 0, 100, false, false);
     EXPECT_TRUE(frame.GetInformationPane()->isVisible());
     EXPECT_TRUE(frame.GetPromptPane()->isVisible());
+    EXPECT_FALSE(frame.GetInformationTextPane()->isVisible());
+}
+
+// The hint of a hovered control and the panes take turns, never painted over
+// each other: new information takes the bar from the hint; information that
+// ends under a hint leaves the prompt waiting until the hint goes.
+TEST_F(MainFrameStatus, HintsOfHoveredControlsAndThePanesTakeTurns) {
+    CMainFrame frame;
+    frame.resize(800, 600);
+    frame.show();
+    QStatusBar* bar = frame.statusBar();
+    bar->showMessage(QStringLiteral("Hint"));
+    EXPECT_FALSE(frame.GetPromptPane()->isVisible());
+    frame.SetStatusInformation(QStringLiteral("Refused"), 30);
+    EXPECT_TRUE(bar->currentMessage().isEmpty());
+    EXPECT_TRUE(frame.GetInformationTextPane()->isVisible());
+
+    bar->showMessage(QStringLiteral("Hint"));
+    EXPECT_FALSE(frame.GetInformationTextPane()->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return !frame.IsInformationMode(); }));
+    EXPECT_FALSE(frame.GetPromptPane()->isVisible()) << "not over the hint";
+    EXPECT_FALSE(frame.GetInformationPane()->isVisible());
+    bar->clearMessage();
+    EXPECT_TRUE(frame.GetPromptPane()->isVisible());
+    EXPECT_TRUE(frame.GetInformationPane()->isVisible());
     EXPECT_FALSE(frame.GetInformationTextPane()->isVisible());
 }
 

@@ -45,9 +45,7 @@ protected:
     QString m_folder;
 };
 
-CQK2Doc* ActiveDoc(CQK2App& app) {
-    return qobject_cast<CQK2Doc*>(app.GetMainFrame()->GetActiveTabView()->GetDocument());
-}
+using apptest::ActiveDoc;
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
+#include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "platform/ClipboardFormats.h"
@@ -433,6 +434,44 @@ TEST_F(ClipboardCommand, TextAndPicturesFromOtherProgramsBecomeTextsAndImages) {
         EXPECT_NEAR(image->GetPoint().Distance(TqGePnt2d(10, 10)), 0.0, 1e-9);
         manager.CancelAllCommands();
     }
+}
+
+// A text pasted at scale 2 lands twice the size of one pasted at scale 1,
+// as its preview showed it.
+TEST_F(ClipboardCommand, APastedTextTakesTheScaleItsPreviewShowed) {
+    auto* data = new QMimeData;
+    data->setText(QStringLiteral("Scale"));
+    SetClipboard(data);
+    struct Pasted {
+        double width = 0.0;
+        double height = 0.0;
+        double previewWidth = 0.0;
+    };
+    const auto paste = [&](const char* scale) {
+        Pasted pasted;
+        EXPECT_TRUE(manager.StartCommand(kPaste));
+        EXPECT_EQ(Type(ClipboardPaste2dCommand::kScale, scale), 1);
+        Move(20, 30);
+        pasted.previewWidth = PreviewBounds().width();
+        EXPECT_EQ(Type(ClipboardPaste2dCommand::kInsertionPoint, "20, 30"), 1);
+        const std::vector<const Text2dFeature*> texts = All<Text2dFeature>();
+        EXPECT_FALSE(texts.empty());
+        if (!texts.empty()) {
+            pasted.width = texts.back()->GetLayoutWidth();
+            pasted.height = texts.back()->GetTextSetting().GetTextHeight();
+            EXPECT_EQ(texts.back()->GetPoint(), TqGePnt2d(20, 30));
+        }
+        manager.CancelAllCommands();
+        return pasted;
+    };
+    const Pasted normal = paste("1");
+    const Pasted doubled = paste("2");
+    ASSERT_GT(normal.width, 0.0);
+    EXPECT_NEAR(doubled.height, 2 * normal.height, 1e-9);
+    EXPECT_NEAR(doubled.width, 2 * normal.width, 1e-9);
+    EXPECT_NEAR(doubled.previewWidth, 2 * normal.previewWidth, 1.0) << "as previewed";
+    EXPECT_NEAR(doubled.previewWidth, doubled.width, 1.0);
+    EXPECT_EQ(All<Text2dFeature>().size(), 2u);
 }
 
 // Data that claims to be a drawing but does not read back says so and pastes

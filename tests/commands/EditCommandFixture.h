@@ -32,6 +32,20 @@ protected:
         document.ClearUndoRedoHistory();
         return id;
     }
+    // Every feature of the paper deleted, with no undo step left.
+    void ClearPaper() {
+        std::vector<RecordId> ids;
+        for (RecordId id = document.GetNextFeatureRecordID(paper, -1, 0); id != kNoRecord;
+             id = document.GetNextFeatureRecordID(paper, id, 0)) {
+            ids.push_back(id);
+        }
+        document.BeginUndoOperation();
+        for (const RecordId id : ids) {
+            document.DeleteFeature(id);
+        }
+        document.EndUndoOperation();
+        document.ClearUndoRedoHistory();
+    }
     RecordId AddSegment(double x1, double y1, double x2, double y2, RecordId drawing = kNoRecord) {
         Line2dFeature line;
         line.SetPoint(TqGePnt2d(x1, y1), TqGePnt2d(x2, y2));

@@ -5,8 +5,15 @@
 // paper distance in their own coordinates.
 
 #include "commands/modify/Move2dCommand.h"
+#include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
+#include "core/vivoru/tables/LineHatchPatternLineItem.h"
 #include "core/vivoru/view/OverlayList.h"
 #include "tests/commands/ManagerFixture.h"
 #include "tests/support/EnglishLanguageSuite.h"
@@ -232,6 +239,151 @@ TEST_F(MoveCommand, FeaturesThatCannotTakeTheChangeAreLeftAndCounted) {
     ASSERT_TRUE(document.Undo());
     EXPECT_FALSE(document.CanUndo());
     ExpectAt(Line(a), {10, 10}, {20, 10}, "undone");
+}
+
+// A lead, a dimension and a user-pattern hatch, each standing upright so
+// that a squashing scale leaves the lead and the dimension no length.
+class MoveAnnotations : public MoveCommand {
+protected:
+    MoveAnnotations() {
+        lead = AddToPaper(*FeatureCreator::CreateLeadFeature(nullptr, QStringLiteral("L"),
+                                                             {{30, 30}, {30, 40}}, 0, {}, nullptr));
+        dimension = AddToPaper(*FeatureCreator::CreateLinearDimensionFeature(
+            {50, 30}, {50, 40}, 5, 0, 90, 0, QString(), 0, {}, 0, nullptr, 1, 0));
+        LineHatchPattern pattern;
+        pattern.SetPatternName(QStringLiteral("Rows"));
+        LineHatchPatternLineItem row;
+        row.SetSpace(2.0);
+        pattern.AddLineItem(row);
+        const RecordId patternId = document.AddHatchPattern(pattern);
+        std::unique_ptr<Hatch2dFeature> square = FeatureCreator::CreateHatchFeature(
+            {{60, 30}, {80, 30}, {80, 50}, {60, 50}}, nullptr, nullptr, 0, nullptr);
+        square->SetHatchType(Hatch2dFeature::kHatchTypeUser);
+        square->SetPatternID(static_cast<int>(patternId));
+        square->GetUserDefinedHatchFormat()->SetPatternAngle(10);
+        square->GetUserDefinedHatchFormat()->SetPatternScale(2);
+        hatch = AddToPaper(*square);
+        for (const RecordId id : {lead, dimension, hatch}) {
+            EXPECT_NE(id, kNoRecord);
+            SetLayer(id, layer);
+        }
+        document.ClearUndoRedoHistory();
+    }
+    std::vector<FeatureLayout> All() const {
+        return {FeatureLayout(a, kNoRecord), FeatureLayout(lead, kNoRecord),
+                FeatureLayout(dimension, kNoRecord), FeatureLayout(hatch, kNoRecord)};
+    }
+    // The features of a kind on the paper, in record order.
+    template <typename Kind>
+    std::vector<const Kind*> Of() const {
+        return FeaturesIn<Kind>(document, paper);
+    }
+    static TqGePnt2d Turned(const TqGePnt2d& point, double degrees) {
+        const double r = degrees * std::numbers::pi / 180.0;
+        const double x = point.X() - 10;
+        const double y = point.Y() - 10;
+        return {10 + x * std::cos(r) - y * std::sin(r), 10 + x * std::sin(r) + y * std::cos(r)};
+    }
+
+    RecordId lead = kNoRecord;
+    RecordId dimension = kNoRecord;
+    RecordId hatch = kNoRecord;
+};
+
+// Copied and turned by 30 degrees about (10, 10), the annotations are laid
+// out anew in their turned places; the copy of the user-pattern hatch takes
+// the turn back off its pattern (angle 10 again, scale 2), while a hatch
+// turned in place keeps the pattern turned with it (40).
+TEST_F(MoveAnnotations, TurnedCopiesAreLaidOutAndAHatchCopyKeepsItsPattern) {
+    Select(All());
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("Talwick.Edit.CopyRotate")));
+    ASSERT_EQ(Type("10, 10"), 1);
+    ASSERT_EQ(Type("30"), 1);
+    ASSERT_EQ(Type("10, 10"), 1);
+    EXPECT_TRUE(frame.information.empty()) << "nothing was left";
+
+    const std::vector<const Lead2dFeature*> leads = Of<Lead2dFeature>();
+    ASSERT_EQ(leads.size(), 2u);
+    EXPECT_NEAR(leads[1]->GetPoint(0).Distance(Turned({30, 30}, 30)), 0.0, 1e-9);
+    EXPECT_NEAR(leads[1]->GetPoint(1).Distance(Turned({30, 40}, 30)), 0.0, 1e-9);
+    const std::vector<const LinearDimension2dFeature*> dimensions = Of<LinearDimension2dFeature>();
+    ASSERT_EQ(dimensions.size(), 2u);
+    EXPECT_TRUE(dimensions[1]->IsValidDimension());
+    EXPECT_NEAR(dimensions[1]->GetStartPoint().Distance(Turned({50, 30}, 30)), 0.0, 1e-9);
+    EXPECT_EQ(dimensions[1]->GetValueText(), dimensions[0]->GetValueText()) << "laid out";
+    const std::vector<const Hatch2dFeature*> hatches = Of<Hatch2dFeature>();
+    ASSERT_EQ(hatches.size(), 2u);
+    const UserDefinedHatchFormat* copied = hatches[1]->GetUserDefinedHatchFormat();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NEAR(copied->GetPatternAngle(), 10, 1e-9);
+    EXPECT_NEAR(copied->GetPatternScale(), 2, 1e-12);
+    EXPECT_NEAR(hatches[1]->GetPoint().Distance(Turned(hatches[0]->GetPoint(), 30)), 0.0, 1e-9);
+    ASSERT_TRUE(document.Undo());
+    EXPECT_FALSE(document.CanUndo()) << "one step";
+    EXPECT_EQ(Of<Hatch2dFeature>().size(), 1u);
+    manager.CancelAllCommands();
+
+    Select({FeatureLayout(hatch, kNoRecord)});
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("Talwick.Edit.Rotate")));
+    ASSERT_EQ(Type("10, 10"), 1);
+    ASSERT_EQ(Type("30"), 1);
+    const auto* turned = dynamic_cast<const Hatch2dFeature*>(document.GetFeature(hatch));
+    ASSERT_NE(turned, nullptr);
+    EXPECT_NEAR(turned->GetUserDefinedHatchFormat()->GetPatternAngle(), 40, 1e-9);
+    EXPECT_NEAR(turned->GetUserDefinedHatchFormat()->GetPatternScale(), 2, 1e-12);
+}
+
+// Squashed to a thousand-millionth of their height, the lead and the
+// dimension have no length left and a hatch already a millionth as high as
+// it is wide no area: a move leaves them as they were, a copy adds none of
+// them, and the line and the square hatch are still done in the same undo
+// step; the status bar counts what was left.
+TEST_F(MoveAnnotations, AnnotationsTheChangeBreaksAreLeftAndTheRestIsDone) {
+    std::unique_ptr<Hatch2dFeature> strip = FeatureCreator::CreateHatchFeature(
+        {{60, 55}, {80, 55}, {80, 55.00002}, {60, 55.00002}}, nullptr, nullptr, 0, nullptr);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(strip->IsValidRegion(), 0);
+    const RecordId thin = AddToPaper(*strip);
+    SetLayer(thin, layer);
+    document.ClearUndoRedoHistory();
+    std::vector<FeatureLayout> picked = All();
+    picked.emplace_back(thin, kNoRecord);
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "copy" : "move");
+        frame.information.clear();
+        const auto leadBefore = document.GetFeature(lead)->Clone();
+        const auto dimensionBefore = document.GetFeature(dimension)->Clone();
+        const auto thinBefore = document.GetFeature(thin)->Clone();
+        Select(picked);
+        ASSERT_TRUE(manager.StartCommand(copy ? QStringLiteral("Talwick.Edit.CopyScale")
+                                              : QStringLiteral("Talwick.Edit.MoveScale")));
+        ASSERT_EQ(Type("10, 10"), 1);
+        ASSERT_EQ(Type("1, 1e-9"), 1);
+        ASSERT_EQ(Type("10, 60"), 1);
+        ASSERT_EQ(Of<Lead2dFeature>().size(), 1u) << "no copy of the lead";
+        ASSERT_EQ(Of<LinearDimension2dFeature>().size(), 1u);
+        EXPECT_TRUE(document.GetFeature(lead)->IsEqual(*leadBefore));
+        EXPECT_TRUE(document.GetFeature(dimension)->IsEqual(*dimensionBefore));
+        EXPECT_TRUE(document.GetFeature(thin)->IsEqual(*thinBefore));
+        const std::vector<const Line2dFeature*> lines = Lines();
+        ASSERT_EQ(lines.size(), copy ? 2u : 1u);
+        ExpectAt(lines.back(), {10, 60}, {20, 60}, "the line");
+        const std::vector<const Hatch2dFeature*> hatches = Of<Hatch2dFeature>();
+        ASSERT_EQ(hatches.size(), copy ? 3u : 2u) << "no copy of the strip";
+        const Hatch2dFeature* square =
+            copy ? hatches.back() : dynamic_cast<const Hatch2dFeature*>(document.GetFeature(hatch));
+        ASSERT_NE(square, nullptr);
+        EXPECT_NE(square->IsValidRegion(), 0);
+        TqGeBndBox2d box;
+        ASSERT_TRUE(square->GetOuterRegion()->GetBox(box));
+        EXPECT_NEAR(box.GetHeight(), 20e-9, 1e-12) << "the square hatch was squashed";
+        ASSERT_EQ(frame.information.size(), 1u);
+        EXPECT_TRUE(frame.information[0].startsWith(QLatin1String("3 of the picked features")))
+            << frame.information[0].toStdString();
+        ASSERT_TRUE(document.Undo());
+        EXPECT_FALSE(document.CanUndo()) << "one step";
+        manager.CancelAllCommands();
+    }
 }
 
 // A part drawing placed on the paper at (50, 50), turned by 90 degrees and

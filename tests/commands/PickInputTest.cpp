@@ -425,6 +425,65 @@ TEST_F(PickTest, BackspaceTakesBackAPointOfAFeatureGroupsPolygonMarquee) {
     EXPECT_FALSE(manager.IsMarqueeActive()) << "the last point ends it";
 }
 
+TEST_F(PickTest, APolygonMarqueeOfTheWaitingGroupFinishesWhileAnotherRowIsCurrent) {
+    CommandManager::InputOptions options;
+    options.selectionShapeMode = 2;  // polygon
+    manager.SetInputOptions(options);
+    const auto polygonAroundB = [&] {
+        for (const auto& [x, y] : {std::pair{25.0, 5.0}, {45.0, 5.0}, {45.0, 25.0}, {25.0, 25.0}}) {
+            Click(x, y);
+        }
+    };
+    // Enter, a double click and Backspace, each with the length row current.
+    for (const char* finish : {"enter", "double click"}) {
+        SCOPED_TRACE(finish);
+        PickCommand& command = Start({{kItemLength}, {kItemFeatureGroup}});
+        manager.SetCurrentParameter(nullptr, 0);
+        ASSERT_EQ(command.GetViewInputParameter(), 1);
+        polygonAroundB();
+        ASSERT_EQ(manager.GetMarqueePoints().Length(), 4);
+        manager.OnBackspace();
+        EXPECT_EQ(manager.GetMarqueePoints().Length(), 3) << "Backspace takes back a corner";
+        Click(25, 25);
+        if (std::string(finish) == "enter") {
+            manager.OnEnterKey();
+        } else {
+            const QPointF client = view.ConvertPointWorldToClient(TqGePnt2d(25, 25));
+            manager.OnLButtonDblClk(CommandManager::kLeftButton, client.toPoint());
+        }
+        EXPECT_FALSE(manager.IsMarqueeActive());
+        EXPECT_EQ(Held(command.GetCurrentItem(1)), std::vector<RecordId>{b});
+        EXPECT_TRUE(Selected(b));
+        EXPECT_EQ(command.GetCurrentParameter(), 0) << "the length row stays current";
+        EXPECT_TRUE(command.GetCurrentItem(0)->IsEmpty());
+        manager.CancelAllCommands();
+    }
+}
+
+TEST_F(PickTest, EndingACommandTakesItsPicksOffTheScreen) {
+    // The views repaint the selection on this record.
+    struct Listener {
+        CommandManager* manager;
+        int selectionRedraws;
+    } listener{&manager, 0};
+    document.SetNotifyFunction(
+        [](NotifyInfoBase* info, void* context) {
+            auto* self = static_cast<Listener*>(context);
+            self->selectionRedraws +=
+                info->IsKind(NotifyKind::kRedraw, NotifySubKind::kRedrawSelection) ? 1 : 0;
+            self->manager->OnDocumentNotify(info);
+            return 1;
+        },
+        &listener);
+    Start({{kItemFeatureGroup}, {kItemLength}});
+    Click(15, 15);
+    ASSERT_TRUE(Selected(a));
+    listener.selectionRedraws = 0;
+    ASSERT_EQ(manager.EndCommand(nullptr, true), 1);
+    EXPECT_FALSE(Selected(a));
+    EXPECT_GE(listener.selectionRedraws, 1);
+}
+
 TEST_F(PickTest, ACommandStartEndsAZoomOrPanSoItsClicksReachTheCommand) {
     manager.SetViewCommandMode(2);
     Start({{kItemFeature}});

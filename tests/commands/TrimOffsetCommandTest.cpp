@@ -5,14 +5,24 @@
 
 #include "commands/modify/Offset2dCommand.h"
 #include "commands/modify/Trim2dCommand.h"
+#include "core/tqconvoc/TqProjectPointOnCurve2d.h"
+#include "core/tqge/TqGeCurveEnt2d.h"
+#include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/FeatureAttribute.h"
+#include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/model/NotifyInfoBase.h"
+#include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
 #include "tests/commands/EditCommandFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace managertest {
@@ -108,6 +118,99 @@ TEST_F(EditCommand, APickThroughALayoutCutsInTheLayoutsCoordinates) {
     EXPECT_TRUE(HasSegment(inPart, 20, 40, 100, 40));
 }
 
+// The closed shapes of the trim table, each about (50, 50) and crossed by
+// the line x = 50, so that it is cut twice: once on its left half and once
+// on its right.
+std::vector<std::pair<const char*, std::function<std::unique_ptr<Feature2dBase>()>>>
+ClosedShapesAcrossTheMiddle() {
+    return {
+        {"rectangle",
+         [] {
+             return FeatureCreator::CreatePolylineFeature(TqGePnt2d(20, 20), TqGePnt2d(80, 80));
+         }},
+        {"polygon",
+         [] {
+             return FeatureCreator::CreateInscribedPolygonPolylineFeature(6, TqGePnt2d(50, 50), 30,
+                                                                          0);
+         }},
+        {"closed polyline",
+         [] {
+             auto chain = std::make_unique<Polyline2dFeature>();
+             chain->SetPointArray({TqGePnt2d(30, 20), TqGePnt2d(75, 25), TqGePnt2d(70, 80),
+                                   TqGePnt2d(25, 75), TqGePnt2d(30, 20)});
+             return chain;
+         }},
+        {"circle", [] { return std::make_unique<Circle2dFeature>(TqGePnt2d(50, 50), 30); }},
+        {"ellipse",
+         [] {
+             auto ellipse = std::make_unique<Ellipse2dFeature>();
+             ellipse->SetCenterPoint(TqGePnt2d(50, 50));
+             ellipse->SetRadius(30, 20);
+             return ellipse;
+         }},
+        {"closed spline",
+         [] {
+             auto spline = std::make_unique<BSplineCurve2dFeature>();
+             spline->SetPointArray(
+                 {TqGePnt2d(20, 30), TqGePnt2d(75, 15), TqGePnt2d(85, 70), TqGePnt2d(30, 85)});
+             spline->SetDegree(3);
+             spline->SetClosed(true);
+             return spline;
+         }},
+    };
+}
+
+// The foot of a point on the curve (the point itself when it has none).
+TqGePnt2d FootOn(const Feature2dBase& feature, const TqGePnt2d& point) {
+    const std::unique_ptr<TqGeEntity2d> curve = ConvertFeatureToGeom2d::Convert(&feature);
+    const TqProjectPointOnCurve2d projection(point, *curve);
+    return projection.NbPoints() > 0 ? projection.LowerDistancePoint() : point;
+}
+
+// A click on a closed curve cut twice by a line removes the piece clicked
+// and keeps the rest in one piece, whether or not the clicked piece runs
+// across the curve's start (a polyline's first vertex, a circle's 0°).
+TEST_F(EditCommand, ATrimOfAClosedCurveKeepsAllButTheClickedPiece) {
+    for (const auto& [name, make] : ClosedShapesAcrossTheMiddle()) {
+        const std::unique_ptr<Feature2dBase> shape = make();
+        ASSERT_NE(shape, nullptr) << name;
+        const std::unique_ptr<TqGeEntity2d> curve = ConvertFeatureToGeom2d::Convert(shape.get());
+        const bool startOnLeft = dynamic_cast<const TqGeCurveEnt2d&>(*curve).StartPoint().X() < 50;
+        const TqGePnt2d left = FootOn(*shape, TqGePnt2d(25, 60));
+        const TqGePnt2d right = FootOn(*shape, TqGePnt2d(75, 60));
+        for (const bool clickLeft : {false, true}) {
+            const TqGePnt2d& clicked = clickLeft ? left : right;
+            const TqGePnt2d& other = clickLeft ? right : left;
+            SCOPED_TRACE(std::string(name) + (clickLeft == startOnLeft
+                                                  ? ", the clicked piece spans the start"
+                                                  : ", the clicked piece does not span the start"));
+            manager.CancelAllCommands();
+            ClearPaper();
+            std::unique_ptr<Feature2dBase> added = shape->Clone();
+            added->SetColorNo(4);
+            const RecordId id = Add(*added);
+            AddSegment(50, 0, 50, 100);
+
+            Start("Talwick.Edit.Trim");
+            Click(clicked.X(), clicked.Y());
+            EXPECT_EQ(document.GetFeature(id), nullptr) << "replaced by what remains";
+            std::vector<const Feature2dBase*> pieces;
+            for (const Feature2dBase* feature : All<Feature2dBase>()) {
+                const auto* line = dynamic_cast<const Line2dFeature*>(feature);
+                if (line == nullptr || !HasSegment({line}, 50, 0, 50, 100)) {
+                    pieces.push_back(feature);
+                }
+            }
+            ASSERT_EQ(pieces.size(), 1u) << "one piece, across the start where it runs so";
+            EXPECT_GE(pieces[0]->HitTest(other, 1e-6), 0.0) << "the other side stays";
+            EXPECT_LT(pieces[0]->HitTest(clicked, 1e-6), 0.0) << "the clicked side goes";
+            EXPECT_EQ(pieces[0]->GetColorNo(), 4);
+            ASSERT_TRUE(document.Undo());
+            EXPECT_NE(document.GetFeature(id), nullptr) << "one undo step";
+        }
+    }
+}
+
 // ---- trim by a rectangle
 
 // The rectangle follows the cursor from the first corner; corners in any
@@ -148,6 +251,29 @@ TEST_F(EditCommand, ARectangleCutsThePiecesInsideIt) {
     EXPECT_EQ(view.GetOverlay(1).GetCount(), 0);
     ASSERT_EQ(Type(Trim::kSecondCorner, "20, 20"), 1);
     EXPECT_FALSE(document.CanUndo());
+}
+
+// A closed polyline that a rectangle cuts once keeps one polyline outside
+// it, running across its first vertex, as a circle keeps one arc.
+TEST_F(EditCommand, ARectangleTrimOfAClosedPolylineKeepsItWhole) {
+    const std::unique_ptr<Polyline2dFeature> square =
+        FeatureCreator::CreatePolylineFeature(TqGePnt2d(20, 20), TqGePnt2d(80, 80));
+    ASSERT_NE(square, nullptr);
+    const RecordId id = Add(*square);
+    Start("Talwick.Edit.TrimRect");
+    ASSERT_EQ(Type(Trim::kFirstCorner, "70, 40"), 1);
+    ASSERT_EQ(Type(Trim::kSecondCorner, "90, 60"), 1);
+    EXPECT_EQ(document.GetFeature(id), nullptr);
+    const std::vector<const Polyline2dFeature*> kept = All<Polyline2dFeature>();
+    ASSERT_EQ(kept.size(), 1u) << "no seam at the first vertex";
+    const Polyline2dFeature& piece = *kept[0];
+    const TqGePnt2d ends[2] = {piece.GetPoint(0), piece.GetPoint(piece.GetPointSize() - 1)};
+    EXPECT_TRUE(
+        (ends[0].IsEqual(TqGePnt2d(80, 60), 1e-7) && ends[1].IsEqual(TqGePnt2d(80, 40), 1e-7)) ||
+        (ends[0].IsEqual(TqGePnt2d(80, 40), 1e-7) && ends[1].IsEqual(TqGePnt2d(80, 60), 1e-7)));
+    EXPECT_GE(piece.HitTest(TqGePnt2d(20, 20), 1e-6), 0.0) << "through the first vertex";
+    EXPECT_LT(piece.HitTest(TqGePnt2d(80, 50), 1e-6), 0.0);
+    EXPECT_EQ(piece.GetPointSize(), 6);
 }
 
 // ---- offset
@@ -206,18 +332,75 @@ TEST_F(EditCommand, ThroughAPointTheSideRowGoesAndLayoutsAreFollowed) {
     EXPECT_TRUE(Active().IsParameterEmpty(2));
 }
 
-// A curve that cannot be offset so (a circle shrunk past its centre) ends
-// the command with the document as it was.
-TEST_F(EditCommand, AnOffsetThatCannotBeMadeEndsTheCommand) {
-    Circle2dFeature circle(TqGePnt2d(50, 50), 10);
-    Add(circle);
-    Start("Talwick.Edit.Offset");
-    Click(60, 50);
-    ASSERT_EQ(Type(Offset::kDistance, "12"), 1);
-    Type(Offset::kSidePoint, "50, 52");
-    EXPECT_EQ(manager.GetActiveCommand(), nullptr);
-    EXPECT_EQ(All<Circle2dFeature>().size(), 1u);
-    EXPECT_FALSE(document.CanUndo());
+// A curve that cannot be offset so ends the command with the document as it
+// was and says why: a circle shrunk past its centre, a U of width 1 offset
+// inward by 0.7 (its sides would cross), a closed strip shrunk to nothing.
+TEST_F(EditCommand, AnOffsetThatCannotBeMadeSaysWhyAndEndsTheCommand) {
+    const auto chain = [](const TqArrayOfGePnt2d& points) {
+        auto polyline = std::make_unique<Polyline2dFeature>();
+        polyline->SetPointArray(points);
+        return polyline;
+    };
+    const struct {
+        const char* name;
+        std::unique_ptr<Feature2dBase> curve;
+        TqGePnt2d pick;
+        const char* distance;
+        const char* side;
+    } cases[] = {
+        {"circle",
+         std::make_unique<Circle2dFeature>(TqGePnt2d(50, 50), 10),
+         {60, 50},
+         "12",
+         "50, 52"},
+        {"narrow U",
+         chain({TqGePnt2d(50, 60), TqGePnt2d(50, 50), TqGePnt2d(51, 50), TqGePnt2d(51, 60)}),
+         {50, 55},
+         "0.7",
+         "50.5, 55"},
+        {"closed strip",
+         chain({TqGePnt2d(20, 50), TqGePnt2d(80, 50), TqGePnt2d(80, 52), TqGePnt2d(20, 52),
+                TqGePnt2d(20, 50)}),
+         {50, 50},
+         "1",
+         "50, 51"},
+    };
+    // Counts the redraws of the selection, which take the pick's highlight off.
+    struct SelectionRedraws {
+        CommandManager* manager;
+        int count = 0;
+    } redraws{&manager};
+    document.SetNotifyFunction(
+        [](NotifyInfoBase* info, void* context) {
+            auto* seen = static_cast<SelectionRedraws*>(context);
+            seen->count += info->GetKind() == NotifyKind::kRedraw &&
+                           info->GetSubKind() == NotifySubKind::kRedrawSelection;
+            seen->manager->OnDocumentNotify(info);
+            return 1;
+        },
+        &redraws);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.CancelAllCommands();
+        ClearPaper();
+        Add(*c.curve);
+        frame.information.clear();
+        Start("Talwick.Edit.Offset");
+        Click(c.pick.X(), c.pick.Y());
+        ASSERT_FALSE(Active().IsParameterEmpty(0)) << "the curve is picked";
+        ASSERT_EQ(Type(Offset::kDistance, c.distance), 1);
+        Move(c.pick.X(), c.pick.Y() + 3);
+        redraws.count = 0;
+        Type(Offset::kSidePoint, c.side);
+        EXPECT_EQ(manager.GetActiveCommand(), nullptr);
+        EXPECT_GT(redraws.count, 0) << "the curve is no longer drawn picked";
+        EXPECT_EQ(All<Feature2dBase>().size(), 1u) << "nothing added";
+        EXPECT_FALSE(document.CanUndo());
+        ASSERT_FALSE(frame.information.empty());
+        EXPECT_EQ(frame.information.back(),
+                  QStringLiteral("The offset cannot be made: the distance is too large for "
+                                 "this curve, or the point lies on it"));
+    }
 }
 
 }  // namespace

@@ -41,6 +41,26 @@ protected:
     int Execute(int) override { return kExecuteMoreInput; }
 };
 
+// Two length parameters: the first lets a modifier measure its value, the
+// second does not.
+class TwoLengthsCommand : public QK2Command::CommandBase {
+public:
+    TwoLengthsCommand() { SetIdentifier(QStringLiteral("T.TwoLengths")); }
+
+protected:
+    void CreateParameters() override {
+        for (const bool modifiers : {true, false}) {
+            QK2Command::LengthParameterItem length;
+            length.SetId(modifiers ? 0 : 1);
+            length.SetModifiersAllowed(modifiers);
+            auto parameter = std::make_unique<QK2Command::CommandParameter>();
+            parameter->SetCurrentItem(parameter->AddItem(&length));
+            AddParameter(parameter);
+        }
+    }
+    int Execute(int) override { return kExecuteMoreInput; }
+};
+
 // The bar shown in an active window and bound to the manager, the way the
 // main window wires them.
 class CommandBarTest : public ManagerTest {
@@ -209,6 +229,24 @@ TEST_F(CommandBarTest, BarCommandsEndClearAndMoveToTheNextRowOfAType) {
     EXPECT_EQ(manager.GetActiveCommand(), nullptr);
     EXPECT_EQ(List().GetItemCount(), 0);
     EXPECT_FALSE(bar.OnCommand(37000)) << "not one of the bar's";
+}
+
+TEST_F(CommandBarTest, TheModifierButtonsFollowThePermissionOfEachRowOfOneType) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
+    manager.AddCachedCommand(std::make_unique<TwoLengthsCommand>());
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("T.TwoLengths")));
+    const auto offered = [&] {
+        const CCommandToolBar& toolbar = *bar.GetToolBar();
+        return toolbar.actions().contains(toolbar.GetButton(CCommandToolBar::kIdLengthOf2Point));
+    };
+    ASSERT_EQ(List().GetSelectedIndex(), 0);
+    EXPECT_TRUE(offered());
+    ClickLabel(1);
+    ASSERT_EQ(List().GetSelectedIndex(), 1);
+    EXPECT_EQ(bar.GetToolBar()->GetItemType(), QK2Command::kItemLength);
+    EXPECT_FALSE(offered()) << "the second length row takes no modifier";
+    ClickLabel(0);
+    EXPECT_TRUE(offered());
 }
 
 TEST_F(CommandBarTest, AModifierGroupSitsBelowItsParameterAndLeavesTheMappingsIntact) {

@@ -89,10 +89,12 @@ TEST_F(CommandToolBarTest, TheButtonsFollowTheItemTypeAndItsModifierPermission) 
         EXPECT_EQ(Buttons(toolbar), expected) << "type " << c.type << " modifiers " << c.modifiers;
     }
 
-    // The same type again changes nothing, whatever the permission says.
+    // The same type with another permission rebuilds the buttons too.
     CCommandToolBar toolbar;
     toolbar.SetItemType(kItemAngle, true);
     toolbar.SetItemType(kItemAngle, false);
+    EXPECT_EQ(ButtonOf(toolbar, 37157), nullptr);
+    toolbar.SetItemType(kItemAngle, true);
     EXPECT_NE(ButtonOf(toolbar, 37157), nullptr);
     toolbar.SetItemType(kItemNone, false);
     EXPECT_EQ(ButtonOf(toolbar, 37157), nullptr);

@@ -171,6 +171,9 @@ TEST_F(LayerBarTest, FollowsEveryLayerRecordAndItsUndo) {
         {"line type", [&] { doc.SetLayerLineTypeNo(a, 2); }},
         {"line width", [&] { doc.SetLayerLineWidthNo(a, 2); }},
         {"hide", [&] { doc.SetLayerHide(l2, 1); }},
+        // A change over a group sets the groups' own records too.
+        {"group state", [&] { doc.SetLayerState(g, 1); }},
+        {"group hide", [&] { doc.SetLayerHide(g, 1); }},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -404,6 +407,96 @@ TEST_F(LayerBarTest, IconClicksCycleTheStateAndShowHiddenLayers) {
     EXPECT_EQ(doc.GetCurrentLayerID(), b);
     EXPECT_TRUE(Item(b)->font(0).bold());
     EXPECT_FALSE(Item(l1)->font(0).bold());
+}
+
+TEST_F(LayerBarTest, AGroupsIconCyclesItsLayersLikeALayersIconAndShowsAHiddenGroupFirst) {
+    const auto states = [&] {
+        std::vector<int> values;
+        for (const RecordId id : {a, b, c}) {
+            values.push_back(doc.GetLayerTable()->GetLayerState(id));
+        }
+        return values;
+    };
+    const auto click = [&] {
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        ClickIcon(g);
+    };
+    for (const int expected : {1, 2, 0}) {
+        click();
+        EXPECT_EQ(states(), std::vector<int>(3, expected));
+        ExpectInStep();
+    }
+    EXPECT_EQ(tree->GetItemOverlay(Item(g)), CLayerTreeCtrl::kOverlayNone);
+    click();
+    EXPECT_EQ(tree->GetItemOverlay(Item(g)), CLayerTreeCtrl::kOverlayDisplayOnly);
+
+    // A hidden group is shown by the next click; its state stays.
+    tree->setCurrentItem(Item(g));
+    ASSERT_TRUE(tree->OnLayerCommand(CLayerCommandTreeCtrl::kIdHide));
+    ASSERT_TRUE(doc.GetLayerTable()->IsLayerHide(a));
+    EXPECT_TRUE(Item(g)->data(0, Qt::ForegroundRole).isValid()) << "the group's row greys";
+    click();
+    for (const RecordId id : {a, b, c}) {
+        EXPECT_FALSE(doc.GetLayerTable()->IsLayerHide(id));
+    }
+    EXPECT_EQ(states(), std::vector<int>(3, 1));
+    ExpectInStep();
+}
+
+TEST_F(LayerBarTest, TheCurrentLayerStaysShownWhateverIsDoneToItsGroupOrToAllOthers) {
+    ASSERT_EQ(doc.SetCurrentLayerID(b), 1);
+    doc.ClearUndoRedoHistory();
+    QSignalSpy kept(tree, &CLayerCommandTreeCtrl::CurrentLayerKept);
+    const LayerFeatureTable* table = nullptr;
+    const auto layers = [&] { return table = doc.GetLayerTable(); };
+    struct Case {
+        const char* name;
+        RecordId target;
+        unsigned command;  // 0: a click on the target's icon
+    };
+    const Case cases[] = {
+        {"hide the group", g, CLayerCommandTreeCtrl::kIdHide},
+        {"group not displayed", g, CLayerCommandTreeCtrl::kIdStateNotDisplayed},
+        {"others not displayed", l2, CLayerCommandTreeCtrl::kIdOthersNotDisplayed},
+        {"others hidden", l2, CLayerCommandTreeCtrl::kIdOthersHide},
+        {"itself not displayed", b, CLayerCommandTreeCtrl::kIdStateNotDisplayed},
+        {"itself hidden", b, CLayerCommandTreeCtrl::kIdHide},
+        {"its icon", b, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        kept.clear();
+        Select(test.target);
+        if (test.command != 0) {
+            ASSERT_TRUE(tree->OnLayerCommand(test.command));
+        } else {
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            ClickIcon(test.target);
+        }
+        EXPECT_FALSE(layers()->IsLayerHide(b));
+        EXPECT_EQ(table->GetLayerState(b), 0);
+        EXPECT_EQ(kept.count(), 1) << "the user is told why";
+        ExpectInStep();
+        while (doc.CanUndo()) {
+            ASSERT_TRUE(doc.Undo());
+        }
+    }
+    // The others changed around it, in one step.
+    Select(g);
+    tree->OnLayerCommand(CLayerCommandTreeCtrl::kIdHide);
+    EXPECT_TRUE(layers()->IsLayerHide(a) && table->IsLayerHide(c));
+    EXPECT_FALSE(Item(g)->data(0, Qt::ForegroundRole).isValid())
+        << "the group holds a shown layer: its row does not grey";
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_FALSE(layers()->IsLayerHide(a));
+    // The group's icon cycles its other layers to "not displayed" around it.
+    for (int i = 0; i < 2; ++i) {
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        ClickIcon(g);
+    }
+    EXPECT_EQ(layers()->GetLayerState(a), 2);
+    EXPECT_EQ(table->GetLayerState(b), 1);
 }
 
 TEST_F(LayerBarTest, HidingSkipsTheCurrentLayerAlsoAmongAllOthers) {

@@ -3,12 +3,16 @@
 // undo step, refused values restored, the idle refresh after a document
 // change, and the property-edit commands that take a value from the view.
 
+#include "commands/framework/AngleParameterItem.h"
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandManager.h"
+#include "commands/framework/CommandParameter.h"
+#include "commands/framework/DrawingParameterItem.h"
 #include "commands/framework/LengthParameterItem.h"
 #include "commands/framework/NumericTextConversion.h"
 #include "commands/framework/ParameterHistory.h"
 #include "commands/framework/PointParameterItem.h"
+#include "commands/framework/ScaleParameterItem.h"
 #include "controls/CSelectColorComboBox.h"
 #include "controls/CSelectColorWnd.h"
 #include "controls/CSelectLineTypeComboBox.h"
@@ -20,14 +24,18 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/model/UpdatedDocumentInfo.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/Draw2dViewHost.h"
+#include "platform/CommandUI.h"
+#include "platform/MessageBox.h"
 #include "properties/CFeaturePropertyListCtrl.h"
 #include "properties/CPropertyBar.h"
 #include "properties/CPropertyToolBar.h"
+#include "properties/DrawingFeatureProperty.h"
 #include "properties/LayerFeatureProperty.h"
 #include "properties/PropertyListItem.h"
 #include "tests/properties/PropertyBarFrame.h"
@@ -35,6 +43,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -51,6 +60,26 @@ class Host : public Draw2dViewHost {
 public:
     QSize GetClientSize() const override { return {400, 400}; }
     void RequestRepaint(const QRect&) override {}
+};
+
+// Stands in for the layout command: the items a layout's region row fills.
+class LayoutCommandStandIn : public CommandBase {
+public:
+    LayoutCommandStandIn() { SetIdentifier(QStringLiteral("Talwick.Settings.ChangeLayout")); }
+
+protected:
+    void CreateParameters() override {
+        const std::pair<int, int> items[] = {
+            {0, kItemDrawing}, {1, kItemPointArray}, {4, kItemScale}, {5, kItemAngle}};
+        for (const auto& [id, type] : items) {
+            const std::unique_ptr<ParameterItemBase> item = ParameterItemBase::CreateItem(type);
+            item->SetId(id);
+            auto parameter = std::make_unique<CommandParameter>();
+            parameter->SetCurrentItem(parameter->AddItem(item.get()));
+            AddParameter(parameter);
+        }
+    }
+    int Execute(int) override { return kExecuteMoreInput; }
 };
 
 class PropertyBarTest : public EnglishLanguageSuite {
@@ -166,6 +195,38 @@ protected:
         QTest::keyClick(edit, Qt::Key_Return);
         Settle();
     }
+    // Selects the colour row; its picker.
+    CSelectColorComboBox* SelectColourRow() {
+        List()->setFocus();
+        List()->SelectItem(RowOf(5));
+        return qobject_cast<CSelectColorComboBox*>(List()->GetSelectedItem()->GetEditor());
+    }
+    // A part drawing placed on the paper as "Detail A" at half size, turned
+    // by 30 degrees, shown in the bar as seen through that layout.
+    void ShowDetailLayout() {
+        document.BeginUndoOperation();
+        part = document.AddPartDrawingFeature(QStringLiteral("Part"));
+        layoutId = document.AddPartLayout(paper, part, QStringLiteral("Detail A"));
+        document.EndUndoOperation();
+        PartDrawingLayout changed(*document.GetPartLayoutByID(layoutId));
+        changed.SetScale(1, 2, 0, 1, 2);
+        changed.SetAngle(30);
+        ASSERT_NE(document.SetPartLayout(changed), 0);
+        const DrawingFeatureProperty placed(&document, document.ChangeDrawingFeature(part),
+                                            document.GetPartLayoutByID(layoutId));
+        ASSERT_TRUE(bar->SetFeatureProperty(&placed, 0));
+    }
+    // The user opens the row's choices and takes the one at index.
+    void Choose(int id, int index) {
+        ASSERT_GE(RowOf(id), 0);
+        List()->setFocus();
+        List()->SelectItem(RowOf(id));
+        auto* combo = qobject_cast<QComboBox*>(List()->GetSelectedItem()->GetEditor());
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+        Settle();
+    }
     static void Settle() {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -189,6 +250,8 @@ protected:
     RecordId layer = kNoRecord;
     RecordId other = kNoRecord;
     RecordId paper = kNoRecord;
+    RecordId part = kNoRecord;
+    RecordId layoutId = kNoRecord;
 };
 
 TEST_F(PropertyBarTest, EachKindShowsItsSharedRowsThenItsOwn) {
@@ -270,9 +333,7 @@ TEST_F(PropertyBarTest, AColourChosenInThePopupChangesEveryTargetInOneUndoStep) 
     const RecordId circle = AddCircle(50, 50, 5, 4);
     Select({line, circle});
     ASSERT_TRUE(Value(5)->IsEmpty());
-    List()->setFocus();
-    List()->SelectItem(RowOf(5));
-    auto* picker = qobject_cast<CSelectColorComboBox*>(List()->GetSelectedItem()->GetEditor());
+    CSelectColorComboBox* picker = SelectColourRow();
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->GetSelectedColorNumber(), CSelectColorComboBox::kNoSelection);
     picker->setFocus();
@@ -418,6 +479,151 @@ TEST_F(PropertyBarTest, DocumentChangesRefreshTheRowsOnceWhenIdle) {
     Settle();
     EXPECT_EQ(List()->GetItemCount(), 0);
     EXPECT_TRUE(bar->GetFeatureProperties().empty());
+}
+
+TEST_F(PropertyBarTest, AMoveAndItsUndoReachTheRowsOfTheMovedFeatures) {
+    const RecordId first = AddLine(0, 0, 10, 0);
+    Select({first});
+    List()->SelectItem(RowOf(11));
+    ASSERT_EQ(ValueText(11), QStringLiteral("0, 0"));
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("Talwick.Edit.Move")));
+    CommandBase* command = manager.GetActiveCommand();
+    ASSERT_NE(command, nullptr);
+    ASSERT_EQ(
+        manager.SetParameterText(command->GetCurrentParameter(), QStringLiteral("0, 0"), true), 1);
+    ASSERT_EQ(
+        manager.SetParameterText(command->GetCurrentParameter(), QStringLiteral("3, 4"), true), 1);
+    ASSERT_EQ(manager.GetActiveCommand(), nullptr);
+    Settle();
+    EXPECT_EQ(ValueText(11), QStringLiteral("3, 4"));
+    EXPECT_EQ(ValueText(12), QStringLiteral("13, 4"));
+    ASSERT_TRUE(document.Undo(1));
+    Settle();
+    EXPECT_EQ(ValueText(11), QStringLiteral("0, 0"));
+    EXPECT_EQ(List()->GetSelectedIndex(), RowOf(11)) << "the rows stay";
+}
+
+TEST_F(PropertyBarTest, EditsReachOnlyTheTargetsThatCanBeEdited) {
+    ASSERT_NE(document.SetLayerState(other, 1), 0);  // display only
+    const RecordId editable = AddLine(0, 0, 10, 0, 3);
+    Line2dFeature line;
+    line.SetPoint(TqGePnt2d(0, 5), TqGePnt2d(10, 5));
+    line.SetColorNo(3);
+    line.SetLayerID(other);
+    document.BeginUndoOperation();
+    const RecordId locked = document.AddFeature(&line, paper, 1);
+    document.EndUndoOperation();
+    const auto pickButton = [&] { return bar->GetToolBar()->GetMenuButton() != nullptr; };
+    const auto pickEnabled = [&] {
+        platform::CommandUI ui(CPropertyToolBar::kIdPickPoint);
+        bar->OnUpdateCommand(ui);
+        return ui.IsEnabled();
+    };
+
+    // A mixed selection is recoloured where it can be, in one step.
+    Select({editable, locked});
+    ASSERT_TRUE(Value(5)->IsEditable());
+    CSelectColorComboBox* picker = SelectColourRow();
+    ASSERT_NE(picker, nullptr);
+    const std::uint64_t serial = document.GetUndoSerial();
+    picker->setFocus();
+    picker->setCurrentIndex(picker->findData(7) - 1);
+    QTest::keyClick(picker, Qt::Key_Down);
+    Settle();
+    EXPECT_EQ(Feature(editable)->GetColorNo(), 7);
+    EXPECT_EQ(Feature(locked)->GetColorNo(), 3) << "the display-only layer keeps its colour";
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+    EXPECT_EQ(Feature(editable)->GetColorNo(), 3);
+
+    // A read-only row offers no pick from the drawing, also after an
+    // editable row of the same type.
+    Select({editable});
+    List()->SelectItem(RowOf(11));
+    EXPECT_TRUE(pickButton());
+    EXPECT_TRUE(pickEnabled());
+    Select({locked});
+    ASSERT_EQ(List()->GetSelectedIndex(), RowOf(11));
+    EXPECT_FALSE(Value(11)->IsEditable());
+    EXPECT_FALSE(pickButton());
+    EXPECT_FALSE(pickEnabled());
+    EXPECT_TRUE(bar->OnCommand(CPropertyToolBar::kIdPickPoint));
+    EXPECT_EQ(manager.GetActiveCommand(), nullptr);
+    // Nor does an adapter asked directly take the edit.
+    PointParameterItem point;
+    point.SetId(11);
+    point.SetValue(TqGePnt2d(1, 1));
+    EXPECT_FALSE(bar->GetFeatureProperties().front()->SetPropertyIfAllowed(11, &point));
+    EXPECT_TRUE(bar->SetPropertyValue(&point));
+    EXPECT_EQ(ValueText(11), QStringLiteral("0, 5"));
+}
+
+TEST_F(PropertyBarTest, ALayerGroupHoldingTheCurrentLayerChangesAroundIt) {
+    const RecordId group = document.AddLayerGroup(QStringLiteral("Walls"));
+    ASSERT_NE(document.MoveInLayer(layer, group, -1), 0);
+    ASSERT_NE(document.MoveInLayer(other, group, -1), 0);
+    const LayerFeatureProperty groupRows(&document, group);
+    ASSERT_TRUE(bar->SetFeatureProperty(&groupRows, 0));
+    const LayerFeatureTable* table = nullptr;
+    const auto layers = [&] { return table = document.GetLayerTable(); };
+    Choose(91, 2);  // not displayed
+    EXPECT_EQ(layers()->GetLayerState(other), 2);
+    EXPECT_EQ(table->GetLayerState(layer), 0) << "the current layer stays on view";
+    Choose(95, 0);  // hidden
+    EXPECT_TRUE(layers()->IsLayerHide(other));
+    EXPECT_FALSE(table->IsLayerHide(layer));
+    // The current layer's own rows refuse both.
+    const LayerFeatureProperty currentRows(&document, layer);
+    ASSERT_TRUE(bar->SetFeatureProperty(&currentRows, 0));
+    Choose(95, 0);
+    Choose(91, 2);
+    EXPECT_FALSE(layers()->IsLayerHide(layer));
+    EXPECT_EQ(table->GetLayerState(layer), 0);
+    EXPECT_EQ(ValueText(95), QStringLiteral("Shown"));
+}
+
+TEST_F(PropertyBarTest, ALayoutRegionAskedForIsAnsweredByTheLayoutCommandItself) {
+    ShowDetailLayout();
+    ASSERT_EQ(ValueText(116), QStringLiteral("No"));
+
+    // Until the layout command is built it says so itself.
+    platform::MessageBoxRecorder boxes;
+    Choose(116, 0);
+    EXPECT_EQ(boxes.boxes.size(), 1);
+    EXPECT_EQ(manager.GetActiveCommand(), nullptr);
+    EXPECT_EQ(ValueText(116), QStringLiteral("No"));
+}
+
+TEST_F(PropertyBarTest, TheLayoutCommandStartsFromARegionRowWithTheLayoutFilledIn) {
+    ShowDetailLayout();
+    ASSERT_NE(manager.AddCachedCommand(std::make_unique<LayoutCommandStandIn>()), nullptr);
+
+    Choose(116, 0);
+    CommandBase* command = manager.GetActiveCommand();
+    ASSERT_NE(command, nullptr);
+    const auto* drawing = dynamic_cast<const DrawingParameterItem*>(command->FindItemById(0));
+    ASSERT_NE(drawing, nullptr);
+    DrawingFeatureBase* shownDrawing = nullptr;
+    PartDrawingLayout* shownLayout = nullptr;
+    ASSERT_TRUE(drawing->GetValue(shownDrawing, shownLayout));
+    EXPECT_EQ(shownDrawing->GetDrawingID(), part);
+    ASSERT_NE(shownLayout, nullptr);
+    EXPECT_EQ(shownLayout->GetLayoutID(), layoutId);
+    // Its row names the layout the part drawing is seen through.
+    PropertyListItem row;
+    row.SetValue(drawing);
+    EXPECT_EQ(row.GetValueText(), QStringLiteral("Detail A"));
+    double x = 0;
+    double y = 0;
+    ASSERT_TRUE(dynamic_cast<const ScaleParameterItem*>(command->FindItemById(4))->GetValue(x, y));
+    EXPECT_DOUBLE_EQ(x, 0.5);
+    EXPECT_DOUBLE_EQ(y, 0.5);
+    EXPECT_DOUBLE_EQ(dynamic_cast<const AngleParameterItem*>(command->FindItemById(5))->GetValue(),
+                     30.0);
+    EXPECT_EQ(command->GetCurrentParameter(), command->FindParameterIndexByItemId(1))
+        << "the region is drawn next";
+    EXPECT_EQ(document.GetPartLayoutByID(layoutId)->IsRegionEnabled(), 0);
+    manager.CancelAllCommands();
 }
 
 TEST_F(PropertyBarTest, ALayerShowsItsRowsAndItsEditsGoThroughTheLayerTable) {

@@ -1,11 +1,15 @@
 #include "commands/framework/AngleParameterItem.h"
 #include "commands/framework/DoubleParameterItem.h"
+#include "commands/framework/DrawComponentParameterItem.h"
 #include "commands/framework/LayerParameterItem.h"
 #include "commands/framework/LengthParameterItem.h"
 #include "commands/framework/ListParameterItem.h"
 #include "commands/framework/PointArrayParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "platform/MessageBox.h"
 #include "tests/properties/PropertyListFixture.h"
 
@@ -467,6 +471,46 @@ TEST_F(PropertyListEditing, RowsWithoutTheirPickerSayTheyAreNotAvailableYet) {
     ASSERT_EQ(boxes.Texts().size(), 3);
     EXPECT_EQ(boxes.Texts().last(), QStringLiteral("\"Text\" is not available yet."));
     EXPECT_TRUE(recorder->notices.empty());
+}
+
+TEST_F(PropertyListEditing, AComponentRowShowsItsDefinitionAndChoosesAnotherByName) {
+    Draw2dDocument document;
+    const auto define = [&](const char* name) {
+        DrawComponent2dFeatureDefine definition;
+        definition.SetComponentName(QString::fromLatin1(name));
+        Line2dFeature line;
+        line.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(1, 0));
+        definition.AddComponentFeature(line);
+        return document.AddDrawComponentDefine(definition);
+    };
+    const RecordId washer = define("Washer");
+    const RecordId bolt = define("Bolt");
+    ASSERT_GT(washer, 0);
+    DrawComponentParameterItem component;
+    component.SetNameText(QStringLiteral("Component"));
+    component.SetDefineTable(document.GetComponentDefineTable());
+    component.SetDefineId(static_cast<int>(washer));
+    Add(component);
+    EXPECT_EQ(list->GetItem(0)->GetValueText(), QStringLiteral("Washer"));
+
+    list->SelectItem(0);
+    ClickValue(0);
+    QComboBox* combo = EditorCombo();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("Bolt")) << "by name";
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Washer"));
+    ASSERT_TRUE(combo->view()->isVisible());
+    PopupKey(Qt::Key_Up);
+    PopupKey(Qt::Key_Return);
+    Settle();
+    ASSERT_EQ(recorder->Codes(), Codes({kValueEdited}));
+    const auto* chosen =
+        dynamic_cast<const DrawComponentParameterItem*>(recorder->notices[0].value.get());
+    ASSERT_NE(chosen, nullptr);
+    int id = -1;
+    ASSERT_TRUE(chosen->GetDefineId(id));
+    EXPECT_EQ(id, static_cast<int>(bolt));
 }
 
 TEST_F(PropertyListEditing, DeletingTheSelectedRowLeavesNoSelection) {

@@ -29,6 +29,7 @@ void FeatureChamfering::Clear() {
     m_trimmed2.reset();
     m_delete1 = false;
     m_delete2 = false;
+    m_refusal = FeatureFilletting::kRefusedNone;
 }
 
 int FeatureChamfering::ChamferFeatureByFace(const Feature2dBase* feature1, const TqGePnt2d& pick1,
@@ -55,35 +56,42 @@ int FeatureChamfering::Chamfer(const Feature2dBase* feature1, const TqGePnt2d& p
                                const Feature2dBase* feature2, const TqGePnt2d& pick2, Form form,
                                double value1, double value2, int trimMode) {
     Clear();
-    if (feature1 == nullptr || feature2 == nullptr || !std::isfinite(value1) ||
-        !std::isfinite(value2) || value1 < 0.0 || trimMode < FeatureFilletting::kTrimBoth ||
-        trimMode > FeatureFilletting::kTrimNone) {
+    const auto refuse = [this](Refusal why) {
+        Clear();
+        m_refusal = why;
         return 0;
+    };
+    if (feature1 == nullptr || feature2 == nullptr) {
+        return refuse(FeatureFilletting::kRefusedCurve);
+    }
+    if (!std::isfinite(value1) || !std::isfinite(value2) || value1 < 0.0 ||
+        trimMode < FeatureFilletting::kTrimBoth || trimMode > FeatureFilletting::kTrimNone) {
+        return refuse(FeatureFilletting::kRefusedValue);
     }
     FeatureCorner first;
     FeatureCorner second;
     if (!first.Init(*feature1, pick1) || !second.Init(*feature2, pick2) ||
         first.GetBasis().GetEntityType() != kTqGeLine ||
         second.GetBasis().GetEntityType() != kTqGeLine) {
-        return 0;
+        return refuse(FeatureFilletting::kRefusedCurve);
     }
     const TqGeVec2d direction1 =
         static_cast<const TqGeLine2d&>(first.GetBasis()).GetDirection().Vec();
     const TqGeVec2d direction2 =
         static_cast<const TqGeLine2d&>(second.GetBasis()).GetDirection().Vec();
     if (std::fabs(direction1.Crossed(direction2)) <= TqGe::kAngleTol) {
-        return 0;
+        return refuse(FeatureFilletting::kRefusedParallel);
     }
     const std::optional<TqGePnt2d> corner = FeatureCorner::FindCorner(first, second);
     if (!corner.has_value()) {
-        return 0;
+        return refuse(FeatureFilletting::kRefusedNoCorner);
     }
     const double corner1 = first.GetParameter(*corner);
     const double corner2 = second.GetParameter(*corner);
     const int keep1 = Sign(first.GetPickParameter() - corner1);
     const int keep2 = Sign(second.GetPickParameter() - corner2);
     if (keep1 == 0 || keep2 == 0) {
-        return 0;
+        return refuse(FeatureFilletting::kRefusedPickAtCorner);
     }
     // The angle between the kept parts, in (0, π).
     const double cosine = std::clamp((direction1 * keep1).Dot(direction2 * keep2), -1.0, 1.0);
@@ -98,7 +106,7 @@ int FeatureChamfering::Chamfer(const Feature2dBase* feature1, const TqGePnt2d& p
         case Form::kAngle: {
             const double turn = value2 * TqGe::kDegToRad;
             if (!(turn > TqGe::kAngleTol) || !(angle + turn < TqGe::kPi - TqGe::kAngleTol)) {
-                return 0;
+                return refuse(FeatureFilletting::kRefusedAngle);
             }
             distance2 = value1 * std::sin(turn) / std::sin(angle + turn);
             break;
@@ -106,8 +114,11 @@ int FeatureChamfering::Chamfer(const Feature2dBase* feature1, const TqGePnt2d& p
         case Form::kEdges:
             break;
     }
-    if (!std::isfinite(distance2) || distance2 < 0.0 || IsZero(distance1) != IsZero(distance2)) {
-        return 0;
+    if (!std::isfinite(distance2) || distance2 < 0.0) {
+        return refuse(FeatureFilletting::kRefusedValue);
+    }
+    if (IsZero(distance1) != IsZero(distance2)) {
+        return refuse(FeatureFilletting::kRefusedDistances);
     }
     const bool cornerOnly = IsZero(distance1);
     if (cornerOnly) {
@@ -119,16 +130,14 @@ int FeatureChamfering::Chamfer(const Feature2dBase* feature1, const TqGePnt2d& p
         const FeatureCorner::TrimResult result = first.Trim(end1, keep1, m_trimmed1);
         m_delete1 = result == FeatureCorner::kVanished;
         if (result == FeatureCorner::kRefused) {
-            Clear();
-            return 0;
+            return refuse(FeatureFilletting::kRefusedTooLarge);
         }
     }
     if (trimMode == FeatureFilletting::kTrimBoth || trimMode == FeatureFilletting::kTrimSecond) {
         const FeatureCorner::TrimResult result = second.Trim(end2, keep2, m_trimmed2);
         m_delete2 = result == FeatureCorner::kVanished;
         if (result == FeatureCorner::kRefused) {
-            Clear();
-            return 0;
+            return refuse(FeatureFilletting::kRefusedTooLarge);
         }
     }
     if (cornerOnly) {
@@ -136,8 +145,7 @@ int FeatureChamfering::Chamfer(const Feature2dBase* feature1, const TqGePnt2d& p
     }
     auto chamfer = std::make_unique<Line2dFeature>();
     if (chamfer->SetPoint(first.GetBasis().Value(end1), second.GetBasis().Value(end2)) == 0) {
-        Clear();
-        return 0;
+        return refuse(FeatureFilletting::kRefusedTooLarge);
     }
     m_chamfer = std::move(chamfer);
     return 1;

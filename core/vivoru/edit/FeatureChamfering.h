@@ -21,6 +21,7 @@ class Line2dFeature;
 class VIVORU_API FeatureChamfering {
 public:
     using TrimMode = FeatureFilletting::TrimMode;
+    using Refusal = FeatureFilletting::Refusal;
 
     FeatureChamfering();
     ~FeatureChamfering();
@@ -48,6 +49,9 @@ public:
                                       const Feature2dBase* feature2, const TqGePnt2d& pick2,
                                       double distance, double degrees, int trimMode);
 
+    // Why the last chamfer was refused.
+    Refusal GetRefusal() const { return m_refusal; }
+
     const Line2dFeature* GetChamferFeature() const { return m_chamfer.get(); }
     const Feature2dBase* GetTrimmedFeature1() const { return m_trimmed1.get(); }
     const Feature2dBase* GetTrimmedFeature2() const { return m_trimmed2.get(); }
@@ -68,4 +72,5 @@ private:
     std::unique_ptr<Feature2dBase> m_trimmed2;
     bool m_delete1 = false;
     bool m_delete2 = false;
+    Refusal m_refusal = FeatureFilletting::kRefusedNone;
 };

@@ -70,21 +70,31 @@ void FeatureFilletting::Clear() {
     m_trimmed2.reset();
     m_delete1 = false;
     m_delete2 = false;
+    m_refusal = kRefusedNone;
 }
 
 int FeatureFilletting::FilletFeature(const Feature2dBase* feature1, const TqGePnt2d& pick1,
                                      const Feature2dBase* feature2, const TqGePnt2d& pick2,
                                      double radius, int trimMode) {
     Clear();
-    if (feature1 == nullptr || feature2 == nullptr || !std::isfinite(radius) || radius < 0.0 ||
-        trimMode < kTrimBoth || trimMode > kTrimNone) {
+    const auto refuse = [this](Refusal why) {
+        Clear();
+        m_refusal = why;
         return 0;
+    };
+    if (feature1 == nullptr || feature2 == nullptr) {
+        return refuse(kRefusedCurve);
+    }
+    if (!std::isfinite(radius) || radius < 0.0 || trimMode < kTrimBoth || trimMode > kTrimNone) {
+        return refuse(kRefusedValue);
     }
     FeatureCorner first;
     FeatureCorner second;
-    if (!first.Init(*feature1, pick1) || !second.Init(*feature2, pick2) ||
-        AreParallelLines(first, second)) {
-        return 0;
+    if (!first.Init(*feature1, pick1) || !second.Init(*feature2, pick2)) {
+        return refuse(kRefusedCurve);
+    }
+    if (AreParallelLines(first, second)) {
+        return refuse(kRefusedParallel);
     }
     const std::optional<TqGePnt2d> corner = FeatureCorner::FindCorner(first, second);
     std::optional<double> corner1;
@@ -99,7 +109,7 @@ int FeatureFilletting::FilletFeature(const Feature2dBase* feature1, const TqGePn
     TqGePnt2d centre;
     if (radius == 0.0) {
         if (!corner.has_value()) {
-            return 0;
+            return refuse(kRefusedNoCorner);
         }
         touch1 = {*corner, *corner1, KeepSide(first, *corner1, std::nullopt)};
         touch2 = {*corner, *corner2, KeepSide(second, *corner2, std::nullopt)};
@@ -135,7 +145,7 @@ int FeatureFilletting::FilletFeature(const Feature2dBase* feature1, const TqGePn
             }
         }
         if (!std::isfinite(best)) {
-            return 0;
+            return refuse(kRefusedNoArc);
         }
     }
 
@@ -148,15 +158,11 @@ int FeatureFilletting::FilletFeature(const Feature2dBase* feature1, const TqGePn
         vanished = result == FeatureCorner::kVanished;
         return result != FeatureCorner::kRefused;
     };
-    if ((trimMode == kTrimBoth || trimMode == kTrimFirst) &&
-        !trim(first, touch1, m_trimmed1, m_delete1)) {
-        Clear();
-        return 0;
-    }
-    if ((trimMode == kTrimBoth || trimMode == kTrimSecond) &&
-        !trim(second, touch2, m_trimmed2, m_delete2)) {
-        Clear();
-        return 0;
+    if (((trimMode == kTrimBoth || trimMode == kTrimFirst) &&
+         !trim(first, touch1, m_trimmed1, m_delete1)) ||
+        ((trimMode == kTrimBoth || trimMode == kTrimSecond) &&
+         !trim(second, touch2, m_trimmed2, m_delete2))) {
+        return refuse(kRefusedTooLarge);
     }
     if (radius == 0.0) {
         return 1;
@@ -181,8 +187,7 @@ int FeatureFilletting::FilletFeature(const Feature2dBase* feature1, const TqGePn
         fillet->SetDirection(counterClockwise ? kArcCounterClockwise : kArcClockwise) == 0 ||
         fillet->SetAngle(AngleDegrees(centre, touch1.point), AngleDegrees(centre, touch2.point)) ==
             0) {
-        Clear();
-        return 0;
+        return refuse(kRefusedNoArc);
     }
     m_fillet = std::move(fillet);
     return 1;

@@ -31,6 +31,31 @@ public:
         kTrimNone = 3,
     };
 
+    // Why the last fillet (or chamfer) was refused, for the user.
+    enum Refusal : int {
+        kRefusedNone = 0,
+        // A radius or distance below 0 or not finite, or a trim mode outside
+        // the four.
+        kRefusedValue,
+        // A feature without a curve, or (a chamfer) a curve that is no line.
+        kRefusedCurve,
+        kRefusedParallel,
+        // The curves do not meet where a corner without arc or chamfer line
+        // needs them to.
+        kRefusedNoCorner,
+        // No circle of the radius touches both curves on the picked sides.
+        kRefusedNoArc,
+        // A touch point or chamfer end beyond the far end of a curve to be
+        // trimmed.
+        kRefusedTooLarge,
+        // A chamfer pick at the corner, which names no side to keep.
+        kRefusedPickAtCorner,
+        // A chamfer angle that leaves the chamfer no end on the second line.
+        kRefusedAngle,
+        // One chamfer distance 0 and the other not.
+        kRefusedDistances,
+    };
+
     FeatureFilletting();
     ~FeatureFilletting();
     FeatureFilletting(const FeatureFilletting&) = delete;
@@ -44,6 +69,8 @@ public:
     int FilletFeature(const Feature2dBase* feature1, const TqGePnt2d& pick1,
                       const Feature2dBase* feature2, const TqGePnt2d& pick2, double radius,
                       int trimMode);
+
+    Refusal GetRefusal() const { return m_refusal; }
 
     // The fillet arc, null for radius 0; the trimmed form of each curve,
     // null when it is not trimmed or nothing of it remains.
@@ -63,4 +90,5 @@ private:
     std::unique_ptr<Feature2dBase> m_trimmed2;
     bool m_delete1 = false;
     bool m_delete2 = false;
+    Refusal m_refusal = kRefusedNone;
 };

@@ -169,6 +169,55 @@ void JoinChain(const std::vector<OffsetSegment>& segments, bool closed,
     }
 }
 
+// The distance from point p to the segment a-b.
+double DistanceToSegment(const TqGePnt2d& p, const TqGePnt2d& a, const TqGePnt2d& b) {
+    const TqGeVec2d ab = b - a;
+    const double squared = ab.Dot(ab);
+    const double t = squared > 0.0 ? std::clamp((p - a).Dot(ab) / squared, 0.0, 1.0) : 0.0;
+    return p.Distance(a + ab * t);
+}
+
+// The distance between the segments a-b and c-d: 0 where they cross.
+double DistanceBetweenSegments(const TqGePnt2d& a, const TqGePnt2d& b, const TqGePnt2d& c,
+                               const TqGePnt2d& d) {
+    TqGePnt2d crossing;
+    if (TqGeometryTool::GetIntersectionPointOnLineLine(a, b, c, d, crossing) != 0) {
+        return 0.0;
+    }
+    return std::min({DistanceToSegment(a, c, d), DistanceToSegment(b, c, d),
+                     DistanceToSegment(c, a, b), DistanceToSegment(d, a, b)});
+}
+
+// Whether no part of the offset chain comes nearer to the source chain than
+// the distance. A mitred offset keeps it everywhere; one that has folded
+// over itself or run across the shape (the shape is narrower there than the
+// offset allows) comes nearer, down to touching the source.
+bool KeepsOffsetDistance(const TqArrayOfGePnt2d& source, const TqArrayOfGePnt2d& offset,
+                         double distance) {
+    const double least = distance - kPointTol * std::max(1.0, distance);
+    for (int i = 0; i + 1 < offset.Length(); ++i) {
+        const TqGePnt2d& a = offset[i];
+        const TqGePnt2d& b = offset[i + 1];
+        const double left = std::min(a.X(), b.X()) - least;
+        const double right = std::max(a.X(), b.X()) + least;
+        const double bottom = std::min(a.Y(), b.Y()) - least;
+        const double top = std::max(a.Y(), b.Y()) + least;
+        for (int k = 0; k + 1 < source.Length(); ++k) {
+            const TqGePnt2d& c = source[k];
+            const TqGePnt2d& d = source[k + 1];
+            // Segments whose boxes lie apart by the distance keep it.
+            if (std::max(c.X(), d.X()) < left || std::min(c.X(), d.X()) > right ||
+                std::max(c.Y(), d.Y()) < bottom || std::min(c.Y(), d.Y()) > top) {
+                continue;
+            }
+            if (DistanceBetweenSegments(a, b, c, d) < least) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Feature2dBase> FeatureOffsetting::OffsetFeature(const Feature2dBase* feature,
@@ -310,6 +359,9 @@ std::unique_ptr<Polyline2dFeature> FeatureOffsetting::OffsetPolyline(
         moved.Add(starts[0]);
     }
     moved.Compress(kPointTol, 0);
+    if (!KeepsOffsetDistance(points, moved, std::fabs(left))) {
+        return nullptr;
+    }
     auto result = std::make_unique<Polyline2dFeature>(polyline);
     if (result->SetPointArray(moved) == 0) {
         return nullptr;

@@ -20,7 +20,9 @@ class Polyline2dFeature;
 // angles and its direction and changes its radius. A polyline moves every
 // segment to the side the point lies on of its nearest segment, the
 // segments joined where their moved lines meet (mitred), and segments that
-// the move turns round or shrinks to nothing dropped. Ellipses, elliptic
+// the move turns round or shrinks to nothing dropped; when what remains comes
+// nearer to the polyline than the distance anywhere, the offset has folded
+// over or run across the shape and is refused. Ellipses, elliptic
 // arcs and B-splines become B-spline curves within 1e-6 of the true offset
 // (the side told at the point's nearest foot). The result is a new feature
 // the caller owns, with the source's base values and attributes, or null:

@@ -349,6 +349,9 @@ public:
     int SetLayerName(RecordId id, const QString& name);
     int SetLayerState(RecordId id, int state, int notify = 1);
     int SetLayerHide(RecordId id, int hide, int notify = 1);
+    // The hidden flag of the entry id alone: a group's own record changes,
+    // what lies below it keeps its flags.
+    int SetLayerOwnHide(RecordId id, int hide, int notify = 1);
     int SetLayerPrintable(RecordId id, int printable);
     int SetLayerColorNo(RecordId id, std::int16_t number, int notify = 1);
     int SetLayerLineTypeNo(RecordId id, std::int16_t number, int notify = 1);

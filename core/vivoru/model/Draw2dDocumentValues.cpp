@@ -240,6 +240,18 @@ int Draw2dDocument::SetLayerHide(RecordId id, int hide, int notify) {
                      [&](LayerFeatureTable& t) { return t.SetLayerHide(id, hide); });
 }
 
+int Draw2dDocument::SetLayerOwnHide(RecordId id, int hide, int notify) {
+    return EditLayer(id, NotifySubKind::kLayerHideChanged, notify, [&](LayerFeatureTable& t) {
+        const LayerFeature* entry = t.GetLayerFeature(id);
+        if (entry == nullptr) {
+            return 0;
+        }
+        const int flags = entry->GetLayerStateFlags();
+        return t.SetLayerStateFlags(id, hide != 0 ? flags | LayerFeature::kStateHidden
+                                                  : flags & ~LayerFeature::kStateHidden);
+    });
+}
+
 int Draw2dDocument::SetLayerPrintable(RecordId id, int printable) {
     return EditLayer(id, NotifySubKind::kLayerPrintableChanged, 1,
                      [&](LayerFeatureTable& t) { return t.SetLayerPrintable(id, printable); });

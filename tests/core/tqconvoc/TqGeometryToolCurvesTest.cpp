@@ -164,6 +164,35 @@ TEST_F(TrimByWindow, PiecesOfEachKind) {
     EXPECT_EQ(m_outside[1]->GetEntityType(), kTqGeRay);
 }
 
+// A closed curve that starts outside the window keeps one outside piece,
+// running across its start, not two that meet there.
+TEST_F(TrimByWindow, ClosedCurvesKeepTheirOutsidePieceWholeAcrossTheStart) {
+    const TqGePolyline2d closedPolyline({{-5, 3}, {5, 3}, {5, 7}, {-5, 7}, {-5, 3}});
+    const TqGeBSplineCurve2d closedSpline({{-2, 2}, {2, 1}, {3, 6}, {-3, 7}, {-2, 2}}, {},
+                                          {0, 1, 2}, {4, 1, 4}, 3);
+    const TqGeCurveEnt2d* const curves[] = {&closedPolyline, &closedSpline};
+    for (const TqGeCurveEnt2d* curve : curves) {
+        SCOPED_TRACE(curve->GetEntityType());
+        ASSERT_TRUE(curve->IsClosed());
+        ASSERT_EQ(Trim(*curve), 2);
+        ASSERT_EQ(m_inside.Length(), 1);
+        ASSERT_EQ(m_outside.Length(), 1);
+        const TqGeCurveEnt2d& outside = Curve(m_outside[0]);
+        ExpectOnCurve(outside, *curve);
+        double parameter = 0.0;
+        ASSERT_EQ(
+            TqGeometryTool::GetCurveProjectionParameter(outside, curve->StartPoint(), parameter),
+            1);
+        EXPECT_TRUE(IsNearPoint(outside.Value(parameter), curve->StartPoint(), 1e-7))
+            << "the start lies inside the piece";
+        EXPECT_NEAR(
+            TqCurveParam::GetCurveLength(outside) + TqCurveParam::GetCurveLength(*m_inside[0]),
+            TqCurveParam::GetCurveLength(*curve), 1e-6);
+        EXPECT_NEAR(outside.StartPoint().X(), 0.0, 1e-7);
+        EXPECT_NEAR(outside.EndPoint().X(), 0.0, 1e-7);
+    }
+}
+
 TEST_F(TrimByWindow, ClockwiseAndUnclosedPolygonsWork) {
     const TqArrayOfGePnt2d clockwise{{0, 0}, {0, 10}, {10, 10}, {10, 0}};
     TqArrayOfGeEntity2d inside;
@@ -283,6 +312,7 @@ TEST(TqGeometryToolCurves, MiddleParameterRunsAcrossTheSeam) {
     const TqGeBSplineCurve2d closedClamped = ClosedClampedSpline();
     const TqGeArc2d arc({0, 0}, 1.0, 0.0, 2.0, 1);
     const TqGeLineSeg2d segment({0, 0}, {10, 0});
+    const TqGePolyline2d square({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}});
     const struct {
         const TqGeEntity2d* curve;
         double p1, p2, middle;
@@ -296,6 +326,8 @@ TEST(TqGeometryToolCurves, MiddleParameterRunsAcrossTheSeam) {
         {&closedClamped, 1.9, 1.5, 0.7},
         {&arc, 1.5, 0.5, 1.0},
         {&segment, 8.0, 2.0, 5.0},
+        {&square, 14.0, 4.0, 1.0},
+        {&square, 10.0, 2.0, 14.0},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(TqGeometryTool::GetCurveMiddleParameter(*c.curve, c.p1, c.p2), c.middle, 1e-12)
@@ -325,7 +357,8 @@ TEST(TqGeometryToolCurves, ProjectionParameterAndPeriodicClosedKinds) {
         {std::make_unique<TqGeBSplineCurve2d>(ClosedClampedSpline()), true},
         {std::make_unique<TqGeBSplineCurve2d>(open), false},
         {std::make_unique<TqGeArc2d>(TqGePnt2d(), 1.0, 0.0, 2 * kPi, 1), false},
-        {std::make_unique<TqGePolyline2d>(TqArrayOfGePnt2d{{0, 0}, {1, 0}, {0, 1}, {0, 0}}), false},
+        {std::make_unique<TqGePolyline2d>(TqArrayOfGePnt2d{{0, 0}, {1, 0}, {0, 1}, {0, 0}}), true},
+        {std::make_unique<TqGePolyline2d>(TqArrayOfGePnt2d{{0, 0}, {1, 0}, {0, 1}}), false},
         {std::make_unique<TqGeCircle2d>(TqGePnt2d(), 0.0), false},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
+#include "core/vivoru/model/CurrentLayerKeeper.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/FeatureRecordLayerList.h"
@@ -435,6 +436,50 @@ TEST(Draw2dDocumentTest, LayersFollowTheDocumentRules) {
     }
     EXPECT_EQ(document.GetCurrentLayerID(), kNoRecord);
     EXPECT_EQ(document.GetLayerTable()->GetLayerFeatureCount(), 0);
+}
+
+TEST(Draw2dDocumentTest, TheCurrentLayerKeeperPutsBackOnlyWhatAGroupChangeTookFromIt) {
+    // G { current, other }, outside
+    Draw2dDocument document;
+    const RecordId group = document.AddLayerGroup(QStringLiteral("G"));
+    const RecordId current = document.AddLayer(QStringLiteral("Current"), group);
+    const RecordId other = document.AddLayer(QStringLiteral("Other"), group);
+    const RecordId outside = document.AddLayer(QStringLiteral("Outside"));
+    ASSERT_EQ(document.SetCurrentLayerID(current), 1);
+    EXPECT_TRUE(CurrentLayerKeeper::IsOrHoldsCurrentLayer(document, group));
+    EXPECT_TRUE(CurrentLayerKeeper::IsOrHoldsCurrentLayer(document, current));
+    EXPECT_FALSE(CurrentLayerKeeper::IsOrHoldsCurrentLayer(document, other));
+    EXPECT_FALSE(CurrentLayerKeeper::IsOrHoldsCurrentLayer(document, outside));
+    const LayerFeatureTable* table = nullptr;
+    const auto layers = [&] { return table = document.GetLayerTable(); };
+
+    ASSERT_EQ(document.SetLayerState(current, 1), 1);
+    document.BeginUndoOperation();
+    {
+        CurrentLayerKeeper keeper(document);
+        document.SetLayerHide(group, 1);
+        document.SetLayerState(group, 2);
+        EXPECT_TRUE(keeper.Restore());
+    }
+    document.EndUndoOperation();
+    EXPECT_FALSE(layers()->IsLayerHide(current));
+    EXPECT_EQ(table->GetLayerState(current), 1) << "back to display only, as it was";
+    EXPECT_TRUE(table->IsLayerHide(other));
+    EXPECT_EQ(table->GetLayerState(other), 2);
+    EXPECT_FALSE(table->IsLayerHide(group)) << "a group holding a shown layer is not hidden";
+    ASSERT_TRUE(document.Undo());
+    EXPECT_FALSE(layers()->IsLayerHide(other)) << "one undo step";
+
+    // A change that leaves the current layer on view, or one that makes
+    // another layer current, has nothing to put back.
+    CurrentLayerKeeper untouched(document);
+    document.SetLayerState(group, 0);
+    EXPECT_FALSE(untouched.Restore());
+    CurrentLayerKeeper switched(document);
+    document.SetLayerHide(current, 1);
+    document.SetCurrentLayerID(outside);
+    EXPECT_FALSE(switched.Restore());
+    EXPECT_TRUE(layers()->IsLayerHide(current));
 }
 
 TEST(Draw2dDocumentTest, DrawingsAndLayoutsUndoAsAWhole) {

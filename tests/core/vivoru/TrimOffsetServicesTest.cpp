@@ -97,6 +97,49 @@ TEST(FeatureOffsettingTest, PolylinesMoveEverySegmentAndMitreTheCorners) {
     EXPECT_EQ(FeatureOffsetting::OffsetPolyline(square, 6, P(5, 5)), nullptr);
 }
 
+// An offset that would fold over or run across the shape is refused, as a
+// circle shrunk past its centre is: a U narrower than twice the distance, a
+// closed strip shrunk to its middle line or past it. A corner segment that
+// the offset turns round is dropped while the rest still keeps its distance.
+TEST(FeatureOffsettingTest, PolylinesThatCollapseAreRefused) {
+    const Polyline2dFeature narrowU = Chain({P(0, 5), P(0, 0), P(1, 0), P(1, 5)});
+    const Polyline2dFeature strip = Chain({P(0, 0), P(10, 0), P(10, 2), P(0, 2), P(0, 0)});
+    const Polyline2dFeature chamfered = Chain({P(0, 10), P(0, 0.5), P(0.5, 0), P(10, 0)});
+    const struct {
+        const char* name;
+        const Polyline2dFeature* source;
+        double distance;
+        TqGePnt2d side;
+        TqArrayOfGePnt2d expected;  // empty: refused
+    } cases[] = {
+        {"U inward by more than half its width", &narrowU, 0.7, P(0.5, 3), {}},
+        {"U inward by exactly half its width", &narrowU, 0.5, P(0.5, 3), {}},
+        {"U inward within its width",
+         &narrowU,
+         0.4,
+         P(0.5, 3),
+         {P(0.4, 5), P(0.4, 0.4), P(0.6, 0.4), P(0.6, 5)}},
+        {"U outward", &narrowU, 2, P(-1, 3), {P(-2, 5), P(-2, -2), P(3, -2), P(3, 5)}},
+        {"strip shrunk to its middle line", &strip, 1, P(5, 1), {}},
+        {"strip shrunk past its middle", &strip, 1.5, P(5, 1), {}},
+        {"chamfer turned round and dropped", &chamfered, 2, P(5, 5), {P(2, 10), P(2, 2), P(10, 2)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<Polyline2dFeature> moved =
+            FeatureOffsetting::OffsetPolyline(*c.source, c.distance, c.side);
+        if (c.expected.IsEmpty()) {
+            EXPECT_EQ(moved, nullptr);
+            continue;
+        }
+        ASSERT_NE(moved, nullptr);
+        ASSERT_EQ(moved->GetPointSize(), c.expected.Length());
+        for (int i = 0; i < c.expected.Length(); ++i) {
+            EXPECT_TRUE(Near(moved->GetPoint(i), c.expected[i], 1e-9)) << "vertex " << i;
+        }
+    }
+}
+
 // The samples of a curve feature lie distance away from the source's curve.
 void ExpectCurveDistance(const Feature2dBase& source, const Feature2dBase& offset,
                          double distance) {
