@@ -11,6 +11,7 @@
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "panels/CLayerTableView.h"
 #include "panels/CTabViewSortDialog.h"
 #include "platform/CommandUI.h"
 #include "platform/LoadResString.h"
@@ -143,6 +144,23 @@ bool IsDrawingType(int viewType) {
     return viewType == kViewTypePaper || viewType == kViewTypePartDrawing ||
            viewType == kViewTypeComponentEditor;
 }
+
+// The layer table in a tab: the document's records reach the table through
+// the base view's slot.
+class LayerTableHostView : public CQK2BaseView {
+public:
+    explicit LayerTableHostView(LayerTableViewSetting* setting) {
+        m_table = new CLayerTableView(setting, this);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_table);
+    }
+    void OnDocumentUpdated(NotifyInfoBase* info) override { m_table->OnDocumentUpdated(info); }
+    CLayerTableView* GetTable() const { return m_table; }
+
+private:
+    CLayerTableView* m_table;
+};
 
 }  // namespace
 
@@ -350,16 +368,11 @@ bool CQK2TabView::AddDrawingTab(DrawingFeatureBase* drawing) {
 bool CQK2TabView::AddLayerTableTab(long long drawingId) {
     ++m_updating;
     const int active = currentIndex();
-    // Until the layer table is built its tab says so rather than stay blank.
-    auto* view = new CQK2BaseView;
+    CQK2App* app = CQK2App::GetCurrent();
+    auto* view = new LayerTableHostView(app != nullptr ? app->GetLayerTableViewSetting() : nullptr);
     view->SetViewType(kViewTypeLayerTable);
     view->setProperty(kLayerTableDrawingId, drawingId);
-    auto* notice =
-        new QLabel(LoadResString(kIdsNotAvailableYet).arg(LoadResString(kIdsLayerTableTab)));
-    notice->setAlignment(Qt::AlignCenter);
-    notice->setWordWrap(true);
-    auto* layout = new QVBoxLayout(view);
-    layout->addWidget(notice);
+    view->GetTable()->OnInitialUpdate(GetDraw2dDocument(), drawingId);
     DecorateTab(addTab(view, LoadResString(kIdsLayerTableTab)), kViewTypeLayerTable);
     if (active >= 0) {
         setCurrentIndex(active);

@@ -346,6 +346,8 @@ public:
     // 1 when a live feature of any drawing lies on the layer (or below the
     // group); members of component definitions count too.
     int IsExistFeatureInLayer(RecordId id) const;
+    // The live features on that layer itself (not on layers below a group).
+    int GetFeatureCountByLayer(RecordId id) const;
     int SetLayerName(RecordId id, const QString& name);
     int SetLayerState(RecordId id, int state, int notify = 1);
     int SetLayerHide(RecordId id, int hide, int notify = 1);

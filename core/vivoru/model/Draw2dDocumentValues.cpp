@@ -162,6 +162,16 @@ int Draw2dDocument::IsExistFeatureInLayer(RecordId id) const {
     return HasLiveRecordOn(GetLayerAndBelow(id), [](const FeatureSlot&) { return true; }) ? 1 : 0;
 }
 
+int Draw2dDocument::GetFeatureCountByLayer(RecordId id) const {
+    int count = 0;
+    m_records->ForEach([&](RecordId, const FeatureSlot& record) {
+        if (record.IsLive() && record.layerId == id) {
+            ++count;
+        }
+    });
+    return count;
+}
+
 int Draw2dDocument::DeleteLayer(RecordId id, int notify) {
     CheckId(id);
     if (!m_layers->IsExistLayerID(id)) {
