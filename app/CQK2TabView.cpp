@@ -1,5 +1,6 @@
 #include "app/CQK2TabView.h"
 
+#include "app/CMainFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2BaseView.h"
 #include "app/CQK2Doc.h"
@@ -15,6 +16,7 @@
 #include "panels/CTabViewSortDialog.h"
 #include "platform/CommandUI.h"
 #include "platform/LoadResString.h"
+#include "properties/LayerFeatureProperty.h"
 
 #include <QColor>
 #include <QContextMenuEvent>
@@ -148,12 +150,31 @@ bool IsDrawingType(int viewType) {
 // The layer table in a tab: the document's records reach the table through
 // the base view's slot.
 class LayerTableHostView : public CQK2BaseView {
+    static constexpr int kLayerPropertyKind = 2;
+
 public:
     explicit LayerTableHostView(LayerTableViewSetting* setting) {
         m_table = new CLayerTableView(setting, this);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_table);
+        connect(m_table, &CLayerTableView::PropertiesRequested, this,
+                [this](const std::vector<RecordId>& ids, bool show) {
+                    CQK2App* app = CQK2App::GetCurrent();
+                    CMainFrame* frame = app != nullptr ? app->GetMainFrame() : nullptr;
+                    if (frame == nullptr || m_table->GetDocument() == nullptr) {
+                        return;
+                    }
+                    if (ids.empty()) {
+                        frame->ClearPropertyBar(kLayerPropertyKind);
+                        return;
+                    }
+                    for (std::size_t i = 0; i < ids.size(); ++i) {
+                        const QK2Command::LayerFeatureProperty property(m_table->GetDocument(),
+                                                                        ids[i]);
+                        frame->SetPropertyBarProperty(&property, i > 0 ? 1 : 0, show);
+                    }
+                });
     }
     void OnDocumentUpdated(NotifyInfoBase* info) override { m_table->OnDocumentUpdated(info); }
     CLayerTableView* GetTable() const { return m_table; }

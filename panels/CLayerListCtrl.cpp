@@ -14,6 +14,7 @@
 #include "platform/LoadResString.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -39,6 +41,8 @@ constexpr int kLayerEdgeScroll = 20;
 constexpr int kLayerAutoScrollMs = 500;
 constexpr int kLayerThumbnailLabelHeight = 20;
 constexpr int kLayerThumbnailGap = 8;
+// Time given to making thumbnails between two paints.
+constexpr int kLayerThumbnailBudgetMs = 5;
 
 QColor LayerStateColor(int state) {
     switch (state) {
@@ -144,6 +148,10 @@ CLayerListCtrl::CLayerListCtrl(QWidget* parent) : QAbstractScrollArea(parent) {
     m_scrollTimer = new QTimer(this);
     m_scrollTimer->setInterval(kLayerAutoScrollMs);
     connect(m_scrollTimer, &QTimer::timeout, this, &CLayerListCtrl::OnAutoScroll);
+    m_thumbnailTimer = new QTimer(this);
+    m_thumbnailTimer->setSingleShot(true);
+    m_thumbnailTimer->setInterval(0);
+    connect(m_thumbnailTimer, &QTimer::timeout, this, &CLayerListCtrl::RenderPendingThumbnails);
     m_nameEditTimer = new QTimer(this);
     m_nameEditTimer->setSingleShot(true);
     connect(m_nameEditTimer, &QTimer::timeout, this, [this] { EditFocusRowName(); });
@@ -292,11 +300,16 @@ QString CLayerListCtrl::GetRowCountText(int row) {
     if (row < 0 || row >= GetRowCount() || m_rows[row].group || m_document == nullptr) {
         return QString();
     }
-    Row& record = m_rows[row];
-    if (record.featureCount < 0) {
-        record.featureCount = m_document->GetFeatureCountByLayer(record.id);
+    if (m_rows[row].featureCount < 0) {
+        // One pass over the features fills every row: scrolling through
+        // thousands of layers must not count them row by row.
+        const std::unordered_map<RecordId, int> counts = m_document->GetFeatureCountsByLayer();
+        for (Row& record : m_rows) {
+            const auto found = counts.find(record.id);
+            record.featureCount = found != counts.end() ? found->second : 0;
+        }
     }
-    return QString::number(record.featureCount);
+    return QString::number(m_rows[row].featureCount);
 }
 
 bool CLayerListCtrl::IsRowThumbnailStale(int row) const {
@@ -857,9 +870,30 @@ void CLayerListCtrl::RenderThumbnail(int row) {
     record.stale = false;
 }
 
+void CLayerListCtrl::RenderPendingThumbnails() {
+    QElapsedTimer clock;
+    clock.start();
+    bool more = false;
+    for (int row = 0; row < GetRowCount(); ++row) {
+        if (!m_rows[row].stale || !GetRowRect(row).intersects(viewport()->rect())) {
+            continue;
+        }
+        if (clock.elapsed() >= kLayerThumbnailBudgetMs) {
+            more = true;
+            break;
+        }
+        RenderThumbnail(row);
+        viewport()->update(GetRowRect(row));
+    }
+    if (more) {
+        m_thumbnailTimer->start();
+    }
+}
+
 void CLayerListCtrl::PaintThumbnailItem(QPainter& painter, int row) {
     if (m_rows[row].stale) {
-        RenderThumbnail(row);
+        // Made a few at a time between paints, so scrolling stays smooth.
+        m_thumbnailTimer->start();
     }
     const Row& record = m_rows[row];
     const QRect item = GetRowRect(row);
@@ -870,7 +904,12 @@ void CLayerListCtrl::PaintThumbnailItem(QPainter& painter, int row) {
         painter.fillRect(QRect(origin - QPoint(3, 3), m_thumbnailSize + QSize(6, 6)),
                          palette().color(hasFocus() ? QPalette::Highlight : QPalette::Button));
     }
-    painter.drawImage(origin, record.thumbnail);
+    if (record.thumbnail.isNull()) {
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawRect(QRect(origin, m_thumbnailSize - QSize(1, 1)));
+    } else {
+        painter.drawImage(origin, record.thumbnail);
+    }
     const QRect label = GetLabelRect(row);
     const bool current = record.id == m_current && !record.group;
     QFont labelFont = font();

@@ -157,6 +157,8 @@ private:
     void PaintThumbnailItem(QPainter& painter, int row);
     void PaintDropMark(QPainter& painter);
     void RenderThumbnail(int row);
+    // Makes the stale thumbnails in sight, as many as the time budget allows.
+    void RenderPendingThumbnails();
     void UpdateScrollBars();
     void UpdateHeaderGeometry();
     QSize GetItemSize() const;
@@ -206,4 +208,5 @@ private:
     int m_dropPosition = kDropNone;
     class QTimer* m_scrollTimer = nullptr;
     class QTimer* m_nameEditTimer = nullptr;
+    class QTimer* m_thumbnailTimer = nullptr;
 };

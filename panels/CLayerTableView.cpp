@@ -4,9 +4,9 @@
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/ScopedUndoOperation.h"
-#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "panels/CLayerCommandTreeCtrl.h"
 #include "panels/CLayerListCtrl.h"
 #include "panels/CLayerMoveDialog.h"
 #include "panels/CLayerPreviewWnd.h"
@@ -27,6 +27,8 @@
 #include <algorithm>
 
 namespace {
+
+using LayerCommand = CLayerCommandTreeCtrl;
 
 constexpr unsigned kIdsLayerTableGroupLabel = 10249;
 constexpr unsigned kIdsLayerTableDrawingButton = 10250;
@@ -63,9 +65,9 @@ CLayerTableView::CLayerTableView(LayerTableViewSetting* setting, QWidget* parent
 
     AddAction(kIdUpOneLevel, m_toolBar);
     m_toolBar->addSeparator();
-    AddAction(kIdNewLayer, m_toolBar);
-    AddAction(kIdNewGroup, m_toolBar);
-    AddAction(kIdDelete, m_toolBar);
+    AddAction(LayerCommand::kIdNewLayer, m_toolBar);
+    AddAction(LayerCommand::kIdNewGroup, m_toolBar);
+    AddAction(LayerCommand::kIdDelete, m_toolBar);
     m_toolBar->addSeparator();
     AddAction(kIdNextViewMode, m_toolBar);
     m_drawingMenu = new QMenu(this);
@@ -89,17 +91,21 @@ CLayerTableView::CLayerTableView(LayerTableViewSetting* setting, QWidget* parent
             connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         }
     });
-    for (unsigned id :
-         {kIdSetCurrent, kIdStateEditable, kIdStateDisplayOnly, kIdStateNotDisplayed, kIdHide,
-          kIdPrintable, kIdRename, kIdProperties, kIdMove, kIdOthersEditable, kIdOthersDisplayOnly,
-          kIdOthersNotDisplayed, kIdOthersHide, kIdOthersShow, kIdViewList, kIdViewThumbnails,
-          kIdViewStrip, kIdThumbnailMode1, kIdThumbnailMode2}) {
+    for (unsigned id : std::initializer_list<unsigned>{
+             LayerCommand::kIdSetCurrent, LayerCommand::kIdStateEditable,
+             LayerCommand::kIdStateDisplayOnly, LayerCommand::kIdStateNotDisplayed,
+             LayerCommand::kIdHide, LayerCommand::kIdPrintable, LayerCommand::kIdRename,
+             LayerCommand::kIdProperties, LayerCommand::kIdMove, LayerCommand::kIdOthersEditable,
+             LayerCommand::kIdOthersDisplayOnly, LayerCommand::kIdOthersNotDisplayed,
+             LayerCommand::kIdOthersHide, LayerCommand::kIdOthersShow, kIdViewList,
+             kIdViewThumbnails, kIdViewStrip, kIdThumbnailMode1, kIdThumbnailMode2}) {
         AddAction(id, nullptr);
     }
-    GetAction(kIdRename)->setShortcut(Qt::Key_F2);
-    GetAction(kIdDelete)->setShortcut(QKeySequence::Delete);
-    GetAction(kIdNewLayer)->setShortcut(Qt::Key_Insert);
-    for (unsigned id : {kIdDelete, kIdNewLayer}) {
+    GetAction(LayerCommand::kIdRename)->setShortcut(Qt::Key_F2);
+    GetAction(LayerCommand::kIdDelete)->setShortcut(QKeySequence::Delete);
+    GetAction(LayerCommand::kIdNewLayer)->setShortcut(Qt::Key_Insert);
+    for (const unsigned id :
+         std::initializer_list<unsigned>{LayerCommand::kIdDelete, LayerCommand::kIdNewLayer}) {
         m_list->addAction(GetAction(id));
         GetAction(id)->setShortcutContext(Qt::WidgetShortcut);
     }
@@ -339,8 +345,8 @@ bool CLayerTableView::IsCommandEnabled(unsigned id) const {
     const std::vector<int> rows = m_list->GetSelectedRows();
     const RecordId current = m_document->GetCurrentLayerID();
     switch (id) {
-        case kIdNewLayer:
-        case kIdNewGroup:
+        case LayerCommand::kIdNewLayer:
+        case LayerCommand::kIdNewGroup:
         case kIdViewList:
         case kIdViewThumbnails:
         case kIdViewStrip:
@@ -349,30 +355,30 @@ bool CLayerTableView::IsCommandEnabled(unsigned id) const {
         case kIdNextViewMode:
         case kIdDrawingMenu:
             return true;
-        case kIdDelete:
+        case LayerCommand::kIdDelete:
             return !rows.empty() && std::none_of(rows.begin(), rows.end(), [&](int row) {
                 const RecordId layer = m_list->GetRowLayerId(row);
                 return layer == current || table->IsChildLayerFeature(layer, current, 1);
             });
-        case kIdSetCurrent:
+        case LayerCommand::kIdSetCurrent:
             return rows.size() == 1 && !m_list->IsRowGroup(rows.front());
-        case kIdStateEditable:
-        case kIdStateDisplayOnly:
-        case kIdStateNotDisplayed:
-        case kIdHide:
-        case kIdPrintable:
+        case LayerCommand::kIdStateEditable:
+        case LayerCommand::kIdStateDisplayOnly:
+        case LayerCommand::kIdStateNotDisplayed:
+        case LayerCommand::kIdHide:
+        case LayerCommand::kIdPrintable:
             return CountCoveredLayers() > 0;
-        case kIdRename:
+        case LayerCommand::kIdRename:
             return rows.size() == 1;
-        case kIdProperties:
+        case LayerCommand::kIdProperties:
             return !rows.empty();
-        case kIdMove:
+        case LayerCommand::kIdMove:
             return table->GetLayerCount() > 1 && !rows.empty();
-        case kIdOthersEditable:
-        case kIdOthersDisplayOnly:
-        case kIdOthersNotDisplayed:
-        case kIdOthersHide:
-        case kIdOthersShow: {
+        case LayerCommand::kIdOthersEditable:
+        case LayerCommand::kIdOthersDisplayOnly:
+        case LayerCommand::kIdOthersNotDisplayed:
+        case LayerCommand::kIdOthersHide:
+        case LayerCommand::kIdOthersShow: {
             const int covered = CountCoveredLayers();
             return covered != 0 && covered != table->GetLayerCount();
         }
@@ -397,19 +403,19 @@ bool CLayerTableView::IsCommandChecked(unsigned id) const {
         return !covered.empty() && std::all_of(covered.begin(), covered.end(), test);
     };
     switch (id) {
-        case kIdSetCurrent: {
+        case LayerCommand::kIdSetCurrent: {
             const std::vector<RecordId> ids = m_list->GetSelectedLayerIds();
             return ids.size() == 1 && ids.front() == m_document->GetCurrentLayerID();
         }
-        case kIdStateEditable:
-        case kIdStateDisplayOnly:
-        case kIdStateNotDisplayed: {
-            const int state = static_cast<int>(id - kIdStateEditable);
+        case LayerCommand::kIdStateEditable:
+        case LayerCommand::kIdStateDisplayOnly:
+        case LayerCommand::kIdStateNotDisplayed: {
+            const int state = static_cast<int>(id - LayerCommand::kIdStateEditable);
             return all([&](RecordId layer) { return table->GetLayerState(layer) == state; });
         }
-        case kIdHide:
+        case LayerCommand::kIdHide:
             return all([&](RecordId layer) { return table->IsLayerHide(layer); });
-        case kIdPrintable:
+        case LayerCommand::kIdPrintable:
             return all([&](RecordId layer) { return table->IsLayerPrintable(layer); });
         case kIdViewList:
         case kIdViewThumbnails:
@@ -433,8 +439,9 @@ void CLayerTableView::UpdateActions() {
         const unsigned id = action->data().toUInt();
         action->setEnabled(IsCommandEnabled(id));
         const bool checked = IsCommandChecked(id);
-        action->setCheckable(checked || (id >= kIdStateEditable && id <= kIdPrintable) ||
-                             (id >= kIdViewList && id <= kIdThumbnailMode2) || id == kIdSetCurrent);
+        action->setCheckable(
+            checked || (id >= LayerCommand::kIdStateEditable && id <= LayerCommand::kIdPrintable) ||
+            (id >= kIdViewList && id <= kIdThumbnailMode2) || id == LayerCommand::kIdSetCurrent);
         action->setChecked(checked);
     }
     if (QAction* next = GetAction(kIdNextViewMode)) {
@@ -454,16 +461,20 @@ QMenu* CLayerTableView::CreateContextMenu(bool rowMenu, QWidget* parent) {
         }
     };
     if (rowMenu) {
-        add({kIdSetCurrent});
+        add({LayerCommand::kIdSetCurrent});
         menu->addSeparator();
-        add({kIdStateEditable, kIdStateDisplayOnly, kIdStateNotDisplayed, kIdHide, kIdPrintable});
+        add({LayerCommand::kIdStateEditable, LayerCommand::kIdStateDisplayOnly,
+             LayerCommand::kIdStateNotDisplayed, LayerCommand::kIdHide,
+             LayerCommand::kIdPrintable});
         menu->addSeparator();
-        add({kIdNewLayer, kIdNewGroup, kIdDelete, kIdRename, kIdMove, kIdProperties});
+        add({LayerCommand::kIdNewLayer, LayerCommand::kIdNewGroup, LayerCommand::kIdDelete,
+             LayerCommand::kIdRename, LayerCommand::kIdMove, LayerCommand::kIdProperties});
         menu->addSeparator();
-        add({kIdOthersEditable, kIdOthersDisplayOnly, kIdOthersNotDisplayed, kIdOthersHide,
-             kIdOthersShow});
+        add({LayerCommand::kIdOthersEditable, LayerCommand::kIdOthersDisplayOnly,
+             LayerCommand::kIdOthersNotDisplayed, LayerCommand::kIdOthersHide,
+             LayerCommand::kIdOthersShow});
     } else {
-        add({kIdNewLayer, kIdNewGroup, kIdUpOneLevel});
+        add({LayerCommand::kIdNewLayer, LayerCommand::kIdNewGroup, kIdUpOneLevel});
     }
     menu->addSeparator();
     add({kIdViewList, kIdViewThumbnails, kIdViewStrip});
@@ -486,41 +497,42 @@ void CLayerTableView::OnSelectionChanged() {
 
 bool CLayerTableView::OnCommand(unsigned id) {
     if (m_document == nullptr || !IsCommandEnabled(id)) {
-        return id == kIdNewLayer || (id >= kIdNewGroup && id <= kIdDrawingLast);
+        return id == LayerCommand::kIdNewLayer ||
+               (id >= LayerCommand::kIdNewGroup && id <= kIdDrawingLast);
     }
     const std::vector<int> rows = m_list->GetSelectedRows();
     switch (id) {
-        case kIdNewLayer:
-        case kIdNewGroup:
-            NewEntry(id == kIdNewGroup);
+        case LayerCommand::kIdNewLayer:
+        case LayerCommand::kIdNewGroup:
+            NewEntry(id == LayerCommand::kIdNewGroup);
             break;
-        case kIdDelete:
+        case LayerCommand::kIdDelete:
             DeleteSelection();
             break;
-        case kIdSetCurrent: {
+        case LayerCommand::kIdSetCurrent: {
             ScopedUndoOperation operation(*m_document);
             m_document->SetCurrentLayerID(m_list->GetRowLayerId(rows.front()));
             break;
         }
-        case kIdStateEditable:
-        case kIdStateDisplayOnly:
-        case kIdStateNotDisplayed:
-            SetStateOfRows(rows, static_cast<int>(id - kIdStateEditable));
+        case LayerCommand::kIdStateEditable:
+        case LayerCommand::kIdStateDisplayOnly:
+        case LayerCommand::kIdStateNotDisplayed:
+            SetStateOfRows(rows, static_cast<int>(id - LayerCommand::kIdStateEditable));
             break;
-        case kIdHide:
-        case kIdPrintable:
-            ToggleFlag(id == kIdHide);
+        case LayerCommand::kIdHide:
+        case LayerCommand::kIdPrintable:
+            ToggleFlag(id == LayerCommand::kIdHide);
             break;
-        case kIdRename:
+        case LayerCommand::kIdRename:
             m_list->SetFocusRow(rows.front());
             m_list->setFocus();
             m_list->SetNameEditAllowed(true);
             m_list->EditFocusRowName();
             break;
-        case kIdProperties:
+        case LayerCommand::kIdProperties:
             Q_EMIT PropertiesRequested(m_list->GetSelectedLayerIds(), true);
             break;
-        case kIdMove: {
+        case LayerCommand::kIdMove: {
             CLayerMoveDialog dialog(this);
             dialog.SetDocument(m_document);
             dialog.SetMovedLayerIDs(m_list->GetSelectedLayerIds());
@@ -530,11 +542,11 @@ bool CLayerTableView::OnCommand(unsigned id) {
             }
             break;
         }
-        case kIdOthersEditable:
-        case kIdOthersDisplayOnly:
-        case kIdOthersNotDisplayed:
-        case kIdOthersHide:
-        case kIdOthersShow:
+        case LayerCommand::kIdOthersEditable:
+        case LayerCommand::kIdOthersDisplayOnly:
+        case LayerCommand::kIdOthersNotDisplayed:
+        case LayerCommand::kIdOthersHide:
+        case LayerCommand::kIdOthersShow:
             ApplyToOthers(id);
             break;
         case kIdViewList:
@@ -601,14 +613,9 @@ void CLayerTableView::DeleteSelection() {
         const QString name = table->GetLayerName(id);
         std::vector<RecordId> defines;
         if (m_document->FindComponentDefineIDUsingLayer(id, defines) > 0) {
-            QStringList names;
-            for (const RecordId define : defines) {
-                names.append(QLatin1Char('\'') +
-                             m_document->GetComponentDefineTable()->GetComponentDefineName(define) +
-                             QLatin1Char('\''));
-            }
-            platform::MessageBox::Warning(this, LoadResString(kIdsLayerUsedByComponents)
-                                                    .arg(name, names.join(QStringLiteral(", "))));
+            platform::MessageBox::Warning(
+                this, LoadResString(kIdsLayerUsedByComponents)
+                          .arg(name, LayerCommand::QuoteComponentNames(*m_document, defines)));
             return;
         }
         if (m_document->IsUsedDrawGroupLayerID(id) != 0) {
@@ -664,7 +671,8 @@ void CLayerTableView::SetFlagOfRows(const std::vector<int>& rows, bool hide, int
 }
 
 void CLayerTableView::ToggleFlag(bool hide) {
-    const int value = IsCommandChecked(hide ? kIdHide : kIdPrintable) ? 0 : 1;
+    const int value =
+        IsCommandChecked(hide ? LayerCommand::kIdHide : LayerCommand::kIdPrintable) ? 0 : 1;
     SetFlagOfRows(m_list->GetSelectedRows(), hide, value);
 }
 
@@ -680,10 +688,11 @@ void CLayerTableView::ApplyToOthers(unsigned id) {
     ScopedUndoOperation operation(*m_document);
     for (std::size_t i = 0; i < others.size(); ++i) {
         const int flag = i + 1 == others.size() ? 1 : 0;
-        if (id <= kIdOthersNotDisplayed) {
-            m_document->SetLayerState(others[i], static_cast<int>(id - kIdOthersEditable), flag);
+        if (id <= LayerCommand::kIdOthersNotDisplayed) {
+            m_document->SetLayerState(others[i],
+                                      static_cast<int>(id - LayerCommand::kIdOthersEditable), flag);
         } else {
-            m_document->SetLayerHide(others[i], id == kIdOthersHide ? 1 : 0, flag);
+            m_document->SetLayerHide(others[i], id == LayerCommand::kIdOthersHide ? 1 : 0, flag);
         }
     }
 }

@@ -26,24 +26,9 @@ class CLayerTableView : public QWidget {
     Q_OBJECT
 
 public:
+    // The layer commands are the layer panel's (CLayerCommandTreeCtrl::Command);
+    // these are the table's own.
     enum Command : unsigned {
-        kIdNewLayer = 34227,
-        kIdNewGroup = 34228,
-        kIdDelete = 34229,
-        kIdSetCurrent = 34230,
-        kIdStateEditable = 34234,
-        kIdStateDisplayOnly = 34235,
-        kIdStateNotDisplayed = 34236,
-        kIdHide = 34237,
-        kIdPrintable = 34238,
-        kIdRename = 34239,
-        kIdProperties = 34240,
-        kIdMove = 34241,
-        kIdOthersEditable = 34242,
-        kIdOthersDisplayOnly = 34243,
-        kIdOthersNotDisplayed = 34244,
-        kIdOthersHide = 34245,
-        kIdOthersShow = 34246,
         kIdViewList = 39482,
         kIdViewThumbnails = 39483,
         kIdViewStrip = 39484,

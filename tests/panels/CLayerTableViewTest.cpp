@@ -5,6 +5,7 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "panels/CLayerCommandTreeCtrl.h"
 #include "panels/CLayerListCtrl.h"
 #include "panels/CLayerPreviewWnd.h"
 #include "panels/LayerTableViewSetting.h"
@@ -161,7 +162,7 @@ TEST_F(LayerTableViewTest, HideTogglesTheWholeSelectionAsOneUndoStep) {
     doc.SetLayerHide(a, 1);
     doc.SetLayerHide(b, 1);
     doc.ClearUndoRedoHistory();
-    QAction* hide = view.GetAction(CLayerTableView::kIdHide);
+    QAction* hide = view.GetAction(CLayerCommandTreeCtrl::kIdHide);
     // One hidden and one visible layer: both hidden, then both shown.
     SelectRows({l2, l3});
     EXPECT_FALSE(hide->isChecked());
@@ -181,7 +182,7 @@ TEST_F(LayerTableViewTest, HideTogglesTheWholeSelectionAsOneUndoStep) {
 
     // Other layers: everything outside the selection, in one step.
     SelectRows({l1});
-    view.OnCommand(CLayerTableView::kIdOthersNotDisplayed);
+    view.OnCommand(CLayerCommandTreeCtrl::kIdOthersNotDisplayed);
     for (const RecordId id : {a, b, l2, l3}) {
         EXPECT_EQ(Table().GetLayerState(id), 2) << id;
     }
@@ -222,7 +223,7 @@ TEST_F(LayerTableViewTest, NameEditsInPlaceAndEscapeKeepsTheName) {
     EXPECT_EQ(Table().GetLayerName(l2), QStringLiteral("L2"));
     QApplication::processEvents();
 
-    view.GetAction(CLayerTableView::kIdRename)->trigger();
+    view.GetAction(CLayerCommandTreeCtrl::kIdRename)->trigger();
     edit = list->findChild<QLineEdit*>(QStringLiteral("layerNameEdit"));
     ASSERT_NE(edit, nullptr);
     edit->setText(QStringLiteral("Walls"));
@@ -254,11 +255,12 @@ TEST_F(LayerTableViewTest, SecondClickOnAColourCellOpensThePicker) {
 
 TEST_F(LayerTableViewTest, DeleteChecksFirstAndAsksPerLayerWithFeatures) {
     SelectRows({l1, l3});
-    EXPECT_FALSE(view.IsCommandEnabled(CLayerTableView::kIdDelete)) << "the current layer stays";
+    EXPECT_FALSE(view.IsCommandEnabled(CLayerCommandTreeCtrl::kIdDelete))
+        << "the current layer stays";
     SelectRows({l2, l3});
     {
         platform::MessageBoxRecorder boxes(platform::kIdNo);
-        view.OnCommand(CLayerTableView::kIdDelete);
+        view.OnCommand(CLayerCommandTreeCtrl::kIdDelete);
         EXPECT_EQ(boxes.boxes.size(), 1);
     }
     EXPECT_TRUE(Table().IsExistLayerID(l2));
@@ -267,7 +269,7 @@ TEST_F(LayerTableViewTest, DeleteChecksFirstAndAsksPerLayerWithFeatures) {
 
     // New layer inside a selected group becomes current and shows the group.
     SelectRows({g});
-    view.OnCommand(CLayerTableView::kIdNewLayer);
+    view.OnCommand(CLayerCommandTreeCtrl::kIdNewLayer);
     EXPECT_EQ(view.GetShownGroup(), g);
     EXPECT_EQ(Table().GetParentLayerID(doc.GetCurrentLayerID()), g);
     EXPECT_EQ(list->GetSelectedLayerIds(), std::vector<RecordId>{doc.GetCurrentLayerID()});
@@ -284,7 +286,9 @@ TEST_F(LayerTableViewTest, ArrangementsAndThumbnailModeGoToTheSetting) {
         EXPECT_EQ(list->GetRowRect(row).top(), list->GetRowRect(0).top());
     }
     list->SelectRow(Row(l2));
-    QTest::qWait(1);
+    list->viewport()->repaint();
+    // Thumbnails are made between paints.
+    QTRY_VERIFY(!list->IsRowThumbnailStale(Row(l2)));
     view.GetPreview()->repaint();
     EXPECT_FALSE(view.GetPreview()->GetImage().isNull());
     EXPECT_FALSE(list->IsRowThumbnailStale(Row(l2)));

@@ -348,6 +348,8 @@ public:
     int IsExistFeatureInLayer(RecordId id) const;
     // The live features on that layer itself (not on layers below a group).
     int GetFeatureCountByLayer(RecordId id) const;
+    // The same for every layer holding features, in one pass.
+    std::unordered_map<RecordId, int> GetFeatureCountsByLayer() const;
     int SetLayerName(RecordId id, const QString& name);
     int SetLayerState(RecordId id, int state, int notify = 1);
     int SetLayerHide(RecordId id, int hide, int notify = 1);

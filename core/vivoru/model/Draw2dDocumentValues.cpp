@@ -172,6 +172,16 @@ int Draw2dDocument::GetFeatureCountByLayer(RecordId id) const {
     return count;
 }
 
+std::unordered_map<RecordId, int> Draw2dDocument::GetFeatureCountsByLayer() const {
+    std::unordered_map<RecordId, int> counts;
+    m_records->ForEach([&](RecordId, const FeatureSlot& record) {
+        if (record.IsLive()) {
+            ++counts[record.layerId];
+        }
+    });
+    return counts;
+}
+
 int Draw2dDocument::DeleteLayer(RecordId id, int notify) {
     CheckId(id);
     if (!m_layers->IsExistLayerID(id)) {
