@@ -21,13 +21,16 @@
 #include "app/CQK2SrvrItem.h"
 #include "app/CQK2TabView.h"
 #include "app/CQK2View.h"
+#include "app/CSplashWnd.h"
 #include "app/CTextEditDialog.h"
+#include "app/SystemEnvironment.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "panels/CCommandBar.h"
 #include "panels/CDrawComponentBar.h"
 #include "panels/CDrawingBar.h"
 #include "panels/CLayerBar.h"
 #include "panels/CSkyViewBar.h"
+#include "panels/CSkyViewBarWnd.h"
 #include "platform/CommandRouter.h"
 #include "platform/DocTemplate.h"
 #include "platform/Document.h"
@@ -42,16 +45,22 @@
 #include "properties/FeaturePropertyBase.h"
 #include "properties/PropertyListItem.h"
 #include "properties/ShapeFeaturePropertyBase.h"
+#include "settings/CColorSettingDialog.h"
 #include "settings/CFeatureSelectionPropertySheet.h"
+#include "settings/CLineTypeSettingDialog.h"
+#include "settings/CLineWidthSettingDialog.h"
+#include "settings/CViewControlSettingDialog.h"
 #include "settings/OptionsStartPage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,12 +74,17 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionTab>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -81,6 +95,67 @@
 namespace {
 
 constexpr unsigned kIdsMainFrameTitle = 110;
+
+// A group of tabbed panels is as narrow as one panel: the tabs behind show
+// only their pictures, the front one its title too, and every tab's tip
+// names its panel.
+class PanelTabStyle : public QProxyStyle {
+public:
+    // Over a copy of the application's style as it is now.
+    PanelTabStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override {
+        QSize size = contents;
+        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+            type == CT_TabBarTab && tab != nullptr && IsCompact(*tab)) {
+            // The tab bar gave the text's width and the gap after the picture.
+            constexpr int kGapAfterIcon = 4;
+            size.rwidth() -=
+                tab->fontMetrics.size(Qt::TextShowMnemonic, tab->text).width() + kGapAfterIcon;
+        }
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+            element == CE_TabBarTabLabel && tab != nullptr && IsCompact(*tab)) {
+            QStyleOptionTab pictureOnly(*tab);
+            pictureOnly.text.clear();
+            QProxyStyle::drawControl(element, &pictureOnly, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    static bool IsCompact(const QStyleOptionTab& tab) {
+        return !tab.state.testFlag(State_Selected) && !tab.icon.isNull();
+    }
+};
+
+// Docking shows a tab's tip only while its bar is cut short; a tab that
+// shows only its picture needs it always.
+class PanelTabTips : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* tabs = qobject_cast<QTabBar*>(watched);
+        if (event->type() != QEvent::ToolTip || tabs == nullptr) {
+            return false;
+        }
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int index = tabs->tabAt(help->pos());
+        if (index < 0 || tabs->tabToolTip(index).isEmpty()) {
+            return false;
+        }
+        QToolTip::showText(help->globalPos(), tabs->tabToolTip(index), tabs);
+        return true;
+    }
+};
 
 // Menu texts.
 constexpr unsigned kIdsMenuFile = 49100;
@@ -106,6 +181,7 @@ constexpr unsigned kIdsMenuFileExit = 49111;
 constexpr unsigned kIdsMenuFilePageSetup = 49192;
 constexpr unsigned kIdsMenuFilePrintPreview = 49193;
 constexpr unsigned kIdsMenuFilePrint = 49194;
+constexpr unsigned kIdsMenuFileProperties = 52432;
 constexpr unsigned kIdsMenuEdit = 49120;
 constexpr unsigned kIdsMenuShape = 49182;
 constexpr unsigned kIdsMenuModify = 49183;
@@ -132,11 +208,12 @@ constexpr unsigned kShapeMenuSections[] = {33412, 33431, 33442, 33462, 33482};
 // The construction lines close the lines' section, though their ids lie
 // outside the drawing commands' range.
 constexpr unsigned kConstructionLineCommands[] = {33522, 33523};
-// The Modify menu: the move family, then its copies, then the layer moves,
+// The Modify menu: the move family, then its copies and arrays, then the layer moves,
 // then trim, offset, fillet and chamfer; 0 is a separator.
-constexpr unsigned kModifyMenuCommands[] = {33723, 33725, 33726, 33727, 33728, 33729, 0,
-                                            33724, 33732, 33733, 33734, 0,     33739, 33740,
-                                            0,     33753, 33754, 33774, 33763, 33764};
+constexpr unsigned kModifyMenuCommands[] = {33723, 33725, 33726, 33727, 33728, 33729, 33731,
+                                            33730, 0,     33724, 33732, 33733, 33734, 33736,
+                                            33735, 33737, 33738, 0,     33739, 33740, 0,
+                                            33753, 33754, 33774, 33773, 33763, 33764};
 // The Annotate menu: texts, the dimensions (the chained kinds in submenus
 // after them), leads, balloons and tolerance frames, hatches; 0 is a separator.
 constexpr unsigned kAnnotateMenuCommands[] = {33512, 33513, 0,     33552, 33553, 33554, 33555,
@@ -145,8 +222,10 @@ constexpr unsigned kContinuedDimensionCommands[] = {33560, 33561, 33562, 33563, 
 constexpr unsigned kBaselineDimensionCommands[] = {33566, 33567, 33568, 33569, 33570, 33571};
 constexpr unsigned kProgressiveDimensionCommands[] = {33580, 33581, 33582, 33583, 33584, 33585};
 constexpr unsigned kAnnotateMenuTail[] = {0, 33532, 33533, 33542, 33547, 0, 33572, 33573, 33574};
-// The Tools menu: the measurements, then the user origin; 0 is a separator.
+// The Tools menu: the measurements, then the user origin, then the document's
+// tables; 0 is a separator.
 constexpr unsigned kToolsMenuCommands[] = {34732, 34733, 34734, 34735, 0, 34345};
+constexpr unsigned kToolsMenuTableCommands[] = {0, 34640, 34641, 34642};
 constexpr unsigned kIdsMenuTools = 49890;
 constexpr unsigned kIdsMenuResetUserOrigin = 49891;
 constexpr platform::CommandId kIdResetUserOrigin = 34346;
@@ -160,6 +239,12 @@ constexpr unsigned kIdsMenuEditDelete = 49126;
 constexpr unsigned kIdsMenuEditSelectAll = 49127;
 constexpr unsigned kIdsMenuEditInvertSelection = 49128;
 constexpr unsigned kIdsMenuView = 49140;
+constexpr unsigned kIdsMenuRegisteredViews = 52302;
+constexpr unsigned kIdsMenuRegisterView = 52303;
+// "Registered View &%1"
+constexpr unsigned kIdsMenuRegisteredView = 52304;
+constexpr unsigned kIdsMenuPreviousView = 52305;
+constexpr unsigned kIdsMenuNextView = 52306;
 constexpr unsigned kIdsMenuZoomAll = 49141;
 constexpr unsigned kIdsMenuZoomWindow = 49142;
 constexpr unsigned kIdsMenuZoomRealTime = 49143;
@@ -193,6 +278,7 @@ constexpr platform::CommandId kIdFileSave = 57603;
 constexpr platform::CommandId kIdFileSaveAs = 57604;
 constexpr platform::CommandId kIdFilePageSetup = 57605;
 constexpr platform::CommandId kIdFilePrint = 57607;
+constexpr platform::CommandId kIdFileProperties = 33202;
 constexpr platform::CommandId kIdFilePrintPreview = 57609;
 constexpr platform::CommandId kIdFileSaveTemplate = 33204;
 constexpr platform::CommandId kIdImportDwgDxf = 33205;
@@ -327,6 +413,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
         resize(1024, 720);
     }
     setAcceptDrops(true);
+    CSplashWnd::ShowSplashScreen(this);
     CreateMenus();
     CreateToolBars();
     SetAcceleratorTable(LoadAcceleratorTable());
@@ -426,6 +513,8 @@ void CMainFrame::CreateMenus() {
     AddMenuCommand(file, kIdFilePrintPreview, kIdsMenuFilePrintPreview);
     AddMenuCommand(file, kIdFilePrint, kIdsMenuFilePrint);
     file->addSeparator();
+    AddMenuCommand(file, kIdFileProperties, kIdsMenuFileProperties);
+    file->addSeparator();
     AddMenuCommand(file, kIdAppExit, kIdsMenuFileExit);
     m_router->WatchMenu(file);
 
@@ -493,6 +582,21 @@ void CMainFrame::CreateMenus() {
     AddMenuCommand(view, kIdZoomOut, kIdsMenuZoomOut);
     AddMenuCommand(view, kIdZoomPaper, kIdsMenuZoomPaper);
     view->addSeparator();
+    QMenu* registered = view->addMenu(LoadResString(kIdsMenuRegisteredViews));
+    registered->setObjectName(QStringLiteral("RegisteredViewMenu"));
+    AddMenuCommand(registered, CSkyViewBar::kIdRegisterView, kIdsMenuRegisterView);
+    registered->addSeparator();
+    // Without a language library the format is empty and takes no number.
+    const QString slotFormat = LoadResString(kIdsMenuRegisteredView);
+    for (int slot = 0; slot < CSkyViewBar::kRegisterSlotCount; ++slot) {
+        const platform::CommandId id = CSkyViewBar::kIdRegisteredViewFirst + slot;
+        registered->addAction(m_router->CreateAction(
+            id, slotFormat.isEmpty() ? slotFormat : slotFormat.arg(slot + 1), registered));
+    }
+    registered->addSeparator();
+    AddMenuCommand(registered, CSkyViewBar::kIdPreviousView, kIdsMenuPreviousView);
+    AddMenuCommand(registered, CSkyViewBar::kIdNextView, kIdsMenuNextView);
+    m_router->WatchMenu(registered);
     // The list of every toolbar, made each time it opens (OnShowPopupMenu).
     QMenu* toolBars = view->addMenu(LoadResString(kIdsMenuToolBars));
     toolBars->setObjectName(QStringLiteral("ToolBarListMenu"));
@@ -511,6 +615,7 @@ void CMainFrame::CreateMenus() {
     QMenu* tools = bar->addMenu(LoadResString(kIdsMenuTools));
     AddRegisteredCommands(tools, kToolsMenuCommands);
     AddMenuCommand(tools, kIdResetUserOrigin, kIdsMenuResetUserOrigin);
+    AddRegisteredCommands(tools, kToolsMenuTableCommands);
     m_router->WatchMenu(tools);
 
     QMenu* window = bar->addMenu(LoadResString(kIdsMenuWindow));
@@ -559,6 +664,19 @@ void CMainFrame::CreatePanels() {
     m_layerBar->setProperty(kControlIdProperty, CLayerBar::kControlId);
     m_componentBar->setProperty(kControlIdProperty, CDrawComponentBar::kControlId);
     m_skyViewBar->setProperty(kControlIdProperty, CSkyViewBar::kControlId);
+    // Every panel but the overview shows its picture in its tab.
+    const std::pair<QDockWidget*, int> panelIcons[] = {
+        {m_commandBar, 453}, {m_propertyBar, 450},  {m_drawingBar, 452},
+        {m_layerBar, 451},   {m_componentBar, 454},
+    };
+    for (const auto& [panel, icon] : panelIcons) {
+        panel->setWindowIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)));
+    }
+    for (QDockWidget* panel : std::initializer_list<QDockWidget*>{
+             m_commandBar, m_propertyBar, m_drawingBar, m_layerBar, m_componentBar, m_skyViewBar}) {
+        connect(panel, &QDockWidget::dockLocationChanged, this, &CMainFrame::QueuePanelTabsUpdate);
+        connect(panel, &QDockWidget::topLevelChanged, this, &CMainFrame::QueuePanelTabsUpdate);
+    }
     for (CPanelBar* bar : std::initializer_list<CPanelBar*>{m_layerBar, m_drawingBar}) {
         bar->SetMainFrame(this);
         bar->SetCommandManager(manager);
@@ -571,6 +689,31 @@ void CMainFrame::CreatePanels() {
         bar->SetPopupMenuHook([this](QMenu* menu) { return OnShowPopupMenu(menu); });
     }
     m_componentBar->SetMainFrame(this);
+    m_skyViewBar->SetCommandManager(manager);
+    m_skyViewBar->SetSlotChooser([this](const QStringList& names, int preselect) {
+        CViewControlSettingDialog dialog(this);
+        for (const QString& name : names) {
+            dialog.AddSlotName(name);
+        }
+        dialog.m_selection = preselect;
+        return dialog.exec() == QDialog::Accepted ? dialog.m_selection : -1;
+    });
+    m_skyViewBar->GetWindow()->SetDisplayOptionsProvider([] {
+        CSkyViewBarWnd::DisplayOptions shown;
+        const CQK2App* app = CQK2App::GetCurrent();
+        const SystemEnvironment* options = app != nullptr ? app->GetSystemEnvironment() : nullptr;
+        if (options != nullptr) {
+            shown.paperColor = options->GetPaperColor();
+            shown.paperBackColor1 = options->GetPaperBackColor1();
+            shown.paperBackColor2 = options->GetPaperBackColor2();
+            shown.partBackColor = options->GetPartBackColor();
+            shown.componentBackColor = options->GetComponentEditerBackColor();
+            shown.selectionColor = options->GetSelectionColor();
+            shown.layoutRegionVisible = options->GetLayoutRegionVisible();
+            shown.greekTextSize = options->GetGreekTextSize();
+        }
+        return shown;
+    });
 }
 
 void CMainFrame::ArrangeDocking() {
@@ -737,6 +880,42 @@ int CMainFrame::RunMeasureResultDialog(const QK2Command::MeasureResult& result) 
     CMeasureResultDialog dialog(this);
     dialog.SetValues(result);
     return dialog.DoModal();
+}
+
+int CMainFrame::RunColorSettingDialog(ColorFeatureTable& table) {
+    CColorSettingDialog dialog(this);
+    dialog.SetColorFeatureTable(table);
+    const int answer = dialog.DoModal();
+    if (answer == platform::kIdOk) {
+        table = dialog.GetColorFeatureTable();
+    }
+    return answer;
+}
+
+int CMainFrame::RunLineTypeSettingDialog(LineTypeFeatureTable& table,
+                                         const Draw2dDocument* document, int& pitchMode,
+                                         double& standardLineWidth) {
+    CLineTypeSettingDialog dialog(this);
+    dialog.SetLineTypeFeatureTable(table, document);
+    dialog.m_pitchMode = pitchMode;
+    dialog.m_standardLineWidth = standardLineWidth;
+    const int answer = dialog.DoModal();
+    if (answer == platform::kIdOk) {
+        table = dialog.GetLineTypeFeatureTable();
+        pitchMode = dialog.m_pitchMode;
+        standardLineWidth = dialog.m_standardLineWidth;
+    }
+    return answer;
+}
+
+int CMainFrame::RunLineWidthSettingDialog(LineWidthFeatureTable& table) {
+    CLineWidthSettingDialog dialog(this);
+    dialog.SetLineWidthFeatureTable(table);
+    const int answer = dialog.DoModal();
+    if (answer == platform::kIdOk) {
+        table = dialog.GetLineWidthFeatureTable();
+    }
+    return answer;
 }
 
 int CMainFrame::GetPropertyBarShownKind() const {
@@ -1167,13 +1346,22 @@ bool CMainFrame::OnUpdateCommand(platform::CommandUI& ui) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (CQK2App* app = CQK2App::GetCurrent(); app != nullptr && !app->SaveAllModified()) {
+    CQK2App* app = CQK2App::GetCurrent();
+    // A session ending without the user has kept every change in a recovery
+    // copy already; nobody is there to answer the save questions.
+    const bool unattended = app != nullptr && app->IsQuitRequested();
+    if (m_preview != nullptr) {
+        // The documents' area and bars come back before the layout is kept.
+        m_preview->OnPreviewClose();
+        // Closing the window while the preview shows closes the preview.
+        if (!unattended) {
+            event->ignore();
+            return;
+        }
+    }
+    if (app != nullptr && !unattended && !app->SaveAllModified()) {
         event->ignore();
         return;
-    }
-    // The documents' area and bars come back before the layout is kept.
-    if (m_preview != nullptr) {
-        m_preview->OnPreviewClose();
     }
     SaveLayout();
     QMainWindow::closeEvent(event);
@@ -1217,16 +1405,12 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     // The program that dragged waits for the drop to end: open afterwards,
     // where the open's questions and messages do not hold it up.
-    QMetaObject::invokeMethod(
-        this,
-        [paths] {
-            if (CQK2App* app = CQK2App::GetCurrent()) {
-                for (const QString& path : paths) {
-                    app->OpenDocumentFile(path);
-                }
-            }
-        },
-        Qt::QueuedConnection);
+    QueueOpen(paths);
+}
+
+void CMainFrame::QueueOpen(const QStringList& paths) {
+    m_queuedPaths.append(paths);
+    QMetaObject::invokeMethod(this, &CMainFrame::OnOpenQueuedPaths, Qt::QueuedConnection);
 }
 
 void CMainFrame::SaveLayout() const {
@@ -1377,6 +1561,75 @@ void CMainFrame::ApplyPendingState() {
     restoreState(m_pendingState, kLayoutVersion);
     if (m_pendingStateSize.isEmpty() || size() == m_pendingStateSize) {
         m_pendingState.clear();
+    }
+}
+
+bool CMainFrame::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    // Docking makes its tab bars itself, without the panels' pictures; a
+    // new tab bar or a rearrangement may have added tabs.
+    switch (event->type()) {
+        case QEvent::LayoutRequest:
+        case QEvent::ChildAdded:
+        case QEvent::Show:
+        case QEvent::StyleChange:
+            QueuePanelTabsUpdate();
+            break;
+        default:
+            break;
+    }
+    return handled;
+}
+
+void CMainFrame::QueuePanelTabsUpdate() {
+    if (!m_panelTabsQueued) {
+        m_panelTabsQueued = true;
+        QMetaObject::invokeMethod(this, &CMainFrame::UpdatePanelTabs, Qt::QueuedConnection);
+    }
+}
+
+void CMainFrame::UpdatePanelTabs() {
+    m_panelTabsQueued = false;
+    const QList<QDockWidget*> panels =
+        findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QTabBar* tabs : findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        // A new look of the program brings a new application style.
+        const QString lookStyle = QApplication::style()->name();
+        if (m_panelTabStyle == nullptr ||
+            m_panelTabStyle->baseStyle()->name().compare(lookStyle, Qt::CaseInsensitive) != 0) {
+            std::unique_ptr<QProxyStyle> old(m_panelTabStyle);
+            m_panelTabStyle = new PanelTabStyle;
+            m_panelTabStyle->setParent(this);
+            for (QTabBar* other : findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+                other->setStyle(m_panelTabStyle);
+            }
+        }
+        if (tabs->style() != m_panelTabStyle) {
+            tabs->setStyle(m_panelTabStyle);
+        }
+        if (m_panelTabTips == nullptr) {
+            m_panelTabTips = new PanelTabTips(this);
+        }
+        // Installed again it stays one filter.
+        tabs->installEventFilter(m_panelTabTips);
+        for (int i = 0; i < tabs->count(); ++i) {
+            // Docking keeps the panel's address as the tab's data; the title
+            // serves should it not.
+            const quintptr data = tabs->tabData(i).value<quintptr>();
+            const QString title = tabs->tabText(i);
+            const auto panel = std::find_if(panels.begin(), panels.end(), [&](QDockWidget* p) {
+                return data != 0 ? reinterpret_cast<quintptr>(p) == data
+                                 : !title.isEmpty() && p->windowTitle() == title;
+            });
+            if (panel == panels.end()) {
+                continue;
+            }
+            // Set only when it changed: a new icon lays the tabs out again.
+            if (tabs->tabIcon(i).cacheKey() != (*panel)->windowIcon().cacheKey()) {
+                tabs->setTabIcon(i, (*panel)->windowIcon());
+            }
+            tabs->setTabToolTip(i, (*panel)->windowTitle());
+        }
     }
 }
 
@@ -1584,14 +1837,15 @@ quint32 CMainFrame::OnCopyData(quint32 code, const QString& path) {
     if (code == 0) {
         return open != nullptr ? 1 : 0;
     }
-    if (open != nullptr) {
+    // While a long operation runs even showing an open drawing waits: it
+    // would switch the document under the operation.
+    if (open != nullptr && !IsLongOperationRunning()) {
         const QList<QWidget*> frames = open->GetFrames();
         if (!frames.isEmpty()) {
             platform::MultiDocTemplate::ActivateFrame(*frames.first());
         }
     } else {
-        m_queuedPaths.append(fullPath);
-        QMetaObject::invokeMethod(this, &CMainFrame::OnOpenQueuedPaths, Qt::QueuedConnection);
+        QueueOpen({fullPath});
     }
     // The sender cannot raise another program's window; the receiver does.
     if (isMinimized()) {
@@ -1605,13 +1859,20 @@ quint32 CMainFrame::OnCopyData(quint32 code, const QString& path) {
 }
 
 void CMainFrame::OnOpenQueuedPaths() {
-    const QStringList paths = std::exchange(m_queuedPaths, {});
+    // A long operation keeps the queue until it ends; an open under way (its
+    // import or its message) opens what came meanwhile after itself.
+    if (m_openingQueuedPaths) {
+        return;
+    }
     auto* app = CQK2App::GetCurrent();
-    for (const QString& path : paths) {
+    m_openingQueuedPaths = true;
+    while (!m_queuedPaths.isEmpty() && !IsLongOperationRunning()) {
+        const QString path = m_queuedPaths.takeFirst();
         if (app != nullptr) {
             app->OpenDocumentFile(path);
         }
     }
+    m_openingQueuedPaths = false;
 }
 
 void CMainFrame::SetVisualStyle(int style) {
@@ -1646,6 +1907,12 @@ CQK2View* CMainFrame::FindActiveDrawingView() const {
 
 void CMainFrame::InvalidateSkyView() {
     if (m_skyViewBar != nullptr) {
-        m_skyViewBar->update();
+        m_skyViewBar->InvalidateView();
+    }
+}
+
+void CMainFrame::UpdateSkyView(int features, int moved) {
+    if (m_skyViewBar != nullptr) {
+        m_skyViewBar->UpdateView(features, moved);
     }
 }

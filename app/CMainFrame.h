@@ -38,6 +38,7 @@ class CQK2PreviewView;
 class QDockWidget;
 class QLabel;
 class QProgressBar;
+class QProxyStyle;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -111,8 +112,11 @@ public:
     // show this path". Non-zero answers yes or done. Opening is deferred to
     // the event loop, because the sender waits for the answer.
     quint32 OnCopyData(quint32 code, const QString& path);
-    // Opens the queued paths, oldest first.
+    // Opens the queued paths, oldest first; while a long operation runs
+    // they wait for its end.
     void OnOpenQueuedPaths();
+    // Files to open once the current event is handled (drops, hand-overs).
+    void QueueOpen(const QStringList& paths);
     const QStringList& GetQueuedPaths() const { return m_queuedPaths; }
 
     // Switches the look after the option changed.
@@ -153,6 +157,9 @@ public:
     void SetMessageString(unsigned stringId) override;
     void OnDocumentSwitched(UpdatedDocumentInfo& info) override;
     void InvalidateSkyView() override;
+    // The overview redraws (a drawing view changed size or the display
+    // options changed).
+    void UpdateSkyView(int features, int moved);
     int ShowLayerTable() override;
     int ShowFeatureProperties(const std::vector<FeatureLayout>& features, bool show) override;
     bool HasPropertyBar() const override { return m_propertyBar != nullptr; }
@@ -180,6 +187,10 @@ public:
                           bool allowEmpty) override;
     // The measure result dialog (CMeasureResultDialog) over the frame.
     int RunMeasureResultDialog(const QK2Command::MeasureResult& result) override;
+    int RunColorSettingDialog(ColorFeatureTable& table) override;
+    int RunLineTypeSettingDialog(LineTypeFeatureTable& table, const Draw2dDocument* document,
+                                 int& pitchMode, double& standardLineWidth) override;
+    int RunLineWidthSettingDialog(LineWidthFeatureTable& table) override;
     // The clipboard: the tabs of the active tab view while it shows
     // document; the copy's document handed to the server item of the
     // program's document that holds source; Paste Special
@@ -209,8 +220,8 @@ public:
     int SetProgressRange(int low, int high) override;
     int SetProgressPos(int position) override;
     int GetProgressPos() const override;
-    // Runs the events that came meanwhile: timers, paints and keys, Esc
-    // only as a cancel request, the pointer only on the cancel button.
+    // Runs the events that came meanwhile: timers and paints; of the keys
+    // Esc only, as a cancel request; the pointer only on the cancel button.
     int PumpProgressMessages() override;
     int IsProgressCancelled() const override { return m_cancelRequested; }
     // NotifyProgressCallback with this frame.
@@ -316,6 +327,13 @@ public:
     QList<QToolBar*> GetToolBars() const;
     std::vector<unsigned> GetToolBarButtonIds(const QToolBar* bar) const;
     void SetToolBarButtons(QToolBar* bar, const std::vector<unsigned>& ids);
+    // The user toolbar image a button shows in place of its command's
+    // picture: -1 for the command's own. Only plain command buttons take
+    // one (not separators, drop-downs or pickers); false when the button
+    // or the image does not exist.
+    int GetButtonUserImage(const QToolBar* bar, int index) const;
+    bool CanTakeUserImage(const QToolBar* bar, int index) const;
+    bool SetButtonUserImage(QToolBar* bar, int index, int image);
     // The commands a toolbar may take.
     static std::vector<unsigned> GetCustomizableCommands();
     // A new, empty user toolbar; null when all its ids are taken.
@@ -366,6 +384,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A new arrangement of the panels gets their tabs' pictures.
+    bool event(QEvent* event) override;
     // Drawings dropped on the window open as File > Open opens them.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -387,6 +407,10 @@ private:
     bool IsProgressBarShown() const;
     void CreatePanels();
     void ArrangeDocking();
+    // The tabs of tabbed panels show the panel's picture, and its whole title
+    // as a tip where the tab cuts it short.
+    void UpdatePanelTabs();
+    void QueuePanelTabsUpdate();
     QToolBar* CreateToolBar(int controlId, const char* objectName, unsigned captionId,
                             std::initializer_list<platform::CommandId> buttons);
     QAction* AddMenuCommand(QMenu* menu, platform::CommandId id, unsigned textId);
@@ -428,6 +452,11 @@ private:
     CDrawComponentBar* m_componentBar = nullptr;
     CSkyViewBar* m_skyViewBar = nullptr;
     QStringList m_queuedPaths;
+    bool m_openingQueuedPaths = false;
+    bool m_panelTabsQueued = false;
+    // The style of the panels' tab bars; owned by this window.
+    QProxyStyle* m_panelTabStyle = nullptr;
+    QObject* m_panelTabTips = nullptr;
     // The stored bars and panels until the window is laid out at the size
     // they were saved at.
     QByteArray m_pendingState;

@@ -357,10 +357,11 @@ bool CMainFrame::OnFrameCommand(platform::CommandId id) {
         ShowSkyViewBar(true);
         return true;
     }
-    if (id >= kIdRegisteredViewFirst && id <= kIdRegisteredViewLast) {
-        // The overview panel keeps no registered views yet.
+    if (id == CSkyViewBar::kIdRegisterView ||
+        (id >= kIdRegisteredViewFirst && id <= kIdRegisteredViewLast)) {
+        // The overview panel keeps the registered views; the menus reach it here.
         if (m_skyViewBar != nullptr) {
-            platform::MessageBox::NotAvailable(this, GetCommandToolTip(id));
+            m_skyViewBar->OnCommand(id);
         }
         return true;
     }
@@ -471,8 +472,11 @@ bool CMainFrame::OnUpdateFrameCommand(platform::CommandUI& ui) {
         ui.Enable(m_skyViewBar != nullptr);
         return true;
     }
-    if (id >= kIdRegisteredViewFirst && id <= kIdRegisteredViewLast) {
-        ui.Enable(m_skyViewBar != nullptr);
+    if (id == CSkyViewBar::kIdRegisterView ||
+        (id >= kIdRegisteredViewFirst && id <= kIdRegisteredViewLast)) {
+        if (m_skyViewBar == nullptr || !m_skyViewBar->OnUpdateCommand(ui)) {
+            ui.Enable(false);
+        }
         return true;
     }
     if (id >= kIdShowPanelFirst && id <= kIdShowPanelLast) {

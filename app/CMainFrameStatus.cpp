@@ -171,7 +171,9 @@ bool IsClosableWindow(const QObject* watched) {
 }
 
 // What a long operation lets through while it pumps: the user may ask to
-// cancel, and nothing else the user does may start new work meanwhile.
+// cancel, and nothing else the user does may start new work meanwhile: keys
+// other than Esc and clicks off the cancel pane are dropped, files dropped
+// on the window or handed over by a second start wait in the frame's queue.
 // Timers run (an auto-save may save in between); Qt does not tell window
 // timers from thread timers, so all of them do. Shortcuts and window closes
 // are held back too: a command or a close started from inside the operation
@@ -186,17 +188,15 @@ protected:
         switch (event->type()) {
             case QEvent::ShortcutOverride:
             case QEvent::KeyPress:
-                if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) {
-                    return false;
-                }
-                // Taken here, so no shortcut of Esc fires either.
+                // Taken here, so no shortcut fires either.
                 event->accept();
-                if (event->type() == QEvent::KeyPress && m_cancelPane != nullptr) {
+                if (event->type() == QEvent::KeyPress && m_cancelPane != nullptr &&
+                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
                     m_cancelRequested = 1;
                 }
                 return true;
             case QEvent::KeyRelease:
-                return static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+            case QEvent::InputMethod:
             case QEvent::Shortcut:
                 return true;
             case QEvent::Close:
@@ -607,6 +607,10 @@ int CMainFrame::ShowProgress(bool begin, int kind, bool cancelPane, int low, int
         ShowMainAreaPanes(true);
         UpdatePromptPane();
         statusBar()->repaint();
+        // What was dropped or handed over meanwhile opens now, in its order.
+        if (!m_queuedPaths.isEmpty()) {
+            QMetaObject::invokeMethod(this, &CMainFrame::OnOpenQueuedPaths, Qt::QueuedConnection);
+        }
         // The pointer over the drawing takes the shape its input asks for
         // again, and the marks it draws come back.
         if (CQK2View* view = FindActiveDrawingView();

@@ -29,9 +29,11 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmap>
 #include <QSvgRenderer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVariant>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -121,6 +123,11 @@ constexpr platform::CommandId kIdUpdateCheck = 34951;
 const char* const kPopupWatchedProperty = "kestradPopupWatched";
 
 const char* const kUserToolbarImagesFile = "UserToolbarImages.png";
+// The user toolbar image a plain button shows in place of its command's
+// picture (an index; none or -1: the command's own).
+const char* const kButtonUserImageProperty = "userImage";
+// Between a button's command id and its picture in the stored buttons.
+constexpr QChar kButtonImageSeparator = u'#';
 constexpr int kUserToolbarImageCount = 11;
 // The classic face colour of toolbar pictures, which the buttons show as
 // their own background.
@@ -664,11 +671,56 @@ std::vector<unsigned> CMainFrame::GetToolBarButtonIds(const QToolBar* bar) const
     return ids;
 }
 
+int CMainFrame::GetButtonUserImage(const QToolBar* bar, int index) const {
+    const QList<QAction*> actions = bar != nullptr ? bar->actions() : QList<QAction*>();
+    if (index < 0 || index >= actions.size()) {
+        return -1;
+    }
+    const QVariant image = actions.at(index)->property(kButtonUserImageProperty);
+    return image.isValid() ? image.toInt() : -1;
+}
+
+bool CMainFrame::CanTakeUserImage(const QToolBar* bar, int index) const {
+    const QList<QAction*> actions = bar != nullptr ? bar->actions() : QList<QAction*>();
+    if (index < 0 || index >= actions.size()) {
+        return false;
+    }
+    // Drop-downs and pickers draw themselves.
+    const QAction* action = actions.at(index);
+    return !action->isSeparator() && qobject_cast<const QWidgetAction*>(action) == nullptr &&
+           platform::CommandRouter::GetActionCommandId(action) != 0;
+}
+
+bool CMainFrame::SetButtonUserImage(QToolBar* bar, int index, int image) {
+    if (!CanTakeUserImage(bar, index) || image < -1 || image >= m_userToolbarImages.size()) {
+        return false;
+    }
+    QAction* action = bar->actions().at(index);
+    platform::CommandRouter::SetKeepsIcon(*action, image >= 0);
+    if (image < 0) {
+        action->setProperty(kButtonUserImageProperty, QVariant());
+        action->setIcon(GetCommandIcon(platform::CommandRouter::GetActionCommandId(action)));
+        m_router->RefreshAction(*action);
+        return true;
+    }
+    action->setProperty(kButtonUserImageProperty, image);
+    action->setIcon(QIcon(QPixmap::fromImage(m_userToolbarImages.at(image))));
+    return true;
+}
+
 void CMainFrame::SetToolBarButtons(QToolBar* bar, const std::vector<unsigned>& ids) {
     if (bar == nullptr) {
         return;
     }
     const QList<QAction*> old = bar->actions();
+    // The pictures the user gave buttons stay with the buttons that remain,
+    // in their order.
+    std::vector<std::pair<unsigned, int>> pictures;
+    for (int i = 0; i < old.size(); ++i) {
+        if (const int image = GetButtonUserImage(bar, i); image >= 0) {
+            pictures.emplace_back(platform::CommandRouter::GetActionCommandId(old.at(i)), image);
+        }
+    }
     const QList<QMenu*> groupMenus = bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
     bar->clear();
     for (QAction* action : old) {
@@ -683,6 +735,14 @@ void CMainFrame::SetToolBarButtons(QToolBar* bar, const std::vector<unsigned>& i
     for (const unsigned id : ids) {
         if (id == 0 || std::find(allowed.begin(), allowed.end(), id) != allowed.end()) {
             AddToolBarButton(bar, static_cast<platform::CommandId>(id));
+            const auto picture =
+                std::find_if(pictures.begin(), pictures.end(),
+                             [id](const auto& entry) { return entry.first == id; });
+            if (id != 0 && picture != pictures.end()) {
+                SetButtonUserImage(bar, static_cast<int>(bar->actions().size()) - 1,
+                                   picture->second);
+                pictures.erase(picture);
+            }
         }
     }
     m_router->RefreshActions();
@@ -746,12 +806,18 @@ void CMainFrame::ResetToolBar(QToolBar* bar) {
 }
 
 QString CMainFrame::SaveToolBarButtons() const {
-    // "<control id>:<id>,<id>,...", one toolbar a line.
+    // "<control id>:<id>,<id>,...", one toolbar a line; a button showing a
+    // user toolbar image has "#<image>" after its id.
     QStringList lines;
     for (const QToolBar* bar : GetToolBars()) {
         QStringList ids;
-        for (const unsigned id : GetToolBarButtonIds(bar)) {
-            ids.append(QString::number(id));
+        const std::vector<unsigned> buttons = GetToolBarButtonIds(bar);
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            QString field = QString::number(buttons[i]);
+            if (const int image = GetButtonUserImage(bar, static_cast<int>(i)); image >= 0) {
+                field += kButtonImageSeparator + QString::number(image);
+            }
+            ids.append(field);
         }
         lines.append(bar->property(kControlIdProperty).toString() + QLatin1Char(':') +
                      ids.join(QLatin1Char(',')));
@@ -768,12 +834,21 @@ void CMainFrame::RestoreToolBarButtons(const QString& text) {
             continue;
         }
         std::vector<unsigned> ids;
+        // The buttons' pictures by their place among the ids.
+        std::vector<std::pair<std::size_t, int>> pictures;
         for (const QString& field :
              line.mid(colon + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const unsigned id = field.toUInt(&ok);
-            if (ok && id <= 0xFFFF) {
-                ids.push_back(id);
+            const QStringList parts = field.split(kButtonImageSeparator);
+            const unsigned id = parts.first().toUInt(&ok);
+            if (!ok || id > 0xFFFF) {
+                continue;
             }
+            bool imageOk = false;
+            const int image = parts.size() == 2 ? parts.at(1).toInt(&imageOk) : -1;
+            if (imageOk && image >= 0) {
+                pictures.emplace_back(ids.size(), image);
+            }
+            ids.push_back(id);
         }
         QToolBar* bar = nullptr;
         for (QToolBar* candidate : GetToolBars()) {
@@ -794,6 +869,13 @@ void CMainFrame::RestoreToolBarButtons(const QString& text) {
         }
         if (bar != nullptr) {
             SetToolBarButtons(bar, ids);
+            // Buttons the toolbar did not take leave the places behind them
+            // unknown: the pictures go only where the buttons all came back.
+            if (bar->actions().size() == static_cast<qsizetype>(ids.size())) {
+                for (const auto& [index, image] : pictures) {
+                    SetButtonUserImage(bar, static_cast<int>(index), image);
+                }
+            }
         }
     }
 }

@@ -2,10 +2,12 @@
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
+#include "app/CQK2AboutDlg.h"
 #include "app/CQK2Doc.h"
 #include "app/CQK2FileDialog.h"
 #include "app/CQK2MultiDocTemplate.h"
 #include "app/CQK2TabView.h"
+#include "app/CSplashWnd.h"
 #include "app/DesktopRegistration.h"
 #include "app/DrawEnvironment.h"
 #include "app/SystemEnvironment.h"
@@ -21,6 +23,7 @@
 #include "core/vivoru/tools/TqLanguage.h"
 #include "core/vivoru/view/GraphicManager.h"
 #include "geomtool/TqRegionSearcher.h"
+#include "panels/CSkyViewBar.h"
 #include "panels/LayerTableViewSetting.h"
 #include "platform/FrameworkArchive.h"
 #include "platform/LanguageLibrary.h"
@@ -36,6 +39,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStandardPaths>
@@ -182,8 +187,12 @@ bool CQK2App::InitInstance() {
     QApplication::setApplicationDisplayName(LoadResString(57344));
     LoadSettings();
     ReadMachineSettings();
+    m_updateChecker->SetHomePage(QUrl(GetWebSiteAddress()));
+    m_updateChecker->SetUpdateAddress(UpdateChecker::ReadUpdateAddressSetting());
     ResetUserSettingsIfRequested();
     InitUIKit();
+    CSplashWnd::EnableSplashScreen(CSplashWnd::IsWantedFor(QCoreApplication::arguments().mid(1),
+                                                           QGuiApplication::platformName()));
     m_helpFilePath = GetProgramFolder() + QStringLiteral("talwickcad.chm");
 
     m_drawEnvironment->InitTables();
@@ -208,7 +217,7 @@ bool CQK2App::InitInstance() {
     StartAutoSaveTimer();
     m_startCompleted = true;
     if (IsJapanese(m_languageCode) && !m_updaterDisabled) {
-        m_updateChecker->Start(m_options->GetApplicationUpdatePeriod(), m_mainFrame.get());
+        m_updateChecker->CheckForUpdate(m_options->GetApplicationUpdatePeriod(), m_mainFrame.get());
     }
     return true;
 }
@@ -371,6 +380,35 @@ void CQK2App::InitUIKit() {
         }
     }
     SelectVisualManager(m_options->GetVisualStyle());
+    SelectInterfaceFont();
+}
+
+QString CQK2App::ChooseJapaneseInterfaceFamily(const QStringList& installed) {
+    // Fontconfig's answer for Japanese is the fixed-width IPAGothic, which
+    // sets every Latin letter of the interface like a typewriter: these are
+    // proportional, in the order they read best.
+    for (const char* family : {"Noto Sans CJK JP", "IPAPGothic"}) {
+        if (installed.contains(QLatin1String(family), Qt::CaseInsensitive)) {
+            return QLatin1String(family);
+        }
+    }
+    return QString();
+}
+
+void CQK2App::SelectInterfaceFont() {
+    // The English interface keeps the desktop's font.
+    if (!IsJapanese(m_languageCode)) {
+        return;
+    }
+    const QString family = ChooseJapaneseInterfaceFamily(QFontDatabase::families());
+    if (family.isEmpty()) {
+        return;
+    }
+    m_desktopFont = QApplication::font();
+    QFont font = m_desktopFont;
+    font.setFamilies({family});
+    QApplication::setFont(font);
+    m_interfaceFontSet = true;
 }
 
 void CQK2App::SelectVisualManager(int style) {
@@ -772,8 +810,13 @@ void CQK2App::PushDisplayOptions(const SystemEnvironment& previous,
         previous.GetSelectionColor() != current.GetSelectionColor() ||
         previous.GetLayoutRegionVisible() != current.GetLayoutRegionVisible() ||
         previous.GetGreekTextSize() != current.GetGreekTextSize();
-    if (overviewChanged && m_mainFrame) {
-        m_mainFrame->InvalidateSkyView();
+    if (m_mainFrame && m_mainFrame->GetSkyViewBar() != nullptr) {
+        if (graphicsChanged) {
+            m_mainFrame->GetSkyViewBar()->SetGraphicsMode(current.GetEffectiveGraphicsMode());
+        }
+        if (overviewChanged) {
+            m_mainFrame->UpdateSkyView(0, 0);
+        }
     }
 }
 
@@ -850,8 +893,11 @@ QString CQK2App::GetHatchFolder() {
 
 // ---- commands
 
-void CQK2App::ShowNotAvailable() {
-    platform::MessageBox::NotAvailable(GetMainFrame());
+void CQK2App::OnAppAbout() {
+    CQK2AboutDlg dialog(GetWebSiteAddress(), GetMainFrame());
+    dialog.SetProductVersion(m_productVersion);
+    dialog.SetSubTitle(m_applicationSubTitle);
+    dialog.DoModal();
 }
 
 void CQK2App::ShowHelp() {
@@ -907,6 +953,11 @@ void CQK2App::OnFileOpenTemplate() {
 }
 
 void CQK2App::ImportFile(unsigned filterBit) {
+    // No reader for these formats yet: said before a file is asked for.
+    if (filterBit == kFilterSxf || filterBit == kFilterJwcad) {
+        platform::MessageBox::NotAvailable(GetMainFrame());
+        return;
+    }
     OpenChosenFiles(filterBit);
     // The next File Open preselects the format just imported.
     m_lastOpenFilter = filterBit;
@@ -933,7 +984,7 @@ bool CQK2App::OnCommand(platform::CommandId id) {
             ImportFile(kFilterJwcad);
             return true;
         case kIdAppAbout:
-            ShowNotAvailable();
+            OnAppAbout();
             return true;
         case kIdDxfSettings:
             ShowConverterSettingsDxf(QString(), 0, nullptr);
@@ -964,7 +1015,7 @@ bool CQK2App::OnCommand(platform::CommandId id) {
             return true;
         case kIdUpdateCheck:
             if (IsJapanese(m_languageCode) && !m_updaterDisabled) {
-                m_updateChecker->Start(-1, GetMainFrame());
+                m_updateChecker->CheckForUpdate(-1, GetMainFrame());
             }
             return true;
         case kIdAutoSaveNow:
@@ -1032,6 +1083,10 @@ int CQK2App::ExitInstance() {
     if (m_kitTranslator) {
         QCoreApplication::removeTranslator(m_kitTranslator.get());
         m_kitTranslator.reset();
+    }
+    if (m_interfaceFontSet) {
+        QApplication::setFont(m_desktopFont);
+        m_interfaceFontSet = false;
     }
     GraphicManager::Dispose();
     m_singleInstance.reset();

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/CommandTarget.h"
 
+#include <QFont>
 #include <QList>
 #include <QStringList>
 
@@ -132,6 +133,10 @@ public:
     void ReadMachineSettings();
     void ResetUserSettingsIfRequested();
     void InitUIKit();
+    // The Japanese interface's font: a proportional Japanese sans-serif of
+    // those installed by name; empty when none is (the desktop's then).
+    static QString ChooseJapaneseInterfaceFamily(const QStringList& installed);
+    void SelectInterfaceFont();
     void OnSdkHelp();
     void LoadSettings();
     void SaveSettings();
@@ -235,7 +240,7 @@ private:
     void OnFileOpenTemplate();
     void ImportFile(unsigned filterBit);
     void OpenWebPage(const QString& path);
-    void ShowNotAvailable();
+    void OnAppAbout();
     void ShowHelp();
 
     std::unique_ptr<CommandManager> m_commandManager;
@@ -252,6 +257,9 @@ private:
     bool m_anotherInstanceRuns = false;
     std::unique_ptr<platform::LanguageLibrary> m_languageLibrary;
     std::unique_ptr<QTranslator> m_kitTranslator;
+    // The font before the interface's own, back at exit.
+    QFont m_desktopFont;
+    bool m_interfaceFontSet = false;
     std::unique_ptr<CMainFrame> m_mainFrame;
     QTimer* m_autoSaveTimer = nullptr;
     ShellCommandInfo m_shellCommand;

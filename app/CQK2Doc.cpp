@@ -161,7 +161,8 @@ enum class Route {
     kShowLayerTable,
     kExport,        // asks for a file and writes the drawing through a converter
     kNotAvailable,  // its dialog or converter comes with a later part of the program
-    kOleItem,       // acts on OLE items, which drawings here cannot hold
+    kDocumentProperties,
+    kOleItem,  // acts on OLE items, which drawings here cannot hold
     kNone,
 };
 
@@ -209,7 +210,7 @@ constexpr IdRange<Route> kRoutes[] = {
     {34126, 34126, Route::kCancelAll},
     {39102, 39102, Route::kShowProperties},
     {33306, 33306, Route::kShowLayerTable},
-    {33202, 33202, Route::kNotAvailable},  // document properties
+    {33202, 33202, Route::kDocumentProperties},
     {33201, 33201, Route::kNotAvailable},  // Jw_cad figure inserts
     {33215, 33215, Route::kNotAvailable},
     {33208, 33209, Route::kExport},        // DXF, DWG
@@ -824,11 +825,9 @@ void CQK2Doc::SaveToStorage(platform::CompoundFile& storage) {
 bool CQK2Doc::OnSaveDocument(const QString& path) {
     const int type = FileTool::GetFileType(path);
     if (!IsNativeType(type)) {
-        // The auto-save runs behind the user's back: it never stops them with a box.
-        if (!m_autoSaving) {
-            ShowNotAvailable();
-        }
-        return false;
+        // A save under another program's type is that converter's export; the
+        // auto-save never writes one.
+        return !m_autoSaving && ExportToFile(path);
     }
     if (App() != nullptr) {
         m_document->SetProductVersion(App()->GetProductVersion());
@@ -889,24 +888,50 @@ bool CQK2Doc::MakeBackupCopy() {
     return QFile::copy(path, backup);
 }
 
+namespace {
+
+struct SaveTarget {
+    int type;
+    unsigned bit;
+    const char* extension;
+};
+
+constexpr SaveTarget kSaveTargets[] = {
+    {kTypeTemplate, 0x4, "vmct"}, {kTypeBackup, 0x8, "vmcb"}, {kTypeRecovery, 0x2, "vmcr"},
+    {kTypeDxf, 0x200, "dxf"},     {kTypeDwg, 0x400, "dwg"},   {kTypeJww, 0x2000, "jww"},
+    {kTypeSfc, 0x10000, "sfc"},   {kTypeP21, 0x20000, "p21"}, {kTypePdf, 0x80000, "pdf"},
+};
+
+}  // namespace
+
 void CQK2Doc::GetSaveTarget(int fileType, unsigned& filterBit, QString& extension) {
-    struct Target {
-        int type;
-        unsigned bit;
-        const char* extension;
-    };
-    static constexpr Target kTargets[] = {
-        {kTypeTemplate, 0x4, "vmct"}, {kTypeBackup, 0x8, "vmcb"}, {kTypeRecovery, 0x2, "vmcr"},
-        {kTypeDxf, 0x200, "dxf"},     {kTypeDwg, 0x400, "dwg"},   {kTypeJww, 0x2000, "jww"},
-        {kTypeSfc, 0x10000, "sfc"},   {kTypeP21, 0x20000, "p21"}, {kTypePdf, 0x80000, "pdf"},
-    };
     filterBit = kFilterDocument;
     extension = QStringLiteral("vmcd");
-    for (const Target& target : kTargets) {
+    for (const SaveTarget& target : kSaveTargets) {
         if (target.type == fileType) {
             filterBit = target.bit;
             extension = QLatin1String(target.extension);
         }
+    }
+}
+
+void CQK2Doc::PrepareSaveDialog(CQK2FileDialog& dialog, bool replace, unsigned filterBit,
+                                QString extension) const {
+    if (extension.isEmpty()) {
+        for (const SaveTarget& target : kSaveTargets) {
+            if (target.bit == filterBit) {
+                extension = QLatin1String(target.extension);
+            }
+        }
+    }
+    if (extension.isEmpty() && GetDocTemplate() != nullptr) {
+        extension = GetDocTemplate()->GetDocString(platform::MultiDocTemplate::kFilterExt);
+    }
+    dialog.SetDefaultFileName(ProposeSaveName(GetPathName(), GetTitle(), replace, extension));
+    // A new drawing has no folder of its own: the dialog's last one serves.
+    const QString basePath = IsRecovered() ? m_recoveredOriginalPath : GetPathName();
+    if (!basePath.isEmpty()) {
+        dialog.SetInitialFolder(FileTool::SplitFileName(basePath, 3));
     }
 }
 
@@ -935,23 +960,11 @@ bool CQK2Doc::SaveAs(const QString& path, bool replace, unsigned filterBit,
     QString target = path;
     const bool saveAsRoute = path.isEmpty();
     if (saveAsRoute) {
-        const QString basePath = IsRecovered() ? m_recoveredOriginalPath : GetPathName();
-        const QString folder =
-            basePath.isEmpty() ? QString() : FileTool::SplitFileName(basePath, 3);
-        QString proposalExtension = extension;
-        if (proposalExtension.isEmpty() && GetDocTemplate() != nullptr) {
-            proposalExtension =
-                GetDocTemplate()->GetDocString(platform::MultiDocTemplate::kFilterExt);
-        }
         CQK2FileDialog dialog(false, DialogParent());
         dialog.SetFilter(kSaveAsFilters);
         dialog.SelectFilter(filterBit);
         dialog.LoadTitle(kIdsSaveAsTitle);
-        dialog.SetDefaultFileName(
-            ProposeSaveName(GetPathName(), GetTitle(), replace, proposalExtension));
-        if (!folder.isEmpty()) {
-            dialog.SetInitialFolder(folder);
-        }
+        PrepareSaveDialog(dialog, replace, 0, extension);
         if (dialog.DoModal() == 0 || dialog.GetPathCount() == 0) {
             return false;
         }
@@ -1185,6 +1198,11 @@ bool CQK2Doc::OnCommand(platform::CommandId id) {
     if (route == Route::kNone) {
         return false;
     }
+    if (route == Route::kDocumentProperties) {
+        // Needs no command manager: the properties are the document's alone.
+        OnDocumentProperties();
+        return true;
+    }
     CommandManager* manager = App() != nullptr ? App()->GetCommandManager() : nullptr;
     CMainFrame* frame = App() != nullptr ? App()->GetMainFrame() : nullptr;
     if (manager == nullptr) {
@@ -1247,6 +1265,8 @@ bool CQK2Doc::OnCommand(platform::CommandId id) {
             break;
         case Route::kNotAvailable:
             ShowNotAvailable();
+            break;
+        case Route::kDocumentProperties:
             break;
         case Route::kOleItem:
             return false;
@@ -1311,6 +1331,7 @@ bool CQK2Doc::OnUpdateCommand(platform::CommandUI& ui) {
             break;
         case Route::kExport:
         case Route::kNotAvailable:
+        case Route::kDocumentProperties:
             ui.Enable(true);
             break;
         case Route::kOleItem:

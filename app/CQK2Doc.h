@@ -12,6 +12,7 @@
 #include <exception>
 #include <memory>
 
+class CQK2FileDialog;
 class CQK2SrvrItem;
 class CQK2TabView;
 class Draw2dDocument;
@@ -116,6 +117,10 @@ public:
     static void RefreshRecoveryEntries();
     bool HasRecoveryFilePath(const QString& path) const;
 
+    // The properties sheet (CQK2DocProperties.cpp): the edits replace the document's properties
+    // after OK and, when they changed anything, mark the document changed.
+    void OnDocumentProperties();
+
     // ---- import and export through the converter libraries (CQK2DocConverters.cpp)
     // Reads a DXF or DWG file into this new document; false (after the
     // message) when it could not.
@@ -165,6 +170,10 @@ public:
                                    const QString& extension);
     // The dialog filter bit and extension a save of that file kind uses.
     static void GetSaveTarget(int fileType, unsigned& filterBit, QString& extension);
+    // A save or export dialog starts in the drawing's folder with its name
+    // and the extension (of the filter bit when none is given).
+    void PrepareSaveDialog(CQK2FileDialog& dialog, bool replace, unsigned filterBit,
+                           QString extension) const;
     // The message texts of a load failure.
     static QString GetLoadFailureText(const std::exception& error, const QString& path);
 

@@ -43,6 +43,10 @@ constexpr unsigned kIdsNoPdfConverter = 12781;
 constexpr unsigned kIdsPdfNotWritable = 11430;
 constexpr unsigned kIdsOpenTheFile = 11552;
 constexpr unsigned kIdsProgramName = 57344;
+// The head of the damage report a native file gives, and its DXF lines.
+constexpr unsigned kIdsDxfDamagedParts = 49135;
+constexpr unsigned kIdsDxfSkippedEntities = 50300;
+constexpr unsigned kIdsDxfSkippedData = 50301;
 
 constexpr int kTypeDxf = 10;
 constexpr int kTypeDwg = 11;
@@ -193,6 +197,17 @@ bool CQK2Doc::ImportDxfDwg(const QString& path) {
         m_document->SetDrawingOrderList(order);
     }
     m_document->ClearUndoRedoHistory();
+    // What the file's damage cost, shown once the drawing is open.
+    QStringList skipped;
+    for (const auto& [type, count] : setting->GetSkippedEntities()) {
+        skipped << (type.isEmpty() ? LoadResString(kIdsDxfSkippedData).arg(count)
+                                   : LoadResString(kIdsDxfSkippedEntities).arg(type).arg(count));
+    }
+    if (!skipped.isEmpty()) {
+        m_loadMessage = LoadResString(kIdsDxfDamagedParts)
+                            .arg(FileTool::SplitFileName(path, FileTool::kDisplayName)) +
+                        u'\n' + skipped.join(u'\n');
+    }
     if (CMainFrame* frame = Frame()) {
         frame->SetStatusInformation(LoadResString(kIdsImported), 3000);
     }
@@ -203,6 +218,7 @@ void CQK2Doc::OnExport(unsigned filterBit) {
     CQK2FileDialog dialog(false, DialogParent());
     dialog.SetFilter(filterBit);
     dialog.LoadTitle(kIdsExportTitle);
+    PrepareSaveDialog(dialog, true, filterBit, QString());
     if (dialog.DoModal() != 0 && dialog.GetPathCount() == 1) {
         ExportToFile(dialog.GetPathName(0));
     }

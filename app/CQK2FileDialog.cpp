@@ -5,10 +5,13 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QStandardPaths>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -64,6 +67,7 @@ constexpr std::uint32_t kViewModeFilterBits = CQK2FileDialog::kFilterDocument |
 constexpr int kViewModeDetailOld = 28716;
 
 int g_viewMode = 0;
+QString g_lastFolder;
 
 QString DefaultExtension(std::uint32_t bit) {
     for (const FilterEntry& entry : kFilterTable) {
@@ -137,9 +141,7 @@ int CQK2FileDialog::DoModal() {
         setFileMode(QFileDialog::AnyFile);
     }
     setWindowTitle(m_title);
-    if (!m_initialFolder.isEmpty()) {
-        setDirectory(m_initialFolder);
-    }
+    setDirectory(m_initialFolder.isEmpty() ? GetLastFolder() : m_initialFolder);
     setNameFilters(m_filterNames);
     if (!m_filterNames.isEmpty()) {
         // Before the name: choosing a type in a save dialog rewrites the name's extension.
@@ -157,6 +159,9 @@ int CQK2FileDialog::DoModal() {
     const int result = exec();
     if (result == QDialog::Accepted) {
         CollectPaths();
+        if (!m_paths.isEmpty()) {
+            g_lastFolder = QFileInfo(m_paths.first()).absolutePath();
+        }
         return 1;
     }
     return 0;
@@ -167,6 +172,15 @@ QString CQK2FileDialog::GetPathName(int index) const {
         throw std::out_of_range("CQK2FileDialog::GetPathName: no path of that index");
     }
     return m_paths.at(index);
+}
+
+QString CQK2FileDialog::GetLastFolder() {
+    if (!g_lastFolder.isEmpty() && QFileInfo(g_lastFolder).isDir()) {
+        return g_lastFolder;
+    }
+    // Not the folder the program was started from: a drafter's files live here.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 int CQK2FileDialog::GetViewMode() {
@@ -250,9 +264,22 @@ bool CQK2FileDialog::PrepareSavePath() {
         return true;
     }
     const QString extension = CurrentExtension();
-    if (!extension.isEmpty() &&
-        QFileInfo(path).suffix().compare(extension, Qt::CaseInsensitive) != 0) {
-        path += QLatin1Char('.') + extension;
+    const QString suffix = QFileInfo(path).suffix();
+    if (!extension.isEmpty() && suffix.compare(extension, Qt::CaseInsensitive) != 0) {
+        // A name typed with the extension of another type of the list is
+        // saved as that type, as if it had been chosen there.
+        const auto typed =
+            std::find_if(m_filterBits.begin(), m_filterBits.end(), [&suffix](std::uint32_t bit) {
+                return !suffix.isEmpty() &&
+                       DefaultExtension(bit).compare(suffix, Qt::CaseInsensitive) == 0;
+            });
+        const auto index = static_cast<qsizetype>(typed - m_filterBits.begin());
+        if (typed != m_filterBits.end() && index < m_filterNames.size()) {
+            selectNameFilter(m_filterNames.at(index));
+            m_currentFilterBit = *typed;
+        } else {
+            path += QLatin1Char('.') + extension;
+        }
         WriteNameBox(path);
     }
     const QFileInfo info(path);

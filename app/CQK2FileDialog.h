@@ -77,8 +77,10 @@ public:
     // The title is "Open" or "Save As" until set.
     void SetTitle(const QString& title) { m_title = title; }
     void LoadTitle(unsigned stringId);
-    // Empty: the folder the dialog was last in.
+    // Empty: the folder of the file last chosen in any of the program's
+    // dialogs, the user's documents folder before the first.
     void SetInitialFolder(const QString& folder) { m_initialFolder = folder; }
+    static QString GetLastFolder();
     // A name, or a full path (its folder is then shown). Ignored at kMaxPath characters or more,
     // as a Windows path buffer would be too short for it.
     void SetDefaultFileName(const QString& name);

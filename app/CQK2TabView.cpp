@@ -1,5 +1,6 @@
 #include "app/CQK2TabView.h"
 
+#include "app/CMainFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2BaseView.h"
 #include "app/CQK2Doc.h"
@@ -11,9 +12,12 @@
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "panels/CLayerTableView.h"
+#include "panels/CSkyViewBar.h"
 #include "panels/CTabViewSortDialog.h"
 #include "platform/CommandUI.h"
 #include "platform/LoadResString.h"
+#include "properties/LayerFeatureProperty.h"
 
 #include <QColor>
 #include <QContextMenuEvent>
@@ -143,6 +147,42 @@ bool IsDrawingType(int viewType) {
     return viewType == kViewTypePaper || viewType == kViewTypePartDrawing ||
            viewType == kViewTypeComponentEditor;
 }
+
+// The layer table in a tab: the document's records reach the table through
+// the base view's slot.
+class LayerTableHostView : public CQK2BaseView {
+    static constexpr int kLayerPropertyKind = 2;
+
+public:
+    explicit LayerTableHostView(LayerTableViewSetting* setting) {
+        m_table = new CLayerTableView(setting, this);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_table);
+        connect(m_table, &CLayerTableView::PropertiesRequested, this,
+                [this](const std::vector<RecordId>& ids, bool show) {
+                    CQK2App* app = CQK2App::GetCurrent();
+                    CMainFrame* frame = app != nullptr ? app->GetMainFrame() : nullptr;
+                    if (frame == nullptr || m_table->GetDocument() == nullptr) {
+                        return;
+                    }
+                    if (ids.empty()) {
+                        frame->ClearPropertyBar(kLayerPropertyKind);
+                        return;
+                    }
+                    for (std::size_t i = 0; i < ids.size(); ++i) {
+                        const QK2Command::LayerFeatureProperty property(m_table->GetDocument(),
+                                                                        ids[i]);
+                        frame->SetPropertyBarProperty(&property, i > 0 ? 1 : 0, show);
+                    }
+                });
+    }
+    void OnDocumentUpdated(NotifyInfoBase* info) override { m_table->OnDocumentUpdated(info); }
+    CLayerTableView* GetTable() const { return m_table; }
+
+private:
+    CLayerTableView* m_table;
+};
 
 }  // namespace
 
@@ -306,6 +346,15 @@ bool CQK2TabView::AddDrawingView(DrawingFeatureBase* drawing, int viewType) {
     }
     --m_updating;
     view->OnInitialUpdate(m_document->IsEmbedded());
+    // The overview refits once the new tab has settled.
+    const CQK2App* app = CQK2App::GetCurrent();
+    if (viewType != kViewTypePaper && app != nullptr && app->GetMainFrame() != nullptr) {
+        if (CSkyViewBar* overview = app->GetMainFrame()->GetSkyViewBar()) {
+            QMetaObject::invokeMethod(
+                overview, [overview] { overview->OnCommand(CSkyViewBar::kIdFitOverview); },
+                Qt::QueuedConnection);
+        }
+    }
     return true;
 }
 
@@ -350,16 +399,11 @@ bool CQK2TabView::AddDrawingTab(DrawingFeatureBase* drawing) {
 bool CQK2TabView::AddLayerTableTab(long long drawingId) {
     ++m_updating;
     const int active = currentIndex();
-    // Until the layer table is built its tab says so rather than stay blank.
-    auto* view = new CQK2BaseView;
+    CQK2App* app = CQK2App::GetCurrent();
+    auto* view = new LayerTableHostView(app != nullptr ? app->GetLayerTableViewSetting() : nullptr);
     view->SetViewType(kViewTypeLayerTable);
     view->setProperty(kLayerTableDrawingId, drawingId);
-    auto* notice =
-        new QLabel(LoadResString(kIdsNotAvailableYet).arg(LoadResString(kIdsLayerTableTab)));
-    notice->setAlignment(Qt::AlignCenter);
-    notice->setWordWrap(true);
-    auto* layout = new QVBoxLayout(view);
-    layout->addWidget(notice);
+    view->GetTable()->OnInitialUpdate(GetDraw2dDocument(), drawingId);
     DecorateTab(addTab(view, LoadResString(kIdsLayerTableTab)), kViewTypeLayerTable);
     if (active >= 0) {
         setCurrentIndex(active);

@@ -12,6 +12,7 @@
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "panels/CSkyViewBar.h"
 #include "platform/CommandUI.h"
 #include "platform/LoadResString.h"
 
@@ -115,6 +116,10 @@ void CQK2View::OnInitialUpdate(bool embedded) {
     m_zoomPending = true;
     if (!GetClientSize().isEmpty()) {
         ZoomInitial();
+    }
+    if (CMainFrame* frame = app != nullptr ? app->GetMainFrame() : nullptr;
+        frame != nullptr && frame->GetSkyViewBar() != nullptr) {
+        frame->GetSkyViewBar()->InitializeView(m_view->GetGraphicsMode());
     }
 }
 
@@ -324,8 +329,17 @@ void CQK2View::resizeEvent(QResizeEvent* event) {
     // the desktop maximises after it shows grows once more.
     const bool refit = m_zoomPending || IsStartView();
     m_view->ResizeView();
-    if (refit && !GetClientSize().isEmpty()) {
+    const bool refitted = refit && !GetClientSize().isEmpty();
+    if (refitted) {
         ZoomInitial();
+    }
+    if (const CQK2App* app = CQK2App::GetCurrent(); app != nullptr && app->GetMainFrame()) {
+        app->GetMainFrame()->UpdateSkyView(0, 0);
+        // The overview shows the start view whole, as it showed it at first.
+        if (CSkyViewBar* overview = app->GetMainFrame()->GetSkyViewBar();
+            refitted && overview != nullptr && GetBoundManager() != nullptr) {
+            overview->OnCommand(CSkyViewBar::kIdFitOverview);
+        }
     }
 }
 

@@ -85,8 +85,8 @@ public:
     static constexpr platform::CommandId kIdDirectPrint = 57608;
     static constexpr platform::CommandId kIdPrintPreview = 57609;
     static constexpr platform::CommandId kIdPrintRange = 39562;
-    // The string of "no printer".
-    static constexpr unsigned kIdsNoPrinter = 10122;
+    // "No printer", offering a PDF file in its place.
+    static constexpr unsigned kIdsNoPrinterExportPdf = 50200;
 
     // The document's printer and paper, and what plots its sheets; null
     // outside a document.
@@ -109,9 +109,14 @@ public:
     void OnDirectPrint();
     void OnPrintPreview();
     // The device gets a printer and the document's paper; interactive asks
-    // with the print dialog. False when there is nothing to print on or the
+    // with the print dialog. Without a printer the sheet is laid out on a
+    // PDF page of the document's paper, for the preview; printing then has
+    // nothing to print on. False when there is nothing to lay out on or the
     // user did not go on.
     bool PreparePrinting(bool interactive);
+    // Printing without a printer: the user may write the drawing as a PDF
+    // file instead. True when there is a printer after all.
+    bool CheckPrinterOrOfferPdf();
     // One page on the printer: false when it could not be opened.
     bool PrintPage(QPrinter& printer, int copies = 1);
     // The paper's size in millimetres as the last preparation found it.

@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
+#include "app/CQK2FileDialog.h"
 #include "app/CQK2PreviewView.h"
 #include "app/CQK2PrintDialog.h"
 #include "app/CQK2TabView.h"
@@ -38,16 +39,20 @@ CMainFrame* MainFrame() {
     return app != nullptr ? app->GetMainFrame() : nullptr;
 }
 
-// Nothing starts without a printer: the user is told so.
-bool CheckPrinter(QWidget* parent) {
+}  // namespace
+
+bool CQK2View::CheckPrinterOrOfferPdf() {
     if (printersupport::HasDefaultPrinter()) {
         return true;
     }
-    platform::MessageBox::Warning(parent, LoadResString(CQK2View::kIdsNoPrinter));
+    if (platform::MessageBox::Question(this, LoadResString(kIdsNoPrinterExportPdf)) ==
+        platform::kIdYes) {
+        if (CQK2Doc* doc = GetPrintDocument()) {
+            doc->OnExport(CQK2FileDialog::kFilterPdf);
+        }
+    }
     return false;
 }
-
-}  // namespace
 
 CQK2Doc* CQK2View::GetPrintDocument() const {
     for (QObject* up = parent(); up != nullptr; up = up->parent()) {
@@ -205,7 +210,13 @@ bool CQK2View::PreparePrinting(bool interactive) {
         }
     }
     if (!device->HasPrinter()) {
-        return false;
+        // No printer to print on, but a drafter previews before choosing
+        // where the drawing goes: the whole sheet, as a PDF page has it.
+        if (interactive) {
+            return false;
+        }
+        m_printPage = device->GetPageLayout();
+        return m_printPage.isValid();
     }
     // The preview shows the paper as this printer prints it.
     m_printPage = printersupport::PrinterPageLayout(*device);
@@ -273,9 +284,8 @@ bool CQK2View::PrintPage(QPrinter& printer, int copies) {
 
 void CQK2View::OnPageSetup() {
     CancelAllCommands();
-    if (!CheckPrinter(this)) {
-        return;
-    }
+    // Without a printer the paper chosen is that of the PDF page the
+    // preview and the PDF export use.
     m_view->SetPrintRangeVisible(1);
     const bool buttons = !IsPreviewing();
     RunPageSetup(GetPlotDevice(), buttons, buttons, true,
@@ -285,7 +295,7 @@ void CQK2View::OnPageSetup() {
 
 void CQK2View::OnPrintDocument() {
     CancelAllCommands();
-    if (!CheckPrinter(this)) {
+    if (!CheckPrinterOrOfferPdf()) {
         return;
     }
     m_view->SetPrintRangeVisible(1);
@@ -297,7 +307,7 @@ void CQK2View::OnPrintDocument() {
 }
 
 void CQK2View::OnDirectPrint() {
-    if (PreparePrinting(false)) {
+    if (CheckPrinterOrOfferPdf() && PreparePrinting(false)) {
         QPrinter printer(QPrinter::HighResolution);
         PrintPage(printer);
     }
@@ -305,7 +315,7 @@ void CQK2View::OnDirectPrint() {
 
 void CQK2View::OnPrintPreview() {
     CancelAllCommands();
-    if (!CheckPrinter(this) || IsPreviewing()) {
+    if (IsPreviewing()) {
         return;
     }
     if (!PreparePrinting(false)) {

@@ -6,9 +6,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHideEvent>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -27,6 +31,9 @@ constexpr unsigned kIdsAddSeparator = 10323;
 constexpr unsigned kIdsNewToolBar = 10324;
 constexpr unsigned kIdsReset = 10325;
 constexpr unsigned kIdsSeparator = 10327;
+constexpr unsigned kIdsPicture = 50250;
+constexpr unsigned kIdsOwnPicture = 50251;
+constexpr unsigned kIdsUserPicture = 50252;
 
 QListWidgetItem* CommandItem(const CMainFrame& frame, unsigned id) {
     auto* item =
@@ -45,6 +52,8 @@ CToolbarCustomizeDialog::CToolbarCustomizeDialog(CMainFrame* frame)
     m_toolBars = new QComboBox(this);
     m_buttons = new QListWidget(this);
     m_commands = new QListWidget(this);
+    m_pictures = new QComboBox(this);
+    m_pictures->setObjectName(QStringLiteral("ButtonPicture"));
     auto* grid = new QGridLayout;
     auto* toolBarLabel = new QLabel(LoadResString(kIdsToolBar), this);
     toolBarLabel->setBuddy(m_toolBars);
@@ -58,6 +67,12 @@ CToolbarCustomizeDialog::CToolbarCustomizeDialog(CMainFrame* frame)
     grid->addWidget(commandsLabel, 1, 2);
     grid->addWidget(m_buttons, 2, 0);
     grid->addWidget(m_commands, 2, 2);
+    auto* pictureRow = new QHBoxLayout;
+    auto* pictureLabel = new QLabel(LoadResString(kIdsPicture), this);
+    pictureLabel->setBuddy(m_pictures);
+    pictureRow->addWidget(pictureLabel);
+    pictureRow->addWidget(m_pictures, 1);
+    grid->addLayout(pictureRow, 3, 0);
     auto* actions = new QVBoxLayout;
     const auto addButton = [this, actions](unsigned textId, auto&& slot) {
         auto* button = new QPushButton(LoadResString(textId), this);
@@ -84,6 +99,8 @@ CToolbarCustomizeDialog::CToolbarCustomizeDialog(CMainFrame* frame)
         m_commands->addItem(CommandItem(*m_frame, id));
     }
     connect(m_toolBars, &QComboBox::currentIndexChanged, this, [this] { FillButtons(0); });
+    connect(m_buttons, &QListWidget::currentRowChanged, this, [this] { FillPictures(); });
+    connect(m_pictures, &QComboBox::activated, this, [this](int row) { SetButtonPicture(row); });
     FillToolBars(nullptr);
 }
 
@@ -124,11 +141,47 @@ void CToolbarCustomizeDialog::FillToolBars(QToolBar* current) {
 void CToolbarCustomizeDialog::FillButtons(int row) {
     m_buttons->clear();
     if (const QToolBar* bar = GetCurrentToolBar()) {
-        for (const unsigned id : m_frame->GetToolBarButtonIds(bar)) {
-            m_buttons->addItem(CommandItem(*m_frame, id));
+        const std::vector<unsigned> ids = m_frame->GetToolBarButtonIds(bar);
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            QListWidgetItem* item = CommandItem(*m_frame, ids[i]);
+            // The row shows the picture the button shows.
+            const int image = m_frame->GetButtonUserImage(bar, static_cast<int>(i));
+            if (image >= 0 && image < m_frame->GetUserToolbarImages().size()) {
+                item->setIcon(QIcon(QPixmap::fromImage(m_frame->GetUserToolbarImages().at(image))));
+            }
+            m_buttons->addItem(item);
         }
     }
     m_buttons->setCurrentRow(std::min(row, m_buttons->count() - 1));
+    FillPictures();
+}
+
+void CToolbarCustomizeDialog::FillPictures() {
+    const QSignalBlocker block(m_pictures);
+    m_pictures->clear();
+    const QToolBar* bar = GetCurrentToolBar();
+    const int row = m_buttons->currentRow();
+    const bool takes = m_frame->CanTakeUserImage(bar, row);
+    m_pictures->setEnabled(takes);
+    if (!takes) {
+        return;
+    }
+    const unsigned id = m_frame->GetToolBarButtonIds(bar).at(static_cast<std::size_t>(row));
+    m_pictures->addItem(CMainFrame::GetCommandIcon(id), LoadResString(kIdsOwnPicture));
+    const QList<QImage>& images = m_frame->GetUserToolbarImages();
+    for (int i = 0; i < images.size(); ++i) {
+        m_pictures->addItem(QIcon(QPixmap::fromImage(images.at(i))),
+                            LoadResString(kIdsUserPicture).arg(i + 1));
+    }
+    m_pictures->setCurrentIndex(m_frame->GetButtonUserImage(bar, row) + 1);
+}
+
+void CToolbarCustomizeDialog::SetButtonPicture(int row) {
+    QToolBar* bar = GetCurrentToolBar();
+    const int button = m_buttons->currentRow();
+    if (bar != nullptr && m_frame->SetButtonUserImage(bar, button, row - 1)) {
+        FillButtons(button);
+    }
 }
 
 void CToolbarCustomizeDialog::Apply(const std::vector<unsigned>& ids, int row) {

@@ -26,6 +26,9 @@ public:
     QComboBox* GetToolBarList() const { return m_toolBars; }
     QListWidget* GetButtonList() const { return m_buttons; }
     QListWidget* GetCommandList() const { return m_commands; }
+    // The picture of the chosen button: its command's own first, then the
+    // user toolbar images.
+    QComboBox* GetPictureList() const { return m_pictures; }
     QToolBar* GetCurrentToolBar() const;
 
     // What the dialog's buttons do, for the chosen toolbar and rows.
@@ -35,6 +38,8 @@ public:
     void AddSeparator();
     void NewToolBar();
     void ResetToolBar();
+    // The chosen button shows the picture of that row of the picture list.
+    void SetButtonPicture(int row);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -44,10 +49,12 @@ private:
     void FillToolBars(QToolBar* current);
     void FillButtons(int row);
     void Apply(const std::vector<unsigned>& ids, int row);
+    void FillPictures();
 
     CMainFrame* m_frame;
     QComboBox* m_toolBars;
     QListWidget* m_buttons;
     QListWidget* m_commands;
+    QComboBox* m_pictures;
     std::optional<platform::ToolBarCustomizeMode::Scope> m_customizing;
 };

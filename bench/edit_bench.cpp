@@ -6,10 +6,13 @@
 // record and spatial index, and the closing notification. The copy reports
 // the heap it adds per copied line (the copy, its record and its undo entry).
 // BM_UndoMove and BM_RedoMove: one undo (redo) of that move step.
+// BM_RectangularArray: a 100 x 100 array of a part of 100 short lines, close
+// to a million new features in one step, with the heap each adds.
 
 #include "bench/core/ManagedDrawing.h"
 #include "bench/core/ShortLinesDrawing.h"
 #include "commands/modify/Move2dCommand.h"
+#include "commands/modify/RectangleArrangeCopy2dCommand.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 
@@ -125,5 +128,27 @@ void BM_RedoMove(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RedoMove)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RectangularArray(benchmark::State& state) {
+    EditFixture& fixture = Cached(100);
+    auto* array = dynamic_cast<QK2Command::RectangleArrangeCopy2dCommand*>(
+        fixture.manager.GetOrCreateCommand(QStringLiteral("Talwick.Edit.CopyRectangleArrange")));
+    const int side = static_cast<int>(state.range(0));
+    const double copies = static_cast<double>(side * side - 1) * 100.0;
+    double added = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = HeapInUse();
+        state.ResumeTiming();
+        array->ArrangeCopy(fixture.features, side, side, 0.0, 200.0, 200.0);
+        state.PauseTiming();
+        added = HeapInUse() - before;
+        fixture.Restore();
+        state.ResumeTiming();
+    }
+    state.counters["copied"] = copies;
+    state.counters["heap_bytes_per_copy"] = added / copies;
+}
+BENCHMARK(BM_RectangularArray)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -17,7 +17,12 @@ if(KESTRAD_FUZZ)
     message(FATAL_ERROR "KESTRAD_FUZZ needs clang (libFuzzer)")
   endif()
   # Coverage for every library the fuzzers reach; only the fuzzers link the engine.
-  target_compile_options(kestrad_sanitizers INTERFACE -fsanitize=fuzzer-no-link)
+  # A double converted to an integer or float it does not fit is undefined
+  # behaviour that -fsanitize=undefined leaves unchecked: the fuzzers check
+  # it too, and stop at the first report like at any other.
+  target_compile_options(kestrad_sanitizers INTERFACE -fsanitize=fuzzer-no-link
+    -fsanitize=float-cast-overflow -fno-sanitize-recover=float-cast-overflow)
+  target_link_options(kestrad_sanitizers INTERFACE -fsanitize=float-cast-overflow)
 endif()
 
 # Applies the project's compile settings to one of our targets.

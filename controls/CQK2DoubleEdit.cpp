@@ -18,7 +18,7 @@ bool IsLengthKind(int kind) {
 
 }  // namespace
 
-CQK2DoubleEdit::CQK2DoubleEdit(QWidget* parent) : QLineEdit(parent) {
+CQK2DoubleEdit::CQK2DoubleEdit(QWidget* parent) : CQK2Edit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] { m_modified = true; });
 }
 
@@ -66,6 +66,21 @@ bool CQK2DoubleEdit::FormatValue(double value, QString& text, int zeroFlag) cons
             return FormatDoubleText(value, text, kLengthUnitDecimal, 0, zeroFlag);
         default:
             return FormatDoubleText(value, text, m_lengthFormat, m_lengthPrecision, zeroFlag);
+    }
+}
+
+bool CQK2DoubleEdit::ParseText(const QString& text, double& value) const {
+    switch (m_valueKind) {
+        case kKindAngle:
+            return ParseAngleText(text, value);
+        case kKindNumber:
+        case 5:
+        case 6:
+        case 7:
+            return ParseDoubleText(text, value);
+        default:
+            // Formatted as a length, so read as one.
+            return ParseLengthText(text, value, m_lengthFormat);
     }
 }
 

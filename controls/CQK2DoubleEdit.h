@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QLineEdit>
+#include "controls/CQK2Edit.h"
 
 // The numeric edit of the settings pages and dialogs: it shows a double in
 // the program's unit format (or a form of its own), knows an unset state
 // (empty text) and steps its value with an attached spin button. Typed text
 // is taken over only by the data exchange (DDX_QK2Double), which parses it
-// while the edit is marked modified.
-class CQK2DoubleEdit : public QLineEdit {
+// while the edit is marked modified: lengths in the edit's length format
+// (10, 10mm, 1'2" in feet and inches), angles in any angle form (30, 30d15',
+// 0.5r), numbers as plain numbers.
+class CQK2DoubleEdit : public CQK2Edit {
     Q_OBJECT
 
 public:
@@ -37,6 +39,10 @@ public:
     bool IsUnset() const;
     // The marker an unset edit of this kind holds.
     double UnsetMarker() const;
+
+    // Reads a typed text in the form of the edit's kind; false (value
+    // unchanged) when it is none.
+    bool ParseText(const QString& text, double& value) const;
 
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }

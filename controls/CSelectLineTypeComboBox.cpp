@@ -1,40 +1,53 @@
 #include "controls/CSelectLineTypeComboBox.h"
 
+#include "controls/CFlatComboBox.h"
+#include "controls/PickerItemDelegate.h"
 #include "controls/QK2ItemPainters.h"
 #include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
+#include "platform/LoadResString.h"
 
+#include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QPainter>
-#include <QPixmap>
 
 namespace {
 
-constexpr int kSampleWidth = 60;
-constexpr int kSampleHeight = 16;
-
-QIcon SampleIcon(const LineTypeFeature* lineType, const QColor& color) {
-    QPixmap pixmap(kSampleWidth, kSampleHeight);
-    pixmap.fill(Qt::transparent);
-    if (lineType != nullptr) {
-        QPainter painter(&pixmap);
-        DrawLineTypeSample(painter, pixmap.rect().adjusted(2, 0, -2, 0), color, lineType);
-    }
-    return QIcon(pixmap);
-}
+// The list's text of the layer entry, and what its name is measured with.
+constexpr unsigned kIdsLineTypeLayerItem = 11492;
+constexpr unsigned kIdsLineTypeLayerMeasure = 10379;
+// The dropped list is about this tall.
+constexpr int kLineListHeight = 350;
+constexpr int kLastUnseparatedLineType = 15;
 
 }  // namespace
 
-CSelectLineTypeComboBox::CSelectLineTypeComboBox(QWidget* parent) : QComboBox(parent) {
-    setIconSize(QSize(kSampleWidth, kSampleHeight));
-    connect(this, &QComboBox::activated, this, &CSelectLineTypeComboBox::OnActivated);
+CSelectLineTypeComboBox::CSelectLineTypeComboBox(QWidget* parent)
+    : QComboBox(parent),
+      m_delegate(new PickerItemDelegate(
+          this, [this](QPainter& painter, int row, const QRect& rect, bool selected) {
+              PaintItem(painter, row, rect, selected, selected);
+          })) {
+    setItemDelegate(m_delegate);
+    SetItemHeight(fontMetrics().height() + 2);
+    connect(this, &QComboBox::activated, this, [this] { OnSelChange(); });
 }
 
 CSelectLineTypeComboBox::~CSelectLineTypeComboBox() = default;
+
+void CSelectLineTypeComboBox::SetItemHeight(int height) {
+    m_delegate->SetItemHeight(height);
+    setMaxVisibleItems(std::max(1, kLineListHeight / height));
+}
 
 int CSelectLineTypeComboBox::SetLineTypeTable(const LineTypeFeatureTable* table, bool listZero) {
     m_table = table;
     m_listZero = listZero;
     Fill();
+    if (m_table != nullptr) {
+        SetSelectedLineTypeNumber(m_selected);
+    }
+    MeasureNameWidth();
     return 1;
 }
 
@@ -44,23 +57,29 @@ void CSelectLineTypeComboBox::Fill() {
     if (m_table == nullptr) {
         return;
     }
-    const QColor color = palette().color(QPalette::Text);
-    if (m_listZero) {
-        const LineTypeFeature* layer = m_entryZeroNumber != kNoSelection
-                                           ? m_table->GetLineTypeByNo(m_entryZeroNumber)
-                                           : nullptr;
-        addItem(SampleIcon(layer, color), LineTypeItemText(0, layer), 0);
-    }
     for (int i = 0; i < m_table->GetLineTypeSize(); ++i) {
         const LineTypeFeature& lineType = m_table->GetAt(i);
         const int number = lineType.GetLineTypeNo();
         if (number == 0) {
+            if (m_listZero) {
+                insertItem(0, LoadResString(kIdsLineTypeLayerItem), 0);
+            }
             continue;
         }
-        addItem(SampleIcon(&lineType, color),
-                QStringLiteral("%1: %2").arg(number).arg(lineType.GetLineTypeName()), number);
+        addItem(lineType.GetLineTypeName(), number);
     }
-    setCurrentIndex(findData(m_selected));
+}
+
+void CSelectLineTypeComboBox::MeasureNameWidth() {
+    m_nameWidth = GetLineTypeNameMaxWidth(font(), m_table);
+    if (m_table != nullptr && m_listZero && m_entryZeroNumber != kNoSelection) {
+        if (const LineTypeFeature* layer = m_table->GetLineTypeByNo(m_entryZeroNumber)) {
+            m_nameWidth =
+                std::max(m_nameWidth,
+                         fontMetrics().horizontalAdvance(layer->GetLineTypeName() +
+                                                         LoadResString(kIdsLineTypeLayerMeasure)));
+        }
+    }
 }
 
 int CSelectLineTypeComboBox::GetSelectedLineTypeNumber() const {
@@ -71,9 +90,9 @@ bool CSelectLineTypeComboBox::SetSelectedLineTypeNumber(int number) {
     if (m_table == nullptr || (number == 0 && !m_listZero)) {
         return false;
     }
+    const QSignalBlocker blocker(this);
     if (number == kNoSelection) {
         m_selected = kNoSelection;
-        const QSignalBlocker blocker(this);
         setCurrentIndex(-1);
         return true;
     }
@@ -83,8 +102,9 @@ bool CSelectLineTypeComboBox::SetSelectedLineTypeNumber(int number) {
         return false;
     }
     m_selected = number;
-    const QSignalBlocker blocker(this);
+    // By number: a name may begin another's.
     setCurrentIndex(findData(number));
+    update();
     return true;
 }
 
@@ -93,13 +113,60 @@ bool CSelectLineTypeComboBox::SetEntryZeroLineTypeNumber(int number) {
         return false;
     }
     m_entryZeroNumber = m_table->GetLineTypeByNo(number) != nullptr ? number : kNoSelection;
-    if (m_listZero) {
-        Fill();
-    }
+    MeasureNameWidth();
+    update();
     return true;
 }
 
-void CSelectLineTypeComboBox::OnActivated(int index) {
-    const QVariant data = itemData(index);
-    m_selected = data.isValid() ? data.toInt() : kNoSelection;
+int CSelectLineTypeComboBox::ReadSelection() const {
+    const int index = currentIndex();
+    if (index < 0) {
+        return kNoSelection;
+    }
+    return itemData(index).toInt();
+}
+
+void CSelectLineTypeComboBox::OnSelChange() {
+    m_selected = ReadSelection();
+    Q_EMIT selChange();
+}
+
+void CSelectLineTypeComboBox::PaintItem(QPainter& painter, int row, const QRect& rect,
+                                        bool selected, bool focused) const {
+    if (m_table == nullptr || row < 0 || row >= count()) {
+        return;
+    }
+    LineItemPaintInfo info;
+    info.painter = &painter;
+    info.rect = rect;
+    info.number = itemData(row).toInt();
+    if (info.number == 0) {
+        info.lineType = m_entryZeroNumber != kNoSelection
+                            ? m_table->GetLineTypeByNo(m_entryZeroNumber)
+                            : nullptr;
+    } else {
+        info.lineType = m_table->GetLineTypeByNo(info.number);
+    }
+    const bool dropped = view()->isVisible();
+    info.selected = selected;
+    info.focused = focused;
+    info.disabled = !selected && !isEnabled();
+    info.separator = dropped && m_table->GetLineTypeSize() > kLastUnseparatedLineType;
+    info.listMode = dropped;
+    info.palette = &palette();
+    DrawLineTypeItem(info);
+}
+
+void CSelectLineTypeComboBox::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QRect field = DrawComboBoxFrame(*this, painter);
+    const bool highlighted = hasFocus() && !view()->isVisible();
+    PaintItem(painter, currentIndex(), field, highlighted, highlighted);
+}
+
+void CSelectLineTypeComboBox::showPopup() {
+    MeasureNameWidth();
+    const int width = m_nameWidth + fontMetrics().horizontalAdvance(QStringLiteral("88:")) + 105;
+    view()->setMinimumWidth(width);
+    QComboBox::showPopup();
 }

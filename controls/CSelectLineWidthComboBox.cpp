@@ -1,40 +1,50 @@
 #include "controls/CSelectLineWidthComboBox.h"
 
+#include "controls/PickerItemDelegate.h"
 #include "controls/QK2ItemPainters.h"
 #include "core/vivoru/tables/LineWidthFeature.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
+#include "platform/LoadResString.h"
 
+#include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QPainter>
-#include <QPixmap>
 
 namespace {
 
-constexpr int kSampleWidth = 40;
-constexpr int kSampleHeight = 16;
-
-QIcon SampleIcon(const LineWidthFeature* lineWidth, const QColor& color) {
-    QPixmap pixmap(kSampleWidth, kSampleHeight);
-    pixmap.fill(Qt::transparent);
-    if (lineWidth != nullptr) {
-        QPainter painter(&pixmap);
-        DrawLineWidthSample(painter, pixmap.rect().adjusted(2, 0, -2, 0), color, lineWidth);
-    }
-    return QIcon(pixmap);
-}
+// The layer entry's text ("%1" its number) and what the open list's width
+// is measured on.
+constexpr unsigned kIdsLineWidthLayerItem = 10380;
+constexpr unsigned kIdsLineWidthListMeasure = 10381;
+constexpr int kLineWidthListHeight = 350;
 
 }  // namespace
 
-CSelectLineWidthComboBox::CSelectLineWidthComboBox(QWidget* parent) : QComboBox(parent) {
-    setIconSize(QSize(kSampleWidth, kSampleHeight));
-    connect(this, &QComboBox::activated, this, &CSelectLineWidthComboBox::OnActivated);
+CSelectLineWidthComboBox::CSelectLineWidthComboBox(QWidget* parent)
+    : CFlatComboBox(parent),
+      m_delegate(new PickerItemDelegate(
+          this, [this](QPainter& painter, int row, const QRect& rect, bool selected) {
+              PaintItem(painter, row, rect, selected);
+          })) {
+    setItemDelegate(m_delegate);
+    SetItemHeight(fontMetrics().height() + 2);
+    connect(this, &QComboBox::activated, this, [this] { OnSelChange(); });
 }
 
 CSelectLineWidthComboBox::~CSelectLineWidthComboBox() = default;
+
+void CSelectLineWidthComboBox::SetItemHeight(int height) {
+    m_delegate->SetItemHeight(height);
+    setMaxVisibleItems(std::max(1, kLineWidthListHeight / height));
+}
 
 int CSelectLineWidthComboBox::SetLineWidthTable(const LineWidthFeatureTable* table, bool listZero) {
     m_table = table;
     m_listZero = listZero;
     Fill();
+    if (m_table != nullptr) {
+        SetSelectedLineWidthNumber(m_selected);
+    }
     return 1;
 }
 
@@ -44,20 +54,13 @@ void CSelectLineWidthComboBox::Fill() {
     if (m_table == nullptr) {
         return;
     }
-    const QColor color = palette().color(QPalette::Text);
     for (int number = m_listZero ? 0 : 1; number < m_table->GetLineWidthSize(); ++number) {
-        const LineWidthFeature* entry = number == 0
-                                            ? (m_entryZeroNumber != kNoSelection
-                                                   ? m_table->GetLineWidthFeature(m_entryZeroNumber)
-                                                   : nullptr)
-                                            : m_table->GetLineWidthFeature(number);
-        const QString text =
-            number == 0
-                ? LineWidthItemText(0, entry)
-                : QStringLiteral("%1: %2").arg(number).arg(LineWidthItemText(number, entry));
-        addItem(SampleIcon(entry, color), text, number);
+        const QString text = number == 0
+                                 ? LoadResString(kIdsLineWidthLayerItem).arg(number)
+                                 : QStringLiteral("%1:%2mm").arg(number).arg(
+                                       QString::number(m_table->GetLineWidth(number), 'f', 2));
+        addItem(text, number);
     }
-    setCurrentIndex(findData(m_selected));
 }
 
 int CSelectLineWidthComboBox::GetSelectedLineWidthNumber() const {
@@ -74,12 +77,18 @@ bool CSelectLineWidthComboBox::SetSelectedLineWidthNumber(int number) {
         setCurrentIndex(-1);
         return true;
     }
-    const int index = findData(number);
-    if (index < 0) {
+    const int looked =
+        number == 0 && m_entryZeroNumber != kNoSelection ? m_entryZeroNumber : number;
+    if (m_entryZeroNumber != kNoSelection && m_table->GetLineWidthFeature(looked) == nullptr) {
+        return false;
+    }
+    const int index = number - (m_listZero ? 0 : 1);
+    if (index < 0 || index >= count()) {
         return false;
     }
     m_selected = number;
     setCurrentIndex(index);
+    update();
     return true;
 }
 
@@ -88,13 +97,46 @@ bool CSelectLineWidthComboBox::SetEntryZeroLineWidthNumber(int number) {
         return false;
     }
     m_entryZeroNumber = m_table->GetLineWidthFeature(number) != nullptr ? number : kNoSelection;
-    if (m_listZero) {
-        Fill();
-    }
+    update();
     return true;
 }
 
-void CSelectLineWidthComboBox::OnActivated(int index) {
-    const QVariant data = itemData(index);
-    m_selected = data.isValid() ? data.toInt() : kNoSelection;
+void CSelectLineWidthComboBox::OnSelChange() {
+    const int index = currentIndex();
+    m_selected = index < 0 ? kNoSelection : index + (m_listZero ? 0 : 1);
+    Q_EMIT selChange();
+}
+
+void CSelectLineWidthComboBox::PaintItem(QPainter& painter, int row, const QRect& rect,
+                                         bool selected) const {
+    if (m_table == nullptr || row < 0 || row >= count()) {
+        return;
+    }
+    LineItemPaintInfo info;
+    info.painter = &painter;
+    info.rect = rect;
+    info.number = row + (m_listZero ? 0 : 1);
+    const int shown = info.number == 0 ? m_entryZeroNumber : info.number;
+    info.lineWidth = shown != kNoSelection ? m_table->GetLineWidthFeature(shown) : nullptr;
+    const bool dropped = view()->isVisible();
+    info.selected = selected;
+    info.focused = true;
+    info.disabled = !selected && !isEnabled();
+    info.showText = false;
+    info.separator = dropped;
+    info.listMode = dropped;
+    info.palette = &palette();
+    DrawLineWidthItem(info);
+}
+
+void CSelectLineWidthComboBox::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QRect field = DrawComboBoxFrame(*this, painter);
+    PaintItem(painter, currentIndex(), field, hasFocus() && !view()->isVisible());
+}
+
+void CSelectLineWidthComboBox::showPopup() {
+    view()->setMinimumWidth(
+        fontMetrics().horizontalAdvance(LoadResString(kIdsLineWidthListMeasure)) + 44);
+    CFlatComboBox::showPopup();
 }

@@ -62,7 +62,7 @@ bool DDX_QK2DoubleEditValue(bool save, CQK2DoubleEdit* edit, double* out, double
     }
     if (edit->IsModified()) {
         double parsed = 0.0;
-        if (!ParseDoubleText(edit->text(), parsed)) {
+        if (!edit->ParseText(edit->text(), parsed)) {
             return false;
         }
         edit->SetValue(parsed);

@@ -122,6 +122,17 @@ bool CLayerCommandTreeCtrl::CanDeleteTarget() const {
            !document->GetLayerTable()->IsChildLayerFeature(target->GetLayerID(), current, 1);
 }
 
+QString CLayerCommandTreeCtrl::QuoteComponentNames(const Draw2dDocument& document,
+                                                   const std::vector<RecordId>& defines) {
+    QStringList names;
+    for (const RecordId define : defines) {
+        names.append(QLatin1Char('\'') +
+                     document.GetComponentDefineTable()->GetComponentDefineName(define) +
+                     QLatin1Char('\''));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
 void CLayerCommandTreeCtrl::DeleteTarget() {
     Draw2dDocument* document = GetDocument();
     // The Delete key reaches here without the button's enable rule: the
@@ -133,13 +144,7 @@ void CLayerCommandTreeCtrl::DeleteTarget() {
     const QString name = document->GetLayerTable()->GetLayerName(id);
     std::vector<RecordId> defines;
     if (document->FindComponentDefineIDUsingLayer(id, defines) > 0) {
-        QStringList names;
-        for (const RecordId define : defines) {
-            names.append(QLatin1Char('\'') +
-                         document->GetComponentDefineTable()->GetComponentDefineName(define) +
-                         QLatin1Char('\''));
-        }
-        QString list = names.join(QStringLiteral(", "));
+        QString list = QuoteComponentNames(*document, defines);
         if (list.size() > kMaxComponentListLength) {
             list = list.left(kMaxComponentListLength) + QStringLiteral("...");
         }

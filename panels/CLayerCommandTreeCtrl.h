@@ -51,6 +51,9 @@ public:
     bool CanDeleteTarget() const;
     // The context menu for the target item, as it would show.
     platform::MenuDescription BuildContextMenu() const;
+    // The names of component definitions, each in single quotes, joined by ", ".
+    static QString QuoteComponentNames(const Draw2dDocument& document,
+                                       const std::vector<RecordId>& defines);
     // Whether an item is the first top-level item (the root group).
     bool IsRootItem(const QTreeWidgetItem* item) const;
 

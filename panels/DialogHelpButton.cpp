@@ -4,7 +4,9 @@
 #include "platform/CommandTarget.h"
 #include "platform/MessageBox.h"
 
+#include <QDialog>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace {
@@ -27,4 +29,24 @@ QPushButton* AddDialogHelpButton(QDialogButtonBox* buttons) {
         }
     });
     return help;
+}
+
+QHBoxLayout* MakeSheetButtonRow(QDialog* sheet, QWidget* middle) {
+    auto* helpBox = new QDialogButtonBox(sheet);
+    QPushButton* help = AddDialogHelpButton(helpBox);
+    help->setFixedWidth(26);
+    helpBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, sheet);
+    buttons->setObjectName(QStringLiteral("Buttons"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, sheet, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addWidget(helpBox);
+    if (middle != nullptr) {
+        row->addSpacing(15);
+        row->addWidget(middle);
+    }
+    row->addStretch();
+    row->addWidget(buttons);
+    return row;
 }

@@ -51,7 +51,10 @@ Application::Application(int& argc, char** argv) {
     WatchQuitSignals();
     // The session manager asks first, then ends the program (often by a
     // signal): both leave the user's work for the next start.
-    connect(m_app, &QGuiApplication::commitDataRequest, this, [this] { OnUnattendedQuit(); });
+    connect(m_app, &QGuiApplication::commitDataRequest, this, [this] {
+        m_quitRequested = true;
+        OnUnattendedQuit();
+    });
     connect(m_app, &QGuiApplication::saveStateRequest, this, [this] { OnUnattendedQuit(); });
 
     m_idleTimer = new QTimer(this);
@@ -135,17 +138,13 @@ void Application::WatchQuitSignals() {
 void Application::OnUnattendedQuit() {}
 
 void Application::RequestQuit() {
-    OnUnattendedQuit();
-    if (m_running) {
-        // Not quit(): in Qt 6 that first closes the windows, and the main
-        // window's close asks about every modified drawing, with nobody there
-        // to answer.
-        QCoreApplication::exit(0);
-        return;
-    }
-    // Before the main loop runs, quit() would be ignored: remember the request
-    // and end whatever dialog start-up is waiting in.
+    // Set first: what ends the program from here on (closing the documents
+    // with what they put on the clipboard) must not wait for an answer.
     m_quitRequested = true;
+    OnUnattendedQuit();
+    // Not quit(): in Qt 6 that first closes the windows, and the main window's
+    // close asks about every modified drawing, with nobody there to answer.
+    // Before the main loop runs this ends whatever dialog start-up waits in.
     QCoreApplication::exit(0);
 }
 
@@ -266,6 +265,11 @@ bool Application::OnIdle(long count) {
 }
 
 bool Application::eventFilter(QObject* watched, QEvent* event) {
+    // Someone is there after all: the session's end was called off.
+    if (m_quitRequested && event->spontaneous() &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
+        m_quitRequested = false;
+    }
     if (m_running && IsActivity(event)) {
         if (event->type() != QEvent::Timer ||
             static_cast<QTimerEvent*>(event)->timerId() != m_idleTimer->timerId()) {

@@ -76,8 +76,10 @@ public:
     // Ends the event loop with the given code (ExitInstance still runs).
     void Quit(int exitCode = 0);
 
-    // True once a quit was asked for (a signal) before the event loop ran;
-    // start-up then shows no more questions and the loop does not start.
+    // True once the program was asked to end without the user's word (a
+    // signal, the desktop session ending): from then on nothing asks the user,
+    // and a start-up still running does not start the event loop. The user's
+    // next key or click (a session end that was called off) clears it.
     bool IsQuitRequested() const { return m_quitRequested; }
 
     // Makes SIGTERM, SIGINT and SIGHUP end the event loop normally, so that

@@ -13,6 +13,7 @@ namespace {
 
 constexpr char kCommandIdProperty[] = "kestradCommandId";
 constexpr char kImageIdProperty[] = "kestradImageId";
+constexpr char kKeepsIconProperty[] = "kestradKeepsIcon";
 constexpr char kWatchingRouterProperty[] = "kestradWatchingRouter";
 
 std::vector<CommandRouter*>& LiveRouters() {
@@ -99,6 +100,11 @@ CommandId CommandRouter::GetActionCommandId(const QAction* action) {
     return static_cast<CommandId>(action->property(kCommandIdProperty).toUInt());
 }
 
+void CommandRouter::SetKeepsIcon(QAction& action, bool keep) {
+    action.setProperty(kKeepsIconProperty, keep ? QVariant(true) : QVariant());
+    action.setProperty(kImageIdProperty, QVariant());
+}
+
 void CommandRouter::RefreshActions() {
     m_actions.removeAll(nullptr);
     // A handler may add actions while we refresh: walk a copy.
@@ -127,7 +133,8 @@ void CommandRouter::RefreshAction(QAction& action) const {
         return;
     }
     ui.ApplyTo(action);
-    if (ui.GetImage().has_value() && m_iconProvider) {
+    if (ui.GetImage().has_value() && m_iconProvider &&
+        !action.property(kKeepsIconProperty).toBool()) {
         // Only a change repaints the button.
         const CommandId image = *ui.GetImage();
         if (action.property(kImageIdProperty).toUInt() != image) {

@@ -54,6 +54,10 @@ public:
     void AddAction(QAction* action, CommandId id);
     // The id an action carries, or 0 when it carries none.
     static CommandId GetActionCommandId(const QAction* action);
+    // An action that keeps the picture it was given (one the user chose)
+    // over the one its command's state asks for; false gives the state's
+    // picture back at the next refresh.
+    static void SetKeepsIcon(QAction& action, bool keep);
 
     // Refreshes every action of this router.
     void RefreshActions();

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QTabWidget;
+
 namespace platform {
 
 class DataExchange;
@@ -33,5 +35,12 @@ protected:
 private:
     bool m_initialized = false;
 };
+
+// A sheet's move from the page at current to the page at index of its tabs: a page whose values
+// do not pass its checks is not left (the tabs go back to it and false comes back), and a page is
+// initialised the first time it comes to the front. current -1: no page was in front yet.
+bool SwitchPropertyPage(QTabWidget& tabs, int& current, int index);
+// Whether the page in front lets its sheet close with OK: its values are read and checked.
+bool CanCloseWithCurrentPropertyPage(const QTabWidget& tabs);
 
 }  // namespace platform

@@ -396,7 +396,12 @@ void CPropertyBar::OnTextCommitted(PropertyListNotify& notify) {
         return;
     }
     const std::unique_ptr<ParameterItemBase> item = value->Clone();
-    if (!item || !FeaturePropertyBase::ParsePropertyText(item.get(), notify.text)) {
+    unsigned refusal = 0;
+    if (!item || !FeaturePropertyBase::ParsePropertyText(item.get(), notify.text, &refusal)) {
+        if (refusal != 0 && m_commandManager != nullptr) {
+            constexpr int kRefusalMessageMs = 5000;
+            m_commandManager->ShowStatusInformation(LoadResString(refusal), kRefusalMessageMs);
+        }
         return;
     }
     notify.result = ApplyValue(*item) ? 1 : 0;

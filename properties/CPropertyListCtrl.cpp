@@ -7,6 +7,7 @@
 #include "commands/framework/ParameterItemBase.h"
 #include "commands/framework/PointArrayParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
+#include "controls/CSelectColorComboBox.h"
 #include "platform/MessageBox.h"
 
 #include <QAbstractItemView>
@@ -1033,6 +1034,18 @@ void CPropertyListCtrl::AttachEditor(QWidget* editor) {
             popup->installEventFilter(this);
         }
         connect(combo, &QComboBox::activated, this, &CPropertyListCtrl::OnComboChosen);
+        if (auto* picker = qobject_cast<CSelectColorComboBox*>(combo)) {
+            // The colour popup is no list: a colour chosen in it always
+            // finishes the edit, once the picker has taken it.
+            connect(
+                picker, &CSelectColorComboBox::selEndOk, this,
+                [this, picker] {
+                    if (m_editRow != nullptr && m_editRow->GetEditor() == picker) {
+                        CommitChoice(true);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
     } else if (auto* button = qobject_cast<QToolButton*>(editor)) {
         // Queued: the owner may replace the row, and with it the button.
         connect(button, &QToolButton::clicked, this, &CPropertyListCtrl::RunSelectedButtonDialog,

@@ -149,7 +149,11 @@ bool FeaturePropertyBase::ReadChoice(const ParameterItemBase* item, int& index) 
     return list != nullptr && list->GetSelectedIndex(index);
 }
 
-bool FeaturePropertyBase::ParsePropertyText(ParameterItemBase* item, const QString& text) {
+bool FeaturePropertyBase::ParsePropertyText(ParameterItemBase* item, const QString& text,
+                                            unsigned* refusal) {
+    unsigned ignored = 0;
+    unsigned& reason = refusal != nullptr ? *refusal : ignored;
+    reason = 0;
     if (item == nullptr) {
         return false;
     }
@@ -171,11 +175,22 @@ bool FeaturePropertyBase::ParsePropertyText(ParameterItemBase* item, const QStri
     }
     switch (type) {
         case kItemDouble:
-        case kItemLength:
-        case kItemAngle: {
+        case kItemLength: {
             double value = 0.0;
-            return ParseDoubleText(text, value) &&
-                   static_cast<DoubleParameterItem*>(item)->SetValue(value);
+            if (!ParseDoubleText(text, value)) {
+                return false;
+            }
+            reason = GetModelNumberRefusal({value});
+            return reason == 0 && static_cast<DoubleParameterItem*>(item)->SetValue(value);
+        }
+        case kItemAngle: {
+            // Every form the row shows angles in reads back (30°15', 0.5r).
+            double value = 0.0;
+            if (!ParseAngleText(text, value)) {
+                return false;
+            }
+            reason = GetModelNumberRefusal({value});
+            return reason == 0 && static_cast<DoubleParameterItem*>(item)->SetValue(value);
         }
         case kItemInteger: {
             int value = 0;
@@ -199,7 +214,8 @@ bool FeaturePropertyBase::ParsePropertyText(ParameterItemBase* item, const QStri
                 const double radians = point.Y() * 0.017453292519943295;
                 point = TqGePnt2d(point.X() * std::cos(radians), point.X() * std::sin(radians));
             }
-            return static_cast<PointParameterItem*>(item)->SetValue(point);
+            reason = GetModelNumberRefusal({point.X(), point.Y()});
+            return reason == 0 && static_cast<PointParameterItem*>(item)->SetValue(point);
         }
     }
 }

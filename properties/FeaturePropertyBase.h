@@ -79,8 +79,10 @@ public:
     // an empty text clears the item; a point typed in polar form (length,
     // angle in degrees) becomes the point at that distance and angle from
     // the origin. False, item unchanged, for other types and text that does
-    // not parse.
-    static bool ParsePropertyText(ParameterItemBase* item, const QString& text);
+    // not parse. A number no drawing can hold is refused too; refusal, when
+    // given, then receives the string id of the reason (else 0).
+    static bool ParsePropertyText(ParameterItemBase* item, const QString& text,
+                                  unsigned* refusal = nullptr);
 
 protected:
     explicit FeaturePropertyBase(int kind) : m_kind(kind) {}

@@ -108,18 +108,6 @@ QString FindShortcutText(const QWidget* widget, unsigned command) {
 
 }  // namespace
 
-QRect RectLtrb(int left, int top, int right, int bottom) {
-    return QRect(left, top, right - left, bottom - top);
-}
-
-int RightOf(const QRect& rect) {
-    return rect.left() + rect.width();
-}
-
-int BottomOf(const QRect& rect) {
-    return rect.top() + rect.height();
-}
-
 bool IsTypedTextType(int type) {
     switch (type) {
         case kItemDouble:
@@ -429,9 +417,7 @@ void PropertyListItem::DrawValue(QPainter& painter, const QRect& rect) {
 }
 
 void PropertyListItem::DrawTableValue(QPainter& painter, const QRect& rect) const {
-    ItemPaintOptions options;
-    options.textColor = painter.pen().color();
-    options.disabled = !IsEditable();
+    const QPalette* palette = m_owner != nullptr ? &m_owner->palette() : nullptr;
     const ParameterItemBase* value = m_value.get();
     std::int16_t number = -1;
     switch (value->GetType()) {
@@ -441,34 +427,52 @@ void PropertyListItem::DrawTableValue(QPainter& painter, const QRect& rect) cons
                 return;
             }
             const std::int16_t shown = number == 0 ? color->GetLayerNumber() : number;
-            DrawColorItem(painter, rect, number,
-                          shown > 0 ? color->GetTable()->GetColor(shown) : nullptr, options);
+            ColorItemPaintInfo info;
+            info.painter = &painter;
+            info.rect = rect;
+            info.number = number;
+            info.color = shown > 0 ? color->GetTable()->GetColor(shown) : nullptr;
+            info.disabled = !IsEditable();
+            info.fillBackground = false;
+            info.palette = palette;
+            DrawColorItem(info);
             return;
         }
-        case kItemLineType: {
-            const auto* lineType = static_cast<const LineTypeParameterItem*>(value);
-            if (!lineType->GetLineTypeNo(number) || lineType->GetTable() == nullptr) {
-                return;
-            }
-            const std::int16_t shown = number == 0 ? lineType->GetLayerNumber() : number;
-            DrawLineTypeItem(painter, rect, number,
-                             shown >= 0 ? lineType->GetTable()->GetLineTypeByNo(shown) : nullptr,
-                             options);
+        case kItemLineType:
+        case kItemLineWidth:
+            break;
+        default:
             return;
-        }
-        default: {
-            const auto* lineWidth = static_cast<const LineWidthParameterItem*>(value);
-            double width = 0.0;
-            if (!lineWidth->GetLineWidth(number, width) || lineWidth->GetTable() == nullptr) {
-                return;
-            }
-            const std::int16_t shown = number == 0 ? lineWidth->GetLayerNumber() : number;
-            DrawLineWidthItem(
-                painter, rect, number,
-                shown > 0 ? lineWidth->GetTable()->GetLineWidthFeature(shown) : nullptr, options);
-            return;
-        }
     }
+    LineItemPaintInfo info;
+    info.painter = &painter;
+    info.rect = rect;
+    info.disabled = !IsEditable();
+    info.fillBackground = false;
+    info.palette = palette;
+    if (value->GetType() == kItemLineType) {
+        const auto* lineType = static_cast<const LineTypeParameterItem*>(value);
+        const LineTypeFeatureTable* table = lineType->GetTable();
+        if (!lineType->GetLineTypeNo(number) || table == nullptr) {
+            return;
+        }
+        const std::int16_t shown = number == 0 ? lineType->GetLayerNumber() : number;
+        info.number = number;
+        info.lineType = shown >= 0 ? table->GetLineTypeByNo(shown) : nullptr;
+        info.separator = table->GetLineTypeSize() > 15;
+        DrawLineTypeItem(info);
+        return;
+    }
+    const auto* lineWidth = static_cast<const LineWidthParameterItem*>(value);
+    double width = 0.0;
+    if (!lineWidth->GetLineWidth(number, width) || lineWidth->GetTable() == nullptr) {
+        return;
+    }
+    const std::int16_t shown = number == 0 ? lineWidth->GetLayerNumber() : number;
+    info.number = number;
+    info.lineWidth = shown > 0 ? lineWidth->GetTable()->GetLineWidthFeature(shown) : nullptr;
+    info.showText = false;
+    DrawLineWidthItem(info);
 }
 
 bool PropertyListItem::HasButtonEditor() const {
@@ -777,7 +781,9 @@ void PropertyListItem::SetEditorValue() {
             picker->SetColorTable(color->GetTable());
             picker->SetEntryZeroColorNumber(color->GetLayerNumber() > 0 ? color->GetLayerNumber()
                                                                         : 0x7FFF);
-            picker->SetSelectedColorNumber(color->GetColorNo(number) ? number : 0x7FFF);
+            if (!color->GetColorNo(number) || !picker->SetSelectedColorNumber(number)) {
+                picker->SetSelectedColorNumber(0x7FFF);
+            }
             return;
         }
         case kItemLineType: {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RectEdges.h"
+
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -18,11 +20,6 @@ namespace QK2Command {
 class ParameterItemBase;
 }
 
-// Rectangles given by their edges, right and bottom exclusive, the way the
-// row geometry is measured.
-QRect RectLtrb(int left, int top, int right, int bottom);
-int RightOf(const QRect& rect);
-int BottomOf(const QRect& rect);
 // Rows whose editor text goes to the owner as typed text.
 bool IsTypedTextType(int type);
 

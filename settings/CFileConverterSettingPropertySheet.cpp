@@ -6,9 +6,7 @@
 #include "platform/PropertyPage.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -30,23 +28,9 @@ CFileConverterSettingPropertySheet::CFileConverterSettingPropertySheet(const QSt
 
     // The help button on the left, the check box beside it, then OK and
     // Cancel; the sheet has no Apply.
-    auto* helpBox = new QDialogButtonBox(this);
-    QPushButton* help = AddDialogHelpButton(helpBox);
-    help->setFixedWidth(26);
-    helpBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_showCheck = new QCheckBox(LoadResString(kIdsShowAtConvert), this);
     m_showCheck->setObjectName(QString::number(kIdShowCheckBox));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(QStringLiteral("Buttons"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(helpBox);
-    bottom->addSpacing(15);
-    bottom->addWidget(m_showCheck);
-    bottom->addStretch();
-    bottom->addWidget(buttons);
+    QHBoxLayout* bottom = MakeSheetButtonRow(this, m_showCheck);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(bottom);
@@ -68,10 +52,6 @@ void CFileConverterSettingPropertySheet::AddPage(platform::PropertyPage* page,
     m_tabs->addTab(page, caption);
 }
 
-platform::PropertyPage* CFileConverterSettingPropertySheet::PageAt(int index) const {
-    return qobject_cast<platform::PropertyPage*>(m_tabs->widget(index));
-}
-
 int CFileConverterSettingPropertySheet::DoModal() {
     const int start = m_startPage >= 0 && m_startPage < m_tabs->count() ? m_startPage : 0;
     {
@@ -85,24 +65,11 @@ int CFileConverterSettingPropertySheet::DoModal() {
 }
 
 void CFileConverterSettingPropertySheet::OnPageChanged(int index) {
-    // A page whose values do not pass its checks is not left.
-    if (m_currentPage >= 0 && m_currentPage != index) {
-        platform::PropertyPage* left = PageAt(m_currentPage);
-        if (left != nullptr && left->IsInitialized() && !left->OnKillActive()) {
-            const QSignalBlocker blocker(m_tabs);
-            m_tabs->setCurrentIndex(m_currentPage);
-            return;
-        }
-    }
-    m_currentPage = index;
-    if (platform::PropertyPage* page = PageAt(index)) {
-        page->Initialize();
-    }
+    platform::SwitchPropertyPage(*m_tabs, m_currentPage, index);
 }
 
 void CFileConverterSettingPropertySheet::accept() {
-    platform::PropertyPage* page = PageAt(m_tabs->currentIndex());
-    if (page != nullptr && page->IsInitialized() && !page->OnKillActive()) {
+    if (!platform::CanCloseWithCurrentPropertyPage(*m_tabs)) {
         return;
     }
     m_showFlag = m_showCheck->isChecked() ? 1 : 0;

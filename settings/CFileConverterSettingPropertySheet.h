@@ -40,7 +40,6 @@ public:
 
 private:
     void OnPageChanged(int index);
-    platform::PropertyPage* PageAt(int index) const;
 
     QTabWidget* m_tabs = nullptr;
     QCheckBox* m_showCheck = nullptr;

@@ -3,7 +3,9 @@
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandManager.h"
 #include "core/vivoru/features/Dimension2dFeatureBase.h"
+#include "core/vivoru/features/Feature2dList.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/settings/BalloonSetting.h"
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/HatchSetting.h"
 #include "core/vivoru/settings/LeadSetting.h"
@@ -63,6 +65,32 @@ bool AnnotationBuilder::Finish(Feature2dBase& feature, int mode) const {
     return mode == kMeasure;
 }
 
+bool AnnotationBuilder::FinishList(Feature2dList& features, int mode) const {
+    if (m_document == nullptr || features.IsEmpty()) {
+        return false;
+    }
+    for (int i = 0; i < features.GetFeatureSize(); ++i) {
+        features.GetFeature(i)->SetLayerID(m_document->GetCurrentLayerID());
+    }
+    if (mode == kAdd) {
+        DrawingFeatureBase* drawing = m_command.GetManager()->GetActiveDrawingFeature();
+        if (drawing == nullptr) {
+            return false;
+        }
+        bool added = true;
+        m_document->BeginUndoOperation();
+        for (int i = 0; i < features.GetFeatureSize() && added; ++i) {
+            added = m_document->AddFeature(features.GetFeature(i), drawing, 1) != kNoRecord;
+        }
+        m_document->EndUndoOperation();
+        return added;
+    }
+    if (mode == kDraw) {
+        return m_command.DrawRubberbandFeatureList(features) != 0;
+    }
+    return mode == kMeasure;
+}
+
 bool AnnotationBuilder::FinishDimension(Dimension2dFeatureBase& dimension, int mode,
                                         QString& text) const {
     const bool done = Finish(dimension, mode);
@@ -76,6 +104,10 @@ bool AnnotationBuilder::GetTextSetting(TextSetting& setting) const {
 
 bool AnnotationBuilder::GetLeadSetting(LeadSetting& setting) const {
     return CopySetting(m_document != nullptr ? m_document->GetLeadSetting() : nullptr, setting);
+}
+
+bool AnnotationBuilder::GetBalloonSetting(BalloonSetting& setting) const {
+    return CopySetting(m_document != nullptr ? m_document->GetBalloonSetting() : nullptr, setting);
 }
 
 bool AnnotationBuilder::GetHatchSetting(HatchSetting& setting) const {

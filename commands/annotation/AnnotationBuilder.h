@@ -4,8 +4,10 @@
 
 class Draw2dDocument;
 class Dimension2dFeatureBase;
+class BalloonSetting;
 class DimensionSetting;
 class Feature2dBase;
+class Feature2dList;
 class HatchSetting;
 class LeadSetting;
 class TextSetting;
@@ -52,6 +54,11 @@ public:
     // before it adds tells a position that makes no feature from a failure
     // of the document.
     bool Finish(Feature2dBase& feature, int mode) const;
+    // Finish for a chain of features: all on the current layer and, by mode,
+    // added in one undo step (true when the document took every one; those
+    // taken before a refusal stay in that step), drawn together, or only
+    // made.
+    bool FinishList(Feature2dList& features, int mode) const;
     // Finish, and in every mode the dimension's value text into text.
     bool FinishDimension(Dimension2dFeatureBase& dimension, int mode, QString& text) const;
     // A copy of the document's current text setting, its height and
@@ -62,6 +69,10 @@ public:
     // A copy of the document's current lead setting, sizes scaled as
     // IsUniformScale says; false when not ready or without a document.
     bool GetLeadSetting(LeadSetting& setting) const;
+
+    // A copy of the document's current balloon setting, sizes scaled as
+    // IsUniformScale says; false when not ready or without a document.
+    bool GetBalloonSetting(BalloonSetting& setting) const;
 
     // A copy of the document's current hatch setting; false without a
     // document or setting. A hatch has no sizes to keep on the paper.

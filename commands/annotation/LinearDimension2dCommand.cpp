@@ -139,19 +139,6 @@ bool End(const Straight& straight, const TqGePnt2d& point, TqGePnt2d& end) {
     }
 }
 
-// Where the lines through a along da and through b along db cross.
-bool Crossing(const TqGePnt2d& a, const TqGeDir2d& da, const TqGePnt2d& b, const TqGeDir2d& db,
-              TqGePnt2d& out) {
-    const double cross = da.Crossed(db);
-    if (std::fabs(cross) < kAngleTolerance) {
-        return false;
-    }
-    const TqGeVec2d ab(a, b);
-    const double t = (ab.X() * db.Y() - ab.Y() * db.X()) / cross;
-    out = TqGePnt2d(a.X() + t * da.X(), a.Y() + t * da.Y());
-    return true;
-}
-
 }  // namespace
 
 LinearDimension2dCommand::LinearDimension2dCommand() {
@@ -489,6 +476,36 @@ bool LinearDimension2dCommand::GetPointsOnTwoFeatures(const Straight& a, const S
     return true;
 }
 
+bool LinearDimension2dCommand::CrossLines(const TqGePnt2d& a, const TqGeDir2d& da,
+                                          const TqGePnt2d& b, const TqGeDir2d& db, TqGePnt2d& out) {
+    const double cross = da.Crossed(db);
+    if (std::fabs(cross) < kAngleTolerance) {
+        return false;
+    }
+    const TqGeVec2d ab(a, b);
+    const double t = (ab.X() * db.Y() - ab.Y() * db.X()) / cross;
+    out = TqGePnt2d(a.X() + t * da.X(), a.Y() + t * da.Y());
+    return true;
+}
+
+bool LinearDimension2dCommand::IsVerticalForPosition(const TqGePnt2d& p1, const TqGePnt2d& p2,
+                                                     const TqGePnt2d& position) {
+    // A position beside the two points' box measures across the side it
+    // faces; inside the box, horizontally unless the points lie on one
+    // vertical.
+    const double minX = std::min(p1.X(), p2.X());
+    const double maxX = std::max(p1.X(), p2.X());
+    const double minY = std::min(p1.Y(), p2.Y());
+    const double maxY = std::max(p1.Y(), p2.Y());
+    const bool inX = position.X() >= minX && position.X() <= maxX;
+    const bool inY = position.Y() >= minY && position.Y() <= maxY;
+    if (!inX || !inY) {
+        return !inX && (inY || std::fabs(p1.X() - p2.X()) < kPointTolerance);
+    }
+    const double angle = std::fabs(DirectionAngle(p1, p2));
+    return IsNear(angle, kPi / 2) || IsNear(angle, 3 * kPi / 2);
+}
+
 bool LinearDimension2dCommand::CreateDimension(const TqGePnt2d& p1, const TqGePnt2d& p2,
                                                const TqGePnt2d& position, DimensionValueText& value,
                                                int mode, int creationFlag, double da, double db) {
@@ -508,25 +525,7 @@ bool LinearDimension2dCommand::CreateDimension(const TqGePnt2d& p1, const TqGePn
     } else if (IsKind(kVertical)) {
         kind = Kind::kVertical;
     } else {
-        // Automatic: a position beside the two points' box measures across
-        // the side it faces; inside the box, horizontally unless the points
-        // lie on one vertical.
-        const double minX = std::min(p1.X(), p2.X());
-        const double maxX = std::max(p1.X(), p2.X());
-        const double minY = std::min(p1.Y(), p2.Y());
-        const double maxY = std::max(p1.Y(), p2.Y());
-        const bool inX = position.X() >= minX && position.X() <= maxX;
-        const bool inY = position.Y() >= minY && position.Y() <= maxY;
-        if (!inX || !inY) {
-            kind = inX                                            ? Kind::kHorizontal
-                   : inY                                          ? Kind::kVertical
-                   : std::fabs(p1.X() - p2.X()) < kPointTolerance ? Kind::kVertical
-                                                                  : Kind::kHorizontal;
-        } else {
-            const double angle = std::fabs(DirectionAngle(p1, p2));
-            kind = IsNear(angle, kPi / 2) || IsNear(angle, 3 * kPi / 2) ? Kind::kVertical
-                                                                        : Kind::kHorizontal;
-        }
+        kind = IsVerticalForPosition(p1, p2, position) ? Kind::kVertical : Kind::kHorizontal;
     }
 
     TqGeDir2d extension1;
@@ -577,8 +576,8 @@ bool LinearDimension2dCommand::CreateDimension(const TqGePnt2d& p1, const TqGePn
     }
     TqGePnt2d h;
     TqGePnt2d g;
-    if (!Crossing(position, along, p1, extension1, h) ||
-        !Crossing(position, along, p2, extension2, g) || h.IsEqual(g, kPointTolerance)) {
+    if (!CrossLines(position, along, p1, extension1, h) ||
+        !CrossLines(position, along, p2, extension2, g) || h.IsEqual(g, kPointTolerance)) {
         return false;
     }
     const double projectionLength = p1.Distance(h);

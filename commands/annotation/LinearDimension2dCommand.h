@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class TqGeDir2d;
+
 namespace QK2Command {
 
 struct DimensionValueText;
@@ -38,6 +40,16 @@ public:
 
     // One single-picked line, polyline or circle becomes the measured feature.
     bool TakePreselection(Draw2dDocument* document) override;
+
+    // The automatic kind's choice for two points and a dimension position:
+    // true for a vertical dimension, false for a horizontal one.
+    static bool IsVerticalForPosition(const TqGePnt2d& p1, const TqGePnt2d& p2,
+                                      const TqGePnt2d& position);
+
+    // Where the lines through a along da and through b along db cross;
+    // false for parallel lines.
+    static bool CrossLines(const TqGePnt2d& a, const TqGeDir2d& da, const TqGePnt2d& b,
+                           const TqGeDir2d& db, TqGePnt2d& out);
 
     // A straight feature as its kind and two points: a segment's ends, or a
     // point and a second one along an endless or half line.

@@ -1,5 +1,6 @@
 #include "commands/framework/ClipboardDocument.h"
 
+#include "core/tqge/TqGe.h"
 #include "core/vivoru/io/CQK2ArchiveException.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
@@ -73,7 +74,7 @@ std::unique_ptr<ClipboardDocument> ClipboardDocument::LoadNativeData(const QByte
         double x = 0.0;
         double y = 0.0;
         in >> x >> y;
-        if (in.status() != QDataStream::Ok || !std::isfinite(x) || !std::isfinite(y)) {
+        if (in.status() != QDataStream::Ok || !TqGe::IsModelNumber(x) || !TqGe::IsModelNumber(y)) {
             throw CQK2ArchiveException(CQK2ArchiveException::kCorrupt);
         }
         basePoint = TqGePnt2d(x, y);

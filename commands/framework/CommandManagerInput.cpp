@@ -1158,10 +1158,7 @@ bool CommandManager::ParseNumberText(const ParameterItemBase& item, const QStrin
     if (item.GetType() == QK2Command::kItemDouble) {
         const int format =
             static_cast<const QK2Command::DoubleParameterItem&>(item).GetLengthFormat();
-        if (format != -1 &&
-            NumericCharConverter::StringToDouble(
-                text, value, NumericTextConversion::GetUnitSettings().inputConstValues,
-                format == 1 || format == 2)) {
+        if (format != -1 && ParseLengthText(text, value, format)) {
             return true;
         }
     }
@@ -1197,14 +1194,22 @@ int CommandManager::SetParameterText(int index, const QString& text, bool select
     int polar = 0;
     switch (type) {
         case QK2Command::kItemDouble:
-            return ParseNumberText(*item, text, value) ? SetDoubleValue(index, value, selectNext)
-                                                       : RefuseTypedText(*this, kIdsNotANumber);
         case QK2Command::kItemLength:
-            return ParseDoubleText(text, value) ? SetLengthValue(index, value, selectNext)
-                                                : RefuseTypedText(*this, kIdsNotANumber);
-        case QK2Command::kItemAngle:
-            return ParseDoubleText(text, value) ? SetAngleValue(index, value, selectNext)
-                                                : RefuseTypedText(*this, kIdsNotANumber);
+        case QK2Command::kItemAngle: {
+            // Every form the row shows angles in reads back (30°15', 0.5r).
+            const bool parsed = type == QK2Command::kItemDouble ? ParseNumberText(*item, text, value)
+                                : type == QK2Command::kItemAngle ? ParseAngleText(text, value)
+                                                                 : ParseDoubleText(text, value);
+            if (!parsed) {
+                return RefuseTypedText(*this, kIdsNotANumber);
+            }
+            if (const unsigned refusal = GetModelNumberRefusal({value})) {
+                return RefuseTypedText(*this, refusal);
+            }
+            return type == QK2Command::kItemDouble   ? SetDoubleValue(index, value, selectNext)
+                   : type == QK2Command::kItemLength ? SetLengthValue(index, value, selectNext)
+                                                     : SetAngleValue(index, value, selectNext);
+        }
         case QK2Command::kItemInteger: {
             int integer = 0;
             return ParseIntegerText(text, integer) ? SetIntegerValue(index, integer, selectNext)
@@ -1223,17 +1228,20 @@ int CommandManager::SetParameterText(int index, const QString& text, bool select
             return SetScaleValue(index, x, y, selectNext);
         }
         case QK2Command::kItemPoint:
+        case QK2Command::kItemPointArray: {
             if (!ParsePointText(text, point, relative, polar)) {
                 return RefuseTypedText(*this, kIdsNotAPoint);
             }
-            return SetPointValue(index, ResolveTypedPoint(point, relative != 0, polar != 0), false,
-                                 false);
-        case QK2Command::kItemPointArray:
-            if (!ParsePointText(text, point, relative, polar)) {
-                return RefuseTypedText(*this, kIdsNotAPoint);
+            // Checked where it lands: a relative or polar point adds to the
+            // last one.
+            const TqGePnt2d resolved = ResolveTypedPoint(point, relative != 0, polar != 0);
+            if (const unsigned refusal = GetModelNumberRefusal({resolved.X(), resolved.Y()})) {
+                return RefuseTypedText(*this, refusal);
             }
-            return AddPointArrayPoint(index, ResolveTypedPoint(point, relative != 0, polar != 0),
-                                      false, false, false);
+            return type == QK2Command::kItemPoint
+                       ? SetPointValue(index, resolved, false, false)
+                       : AddPointArrayPoint(index, resolved, false, false, false);
+        }
         default:
             break;
     }
@@ -1245,9 +1253,13 @@ int CommandManager::SetParameterText(int index, const QString& text, bool select
     copy.Copy(multi);
     if ((kinds & QK2Command::kMultiAcceptPoint) != 0 &&
         ParsePointText(text, point, relative, polar)) {
+        const TqGePnt2d resolved = ResolveTypedPoint(point, relative != 0, polar != 0);
+        if (const unsigned refusal = GetModelNumberRefusal({resolved.X(), resolved.Y()})) {
+            return RefuseTypedText(*this, refusal);
+        }
         PointParameterItem typed;
         typed.Copy(multi.GetPointItem());
-        typed.SetValue(ResolveTypedPoint(point, relative != 0, polar != 0));
+        typed.SetValue(resolved);
         if (copy.SetPoint(typed)) {
             return SetMultiParameter(index, copy, true);
         }
@@ -1262,6 +1274,9 @@ int CommandManager::SetParameterText(int index, const QString& text, bool select
         return RefuseTypedText(*this, (kinds & QK2Command::kMultiAcceptPoint) != 0
                                           ? kIdsNotAPointOrNumber
                                           : kIdsNotANumber);
+    }
+    if (const unsigned refusal = GetModelNumberRefusal({value})) {
+        return RefuseTypedText(*this, refusal);
     }
     QK2Command::DoubleParameterItem number;
     number.SetValue(value);
@@ -1864,12 +1879,18 @@ int CommandManager::SetModifierParameterText(int index, const QString& text, boo
         if (!ParsePointText(text, point, relative, polar)) {
             return RefuseTypedText(*this, kIdsNotAPoint);
         }
-        return SetModifierPointValue(index, ResolveTypedPoint(point, relative != 0, polar != 0),
-                                     false, false, selectNext);
+        const TqGePnt2d resolved = ResolveTypedPoint(point, relative != 0, polar != 0);
+        if (const unsigned refusal = GetModelNumberRefusal({resolved.X(), resolved.Y()})) {
+            return RefuseTypedText(*this, refusal);
+        }
+        return SetModifierPointValue(index, resolved, false, false, selectNext);
     }
     double value = 0.0;
     if (!ParseDoubleText(text, value)) {
         return RefuseTypedText(*this, kIdsNotANumber);
+    }
+    if (const unsigned refusal = GetModelNumberRefusal({value})) {
+        return RefuseTypedText(*this, refusal);
     }
     return type == QK2Command::kItemLength ? SetModifierLengthValue(index, value, selectNext)
                                            : SetModifierAngleValue(index, value, selectNext);

@@ -314,7 +314,7 @@ void CommandManager::OnMouseMove(unsigned keyFlags, const QPoint& client) {
     }
     m_view->RestoreView();
     if (m_viewDragActive) {
-        DragView(client);
+        AfterViewMoved(DragView(client));
         m_viewDragMoved = true;
     }
     const int mode = GetViewCommandMode();
@@ -322,6 +322,8 @@ void CommandManager::OnMouseMove(unsigned keyFlags, const QPoint& client) {
          mode == QK2Command::ViewCommand::kModeRealtimePan) &&
         (keyFlags & kLeftButton) != 0 && (keyFlags & (kRightButton | kMiddleButton)) == 0) {
         m_viewCommand.AddPoint(TqGeXY(client.x(), client.y()));
+        // The overview's frame follows the drag, not only its end.
+        AfterViewMoved(1);
     }
     DrawTemporaryFeatures(nullptr);
     if (m_view->BeginDraw(nullptr)) {

@@ -11,9 +11,12 @@
 #include <memory>
 #include <vector>
 
+class ColorFeatureTable;
 class Draw2dDocument;
 class Draw2dViewHost;
 class DrawingFeatureBase;
+class LineTypeFeatureTable;
+class LineWidthFeatureTable;
 class SelectionFilter;
 class UpdatedDocumentInfo;
 namespace platform {
@@ -158,6 +161,21 @@ public:
                                   bool /*allowEmpty*/) {
         return 0;
     }
+
+    // ---- the table dialogs
+    // The colour, line type and line width table dialogs over the frame,
+    // modal, each editing the table it is given, which holds the result
+    // after OK. The line type dialog also edits whether line pitches follow
+    // the line width and the standard width they follow, and asks document
+    // whether a line type is in use. platform::kIdOk or kIdCancel; 0
+    // without a frame.
+    virtual int RunColorSettingDialog(ColorFeatureTable& /*table*/) { return 0; }
+    virtual int RunLineTypeSettingDialog(LineTypeFeatureTable& /*table*/,
+                                         const Draw2dDocument* /*document*/, int& /*pitchMode*/,
+                                         double& /*standardLineWidth*/) {
+        return 0;
+    }
+    virtual int RunLineWidthSettingDialog(LineWidthFeatureTable& /*table*/) { return 0; }
 
     // ---- the measure result dialog
     // The values of one measurement in the modal measure result dialog over

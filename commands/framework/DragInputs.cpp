@@ -42,4 +42,18 @@ bool IsAngleChanged(const ParameterItemBase& current, const ParameterItemBase& i
     return ChangesDrag(oldAngle, newAngle);
 }
 
+bool IsDragInputChanged(const ParameterItemBase& current, const ParameterItemBase& item,
+                        std::initializer_list<int> valueIds, int scaleId, int angleId) {
+    const int id = item.GetId();
+    for (const int valueId : valueIds) {
+        if (id == valueId) {
+            return !current.IsEqual(item);
+        }
+    }
+    if (id == scaleId) {
+        return IsScaleChanged(current, item);
+    }
+    return id == angleId && IsAngleChanged(current, item);
+}
+
 }  // namespace QK2Command::DragInputs

@@ -1,6 +1,9 @@
 #include "commands/framework/NumericTextConversion.h"
 
+#include "core/tqge/TqGe.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+
+#include <cmath>
 
 namespace {
 
@@ -11,9 +14,12 @@ NumericTextConversion::UnitSettings& MutableSettings() {
 }
 
 // Feet and inch marks are read only when lengths are shown in feet and inches.
-bool IsFeetInch() {
-    const int format = g_settings.lengthUnitFormat;
+bool IsFeetInchLengthFormat(int format) {
     return format == kLengthUnitFeetInchFraction || format == kLengthUnitFeetInchDecimal;
+}
+
+bool IsFeetInch() {
+    return IsFeetInchLengthFormat(g_settings.lengthUnitFormat);
 }
 
 bool Flag(int flag) {
@@ -84,11 +90,36 @@ bool ParseDoubleText(const QString& text, double& value) {
                                                 IsFeetInch());
 }
 
+bool ParseLengthText(const QString& text, double& value, int format) {
+    return NumericCharConverter::StringToDouble(
+        text, value, MutableSettings().inputConstValues,
+        format == -1 ? IsFeetInch() : IsFeetInchLengthFormat(format));
+}
+
+bool ParseAngleText(const QString& text, double& degrees) {
+    return NumericCharConverter::StringToAngle(text, degrees, MutableSettings().inputConstValues);
+}
+
 bool ParsePointText(const QString& text, TqGePnt2d& point, int& relative, int& polar) {
     const auto& settings = MutableSettings();
     return NumericCharConverter::StringToPoint(text, point, relative, polar,
                                                settings.inputConstValues, IsFeetInch(),
                                                settings.pointInputMode);
+}
+
+unsigned GetModelNumberRefusal(std::initializer_list<double> values) {
+    constexpr unsigned kIdsNotANumberText = 50000;
+    constexpr unsigned kIdsNumberTooLarge = 52800;
+    constexpr unsigned kIdsNumberTooSmall = 52801;
+    for (const double value : values) {
+        if (!std::isfinite(value)) {
+            return kIdsNotANumberText;
+        }
+        if (!TqGe::IsModelNumber(value)) {
+            return std::fabs(value) < 1.0 ? kIdsNumberTooSmall : kIdsNumberTooLarge;
+        }
+    }
+    return 0;
 }
 
 int GetNumericTextFormatType(const QString& text) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class Draw2dDocument;
 class InputConstValue;
 
@@ -38,7 +40,16 @@ bool SetPointInputMode(PointParameterInputMode mode);
 
 bool ParseIntegerText(const QString& text, int& value);
 bool ParseDoubleText(const QString& text, double& value);
+// A length in that length format's form (-1: the program's): feet and
+// inches are read only in the feet-inch formats.
+bool ParseLengthText(const QString& text, double& value, int format = -1);
+// Degrees from any angle form (30, 30d15', 30°15'20", 0.5r, 50g), with the
+// constants.
+bool ParseAngleText(const QString& text, double& degrees);
 bool ParsePointText(const QString& text, TqGePnt2d& point, int& relative, int& polar);
+// Why typed numbers cannot enter a drawing (TqGe::IsModelNumber): the string
+// id of the first refused one's reason, 0 when all can.
+unsigned GetModelNumberRefusal(std::initializer_list<double> values);
 int GetNumericTextFormatType(const QString& text);
 bool IsXCoordinatesText(const QString& text);
 

@@ -4,10 +4,12 @@
 
 namespace QK2Command {
 
-// Edits the document's line type table.
+// Edits the document's line type table, whether line pitches follow the
+// line width and the standard width in their dialog, and stores the
+// confirmed values as one undo step; it runs as soon as it starts.
 class LineTypeSettingCommand : public CommandBase {
 protected:
-    bool OnBegin() override;
+    int Execute(int parameterIndex) override;
 };
 
 }  // namespace QK2Command

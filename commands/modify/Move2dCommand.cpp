@@ -126,25 +126,8 @@ void Move2dCommand::CreateParameters() {
 
 bool Move2dCommand::ValidateItem(int, const ParameterItemBase& item) {
     const ParameterItemBase* current = FindItemById(item.GetId());
-    if (current == nullptr || GetDrag() == nullptr) {
-        return true;
-    }
-    bool changed = false;
-    switch (item.GetId()) {
-        case kFeatures:
-        case kBasePoint:
-            changed = !current->IsEqual(item);
-            break;
-        case kScale:
-            changed = DragInputs::IsScaleChanged(*current, item);
-            break;
-        case kAngle:
-            changed = DragInputs::IsAngleChanged(*current, item);
-            break;
-        default:
-            break;
-    }
-    if (changed) {
+    if (current != nullptr && GetDrag() != nullptr &&
+        DragInputs::IsDragInputChanged(*current, item, {kFeatures, kBasePoint}, kScale, kAngle)) {
         GetDrag()->ClearDragData();
     }
     return true;

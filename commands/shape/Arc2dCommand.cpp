@@ -113,54 +113,9 @@ Arc2dCommand::Read Arc2dCommand::ReadCircle(const TqGePnt2d& centre,
     return Read::kOk;
 }
 
-Arc2dCommand::Read Arc2dCommand::ReadEnd(int index, ArcEnd& end) const {
-    switch (GetCurrentItemType(index)) {
-        case kItemPoint: {
-            PointParameterItem value;
-            TqGePnt2d point;
-            if (!GetParameterValue(index, value) || !GetItemPoint(&value, point, 1)) {
-                return Read::kMissing;
-            }
-            end.kind = FeatureCreator::kArcEndPoint;
-            end.value = point;
-            return Read::kOk;
-        }
-        case kItemAngle: {
-            AngleParameterItem value;
-            double degrees = 0.0;
-            if (!GetParameterValue(index, value) || !value.GetValue(degrees)) {
-                return Read::kMissing;
-            }
-            end.kind = FeatureCreator::kArcEndAngle;
-            end.value = degrees;
-            return Read::kOk;
-        }
-        case kItemFeature: {
-            FeatureParameterItem value;
-            FeatureLayout picked;
-            TqGePnt2d pickWorld;
-            if (!GetParameterValue(index, value)) {
-                return Read::kMissing;
-            }
-            if (!value.GetFeatureAndPickPoint(picked, pickWorld)) {
-                return Read::kGone;
-            }
-            end.feature = ConvertPickedFeature(picked);
-            if (end.feature == nullptr) {
-                return Read::kGone;
-            }
-            end.kind = FeatureCreator::kArcEndFeature;
-            end.value = static_cast<const Feature2dBase*>(end.feature.get());
-            GetManager()->ConvertPointWorldToLocal(pickWorld, end.pick);
-            return Read::kOk;
-        }
-        default:
-            return Read::kMissing;
-    }
-}
-
 std::unique_ptr<Arc2dFeature> Arc2dCommand::CreateArc(const Circle2dFeature& circle,
-                                                      const ArcEnd& start, const ArcEnd& end) {
+                                                      const ArcEndInput& start,
+                                                      const ArcEndInput& end) {
     return FeatureCreator::CreateArcFeature(&circle, start.kind, start.value, start.pick, end.kind,
                                             end.value, end.pick, kArcCounterClockwise);
 }
@@ -183,13 +138,11 @@ int Arc2dCommand::Execute(int) {
     if (GetCurrentItemId(kRadiusParameter) == kRadius && radius < kMinimumRadius) {
         return RefuseInput(kIdsRadiusNotPositive);
     }
-    ArcEnd start;
-    ArcEnd end;
-    for (const Read read : {ReadEnd(kStartParameter, start), ReadEnd(kEndParameter, end)}) {
-        if (read != Read::kOk) {
-            // A picked feature that was deleted meanwhile cannot end the arc.
-            return read == Read::kGone ? kExecuteRejected : kExecuteMoreInput;
-        }
+    ArcEndInput start;
+    ArcEndInput end;
+    if (const ArcEndRead read = ReadArcEnds(*this, kStartParameter, kEndParameter, start, end);
+        read != ArcEndRead::kOk) {
+        return ArcEndReadAnswer(read);
     }
     if (circle == nullptr) {
         return kExecuteRejected;
@@ -216,9 +169,9 @@ void Arc2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&, const TqGePnt2d&
         DrawRubberbandFeature(*circle);
         return;
     }
-    ArcEnd start;
-    ArcEnd end;
-    if (ReadEnd(kStartParameter, start) != Read::kOk || ReadEnd(kEndParameter, end) != Read::kOk) {
+    ArcEndInput start;
+    ArcEndInput end;
+    if (ReadArcEnds(*this, kStartParameter, kEndParameter, start, end) != ArcEndRead::kOk) {
         return;
     }
     const TqGePnt2d* endPoint = std::get_if<TqGePnt2d>(&end.value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/framework/CommandBase.h"
+#include "commands/shape/ArcEndInput.h"
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/model/FeatureLayout.h"
 
@@ -36,15 +37,6 @@ protected:
                      unsigned keyFlags) override;
 
 private:
-    // One end of the arc as the creator takes it. A feature end holds the
-    // picked feature converted into the view's layout, and its pick point in
-    // local coordinates.
-    struct ArcEnd {
-        int kind = FeatureCreator::kArcEndAngle;
-        FeatureCreator::ArcEndValue value;
-        TqGePnt2d pick;
-        std::unique_ptr<Feature2dBase> feature;
-    };
     // What reading an input gave.
     enum class Read { kOk, kMissing, kGone };
 
@@ -53,10 +45,9 @@ private:
     // when the creator refuses the input.
     Read ReadCircle(const TqGePnt2d& centre, std::unique_ptr<Circle2dFeature>& circle,
                     double& radius) const;
-    // The end parameter index gives, the same way.
-    Read ReadEnd(int index, ArcEnd& end) const;
     static std::unique_ptr<Arc2dFeature> CreateArc(const Circle2dFeature& circle,
-                                                   const ArcEnd& start, const ArcEnd& end);
+                                                   const ArcEndInput& start,
+                                                   const ArcEndInput& end);
 };
 
 }  // namespace QK2Command

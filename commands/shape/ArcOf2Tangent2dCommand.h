@@ -1,13 +1,14 @@
 #pragma once
 
-#include "commands/framework/CommandBase.h"
+#include "commands/shape/TangentCircleCommandBase.h"
 
 namespace QK2Command {
 
-// Draws an arc tangent to two curves.
-class ArcOf2Tangent2dCommand : public CommandBase {
+// Draws an arc from its touch on one curve to its touch on another, through
+// a point or of a radius. Repeats until the user ends it.
+class ArcOf2Tangent2dCommand : public TwoTangentCircleCommandBase {
 protected:
-    bool OnBegin() override;
+    bool DrawsArcs() const override { return true; }
 };
 
 }  // namespace QK2Command

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "commands/framework/CommandBase.h"
+#include "commands/shape/TangentCircleCommandBase.h"
 
 namespace QK2Command {
 
-// Draws a circle tangent to two curves.
-class CircleOf2Tangent2dCommand : public CommandBase {
+// Draws a circle tangent to two curves, through a point or of a radius.
+// Repeats until the user ends it.
+class CircleOf2Tangent2dCommand : public TwoTangentCircleCommandBase {
 protected:
-    bool OnBegin() override;
+    bool DrawsArcs() const override { return false; }
 };
 
 }  // namespace QK2Command

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "commands/framework/CommandBase.h"
+#include "commands/shape/TangentCircleCommandBase.h"
 
 namespace QK2Command {
 
-// Draws a circle tangent to three curves.
-class CircleOf3Tangent2dCommand : public CommandBase {
+// Draws a circle tangent to three curves; holding Shift previews every
+// candidate. Repeats until the user ends it.
+class CircleOf3Tangent2dCommand : public ThreeTangentCircleCommandBase {
 protected:
-    bool OnBegin() override;
+    bool DrawsArcs() const override { return false; }
+    bool PreviewsAllCandidatesWithShift() const override { return true; }
 };
 
 }  // namespace QK2Command

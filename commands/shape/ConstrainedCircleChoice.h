@@ -28,4 +28,14 @@ std::unique_ptr<Feature2dBase> CreateNearestCandidate(const CommandBase& command
                                                       const FeatureConstrainedCircle& solver,
                                                       int found, const TqGePnt2d& point);
 
+// The candidate a tangent preview shows for point: the nearest, or where
+// the point names none the one of the smallest radius (the first of equal
+// ones); -1 without candidates.
+int PreviewCandidateIndex(const FeatureConstrainedCircle& solver, const TqGePnt2d& point);
+
+// Candidate index as a feature with the current attributes; null for an
+// index out of range or a candidate that does not convert.
+std::unique_ptr<Feature2dBase> CreateCandidate(const CommandBase& command,
+                                               const FeatureConstrainedCircle& solver, int index);
+
 }  // namespace QK2Command

@@ -1,6 +1,6 @@
 #include "core/tqconvoc/TqTangentSolver2d.h"
 
-#include "core/tqconvoc/TqCurveParam.h"
+#include "core/tqconvoc/TqCurveAccess.h"
 #include "core/tqconvoc/TqOcConv.h"
 #include "core/tqconvoc/TqOccGuard.h"
 #include "core/tqconvoc/TqProjectPointOnCurve2d.h"
@@ -32,19 +32,7 @@ constexpr int kSamplesThroughPoint = 48;
 constexpr int kSamplesPerCurve = 24;
 
 bool IsOnEntity(const TqGeEntity2d& entity, const TqGePnt2d& point) {
-    TqProjectPointOnCurve2d projection;
-    if (projection.Init(point, entity) && projection.NbPoints() > 0 &&
-        projection.LowerDistance() <= kOnCurve) {
-        return true;
-    }
-    // The ends of a bounded curve are no feet of a point just at them.
-    double first = 0.0;
-    double last = 0.0;
-    if (!TqCurveParam::FirstLastParameter(entity, first, last)) {
-        return false;
-    }
-    return TqCurveParam::GetPointFromParameter(entity, first).Distance(point) <= kOnCurve ||
-           TqCurveParam::GetPointFromParameter(entity, last).Distance(point) <= kOnCurve;
+    return IsPointOnCurveEntity(entity, point, kOnCurve);
 }
 
 bool IsCircular(const Geom2dAdaptor_Curve& curve) {

@@ -25,6 +25,19 @@ constexpr double kParamTol = 1e-9;
 // The half length of an infinite line, as Open CASCADE's Precision::Infinite().
 constexpr double kInfinite = 2e100;
 
+// The largest magnitude of any number a feature, setting or table keeps:
+// coordinates, lengths, sizes, scales, angles. The size limits of the
+// features and settings (1e15 for lengths, 2.5e15 for arrow sizes) lie
+// within it; it leaves room for products of two such numbers and for
+// transforms, and keeps boxes far inside the single precision the spatial
+// index packs them in.
+constexpr double kModelExtent = 1e16;
+
+// Whether a number may enter the model: finite, within kModelExtent, and
+// normal or zero (a subnormal turns into an infinity when divided by). Every
+// way a number comes in (files, the clipboard, typed text) checks it.
+TQGE_API bool IsModelNumber(double value);
+
 // The length below which a vector has no direction.
 TQGE_API double Resolution();
 

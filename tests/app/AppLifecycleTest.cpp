@@ -1,9 +1,15 @@
 #include "app/CMainFrame.h"
 #include "app/CQK2App.h"
+#include "app/CQK2Doc.h"
 #include "app/SystemEnvironment.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/NumericTextConversion.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/settings/InputConstValue.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tools/TqLanguage.h"
 #include "geomtool/RgnSearch.h"
 #include "panels/LayerTableViewSetting.h"
@@ -13,6 +19,8 @@
 #include "platform/RegistryManager.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QTimer>
 
@@ -142,6 +150,7 @@ TEST_F(AppLifecycle, MachineWideLanguageChoosesTheLibrary) {
         const char* machine;
         const char* code;
     } cases[] = {{"JPN", "JPN"}, {"ENG", "ENG"}, {"", nullptr}};
+    const QString desktopFamily = QApplication::font().family();
     for (const auto& c : cases) {
         SetMachineLanguage(QString::fromLatin1(c.machine));
         TestApp app(m_argc, m_argv);
@@ -149,8 +158,24 @@ TEST_F(AppLifecycle, MachineWideLanguageChoosesTheLibrary) {
         QString snapName;
         QString resetQuestion;
         QString searchText;
+        QString fontFamily;
+        int narrowWidth = 0;
+        int wideWidth = 0;
+        QStringList defaultNames;
         Run(app, [&](TestApp& running) {
             code = running.GetLanguageCode();
+            fontFamily = QApplication::font().family();
+            // A fixed-width font gives "iiiiii" the width of "MMMMMM".
+            const QFontMetrics metrics(running.GetMainFrame()->font());
+            narrowWidth = metrics.horizontalAdvance(QStringLiteral("iiiiii"));
+            wideWidth = metrics.horizontalAdvance(QStringLiteral("MMMMMM"));
+            if (auto* doc = qobject_cast<CQK2Doc*>(running.OnFileNew())) {
+                const Draw2dDocument& model = *doc->GetDraw2dDocument();
+                defaultNames = {model.GetLayerTable()->GetLayerFeatureByIndex(0)->GetLayerName(),
+                                model.GetActiveDrawingFeature()->GetDrawingName(),
+                                model.GetColorFeatureTable()->GetColorName(1),
+                                model.GetLineTypeFeatureTable()->GetLineTypeName(1)};
+            }
             snapName = TqLanguage::GetString(TqLanguage::kSnapNameBase + 1);
             searchText = RgnSearch::LoadProgressText();
             resetQuestion = LoadResString(10044);
@@ -170,9 +195,35 @@ TEST_F(AppLifecycle, MachineWideLanguageChoosesTheLibrary) {
                                        : QStringLiteral("Searching for the region..."))
             << "so do the region searcher's";
         EXPECT_EQ(resetQuestion.startsWith(QStringLiteral("Reset")), !japanese);
+        // The Japanese interface sets Latin text in a proportional font; the
+        // English one keeps the desktop's.
+        EXPECT_EQ(fontFamily, japanese ? QStringLiteral("Noto Sans CJK JP") : desktopFamily);
+        EXPECT_LT(narrowWidth * 2, wideWidth) << fontFamily.toStdString();
+        EXPECT_EQ(defaultNames,
+                  japanese ? QStringList({QStringLiteral("レイヤ 1"), QStringLiteral("部分図 1"),
+                                          QStringLiteral("黒"), QStringLiteral("実線")})
+                           : QStringList({QStringLiteral("Layer 1"), QStringLiteral("Part 1"),
+                                          QStringLiteral("Black"), QStringLiteral("Continuous")}));
     }
+    EXPECT_EQ(QApplication::font().family(), desktopFamily) << "the desktop's font back at exit";
     EXPECT_TRUE(LoadResString(10044).isEmpty()) << "detached at exit";
     EXPECT_TRUE(RgnSearch::LoadProgressText().isEmpty());
+}
+
+TEST(JapaneseInterfaceFont, AProportionalFamilyByNameOrNoneForTheDesktopsAnswer) {
+    const struct {
+        QStringList installed;
+        const char* chosen;
+    } cases[] = {
+        {{"IPAGothic", "Noto Sans CJK JP", "IPAPGothic"}, "Noto Sans CJK JP"},
+        {{"noto sans cjk jp"}, "Noto Sans CJK JP"},
+        {{"IPAGothic", "IPAPGothic"}, "IPAPGothic"},
+        {{"IPAGothic", "Noto Sans CJK KR", "DejaVu Sans"}, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CQK2App::ChooseJapaneseInterfaceFamily(c.installed), QLatin1String(c.chosen))
+            << c.installed.join(u',').toStdString();
+    }
 }
 
 TEST_F(AppLifecycle, WithoutAnyLanguageLibraryTheStartEndsWithOneMessage) {
@@ -288,22 +339,7 @@ TEST_F(AppLifecycle, AppliedOptionsReachTheRunningProgram) {
     });
 }
 
-TEST_F(AppLifecycle, CommandsNotBuiltYetSaySo) {
-    QStringList texts;
-    platform::ScopedMessageBoxHook hook([&](const platform::MessageBoxRequest& request) {
-        texts.append(request.text);
-        return platform::kIdOk;
-    });
+TEST_F(AppLifecycle, UnknownCommandsAreLeftToOthers) {
     TestApp app(m_argc, m_argv);
-    QString expected;
-    Run(app, [&](TestApp& running) {
-        expected = LoadResString(49003);
-        for (const unsigned id : {57664u}) {
-            texts.clear();
-            EXPECT_TRUE(running.OnCommand(id)) << id;
-            EXPECT_EQ(texts, QStringList({expected})) << id;
-        }
-        EXPECT_FALSE(running.OnCommand(12345));
-    });
-    EXPECT_FALSE(expected.isEmpty());
+    Run(app, [&](TestApp& running) { EXPECT_FALSE(running.OnCommand(12345)); });
 }

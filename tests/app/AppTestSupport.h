@@ -15,7 +15,11 @@
 #include "platform/Registry.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -33,9 +37,10 @@ inline int DocumentCount(const CQK2App& app) {
     return static_cast<int>(documents.size());
 }
 
-// The document of the active tab.
-inline CQK2Doc* ActiveDoc(CQK2App& app) {
-    return qobject_cast<CQK2Doc*>(app.GetMainFrame()->GetActiveTabView()->GetDocument());
+// The document of the active document window.
+inline CQK2Doc* ActiveDocument(const CQK2App& app) {
+    CQK2TabView* tabs = app.GetMainFrame()->GetActiveTabView();
+    return tabs != nullptr ? qobject_cast<CQK2Doc*>(tabs->GetDocument()) : nullptr;
 }
 
 // The enabled and checked state the frame's command routing gives the command.
@@ -83,5 +88,47 @@ inline RecordId AddLine(CQK2Doc& doc, double x) {
     core.EndUndoOperation();
     return id;
 }
+
+// Mouse and key input to a window as the window system sends it.
+class Pointer {
+public:
+    explicit Pointer(QWidget& view) : m_view(view) {}
+
+    void Press(Qt::MouseButton button, QPoint at, Qt::KeyboardModifiers keys = {}) {
+        m_buttons |= button;
+        Send(QEvent::MouseButtonPress, button, at, keys);
+    }
+    void Move(QPoint at, Qt::KeyboardModifiers keys = {}) {
+        Send(QEvent::MouseMove, Qt::NoButton, at, keys);
+    }
+    void Release(Qt::MouseButton button, QPoint at, Qt::KeyboardModifiers keys = {}) {
+        m_buttons &= ~button;
+        Send(QEvent::MouseButtonRelease, button, at, keys);
+    }
+    void Click(QPoint at) {
+        Press(Qt::LeftButton, at);
+        Release(Qt::LeftButton, at);
+    }
+    void Wheel(QPoint at, int delta) {
+        const QPointF point(at);
+        QWheelEvent wheel(point, m_view.mapToGlobal(point), QPoint(), QPoint(0, delta), m_buttons,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&m_view, &wheel);
+    }
+    void Key(int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&m_view, &press);
+    }
+
+private:
+    void Send(QEvent::Type type, Qt::MouseButton button, QPoint at, Qt::KeyboardModifiers keys) {
+        const QPointF point(at);
+        QMouseEvent event(type, point, m_view.mapToGlobal(point), button, m_buttons, keys);
+        QApplication::sendEvent(&m_view, &event);
+    }
+
+    QWidget& m_view;
+    Qt::MouseButtons m_buttons;
+};
 
 }  // namespace apptest

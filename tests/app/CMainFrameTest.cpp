@@ -38,6 +38,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,13 +48,16 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -126,7 +131,46 @@ TEST_F(CMainFrameTest, FirstRunArrangesBarsAndPanels) {
     for (const auto& [panel, name] : panels) {
         EXPECT_EQ(panel->objectName(), QLatin1String(name));
         EXPECT_TRUE(panel->isVisible()) << name;
+        EXPECT_EQ(panel->windowIcon().isNull(), panel == frame.GetSkyViewBar()) << name;
     }
+    // The tabs of the left group show the panels' pictures; those behind
+    // are only as wide as their picture, so the front one has room for its
+    // title.
+    const QList<QTabBar*> tabBars =
+        frame.findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(tabBars.size(), 1);
+    QTabBar& tabs = *tabBars.first();
+    ASSERT_EQ(tabs.count(), 3);
+    for (int i = 0; i < tabs.count(); ++i) {
+        EXPECT_FALSE(tabs.tabIcon(i).isNull()) << i;
+        if (i != tabs.currentIndex()) {
+            EXPECT_LT(tabs.tabRect(i).width(), tabs.iconSize().width() * 3) << i;
+        }
+    }
+    // A tab showing only its picture names its panel in its tip.
+    frame.GetComponentBar()->setWindowTitle(QStringLiteral("Components"));
+    QCoreApplication::processEvents();
+    const int component = 2;
+    ASSERT_NE(tabs.currentIndex(), component) << "the layer panel is in front";
+    ASSERT_EQ(tabs.tabToolTip(component), QStringLiteral("Components"));
+    QHelpEvent help(QEvent::ToolTip, tabs.tabRect(component).center(),
+                    tabs.mapToGlobal(tabs.tabRect(component).center()));
+    QApplication::sendEvent(&tabs, &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Components"));
+    QToolTip::hideText();
+
+    // Another look of the program: the tabs follow the new style.
+    const QString startStyle = QApplication::style()->name();
+    const QString otherStyle = startStyle.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0
+                                   ? QStringLiteral("windows")
+                                   : QStringLiteral("fusion");
+    QApplication::setStyle(QStyleFactory::create(otherStyle));
+    QCoreApplication::processEvents();
+    const auto* tabStyle = qobject_cast<const QProxyStyle*>(tabs.style());
+    ASSERT_NE(tabStyle, nullptr);
+    EXPECT_EQ(tabStyle->baseStyle()->name().toCaseFolded(), otherStyle);
+    QApplication::setStyle(QStyleFactory::create(startStyle));
+    QCoreApplication::processEvents();
 
     // Two toolbar rows at the top: main and setting, then shape, edit, view.
     QToolBar* rows[] = {frame.GetMainToolBar(), frame.GetSettingToolBar(), frame.GetShapeToolBar(),
@@ -160,11 +204,13 @@ TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
     ASSERT_EQ(menus.size(), 9);
     // Separators and sub-menus counted; the Shape menu lists the 36 drawing
     // commands in six sections, Annotate the texts, dimensions (three chained
-    // kinds as sub-menus), leads, frames and hatches, Modify the twelve moves
-    // and copies in three and the trims, offset, fillet and chamfer in a
-    // fourth, Tools the four measurements and the user origin with its reset.
-    // Help holds the update check until it shows.
-    const int entries[] = {17, 11, 41, 26, 20, 10, 7, 3, 4};
+    // kinds as sub-menus), leads, frames and hatches, Modify the moves,
+    // mirrors and cuts, their copies with the two arrays, the layer moves, and
+    // the trims, offset, stretch, fillet and chamfer, View the zooms, the
+    // registered views, the toolbars and panels, Tools the four measurements,
+    // the user origin with its reset and the three table dialogs. Help holds
+    // the update check until it shows.
+    const int entries[] = {19, 11, 41, 26, 27, 11, 11, 3, 4};
     for (int i = 0; i < 8; ++i) {
         ASSERT_NE(menus[i]->menu(), nullptr);
         EXPECT_EQ(menus[i]->menu()->actions().size(), entries[i]) << i;
@@ -1061,11 +1107,19 @@ TEST_F(CMainFrameTest, APreviewGivesBackTheLayoutItTookAndLeavesItStored) {
         EXPECT_EQ(frame.GetCommandBar()->geometry().topLeft(), commandBar.topLeft());
         EXPECT_EQ(frame.GetCommandBar()->width(), commandBar.width());
 
+        // Closing the window while the preview shows closes the preview only.
+        view->OnCommand(CQK2View::kIdPrintPreview);
+        ASSERT_TRUE(view->IsPreviewing());
+        EXPECT_FALSE(frame.close());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(view->IsPreviewing());
+        EXPECT_TRUE(frame.isVisible());
+        EXPECT_TRUE(frame.GetCommandBar()->isVisible());
+
         // Ended in the middle of a preview, the program keeps the layout
         // from before it.
         view->OnCommand(CQK2View::kIdPrintPreview);
         ASSERT_TRUE(view->IsPreviewing());
-        frame.close();
     });
     bool viewToolBarVisible = false;
     bool commandBarVisible = false;

@@ -23,6 +23,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/CraftedFiles.h"
 #include "tests/support/EnglishLanguageSuite.h"
+#include "tests/support/OutsideModelNumbers.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDataStream>
@@ -240,6 +241,45 @@ TEST_F(CQK2DocTest, FilesThatAreNoDrawingFailWithAMessageAndLeaveNothing) {
         EXPECT_EQ(boxes.Texts().first(), c.message) << c.what;
         EXPECT_TRUE(doc.GetDrawViewInfo().IsEmpty()) << c.what;
     }
+}
+
+TEST_F(CQK2DocTest, AFileHoldingANumberOutsideTheModelIsReportedDamagedAndOpensNothing) {
+    const QString good = PathOf(QStringLiteral("good.vmcd"));
+    constexpr double kMarker = 1234.5678125;
+    {
+        CQK2Doc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        AddLine(doc, kMarker);
+        ASSERT_TRUE(doc.DoSave(good, true));
+    }
+    const QByteArray stream = DocumentStream(good);
+    const QByteArray marker(reinterpret_cast<const char*>(&kMarker), sizeof kMarker);
+    ASSERT_TRUE(stream.contains(marker));
+    // The line's start written with another number in the marker's place.
+    const auto withNumber = [&](const QString& name, double value) {
+        QByteArray changed = stream;
+        changed.replace(marker, QByteArray(reinterpret_cast<const char*>(&value), sizeof value));
+        auto file = platform::CompoundFile::Create(PathOf(name), nullptr);
+        EXPECT_TRUE(file->WriteStream(CQK2Doc::kDocumentStreamName, changed));
+        EXPECT_TRUE(file->Commit(nullptr));
+        return PathOf(name);
+    };
+    for (const auto& bad : testsupport::kOutsideModelNumbers) {
+        const QString path = withNumber(QStringLiteral("bad.vmcd"), bad.value);
+        Boxes boxes;
+        CQK2Doc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(path)) << bad.name;
+        ASSERT_EQ(boxes.Texts().size(), 1) << bad.name;
+        EXPECT_EQ(boxes.Texts().first(), LoadResString(10062) + QStringLiteral("\n\n") + path)
+            << bad.name;
+        EXPECT_TRUE(doc.GetDrawViewInfo().IsEmpty()) << bad.name;
+    }
+    const QString edge = withNumber(QStringLiteral("edge.vmcd"), -TqGe::kModelExtent);
+    Boxes boxes;
+    CQK2Doc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(edge));
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+    EXPECT_EQ(doc.GetDraw2dDocument()->GetFeatureCount(), 1);
 }
 
 TEST_F(CQK2DocTest, AFileThisProgramWroteSavesAgainWithoutAQuestion) {

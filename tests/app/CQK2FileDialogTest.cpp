@@ -182,9 +182,14 @@ TEST_F(FileDialog, SavingGivesTheNameTheExtensionOfTheChosenType) {
         const char* typed;
         std::uint32_t bit;
         const char* saved;
+        // The type saved as, when not the one chosen.
+        std::uint32_t savedBit = 0;
     };
     const Case cases[] = {
         {"plan", CQK2FileDialog::kFilterDxf, "plan.dxf"},
+        // The extension of another type of the list saves as that type.
+        {"plan.dxf", CQK2FileDialog::kFilterDocument, "plan.dxf", CQK2FileDialog::kFilterDxf},
+        {"Plan.PDF", CQK2FileDialog::kFilterDxf, "Plan.PDF", CQK2FileDialog::kFilterPdf},
         {"plan.txt", CQK2FileDialog::kFilterDxf, "plan.txt.dxf"},
         {"PLAN.DXF", CQK2FileDialog::kFilterDxf, "PLAN.DXF"},
         {"plan.vmcd", CQK2FileDialog::kFilterDocument310, "plan.vmcd"},
@@ -206,7 +211,7 @@ TEST_F(FileDialog, SavingGivesTheNameTheExtensionOfTheChosenType) {
         ASSERT_EQ(dialog->GetPathCount(), 1);
         EXPECT_EQ(dialog->GetPathName(0), PathOf(QString::fromLatin1(c.saved))) << c.typed;
         EXPECT_EQ(nameBox, QString::fromLatin1(c.saved)) << "the name box shows the name saved";
-        EXPECT_EQ(dialog->GetCurrentFilterBit(), c.bit);
+        EXPECT_EQ(dialog->GetCurrentFilterBit(), c.savedBit != 0 ? c.savedBit : c.bit) << c.typed;
     }
     EXPECT_TRUE(boxes.boxes.isEmpty()) << "no file existed, so nothing was asked";
 }

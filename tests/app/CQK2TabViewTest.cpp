@@ -8,7 +8,10 @@
 #include "core/vivoru/model/DrawViewInfo.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "panels/CLayerListCtrl.h"
+#include "panels/CLayerTableView.h"
 #include "panels/CTabViewSortDialog.h"
 #include "platform/CommandUI.h"
 #include "platform/LoadResString.h"
@@ -375,15 +378,17 @@ TEST_F(CQK2TabViewTest, APartDrawingShowsItsLinesOnTheDarkGroundAndTheTabsTheirK
     }
     EXPECT_GE(brightest, 100);
 
-    // Each kind of tab carries its icon; the layer table says it is not there yet.
+    // Each kind of tab carries its icon; the layer table lists the document's layers.
     for (int i = 0; i < tabs.count(); ++i) {
         EXPECT_FALSE(tabs.tabIcon(i).isNull()) << i;
     }
     tabs.setCurrentIndex(3);
-    const QList<QLabel*> labels = tabs.currentWidget()->findChildren<QLabel*>();
-    ASSERT_EQ(labels.size(), 1);
-    EXPECT_EQ(labels.first()->text(), LoadResString(49000).arg(LoadResString(10117)));
-    EXPECT_TRUE(labels.first()->isVisible());
+    auto* table = tabs.currentWidget()->findChild<CLayerTableView*>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(table->GetList()->GetRowCount(),
+              Core().GetLayerTable()->GetChildLayerFeatureCount(table->GetShownGroup()));
+    EXPECT_GT(table->GetList()->GetRowCount(), 0);
 }
 
 TEST_F(CQK2TabViewTest, ATabFirstShownLaterFitsItsRealSizeUntilTheUserZooms) {

@@ -57,14 +57,16 @@ CQK2Doc* ActiveDocument(CMainFrame& frame) {
 
 // What a routed id does while the line command runs.
 enum class Effect {
-    kStartsLine,     // the line command runs (again)
-    kStarts,         // started in place of the line command: it names itself
-    kStartsPicking,  // started in place of the line command, waiting for picks or points
-    kRunsAndEnds,    // started in place of the line command, done at once without a word
-    kNests,          // started on top of the line command, which still runs
-    kNotAvailable,   // says that it is not there yet
-    kAsksForFile,    // a save dialog for the file to write; cancelled, nothing else happens
-    kDisabled,       // no handler: disabled and not routed
+    kStartsLine,            // the line command runs (again)
+    kStarts,                // started in place of the line command: it names itself
+    kStartsPicking,         // started in place of the line command, waiting for picks or points
+    kRunsAndEnds,           // started in place of the line command, done at once without a word
+    kNests,                 // started on top of the line command, which still runs
+    kNotAvailable,          // says that it is not there yet
+    kAsksForFile,           // a save dialog for the file to write; cancelled, nothing else happens
+    kOpensDialog,           // nested on the line command, a dialog named after it; cancelled
+    kDisabled,              // no handler: disabled and not routed
+    kOpensPropertiesSheet,  // the document's properties sheet, beside the running command
 };
 
 struct Case {
@@ -81,9 +83,9 @@ const Case kCases[] = {
     {33924, Effect::kStartsLine},               // the line group's button
     {33433, Effect::kStartsPicking, 0, 33925},  // rectangle
     {33925, Effect::kStartsPicking, 33433},     // the rectangle group's button
-    {33435, Effect::kStarts, 0, 33924},         // multi-line, in the line group
+    {33435, Effect::kStartsPicking, 0, 33924},  // multi-line, in the line group
     {33406, Effect::kDisabled},                 // a shape id no command has
-    {33924, Effect::kStarts, 33435},            // the line group's button, now multi-line
+    {33924, Effect::kStartsPicking, 33435},     // the line group's button, now multi-line
     {33723, Effect::kStartsPicking, 0, 33932},  // move, with nothing selected
     {33725, Effect::kStartsPicking},            // rotate: in no tool group
     {33800, Effect::kDisabled},                 // an edit id no command has
@@ -99,7 +101,9 @@ const Case kCases[] = {
     {34637, Effect::kNests},          // hatch setting
     {34638, Effect::kNests},          // grid setting
     {34639, Effect::kNests},          // show grid
-    {34642, Effect::kNests},          // line width table
+    {34640, Effect::kOpensDialog},    // colour table
+    {34641, Effect::kOpensDialog},    // line type table
+    {34642, Effect::kOpensDialog},    // line width table
     {34643, Effect::kNests},          // drawing setting
     {34665, Effect::kNests},          // custom hatch
     {34669, Effect::kNests},          // grid origin
@@ -108,7 +112,7 @@ const Case kCases[] = {
     {34648, Effect::kNests, 34631},
     {34131, Effect::kNests},  // selection filter mode
     {34132, Effect::kNests},  // selection filter
-    {33202, Effect::kNotAvailable},
+    {33202, Effect::kOpensPropertiesSheet},
     {33201, Effect::kNotAvailable},
     {33208, Effect::kAsksForFile},  // DXF export
     {33209, Effect::kAsksForFile},  // DWG export
@@ -137,7 +141,8 @@ TEST_F(DocumentCommands, EveryEntryReachesItsHandlerOrIsDisabled) {
             QString dialogTitle;
             // The dialog may take some turns of the event loop to show.
             QTimer closer;
-            if (entry.effect == Effect::kAsksForFile) {
+            if (entry.effect == Effect::kAsksForFile || entry.effect == Effect::kOpensDialog ||
+                entry.effect == Effect::kOpensPropertiesSheet) {
                 QObject::connect(&closer, &QTimer::timeout, [&] {
                     if (QWidget* dialog = QApplication::activeModalWidget()) {
                         closer.stop();
@@ -179,8 +184,18 @@ TEST_F(DocumentCommands, EveryEntryReachesItsHandlerOrIsDisabled) {
                     EXPECT_EQ(manager.GetActiveCommandIdentifier(), kLine);
                     EXPECT_EQ(boxes.Texts().size(), 1);
                     break;
+                case Effect::kOpensDialog:
+                    EXPECT_EQ(manager.GetActiveCommandIdentifier(), kLine) << "resumed";
+                    EXPECT_EQ(dialogTitle, named);
+                    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
+                    break;
                 case Effect::kAsksForFile:
                     EXPECT_EQ(dialogTitle, LoadResString(10066));
+                    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
+                    break;
+                case Effect::kOpensPropertiesSheet:
+                    EXPECT_EQ(manager.GetActiveCommandIdentifier(), kLine);
+                    EXPECT_TRUE(dialogTitle.endsWith(LoadResString(10128))) << dialogTitle;
                     EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
                     break;
                 case Effect::kDisabled:

@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ExportBoxCloser.h"
+#include "tests/core/converters/DxfEzdxf.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ protected:
 
 using apptest::DocumentCount;
 
-using apptest::ActiveDoc;
+using apptest::ActiveDocument;
 
 TEST_F(DxfImportExport, DwgIsRefusedWithItsOwnMessageBothWays) {
     const QString dwg = m_folder + QStringLiteral("/plan.dwg");
@@ -58,7 +59,7 @@ TEST_F(DxfImportExport, DwgIsRefusedWithItsOwnMessageBothWays) {
             EXPECT_EQ(boxes.Texts()[0], LoadResString(11567));
             EXPECT_EQ(DocumentCount(app), documents) << "no document is left behind";
         }
-        CQK2Doc* doc = ActiveDoc(app);
+        CQK2Doc* doc = ActiveDocument(app);
         ASSERT_NE(doc, nullptr);
         const QString target = m_folder + QStringLiteral("/out.dwg");
         platform::MessageBoxRecorder boxes;
@@ -73,7 +74,7 @@ TEST_F(DxfImportExport, ActiveDrawingOnlyFromTheLayerTableTabWritesNothing) {
     apptest::RunProgram([&](CQK2App& app) {
         app.SetDxfShowSettingsFlag(0);
         app.GetAcadConvSetting()->QKDrawingSaveType = 1;
-        CQK2Doc* doc = ActiveDoc(app);
+        CQK2Doc* doc = ActiveDocument(app);
         ASSERT_NE(doc, nullptr);
         CQK2TabView* tabs = doc->GetFrontTabView();
         ASSERT_NE(tabs, nullptr);
@@ -109,7 +110,7 @@ TEST_F(DxfImportExport, AnExportedDrawingImportsWithItsLinesAndLayers) {
     const QString target = m_folder + QStringLiteral("/plan.dxf");
     apptest::RunProgram([&](CQK2App& app) {
         app.SetDxfShowSettingsFlag(0);
-        CQK2Doc* doc = ActiveDoc(app);
+        CQK2Doc* doc = ActiveDocument(app);
         ASSERT_NE(doc, nullptr);
         Draw2dDocument& core = *doc->GetDraw2dDocument();
         const RecordId walls = core.AddLayer(QStringLiteral("Walls"));
@@ -142,6 +143,100 @@ TEST_F(DxfImportExport, AnExportedDrawingImportsWithItsLinesAndLayers) {
             << "its own and the model's";
         EXPECT_TRUE(imported->IsModified()) << "an import is a new drawing to save";
         EXPECT_FALSE(imported->GetDrawViewInfo().IsEmpty());
+    });
+}
+
+TEST_F(DxfImportExport, AFileOpenedAndExportedAtOnceComesOutAsItWentInFromEveryTab) {
+    const QString original = m_folder + QStringLiteral("/sheet.dxf");
+    ASSERT_TRUE(dxftest::WriteWithEzdxf(R"PY(
+doc.layers.add('Walls', color=1, linetype='DASHED')
+msp.add_line((0, 0), (1000, 0), dxfattribs={'layer': 'Walls'})
+msp.add_circle((500, 250), 100)
+psp.add_line((10, 10), (400, 10))
+psp.add_viewport(center=(150, 100), size=(200, 150), view_center_point=(500, 250),
+                 view_height=600)
+)PY",
+                                        original, QStringLiteral("R2018")));
+    const QJsonObject before = dxftest::Summarize(original);
+    apptest::RunProgram([&](CQK2App& app) {
+        app.SetDxfShowSettingsFlag(0);
+        platform::MessageBoxRecorder boxes;
+        auto* doc = qobject_cast<CQK2Doc*>(app.OpenDocumentFile(original));
+        ASSERT_NE(doc, nullptr) << boxes.Texts().join(u'|');
+        CQK2TabView* tabs = doc->GetFrontTabView();
+        ASSERT_NE(tabs, nullptr);
+        const Draw2dDocument& core = *doc->GetDraw2dDocument();
+        const DrawingFeatureBase* model = core.ChangeDrawingFeature(QStringLiteral("Model"));
+        ASSERT_NE(model, nullptr);
+        // The tab it opens on (the paper), then the model's.
+        for (const int tab : {-1, tabs->FindDrawingTab(model)}) {
+            if (tab >= 0) {
+                ASSERT_TRUE(tabs->ActivateTab(tab));
+            }
+            const QString target = m_folder + QStringLiteral("/out%1.dxf").arg(tab);
+            apptest::ExportBoxCloser closer;
+            ASSERT_TRUE(doc->ExportToFile(target)) << boxes.Texts().join(u'|');
+            const QJsonObject after = dxftest::Summarize(target);
+            EXPECT_EQ(dxftest::Compact(after[QStringLiteral("layouts")]),
+                      dxftest::Compact(before[QStringLiteral("layouts")]))
+                << tab;
+            EXPECT_EQ(dxftest::Compact(after[QStringLiteral("layers")]),
+                      dxftest::Compact(before[QStringLiteral("layers")]));
+        }
+        EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
+    });
+}
+
+TEST_F(DxfImportExport, ADamagedOrBinaryFileOpensWithOneReportOfWhatWasLeftOut) {
+    const QString binary = m_folder + QStringLiteral("/binary.dxf");
+    ASSERT_TRUE(
+        dxftest::WriteWithEzdxf("msp.add_line((0, 0), (10, 0))\n"
+                                "msp.add_circle((5, 5), 2)\n",
+                                binary, QStringLiteral("R2000"), true));
+    // An ASCII copy with a code damaged in the circle, and no EOF.
+    QFile ascii(m_folder + QStringLiteral("/ascii.dxf"));
+    ASSERT_TRUE(
+        dxftest::WriteWithEzdxf("msp.add_line((0, 0), (10, 0))\n"
+                                "msp.add_circle((5, 5), 2)\n",
+                                ascii.fileName(), QStringLiteral("R2000")));
+    ASSERT_TRUE(ascii.open(QIODevice::ReadWrite));
+    QByteArray text = ascii.readAll();
+    const qsizetype circle = text.indexOf("\nCIRCLE");
+    ASSERT_GT(circle, 0);
+    const qsizetype radius = text.indexOf("\n 40\n", circle);
+    ASSERT_GT(radius, 0);
+    text[radius + 2] = 'x';
+    text.truncate(text.lastIndexOf("EOF"));
+    ascii.resize(0);
+    ascii.write(text);
+    ascii.close();
+
+    apptest::RunProgram([&](CQK2App& app) {
+        app.SetDxfShowSettingsFlag(0);
+        const auto model = [](CQK2Doc* doc) {
+            const Draw2dDocument& core = *doc->GetDraw2dDocument();
+            return core.ChangeDrawingFeature(QStringLiteral("Model"))->GetDrawingID();
+        };
+        {
+            platform::MessageBoxRecorder boxes;
+            auto* doc = qobject_cast<CQK2Doc*>(app.OpenDocumentFile(binary));
+            ASSERT_NE(doc, nullptr) << boxes.Texts().join(u'|');
+            EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
+            const Draw2dDocument& core = *doc->GetDraw2dDocument();
+            const RecordId first = core.GetNextFeatureRecordID(model(doc), -1, 0);
+            ASSERT_NE(first, -1);
+            EXPECT_NE(core.GetNextFeatureRecordID(model(doc), first, 0), -1) << "both read";
+        }
+        platform::MessageBoxRecorder boxes;
+        auto* doc = qobject_cast<CQK2Doc*>(app.OpenDocumentFile(ascii.fileName()));
+        ASSERT_NE(doc, nullptr) << boxes.Texts().join(u'|');
+        ASSERT_EQ(boxes.boxes.size(), 1);
+        EXPECT_EQ(boxes.Texts()[0], LoadResString(49135).arg(QStringLiteral("ascii.dxf")) + u'\n' +
+                                        LoadResString(50300).arg(QStringLiteral("CIRCLE")).arg(1));
+        const Draw2dDocument& core = *doc->GetDraw2dDocument();
+        const RecordId first = core.GetNextFeatureRecordID(model(doc), -1, 0);
+        ASSERT_NE(first, -1) << "the line stays";
+        EXPECT_EQ(core.GetNextFeatureRecordID(model(doc), first, 0), -1);
     });
 }
 
@@ -196,7 +291,7 @@ TEST_F(DxfImportExport, AnExistingPictureFileIsReplacedOnlyWhenTheUserSaysSo) {
     old.close();
     apptest::RunProgram([&](CQK2App& app) {
         app.SetDxfShowSettingsFlag(0);
-        CQK2Doc* doc = ActiveDoc(app);
+        CQK2Doc* doc = ActiveDocument(app);
         ASSERT_NE(doc, nullptr);
         AddPicture(*doc);
         {
@@ -229,7 +324,7 @@ TEST_F(DxfImportExport, AReadOnlyPictureFileStopsTheExportBeforeTheDrawing) {
     ASSERT_TRUE(QFile::setPermissions(picture, QFile::ReadOwner));
     apptest::RunProgram([&](CQK2App& app) {
         app.SetDxfShowSettingsFlag(0);
-        CQK2Doc* doc = ActiveDoc(app);
+        CQK2Doc* doc = ActiveDocument(app);
         ASSERT_NE(doc, nullptr);
         AddPicture(*doc);
         platform::MessageBoxRecorder boxes;

@@ -33,7 +33,7 @@ TEST_F(LayerDisplayTest, ALayerTakenOffTheDisplayLeavesTheViewAtOnceAndComesBack
         CMainFrame& frame = *app.GetMainFrame();
         CQK2View* view = frame.FindActiveDrawingView();
         ASSERT_NE(view, nullptr);
-        CQK2Doc* doc = apptest::ActiveDoc(app);
+        CQK2Doc* doc = apptest::ActiveDocument(app);
         ASSERT_NE(doc, nullptr);
         Draw2dDocument& document = *doc->GetDraw2dDocument();
         Draw2dView& core = *view->GetDraw2dView();

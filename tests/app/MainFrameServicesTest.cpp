@@ -4,6 +4,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CQK2App.h"
+#include "app/CQK2Doc.h"
 #include "app/CQK2TabView.h"
 #include "app/CQK2View.h"
 #include "commands/framework/CommandManager.h"
@@ -15,15 +16,20 @@
 #include "properties/CPropertyBar.h"
 #include "properties/DrawingFeatureProperty.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -78,7 +84,7 @@ TEST_F(MainFrameServices, ProgressShowsInTheStatusBarAndEscOrTheCancelPaneStopsI
     PostKey(&other, Qt::Key_A);
     frame.PumpProgressMessages();
     EXPECT_EQ(frame.IsProgressCancelled(), 0);
-    EXPECT_EQ(counter.keys, 1) << "other keys go through";
+    EXPECT_EQ(counter.keys, 0) << "no key reaches anything but the cancel";
     ASSERT_EQ(frame.ShowProgress(false, 0, false, 0, 100, false, true), 1);
     EXPECT_FALSE(frame.GetProgressBar()->isVisible());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -127,6 +133,69 @@ TEST_F(MainFrameServices, ProgressShowsInTheStatusBarAndEscOrTheCancelPaneStopsI
     EXPECT_EQ(frame.GetProgressPos(), -1) << "still the animation";
     frame.ShowProgress(false, 0, false, 0, 100, false, true);
     EXPECT_FALSE(frame.IsProgressShown());
+}
+
+// Files dropped on the window and handed over by a second start while a long
+// operation runs wait for its end, then open in the order they came; even a
+// hand-over of a drawing that is open does not switch drawings meanwhile.
+TEST_F(MainFrameServices, DropsAndHandOversDuringALongOperationOpenAfterItInTheirOrder) {
+    const QString folder = testsupport::MakeScratchDir(QStringLiteral("queued-opens"));
+    QStringList paths;
+    for (const char* name : {"dropped.vmcd", "handed.vmcd", "later.vmcd"}) {
+        CQK2Doc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        paths.append(QDir(folder).absoluteFilePath(QLatin1String(name)));
+        ASSERT_TRUE(doc.DoSave(paths.back(), true));
+    }
+    apptest::RunProgram([&](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        const auto openTitles = [&app] {
+            QStringList titles;
+            QList<CQK2Doc*> documents;
+            app.GetAllDocuments(documents);
+            for (const CQK2Doc* doc : documents) {
+                titles.append(doc->GetTitle());
+            }
+            return titles;
+        };
+        CQK2TabView* first = frame.GetActiveTabView();
+        const QStringList before = openTitles();
+        ASSERT_EQ(frame.ShowProgress(true, 0, true, 0, 10, false, true), 1);
+
+        // The drop arrives while the operation pumps.
+        QMimeData dropped;
+        dropped.setUrls({QUrl::fromLocalFile(paths[0])});
+        QTimer::singleShot(0, &frame, [&frame, &dropped] {
+            const QPoint at = frame.rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&frame, &enter);
+            QDropEvent drop(QPointF(at), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&frame, &drop);
+        });
+        frame.PumpProgressMessages();
+        EXPECT_EQ(frame.OnCopyData(1, paths[1]), 1u);
+        frame.PumpProgressMessages();
+        EXPECT_EQ(openTitles(), before) << "nothing opens inside the operation";
+        EXPECT_EQ(frame.GetQueuedPaths(), paths.mid(0, 2));
+
+        frame.ShowProgress(false, 0, false, 0, 100, false, true);
+        QCoreApplication::processEvents();
+        const QStringList opened = {QStringLiteral("dropped.vmcd"), QStringLiteral("handed.vmcd")};
+        EXPECT_EQ(openTitles(), before + opened);
+        EXPECT_TRUE(frame.GetQueuedPaths().isEmpty());
+
+        // A drawing already open is shown only once the operation is over.
+        CQK2TabView* handed = frame.GetActiveTabView();
+        ASSERT_NE(handed, first);
+        first->GetDocument()->SetPathName(paths[2], false);
+        frame.ShowProgress(true, 0, true, 0, 10, false, true);
+        EXPECT_EQ(frame.OnCopyData(1, paths[2]), 1u);
+        frame.PumpProgressMessages();
+        EXPECT_EQ(frame.GetActiveTabView(), handed);
+        frame.ShowProgress(false, 0, false, 0, 100, false, true);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame.GetActiveTabView(), first);
+    });
 }
 
 TEST_F(MainFrameServices, TheManagerReachesTheTabsViewsAndProgressOfTheFrame) {

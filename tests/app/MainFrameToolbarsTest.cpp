@@ -18,9 +18,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -41,6 +44,17 @@ std::vector<unsigned> ButtonIds(const QToolBar& bar) {
                                             : platform::CommandRouter::GetActionCommandId(action));
     }
     return ids;
+}
+
+// Whether the button at index shows the image as its picture.
+bool ShowsImage(const QToolBar& bar, int index, const QImage& image) {
+    const QAction* action = bar.actions().value(index);
+    if (action == nullptr) {
+        return false;
+    }
+    const QImage shown =
+        action->icon().pixmap(image.size()).toImage().convertToFormat(image.format());
+    return shown == image;
 }
 
 bool IsEnabled(CMainFrame& frame, platform::CommandId id) {
@@ -182,11 +196,12 @@ TEST_F(MainFrameToolbars, AToolGroupRemembersTheCommandLastStartedFromIt) {
         ASSERT_NE(entry, nullptr);
         frame.GetCommandRouter()->RefreshActions();
         ASSERT_TRUE(entry->isEnabled());
-        // The tangent circle says that it is not there yet; the group
-        // remembers the choice all the same.
+        // The tangent circle starts, and the group remembers the choice.
         platform::MessageBoxRecorder boxes;
         entry->trigger();
-        EXPECT_EQ(boxes.boxes.size(), 1);
+        EXPECT_TRUE(boxes.boxes.isEmpty());
+        EXPECT_EQ(manager.GetActiveCommandIdentifier(),
+                  QStringLiteral("Talwick.Shape.CircleOfTangent"));
         EXPECT_EQ(frame.GetToolGroupCommand(33927), 33445);
         EXPECT_EQ(button.GetCommand(), 33445);
         EXPECT_EQ(button.text(), manager.GetCommandDisplayName(33445));
@@ -199,15 +214,16 @@ TEST_F(MainFrameToolbars, AToolGroupRemembersTheCommandLastStartedFromIt) {
         frame.GetCommandRouter()->RefreshActions();
         ASSERT_TRUE(button.isEnabled());
         button.click();
-        ASSERT_EQ(boxes.boxes.size(), 2);
-        EXPECT_EQ(boxes.Texts()[1], boxes.Texts()[0]);
+        EXPECT_EQ(manager.GetActiveCommandIdentifier(),
+                  QStringLiteral("Talwick.Shape.CircleOfTangent"));
+        EXPECT_TRUE(boxes.boxes.isEmpty());
 
         // The line group's button starts the line command, which is built.
         const QList<CCommandToolbarMenuButton*> lines = frame.FindToolGroupButtons(33924);
         ASSERT_EQ(lines.size(), 1);
         lines.front()->click();
         EXPECT_EQ(manager.GetActiveCommandIdentifier(), QStringLiteral("Talwick.Shape.Line"));
-        EXPECT_EQ(boxes.boxes.size(), 2);
+        EXPECT_TRUE(boxes.boxes.isEmpty());
         manager.CancelAllCommands();
     });
 }
@@ -296,7 +312,16 @@ TEST_F(MainFrameToolbars, CustomisedButtonsAndUserToolbarsComeBackWithTheLayout)
         QToolBar* user = frame.CreateUserToolBar();
         ASSERT_NE(user, nullptr);
         EXPECT_EQ(user->property("controlId").toInt(), 59600);
-        frame.SetToolBarButtons(user, {33412, 33927});
+        frame.SetToolBarButtons(user, {33412, 57603});
+        EXPECT_FALSE(frame.CanTakeUserImage(frame.GetMainToolBar(), 0)) << "a drop-down";
+        // The second button shows the third user picture in place of its
+        // command's.
+        ASSERT_GE(frame.GetUserToolbarImages().size(), 3);
+        EXPECT_FALSE(frame.SetButtonUserImage(user, 2, 0)) << "no such button";
+        EXPECT_FALSE(frame.SetButtonUserImage(user, 1, 99)) << "no such picture";
+        ASSERT_TRUE(frame.SetButtonUserImage(user, 1, 2));
+        EXPECT_TRUE(ShowsImage(*user, 1, frame.GetUserToolbarImages().at(2)));
+        EXPECT_FALSE(ShowsImage(*user, 0, frame.GetUserToolbarImages().at(2)));
         frame.SaveLayout();
     });
     // The next start finds them as they were left.
@@ -306,7 +331,14 @@ TEST_F(MainFrameToolbars, CustomisedButtonsAndUserToolbarsComeBackWithTheLayout)
         ASSERT_EQ(bars.size(), 6);
         QToolBar* user = bars[5];
         EXPECT_EQ(user->property("controlId").toInt(), 59600);
-        EXPECT_EQ(ButtonIds(*user), (std::vector<unsigned>{33412, 33927}));
+        EXPECT_EQ(ButtonIds(*user), (std::vector<unsigned>{33412, 57603}));
+        EXPECT_EQ(frame.GetButtonUserImage(user, 0), -1);
+        EXPECT_EQ(frame.GetButtonUserImage(user, 1), 2);
+        EXPECT_TRUE(ShowsImage(*user, 1, frame.GetUserToolbarImages().at(2)));
+        // Moving the buttons takes the picture along.
+        frame.SetToolBarButtons(user, {57603, 33412});
+        EXPECT_EQ(frame.GetButtonUserImage(user, 0), 2);
+        EXPECT_EQ(frame.GetButtonUserImage(user, 1), -1);
         EXPECT_EQ(ButtonIds(*frame.GetEditToolBar()), (std::vector<unsigned>{57632, 0, 33933}));
         EXPECT_EQ(ButtonIds(*frame.GetViewToolBar()).size(), 7u);
 
@@ -371,6 +403,29 @@ TEST_F(MainFrameToolbars, TheCustomisationDialogEditsTheChosenToolbar) {
         EXPECT_EQ(dialog->GetButtonList()->count(), 0);
         dialog->AddCommand();
         EXPECT_EQ(ButtonIds(*dialog->GetCurrentToolBar()), (std::vector<unsigned>{33924}));
+        // The button's picture: the command's own, then the user pictures.
+        // A drop-down draws its own, so it takes none.
+        QComboBox& pictures = *dialog->GetPictureList();
+        EXPECT_FALSE(pictures.isEnabled());
+        for (int row = 0; row < commands.count(); ++row) {
+            if (commands.item(row)->data(Qt::UserRole).toUInt() == 57603) {
+                commands.setCurrentRow(row);
+            }
+        }
+        dialog->AddCommand();
+        dialog->GetButtonList()->setCurrentRow(1);
+        const unsigned plain = ButtonIds(*dialog->GetCurrentToolBar())[1];
+        ASSERT_TRUE(pictures.isEnabled()) << plain;
+        EXPECT_EQ(pictures.count(), frame.GetUserToolbarImages().size() + 1);
+        EXPECT_EQ(pictures.currentIndex(), 0);
+        pictures.setFocus();
+        QTest::keyClick(&pictures, Qt::Key_Down);
+        QTest::keyClick(&pictures, Qt::Key_Down);
+        EXPECT_EQ(frame.GetButtonUserImage(dialog->GetCurrentToolBar(), 1), 1);
+        EXPECT_TRUE(
+            ShowsImage(*dialog->GetCurrentToolBar(), 1, frame.GetUserToolbarImages().at(1)));
+        QTest::keyClick(&pictures, Qt::Key_Home);
+        EXPECT_EQ(frame.GetButtonUserImage(dialog->GetCurrentToolBar(), 1), -1);
 
         dialog->GetToolBarList()->setCurrentIndex(3);
         dialog->ResetToolBar();

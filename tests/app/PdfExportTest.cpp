@@ -45,7 +45,7 @@ protected:
     QString m_folder;
 };
 
-using apptest::ActiveDoc;
+using apptest::ActiveDocument;
 
 }  // namespace
 
@@ -53,7 +53,7 @@ TEST_F(PdfExport, OnePaperIsWrittenFromAnyTabAndTheSecondButtonOpensIt) {
     const QString target = m_folder + QStringLiteral("/sheet.pdf");
     apptest::RunProgram([&](CQK2App& app) {
         app.SetPdfShowSettingsFlag(0);
-        CQK2Doc* doc = ActiveDoc(app);
+        CQK2Doc* doc = ActiveDocument(app);
         ASSERT_NE(doc, nullptr);
         apptest::AddLine(*doc, 0);
         CQK2TabView* tabs = doc->GetFrontTabView();
@@ -91,7 +91,7 @@ TEST_F(PdfExport, OfSeveralPapersOnlyTheOneOnTheCurrentTabIsWritten) {
     const QString target = m_folder + QStringLiteral("/second.pdf");
     apptest::RunProgram([&](CQK2App& app) {
         app.SetPdfShowSettingsFlag(0);
-        CQK2Doc* doc = ActiveDoc(app);
+        CQK2Doc* doc = ActiveDocument(app);
         ASSERT_NE(doc, nullptr);
         doc->GetDraw2dDocument()->AddPaperFeature(QStringLiteral("Second"));
         CQK2TabView* tabs = doc->GetFrontTabView();

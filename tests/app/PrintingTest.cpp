@@ -4,6 +4,7 @@
 
 #include "app/CChildFrame.h"
 #include "app/CQK2Doc.h"
+#include "app/CQK2FileDialog.h"
 #include "app/CQK2PageSetupDialog.h"
 #include "app/CQK2PreviewView.h"
 #include "app/CQK2PrintDialog.h"
@@ -12,6 +13,7 @@
 #include "app/PrinterSupport.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "tests/support/EnglishLanguageSuite.h"
 #include "tests/support/PixelTools.h"
@@ -222,21 +224,51 @@ TEST_F(PrintingTest, PrintWritesOnePageIntoThePdfFile) {
     EXPECT_NEAR(box.captured(2).toDouble(), 841.9, 0.5);
 }
 
-TEST_F(PrintingTest, WithoutAPrinterTheUserIsTold) {
+// No printer: the preview shows the sheet on a PDF page of the page setup's
+// paper, and printing offers the PDF export in its place.
+TEST_F(PrintingTest, WithoutAPrinterThePreviewShowsThePdfPageAndPrintingOffersTheExport) {
     printersupport::SetPrintToFile(QString());
     printersupport::SetSystemPrintersHidden(true);
     ASSERT_TRUE(printersupport::PrinterNames().isEmpty());
-    int boxes = 0;
-    platform::ScopedMessageBoxHook hook([&boxes](const platform::MessageBoxRequest& request) {
-        ++boxes;
-        EXPECT_EQ(request.Icon(), platform::mb::kIconWarning);
-        return 1;
+    PlotSetting setting = Stored();
+    setting.SetPaperType(8);  // A3
+    setting.SetOrientType(kPaperOrientLandscape);
+    m_doc.GetDraw2dDocument()->SetPlotSetting(setting);
+
+    platform::MessageBoxRecorder boxes(platform::kIdNo);
+    View().OnCommand(CQK2View::kIdPrintPreview);
+    ASSERT_TRUE(View().IsPreviewing());
+    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
+    QSizeF paper;
+    ASSERT_TRUE(View().GetPaperMillimetres(paper));
+    EXPECT_NEAR(paper.width(), 420.0, 0.5) << "the whole sheet, as a PDF page has it";
+    EXPECT_NEAR(paper.height(), 297.0, 0.5);
+    CQK2PreviewView* preview = View().GetPreview();
+    preview->resize(600, 500);
+    preview->ZoomTo(CQK2PreviewView::kZoomFitPage);
+    const QImage shown = preview->viewport()->grab().toImage();
+    const QRect page = preview->GetPageRect().toAlignedRect();
+    EXPECT_GT(page.width(), page.height()) << "landscape";
+    EXPECT_EQ(shown.pixel(page.center()), qRgb(255, 255, 255)) << "the paper is drawn";
+    preview->OnPreviewClose();
+
+    // Print: the user is offered the PDF file; No prints nothing.
+    View().OnCommand(CQK2View::kIdPrint);
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    EXPECT_EQ(boxes.Texts()[0], LoadResString(CQK2View::kIdsNoPrinterExportPdf));
+    EXPECT_EQ(boxes.boxes[0].Icon(), platform::mb::kIconQuestion);
+    // Yes asks where the PDF file goes.
+    boxes.answer = platform::kIdYes;
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        auto* dialog = qobject_cast<CQK2FileDialog*>(QApplication::activeModalWidget());
+        asked = dialog != nullptr && dialog->selectedNameFilter().contains(QStringLiteral("*.pdf"));
+        if (dialog != nullptr) {
+            dialog->reject();
+        }
     });
-    for (const unsigned id :
-         {CQK2View::kIdPageSetup, CQK2View::kIdPrint, CQK2View::kIdPrintPreview}) {
-        View().OnCommand(id);
-    }
-    EXPECT_EQ(boxes, 3);
+    View().OnCommand(CQK2View::kIdPrint);
+    EXPECT_TRUE(asked);
     EXPECT_FALSE(View().IsPreviewing());
 }
 

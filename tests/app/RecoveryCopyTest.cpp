@@ -41,6 +41,21 @@ QString RecoverySection() {
     return QStringLiteral("Software\\Talwick\\Talwick CAD Meridel\\4.0\\DocumentRecovery");
 }
 
+// Starts the running-program peer with the arguments and waits for its
+// first line: "ready" once its drawing is changed.
+QByteArray StartPeer(QProcess& program, const QStringList& arguments) {
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(QUIT_PEER), arguments);
+    if (!program.waitForStarted(20000)) {
+        return QByteArray("not started");
+    }
+    QByteArray said;
+    while (!said.contains('\n') && program.waitForReadyRead(60000)) {
+        said += program.readAllStandardOutput();
+    }
+    return said.trimmed();
+}
+
 // The entries left in the settings: name -> (original, copy).
 QMap<QString, QPair<QString, QString>> RecoveryEntries() {
     QMap<QString, QPair<QString, QString>> entries;
@@ -156,14 +171,7 @@ TEST_F(RecoveryCopy, ASignalLeavesACopyThatLoadsAndTheOriginalUnchanged) {
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);
         QProcess program;
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(QUIT_PEER), {path});
-        ASSERT_TRUE(program.waitForStarted(20000));
-        QByteArray said;
-        while (!said.contains('\n') && program.waitForReadyRead(60000)) {
-            said += program.readAllStandardOutput();
-        }
-        ASSERT_EQ(said.trimmed(), QByteArray("ready"));
+        ASSERT_EQ(StartPeer(program, {path}), QByteArray("ready"));
         ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
         ASSERT_TRUE(program.waitForFinished(60000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "it ended as asked, not killed";
@@ -184,6 +192,30 @@ TEST_F(RecoveryCopy, ASignalLeavesACopyThatLoadsAndTheOriginalUnchanged) {
         User().DeleteTree(RecoverySection());
         QFile::remove(copy);
     }
+}
+
+// Twenty features on the clipboard: a close with the user there asks whether
+// they stay; nobody is there to answer a signal's end, which keeps them.
+TEST_F(RecoveryCopy, ASignalEndsAtOnceWithALargeCopyOnTheClipboard) {
+    const QString path = MakeDrawing(QStringLiteral("site.vmcd"));
+    QProcess program;
+    ASSERT_EQ(StartPeer(program, {path, QStringLiteral("--clipboard=20")}), QByteArray("ready"));
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    // A question would hold it for ever; a loaded machine may take some seconds.
+    const bool ended = program.waitForFinished(15000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(10000);
+    }
+    ASSERT_TRUE(ended) << "the end waited for an answer";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    platform::Registry::SetStorePath(platform::RegistryScope::User, QString());
+    const auto entries = RecoveryEntries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().first, path);
+    EXPECT_EQ(FeatureCountOf(entries.first().second), 22) << "the copy holds every change";
 }
 
 TEST_F(RecoveryCopy, ANormalCloseTakesTheCopyAwayAnUnattendedEndKeepsIt) {

@@ -31,47 +31,7 @@ constexpr unsigned kLineCommand = 33412;
 
 using ViewOperation = apptest::ProgramTest;
 
-// Mouse input to the view as the window system sends it.
-class Pointer {
-public:
-    explicit Pointer(CQK2View& view) : m_view(view) {}
-
-    void Press(Qt::MouseButton button, QPoint at, Qt::KeyboardModifiers keys = {}) {
-        m_buttons |= button;
-        Send(QEvent::MouseButtonPress, button, at, keys);
-    }
-    void Move(QPoint at, Qt::KeyboardModifiers keys = {}) {
-        Send(QEvent::MouseMove, Qt::NoButton, at, keys);
-    }
-    void Release(Qt::MouseButton button, QPoint at, Qt::KeyboardModifiers keys = {}) {
-        m_buttons &= ~button;
-        Send(QEvent::MouseButtonRelease, button, at, keys);
-    }
-    void Click(QPoint at) {
-        Press(Qt::LeftButton, at);
-        Release(Qt::LeftButton, at);
-    }
-    void Wheel(QPoint at, int delta) {
-        const QPointF point(at);
-        QWheelEvent wheel(point, m_view.mapToGlobal(point), QPoint(), QPoint(0, delta), m_buttons,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&m_view, &wheel);
-    }
-    void Key(int key) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(&m_view, &press);
-    }
-
-private:
-    void Send(QEvent::Type type, Qt::MouseButton button, QPoint at, Qt::KeyboardModifiers keys) {
-        const QPointF point(at);
-        QMouseEvent event(type, point, m_view.mapToGlobal(point), button, m_buttons, keys);
-        QApplication::sendEvent(&m_view, &event);
-    }
-
-    CQK2View& m_view;
-    Qt::MouseButtons m_buttons;
-};
+using apptest::Pointer;
 
 std::vector<const Line2dFeature*> LinesOf(const Draw2dDocument& document) {
     std::vector<const Line2dFeature*> lines;

@@ -20,6 +20,7 @@
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "tests/commands/PaperCommandFixture.h"
+#include "tests/support/OutsideModelNumbers.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace managertest {
 namespace {
@@ -477,18 +479,29 @@ TEST_F(ClipboardCommand, APastedTextTakesTheScaleItsPreviewShowed) {
 // Data that claims to be a drawing but does not read back says so and pastes
 // nothing: bytes of no archive, an archive cut short, a wrong item count.
 TEST_F(ClipboardCommand, CorruptNativeDataSaysSoAndPastesNothing) {
-    const RecordId line = AddLine(0, 0, 10, 0);
+    // The line starts at a marker, which the cases below overwrite with
+    // numbers no drawing may keep.
+    constexpr double kMarker = 1234.5678125;
+    const RecordId line = AddLine(kMarker, 0, 10, 0);
     CopyWithBase(kCopy, {line}, "0, 0");
     const QByteArray whole =
         QApplication::clipboard()->mimeData()->data(ClipboardFormats::Native());
     ASSERT_GT(whole.size(), 40);
     QByteArray items = whole;
     items[0] = 1;
-    const QByteArray cases[] = {QByteArray("not a drawing"), whole.left(whole.size() / 2),
-                                whole.left(whole.size() - 8), items};
+    std::vector<QByteArray> cases = {QByteArray("not a drawing"), whole.left(whole.size() / 2),
+                                     whole.left(whole.size() - 8), items};
+    const QByteArray marker(reinterpret_cast<const char*>(&kMarker), sizeof kMarker);
+    ASSERT_TRUE(whole.left(whole.size() - 16).contains(marker));
+    for (const auto& bad : testsupport::kOutsideModelNumbers) {
+        const QByteArray number(reinterpret_cast<const char*>(&bad.value), sizeof bad.value);
+        cases.push_back(QByteArray(whole).replace(marker, number));  // in the line
+        cases.push_back(whole.left(whole.size() - 8) + number);      // as the base point
+    }
     const int features = document.GetFeatureCount();
-    for (const QByteArray& bytes : cases) {
-        SCOPED_TRACE(bytes.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QByteArray& bytes = cases[i];
         auto* data = new QMimeData;
         data->setData(ClipboardFormats::Native(), bytes);
         data->setText(QStringLiteral("also text"));

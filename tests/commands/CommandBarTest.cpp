@@ -4,6 +4,7 @@
 #include "tests/commands/ItemTestSupport.h"
 #include "tests/commands/ManagerFixture.h"
 
+#include "commands/framework/AngleParameterItem.h"
 #include "commands/framework/CommandBarTarget.h"
 #include "commands/framework/DrawComponentParameterItem.h"
 #include "commands/framework/IntegerParameterItem.h"
@@ -160,6 +161,28 @@ TEST_F(CommandBarTest, TheLineCommandShowsItsRowsAndEveryValueTypedOrClicked) {
     EXPECT_THAT(bar.TakeCalls(), ElementsAre("ClearCommand"));
     EXPECT_EQ(manager.EndCommand(nullptr, true), 0);
     EXPECT_THAT(bar.TakeCalls(), IsEmpty());
+}
+
+TEST_F(CommandBarTest, LengthAndAngleRowsReadEveryFormTheyShow) {
+    ASSERT_TRUE(manager.StartCommandById(33412));
+    const auto& angle = static_cast<const AngleParameterItem&>(
+        *manager.GetActiveCommand()->FindItemById(Line2dCommand::kAngle));
+    struct Case {
+        int index;
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {2, "10", 10.0},      {2, "10mm", 10.0},         {3, "30", 30.0},
+        {3, "30d15'", 30.25}, {3, "30\u00B015'", 30.25}, {3, "0.5r", 28.64788975654116},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(manager.SetParameterText(c.index, QString::fromUtf8(c.text), false), 1) << c.text;
+        const double value = c.index == 2 ? LineLength().GetValue() : angle.GetValue();
+        EXPECT_NEAR(value, c.value, 1e-9) << c.text;
+    }
+    EXPECT_EQ(manager.SetParameterText(3, QStringLiteral("30q"), false), 0);
+    EXPECT_NEAR(angle.GetValue(), 28.64788975654116, 1e-9) << "kept";
 }
 
 TEST_F(CommandBarTest, EscOnAFilledRowClearsItAndOnAnEmptyRowBringsBackTheCommandBelow) {

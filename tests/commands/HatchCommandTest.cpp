@@ -32,7 +32,7 @@ const QString kHollowHatch = QStringLiteral("Talwick.Shape.HollowHatch");
 using HatchCmd = Hatch2dCommand;
 
 // Alternatives of the boundary and the island parameters.
-constexpr int kByPoint = 0;
+constexpr int kHatchByPoint = 0;
 constexpr int kByFeatures = 1;
 constexpr int kByPolygon = 2;
 constexpr int kIslandsByPoints = 0;

@@ -185,6 +185,13 @@ protected:
         manager.OnMouseMove(0, QPoint(static_cast<int>(std::floor(client.x())),
                                       static_cast<int>(std::floor(client.y()))));
     }
+    // Typed into the current row, as the command bar hands it over.
+    int Type(const char* text) {
+        QK2Command::CommandBase* command = manager.GetActiveCommand();
+        return command != nullptr ? manager.SetParameterText(command->GetCurrentParameter(),
+                                                             QString::fromUtf8(text), true)
+                                  : 0;
+    }
     std::vector<const Line2dFeature*> Lines() const {
         return FeaturesIn<Line2dFeature>(document, paper);
     }

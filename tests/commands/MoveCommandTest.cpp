@@ -46,13 +46,6 @@ protected:
     void Select(const std::vector<FeatureLayout>& features) {
         ASSERT_EQ(manager.ApplyPickToSelection(&document, features, 0, TqArrayOfGePnt2d(), 0), 1);
     }
-    // Typed into the current row, as the command bar hands it over.
-    int Type(const char* text) {
-        CommandBase* command = manager.GetActiveCommand();
-        return command != nullptr ? manager.SetParameterText(command->GetCurrentParameter(),
-                                                             QString::fromUtf8(text), true)
-                                  : 0;
-    }
     const Line2dFeature* Line(RecordId id) const {
         return dynamic_cast<const Line2dFeature*>(document.GetFeature(id));
     }

@@ -10,10 +10,13 @@
 #include "commands/shape/Polygon2dCommand.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "tests/commands/EditCommandFixture.h"
+#include "tests/support/OutsideModelNumbers.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string>
 
 namespace managertest {
 namespace {
@@ -108,6 +111,75 @@ TEST_F(RefusalMessage, EachRefusedInputSaysWhy) {
         EXPECT_EQ(All<Feature2dBase>().size(), features);
         EXPECT_FALSE(document.CanUndo());
     }
+}
+
+// A number no drawing can hold is refused wherever it is typed: as a
+// coordinate, a length, a radius, or where a relative point lands.
+TEST_F(RefusalMessage, NumbersOutsideTheModelAreRefusedWhereverTheyAreTyped) {
+    const QString notANumber = QStringLiteral("Not a number");
+    const QString notAPoint = QStringLiteral("Not a point: type x, y");
+    const QString notAPointOrNumber = QStringLiteral("Not a point or a number");
+    const QString tooLarge =
+        QStringLiteral("The number is too large: a drawing holds numbers up to 1e16 in size");
+    const QString tooSmall =
+        QStringLiteral("The number is too close to 0 to be held: type 0 or a larger number");
+    const auto startLine = [this] { Start("Talwick.Shape.Line"); };
+    const auto lineFrom = [this] {
+        Start("Talwick.Shape.Line");
+        Type(Line2dCommand::kStartPoint, "10, 10");
+    };
+    const auto circleAt = [this] {
+        Start("Talwick.Shape.Circle");
+        Type(Circle2dCommand::kCentre, "20, 20");
+    };
+    const struct {
+        const char* kind;
+        std::function<void()> setUp;
+        int itemId;
+        const char* pattern;  // %1 stands for the number
+        QString nonFinite;    // the reason for NaN and infinities
+    } kinds[] = {
+        {"point", startLine, Line2dCommand::kStartPoint, "%1, 5", notAPoint},
+        {"relative point", lineFrom, Line2dCommand::kEndPoint, "@%1, 5", notAPoint},
+        {"length", lineFrom, Line2dCommand::kLength, "%1", notANumber},
+        {"radius", circleAt, Circle2dCommand::kRadius, "%1", notAPointOrNumber},
+    };
+    for (const auto& kind : kinds) {
+        for (const auto& bad : testsupport::kOutsideModelNumbers) {
+            const bool subnormal = std::fpclassify(bad.value) == FP_SUBNORMAL;
+            if (subnormal && kind.pattern[0] == '@') {
+                continue;  // a vanishing step lands on the start point itself
+            }
+            SCOPED_TRACE(std::string(kind.kind) + " " + bad.name);
+            manager.CancelAllCommands();
+            ClearPaper();
+            kind.setUp();
+            const size_t features = All<Feature2dBase>().size();
+            frame.information.clear();
+            const QString typed =
+                QString::fromLatin1(kind.pattern).arg(QString::number(bad.value, 'g', 17));
+            EXPECT_EQ(manager.SetParameterText(IndexOf(kind.itemId), typed, true), 0);
+            ASSERT_FALSE(frame.information.empty());
+            const QString expected = !std::isfinite(bad.value) ? kind.nonFinite
+                                     : subnormal               ? tooSmall
+                                                               : tooLarge;
+            EXPECT_EQ(frame.information.back(), expected) << typed.toStdString();
+            ASSERT_NE(manager.GetActiveCommand(), nullptr);
+            EXPECT_TRUE(Active().IsParameterEmpty(IndexOf(kind.itemId)));
+            EXPECT_EQ(All<Feature2dBase>().size(), features);
+            EXPECT_FALSE(document.CanUndo());
+        }
+    }
+    // A relative point is checked where it lands, not as typed.
+    manager.CancelAllCommands();
+    ClearPaper();
+    lineFrom();
+    frame.information.clear();
+    EXPECT_EQ(manager.SetParameterText(IndexOf(Line2dCommand::kEndPoint),
+                                       QStringLiteral("@1e16, 0"), true),
+              0);
+    ASSERT_FALSE(frame.information.empty());
+    EXPECT_EQ(frame.information.back(), tooLarge);
 }
 
 // A value that is taken says nothing, and a later good value still works

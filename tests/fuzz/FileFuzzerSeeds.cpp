@@ -19,15 +19,20 @@
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineHatchPatternLineItem.h"
+#include "platform/CompoundFile.h"
 #include "platform/MessageBox.h"
 #include "tests/fuzz/FuzzEnvironment.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <cstdio>
 #include <functional>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -98,6 +103,49 @@ bool WriteSeed(const QString& path, const std::function<void(Draw2dDocument&)>& 
     return document.DoSave(path, true);
 }
 
+// Drawings whose one line starts at a number no drawing may hold, written
+// over the marker's bytes in the drawing stream: the program never writes
+// them, but other files do.
+bool WriteOutsideModelSeeds(const QString& folder) {
+    constexpr double kMarker = 1234.5678125;
+    const QString good = folder + QStringLiteral("/marker.vmcd");
+    if (!WriteSeed(good, [](Draw2dDocument& document) {
+            AddLine(document, document.GetActiveDrawingID(), kMarker);
+        })) {
+        return false;
+    }
+    std::optional<QByteArray> stream;
+    if (auto file =
+            platform::CompoundFile::Open(good, platform::CompoundFile::Mode::ReadOnly, nullptr)) {
+        stream = file->ReadStream(CQK2Doc::kDocumentStreamName);
+    }
+    QFile::remove(good);
+    const QByteArray marker(reinterpret_cast<const char*>(&kMarker), sizeof kMarker);
+    if (!stream || !stream->contains(marker)) {
+        return false;
+    }
+    const struct {
+        const char* name;
+        double value;
+    } numbers[] = {{"nan", std::numeric_limits<double>::quiet_NaN()},
+                   {"inf", -std::numeric_limits<double>::infinity()},
+                   {"huge", 1e308},
+                   {"float-overflow", 1e50},
+                   {"subnormal", std::numeric_limits<double>::denorm_min()}};
+    for (const auto& number : numbers) {
+        QByteArray changed = *stream;
+        changed.replace(
+            marker, QByteArray(reinterpret_cast<const char*>(&number.value), sizeof number.value));
+        auto file = platform::CompoundFile::Create(
+            folder + QStringLiteral("/outside-%1.vmcd").arg(QLatin1String(number.name)), nullptr);
+        if (!file || !file->WriteStream(CQK2Doc::kDocumentStreamName, changed) ||
+            !file->Commit(nullptr)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,7 +166,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
     // A new drawing as the program makes it, with a few lines on its paper,
     // one with lines on a part drawing, which the paper shows through a
-    // layout, and one with annotations of every family.
+    // layout, one with annotations of every family, and drawings holding
+    // numbers outside the model.
     const bool written =
         WriteSeed(folder + QStringLiteral("/lines.vmcd"),
                   [](Draw2dDocument& document) {
@@ -127,14 +176,16 @@ int main(int argc, char** argv) {
                           AddLine(document, paper, x);
                       }
                   }) &&
-        WriteSeed(folder + QStringLiteral("/layout.vmcd"), [](Draw2dDocument& document) {
-            const RecordId paper = document.GetDrawingFeatureByIndex(0)->GetDrawingID();
-            const RecordId part = document.GetDrawingFeatureByIndex(1)->GetDrawingID();
-            AddLine(document, part, 0.0);
-            AddLine(document, part, 15.0);
-            document.AddPartLayout(paper, part, QStringLiteral("Detail"));
-        }) &&
-        WriteSeed(folder + QStringLiteral("/annotations.vmcd"), AddAnnotations);
+        WriteSeed(folder + QStringLiteral("/layout.vmcd"),
+                  [](Draw2dDocument& document) {
+                      const RecordId paper = document.GetDrawingFeatureByIndex(0)->GetDrawingID();
+                      const RecordId part = document.GetDrawingFeatureByIndex(1)->GetDrawingID();
+                      AddLine(document, part, 0.0);
+                      AddLine(document, part, 15.0);
+                      document.AddPartLayout(paper, part, QStringLiteral("Detail"));
+                  }) &&
+        WriteSeed(folder + QStringLiteral("/annotations.vmcd"), AddAnnotations) &&
+        WriteOutsideModelSeeds(folder);
     QDir(scratch).removeRecursively();
     if (!written) {
         std::fprintf(stderr, "%s: the seeds could not be written to %s\n", argv[0], argv[1]);

@@ -6,7 +6,8 @@
 # by file_fuzzer_seeds, so they always have the current format), dxf_fuzzer
 # on DXF files (dxf_corpus/). 0 runs the corpora once and stops. Targets may
 # be named after the seconds (document, file, dxf); KESTRAD_FUZZ_FLAGS adds
-# libFuzzer flags (e.g. -max_len=4096).
+# libFuzzer flags (e.g. -max_len=4096); KESTRAD_FUZZ_JOBS caps the build's
+# parallel jobs (default: every core).
 # Findings are kept in build/fuzz/findings. Without clang it says so and does
 # nothing.
 set -euo pipefail
@@ -40,7 +41,7 @@ for target in "${targets[@]}"; do
         *) echo "fuzz: no target $target (document, file, dxf)" >&2; exit 2 ;;
     esac
 done
-cmake --build build/fuzz --target "${build[@]}" --parallel "$(nproc)"
+cmake --build build/fuzz --target "${build[@]}" --parallel "${KESTRAD_FUZZ_JOBS:-$(nproc)}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

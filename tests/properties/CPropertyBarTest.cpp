@@ -14,6 +14,10 @@
 #include "commands/framework/PointParameterItem.h"
 #include "commands/framework/ScaleParameterItem.h"
 #include "controls/CSelectColorComboBox.h"
+#include "controls/CSelectColorWnd.h"
+#include "controls/CSelectLineTypeComboBox.h"
+#include "controls/CSelectLineWidthComboBox.h"
+#include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
@@ -38,6 +42,7 @@
 #include "tests/properties/PropertyBarFrame.h"
 #include "tests/support/EnglishLanguageSuite.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -230,6 +235,11 @@ protected:
         }
     }
     const Feature2dBase* Feature(RecordId id) const { return document.GetFeature(id); }
+    // The offscreen platform leaves no window active once a popup closed.
+    void Reactivate() {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
 
     Host host;
     Draw2dDocument document;
@@ -319,27 +329,21 @@ TEST_F(PropertyBarTest, AMixedSelectionShowsOnlyTheRowsAllShareAndEmptiesDifferi
     EXPECT_EQ(List()->GetItemCount(), 0);
 }
 
-TEST_F(PropertyBarTest, AColourChosenInThePickerChangesEveryTargetInOneUndoStep) {
+TEST_F(PropertyBarTest, AColourChosenInThePopupChangesEveryTargetInOneUndoStep) {
     const RecordId line = AddLine(0, 0, 10, 0, 3);
     const RecordId circle = AddCircle(50, 50, 5, 4);
     Select({line, circle});
     ASSERT_TRUE(Value(5)->IsEmpty());
     CSelectColorComboBox* picker = SelectColourRow();
     ASSERT_NE(picker, nullptr);
-    // The picker lists the layer entry and the table's 256 colours.
-    EXPECT_EQ(picker->count(), 257);
-    EXPECT_EQ(picker->itemText(0), QStringLiteral("By Layer (") +
-                                       document.GetColorFeatureTable()->GetColorName(
-                                           document.GetLayerTable()->GetLayerColorNo(layer)) +
-                                       QLatin1Char(')'));
-    EXPECT_EQ(picker->itemText(7),
-              QStringLiteral("7: ") + document.GetColorFeatureTable()->GetColorName(7));
     EXPECT_EQ(picker->GetSelectedColorNumber(), CSelectColorComboBox::kNoSelection);
-    const int seven = picker->findData(7);
-    ASSERT_GT(seven, 0);
     picker->setFocus();
-    picker->setCurrentIndex(seven - 1);
     QTest::keyClick(picker, Qt::Key_Down);
+    CSelectColorWnd* popup = picker->GetColorPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->GetLayerRect().isEmpty()) << "the row offers the layer's colour";
+    const QPoint frame(CSelectColorWnd::kFrame, CSelectColorWnd::kFrame);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->GetCells()[6].rect.center() + frame);
     Settle();
     EXPECT_EQ(Feature(line)->GetColorNo(), 7);
     EXPECT_EQ(Feature(circle)->GetColorNo(), 7);
@@ -350,6 +354,64 @@ TEST_F(PropertyBarTest, AColourChosenInThePickerChangesEveryTargetInOneUndoStep)
     // The undo reaches the rows at the next idle time.
     Settle();
     EXPECT_TRUE(Value(5)->IsEmpty());
+
+    // A user colour from the second popup becomes the features' colour.
+    Reactivate();
+    List()->setFocus();
+    List()->SelectItem(RowOf(1));
+    List()->SelectItem(RowOf(5));
+    picker = qobject_cast<CSelectColorComboBox*>(List()->GetSelectedItem()->GetEditor());
+    ASSERT_NE(picker, nullptr);
+    picker->setFocus();
+    QTest::mouseClick(picker, Qt::LeftButton);
+    popup = picker->GetColorPopup();
+    ASSERT_NE(popup, nullptr);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->GetBottomRect().center() + frame);
+    CSelectUserColorWnd* user = popup->GetUserColorWnd();
+    ASSERT_NE(user, nullptr);
+    ASSERT_TRUE(user->isVisible());
+    const QPoint hundred = user->mapToGlobal(user->GetCells()[100 - 17].rect.center());
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->mapFromGlobal(hundred));
+    Settle();
+    EXPECT_EQ(Feature(line)->GetColorNo(), 100);
+    EXPECT_EQ(Feature(circle)->GetColorNo(), 100);
+}
+
+TEST_F(PropertyBarTest, LineTypeAndWidthRowsOpenTheirPickers) {
+    const RecordId line = AddLine(0, 0, 10, 0);
+    const RecordId circle = AddCircle(50, 50, 5);
+    Select({line, circle});
+    // The row's picker, opened; the user clicks the entry in its list.
+    auto open = [this](int id) {
+        Reactivate();
+        List()->setFocus();
+        List()->SelectItem(RowOf(1));
+        List()->SelectItem(RowOf(id));
+        auto* picker = qobject_cast<QComboBox*>(List()->GetSelectedItem()->GetEditor());
+        if (picker != nullptr) {
+            picker->setFocus();
+            picker->showPopup();
+        }
+        return picker;
+    };
+    auto choose = [](QComboBox* picker, int number) {
+        ASSERT_TRUE(picker->view()->isVisible());
+        const int row = picker->findData(number);
+        ASSERT_GE(row, 0);
+        const QRect item = picker->view()->visualRect(picker->model()->index(row, 0));
+        QTest::mouseClick(picker->view()->viewport(), Qt::LeftButton, {}, item.center());
+        Settle();
+    };
+    QComboBox* lineTypes = open(6);
+    ASSERT_NE(qobject_cast<CSelectLineTypeComboBox*>(lineTypes), nullptr);
+    choose(lineTypes, 3);
+    EXPECT_EQ(Feature(line)->GetLineTypeNo(), 3);
+    EXPECT_EQ(Feature(circle)->GetLineTypeNo(), 3);
+    QComboBox* widths = open(7);
+    ASSERT_NE(qobject_cast<CSelectLineWidthComboBox*>(widths), nullptr);
+    choose(widths, 5);
+    EXPECT_EQ(Feature(line)->GetLineWidthNo(), 5);
+    EXPECT_EQ(Feature(circle)->GetLineWidthNo(), 5);
 }
 
 TEST_F(PropertyBarTest, TypedValuesApplyRefusalsRestoreAndGoodLengthsEnterTheHistory) {
@@ -383,6 +445,59 @@ TEST_F(PropertyBarTest, TypedValuesApplyRefusalsRestoreAndGoodLengthsEnterTheHis
     ASSERT_TRUE(document.Undo(1));
     EXPECT_NEAR(static_cast<const Circle2dFeature*>(Feature(second))->GetCenterPoint().X(), 20.0,
                 1e-9);
+}
+
+TEST_F(PropertyBarTest, AngleRowsReadEveryAngleForm) {
+    // Each form lands on the same angle as its plain number of degrees.
+    const struct {
+        const char* typed;
+        double degrees;
+    } cases[] = {{"30d15'", 30.25}, {"45°30'", 45.5}, {"0.5r", 28.64788975654116}};
+    for (const auto& c : cases) {
+        Arc2dFeature arcFeature;
+        arcFeature.SetCenterPoint(TqGePnt2d(0, 0));
+        arcFeature.SetRadius(5);
+        arcFeature.SetAngle(10, 100);
+        const RecordId arc = Add(arcFeature, 0);
+        Select({arc});
+        TypeInto(18, QString::fromUtf8(c.typed));
+        const auto* typed = static_cast<const Arc2dFeature*>(Feature(arc));
+        Arc2dFeature expected(arcFeature);
+        expected.SetAngle(c.degrees, 100);
+        EXPECT_NEAR(typed->GetStartPoint().X(), expected.GetStartPoint().X(), 1e-9) << c.typed;
+        EXPECT_NEAR(typed->GetStartPoint().Y(), expected.GetStartPoint().Y(), 1e-9) << c.typed;
+    }
+}
+
+// A number no drawing can hold is refused with its reason in the status bar;
+// the document is as it was and the row shows its value.
+TEST_F(PropertyBarTest, TypedNumbersOutsideTheModelAreRefusedWithTheReason) {
+    const RecordId circle = AddCircle(0, 0, 5);
+    Select({circle});
+    const QString tooLarge =
+        QStringLiteral("The number is too large: a drawing holds numbers up to 1e16 in size");
+    const QString tooSmall =
+        QStringLiteral("The number is too close to 0 to be held: type 0 or a larger number");
+    const struct {
+        std::uint16_t row;
+        const char* typed;
+        const QString& reason;
+    } cases[] = {
+        {17, "1e308", tooLarge},     {17, "1e-310", tooSmall},  {16, "2e16, 0", tooLarge},
+        {16, "0, -1e308", tooLarge}, {16, "1e17<45", tooLarge},
+    };
+    const std::uint64_t serial = document.GetUndoSerial();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString shown = ValueText(c.row);
+        frame->information.clear();
+        TypeInto(c.row, QString::fromLatin1(c.typed));
+        ASSERT_EQ(frame->information.size(), 1u);
+        EXPECT_EQ(frame->information.back(), c.reason);
+        EXPECT_EQ(document.GetUndoSerial(), serial);
+        EXPECT_EQ(ValueText(c.row), shown);
+    }
+    EXPECT_DOUBLE_EQ(static_cast<const Circle2dFeature*>(Feature(circle))->GetRadius(), 5.0);
 }
 
 TEST_F(PropertyBarTest, DocumentChangesRefreshTheRowsOnceWhenIdle) {
@@ -466,9 +581,13 @@ TEST_F(PropertyBarTest, EditsReachOnlyTheTargetsThatCanBeEdited) {
     ASSERT_NE(picker, nullptr);
     const std::uint64_t serial = document.GetUndoSerial();
     picker->setFocus();
-    picker->setCurrentIndex(picker->findData(7) - 1);
     QTest::keyClick(picker, Qt::Key_Down);
+    CSelectColorWnd* popup = picker->GetColorPopup();
+    ASSERT_NE(popup, nullptr);
+    const QPoint frame(CSelectColorWnd::kFrame, CSelectColorWnd::kFrame);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->GetCells()[6].rect.center() + frame);
     Settle();
+    Reactivate();
     EXPECT_EQ(Feature(editable)->GetColorNo(), 7);
     EXPECT_EQ(Feature(locked)->GetColorNo(), 3) << "the display-only layer keeps its colour";
     ASSERT_TRUE(document.Undo(1));

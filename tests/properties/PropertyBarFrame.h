@@ -11,6 +11,8 @@
 #include "properties/PropertyListItem.h"
 #include "properties/ShapeFeaturePropertyBase.h"
 
+#include <QString>
+
 #include <vector>
 
 namespace proptest {
@@ -47,7 +49,12 @@ public:
     }
     // Counts the requests to show the bar.
     int ShowPropertyBar(bool) override { return ++shown; }
+    int ShowStatusInformation(const QString& text, int) override {
+        information.push_back(text);
+        return 1;
+    }
     int shown = 0;
+    std::vector<QString> information;
 
 private:
     CPropertyBar& m_bar;

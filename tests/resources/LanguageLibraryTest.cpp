@@ -209,7 +209,7 @@ TEST(LanguageLibraryLoadFile, ReadsTheLibrary) {
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(library->LanguageCode(), QStringLiteral("JPN"));
     EXPECT_EQ(library->FilePath(), kJpnLibrary);
-    EXPECT_EQ(library->String(57345), QString::fromUtf8("レディ"));
+    EXPECT_EQ(library->String(57345), QString::fromUtf8("準備完了"));
     EXPECT_TRUE(library->Contains(57345));
     EXPECT_FALSE(library->Contains(1));
     EXPECT_TRUE(library->String(1).isEmpty());
@@ -353,7 +353,7 @@ TEST(LoadResString, ReadsTheAttachedLibrary) {
     EXPECT_TRUE(LoadResString(0).isEmpty());
 
     LanguageLibrary::Attach(japanese.get());
-    EXPECT_EQ(LoadResString(57345), QString::fromUtf8("レディ"));
+    EXPECT_EQ(LoadResString(57345), QString::fromUtf8("準備完了"));
 
     // Destroying the attached library must not leave LoadResString reading freed memory.
     japanese.reset();

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // The DXF/DWG converter's settings. The program keeps one for the run, fills
 // it from the user's profile and edits it in the converter settings sheet, so
@@ -86,6 +88,7 @@ public:
     void InitDxfToTqOptions() {
         m_activeDrawingName.clear();
         m_drawingNames.clear();
+        m_skippedEntities.clear();
     }
     // Before a write: the drawing to write defaults to the active one.
     void InitTqToDwgOptions(const Draw2dDocument* document) {
@@ -101,6 +104,12 @@ public:
         m_drawingNames = names;
     }
 
+    // What a read left out as damaged: entity types (the file's names, empty
+    // for groups outside any entity) with their counts, in the order met.
+    using SkippedEntities = std::vector<std::pair<QString, int>>;
+    const SkippedEntities& GetSkippedEntities() const { return m_skippedEntities; }
+    void SetSkippedEntities(SkippedEntities skipped) { m_skippedEntities = std::move(skipped); }
+
     // The font given to texts whose font this system lacks.
     const QString& GetSubstituteFontName() const { return m_substituteFont; }
     void SetSubstituteFontName(const QString& name) { m_substituteFont = name; }
@@ -111,5 +120,6 @@ public:
 private:
     QString m_activeDrawingName;
     QStringList m_drawingNames;
+    SkippedEntities m_skippedEntities;
     QString m_substituteFont;
 };

@@ -174,6 +174,97 @@ void DxfEntityWriter::SolidHatch(const Attributes& attributes,
     m_dxf.writeHatch2(m_writer, data, ToDl(attributes));
 }
 
+void DxfEntityWriter::PatternHatch(const Attributes& attributes,
+                                   const std::vector<std::vector<Point>>& loops,
+                                   const Pattern& pattern) {
+    m_writer.dxfString(0, "HATCH");
+    m_writer.handle();
+    m_writer.dxfString(100, "AcDbEntity");
+    m_writer.entityAttributes(ToDl(attributes));
+    m_writer.dxfString(100, "AcDbHatch");
+    m_writer.dxfReal(10, 0.0);
+    m_writer.dxfReal(20, 0.0);
+    m_writer.dxfReal(30, 0.0);
+    m_writer.dxfReal(210, 0.0);
+    m_writer.dxfReal(220, 0.0);
+    m_writer.dxfReal(230, 1.0);
+    m_writer.dxfString(2, pattern.name);
+    m_writer.dxfInt(70, 0);  // not solid
+    m_writer.dxfInt(71, 0);  // not associative
+    m_writer.dxfInt(91, static_cast<int>(loops.size()));
+    for (std::size_t l = 0; l < loops.size(); ++l) {
+        const std::vector<Point>& loop = loops[l];
+        m_writer.dxfInt(92, l == 0 ? 1 : 0);  // the outer loop is external
+        m_writer.dxfInt(93, static_cast<int>(loop.size()));
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            const Point& from = loop[i];
+            const Point& to = loop[(i + 1) % loop.size()];
+            m_writer.dxfInt(72, 1);
+            m_writer.dxfReal(10, from.x);
+            m_writer.dxfReal(20, from.y);
+            m_writer.dxfReal(11, to.x);
+            m_writer.dxfReal(21, to.y);
+        }
+        m_writer.dxfInt(97, 0);
+    }
+    m_writer.dxfInt(75, 1);  // outer areas only: islands stay clear
+    m_writer.dxfInt(76, pattern.type);
+    m_writer.dxfReal(52, pattern.degrees);
+    m_writer.dxfReal(41, pattern.scale);
+    m_writer.dxfInt(77, 0);
+    m_writer.dxfInt(78, static_cast<int>(pattern.lines.size()));
+    for (const PatternLine& line : pattern.lines) {
+        m_writer.dxfReal(53, line.degrees);
+        m_writer.dxfReal(43, line.base.x);
+        m_writer.dxfReal(44, line.base.y);
+        m_writer.dxfReal(45, line.offset.x);
+        m_writer.dxfReal(46, line.offset.y);
+        m_writer.dxfInt(79, static_cast<int>(line.dashes.size()));
+        for (const double dash : line.dashes) {
+            m_writer.dxfReal(49, dash);
+        }
+    }
+    m_writer.dxfInt(98, 0);
+}
+
+void DxfEntityWriter::Leader(const Attributes& attributes, bool arrow,
+                             const std::vector<Point>& points) {
+    // Straight segments, made without an annotation.
+    const DL_LeaderData data(arrow ? 1 : 0, 0, 3, 0, 0, 1.0, 1.0, static_cast<int>(points.size()));
+    m_dxf.writeLeader(m_writer, data, ToDl(attributes));
+    for (const Point& point : points) {
+        m_dxf.writeLeaderVertex(m_writer, DL_LeaderVertexData(point.x, point.y, 0.0));
+    }
+    m_dxf.writeLeaderEnd(m_writer, data);
+}
+
+void DxfEntityWriter::FilledCorners(const Attributes& attributes, Filled kind,
+                                    const std::array<Point, 4>& corners) {
+    if (!m_r12) {
+        const DL_TraceData data(corners[0].x, corners[0].y, 0.0, corners[1].x, corners[1].y, 0.0,
+                                corners[2].x, corners[2].y, 0.0, corners[3].x, corners[3].y, 0.0);
+        switch (kind) {
+            case Filled::kSolid:
+                m_dxf.writeSolid(m_writer, data, ToDl(attributes));
+                return;
+            case Filled::kTrace:
+                m_dxf.writeTrace(m_writer, data, ToDl(attributes));
+                return;
+            case Filled::kFace:
+                m_dxf.write3dFace(m_writer, data, ToDl(attributes));
+                return;
+        }
+        return;
+    }
+    m_writer.dxfString(0, kind == Filled::kSolid   ? "SOLID"
+                          : kind == Filled::kTrace ? "TRACE"
+                                                   : "3DFACE");
+    R12Attributes(attributes);
+    for (int i = 0; i < 4; ++i) {
+        R12Point(10 + i, corners[static_cast<std::size_t>(i)]);
+    }
+}
+
 void DxfEntityWriter::Text(const Attributes& attributes, const Point& point, double height,
                            double degrees, double widthFactor, int horizontal, int vertical,
                            const std::string& text, const std::string& style) {
@@ -332,4 +423,76 @@ void DxfEntityWriter::Insert(const Attributes& attributes, const std::string& bl
     m_writer.dxfReal(42, scaleY);
     m_writer.dxfReal(43, 1.0);
     m_writer.dxfReal(50, degrees);
+}
+
+void DxfEntityWriter::ViewportEntity(const Viewport& viewport) {
+    const auto point = [this](int code, double x, double y, double z) {
+        m_writer.dxfReal(code, x);
+        m_writer.dxfReal(code + 10, y);
+        m_writer.dxfReal(code + 20, z);
+    };
+    m_writer.dxfString(0, "VIEWPORT");
+    if (!m_r12) {
+        m_writer.handle();
+        m_writer.dxfString(100, "AcDbEntity");
+    }
+    m_writer.dxfString(8, "0");
+    if (!m_r12) {
+        m_writer.dxfString(100, "AcDbViewport");
+    }
+    point(10, viewport.centre.x, viewport.centre.y, 0.0);
+    m_writer.dxfReal(40, viewport.width);
+    m_writer.dxfReal(41, viewport.height);
+    m_writer.dxfInt(68, 1);
+    m_writer.dxfInt(69, viewport.id);
+    if (m_r12) {
+        m_writer.dxfString(1001, "ACAD");
+        m_writer.dxfString(1000, "MVIEW");
+        m_writer.dxfString(1002, "{");
+        m_writer.dxfInt(1070, 16);
+        point(1010, 0.0, 0.0, 0.0);  // target
+        point(1010, 0.0, 0.0, 1.0);  // direction
+        for (const double value : {viewport.twistDegrees, viewport.viewHeight,
+                                   viewport.viewCentre.x, viewport.viewCentre.y, 50.0, 0.0, 0.0}) {
+            m_writer.dxfReal(1040, value);
+        }
+        for (const int value : {0, 1000, 1, 3, 0, 0, 0, 0}) {
+            m_writer.dxfInt(1070, value);
+        }
+        for (const double value : {0.0, 0.0, 0.0, 10.0, 10.0, 10.0, 10.0}) {
+            m_writer.dxfReal(1040, value);
+        }
+        m_writer.dxfInt(1070, 0);
+        m_writer.dxfString(1002, "{");  // no layers frozen in it
+        m_writer.dxfString(1002, "}");
+        m_writer.dxfString(1002, "}");
+        return;
+    }
+    m_writer.dxfReal(12, viewport.viewCentre.x);
+    m_writer.dxfReal(22, viewport.viewCentre.y);
+    m_writer.dxfReal(13, 0.0);
+    m_writer.dxfReal(23, 0.0);
+    m_writer.dxfReal(14, 10.0);
+    m_writer.dxfReal(24, 10.0);
+    m_writer.dxfReal(15, 10.0);
+    m_writer.dxfReal(25, 10.0);
+    point(16, 0.0, 0.0, 1.0);  // looking down onto the plan
+    point(17, 0.0, 0.0, 0.0);
+    m_writer.dxfReal(42, 50.0);
+    m_writer.dxfReal(43, 0.0);
+    m_writer.dxfReal(44, 0.0);
+    m_writer.dxfReal(45, viewport.viewHeight);
+    m_writer.dxfReal(50, 0.0);
+    m_writer.dxfReal(51, viewport.twistDegrees);
+    m_writer.dxfInt(72, 1000);
+    m_writer.dxfInt(90, 32864);
+    m_writer.dxfInt(281, 0);
+    m_writer.dxfInt(71, 1);
+    m_writer.dxfInt(74, 0);
+    point(110, 0.0, 0.0, 0.0);
+    point(111, 1.0, 0.0, 0.0);
+    point(112, 0.0, 1.0, 0.0);
+    m_writer.dxfInt(79, 0);
+    m_writer.dxfReal(146, 0.0);
+    m_writer.dxfInt(170, 0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,19 @@ public:
         unsigned long reactor = 0;
     };
 
+    // A window of a paper-space layout onto the model space: its frame on
+    // the paper, and the model point shown at the frame's centre with the
+    // model height the frame shows; id 2 and up (1 is the paper's own view).
+    struct Viewport {
+        Point centre;
+        double width = 0.0;
+        double height = 0.0;
+        Point viewCentre;
+        double viewHeight = 1.0;
+        double twistDegrees = 0.0;
+        int id = 2;
+    };
+
     DxfEntityWriter(DL_Dxf& dxf, DL_WriterA& writer, bool r12);
 
     bool IsR12() const { return m_r12; }
@@ -83,6 +97,30 @@ public:
     // A solid fill of the first loop less the others (AutoCAD 2000 only);
     // each loop a polygon, closed by the writer.
     void SolidHatch(const Attributes& attributes, const std::vector<std::vector<Point>>& loops);
+    // A pattern hatch (AutoCAD 2000 only) of the first loop less the others,
+    // its pattern lines as the file holds them: already scaled and turned
+    // by the hatch's scale and angle, in drawing units.
+    struct PatternLine {
+        double degrees = 0.0;
+        Point base;
+        Point offset;
+        std::vector<double> dashes;
+    };
+    struct Pattern {
+        std::string name;
+        int type = 1;  // 0 user-defined, 1 predefined, 2 custom
+        double scale = 1.0;
+        double degrees = 0.0;
+        std::vector<PatternLine> lines;
+    };
+    void PatternHatch(const Attributes& attributes, const std::vector<std::vector<Point>>& loops,
+                      const Pattern& pattern);
+    // A filled area of three or four corners, in the file's order (a SOLID
+    // and a TRACE run 1, 2, 4, 3 round it; a 3DFACE 1, 2, 3, 4); a triangle
+    // repeats its third.
+    enum class Filled { kSolid, kTrace, kFace };
+    void FilledCorners(const Attributes& attributes, Filled kind,
+                       const std::array<Point, 4>& corners);
     // horizontal 0 left, 1 centre, 2 right; vertical 0 baseline, 1 bottom,
     // 2 middle, 3 top.
     void Text(const Attributes& attributes, const Point& point, double height, double degrees,
@@ -94,8 +132,13 @@ public:
                const std::string& style);
 
     void DimensionEntity(const Attributes& attributes, const Dimension& dimension);
+    // A leader through the points, its arrow (if any) at the first (AutoCAD
+    // 2000 only).
+    void Leader(const Attributes& attributes, bool arrow, const std::vector<Point>& points);
     // The entity's own handle.
     unsigned long ImageEntity(const Attributes& attributes, const Image& image);
+    // R12 keeps the view in the entity's extended data.
+    void ViewportEntity(const Viewport& viewport);
     // The block placed at point, scaled and turned about its base point.
     void Insert(const Attributes& attributes, const std::string& block, const Point& point,
                 double scaleX, double scaleY, double degrees);

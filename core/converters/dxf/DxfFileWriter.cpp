@@ -104,6 +104,9 @@ void DxfFileWriter::dxfHex(int gc, int value) const {
 }
 
 void DxfFileWriter::dxfString(int gc, const char* value) const {
+    if (gc == 8 && m_paperSpace) {
+        dxfInt(67, 1);
+    }
     WriteCode(gc);
     m_buffer += value != nullptr ? value : "";
     m_buffer += '\n';

@@ -19,6 +19,9 @@ public:
     ~DxfFileWriter() override;
 
     bool OpenFailed() const { return !m_file.isOpen(); }
+    // Entities written while this is set lie on the paper space: each gets
+    // its group 67 before its layer, dxflib's entities too.
+    void SetPaperSpace(bool on) { m_paperSpace = on; }
     // Writes what is gathered and puts the file in place; false when any
     // write failed. Without it, nothing of the file is kept.
     bool Commit();
@@ -36,4 +39,5 @@ private:
     mutable QSaveFile m_file;
     mutable std::string m_buffer;
     mutable bool m_failed = false;
+    bool m_paperSpace = false;
 };

@@ -1,5 +1,7 @@
 #include "core/converters/dxf/DxfGroupFilter.h"
 
+#include "core/tqge/TqGe.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -76,7 +78,7 @@ bool ParseReal(const QByteArray& value, double& number, char (&text)[72]) {
     const char* first = text[0] == '+' && length > 1 && text[1] != '-' ? text + 1 : text;
     const char* last = text + length;
     const auto [end, error] = std::from_chars(first, last, number);
-    return error == std::errc() && end == last && std::isfinite(number) &&
+    return error == std::errc() && end == last && TqGe::IsModelNumber(number) &&
            std::fabs(number) <= DxfGroupFilter::kMaxCoordinate;
 }
 
@@ -156,7 +158,7 @@ bool IsKeptEntityCode(const QByteArray& type, int code) {
     if (type == "MTEXT") {
         return Contains({7, 10, 20, 11, 21, 40, 41, 44, 50, 71, 72, 73}, code);
     }
-    if (type == "SOLID") {
+    if (type == "SOLID" || type == "TRACE" || type == "3DFACE") {
         return Contains({10, 20, 11, 21, 12, 22, 13, 23}, code);
     }
     if (type == "IMAGE") {
@@ -174,9 +176,11 @@ bool IsImportedEntity(const QByteArray& type) {
                        [&type](const char* name) { return type == name; });
 }
 
-// Annotations and the filled corners of dimension arrows.
+// Annotations, and the filled corners of arrows and solid areas (3D faces
+// seen from above).
 bool IsImportedAnnotation(const QByteArray& type) {
-    return type == "DIMENSION" || type == "LEADER" || type == "SOLID";
+    return type == "DIMENSION" || type == "LEADER" || type == "SOLID" || type == "TRACE" ||
+           type == "3DFACE";
 }
 
 // Every number parses and lies in range; the entity is refused otherwise.
@@ -218,12 +222,15 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_codePage.clear();
     m_outputGroups = 0;
     m_refused = 0;
+    m_skipped.clear();
+    m_endMissing = false;
     m_inPolyline = false;
     m_viewports.clear();
     m_lineEnds.clear();
     m_layouts.clear();
     m_dimensionStyles.clear();
     m_imageFiles.clear();
+    m_hatchPatterns.clear();
     m_lineTypeScale = 1.0;
     m_layoutObjects.clear();
     m_blockRecords.clear();
@@ -240,9 +247,6 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         std::all_of(data.constData() + 2, data.constData() + 6,
                     [](char c) { return (c >= '0' && c <= '9') || c == '.'; })) {
         return kNotDxf;
-    }
-    if (data.contains('\0')) {
-        return kMalformed;
     }
     m_output.reserve(static_cast<std::size_t>(data.size()));
 
@@ -279,6 +283,28 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     std::vector<Group> object;
     QByteArray objectType;
 
+    // A section was begun: from then on, damage is stepped over (a section
+    // left open ends at the next one, or at the end).
+    bool sawSection = false;
+    const auto closeSection = [&]() {
+        if (tableWritten) {
+            WriteGroup(0, "ENDTAB");
+        }
+        tableWritten = false;
+        tableName.clear();
+        if (m_inPolyline) {
+            EndPolyline();
+        }
+        if (blockKept) {
+            WriteGroup(0, "ENDBLK");  // a block left open
+            blockKept = false;
+        }
+        if (sectionWritten) {
+            WriteGroup(0, "ENDSEC");
+        }
+        inSection = false;
+    };
+
     // Dispatches the object gathered so far; false for a broken structure.
     const auto finishObject = [&]() -> bool {
         if (objectType.isEmpty()) {
@@ -286,14 +312,14 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         }
         if (objectType == "EOF") {
             if (inSection) {
-                return false;
+                closeSection();  // its ENDSEC lost
             }
             sawEof = true;
             return true;
         }
         if (objectType == "SECTION") {
             if (inSection) {
-                return false;
+                closeSection();  // its ENDSEC lost
             }
             inSection = true;
             section = Trimmed(ValueOf(object, 2));
@@ -337,25 +363,14 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
             return true;
         }
         if (!inSection) {
-            return false;
+            // Outside any section, after one: a section's start was lost.
+            if (objectType != "ENDSEC") {
+                Refuse(objectType);
+            }
+            return true;
         }
         if (objectType == "ENDSEC") {
-            if (tableWritten) {
-                WriteGroup(0, "ENDTAB");
-            }
-            tableWritten = false;
-            tableName.clear();
-            if (m_inPolyline) {
-                EndPolyline();
-            }
-            if (blockKept) {
-                WriteGroup(0, "ENDBLK");  // a block left open
-                blockKept = false;
-            }
-            if (sectionWritten) {
-                WriteGroup(0, "ENDSEC");
-            }
-            inSection = false;
+            closeSection();
             return true;
         }
         if (section == "TABLES") {
@@ -443,6 +458,38 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
 
     QByteArray codeLine;
     QByteArray valueLine;
+    // Moves to the next line "0" followed by a name (letters, digits and
+    // underscores, a letter among them): a value line "0" is followed by a
+    // code, which has no letter. False at the end of the data.
+    const auto skipToObject = [&]() {
+        QByteArray line;
+        QByteArray name;
+        while (true) {
+            const qsizetype lineStart = pos;
+            if (!readLine(line)) {
+                return false;
+            }
+            if (TrimmedView(line) != "0") {
+                continue;
+            }
+            const qsizetype afterZero = pos;
+            if (!readLine(name)) {
+                return false;
+            }
+            name = TrimmedView(name);
+            const auto isLetter = [](char c) {
+                return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            };
+            if (std::any_of(name.begin(), name.end(), isLetter) &&
+                std::all_of(name.begin(), name.end(), [&isLetter](char c) {
+                    return isLetter(c) || (c >= '0' && c <= '9') || c == '_';
+                })) {
+                pos = lineStart;
+                return true;
+            }
+            pos = afterZero;
+        }
+    };
     while (!sawEof && readLine(codeLine)) {
         if (pos >= nextReport) {
             nextReport = pos + reportStep;
@@ -451,11 +498,37 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
             }
         }
         int code = 0;
-        if (!ParseCode(codeLine, code) || !readLine(valueLine)) {
-            return kMalformed;
-        }
-        if (code == 999) {
+        const bool codeRead = ParseCode(codeLine, code);
+        const bool readable = codeRead && readLine(valueLine);
+        if (readable && code == 999) {
             continue;  // comment
+        }
+        // A 0 group without a type still ends the object before, which is
+        // whole; the one it begins is lost.
+        const bool untyped = codeRead && code == 0 && (!readable || Trimmed(valueLine).isEmpty());
+        if (untyped && sawSection) {
+            if (!finishObject()) {
+                return kMalformed;
+            }
+            object.clear();
+            objectType.clear();
+            if (!readable) {
+                break;  // the end of the data
+            }
+        }
+        if (!readable || untyped || (code != 0 && objectType.isEmpty())) {
+            // A damaged group: its object is lost, and reading goes on at
+            // the next object. Before any section, it is no DXF file.
+            if (!sawSection) {
+                return kMalformed;
+            }
+            Refuse(objectType);
+            object.clear();
+            objectType.clear();
+            if (!skipToObject()) {
+                break;
+            }
+            continue;
         }
         if (code == 0) {
             if (!finishObject()) {
@@ -463,24 +536,27 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
             }
             object.clear();
             objectType = Trimmed(valueLine);
-            if (objectType.isEmpty()) {
-                return kMalformed;
-            }
+            sawSection = sawSection || objectType == "SECTION";
             if (objectType == "EOF") {
-                if (!finishObject()) {
-                    return kMalformed;
-                }
+                finishObject();
                 break;
             }
             continue;
         }
-        if (objectType.isEmpty()) {
-            return kMalformed;
-        }
         object.emplace_back(code, code == 1 || code == 3 ? valueLine : TrimmedView(valueLine));
     }
+    if (!sawSection) {
+        return kMalformed;
+    }
     if (!sawEof) {
-        return kMalformed;  // cut short
+        // Cut short, or its EOF left out: what was read stands.
+        m_endMissing = true;
+        if (!object.empty() || !objectType.isEmpty()) {
+            finishObject();
+        }
+        if (inSection) {
+            closeSection();
+        }
     }
     WriteGroup(0, "EOF");
     ResolveLayouts();
@@ -489,7 +565,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
 
 void DxfGroupFilter::FilterTables(const std::vector<Group>& groups) {
     if (!HasReadableValues(groups)) {
-        ++m_refused;
+        Refuse(groups.front().second);
         return;
     }
     const QByteArray& type = groups.front().second;
@@ -551,7 +627,7 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         return;  // the vertices of a polyline left out, or strays
     }
     if (!HasReadableValues(groups)) {
-        ++m_refused;
+        Refuse(type);
         if (type == "POLYLINE" || type == "SEQEND") {
             m_inPolyline = false;
         }
@@ -790,7 +866,7 @@ void DxfGroupFilter::WriteDimension(const std::vector<Group>& groups) {
     long type = 0;
     ParseInt(ValueOf(groups, 70), type);
     if (type < 0 || (type & 7) == 7) {
-        ++m_refused;  // no such kind
+        Refuse("DIMENSION");  // no such kind
         return;
     }
     WriteGroup(0, "DIMENSION");
@@ -830,7 +906,7 @@ void DxfGroupFilter::WriteLeader(const std::vector<Group>& groups) {
         }
     }
     if (vertices.empty() || vertices.size() > kMaxLeaderVertices) {
-        ++m_refused;
+        Refuse("LEADER");
         return;
     }
     WriteGroup(0, "LEADER");
@@ -864,11 +940,28 @@ void DxfGroupFilter::WriteGroup(int code, const QByteArray& value) {
         const auto [end, error] = std::to_chars(number, number + sizeof number, integer);
         m_output.append(number, end);
     } else {
+        const std::size_t start = m_output.size();
         m_output.append(value.constData(),
                         std::min(static_cast<std::size_t>(value.size()), kMaxLineValue));
+        // A damaged byte would end the text where dxflib copies it.
+        std::replace(m_output.begin() + static_cast<std::ptrdiff_t>(start), m_output.end(), '\0',
+                     ' ');
     }
     m_output += '\n';
     ++m_outputGroups;
+}
+
+void DxfGroupFilter::Refuse(const QByteArray& type) {
+    ++m_refused;
+    const QByteArray name =
+        type.isEmpty() ? QByteArray() : QByteArray(type.constData(), type.size());
+    const auto found = std::find_if(m_skipped.begin(), m_skipped.end(),
+                                    [&name](const auto& entry) { return entry.first == name; });
+    if (found != m_skipped.end()) {
+        ++found->second;
+    } else if (m_skipped.size() < kMaxSkippedKinds) {
+        m_skipped.emplace_back(name, 1);
+    }
 }
 
 void DxfGroupFilter::WriteGroup(int code, const char* value) {
@@ -945,7 +1038,7 @@ void DxfGroupFilter::WriteLine(const std::vector<Group>& groups) {
 
 void DxfGroupFilter::ReadViewport(const std::vector<Group>& groups) {
     if (!HasReadableValues(groups)) {
-        ++m_refused;
+        Refuse("VIEWPORT");
         return;
     }
     Viewport viewport;
@@ -958,6 +1051,26 @@ void DxfGroupFilter::ReadViewport(const std::vector<Group>& groups) {
     viewport.viewCentre = {RealOf(groups, 12, 0.0), RealOf(groups, 22, 0.0)};
     viewport.viewHeight = RealOf(groups, 45, 0.0);
     viewport.twist = RealOf(groups, 51, 0.0);
+    if (!HasCode(groups, 45)) {
+        // R12 keeps the view in the viewport's extended data: after the
+        // target and direction points come the twist, the view height and
+        // the view centre.
+        const auto mview = std::find_if(groups.begin(), groups.end(), [](const Group& group) {
+            return group.first == 1000 && Trimmed(group.second) == "MVIEW";
+        });
+        std::vector<double> reals;
+        for (auto it = mview; it != groups.end() && reals.size() < 4; ++it) {
+            double value = 0.0;
+            if (it->first == 1040 && ParseReal(it->second, value)) {
+                reals.push_back(value);
+            }
+        }
+        if (reals.size() == 4) {
+            viewport.twist = reals[0];
+            viewport.viewHeight = reals[1];
+            viewport.viewCentre = {reals[2], reals[3]};
+        }
+    }
     long status = 1;
     ParseInt(ValueOf(groups, 68), status);
     viewport.block = m_layoutBlock;
@@ -1069,6 +1182,7 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
     };
     std::vector<Loop> loops;
     long style = 0;
+    HatchPattern pattern;
     enum class Part { kHead, kLoops, kTail } part = Part::kHead;
     for (std::size_t i = 1; i < groups.size(); ++i) {
         const int code = groups[i].first;
@@ -1088,10 +1202,27 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
             part = Part::kTail;
         }
         if (part != Part::kLoops) {
+            double real = 0.0;
+            long number = 0;
             if (code == 75) {
                 ParseInt(value, style);
+            } else if (code == 76 && ParseInt(value, number)) {
+                pattern.type = static_cast<int>(std::clamp(number, 0L, 2L));
+            } else if (code == 53 && pattern.lines.size() < kMaxPatternLines) {
+                ParseReal(value, real);
+                pattern.lines.push_back(PatternLine{real, {}, {}, {}});
+            } else if (!pattern.lines.empty() && Contains({43, 44, 45, 46}, code) &&
+                       ParseReal(value, real)) {
+                PatternLine& line = pattern.lines.back();
+                (code == 43   ? line.base.first
+                 : code == 44 ? line.base.second
+                 : code == 45 ? line.offset.first
+                              : line.offset.second) = real;
+            } else if (!pattern.lines.empty() && code == 49 && ParseReal(value, real) &&
+                       pattern.lines.back().dashes.size() < kMaxPatternDashes) {
+                pattern.lines.back().dashes.push_back(real);
             }
-            continue;  // seed points, pattern lines, gradients
+            continue;  // seed points, gradients
         }
         Loop& loop = loops.back();
         if (code == 330) {
@@ -1154,11 +1285,16 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
                                        std::all_of(loop.edges.begin(), loop.edges.end(), complete);
         });
     if (!usable) {
-        ++m_refused;
+        Refuse("HATCH");
         return;
     }
 
     WriteGroup(0, "HATCH");
+    m_hatchPatterns.push_back(std::move(pattern));
+    char handle[24];
+    const auto [handleEnd, handleError] =
+        std::to_chars(handle, handle + sizeof handle, m_hatchPatterns.size(), 16);
+    WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(handleEnd - handle)));
     for (const Group& group : groups) {
         if (IsEntityBaseCode(group.first)) {
             WriteGroup(group.first, group.second);

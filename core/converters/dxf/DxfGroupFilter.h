@@ -40,8 +40,16 @@ public:
     const QByteArray& GetCodePage() const { return m_codePage; }
     // Groups written to the output.
     std::size_t GetOutputGroupCount() const { return m_outputGroups; }
-    // Entities left out because a value of theirs was unreadable or absurd.
+    // Entities left out because a value of theirs was unreadable or absurd,
+    // or because they lay in a stretch of the file whose group structure
+    // is damaged; reading goes on at the next object after the damage.
     int GetRefusedEntityCount() const { return m_refused; }
+    // Those by their type, in the order first met; an empty type for
+    // damaged groups outside any object.
+    const std::vector<std::pair<QByteArray, int>>& GetSkipped() const { return m_skipped; }
+    static constexpr std::size_t kMaxSkippedKinds = 64;
+    // The file ended without its EOF (the rest was read).
+    bool IsEndMissing() const { return m_endMissing; }
     // Wide polylines (a constant or vertex width above 0) are written as
     // solid hatches of their outline instead of their centre line.
     void SetWidePolylinesAsHatches(bool on) { m_wideAsHatch = on; }
@@ -51,6 +59,23 @@ public:
     // source handles, seed points and pattern lines, and with its pattern
     // name (2) led by the island style (75) and kHatchStyleSeparator: "1|ANSI31".
     static constexpr char kHatchStyleSeparator = '|';
+    // Its pattern lines are kept here, as the file gives them (scaled and
+    // turned with the hatch, in drawing units): the HATCH carries handle
+    // (5) n + 1 for pattern n. Type (76): 0 user-defined, 1 predefined,
+    // 2 custom.
+    struct PatternLine {
+        double degrees = 0.0;
+        std::pair<double, double> base;
+        std::pair<double, double> offset;
+        std::vector<double> dashes;  // drawn > 0, gaps < 0, dots 0
+    };
+    struct HatchPattern {
+        int type = 1;
+        std::vector<PatternLine> lines;
+    };
+    static constexpr std::size_t kMaxPatternLines = 256;
+    static constexpr std::size_t kMaxPatternDashes = 64;
+    const std::vector<HatchPattern>& GetHatchPatterns() const { return m_hatchPatterns; }
 
     // Longest value written on one line; dxflib reads lines of up to 1023.
     static constexpr std::size_t kMaxValueLength = 250;
@@ -167,12 +192,16 @@ private:
     void RecordWideVertex(const std::vector<Group>& groups);
     void WriteGroup(int code, const QByteArray& value);
     void WriteGroup(int code, const char* value);
+    // Counts the entity of that type as left out.
+    void Refuse(const QByteArray& type);
 
     std::string m_output;
     QByteArray m_acadVersion;
     QByteArray m_codePage;
     std::size_t m_outputGroups = 0;
     int m_refused = 0;
+    std::vector<std::pair<QByteArray, int>> m_skipped;
+    bool m_endMissing = false;
     // A POLYLINE being written: its VERTEX and SEQEND follow it.
     bool m_inPolyline = false;
     bool m_readPaperSpace = false;
@@ -181,6 +210,7 @@ private:
     std::vector<Layout> m_layouts;
     std::vector<DimensionStyle> m_dimensionStyles;
     std::map<QByteArray, QByteArray> m_imageFiles;
+    std::vector<HatchPattern> m_hatchPatterns;
     double m_lineTypeScale = 1.0;
     // Layouts as read, with their block record's handle in place of block.
     std::vector<Layout> m_layoutObjects;

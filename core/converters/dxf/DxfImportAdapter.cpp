@@ -2,6 +2,7 @@
 
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/DxfGroupFilter.h"
+#include "core/converters/dxf/DxfImportedKind.h"
 #include "core/converters/dxf/DxfTextDecoder.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGe.h"
@@ -29,6 +30,7 @@
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/features/TextLayout.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/settings/DimensionSetting.h"
@@ -40,6 +42,7 @@
 #include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 #include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
@@ -55,9 +58,6 @@ namespace {
 
 using TqGe::kPi;
 constexpr double kDegreesPerRadian = 180.0 / kPi;
-// A text's DXF height is its capital height; a character cell here is the
-// whole ascent and descent, which for common fonts is about 1.4 times that.
-constexpr double kAutoTextHeightFactor = 1.4;
 // Points per knot span of a spline drawn as a polyline.
 constexpr int kPointsPerSpan = 16;
 // The length a dot of a DXF line type (dash length 0) is given, in mm.
@@ -1058,15 +1058,20 @@ std::unique_ptr<Feature2dBase> DxfImportAdapter::MakeSplineFeature(
 }
 
 double DxfImportAdapter::TextHeightFactor() const {
-    if (m_setting.AdjustmentTextHightRead == 0) {
+    // The automatic factor is the font's own, which CellHeight applies always.
+    if (m_setting.AdjustmentTextHightRead == 0 ||
+        m_setting.AdjustmentTextHightFacterAutoRead != 0) {
         return 1.0;
-    }
-    if (m_setting.AdjustmentTextHightFacterAutoRead != 0) {
-        return kAutoTextHeightFactor;
     }
     return m_setting.TextHiFacterRead > 0.0 && std::isfinite(m_setting.TextHiFacterRead)
                ? m_setting.TextHiFacterRead
                : 1.0;
+}
+
+double DxfImportAdapter::CellHeight(double capitalHeight, const TextSetting& setting) const {
+    // A DXF height is the capital letters' height; a text height here is the
+    // character cell's, which the font's capitals fill a share of.
+    return capitalHeight / TextLayout::GetFontShares(setting).capital * TextHeightFactor();
 }
 
 namespace {
@@ -1170,10 +1175,22 @@ void DxfImportAdapter::addText(const DL_TextData& data) {
         degrees = 180.0 - degrees;
     }
     setting.SetAlignment(alignment);
-    if (data.height > 0.0) {
-        setting.SetTextHeight(data.height * TextHeightFactor());
-    }
     ApplyTextStyle(data.style, data.xScaleFactor, setting);
+    if (data.height > 0.0) {
+        setting.SetTextHeight(CellHeight(data.height, setting));
+    }
+    // A text on its base line (every one but a middle, bottom or top one)
+    // has its cell's bottom the font's descent below; a top one its cell's
+    // top above the cap line.
+    const TextLayout::FontShares shares = TextLayout::GetFontShares(setting);
+    double rise = 0.0;
+    if (alignment < 3 && vertical == 0 && horizontal != 4) {
+        rise = -shares.descent * setting.GetTextHeight();
+    } else if (alignment >= 6) {
+        rise = (1.0 - shares.descent - shares.capital) * setting.GetTextHeight();
+    }
+    const double radians = degrees / kDegreesPerRadian;
+    point = TqGePnt2d(point.X() - rise * std::sin(radians), point.Y() + rise * std::cos(radians));
     setting.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0);
     const QString text = DxfTextDecoder::ReplaceSpecials(m_decoder.Decode(data.text));
     if (text.trimmed().isEmpty()) {
@@ -1203,16 +1220,19 @@ void DxfImportAdapter::addMText(const DL_MTextData& data) {
     // the bottom row up.
     const int attachment = std::clamp(data.attachmentPoint, 1, 9) - 1;
     setting.SetAlignment((2 - attachment / 3) * 3 + attachment % 3);
+    ApplyTextStyle(data.style, 1.0, setting);
+    const double capital =
+        data.height > 0.0 ? data.height
+                          : setting.GetTextHeight() * TextLayout::GetFontShares(setting).capital;
     if (data.height > 0.0) {
-        setting.SetTextHeight(data.height * TextHeightFactor());
+        setting.SetTextHeight(CellHeight(data.height, setting));
     }
     // DXF lines lie 5/3 of the capital height apart times the spacing
     // factor; here the spacing is the gap between character cells.
-    const double capital = data.height > 0.0 ? data.height : setting.GetTextHeight();
     const double factor = data.lineSpacingFactor > 0.0 ? data.lineSpacingFactor : 1.0;
-    const double pitch = std::max(capital * factor * 5.0 / 3.0, setting.GetTextHeight());
+    const double pitch =
+        std::max(capital * TextHeightFactor() * factor * 5.0 / 3.0, setting.GetTextHeight());
     setting.SetLineSpacing(pitch - setting.GetTextHeight());
-    ApplyTextStyle(data.style, 1.0, setting);
     setting.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0);
     // The insertion point and direction of a multi-line text are world values.
     const double degrees = std::hypot(data.dirx, data.diry) > 1e-12
@@ -1223,7 +1243,16 @@ void DxfImportAdapter::addMText(const DL_MTextData& data) {
     if (text.trimmed().isEmpty()) {
         return;
     }
-    const TqGePnt2d point(data.ipx, data.ipy);
+    // A top row hangs from its first line's cap line: the cell's top lies
+    // above it.
+    TqGePnt2d point(data.ipx, data.ipy);
+    if (attachment / 3 == 0) {
+        const TextLayout::FontShares shares = TextLayout::GetFontShares(setting);
+        const double rise = (1.0 - shares.descent - shares.capital) * setting.GetTextHeight();
+        const double radians = degrees / kDegreesPerRadian;
+        point =
+            TqGePnt2d(point.X() - rise * std::sin(radians), point.Y() + rise * std::cos(radians));
+    }
     if (m_setting.ResolveMtext == 0) {
         std::unique_ptr<Text2dFeature> feature =
             FeatureCreator::CreateTextFeature(text, point, NormalizedDegrees(degrees), &setting);
@@ -1709,7 +1738,7 @@ const DimensionSetting* DxfImportAdapter::CurrentDimensionSetting() {
     DimensionSetting& setting = m_dimensionSetting;
     if (style.textHeight && *style.textHeight > 0.0) {
         TextSetting font = setting.GetDimTextFont();
-        if (font.SetTextHeight(*style.textHeight * TextHeightFactor()) != 0) {
+        if (font.SetTextHeight(CellHeight(*style.textHeight, font)) != 0) {
             setting.SetDimTextFont(font);
         }
     }
@@ -1995,30 +2024,55 @@ void DxfImportAdapter::FlushLeader() {
 }
 
 void DxfImportAdapter::addSolid(const DL_SolidData& data) {
+    // Corners 1, 2, 4, 3 run round it.
+    AddFilledCorners(data, {0, 1, 3, 2}, kDxfImportedSolid);
+}
+
+void DxfImportAdapter::addTrace(const DL_TraceData& data) {
+    AddFilledCorners(data, {0, 1, 3, 2}, kDxfImportedTrace);
+}
+
+void DxfImportAdapter::add3dFace(const DL_3dFaceData& data) {
+    // Seen from above, a face is the area its corners run round.
+    AddFilledCorners(data, {0, 1, 2, 3}, kDxfImported3dFace);
+}
+
+void DxfImportAdapter::AddFilledCorners(const DL_TraceData& data, const std::array<int, 4>& order,
+                                        int kind) {
     FlushPending();
-    if (m_openBlock == nullptr) {
-        return;  // read only as the filled arrows blocks draw with
-    }
-    // Corners 1, 2, 4, 3 run round it; a triangle repeats its third. The
-    // outline is kept, as a resolved filled arrow is.
-    TqArrayOfGePnt2d points;
-    for (const int corner : {0, 1, 3, 2}) {
-        const TqGePnt2d point(data.x[corner], data.y[corner]);
-        if (points.Length() == 0 || !points.GetAt(points.Length() - 1).IsEqual(point, 1e-9)) {
-            points.Add(point);
+    const EntityStyle style = CurrentStyle();
+    // A triangle repeats its last corner.
+    std::vector<TqGePnt2d> corners;
+    for (const int corner : order) {
+        const TqGePnt2d point = ToWorld(style, data.x[corner], data.y[corner]);
+        if (!point.IsFinite()) {
+            ++m_refused;
+            return;
+        }
+        if (corners.empty() || !corners.back().IsEqual(point, 1e-9)) {
+            corners.push_back(point);
         }
     }
-    if (points.Length() < 3) {
-        ++m_refused;
+    if (corners.size() > 1 && corners.front().IsEqual(corners.back(), 1e-9)) {
+        corners.pop_back();
+    }
+    Region2dFeature outline;
+    for (std::size_t i = 0; i < corners.size() && corners.size() >= 3; ++i) {
+        Line2dFeature side;
+        if (side.SetPoint(corners[i], corners[(i + 1) % corners.size()]) == 0 ||
+            outline.AddFeature(side.Clone()) < 0) {
+            corners.clear();
+        }
+    }
+    Hatch2dFeature solid;
+    if (corners.size() < 3 || solid.SetOuterRegion(outline) == 0 ||
+        solid.SetHatchType(Hatch2dFeature::kHatchTypeSolid) == 0 || solid.IsValidRegion() == 0) {
+        ++m_refused;  // no area to fill
         return;
     }
-    points.Add(points.GetAt(0));
-    Polyline2dFeature outline;
-    if (outline.SetPointArray(points) == 0) {
-        ++m_refused;
-        return;
-    }
-    AddFeature(outline, CurrentStyle());
+    solid.SetRegionDisplayMode(0);
+    SetDxfImportedKind(solid, kind);
+    AddFeature(solid, style);
 }
 
 // ---- hatches
@@ -2296,6 +2350,48 @@ void DxfImportAdapter::addHatch(const DL_HatchData& data) {
     m_hatchSolid = data.solid || Upper(m_hatchPattern) == QStringLiteral("SOLID");
     m_hatchScale = data.scale;
     m_hatchAngle = data.angle;
+    m_hatchHandle = attributes.getHandle();
+}
+
+RecordId DxfImportAdapter::PatternFromFile() {
+    if (m_hatchPatterns == nullptr || m_hatchHandle < 1 ||
+        static_cast<std::size_t>(m_hatchHandle) > m_hatchPatterns->size()) {
+        return -1;
+    }
+    const std::vector<DxfGroupFilter::PatternLine>& lines =
+        (*m_hatchPatterns)[static_cast<std::size_t>(m_hatchHandle) - 1].lines;
+    if (lines.empty() || lines.size() > LineHatchPattern::kMaxLineItemCount) {
+        return -1;
+    }
+    // The file's lines are scaled and turned with the hatch: undone here, the
+    // hatch's format does it again.
+    const double scale = std::isfinite(m_hatchScale) && m_hatchScale > 1e-9 ? m_hatchScale : 1.0;
+    const double angle = std::isfinite(m_hatchAngle) ? m_hatchAngle : 0.0;
+    const double turn = -angle * std::numbers::pi / 180.0;
+    LineHatchPattern pattern;
+    if (pattern.SetPatternName(m_hatchPattern.isEmpty() ? QStringLiteral("_USER")
+                                                        : m_hatchPattern) == 0) {
+        return -1;
+    }
+    for (const DxfGroupFilter::PatternLine& line : lines) {
+        const double direction = line.degrees * std::numbers::pi / 180.0;
+        // The spacing is the offset's part across the lines; its part along
+        // them (a stagger) has no place in a line family.
+        const double space = std::fabs(std::cos(direction) * line.offset.second -
+                                       std::sin(direction) * line.offset.first) /
+                             scale;
+        const auto [x, y] = line.base;
+        LineHatchPatternLineItem item;
+        const double degrees = std::fmod(std::fmod(line.degrees - angle, 360.0) + 360.0, 360.0);
+        if (item.SetPoint(TqGePnt2d((x * std::cos(turn) - y * std::sin(turn)) / scale,
+                                    (x * std::sin(turn) + y * std::cos(turn)) / scale)) == 0 ||
+            item.SetAngle(degrees) == 0 || item.SetSpace(space) == 0 ||
+            pattern.AddLineItem(item) < 0) {
+            return -1;
+        }
+    }
+    CloseFeatureRun();
+    return m_document.AddHatchPattern(pattern);
 }
 
 void DxfImportAdapter::addHatchLoop(const DL_HatchLoopData&) {
@@ -2415,8 +2511,10 @@ void DxfImportAdapter::FlushHatch() {
             hatch.SetHatchType(Hatch2dFeature::kHatchTypeSolid);
         } else {
             const HatchPatternTable* patterns = m_document.GetHatchPatternTable();
-            const RecordId id =
-                patterns != nullptr ? patterns->GetHatchPatternID(m_hatchPattern) : -1;
+            RecordId id = patterns != nullptr ? patterns->GetHatchPatternID(m_hatchPattern) : -1;
+            if (id <= 0) {
+                id = PatternFromFile();
+            }
             if (id > 0) {
                 hatch.SetHatchType(Hatch2dFeature::kHatchTypeUser);
                 hatch.SetPatternID(static_cast<int>(id));

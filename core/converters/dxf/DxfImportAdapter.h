@@ -90,6 +90,10 @@ public:
     }
     // Dash lengths of the line types are multiplied by this ($LTSCALE).
     void SetLineTypeScale(double scale) { m_lineTypeScale = scale; }
+    // The hatches' pattern lines, by the handle the filter gave each HATCH.
+    void SetHatchPatterns(const std::vector<DxfGroupFilter::HatchPattern>* patterns) {
+        m_hatchPatterns = patterns;
+    }
     // IMAGEs whose picture file was not found or not readable: they keep
     // their frame.
     int GetMissingImageCount() const { return m_missingImages; }
@@ -133,6 +137,8 @@ public:
     void endBlock() override;
     void addInsert(const DL_InsertData& data) override;
     void addSolid(const DL_SolidData& data) override;
+    void addTrace(const DL_TraceData& data) override;
+    void add3dFace(const DL_3dFaceData& data) override;
     void addDimLinear(const DL_DimensionData& data, const DL_DimLinearData& edata) override;
     void addDimAlign(const DL_DimensionData& data, const DL_DimAlignedData& edata) override;
     void addDimRadial(const DL_DimensionData& data, const DL_DimRadialData& edata) override;
@@ -156,6 +162,10 @@ public:
     // The standard pattern (0..52) standing in for a DXF pattern of that
     // name turned by angle degrees.
     static int StandardPatternFor(const QString& name, double angle);
+    // The open hatch's pattern lines as a line pattern of the document under
+    // the hatch's pattern name, at scale 1 and angle 0; its id, or -1 when
+    // the lines make none.
+    RecordId PatternFromFile();
     // Loops a hatch may have: finding which loop holds which takes the
     // square of their number. Past the point tests that would take, the
     // loops' boxes alone decide.
@@ -303,13 +313,20 @@ private:
     // The feature as the plain features it is drawn with, arrows too.
     void AddResolved(const Feature2dBase& feature, const EntityStyle& style);
     void FlushLeader();
+    // A solid, trace or face: a solid hatch of the area its corners (in
+    // that order) run round, marked as read from its kind.
+    void AddFilledCorners(const DL_TraceData& data, const std::array<int, 4>& order, int kind);
     // The index in m_layerValues of the layer of that name, made when new;
     // past kMaxLayerCount layers, layer "0".
     std::size_t LayerIndex(const QString& name);
     std::int16_t LineTypeNo(const QString& name);
     std::int16_t LayerColorNo(ColorRef color);
     ColorRef ApplyWhite(ColorRef color) const;
+    // The user's factor on the texts' heights, 1 unless set by hand.
     double TextHeightFactor() const;
+    // The text height of a text of that capital height (a DXF height) in
+    // the setting's font.
+    double CellHeight(double capitalHeight, const TextSetting& setting) const;
 
     // ---- images (DxfImportAdapterImages.cpp)
     // The picture of an IMAGEDEF handle as an image feature to copy (copies
@@ -407,6 +424,8 @@ private:
     bool m_hatchSolid = false;
     int m_hatchIslandStyle = 0;  // 0 normal, 1 outer areas only, 2 islands ignored
     QString m_hatchPattern;
+    int m_hatchHandle = 0;
+    const std::vector<DxfGroupFilter::HatchPattern>* m_hatchPatterns = nullptr;
     double m_hatchScale = 1.0;
     double m_hatchAngle = 0.0;
     EntityStyle m_hatchStyle;

@@ -2,6 +2,7 @@
 
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/AcadConvert.h"
+#include "core/converters/dxf/DxfBinaryDecoder.h"
 #include "core/converters/dxf/DxfGroupFilter.h"
 #include "core/converters/dxf/DxfImportAdapter.h"
 #include "core/converters/dxf/DxfTextDecoder.h"
@@ -189,11 +190,15 @@ std::vector<DxfGroupFilter::Viewport> ViewportsOn(const DxfGroupFilter& filter,
 }  // namespace
 
 int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)>& notify) {
-    const qsizetype size = std::max<qsizetype>(data.size(), 1);
+    // Binary DXF is read as the text it stands for.
+    const QByteArray decoded =
+        dxfbinary::IsBinaryDxf(data) ? dxfbinary::ToText(data) : QByteArray();
+    const QByteArray& text = decoded.isEmpty() ? data : decoded;
+    const qsizetype size = std::max<qsizetype>(text.size(), 1);
     DxfGroupFilter filter;
     filter.SetReadPaperSpace(m_setting.ModelSpaceOnlyRead == 0);
     filter.SetWidePolylinesAsHatches(m_setting.ConvWPolylineToHatch != 0);
-    const DxfGroupFilter::Result filtered = filter.Run(data, [&](qsizetype done) {
+    const DxfGroupFilter::Result filtered = filter.Run(text, [&](qsizetype done) {
         return notify(NotifyProgressInfo::kStageStep, static_cast<int>(done * kFilterShare / size));
     });
     switch (filtered) {
@@ -210,6 +215,11 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     if (m_document.GetActiveDrawingFeature() == nullptr) {
         return AcadConvert::kNoDocument;
     }
+    ACadConvSetting::SkippedEntities skipped;
+    for (const auto& [type, count] : filter.GetSkipped()) {
+        skipped.emplace_back(QString::fromLatin1(type), count);
+    }
+    m_setting.SetSkippedEntities(std::move(skipped));
     // Placed on the paper, the model space is a part drawing of its own,
     // which the adapter fills as the active drawing.
     const RecordId paperId = m_document.GetActiveDrawingID();
@@ -247,13 +257,14 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
         layoutBlocks.emplace_back(QString::fromLatin1(layout.block), id);
     }
     DxfImportAdapter adapter(m_document, m_setting, decoder);
-    adapter.LimitExpansion(data.size());
+    adapter.LimitExpansion(text.size());
     adapter.SetFileTitle(m_fileTitle);
     adapter.SetLayoutBlocks(std::move(layoutBlocks));
     adapter.SetLineEnds(&filter.GetLineEnds());
     adapter.SetDimensionStyles(&filter.GetDimensionStyles());
     adapter.SetImageFiles(&filter.GetImageFiles(), m_folder);
     adapter.SetLineTypeScale(filter.GetLineTypeScale());
+    adapter.SetHatchPatterns(&filter.GetHatchPatterns());
     if (modelId != kNoRecord) {
         adapter.SetPaperDrawing(paperId);
     }
@@ -291,8 +302,10 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
         if (!PlaceModelSpace(paperId, modelId, filter)) {
             return AcadConvert::kMalformed;
         }
-        // A laid-out paper space names its sheet.
-        if (!activeLayoutName.isEmpty() && !ViewportsOn(filter, QByteArray()).empty() &&
+        // A paper space that holds something names its sheet.
+        const bool paperUsed = !ViewportsOn(filter, QByteArray()).empty() ||
+                               m_document.GetNextFeatureRecordID(paperId, -1, 0) != -1;
+        if (!activeLayoutName.isEmpty() && paperUsed &&
             m_document.ChangeDrawingFeature(activeLayoutName) == nullptr) {
             m_document.SetDrawingName(paperId, activeLayoutName, 0);
         }

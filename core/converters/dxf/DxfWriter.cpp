@@ -4,6 +4,7 @@
 #include "core/converters/dxf/AcadConvert.h"
 #include "core/converters/dxf/AciColor.h"
 #include "core/converters/dxf/DxfFileWriter.h"
+#include "core/converters/dxf/DxfImportedKind.h"
 #include "core/tqge/TqGeBSplineCurve2d.h"
 #include "core/vivoru/edit/FeatureResolver.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
@@ -18,6 +19,7 @@
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -26,16 +28,22 @@
 #include "core/vivoru/features/ResolvedFeature2dList.h"
 #include "core/vivoru/features/SemiInfiniteLine2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/features/TextLayout.h"
 #include "core/vivoru/features/TwoPointDimension2dFeature.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/FeatureRecordLayerList.h"
+#include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/settings/UserDefinedHatchFormat.h"
 #include "core/vivoru/tables/ColorFeature.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
@@ -50,6 +58,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -96,12 +105,77 @@ bool IsSimpleKind(int kind) {
 }
 
 // Collects copies of the parts a resolver hands out.
+// A solid hatch read from a SOLID, TRACE or 3DFACE and still three or four
+// straight sides without islands: its corners in the entity's order, a
+// triangle's third repeated.
+std::optional<std::pair<DxfEntityWriter::Filled, std::array<TqGePnt2d, 4>>> FilledCornersOf(
+    const Hatch2dFeature& hatch) {
+    const int kind = DxfImportedKindOf(hatch);
+    if ((kind != kDxfImportedSolid && kind != kDxfImportedTrace && kind != kDxfImported3dFace) ||
+        hatch.GetHatchType() != Hatch2dFeature::kHatchTypeSolid ||
+        hatch.GetInnerRegionCount() != 0 || hatch.GetOuterRegion() == nullptr) {
+        return std::nullopt;
+    }
+    const Region2dFeature& region = *hatch.GetOuterRegion();
+    const int sides = region.GetFeatureCount();
+    if (sides < 3 || sides > 4) {
+        return std::nullopt;
+    }
+    std::array<TqGePnt2d, 4> round;
+    for (int i = 0; i < sides; ++i) {
+        const Feature2dBase* side = region.GetFeature(i);
+        if (side == nullptr || side->GetFeatureType() != kFeatureLine) {
+            return std::nullopt;
+        }
+        round[static_cast<std::size_t>(i)] =
+            static_cast<const Line2dFeature*>(side)->GetStartPoint();
+    }
+    if (sides == 3) {
+        round[3] = round[2];
+    }
+    if (kind == kDxfImported3dFace) {
+        return std::make_pair(DxfEntityWriter::Filled::kFace, round);
+    }
+    // A solid's corners 1, 2, 4, 3 run round it.
+    return std::make_pair(kind == kDxfImportedSolid ? DxfEntityWriter::Filled::kSolid
+                                                    : DxfEntityWriter::Filled::kTrace,
+                          std::array<TqGePnt2d, 4>{round[0], round[1], round[3], round[2]});
+}
+
+// The line pattern a user pattern hatch draws with; null for others.
+const LineHatchPattern* LinePatternOf(const Draw2dDocument& document, const Hatch2dFeature& hatch) {
+    const HatchPatternTable* table = document.GetHatchPatternTable();
+    if (hatch.GetHatchType() != Hatch2dFeature::kHatchTypeUser || table == nullptr ||
+        hatch.GetUserDefinedHatchFormat() == nullptr) {
+        return nullptr;
+    }
+    const HatchPatternBase* pattern = table->GetHatchPattern(hatch.GetPatternID());
+    return pattern != nullptr && pattern->GetPatternKind() == HatchPatternBase::kPatternKindLine
+               ? static_cast<const LineHatchPattern*>(pattern)
+               : nullptr;
+}
+
 int CollectPart(const DrawingFeatureBase* /*drawing*/, const Feature2dBase* part, void* userData) {
     if (part != nullptr) {
         static_cast<std::vector<std::unique_ptr<Feature2dBase>>*>(userData)->push_back(
             part->Clone());
     }
     return 1;
+}
+
+// How far above a text's cell (its bottom, middle or top row) the DXF
+// anchor lies: the base line for the bottom row, the cap line for the top.
+double AnchorRise(int row, const TextLayout::FontShares& shares, double cell) {
+    if (row == 0) {
+        return shares.descent * cell;
+    }
+    return row == 2 ? -(1.0 - shares.descent - shares.capital) * cell : 0.0;
+}
+
+// The point moved up the text's frame turned by degrees.
+DxfEntityWriter::Point Rise(const DxfEntityWriter::Point& point, double degrees, double rise) {
+    const double radians = degrees * std::numbers::pi / 180.0;
+    return {point.x - rise * std::sin(radians), point.y + rise * std::cos(radians)};
 }
 
 QStringList SplitLines(const QString& text) {
@@ -195,6 +269,8 @@ int DxfWriter::Write(const QString& path) {
     m_r12 = m_setting.DwgSaveVer == 1;
     m_trueDimensions = !m_r12 && m_setting.ResolveDimensionWrite == 0;
     m_targets.clear();
+    m_sheets.clear();
+    m_model = nullptr;
     m_dimensionBlocks.clear();
     m_dimensionOf.clear();
     m_pictures.clear();
@@ -219,7 +295,7 @@ int DxfWriter::Write(const QString& path) {
 }
 
 int DxfWriter::Collect() {
-    DrawingFeatureBase* main =
+    const DrawingFeatureBase* main =
         m_setting.DrawingID > 0 ? m_document.GetDrawingFeatureByID(m_setting.DrawingID) : nullptr;
     if (!IsWrittenDrawing(main)) {
         if (m_setting.QKDrawingSaveType == 1) {
@@ -230,12 +306,51 @@ int DxfWriter::Collect() {
     if (!IsWrittenDrawing(main)) {
         return AcadConvert::kNoDocument;
     }
-    m_targets.emplace_back();
-    CollectDrawing(*main, m_targets.back());
-    if (m_setting.QKDrawingSaveType != 1) {
+    const bool everyDrawing = m_setting.QKDrawingSaveType != 1;
+    // A paper showing a part drawing is that drawing seen on a sheet: the
+    // model space takes the part drawing, the paper space the sheet.
+    const DrawingFeatureBase* model = main;
+    std::vector<const DrawingFeatureBase*> papers;
+    if (main->IsPaperFeature()) {
+        if (const DrawingFeatureBase* shown = ShownModel(*main)) {
+            model = shown;
+            papers.push_back(main);
+        }
+    }
+    if (everyDrawing) {
+        std::vector<const DrawingFeatureBase*> others;
         for (int i = 0; i < m_document.GetDrawingFeatureCount(); ++i) {
             const DrawingFeatureBase* drawing = m_document.GetDrawingFeatureByIndex(i);
-            if (drawing == main || !IsWrittenDrawing(drawing)) {
+            if (drawing != model && drawing != main && drawing->IsPaperFeature()) {
+                others.push_back(drawing);
+            }
+        }
+        // The active layout is one that shows the model, where one does.
+        std::stable_partition(others.begin(), others.end(), [&](const DrawingFeatureBase* paper) {
+            return ShownModel(*paper) == model && model != main;
+        });
+        papers.insert(papers.end(), others.begin(), others.end());
+    }
+    m_model = model;
+    m_targets.emplace_back();
+    CollectDrawing(*model, m_targets.back());
+    std::vector<QString> layoutNames{QStringLiteral("Model")};
+    for (const DrawingFeatureBase* paper : papers) {
+        // R12 has one paper space, for a sheet of the model: other papers
+        // are blocks there.
+        if (m_r12 && (!m_sheets.empty() || !model->IsPartFeature())) {
+            break;
+        }
+        m_sheets.emplace_back();
+        CollectSheet(*paper, m_sheets.back());
+        m_sheets.back().name = UniqueName(paper->GetDrawingName(), layoutNames);
+    }
+    if (everyDrawing) {
+        for (int i = 0; i < m_document.GetDrawingFeatureCount(); ++i) {
+            const DrawingFeatureBase* drawing = m_document.GetDrawingFeatureByIndex(i);
+            const bool sheet = std::find(papers.begin(), papers.end(), drawing) - papers.begin() <
+                               static_cast<std::ptrdiff_t>(m_sheets.size());
+            if (drawing == model || sheet || !IsWrittenDrawing(drawing)) {
                 continue;
             }
             Target target;
@@ -250,6 +365,22 @@ int DxfWriter::Collect() {
             m_targets.push_back(std::move(target));
         }
     }
+    // The active layout lies in the entities; the second in "*Paper_Space0"
+    // (the handles other programs give the first two), the others after it.
+    for (std::size_t i = 0; i < m_sheets.size(); ++i) {
+        Sheet& sheet = m_sheets[i];
+        if (i == 0) {
+            sheet.blockRecordHandle = 0x1B;
+            sheet.layoutHandle = 0x1E;
+        } else if (i == 1) {
+            sheet.blockRecordHandle = 0x23;
+            sheet.layoutHandle = 0x26;
+        } else {
+            sheet.blockRecordHandle = kLayoutHandleBase + 2 * (i - 2);
+            sheet.layoutHandle = sheet.blockRecordHandle + 1;
+        }
+        sheet.target.blockName = i == 0 ? std::string() : "*Paper_Space" + std::to_string(i - 1);
+    }
 
     m_extents.SetVoid();
     m_total = 0;
@@ -257,6 +388,9 @@ int DxfWriter::Collect() {
         for (const Target& target : *list) {
             m_total += static_cast<int>(target.features.size());
         }
+    }
+    for (const Sheet& sheet : m_sheets) {
+        m_total += static_cast<int>(sheet.target.features.size() + sheet.viewports.size());
     }
     for (const std::unique_ptr<Feature2dBase>& feature : m_targets.front().features) {
         const int kind = feature->GetFeatureType();
@@ -272,11 +406,92 @@ int DxfWriter::Collect() {
     return AcadConvert::kDone;
 }
 
-void DxfWriter::CollectDrawing(const DrawingFeatureBase& drawing, Target& target) {
+const DrawingFeatureBase* DxfWriter::ShownModel(const DrawingFeatureBase& paper) const {
+    for (const RecordId id : paper.GetPartLayoutOrderList()) {
+        const PartDrawingLayout* layout = paper.GetPartLayoutByID(id);
+        if (layout == nullptr || layout->IsSelfPartLayout()) {
+            continue;
+        }
+        const DrawingFeatureBase* drawing = m_document.ChangeDrawingFeature(layout->GetDrawingID());
+        if (drawing != nullptr && drawing->IsPartFeature() &&
+            m_document.GetFeatureCount(drawing->GetDrawingID()) > 0) {
+            return drawing;
+        }
+    }
+    return nullptr;
+}
+
+void DxfWriter::CollectSheet(const DrawingFeatureBase& paper, Sheet& sheet) {
+    const auto& sized = static_cast<const Paper2dFeature&>(paper);
+    sheet.width = sized.GetPaperWidth();
+    sheet.height = sized.GetPaperHeight();
+    // Only the model space can be seen through a viewport; the paper does not
+    // draw it again, whether a viewport shows it or not.
+    std::vector<RecordId> modelLayouts;
+    for (const RecordId id : paper.GetPartLayoutOrderList()) {
+        const PartDrawingLayout* layout = paper.GetPartLayoutByID(id);
+        if (layout == nullptr || m_model == nullptr || !m_model->IsPartFeature() ||
+            layout->GetDrawingID() != m_model->GetDrawingID()) {
+            continue;
+        }
+        modelLayouts.push_back(id);
+        DxfEntityWriter::Viewport viewport;
+        if (MakeViewport(*layout, viewport)) {
+            viewport.id = static_cast<int>(sheet.viewports.size()) + 2;
+            sheet.viewports.push_back(viewport);
+        }
+    }
+    CollectDrawing(paper, sheet.target, modelLayouts);
+}
+
+bool DxfWriter::MakeViewport(const PartDrawingLayout& layout,
+                             DxfEntityWriter::Viewport& viewport) const {
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    layout.GetScale(scaleX, scaleY);
+    if (!(scaleX > 0.0) || std::fabs(scaleX - scaleY) > 1e-9 * scaleX) {
+        return false;
+    }
+    // The frame: the clip region's. A layout without one shows the whole
+    // drawing, as the model space does: no window adds to that.
+    const Region2dFeature* region = layout.GetRegion();
+    TqGeBndBox2d box;
+    TqArrayOfGePnt2d outline;
+    if (region == nullptr || !region->GetBox(box) || box.IsVoid() ||
+        !region->GetPolygon(outline, 1e-6 * std::max(box.GetWidth(), box.GetHeight()))) {
+        return false;
+    }
+    TqGeBndBox2d frame;
+    for (int i = 0; i < outline.Length(); ++i) {
+        TqGePnt2d corner = outline.GetAt(i);
+        layout.ConvertPointLocalToWorld(corner);
+        frame.Add(corner);
+    }
+    if (frame.IsVoid() || !(frame.GetWidth() > 1e-9) || !(frame.GetHeight() > 1e-9)) {
+        return false;
+    }
+    const TqGePnt2d centre = frame.GetCenter();
+    TqGePnt2d shown = centre;
+    layout.ConvertPointWorldToLocal(shown);
+    viewport.centre = ToPoint(centre);
+    viewport.width = frame.GetWidth();
+    viewport.height = frame.GetHeight();
+    viewport.viewCentre = ToPoint(shown);
+    viewport.viewHeight = frame.GetHeight() / scaleX;
+    viewport.twistDegrees = layout.GetAngle();
+    return true;
+}
+
+void DxfWriter::CollectDrawing(const DrawingFeatureBase& drawing, Target& target,
+                               const std::vector<RecordId>& skippedLayouts) {
     FeatureRecordLayerList list;
     m_document.GetFeatureRecordListInDisplayOrder(drawing.GetDrawingID(), list, nullptr, 1, 0);
     for (const FeatureRecordLayerList::Entry& entry : list.Entries()) {
         for (const FeatureLayout& record : entry.records) {
+            if (std::find(skippedLayouts.begin(), skippedLayouts.end(), record.GetLayoutID()) !=
+                skippedLayouts.end()) {
+                continue;  // the model space holds it
+            }
             const Feature2dBase* feature = m_document.GetFeature(record.GetFeatureRecord());
             if (feature == nullptr) {
                 continue;
@@ -357,27 +572,49 @@ void DxfWriter::Prepare(const DrawingFeatureBase& drawing, const Feature2dBase& 
     if (depth >= kMaxResolveDepth) {
         return;
     }
+    // AutoCAD 2000 draws a leader's arrow and line itself; its underline
+    // and text go out as they are drawn.
+    if (kind == kFeatureLead && !m_r12 &&
+        static_cast<const Lead2dFeature&>(feature).GetPointSize() >= 2) {
+        const auto& lead = static_cast<const Lead2dFeature&>(feature);
+        out.push_back(feature.Clone());
+        std::vector<std::unique_ptr<Feature2dBase>> parts = lead.GetParts();
+        const std::size_t drawn = lead.GetLeadSetting().GetType() != 0 ? 2 : 1;
+        for (std::size_t i = drawn; i < parts.size(); ++i) {
+            Prepare(drawing, *parts[i], depth + 1, out);
+        }
+        return;
+    }
     std::vector<std::unique_ptr<Feature2dBase>> parts;
     if (kind == kFeatureArrow) {
         FeatureResolver::ResolveArrowFeature(&drawing, &static_cast<const Arrow2dFeature&>(feature),
                                              CollectPart, &parts);
     } else if (kind == kFeatureHatch) {
         const auto& hatch = static_cast<const Hatch2dFeature&>(feature);
+        // What came as a solid goes out as one, in R12 too.
+        if (FilledCornersOf(hatch)) {
+            out.push_back(hatch.Clone());
+            return;
+        }
         FeatureResolver::ResolveHatchFeature(&m_document, &drawing, &hatch, CollectPart, &parts);
-        // AutoCAD 2000 fills solid hatches itself; their boundary, which the
-        // resolver hands out first, then only where it is shown.
-        if (!m_r12 && hatch.GetHatchType() == Hatch2dFeature::kHatchTypeSolid &&
+        // AutoCAD 2000 fills solid and line pattern hatches itself; their
+        // boundary, which the resolver hands out first, then only where it
+        // is shown.
+        const bool patterned = LinePatternOf(m_document, hatch) != nullptr;
+        if (!m_r12 && (hatch.GetHatchType() == Hatch2dFeature::kHatchTypeSolid || patterned) &&
             hatch.IsValidRegion() != 0) {
             out.push_back(hatch.Clone());
-            if (hatch.GetRegionDisplayMode() == 0) {
-                std::size_t boundary = 0;
-                for (int i = -1; i < hatch.GetInnerRegionCount(); ++i) {
-                    const Region2dFeature* region =
-                        i < 0 ? hatch.GetOuterRegion() : hatch.GetInnerRegion(i);
-                    boundary += static_cast<std::size_t>(region->GetFeatureCount());
-                }
-                parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(
-                                                               std::min(boundary, parts.size())));
+            std::size_t boundary = 0;
+            for (int i = -1; i < hatch.GetInnerRegionCount(); ++i) {
+                const Region2dFeature* region =
+                    i < 0 ? hatch.GetOuterRegion() : hatch.GetInnerRegion(i);
+                boundary += static_cast<std::size_t>(region->GetFeatureCount());
+            }
+            boundary = std::min(boundary, parts.size());
+            if (patterned) {
+                parts.resize(hatch.GetRegionDisplayMode() != 0 ? boundary : 0);
+            } else if (hatch.GetRegionDisplayMode() == 0) {
+                parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(boundary));
             }
         }
     } else {
@@ -518,16 +755,21 @@ void DxfWriter::NameTables() {
 
     std::vector<QString> lineTypeNames{QStringLiteral("BYBLOCK"), QStringLiteral("BYLAYER"),
                                        QStringLiteral("CONTINUOUS")};
+    // DXF names ignore case: the user's line types (those a file brought
+    // among them) keep their names before the standard ones are named.
     const LineTypeFeatureTable* lineTypes = m_document.GetLineTypeFeatureTable();
-    for (int i = 0; i < lineTypes->GetLineTypeSize(); ++i) {
-        const LineTypeFeature& lineType = lineTypes->GetAt(i);
-        const int number = lineType.GetLineTypeNo();
-        if (number == LineTypeFeatureTable::kLayerLineTypeNo) {
-            continue;
+    for (const bool user : {true, false}) {
+        for (int i = 0; i < lineTypes->GetLineTypeSize(); ++i) {
+            const LineTypeFeature& lineType = lineTypes->GetAt(i);
+            const int number = lineType.GetLineTypeNo();
+            if (number == LineTypeFeatureTable::kLayerLineTypeNo ||
+                (number >= LineTypeFeatureTable::kFirstUserLineTypeNo) != user) {
+                continue;
+            }
+            m_lineTypeNames[number] = number == 1
+                                          ? std::string("CONTINUOUS")
+                                          : UniqueName(lineType.GetLineTypeName(), lineTypeNames);
         }
-        m_lineTypeNames[number] = number == 1
-                                      ? std::string("CONTINUOUS")
-                                      : UniqueName(lineType.GetLineTypeName(), lineTypeNames);
     }
 
     std::vector<QString> styleNames{QStringLiteral("Standard")};
@@ -536,6 +778,9 @@ void DxfWriter::NameTables() {
         for (const Target& target : *list) {
             all.push_back(&target);
         }
+    }
+    for (const Sheet& sheet : m_sheets) {
+        all.push_back(&sheet.target);
     }
     for (const Target* target : all) {
         for (const std::unique_ptr<Feature2dBase>& feature : target->features) {
@@ -590,20 +835,18 @@ int DxfWriter::WriteFile(const QString& path) {
     if (!WriteFeatures(m_targets.front(), entities)) {
         return AcadConvert::kCancelled;
     }
+    if (!m_sheets.empty()) {
+        writer->SetPaperSpace(true);
+        const bool written = WriteFeatures(m_sheets.front().target, entities);
+        WriteViewports(m_sheets.front(), entities);
+        writer->SetPaperSpace(false);
+        if (!written) {
+            return AcadConvert::kCancelled;
+        }
+    }
     writer->sectionEnd();
     if (!m_r12) {
-        if (m_imageEntities.empty()) {
-            dxf.writeObjects(*writer);
-        } else {
-            // dxflib names the picture dictionary in the root dictionary by
-            // the next handle but one, and writes it as its application
-            // dictionary; the entries and definitions are ours.
-            const unsigned long dictionary = writer->getNextHandle() + 1;
-            dxf.writeObjects(*writer, "ACAD_IMAGE_DICT");
-            dxf.writeAppDictionary(*writer);
-            WriteImageObjects(*writer, dictionary);
-        }
-        dxf.writeObjectsEnd(*writer);
+        WriteObjects(*writer);
     }
     writer->dxfEOF();
     if (!writer->Commit()) {
@@ -621,9 +864,16 @@ void DxfWriter::WriteHeader(DL_WriterA& writer) const {
     writer.dxfString(1, m_r12 ? "AC1009" : "AC1015");
     if (!m_r12) {
         writer.dxfString(9, "$HANDSEED");
-        // Picture objects take handles from their own range.
-        writer.dxfHex(5, m_pictures.empty() ? std::max(0xFFFF, m_total + 0x10000)
-                                            : static_cast<int>(kImageHandleBase) + 2 * m_total + 2);
+        // Picture objects and the layouts past the second take handles from
+        // ranges of their own.
+        unsigned long seed = std::max(0xFFFF, m_total + 0x10000);
+        if (m_sheets.size() > 2) {
+            seed = kLayoutHandleBase + 2 * m_sheets.size();
+        }
+        if (!m_pictures.empty()) {
+            seed = kImageHandleBase + 2 * static_cast<unsigned long>(m_total) + 2;
+        }
+        writer.dxfHex(5, static_cast<int>(seed));
         writer.dxfString(9, "$INSUNITS");
         writer.dxfInt(70, 4);  // millimetres
         writer.dxfString(9, "$MEASUREMENT");
@@ -641,6 +891,15 @@ void DxfWriter::WriteHeader(DL_WriterA& writer) const {
     writer.coord(10, low.X(), low.Y());
     writer.dxfString(9, "$EXTMAX");
     writer.coord(10, high.X(), high.Y());
+    if (!m_sheets.empty()) {
+        // The active layout's sheet.
+        writer.dxfString(9, "$PLIMMIN");
+        writer.dxfReal(10, 0.0);
+        writer.dxfReal(20, 0.0);
+        writer.dxfString(9, "$PLIMMAX");
+        writer.dxfReal(10, m_sheets.front().width);
+        writer.dxfReal(20, m_sheets.front().height);
+    }
     writer.sectionEnd();
 }
 
@@ -727,26 +986,67 @@ void DxfWriter::WriteTables(DL_Dxf& dxf, DL_WriterA& writer) const {
     writer.tableEnd();
     dxf.writeDimStyle(writer, 2.5, 0.625, 0.625, 0.625, 2.5);
     if (!m_r12) {
-        dxf.writeBlockRecord(writer);
-        for (std::size_t i = 1; i < m_targets.size(); ++i) {
-            dxf.writeBlockRecord(writer, m_targets[i].blockName);
-        }
-        for (const Target& block : m_dimensionBlocks) {
-            dxf.writeBlockRecord(writer, block.blockName);
-        }
-        for (const Target& block : m_componentBlocks) {
-            dxf.writeBlockRecord(writer, block.blockName);
-        }
-        writer.tableEnd();
+        WriteBlockRecords(dxf, writer);
     }
     writer.sectionEnd();
+}
+
+void DxfWriter::WriteBlockRecords(DL_Dxf& dxf, DL_WriterA& writer) const {
+    const std::size_t layouts = std::max<std::size_t>(m_sheets.size(), 1);
+    writer.dxfString(0, "TABLE");
+    writer.dxfString(2, "BLOCK_RECORD");
+    writer.dxfHex(5, 1);
+    writer.dxfString(100, "AcDbSymbolTable");
+    writer.dxfInt(70, static_cast<int>(1 + layouts + m_targets.size() - 1 +
+                                       m_dimensionBlocks.size() + m_componentBlocks.size()));
+    // The model and paper spaces, each naming its layout.
+    const auto spaceRecord = [&writer](unsigned long handle, const std::string& name,
+                                       unsigned long layout) {
+        writer.dxfString(0, "BLOCK_RECORD");
+        writer.dxfHex(5, static_cast<int>(handle));
+        writer.dxfString(100, "AcDbSymbolTableRecord");
+        writer.dxfString(100, "AcDbBlockTableRecord");
+        writer.dxfString(2, name);
+        writer.dxfHex(340, static_cast<int>(layout));
+    };
+    spaceRecord(0x1F, "*Model_Space", 0x22);
+    spaceRecord(0x1B, "*Paper_Space", 0x1E);
+    for (std::size_t i = 1; i < m_sheets.size(); ++i) {
+        spaceRecord(m_sheets[i].blockRecordHandle, m_sheets[i].target.blockName,
+                    m_sheets[i].layoutHandle);
+    }
+    for (std::size_t i = 1; i < m_targets.size(); ++i) {
+        dxf.writeBlockRecord(writer, m_targets[i].blockName);
+    }
+    for (const Target& block : m_dimensionBlocks) {
+        dxf.writeBlockRecord(writer, block.blockName);
+    }
+    for (const Target& block : m_componentBlocks) {
+        dxf.writeBlockRecord(writer, block.blockName);
+    }
+    writer.tableEnd();
+}
+
+void DxfWriter::WriteViewports(const Sheet& sheet, DxfEntityWriter& entities) const {
+    for (const DxfEntityWriter::Viewport& viewport : sheet.viewports) {
+        entities.ViewportEntity(viewport);
+    }
 }
 
 bool DxfWriter::WriteBlocks(DL_Dxf& dxf, DL_WriterA& writer, DxfEntityWriter& entities) {
     writer.sectionBlocks();
     if (!m_r12) {
-        for (const char* name : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
+        for (const char* name : {"*Model_Space", "*Paper_Space"}) {
             dxf.writeBlock(writer, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
+            dxf.writeEndBlock(writer, name);
+        }
+        for (std::size_t i = 1; i < m_sheets.size(); ++i) {
+            const std::string& name = m_sheets[i].target.blockName;
+            dxf.writeBlock(writer, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
+            if (!WriteFeatures(m_sheets[i].target, entities)) {
+                return false;
+            }
+            WriteViewports(m_sheets[i], entities);
             dxf.writeEndBlock(writer, name);
         }
     }
@@ -952,8 +1252,25 @@ void DxfWriter::WriteFeature(const Feature2dBase& feature, DxfEntityWriter& enti
         case kFeatureText:
             WriteText(static_cast<const Text2dFeature&>(feature), entities);
             break;
+        case kFeatureLead: {
+            const auto& lead = static_cast<const Lead2dFeature&>(feature);
+            std::vector<Point> points;
+            for (int i = 0; i < lead.GetPointSize(); ++i) {
+                points.push_back(ToPoint(lead.GetPoint(i)));
+            }
+            entities.Leader(attributes, lead.GetLeadSetting().GetType() != 0, points);
+            break;
+        }
         case kFeatureHatch: {
             const auto& hatch = static_cast<const Hatch2dFeature&>(feature);
+            if (const auto filled = FilledCornersOf(hatch)) {
+                std::array<Point, 4> corners;
+                for (std::size_t i = 0; i < corners.size(); ++i) {
+                    corners[i] = ToPoint(filled->second[i]);
+                }
+                entities.FilledCorners(attributes, filled->first, corners);
+                break;
+            }
             DxfEntityWriter::Attributes fill = attributes;
             fill.color = AciColor::kByLayer;
             fill.trueColor = -1;
@@ -977,9 +1294,43 @@ void DxfWriter::WriteFeature(const Feature2dBase& feature, DxfEntityWriter& enti
                     loops.push_back(std::move(loop));
                 }
             }
-            if (!loops.empty()) {
-                entities.SolidHatch(fill, loops);
+            if (loops.empty()) {
+                break;
             }
+            const LineHatchPattern* pattern = LinePatternOf(m_document, hatch);
+            if (pattern == nullptr) {
+                entities.SolidHatch(fill, loops);
+                break;
+            }
+            if (hatch.GetPatternColorNo() != 0) {
+                DxfColor(hatch.GetPatternColorNo(), 0, fill.color, fill.trueColor);
+            }
+            const UserDefinedHatchFormat& format = *hatch.GetUserDefinedHatchFormat();
+            const double scale = format.GetPatternScale();
+            const double turn = format.GetPatternAngle() * std::numbers::pi / 180.0;
+            DxfEntityWriter::Pattern lines;
+            lines.name = Encode(pattern->GetPatternName());
+            // Its lines go with it: a custom pattern, unless drawn as one family.
+            lines.type =
+                pattern->GetPatternName().compare(u"_USER", Qt::CaseInsensitive) == 0 ? 0 : 2;
+            lines.scale = scale;
+            lines.degrees = format.GetPatternAngle();
+            for (int i = 0; i < pattern->GetLineItemCount(); ++i) {
+                const LineHatchPatternLineItem& item = pattern->GetLineItem(i);
+                const double degrees = item.GetAngle() + format.GetPatternAngle();
+                const double across = (degrees + 90.0) * std::numbers::pi / 180.0;
+                const TqGePnt2d base(
+                    hatch.GetPoint().X() + scale * (item.GetPoint().X() * std::cos(turn) -
+                                                    item.GetPoint().Y() * std::sin(turn)),
+                    hatch.GetPoint().Y() + scale * (item.GetPoint().X() * std::sin(turn) +
+                                                    item.GetPoint().Y() * std::cos(turn)));
+                const double space = scale * item.GetSpace();
+                lines.lines.push_back({std::fmod(degrees, 360.0),
+                                       ToPoint(base),
+                                       {space * std::cos(across), space * std::sin(across)},
+                                       {}});
+            }
+            entities.PatternHatch(fill, loops, lines);
             break;
         }
         case kFeatureComponent: {
@@ -1094,13 +1445,17 @@ void DxfWriter::WriteText(const Text2dFeature& text, DxfEntityWriter& entities) 
         return;
     }
     const TextSetting setting = text.GetTextSetting();
-    double height = setting.GetTextHeight();
+    // The user's factor, unless automatic: the font's own share below.
+    double scale = 1.0;
     if (m_setting.AdjustmentTextHightWrite != 0 &&
         m_setting.AdjustmentTextHightFacterAutoWrite == 0 &&
         std::isfinite(m_setting.TextHiFacterWrite) && m_setting.TextHiFacterWrite > 0.0) {
-        height *= m_setting.TextHiFacterWrite;
+        scale = m_setting.TextHiFacterWrite;
     }
-    const double scale = setting.GetTextHeight() > 0.0 ? height / setting.GetTextHeight() : 1.0;
+    // A DXF height is the capital letters' height, here a share of the cell.
+    const TextLayout::FontShares shares = TextLayout::GetFontShares(setting);
+    const double cell = setting.GetTextHeight() * scale;
+    const double height = cell * shares.capital;
     const double lineSpacing = setting.GetLineSpacing() * scale;
     const int alignment = std::clamp(setting.GetAlignment(), 0, 8);
     const int horizontal = alignment % 3;
@@ -1116,11 +1471,15 @@ void DxfWriter::WriteText(const Text2dFeature& text, DxfEntityWriter& entities) 
         if (line.contains(QLatin1String("%%"))) {
             line.replace(QLatin1String("%"), QLatin1String("%%%"));
         }
-        entities.Text(attributes, base, height, degrees, setting.GetWidthFactor(), horizontal,
-                      row + 1, Encode(line), style);
+        // A text standing on its cell's bottom stands on the base line the
+        // font's descent above it; one hanging from its cell's top hangs from
+        // the cap line below it.
+        entities.Text(attributes, Rise(base, degrees, AnchorRise(row, shares, cell)), height,
+                      degrees, setting.GetWidthFactor(), horizontal, row == 0 ? 0 : row + 1,
+                      Encode(line), style);
         return;
     }
-    const double pitch = height + lineSpacing;
+    const double pitch = cell + lineSpacing;
     if (!entities.IsR12()) {
         QString joined;
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -1130,14 +1489,16 @@ void DxfWriter::WriteText(const Text2dFeature& text, DxfEntityWriter& entities) 
             line.replace(QLatin1String("}"), QLatin1String("\\}"));
             joined += (i > 0 ? QStringLiteral("\\P") : QString()) + line;
         }
-        // MTEXT spaces lines at 5/3 of the height times the factor.
+        // MTEXT spaces lines at 5/3 of the height times the factor, and hangs
+        // a top row from its first cap line.
         const double factor = std::clamp(pitch / (height * 5.0 / 3.0), 0.25, 4.0);
-        entities.MText(attributes, base, height, degrees, (2 - row) * 3 + horizontal + 1, factor,
-                       Encode(joined), style);
+        entities.MText(attributes,
+                       Rise(base, degrees, row == 2 ? AnchorRise(2, shares, cell) : 0.0), height,
+                       degrees, (2 - row) * 3 + horizontal + 1, factor, Encode(joined), style);
         return;
     }
     // R12: one TEXT per line, hung from the block's top edge.
-    const double blockHeight = lines.size() * height + (lines.size() - 1) * lineSpacing;
+    const double blockHeight = lines.size() * cell + (lines.size() - 1) * lineSpacing;
     const double top = row == 2 ? 0.0 : (row == 1 ? blockHeight / 2.0 : blockHeight);
     const double radians = degrees * std::numbers::pi / 180.0;
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -34,9 +34,16 @@ class Text2dFeature;
 // target and moved over it when complete, so a cancel or a failure leaves
 // whatever was there before.
 //
-// The drawing setting.DrawingID names (else the active one) goes into model
-// space; when every drawing is written, each other paper and part drawing
-// becomes a block named after it. A paper carries what its part layouts show.
+// Every drawing keeps its own coordinates and is written once. The model
+// space holds the drawing setting.DrawingID names (else the active one);
+// when that is a paper showing a part drawing through its part layouts, it
+// holds that part drawing, and the paper becomes the active paper-space
+// layout: its own features on the paper space, each clipped part layout of
+// the model a VIEWPORT (an unclipped one shows what the model space shows;
+// layouts of other drawings, and ones a viewport cannot show, are drawn onto
+// the paper). When every drawing is written, each
+// other paper becomes a layout of its own (R12, which has one paper space,
+// gives them blocks) and each other part drawing a block named after it.
 // A placed component is an INSERT of a block of its definition's members
 // (nested components nested INSERTs), one block per definition and per way
 // its members take the insert's layer, colour, line type and width.
@@ -70,8 +77,31 @@ private:
         std::array<bool, 4> follows{};
     };
 
+    // A paper written as a paper-space layout.
+    struct Sheet {
+        std::string name;  // encoded
+        double width = 0.0;
+        double height = 0.0;
+        // Its features in paper coordinates; the block of a layout that is
+        // not the active one.
+        Target target;
+        std::vector<DxfEntityWriter::Viewport> viewports;
+        unsigned long blockRecordHandle = 0;
+        unsigned long layoutHandle = 0;
+    };
+
     int Collect();
-    void CollectDrawing(const DrawingFeatureBase& drawing, Target& target);
+    // The part drawing a paper shows through a part layout, the first that
+    // holds features; null when none does.
+    const DrawingFeatureBase* ShownModel(const DrawingFeatureBase& paper) const;
+    void CollectSheet(const DrawingFeatureBase& paper, Sheet& sheet);
+    // The viewport a clipped part layout of the model is; false for a layout
+    // no viewport stands for (unclipped, mirrored, or scaled unevenly).
+    bool MakeViewport(const PartDrawingLayout& layout, DxfEntityWriter::Viewport& viewport) const;
+    // Its features, and what its part layouts show but those named in
+    // skippedLayouts (which show the model).
+    void CollectDrawing(const DrawingFeatureBase& drawing, Target& target,
+                        const std::vector<RecordId>& skippedLayouts = {});
     void Prepare(const DrawingFeatureBase& drawing, const Feature2dBase& feature, int depth,
                  std::vector<std::unique_ptr<Feature2dBase>>& out);
     // Adds the component as an INSERT of the block of its definition its
@@ -91,6 +121,14 @@ private:
     int WriteFile(const QString& path);
     void WriteHeader(DL_WriterA& writer) const;
     void WriteTables(DL_Dxf& dxf, DL_WriterA& writer) const;
+    void WriteBlockRecords(DL_Dxf& dxf, DL_WriterA& writer) const;
+    // The dictionaries, the layouts of the model and of every sheet, and
+    // the picture definitions (DxfWriterLayouts.cpp).
+    void WriteObjects(DL_WriterA& writer) const;
+    void WriteLayout(DL_WriterA& writer, unsigned long handle, const std::string& name,
+                     int tabOrder, double width, double height,
+                     unsigned long blockRecordHandle) const;
+    void WriteViewports(const Sheet& sheet, DxfEntityWriter& entities) const;
     bool WriteBlocks(DL_Dxf& dxf, DL_WriterA& writer, DxfEntityWriter& entities);
     bool WriteFeatures(const Target& target, DxfEntityWriter& entities);
     void WriteFeature(const Feature2dBase& feature, DxfEntityWriter& entities) const;
@@ -152,7 +190,14 @@ private:
         QString text;           // empty: the measured value
         double measurement = 0.0;
     };
+    // The model space first, then the blocks of other drawings.
     std::vector<Target> m_targets;
+    // The drawing in the model space.
+    const DrawingFeatureBase* m_model = nullptr;
+    // The active layout first.
+    std::vector<Sheet> m_sheets;
+    // Handles of the sheets past the second, from their own range.
+    static constexpr unsigned long kLayoutHandleBase = 0x0F000000;
     std::vector<Target> m_dimensionBlocks;
     std::map<const Feature2dBase*, DimensionRef> m_dimensionOf;
     // The blocks of component definitions, each after the blocks it

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class Feature2dBase;
 class TqGeCurveEnt2d;
 class TqGePnt2d;
 
@@ -32,6 +33,50 @@ public:
     // arcs per circle, four while the points lie closer than the diameter.
     int FindConstrainedArc(const TqGePnt2d& first, const TqGePnt2d& second, double radius);
 
+    // ---- tangent to features (FeatureConstrainedCircleTangents.cpp)
+    //
+    // The circles tangent to features, in the features' coordinates. A
+    // feature is touched anywhere on the whole curve it is cut from: a line
+    // or a half line on its endless line, an arc on its circle, an elliptic
+    // arc on its ellipse; a polyline only on its segments and a B-spline as
+    // it runs. The same feature may be given twice. 0 when no circle is
+    // found, also for kinds without a curve (a whole group, a text), a point
+    // that is not finite and a radius not above 0 or not below 1e15; circles
+    // that are one of the features themselves are left out.
+
+    // About the centre: one circle per foot of the centre on the feature.
+    int FindConstrainedCircle(const Feature2dBase* feature, const TqGePnt2d& centre);
+    // Through both points.
+    int FindConstrainedCircle(const Feature2dBase* feature, const TqGePnt2d& first,
+                              const TqGePnt2d& second);
+    // Through the point, of the radius.
+    int FindConstrainedCircle(const Feature2dBase* feature, const TqGePnt2d& point, double radius);
+    // Tangent to both, through the point.
+    int FindConstrainedCircle(const Feature2dBase* first, const Feature2dBase* second,
+                              const TqGePnt2d& point);
+    // Tangent to both, of the radius.
+    int FindConstrainedCircle(const Feature2dBase* first, const Feature2dBase* second,
+                              double radius);
+    // Tangent to all three.
+    int FindConstrainedCircle(const Feature2dBase* first, const Feature2dBase* second,
+                              const Feature2dBase* third);
+
+    // The arcs on the same circles, between their touch points and the
+    // points given; arcs whose ends coincide are left out.
+    // From first through the touch to second.
+    int FindConstrainedArc(const Feature2dBase* feature, const TqGePnt2d& first,
+                           const TqGePnt2d& second);
+    // From the touch to the point, counter-clockwise, then clockwise.
+    int FindConstrainedArc(const Feature2dBase* feature, const TqGePnt2d& point, double radius);
+    // From the first touch through the point to the second touch.
+    int FindConstrainedArc(const Feature2dBase* first, const Feature2dBase* second,
+                           const TqGePnt2d& point);
+    // From the first touch to the second, counter-clockwise, then clockwise.
+    int FindConstrainedArc(const Feature2dBase* first, const Feature2dBase* second, double radius);
+    // From the first touch through the second to the third.
+    int FindConstrainedArc(const Feature2dBase* first, const Feature2dBase* second,
+                           const Feature2dBase* third);
+
     int GetConstrainedCount() const { return static_cast<int>(m_curves.size()); }
     // The candidate nearest to point, measured to the curve itself (for an
     // arc, to its nearest end when the point lies outside its sweep); of
@@ -42,5 +87,8 @@ public:
     const TqGeCurveEnt2d* GetConstrainedCurve(int index) const;
 
 private:
+    // Makes the curves the candidates; 1 when there is one.
+    int TakeCandidates(std::vector<std::unique_ptr<TqGeCurveEnt2d>> curves);
+
     std::vector<std::unique_ptr<TqGeCurveEnt2d>> m_curves;
 };

@@ -13,7 +13,10 @@ class Arc2dFeature;
 class Arrow2dFeature;
 class Balloon2dFeature;
 class BalloonSetting;
+class BSplineCurve2dFeature;
 class Circle2dFeature;
+class Ellipse2dFeature;
+class EllipseArc2dFeature;
 class Feature2dBase;
 class Feature2dList;
 class Hatch2dFeature;
@@ -233,6 +236,63 @@ public:
                                                           const TqGePnt2d& startPick, int endKind,
                                                           const ArcEndValue& endValue,
                                                           const TqGePnt2d& endPick, int direction);
+
+    // ---- ellipses and elliptic arcs
+
+    // The ellipse's first radius lies along the rotation (degrees from the
+    // +x axis), the second square to it; either may be the larger. Null for
+    // a radius outside 0 < r < 1e15 or values that are not finite.
+    static std::unique_ptr<Ellipse2dFeature> CreateEllipseFeature(const TqGePnt2d& centre,
+                                                                  double firstRadius,
+                                                                  double secondRadius,
+                                                                  double degrees);
+    // Kinds of a radius or the rotation: a number (a length, degrees), or a
+    // point whose distance from the centre is the radius, whose direction
+    // from it the rotation.
+    static constexpr int kEllipseValueNumber = 0;
+    static constexpr int kEllipseValuePoint = 1;
+    using EllipseValue = std::variant<double, TqGePnt2d>;
+    // As above; null also when a value does not match its kind or a
+    // rotation point lies on the centre.
+    static std::unique_ptr<Ellipse2dFeature> CreateEllipseFeature(
+        const TqGePnt2d& centre, int firstKind, const EllipseValue& first, int secondKind,
+        const EllipseValue& second, int rotationKind, const EllipseValue& rotation);
+    // On the ellipse from the start to the end in the direction. Each end is
+    // as for CreateArcFeature: an angle or a point names the direction from
+    // the centre (degrees from the +x axis) where the arc ends on the
+    // ellipse, a feature its crossing with the ellipse nearest to the pick
+    // point. Null when an end is not found or the ends coincide.
+    static std::unique_ptr<EllipseArc2dFeature> CreateEllipseArcFeature(
+        const Ellipse2dFeature* ellipse, int startKind, const ArcEndValue& startValue,
+        const TqGePnt2d& startPick, int endKind, const ArcEndValue& endValue,
+        const TqGePnt2d& endPick, int direction);
+
+    // ---- B-spline curves
+
+    // On the points as control points, of the degree (1 to 3, lowered to
+    // the point count - 1); closed, a periodic curve. Null for fewer than 2
+    // points (3 when closed) or points that are not finite.
+    static std::unique_ptr<BSplineCurve2dFeature> CreateBSplineCurveFeatureByControlPoints(
+        const TqArrayOfGePnt2d& points, int degree, bool closed);
+    // The cubic curve through the points (TqBSplineMaker2d::Interpolate).
+    static std::unique_ptr<BSplineCurve2dFeature> CreateBSplineCurveFeatureByInterpolatePoints(
+        const TqArrayOfGePnt2d& points, bool closed);
+
+    // ---- multi-lines
+
+    static constexpr int kMaxMultiLineCount = 256;
+    // Lines parallel to the path: count1 on its left (seen along its
+    // direction of travel) at spacing1, 2 x spacing1 and so on, then count2
+    // on its right at multiples of spacing2, each the path moved square to
+    // itself (FeatureOffsetting). With hidePath 0 the path itself comes
+    // first, as the line between both sides. Lines the move cannot make (a
+    // circle moved inward past its centre) are left out. Null for a path
+    // that is not moved, counts outside 0 to 256 or both 0, a spacing below
+    // 1e-7 for a side that has lines, and when no line is made.
+    static std::unique_ptr<Feature2dList> CreateMultiLineFeature(const Feature2dBase* path,
+                                                                 int count1, int count2,
+                                                                 double spacing1, double spacing2,
+                                                                 int hidePath);
 
     // ---- polylines: rectangles and regular polygons, closed (the first
     // vertex repeated at the end)

@@ -42,6 +42,22 @@ public:
 
     std::uint32_t GetFlag() const { return m_flag; }
     void SetFlag(std::uint32_t flag) { m_flag = flag; }
+    // The flag word's low byte names the kind of entity an exchange file
+    // gave the feature as, where the feature's own kind does not tell (a
+    // multi-line text of one line, a filled triangle read as a solid hatch),
+    // so that writing that format again gives it back as it came; 0 for
+    // none. The converters give the values their meaning.
+    static constexpr std::uint32_t kImportedKindMask = 0xFF;
+    static FeatureAttribute WithImportedKind(int kind) {
+        FeatureAttribute attribute;
+        attribute.SetImportedKind(kind);
+        return attribute;
+    }
+    int GetImportedKind() const { return static_cast<int>(m_flag & kImportedKindMask); }
+    void SetImportedKind(int kind) {
+        m_flag =
+            (m_flag & ~kImportedKindMask) | (static_cast<std::uint32_t>(kind) & kImportedKindMask);
+    }
 
     // Items compare by name and value in order; ids are not compared.
     bool operator==(const FeatureAttribute& other) const;

@@ -7,19 +7,22 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 
 namespace {
 
 // Fonts are measured at this pixel size and scaled: large enough that
 // rounded advances do not show.
 constexpr int kReferencePixels = 100;
-// Without fonts: the ascent's share of a cell.
+// Without fonts: the ascent's share of a cell (FontShares holds the
+// capital's and the descent's to match).
 constexpr double kEstimatedAscent = 0.8;
 
 QFont MakeFont(const QString& family, bool bold, bool italic) {
@@ -79,6 +82,36 @@ bool IsTextSettingNear(const TextSetting& a, const TextSetting& b, double tolera
         sizesOfA.SetSlantAngle(a.GetSlantAngle());
     }
     return a.IsEqual(sizesOfA);
+}
+
+TextLayout::FontShares TextLayout::GetFontShares(const TextSetting& setting) {
+    FontShares shares;
+    if (!HaveFonts()) {
+        return shares;
+    }
+    QString family = setting.GetFontName();
+    if (family.startsWith(QLatin1Char('@'))) {
+        family.remove(0, 1);
+    }
+    const bool bold = setting.GetBold() == 1;
+    const bool italic = setting.GetItalic() == 1;
+    // An import asks for every text: the metrics of a font are measured once.
+    static std::mutex mutex;
+    static QHash<QString, FontShares> known;
+    const QString key = family + QLatin1Char(bold ? 'B' : '-') + QLatin1Char(italic ? 'I' : '-');
+    const std::lock_guard<std::mutex> lock(mutex);
+    const auto found = known.constFind(key);
+    if (found != known.constEnd()) {
+        return found.value();
+    }
+    const QFontMetricsF metrics(MakeFont(family, bold, italic));
+    const double cell = metrics.ascent() + metrics.descent();
+    if (cell > 0.0 && metrics.capHeight() > 0.0) {
+        shares.capital = metrics.capHeight() / cell;
+        shares.descent = metrics.descent() / cell;
+    }
+    known.insert(key, shares);
+    return shares;
 }
 
 QStringList TextLayout::SplitLines(const QString& text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/vivoru/ViVoruExport.h"
+
 #include <QPainterPath>
 #include <QString>
 #include <QStringList>
@@ -40,6 +42,16 @@ public:
 
     // Lines split at "\r\n", "\n" or "\r"; an empty text is one empty line.
     static QStringList SplitLines(const QString& text);
+
+    // What share of a character cell (the text height) the setting's font
+    // gives its capital letters (base line to cap line) and its descent
+    // (cell bottom to base line). Formats that give texts by their capital
+    // height (DXF) convert with these. Without fonts, estimates.
+    struct FontShares {
+        double capital = 0.7;
+        double descent = 0.2;
+    };
+    VIVORU_API static FontShares GetFontShares(const TextSetting& setting);
 
 private:
     struct Glyph {

@@ -1,6 +1,7 @@
 #include "core/vivoru/io/DocumentReader.h"
 
 #include "core/tqge/TqArrayOfGePnt2d.h"
+#include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeBndBox2d.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/FeatureAttribute.h"
@@ -65,13 +66,25 @@ std::uint64_t DocumentReader::ReadUInt64() {
 
 double DocumentReader::ReadDouble() {
     const double value = std::bit_cast<double>(ReadUInt64());
-    Require(std::isfinite(value));
+    Require(TqGe::IsModelNumber(value));
+    return value;
+}
+
+double DocumentReader::ReadDouble(double marker) {
+    const double value = std::bit_cast<double>(ReadUInt64());
+    Require(value == marker || TqGe::IsModelNumber(value));
+    return value;
+}
+
+float DocumentReader::ReadFloat(float marker) {
+    const float value = std::bit_cast<float>(ReadUInt32());
+    Require(value == marker || TqGe::IsModelNumber(value));
     return value;
 }
 
 float DocumentReader::ReadFloat() {
     const float value = std::bit_cast<float>(ReadUInt32());
-    Require(std::isfinite(value));
+    Require(TqGe::IsModelNumber(value));
     return value;
 }
 

@@ -17,7 +17,8 @@ class TqGeBndBox2d;
 class TqGePnt2d;
 
 // Reads what DocumentWriter wrote, checking everything: a read past the end,
-// a count larger than the bytes left could hold, a non-finite double, a
+// a count larger than the bytes left could hold, a number outside the model
+// (TqGe::IsModelNumber), a
 // value a setter refuses or nesting deeper than kMaxDepth throws
 // CQK2ArchiveException (cause 0). Nothing is allocated before its size has
 // been checked against the bytes left.
@@ -58,9 +59,13 @@ public:
     std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadUInt32()); }
     std::uint64_t ReadUInt64();
     std::int64_t ReadInt64() { return static_cast<std::int64_t>(ReadUInt64()); }
-    // Finite values only.
+    // Numbers of the model only (TqGe::IsModelNumber).
     double ReadDouble();
     float ReadFloat();
+    // A number of the model, or exactly marker (a value that stands for
+    // "unset", outside the model on purpose).
+    double ReadDouble(double marker);
+    float ReadFloat(float marker);
     // A count of elements each at least minElementBytes long (at least 1),
     // checked against the bytes left and against cap.
     std::size_t ReadCount(std::size_t minElementBytes, std::size_t cap = SIZE_MAX);

@@ -1,6 +1,8 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 
+#include "core/tqge/TqGe.h"
 #include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/PointDirectionLine2dFeature.h"
 #include "core/vivoru/features/ResolvedFeature2dList.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
@@ -37,8 +39,10 @@
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
+#include "core/vivoru/tools/TqLanguage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -83,7 +87,7 @@ void Draw2dDocument::InitDocument() {
     const RecordId paperId = NewId();
     auto paper = std::make_unique<Paper2dFeature>();
     paper->SetDrawingID(paperId);
-    paper->SetDrawingName(QStringLiteral("Paper 1"));
+    paper->SetDrawingName(TqLanguage::GetString(TqLanguage::kPaperNameFormat).arg(1));
     paper->AddSelfPartLayout(NewId());
     m_activeLayoutId = paper->GetSelfPartLayoutID();
     m_activeDrawingId = paperId;
@@ -406,6 +410,31 @@ void Draw2dDocument::Purge() {
 
 // ---- features
 
+namespace {
+
+// A feature reaching beyond the model's extent would be saved into a file
+// that no reader takes back. Infinite lines and rays reach far out on
+// purpose; their point is what they keep.
+bool FitsModelExtent(const Feature2dBase& feature) {
+    if (const auto* line = dynamic_cast<const PointDirectionLine2dFeature*>(&feature)) {
+        const TqGePnt2d& point = line->GetPoint();
+        return TqGe::IsModelNumber(point.X()) && TqGe::IsModelNumber(point.Y());
+    }
+    TqGeBndBox2d box;
+    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+    if (!feature.GetBox(box) || !box.Get(xmin, ymin, xmax, ymax)) {
+        return true;
+    }
+    for (const double side : {xmin, ymin, xmax, ymax}) {
+        if (!(std::fabs(side) <= TqGe::kModelExtent)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 RecordId Draw2dDocument::AddFeature(const Feature2dBase* feature, DrawingFeatureBase* drawing,
                                     int notify) {
     if (drawing == nullptr) {
@@ -416,7 +445,7 @@ RecordId Draw2dDocument::AddFeature(const Feature2dBase* feature, DrawingFeature
 
 RecordId Draw2dDocument::AddFeature(const Feature2dBase* feature, RecordId drawingId, int notify) {
     DrawingFeatureBase* drawing = ChangeDrawingFeature(drawingId);
-    if (feature == nullptr || drawing == nullptr) {
+    if (feature == nullptr || drawing == nullptr || !FitsModelExtent(*feature)) {
         return kNoRecord;
     }
     std::unique_ptr<Feature2dBase> copy = feature->CopyObject(kCopyAll);
@@ -462,6 +491,9 @@ bool Draw2dDocument::UpdateFeature(RecordId id, const Feature2dBase* feature, in
                 updated->ClearAttribute();
             }
         }
+    }
+    if (!FitsModelExtent(*updated)) {
+        return false;
     }
     updated->SetRecordID(id);
     updated->SetFeatureNo(old->GetFeatureNo());

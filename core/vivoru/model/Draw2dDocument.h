@@ -151,8 +151,9 @@ public:
 
     // ---- features
     // Stores a copy with a new record id and feature number in drawing (null:
-    // the active drawing). -1 when there is no such drawing or the feature is
-    // null. notify 1 sends 5/1 and 2/0 now, 0 defers them.
+    // the active drawing). -1 when there is no such drawing, the feature is
+    // null or its box reaches beyond TqGe::kModelExtent. notify 1 sends 5/1
+    // and 2/0 now, 0 defers them.
     RecordId AddFeature(const Feature2dBase* feature, DrawingFeatureBase* drawing = nullptr,
                         int notify = 1);
     RecordId AddFeature(const Feature2dBase* feature, RecordId drawingId, int notify);
@@ -172,7 +173,8 @@ public:
     // mask: kCopyBase, kCopyGeometry, kCopyAttribute bits; a feature of another
     // kind replaces the stored value whole. Record id and number are kept.
     // Update, delete and move refuse the members of component definitions,
-    // which change only with their definition.
+    // which change only with their definition; update refuses a feature
+    // whose box reaches beyond TqGe::kModelExtent.
     bool UpdateFeature(RecordId id, const Feature2dBase* feature, int notify = 1,
                        std::uint16_t mask = 0xFFFF);
     // Marks the record deleted (undo can restore it) and unselects it.
@@ -343,9 +345,15 @@ public:
     int FindComponentDefineIDUsingLayer(RecordId id, std::vector<RecordId>& ids) const;
     // 1 when a live group feature lies on the layer (or below the group).
     int IsUsedDrawGroupLayerID(RecordId id) const;
+    // Whether a live feature or a layer draws with the line type number.
+    int IsUsedLineTypeNo(int number) const;
     // 1 when a live feature of any drawing lies on the layer (or below the
     // group); members of component definitions count too.
     int IsExistFeatureInLayer(RecordId id) const;
+    // The live features on that layer itself (not on layers below a group).
+    int GetFeatureCountByLayer(RecordId id) const;
+    // The same for every layer holding features, in one pass.
+    std::unordered_map<RecordId, int> GetFeatureCountsByLayer() const;
     int SetLayerName(RecordId id, const QString& name);
     int SetLayerState(RecordId id, int state, int notify = 1);
     int SetLayerHide(RecordId id, int hide, int notify = 1);
@@ -599,7 +607,9 @@ private:
                            bool keepValue, RecordId owner);
 
     DrawingFeatureBase* FindDrawingObject(RecordId id) const;
-    QString UniqueDrawingName(const QString& name, const QString& base) const;
+    // The name, or with a number after it when the document has it; an empty
+    // name takes the language's default format (a TqLanguage id).
+    QString UniqueDrawingName(const QString& name, int defaultFormatId) const;
     static std::shared_ptr<const DrawingFeatureBase> SnapshotDrawing(
         const DrawingFeatureBase& drawing);
     void SetDrawingOrderValue(std::vector<RecordId> order);

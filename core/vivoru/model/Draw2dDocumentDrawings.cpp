@@ -10,6 +10,7 @@
 #include "core/vivoru/model/RecordTable.h"
 #include "core/vivoru/model/UndoManager.h"
 #include "core/vivoru/settings/GridSetting.h"
+#include "core/vivoru/tools/TqLanguage.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -132,13 +133,14 @@ DrawingFeatureBase* Draw2dDocument::FindDrawingByName(const std::vector<RecordId
     return nullptr;
 }
 
-QString Draw2dDocument::UniqueDrawingName(const QString& name, const QString& base) const {
+QString Draw2dDocument::UniqueDrawingName(const QString& name, int defaultFormatId) const {
     if (!name.isEmpty() && ChangeDrawingFeature(name) == nullptr) {
         return name;
     }
-    const QString stem = name.isEmpty() ? base : name;
+    const QString format =
+        name.isEmpty() ? TqLanguage::GetString(defaultFormatId) : name + QStringLiteral(" %1");
     for (int n = 1;; ++n) {
-        const QString candidate = stem + QLatin1Char(' ') + QString::number(n);
+        const QString candidate = format.arg(n);
         if (ChangeDrawingFeature(candidate) == nullptr) {
             return candidate;
         }
@@ -176,13 +178,13 @@ RecordId Draw2dDocument::AddDrawing(std::unique_ptr<DrawingFeatureBase> drawing)
 
 RecordId Draw2dDocument::AddPaperFeature(const QString& name) {
     auto paper = std::make_unique<Paper2dFeature>();
-    paper->SetDrawingName(UniqueDrawingName(name, QStringLiteral("Paper")));
+    paper->SetDrawingName(UniqueDrawingName(name, TqLanguage::kPaperNameFormat));
     return AddDrawing(std::move(paper));
 }
 
 RecordId Draw2dDocument::AddPartDrawingFeature(const QString& name) {
     auto part = std::make_unique<PartDrawing2dFeature>();
-    part->SetDrawingName(UniqueDrawingName(name, QStringLiteral("Part")));
+    part->SetDrawingName(UniqueDrawingName(name, TqLanguage::kPartDrawingNameFormat));
     return AddDrawing(std::move(part));
 }
 

@@ -35,6 +35,7 @@
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
+#include "core/vivoru/tools/TqLanguage.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,17 +72,18 @@ RecordId Draw2dDocument::AddLayerEntry(const QString& name, RecordId parentId, b
     const RecordId id = NewId();
     QString layerName = name;
     if (layerName.isEmpty()) {
-        // The first "Layer n" (or "Group n") no entry has yet, counting from 1
-        // as a user would, not from the record id.
+        // The first "Layer n" (or "Group n", in the language's words) no entry has yet, counting
+        // from 1 as a user would, not from the record id.
         QSet<QString> used;
         for (int i = 0; i < m_layers->GetLayerFeatureCount(); ++i) {
             if (const LayerFeature* entry = m_layers->GetLayerFeatureByIndex(i)) {
                 used.insert(entry->GetLayerName().toCaseFolded());
             }
         }
-        const QString prefix = group ? QStringLiteral("Group ") : QStringLiteral("Layer ");
+        const QString format = TqLanguage::GetString(group ? TqLanguage::kLayerGroupNameFormat
+                                                           : TqLanguage::kLayerNameFormat);
         for (int n = 1; layerName.isEmpty() || used.contains(layerName.toCaseFolded()); ++n) {
-            layerName = prefix + QString::number(n);
+            layerName = format.arg(n);
         }
     }
     if (EditLayers([&](LayerFeatureTable& t) {
@@ -157,9 +159,46 @@ int Draw2dDocument::IsUsedDrawGroupLayerID(RecordId id) const {
                : 0;
 }
 
+int Draw2dDocument::IsUsedLineTypeNo(int number) const {
+    for (int i = 0; i < m_layers->GetLayerFeatureCount(); ++i) {
+        const LayerFeature* layer = m_layers->GetLayerFeatureByIndex(i);
+        if (layer != nullptr && layer->GetLineTypeNo() == number) {
+            return 1;
+        }
+    }
+    bool found = false;
+    m_records->ForEach([&](RecordId id, const FeatureSlot& record) {
+        if (!found && record.IsLive()) {
+            const Feature2dBase* feature = GetFeature(id);
+            found = feature != nullptr && feature->GetLineTypeNo() == number;
+        }
+    });
+    return found ? 1 : 0;
+}
+
 int Draw2dDocument::IsExistFeatureInLayer(RecordId id) const {
     CheckId(id);
     return HasLiveRecordOn(GetLayerAndBelow(id), [](const FeatureSlot&) { return true; }) ? 1 : 0;
+}
+
+int Draw2dDocument::GetFeatureCountByLayer(RecordId id) const {
+    int count = 0;
+    m_records->ForEach([&](RecordId, const FeatureSlot& record) {
+        if (record.IsLive() && record.layerId == id) {
+            ++count;
+        }
+    });
+    return count;
+}
+
+std::unordered_map<RecordId, int> Draw2dDocument::GetFeatureCountsByLayer() const {
+    std::unordered_map<RecordId, int> counts;
+    m_records->ForEach([&](RecordId, const FeatureSlot& record) {
+        if (record.IsLive()) {
+            ++counts[record.layerId];
+        }
+    });
+    return counts;
 }
 
 int Draw2dDocument::DeleteLayer(RecordId id, int notify) {

@@ -1,10 +1,13 @@
 #include "core/vivoru/model/FeatureSpatialIndex.h"
 
+#include "core/tqge/TqGe.h"
+
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -91,14 +94,21 @@ constexpr std::uint32_t kNodeSize = 16;
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
 // Boxes this large come from unbounded curves; they would spoil the tree.
-constexpr double kUnboundedExtent = 1e99;
+// Below it every side fits a float, so the compact boxes stay finite; above
+// the model's extent it leaves room for what transforms make of a feature.
+constexpr double kUnboundedExtent = 1e30;
+static_assert(kUnboundedExtent < std::numeric_limits<float>::max());
+static_assert(kUnboundedExtent > TqGe::kModelExtent * 1e6);
 
+// No number outside the model enters a document, so a NaN here is a fault of
+// the caller's geometry, not of the data: the index would file it anywhere.
 bool ToRect(const TqGeBndBox2d& source, Rect& rect) {
     double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
     if (!source.Get(xmin, ymin, xmax, ymax)) {
         return false;
     }
     for (const double value : {xmin, ymin, xmax, ymax}) {
+        assert(!std::isnan(value));
         if (!std::isfinite(value) || std::abs(value) >= kUnboundedExtent) {
             return false;
         }
@@ -115,6 +125,7 @@ bool ToQueryRect(const TqGeBndBox2d& source, Rect& rect) {
         return false;
     }
     for (double* value : {&xmin, &ymin, &xmax, &ymax}) {
+        assert(!std::isnan(*value));
         if (std::isnan(*value)) {
             return false;
         }
@@ -278,6 +289,7 @@ struct FeatureSpatialIndex::Impl {
                 const CompactRect& box = boxes[i];
                 const double cx = (static_cast<double>(box.xmin) + box.xmax) * 0.5 - bounds.xmin;
                 const double cy = (static_cast<double>(box.ymin) + box.ymax) * 0.5 - bounds.ymin;
+                assert(std::isfinite(cx) && std::isfinite(cy));
                 const auto x = static_cast<std::uint32_t>(std::clamp(cx * sx, 0.0, 65535.0));
                 const auto y = static_cast<std::uint32_t>(std::clamp(cy * sy, 0.0, 65535.0));
                 order[i] = static_cast<std::uint64_t>(HilbertCode(x, y)) << 32 | i;

@@ -19,8 +19,9 @@
 // same: a box within rounding of the query's edge is settled by its exact
 // box.
 // Records without a finite box (infinite lines and rays, records whose box
-// is not known) are kept apart and answer every query: the caller's exact
-// test decides for them.
+// is not known, boxes reaching beyond single precision) are kept apart and
+// answer every query: the caller's exact test decides for them. A box or
+// query with a NaN side is a fault of the caller (asserted).
 class VIVORU_API FeatureSpatialIndex {
 public:
     FeatureSpatialIndex();

@@ -3,6 +3,7 @@
 #include "core/tqge/TqGe.h"
 #include "core/vivoru/io/DocumentReader.h"
 #include "core/vivoru/io/DocumentWriter.h"
+#include "core/vivoru/tools/TqLanguage.h"
 
 #include <cmath>
 #include <utility>
@@ -110,7 +111,8 @@ int Paper2dFeature::AddSelfPartLayout(RecordId layoutId, int orderPosition) {
 }
 
 QString Paper2dFeature::GetNewPartLayoutName(const QString& baseName) const {
-    const QString base = baseName.isEmpty() ? QStringLiteral("Layout") : baseName;
+    const QString base =
+        baseName.isEmpty() ? TqLanguage::GetString(TqLanguage::kPartLayoutName) : baseName;
     if (GetPartLayoutByName(base) == nullptr) {
         return base;
     }

@@ -76,8 +76,8 @@ void ImageSetting::WriteValues(DocumentWriter& writer) const {
 }
 
 void ImageSetting::ReadValues(DocumentReader& reader) {
-    const float contrast = reader.ReadFloat();
-    const float brightness = reader.ReadFloat();
+    const float contrast = reader.ReadFloat(kUnsetSettingFloat);
+    const float brightness = reader.ReadFloat(kUnsetSettingFloat);
     reader.Require(IsFraction(contrast) && IsFraction(brightness));
     m_contrast = contrast;
     m_brightness = brightness;

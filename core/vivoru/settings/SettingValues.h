@@ -197,10 +197,10 @@ inline void WriteValue(DocumentWriter& writer, const QString& value) {
 void WriteValue(DocumentWriter& writer, const TextSetting& value);
 
 inline void ReadValue(DocumentReader& reader, double& value) {
-    value = reader.ReadDouble();
+    value = reader.ReadDouble(kUnsetSettingDouble);
 }
 inline void ReadValue(DocumentReader& reader, float& value) {
-    value = reader.ReadFloat();
+    value = reader.ReadFloat(kUnsetSettingFloat);
 }
 inline void ReadValue(DocumentReader& reader, std::int32_t& value) {
     value = reader.ReadInt32();

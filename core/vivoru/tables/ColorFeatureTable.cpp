@@ -1,6 +1,7 @@
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/io/DocumentReader.h"
 #include "core/vivoru/io/DocumentWriter.h"
+#include "core/vivoru/tools/TqLanguage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,31 +9,18 @@
 
 namespace {
 
-struct StandardColor {
-    ColorRef color;
-    const char* name;
-};
-
-// Our choice of the 16 fixed colours. Black comes first because drawings are
-// made on white paper; the light grey (15) and white (8) serve as backdrop
-// colours in previews.
-constexpr StandardColor kStandardColors[] = {
-    {ColorFeature::MakeColorRef(0, 0, 0), "Black"},
-    {ColorFeature::MakeColorRef(255, 0, 0), "Red"},
-    {ColorFeature::MakeColorRef(0, 255, 0), "Green"},
-    {ColorFeature::MakeColorRef(0, 0, 255), "Blue"},
-    {ColorFeature::MakeColorRef(255, 255, 0), "Yellow"},
-    {ColorFeature::MakeColorRef(255, 0, 255), "Magenta"},
-    {ColorFeature::MakeColorRef(0, 255, 255), "Cyan"},
-    {ColorFeature::MakeColorRef(255, 255, 255), "White"},
-    {ColorFeature::MakeColorRef(128, 0, 0), "Dark red"},
-    {ColorFeature::MakeColorRef(0, 128, 0), "Dark green"},
-    {ColorFeature::MakeColorRef(0, 0, 128), "Dark blue"},
-    {ColorFeature::MakeColorRef(128, 128, 0), "Olive"},
-    {ColorFeature::MakeColorRef(128, 0, 128), "Purple"},
-    {ColorFeature::MakeColorRef(0, 128, 128), "Teal"},
-    {ColorFeature::MakeColorRef(192, 192, 192), "Light grey"},
-    {ColorFeature::MakeColorRef(128, 128, 128), "Grey"},
+// Our choice of the 16 fixed colours; their names are the language's
+// (TqLanguage). Black comes first because drawings are made on white paper;
+// the light grey (15) and white (8) serve as backdrop colours in previews.
+constexpr ColorRef kStandardColors[] = {
+    ColorFeature::MakeColorRef(0, 0, 0),       ColorFeature::MakeColorRef(255, 0, 0),
+    ColorFeature::MakeColorRef(0, 255, 0),     ColorFeature::MakeColorRef(0, 0, 255),
+    ColorFeature::MakeColorRef(255, 255, 0),   ColorFeature::MakeColorRef(255, 0, 255),
+    ColorFeature::MakeColorRef(0, 255, 255),   ColorFeature::MakeColorRef(255, 255, 255),
+    ColorFeature::MakeColorRef(128, 0, 0),     ColorFeature::MakeColorRef(0, 128, 0),
+    ColorFeature::MakeColorRef(0, 0, 128),     ColorFeature::MakeColorRef(128, 128, 0),
+    ColorFeature::MakeColorRef(128, 0, 128),   ColorFeature::MakeColorRef(0, 128, 128),
+    ColorFeature::MakeColorRef(192, 192, 192), ColorFeature::MakeColorRef(128, 128, 128),
 };
 static_assert(std::size(kStandardColors) == ColorFeatureTable::kLastFixedColorNo);
 
@@ -67,8 +55,10 @@ void ColorFeatureTable::InitializeColors() {
     m_colors.clear();
     m_colors.reserve(kColorCount);
     std::int16_t number = kFirstColorNo;
-    for (const StandardColor& standard : kStandardColors) {
-        m_colors.emplace_back(number++, standard.color, QString::fromLatin1(standard.name));
+    for (const ColorRef standard : kStandardColors) {
+        m_colors.emplace_back(number, standard,
+                              TqLanguage::GetString(TqLanguage::kColorNameBase + number));
+        ++number;
     }
     for (int hue = 0; hue < kUserHueCount; ++hue) {
         for (int shade = 0; shade < kUserShadeCount; ++shade) {

@@ -1,6 +1,7 @@
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/io/DocumentReader.h"
 #include "core/vivoru/io/DocumentWriter.h"
+#include "core/vivoru/tools/TqLanguage.h"
 
 #include <iterator>
 #include <stdexcept>
@@ -8,31 +9,28 @@
 
 namespace {
 
-struct StandardLineType {
-    const char* name;
-    std::vector<double> segments;
-};
-
-// Our choice of the standard line types, lengths in millimetres on paper.
-// Fine, normal and long variants of the common drafting patterns; the last
-// one uses all ten segments.
-const StandardLineType kStandardLineTypes[] = {
-    {"By layer", {}},
-    {"Continuous", {}},
-    {"Dashed", {4.0, 1.5}},
-    {"Dashed fine", {2.0, 1.0}},
-    {"Dashed long", {8.0, 2.0}},
-    {"Dotted", {0.5, 1.0}},
-    {"Dash dot", {8.0, 1.5, 0.5, 1.5}},
-    {"Dash dot fine", {4.0, 1.0, 0.5, 1.0}},
-    {"Dash dot long", {16.0, 2.0, 0.5, 2.0}},
-    {"Dash dot dot", {8.0, 1.5, 0.5, 1.5, 0.5, 1.5}},
-    {"Dash dot dot fine", {4.0, 1.0, 0.5, 1.0, 0.5, 1.0}},
-    {"Dash dot dot long", {16.0, 2.0, 0.5, 2.0, 0.5, 2.0}},
-    {"Long dash short dash", {12.0, 1.5, 3.0, 1.5}},
-    {"Long dash two short dashes", {12.0, 1.5, 3.0, 1.5, 3.0, 1.5}},
-    {"Dash three dots", {8.0, 1.5, 0.5, 1.5, 0.5, 1.5, 0.5, 1.5}},
-    {"Dash four dots", {8.0, 1.5, 0.5, 1.5, 0.5, 1.5, 0.5, 1.5, 0.5, 1.5}},
+// Our choice of the standard line types (by layer, continuous, dashed, fine
+// and long, dotted, dash dot, dash dot dot, long dash with one and two short
+// dashes, dash with three and four dots), lengths in millimetres on paper;
+// their names are the language's (TqLanguage). The last one uses all ten
+// segments.
+const std::vector<double> kStandardLineTypes[] = {
+    {},
+    {},
+    {4.0, 1.5},
+    {2.0, 1.0},
+    {8.0, 2.0},
+    {0.5, 1.0},
+    {8.0, 1.5, 0.5, 1.5},
+    {4.0, 1.0, 0.5, 1.0},
+    {16.0, 2.0, 0.5, 2.0},
+    {8.0, 1.5, 0.5, 1.5, 0.5, 1.5},
+    {4.0, 1.0, 0.5, 1.0, 0.5, 1.0},
+    {16.0, 2.0, 0.5, 2.0, 0.5, 2.0},
+    {12.0, 1.5, 3.0, 1.5},
+    {12.0, 1.5, 3.0, 1.5, 3.0, 1.5},
+    {8.0, 1.5, 0.5, 1.5, 0.5, 1.5, 0.5, 1.5},
+    {8.0, 1.5, 0.5, 1.5, 0.5, 1.5, 0.5, 1.5, 0.5, 1.5},
 };
 static_assert(std::size(kStandardLineTypes) == LineTypeFeatureTable::kLastStandardLineTypeNo + 1);
 
@@ -41,10 +39,12 @@ static_assert(std::size(kStandardLineTypes) == LineTypeFeatureTable::kLastStanda
 void LineTypeFeatureTable::InitializeLineTypes() {
     Clear();
     std::int16_t number = kLayerLineTypeNo;
-    for (const StandardLineType& standard : kStandardLineTypes) {
+    for (const std::vector<double>& segments : kStandardLineTypes) {
         LineTypeFeature lineType;
-        lineType.SetLineType(number++, QString::fromLatin1(standard.name), standard.segments);
+        lineType.SetLineType(number, TqLanguage::GetString(TqLanguage::kLineTypeNameBase + number),
+                             segments);
         Append(lineType);
+        ++number;
     }
 }
 

@@ -17,6 +17,7 @@ namespace {
 constexpr int kMaxPrecision = 8;
 constexpr int kMaxDmsPrecision = 6;
 constexpr double kInchesPerFoot = 12.0;
+constexpr double kMillimetresPerInch = 25.4;
 constexpr double kDegreesPerGrad = 0.9;
 // Deep enough for any typed text; a deeper one is refused, not a stack overflow.
 constexpr int kMaxNesting = 200;
@@ -183,10 +184,17 @@ private:
         return ok;
     }
 
-    // A primary with an optional constant factor right behind it.
+    // A primary with an optional constant factor or the millimetre mark
+    // right behind it.
     bool ParsePostfix(double& value) {
         if (!ParsePrimary(value)) {
             return false;
+        }
+        if (ScanMillimetreMark()) {
+            // Drawings are in millimetres; with feet and inches they are in
+            // inches.
+            value = m_feetInch ? value / kMillimetresPerInch : value;
+            return true;
         }
         if (IsLetter(Peek())) {
             double factor = 0.0;
@@ -219,6 +227,16 @@ private:
             return ScanConstant(value);
         }
         return ParseQuantity(value);
+    }
+
+    // "mm", not part of a longer word: no user constant has two letters.
+    bool ScanMillimetreMark() {
+        if (Peek() != QLatin1Char('m') || PeekAt(m_pos + 1) != QLatin1Char('m') ||
+            IsLetter(PeekAt(m_pos + 2))) {
+            return false;
+        }
+        m_pos += 2;
+        return true;
     }
 
     // One letter, not part of a longer word, naming a user constant.

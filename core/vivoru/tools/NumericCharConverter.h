@@ -48,7 +48,9 @@ enum NumericTextFormatType : int {
 // Input: a number is an expression of + - * / and parentheses over decimal
 // numbers (12, .5, 1.5E+03) and mixed numbers ("3 1/4"). A number or a
 // parenthesis directly followed by one letter is multiplied by the user
-// constant of that letter ("5i"); a letter on its own is the constant. With
+// constant of that letter ("5i"); a letter on its own is the constant. The
+// mark "mm" right behind a number or parenthesis gives millimetres, the
+// drawing unit ("10mm"; with feetInch it is converted to inches). With
 // feetInch, ' marks feet and " inches, and a feet value takes the inches
 // that follow it, after a space or a dash right behind the mark: 5'-3 1/2",
 // 5' 3, 5'-0.25", 5' and 3" (values are inches). A text that does not parse,

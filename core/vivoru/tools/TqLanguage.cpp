@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <bit>
+#include <iterator>
 #include <mutex>
 
 namespace {
@@ -32,6 +33,50 @@ QString BuiltIn(int id) {
     }
     if (id == TqLanguage::kDegreeMark) {
         return QString(QChar(0x00B0));
+    }
+    switch (id) {
+        case TqLanguage::kLayerNameFormat:
+            return QStringLiteral("Layer %1");
+        case TqLanguage::kLayerGroupNameFormat:
+            return QStringLiteral("Group %1");
+        case TqLanguage::kPaperNameFormat:
+            return QStringLiteral("Paper %1");
+        case TqLanguage::kPartDrawingNameFormat:
+            return QStringLiteral("Part %1");
+        case TqLanguage::kPartLayoutName:
+            return QStringLiteral("Layout");
+        default:
+            break;
+    }
+    static const char* const colorNames[] = {
+        "Black",    "Red",        "Green",     "Blue",  "Yellow", "Magenta", "Cyan",       "White",
+        "Dark red", "Dark green", "Dark blue", "Olive", "Purple", "Teal",    "Light grey", "Grey",
+    };
+    constexpr int colorCount = static_cast<int>(std::size(colorNames));
+    if (id > TqLanguage::kColorNameBase && id <= TqLanguage::kColorNameBase + colorCount) {
+        return QString::fromLatin1(colorNames[id - TqLanguage::kColorNameBase - 1]);
+    }
+    static const char* const lineTypeNames[] = {
+        "By layer",
+        "Continuous",
+        "Dashed",
+        "Dashed fine",
+        "Dashed long",
+        "Dotted",
+        "Dash dot",
+        "Dash dot fine",
+        "Dash dot long",
+        "Dash dot dot",
+        "Dash dot dot fine",
+        "Dash dot dot long",
+        "Long dash short dash",
+        "Long dash two short dashes",
+        "Dash three dots",
+        "Dash four dots",
+    };
+    constexpr int lineTypeCount = static_cast<int>(std::size(lineTypeNames));
+    if (id >= TqLanguage::kLineTypeNameBase && id < TqLanguage::kLineTypeNameBase + lineTypeCount) {
+        return QString::fromLatin1(lineTypeNames[id - TqLanguage::kLineTypeNameBase]);
     }
     return QString();
 }

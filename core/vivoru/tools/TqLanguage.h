@@ -23,6 +23,17 @@ public:
     // The mark after the degrees of a degree-minute-second angle; typed
     // angles take it as well as "°" and "d".
     static constexpr int kDegreeMark = 48030;
+    // The names the core gives what it makes: "%1" stands for the number
+    // that keeps a name apart from those the document has.
+    static constexpr int kLayerNameFormat = 50201;
+    static constexpr int kLayerGroupNameFormat = 50202;
+    static constexpr int kPaperNameFormat = 50203;
+    static constexpr int kPartDrawingNameFormat = 50204;
+    static constexpr int kPartLayoutName = 50205;
+    // The names of the standard colours (1 to 16) and line types (0 to
+    // 15) of a new table: base + number, as the tables number them.
+    static constexpr int kColorNameBase = 50209;
+    static constexpr int kLineTypeNameBase = 50230;
 
     static void SetStringLoader(StringLoader loader);
     // Cached texts are dropped (the language changed, or at exit).

@@ -26,6 +26,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace {
@@ -64,6 +65,17 @@ void OrderByRows(std::size_t count, int rows, Row row, std::vector<std::uint32_t
 
 bool IsFinite(const QPointF& point) {
     return std::isfinite(point.x()) && std::isfinite(point.y());
+}
+
+// No number outside the model enters a document, so a feature with a NaN
+// in its box is a fault of the geometry that made it.
+[[maybe_unused]] bool HasNoNaNBox(const Feature2dBase& feature) {
+    TqGeBndBox2d box;
+    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+    if (!feature.GetBox(box) || !box.Get(xmin, ymin, xmax, ymax)) {
+        return true;
+    }
+    return !std::isnan(xmin) && !std::isnan(ymin) && !std::isnan(xmax) && !std::isnan(ymax);
 }
 
 // An affine map's image of a point, inline: lines are drawn by the million.
@@ -736,6 +748,7 @@ const RenderStyle& FeatureRenderer::CachedStyle(const StyleKey& key) {
 }
 
 void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* style) {
+    assert(HasNoNaNBox(feature));
     const RenderStyle& resolved = style != nullptr ? *style : CachedStyle(feature);
     const int kind = feature.GetFeatureType();
     if (kind == kFeatureLine) {

@@ -4,6 +4,7 @@
 #include "core/converters/dxf/DxfWriter.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
@@ -198,7 +199,7 @@ TEST_F(DxfDimensionReadTest, TheDimensionStyleGivesSizesAndDecimalsScaledByItsOv
     const auto* plain = dynamic_cast<const Dimension2dFeatureBase*>(features[1]);
     ASSERT_TRUE(styled != nullptr && plain != nullptr);
     const DimensionSetting& big = styled->GetDimensionSetting();
-    EXPECT_DOUBLE_EQ(big.GetDimTextHight(), 10);
+    EXPECT_NEAR(dxftest::CapitalHeight(big.GetDimTextFont()), 10, 1e-9);
     EXPECT_DOUBLE_EQ(big.GetArrowSize1(), 8);
     EXPECT_DOUBLE_EQ(big.GetArrowSize2(), 8);
     EXPECT_DOUBLE_EQ(big.GetProjectionExtension1(), 4);
@@ -216,17 +217,17 @@ TEST_F(DxfDimensionReadTest, BreakingUpTakesTheBlocksPiecesInTheDimensionsStyle)
         LinearDimension("<>") + "|0 LINE|8 Dims|62 3|10 50|20 50|11 60|21 60", kDimensionBlock));
     const Feature2dBase* green = features.back();
     features.pop_back();
-    // Three lines, the arrow's outline, the value; no definition points.
+    // Three lines, the arrow filled, the value; no definition points.
     EXPECT_EQ(Kinds(features),
-              (std::map<int, int>{{kFeatureLine, 3}, {kFeaturePolyline, 1}, {kFeatureText, 1}}));
+              (std::map<int, int>{{kFeatureLine, 3}, {kFeatureHatch, 1}, {kFeatureText, 1}}));
     for (const Feature2dBase* feature : features) {
         EXPECT_EQ(feature->GetLayerID(), green->GetLayerID()) << "layer 0 takes the dimension's";
         EXPECT_EQ(feature->GetColorNo(), green->GetColorNo()) << "by block";
     }
-    const auto* arrow = dynamic_cast<const Polyline2dFeature*>(features[3]);
+    const auto* arrow = dynamic_cast<const Hatch2dFeature*>(features[3]);
     ASSERT_NE(arrow, nullptr);
-    EXPECT_EQ(arrow->GetPointSize(), 4) << "a closed triangle";
-    EXPECT_TRUE(arrow->IsClosed());
+    EXPECT_EQ(arrow->GetHatchType(), Hatch2dFeature::kHatchTypeSolid);
+    EXPECT_EQ(arrow->GetOuterRegion()->GetFeatureCount(), 3) << "a triangle";
     EXPECT_EQ(static_cast<const Text2dFeature*>(features[4])->GetText(), QStringLiteral("10.00"));
 }
 
@@ -243,7 +244,7 @@ TEST_F(DxfDimensionReadTest, WithoutAFeatureTheBlockIsTakenAndWithoutEitherNothi
         kDimensionBlock));
     EXPECT_EQ(
         Kinds(features),
-        (std::map<int, int>{{kFeatureLine, 2 * 3 + 1}, {kFeaturePolyline, 2}, {kFeatureText, 2}}));
+        (std::map<int, int>{{kFeatureLine, 2 * 3 + 1}, {kFeatureHatch, 2}, {kFeatureText, 2}}));
 }
 
 TEST_F(DxfDimensionReadTest, BreakingUpWithoutABlockDrawsTheFeaturesPieces) {

@@ -13,6 +13,7 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/settings/UserDefinedHatchFormat.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineHatchPatternLineItem.h"
@@ -459,8 +460,16 @@ doc.saveas(sys.argv[1])
     const std::vector<const Hatch2dFeature*> hatches = Hatches(file.readAll());
     ASSERT_EQ(hatches.size(), 1u);
     const Hatch2dFeature& hatch = *hatches[0];
-    EXPECT_EQ(hatch.GetHatchType(), Hatch2dFeature::kHatchTypeStandard);
-    EXPECT_EQ(hatch.GetPatternType(), 3);
+    // The file's pattern lines, at scale 1, become a line pattern of its name.
+    ASSERT_EQ(hatch.GetHatchType(), Hatch2dFeature::kHatchTypeUser);
+    EXPECT_DOUBLE_EQ(hatch.GetUserDefinedHatchFormat()->GetPatternScale(), 2);
+    const auto* pattern = dynamic_cast<const LineHatchPattern*>(
+        document.GetHatchPatternTable()->GetHatchPattern(hatch.GetPatternID()));
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(pattern->GetPatternName(), QStringLiteral("ANSI31"));
+    ASSERT_EQ(pattern->GetLineItemCount(), 1);
+    EXPECT_NEAR(pattern->GetLineAngle(0), 45, 1e-9);
+    EXPECT_NEAR(pattern->GetLineSpace(0), 3.175, 1e-9);
     EXPECT_EQ(hatch.GetInnerRegionCount(), 3);
     struct Probe {
         TqGePnt2d point;

@@ -35,6 +35,7 @@
 
 #include <memory>
 #include <random>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -247,7 +248,7 @@ TEST_F(DxfReaderTest, TextsTakeHeightAngleAndAlignment) {
         ASSERT_NE(text, nullptr) << cases[i].groups;
         EXPECT_EQ(text->GetAlignment(), cases[i].alignment) << cases[i].groups;
         EXPECT_NEAR(text->GetPoint().X(), cases[i].x, kTol) << cases[i].groups;
-        EXPECT_NEAR(text->GetTextSetting().GetTextHeight(), 2.5, kTol);
+        EXPECT_NEAR(dxftest::CapitalHeight(text->GetTextSetting()), 2.5, kTol);
     }
 }
 
@@ -292,9 +293,14 @@ TEST_F(DxfReaderTest, MultiLineTextsKeepTheirLinePitchOrAreBrokenUp) {
     }
     ASSERT_EQ(lines.size(), 5u) << "the empty line leaves its place, not a text";
     EXPECT_EQ(lines[2]->GetText(), QStringLiteral("C"));
-    EXPECT_NEAR(lines[0]->GetPoint().Y(), 0, kTol) << "top attachment: first line at the point";
-    EXPECT_NEAR(lines[1]->GetPoint().Y(), -5, kTol);
-    EXPECT_NEAR(lines[2]->GetPoint().Y(), -15, kTol);
+    // Top attachment: the first line's cap line at the point, its cell's top
+    // above by what the font leaves over its capitals.
+    const TextSetting line = lines[0]->GetTextSetting();
+    const TextLayout::FontShares shares = TextLayout::GetFontShares(line);
+    const double over = (1.0 - shares.descent - shares.capital) * line.GetTextHeight();
+    EXPECT_NEAR(lines[0]->GetPoint().Y(), over, kTol);
+    EXPECT_NEAR(lines[1]->GetPoint().Y(), over - 5, kTol);
+    EXPECT_NEAR(lines[2]->GetPoint().Y(), over - 15, kTol);
     EXPECT_EQ(lines[0]->GetAlignment(), 6);
     // Turned by 90 degrees and attached at the bottom: the last line at the
     // point, the first one line further along -x.
@@ -356,9 +362,9 @@ TEST_F(DxfReaderTest, TextHeightFollowsTheAdjustmentSetting) {
     setting.TextHiFacterRead = 1.5;
     ReadResult read = Read(file);
     ASSERT_EQ(read.features.size(), 1u);
-    EXPECT_NEAR(
-        static_cast<const Text2dFeature*>(read.features[0])->GetTextSetting().GetTextHeight(), 3.0,
-        kTol);
+    EXPECT_NEAR(dxftest::CapitalHeight(
+                    static_cast<const Text2dFeature*>(read.features[0])->GetTextSetting()),
+                3.0, kTol);
 }
 
 TEST_F(DxfReaderTest, TheGlobalLineTypeScaleLengthensTheDashes) {
@@ -551,7 +557,7 @@ TEST_F(DxfReaderTest, OldFilesUseTheirCodePageNewOnesUtf8) {
     EXPECT_EQ(cut->GetText(), QStringLiteral("a\uFFFD"));
 }
 
-TEST_F(DxfReaderTest, FilesThatAreNoAsciiDxfAreNotReadable) {
+TEST_F(DxfReaderTest, DwgFilesAndBareSentinelsAreNotReadable) {
     EXPECT_EQ(Read(QByteArray("AutoCAD Binary DXF\r\n\x1a\x00", 22)).code,
               AcadConvert::kNotReadable);
     EXPECT_EQ(Read(QByteArray("AC1015\x00\x00\x00\x00\x00\x0f", 12)).code,
@@ -559,7 +565,6 @@ TEST_F(DxfReaderTest, FilesThatAreNoAsciiDxfAreNotReadable) {
     EXPECT_EQ(Read(QByteArray("AC1.50\x00\x00", 8)).code, AcadConvert::kNotReadable);
     EXPECT_EQ(Read("").code, AcadConvert::kMalformed);
     EXPECT_EQ(Read("hello\nworld\n").code, AcadConvert::kMalformed);
-    EXPECT_EQ(Read(QByteArray("0\nSECTION\n2\nENT\x00TIES\n", 21)).code, AcadConvert::kMalformed);
 }
 
 TEST_F(DxfReaderTest, WindowsLineEndingsCommentsAndBareFilesRead) {
@@ -572,15 +577,68 @@ TEST_F(DxfReaderTest, WindowsLineEndingsCommentsAndBareFilesRead) {
     EXPECT_EQ(read.features.size(), 1u);
 }
 
-TEST_F(DxfReaderTest, BrokenStructureIsMalformed) {
+// Binary DXF groups with two-byte codes (or one-byte ones, as up to R12).
+QByteArray BinaryGroups(
+    const std::vector<std::pair<int, std::variant<const char*, double>>>& groups, bool wide) {
+    QByteArray out("AutoCAD Binary DXF\r\n\x1a", 21);
+    out.append('\0');
+    for (const auto& [code, value] : groups) {
+        out.append(static_cast<char>(code & 0xFF));
+        if (wide) {
+            out.append(static_cast<char>(code >> 8));
+        }
+        if (const auto* text = std::get_if<const char*>(&value)) {
+            out.append(*text).append('\0');
+        } else {
+            const double real = std::get<double>(value);
+            out.append(reinterpret_cast<const char*>(&real), sizeof real);  // little-endian here
+        }
+    }
+    return out;
+}
+
+TEST_F(DxfReaderTest, BinaryFilesReadAsTheirTextAndCutOnesKeepWhatCameBefore) {
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide);
+        const QByteArray data = BinaryGroups({{0, "SECTION"},
+                                              {2, "ENTITIES"},
+                                              {0, "LINE"},
+                                              {8, "Walls"},
+                                              {10, 1.5},
+                                              {20, 2.0},
+                                              {11, -4.0},
+                                              {21, 1e3},
+                                              {0, "CIRCLE"},
+                                              {10, 0.0},
+                                              {20, 0.0},
+                                              {40, 2.0},
+                                              {0, "ENDSEC"},
+                                              {0, "EOF"}},
+                                             wide);
+        Draw2dDocument whole;
+        ASSERT_EQ(DxfReader(whole, setting).ReadData(data), AcadConvert::kDone);
+        const auto* line = dynamic_cast<const Line2dFeature*>(
+            whole.GetFeature(whole.GetNextFeatureRecordID(-1, 0)));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetStartPoint().X(), 1.5);
+        EXPECT_EQ(line->GetEndPoint().Y(), 1e3);
+        EXPECT_EQ(line->GetLayerID(),
+                  whole.GetLayerTable()->GetLayerIDFromName(-1, QStringLiteral("Walls")));
+        // Cut inside the circle's radius: the line stays.
+        Draw2dDocument cut;
+        ASSERT_EQ(DxfReader(cut, setting).ReadData(data.left(data.indexOf("ENDSEC") - 6)),
+                  AcadConvert::kDone);
+        ASSERT_NE(cut.GetNextFeatureRecordID(-1, 0), -1);
+        EXPECT_EQ(cut.GetNextFeatureRecordID(cut.GetNextFeatureRecordID(-1, 0), 0), -1);
+    }
+}
+
+TEST_F(DxfReaderTest, WithoutASectionItIsNoDxfFile) {
     const QByteArray cases[] = {
-        Groups("0 SECTION|2 ENTITIES|0 LINE|10 0"),                        // no EOF
-        Groups("0 SECTION|2 ENTITIES|0 SECTION|2 TABLES|0 ENDSEC|0 EOF"),  // nested section
-        Groups("0 SECTION|2 ENTITIES|0 EOF"),                              // open section
-        Groups("0 LINE|10 0|0 EOF"),                                       // outside sections
-        Groups("0 SECTION|2 ENTITIES|x1 LINE|0 ENDSEC|0 EOF"),             // code not a number
-        Groups("0 SECTION|2 ENTITIES|5000 LINE|0 ENDSEC|0 EOF"),           // code out of range
-        Groups("0 SECTION|2 ENTITIES|0 ENDSEC|0 EOF").chopped(4),          // value missing
+        Groups("0 LINE|10 0|0 EOF"),                              // outside sections
+        Groups("x1 SECTION|2 ENTITIES|0 LINE|0 ENDSEC|0 EOF"),    // code not a number
+        Groups("5000 SECTION|2 ENTITIES|0 LINE|0 ENDSEC|0 EOF"),  // code out of range
+        Groups("0 SECTION").chopped(4),                           // value missing
     };
     for (const QByteArray& data : cases) {
         Draw2dDocument fresh;
@@ -589,11 +647,71 @@ TEST_F(DxfReaderTest, BrokenStructureIsMalformed) {
     }
 }
 
+TEST_F(DxfReaderTest, DamageLosesOnlyTheObjectsItLiesInAndIsReported) {
+    const QByteArray line = "|0 LINE|10 0|20 0|11 1|21 1";
+    const struct {
+        QByteArray data;
+        std::size_t features;
+        const char* skipped;  // type:count, ...
+    } cases[] = {
+        // The end missing, or its EOF, or a section's ENDSEC.
+        {Groups("0 SECTION|2 ENTITIES" + line + line), 2, ""},
+        {Groups("0 SECTION|2 ENTITIES" + line + line + "|0 ENDSEC"), 2, ""},
+        {Groups("0 SECTION|2 ENTITIES" + line + "|0 SECTION|2 OBJECTS|0 ENDSEC|0 EOF"), 1, ""},
+        {Groups("0 SECTION|2 ENTITIES" + line + "|0 EOF"), 1, ""},
+        // Cut inside a group.
+        {Groups("0 SECTION|2 ENTITIES" + line + line).chopped(2), 1, "LINE:1"},
+        {Groups("0 SECTION|2 ENTITIES" + line + "|0 LINE|10 0|20").chopped(1), 1, "LINE:1"},
+        // A code that is no number, or out of range, or an object without
+        // a type: that object is lost, the next one read.
+        {Groups("0 SECTION|2 ENTITIES" + line + "|0 CIRCLE|1x 0|20 0|40 1" + line +
+                "|0 ENDSEC|0 EOF"),
+         2, "CIRCLE:1"},
+        {Groups("0 SECTION|2 ENTITIES|0 LINE|10 0|5000 0|11 1|21 1" + line + line +
+                "|0 LINE|10 0|-9 0|0 ENDSEC|0 EOF"),
+         2, "LINE:2"},
+        {Groups("0 SECTION|2 ENTITIES|0  |10 0|70 0" + line + "|0 ENDSEC|0 EOF"), 1, ":1"},
+        // A damaged value loses its entity alone; a zero byte is no damage
+        // to the structure.
+        {Groups("0 SECTION|2 ENTITIES|0 LINE|10 0|20 0|11 1|21 1y" + line + "|0 ENDSEC|0 EOF"), 1,
+         "LINE:1"},
+        {Groups("0 SECTION|2 ENTITIES|0 TEXT|10 0|20 0|40 1|1 a" + QByteArray(1, '\0') + "b" +
+                line + "|0 ENDSEC|0 EOF"),
+         2, ""},
+        // A lost ENDSEC or SECTION: the section ends at the next, and what
+        // lies outside any section is lost.
+        {Groups("0 SECTION|2 HEADER|9 $ACADVER|1 AC1015|0 ENDSEX|0 SECTION|2 ENTITIES" + line +
+                "|0 ENDSEC|0 EOF"),
+         1, ""},
+        {Groups("0 SECTION|2 TABLES|0 ENDSEC|0 SECTIOM|2 ENTITIES|0 LINE|1x 0|0 CIRCLE|10 0|20 "
+                "0|40 1|0 ENDSEC|0 EOF"),
+         0, "SECTIOM:1,LINE:1,CIRCLE:1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data.toStdString());
+        Draw2dDocument fresh;
+        ASSERT_EQ(DxfReader(fresh, setting).ReadData(c.data), AcadConvert::kDone);
+        std::size_t count = 0;
+        for (RecordId id = fresh.GetNextFeatureRecordID(-1, 0); id != -1;
+             id = fresh.GetNextFeatureRecordID(id, 0)) {
+            ++count;
+        }
+        EXPECT_EQ(count, c.features);
+        QStringList skipped;
+        for (const auto& [type, number] : setting.GetSkippedEntities()) {
+            skipped << type + u':' + QString::number(number);
+        }
+        EXPECT_EQ(skipped.join(u','), QLatin1String(c.skipped));
+    }
+}
+
 TEST_F(DxfReaderTest, HostileValuesLoseTheirEntityNotTheFile) {
     QByteArray longName(5000, 'L');
     const ReadResult read =
         Read(DxfFile("0 LINE|10 nan|20 0|11 1|21 1"
                      "|0 LINE|10 1e300|20 0|11 1|21 1"
+                     "|0 LINE|10 1e400|20 -inf|11 1|21 1"
+                     "|0 LINE|10 0|20 4.9e-324|11 1|21 1"
                      "|0 LINE|10 0x10|20 0|11 1|21 1"
                      "|0 CIRCLE|10 0|20 0|40 -1"
                      "|0 LWPOLYLINE|90 2000000000|42 5|20 3|10 0|20 0|10 1|20 1"
@@ -816,14 +934,34 @@ QByteArray AllKindsFixture() {
         "|0 POINT|8 Defpoints|10 0|20 0|0 ENDBLK");
 }
 
-TEST_F(DxfReaderTest, EveryTruncationIsRefusedWithoutHarm) {
+TEST_F(DxfReaderTest, EveryTruncationKeepsWhatCameBefore) {
     const QByteArray data = AllKindsFixture();
-    ASSERT_EQ(Read(data).code, AcadConvert::kDone);
+    const ReadResult whole = Read(data);
+    ASSERT_EQ(whole.code, AcadConvert::kDone);
+    // An entity cut short may come as fewer or more pieces.
+    constexpr std::size_t kSlack = 3;
+    std::size_t last = 0;
     for (int hundredth = 0; hundredth < 100; ++hundredth) {
+        SCOPED_TRACE(hundredth);
         Draw2dDocument fresh;
         const QByteArray cut = data.left(data.size() * hundredth / 100);
-        EXPECT_LT(DxfReader(fresh, setting).ReadData(cut), 0) << hundredth;
+        const int code = DxfReader(fresh, setting).ReadData(cut);
+        // Before the first section there is nothing to read.
+        if (!cut.contains("SECTION\n2\n")) {
+            EXPECT_EQ(code, AcadConvert::kMalformed);
+            continue;
+        }
+        ASSERT_EQ(code, AcadConvert::kDone);
+        std::size_t count = 0;
+        for (RecordId id = fresh.GetNextFeatureRecordID(-1, 0); id != -1;
+             id = fresh.GetNextFeatureRecordID(id, 0)) {
+            ++count;
+        }
+        EXPECT_LE(count, whole.features.size() + kSlack);
+        EXPECT_GE(count + kSlack, last) << "what came before stays";
+        last = count;
     }
+    EXPECT_GE(last + kSlack, whole.features.size());
 }
 
 TEST_F(DxfReaderTest, FlippedBytesNeverCrash) {

@@ -6,7 +6,9 @@
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/vivoru/edit/FeatureResolver.h"
 #include "core/vivoru/features/Feature2dBase.h"
+#include "core/vivoru/features/TextLayout.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/settings/TextSetting.h"
 
 #include <QByteArray>
 
@@ -48,6 +50,11 @@ inline ACadConvSetting ModelSpaceOnlySetting() {
     ACadConvSetting setting;
     setting.ModelSpaceOnlyRead = 1;
     return setting;
+}
+
+// The height of a text's capitals, which DXF gives as a text's height.
+inline double CapitalHeight(const TextSetting& setting) {
+    return setting.GetTextHeight() * TextLayout::GetFontShares(setting).capital;
 }
 
 // The features of the active drawing, in record order.

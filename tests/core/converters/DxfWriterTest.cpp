@@ -37,7 +37,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "DxfEzdxf.h"
 #include "DxfTestFeatures.h"
+#include "DxfTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -396,7 +398,11 @@ TEST_P(DxfWriterTest, EveryKindReadsBackInEzdxfAndDxflib) {
         const QJsonObject text = value.toObject();
         if (text[QStringLiteral("text")].toString() == QStringLiteral("図面 ソ表 é")) {
             sawJapanese = true;
-            EXPECT_DOUBLE_EQ(text[QStringLiteral("height")].toDouble(), 5.0);
+            EXPECT_NEAR(text[QStringLiteral("height")].toDouble(),
+                        dxftest::CapitalHeight(
+                            MakeText(QStringLiteral("x"), {0, 0}, 0, 0).GetTextSetting()),
+                        1e-9)
+                << "the capitals' height";
             EXPECT_DOUBLE_EQ(text[QStringLiteral("rotation")].toDouble(), 30.0);
             EXPECT_DOUBLE_EQ(text[QStringLiteral("width")].toDouble(), 0.8);
             EXPECT_EQ(text[QStringLiteral("halign")].toInt(), 1);
@@ -540,7 +546,10 @@ TEST_P(DxfWriterTest, TextHeightsFollowTheFactorOnlyWhenAskedAndMsGothicTakesHor
         ASSERT_EQ(Write(path), AcadConvert::kDone);
         const QJsonObject report = Inspect(path);
         const QJsonObject written = report[QStringLiteral("texts")].toArray()[0].toObject();
-        EXPECT_DOUBLE_EQ(written[QStringLiteral("height")].toDouble(), c.height) << c.font;
+        // DXF heights are the capitals' (of the font shown here).
+        EXPECT_NEAR(written[QStringLiteral("height")].toDouble(),
+                    c.height / 5.0 * dxftest::CapitalHeight(text.GetTextSetting()), 1e-9)
+            << c.font;
         EXPECT_EQ(
             written[QStringLiteral("style")].toString(),
             IsR12() ? QString::fromLatin1(c.font).replace(' ', '_') : QString::fromLatin1(c.font));
@@ -572,7 +581,7 @@ TEST_P(DxfWriterTest, ASolidHatchFillsInAutoCad2000AndLeavesItsOutlineInR12) {
     }
 }
 
-TEST_P(DxfWriterTest, ALeadComesApartIntoItsLinesAndText) {
+TEST_P(DxfWriterTest, ALeadGoesOutAsALeaderOrItsLinesAndItsText) {
     TqArrayOfGePnt2d points;
     points.Add({0, 0});
     points.Add({10, 10});
@@ -587,7 +596,13 @@ TEST_P(DxfWriterTest, ALeadComesApartIntoItsLinesAndText) {
     const QJsonArray texts = report[QStringLiteral("texts")].toArray();
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(texts[0].toObject()[QStringLiteral("text")].toString(), QStringLiteral("ABC"));
-    EXPECT_GE(Count(report, "LINE") + Count(report, "LWPOLYLINE") + Count(report, "POLYLINE"), 1);
+    // AutoCAD 2000 draws the leader; R12 gets its lines.
+    if (IsR12()) {
+        EXPECT_GE(Count(report, "LINE") + Count(report, "POLYLINE"), 1);
+    } else {
+        EXPECT_EQ(Count(report, "LEADER"), 1);
+        EXPECT_EQ(Count(report, "LINE") + Count(report, "LWPOLYLINE"), 0);
+    }
     EXPECT_EQ(Count(report, "POINT"), 0) << "construction points stay out";
     for (const QJsonValue& value : report[QStringLiteral("attribs")].toArray()) {
         EXPECT_EQ(value.toArray()[1].toString(), QStringLiteral("Walls"));
@@ -614,7 +629,7 @@ TEST_P(DxfWriterTest, LongJapaneseLinesComeBackWhole) {
     }
 }
 
-TEST_P(DxfWriterTest, TheActiveDrawingAloneOrTheOthersAsBlocks) {
+TEST_P(DxfWriterTest, TheActiveDrawingAloneOrTheOtherPapersAsLayoutsAndR12Blocks) {
     const RecordId second = m_document.AddPaperFeature(QStringLiteral("Detail*1"));
     Line2dFeature line;
     line.SetPoint({0, 0}, {1, 1});
@@ -630,15 +645,26 @@ TEST_P(DxfWriterTest, TheActiveDrawingAloneOrTheOthersAsBlocks) {
     EXPECT_EQ(Count(report, "LINE"), 1);
     EXPECT_EQ(Count(report, "CIRCLE"), 0);
     EXPECT_TRUE(report[QStringLiteral("blocks")].toObject().isEmpty());
+    EXPECT_EQ(dxftest::Summarize(path)[QStringLiteral("layouts")].toArray().size(), 2)
+        << "the model and the empty paper space every file has";
 
     m_setting.QKDrawingSaveType = 0;
     ASSERT_EQ(Write(path), AcadConvert::kDone);
     report = Inspect(path);
     EXPECT_TRUE(report[QStringLiteral("errors")].toArray().isEmpty());
     EXPECT_EQ(Count(report, "LINE"), 1);
-    const QJsonObject block =
-        report[QStringLiteral("blocks")].toObject()[QStringLiteral("Detail_1")].toObject();
-    EXPECT_EQ(block[QStringLiteral("CIRCLE")].toInt(), 2);
+    if (IsR12()) {
+        const QJsonObject block =
+            report[QStringLiteral("blocks")].toObject()[QStringLiteral("Detail_1")].toObject();
+        EXPECT_EQ(block[QStringLiteral("CIRCLE")].toInt(), 2);
+    } else {
+        // A paper of its own: a layout, named as a layout may be.
+        EXPECT_TRUE(report[QStringLiteral("blocks")].toObject().isEmpty());
+        const QJsonArray layouts = dxftest::Summarize(path)[QStringLiteral("layouts")].toArray();
+        ASSERT_EQ(layouts.size(), 2);
+        EXPECT_EQ(layouts[1].toArray()[0].toString(), QStringLiteral("Detail_1"));
+        EXPECT_EQ(layouts[1].toArray()[1].toArray().size(), 2);
+    }
 
     // The drawing named by the setting goes into model space.
     m_setting.InitTqToDwgOptions(&m_document);
@@ -651,41 +677,62 @@ TEST_P(DxfWriterTest, TheActiveDrawingAloneOrTheOthersAsBlocks) {
     EXPECT_EQ(Count(report, "LINE"), 0);
 }
 
-TEST_P(DxfWriterTest, APaperCarriesWhatItsPartLayoutsShowInPaperCoordinates) {
+TEST_P(DxfWriterTest, APaperShowingAPartDrawingIsItsSheetWithAViewportOntoTheModel) {
+    // The model at twice its size through a clipped layout; another part
+    // drawing stretched twice as wide as high.
     const RecordId part = m_document.AddPartDrawingFeature(QStringLiteral("Part"));
     Line2dFeature line;
     line.SetPoint({0, 0}, {1, 0});
     Add(m_document, line, m_walls, part);
+    const RecordId detail = m_document.AddPartDrawingFeature(QStringLiteral("Detail"));
     Circle2dFeature circle({0, 0}, 5);
-    Add(m_document, circle, m_walls, part);
-    const RecordId layoutId = m_document.AddPartLayout(m_paper, part, QStringLiteral("View"));
-    ASSERT_GT(layoutId, 0);
-    PartDrawingLayout layout = *m_document.GetPartLayoutByID(layoutId);
-    layout.SetOrigin({100, 0});
-    ASSERT_EQ(layout.SetScale(2, 1, 1, 1, 1), 1);  // twice as wide as high
-    ASSERT_EQ(m_document.SetPartLayout(layout), 1);
+    Add(m_document, circle, m_walls, detail);
+    Line2dFeature frame;
+    frame.SetPoint({0, 200}, {400, 200});
+    Add(m_document, frame, m_walls, m_paper);
+    const auto lay = [&](RecordId drawing, const TqGePnt2d& origin, double sx, double sy,
+                         bool clipped) {
+        const RecordId id = m_document.AddPartLayout(m_paper, drawing, QStringLiteral("View"));
+        ASSERT_GT(id, 0);
+        PartDrawingLayout layout = *m_document.GetPartLayoutByID(id);
+        layout.SetOrigin(origin);
+        ASSERT_EQ(layout.SetScale(sx, 1, 1, sy, 1), 1);
+        if (clipped) {
+            ASSERT_EQ(layout.SetRectangleRegion({-10, -5}, {10, 5}), 1);
+        }
+        ASSERT_EQ(m_document.SetPartLayout(layout), 1);
+    };
+    lay(part, {100, 50}, 2, 2, true);
+    lay(detail, {300, 50}, 2, 1, false);
 
     const QString path = Path("layout.dxf");
-    m_setting.QKDrawingSaveType = 1;
-    ASSERT_EQ(Write(path), AcadConvert::kDone);
-    const QJsonObject report = Inspect(path);
-    const QJsonArray lines = report[QStringLiteral("lines")].toArray();
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(lines[0].toArray(), (QJsonArray{100.0, 0.0, 102.0, 0.0}));
-    // The stretched circle is an ellipse 20 wide and 10 high.
-    EXPECT_EQ(Count(report, "CIRCLE"), 0);
-    if (IsR12()) {
-        const QJsonArray polylines = report[QStringLiteral("polylines")].toArray();
-        ASSERT_EQ(polylines.size(), 1);
-        EXPECT_TRUE(polylines[0].toObject()[QStringLiteral("closed")].toBool());
-        EXPECT_TRUE(Near(polylines[0].toObject()[QStringLiteral("first")], {110, 0}));
-    } else {
-        const QJsonArray ellipses = report[QStringLiteral("ellipses")].toArray();
-        ASSERT_EQ(ellipses.size(), 1);
-        const QJsonObject ellipse = ellipses[0].toObject();
-        EXPECT_TRUE(Near(ellipse[QStringLiteral("center")], {100, 0}));
-        EXPECT_TRUE(Near(ellipse[QStringLiteral("major")], {10, 0}));
-        EXPECT_NEAR(ellipse[QStringLiteral("ratio")].toDouble(), 0.5, 1e-9);
+    for (const RecordId tab : {m_paper, part}) {
+        m_setting.InitTqToDwgOptions(&m_document);
+        m_setting.DrawingID = tab;
+        m_setting.DwgSaveVer = GetParam();
+        ASSERT_EQ(DxfWriter(m_document, m_setting).Write(path), AcadConvert::kDone);
+        const QJsonArray layouts = dxftest::Summarize(path)[QStringLiteral("layouts")].toArray();
+        ASSERT_EQ(layouts.size(), 2);
+        // The model in its own coordinates, once.
+        EXPECT_EQ(dxftest::Compact(layouts[0].toArray()[1]),
+                  R"([["LINE","[[0.0, 0.0], [1.0, 0.0]]"]])");
+        // The sheet: its own line, the viewport framing (-10, -5)..(10, 5)
+        // at 2:1, and the stretched circle as an ellipse 20 wide and 10 high
+        // (R12: a polyline).
+        const QJsonArray sheet = layouts[1].toArray()[1].toArray();
+        std::map<QString, QString> byKind;
+        for (const QJsonValue& entity : sheet) {
+            byKind[entity.toArray()[0].toString()] = entity.toArray()[1].toString();
+        }
+        ASSERT_EQ(sheet.size(), 3) << dxftest::Compact(sheet);
+        EXPECT_EQ(byKind.count(IsR12() ? QStringLiteral("POLYLINE") : QStringLiteral("ELLIPSE")),
+                  1u);
+        if (!IsR12()) {
+            EXPECT_EQ(byKind[QStringLiteral("ELLIPSE")], "[[300.0, 50.0], [10.0, 0.0], 0.5]");
+        }
+        EXPECT_EQ(byKind[QStringLiteral("LINE")], "[[0.0, 200.0], [400.0, 200.0]]");
+        EXPECT_EQ(byKind[QStringLiteral("VIEWPORT")],
+                  "[[100.0, 50.0], 40.0, 20.0, [0.0, 0.0], 10.0]");
     }
 }
 

@@ -1,3 +1,4 @@
+#include "InflateStream.h"
 #include "core/converters/pdf/PdfSetting.h"
 #include "core/converters/pdf/PdfWriterConvert.h"
 #include "core/vivoru/create/FeatureCreator.h"
@@ -13,31 +14,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <memory>
 
 namespace {
 
-QByteArray Inflate(const QByteArray& data) {
-    QByteArray out;
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
-        return out;
-    }
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    char buffer[65536];
-    int status = Z_OK;
-    while (status == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        status = inflate(&stream, Z_NO_FLUSH);
-        out.append(buffer, static_cast<qsizetype>(sizeof buffer - stream.avail_out));
-    }
-    inflateEnd(&stream);
-    return out;
-}
+using convtest::Inflate;
 
 // A written PDF: its bytes and every stream, inflated where compressed.
 struct Pdf {

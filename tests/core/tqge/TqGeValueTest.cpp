@@ -5,6 +5,7 @@
 #include "core/tqge/TqGeGTrsf2d.h"
 #include "core/tqge/TqGePnt2d.h"
 #include "core/tqge/TqGeVec2d.h"
+#include "tests/support/OutsideModelNumbers.h"
 #include "tests/support/PointChecks.h"
 
 #include <gtest/gtest.h>
@@ -215,5 +216,18 @@ TEST(TqGePointArray, CompressMergesConsecutiveNearPoints) {
         TqArrayOfGePnt2d points = c.in;
         points.Compress(1e-7, c.closed);
         EXPECT_EQ(points, c.out) << "input of " << c.in.Length() << " points, closed " << c.closed;
+    }
+}
+
+TEST(TqGeModelNumber, OnlyFiniteNormalNumbersWithinTheExtentEnterTheModel) {
+    for (const auto& bad : testsupport::kOutsideModelNumbers) {
+        EXPECT_FALSE(TqGe::IsModelNumber(bad.value)) << bad.name;
+    }
+    const double justOutside = std::nextafter(TqGe::kModelExtent, 2.0 * TqGe::kModelExtent);
+    EXPECT_FALSE(TqGe::IsModelNumber(justOutside));
+    EXPECT_FALSE(TqGe::IsModelNumber(-justOutside));
+    for (const double good : {0.0, -0.0, TqGe::kModelExtent, -TqGe::kModelExtent,
+                              std::numeric_limits<double>::min(), 1e-300, -12.5}) {
+        EXPECT_TRUE(TqGe::IsModelNumber(good)) << good;
     }
 }

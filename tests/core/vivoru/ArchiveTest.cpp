@@ -43,6 +43,7 @@
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 #include "core/vivoru/tables/ShapeHatchPattern.h"
+#include "tests/support/OutsideModelNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -652,6 +653,33 @@ TEST(ArchiveReader, CountsBeyondTheBytesLeftAndNonFiniteValuesAreCorrupt) {
     circle.WritePoint(TqGePnt2d(0.0, 0.0));
     circle.WriteDouble(std::numeric_limits<double>::quiet_NaN());
     EXPECT_THROW(ReadFeatureFrom(circle.GetData()), CQK2ArchiveException);
+}
+
+TEST(ArchiveReader, NumbersOutsideTheModelAreCorruptWhereverTheyStand) {
+    // The same number as a coordinate and as a radius, which the circle's
+    // setter would otherwise take.
+    const auto line = [](double value) {
+        DocumentWriter writer;
+        WriteFeatureHead(writer, kFeatureLine);
+        writer.WritePoint(TqGePnt2d(0.0, 0.0));
+        writer.WritePoint(TqGePnt2d(5.0, value));
+        return writer.TakeData();
+    };
+    const auto circle = [](double value) {
+        DocumentWriter writer;
+        WriteFeatureHead(writer, kFeatureCircle);
+        writer.WritePoint(TqGePnt2d(0.0, 0.0));
+        writer.WriteDouble(value);
+        return writer.TakeData();
+    };
+    for (const auto& bad : testsupport::kOutsideModelNumbers) {
+        EXPECT_THROW(ReadFeatureFrom(line(bad.value)), CQK2ArchiveException) << bad.name;
+        EXPECT_THROW(ReadFeatureFrom(circle(std::fabs(bad.value))), CQK2ArchiveException)
+            << bad.name;
+    }
+    // The extent itself is still inside.
+    EXPECT_NO_THROW(ReadFeatureFrom(line(TqGe::kModelExtent)));
+    EXPECT_NO_THROW(ReadFeatureFrom(line(-TqGe::kModelExtent)));
 }
 
 TEST(ArchiveReader, UnknownKindsAreCorrupt) {

@@ -1,4 +1,7 @@
+#include "core/tqge/TqGe.h"
+#include "core/tqge/TqGeDir2d.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/model/CurrentLayerKeeper.h"
@@ -296,6 +299,37 @@ TEST(Draw2dDocumentTest, UpdateFeatureMasksAndKeepsId) {
     ASSERT_TRUE(document.DeleteFeature(id));
     EXPECT_FALSE(document.UpdateFeature(id, &circle));
     EXPECT_FALSE(document.DeleteFeature(id));
+}
+
+// What reaches beyond the model's extent could be saved but never read back:
+// it does not enter. Infinite lines reach out on purpose and do.
+TEST(Draw2dDocumentTest, FeaturesBeyondTheModelsExtentAreRefused) {
+    Draw2dDocument document;
+    const RecordId layer = document.AddLayer(QStringLiteral("A"));
+    const double beyond = TqGe::kModelExtent * 2.0;
+    const Line2dFeature far = LineOnLayer(0, 0, beyond, 1, layer);
+    Circle2dFeature wide;
+    wide.SetCenterPoint(TqGePnt2d(TqGe::kModelExtent * 0.95, 0));
+    wide.SetRadius(TqGe::kModelExtent * 0.09);
+    wide.SetLayerID(layer);
+    ASSERT_EQ(wide.GetRadius(), TqGe::kModelExtent * 0.09) << "the circle itself is sound";
+    const Line2dFeature edge = LineOnLayer(-TqGe::kModelExtent, 0, TqGe::kModelExtent, 1, layer);
+    InfiniteLine2dFeature diagonal(TqGePnt2d(3, 4), TqGeDir2d(1, 2));
+    diagonal.SetLayerID(layer);
+    InfiniteLine2dFeature farAxis(TqGePnt2d(0, beyond), TqGeDir2d(1, 0));
+    farAxis.SetLayerID(layer);
+
+    EXPECT_EQ(document.AddFeature(&far), kNoRecord);
+    EXPECT_EQ(document.AddFeature(&wide), kNoRecord) << "its box leaves the extent";
+    EXPECT_EQ(document.AddFeature(&farAxis), kNoRecord);
+    EXPECT_EQ(document.GetFeatureCount(), 0);
+    EXPECT_NE(document.AddFeature(&diagonal), kNoRecord);
+    const RecordId id = document.AddFeature(&edge);
+    ASSERT_NE(id, kNoRecord);
+    EXPECT_FALSE(document.UpdateFeature(id, &far));
+    EXPECT_EQ(static_cast<const Line2dFeature*>(document.GetFeature(id))->GetEndPoint(),
+              TqGePnt2d(TqGe::kModelExtent, 1));
+    EXPECT_EQ(document.GetFeatureCount(), 2);
 }
 
 TEST(Draw2dDocumentTest, UndoRedoRestoresFeaturesAndTheModifiedState) {
@@ -810,4 +844,18 @@ TEST(DocumentTest, ValuesHandedOutStayValidAcrossChangesPurgeAndTheDocument) {
         document.reset();
         EXPECT_EQ(boxOf(*shared), boxOf(*original));
     }
+}
+
+TEST(Draw2dDocumentTest, ALineTypeIsUsedByLiveFeaturesAndByLayers) {
+    Draw2dDocument document;
+    const RecordId layer = document.AddLayer(QStringLiteral("A"));
+    const int layerLineType = document.GetLayerTable()->GetLayerFeature(layer)->GetLineTypeNo();
+    EXPECT_EQ(document.IsUsedLineTypeNo(layerLineType), 1);
+    EXPECT_EQ(document.IsUsedLineTypeNo(20), 0);
+    Line2dFeature line = LineOnLayer(0, 0, 10, 0, layer);
+    line.SetLineTypeNo(20);
+    const RecordId id = document.AddFeature(&line);
+    EXPECT_EQ(document.IsUsedLineTypeNo(20), 1);
+    ASSERT_TRUE(document.DeleteFeature(id));
+    EXPECT_EQ(document.IsUsedLineTypeNo(20), 0) << "a deleted feature no longer uses it";
 }

@@ -107,6 +107,18 @@ TEST_F(LayerDeleteTest, QueriesLookAtTheLayerAndEverythingBelowAGroup) {
     EXPECT_THROW(m_document.FindComponentDefineIDUsingLayer(0, defines), std::out_of_range);
 }
 
+TEST_F(LayerDeleteTest, FeatureCountTakesLiveFeaturesOfTheLayerItselfOnly) {
+    EXPECT_EQ(m_document.GetFeatureCountByLayer(plain), static_cast<int>(plainFeatures.size()));
+    EXPECT_EQ(m_document.GetFeatureCountByLayer(nested), static_cast<int>(nestedFeatures.size()));
+    EXPECT_EQ(m_document.GetFeatureCountByLayer(outer), 0);
+    EXPECT_EQ(m_document.GetFeatureCountByLayer(withDeleted), 0);
+    EXPECT_EQ(m_document.GetFeatureCountByLayer(unused), 0);
+    const auto counts = m_document.GetFeatureCountsByLayer();
+    EXPECT_EQ(counts.at(plain), static_cast<int>(plainFeatures.size()));
+    EXPECT_EQ(counts.count(withDeleted), 0u);
+    EXPECT_EQ(counts.count(outer), 0u);
+}
+
 TEST_F(LayerDeleteTest, DeletesTheLayerWithItsFeaturesAsOneUndoStep) {
     const struct {
         const char* name;

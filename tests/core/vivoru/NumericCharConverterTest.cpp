@@ -180,6 +180,9 @@ TEST(NumericCharConverterTest, NumbersAreExpressionsWithConstants) {
         {"i", 25.4},
         {"2*k-c", 1990.0},
         {"1.5m", 1500.0},
+        {"10mm", 10.0},  // the drawing unit, not m times m
+        {"(2+3)mm", 5.0},
+        {"2*3mm+1", 7.0},
         {"\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x8E\xEF\xBC\x95", 12.5},  // full-width 12.5
         {"\xE2\x88\x92"
          "4",
@@ -197,9 +200,9 @@ TEST(NumericCharConverterTest, NumbersAreExpressionsWithConstants) {
 TEST(NumericCharConverterTest, BadNumbersAreRefusedAndLeaveTheValue) {
     const InputConstValue constants = DefaultConstants();
     const char* const texts[] = {
-        "",     "   ",  "abc", "5x",  "5ii",   "ii",   "x5",      "1/0",      "2 3",
-        "(1+2", "1+2)", "1+",  "*2",  ".",     "1..2", "1e400",   "1e308*10", "1,5",
-        "5'",   "3\"",  "#5",  "5<3", "3 1/0", "3 1/", "1.5 1/2",
+        "",     "   ", "abc",   "5x",   "5ii",     "ii",    "x5",       "1/0",   "2 3", "(1+2",
+        "1+2)", "1+",  "*2",    ".",    "1..2",    "1e400", "1e308*10", "1,5",   "5'",  "3\"",
+        "#5",   "5<3", "3 1/0", "3 1/", "1.5 1/2", "mm",    "10mmm",    "10 mm",
     };
     for (const char* text : texts) {
         double value = -1.0;
@@ -226,15 +229,31 @@ TEST(NumericCharConverterTest, FeetAndInchesAreReadWhenAsked) {
         double inches;
     };
     const Case cases[] = {
-        {"5'-3 1/2\"", 63.5}, {"5'-3.25\"", 63.25},    {"5'3\"", 63.0},    {"5' 3", 63.0},
-        {"5'-3", 63.0},       {"5'-1/2\"", 60.5},      {"5' 3 1/2", 63.5}, {"5'", 60.0},
-        {"5.5'", 66.0},       {"1/2'", 6.0},           {"3\"", 3.0},       {"1/2\"", 0.5},
-        {"3 1/4\"", 3.25},    {"63.5", 63.5},  // unmarked numbers are inches
-        {"-5'-3\"", -63.0},   {"-1'-0 1/4\"", -12.25}, {"10'-2'", 96.0},  // a second feet value is
-                                                                          // subtracted, not taken
-                                                                          // as inches
-        {"10' - 3", 117.0},   {"2*5'", 120.0},         {"5'+2\"", 62.0},   {"(1+1)*2'", 48.0},
+        {"5'-3 1/2\"", 63.5},
+        {"5'-3.25\"", 63.25},
+        {"5'3\"", 63.0},
+        {"5' 3", 63.0},
+        {"5'-3", 63.0},
+        {"5'-1/2\"", 60.5},
+        {"5' 3 1/2", 63.5},
+        {"5'", 60.0},
+        {"5.5'", 66.0},
+        {"1/2'", 6.0},
+        {"3\"", 3.0},
+        {"1/2\"", 0.5},
+        {"3 1/4\"", 3.25},
+        {"63.5", 63.5},  // unmarked numbers are inches
+        {"-5'-3\"", -63.0},
+        {"-1'-0 1/4\"", -12.25},
+        {"10'-2'", 96.0},  // a second feet value is
+                           // subtracted, not taken
+                           // as inches
+        {"10' - 3", 117.0},
+        {"2*5'", 120.0},
+        {"5'+2\"", 62.0},
+        {"(1+1)*2'", 48.0},
         {"1i", 25.4},
+        {"254mm", 10.0},  // millimetres become inches
     };
     for (const Case& c : cases) {
         double value = -1.0;

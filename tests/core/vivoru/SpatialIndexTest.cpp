@@ -28,8 +28,8 @@ bool Meets(const TqGeBndBox2d& a, const TqGeBndBox2d& b) {
 
 bool Unbounded(const TqGeBndBox2d& box) {
     double x0, y0, x1, y1;
-    return !box.Get(x0, y0, x1, y1) || std::abs(x0) >= 1e99 || std::abs(y0) >= 1e99 ||
-           std::abs(x1) >= 1e99 || std::abs(y1) >= 1e99;
+    return !box.Get(x0, y0, x1, y1) || std::abs(x0) >= 1e30 || std::abs(y0) >= 1e30 ||
+           std::abs(x1) >= 1e30 || std::abs(y1) >= 1e30;
 }
 
 // What the index must answer, found by looking at every live record.
@@ -213,6 +213,29 @@ TEST(FeatureSpatialIndexTest, BoxesMeetAtTheirEdgesAndUnboundedRecordsAlwaysAnsw
     index.Remove(2);
     EXPECT_EQ(index.GetCount(), 2);
     EXPECT_FALSE(index.Contains(2));
+}
+
+// Boxes beyond single precision would pack as infinities, and their centres
+// as NaN: they are kept aside as unbounded, and the packed ones still sort
+// and answer soundly.
+TEST(FeatureSpatialIndexTest, BoxesBeyondSinglePrecisionAnswerAsUnbounded) {
+    FeatureSpatialIndex index;
+    std::vector<std::pair<RecordId, TqGeBndBox2d>> records;
+    for (RecordId id = 1; id <= 40; ++id) {
+        const double x = static_cast<double>(id) * 10.0;
+        records.push_back({id, TqGeBndBox2d(x, 0, x + 1, 1)});
+    }
+    records.push_back({41, TqGeBndBox2d(1e50, 1e50, 1e50 + 1e40, 1e50 + 1e40)});
+    records.push_back({42, TqGeBndBox2d(-1e39, 0, 5, 1)});
+    index.BulkLoad(records);
+    std::vector<RecordId> found;
+    index.Query(TqGePnt2d(200.5, 0.5), 0.0, found);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<RecordId>{20, 41, 42}));
+    index.Query(TqGeBndBox2d(1e50, 1e50, 1e50, 1e50), found);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<RecordId>{41, 42}));
+    EXPECT_DOUBLE_EQ(index.GetExtent().GetWidth(), 391.0);
 }
 
 TEST(FeatureSpatialIndexTest, AQueryReachingInfinityOnSomeSidesIsStillNarrowOnTheOthers) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QAbstractItemDelegate>
+
+#include <functional>
+
+class QComboBox;
+
+// The owner-drawn items of a picker's list: each row is painted by the
+// picker's function, all rows are one height.
+class PickerItemDelegate : public QAbstractItemDelegate {
+    Q_OBJECT
+
+public:
+    // row, the item rectangle, selected: paints one row of the list.
+    using PaintRow =
+        std::function<void(QPainter& painter, int row, const QRect& rect, bool selected)>;
+
+    PickerItemDelegate(QComboBox* combo, PaintRow paintRow);
+
+    void SetItemHeight(int height) { m_height = height; }
+    int GetItemHeight() const { return m_height; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    PaintRow m_paintRow;
+    int m_height = 16;
+};
