@@ -14,9 +14,6 @@ namespace {
 
 using platform::SysColor;
 
-// The pale fill of a hot cell that is not pressed.
-const QColor kHotCellFill(239, 239, 208);
-
 void FrameRect(QPainter& painter, const QRect& rect, const QColor& color) {
     painter.setPen(QPen(color, 0));
     painter.setBrush(Qt::NoBrush);
