@@ -267,7 +267,39 @@ void DxfEntityWriter::FilledCorners(const Attributes& attributes, Filled kind,
 
 void DxfEntityWriter::Text(const Attributes& attributes, const Point& point, double height,
                            double degrees, double widthFactor, int horizontal, int vertical,
-                           const std::string& text, const std::string& style) {
+                           const std::string& text, const std::string& style,
+                           const AttributeOf* attribute) {
+    if (attribute != nullptr) {
+        // Written by hand: dxflib's attribute form has no flags.
+        m_writer.dxfString(0, attribute->definition ? "ATTDEF" : "ATTRIB");
+        if (!m_r12) {
+            m_writer.handle();
+            m_writer.dxfString(100, "AcDbEntity");
+            m_writer.entityAttributes(ToDl(attributes));
+            m_writer.dxfString(100, "AcDbText");
+        } else {
+            R12Attributes(attributes);
+        }
+        R12Point(10, point);
+        m_writer.dxfReal(40, height);
+        m_writer.dxfString(1, text);
+        m_writer.dxfReal(50, degrees);
+        m_writer.dxfReal(41, widthFactor);
+        m_writer.dxfString(7, style);
+        m_writer.dxfInt(72, horizontal);
+        R12Point(11, point);
+        if (!m_r12) {
+            m_writer.dxfString(100,
+                               attribute->definition ? "AcDbAttributeDefinition" : "AcDbAttribute");
+        }
+        if (attribute->definition) {
+            m_writer.dxfString(3, attribute->tag);
+        }
+        m_writer.dxfString(2, attribute->tag);
+        m_writer.dxfInt(70, attribute->invisible ? 1 : 0);
+        m_writer.dxfInt(74, vertical);
+        return;
+    }
     if (!m_r12) {
         m_dxf.writeText(
             m_writer,
@@ -407,7 +439,23 @@ unsigned long DxfEntityWriter::ImageEntity(const Attributes& attributes, const I
 }
 
 void DxfEntityWriter::Insert(const Attributes& attributes, const std::string& block,
-                             const Point& point, double scaleX, double scaleY, double degrees) {
+                             const Point& point, double scaleX, double scaleY, double degrees,
+                             bool withAttributes) {
+    if (withAttributes && !m_r12) {
+        // dxflib writes no attributes-follow flag.
+        m_writer.entity("INSERT");
+        m_writer.dxfString(100, "AcDbEntity");
+        m_writer.entityAttributes(ToDl(attributes));
+        m_writer.dxfString(100, "AcDbBlockReference");
+        m_writer.dxfInt(66, 1);
+        m_writer.dxfString(2, block);
+        R12Point(10, point);
+        m_writer.dxfReal(41, scaleX);
+        m_writer.dxfReal(42, scaleY);
+        m_writer.dxfReal(43, 1.0);
+        m_writer.dxfReal(50, degrees);
+        return;
+    }
     if (!m_r12) {
         m_dxf.writeInsert(m_writer,
                           DL_InsertData(block, point.x, point.y, 0.0, scaleX, scaleY, 1.0, degrees,
@@ -417,12 +465,26 @@ void DxfEntityWriter::Insert(const Attributes& attributes, const std::string& bl
     }
     m_writer.dxfString(0, "INSERT");
     R12Attributes(attributes);
+    if (withAttributes) {
+        m_writer.dxfInt(66, 1);
+    }
     m_writer.dxfString(2, block);
     R12Point(10, point);
     m_writer.dxfReal(41, scaleX);
     m_writer.dxfReal(42, scaleY);
     m_writer.dxfReal(43, 1.0);
     m_writer.dxfReal(50, degrees);
+}
+
+void DxfEntityWriter::SeqEnd(const Attributes& attributes) {
+    if (m_r12) {
+        m_writer.dxfString(0, "SEQEND");
+        m_writer.dxfString(8, attributes.layer);
+        return;
+    }
+    m_writer.entity("SEQEND");
+    m_writer.dxfString(100, "AcDbEntity");
+    m_writer.dxfString(8, attributes.layer);
 }
 
 void DxfEntityWriter::ViewportEntity(const Viewport& viewport) {

@@ -168,9 +168,10 @@ bool IsKeptEntityCode(const QByteArray& type, int code) {
 }
 
 bool IsImportedEntity(const QByteArray& type) {
-    static const char* const kTypes[] = {
-        "LINE",     "XLINE",  "RAY",    "POINT",  "CIRCLE", "ARC",   "ELLIPSE", "LWPOLYLINE",
-        "POLYLINE", "VERTEX", "SEQEND", "SPLINE", "TEXT",   "MTEXT", "INSERT",  "ATTRIB"};
+    static const char* const kTypes[] = {"LINE",   "XLINE",   "RAY",        "POINT",    "CIRCLE",
+                                         "ARC",    "ELLIPSE", "LWPOLYLINE", "POLYLINE", "VERTEX",
+                                         "SEQEND", "SPLINE",  "TEXT",       "MTEXT",    "INSERT",
+                                         "ATTRIB", "ATTDEF"};
     return type == "HATCH" || type == "IMAGE" ||
            std::any_of(std::begin(kTypes), std::end(kTypes),
                        [&type](const char* name) { return type == name; });
@@ -661,23 +662,8 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         EndPolyline();
         return;
     }
-    if (type == "ATTRIB") {
-        // An insert's attribute value lies where it is shown: a text,
-        // unless invisible (flag 1). Its vertical alignment is group 74.
-        long flags = 0;
-        ParseInt(ValueOf(groups, 70), flags);
-        if ((flags & 1) != 0) {
-            return;
-        }
-        WriteGroup(0, "TEXT");
-        for (const Group& group : groups) {
-            if (group.first == 74) {
-                WriteGroup(73, group.second);
-            } else if (group.first != 0 && group.first != 73 &&
-                       IsKeptEntityCode("TEXT", group.first)) {
-                WriteGroup(group.first, group.second);
-            }
-        }
+    if (type == "ATTRIB" || type == "ATTDEF") {
+        WriteAttribute(groups);
         return;
     }
     if (type == "POLYLINE") {
@@ -1033,6 +1019,35 @@ void DxfGroupFilter::WriteLine(const std::vector<Group>& groups) {
                           RealOf(groups, 21, 0.0)});
     char handle[24];
     const auto [end, error] = std::to_chars(handle, handle + sizeof handle, m_lineEnds.size(), 16);
+    WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(end - handle)));
+}
+
+void DxfGroupFilter::WriteAttribute(const std::vector<Group>& groups) {
+    // An attribute lies where it is shown: a text, its vertical alignment
+    // group 74. Its tag and kind ride beside it.
+    if (m_attributes.size() >= kMaxAttributes) {
+        Refuse(groups.front().second);
+        return;
+    }
+    long flags = 0;
+    ParseInt(ValueOf(groups, 70), flags);
+    Attribute attribute;
+    attribute.definition = groups.front().second == "ATTDEF";
+    attribute.invisible = (flags & 1) != 0;
+    attribute.constant = (flags & 2) != 0;
+    attribute.tag = ValueOf(groups, 2).left(static_cast<qsizetype>(kMaxValueLength)).toStdString();
+    m_attributes.push_back(attribute);
+    WriteGroup(0, "TEXT");
+    for (const Group& group : groups) {
+        if (group.first == 74) {
+            WriteGroup(73, group.second);
+        } else if (group.first != 0 && group.first != 73 && IsKeptEntityCode("TEXT", group.first)) {
+            WriteGroup(group.first, group.second);
+        }
+    }
+    char handle[24];
+    const auto [end, error] =
+        std::to_chars(handle, handle + sizeof handle, m_attributes.size(), 16);
     WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(end - handle)));
 }
 

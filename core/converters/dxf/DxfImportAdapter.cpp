@@ -705,6 +705,7 @@ void DxfImportAdapter::FlushPending() {
     FlushPolyline();
     FlushSpline();
     FlushHatch();
+    FlushComponent();
 }
 
 void DxfImportAdapter::addPoint(const DL_PointData& data) {
@@ -1147,7 +1148,32 @@ void DxfImportAdapter::ApplyTextStyle(const std::string& name, double widthFacto
 }
 
 void DxfImportAdapter::addText(const DL_TextData& data) {
-    FlushPending();
+    const DxfGroupFilter::Attribute* attribute = nullptr;
+    const int handle = attributes.getHandle();
+    if (m_attributes != nullptr && handle >= 1 &&
+        static_cast<std::size_t>(handle) <= m_attributes->size()) {
+        attribute = &(*m_attributes)[static_cast<std::size_t>(handle) - 1];
+    }
+    if (attribute == nullptr || attribute->definition || m_pendingComponent == nullptr) {
+        // The values of an insert follow it: anything else ends it.
+        FlushPending();
+    } else {
+        FlushPolyline();
+        FlushSpline();
+        FlushHatch();
+    }
+    if (attribute != nullptr && attribute->definition && m_openBlock != nullptr) {
+        // A block's attribute: what its inserts carry, not drawn.
+        m_openBlock->attributes.emplace_back(m_decoder.Decode(attribute->tag).trimmed(),
+                                             m_decoder.Decode(data.text));
+        return;
+    }
+    if (attribute != nullptr && !attribute->definition && m_pendingComponent != nullptr) {
+        AddAttributeValue(m_decoder.Decode(attribute->tag).trimmed(), m_decoder.Decode(data.text));
+    }
+    if (attribute != nullptr && attribute->invisible) {
+        return;
+    }
     const EntityStyle style = CurrentStyle();
     TextSetting setting = *m_document.GetTextSetting();
     int alignment = 0;
@@ -1192,7 +1218,9 @@ void DxfImportAdapter::addText(const DL_TextData& data) {
     const double radians = degrees / kDegreesPerRadian;
     point = TqGePnt2d(point.X() - rise * std::sin(radians), point.Y() + rise * std::cos(radians));
     setting.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0);
-    const QString text = DxfTextDecoder::ReplaceSpecials(m_decoder.Decode(data.text));
+    // An attribute's definition outside a block shows its tag.
+    const QString text = DxfTextDecoder::ReplaceSpecials(m_decoder.Decode(
+        attribute != nullptr && attribute->definition ? attribute->tag : data.text));
     if (text.trimmed().isEmpty()) {
         return;  // nothing to show
     }
@@ -1202,7 +1230,59 @@ void DxfImportAdapter::addText(const DL_TextData& data) {
         ++m_refused;
         return;
     }
+    if (attribute != nullptr && !attribute->definition) {
+        // Shown where it lies; the tag lets writing give it back as the
+        // value of its insert.
+        FeatureAttribute tagged = FeatureAttribute::WithImportedKind(kDxfImportedAttribute);
+        tagged.AddAttribute(m_decoder.Decode(attribute->tag).trimmed(), QString());
+        feature->SetAttribute(tagged);
+        if (m_pendingComponent != nullptr) {
+            m_pendingValueTexts.push_back({std::move(feature), style});
+            return;
+        }
+    }
     AddFeature(*feature, style);
+}
+
+void DxfImportAdapter::AddAttributeValue(const QString& tag, const QString& value) {
+    // Values go under the ids of the definition's list, so that the
+    // component's values and its definition's names stay paired.
+    FeatureAttribute values = m_pendingComponent->GetAttribute() != nullptr
+                                  ? *m_pendingComponent->GetAttribute()
+                                  : FeatureAttribute();
+    if (values.HasAttribute(tag)) {
+        return;  // a tag given twice: the first value holds
+    }
+    const DrawComponent2dFeatureDefine* define =
+        m_document.GetComponentDefineTable()->GetComponentDefine(
+            m_pendingComponent->GetDrawComponentDefineID());
+    const FeatureAttributeItem* item =
+        define != nullptr ? define->GetAttribute().GetAttributeItem(tag) : nullptr;
+    const int index = values.AddAttribute(tag, value);
+    if (item != nullptr) {
+        values.GetAttributeItem(index)->SetId(item->GetId());
+        values.SetNextAttributeId(
+            std::max(values.GetNextAttributeId(), define->GetAttribute().GetNextAttributeId()));
+    }
+    m_pendingComponent->SetDrawComponentAttribute(values);
+}
+
+void DxfImportAdapter::FlushComponent() {
+    if (m_pendingComponent == nullptr) {
+        return;
+    }
+    const std::unique_ptr<DrawComponent2dFeature> component = std::move(m_pendingComponent);
+    std::vector<PendingValueText> texts;
+    texts.swap(m_pendingValueTexts);
+    OpenFeatureRun();
+    if (m_document.AddFeature(component.get(), m_pendingComponentDrawing, 0) < 0) {
+        ++m_refused;
+    }
+    // The shown values right after their component, whose record they
+    // follow.
+    for (PendingValueText& text : texts) {
+        AddFeature(*text.feature, text.style);
+    }
 }
 
 void DxfImportAdapter::addMTextChunk(const std::string& text) {
@@ -1572,6 +1652,13 @@ bool DxfImportAdapter::MakeDefinition(const QString& name, Block& block) {
     m_members = outer;
     m_memberLeaves = outerLeaves;
     if (define.GetComponentFeatureCount() > 0) {
+        FeatureAttribute list;
+        for (const auto& [tag, value] : block.attributes) {
+            if (!list.HasAttribute(tag)) {
+                list.AddAttribute(tag, value, 1);
+            }
+        }
+        define.SetAttribute(list);
         if (define.SetComponentName(DefinitionName(block)) == 0) {
             return false;
         }
@@ -1615,9 +1702,17 @@ void DxfImportAdapter::PlaceInsert(const QString& name, const TqGeGTrsf2d& trans
                 return;
             }
             m_leafBudget -= block.leafCount;
-            OpenFeatureRun();
             const RecordId drawingId =
                 style.paperSpace && m_paperDrawingId != kNoRecord ? m_paperDrawingId : m_drawingId;
+            if (depth == 0) {
+                // The file's own insert: added once the attribute values
+                // that may follow it are read.
+                FlushComponent();
+                m_pendingComponent = std::make_unique<DrawComponent2dFeature>(component);
+                m_pendingComponentDrawing = drawingId;
+                return;
+            }
+            OpenFeatureRun();
             if (m_document.AddFeature(&component, drawingId, 0) < 0) {
                 ++m_refused;
             }

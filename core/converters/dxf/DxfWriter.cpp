@@ -673,6 +673,7 @@ bool DxfWriter::AddComponent(std::unique_ptr<Feature2dBase> feature,
             Prepare(*definition, *member, 0, block.features);
         }
         block.blockName = UniqueName(definition->GetComponentName(), m_blockNames);
+        block.attributeList = definition->GetAttribute();
         m_componentBlocks.push_back(std::move(block));
         found = m_componentBlockOf.emplace(key, m_componentBlocks.size() - 1).first;
     }
@@ -1073,6 +1074,14 @@ bool DxfWriter::WriteBlocks(DL_Dxf& dxf, DL_WriterA& writer, DxfEntityWriter& en
         if (!WriteFeatures(*block, entities)) {
             return false;
         }
+        // Where a definition's attributes showed is not kept: they go in
+        // hidden, each placed insert's values showing where they lie.
+        const FeatureAttribute& list = block->attributeList;
+        for (int i = 0; i < list.GetAttributeCount(); ++i) {
+            DxfEntityWriter::AttributeOf definition{true, Encode(list.GetAttributeName(i)), true};
+            entities.Text(DxfEntityWriter::Attributes(), {0.0, 0.0}, 2.5, 0.0, 1.0, 0, 0,
+                          Encode(list.GetAttributeValue(i)), "Standard", &definition);
+        }
         if (m_r12) {
             writer.dxfString(0, "ENDBLK");
             writer.dxfString(8, "0");
@@ -1091,10 +1100,75 @@ bool DxfWriter::WriteBlocks(DL_Dxf& dxf, DL_WriterA& writer, DxfEntityWriter& en
     return true;
 }
 
+void DxfWriter::PairValueTexts(const Target& target) {
+    m_valueTexts.clear();
+    m_pairedTexts.clear();
+    std::map<RecordId, const Text2dFeature*> tagged;
+    for (const std::unique_ptr<Feature2dBase>& feature : target.features) {
+        if (feature->GetFeatureType() == kFeatureText &&
+            DxfImportedKindOf(*feature) == kDxfImportedAttribute &&
+            feature->GetAttribute()->GetAttributeCount() == 1 && feature->GetRecordID() > 0) {
+            tagged.emplace(feature->GetRecordID(),
+                           static_cast<const Text2dFeature*>(feature.get()));
+        }
+    }
+    if (tagged.empty()) {
+        return;
+    }
+    for (const std::unique_ptr<Feature2dBase>& feature : target.features) {
+        const FeatureAttribute* values = feature->GetAttribute();
+        if (feature->GetFeatureType() != kFeatureComponent || values == nullptr ||
+            values->GetAttributeCount() == 0 || m_insertOf.count(feature.get()) == 0) {
+            continue;
+        }
+        std::vector<const Text2dFeature*>& texts = m_valueTexts[feature.get()];
+        const RecordId id = feature->GetRecordID();
+        for (auto it = tagged.upper_bound(id);
+             it != tagged.end() && it->first <= id + values->GetAttributeCount(); ++it) {
+            if (values->HasAttribute(it->second->GetAttribute()->GetAttributeName(0)) &&
+                m_pairedTexts.insert(it->second).second) {
+                texts.push_back(it->second);
+            }
+        }
+    }
+}
+
+void DxfWriter::WriteComponentValues(const Feature2dBase& component,
+                                     DxfEntityWriter& entities) const {
+    const FeatureAttribute& values = *component.GetAttribute();
+    const auto found = m_valueTexts.find(&component);
+    for (int i = 0; i < values.GetAttributeCount(); ++i) {
+        DxfEntityWriter::AttributeOf value{false, Encode(values.GetAttributeName(i)), false};
+        const Text2dFeature* shown = nullptr;
+        if (found != m_valueTexts.end()) {
+            for (const Text2dFeature* text : found->second) {
+                if (text->GetAttribute()->GetAttributeName(0) == values.GetAttributeName(i)) {
+                    shown = text;
+                }
+            }
+        }
+        if (shown != nullptr) {
+            // The value as it was last edited in the drawing.
+            WriteText(*shown, entities, &value);
+            continue;
+        }
+        value.invisible = true;
+        const auto& placed = static_cast<const DrawComponent2dFeature&>(component);
+        entities.Text(AttributesOf(component), ToPoint(placed.GetOrigin()), 2.5, 0.0, 1.0, 0, 0,
+                      Encode(values.GetAttributeValue(i)), "Standard", &value);
+    }
+    entities.SeqEnd(AttributesOf(component));
+}
+
 bool DxfWriter::WriteFeatures(const Target& target, DxfEntityWriter& entities) {
     m_follows = target.follows;
+    PairValueTexts(target);
     const int step = std::max(1, m_total / 100);
     for (const std::unique_ptr<Feature2dBase>& feature : target.features) {
+        if (m_pairedTexts.count(feature.get()) != 0) {
+            ++m_written;
+            continue;  // written as its component's value
+        }
         WriteFeature(*feature, entities);
         ++m_written;
         if (m_written >= m_nextStep) {
@@ -1351,9 +1425,14 @@ void DxfWriter::WriteFeature(const Feature2dBase& feature, DxfEntityWriter& enti
             numbers.SetLineTypeNo(plain(component.GetLineTypeNo()));
             numbers.SetLineWidthNo(plain(component.GetLineWidthNo()));
             numbers.SetLineWidth(component.GetLineWidth());
+            const FeatureAttribute* values = component.GetAttribute();
+            const bool withValues = values != nullptr && values->GetAttributeCount() > 0;
             entities.Insert(AttributesOf(numbers), m_componentBlocks[found->second].blockName,
                             ToPoint(component.GetOrigin()), component.GetScaleX(),
-                            component.GetScaleY(), component.GetAngle());
+                            component.GetScaleY(), component.GetAngle(), withValues);
+            if (withValues) {
+                WriteComponentValues(feature, entities);
+            }
             break;
         }
         default:
@@ -1439,8 +1518,12 @@ void DxfWriter::WriteDimension(const Dimension2dFeatureBase& feature,
     entities.DimensionEntity(attributes, dimension);
 }
 
-void DxfWriter::WriteText(const Text2dFeature& text, DxfEntityWriter& entities) const {
-    const QStringList lines = SplitLines(text.GetText());
+void DxfWriter::WriteText(const Text2dFeature& text, DxfEntityWriter& entities,
+                          const DxfEntityWriter::AttributeOf* attribute) const {
+    // An attribute's value is one line.
+    const QStringList lines = attribute != nullptr
+                                  ? QStringList{SplitLines(text.GetText()).join(QLatin1Char(' '))}
+                                  : SplitLines(text.GetText());
     if (text.GetText().isEmpty()) {
         return;
     }
@@ -1476,7 +1559,7 @@ void DxfWriter::WriteText(const Text2dFeature& text, DxfEntityWriter& entities) 
         // the cap line below it.
         entities.Text(attributes, Rise(base, degrees, AnchorRise(row, shares, cell)), height,
                       degrees, setting.GetWidthFactor(), horizontal, row == 0 ? 0 : row + 1,
-                      Encode(line), style);
+                      Encode(line), style, attribute);
         return;
     }
     const double pitch = cell + lineSpacing;

@@ -6,8 +6,12 @@
 #include "core/converters/dxf/AcadConvert.h"
 #include "core/converters/dxf/DxfReader.h"
 #include "core/converters/dxf/DxfWriter.h"
+#include "core/vivoru/features/FeatureAttribute.h"
+#include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 
 #include "DxfEzdxf.h"
 
@@ -17,6 +21,8 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +116,21 @@ frame.add_blockref('DOOR', (5, 0))
 frame.add_circle((0, 0), 2)
 msp.add_blockref('DOOR', (100, 100), dxfattribs={'rotation': 30})
 msp.add_blockref('FRAME', (200, 0), dxfattribs={'xscale': 2, 'yscale': 2})
+)PY",
+     {"R12", "R2000", "R2018"}},
+    // Attribute definitions, and the values of inserts: shown, hidden, turned.
+    {"Attributes",
+     R"PY(
+tag = doc.blocks.new('TAG')
+tag.add_circle((0, 0), 5)
+tag.add_attdef('NUMBER', (6, 0), text='?', dxfattribs={'height': 2.5})
+tag.add_attdef('MAKER', (6, -4), dxfattribs={'height': 2.5, 'flags': 1})
+first = msp.add_blockref('TAG', (100, 100))
+first.add_attrib('NUMBER', 'A-1', (106, 100), dxfattribs={'height': 2.5})
+first.add_attrib('MAKER', 'ACME', (106, 96), dxfattribs={'height': 2.5, 'flags': 1})
+second = msp.add_blockref('TAG', (200, 100), dxfattribs={'rotation': 90})
+second.add_attrib('NUMBER', 'A-2', (200, 106), dxfattribs={'height': 2.5, 'rotation': 90})
+msp.add_text('NOTE', dxfattribs={'height': 5, 'insert': (0, 0)})
 )PY",
      {"R12", "R2000", "R2018"}},
     {"Leaders",
@@ -213,5 +234,62 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DxfRoundTripTest, ::testing::ValuesIn(AllRoundTr
                              return std::string(info.param.kind->name) + "_" + info.param.version +
                                     (info.param.binary ? "_Binary" : "");
                          });
+
+// A block's attribute definitions become its component definition's list,
+// an insert's values the component's own under the list's ids; a shown
+// value is a text where it lies, a hidden one is not drawn.
+TEST_F(DxfRoundTripTest, AttributesAreTheComponentsValues) {
+    const QString original = Path(QStringLiteral("original.dxf"));
+    const auto attributes = std::find_if(std::begin(kCases), std::end(kCases), [](const auto& c) {
+        return std::string(c.name) == "Attributes";
+    });
+    ASSERT_TRUE(dxftest::WriteWithEzdxf(attributes->body, original, QStringLiteral("R2000")));
+    Draw2dDocument document;
+    document.InitDocument();
+    ACadConvSetting setting;
+    setting.InitDxfToTqOptions();
+    setting.ModelSpaceOnlyRead = 1;
+    QFile file(original);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_EQ(DxfReader(document, setting).ReadData(file.readAll()), AcadConvert::kDone);
+
+    const DrawComponent2dFeatureDefineTable& table = *document.GetComponentDefineTable();
+    ASSERT_EQ(table.GetComponentDefineCount(), 1);
+    const FeatureAttribute& list = table.GetComponentDefineByIndex(0)->GetAttribute();
+    ASSERT_EQ(list.GetAttributeCount(), 2);
+    EXPECT_EQ(list.GetAttributeName(0), QStringLiteral("NUMBER"));
+    EXPECT_EQ(list.GetAttributeValue(0), QStringLiteral("?"));
+    EXPECT_EQ(list.GetAttributeName(1), QStringLiteral("MAKER"));
+
+    std::vector<std::vector<std::pair<QString, QString>>> values;
+    QStringList texts;
+    for (RecordId id = document.GetNextFeatureRecordID(-1, 0); id != -1;
+         id = document.GetNextFeatureRecordID(id, 0)) {
+        const Feature2dBase* feature = document.GetFeature(id);
+        if (feature->GetFeatureType() == kFeatureText) {
+            texts << static_cast<const Text2dFeature*>(feature)->GetText();
+        }
+        if (feature->GetFeatureType() != kFeatureComponent) {
+            continue;
+        }
+        ASSERT_NE(feature->GetAttribute(), nullptr);
+        const FeatureAttribute& own = *feature->GetAttribute();
+        values.emplace_back();
+        for (int i = 0; i < own.GetAttributeCount(); ++i) {
+            values.back().emplace_back(own.GetAttributeName(i), own.GetAttributeValue(i));
+            const FeatureAttributeItem* named = list.GetAttributeItem(own.GetAttributeName(i));
+            ASSERT_NE(named, nullptr);
+            EXPECT_EQ(own.GetAttributeId(i), named->GetId())
+                << own.GetAttributeName(i).toStdString();
+        }
+    }
+    using Values = std::vector<std::pair<QString, QString>>;
+    EXPECT_EQ(values, (std::vector<Values>{{{QStringLiteral("NUMBER"), QStringLiteral("A-1")},
+                                            {QStringLiteral("MAKER"), QStringLiteral("ACME")}},
+                                           {{QStringLiteral("NUMBER"), QStringLiteral("A-2")}}}));
+    texts.sort();
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("A-1"), QStringLiteral("A-2"), QStringLiteral("NOTE")}));
+}
 
 }  // namespace
