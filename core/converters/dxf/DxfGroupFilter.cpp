@@ -180,8 +180,8 @@ bool IsImportedEntity(const QByteArray& type) {
 // Annotations, and the filled corners of arrows and solid areas (3D faces
 // seen from above).
 bool IsImportedAnnotation(const QByteArray& type) {
-    return type == "DIMENSION" || type == "LEADER" || type == "SOLID" || type == "TRACE" ||
-           type == "3DFACE";
+    return type == "DIMENSION" || type == "LEADER" || type == "MULTILEADER" || type == "SOLID" ||
+           type == "TRACE" || type == "3DFACE";
 }
 
 // Every number parses and lies in range; the entity is refused otherwise.
@@ -654,6 +654,10 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         WriteLeader(groups);
         return;
     }
+    if (type == "MULTILEADER") {
+        WriteMultiLeader(groups);
+        return;
+    }
     if (type == "HATCH") {
         WriteHatch(groups);
         return;
@@ -907,6 +911,89 @@ void DxfGroupFilter::WriteLeader(const std::vector<Group>& groups) {
         WriteGroup(10, vertex.first);
         WriteGroup(20, vertex.second);
         WriteGroup(30, "0");
+    }
+}
+
+void DxfGroupFilter::WriteMultiLeader(const std::vector<Group>& groups) {
+    // Its context data holds the text and, per leader, the point the lines
+    // run to and the lines themselves: each line a LEADER ending there, the
+    // text an MTEXT.
+    enum class Part { kEntity, kContext, kLeader, kLine } part = Part::kEntity;
+    std::vector<Group> base;
+    QByteArray text;
+    QByteArray height = "2.5";
+    std::pair<QByteArray, QByteArray> textAt;
+    std::pair<QByteArray, QByteArray> connection;
+    std::vector<std::vector<Group>> lines;
+    std::vector<std::vector<Group>> leaders;
+    for (const Group& group : groups) {
+        const int code = group.first;
+        if (part == Part::kEntity) {
+            if (code == 300) {
+                part = Part::kContext;
+            } else if (IsEntityBaseCode(code)) {
+                base.push_back(group);
+            }
+            continue;
+        }
+        if (code == 301) {
+            part = Part::kEntity;
+        } else if (part == Part::kContext) {
+            if (code == 302) {
+                part = Part::kLeader;
+                connection = {};
+                lines.clear();
+            } else if (code == 304) {
+                text = group.second;
+            } else if (code == 41) {
+                height = group.second;
+            } else if (code == 12) {
+                textAt.first = group.second;
+            } else if (code == 22) {
+                textAt.second = group.second;
+            }
+        } else if (part == Part::kLeader) {
+            if (code == 304) {
+                part = Part::kLine;
+                lines.emplace_back();
+            } else if (code == 303) {
+                part = Part::kContext;
+                for (std::vector<Group>& line : lines) {
+                    if (!connection.first.isEmpty() && !connection.second.isEmpty()) {
+                        line.emplace_back(10, connection.first);
+                        line.emplace_back(20, connection.second);
+                    }
+                    leaders.push_back(std::move(line));
+                }
+            } else if (code == 10) {
+                connection.first = group.second;
+            } else if (code == 20) {
+                connection.second = group.second;
+            }
+        } else if (code == 305) {
+            part = Part::kLeader;
+        } else if ((code == 10 || code == 20) && !lines.empty()) {
+            lines.back().push_back(group);
+        }
+    }
+    for (const std::vector<Group>& line : leaders) {
+        std::vector<Group> leader{Group(0, "LEADER")};
+        leader.insert(leader.end(), base.begin(), base.end());
+        leader.emplace_back(71, "1");
+        leader.insert(leader.end(), line.begin(), line.end());
+        if (line.size() >= 4) {
+            WriteLeader(leader);
+        }
+    }
+    if (!text.isEmpty() && !textAt.first.isEmpty() && !textAt.second.isEmpty()) {
+        std::vector<Group> mtext{Group(0, "MTEXT")};
+        mtext.insert(mtext.end(), base.begin(), base.end());
+        mtext.emplace_back(10, textAt.first);
+        mtext.emplace_back(20, textAt.second);
+        mtext.emplace_back(40, height);
+        mtext.emplace_back(71, "1");
+        mtext.emplace_back(1, text);
+        FilterEntity(mtext);
     }
 }
 

@@ -185,6 +185,7 @@ private:
     void WriteLine(const std::vector<Group>& groups);
     void WriteDimension(const std::vector<Group>& groups);
     void WriteLeader(const std::vector<Group>& groups);
+    void WriteMultiLeader(const std::vector<Group>& groups);
     void WriteHatch(const std::vector<Group>& groups);
     void WriteAttribute(const std::vector<Group>& groups);
     // A centre-line vertex of a wide polyline, with the widths of the

@@ -7,6 +7,7 @@
 #include "core/converters/dxf/DxfReader.h"
 #include "core/converters/dxf/DxfWriter.h"
 #include "core/vivoru/features/FeatureAttribute.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
@@ -290,6 +291,53 @@ TEST_F(DxfRoundTripTest, AttributesAreTheComponentsValues) {
     texts.sort();
     EXPECT_EQ(texts,
               (QStringList{QStringLiteral("A-1"), QStringLiteral("A-2"), QStringLiteral("NOTE")}));
+}
+
+// A multileader comes in as a lead for each of its lines, running from the
+// arrow to the point it joins the text at, and its text.
+TEST_F(DxfRoundTripTest, MultiLeadersAreLeadsWithTheirText) {
+    const QString original = Path(QStringLiteral("original.dxf"));
+    ASSERT_TRUE(dxftest::WriteWithEzdxf(R"PY(
+from ezdxf.render import mleader
+ml = msp.add_multileader_mtext('Standard')
+ml.set_content('NOTE', char_height=2.5)
+ml.add_leader_line(mleader.ConnectionSide.left, [Vec2(0, 0), Vec2(10, 5)])
+ml.add_leader_line(mleader.ConnectionSide.left, [Vec2(0, 20)])
+ml.build(insert=Vec2(20, 10))
+)PY",
+                                        original, QStringLiteral("R2018")));
+    const QJsonObject before = dxftest::Summarize(original);
+    Draw2dDocument document;
+    document.InitDocument();
+    ACadConvSetting setting;
+    setting.InitDxfToTqOptions();
+    setting.ModelSpaceOnlyRead = 1;
+    QFile file(original);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_EQ(DxfReader(document, setting).ReadData(file.readAll()), AcadConvert::kDone);
+    QStringList leads;
+    QStringList texts;
+    for (RecordId id = document.GetNextFeatureRecordID(-1, 0); id != -1;
+         id = document.GetNextFeatureRecordID(id, 0)) {
+        const Feature2dBase* feature = document.GetFeature(id);
+        if (feature->GetFeatureType() == kFeatureText) {
+            texts << static_cast<const Text2dFeature*>(feature)->GetText();
+        } else if (feature->GetFeatureType() == kFeatureLead) {
+            const auto* lead = static_cast<const Lead2dFeature*>(feature);
+            QStringList points;
+            for (int i = 0; i < lead->GetPointSize(); ++i) {
+                points << QStringLiteral("%1 %2")
+                              .arg(lead->GetPoint(i).X(), 0, 'f', 2)
+                              .arg(lead->GetPoint(i).Y(), 0, 'f', 2);
+            }
+            leads << points.join(QStringLiteral(", "));
+        }
+    }
+    EXPECT_EQ(texts, QStringList{QStringLiteral("NOTE")});
+    leads.sort();
+    EXPECT_EQ(leads, (QStringList{QStringLiteral("0.00 0.00, 10.00 5.00, 10.00 8.75"),
+                                  QStringLiteral("0.00 20.00, 10.00 8.75")}))
+        << dxftest::Compact(before[QStringLiteral("layouts")]);
 }
 
 }  // namespace
