@@ -1340,6 +1340,10 @@ void DxfImportAdapter::addMText(const DL_MTextData& data) {
             ++m_refused;
             return;
         }
+        if (!text.contains(QLatin1Char('\n'))) {
+            // One line tells no kind by itself: written again, an MTEXT.
+            SetDxfImportedKind(*feature, kDxfImportedMText);
+        }
         AddFeature(*feature, style);
         return;
     }

@@ -1548,7 +1548,10 @@ void DxfWriter::WriteText(const Text2dFeature& text, DxfEntityWriter& entities,
     const double degrees = text.GetAngle();
     const Point base = ToPoint(text.GetPoint());
 
-    if (lines.size() == 1) {
+    // What came as a multi-line text goes out as one, one line or more.
+    const bool multiLine = lines.size() > 1 || (attribute == nullptr && !entities.IsR12() &&
+                                                DxfImportedKindOf(text) == kDxfImportedMText);
+    if (!multiLine) {
         QString line = lines.front();
         // "%%" starts a control code; "%%%" is a plain percent sign.
         if (line.contains(QLatin1String("%%"))) {

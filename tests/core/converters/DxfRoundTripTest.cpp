@@ -139,6 +139,10 @@ msp.add_text('NOTE', dxfattribs={'height': 5, 'insert': (0, 0)})
 msp.add_leader([(0, 0), (50, 50), (80, 50)])
 msp.add_leader([(100, 0), (120, 30)], dxfattribs={'has_arrowhead': 0})
 msp.add_line((0, 0), (10, 0))
+msp.add_mtext('NOTE', dxfattribs={'char_height': 2.5, 'insert': (82, 50), 'attachment_point': 4})
+msp.add_mtext('LOW', dxfattribs={'char_height': 2.5, 'insert': (122, 30), 'attachment_point': 7})
+msp.add_mtext('TWO\\PLINES', dxfattribs={'char_height': 2.5, 'insert': (122, 60),
+                                         'attachment_point': 4})
 )PY",
      {"R2000", "R2018"}},
 };
