@@ -2482,15 +2482,59 @@ RecordId DxfImportAdapter::PatternFromFile() {
         const auto [x, y] = line.base;
         LineHatchPatternLineItem item;
         const double degrees = std::fmod(std::fmod(line.degrees - angle, 360.0) + 360.0, 360.0);
+        std::vector<double> dashes = line.dashes;
+        for (double& dash : dashes) {
+            dash /= scale;
+        }
         if (item.SetPoint(TqGePnt2d((x * std::cos(turn) - y * std::sin(turn)) / scale,
                                     (x * std::sin(turn) + y * std::cos(turn)) / scale)) == 0 ||
             item.SetAngle(degrees) == 0 || item.SetSpace(space) == 0 ||
-            pattern.AddLineItem(item) < 0) {
+            item.SetLineTypeNo(PatternLineTypeNo(dashes)) == 0 || pattern.AddLineItem(item) < 0) {
             return -1;
         }
     }
     CloseFeatureRun();
     return m_document.AddHatchPattern(pattern);
+}
+
+std::int16_t DxfImportAdapter::PatternLineTypeNo(const std::vector<double>& dashes) {
+    if (dashes.empty()) {
+        return 1;
+    }
+    const std::vector<double> segments = ToSegments(dashes);
+    if (segments.empty()) {
+        return NearestStandardLineType(dashes);
+    }
+    // A line type of the same dashes serves; else one is made, named after
+    // the pattern.
+    for (int i = 0; i < m_lineTypes.GetLineTypeSize(); ++i) {
+        const LineTypeFeature& lineType = m_lineTypes.GetAt(i);
+        if (lineType.GetSegments().size() == segments.size() &&
+            std::equal(segments.begin(), segments.end(), lineType.GetSegments().begin(),
+                       [](double a, double b) { return std::fabs(a - b) <= 1e-9; })) {
+            return lineType.GetLineTypeNo();
+        }
+    }
+    while (m_nextLineTypeNo <= LineTypeFeatureTable::kLastUserLineTypeNo &&
+           m_lineTypes.IsExistLineTypeNo(m_nextLineTypeNo)) {
+        ++m_nextLineTypeNo;
+    }
+    if (m_nextLineTypeNo > LineTypeFeatureTable::kLastUserLineTypeNo) {
+        return NearestStandardLineType(dashes);
+    }
+    const QString base = m_hatchPattern.isEmpty() ? QStringLiteral("_USER") : m_hatchPattern;
+    QString name = base;
+    for (int suffix = 2; m_lineTypes.GetLineTypeByName(name) != nullptr; ++suffix) {
+        name = base + QStringLiteral(" (%1)").arg(suffix);
+    }
+    const auto number = static_cast<std::int16_t>(m_nextLineTypeNo);
+    LineTypeFeature lineType;
+    if (lineType.SetLineType(number, name, segments) == 0 ||
+        m_lineTypes.SetLineType(lineType) == 0) {
+        return NearestStandardLineType(dashes);
+    }
+    m_lineTypesChanged = true;
+    return number;
 }
 
 void DxfImportAdapter::addHatchLoop(const DL_HatchLoopData&) {

@@ -170,6 +170,9 @@ public:
     // the hatch's pattern name, at scale 1 and angle 0; its id, or -1 when
     // the lines make none.
     RecordId PatternFromFile();
+    // The line type a pattern line of those dashes (in pattern units) is
+    // drawn with: one of the same dashes, else a new one.
+    std::int16_t PatternLineTypeNo(const std::vector<double>& dashes);
     // Loops a hatch may have: finding which loop holds which takes the
     // square of their number. Past the point tests that would take, the
     // loops' boxes alone decide.

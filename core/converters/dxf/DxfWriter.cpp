@@ -1399,10 +1399,19 @@ void DxfWriter::WriteFeature(const Feature2dBase& feature, DxfEntityWriter& enti
                     hatch.GetPoint().Y() + scale * (item.GetPoint().X() * std::sin(turn) +
                                                     item.GetPoint().Y() * std::cos(turn)));
                 const double space = scale * item.GetSpace();
+                // Its line type's dashes, drawn positive and gaps negative.
+                std::vector<double> dashes;
+                const LineTypeFeature* lineType =
+                    m_document.GetLineTypeFeatureTable()->GetLineTypeByNo(item.GetLineTypeNo());
+                for (int k = 0; lineType != nullptr && k < lineType->GetSegmentCount(); ++k) {
+                    const double segment =
+                        scale * lineType->GetSegments()[static_cast<std::size_t>(k)];
+                    dashes.push_back(k % 2 == 0 ? segment : -segment);
+                }
                 lines.lines.push_back({std::fmod(degrees, 360.0),
                                        ToPoint(base),
                                        {space * std::cos(across), space * std::sin(across)},
-                                       {}});
+                                       dashes});
             }
             entities.PatternHatch(fill, loops, lines);
             break;

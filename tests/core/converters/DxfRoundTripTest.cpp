@@ -101,6 +101,10 @@ h.paths.add_polyline_path([(20, 20), (60, 20), (60, 60), (20, 60)], is_closed=Tr
 u = msp.add_hatch()
 u.set_pattern_fill('GRID', definition=[[0, (0, 0), (0, 5), []], [90, (0, 0), (-5, 0), []]])
 u.paths.add_polyline_path([(200, 0), (260, 0), (230, 40)], is_closed=True, flags=1)
+d = msp.add_hatch()
+d.set_pattern_fill('DASHES', definition=[[0, (0, 0), (0, 4), [6, -2]], [90, (0, 0), (-4, 0), [3, -1, 1, -1]]],
+                  scale=2)
+d.paths.add_polyline_path([(400, 0), (440, 0), (440, 30), (400, 30)], is_closed=True, flags=1)
 s = msp.add_hatch(color=5)
 s.set_solid_fill(color=5)
 s.paths.add_polyline_path([(300, 0), (340, 0), (340, 30), (300, 30)], is_closed=True, flags=1)
