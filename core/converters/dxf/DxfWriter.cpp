@@ -155,6 +155,45 @@ const LineHatchPattern* LinePatternOf(const Draw2dDocument& document, const Hatc
                : nullptr;
 }
 
+// The file pattern standing for a built-in one: lines and crosses as
+// ANSI31 and ANSI37 turned to their direction, the other looks under the
+// name of the pattern they are read from (drawn with ANSI31's lines).
+DxfEntityWriter::Pattern FilePatternFor(const Hatch2dFeature& hatch) {
+    struct Look {
+        int type;
+        const char* name;
+        double degrees;
+    };
+    static constexpr Look kLooks[] = {
+        {0, "ANSI31", -45.0}, {1, "ANSI31", 45.0}, {2, "ANSI31", 90.0},  {3, "ANSI31", 0.0},
+        {4, "ANSI37", 45.0},  {5, "ANSI37", 0.0},  {48, "SQUARE", 0.0},  {32, "DASH", 0.0},
+        {6, "DOTS", 0.0},     {7, "AR-SAND", 0.0}, {34, "AR-CONC", 0.0}, {39, "BRICK", 0.0},
+        {36, "ZIGZAG", 0.0},  {52, "TRIANG", 0.0}, {40, "ESCHER", 0.0},
+    };
+    Look look{-1, "ANSI31", 0.0};
+    for (const Look& entry : kLooks) {
+        if (entry.type == hatch.GetPatternType()) {
+            look = entry;
+        }
+    }
+    DxfEntityWriter::Pattern pattern;
+    pattern.name = look.name;
+    pattern.type = 1;
+    pattern.degrees = look.degrees;
+    constexpr double kSpacing = 3.175;
+    const bool crossed = std::string(look.name) == "ANSI37";
+    for (const double family :
+         crossed ? std::vector<double>{45.0, 135.0} : std::vector<double>{45.0}) {
+        const double degrees = std::fmod(family + look.degrees + 360.0, 360.0);
+        const double across = (degrees + 90.0) * std::numbers::pi / 180.0;
+        pattern.lines.push_back({degrees,
+                                 {hatch.GetPoint().X(), hatch.GetPoint().Y()},
+                                 {kSpacing * std::cos(across), kSpacing * std::sin(across)},
+                                 {}});
+    }
+    return pattern;
+}
+
 int CollectPart(const DrawingFeatureBase* /*drawing*/, const Feature2dBase* part, void* userData) {
     if (part != nullptr) {
         static_cast<std::vector<std::unique_ptr<Feature2dBase>>*>(userData)->push_back(
@@ -600,7 +639,9 @@ void DxfWriter::Prepare(const DrawingFeatureBase& drawing, const Feature2dBase& 
         // AutoCAD 2000 fills solid and line pattern hatches itself; their
         // boundary, which the resolver hands out first, then only where it
         // is shown.
-        const bool patterned = LinePatternOf(m_document, hatch) != nullptr;
+        // A built-in pattern goes out as the file pattern most like it.
+        const bool patterned = LinePatternOf(m_document, hatch) != nullptr ||
+                               hatch.GetHatchType() == Hatch2dFeature::kHatchTypeStandard;
         if (!m_r12 && (hatch.GetHatchType() == Hatch2dFeature::kHatchTypeSolid || patterned) &&
             hatch.IsValidRegion() != 0) {
             out.push_back(hatch.Clone());
@@ -1372,6 +1413,13 @@ void DxfWriter::WriteFeature(const Feature2dBase& feature, DxfEntityWriter& enti
                 break;
             }
             const LineHatchPattern* pattern = LinePatternOf(m_document, hatch);
+            if (pattern == nullptr && hatch.GetHatchType() == Hatch2dFeature::kHatchTypeStandard) {
+                if (hatch.GetPatternColorNo() != 0) {
+                    DxfColor(hatch.GetPatternColorNo(), 0, fill.color, fill.trueColor);
+                }
+                entities.PatternHatch(fill, loops, FilePatternFor(hatch));
+                break;
+            }
             if (pattern == nullptr) {
                 entities.SolidHatch(fill, loops);
                 break;
