@@ -123,6 +123,18 @@ msp.add_blockref('DOOR', (100, 100), dxfattribs={'rotation': 30})
 msp.add_blockref('FRAME', (200, 0), dxfattribs={'xscale': 2, 'yscale': 2})
 )PY",
      {"R12", "R2000", "R2018"}},
+    // The dimensions a feature holds, as ezdxf draws them. (An angle
+    // between two lines goes out by its centre and three points.)
+    {"Dimensions",
+     R"PY(
+msp.add_linear_dim(base=(0, 20), p1=(0, 0), p2=(50, 0)).render()
+msp.add_linear_dim(base=(70, 20), p1=(60, 0), p2=(90, 10), angle=90).render()
+msp.add_aligned_dim(p1=(100, 0), p2=(140, 30), distance=10).render()
+msp.add_radius_dim(center=(200, 0), radius=15, angle=30).render()
+msp.add_diameter_dim(center=(250, 0), radius=15, angle=60).render()
+msp.add_angular_dim_3p(base=(320, 30), center=(300, 0), p1=(340, 0), p2=(300, 40)).render()
+)PY",
+     {"R2000", "R2018"}},
     // Attribute definitions, and the values of inserts: shown, hidden, turned.
     {"Attributes",
      R"PY(
