@@ -269,38 +269,7 @@ void DxfEntityWriter::Text(const Attributes& attributes, const Point& point, dou
                            double degrees, double widthFactor, int horizontal, int vertical,
                            const std::string& text, const std::string& style,
                            const AttributeOf* attribute) {
-    if (attribute != nullptr) {
-        // Written by hand: dxflib's attribute form has no flags.
-        m_writer.dxfString(0, attribute->definition ? "ATTDEF" : "ATTRIB");
-        if (!m_r12) {
-            m_writer.handle();
-            m_writer.dxfString(100, "AcDbEntity");
-            m_writer.entityAttributes(ToDl(attributes));
-            m_writer.dxfString(100, "AcDbText");
-        } else {
-            R12Attributes(attributes);
-        }
-        R12Point(10, point);
-        m_writer.dxfReal(40, height);
-        m_writer.dxfString(1, text);
-        m_writer.dxfReal(50, degrees);
-        m_writer.dxfReal(41, widthFactor);
-        m_writer.dxfString(7, style);
-        m_writer.dxfInt(72, horizontal);
-        R12Point(11, point);
-        if (!m_r12) {
-            m_writer.dxfString(100,
-                               attribute->definition ? "AcDbAttributeDefinition" : "AcDbAttribute");
-        }
-        if (attribute->definition) {
-            m_writer.dxfString(3, attribute->tag);
-        }
-        m_writer.dxfString(2, attribute->tag);
-        m_writer.dxfInt(70, attribute->invisible ? 1 : 0);
-        m_writer.dxfInt(74, vertical);
-        return;
-    }
-    if (!m_r12) {
+    if (!m_r12 && attribute == nullptr) {
         m_dxf.writeText(
             m_writer,
             DL_TextData(point.x, point.y, 0.0, point.x, point.y, 0.0, height, widthFactor, 0,
@@ -308,8 +277,18 @@ void DxfEntityWriter::Text(const Attributes& attributes, const Point& point, dou
             ToDl(attributes));
         return;
     }
-    m_writer.dxfString(0, "TEXT");
-    R12Attributes(attributes);
+    // R12 texts and attributes by hand: dxflib's attribute form has no flags.
+    m_writer.dxfString(0, attribute == nullptr    ? "TEXT"
+                          : attribute->definition ? "ATTDEF"
+                                                  : "ATTRIB");
+    if (!m_r12) {
+        m_writer.handle();
+        m_writer.dxfString(100, "AcDbEntity");
+        m_writer.entityAttributes(ToDl(attributes));
+        m_writer.dxfString(100, "AcDbText");
+    } else {
+        R12Attributes(attributes);
+    }
     R12Point(10, point);
     m_writer.dxfReal(40, height);
     m_writer.dxfString(1, text);
@@ -319,7 +298,20 @@ void DxfEntityWriter::Text(const Attributes& attributes, const Point& point, dou
     m_writer.dxfInt(72, horizontal);
     // The alignment point counts only for a justified text, but is harmless.
     R12Point(11, point);
-    m_writer.dxfInt(73, vertical);
+    if (attribute == nullptr) {
+        m_writer.dxfInt(73, vertical);
+        return;
+    }
+    if (!m_r12) {
+        m_writer.dxfString(100,
+                           attribute->definition ? "AcDbAttributeDefinition" : "AcDbAttribute");
+    }
+    if (attribute->definition) {
+        m_writer.dxfString(3, attribute->tag);
+    }
+    m_writer.dxfString(2, attribute->tag);
+    m_writer.dxfInt(70, attribute->invisible ? 1 : 0);
+    m_writer.dxfInt(74, vertical);
 }
 
 void DxfEntityWriter::MText(const Attributes& attributes, const Point& point, double height,
@@ -441,30 +433,24 @@ unsigned long DxfEntityWriter::ImageEntity(const Attributes& attributes, const I
 void DxfEntityWriter::Insert(const Attributes& attributes, const std::string& block,
                              const Point& point, double scaleX, double scaleY, double degrees,
                              bool withAttributes) {
-    if (withAttributes && !m_r12) {
-        // dxflib writes no attributes-follow flag.
-        m_writer.entity("INSERT");
-        m_writer.dxfString(100, "AcDbEntity");
-        m_writer.entityAttributes(ToDl(attributes));
-        m_writer.dxfString(100, "AcDbBlockReference");
-        m_writer.dxfInt(66, 1);
-        m_writer.dxfString(2, block);
-        R12Point(10, point);
-        m_writer.dxfReal(41, scaleX);
-        m_writer.dxfReal(42, scaleY);
-        m_writer.dxfReal(43, 1.0);
-        m_writer.dxfReal(50, degrees);
-        return;
-    }
-    if (!m_r12) {
+    if (!m_r12 && !withAttributes) {
         m_dxf.writeInsert(m_writer,
                           DL_InsertData(block, point.x, point.y, 0.0, scaleX, scaleY, 1.0, degrees,
                                         1, 1, 0.0, 0.0),
                           ToDl(attributes));
         return;
     }
-    m_writer.dxfString(0, "INSERT");
-    R12Attributes(attributes);
+    // R12 inserts and those attributes follow by hand: dxflib writes no
+    // attributes-follow flag.
+    if (!m_r12) {
+        m_writer.entity("INSERT");
+        m_writer.dxfString(100, "AcDbEntity");
+        m_writer.entityAttributes(ToDl(attributes));
+        m_writer.dxfString(100, "AcDbBlockReference");
+    } else {
+        m_writer.dxfString(0, "INSERT");
+        R12Attributes(attributes);
+    }
     if (withAttributes) {
         m_writer.dxfInt(66, 1);
     }

@@ -15,6 +15,7 @@
 #include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 
 #include "DxfEzdxf.h"
+#include "DxfTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,16 @@ class DxfRoundTripTest : public ::testing::TestWithParam<RoundTripParam> {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
     QString Path(const QString& name) const { return m_dir.filePath(name); }
+    // The file's model space read into the active drawing.
+    static void ReadModel(const QString& path, Draw2dDocument& document) {
+        document.InitDocument();
+        ACadConvSetting setting;
+        setting.InitDxfToTqOptions();
+        setting.ModelSpaceOnlyRead = 1;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ASSERT_EQ(DxfReader(document, setting).ReadData(file.readAll()), AcadConvert::kDone);
+    }
 
     QTemporaryDir m_dir;
 };
@@ -266,13 +277,7 @@ TEST_F(DxfRoundTripTest, AttributesAreTheComponentsValues) {
     });
     ASSERT_TRUE(dxftest::WriteWithEzdxf(attributes->body, original, QStringLiteral("R2000")));
     Draw2dDocument document;
-    document.InitDocument();
-    ACadConvSetting setting;
-    setting.InitDxfToTqOptions();
-    setting.ModelSpaceOnlyRead = 1;
-    QFile file(original);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    ASSERT_EQ(DxfReader(document, setting).ReadData(file.readAll()), AcadConvert::kDone);
+    ASSERT_NO_FATAL_FAILURE(ReadModel(original, document));
 
     const DrawComponent2dFeatureDefineTable& table = *document.GetComponentDefineTable();
     ASSERT_EQ(table.GetComponentDefineCount(), 1);
@@ -284,9 +289,7 @@ TEST_F(DxfRoundTripTest, AttributesAreTheComponentsValues) {
 
     std::vector<std::vector<std::pair<QString, QString>>> values;
     QStringList texts;
-    for (RecordId id = document.GetNextFeatureRecordID(-1, 0); id != -1;
-         id = document.GetNextFeatureRecordID(id, 0)) {
-        const Feature2dBase* feature = document.GetFeature(id);
+    for (const Feature2dBase* feature : dxftest::Features(document)) {
         if (feature->GetFeatureType() == kFeatureText) {
             texts << static_cast<const Text2dFeature*>(feature)->GetText();
         }
@@ -328,18 +331,10 @@ ml.build(insert=Vec2(20, 10))
                                         original, QStringLiteral("R2018")));
     const QJsonObject before = dxftest::Summarize(original);
     Draw2dDocument document;
-    document.InitDocument();
-    ACadConvSetting setting;
-    setting.InitDxfToTqOptions();
-    setting.ModelSpaceOnlyRead = 1;
-    QFile file(original);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    ASSERT_EQ(DxfReader(document, setting).ReadData(file.readAll()), AcadConvert::kDone);
+    ASSERT_NO_FATAL_FAILURE(ReadModel(original, document));
     QStringList leads;
     QStringList texts;
-    for (RecordId id = document.GetNextFeatureRecordID(-1, 0); id != -1;
-         id = document.GetNextFeatureRecordID(id, 0)) {
-        const Feature2dBase* feature = document.GetFeature(id);
+    for (const Feature2dBase* feature : dxftest::Features(document)) {
         if (feature->GetFeatureType() == kFeatureText) {
             texts << static_cast<const Text2dFeature*>(feature)->GetText();
         } else if (feature->GetFeatureType() == kFeatureLead) {
