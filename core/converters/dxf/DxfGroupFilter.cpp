@@ -180,8 +180,8 @@ bool IsImportedEntity(const QByteArray& type) {
 // Annotations, and the filled corners of arrows and solid areas (3D faces
 // seen from above).
 bool IsImportedAnnotation(const QByteArray& type) {
-    return type == "DIMENSION" || type == "LEADER" || type == "MULTILEADER" || type == "SOLID" ||
-           type == "TRACE" || type == "3DFACE";
+    return type == "DIMENSION" || type == "ARC_DIMENSION" || type == "LEADER" ||
+           type == "MULTILEADER" || type == "SOLID" || type == "TRACE" || type == "3DFACE";
 }
 
 // Every number parses and lies in range; the entity is refused otherwise.
@@ -648,6 +648,29 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
     }
     if (type == "DIMENSION") {
         WriteDimension(groups);
+        return;
+    }
+    if (type == "ARC_DIMENSION") {
+        // A three-point angle marked as an arc length; its own flags (70,
+        // 71 again after the dimension's) are left out.
+        std::vector<Group> dimension;
+        bool typed = false;
+        bool attached = false;
+        for (const Group& group : groups) {
+            if (group.first == 70 && !typed) {
+                typed = true;
+                long flags = 0;
+                ParseInt(group.second, flags);
+                dimension.emplace_back(70,
+                                       QByteArray::number((flags & ~15L) | 5L | kArcLengthMark));
+            } else if (group.first == 71 && !attached) {
+                attached = true;
+                dimension.push_back(group);
+            } else if (group.first != 70 && group.first != 71) {
+                dimension.push_back(group);
+            }
+        }
+        WriteDimension(dimension);
         return;
     }
     if (type == "LEADER") {

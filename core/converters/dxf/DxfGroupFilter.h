@@ -89,6 +89,10 @@ public:
     static constexpr std::size_t kMaxAttributes = 1000000;
     const std::vector<Attribute>& GetAttributes() const { return m_attributes; }
 
+    // An ARC_DIMENSION is written as a DIMENSION of three points (type 5)
+    // with this bit in its type.
+    static constexpr long kArcLengthMark = 1024;
+
     // Longest value written on one line; dxflib reads lines of up to 1023.
     static constexpr std::size_t kMaxValueLength = 250;
     // Coordinates and sizes beyond this are refused.

@@ -13,6 +13,7 @@
 #include "core/vivoru/edit/FeatureResolver.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/ArcDimension2dFeature.h"
 #include "core/vivoru/features/Arrow2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
@@ -1966,6 +1967,20 @@ void DxfImportAdapter::addDimAngular3P(const DL_DimensionData& data,
     const TqGePnt2d onArc(data.dpx, data.dpy);
     if (SweepBetween(start - centre, onArc - centre) > SweepBetween(start - centre, end - centre)) {
         std::swap(start, end);
+    }
+    if ((data.type & DxfGroupFilter::kArcLengthMark) != 0) {
+        // The arc through 13 about 15 to the ray through 14; the dimension
+        // arc lies through 10.
+        const double radius = start.Distance(centre);
+        const auto degreesTo = [&centre](const TqGePnt2d& point) {
+            return std::atan2(point.Y() - centre.Y(), point.X() - centre.X()) * kDegreesPerRadian;
+        };
+        AddDimension(FeatureCreator::CreateArcDimensionFeature(
+                         centre, radius, NormalizedDegrees(degreesTo(start)),
+                         NormalizedDegrees(degreesTo(end)), onArc.Distance(centre) - radius, 0,
+                         QString(), 0, TqGePnt2d(), CurrentDimensionSetting(), 0),
+                     data, style);
+        return;
     }
     AddDimension(FeatureCreator::CreateAngularDimensionFeature(
                      centre, start, end, onArc.Distance(centre), 0, QString(), 0, TqGePnt2d(),
