@@ -232,6 +232,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_dimensionStyles.clear();
     m_imageFiles.clear();
     m_hatchPatterns.clear();
+    m_attributes.clear();
     m_lineTypeScale = 1.0;
     m_layoutObjects.clear();
     m_blockRecords.clear();
