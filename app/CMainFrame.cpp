@@ -8,6 +8,7 @@
 #include "commands/framework/ListParameterItem.h"
 #include "commands/framework/ParameterItemBase.h"
 
+#include "controls/CQK2MenuBar.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/UpdatedDocumentInfo.h"
@@ -477,7 +478,8 @@ void CMainFrame::AddRegisteredCommands(QMenu* menu, std::span<const unsigned> id
 }
 
 void CMainFrame::CreateMenus() {
-    QMenuBar* bar = menuBar();
+    auto* bar = new CQK2MenuBar(this);
+    setMenuBar(bar);
     bar->setObjectName(QStringLiteral("MenuBar"));
     bar->setProperty(kControlIdProperty, kMenuBarId);
 

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QStringList>
+#include <QToolBar>
 
 #include <cstdint>
 #include <initializer_list>
@@ -24,6 +25,7 @@
 class CChildFrame;
 class CCommandBar;
 class CommandManager;
+class CQK2ToolbarComboBoxButton;
 class CQK2ToolbarMenuButton;
 class CDrawComponentBar;
 class CDrawingBar;
@@ -44,7 +46,6 @@ class QMdiSubWindow;
 class QMenu;
 class QTimer;
 class NotifyProgressInfo;
-class QToolBar;
 namespace platform {
 class CommandRouter;
 class Document;
@@ -310,6 +311,16 @@ public:
     // The tear-off id of a tool group's drop-down; 0 for no group.
     static unsigned GetToolGroupTearOffId(unsigned group);
 
+    // The setting pickers (colour, line type, line width) and the angular
+    // snap combo on every toolbar: the first follow the document change
+    // records they show, the snap combo the program's step.
+    void NotifySettingComboButtons(const NotifyInfoBase& info);
+    void UpdateAngularSnapButtons();
+    // Binds the pickers to the command manager's document.
+    void UpdateSettingComboButtons();
+    template <class Button>
+    QList<Button*> FindSettingButtons() const;
+
     // The pictures the user toolbars' buttons may show, 16 x 16 each, from
     // UserToolbarImages.png in the user's data folder; the program's own
     // pictures are written there when the file is missing. Empty when the
@@ -354,6 +365,11 @@ private:
     // The drop-down menu button of 34126, 34131, 34639, 34649 and 57600;
     // null for any other id.
     CQK2ToolbarMenuButton* CreateToolbarMenuButton(platform::CommandId id, QWidget* parent);
+    // The picker of 34646, 34647 or 34648 bound to the command manager's
+    // document, or the angular snap combo of 34663; null for any other id.
+    CQK2ToolbarComboBoxButton* CreateSettingComboButton(platform::CommandId id, QObject* parent);
+    // A snap step chosen or typed in a toolbar combo.
+    void OnSnapAngleChosen(double degrees);
     // Makes the menu and its submenus go through OnShowPopupMenu before
     // they show.
     void WatchPopupMenu(QMenu* menu);
@@ -573,3 +589,17 @@ private:
     int m_animationFrameIndex = 0;
     // ---- end of status bar
 };
+
+template <class Button>
+inline QList<Button*> CMainFrame::FindSettingButtons() const {
+    QList<Button*> found;
+    for (const QToolBar* bar : GetToolBars()) {
+        for (QAction* action : bar->actions()) {
+            auto* button = qobject_cast<Button*>(action);
+            if (button != nullptr && button->GetCommandId() == Button::kCommandId) {
+                found.append(button);
+            }
+        }
+    }
+    return found;
+}

@@ -11,8 +11,14 @@
 #include "core/vivoru/model/DrawingFeatureBase.h"
 
 #include "app/CQK2App.h"
+#include "app/CQK2View.h"
 #include "app/CToolbarCustomizeDialog.h"
 #include "app/SystemEnvironment.h"
+#include "controls/CAngularSnapToolbarComboBoxButton.h"
+#include "controls/CColorToolbarComboBoxButton.h"
+#include "controls/CLineTypeToolbarComboBoxButton.h"
+#include "controls/CLineWidthToolbarComboBoxButton.h"
+#include "controls/CQK2ToolBar.h"
 #include "controls/CQK2ToolbarMenuButton.h"
 #include "panels/CCommandToolbarMenuButton.h"
 #include "platform/CommandRouter.h"
@@ -291,6 +297,11 @@ void CMainFrame::AddToolBarButton(QToolBar* bar, platform::CommandId id) {
         WatchPopupMenu(button->menu());
         return;
     }
+    if (CQK2ToolbarComboBoxButton* combo = CreateSettingComboButton(id, bar)) {
+        m_router->AddAction(combo, id);
+        bar->addAction(combo);
+        return;
+    }
     if (CQK2ToolbarMenuButton* button = CreateToolbarMenuButton(id, bar)) {
         QAction* holder = bar->addWidget(button);
         m_router->AddAction(holder, id);
@@ -322,7 +333,7 @@ void CMainFrame::CreateToolBars() {
     SetMenuIcons();
     const auto make = [this](int controlId, const char* name, unsigned captionId,
                              const auto& buttons) {
-        auto* bar = new QToolBar(LoadResString(captionId), this);
+        auto* bar = new CQK2ToolBar(LoadResString(captionId), this);
         bar->setObjectName(QLatin1String(name));
         bar->setProperty(kControlIdProperty, controlId);
         for (const platform::CommandId id : buttons) {
@@ -364,6 +375,112 @@ CQK2ToolbarMenuButton* CMainFrame::CreateToolbarMenuButton(platform::CommandId i
     button->SetToolTipProvider([this, id] { return GetToolbarButtonToolTipText(id); });
     WatchPopupMenu(button->menu());
     return button;
+}
+
+CQK2ToolbarComboBoxButton* CMainFrame::CreateSettingComboButton(platform::CommandId id,
+                                                                QObject* parent) {
+    CommandManager* manager = GetCommandManager();
+    Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
+    CQK2ToolbarComboBoxButton* made = nullptr;
+    switch (id) {
+        case CColorToolbarComboBoxButton::kCommandId: {
+            auto* button = new CColorToolbarComboBoxButton(parent);
+            button->SetDocument(document);
+            made = button;
+            break;
+        }
+        case CLineTypeToolbarComboBoxButton::kCommandId: {
+            auto* button = new CLineTypeToolbarComboBoxButton(parent);
+            button->SetDocument(document);
+            made = button;
+            break;
+        }
+        case CLineWidthToolbarComboBoxButton::kCommandId: {
+            auto* button = new CLineWidthToolbarComboBoxButton(parent);
+            button->SetDocument(document);
+            made = button;
+            break;
+        }
+        case CAngularSnapToolbarComboBoxButton::kCommandId: {
+            auto* button = new CAngularSnapToolbarComboBoxButton(parent);
+            button->SetSnapAngleSource([] {
+                const CQK2App* app = CQK2App::GetCurrent();
+                const SystemEnvironment* options =
+                    app != nullptr ? app->GetSystemEnvironment() : nullptr;
+                return options != nullptr ? options->GetSnapAngle() : 0.0;
+            });
+            connect(button, &CAngularSnapToolbarComboBoxButton::snapAngleChosen, this,
+                    &CMainFrame::OnSnapAngleChosen);
+            made = button;
+            break;
+        }
+        default:
+            return nullptr;
+    }
+    made->setText(GetCommandToolTip(id));
+    made->setToolTip(GetCommandToolTip(id));
+    return made;
+}
+
+void CMainFrame::OnSnapAngleChosen(double degrees) {
+    if (CQK2App* app = CQK2App::GetCurrent()) {
+        app->SetSnapAngle(degrees);
+    }
+    // Typing goes on in the drawing.
+    if (CQK2View* view = FindActiveDrawingView()) {
+        view->setFocus(Qt::OtherFocusReason);
+    } else {
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CMainFrame::NotifySettingComboButtons(const NotifyInfoBase& info) {
+    if (CColorToolbarComboBoxButton::IsRelevantNotification(info)) {
+        for (auto* button : FindSettingButtons<CColorToolbarComboBoxButton>()) {
+            button->OnDocumentNotify(info);
+        }
+    }
+    if (CLineTypeToolbarComboBoxButton::IsRelevantNotification(info)) {
+        for (auto* button : FindSettingButtons<CLineTypeToolbarComboBoxButton>()) {
+            button->OnDocumentNotify(info);
+        }
+    }
+    if (CLineWidthToolbarComboBoxButton::IsRelevantNotification(info)) {
+        for (auto* button : FindSettingButtons<CLineWidthToolbarComboBoxButton>()) {
+            button->OnDocumentNotify(info);
+        }
+    }
+    if (CAngularSnapToolbarComboBoxButton::IsRelevantNotification(info)) {
+        for (auto* button : FindSettingButtons<CAngularSnapToolbarComboBoxButton>()) {
+            button->OnDocumentNotify(info);
+        }
+    }
+}
+
+void CMainFrame::UpdateAngularSnapButtons() {
+    const CQK2App* app = CQK2App::GetCurrent();
+    const SystemEnvironment* options = app != nullptr ? app->GetSystemEnvironment() : nullptr;
+    if (options == nullptr) {
+        return;
+    }
+    for (auto* button : FindSettingButtons<CAngularSnapToolbarComboBoxButton>()) {
+        button->SelectAngle(options->GetSnapAngle());
+    }
+}
+
+void CMainFrame::UpdateSettingComboButtons() {
+    UpdateAngularSnapButtons();
+    CommandManager* manager = GetCommandManager();
+    Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
+    for (auto* button : FindSettingButtons<CColorToolbarComboBoxButton>()) {
+        button->SetDocument(document);
+    }
+    for (auto* button : FindSettingButtons<CLineTypeToolbarComboBoxButton>()) {
+        button->SetDocument(document);
+    }
+    for (auto* button : FindSettingButtons<CLineWidthToolbarComboBoxButton>()) {
+        button->SetDocument(document);
+    }
 }
 
 QString CMainFrame::GetToolbarButtonToolTipText(platform::CommandId id) const {
@@ -779,7 +896,7 @@ QToolBar* CMainFrame::CreateUserToolBar() {
         return nullptr;
     }
     auto* bar =
-        new QToolBar(LoadResString(kIdsUserToolBar).arg(id - kFirstUserToolBarId + 1), this);
+        new CQK2ToolBar(LoadResString(kIdsUserToolBar).arg(id - kFirstUserToolBarId + 1), this);
     bar->setObjectName(QStringLiteral("UserToolBar%1").arg(id));
     bar->setProperty(kControlIdProperty, id);
     addToolBar(Qt::TopToolBarArea, bar);
@@ -894,9 +1011,20 @@ bool CMainFrame::OnToolbarCommand(platform::CommandId id) {
 }
 
 bool CMainFrame::OnUpdateToolbarCommand(platform::CommandUI& ui) {
-    if (ui.GetId() != kIdViewCustomize) {
-        return false;
+    switch (ui.GetId()) {
+        case kIdViewCustomize:
+        case CAngularSnapToolbarComboBoxButton::kCommandId:
+            ui.Enable(true);
+            return true;
+        case CColorToolbarComboBoxButton::kCommandId:
+        case CLineTypeToolbarComboBoxButton::kCommandId:
+        case CLineWidthToolbarComboBoxButton::kCommandId: {
+            // The pickers show a document's current values: none without one.
+            const CommandManager* manager = GetCommandManager();
+            ui.Enable(manager != nullptr && manager->GetDocument() != nullptr);
+            return true;
+        }
+        default:
+            return false;
     }
-    ui.Enable(true);
-    return true;
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr unsigned kIdsTitle = 10315;
+constexpr unsigned kIdsTitle = 10119;
 constexpr unsigned kIdsToolBar = 10316;
 constexpr unsigned kIdsButtons = 10317;
 constexpr unsigned kIdsCommands = 10318;

@@ -1,13 +1,26 @@
 // The main frame's toolbars: their buttons, tool tips and icons, the tool
 // groups that remember their last command, and the drawing-list popup.
 
+#include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CQK2App.h"
+#include "app/CQK2Doc.h"
+#include "app/CQK2View.h"
 #include "app/CToolbarCustomizeDialog.h"
+#include "app/SystemEnvironment.h"
 #include "commands/framework/CommandManager.h"
+#include "controls/CAngularSnapComboBox.h"
+#include "controls/CAngularSnapToolbarComboBoxButton.h"
+#include "controls/CColorToolbarComboBoxButton.h"
+#include "controls/CLineTypeToolbarComboBoxButton.h"
+#include "controls/CLineWidthToolbarComboBoxButton.h"
 #include "controls/CQK2ToolbarMenuButton.h"
+#include "controls/CSelectCurrentColorComboBox.h"
+#include "controls/CSelectCurrentLineTypeComboBox.h"
+#include "controls/CSelectCurrentLineWidthComboBox.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/view/Draw2dView.h"
 #include "panels/CCommandToolbarMenuButton.h"
 #include "panels/CDrawingBar.h"
 #include "platform/CommandRouter.h"
@@ -16,11 +29,15 @@
 #include "platform/MessageBox.h"
 #include "tests/app/AppTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -115,6 +132,14 @@ TEST_F(MainFrameToolbars, EveryToolbarHasItsButtonsWithIconsAndToolTips) {
                 }
                 const unsigned id = platform::CommandRouter::GetActionCommandId(action);
                 SCOPED_TRACE(id);
+                if (auto* combo = qobject_cast<CQK2ToolbarComboBoxButton*>(action)) {
+                    // A picker or the snap combo: no picture, a tip.
+                    EXPECT_EQ(combo->GetCommandId(), id);
+                    ASSERT_NE(combo->GetCombo(), nullptr);
+                    EXPECT_EQ(combo->GetCombo()->parentWidget(), bar);
+                    EXPECT_FALSE(combo->toolTip().isEmpty());
+                    continue;
+                }
                 if (auto* holder = qobject_cast<QWidgetAction*>(action)) {
                     // A tool group or a drop-down menu button.
                     auto* button =
@@ -432,5 +457,159 @@ TEST_F(MainFrameToolbars, TheCustomisationDialogEditsTheChosenToolbar) {
         EXPECT_EQ(ButtonIds(*frame.GetViewToolBar()),
                   (std::vector<unsigned>{34030, 34031, 34028, 34029, 34027, 34025, 34032}));
         dialog->close();
+    });
+}
+
+namespace {
+
+// The frame's one button of each setting kind.
+template <class Button>
+Button& OnlyButton(const CMainFrame& frame) {
+    const QList<Button*> found = frame.FindSettingButtons<Button>();
+    EXPECT_EQ(found.size(), 1);
+    return *found.value(0);
+}
+
+// Draws a line with two clicks in the active drawing view; the new line.
+const Line2dFeature* DrawLineByClicks(CQK2App& app) {
+    CQK2View* view = app.GetMainFrame()->FindActiveDrawingView();
+    EXPECT_NE(view, nullptr);
+    if (view == nullptr || !app.GetCommandManager()->StartCommandById(33412)) {
+        return nullptr;
+    }
+    for (const QPoint at : {QPoint(60, 120), QPoint(160, 140)}) {
+        QTest::mouseMove(view, at);
+        QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    }
+    app.GetCommandManager()->CancelAllCommands();
+    const Draw2dDocument& document = *view->GetDraw2dView()->GetDrawDocument();
+    RecordId last = kNoRecord;
+    for (RecordId id = document.GetNextFeatureRecordID(document.GetActiveDrawingID(), -1, 0);
+         id != kNoRecord;
+         id = document.GetNextFeatureRecordID(document.GetActiveDrawingID(), id, 0)) {
+        last = id;
+    }
+    return dynamic_cast<const Line2dFeature*>(document.GetFeature(last));
+}
+
+}  // namespace
+
+TEST_F(MainFrameToolbars, TheSettingPickersFollowTheDocumentAndSetWhatIsDrawnNext) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        auto* first = qobject_cast<CQK2Doc*>(app.OnFileNew());
+        ASSERT_NE(first, nullptr);
+        Draw2dDocument& one = *first->GetDraw2dDocument();
+        frame.resize(1200, 800);
+        QCoreApplication::processEvents();
+        auto& colour = OnlyButton<CColorToolbarComboBoxButton>(frame);
+        auto& lineType = OnlyButton<CLineTypeToolbarComboBoxButton>(frame);
+        auto& lineWidth = OnlyButton<CLineWidthToolbarComboBoxButton>(frame);
+        ASSERT_NE(colour.GetPicker(), nullptr);
+        ASSERT_NE(lineType.GetPicker(), nullptr);
+        ASSERT_NE(lineWidth.GetPicker(), nullptr);
+        EXPECT_EQ(colour.GetPicker()->parentWidget(), frame.GetSettingToolBar());
+        EXPECT_EQ(colour.GetPicker()->width(), 155);
+        EXPECT_EQ(lineType.GetPicker()->width(), 135);
+        EXPECT_EQ(lineWidth.GetPicker()->width(), 130);
+        EXPECT_EQ(colour.GetPicker()->GetDocument(), &one);
+        EXPECT_EQ(lineType.GetPicker()->GetDocument(), &one);
+        EXPECT_EQ(lineWidth.GetPicker()->GetDocument(), &one);
+
+        // A change made elsewhere (the property bar, a command) shows at once.
+        one.BeginUndoOperation();
+        one.SetCurrentColorNo(5);
+        one.SetCurrentLineTypeNo(3);
+        one.SetCurrentLineWidthNo(4);
+        one.EndUndoOperation();
+        EXPECT_EQ(colour.GetPicker()->GetSelectedColorNumber(), 5);
+        EXPECT_EQ(lineType.GetPicker()->currentIndex(), 3);
+        EXPECT_EQ(lineWidth.GetPicker()->currentIndex(), 4);
+        // Undo takes the pickers back too.
+        frame.GetCommandRouter()->RouteCommand(57643);
+        EXPECT_NE(colour.GetPicker()->GetSelectedColorNumber(), 5);
+
+        // The user picks a width on the toolbar: the next line has it.
+        frame.GetCommandRouter()->RefreshActions();
+        QComboBox& widths = *lineWidth.GetPicker();
+        ASSERT_TRUE(widths.isEnabled());
+        widths.setFocus();
+        widths.setCurrentIndex(2);
+        QTest::keyClick(&widths, Qt::Key_Down);
+        EXPECT_EQ(one.GetCurrentLineWidthNo(), 3);
+        const Line2dFeature* line = DrawLineByClicks(app);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetLineWidthNo(), 3);
+
+        // Another document brings its own values; going back brings the first's.
+        auto* second = qobject_cast<CQK2Doc*>(app.OnFileNew());
+        ASSERT_NE(second, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(colour.GetPicker()->GetDocument(), second->GetDraw2dDocument());
+        EXPECT_EQ(lineWidth.GetPicker()->GetDocument(), second->GetDraw2dDocument());
+        EXPECT_EQ(lineWidth.GetPicker()->currentIndex(),
+                  second->GetDraw2dDocument()->GetCurrentLineWidthNo());
+        for (QMdiSubWindow* window : frame.GetMdiArea()->subWindowList()) {
+            const auto* child = qobject_cast<CChildFrame*>(window);
+            if (child != nullptr && child->GetDocument() == first) {
+                frame.GetMdiArea()->setActiveSubWindow(window);
+            }
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(app.GetCommandManager()->GetDocument(), &one);
+        EXPECT_EQ(lineWidth.GetPicker()->GetDocument(), &one);
+        EXPECT_EQ(lineWidth.GetPicker()->currentIndex(), 3);
+
+        // In a vertical toolbar a picker takes no clicks.
+        frame.addToolBar(Qt::LeftToolBarArea, frame.GetSettingToolBar());
+        frame.GetSettingToolBar()->setOrientation(Qt::Vertical);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(lineWidth.IsOnHorizontalBar());
+        QTest::mouseClick(&widths, Qt::LeftButton);
+        EXPECT_FALSE(widths.view()->isVisible());
+        frame.addToolBar(Qt::TopToolBarArea, frame.GetSettingToolBar());
+        frame.GetSettingToolBar()->setOrientation(Qt::Horizontal);
+        EXPECT_TRUE(lineWidth.IsOnHorizontalBar());
+    });
+}
+
+TEST_F(MainFrameToolbars, TheAngularSnapComboSetsTheSnapStep) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        auto& snap = OnlyButton<CAngularSnapToolbarComboBoxButton>(frame);
+        CAngularSnapComboBox* combo = snap.GetSnapCombo();
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->parentWidget(), frame.GetMainToolBar());
+        EXPECT_EQ(combo->width(), 75);
+        EXPECT_TRUE(combo->isEditable());
+        const double start = app.GetSystemEnvironment()->GetSnapAngle();
+        EXPECT_DOUBLE_EQ(combo->GetAngle(), start);
+
+        // A typed angle, with or without the degree mark, becomes the step.
+        const auto type = [&](const QString& text) {
+            combo->setFocus();
+            combo->lineEdit()->selectAll();
+            QTest::keyClicks(combo->lineEdit(), text);
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        };
+        type(QStringLiteral("22.5"));
+        EXPECT_DOUBLE_EQ(app.GetSystemEnvironment()->GetSnapAngle(), 22.5);
+        EXPECT_DOUBLE_EQ(combo->GetAngle(), 22.5);
+        // Text that is no angle changes nothing.
+        type(QStringLiteral("abc"));
+        EXPECT_DOUBLE_EQ(app.GetSystemEnvironment()->GetSnapAngle(), 22.5);
+        // A preset chosen from the list.
+        combo->showPopup();
+        const int sixty = combo->findData(60.0);
+        ASSERT_GE(sixty, 0);
+        const QModelIndex item = combo->view()->model()->index(sixty, 0);
+        QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {},
+                          combo->view()->visualRect(item).center());
+        EXPECT_DOUBLE_EQ(app.GetSystemEnvironment()->GetSnapAngle(), 60.0);
+        // A step set elsewhere (the options) shows in the combo.
+        app.SetSnapAngle(30.0);
+        EXPECT_EQ(combo->currentIndex(), combo->findData(30.0));
+        EXPECT_EQ(combo->currentText(), combo->itemText(combo->findData(30.0)));
+        app.SetSnapAngle(start);
     });
 }

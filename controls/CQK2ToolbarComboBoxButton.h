@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QComboBox>
+#include <QPointer>
+#include <QWidgetAction>
+
+class QToolBar;
+
+// A toolbar button that hosts a combo box of a fixed width. The combo is
+// made when the button is placed on a bar and goes with it; without one
+// every operation does nothing and answers false. In a vertical bar the
+// combo takes no clicks or keys: it would drop its list across the bar.
+class CQK2ToolbarComboBoxButton : public QWidgetAction {
+    Q_OBJECT
+
+public:
+    CQK2ToolbarComboBoxButton(unsigned commandId, int width, QObject* parent = nullptr);
+    ~CQK2ToolbarComboBoxButton() override;
+
+    unsigned GetCommandId() const { return m_commandId; }
+    int GetWidth() const { return m_width; }
+    void SetWidth(int width);
+    // The hosted combo; null while the button is on no bar.
+    QComboBox* GetCombo() const { return m_combo; }
+    // Whether the bar holding the combo lies horizontally.
+    bool IsOnHorizontalBar() const;
+    // Redraws the combo at once; false without one.
+    bool Repaint();
+
+protected:
+    QWidget* createWidget(QWidget* parent) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Makes the hosted combo as a child of parent; a plain combo here.
+    virtual QComboBox* CreateCombo(QWidget* parent);
+    // The combo was placed on a bar: show what it stands for.
+    virtual void OnChangeParentWnd() {}
+
+private:
+    unsigned m_commandId;
+    int m_width;
+    QPointer<QComboBox> m_combo;
+};

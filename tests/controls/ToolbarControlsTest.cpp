@@ -1,0 +1,150 @@
+// The toolbar's combo buttons (which change records each picker follows,
+// the buttons without a combo, the snap combo's typed angles) and the menu
+// bar while the toolbars are customised.
+
+#include "controls/CAngularSnapComboBox.h"
+#include "controls/CAngularSnapToolbarComboBoxButton.h"
+#include "controls/CColorToolbarComboBoxButton.h"
+#include "controls/CLineTypeToolbarComboBoxButton.h"
+#include "controls/CLineWidthToolbarComboBoxButton.h"
+#include "controls/CQK2MenuBar.h"
+#include "controls/CQK2ToolBar.h"
+#include "controls/CSelectCurrentColorComboBox.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/NotifyInfoBase.h"
+#include "platform/ToolBarCustomizeMode.h"
+#include "tests/controls/BothLanguagesSuite.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+class ToolbarControls : public BothLanguagesSuite {};
+
+}  // namespace
+
+TEST(ToolbarComboButtons, EachFollowsTheRecordsOfWhatItShows) {
+    const struct {
+        int kind;
+        int sub;
+        bool colour, lineType, lineWidth, snap;
+    } cases[] = {
+        {1, 1, true, true, true, true},      // another document
+        {1, 0, false, false, false, true},   // the snap combo takes every kind 1
+        {4, 8, true, true, true, false},     // the current layer
+        {8, 2, true, false, false, false},   // a colour of the table
+        {9, 1, false, true, false, false},   // line type table replaced
+        {9, 4, false, false, false, false},  // only the width link
+        {9, 5, false, true, false, false},   // a line type changed
+        {10, 2, false, false, true, false},  // a line width changed
+        {11, 1, true, false, false, false},  // current colour
+        {11, 2, false, true, false, false},  // current line type
+        {11, 3, false, false, true, false},  // current line width
+        {14, 1, false, false, false, true},  // unit formats
+        {5, 1, false, false, false, false},  // a feature added
+    };
+    for (const auto& c : cases) {
+        const NotifyInfoBase info(c.kind, c.sub);
+        SCOPED_TRACE(testing::Message() << c.kind << "/" << c.sub);
+        EXPECT_EQ(CColorToolbarComboBoxButton::IsRelevantNotification(info), c.colour);
+        EXPECT_EQ(CLineTypeToolbarComboBoxButton::IsRelevantNotification(info), c.lineType);
+        EXPECT_EQ(CLineWidthToolbarComboBoxButton::IsRelevantNotification(info), c.lineWidth);
+        EXPECT_EQ(CAngularSnapToolbarComboBoxButton::IsRelevantNotification(info), c.snap);
+    }
+}
+
+TEST_P(ToolbarControls, AButtonMakesItsComboOnABarAndDoesNothingWithoutOne) {
+    Draw2dDocument document;
+    CQK2ToolBar bar(QStringLiteral("Setting"));
+    auto* colour = new CColorToolbarComboBoxButton(&bar);
+    auto* snap = new CAngularSnapToolbarComboBoxButton(&bar);
+    // Not on a bar yet: no combo, nothing done; the document is kept for later.
+    EXPECT_FALSE(colour->SetDocument(&document));
+    EXPECT_FALSE(colour->Repaint());
+    EXPECT_FALSE(snap->SelectAngle(30.0));
+    colour->OnDocumentNotify(NotifyInfoBase(11, 1));
+
+    snap->SetSnapAngleSource([] { return 22.5; });
+    bar.addAction(colour);
+    bar.addAction(snap);
+    EXPECT_EQ(bar.FindButtons<CQK2ToolbarComboBoxButton>().size(), 2);
+    EXPECT_EQ(bar.FindButtons<CColorToolbarComboBoxButton>().size(), 1);
+    ASSERT_NE(colour->GetPicker(), nullptr);
+    EXPECT_EQ(colour->GetPicker()->GetDocument(), &document);
+    EXPECT_EQ(colour->GetPicker()->width(), CColorToolbarComboBoxButton::kWidth);
+    EXPECT_EQ(colour->GetPicker()->GetSelectedColorNumber(), document.GetCurrentColorNo());
+    ASSERT_NE(snap->GetSnapCombo(), nullptr);
+    EXPECT_EQ(snap->GetSnapCombo()->width(), CAngularSnapToolbarComboBoxButton::kWidth);
+    EXPECT_DOUBLE_EQ(snap->GetSnapCombo()->GetAngle(), 22.5) << "the program's step shown";
+    EXPECT_EQ(snap->GetSnapCombo()->currentIndex(), -1) << "no preset";
+    EXPECT_TRUE(snap->SelectAngle(45.0));
+    EXPECT_EQ(snap->GetSnapCombo()->currentIndex(), snap->GetSnapCombo()->findData(45.0));
+
+    // Unbound, the picker leaves the document.
+    EXPECT_TRUE(colour->SetDocument(nullptr));
+    EXPECT_EQ(colour->GetPicker()->GetDocument(), nullptr);
+    // A record of another document binds it.
+    NotifyInfoBase switched(1, 1);
+    switched.SetDocument(&document);
+    colour->OnDocumentNotify(switched);
+    EXPECT_EQ(colour->GetPicker()->GetDocument(), &document);
+}
+
+TEST_P(ToolbarControls, TheSnapComboTellsAcceptedAnglesOnly) {
+    CQK2ToolBar bar(QStringLiteral("Main"));
+    auto* snap = new CAngularSnapToolbarComboBoxButton(&bar);
+    snap->SetSnapAngleSource([] { return 45.0; });
+    bar.addAction(snap);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    CAngularSnapComboBox& combo = *snap->GetSnapCombo();
+    QSignalSpy chosen(snap, &CAngularSnapToolbarComboBoxButton::snapAngleChosen);
+    const auto type = [&](const char* text) {
+        combo.lineEdit()->setFocus();
+        combo.lineEdit()->selectAll();
+        QTest::keyClicks(combo.lineEdit(), QString::fromUtf8(text));
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
+    };
+    type("12.5");
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_DOUBLE_EQ(chosen.at(0).at(0).toDouble(), 12.5);
+    type("twelve");
+    EXPECT_EQ(chosen.count(), 1) << "no angle: nothing told";
+    // Esc drops the typed text and shows the step again.
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Escape);
+    EXPECT_NE(combo.currentText(), QStringLiteral("twelve"));
+    EXPECT_DOUBLE_EQ(combo.GetAngle(), 12.5);
+}
+
+TEST_P(ToolbarControls, TheMenuBarIgnoresTheMouseWhileToolbarsAreCustomised) {
+    QMainWindow window;
+    auto* bar = new CQK2MenuBar(&window);
+    window.setMenuBar(bar);
+    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    file->addAction(QStringLiteral("Open"));
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(bar->acceptDrops()) << "nothing is dropped on it";
+    const QPoint entry = bar->actionGeometry(file->menuAction()).center();
+    {
+        const platform::ToolBarCustomizeMode::Scope customizing;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, entry);
+        EXPECT_FALSE(file->isVisible());
+        QTest::mouseClick(bar, Qt::RightButton, {}, entry);
+        EXPECT_FALSE(file->isVisible());
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, {}, entry);
+    EXPECT_TRUE(file->isVisible());
+    file->close();
+}
+
+INSTANTIATE_IN_BOTH_LANGUAGES(ToolbarControls);
