@@ -318,6 +318,7 @@ public:
     void UpdateAngularSnapButtons();
     // Binds the pickers to the command manager's document.
     void UpdateSettingComboButtons();
+    // The combo buttons of class Button on every toolbar.
     template <class Button>
     QList<Button*> FindSettingButtons() const;
 
@@ -595,8 +596,7 @@ inline QList<Button*> CMainFrame::FindSettingButtons() const {
     QList<Button*> found;
     for (const QToolBar* bar : GetToolBars()) {
         for (QAction* action : bar->actions()) {
-            auto* button = qobject_cast<Button*>(action);
-            if (button != nullptr && button->GetCommandId() == Button::kCommandId) {
+            if (auto* button = qobject_cast<Button*>(action)) {
                 found.append(button);
             }
         }

@@ -379,28 +379,17 @@ CQK2ToolbarMenuButton* CMainFrame::CreateToolbarMenuButton(platform::CommandId i
 
 CQK2ToolbarComboBoxButton* CMainFrame::CreateSettingComboButton(platform::CommandId id,
                                                                 QObject* parent) {
-    CommandManager* manager = GetCommandManager();
-    Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
     CQK2ToolbarComboBoxButton* made = nullptr;
     switch (id) {
-        case CColorToolbarComboBoxButton::kCommandId: {
-            auto* button = new CColorToolbarComboBoxButton(parent);
-            button->SetDocument(document);
-            made = button;
+        case CColorToolbarComboBoxButton::kCommandId:
+            made = new CColorToolbarComboBoxButton(parent);
             break;
-        }
-        case CLineTypeToolbarComboBoxButton::kCommandId: {
-            auto* button = new CLineTypeToolbarComboBoxButton(parent);
-            button->SetDocument(document);
-            made = button;
+        case CLineTypeToolbarComboBoxButton::kCommandId:
+            made = new CLineTypeToolbarComboBoxButton(parent);
             break;
-        }
-        case CLineWidthToolbarComboBoxButton::kCommandId: {
-            auto* button = new CLineWidthToolbarComboBoxButton(parent);
-            button->SetDocument(document);
-            made = button;
+        case CLineWidthToolbarComboBoxButton::kCommandId:
+            made = new CLineWidthToolbarComboBoxButton(parent);
             break;
-        }
         case CAngularSnapToolbarComboBoxButton::kCommandId: {
             auto* button = new CAngularSnapToolbarComboBoxButton(parent);
             button->SetSnapAngleSource([] {
@@ -417,6 +406,8 @@ CQK2ToolbarComboBoxButton* CMainFrame::CreateSettingComboButton(platform::Comman
         default:
             return nullptr;
     }
+    CommandManager* manager = GetCommandManager();
+    made->SetDocument(manager != nullptr ? manager->GetDocument() : nullptr);
     made->setText(GetCommandToolTip(id));
     made->setToolTip(GetCommandToolTip(id));
     return made;
@@ -435,23 +426,8 @@ void CMainFrame::OnSnapAngleChosen(double degrees) {
 }
 
 void CMainFrame::NotifySettingComboButtons(const NotifyInfoBase& info) {
-    if (CColorToolbarComboBoxButton::IsRelevantNotification(info)) {
-        for (auto* button : FindSettingButtons<CColorToolbarComboBoxButton>()) {
-            button->OnDocumentNotify(info);
-        }
-    }
-    if (CLineTypeToolbarComboBoxButton::IsRelevantNotification(info)) {
-        for (auto* button : FindSettingButtons<CLineTypeToolbarComboBoxButton>()) {
-            button->OnDocumentNotify(info);
-        }
-    }
-    if (CLineWidthToolbarComboBoxButton::IsRelevantNotification(info)) {
-        for (auto* button : FindSettingButtons<CLineWidthToolbarComboBoxButton>()) {
-            button->OnDocumentNotify(info);
-        }
-    }
-    if (CAngularSnapToolbarComboBoxButton::IsRelevantNotification(info)) {
-        for (auto* button : FindSettingButtons<CAngularSnapToolbarComboBoxButton>()) {
+    for (CQK2ToolbarComboBoxButton* button : FindSettingButtons<CQK2ToolbarComboBoxButton>()) {
+        if (button->IsRelevant(info)) {
             button->OnDocumentNotify(info);
         }
     }
@@ -472,13 +448,7 @@ void CMainFrame::UpdateSettingComboButtons() {
     UpdateAngularSnapButtons();
     CommandManager* manager = GetCommandManager();
     Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
-    for (auto* button : FindSettingButtons<CColorToolbarComboBoxButton>()) {
-        button->SetDocument(document);
-    }
-    for (auto* button : FindSettingButtons<CLineTypeToolbarComboBoxButton>()) {
-        button->SetDocument(document);
-    }
-    for (auto* button : FindSettingButtons<CLineWidthToolbarComboBoxButton>()) {
+    for (CQK2ToolbarComboBoxButton* button : FindSettingButtons<CQK2ToolbarComboBoxButton>()) {
         button->SetDocument(document);
     }
 }

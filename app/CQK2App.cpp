@@ -758,6 +758,9 @@ bool CQK2App::ApplySystemEnvironment(const SystemEnvironment& options) {
     if (previous.GetVisualStyle() != current.GetVisualStyle() && m_mainFrame) {
         m_mainFrame->SetVisualStyle(current.GetVisualStyle());
     }
+    if (previous.GetSnapAngle() != current.GetSnapAngle() && m_mainFrame) {
+        m_mainFrame->UpdateAngularSnapButtons();
+    }
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include <functional>
 
 class CAngularSnapComboBox;
-class NotifyInfoBase;
 
 // The toolbar's angular snap step: the presets or a typed angle. A choice
 // or an accepted typed angle is told with snapAngleChosen; the owner stores
@@ -27,7 +26,10 @@ public:
 
     // The angle formats changed or another document came to the front.
     static bool IsRelevantNotification(const NotifyInfoBase& info);
-    void OnDocumentNotify(const NotifyInfoBase& info);
+    bool IsRelevant(const NotifyInfoBase& info) const override {
+        return IsRelevantNotification(info);
+    }
+    void OnDocumentNotify(const NotifyInfoBase& info) override;
     // The presets again in the program's angle format.
     void FillAngles();
     // Shows the step: its preset when it is one, else the angle itself;

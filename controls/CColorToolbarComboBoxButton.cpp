@@ -1,10 +1,7 @@
 #include "controls/CColorToolbarComboBoxButton.h"
 
-#include "controls/CSelectCurrentColorComboBox.h"
-#include "core/vivoru/model/NotifyInfoBase.h"
-
 CColorToolbarComboBoxButton::CColorToolbarComboBoxButton(QObject* parent)
-    : CQK2ToolbarComboBoxButton(kCommandId, kWidth, parent) {}
+    : CCurrentPickerToolbarButton(kCommandId, kWidth, parent) {}
 
 bool CColorToolbarComboBoxButton::IsRelevantNotification(const NotifyInfoBase& info) {
     switch (info.GetKind()) {
@@ -18,40 +15,4 @@ bool CColorToolbarComboBoxButton::IsRelevantNotification(const NotifyInfoBase& i
         default:
             return false;
     }
-}
-
-void CColorToolbarComboBoxButton::OnDocumentNotify(const NotifyInfoBase& info) {
-    CSelectCurrentColorComboBox* picker = GetPicker();
-    if (picker == nullptr) {
-        return;
-    }
-    if (info.GetKind() == NotifyKind::kDocumentActivated) {
-        SetDocument(info.GetDocument());
-        return;
-    }
-    picker->UpdateFromDocument();
-    Repaint();
-}
-
-bool CColorToolbarComboBoxButton::SetDocument(Draw2dDocument* document) {
-    m_document = document;
-    CSelectCurrentColorComboBox* picker = GetPicker();
-    if (picker == nullptr) {
-        return false;
-    }
-    picker->SetDocument(document);
-    Repaint();
-    return true;
-}
-
-CSelectCurrentColorComboBox* CColorToolbarComboBoxButton::GetPicker() const {
-    return qobject_cast<CSelectCurrentColorComboBox*>(GetCombo());
-}
-
-QComboBox* CColorToolbarComboBoxButton::CreateCombo(QWidget* parent) {
-    return new CSelectCurrentColorComboBox(parent);
-}
-
-void CColorToolbarComboBoxButton::OnChangeParentWnd() {
-    SetDocument(m_document);
 }

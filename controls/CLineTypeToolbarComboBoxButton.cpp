@@ -1,10 +1,7 @@
 #include "controls/CLineTypeToolbarComboBoxButton.h"
 
-#include "controls/CSelectCurrentLineTypeComboBox.h"
-#include "core/vivoru/model/NotifyInfoBase.h"
-
 CLineTypeToolbarComboBoxButton::CLineTypeToolbarComboBoxButton(QObject* parent)
-    : CQK2ToolbarComboBoxButton(kCommandId, kWidth, parent) {}
+    : CCurrentPickerToolbarButton(kCommandId, kWidth, parent) {}
 
 bool CLineTypeToolbarComboBoxButton::IsRelevantNotification(const NotifyInfoBase& info) {
     const int sub = info.GetSubKind();
@@ -23,44 +20,11 @@ bool CLineTypeToolbarComboBoxButton::IsRelevantNotification(const NotifyInfoBase
     }
 }
 
-void CLineTypeToolbarComboBoxButton::OnDocumentNotify(const NotifyInfoBase& info) {
-    CSelectCurrentLineTypeComboBox* picker = GetPicker();
-    if (picker == nullptr) {
-        return;
+void CLineTypeToolbarComboBoxButton::ShowFromDocument(CSelectCurrentLineTypeComboBox& picker,
+                                                      const NotifyInfoBase& info) {
+    if (info.GetKind() == NotifyKind::kCurrentNumber) {
+        picker.UpdateFromDocument();
+    } else {
+        picker.ReloadTable();
     }
-    switch (info.GetKind()) {
-        case NotifyKind::kDocumentActivated:
-            SetDocument(info.GetDocument());
-            return;
-        case NotifyKind::kCurrentNumber:
-            picker->UpdateFromDocument();
-            break;
-        default:
-            picker->ReloadTable();
-            break;
-    }
-    Repaint();
-}
-
-bool CLineTypeToolbarComboBoxButton::SetDocument(Draw2dDocument* document) {
-    m_document = document;
-    CSelectCurrentLineTypeComboBox* picker = GetPicker();
-    if (picker == nullptr) {
-        return false;
-    }
-    picker->SetDocument(document);
-    Repaint();
-    return true;
-}
-
-CSelectCurrentLineTypeComboBox* CLineTypeToolbarComboBoxButton::GetPicker() const {
-    return qobject_cast<CSelectCurrentLineTypeComboBox*>(GetCombo());
-}
-
-QComboBox* CLineTypeToolbarComboBoxButton::CreateCombo(QWidget* parent) {
-    return new CSelectCurrentLineTypeComboBox(parent);
-}
-
-void CLineTypeToolbarComboBoxButton::OnChangeParentWnd() {
-    SetDocument(m_document);
 }

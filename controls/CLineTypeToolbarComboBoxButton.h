@@ -1,15 +1,13 @@
 #pragma once
 
-#include "controls/CQK2ToolbarComboBoxButton.h"
-
-class CSelectCurrentLineTypeComboBox;
-class Draw2dDocument;
-class NotifyInfoBase;
+#include "controls/CCurrentPickerToolbarButton.h"
+#include "controls/CSelectCurrentLineTypeComboBox.h"
 
 // The setting toolbar's picker of the current line type: it shows the bound
 // document's current line type and, when the user picks another, makes it the
 // document's current one for the features drawn next.
-class CLineTypeToolbarComboBoxButton : public CQK2ToolbarComboBoxButton {
+class CLineTypeToolbarComboBoxButton
+    : public CCurrentPickerToolbarButton<CSelectCurrentLineTypeComboBox> {
     Q_OBJECT
 
 public:
@@ -20,16 +18,12 @@ public:
 
     // Whether a change record concerns what the picker shows.
     static bool IsRelevantNotification(const NotifyInfoBase& info);
-    void OnDocumentNotify(const NotifyInfoBase& info);
-    // Binds the document (not owned; null for none); false without a combo.
-    bool SetDocument(Draw2dDocument* document);
-    Draw2dDocument* GetDocument() const { return m_document; }
-    CSelectCurrentLineTypeComboBox* GetPicker() const;
+    bool IsRelevant(const NotifyInfoBase& info) const override {
+        return IsRelevantNotification(info);
+    }
 
 protected:
-    QComboBox* CreateCombo(QWidget* parent) override;
-    void OnChangeParentWnd() override;
-
-private:
-    Draw2dDocument* m_document = nullptr;
+    // A changed table or layer fills the list again.
+    void ShowFromDocument(CSelectCurrentLineTypeComboBox& picker,
+                          const NotifyInfoBase& info) override;
 };

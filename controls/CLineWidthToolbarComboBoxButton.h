@@ -1,15 +1,13 @@
 #pragma once
 
-#include "controls/CQK2ToolbarComboBoxButton.h"
-
-class CSelectCurrentLineWidthComboBox;
-class Draw2dDocument;
-class NotifyInfoBase;
+#include "controls/CCurrentPickerToolbarButton.h"
+#include "controls/CSelectCurrentLineWidthComboBox.h"
 
 // The setting toolbar's picker of the current line width: it shows the bound
 // document's current line width and, when the user picks another, makes it the
 // document's current one for the features drawn next.
-class CLineWidthToolbarComboBoxButton : public CQK2ToolbarComboBoxButton {
+class CLineWidthToolbarComboBoxButton
+    : public CCurrentPickerToolbarButton<CSelectCurrentLineWidthComboBox> {
     Q_OBJECT
 
 public:
@@ -20,16 +18,7 @@ public:
 
     // Whether a change record concerns what the picker shows.
     static bool IsRelevantNotification(const NotifyInfoBase& info);
-    void OnDocumentNotify(const NotifyInfoBase& info);
-    // Binds the document (not owned; null for none); false without a combo.
-    bool SetDocument(Draw2dDocument* document);
-    Draw2dDocument* GetDocument() const { return m_document; }
-    CSelectCurrentLineWidthComboBox* GetPicker() const;
-
-protected:
-    QComboBox* CreateCombo(QWidget* parent) override;
-    void OnChangeParentWnd() override;
-
-private:
-    Draw2dDocument* m_document = nullptr;
+    bool IsRelevant(const NotifyInfoBase& info) const override {
+        return IsRelevantNotification(info);
+    }
 };

@@ -2,46 +2,28 @@
 
 #include "platform/ToolBarCustomizeMode.h"
 
-#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QMouseEvent>
 
 CQK2MenuBar::CQK2MenuBar(QWidget* parent) : QMenuBar(parent) {
     setAcceptDrops(false);
 }
 
-void CQK2MenuBar::mousePressEvent(QMouseEvent* event) {
+bool CQK2MenuBar::event(QEvent* event) {
     if (platform::ToolBarCustomizeMode::IsOn()) {
-        event->accept();
-        return;
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::ContextMenu:
+                event->accept();
+                return true;
+            default:
+                break;
+        }
     }
-    QMenuBar::mousePressEvent(event);
-}
-
-void CQK2MenuBar::mouseReleaseEvent(QMouseEvent* event) {
-    if (platform::ToolBarCustomizeMode::IsOn()) {
-        event->accept();
-        return;
-    }
-    QMenuBar::mouseReleaseEvent(event);
-}
-
-void CQK2MenuBar::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (platform::ToolBarCustomizeMode::IsOn()) {
-        event->accept();
-        return;
-    }
-    QMenuBar::mouseDoubleClickEvent(event);
-}
-
-void CQK2MenuBar::contextMenuEvent(QContextMenuEvent* event) {
-    if (platform::ToolBarCustomizeMode::IsOn()) {
-        event->accept();
-        return;
-    }
-    QMenuBar::contextMenuEvent(event);
+    return QMenuBar::event(event);
 }
 
 void CQK2MenuBar::dragEnterEvent(QDragEnterEvent* event) {

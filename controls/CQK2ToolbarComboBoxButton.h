@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidgetAction>
 
+class Draw2dDocument;
+class NotifyInfoBase;
 class QToolBar;
 
 // A toolbar button that hosts a combo box of a fixed width. The combo is
@@ -26,6 +28,13 @@ public:
     bool IsOnHorizontalBar() const;
     // Redraws the combo at once; false without one.
     bool Repaint();
+
+    // What the frame hands every combo button: whether a change record
+    // concerns it, the record itself, and the document to show (false when
+    // the button shows no document's values or has no combo).
+    virtual bool IsRelevant(const NotifyInfoBase& /*info*/) const { return false; }
+    virtual void OnDocumentNotify(const NotifyInfoBase& /*info*/) {}
+    virtual bool SetDocument(Draw2dDocument* /*document*/) { return false; }
 
 protected:
     QWidget* createWidget(QWidget* parent) override;

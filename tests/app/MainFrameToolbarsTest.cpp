@@ -610,6 +610,10 @@ TEST_F(MainFrameToolbars, TheAngularSnapComboSetsTheSnapStep) {
         app.SetSnapAngle(30.0);
         EXPECT_EQ(combo->currentIndex(), combo->findData(30.0));
         EXPECT_EQ(combo->currentText(), combo->itemText(combo->findData(30.0)));
+        SystemEnvironment options = *app.GetSystemEnvironment();
+        options.SetSnapAngle(90.0);
+        ASSERT_TRUE(app.ApplySystemEnvironment(options));
+        EXPECT_EQ(combo->currentText(), combo->itemText(combo->findData(90.0)));
         app.SetSnapAngle(start);
     });
 }
