@@ -576,6 +576,8 @@ TEST_F(MainFrameToolbars, TheSettingPickersFollowTheDocumentAndSetWhatIsDrawnNex
 TEST_F(MainFrameToolbars, TheAngularSnapComboSetsTheSnapStep) {
     apptest::RunProgram([](CQK2App& app) {
         CMainFrame& frame = *app.GetMainFrame();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
         auto& snap = OnlyButton<CAngularSnapToolbarComboBoxButton>(frame);
         CAngularSnapComboBox* combo = snap.GetSnapCombo();
         ASSERT_NE(combo, nullptr);
@@ -589,11 +591,13 @@ TEST_F(MainFrameToolbars, TheAngularSnapComboSetsTheSnapStep) {
         const auto type = [&](const QString& text) {
             combo->setFocus();
             combo->lineEdit()->selectAll();
-            QTest::keyClicks(combo->lineEdit(), text);
-            QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+            QTest::keyClicks(combo, text);
+            QTest::keyClick(combo, Qt::Key_Return);
         };
         type(QStringLiteral("22.5"));
         EXPECT_DOUBLE_EQ(app.GetSystemEnvironment()->GetSnapAngle(), 22.5);
+        // Typing goes on in the drawing.
+        EXPECT_EQ(QApplication::focusWidget(), frame.FindActiveDrawingView());
         EXPECT_DOUBLE_EQ(combo->GetAngle(), 22.5);
         // Text that is no angle changes nothing.
         type(QStringLiteral("abc"));

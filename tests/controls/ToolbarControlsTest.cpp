@@ -108,10 +108,12 @@ TEST_P(ToolbarControls, TheSnapComboTellsAcceptedAnglesOnly) {
     CAngularSnapComboBox& combo = *snap->GetSnapCombo();
     QSignalSpy chosen(snap, &CAngularSnapToolbarComboBoxButton::snapAngleChosen);
     const auto type = [&](const char* text) {
-        combo.lineEdit()->setFocus();
+        // The keys go to the combo, which has the focus, as the window
+        // system sends them.
+        combo.setFocus();
         combo.lineEdit()->selectAll();
-        QTest::keyClicks(combo.lineEdit(), QString::fromUtf8(text));
-        QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
+        QTest::keyClicks(&combo, QString::fromUtf8(text));
+        QTest::keyClick(&combo, Qt::Key_Return);
     };
     type("12.5");
     ASSERT_EQ(chosen.count(), 1);
@@ -119,7 +121,7 @@ TEST_P(ToolbarControls, TheSnapComboTellsAcceptedAnglesOnly) {
     type("twelve");
     EXPECT_EQ(chosen.count(), 1) << "no angle: nothing told";
     // Esc drops the typed text and shows the step again.
-    QTest::keyClick(combo.lineEdit(), Qt::Key_Escape);
+    QTest::keyClick(&combo, Qt::Key_Escape);
     EXPECT_NE(combo.currentText(), QStringLiteral("twelve"));
     EXPECT_DOUBLE_EQ(combo.GetAngle(), 12.5);
 }
