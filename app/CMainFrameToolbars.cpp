@@ -983,7 +983,6 @@ bool CMainFrame::OnToolbarCommand(platform::CommandId id) {
 bool CMainFrame::OnUpdateToolbarCommand(platform::CommandUI& ui) {
     switch (ui.GetId()) {
         case kIdViewCustomize:
-        case CAngularSnapToolbarComboBoxButton::kCommandId:
             ui.Enable(true);
             return true;
         case CColorToolbarComboBoxButton::kCommandId:

@@ -570,6 +570,20 @@ TEST_F(MainFrameToolbars, TheSettingPickersFollowTheDocumentAndSetWhatIsDrawnNex
         frame.addToolBar(Qt::TopToolBarArea, frame.GetSettingToolBar());
         frame.GetSettingToolBar()->setOrientation(Qt::Horizontal);
         EXPECT_TRUE(lineWidth.IsOnHorizontalBar());
+
+        // With every document closed the pickers hold none, and say so.
+        QList<CQK2Doc*> documents;
+        app.GetAllDocuments(documents);
+        for (CQK2Doc* document : documents) {
+            document->SetModifiedFlag(false);
+            document->OnCloseDocument();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(colour.GetPicker()->GetDocument(), nullptr);
+        EXPECT_EQ(lineType.GetPicker()->GetDocument(), nullptr);
+        EXPECT_EQ(lineWidth.GetPicker()->GetDocument(), nullptr);
+        frame.GetCommandRouter()->RefreshActions();
+        EXPECT_FALSE(colour.GetPicker()->isEnabled());
     });
 }
 
@@ -584,6 +598,12 @@ TEST_F(MainFrameToolbars, TheAngularSnapComboSetsTheSnapStep) {
         EXPECT_EQ(combo->parentWidget(), frame.GetMainToolBar());
         EXPECT_EQ(combo->width(), 75);
         EXPECT_TRUE(combo->isEditable());
+        // The step is set while angular snapping is on.
+        if (!app.GetSystemEnvironment()->GetSnapAngularEnabled()) {
+            ASSERT_TRUE(frame.GetCommandRouter()->RouteCommand(34662));
+        }
+        frame.GetCommandRouter()->RefreshActions();
+        ASSERT_TRUE(combo->isEnabled());
         const double start = app.GetSystemEnvironment()->GetSnapAngle();
         EXPECT_DOUBLE_EQ(combo->GetAngle(), start);
 
