@@ -114,6 +114,12 @@ constexpr MenuButtonInfo kMenuButtons[] = {
     {34649, 235, 10272, 59478},     {57600, 237, 10309, 0},
 };
 
+// Commands no toolbar has at first that the user may put on one: the grid
+// and snapping settings with each snap kind, and the command bar's inputs.
+constexpr platform::CommandId kCustomizeOnlyCommands[] = {
+    34669, 34651, 34650, 34652, 34653, 34654, 34655, 34656, 34657, 34658, 34659,
+    34666, 34667, 34668, 37158, 37159, 37152, 37153, 37154, 37155, 37156, 37157};
+
 // The texts the selection button's tool tip ends with, by selection shape.
 constexpr std::pair<int, unsigned> kSelectionShapeTexts[] = {
     {1, 10305}, {2, 10306}, {8, 10307}, {16, 10308}};
@@ -852,6 +858,7 @@ std::vector<unsigned> CMainFrame::GetCustomizableCommands() {
     for (const auto& [group, command] : kToolGroupDefaults) {
         add(GetToolGroupMembers(group));
     }
+    add(kCustomizeOnlyCommands);
     return ids;
 }
 

@@ -46,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -383,6 +384,22 @@ TEST_F(MainFrameToolbars, CustomisedButtonsAndUserToolbarsComeBackWithTheLayout)
         // Damaged stored text is skipped where it does not parse.
         frame.RestoreToolBarButtons(QStringLiteral("x:1\n59476:34030,abc,34031\n1:57600"));
         EXPECT_EQ(ButtonIds(*frame.GetViewToolBar()), (std::vector<unsigned>{34030, 34031}));
+    });
+}
+
+TEST_F(MainFrameToolbars, EveryCommandOfferedForToolbarsHasANameAndAPicture) {
+    apptest::RunProgram([](CQK2App& app) {
+        const CMainFrame& frame = *app.GetMainFrame();
+        const std::vector<unsigned> offered = CMainFrame::GetCustomizableCommands();
+        // The snap kinds and the command bar's inputs come besides the
+        // toolbars' own buttons.
+        for (const unsigned extra : {34669u, 34650u, 34668u, 37152u, 37159u}) {
+            EXPECT_NE(std::find(offered.begin(), offered.end(), extra), offered.end()) << extra;
+            EXPECT_FALSE(CMainFrame::GetCommandIcon(extra).isNull()) << extra;
+        }
+        for (const unsigned id : offered) {
+            EXPECT_FALSE(frame.GetCommandToolTip(id).isEmpty()) << id;
+        }
     });
 }
 
