@@ -546,6 +546,17 @@ TEST_F(MainFrameToolbars, TheSettingPickersFollowTheDocumentAndSetWhatIsDrawnNex
         frame.GetCommandRouter()->RouteCommand(57643);
         EXPECT_NE(colour.GetPicker()->GetSelectedColorNumber(), 5);
 
+        // Drawing in the layer's colour, the picker names the colour of the
+        // layer made current.
+        one.BeginUndoOperation();
+        one.SetCurrentColorNo(0);
+        const RecordId layer = one.AddLayer(QStringLiteral("Red"));
+        one.SetLayerColorNo(layer, 2);
+        one.SetCurrentLayerID(layer);
+        one.EndUndoOperation();
+        EXPECT_EQ(colour.GetPicker()->GetSelectedColorNumber(), 0);
+        EXPECT_EQ(colour.GetPicker()->GetEntryZeroColorNumber(), 2);
+
         // The user picks a width on the toolbar: the next line has it.
         frame.GetCommandRouter()->RefreshActions();
         QComboBox& widths = *lineWidth.GetPicker();
