@@ -599,6 +599,13 @@ TEST_F(MainFrameToolbars, TheSettingPickersFollowTheDocumentAndSetWhatIsDrawnNex
         frame.GetSettingToolBar()->setOrientation(Qt::Horizontal);
         EXPECT_TRUE(lineWidth.IsOnHorizontalBar());
 
+        // The toolbar reset to the program's buttons: new pickers, bound at once.
+        frame.ResetToolBar(frame.GetSettingToolBar());
+        auto& reset = OnlyButton<CLineWidthToolbarComboBoxButton>(frame);
+        ASSERT_NE(reset.GetPicker(), nullptr);
+        EXPECT_EQ(reset.GetPicker()->GetDocument(), &one);
+        EXPECT_EQ(reset.GetPicker()->currentIndex(), 3);
+
         // With every document closed the pickers hold none, and say so.
         QList<CQK2Doc*> documents;
         app.GetAllDocuments(documents);
@@ -607,11 +614,14 @@ TEST_F(MainFrameToolbars, TheSettingPickersFollowTheDocumentAndSetWhatIsDrawnNex
             document->OnCloseDocument();
         }
         QCoreApplication::processEvents();
-        EXPECT_EQ(colour.GetPicker()->GetDocument(), nullptr);
-        EXPECT_EQ(lineType.GetPicker()->GetDocument(), nullptr);
-        EXPECT_EQ(lineWidth.GetPicker()->GetDocument(), nullptr);
+        EXPECT_EQ(OnlyButton<CLineWidthToolbarComboBoxButton>(frame).GetPicker()->GetDocument(),
+                  nullptr);
+        EXPECT_EQ(OnlyButton<CColorToolbarComboBoxButton>(frame).GetPicker()->GetDocument(),
+                  nullptr);
+        EXPECT_EQ(OnlyButton<CLineTypeToolbarComboBoxButton>(frame).GetPicker()->GetDocument(),
+                  nullptr);
         frame.GetCommandRouter()->RefreshActions();
-        EXPECT_FALSE(colour.GetPicker()->isEnabled());
+        EXPECT_FALSE(OnlyButton<CColorToolbarComboBoxButton>(frame).GetPicker()->isEnabled());
     });
 }
 
