@@ -1542,6 +1542,7 @@ bool CMainFrame::RestoreLayout() {
     const QByteArray state = key.Binary(QLatin1String(kLayoutStateValue));
     // The buttons and user toolbars first: the state places the toolbars.
     RestoreToolBarButtons(key.String(QLatin1String(kLayoutToolBarsValue)));
+    UpdateSettingComboButtons();
     const QSize stateSize(static_cast<int>(key.DWord(QLatin1String(kLayoutWidthValue))),
                           static_cast<int>(key.DWord(QLatin1String(kLayoutHeightValue))));
     key.Close();

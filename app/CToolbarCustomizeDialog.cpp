@@ -117,6 +117,8 @@ void CToolbarCustomizeDialog::hideEvent(QHideEvent* event) {
     // A minimised main window hides the dialog too; customising goes on.
     if (!event->spontaneous()) {
         m_customizing.reset();
+        // The pickers of the toolbars show the document in front again.
+        m_frame->UpdateSettingComboButtons();
     }
     QDialog::hideEvent(event);
 }
