@@ -2,6 +2,7 @@
 
 #include "app/AcceleratorEntry.h"
 #include "commands/framework/CommandNotifyTarget.h"
+#include "controls/ToolbarCustomizeHost.h"
 #include "platform/CommandTarget.h"
 
 #include <QByteArray>
@@ -59,7 +60,8 @@ class FeaturePropertyBase;
 // second start's hand-over.
 class CMainFrame : public QMainWindow,
                    public platform::CommandTarget,
-                   public QK2Command::CommandNotifyTarget {
+                   public QK2Command::CommandNotifyTarget,
+                   public ToolbarCustomizeHost {
     Q_OBJECT
 
 public:
@@ -329,33 +331,44 @@ public:
     static constexpr int kUserToolbarImageSize = 16;
     static QString GetUserToolbarImagesPath();
     void LoadUserToolbarImages();
-    const QList<QImage>& GetUserToolbarImages() const { return m_userToolbarImages; }
+    const QList<QImage>& GetUserToolbarImages() const override { return m_userToolbarImages; }
 
     // Customisation: the program's five toolbars, then the user toolbars
     // (control ids 59600 to 59699); their buttons as command ids, 0 a
     // separator.
     static constexpr int kFirstUserToolBarId = 59600;
     static constexpr int kLastUserToolBarId = 59699;
-    QList<QToolBar*> GetToolBars() const;
-    std::vector<unsigned> GetToolBarButtonIds(const QToolBar* bar) const;
-    void SetToolBarButtons(QToolBar* bar, const std::vector<unsigned>& ids);
+    QList<QToolBar*> GetToolBars() const override;
+    std::vector<unsigned> GetToolBarButtonIds(const QToolBar* bar) const override;
+    void SetToolBarButtons(QToolBar* bar, const std::vector<unsigned>& ids) override;
     // The user toolbar image a button shows in place of its command's
     // picture: -1 for the command's own. Only plain command buttons take
     // one (not separators, drop-downs or pickers); false when the button
     // or the image does not exist.
-    int GetButtonUserImage(const QToolBar* bar, int index) const;
-    bool CanTakeUserImage(const QToolBar* bar, int index) const;
-    bool SetButtonUserImage(QToolBar* bar, int index, int image);
+    int GetButtonUserImage(const QToolBar* bar, int index) const override;
+    bool CanTakeUserImage(const QToolBar* bar, int index) const override;
+    bool SetButtonUserImage(QToolBar* bar, int index, int image) override;
     // The commands a toolbar may take.
     static std::vector<unsigned> GetCustomizableCommands();
     // A new, empty user toolbar; null when all its ids are taken.
-    QToolBar* CreateUserToolBar();
+    QToolBar* CreateUserToolBar() override;
     // The program's buttons again; a user toolbar becomes empty.
-    void ResetToolBar(QToolBar* bar);
+    void ResetToolBar(QToolBar* bar) override;
     // The buttons of every toolbar as text, stored with the layout, and
     // back; an unknown toolbar or command is skipped.
     QString SaveToolBarButtons() const;
     void RestoreToolBarButtons(const QString& text);
+    // What the customise sheet asks of the window besides the above.
+    std::vector<unsigned> GetOfferedCommands() const override;
+    QString GetOfferedCommandTip(unsigned id) const override;
+    QIcon GetOfferedCommandIcon(unsigned id) const override;
+    std::vector<unsigned> GetKeyCommands() const override;
+    QList<QKeySequence> GetCommandKeys(unsigned id) const override;
+    void SetCommandKeys(unsigned id, const QList<QKeySequence>& keys) override;
+    unsigned GetCommandOfKey(const QKeySequence& key) const override;
+    void ResetKeys() override;
+    void ShowCustomizeHelp(unsigned helpId) override;
+    void OnCustomizeSheetClosed() override;
 
 private:
     bool OnToolbarCommand(platform::CommandId id);

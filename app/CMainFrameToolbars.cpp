@@ -12,13 +12,13 @@
 
 #include "app/CQK2App.h"
 #include "app/CQK2View.h"
-#include "app/CToolbarCustomizeDialog.h"
 #include "app/SystemEnvironment.h"
 #include "controls/CAngularSnapToolbarComboBoxButton.h"
 #include "controls/CColorToolbarComboBoxButton.h"
 #include "controls/CLineTypeToolbarComboBoxButton.h"
 #include "controls/CLineWidthToolbarComboBoxButton.h"
 #include "controls/CQK2ToolBar.h"
+#include "controls/CQK2ToolbarCustomizeDialog.h"
 #include "controls/CQK2ToolbarMenuButton.h"
 #include "panels/CCommandToolbarMenuButton.h"
 #include "platform/CommandRouter.h"
@@ -127,6 +127,7 @@ constexpr std::pair<int, unsigned> kSelectionShapeTexts[] = {
 // The toolbar list: its menu resource, and the customisation entry.
 constexpr unsigned kToolBarListMenu = 227;
 constexpr platform::CommandId kIdViewCustomize = 34664;
+constexpr platform::CommandId kIdHelpContents = 57666;
 constexpr unsigned kIdsCustomizeEntry = 10271;
 // Entries no menu shows: the order page; the update check where it does not run.
 constexpr platform::CommandId kIdOrderPage = 34949;
@@ -862,6 +863,88 @@ std::vector<unsigned> CMainFrame::GetCustomizableCommands() {
     return ids;
 }
 
+std::vector<unsigned> CMainFrame::GetOfferedCommands() const {
+    return GetCustomizableCommands();
+}
+
+QString CMainFrame::GetOfferedCommandTip(unsigned id) const {
+    return GetCommandToolTip(static_cast<platform::CommandId>(id));
+}
+
+QIcon CMainFrame::GetOfferedCommandIcon(unsigned id) const {
+    return GetCommandIcon(static_cast<platform::CommandId>(id));
+}
+
+std::vector<unsigned> CMainFrame::GetKeyCommands() const {
+    // The toolbars' commands, then those only the menus or the keys start.
+    std::vector<unsigned> ids = GetCustomizableCommands();
+    const auto add = [&ids](const QList<AcceleratorEntry>& table) {
+        for (const AcceleratorEntry& entry : table) {
+            if (std::find(ids.begin(), ids.end(), entry.commandId) == ids.end()) {
+                ids.push_back(entry.commandId);
+            }
+        }
+    };
+    add(GetDefaultAcceleratorTable());
+    add(m_accelerators);
+    return ids;
+}
+
+QList<QKeySequence> CMainFrame::GetCommandKeys(unsigned id) const {
+    QList<QKeySequence> keys;
+    for (const AcceleratorEntry& entry : m_accelerators) {
+        if (entry.commandId == id) {
+            keys.append(entry.key);
+        }
+    }
+    return keys;
+}
+
+void CMainFrame::SetCommandKeys(unsigned id, const QList<QKeySequence>& keys) {
+    // The command keeps its place in the table; new commands go to the end.
+    QList<AcceleratorEntry> table;
+    bool placed = false;
+    for (const AcceleratorEntry& entry : m_accelerators) {
+        if (entry.commandId != id) {
+            table.append(entry);
+        } else if (!placed) {
+            placed = true;
+            for (const QKeySequence& key : keys) {
+                table.append({key, id});
+            }
+        }
+    }
+    if (!placed) {
+        for (const QKeySequence& key : keys) {
+            table.append({key, id});
+        }
+    }
+    SetAcceleratorTable(table);
+}
+
+unsigned CMainFrame::GetCommandOfKey(const QKeySequence& key) const {
+    for (const AcceleratorEntry& entry : m_accelerators) {
+        if (entry.key == key) {
+            return entry.commandId;
+        }
+    }
+    return 0;
+}
+
+void CMainFrame::ResetKeys() {
+    SetAcceleratorTable(GetDefaultAcceleratorTable());
+}
+
+void CMainFrame::ShowCustomizeHelp(unsigned /*helpId*/) {
+    // The help file opens at its contents: it has no topics by number.
+    m_router->RouteCommand(kIdHelpContents);
+}
+
+void CMainFrame::OnCustomizeSheetClosed() {
+    // The pickers of the toolbars show the document in front again.
+    UpdateSettingComboButtons();
+}
+
 QToolBar* CMainFrame::CreateUserToolBar() {
     int id = kFirstUserToolBarId;
     for (const QToolBar* bar : GetToolBars()) {
@@ -981,7 +1064,7 @@ bool CMainFrame::OnToolbarCommand(platform::CommandId id) {
     if (CommandManager* manager = GetCommandManager()) {
         manager->CancelAllCommands();
     }
-    auto* dialog = new CToolbarCustomizeDialog(this);
+    auto* dialog = new CQK2ToolbarCustomizeDialog(this, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     return true;

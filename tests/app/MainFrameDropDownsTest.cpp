@@ -5,9 +5,9 @@
 #include "app/CMainFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
-#include "app/CToolbarCustomizeDialog.h"
 #include "app/SystemEnvironment.h"
 #include "commands/framework/CommandManager.h"
+#include "controls/CQK2ToolbarCustomizeDialog.h"
 #include "controls/CQK2ToolbarMenuButton.h"
 #include "panels/CCommandBar.h"
 #include "panels/CCommandToolbarMenuButton.h"
@@ -181,7 +181,7 @@ TEST_F(MainFrameDropDowns, TheMainToolbarsMenuButtonsOfferTheirMenusAndRunTheirO
 
         // While the toolbars are customised neither the button nor its arrow reacts.
         ASSERT_TRUE(router.RouteCommand(34664));
-        auto* dialog = frame.findChild<CToolbarCustomizeDialog*>();
+        auto* dialog = frame.findChild<CQK2ToolbarCustomizeDialog*>();
         ASSERT_NE(dialog, nullptr);
         snap = FindButton<CQK2ToolbarMenuButton>(*frame.GetMainToolBar(), 34649);
         snap->click();
@@ -333,7 +333,7 @@ TEST_F(MainFrameDropDowns, TheToolbarListShowsAndTogglesEveryToolbarButNotWhileC
 
         // Customising, the list is refused and View > Toolbars cannot open.
         ASSERT_TRUE(frame.GetCommandRouter()->RouteCommand(34664));
-        auto* dialog = frame.findChild<CToolbarCustomizeDialog*>();
+        auto* dialog = frame.findChild<CQK2ToolbarCustomizeDialog*>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_FALSE(frame.OnShowPopupMenu(list));
         EXPECT_TRUE(EntryIds(*list).empty());

@@ -6,7 +6,6 @@
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
 #include "app/CQK2View.h"
-#include "app/CToolbarCustomizeDialog.h"
 #include "app/SystemEnvironment.h"
 #include "commands/framework/CommandManager.h"
 #include "controls/CAngularSnapComboBox.h"
@@ -14,6 +13,7 @@
 #include "controls/CColorToolbarComboBoxButton.h"
 #include "controls/CLineTypeToolbarComboBoxButton.h"
 #include "controls/CLineWidthToolbarComboBoxButton.h"
+#include "controls/CQK2ToolbarCustomizeDialog.h"
 #include "controls/CQK2ToolbarMenuButton.h"
 #include "controls/CSelectCurrentColorComboBox.h"
 #include "controls/CSelectCurrentLineTypeComboBox.h"
@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QImage>
+#include <QKeySequenceEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -407,7 +408,7 @@ TEST_F(MainFrameToolbars, TheCustomisationDialogEditsTheChosenToolbar) {
     apptest::RunProgram([](CQK2App& app) {
         CMainFrame& frame = *app.GetMainFrame();
         frame.GetCommandRouter()->RouteCommand(34664);
-        auto* dialog = frame.findChild<CToolbarCustomizeDialog*>();
+        auto* dialog = frame.findChild<CQK2ToolbarCustomizeDialog*>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isVisible());
         dialog->GetToolBarList()->setCurrentIndex(3);  // the view toolbar
@@ -474,6 +475,53 @@ TEST_F(MainFrameToolbars, TheCustomisationDialogEditsTheChosenToolbar) {
         EXPECT_EQ(ButtonIds(*frame.GetViewToolBar()),
                   (std::vector<unsigned>{34030, 34031, 34028, 34029, 34027, 34025, 34032}));
         dialog->close();
+    });
+}
+
+TEST_F(MainFrameToolbars, KeysSetOnTheSheetsKeyboardPageRunTheirCommandsAndComeBack) {
+    const QKeySequence ctrlZ(QStringLiteral("Ctrl+Z"));
+    const QKeySequence f12(Qt::Key_F12);
+    apptest::RunProgram([&](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ASSERT_TRUE(frame.GetCommandRouter()->RouteCommand(34664));
+        auto* sheet = frame.findChild<CQK2ToolbarCustomizeDialog*>();
+        ASSERT_NE(sheet, nullptr);
+        sheet->GetPages()->setCurrentIndex(CQK2ToolbarCustomizeDialog::kKeyboardPage);
+        // Undo is offered though no toolbar has it: it has keys.
+        QListWidget& commands = *sheet->GetKeyCommandList();
+        const auto choose = [&commands](unsigned id) {
+            for (int row = 0; row < commands.count(); ++row) {
+                if (commands.item(row)->data(Qt::UserRole).toUInt() == id) {
+                    commands.setCurrentRow(row);
+                    return true;
+                }
+            }
+            return false;
+        };
+        ASSERT_TRUE(choose(57643));
+        EXPECT_EQ(frame.GetCommandOfKey(ctrlZ), 57643u);
+        ASSERT_TRUE(choose(57603));  // save
+        sheet->GetNewKeyEdit()->setFocus();
+        QTest::keyClick(sheet->GetNewKeyEdit(), Qt::Key_Z, Qt::ControlModifier);
+        sheet->AssignKey();
+        QTest::keyClick(sheet->GetNewKeyEdit(), Qt::Key_F12);
+        sheet->AssignKey();
+        EXPECT_EQ(frame.GetCommandKeys(57603),
+                  (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+S")), ctrlZ, f12}));
+        EXPECT_EQ(frame.GetCommandOfKey(ctrlZ), 57603u) << "a key starts one command";
+        // The menu still shows the command's first key.
+        EXPECT_TRUE(frame.GetCommandAction(57603)->text().endsWith(
+            QKeySequence(QStringLiteral("Ctrl+S")).toString(QKeySequence::NativeText)));
+        sheet->close();
+        frame.SaveLayout();
+    });
+    apptest::RunProgram([&](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        EXPECT_EQ(frame.GetCommandOfKey(f12), 57603u);
+        EXPECT_EQ(frame.GetCommandOfKey(ctrlZ), 57603u);
+        frame.ResetKeys();
+        EXPECT_EQ(frame.GetCommandOfKey(ctrlZ), 57643u);
+        EXPECT_EQ(frame.GetCommandOfKey(f12), 0u);
     });
 }
 
