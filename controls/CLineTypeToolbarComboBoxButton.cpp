@@ -3,6 +3,12 @@
 CLineTypeToolbarComboBoxButton::CLineTypeToolbarComboBoxButton(QObject* parent)
     : CCurrentPickerToolbarButton(kCommandId, kWidth, parent) {}
 
+QComboBox* CLineTypeToolbarComboBoxButton::CreateCombo(QWidget* parent) {
+    auto* picker = new CSelectCurrentLineTypeComboBox(parent);
+    picker->SetListHeight(kDropDownHeight);
+    return picker;
+}
+
 bool CLineTypeToolbarComboBoxButton::IsRelevantNotification(const NotifyInfoBase& info) {
     const int sub = info.GetSubKind();
     switch (info.GetKind()) {

@@ -13,6 +13,8 @@ class CLineTypeToolbarComboBoxButton
 public:
     static constexpr unsigned kCommandId = 34647;
     static constexpr int kWidth = 135;
+    // The height of the dropped list, in pixels.
+    static constexpr int kDropDownHeight = 300;
 
     explicit CLineTypeToolbarComboBoxButton(QObject* parent = nullptr);
 
@@ -23,6 +25,7 @@ public:
     }
 
 protected:
+    QComboBox* CreateCombo(QWidget* parent) override;
     // A changed table or layer fills the list again.
     void ShowFromDocument(CSelectCurrentLineTypeComboBox& picker,
                           const NotifyInfoBase& info) override;

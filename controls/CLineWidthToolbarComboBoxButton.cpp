@@ -3,6 +3,12 @@
 CLineWidthToolbarComboBoxButton::CLineWidthToolbarComboBoxButton(QObject* parent)
     : CCurrentPickerToolbarButton(kCommandId, kWidth, parent) {}
 
+QComboBox* CLineWidthToolbarComboBoxButton::CreateCombo(QWidget* parent) {
+    auto* picker = new CSelectCurrentLineWidthComboBox(parent);
+    picker->SetListHeight(kDropDownHeight);
+    return picker;
+}
+
 bool CLineWidthToolbarComboBoxButton::IsRelevantNotification(const NotifyInfoBase& info) {
     switch (info.GetKind()) {
         case NotifyKind::kDocumentActivated:

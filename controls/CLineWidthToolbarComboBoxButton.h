@@ -13,6 +13,8 @@ class CLineWidthToolbarComboBoxButton
 public:
     static constexpr unsigned kCommandId = 34648;
     static constexpr int kWidth = 130;
+    // The height of the dropped list, in pixels.
+    static constexpr int kDropDownHeight = 300;
 
     explicit CLineWidthToolbarComboBoxButton(QObject* parent = nullptr);
 
@@ -21,4 +23,7 @@ public:
     bool IsRelevant(const NotifyInfoBase& info) const override {
         return IsRelevantNotification(info);
     }
+
+protected:
+    QComboBox* CreateCombo(QWidget* parent) override;
 };

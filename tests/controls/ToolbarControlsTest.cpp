@@ -15,6 +15,7 @@
 #include "platform/ToolBarCustomizeMode.h"
 #include "tests/controls/BothLanguagesSuite.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -150,3 +151,39 @@ TEST_P(ToolbarControls, TheMenuBarIgnoresTheMouseWhileToolbarsAreCustomised) {
 }
 
 INSTANTIATE_IN_BOTH_LANGUAGES(ToolbarControls);
+
+TEST_P(ToolbarControls, TheLineListsOnTheToolbarDropThreeHundredPixelsAtMost) {
+    Draw2dDocument document;
+    QMainWindow window;
+    auto* bar = new CQK2ToolBar(QStringLiteral("Setting"), &window);
+    window.addToolBar(bar);
+    auto* lineType = new CLineTypeToolbarComboBoxButton(bar);
+    auto* lineWidth = new CLineWidthToolbarComboBoxButton(bar);
+    bar->addAction(lineType);
+    bar->addAction(lineWidth);
+    lineType->SetDocument(&document);
+    lineWidth->SetDocument(&document);
+    window.resize(600, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QComboBox* lists[] = {lineType->GetPicker(), lineWidth->GetPicker()};
+    for (QComboBox* list : lists) {
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->count(), 1);
+        const int row = list->view()->sizeHintForRow(0);
+        ASSERT_GT(row, 0);
+        // More rows than fit in 300 pixels, so that the height shows.
+        while (list->count() * row <= 400) {
+            list->addItem(QString());
+        }
+        list->showPopup();
+        const int shown = list->view()->viewport()->height();
+        list->hidePopup();
+        EXPECT_LE(shown, CLineTypeToolbarComboBoxButton::kDropDownHeight) << list->count();
+        EXPECT_GT(shown, CLineTypeToolbarComboBoxButton::kDropDownHeight - 2 * row);
+    }
+    // The pickers elsewhere keep their own height.
+    CSelectCurrentLineTypeComboBox alone;
+    EXPECT_EQ(alone.GetListHeight(), CSelectLineTypeComboBox::kDefaultListHeight);
+    EXPECT_GT(alone.maxVisibleItems(), lists[0]->maxVisibleItems());
+}
