@@ -141,6 +141,7 @@ const char* const kUserToolbarImagesFile = "UserToolbarImages.png";
 const char* const kButtonUserImageProperty = "userImage";
 // Between a button's command id and its picture in the stored buttons.
 constexpr QChar kButtonImageSeparator = u'#';
+constexpr QChar kButtonWidthSeparator = u'=';
 constexpr int kUserToolbarImageCount = 11;
 // The classic face colour of toolbar pictures, which the buttons show as
 // their own background.
@@ -983,14 +984,20 @@ void CMainFrame::ResetToolBar(QToolBar* bar) {
 }
 
 QString CMainFrame::SaveToolBarButtons() const {
-    // "<control id>:<id>,<id>,...", one toolbar a line; a button showing a
-    // user toolbar image has "#<image>" after its id.
+    // "<control id>:<id>,<id>,...", one toolbar a line; a combo button has
+    // "=<width>" after its id, a button showing a user toolbar image
+    // "#<image>".
     QStringList lines;
     for (const QToolBar* bar : GetToolBars()) {
         QStringList ids;
         const std::vector<unsigned> buttons = GetToolBarButtonIds(bar);
+        const QList<QAction*> actions = bar->actions();
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             QString field = QString::number(buttons[i]);
+            if (const auto* combo = qobject_cast<const CQK2ToolbarComboBoxButton*>(
+                    actions.value(static_cast<qsizetype>(i)))) {
+                field += kButtonWidthSeparator + QString::number(combo->GetWidth());
+            }
             if (const int image = GetButtonUserImage(bar, static_cast<int>(i)); image >= 0) {
                 field += kButtonImageSeparator + QString::number(image);
             }
@@ -1011,12 +1018,14 @@ void CMainFrame::RestoreToolBarButtons(const QString& text) {
             continue;
         }
         std::vector<unsigned> ids;
-        // The buttons' pictures by their place among the ids.
+        // The buttons' pictures and combo widths by their place among the ids.
         std::vector<std::pair<std::size_t, int>> pictures;
+        std::vector<std::pair<std::size_t, int>> widths;
         for (const QString& field :
              line.mid(colon + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QStringList parts = field.split(kButtonImageSeparator);
-            const unsigned id = parts.first().toUInt(&ok);
+            const QStringList idAndWidth = parts.first().split(kButtonWidthSeparator);
+            const unsigned id = idAndWidth.first().toUInt(&ok);
             if (!ok || id > 0xFFFF) {
                 continue;
             }
@@ -1024,6 +1033,11 @@ void CMainFrame::RestoreToolBarButtons(const QString& text) {
             const int image = parts.size() == 2 ? parts.at(1).toInt(&imageOk) : -1;
             if (imageOk && image >= 0) {
                 pictures.emplace_back(ids.size(), image);
+            }
+            bool widthOk = false;
+            const int width = idAndWidth.size() == 2 ? idAndWidth.at(1).toInt(&widthOk) : 0;
+            if (widthOk) {
+                widths.emplace_back(ids.size(), width);
             }
             ids.push_back(id);
         }
@@ -1051,6 +1065,14 @@ void CMainFrame::RestoreToolBarButtons(const QString& text) {
             if (bar->actions().size() == static_cast<qsizetype>(ids.size())) {
                 for (const auto& [index, image] : pictures) {
                     SetButtonUserImage(bar, static_cast<int>(index), image);
+                }
+                // A width out of the combo's range keeps the program's.
+                const QList<QAction*> actions = bar->actions();
+                for (const auto& [index, width] : widths) {
+                    if (auto* combo = qobject_cast<CQK2ToolbarComboBoxButton*>(
+                            actions.at(static_cast<qsizetype>(index)))) {
+                        combo->SetWidth(width);
+                    }
                 }
             }
         }

@@ -1,20 +1,29 @@
 #include "controls/CQK2ToolbarComboBoxButton.h"
 
+#include "platform/ToolBarCustomizeMode.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QToolBar>
+
+#include <algorithm>
 
 CQK2ToolbarComboBoxButton::CQK2ToolbarComboBoxButton(unsigned commandId, int width, QObject* parent)
     : QWidgetAction(parent), m_commandId(commandId), m_width(width) {}
 
 CQK2ToolbarComboBoxButton::~CQK2ToolbarComboBoxButton() = default;
 
-void CQK2ToolbarComboBoxButton::SetWidth(int width) {
+bool CQK2ToolbarComboBoxButton::SetWidth(int width) {
+    if (width < kMinWidth || width > kMaxWidth) {
+        return false;
+    }
     m_width = width;
     if (m_combo != nullptr) {
         m_combo->setFixedWidth(width);
     }
+    return true;
 }
 
 bool CQK2ToolbarComboBoxButton::IsOnHorizontalBar() const {
@@ -48,6 +57,8 @@ QWidget* CQK2ToolbarComboBoxButton::createWidget(QWidget* parent) {
     combo->setFixedWidth(m_width);
     combo->setToolTip(toolTip());
     combo->installEventFilter(this);
+    // The edge shows it can be dragged while customising.
+    combo->setMouseTracking(true);
     if (combo->lineEdit() != nullptr) {
         combo->lineEdit()->installEventFilter(this);
     }
@@ -55,8 +66,57 @@ QWidget* CQK2ToolbarComboBoxButton::createWidget(QWidget* parent) {
     return combo;
 }
 
+bool CQK2ToolbarComboBoxButton::ResizeByMouse(QEvent& event) {
+    // The strip at the right edge that takes the drag.
+    constexpr int kGrip = 5;
+    switch (event.type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            break;
+        default:
+            return false;
+    }
+    const auto& mouse = static_cast<QMouseEvent&>(event);
+    const int x = qRound(mouse.globalPosition().x());
+    const bool onEdge =
+        m_combo->mapFromGlobal(mouse.globalPosition()).x() >= m_combo->width() - kGrip;
+    switch (event.type()) {
+        case QEvent::MouseButtonPress:
+            if (mouse.button() == Qt::LeftButton && onEdge) {
+                m_resizeFromX = x;
+                m_resizeFromWidth = m_width;
+            }
+            return true;
+        case QEvent::MouseMove:
+            if (m_resizeFromX) {
+                SetWidth(std::clamp(m_resizeFromWidth + x - *m_resizeFromX, kMinWidth, kMaxWidth));
+            }
+            if (m_resizeFromX || onEdge) {
+                m_combo->setCursor(Qt::SizeHorCursor);
+            } else {
+                m_combo->unsetCursor();
+            }
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            m_resizeFromX.reset();
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool CQK2ToolbarComboBoxButton::eventFilter(QObject* watched, QEvent* event) {
     const bool ours = m_combo != nullptr && (watched == m_combo || watched == m_combo->lineEdit());
+    if (ours && platform::ToolBarCustomizeMode::IsOn() && ResizeByMouse(*event)) {
+        return true;
+    }
+    if (ours && !m_resizeFromX && event->type() == QEvent::MouseMove &&
+        m_combo->cursor().shape() == Qt::SizeHorCursor) {
+        m_combo->unsetCursor();
+    }
     if (ours && !IsOnHorizontalBar()) {
         switch (event->type()) {
             case QEvent::MouseButtonPress:

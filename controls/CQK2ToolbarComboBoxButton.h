@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidgetAction>
 
+#include <optional>
+
 class Draw2dDocument;
 class NotifyInfoBase;
 class QToolBar;
@@ -12,6 +14,8 @@ class QToolBar;
 // made when the button is placed on a bar and goes with it; without one
 // every operation does nothing and answers false. In a vertical bar the
 // combo takes no clicks or keys: it would drop its list across the bar.
+// While the toolbars are customised the combo does not drop; dragging its
+// right edge sets its width, which the frame stores with the buttons.
 class CQK2ToolbarComboBoxButton : public QWidgetAction {
     Q_OBJECT
 
@@ -21,7 +25,10 @@ public:
 
     unsigned GetCommandId() const { return m_commandId; }
     int GetWidth() const { return m_width; }
-    void SetWidth(int width);
+    // The widths a user may give a combo; others are refused (false).
+    static constexpr int kMinWidth = 40;
+    static constexpr int kMaxWidth = 600;
+    bool SetWidth(int width);
     // The hosted combo; null while the button is on no bar.
     QComboBox* GetCombo() const { return m_combo; }
     // Whether the bar holding the combo lies horizontally.
@@ -45,7 +52,13 @@ protected:
     virtual void OnChangeParentWnd() {}
 
 private:
+    // The customise-mode drag of the combo's right edge; true when it took the event.
+    bool ResizeByMouse(QEvent& event);
+
     unsigned m_commandId;
     int m_width;
+    // The pointer's x and the width where a resize drag began; no drag when the x is unset.
+    std::optional<int> m_resizeFromX;
+    int m_resizeFromWidth = 0;
     QPointer<QComboBox> m_combo;
 };

@@ -559,6 +559,30 @@ const Line2dFeature* DrawLineByClicks(CQK2App& app) {
 
 }  // namespace
 
+TEST_F(MainFrameToolbars, ComboWidthsComeBackWithTheLayout) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ASSERT_TRUE(OnlyButton<CLineTypeToolbarComboBoxButton>(frame).SetWidth(210));
+        frame.SaveLayout();
+    });
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        auto& lineType = OnlyButton<CLineTypeToolbarComboBoxButton>(frame);
+        EXPECT_EQ(lineType.GetWidth(), 210);
+        ASSERT_NE(lineType.GetPicker(), nullptr);
+        EXPECT_EQ(lineType.GetPicker()->width(), 210);
+        EXPECT_GT(lineType.GetPicker()->count(), 1) << "the list comes from the document";
+        EXPECT_EQ(OnlyButton<CColorToolbarComboBoxButton>(frame).GetWidth(),
+                  CColorToolbarComboBoxButton::kWidth);
+        // A stored width out of range keeps the program's.
+        frame.RestoreToolBarButtons(QStringLiteral("59475:34646=5,34647=abc"));
+        EXPECT_EQ(OnlyButton<CColorToolbarComboBoxButton>(frame).GetWidth(),
+                  CColorToolbarComboBoxButton::kWidth);
+        EXPECT_EQ(OnlyButton<CLineTypeToolbarComboBoxButton>(frame).GetWidth(),
+                  CLineTypeToolbarComboBoxButton::kWidth);
+    });
+}
+
 TEST_F(MainFrameToolbars, TheSettingPickersFollowTheDocumentAndSetWhatIsDrawnNext) {
     apptest::RunProgram([](CQK2App& app) {
         CMainFrame& frame = *app.GetMainFrame();

@@ -16,9 +16,11 @@
 #include "tests/controls/BothLanguagesSuite.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -186,4 +188,44 @@ TEST_P(ToolbarControls, TheLineListsOnTheToolbarDropThreeHundredPixelsAtMost) {
     CSelectCurrentLineTypeComboBox alone;
     EXPECT_EQ(alone.GetListHeight(), CSelectLineTypeComboBox::kDefaultListHeight);
     EXPECT_GT(alone.maxVisibleItems(), lists[0]->maxVisibleItems());
+}
+
+TEST_P(ToolbarControls, DraggingAComboEdgeWhileCustomisingSetsItsWidth) {
+    QMainWindow window;
+    auto* bar = new CQK2ToolBar(QStringLiteral("Setting"), &window);
+    window.addToolBar(bar);
+    auto* colour = new CColorToolbarComboBoxButton(bar);
+    bar->addAction(colour);
+    window.resize(800, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QComboBox* combo = colour->GetCombo();
+    ASSERT_NE(combo, nullptr);
+    const int start = CColorToolbarComboBoxButton::kWidth;
+    const auto drag = [combo](int from, int by) {
+        const QPoint press(from, combo->height() / 2);
+        QTest::mousePress(combo, Qt::LeftButton, {}, press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(by, 0)),
+                         QPointF(combo->mapToGlobal(press + QPoint(by, 0))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(combo, &move);
+        QTest::mouseRelease(combo, Qt::LeftButton, {}, press + QPoint(by, 0));
+    };
+    // Not customising, the edge is the combo's own.
+    drag(start - 2, 40);
+    EXPECT_EQ(colour->GetWidth(), start);
+    combo->hidePopup();
+    {
+        const platform::ToolBarCustomizeMode::Scope customizing;
+        drag(start / 2, 40);  // not the edge
+        EXPECT_EQ(colour->GetWidth(), start);
+        drag(start - 2, 40);
+        EXPECT_EQ(colour->GetWidth(), start + 40);
+        EXPECT_EQ(combo->width(), start + 40);
+        drag(combo->width() - 1, -1000);  // no narrower than a usable combo
+        EXPECT_EQ(colour->GetWidth(), CQK2ToolbarComboBoxButton::kMinWidth);
+        EXPECT_FALSE(combo->view()->isVisible()) << "no list drops while customising";
+    }
+    EXPECT_FALSE(colour->SetWidth(CQK2ToolbarComboBoxButton::kMaxWidth + 1));
+    EXPECT_EQ(colour->GetWidth(), CQK2ToolbarComboBoxButton::kMinWidth);
 }
