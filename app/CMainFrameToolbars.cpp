@@ -17,6 +17,7 @@
 #include "controls/CColorToolbarComboBoxButton.h"
 #include "controls/CLineTypeToolbarComboBoxButton.h"
 #include "controls/CLineWidthToolbarComboBoxButton.h"
+#include "controls/CQK2CommandPopupMenu.h"
 #include "controls/CQK2ToolBar.h"
 #include "controls/CQK2ToolbarCustomizeDialog.h"
 #include "controls/CQK2ToolbarMenuButton.h"
@@ -261,7 +262,7 @@ std::vector<unsigned> CMainFrame::GetToolGroupMembers(unsigned group) {
 }
 
 QMenu* CMainFrame::CreateToolGroupMenu(unsigned group, QWidget* parent) {
-    auto* menu = new QMenu(parent);
+    auto* menu = new CQK2CommandPopupMenu(parent);
     menu->setObjectName(QStringLiteral("ToolGroupMenu%1").arg(group));
     for (const unsigned id : GetToolGroupMembers(group)) {
         const QK2Command::CommandInfo* info = FindCommandInfo(id);
