@@ -346,28 +346,25 @@ void CQK2ToolbarCustomizeDialog::Apply(const std::vector<unsigned>& ids, int row
 }
 
 void CQK2ToolbarCustomizeDialog::AddCommand() {
-    const QListWidgetItem* chosen = m_commands->currentItem();
+    if (const QListWidgetItem* chosen = m_commands->currentItem()) {
+        InsertButton(chosen->data(Qt::UserRole).toUInt());
+    }
+}
+
+void CQK2ToolbarCustomizeDialog::AddSeparator() {
+    InsertButton(0);
+}
+
+void CQK2ToolbarCustomizeDialog::InsertButton(unsigned id) {
     const QToolBar* bar = GetCurrentToolBar();
-    if (chosen == nullptr || bar == nullptr) {
+    if (bar == nullptr) {
         return;
     }
     std::vector<unsigned> ids = m_host->GetToolBarButtonIds(bar);
     // After the chosen button, or at the end.
     const int at =
         m_buttons->currentRow() < 0 ? static_cast<int>(ids.size()) : m_buttons->currentRow() + 1;
-    ids.insert(ids.begin() + at, chosen->data(Qt::UserRole).toUInt());
-    Apply(ids, at);
-}
-
-void CQK2ToolbarCustomizeDialog::AddSeparator() {
-    const QToolBar* bar = GetCurrentToolBar();
-    if (bar == nullptr) {
-        return;
-    }
-    std::vector<unsigned> ids = m_host->GetToolBarButtonIds(bar);
-    const int at =
-        m_buttons->currentRow() < 0 ? static_cast<int>(ids.size()) : m_buttons->currentRow() + 1;
-    ids.insert(ids.begin() + at, 0u);
+    ids.insert(ids.begin() + at, id);
     Apply(ids, at);
 }
 

@@ -82,6 +82,8 @@ private:
     void FillToolBars(const QToolBar* current);
     void FillButtons(int row);
     void Apply(const std::vector<unsigned>& ids, int row);
+    // Puts a button (0 a separator) behind the chosen one.
+    void InsertButton(unsigned id);
     void FillPictures();
     unsigned GetKeyCommand() const;
     void FillKeys();
