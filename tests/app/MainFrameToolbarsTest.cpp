@@ -512,6 +512,12 @@ TEST_F(MainFrameToolbars, KeysSetOnTheSheetsKeyboardPageRunTheirCommandsAndComeB
         // The menu still shows the command's first key.
         EXPECT_TRUE(frame.GetCommandAction(57603)->text().endsWith(
             QKeySequence(QStringLiteral("Ctrl+S")).toString(QKeySequence::NativeText)));
+        // The page's help opens the program's help (here: says it is missing).
+        platform::MessageBoxRecorder boxes;
+        commands.setFocus();
+        QTest::keyClick(sheet, Qt::Key_F1);
+        ASSERT_EQ(boxes.boxes.size(), 1);
+        EXPECT_TRUE(boxes.boxes.front().text.contains(app.GetHelpFilePath()));
         sheet->close();
         frame.SaveLayout();
     });
