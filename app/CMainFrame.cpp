@@ -41,6 +41,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "properties/CPropertyBar.h"
+#include "properties/CToleranceEditDialog.h"
 #include "properties/DrawingFeatureProperty.h"
 #include "properties/FeaturePropertyBase.h"
 #include "properties/PropertyListItem.h"
@@ -869,6 +870,18 @@ int CMainFrame::RunTextEditDialog(QString& text, QK2Command::ParameterHistory* h
     dialog.SetText(text);
     dialog.SetHistory(history);
     dialog.SetEmptyAllowed(allowEmpty);
+    const int answer = dialog.DoModal();
+    if (answer == platform::kIdOk) {
+        text = dialog.GetText();
+    }
+    return answer;
+}
+
+int CMainFrame::RunToleranceEditDialog(QString& text, Draw2dDocument* document,
+                                       const DimensionSetting* option) {
+    CToleranceEditDialog dialog(this, document);
+    dialog.SetText(text);
+    dialog.SetOptionValue(reinterpret_cast<std::uintptr_t>(option));
     const int answer = dialog.DoModal();
     if (answer == platform::kIdOk) {
         text = dialog.GetText();

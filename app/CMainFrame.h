@@ -185,6 +185,9 @@ public:
     // The text edit dialog (CTextEditDialog) over the frame.
     int RunTextEditDialog(QString& text, QK2Command::ParameterHistory* history,
                           bool allowEmpty) override;
+    // The tolerance edit dialog (CToleranceEditDialog) over the frame.
+    int RunToleranceEditDialog(QString& text, Draw2dDocument* document,
+                               const DimensionSetting* option) override;
     // The measure result dialog (CMeasureResultDialog) over the frame.
     int RunMeasureResultDialog(const QK2Command::MeasureResult& result) override;
     int RunColorSettingDialog(ColorFeatureTable& table) override;

@@ -12,6 +12,7 @@
 #include <vector>
 
 class ColorFeatureTable;
+class DimensionSetting;
 class Draw2dDocument;
 class Draw2dViewHost;
 class DrawingFeatureBase;
@@ -159,6 +160,14 @@ public:
     // text is in text. platform::kIdOk or kIdCancel; 0 without a frame.
     virtual int RunTextEditDialog(QString& /*text*/, ParameterHistory* /*history*/,
                                   bool /*allowEmpty*/) {
+        return 0;
+    }
+    // The tolerance dialog over the frame, modal, composing a frame of
+    // document from text; option is handed to the dialog for its caller.
+    // After OK the frame text is in text. platform::kIdOk or kIdCancel; 0
+    // without a frame.
+    virtual int RunToleranceEditDialog(QString& /*text*/, Draw2dDocument* /*document*/,
+                                       const DimensionSetting* /*option*/) {
         return 0;
     }
 
