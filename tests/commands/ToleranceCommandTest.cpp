@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "properties/CToleranceEditDialog.h"
 #include "tests/commands/PaperCommandFixture.h"
+#include "tests/commands/ScriptedDialog.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -46,21 +47,13 @@ public:
         shownOption = option;
         Dialog dialog(nullptr, document);
         dialog.SetText(text);
-        const DialogScript act = script;
-        QTimer::singleShot(0, &dialog, [&dialog, act] {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-            if (act) {
-                act(dialog);
+        const DialogScript act = [this](Dialog& shown) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&shown));
+            if (script) {
+                script(shown);
             }
-            if (dialog.isVisible()) {
-                dialog.reject();
-            }
-        });
-        const int answer = dialog.DoModal();
-        if (answer == platform::kIdOk) {
-            text = dialog.GetText();
-        }
-        return answer;
+        };
+        return RunScriptedDialog(dialog, act, text);
     }
 
     DialogScript script;
