@@ -11,6 +11,7 @@
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -101,7 +102,6 @@ CToleranceEditDialog::CToleranceEditDialog(QWidget* parent, Draw2dDocument* docu
     for (int row = 0; row < kRowCount; ++row) {
         auto* symbol = new CSelectToleranceComboBox(this);
         symbol->setObjectName(QString::number(kIdFirstSymbol + row));
-        symbol->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("M")) * 14);
         symbol->setMaxVisibleItems(kToleranceSymbolCount);
         auto* value = new QLineEdit(this);
         value->setObjectName(QString::number(kIdFirstValue + row));
@@ -202,6 +202,16 @@ void CToleranceEditDialog::InitDialog() {
                             QChar(kToleranceSymbolCodes[k]));
         }
         symbol->setCurrentIndex(-1);
+    }
+    // Wide enough for the symbol and the longest name in either language.
+    int widest = 0;
+    for (int k = 0; k < kToleranceSymbolCount; ++k) {
+        widest = std::max(widest,
+                          m_symbols[0]->fontMetrics().horizontalAdvance(m_symbols[0]->itemText(k)));
+    }
+    for (CSelectToleranceComboBox* symbol : m_symbols) {
+        symbol->setMinimumWidth(widest + symbol->fontMetrics().height() + 40);
+        symbol->view()->setMinimumWidth(widest + symbol->fontMetrics().height() + 24);
     }
     {
         const QSignalBlocker blocker(m_textEdit);
@@ -401,7 +411,8 @@ void CToleranceEditDialog::OnRowKillFocus(QLineEdit* edit) {
     // After the focus has moved on, so that the warning does not run inside
     // the focus change.
     QTimer::singleShot(0, this, [this, guarded = QPointer<QLineEdit>(edit)] {
-        if (guarded != nullptr && isVisible()) {
+        // An OK that took the focus has already warned and given it back.
+        if (guarded != nullptr && isVisible() && !guarded->hasFocus()) {
             CheckRowEdit(guarded);
         }
     });
