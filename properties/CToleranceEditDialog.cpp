@@ -163,6 +163,8 @@ CToleranceEditDialog::CToleranceEditDialog(QWidget* parent, Draw2dDocument* docu
     m_previewBox = new TolerancePreviewBox(this, m_preview);
     m_previewBox->setObjectName(QString::number(kIdPreview));
     m_previewBox->setMinimumSize(360, 120);
+    // The preview is drawn at the box's size, again when it changes.
+    m_previewBox->installEventFilter(this);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
@@ -428,7 +430,11 @@ bool CToleranceEditDialog::IsRowEdit(const QObject* object) const {
 }
 
 bool CToleranceEditDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
+    if (watched == m_previewBox) {
+        if (event->type() == QEvent::Resize) {
+            ParseText(false);
+        }
+    } else if (event->type() == QEvent::FocusIn) {
         OnRowSetFocus(static_cast<QWidget*>(watched));
     } else if (event->type() == QEvent::FocusOut && IsRowEdit(watched)) {
         OnRowKillFocus(static_cast<QLineEdit*>(watched));

@@ -166,7 +166,11 @@ TEST_F(ToleranceCommand, TheDialogSplitsAGivenFrameAndRebuildsItFromTheRows) {
         EXPECT_EQ(dialog.GetSymbolCombo(1)->currentIndex(), kNoSymbol);
         EXPECT_EQ(dialog.GetValueEdit(1)->text(), QStringLiteral("0.1"));
         EXPECT_EQ(dialog.GetSymbolCombo(2)->currentIndex(), -1);
-        EXPECT_FALSE(dialog.GetPreviewImage().isNull());
+        // Drawn at the size of its box, once the box is laid out.
+        const QWidget* box = dialog.findChild<QWidget*>(QString::number(Dialog::kIdPreview));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(dialog.GetPreviewImage().width(), box->width());
+        EXPECT_GE(box->width(), 360);
 
         // A row of "none" alone adds nothing; a dangling backslash is left
         // out; another symbol in row 2 is written out.
