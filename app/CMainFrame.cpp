@@ -25,6 +25,7 @@
 #include "app/CTextEditDialog.h"
 #include "app/SystemEnvironment.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
+#include "panels/CAttributeDialog.h"
 #include "panels/CCommandBar.h"
 #include "panels/CDrawComponentBar.h"
 #include "panels/CDrawingBar.h"
@@ -209,11 +210,13 @@ constexpr unsigned kShapeMenuSections[] = {33412, 33431, 33442, 33462, 33482};
 // outside the drawing commands' range.
 constexpr unsigned kConstructionLineCommands[] = {33522, 33523};
 // The Modify menu: the move family, then its copies and arrays, then the layer moves,
-// then trim, offset, fillet and chamfer; 0 is a separator.
-constexpr unsigned kModifyMenuCommands[] = {33723, 33725, 33726, 33727, 33728, 33729, 33731,
-                                            33730, 0,     33724, 33732, 33733, 33734, 33736,
-                                            33735, 33737, 33738, 0,     33739, 33740, 0,
-                                            33753, 33754, 33774, 33773, 33763, 33764};
+// then trim, offset, fillet and chamfer, then group and ungroup; 0 is a separator.
+constexpr unsigned kModifyMenuCommands[] = {33723, 33725, 33726, 33727, 33728, 33729, 33731, 33730,
+                                            0,     33724, 33732, 33733, 33734, 33736, 33735, 33737,
+                                            33738, 0,     33739, 33740, 0,     33753, 33754, 33774,
+                                            33773, 33763, 33764, 0,     33602, 33603};
+// The Shape menu's tail: registering and placing components.
+constexpr unsigned kShapeMenuComponentCommands[] = {0, 33613, 33612};
 // The Annotate menu: texts, the dimensions (the chained kinds in submenus
 // after them), leads, balloons and tolerance frames, hatches; 0 is a separator.
 constexpr unsigned kAnnotateMenuCommands[] = {33512, 33513, 0,     33552, 33553, 33554, 33555,
@@ -222,9 +225,9 @@ constexpr unsigned kContinuedDimensionCommands[] = {33560, 33561, 33562, 33563, 
 constexpr unsigned kBaselineDimensionCommands[] = {33566, 33567, 33568, 33569, 33570, 33571};
 constexpr unsigned kProgressiveDimensionCommands[] = {33580, 33581, 33582, 33583, 33584, 33585};
 constexpr unsigned kAnnotateMenuTail[] = {0, 33532, 33533, 33542, 33547, 0, 33572, 33573, 33574};
-// The Tools menu: the measurements, then the user origin, then the document's
-// tables; 0 is a separator.
-constexpr unsigned kToolsMenuCommands[] = {34732, 34733, 34734, 34735, 0, 34345};
+// The Tools menu: the measurements, then the attributes, then the user origin,
+// then the document's tables; 0 is a separator.
+constexpr unsigned kToolsMenuCommands[] = {34732, 34733, 34734, 34735, 0, 33632, 0, 34345};
 constexpr unsigned kToolsMenuTableCommands[] = {0, 34640, 34641, 34642};
 constexpr unsigned kIdsMenuTools = 49890;
 constexpr unsigned kIdsMenuResetUserOrigin = 49891;
@@ -550,6 +553,7 @@ void CMainFrame::CreateMenus() {
         }
         AddMenuCommand(shape, entry->commandId, entry->nameStringId);
     }
+    AddRegisteredCommands(shape, kShapeMenuComponentCommands);
     m_router->WatchMenu(shape);
 
     QMenu* annotate = bar->addMenu(LoadResString(kIdsMenuAnnotate));
@@ -689,6 +693,7 @@ void CMainFrame::CreatePanels() {
         bar->SetPopupMenuHook([this](QMenu* menu) { return OnShowPopupMenu(menu); });
     }
     m_componentBar->SetMainFrame(this);
+    m_componentBar->SetCommandManager(manager);
     m_skyViewBar->SetCommandManager(manager);
     m_skyViewBar->SetSlotChooser([this](const QStringList& names, int preselect) {
         CViewControlSettingDialog dialog(this);
@@ -1695,6 +1700,32 @@ int CMainFrame::ShowSkyViewBar(bool show) {
 
 bool CMainFrame::IsComponentBarVisible() const {
     return m_componentBar != nullptr && m_componentBar->isVisible();
+}
+
+int CMainFrame::RunAttributeDialog(int mode, Draw2dDocument* document,
+                                   std::map<std::int32_t, FeatureAttribute>& sets, int& prompt) {
+    CAttributeDialog dialog(mode, document, this);
+    for (const auto& [key, set] : sets) {
+        dialog.SetAttribute(set, key);
+    }
+    dialog.m_prompt = prompt;
+    if (dialog.exec() != QDialog::Accepted) {
+        return 0;
+    }
+    sets = dialog.GetAttributes();
+    prompt = dialog.m_prompt;
+    return 1;
+}
+
+int CMainFrame::SelectComponentInBar(Draw2dDocument* document, RecordId defineId) {
+    if (m_componentBar == nullptr) {
+        return 0;
+    }
+    // The panel shows the document, chosen or as the active one.
+    if (m_componentBar->GetShownDocument() != document) {
+        m_componentBar->SelectDocument(document);
+    }
+    return m_componentBar->SelectComponent(defineId);
 }
 
 void CMainFrame::ClearPropertyBar(int kind) {

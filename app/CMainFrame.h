@@ -237,9 +237,12 @@ public:
     // The property-edit commands' view of the property bar.
     bool GetPropertyBarSelection(QString& label, std::uint16_t& id) const override;
     int SetPropertyBarValue(const QK2Command::ParameterItemBase& item) override;
-    int ShowComponentBar(bool show);
+    int ShowComponentBar(bool show) override;
     int ShowSkyViewBar(bool show);
-    bool IsComponentBarVisible() const;
+    bool IsComponentBarVisible() const override;
+    int SelectComponentInBar(Draw2dDocument* document, RecordId defineId) override;
+    int RunAttributeDialog(int mode, Draw2dDocument* document,
+                           std::map<std::int32_t, FeatureAttribute>& sets, int& prompt) override;
     // Drops the property bar's rows when they show objects of kind (1 shape
     // features, 2 layer, 3 drawing).
     void ClearPropertyBar(int kind);

@@ -29,6 +29,7 @@
 #include "core/vivoru/tools/FileTool.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/DrawingManager.h"
+#include "panels/CDrawComponentBar.h"
 #include "platform/ClipboardFormats.h"
 #include "platform/CompoundFile.h"
 #include "platform/DocTemplate.h"
@@ -476,6 +477,11 @@ void CQK2Doc::SetTitle(const QString& title) {
         base += LoadResString(kIdsReadOnlySuffix);
     }
     platform::Document::SetTitle(base);
+    // The component panel offers the components of every open document.
+    if (CMainFrame* frame = App() != nullptr ? App()->GetMainFrame() : nullptr;
+        frame != nullptr && frame->GetComponentBar() != nullptr) {
+        frame->GetComponentBar()->SetDocumentTitle(base, m_document.get());
+    }
 }
 
 bool CQK2Doc::IsModified() const {
@@ -1082,6 +1088,10 @@ void CQK2Doc::OnCloseDocument() {
         DiscardRecoveryCopy();
     }
     HandOverClipboard();
+    if (CMainFrame* frame = App() != nullptr ? App()->GetMainFrame() : nullptr;
+        frame != nullptr && frame->GetComponentBar() != nullptr) {
+        frame->GetComponentBar()->RemoveDocument(m_document.get());
+    }
     m_document->SetNotifyFunction(nullptr, nullptr);
     m_rootStorage.reset();
     platform::Document::OnCloseDocument();

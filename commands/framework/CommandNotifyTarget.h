@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@ class ColorFeatureTable;
 class Draw2dDocument;
 class Draw2dViewHost;
 class DrawingFeatureBase;
+class FeatureAttribute;
 class LineTypeFeatureTable;
 class LineWidthFeatureTable;
 class SelectionFilter;
@@ -66,6 +68,24 @@ public:
     virtual int ShowStatusInformation(const QString& /*text*/, int /*milliseconds*/) { return 0; }
     // The drawing-table tab of the window in front; 0 when there is none.
     virtual int ShowDrawingTable() { return 0; }
+    // The attribute dialog in mode 0 (features' sets), 1 (a component
+    // definition's list; prompt is its "ask on placing" check) or 2 (placed
+    // components' values, names fixed); the sets are keyed as the mode says
+    // and edited in place. 1 when the user confirmed.
+    virtual int RunAttributeDialog(int /*mode*/, Draw2dDocument* /*document*/,
+                                   std::map<std::int32_t, FeatureAttribute>& /*sets*/,
+                                   int& /*prompt*/) {
+        return 0;
+    }
+    // ---- the component panel
+    virtual bool IsComponentBarVisible() const { return false; }
+    // 0 when there is no panel.
+    virtual int ShowComponentBar(bool /*show*/) { return 0; }
+    // The panel shows the components of document with definition id
+    // selected; 0 when there is no panel.
+    virtual int SelectComponentInBar(Draw2dDocument* /*document*/, RecordId /*defineId*/) {
+        return 0;
+    }
     // The tab of the drawing becomes the active one (a part drawing or
     // component editor without a tab gets one); 0 when that is not possible.
     virtual int ActivateDrawingTab(DrawingFeatureBase* /*drawing*/) { return 0; }

@@ -5,16 +5,17 @@
 
 namespace {
 
-// The members in place, nested components resolved in turn.
-int ResolveComponent(const DrawingFeatureBase* drawing, const DrawComponent2dFeature& component,
-                     FeatureResolver::ResolveReceiver receiver, void* userData) {
-    if (component.GetMembers() == nullptr) {
+// The members in place, nested compounds resolved in turn.
+int ResolveCompound(const DrawingFeatureBase* drawing, const Feature2dBase& compound,
+                    FeatureResolver::ResolveReceiver receiver, void* userData) {
+    if (compound.GetFeatureType() == kFeatureComponent &&
+        static_cast<const DrawComponent2dFeature&>(compound).GetMembers() == nullptr) {
         return 0;
     }
     int delivered = 0;
-    const bool complete =
-        component.VisitMembers([&](const Feature2dBase& member, const TqGeGTrsf2d& map,
-                                   double sizeScale, const DrawComponentOverrides& overrides) {
+    const bool complete = DrawComponent2dFeature::VisitCompoundMembers(
+        compound, [&](const Feature2dBase& member, const TqGeGTrsf2d& map, double sizeScale,
+                      const DrawComponentOverrides& overrides) {
             const std::unique_ptr<Feature2dBase> placed =
                 DrawComponent2dFeature::PlaceMember(member, map, sizeScale, overrides);
             if (placed == nullptr) {
@@ -51,8 +52,8 @@ int FeatureResolver::ResolveFeature(const DrawingFeatureBase* drawing, const Fea
         case kFeatureHatch:
             return ResolveHatchFamily(drawing, *feature, receiver, userData);
         case kFeatureComponent:
-            return ResolveComponent(drawing, static_cast<const DrawComponent2dFeature&>(*feature),
-                                    receiver, userData);
+        case kFeatureGroup:
+            return ResolveCompound(drawing, *feature, receiver, userData);
         default:
             return 0;
     }

@@ -943,8 +943,12 @@ int Draw2dDocument::IsFeatureEditable(RecordId id) const {
         return 0;
     }
     const DrawingFeatureBase* drawing = ChangeDrawingFeature(record->drawingId);
+    // Layer 0 is a group's or component's "members keep their own layers":
+    // no layer locks it.
+    const bool ownLayers = record->layerId == 0 &&
+                           (record->kind == kFeatureGroup || record->kind == kFeatureComponent);
     return drawing != nullptr && IsEditableDrawingFeature(drawing) != 0 &&
-                   IsEditableLayerID(record->layerId) != 0
+                   (ownLayers || IsEditableLayerID(record->layerId) != 0)
                ? 1
                : 0;
 }

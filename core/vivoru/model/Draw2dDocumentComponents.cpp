@@ -2,6 +2,7 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 
 #include "core/vivoru/features/DrawComponent2dFeature.h"
+#include "core/vivoru/features/DrawGroup2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/io/DocumentReader.h"
 #include "core/vivoru/io/DocumentWriter.h"
@@ -78,6 +79,9 @@ std::shared_ptr<const DrawComponentMembers> Draw2dDocument::GetDrawComponentMemb
 }
 
 bool Draw2dDocument::BindComponent(Feature2dBase& feature) const {
+    if (feature.GetFeatureType() == kFeatureGroup) {
+        return static_cast<DrawGroup2dFeature&>(feature).BindComponents(*this);
+    }
     if (feature.GetFeatureType() != kFeatureComponent) {
         return true;
     }
@@ -164,16 +168,91 @@ int Draw2dDocument::DeleteDrawComponentDefine(RecordId id, int notify) {
     return 1;
 }
 
+namespace {
+
+// Groups hold their components as values, not as records of their own.
+bool IsGroupOrComponentPlacing(const Feature2dBase& feature, RecordId defineId) {
+    if (feature.GetFeatureType() == kFeatureComponent) {
+        return static_cast<const DrawComponent2dFeature&>(feature).GetDrawComponentDefineID() ==
+               defineId;
+    }
+    if (feature.GetFeatureType() == kFeatureGroup) {
+        const auto& group = static_cast<const DrawGroup2dFeature&>(feature);
+        for (int i = 0; i < group.GetFeatureCount(); ++i) {
+            if (IsGroupOrComponentPlacing(*group.GetFeature(i), defineId)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 int Draw2dDocument::IsDrawComponentIdUsed(RecordId id) const {
     CheckId(id);
     bool used = false;
     m_records->ForEach([&](RecordId, const FeatureSlot& record) {
-        if (!used && record.IsLive() && record.kind == kFeatureComponent) {
-            used = static_cast<const DrawComponent2dFeature*>(m_records->GetValue(record))
-                       ->GetDrawComponentDefineID() == id;
+        if (!used && record.IsLive() &&
+            (record.kind == kFeatureComponent || record.kind == kFeatureGroup)) {
+            used = IsGroupOrComponentPlacing(*m_records->GetValue(record), id);
         }
     });
     return used ? 1 : 0;
+}
+
+RecordId Draw2dDocument::AddDrawComponentDefine(const Draw2dDocument& source, RecordId defineId,
+                                                int notify) {
+    if (defineId <= 0 ||
+        source.GetComponentDefineTable()->GetComponentDefine(defineId) == nullptr) {
+        return kNoRecord;
+    }
+    if (&source == this) {
+        return defineId;
+    }
+    return ImportComponentDefine(source, defineId, 0, notify);
+}
+
+int Draw2dDocument::SetDrawComponentDefineName(RecordId id, const QString& name, int notify) {
+    CheckId(id);
+    const std::shared_ptr<const DrawComponent2dFeatureDefine> define =
+        m_componentDefines->GetSharedComponentDefine(id);
+    if (define == nullptr || !DrawComponent2dFeatureDefine::IsValidComponentName(name)) {
+        return 0;
+    }
+    if (define->GetComponentName() == name) {
+        return 1;
+    }
+    // Only a change of case may keep a name another definition seems to have.
+    if (define->GetComponentName().compare(name, Qt::CaseInsensitive) != 0 &&
+        m_componentDefines->IsComponentNameExists(name)) {
+        return 0;
+    }
+    AutoOperation operation(*this);
+    auto renamed = std::make_shared<DrawComponent2dFeatureDefine>(*define);
+    renamed->SetComponentName(name);
+    Record(ChangeTarget::kComponentDefine, id, define, renamed, kNoRecord, kNoRecord);
+    ApplyComponentDefine(id, renamed);
+    NotifyComponentDefine(NotifySubKind::kComponentDefineRenamed, id, notify);
+    return 1;
+}
+
+int Draw2dDocument::SetDrawComponentDefineAttribute(RecordId id, const FeatureAttribute& attribute,
+                                                    int prompt, int notify) {
+    CheckId(id);
+    const std::shared_ptr<const DrawComponent2dFeatureDefine> define =
+        m_componentDefines->GetSharedComponentDefine(id);
+    if (define == nullptr) {
+        return 0;
+    }
+    AutoOperation operation(*this);
+    auto changed = std::make_shared<DrawComponent2dFeatureDefine>(*define);
+    changed->SetAttribute(attribute);
+    changed->SetAttributePrompt(prompt);
+    Record(ChangeTarget::kComponentDefine, id, define, changed, kNoRecord, kNoRecord);
+    ApplyComponentDefine(id, changed);
+    NotifyComponentDefine(NotifySubKind::kComponentDefineChanged, id, notify);
+    return 1;
 }
 
 // ---- archive

@@ -35,7 +35,7 @@ constexpr int kKeyDown = 40;
 constexpr double kPointTolerance = 1e-7;
 constexpr double kMinScale = 1e-10;
 // Boxes this wide come from unbounded features (infinite lines and rays).
-constexpr double kUnboundedExtent = 1e15;
+constexpr double kUnboundedSelectionExtent = 1e15;
 
 TqGeGTrsf2d Translation(const TqGeVec2d& vector) {
     TqGeGTrsf2d map;
@@ -63,7 +63,8 @@ double DistanceToRect(const QRectF& rect, const QPointF& point) {
 }
 
 bool IsUnbounded(const TqGeBndBox2d& box) {
-    return box.GetWidth() > kUnboundedExtent || box.GetHeight() > kUnboundedExtent;
+    return box.GetWidth() > kUnboundedSelectionExtent ||
+           box.GetHeight() > kUnboundedSelectionExtent;
 }
 
 // Circles and arcs under a map that is no similarity come back as ellipses

@@ -1,4 +1,4 @@
-// FeatureRenderer: placed components, drawn member by member.
+// FeatureRenderer: placed components and groups, drawn member by member.
 #include "core/vivoru/view/FeatureRenderer.h"
 
 #include "core/tqge/TqGeGTrsf2d.h"
@@ -48,9 +48,8 @@ bool ReadsOwnNumbers(int kind) {
 
 void FeatureRenderer::DrawComponentFamily(const Feature2dBase& feature, const RenderStyle& style,
                                           bool override) {
-    const auto& component = static_cast<const DrawComponent2dFeature&>(feature);
     TqGeBndBox2d box;
-    if (!component.GetBox(box)) {
+    if (!feature.GetBox(box)) {
         return;
     }
     const RenderStyle given = style;
@@ -73,8 +72,11 @@ void FeatureRenderer::DrawComponentFamily(const Feature2dBase& feature, const Re
 
     TqGeGTrsf2d placed;
     bool havePlaced = false;
-    component.VisitMembers([&](const Feature2dBase& member, const TqGeGTrsf2d& map,
-                               double memberScale, const DrawComponentOverrides& overrides) {
+    DrawComponent2dFeature::VisitCompoundMembers(feature, [&](const Feature2dBase& member,
+                                                              const TqGeGTrsf2d& map,
+                                                              double memberScale,
+                                                              const DrawComponentOverrides&
+                                                                  overrides) {
         const RecordId layerId = overrides.layerId != 0 ? overrides.layerId : member.GetLayerID();
         if (!m_tables->IsLayerShown(layerId)) {
             return true;
@@ -152,9 +154,9 @@ void FeatureRenderer::DrawComponentFamily(const Feature2dBase& feature, const Re
 bool FeatureRenderer::BuildComponentPaths(const Feature2dBase& feature, QPainterPath& stroke,
                                           QPainterPath& fill) const {
     bool any = false;
-    static_cast<const DrawComponent2dFeature&>(feature).VisitMembers(
-        [&](const Feature2dBase& member, const TqGeGTrsf2d& map, double sizeScale,
-            const DrawComponentOverrides& overrides) {
+    DrawComponent2dFeature::VisitCompoundMembers(
+        feature, [&](const Feature2dBase& member, const TqGeGTrsf2d& map, double sizeScale,
+                     const DrawComponentOverrides& overrides) {
             const std::unique_ptr<Feature2dBase> placed =
                 DrawComponent2dFeature::PlaceMember(member, map, sizeScale, overrides);
             if (placed != nullptr && m_tables->IsLayerShown(placed->GetLayerID()) &&

@@ -928,9 +928,9 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
             const RenderStyle& drawn = selection ? style->selected : style->shown;
             if (item.pixelX != Item::kNoPixel) {
                 const int kind = item.feature->GetFeatureType();
-                // A component's members have colours of their own.
+                // The members of components and groups have colours of their own.
                 if (kind != kFeatureLine && kind != kFeaturePointMarker &&
-                    kind != kFeatureComponent) {
+                    kind != kFeatureComponent && kind != kFeatureGroup) {
                     renderer.DrawPixel(
                         QPoint(item.pixelX - deviceRect.x(), item.pixelY - deviceRect.y()),
                         drawn.color);
