@@ -1721,10 +1721,13 @@ int CMainFrame::SelectComponentInBar(Draw2dDocument* document, RecordId defineId
     if (m_componentBar == nullptr) {
         return 0;
     }
-    // The panel shows the document, chosen or as the active one.
+    // The panel shows the document, chosen or as the active one, in front
+    // of the panels it shares a place with.
     if (m_componentBar->GetShownDocument() != document) {
         m_componentBar->SelectDocument(document);
     }
+    m_componentBar->show();
+    m_componentBar->raise();
     return m_componentBar->SelectComponent(defineId);
 }
 

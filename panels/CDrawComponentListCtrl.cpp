@@ -4,6 +4,7 @@
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/ScopedUndoOperation.h"
 #include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
+#include "core/vivoru/view/FeatureRenderer.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -21,6 +22,8 @@ enum ComponentEntryRole : int {
 };
 
 constexpr unsigned kComponentDeleteCommand = 34429;
+// Drawn at twice the large icon's size, so that it stays sharp on fine screens.
+constexpr int kThumbnailPictureSize = 96;
 constexpr unsigned kComponentRenameCommand = 34430;
 
 // Hands the entry its thumbnail as it is painted, so only the entries shown
@@ -191,8 +194,9 @@ QIcon CDrawComponentListCtrl::GetEntryIcon(QListWidgetItem* entry) {
         return {};
     }
     if (entry->data(kComponentStaleRole).toBool()) {
-        const QImage picture = m_document->GetComponentDefineTable()->GetThumbnailImage(
-            entry->data(kComponentIdRole).toLongLong());
+        const QImage picture = FeatureRenderer::RenderComponentThumbnail(
+            *m_document, entry->data(kComponentIdRole).toLongLong(), kThumbnailPictureSize,
+            DrawComponent2dFeatureDefineTable::GetThumbnailBackColor());
         if (picture.isNull()) {
             return {};
         }

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -89,7 +90,16 @@ TEST_F(DrawComponentBarTest, FollowsTheDocumentAndBuildsThumbnailsOnce) {
     EXPECT_EQ(Names(), (QStringList{"Bolt", "Nut"}));
     Paint();
     EXPECT_EQ(list->GetBuiltThumbnailCount(), 2);
-    EXPECT_FALSE(list->GetEntryIcon(list->item(0)).isNull());
+    // The thumbnail shows the component's line, not just its ground.
+    const QImage thumbnail =
+        list->GetEntryIcon(list->item(0)).pixmap(CDrawComponentListCtrl::kLargeIconSize).toImage();
+    int inked = 0;
+    for (int y = 0; y < thumbnail.height(); ++y) {
+        for (int x = 0; x < thumbnail.width(); ++x) {
+            inked += qGray(thumbnail.pixel(x, y)) < 128 && qAlpha(thumbnail.pixel(x, y)) > 0;
+        }
+    }
+    EXPECT_GT(inked, 10);
     paneltest::ClickButton(*bar.GetToolBar(), CDrawComponentBar::kIdList);
     EXPECT_EQ(list->GetViewMode(), 0);
     Paint();

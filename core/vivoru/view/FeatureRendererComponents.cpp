@@ -3,7 +3,10 @@
 
 #include "core/tqge/TqGeGTrsf2d.h"
 #include "core/vivoru/features/DrawComponent2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -166,4 +169,34 @@ bool FeatureRenderer::BuildComponentPaths(const Feature2dBase& feature, QPainter
             return true;
         });
     return any;
+}
+
+QImage FeatureRenderer::RenderComponentThumbnail(const Draw2dDocument& document, RecordId defineId,
+                                                 int size, ColorRef back) {
+    const std::shared_ptr<const DrawComponentMembers> members =
+        defineId > 0 ? document.GetDrawComponentMembers(defineId) : nullptr;
+    if (members == nullptr || size <= 0) {
+        return QImage();
+    }
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF));
+    DrawComponent2dFeature placed;
+    placed.SetDrawComponentDefineID(defineId);
+    TqGeBndBox2d box;
+    if (placed.BindMembers(members) == 0 || !placed.GetBox(box)) {
+        return image;
+    }
+    // A margin of two pixels; a point-sized definition is shown at its middle.
+    const double span = std::max(box.GetWidth(), box.GetHeight());
+    const double scale = span > 0.0 ? (size - 4) / span : 1.0;
+    const double offsetX = (size - scale * box.GetWidth()) / 2.0;
+    const double offsetY = (size - scale * box.GetHeight()) / 2.0;
+    const QTransform worldToDevice(scale, 0.0, 0.0, -scale, offsetX - scale * box.GetMinPoint().X(),
+                                   size - offsetY + scale * box.GetMinPoint().Y());
+    QPainter painter(&image);
+    Settings settings;
+    settings.background = image.pixelColor(0, 0);
+    FeatureRenderer renderer(document, painter, worldToDevice, scale, box, settings);
+    renderer.Draw(placed);
+    return image;
 }
