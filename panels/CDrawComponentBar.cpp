@@ -262,9 +262,12 @@ bool CDrawComponentBar::OnUpdateCommand(platform::CommandUI& ui) {
         case kIdDelete:
         case kIdRename:
         case kIdAttributes:
-        case kIdEdit:
         case kIdDuplicate:
             ui.Enable(CanEditShownDocument());
+            return true;
+        case kIdEdit:
+            // Only where the program can open a component editor.
+            ui.Enable(CanEditShownDocument() && static_cast<bool>(m_editorOpener));
             return true;
         case kIdLargeIcons:
             ui.Enable(true);
