@@ -47,9 +47,7 @@ void DimensionChain::AddTailParameters(unsigned positionHelp, unsigned furtherHe
         m_command.AddParameterRow(CommandBase::MakeSingleItemParameter(
             text, m_ids.progressiveText, kIdsChainTextList, kIdsChainTextListHelp));
     }
-    PointParameterItem position;
-    m_command.AddParameterRow(CommandBase::MakeSingleItemParameter(
-        position, m_ids.position, kIdsChainPosition, positionHelp));
+    m_command.AddParameterRow(MakePositionRow(positionHelp));
     if (m_ids.spacing >= 0) {
         LengthParameterItem spacing;
         spacing.SetKeepMode(kKeepAlways);
@@ -61,6 +59,12 @@ void DimensionChain::AddTailParameters(unsigned positionHelp, unsigned furtherHe
     further.SetBasePointItemId(static_cast<std::uint16_t>(m_ids.furtherBase));
     m_command.AddParameterRow(CommandBase::MakeSingleItemParameter(
         further, m_ids.further, kIdsChainFurtherPoints, furtherHelp));
+}
+
+std::unique_ptr<CommandParameter> DimensionChain::MakePositionRow(unsigned positionHelp) const {
+    PointParameterItem position;
+    return CommandBase::MakeSingleItemParameter(position, m_ids.position, kIdsChainPosition,
+                                                positionHelp);
 }
 
 void DimensionChain::GiveSpacingDefault() const {
@@ -81,7 +85,8 @@ void DimensionChain::GiveSpacingDefault() const {
     }
 }
 
-int DimensionChain::ReadTail(bool live, DimensionChainTail& tail) const {
+int DimensionChain::ReadTail(bool live, DimensionChainTail& tail,
+                             const TqGePnt2d* knownPosition) const {
     tail = DimensionChainTail();
     if (m_ids.progressiveText >= 0) {
         const auto* held =
@@ -92,11 +97,13 @@ int DimensionChain::ReadTail(bool live, DimensionChainTail& tail) const {
         tail.option = held->GetSelectedIndex();
     }
     const ParameterItemBase* positionItem = m_command.FindItemById(m_ids.position);
-    if (positionItem == nullptr) {
+    if (positionItem == nullptr && knownPosition == nullptr) {
         return kExecuteRejected;
     }
-    const bool placed = !positionItem->IsEmpty();
-    if (live) {
+    const bool placed = knownPosition != nullptr || !positionItem->IsEmpty();
+    if (knownPosition != nullptr) {
+        tail.position = *knownPosition;
+    } else if (live) {
         PointParameterItem position;
         if (!m_command.GetParameterValueById(m_ids.position, position) ||
             !position.GetValue(tail.position)) {

@@ -4,12 +4,14 @@
 #include "core/tqge/TqGePnt2d.h"
 
 #include <functional>
+#include <memory>
 
 class DimensionSetting;
 
 namespace QK2Command {
 
 class CommandBase;
+class CommandParameter;
 
 // The item ids of the inputs that follow the measured points of a chain of
 // dimensions; -1 for an input the form does not ask for.
@@ -46,12 +48,16 @@ public:
     // Appends the progressive text list (when progressiveText is set), the
     // position, the spacing (when spacing is set) and the further points.
     void AddTailParameters(unsigned positionHelp, unsigned furtherHelp) const;
+    // The position's row, made but not added.
+    std::unique_ptr<CommandParameter> MakePositionRow(unsigned positionHelp) const;
     // An empty spacing gets the setting's distance plus twice its text
     // height, at the size it has on the paper.
     void GiveSpacingDefault() const;
     // An execute result: kExecuteDone, kExecuteMoreInput or kExecuteRejected.
     // Live, the further points are read only once the position is placed.
-    int ReadTail(bool live, DimensionChainTail& tail) const;
+    // A known position (from a picked dimension) stands for the position row.
+    int ReadTail(bool live, DimensionChainTail& tail,
+                 const TqGePnt2d* knownPosition = nullptr) const;
 
     // Ends a step once its inputs are read: build (a function of an
     // AnnotationBuilder mode answering whether the chain was made) first only
