@@ -16,7 +16,6 @@
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/settings/DimensionSetting.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace QK2Command {
@@ -129,32 +128,10 @@ void ContinueLinearDimension2dCommand::CreateParameters() {
 }
 
 bool ContinueLinearDimension2dCommand::CanChangeItem(int parameterIndex, int alternative) {
-    if (parameterIndex != 0 || GetParameterCount() == 0) {
-        return false;
-    }
-    const CommandParameter* first = GetParameter(0);
-    const ParameterItemBase* target = first->GetItem(alternative);
-    if (target == nullptr || alternative == first->GetCurrentItemIndex()) {
-        return false;
-    }
-    // A picked dimension gives the second point and the position.
-    if (target->GetId() == kPickedDimension) {
-        for (const int id : {kSecondPoint, kPosition}) {
-            if (const int index = FindParameterIndexByItemId(id); index >= 0) {
-                RemoveParameterRow(index);
-            }
-        }
-        return true;
-    }
-    if (FindParameterIndexByItemId(kSecondPoint) < 0) {
-        InsertParameterRow(1, ChainSecondPointRow());
-    }
-    if (FindParameterIndexByItemId(kPosition) < 0) {
-        const int after = std::max(FindParameterIndexByItemId(kSecondPoint),
-                                   FindParameterIndexByItemId(kProgressiveText));
-        InsertParameterRow(after + 1, Chain().MakePositionRow(kIdsChainPositionHelp));
-    }
-    return true;
+    return parameterIndex == 0 &&
+           Chain().SwitchStartRoad(
+               alternative, kPickedDimension, {kSecondPoint},
+               [](int) { return ChainSecondPointRow(); }, kIdsChainPositionHelp);
 }
 
 bool ContinueLinearDimension2dCommand::OnBegin() {
@@ -190,15 +167,8 @@ int ContinueLinearDimension2dCommand::ReadStart(bool live, ChainStart& start) {
 }
 
 int ContinueLinearDimension2dCommand::ReadPickedStart(bool live, ChainStart& start) {
-    // Live too, only a dimension already picked starts the chain: the one
-    // under the cursor would be measured to the cursor itself.
-    const ParameterItemBase* item = FindItemById(kPickedDimension);
-    if (item == nullptr || item->IsEmpty()) {
-        return kExecuteMoreInput;
-    }
     PickedFeature picked;
-    if (const int read = DimensionInput(*this, DimensionInputIds())
-                             .ReadPickedFeature(kPickedDimension, false, picked);
+    if (const int read = Chain().ReadPickedDimension(kPickedDimension, picked);
         read != kExecuteDone) {
         return read;
     }

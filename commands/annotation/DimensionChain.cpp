@@ -67,6 +67,49 @@ std::unique_ptr<CommandParameter> DimensionChain::MakePositionRow(unsigned posit
                                                 positionHelp);
 }
 
+bool DimensionChain::SwitchStartRoad(
+    int alternative, int pickedId, std::initializer_list<int> pointIds,
+    const std::function<std::unique_ptr<CommandParameter>(int)>& makePointRow,
+    unsigned positionHelp) const {
+    if (m_command.GetParameterCount() == 0) {
+        return false;
+    }
+    const CommandParameter* row = m_command.GetParameter(0);
+    const ParameterItemBase* target = row->GetItem(alternative);
+    if (target == nullptr || alternative == row->GetCurrentItemIndex()) {
+        return false;
+    }
+    if (target->GetId() == pickedId) {
+        for (const int id : pointIds) {
+            m_command.RemoveParameterRow(m_command.FindParameterIndexByItemId(id));
+        }
+        m_command.RemoveParameterRow(m_command.FindParameterIndexByItemId(m_ids.position));
+        return true;
+    }
+    int at = 1;
+    for (const int id : pointIds) {
+        if (m_command.FindParameterIndexByItemId(id) < 0) {
+            m_command.InsertParameterRow(at, makePointRow(id));
+        }
+        ++at;
+    }
+    if (m_command.FindParameterIndexByItemId(m_ids.position) < 0) {
+        // After the progressive text list, where the chain has one.
+        const int list = m_command.FindParameterIndexByItemId(m_ids.progressiveText);
+        m_command.InsertParameterRow(list >= 0 ? list + 1 : at, MakePositionRow(positionHelp));
+    }
+    return true;
+}
+
+int DimensionChain::ReadPickedDimension(int pickedId, PickedFeature& picked) const {
+    const ParameterItemBase* item = m_command.FindItemById(pickedId);
+    if (item == nullptr || item->IsEmpty()) {
+        return kExecuteMoreInput;
+    }
+    return DimensionInput(m_command, DimensionInputIds())
+        .ReadPickedFeature(pickedId, false, picked);
+}
+
 void DimensionChain::GiveSpacingDefault() const {
     auto* spacing = dynamic_cast<LengthParameterItem*>(m_command.FindItemById(m_ids.spacing));
     if (spacing == nullptr || !spacing->IsEmpty()) {

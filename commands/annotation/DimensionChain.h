@@ -4,6 +4,7 @@
 #include "core/tqge/TqGePnt2d.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class DimensionSetting;
@@ -12,6 +13,7 @@ namespace QK2Command {
 
 class CommandBase;
 class CommandParameter;
+struct PickedFeature;
 
 // The item ids of the inputs that follow the measured points of a chain of
 // dimensions; -1 for an input the form does not ask for.
@@ -50,6 +52,17 @@ public:
     void AddTailParameters(unsigned positionHelp, unsigned furtherHelp) const;
     // The position's row, made but not added.
     std::unique_ptr<CommandParameter> MakePositionRow(unsigned positionHelp) const;
+    // The first row's road switched to alternative: a chain continued from
+    // a picked dimension (pickedId) has no rows of the measured points
+    // (pointIds, in their order, made by makePointRow) nor a position; back
+    // on the points road they come again. False when nothing switches.
+    bool SwitchStartRoad(int alternative, int pickedId, std::initializer_list<int> pointIds,
+                         const std::function<std::unique_ptr<CommandParameter>(int)>& makePointRow,
+                         unsigned positionHelp) const;
+    // The dimension the chain continues from, once picked (live too: the
+    // one under the cursor would be measured to the cursor itself).
+    int ReadPickedDimension(int pickedId, PickedFeature& picked) const;
+
     // An empty spacing gets the setting's distance plus twice its text
     // height, at the size it has on the paper.
     void GiveSpacingDefault() const;
