@@ -4,7 +4,6 @@
 #include "commands/annotation/DimensionChain.h"
 #include "commands/annotation/DimensionInput.h"
 #include "commands/framework/CommandParameter.h"
-#include "commands/framework/FeatureParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeDir2d.h"
@@ -30,8 +29,6 @@ enum AngularChainStringId : unsigned {
     kIdsAngularChainSecondHelp = 10358,
     kIdsAngularChainPositionHelp = 10362,
     kIdsAngularChainFurtherHelp = 10690,
-    kIdsAngularChainPicked = 51403,
-    kIdsAngularChainPickedHelp = 51404,
     kIdsAngularChainDimensionKind = 51405,
 };
 
@@ -90,13 +87,9 @@ DimensionChain ContinueAngularDimension2dCommand::Chain() {
 }
 
 void ContinueAngularDimension2dCommand::CreateParameters() {
-    auto first = std::make_unique<CommandParameter>();
-    PointParameterItem centre;
-    AddAlternative(*first, centre, kCentre, kIdsAngularChainCentre, kIdsAngularChainCentreHelp);
-    FeatureParameterItem dimension = DimensionInput::PickItem(kAngularChainDimensionMask);
-    AddAlternative(*first, dimension, kPickedDimension, kIdsAngularChainPicked,
-                   kIdsAngularChainPickedHelp);
-    AddParameterRow(std::move(first));
+    AddParameterRow(DimensionChain::MakeStartRow(kCentre, kIdsAngularChainCentre,
+                                                 kIdsAngularChainCentreHelp, kPickedDimension,
+                                                 kAngularChainDimensionMask));
     AddParameterRow(
         AngularChainPointRow(kFirstPoint, kIdsAngularChainFirst, kIdsAngularChainFirstHelp));
     AddParameterRow(

@@ -5,7 +5,6 @@
 #include "commands/annotation/DimensionInput.h"
 #include "commands/annotation/LinearDimension2dCommand.h"
 #include "commands/framework/CommandParameter.h"
-#include "commands/framework/FeatureParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGe.h"
@@ -30,8 +29,6 @@ enum ChainStringId : unsigned {
     kIdsChainSecondPointHelp = 10366,
     kIdsChainPositionHelp = 10362,
     kIdsChainFurtherPointsHelp = 10369,
-    kIdsChainPickedDimension = 51403,
-    kIdsChainPickedDimensionHelp = 51404,
     kIdsChainDimensionKind = 51405,
 };
 
@@ -116,13 +113,9 @@ DimensionChain ContinueLinearDimension2dCommand::Chain() {
 }
 
 void ContinueLinearDimension2dCommand::CreateParameters() {
-    auto first = std::make_unique<CommandParameter>();
-    PointParameterItem point;
-    AddAlternative(*first, point, kFirstPoint, kIdsChainFirstPoint, kIdsChainFirstPointHelp);
-    FeatureParameterItem dimension = DimensionInput::PickItem(kChainDimensionMask);
-    AddAlternative(*first, dimension, kPickedDimension, kIdsChainPickedDimension,
-                   kIdsChainPickedDimensionHelp);
-    AddParameterRow(std::move(first));
+    AddParameterRow(DimensionChain::MakeStartRow(kFirstPoint, kIdsChainFirstPoint,
+                                                 kIdsChainFirstPointHelp, kPickedDimension,
+                                                 kChainDimensionMask));
     AddParameterRow(ChainSecondPointRow());
     Chain().AddTailParameters(kIdsChainPositionHelp, kIdsChainFurtherPointsHelp);
 }

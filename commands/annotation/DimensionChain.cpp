@@ -5,6 +5,7 @@
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/CommandParameter.h"
+#include "commands/framework/FeatureParameterItem.h"
 #include "commands/framework/LengthParameterItem.h"
 #include "commands/framework/ListParameterItem.h"
 #include "commands/framework/PointArrayParameterItem.h"
@@ -24,6 +25,8 @@ enum ChainTailStringId : unsigned {
     kIdsChainSpacing = 10772,
     kIdsChainSpacingHelp = 10368,
     kIdsChainFurtherPoints = 10809,
+    kIdsChainPickedDimension = 51403,
+    kIdsChainPickedDimensionHelp = 51404,
 };
 
 }  // namespace
@@ -39,6 +42,18 @@ DimensionChainIds DimensionChain::IdsAfter(int lastPointId, bool progressive, bo
     ids.further = lastPointId + 4;
     ids.furtherBase = lastPointId;
     return ids;
+}
+
+std::unique_ptr<CommandParameter> DimensionChain::MakeStartRow(int pointId, unsigned nameId,
+                                                               unsigned helpId, int pickedId,
+                                                               std::uint32_t mask) {
+    auto row = std::make_unique<CommandParameter>();
+    PointParameterItem point;
+    CommandBase::AddAlternative(*row, point, pointId, nameId, helpId);
+    FeatureParameterItem dimension = DimensionInput::PickItem(mask);
+    CommandBase::AddAlternative(*row, dimension, pickedId, kIdsChainPickedDimension,
+                                kIdsChainPickedDimensionHelp);
+    return row;
 }
 
 void DimensionChain::AddTailParameters(unsigned positionHelp, unsigned furtherHelp) const {

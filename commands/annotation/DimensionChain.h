@@ -3,6 +3,7 @@
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGePnt2d.h"
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -47,6 +48,11 @@ public:
     // baseline chains.
     static DimensionChainIds IdsAfter(int lastPointId, bool progressive, bool baseline);
 
+    // The first row: its point (pointId, named nameId, helpId), or the
+    // dimension of the kinds of mask the chain continues from (pickedId).
+    static std::unique_ptr<CommandParameter> MakeStartRow(int pointId, unsigned nameId,
+                                                          unsigned helpId, int pickedId,
+                                                          std::uint32_t mask);
     // Appends the progressive text list (when progressiveText is set), the
     // position, the spacing (when spacing is set) and the further points.
     void AddTailParameters(unsigned positionHelp, unsigned furtherHelp) const;
