@@ -197,6 +197,10 @@ int ContinueAngularDimension2dCommand::ReadPickedStart(bool live, ChainStart& st
     start.second = continued ? nearPoint : farPoint;
     start.position = nearStart ? startEnd : endEnd;
     start.picked = true;
+    // Dimensions run counter-clockwise from their start. Going on past the
+    // start, or measuring from the end across the picked one, runs the
+    // other way.
+    start.clockwise = continued == nearStart;
     return kExecuteDone;
 }
 
@@ -247,10 +251,12 @@ bool ContinueAngularDimension2dCommand::CreateDimensions(const ChainStart& begin
     double outer = 0.0;
     Feature2dList chain;
     for (int i = 0; i < count; ++i) {
-        const TqGePnt2d& from = i == 0 || !continued ? first
-                                : i == 1             ? second
-                                                     : tail.further[i - 2];
-        const TqGePnt2d& to = i == 0 ? second : tail.further[i - 1];
+        const TqGePnt2d& chained = i == 0 || !continued ? first
+                                   : i == 1             ? second
+                                                        : tail.further[i - 2];
+        const TqGePnt2d& last = i == 0 ? second : tail.further[i - 1];
+        const TqGePnt2d& from = begin.clockwise ? last : chained;
+        const TqGePnt2d& to = begin.clockwise ? chained : last;
         const double start = AngleAroundCentre(centre, from);
         const double end = AngleAroundCentre(centre, to);
         if (std::fabs(start - end) * TqGe::kDegToRad < kAngularChainAngleTolerance) {

@@ -47,6 +47,10 @@ private:
         TqGePnt2d second;
         bool picked = false;
         TqGePnt2d position;
+        // Whether the dimensions run clockwise: each is made from its end
+        // to its start, so that a chain goes on outward from the picked
+        // dimension's start as it does from its end.
+        bool clockwise = false;
     };
 
     bool IsArc() const;

@@ -476,8 +476,9 @@ TEST_F(DimensionChainCommand, AngularAndArcChainsAroundOneCentre) {
 }
 
 // Angular and arc chains start from a picked dimension of their kind too:
-// they go on from its end nearest the pick, on its radius, and only the new
-// dimensions are added; a dimension of the other kind is refused.
+// they go on from its end nearest the pick, on its radius, outward from the
+// picked one, and only the new dimensions are added; a dimension of the
+// other kind is refused.
 TEST_F(DimensionChainCommand, AngularAndArcChainsStartFromAPickedDimension) {
     const TqGePnt2d angularCentre(50, 50);
     const TqGePnt2d arcCentre(150, 50);
@@ -518,7 +519,10 @@ TEST_F(DimensionChainCommand, AngularAndArcChainsStartFromAPickedDimension) {
     } cases[] = {
         {"Talwick.Shape.ContinueAngularDimension", 28, {60, 100}, {{30, 60, 15}, {60, 100, 15}}},
         {"Talwick.Shape.BaselineAngularDimension", 2, {60}, {{0, 60, 18}}},
-        {"Talwick.Shape.ProgressiveAngularDimension", 28, {250}, {{30, 250, 15}}},
+        // From the start the chain runs clockwise, past the picked one or,
+        // measured from its end, across it.
+        {"Talwick.Shape.ContinueAngularDimension", 2, {-40, -100}, {{320, 0, 15}, {260, 320, 15}}},
+        {"Talwick.Shape.ProgressiveAngularDimension", 28, {250}, {{250, 30, 15}}},
         {"Talwick.Shape.ContinueArcDimension", 28, {60}, {{30, 60, 5}}},
         {"Talwick.Shape.BaselineArcDimension", 2, {60, 90}, {{0, 60, 8}, {0, 90, 11}}},
     };
