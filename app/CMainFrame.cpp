@@ -46,7 +46,9 @@
 #include "properties/PropertyListItem.h"
 #include "properties/ShapeFeaturePropertyBase.h"
 #include "settings/CColorSettingDialog.h"
+#include "settings/CDrawSettingDialog.h"
 #include "settings/CFeatureSelectionPropertySheet.h"
+#include "settings/CGridSettingDialog.h"
 #include "settings/CLineTypeSettingDialog.h"
 #include "settings/CLineWidthSettingDialog.h"
 #include "settings/CViewControlSettingDialog.h"
@@ -225,7 +227,7 @@ constexpr unsigned kAnnotateMenuTail[] = {0, 33532, 33533, 33542, 33547, 0, 3357
 // The Tools menu: the measurements, then the user origin, then the document's
 // tables; 0 is a separator.
 constexpr unsigned kToolsMenuCommands[] = {34732, 34733, 34734, 34735, 0, 34345};
-constexpr unsigned kToolsMenuTableCommands[] = {0, 34640, 34641, 34642};
+constexpr unsigned kToolsMenuTableCommands[] = {0, 34640, 34641, 34642, 0, 34643, 34638};
 constexpr unsigned kIdsMenuTools = 49890;
 constexpr unsigned kIdsMenuResetUserOrigin = 49891;
 constexpr platform::CommandId kIdResetUserOrigin = 34346;
@@ -914,6 +916,47 @@ int CMainFrame::RunLineWidthSettingDialog(LineWidthFeatureTable& table) {
     const int answer = dialog.DoModal();
     if (answer == platform::kIdOk) {
         table = dialog.GetLineWidthFeatureTable();
+    }
+    return answer;
+}
+
+int CMainFrame::RunDrawSettingDialog(DrawSettingValues& values) {
+    CDrawSettingDialog dialog(this);
+    dialog.SetPaperLinePitchDisplayMode(values.paperLinePitchDisplayMode);
+    dialog.SetPaperLineWidthDisplayMode(values.paperLineWidthDisplayMode);
+    dialog.SetPartLinePitchDisplayMode(values.partLinePitchDisplayMode);
+    dialog.SetPartLineWidthDisplayMode(values.partLineWidthDisplayMode);
+    dialog.SetLineCapMode(values.lineCapMode);
+    dialog.SetLineJoinMode(values.lineJoinMode);
+    dialog.m_lengthUnitFormatType = values.lengthUnitFormat;
+    dialog.m_distPrecision = values.distPrecision;
+    dialog.m_angleUnitFormatType = values.angleUnitFormat;
+    dialog.m_anglePrecision = values.anglePrecision;
+    const int answer = dialog.DoModal();
+    if (answer == platform::kIdOk) {
+        values.paperLinePitchDisplayMode = dialog.GetPaperLinePitchDisplayMode();
+        values.paperLineWidthDisplayMode = dialog.GetPaperLineWidthDisplayMode();
+        values.partLinePitchDisplayMode = dialog.GetPartLinePitchDisplayMode();
+        values.partLineWidthDisplayMode = dialog.GetPartLineWidthDisplayMode();
+        values.lineCapMode = dialog.GetLineCapMode();
+        values.lineJoinMode = dialog.GetLineJoinMode();
+        values.lengthUnitFormat = dialog.m_lengthUnitFormatType;
+        values.distPrecision = dialog.m_distPrecision;
+        values.angleUnitFormat = dialog.m_angleUnitFormatType;
+        values.anglePrecision = dialog.m_anglePrecision;
+    }
+    return answer;
+}
+
+int CMainFrame::RunGridSettingDialog(GridSetting& setting, const QString& drawingName,
+                                     const ColorFeatureTable* table) {
+    CGridSettingDialog dialog(this);
+    dialog.m_captionPrefix = drawingName;
+    dialog.SetColorTable(table);
+    dialog.SetGridSetting(setting);
+    const int answer = dialog.DoModal();
+    if (answer != platform::kIdCancel) {
+        dialog.GetGridSetting(setting);
     }
     return answer;
 }

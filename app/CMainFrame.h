@@ -191,6 +191,9 @@ public:
     int RunLineTypeSettingDialog(LineTypeFeatureTable& table, const Draw2dDocument* document,
                                  int& pitchMode, double& standardLineWidth) override;
     int RunLineWidthSettingDialog(LineWidthFeatureTable& table) override;
+    int RunDrawSettingDialog(DrawSettingValues& values) override;
+    int RunGridSettingDialog(GridSetting& setting, const QString& drawingName,
+                             const ColorFeatureTable* table) override;
     // The clipboard: the tabs of the active tab view while it shows
     // document; the copy's document handed to the server item of the
     // program's document that holds source; Paste Special

@@ -13,6 +13,7 @@
 
 class ColorFeatureTable;
 class Draw2dDocument;
+class GridSetting;
 class Draw2dViewHost;
 class DrawingFeatureBase;
 class LineTypeFeatureTable;
@@ -176,6 +177,36 @@ public:
         return 0;
     }
     virtual int RunLineWidthSettingDialog(LineWidthFeatureTable& /*table*/) { return 0; }
+
+    // ---- the draw and grid setting dialogs
+    // What the draw setting dialog edits; a mode of -1 is no selection.
+    struct DrawSettingValues {
+        int paperLinePitchDisplayMode = -1;
+        int paperLineWidthDisplayMode = -1;
+        int partLinePitchDisplayMode = -1;
+        int partLineWidthDisplayMode = -1;
+        int lineCapMode = -1;
+        int lineJoinMode = -1;
+        int lengthUnitFormat = 0;
+        int distPrecision = 0;
+        int angleUnitFormat = 0;
+        int anglePrecision = 0;
+    };
+    // The draw setting dialog over the frame, modal, on values, which hold
+    // the result after OK. platform::kIdOk or kIdCancel; 0 without a frame.
+    virtual int RunDrawSettingDialog(DrawSettingValues& /*values*/) { return 0; }
+    // The answers of the grid setting dialog besides OK and Cancel: the user
+    // asks to pick the origin or the range in the view.
+    static constexpr int kGridDialogPickOrigin = 100;
+    static constexpr int kGridDialogPickRange = 101;
+    // The grid setting dialog over the frame, modal, on setting, its caption
+    // naming the drawing and its colours offered from table. After OK or a
+    // pick answer setting holds the dialog's values. platform::kIdOk,
+    // kIdCancel or a pick answer; 0 without a frame.
+    virtual int RunGridSettingDialog(GridSetting& /*setting*/, const QString& /*drawingName*/,
+                                     const ColorFeatureTable* /*table*/) {
+        return 0;
+    }
 
     // ---- the measure result dialog
     // The values of one measurement in the modal measure result dialog over

@@ -208,9 +208,9 @@ TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
     // mirrors and cuts, their copies with the two arrays, the layer moves, and
     // the trims, offset, stretch, fillet and chamfer, View the zooms, the
     // registered views, the toolbars and panels, Tools the four measurements,
-    // the user origin with its reset and the three table dialogs. Help holds
-    // the update check until it shows.
-    const int entries[] = {19, 11, 41, 26, 27, 11, 11, 3, 4};
+    // the user origin with its reset, the three table dialogs and the draw
+    // and grid settings. Help holds the update check until it shows.
+    const int entries[] = {19, 11, 41, 26, 27, 11, 14, 3, 4};
     for (int i = 0; i < 8; ++i) {
         ASSERT_NE(menus[i]->menu(), nullptr);
         EXPECT_EQ(menus[i]->menu()->actions().size(), entries[i]) << i;

@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -150,12 +152,24 @@ TEST_F(MainFrameDropDowns, TheMainToolbarsMenuButtonsOfferTheirMenusAndRunTheirO
                 ASSERT_TRUE(entry->isEnabled());
                 platform::MessageBoxRecorder boxes;
                 const SystemEnvironment before = *app.GetSystemEnvironment();
+                // An entry may open a dialog (the grid setting): it is cancelled.
+                bool dialogShown = false;
+                QTimer closer;
+                QObject::connect(&closer, &QTimer::timeout, [&] {
+                    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                        dialogShown = true;
+                        dialog->reject();
+                    }
+                });
+                closer.start(10);
                 entry->trigger();
+                closer.stop();
                 router.RefreshAction(*entry);
                 // A mode already chosen stays chosen, with its mark.
-                const bool acted =
-                    !boxes.boxes.isEmpty() || !manager.GetActiveCommandIdentifier().isEmpty() ||
-                    ModesOf(*app.GetSystemEnvironment()) != ModesOf(before) || entry->isChecked();
+                const bool acted = dialogShown || !boxes.boxes.isEmpty() ||
+                                   !manager.GetActiveCommandIdentifier().isEmpty() ||
+                                   ModesOf(*app.GetSystemEnvironment()) != ModesOf(before) ||
+                                   entry->isChecked();
                 EXPECT_TRUE(acted);
                 manager.CancelAllCommands();
                 // Back as it was, for the next entry.

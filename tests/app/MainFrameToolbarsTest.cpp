@@ -8,6 +8,7 @@
 #include "controls/CQK2ToolbarMenuButton.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/settings/GridSetting.h"
 #include "panels/CCommandToolbarMenuButton.h"
 #include "panels/CDrawingBar.h"
 #include "platform/CommandRouter.h"
@@ -232,7 +233,7 @@ TEST_F(MainFrameToolbars, AButtonWhoseCommandIsNotThereYetSaysSo) {
     apptest::RunProgram([](CQK2App& app) {
         CMainFrame& frame = *app.GetMainFrame();
         // Buttons whose commands have no handler yet.
-        for (const platform::CommandId id : {34639u, 33776u}) {
+        for (const platform::CommandId id : {33776u}) {
             SCOPED_TRACE(id);
             ASSERT_TRUE(IsEnabled(frame, id));
             platform::MessageBoxRecorder boxes;
@@ -242,6 +243,19 @@ TEST_F(MainFrameToolbars, AButtonWhoseCommandIsNotThereYetSaysSo) {
         }
         // An id on no toolbar stays as the document says: disabled.
         EXPECT_FALSE(IsEnabled(frame, 33406));
+        // The grid button has its command now: it shows the grid without a word.
+        platform::MessageBoxRecorder boxes;
+        const auto shown = [&app] {
+            return apptest::ActiveDocument(app)
+                ->GetDraw2dDocument()
+                ->GetActiveDrawingFeature()
+                ->GetGridSetting()
+                ->IsShowGrid();
+        };
+        const int before = shown();
+        EXPECT_TRUE(frame.GetCommandRouter()->RouteCommand(34639));
+        EXPECT_NE(shown(), before);
+        EXPECT_TRUE(boxes.boxes.isEmpty());
     });
 }
 
