@@ -975,6 +975,10 @@ bool CQK2TabView::OnCommand(platform::CommandId id) {
         CQK2View* view = GetActiveDrawingView();
         return view != nullptr && view->OnCommand(id);
     }
+    if (const auto* table = dynamic_cast<DrawingTableHostView*>(currentWidget());
+        table != nullptr && table->GetTable()->IsTableCommand(id)) {
+        return table->GetTable()->OnCommand(id);
+    }
     return false;
 }
 
@@ -993,6 +997,12 @@ bool CQK2TabView::OnUpdateCommand(platform::CommandUI& ui) {
     if ((id >= kIdViewFirst && id <= kIdViewLast) || IsPrintCommand(id)) {
         CQK2View* view = GetActiveDrawingView();
         return view != nullptr && view->OnUpdateCommand(ui);
+    }
+    if (const auto* table = dynamic_cast<DrawingTableHostView*>(currentWidget());
+        table != nullptr && table->GetTable()->IsTableCommand(id)) {
+        ui.Enable(table->GetTable()->IsCommandEnabled(id));
+        ui.SetCheck(table->GetTable()->IsCommandChecked(id) ? 1 : 0);
+        return true;
     }
     return false;
 }

@@ -9,6 +9,7 @@
 #include "panels/CDrawingPreviewWnd.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolBar>
@@ -86,6 +87,7 @@ CDrawingTableView::CDrawingTableView(QWidget* parent) : CRecordTableView(parent)
             [this](int row, int value) { SetPrintableOfRows(GetClickRows(row), value); });
     connect(m_list, &CDrawingListCtrl::DropRequested, this, &CDrawingTableView::MoveSelection);
     connect(m_list, &CDrawingListCtrl::NameEdited, this, &CDrawingTableView::Rename);
+    m_list->installEventFilter(this);
     SetViewMode(m_viewMode);
 }
 
@@ -110,6 +112,13 @@ void CDrawingTableView::UpdatePreview() {
         ids.push_back(m_list->GetRowId(m_list->GetFocusRow()));
     }
     m_preview->SetDrawings(ids);
+}
+
+bool CDrawingTableView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::FocusIn && m_document != nullptr) {
+        Q_EMIT PropertiesRequested(m_list->GetSelectedIds(), false);
+    }
+    return CRecordTableView::eventFilter(watched, event);
 }
 
 void CDrawingTableView::OnSelectionChanged() {
@@ -190,6 +199,11 @@ QMenu* CDrawingTableView::CreateContextMenu(bool rowMenu, QWidget* parent) {
     return menu;
 }
 
+bool CDrawingTableView::IsTableCommand(unsigned id) const {
+    return (id >= DrawingCommand::kIdAddDrawing && id <= DrawingCommand::kIdProperties) ||
+           IsArrangementCommand(id);
+}
+
 bool CDrawingTableView::OnCommand(unsigned id) {
     // Adding a part drawing has no place here, and deleting papers belongs
     // to the drawing panel: both are taken and do nothing.
@@ -198,8 +212,7 @@ bool CDrawingTableView::OnCommand(unsigned id) {
         return true;
     }
     if (m_document == nullptr || !IsCommandEnabled(id)) {
-        return (id >= DrawingCommand::kIdAddDrawing && id <= DrawingCommand::kIdProperties) ||
-               IsArrangementCommand(id);
+        return IsTableCommand(id);
     }
     const std::vector<int> rows = m_list->GetSelectedRows();
     switch (id) {

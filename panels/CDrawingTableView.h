@@ -30,6 +30,9 @@ public:
     bool IsCommandEnabled(unsigned id) const override;
     bool IsCommandChecked(unsigned id) const override;
     QMenu* CreateContextMenu(bool rowMenu, QWidget* parent) override;
+    // The paper and arrangement commands, which the table takes from the
+    // program's menus while it is the active tab.
+    bool IsTableCommand(unsigned id) const;
 
     CDrawingListCtrl* GetList() const { return m_list; }
     CDrawingPreviewWnd* GetPreview() const { return m_preview; }
@@ -37,6 +40,8 @@ public:
 protected:
     bool IsCommandCheckable(unsigned id) const override;
     void UpdatePreview() override;
+    // The list taking the focus puts its selection into the property bar.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnSelectionChanged();
