@@ -1048,7 +1048,6 @@ bool CRecordListCtrl::EditFocusRowName() {
     }
     m_nameEdit->setGeometry(rect);
     m_nameEdit->installEventFilter(this);
-    connect(m_nameEdit, &QLineEdit::returnPressed, this, [this] { FinishNameEdit(true); });
     m_nameEdit->show();
     m_nameEdit->setFocus();
     viewport()->update();
@@ -1078,10 +1077,13 @@ void CRecordListCtrl::FinishNameEdit(bool store) {
 
 bool CRecordListCtrl::eventFilter(QObject* watched, QEvent* event) {
     if (m_nameEdit != nullptr && watched == m_nameEdit) {
-        if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            FinishNameEdit(false);
-            return true;
+        if (event->type() == QEvent::KeyPress) {
+            // Taken here: a line edit passes Enter on, which would reach the list.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                FinishNameEdit(key != Qt::Key_Escape);
+                return true;
+            }
         }
         if (event->type() == QEvent::FocusOut) {
             FinishNameEdit(true);

@@ -190,6 +190,7 @@ TEST_F(DrawingTableViewTest, RenamesInPlaceAsOneUndoStepAndEscapeKeepsTheName) {
     edit->setText(QStringLiteral("Plan"));
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(Paper(p2).GetDrawingName(), QStringLiteral("Plan"));
+    EXPECT_EQ(doc.GetActiveDrawingID(), p1) << "Enter ends the edit and activates nothing";
     EXPECT_EQ(list->GetRowName(Row(p2)), QStringLiteral("Plan"));
 
     const std::uint64_t serial = doc.GetUndoSerial();
