@@ -41,6 +41,16 @@ namespace {
 
 using MainFrameServices = apptest::ProgramTest;
 
+// The one drawing the property bar shows, null when it shows anything else.
+const QK2Command::DrawingFeatureProperty* ShownDrawingProperty(const CPropertyBar& bar) {
+    if (bar.GetShownKind() != CPropertyBar::kKindDrawing ||
+        bar.GetFeatureProperties().size() != 1) {
+        return nullptr;
+    }
+    return dynamic_cast<const QK2Command::DrawingFeatureProperty*>(
+        bar.GetFeatureProperties()[0].get());
+}
+
 // Counts the input that reaches a window.
 class InputCounter : public QObject {
 public:
@@ -286,10 +296,7 @@ TEST_F(MainFrameServices, DrawingCommandsSeeTheActiveTabAndShowTheNewDrawing) {
         const DrawingFeatureBase* paper = core.GetDrawingFeatureByIndex(before);
         EXPECT_TRUE(paper->IsPaperFeature());
         const CPropertyBar& bar = *frame.GetPropertyBar();
-        EXPECT_EQ(bar.GetShownKind(), CPropertyBar::kKindDrawing);
-        ASSERT_EQ(bar.GetFeatureProperties().size(), 1u);
-        const auto* shown = dynamic_cast<const QK2Command::DrawingFeatureProperty*>(
-            bar.GetFeatureProperties()[0].get());
+        const auto* shown = ShownDrawingProperty(bar);
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->GetDrawing(), paper);
         EXPECT_EQ(shown->GetLayout(), nullptr);
@@ -332,11 +339,7 @@ TEST_F(MainFrameServices, TheDrawingTableTabListsThePapersAndTakesThePaperComman
         EXPECT_FALSE(app.GetCommandManager()->IsCommandRunning());
 
         EXPECT_TRUE(router.RouteCommand(34336));
-        const CPropertyBar& bar = *frame.GetPropertyBar();
-        EXPECT_EQ(bar.GetShownKind(), CPropertyBar::kKindDrawing);
-        ASSERT_EQ(bar.GetFeatureProperties().size(), 1u);
-        const auto* shown = dynamic_cast<const QK2Command::DrawingFeatureProperty*>(
-            bar.GetFeatureProperties()[0].get());
+        const auto* shown = ShownDrawingProperty(*frame.GetPropertyBar());
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->GetDrawingID(), second);
     });
