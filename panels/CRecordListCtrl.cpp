@@ -697,7 +697,9 @@ void CRecordListCtrl::PaintDropMark(QPainter& painter) {
     painter.setPen(QPen(palette().color(QPalette::Text), 2));
     painter.setBrush(palette().color(QPalette::Text));
     if (m_arrangement == 0) {
-        const int y = m_dropPosition == kDropBefore ? rect.top() : rect.bottom() + 1;
+        // Kept clear of the edges, where half the mark would be cut off.
+        const int y = std::clamp(m_dropPosition == kDropBefore ? rect.top() : rect.bottom() + 1, 3,
+                                 std::max(3, viewport()->height() - 4));
         const int left = GetLabelRect(m_dropRow).left();
         const int right = GetRowRect(m_dropRow).left() + m_header->sectionSize(0);
         painter.drawLine(left, y, right, y);
