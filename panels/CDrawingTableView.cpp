@@ -7,6 +7,8 @@
 #include "panels/CDrawingCommandTreeCtrl.h"
 #include "panels/CDrawingListCtrl.h"
 #include "panels/CDrawingPreviewWnd.h"
+#include "platform/LoadResString.h"
+#include "platform/MessageBox.h"
 
 #include <QAction>
 #include <QEvent>
@@ -25,6 +27,7 @@ constexpr unsigned kIdsDrawingTableViewList = 52203;
 constexpr unsigned kIdsDrawingTableViewThumbnails = 52204;
 constexpr unsigned kIdsDrawingTableViewStrip = 52205;
 constexpr unsigned kIdsDrawingTableNextViewMode = 52206;
+constexpr unsigned kIdsDrawingNameTaken = 52207;
 
 unsigned DrawingTableTextId(unsigned id) {
     switch (id) {
@@ -301,6 +304,11 @@ void CDrawingTableView::Rename(int row, const QString& text) {
     const RecordId id = m_list->GetRowId(row);
     const DrawingFeatureBase* paper = m_document->ChangeDrawingFeature(id);
     if (paper == nullptr || paper->GetDrawingName() == text) {
+        return;
+    }
+    if (m_document->ChangeDrawingFeature(text) != nullptr) {
+        // Drawings are found by name, so the document keeps names unique.
+        platform::MessageBox::Warning(this, LoadResString(kIdsDrawingNameTaken).arg(text));
         return;
     }
     ScopedUndoOperation operation(*m_document);

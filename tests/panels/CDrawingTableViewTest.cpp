@@ -7,6 +7,7 @@
 #include "panels/CDrawingCommandTreeCtrl.h"
 #include "panels/CDrawingListCtrl.h"
 #include "panels/CDrawingPreviewWnd.h"
+#include "platform/MessageBox.h"
 #include "tests/support/EnglishLanguageSuite.h"
 #include "tests/support/ListDrag.h"
 
@@ -194,6 +195,20 @@ TEST_F(DrawingTableViewTest, RenamesInPlaceAsOneUndoStepAndEscapeKeepsTheName) {
     EXPECT_EQ(list->GetRowName(Row(p2)), QStringLiteral("Plan"));
 
     const std::uint64_t serial = doc.GetUndoSerial();
+    // A name another drawing has is refused with the reason.
+    view.OnCommand(DrawingCommand::kIdRename);
+    edit = list->findChild<QLineEdit*>(QStringLiteral("recordNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("Part"));
+    {
+        platform::MessageBoxRecorder boxes;
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(boxes.Texts(),
+                  QStringList{QStringLiteral("Another drawing is already named \"Part\". Enter "
+                                             "another name.")});
+    }
+    EXPECT_EQ(Paper(p2).GetDrawingName(), QStringLiteral("Plan"));
+
     view.OnCommand(DrawingCommand::kIdRename);
     edit = list->findChild<QLineEdit*>(QStringLiteral("recordNameEdit"));
     ASSERT_NE(edit, nullptr);
