@@ -42,7 +42,6 @@
 #include "core/vivoru/tools/TqLanguage.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -421,16 +420,7 @@ bool FitsModelExtent(const Feature2dBase& feature) {
         return TqGe::IsModelNumber(point.X()) && TqGe::IsModelNumber(point.Y());
     }
     TqGeBndBox2d box;
-    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
-    if (!feature.GetBox(box) || !box.Get(xmin, ymin, xmax, ymax)) {
-        return true;
-    }
-    for (const double side : {xmin, ymin, xmax, ymax}) {
-        if (!(std::fabs(side) <= TqGe::kModelExtent)) {
-            return false;
-        }
-    }
-    return true;
+    return !feature.GetBox(box) || box.IsVoid() || box.IsWithinModel();
 }
 
 }  // namespace

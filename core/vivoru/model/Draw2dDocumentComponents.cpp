@@ -3,6 +3,7 @@
 
 #include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/io/CQK2ArchiveException.h"
 #include "core/vivoru/io/DocumentReader.h"
 #include "core/vivoru/io/DocumentWriter.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
@@ -204,48 +205,55 @@ void Draw2dDocument::ReadComponentDefines(
     // A definition is its drawing values at least: well over 16 bytes.
     const std::size_t count = reader.ReadCount(16);
     for (std::size_t i = 0; i < count; ++i) {
-        DrawComponent2dFeatureDefine define;
-        define.Read(reader);
-        const RecordId defineId = define.GetComponentId();
-        claimId(reader, defineId);
-        reader.Require(define.GetComponentFeatureCount() == 0 &&
-                       !table->IsComponentNameExists(define.GetComponentName()));
-        const std::vector<RecordId> ids = *define.GetRecordIdData();
-        // A feature is at least its kind, base values and attribute flag.
-        reader.Require(reader.ReadCount(33) == ids.size());
-        define.RemoveAllFeatureRecordIDs();
-        for (const RecordId id : ids) {
-            std::unique_ptr<Feature2dBase> feature = reader.ReadFeature();
-            reader.Require(feature->GetRecordID() == id);
-            claimId(reader, id);
-            // Definitions are written in the order they were made, each after
-            // those it uses: anything else names nothing.
-            if (!BindComponent(*feature)) {
-                ++dropped;
-                continue;
+        QString name;  // once read, damage within names the definition
+        try {
+            DrawComponent2dFeatureDefine define;
+            define.Read(reader);
+            name = define.GetComponentName();
+            const RecordId defineId = define.GetComponentId();
+            claimId(reader, defineId);
+            reader.Require(define.GetComponentFeatureCount() == 0 &&
+                           !table->IsComponentNameExists(define.GetComponentName()));
+            const std::vector<RecordId> ids = *define.GetRecordIdData();
+            // A feature is at least its kind, base values and attribute flag.
+            reader.Require(reader.ReadCount(33) == ids.size());
+            define.RemoveAllFeatureRecordIDs();
+            for (const RecordId id : ids) {
+                std::unique_ptr<Feature2dBase> feature = reader.ReadFeature();
+                reader.Require(feature->GetRecordID() == id);
+                claimId(reader, id);
+                // Definitions are written in the order they were made, each after
+                // those it uses: anything else names nothing.
+                if (!BindComponent(*feature)) {
+                    ++dropped;
+                    continue;
+                }
+                // The members are bound as they are read: repaired here, not
+                // with the drawings' hatches.
+                if (feature->GetFeatureType() == kFeatureHatch &&
+                    static_cast<Hatch2dFeature&>(*feature).RepairPatternReference(*this)) {
+                    ++repairedHatches;
+                }
+                if (feature->GetFeatureType() == kFeatureComponent) {
+                    reader.Require(
+                        static_cast<const DrawComponent2dFeature&>(*feature).GetMembers()->depth <
+                        kMaxComponentDepth);
+                }
+                const RecordId layer = feature->GetLayerID();
+                const bool ownLayers = layer == 0 && feature->IsCompound() != 0;
+                if (!ownLayers && (!m_layers->IsExistLayerID(layer) || m_layers->IsGroup(layer)) &&
+                    layer != m_values->currentLayerId) {
+                    feature->SetLayerID(m_values->currentLayerId);
+                    ++moved;
+                }
+                m_records->Create(id, std::move(feature), defineId, define.GetFeatureListSize());
+                define.AppendFeatureRecordID(id);
             }
-            // The members are bound as they are read: repaired here, not
-            // with the drawings' hatches.
-            if (feature->GetFeatureType() == kFeatureHatch &&
-                static_cast<Hatch2dFeature&>(*feature).RepairPatternReference(*this)) {
-                ++repairedHatches;
-            }
-            if (feature->GetFeatureType() == kFeatureComponent) {
-                reader.Require(
-                    static_cast<const DrawComponent2dFeature&>(*feature).GetMembers()->depth <
-                    kMaxComponentDepth);
-            }
-            const RecordId layer = feature->GetLayerID();
-            const bool ownLayers = layer == 0 && feature->IsCompound() != 0;
-            if (!ownLayers && (!m_layers->IsExistLayerID(layer) || m_layers->IsGroup(layer)) &&
-                layer != m_values->currentLayerId) {
-                feature->SetLayerID(m_values->currentLayerId);
-                ++moved;
-            }
-            m_records->Create(id, std::move(feature), defineId, define.GetFeatureListSize());
-            define.AppendFeatureRecordID(id);
+            reader.Require(table->AddComponentDefine(define));
+        } catch (CQK2ArchiveException& damage) {
+            damage.SetOwnerName(name);
+            throw;
         }
-        reader.Require(table->AddComponentDefine(define));
     }
     reader.ExpectEnd();
     if (dropped > 0) {
