@@ -8,6 +8,7 @@
 #include "commands/framework/ListParameterItem.h"
 #include "commands/framework/ParameterItemBase.h"
 
+#include "controls/CQK2MenuBar.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/UpdatedDocumentInfo.h"
@@ -25,6 +26,7 @@
 #include "app/CTextEditDialog.h"
 #include "app/SystemEnvironment.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
+#include "panels/CAttributeDialog.h"
 #include "panels/CCommandBar.h"
 #include "panels/CDrawComponentBar.h"
 #include "panels/CDrawingBar.h"
@@ -41,12 +43,15 @@
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "properties/CPropertyBar.h"
+#include "properties/CToleranceEditDialog.h"
 #include "properties/DrawingFeatureProperty.h"
 #include "properties/FeaturePropertyBase.h"
 #include "properties/PropertyListItem.h"
 #include "properties/ShapeFeaturePropertyBase.h"
 #include "settings/CColorSettingDialog.h"
+#include "settings/CDrawSettingDialog.h"
 #include "settings/CFeatureSelectionPropertySheet.h"
+#include "settings/CGridSettingDialog.h"
 #include "settings/CLineTypeSettingDialog.h"
 #include "settings/CLineWidthSettingDialog.h"
 #include "settings/CViewControlSettingDialog.h"
@@ -209,11 +214,14 @@ constexpr unsigned kShapeMenuSections[] = {33412, 33431, 33442, 33462, 33482};
 // outside the drawing commands' range.
 constexpr unsigned kConstructionLineCommands[] = {33522, 33523};
 // The Modify menu: the move family, then its copies and arrays, then the layer moves,
-// then trim, offset, fillet and chamfer; 0 is a separator.
-constexpr unsigned kModifyMenuCommands[] = {33723, 33725, 33726, 33727, 33728, 33729, 33731,
-                                            33730, 0,     33724, 33732, 33733, 33734, 33736,
-                                            33735, 33737, 33738, 0,     33739, 33740, 0,
-                                            33753, 33754, 33774, 33773, 33763, 33764};
+// then trim, offset, fillet and chamfer, then divide, adjust and the
+// around-catcher, then the explodes, then group and ungroup; 0 is a separator.
+constexpr unsigned kModifyMenuCommands[] = {
+    33723, 33725, 33726, 33727, 33728, 33729, 33731, 33730, 0,     33724, 33732, 33733, 33734,
+    33736, 33735, 33737, 33738, 0,     33739, 33740, 0,     33753, 33754, 33774, 33773, 33763,
+    33764, 0,     33765, 33776, 33775, 0,     33793, 33794, 0,     33602, 33603};
+// The Shape menu's tail: registering and placing components.
+constexpr unsigned kShapeMenuComponentCommands[] = {0, 33613, 33612};
 // The Annotate menu: texts, the dimensions (the chained kinds in submenus
 // after them), leads, balloons and tolerance frames, hatches; 0 is a separator.
 constexpr unsigned kAnnotateMenuCommands[] = {33512, 33513, 0,     33552, 33553, 33554, 33555,
@@ -222,10 +230,10 @@ constexpr unsigned kContinuedDimensionCommands[] = {33560, 33561, 33562, 33563, 
 constexpr unsigned kBaselineDimensionCommands[] = {33566, 33567, 33568, 33569, 33570, 33571};
 constexpr unsigned kProgressiveDimensionCommands[] = {33580, 33581, 33582, 33583, 33584, 33585};
 constexpr unsigned kAnnotateMenuTail[] = {0, 33532, 33533, 33542, 33547, 0, 33572, 33573, 33574};
-// The Tools menu: the measurements, then the user origin, then the document's
-// tables; 0 is a separator.
-constexpr unsigned kToolsMenuCommands[] = {34732, 34733, 34734, 34735, 0, 34345};
-constexpr unsigned kToolsMenuTableCommands[] = {0, 34640, 34641, 34642};
+// The Tools menu: the measurements, then the attributes, then the user origin,
+// then the document's tables; 0 is a separator.
+constexpr unsigned kToolsMenuCommands[] = {34732, 34733, 34734, 34735, 0, 33632, 0, 34345};
+constexpr unsigned kToolsMenuTableCommands[] = {0, 34640, 34641, 34642, 0, 34643, 34638};
 constexpr unsigned kIdsMenuTools = 49890;
 constexpr unsigned kIdsMenuResetUserOrigin = 49891;
 constexpr platform::CommandId kIdResetUserOrigin = 34346;
@@ -477,7 +485,8 @@ void CMainFrame::AddRegisteredCommands(QMenu* menu, std::span<const unsigned> id
 }
 
 void CMainFrame::CreateMenus() {
-    QMenuBar* bar = menuBar();
+    auto* bar = new CQK2MenuBar(this);
+    setMenuBar(bar);
     bar->setObjectName(QStringLiteral("MenuBar"));
     bar->setProperty(kControlIdProperty, kMenuBarId);
 
@@ -550,6 +559,7 @@ void CMainFrame::CreateMenus() {
         }
         AddMenuCommand(shape, entry->commandId, entry->nameStringId);
     }
+    AddRegisteredCommands(shape, kShapeMenuComponentCommands);
     m_router->WatchMenu(shape);
 
     QMenu* annotate = bar->addMenu(LoadResString(kIdsMenuAnnotate));
@@ -689,6 +699,7 @@ void CMainFrame::CreatePanels() {
         bar->SetPopupMenuHook([this](QMenu* menu) { return OnShowPopupMenu(menu); });
     }
     m_componentBar->SetMainFrame(this);
+    m_componentBar->SetCommandManager(manager);
     m_skyViewBar->SetCommandManager(manager);
     m_skyViewBar->SetSlotChooser([this](const QStringList& names, int preselect) {
         CViewControlSettingDialog dialog(this);
@@ -876,6 +887,18 @@ int CMainFrame::RunTextEditDialog(QString& text, QK2Command::ParameterHistory* h
     return answer;
 }
 
+int CMainFrame::RunToleranceEditDialog(QString& text, Draw2dDocument* document,
+                                       const DimensionSetting* option) {
+    CToleranceEditDialog dialog(this, document);
+    dialog.SetText(text);
+    dialog.SetOptionValue(reinterpret_cast<std::uintptr_t>(option));
+    const int answer = dialog.DoModal();
+    if (answer == platform::kIdOk) {
+        text = dialog.GetText();
+    }
+    return answer;
+}
+
 int CMainFrame::RunMeasureResultDialog(const QK2Command::MeasureResult& result) {
     CMeasureResultDialog dialog(this);
     dialog.SetValues(result);
@@ -914,6 +937,47 @@ int CMainFrame::RunLineWidthSettingDialog(LineWidthFeatureTable& table) {
     const int answer = dialog.DoModal();
     if (answer == platform::kIdOk) {
         table = dialog.GetLineWidthFeatureTable();
+    }
+    return answer;
+}
+
+int CMainFrame::RunDrawSettingDialog(DrawSettingValues& values) {
+    CDrawSettingDialog dialog(this);
+    dialog.SetPaperLinePitchDisplayMode(values.paperLinePitchDisplayMode);
+    dialog.SetPaperLineWidthDisplayMode(values.paperLineWidthDisplayMode);
+    dialog.SetPartLinePitchDisplayMode(values.partLinePitchDisplayMode);
+    dialog.SetPartLineWidthDisplayMode(values.partLineWidthDisplayMode);
+    dialog.SetLineCapMode(values.lineCapMode);
+    dialog.SetLineJoinMode(values.lineJoinMode);
+    dialog.m_lengthUnitFormatType = values.lengthUnitFormat;
+    dialog.m_distPrecision = values.distPrecision;
+    dialog.m_angleUnitFormatType = values.angleUnitFormat;
+    dialog.m_anglePrecision = values.anglePrecision;
+    const int answer = dialog.DoModal();
+    if (answer == platform::kIdOk) {
+        values.paperLinePitchDisplayMode = dialog.GetPaperLinePitchDisplayMode();
+        values.paperLineWidthDisplayMode = dialog.GetPaperLineWidthDisplayMode();
+        values.partLinePitchDisplayMode = dialog.GetPartLinePitchDisplayMode();
+        values.partLineWidthDisplayMode = dialog.GetPartLineWidthDisplayMode();
+        values.lineCapMode = dialog.GetLineCapMode();
+        values.lineJoinMode = dialog.GetLineJoinMode();
+        values.lengthUnitFormat = dialog.m_lengthUnitFormatType;
+        values.distPrecision = dialog.m_distPrecision;
+        values.angleUnitFormat = dialog.m_angleUnitFormatType;
+        values.anglePrecision = dialog.m_anglePrecision;
+    }
+    return answer;
+}
+
+int CMainFrame::RunGridSettingDialog(GridSetting& setting, const QString& drawingName,
+                                     const ColorFeatureTable* table) {
+    CGridSettingDialog dialog(this);
+    dialog.m_captionPrefix = drawingName;
+    dialog.SetColorTable(table);
+    dialog.SetGridSetting(setting);
+    const int answer = dialog.DoModal();
+    if (answer != platform::kIdCancel) {
+        dialog.GetGridSetting(setting);
     }
     return answer;
 }
@@ -1022,6 +1086,20 @@ int CMainFrame::ShowNewDrawing(Draw2dDocument* document, DrawingFeatureBase* dra
         m_drawingBar->SelectDrawing(drawing);
     }
     const QK2Command::DrawingFeatureProperty property(document, drawing, nullptr);
+    SetPropertyBarProperty(&property, 0, false);
+    ShowPropertyBar(true);
+    return 1;
+}
+
+int CMainFrame::ShowNewPartLayout(Draw2dDocument* document, DrawingFeatureBase* drawing,
+                                  const PartDrawingLayout* layout) {
+    if (document == nullptr || drawing == nullptr || layout == nullptr) {
+        return 0;
+    }
+    if (m_drawingBar != nullptr) {
+        m_drawingBar->SelectPartLayout(layout);
+    }
+    const QK2Command::DrawingFeatureProperty property(document, drawing, layout);
     SetPropertyBarProperty(&property, 0, false);
     ShowPropertyBar(true);
     return 1;
@@ -1540,6 +1618,7 @@ bool CMainFrame::RestoreLayout() {
     const QByteArray state = key.Binary(QLatin1String(kLayoutStateValue));
     // The buttons and user toolbars first: the state places the toolbars.
     RestoreToolBarButtons(key.String(QLatin1String(kLayoutToolBarsValue)));
+    UpdateSettingComboButtons();
     const QSize stateSize(static_cast<int>(key.DWord(QLatin1String(kLayoutWidthValue))),
                           static_cast<int>(key.DWord(QLatin1String(kLayoutHeightValue))));
     key.Close();
@@ -1695,6 +1774,35 @@ int CMainFrame::ShowSkyViewBar(bool show) {
 
 bool CMainFrame::IsComponentBarVisible() const {
     return m_componentBar != nullptr && m_componentBar->isVisible();
+}
+
+int CMainFrame::RunAttributeDialog(int mode, Draw2dDocument* document,
+                                   std::map<std::int32_t, FeatureAttribute>& sets, int& prompt) {
+    CAttributeDialog dialog(mode, document, this);
+    for (const auto& [key, set] : sets) {
+        dialog.SetAttribute(set, key);
+    }
+    dialog.m_prompt = prompt;
+    if (dialog.exec() != QDialog::Accepted) {
+        return 0;
+    }
+    sets = dialog.GetAttributes();
+    prompt = dialog.m_prompt;
+    return 1;
+}
+
+int CMainFrame::SelectComponentInBar(Draw2dDocument* document, RecordId defineId) {
+    if (m_componentBar == nullptr) {
+        return 0;
+    }
+    // The panel shows the document, chosen or as the active one, in front
+    // of the panels it shares a place with.
+    if (m_componentBar->GetShownDocument() != document) {
+        m_componentBar->SelectDocument(document);
+    }
+    m_componentBar->show();
+    m_componentBar->raise();
+    return m_componentBar->SelectComponent(defineId);
 }
 
 void CMainFrame::ClearPropertyBar(int kind) {

@@ -2,6 +2,7 @@
 
 #include "app/AcceleratorEntry.h"
 #include "commands/framework/CommandNotifyTarget.h"
+#include "controls/ToolbarCustomizeHost.h"
 #include "platform/CommandTarget.h"
 
 #include <QByteArray>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QStringList>
+#include <QToolBar>
 
 #include <cstdint>
 #include <initializer_list>
@@ -24,6 +26,7 @@
 class CChildFrame;
 class CCommandBar;
 class CommandManager;
+class CQK2ToolbarComboBoxButton;
 class CQK2ToolbarMenuButton;
 class CDrawComponentBar;
 class CDrawingBar;
@@ -44,7 +47,6 @@ class QMdiSubWindow;
 class QMenu;
 class QTimer;
 class NotifyProgressInfo;
-class QToolBar;
 namespace platform {
 class CommandRouter;
 class Document;
@@ -58,7 +60,8 @@ class FeaturePropertyBase;
 // second start's hand-over.
 class CMainFrame : public QMainWindow,
                    public platform::CommandTarget,
-                   public QK2Command::CommandNotifyTarget {
+                   public QK2Command::CommandNotifyTarget,
+                   public ToolbarCustomizeHost {
     Q_OBJECT
 
 public:
@@ -170,6 +173,8 @@ public:
     DrawingFeatureBase* GetActiveViewDrawing(const Draw2dDocument* document) const override;
     // Selects the drawing in the drawing panel and shows its properties.
     int ShowNewDrawing(Draw2dDocument* document, DrawingFeatureBase* drawing) override;
+    int ShowNewPartLayout(Draw2dDocument* document, DrawingFeatureBase* drawing,
+                          const PartDrawingLayout* layout) override;
     bool IsViewHostAtScreenPoint(const Draw2dViewHost* host, const QPoint& screen) const override;
     // A command id routed once the current input has been handled.
     int PostCommand(unsigned commandId) override;
@@ -185,12 +190,18 @@ public:
     // The text edit dialog (CTextEditDialog) over the frame.
     int RunTextEditDialog(QString& text, QK2Command::ParameterHistory* history,
                           bool allowEmpty) override;
+    // The tolerance edit dialog (CToleranceEditDialog) over the frame.
+    int RunToleranceEditDialog(QString& text, Draw2dDocument* document,
+                               const DimensionSetting* option) override;
     // The measure result dialog (CMeasureResultDialog) over the frame.
     int RunMeasureResultDialog(const QK2Command::MeasureResult& result) override;
     int RunColorSettingDialog(ColorFeatureTable& table) override;
     int RunLineTypeSettingDialog(LineTypeFeatureTable& table, const Draw2dDocument* document,
                                  int& pitchMode, double& standardLineWidth) override;
     int RunLineWidthSettingDialog(LineWidthFeatureTable& table) override;
+    int RunDrawSettingDialog(DrawSettingValues& values) override;
+    int RunGridSettingDialog(GridSetting& setting, const QString& drawingName,
+                             const ColorFeatureTable* table) override;
     // The clipboard: the tabs of the active tab view while it shows
     // document; the copy's document handed to the server item of the
     // program's document that holds source; Paste Special
@@ -237,9 +248,12 @@ public:
     // The property-edit commands' view of the property bar.
     bool GetPropertyBarSelection(QString& label, std::uint16_t& id) const override;
     int SetPropertyBarValue(const QK2Command::ParameterItemBase& item) override;
-    int ShowComponentBar(bool show);
+    int ShowComponentBar(bool show) override;
     int ShowSkyViewBar(bool show);
-    bool IsComponentBarVisible() const;
+    bool IsComponentBarVisible() const override;
+    int SelectComponentInBar(Draw2dDocument* document, RecordId defineId) override;
+    int RunAttributeDialog(int mode, Draw2dDocument* document,
+                           std::map<std::int32_t, FeatureAttribute>& sets, int& prompt) override;
     // Drops the property bar's rows when they show objects of kind (1 shape
     // features, 2 layer, 3 drawing).
     void ClearPropertyBar(int kind);
@@ -310,6 +324,17 @@ public:
     // The tear-off id of a tool group's drop-down; 0 for no group.
     static unsigned GetToolGroupTearOffId(unsigned group);
 
+    // The setting pickers (colour, line type, line width) and the angular
+    // snap combo on every toolbar: the first follow the document change
+    // records they show, the snap combo the program's step.
+    void NotifySettingComboButtons(const NotifyInfoBase& info);
+    void UpdateAngularSnapButtons();
+    // Binds the pickers to the command manager's document.
+    void UpdateSettingComboButtons();
+    // The combo buttons of class Button on every toolbar.
+    template <class Button>
+    QList<Button*> FindSettingButtons() const;
+
     // The pictures the user toolbars' buttons may show, 16 x 16 each, from
     // UserToolbarImages.png in the user's data folder; the program's own
     // pictures are written there when the file is missing. Empty when the
@@ -317,33 +342,44 @@ public:
     static constexpr int kUserToolbarImageSize = 16;
     static QString GetUserToolbarImagesPath();
     void LoadUserToolbarImages();
-    const QList<QImage>& GetUserToolbarImages() const { return m_userToolbarImages; }
+    const QList<QImage>& GetUserToolbarImages() const override { return m_userToolbarImages; }
 
     // Customisation: the program's five toolbars, then the user toolbars
     // (control ids 59600 to 59699); their buttons as command ids, 0 a
     // separator.
     static constexpr int kFirstUserToolBarId = 59600;
     static constexpr int kLastUserToolBarId = 59699;
-    QList<QToolBar*> GetToolBars() const;
-    std::vector<unsigned> GetToolBarButtonIds(const QToolBar* bar) const;
-    void SetToolBarButtons(QToolBar* bar, const std::vector<unsigned>& ids);
+    QList<QToolBar*> GetToolBars() const override;
+    std::vector<unsigned> GetToolBarButtonIds(const QToolBar* bar) const override;
+    void SetToolBarButtons(QToolBar* bar, const std::vector<unsigned>& ids) override;
     // The user toolbar image a button shows in place of its command's
     // picture: -1 for the command's own. Only plain command buttons take
     // one (not separators, drop-downs or pickers); false when the button
     // or the image does not exist.
-    int GetButtonUserImage(const QToolBar* bar, int index) const;
-    bool CanTakeUserImage(const QToolBar* bar, int index) const;
-    bool SetButtonUserImage(QToolBar* bar, int index, int image);
+    int GetButtonUserImage(const QToolBar* bar, int index) const override;
+    bool CanTakeUserImage(const QToolBar* bar, int index) const override;
+    bool SetButtonUserImage(QToolBar* bar, int index, int image) override;
     // The commands a toolbar may take.
     static std::vector<unsigned> GetCustomizableCommands();
     // A new, empty user toolbar; null when all its ids are taken.
-    QToolBar* CreateUserToolBar();
+    QToolBar* CreateUserToolBar() override;
     // The program's buttons again; a user toolbar becomes empty.
-    void ResetToolBar(QToolBar* bar);
+    void ResetToolBar(QToolBar* bar) override;
     // The buttons of every toolbar as text, stored with the layout, and
     // back; an unknown toolbar or command is skipped.
     QString SaveToolBarButtons() const;
     void RestoreToolBarButtons(const QString& text);
+    // What the customise sheet asks of the window besides the above.
+    std::vector<unsigned> GetOfferedCommands() const override;
+    QString GetOfferedCommandTip(unsigned id) const override;
+    QIcon GetOfferedCommandIcon(unsigned id) const override;
+    std::vector<unsigned> GetKeyCommands() const override;
+    QList<QKeySequence> GetCommandKeys(unsigned id) const override;
+    void SetCommandKeys(unsigned id, const QList<QKeySequence>& keys) override;
+    unsigned GetCommandOfKey(const QKeySequence& key) const override;
+    void ResetKeys() override;
+    void ShowCustomizeHelp(unsigned helpId) override;
+    void OnCustomizeSheetClosed() override;
 
 private:
     bool OnToolbarCommand(platform::CommandId id);
@@ -354,6 +390,11 @@ private:
     // The drop-down menu button of 34126, 34131, 34639, 34649 and 57600;
     // null for any other id.
     CQK2ToolbarMenuButton* CreateToolbarMenuButton(platform::CommandId id, QWidget* parent);
+    // The picker of 34646, 34647 or 34648 bound to the command manager's
+    // document, or the angular snap combo of 34663; null for any other id.
+    CQK2ToolbarComboBoxButton* CreateSettingComboButton(platform::CommandId id, QObject* parent);
+    // A snap step chosen or typed in a toolbar combo.
+    void OnSnapAngleChosen(double degrees);
     // Makes the menu and its submenus go through OnShowPopupMenu before
     // they show.
     void WatchPopupMenu(QMenu* menu);
@@ -573,3 +614,16 @@ private:
     int m_animationFrameIndex = 0;
     // ---- end of status bar
 };
+
+template <class Button>
+inline QList<Button*> CMainFrame::FindSettingButtons() const {
+    QList<Button*> found;
+    for (const QToolBar* bar : GetToolBars()) {
+        for (QAction* action : bar->actions()) {
+            if (auto* button = qobject_cast<Button*>(action)) {
+                found.append(button);
+            }
+        }
+    }
+    return found;
+}

@@ -12,6 +12,8 @@
 #include "commands/framework/CommandParameter.h"
 #include "commands/framework/ParameterItemBase.h"
 #include "commands/framework/ParameterModifierBase.h"
+#include "controls/CRibbonStatusBar.h"
+#include "controls/CRibbonStatusBarPane.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/UpdatedDocumentInfo.h"
 #include "core/vivoru/tools/NotifyProgressInfo.h"
@@ -134,27 +136,6 @@ int PaneSpacing(const QStatusBar& bar, QWidget* pane) {
 
 // A pane that asks for the width of a template text, as the wide panes of
 // the status bar do, yet gives way in a narrow window, where its text is cut.
-class TemplatePane : public QLabel {
-public:
-    TemplatePane(int widthChars, QWidget* parent)
-        : QLabel(parent), m_template(widthChars, QLatin1Char('_')) {}
-
-    QSize sizeHint() const override {
-        const QMargins margins = contentsMargins();
-        return QSize(fontMetrics().horizontalAdvance(m_template) + margins.left() +
-                         margins.right() + 2 * margin(),
-                     QLabel::sizeHint().height());
-    }
-    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
-
-private:
-    QString m_template;
-};
-
-QColor FromColorRef(std::uint32_t colour) {
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
-}
 
 // The frames a progress callback may report to: the callback's context is
 // an untyped pointer, so it is trusted only when it is one of these.
@@ -246,7 +227,8 @@ private:
 void CMainFrame::CreateStatusPanes() {
     ProgressFrames().removeAll(nullptr);
     ProgressFrames().append(this);
-    QStatusBar* bar = statusBar();
+    auto* bar = new CRibbonStatusBar(this);
+    setStatusBar(bar);
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setProperty(kControlIdProperty, kStatusBarId);
 
@@ -263,14 +245,13 @@ void CMainFrame::CreateStatusPanes() {
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Sunken);
     m_informationSeparator = separator;
-    m_promptPane = new TemplatePane(kPromptPaneWidthChars, bar);
+    m_promptPane = new CRibbonStatusBarPane(kPromptPaneId, QString(), true, QIcon(),
+                                            QString(kPromptPaneWidthChars, QLatin1Char('_')), bar);
     m_promptPane->setObjectName(QStringLiteral("PromptPane"));
     m_promptPane->setProperty(kControlIdProperty, kPromptPaneId);
     m_promptPane->setToolTip(LoadResString(kIdsPromptPaneLabel));
     // In the prompt's place, and as wide, so that nothing moves meanwhile.
-    m_informationText = new TemplatePane(kPromptPaneWidthChars, bar);
-    m_informationText->setObjectName(QStringLiteral("InformationTextPane"));
-    m_informationText->setAutoFillBackground(true);
+    m_informationText = bar->GetInformationPane();
     for (QWidget* pane :
          {static_cast<QWidget*>(m_informationPane), m_informationSeparator,
           static_cast<QWidget*>(m_promptPane), static_cast<QWidget*>(m_informationText)}) {
@@ -346,21 +327,16 @@ void CMainFrame::SetStatusInformation(const QString& text, int milliseconds,
     } else if (milliseconds == 0) {
         m_informationTimer->stop();
     }
-    QPalette palette = m_informationText->palette();
-    palette.setColor(
-        QPalette::WindowText,
-        FromColorRef(textColour == kDefaultColour ? kInformationTextColour : textColour));
-    palette.setColor(
-        QPalette::Window,
-        FromColorRef(backColour == kDefaultColour ? kInformationBackColour : backColour));
-    m_informationText->setPalette(palette);
+    auto* bar = static_cast<CRibbonStatusBar*>(statusBar());
+    bar->m_clrInfoTextColor = textColour == kDefaultColour ? kInformationTextColour : textColour;
+    bar->m_clrInfoBackground = backColour == kDefaultColour ? kInformationBackColour : backColour;
     // A new text takes the bar from the hint of a hovered control.
     if (!text.isEmpty()) {
         statusBar()->clearMessage();
     }
     // An empty text shows nothing, so it ends the information as null does.
     m_informationMode = !text.isEmpty();
-    m_informationText->setText(text);
+    bar->SetInformation(text);
     if (!text.isEmpty() && milliseconds != 0) {
         m_lastInformation = text;
     }
@@ -372,12 +348,11 @@ bool CMainFrame::IsInformationTimerActive() const {
 }
 
 void CMainFrame::EndInformationMode() {
-    QPalette palette = m_informationText->palette();
-    palette.setColor(QPalette::WindowText, FromColorRef(kInformationTextColour));
-    palette.setColor(QPalette::Window, FromColorRef(kInformationBackColour));
-    m_informationText->setPalette(palette);
+    auto* bar = static_cast<CRibbonStatusBar*>(statusBar());
+    bar->m_clrInfoTextColor = kInformationTextColour;
+    bar->m_clrInfoBackground = kInformationBackColour;
     m_informationMode = false;
-    m_informationText->clear();
+    bar->SetInformation(QString());
     ShowMainAreaPanes(!m_progressShown);
 }
 
@@ -490,7 +465,9 @@ void CMainFrame::CreateProgressPanes() {
     animationLayout->addWidget(m_animationFrame);
     m_animationTimer = new QTimer(this);
     connect(m_animationTimer, &QTimer::timeout, this, &CMainFrame::ShowNextAnimationFrame);
-    m_progressText = new TemplatePane(kProgressTextPaneWidthChars, bar);
+    m_progressText =
+        new CRibbonStatusBarPane(kProgressTextPaneId, QString(), true, QIcon(),
+                                 QString(kProgressTextPaneWidthChars, QLatin1Char('_')), bar);
     m_progressText->setObjectName(QStringLiteral("ProgressTextPane"));
     m_progressText->setProperty(kControlIdProperty, kProgressTextPaneId);
     for (QWidget* pane :
@@ -730,6 +707,7 @@ void CMainFrame::NotifyDocumentChanged(NotifyInfoBase* info) {
     m_componentBar->OnDocumentNotify(info);
     m_skyViewBar->OnDocumentNotify(info);
     m_propertyBar->OnDocumentNotify(info);
+    NotifySettingComboButtons(*info);
     // A selection, an undo or a delete changes the count and may move the
     // user origin, not only a mouse move.
     UpdateStatusPanes();

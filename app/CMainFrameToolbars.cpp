@@ -11,8 +11,15 @@
 #include "core/vivoru/model/DrawingFeatureBase.h"
 
 #include "app/CQK2App.h"
-#include "app/CToolbarCustomizeDialog.h"
+#include "app/CQK2View.h"
 #include "app/SystemEnvironment.h"
+#include "controls/CAngularSnapToolbarComboBoxButton.h"
+#include "controls/CColorToolbarComboBoxButton.h"
+#include "controls/CLineTypeToolbarComboBoxButton.h"
+#include "controls/CLineWidthToolbarComboBoxButton.h"
+#include "controls/CQK2CommandPopupMenu.h"
+#include "controls/CQK2ToolBar.h"
+#include "controls/CQK2ToolbarCustomizeDialog.h"
 #include "controls/CQK2ToolbarMenuButton.h"
 #include "panels/CCommandToolbarMenuButton.h"
 #include "platform/CommandRouter.h"
@@ -108,6 +115,12 @@ constexpr MenuButtonInfo kMenuButtons[] = {
     {34649, 235, 10272, 59478},     {57600, 237, 10309, 0},
 };
 
+// Commands no toolbar has at first that the user may put on one: the grid
+// and snapping settings with each snap kind, and the command bar's inputs.
+constexpr platform::CommandId kCustomizeOnlyCommands[] = {
+    34669, 34651, 34650, 34652, 34653, 34654, 34655, 34656, 34657, 34658, 34659,
+    34666, 34667, 34668, 37158, 37159, 37152, 37153, 37154, 37155, 37156, 37157};
+
 // The texts the selection button's tool tip ends with, by selection shape.
 constexpr std::pair<int, unsigned> kSelectionShapeTexts[] = {
     {1, 10305}, {2, 10306}, {8, 10307}, {16, 10308}};
@@ -115,6 +128,7 @@ constexpr std::pair<int, unsigned> kSelectionShapeTexts[] = {
 // The toolbar list: its menu resource, and the customisation entry.
 constexpr unsigned kToolBarListMenu = 227;
 constexpr platform::CommandId kIdViewCustomize = 34664;
+constexpr platform::CommandId kIdHelpContents = 57666;
 constexpr unsigned kIdsCustomizeEntry = 10271;
 // Entries no menu shows: the order page; the update check where it does not run.
 constexpr platform::CommandId kIdOrderPage = 34949;
@@ -128,6 +142,7 @@ const char* const kUserToolbarImagesFile = "UserToolbarImages.png";
 const char* const kButtonUserImageProperty = "userImage";
 // Between a button's command id and its picture in the stored buttons.
 constexpr QChar kButtonImageSeparator = u'#';
+constexpr QChar kButtonWidthSeparator = u'=';
 constexpr int kUserToolbarImageCount = 11;
 // The classic face colour of toolbar pictures, which the buttons show as
 // their own background.
@@ -247,7 +262,7 @@ std::vector<unsigned> CMainFrame::GetToolGroupMembers(unsigned group) {
 }
 
 QMenu* CMainFrame::CreateToolGroupMenu(unsigned group, QWidget* parent) {
-    auto* menu = new QMenu(parent);
+    auto* menu = new CQK2CommandPopupMenu(parent);
     menu->setObjectName(QStringLiteral("ToolGroupMenu%1").arg(group));
     for (const unsigned id : GetToolGroupMembers(group)) {
         const QK2Command::CommandInfo* info = FindCommandInfo(id);
@@ -291,6 +306,11 @@ void CMainFrame::AddToolBarButton(QToolBar* bar, platform::CommandId id) {
         WatchPopupMenu(button->menu());
         return;
     }
+    if (CQK2ToolbarComboBoxButton* combo = CreateSettingComboButton(id, bar)) {
+        m_router->AddAction(combo, id);
+        bar->addAction(combo);
+        return;
+    }
     if (CQK2ToolbarMenuButton* button = CreateToolbarMenuButton(id, bar)) {
         QAction* holder = bar->addWidget(button);
         m_router->AddAction(holder, id);
@@ -322,7 +342,7 @@ void CMainFrame::CreateToolBars() {
     SetMenuIcons();
     const auto make = [this](int controlId, const char* name, unsigned captionId,
                              const auto& buttons) {
-        auto* bar = new QToolBar(LoadResString(captionId), this);
+        auto* bar = new CQK2ToolBar(LoadResString(captionId), this);
         bar->setObjectName(QLatin1String(name));
         bar->setProperty(kControlIdProperty, controlId);
         for (const platform::CommandId id : buttons) {
@@ -364,6 +384,82 @@ CQK2ToolbarMenuButton* CMainFrame::CreateToolbarMenuButton(platform::CommandId i
     button->SetToolTipProvider([this, id] { return GetToolbarButtonToolTipText(id); });
     WatchPopupMenu(button->menu());
     return button;
+}
+
+CQK2ToolbarComboBoxButton* CMainFrame::CreateSettingComboButton(platform::CommandId id,
+                                                                QObject* parent) {
+    CQK2ToolbarComboBoxButton* made = nullptr;
+    switch (id) {
+        case CColorToolbarComboBoxButton::kCommandId:
+            made = new CColorToolbarComboBoxButton(parent);
+            break;
+        case CLineTypeToolbarComboBoxButton::kCommandId:
+            made = new CLineTypeToolbarComboBoxButton(parent);
+            break;
+        case CLineWidthToolbarComboBoxButton::kCommandId:
+            made = new CLineWidthToolbarComboBoxButton(parent);
+            break;
+        case CAngularSnapToolbarComboBoxButton::kCommandId: {
+            auto* button = new CAngularSnapToolbarComboBoxButton(parent);
+            button->SetSnapAngleSource([] {
+                const CQK2App* app = CQK2App::GetCurrent();
+                const SystemEnvironment* options =
+                    app != nullptr ? app->GetSystemEnvironment() : nullptr;
+                return options != nullptr ? options->GetSnapAngle() : 0.0;
+            });
+            connect(button, &CAngularSnapToolbarComboBoxButton::snapAngleChosen, this,
+                    &CMainFrame::OnSnapAngleChosen);
+            made = button;
+            break;
+        }
+        default:
+            return nullptr;
+    }
+    CommandManager* manager = GetCommandManager();
+    made->SetDocument(manager != nullptr ? manager->GetDocument() : nullptr);
+    made->setText(GetCommandToolTip(id));
+    made->setToolTip(GetCommandToolTip(id));
+    return made;
+}
+
+void CMainFrame::OnSnapAngleChosen(double degrees) {
+    if (CQK2App* app = CQK2App::GetCurrent()) {
+        app->SetSnapAngle(degrees);
+    }
+    // Typing goes on in the drawing.
+    if (CQK2View* view = FindActiveDrawingView()) {
+        view->setFocus(Qt::OtherFocusReason);
+    } else {
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CMainFrame::NotifySettingComboButtons(const NotifyInfoBase& info) {
+    for (CQK2ToolbarComboBoxButton* button : FindSettingButtons<CQK2ToolbarComboBoxButton>()) {
+        if (button->IsRelevant(info)) {
+            button->OnDocumentNotify(info);
+        }
+    }
+}
+
+void CMainFrame::UpdateAngularSnapButtons() {
+    const CQK2App* app = CQK2App::GetCurrent();
+    const SystemEnvironment* options = app != nullptr ? app->GetSystemEnvironment() : nullptr;
+    if (options == nullptr) {
+        return;
+    }
+    for (auto* button : FindSettingButtons<CAngularSnapToolbarComboBoxButton>()) {
+        button->SelectAngle(options->GetSnapAngle());
+    }
+}
+
+void CMainFrame::UpdateSettingComboButtons() {
+    UpdateAngularSnapButtons();
+    CommandManager* manager = GetCommandManager();
+    Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
+    for (CQK2ToolbarComboBoxButton* button : FindSettingButtons<CQK2ToolbarComboBoxButton>()) {
+        button->SetDocument(document);
+    }
 }
 
 QString CMainFrame::GetToolbarButtonToolTipText(platform::CommandId id) const {
@@ -765,7 +861,90 @@ std::vector<unsigned> CMainFrame::GetCustomizableCommands() {
     for (const auto& [group, command] : kToolGroupDefaults) {
         add(GetToolGroupMembers(group));
     }
+    add(kCustomizeOnlyCommands);
     return ids;
+}
+
+std::vector<unsigned> CMainFrame::GetOfferedCommands() const {
+    return GetCustomizableCommands();
+}
+
+QString CMainFrame::GetOfferedCommandTip(unsigned id) const {
+    return GetCommandToolTip(static_cast<platform::CommandId>(id));
+}
+
+QIcon CMainFrame::GetOfferedCommandIcon(unsigned id) const {
+    return GetCommandIcon(static_cast<platform::CommandId>(id));
+}
+
+std::vector<unsigned> CMainFrame::GetKeyCommands() const {
+    // The toolbars' commands, then those only the menus or the keys start.
+    std::vector<unsigned> ids = GetCustomizableCommands();
+    const auto add = [&ids](const QList<AcceleratorEntry>& table) {
+        for (const AcceleratorEntry& entry : table) {
+            if (std::find(ids.begin(), ids.end(), entry.commandId) == ids.end()) {
+                ids.push_back(entry.commandId);
+            }
+        }
+    };
+    add(GetDefaultAcceleratorTable());
+    add(m_accelerators);
+    return ids;
+}
+
+QList<QKeySequence> CMainFrame::GetCommandKeys(unsigned id) const {
+    QList<QKeySequence> keys;
+    for (const AcceleratorEntry& entry : m_accelerators) {
+        if (entry.commandId == id) {
+            keys.append(entry.key);
+        }
+    }
+    return keys;
+}
+
+void CMainFrame::SetCommandKeys(unsigned id, const QList<QKeySequence>& keys) {
+    // The command keeps its place in the table; new commands go to the end.
+    QList<AcceleratorEntry> table;
+    bool placed = false;
+    for (const AcceleratorEntry& entry : m_accelerators) {
+        if (entry.commandId != id) {
+            table.append(entry);
+        } else if (!placed) {
+            placed = true;
+            for (const QKeySequence& key : keys) {
+                table.append({key, id});
+            }
+        }
+    }
+    if (!placed) {
+        for (const QKeySequence& key : keys) {
+            table.append({key, id});
+        }
+    }
+    SetAcceleratorTable(table);
+}
+
+unsigned CMainFrame::GetCommandOfKey(const QKeySequence& key) const {
+    for (const AcceleratorEntry& entry : m_accelerators) {
+        if (entry.key == key) {
+            return entry.commandId;
+        }
+    }
+    return 0;
+}
+
+void CMainFrame::ResetKeys() {
+    SetAcceleratorTable(GetDefaultAcceleratorTable());
+}
+
+void CMainFrame::ShowCustomizeHelp(unsigned /*helpId*/) {
+    // The help file opens at its contents: it has no topics by number.
+    m_router->RouteCommand(kIdHelpContents);
+}
+
+void CMainFrame::OnCustomizeSheetClosed() {
+    // The pickers of the toolbars show the document in front again.
+    UpdateSettingComboButtons();
 }
 
 QToolBar* CMainFrame::CreateUserToolBar() {
@@ -779,7 +958,7 @@ QToolBar* CMainFrame::CreateUserToolBar() {
         return nullptr;
     }
     auto* bar =
-        new QToolBar(LoadResString(kIdsUserToolBar).arg(id - kFirstUserToolBarId + 1), this);
+        new CQK2ToolBar(LoadResString(kIdsUserToolBar).arg(id - kFirstUserToolBarId + 1), this);
     bar->setObjectName(QStringLiteral("UserToolBar%1").arg(id));
     bar->setProperty(kControlIdProperty, id);
     addToolBar(Qt::TopToolBarArea, bar);
@@ -806,14 +985,20 @@ void CMainFrame::ResetToolBar(QToolBar* bar) {
 }
 
 QString CMainFrame::SaveToolBarButtons() const {
-    // "<control id>:<id>,<id>,...", one toolbar a line; a button showing a
-    // user toolbar image has "#<image>" after its id.
+    // "<control id>:<id>,<id>,...", one toolbar a line; a combo button has
+    // "=<width>" after its id, a button showing a user toolbar image
+    // "#<image>".
     QStringList lines;
     for (const QToolBar* bar : GetToolBars()) {
         QStringList ids;
         const std::vector<unsigned> buttons = GetToolBarButtonIds(bar);
+        const QList<QAction*> actions = bar->actions();
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             QString field = QString::number(buttons[i]);
+            if (const auto* combo = qobject_cast<const CQK2ToolbarComboBoxButton*>(
+                    actions.value(static_cast<qsizetype>(i)))) {
+                field += kButtonWidthSeparator + QString::number(combo->GetWidth());
+            }
             if (const int image = GetButtonUserImage(bar, static_cast<int>(i)); image >= 0) {
                 field += kButtonImageSeparator + QString::number(image);
             }
@@ -834,12 +1019,14 @@ void CMainFrame::RestoreToolBarButtons(const QString& text) {
             continue;
         }
         std::vector<unsigned> ids;
-        // The buttons' pictures by their place among the ids.
+        // The buttons' pictures and combo widths by their place among the ids.
         std::vector<std::pair<std::size_t, int>> pictures;
+        std::vector<std::pair<std::size_t, int>> widths;
         for (const QString& field :
              line.mid(colon + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QStringList parts = field.split(kButtonImageSeparator);
-            const unsigned id = parts.first().toUInt(&ok);
+            const QStringList idAndWidth = parts.first().split(kButtonWidthSeparator);
+            const unsigned id = idAndWidth.first().toUInt(&ok);
             if (!ok || id > 0xFFFF) {
                 continue;
             }
@@ -847,6 +1034,11 @@ void CMainFrame::RestoreToolBarButtons(const QString& text) {
             const int image = parts.size() == 2 ? parts.at(1).toInt(&imageOk) : -1;
             if (imageOk && image >= 0) {
                 pictures.emplace_back(ids.size(), image);
+            }
+            bool widthOk = false;
+            const int width = idAndWidth.size() == 2 ? idAndWidth.at(1).toInt(&widthOk) : 0;
+            if (widthOk) {
+                widths.emplace_back(ids.size(), width);
             }
             ids.push_back(id);
         }
@@ -875,6 +1067,14 @@ void CMainFrame::RestoreToolBarButtons(const QString& text) {
                 for (const auto& [index, image] : pictures) {
                     SetButtonUserImage(bar, static_cast<int>(index), image);
                 }
+                // A width out of the combo's range keeps the program's.
+                const QList<QAction*> actions = bar->actions();
+                for (const auto& [index, width] : widths) {
+                    if (auto* combo = qobject_cast<CQK2ToolbarComboBoxButton*>(
+                            actions.at(static_cast<qsizetype>(index)))) {
+                        combo->SetWidth(width);
+                    }
+                }
             }
         }
     }
@@ -887,16 +1087,26 @@ bool CMainFrame::OnToolbarCommand(platform::CommandId id) {
     if (CommandManager* manager = GetCommandManager()) {
         manager->CancelAllCommands();
     }
-    auto* dialog = new CToolbarCustomizeDialog(this);
+    auto* dialog = new CQK2ToolbarCustomizeDialog(this, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     return true;
 }
 
 bool CMainFrame::OnUpdateToolbarCommand(platform::CommandUI& ui) {
-    if (ui.GetId() != kIdViewCustomize) {
-        return false;
+    switch (ui.GetId()) {
+        case kIdViewCustomize:
+            ui.Enable(true);
+            return true;
+        case CColorToolbarComboBoxButton::kCommandId:
+        case CLineTypeToolbarComboBoxButton::kCommandId:
+        case CLineWidthToolbarComboBoxButton::kCommandId: {
+            // The pickers show a document's current values: none without one.
+            const CommandManager* manager = GetCommandManager();
+            ui.Enable(manager != nullptr && manager->GetDocument() != nullptr);
+            return true;
+        }
+        default:
+            return false;
     }
-    ui.Enable(true);
-    return true;
 }

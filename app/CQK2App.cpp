@@ -694,9 +694,11 @@ bool CQK2App::SetSnapAngularEnabled(bool enabled) {
 }
 
 bool CQK2App::SetSnapAngle(double degrees) {
-    // The angular-snap combos of the toolbars follow with the main frame's toolbars.
     const bool result = m_options->SetSnapAngle(degrees);
     ApplyCommandOptions(*m_options);
+    if (m_mainFrame != nullptr) {
+        m_mainFrame->UpdateAngularSnapButtons();
+    }
     return result;
 }
 
@@ -755,6 +757,9 @@ bool CQK2App::ApplySystemEnvironment(const SystemEnvironment& options) {
     }
     if (previous.GetVisualStyle() != current.GetVisualStyle() && m_mainFrame) {
         m_mainFrame->SetVisualStyle(current.GetVisualStyle());
+    }
+    if (previous.GetSnapAngle() != current.GetSnapAngle() && m_mainFrame) {
+        m_mainFrame->UpdateAngularSnapButtons();
     }
     return true;
 }

@@ -29,12 +29,14 @@
 #include "core/vivoru/tools/FileTool.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/DrawingManager.h"
+#include "panels/CDrawComponentBar.h"
 #include "platform/ClipboardFormats.h"
 #include "platform/CompoundFile.h"
 #include "platform/DocTemplate.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
+#include "properties/ShapeFeaturePropertyBase.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -77,6 +79,13 @@ enum : unsigned {
     kIdsDamagedThumbnail = 49137,
     kIdsDamagedEntry = 49138,
     kIdsDamagedPropertiesLost = 49139,
+    kIdsDamagedStreamPart = 52802,
+    kIdsDamagedStreamPartNames = 52803,  // the parts' names, one a part, "|" between
+    kIdsDamagedInDrawing = 52804,
+    kIdsDamagedInComponent = 52805,
+    kIdsDamagedNumberedFeature = 52806,
+    kIdsDamagedFeature = 52807,
+    kIdsDamagedFeatureOfUnknownKind = 52808,
 };
 
 // File kinds (FileTool::GetFileType).
@@ -476,6 +485,11 @@ void CQK2Doc::SetTitle(const QString& title) {
         base += LoadResString(kIdsReadOnlySuffix);
     }
     platform::Document::SetTitle(base);
+    // The component panel offers the components of every open document.
+    if (CMainFrame* frame = App() != nullptr ? App()->GetMainFrame() : nullptr;
+        frame != nullptr && frame->GetComponentBar() != nullptr) {
+        frame->GetComponentBar()->SetDocumentTitle(base, m_document.get());
+    }
 }
 
 bool CQK2Doc::IsModified() const {
@@ -521,11 +535,41 @@ QString CQK2Doc::GetLoadFailureText(const std::exception& error, const QString& 
     if (archive != nullptr && archive->GetCause() == CQK2ArchiveException::kNewerVersion) {
         text += LoadResString(kIdsLoadNewerVersion);
     }
+    if (archive != nullptr && archive->GetCause() == CQK2ArchiveException::kCorrupt) {
+        if (const QString part = GetDamagedPartText(*archive); !part.isEmpty()) {
+            text += u'\n' + part;
+        }
+    }
     // With several files opening at once the user must know which one failed.
     if (!name.isEmpty()) {
         text += QStringLiteral("\n\n") + name;
     }
     return text;
+}
+
+QString CQK2Doc::GetDamagedPartText(const CQK2ArchiveException& damage) {
+    const QStringList parts = LoadResString(kIdsDamagedStreamPartNames).split(u'|');
+    const int part = damage.GetPart();
+    if (part <= CQK2ArchiveException::kPartUnknown || part > parts.size()) {
+        return QString();
+    }
+    QString where = parts.at(part - 1);
+    if (!damage.GetOwnerName().isEmpty()) {
+        where = LoadResString(part == CQK2ArchiveException::kPartComponents ? kIdsDamagedInComponent
+                                                                            : kIdsDamagedInDrawing)
+                    .arg(damage.GetOwnerName());
+    }
+    if (const int kind = damage.GetFeatureKind(); kind != 0) {
+        const unsigned kindName = QK2Command::ShapeFeaturePropertyBase::GetKindNameStringId(kind);
+        const QString kindText = kindName != 0
+                                     ? LoadResString(kindName)
+                                     : LoadResString(kIdsDamagedFeatureOfUnknownKind).arg(kind);
+        where = damage.GetFeatureNo() > 0
+                    ? LoadResString(kIdsDamagedNumberedFeature)
+                          .arg(where, QString::number(damage.GetFeatureNo()), kindText)
+                    : LoadResString(kIdsDamagedFeature).arg(where, kindText);
+    }
+    return LoadResString(kIdsDamagedStreamPart).arg(where);
 }
 
 void CQK2Doc::ReportLoadFailure(const std::exception& error, const QString& path) {
@@ -1082,6 +1126,10 @@ void CQK2Doc::OnCloseDocument() {
         DiscardRecoveryCopy();
     }
     HandOverClipboard();
+    if (CMainFrame* frame = App() != nullptr ? App()->GetMainFrame() : nullptr;
+        frame != nullptr && frame->GetComponentBar() != nullptr) {
+        frame->GetComponentBar()->RemoveDocument(m_document.get());
+    }
     m_document->SetNotifyFunction(nullptr, nullptr);
     m_rootStorage.reset();
     platform::Document::OnCloseDocument();

@@ -12,6 +12,7 @@
 #include <exception>
 #include <memory>
 
+class CQK2ArchiveException;
 class CQK2FileDialog;
 class CQK2SrvrItem;
 class CQK2TabView;
@@ -176,6 +177,9 @@ public:
                            QString extension) const;
     // The message texts of a load failure.
     static QString GetLoadFailureText(const std::exception& error, const QString& path);
+    // The line that names where a damaged document stream is damaged; empty
+    // when the reader could not tell.
+    static QString GetDamagedPartText(const CQK2ArchiveException& damage);
 
 protected:
     // The load of a native file; throws on a damaged file.

@@ -12,17 +12,18 @@
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "panels/CDrawingTableView.h"
 #include "panels/CLayerTableView.h"
 #include "panels/CSkyViewBar.h"
 #include "panels/CTabViewSortDialog.h"
 #include "platform/CommandUI.h"
 #include "platform/LoadResString.h"
+#include "properties/DrawingFeatureProperty.h"
 #include "properties/LayerFeatureProperty.h"
 
 #include <QColor>
 #include <QContextMenuEvent>
 #include <QIcon>
-#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyleOptionTab>
@@ -37,7 +38,6 @@ namespace {
 constexpr unsigned kIdsLayerTableTab = 10117;
 constexpr unsigned kIdsDrawingTableTab = 10118;
 // "\"%1\" is not available yet."
-constexpr unsigned kIdsNotAvailableYet = 49000;
 constexpr platform::CommandId kIdCloseTab = 39532;
 constexpr platform::CommandId kIdSortTabs = 39534;
 constexpr unsigned kIdsCloseTabMenu = 49180;
@@ -148,6 +148,26 @@ bool IsDrawingType(int viewType) {
            viewType == kViewTypeComponentEditor;
 }
 
+// The selection of a table view in the property bar: one property per
+// record, or an empty bar of that kind without a selection.
+template <typename MakeProperty>
+void SetTablePropertyBar(const std::vector<RecordId>& ids, bool show, int kind,
+                         MakeProperty makeProperty) {
+    CQK2App* app = CQK2App::GetCurrent();
+    CMainFrame* frame = app != nullptr ? app->GetMainFrame() : nullptr;
+    if (frame == nullptr) {
+        return;
+    }
+    if (ids.empty()) {
+        frame->ClearPropertyBar(kind);
+        return;
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const auto property = makeProperty(ids[i]);
+        frame->SetPropertyBarProperty(&property, i > 0 ? 1 : 0, show);
+    }
+}
+
 // The layer table in a tab: the document's records reach the table through
 // the base view's slot.
 class LayerTableHostView : public CQK2BaseView {
@@ -161,19 +181,11 @@ public:
         layout->addWidget(m_table);
         connect(m_table, &CLayerTableView::PropertiesRequested, this,
                 [this](const std::vector<RecordId>& ids, bool show) {
-                    CQK2App* app = CQK2App::GetCurrent();
-                    CMainFrame* frame = app != nullptr ? app->GetMainFrame() : nullptr;
-                    if (frame == nullptr || m_table->GetDocument() == nullptr) {
-                        return;
-                    }
-                    if (ids.empty()) {
-                        frame->ClearPropertyBar(kLayerPropertyKind);
-                        return;
-                    }
-                    for (std::size_t i = 0; i < ids.size(); ++i) {
-                        const QK2Command::LayerFeatureProperty property(m_table->GetDocument(),
-                                                                        ids[i]);
-                        frame->SetPropertyBarProperty(&property, i > 0 ? 1 : 0, show);
+                    Draw2dDocument* document = m_table->GetDocument();
+                    if (document != nullptr) {
+                        SetTablePropertyBar(ids, show, kLayerPropertyKind, [&](RecordId id) {
+                            return QK2Command::LayerFeatureProperty(document, id);
+                        });
                     }
                 });
     }
@@ -182,6 +194,34 @@ public:
 
 private:
     CLayerTableView* m_table;
+};
+
+// The drawing table in a tab, fed the same way.
+class DrawingTableHostView : public CQK2BaseView {
+    static constexpr int kDrawingPropertyKind = 3;
+
+public:
+    DrawingTableHostView() {
+        m_table = new CDrawingTableView(this);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_table);
+        connect(m_table, &CDrawingTableView::PropertiesRequested, this,
+                [this](const std::vector<RecordId>& ids, bool show) {
+                    Draw2dDocument* document = m_table->GetDocument();
+                    if (document != nullptr) {
+                        SetTablePropertyBar(ids, show, kDrawingPropertyKind, [&](RecordId id) {
+                            return QK2Command::DrawingFeatureProperty(
+                                document, document->ChangeDrawingFeature(id), nullptr);
+                        });
+                    }
+                });
+    }
+    void OnDocumentUpdated(NotifyInfoBase* info) override { m_table->OnDocumentUpdated(info); }
+    CDrawingTableView* GetTable() const { return m_table; }
+
+private:
+    CDrawingTableView* m_table;
 };
 
 }  // namespace
@@ -415,15 +455,9 @@ bool CQK2TabView::AddLayerTableTab(long long drawingId) {
 bool CQK2TabView::AddDrawingTableTab() {
     ++m_updating;
     const int active = currentIndex();
-    // Until the drawing table is built its tab says so rather than stay blank.
-    auto* view = new CQK2BaseView;
+    auto* view = new DrawingTableHostView;
     view->SetViewType(kViewTypeDrawingTable);
-    auto* notice =
-        new QLabel(LoadResString(kIdsNotAvailableYet).arg(LoadResString(kIdsDrawingTableTab)));
-    notice->setAlignment(Qt::AlignCenter);
-    notice->setWordWrap(true);
-    auto* layout = new QVBoxLayout(view);
-    layout->addWidget(notice);
+    view->GetTable()->OnInitialUpdate(GetDraw2dDocument());
     DecorateTab(addTab(view, LoadResString(kIdsDrawingTableTab)), kViewTypeDrawingTable);
     if (active >= 0) {
         setCurrentIndex(active);
@@ -941,6 +975,10 @@ bool CQK2TabView::OnCommand(platform::CommandId id) {
         CQK2View* view = GetActiveDrawingView();
         return view != nullptr && view->OnCommand(id);
     }
+    if (const auto* table = dynamic_cast<DrawingTableHostView*>(currentWidget());
+        table != nullptr && table->GetTable()->IsTableCommand(id)) {
+        return table->GetTable()->OnCommand(id);
+    }
     return false;
 }
 
@@ -959,6 +997,12 @@ bool CQK2TabView::OnUpdateCommand(platform::CommandUI& ui) {
     if ((id >= kIdViewFirst && id <= kIdViewLast) || IsPrintCommand(id)) {
         CQK2View* view = GetActiveDrawingView();
         return view != nullptr && view->OnUpdateCommand(ui);
+    }
+    if (const auto* table = dynamic_cast<DrawingTableHostView*>(currentWidget());
+        table != nullptr && table->GetTable()->IsTableCommand(id)) {
+        ui.Enable(table->GetTable()->IsCommandEnabled(id));
+        ui.SetCheck(table->GetTable()->IsCommandChecked(id) ? 1 : 0);
+        return true;
     }
     return false;
 }

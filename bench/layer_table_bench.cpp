@@ -2,30 +2,16 @@
 // scroll step of the list and the repaint it causes, in the list and in the
 // thumbnail grid (where the rows scrolled in make their thumbnails), and the
 // single-row upkeep after a layer is made and deleted elsewhere. Measured only.
+#include "bench/TableScrollSteps.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "panels/CLayerListCtrl.h"
 #include "panels/CLayerTableView.h"
 
-#include <QApplication>
-#include <QScrollBar>
-
-#include <benchmark/benchmark.h>
-
 namespace {
 
 constexpr int kLayers = 5000;
-
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "layer_table_bench";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
-}
 
 struct LayerTable {
     LayerTable() {
@@ -52,7 +38,7 @@ struct LayerTable {
         QApplication::processEvents();
     }
 
-    bool application = (EnsureApplication(), true);
+    bool application = (EnsureOffscreenApplication(), true);
     Draw2dDocument document;
     CLayerTableView view{nullptr};
 };
@@ -68,15 +54,7 @@ void ScrollStep(benchmark::State& state, int arrangement) {
     table.view.SetViewMode(arrangement);
     CLayerListCtrl* list = table.view.GetList();
     QScrollBar* bar = list->verticalScrollBar();
-    bar->setValue(0);
-    QApplication::processEvents();
-    for (auto _ : state) {
-        const int next = bar->value() + bar->pageStep();
-        bar->setValue(next > bar->maximum() ? 0 : next);
-        list->viewport()->repaint();
-        // The thumbnails scrolled in are made between paints, one budget a turn.
-        QApplication::processEvents();
-    }
+    RunPageScrollSteps(state, *list, *bar);
     state.counters["rows"] = list->GetRowCount();
 }
 

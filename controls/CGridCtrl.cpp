@@ -169,6 +169,14 @@ bool CGridCtrl::InsertColumn(int index, const GridColumnItem& column) {
     return true;
 }
 
+bool CGridCtrl::SetColumnListItems(int column, const QStringList& items) {
+    if (column < 0 || column >= GetColumnCount()) {
+        return false;
+    }
+    m_columns[column]->m_listItems = items;
+    return true;
+}
+
 bool CGridCtrl::SetColumnWidth(int column, int width) {
     if (column < 0 || column >= GetColumnCount()) {
         return false;

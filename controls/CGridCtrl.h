@@ -114,6 +114,9 @@ public:
     bool InsertColumn(int index, const GridColumnItem& column);
     // False for a negative width or a bad column.
     bool SetColumnWidth(int column, int width);
+    // The entries an in-place combo or list of the column offers from its
+    // next opening on; false for a column out of range.
+    bool SetColumnListItems(int column, const QStringList& items);
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
     // Null for a bad index.
     const GridColumnItem* GetColumn(int column) const;

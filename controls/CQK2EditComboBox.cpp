@@ -5,21 +5,6 @@
 
 CQK2ComboEdit::CQK2ComboEdit(CQK2EditComboBox* combo) : QLineEdit(combo), m_combo(combo) {}
 
-void CQK2ComboEdit::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            m_combo->OnEditEnter();
-            break;
-        case Qt::Key_Escape:
-            m_combo->OnEditCancel();
-            break;
-        default:
-            break;
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
 void CQK2ComboEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // The combo's own list takes no focus from the edit.
@@ -44,9 +29,14 @@ void CQK2EditComboBox::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // The combo has the focus and the edit ignores these keys, so
+            // whichever got the key first, they are told here, once. They go
+            // on to the dialog.
+            OnEditEnter();
+            event->ignore();
+            return;
         case Qt::Key_Escape:
-            // The edit has told these already; the combo would hand them to
-            // the edit once more. They go on to the dialog.
+            OnEditCancel();
             event->ignore();
             return;
         default:

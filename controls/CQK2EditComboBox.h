@@ -6,9 +6,9 @@
 
 class CQK2EditComboBox;
 
-// The edit of a CQK2EditComboBox: Enter and Esc are reported to the combo
-// before they go on as usual (a dialog still sees them), and so is the loss
-// of the focus while notifyOnKillFocus is set.
+// The edit of a CQK2EditComboBox: the loss of its focus is reported to the
+// combo while notifyOnKillFocus is set; Enter and Esc pass on to the combo,
+// which reports them.
 class CQK2ComboEdit : public QLineEdit {
     Q_OBJECT
 
@@ -18,7 +18,6 @@ public:
     bool m_notifyOnKillFocus = true;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:

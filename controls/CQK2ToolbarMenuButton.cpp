@@ -1,5 +1,6 @@
 #include "controls/CQK2ToolbarMenuButton.h"
 
+#include "controls/CQK2CommandPopupMenu.h"
 #include "platform/MenuBuilder.h"
 #include "platform/ToolBarCustomizeMode.h"
 
@@ -13,6 +14,9 @@ CQK2ToolbarMenuButton::CQK2ToolbarMenuButton(unsigned commandId, QMenu* menu, co
     : QToolButton(parent), m_commandId(commandId) {
     setObjectName(QStringLiteral("MenuButton%1").arg(commandId));
     setMenu(menu);
+    if (auto* commands = qobject_cast<CQK2CommandPopupMenu*>(menu)) {
+        commands->SetParentButton(this);
+    }
     setPopupMode(QToolButton::MenuButtonPopup);
     setAutoRaise(true);
     setIcon(icon);

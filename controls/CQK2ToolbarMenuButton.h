@@ -48,6 +48,10 @@ public:
     using ToolTipProvider = std::function<QString()>;
     void SetToolTipProvider(ToolTipProvider provider);
 
+    // A command was chosen in the button's command popup (see
+    // CQK2CommandPopupMenu); nothing here.
+    virtual void OnPopupCommandChosen(unsigned /*commandId*/) {}
+
 protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -16,8 +16,6 @@ namespace {
 // The list's text of the layer entry, and what its name is measured with.
 constexpr unsigned kIdsLineTypeLayerItem = 11492;
 constexpr unsigned kIdsLineTypeLayerMeasure = 10379;
-// The dropped list is about this tall.
-constexpr int kLineListHeight = 350;
 constexpr int kLastUnseparatedLineType = 15;
 
 }  // namespace
@@ -37,7 +35,12 @@ CSelectLineTypeComboBox::~CSelectLineTypeComboBox() = default;
 
 void CSelectLineTypeComboBox::SetItemHeight(int height) {
     m_delegate->SetItemHeight(height);
-    setMaxVisibleItems(std::max(1, kLineListHeight / height));
+    setMaxVisibleItems(std::max(1, m_listHeight / height));
+}
+
+void CSelectLineTypeComboBox::SetListHeight(int height) {
+    m_listHeight = height;
+    SetItemHeight(m_delegate->GetItemHeight());
 }
 
 int CSelectLineTypeComboBox::SetLineTypeTable(const LineTypeFeatureTable* table, bool listZero) {
@@ -169,4 +172,5 @@ void CSelectLineTypeComboBox::showPopup() {
     const int width = m_nameWidth + fontMetrics().horizontalAdvance(QStringLiteral("88:")) + 105;
     view()->setMinimumWidth(width);
     QComboBox::showPopup();
+    LimitPickerPopupHeight(*this, m_listHeight);
 }

@@ -38,6 +38,11 @@ public:
 
     void showPopup() override;
 
+    // The dropped list is about this tall, in pixels.
+    static constexpr int kDefaultListHeight = 350;
+    int GetListHeight() const { return m_listHeight; }
+    void SetListHeight(int height);
+
 Q_SIGNALS:
     void selChange();
 
@@ -59,6 +64,7 @@ private:
     int ReadSelection() const;
 
     PickerItemDelegate* m_delegate;
+    int m_listHeight = kDefaultListHeight;
     const LineTypeFeatureTable* m_table = nullptr;
     int m_entryZeroNumber = 1;
     bool m_listZero = true;

@@ -16,7 +16,6 @@ namespace {
 // is measured on.
 constexpr unsigned kIdsLineWidthLayerItem = 10380;
 constexpr unsigned kIdsLineWidthListMeasure = 10381;
-constexpr int kLineWidthListHeight = 350;
 
 }  // namespace
 
@@ -35,7 +34,12 @@ CSelectLineWidthComboBox::~CSelectLineWidthComboBox() = default;
 
 void CSelectLineWidthComboBox::SetItemHeight(int height) {
     m_delegate->SetItemHeight(height);
-    setMaxVisibleItems(std::max(1, kLineWidthListHeight / height));
+    setMaxVisibleItems(std::max(1, m_listHeight / height));
+}
+
+void CSelectLineWidthComboBox::SetListHeight(int height) {
+    m_listHeight = height;
+    SetItemHeight(m_delegate->GetItemHeight());
 }
 
 int CSelectLineWidthComboBox::SetLineWidthTable(const LineWidthFeatureTable* table, bool listZero) {
@@ -139,4 +143,5 @@ void CSelectLineWidthComboBox::showPopup() {
     view()->setMinimumWidth(
         fontMetrics().horizontalAdvance(LoadResString(kIdsLineWidthListMeasure)) + 44);
     CFlatComboBox::showPopup();
+    LimitPickerPopupHeight(*this, m_listHeight);
 }

@@ -36,6 +36,11 @@ public:
 
     void showPopup() override;
 
+    // The dropped list is about this tall, in pixels.
+    static constexpr int kDefaultListHeight = 350;
+    int GetListHeight() const { return m_listHeight; }
+    void SetListHeight(int height);
+
 Q_SIGNALS:
     void selChange();
 
@@ -51,6 +56,7 @@ private:
     void PaintItem(QPainter& painter, int row, const QRect& rect, bool selected) const;
 
     PickerItemDelegate* m_delegate;
+    int m_listHeight = kDefaultListHeight;
     const LineWidthFeatureTable* m_table = nullptr;
     int m_entryZeroNumber = 1;
     bool m_listZero = true;

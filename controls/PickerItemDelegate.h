@@ -29,3 +29,8 @@ private:
     PaintRow m_paintRow;
     int m_height = 16;
 };
+
+// Cuts an open popup list of combo down to whole rows no taller than height
+// pixels, keeping the edge that touches the combo and the current row in
+// view. Styles that drop the list as a menu would otherwise show every row.
+void LimitPickerPopupHeight(QComboBox& combo, int height);

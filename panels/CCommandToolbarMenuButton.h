@@ -30,6 +30,10 @@ public:
     // name and no picture.
     void SetCommand(int commandId);
     int GetCommand() const { return m_commandId; }
+    // The command chosen in the group's popup shows at once.
+    void OnPopupCommandChosen(unsigned commandId) override {
+        SetCommand(static_cast<int>(commandId));
+    }
 
 protected:
     bool event(QEvent* event) override;

@@ -1,18 +1,10 @@
 #pragma once
 
-#include "core/vivoru/model/ViVoruTypes.h"
-
-#include <QImage>
-#include <QWidget>
-
-#include <vector>
-
-class Draw2dDocument;
+#include "panels/CRecordPreviewWnd.h"
 
 // The large picture of the selected layers above the thumbnail strip: one
-// image of their content in one drawing, kept until something that changes
-// it is set or the window is resized.
-class CLayerPreviewWnd : public QWidget {
+// image of their content in one drawing.
+class CLayerPreviewWnd : public CRecordPreviewWnd {
     Q_OBJECT
 
 public:
@@ -20,33 +12,13 @@ public:
 
     explicit CLayerPreviewWnd(QWidget* parent = nullptr);
 
-    void SetDocument(Draw2dDocument* document);
-    void SetLayer(RecordId id);
-    void SetLayers(const std::vector<RecordId>& ids);
+    void SetLayer(RecordId id) { SetIds({id}); }
+    void SetLayers(const std::vector<RecordId>& ids) { SetIds(ids); }
     void SetDrawingId(RecordId id);
-    void SetThumbnailMode(int mode);
-    // Nothing happens when the colour does not change.
-    void SetBackColor(ColorRef color);
-    void Refresh();
-
-    // How many images were made so far, for tests and measurement.
-    int GetRenderCount() const { return m_renderCount; }
-    const QImage& GetImage() const { return m_image; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    QImage RenderImage(int width, int height) override;
 
 private:
-    void Invalidate();
-    void RenderImage();
-
-    Draw2dDocument* m_document = nullptr;
-    std::vector<RecordId> m_layerIds;
     RecordId m_drawingId = kNoRecord;
-    int m_thumbnailMode = 2;
-    ColorRef m_backColor = 0xFFFFFF;
-    QImage m_image;
-    bool m_imageValid = false;
-    int m_renderCount = 0;
 };

@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -35,41 +34,29 @@ constexpr unsigned kIdsLayerTableDrawingButton = 10250;
 constexpr unsigned kIdsLayerUsedByComponents = 10231;
 constexpr unsigned kIdsLayerUsedByGroups = 10232;
 constexpr unsigned kIdsLayerDeleteWithFeatures = 10233;
-constexpr int kLayerTableStripHeight = 180;
-
-// The menu text of a command: the part of its string after the line feed.
-QString LayerTableCommandText(unsigned id) {
-    const QString text = LoadResString(id);
-    const qsizetype feed = text.indexOf(QLatin1Char('\n'));
-    return feed >= 0 ? text.mid(feed + 1) : text;
-}
-
-QString LayerTableStatusText(unsigned id) {
-    const QString text = LoadResString(id);
-    return text.left(text.indexOf(QLatin1Char('\n')));
-}
 
 }  // namespace
 
 CLayerTableView::CLayerTableView(LayerTableViewSetting* setting, QWidget* parent)
-    : QWidget(parent), m_setting(setting) {
+    : CRecordTableView(parent), m_setting(setting) {
+    if (m_setting != nullptr) {
+        m_viewMode = std::clamp(m_setting->GetDisplayMode(), 0, 2);
+        m_thumbnailMode = m_setting->GetThumbnailOption() == 1 ? 1 : 2;
+    }
     m_label = new QLabel(LoadResString(kIdsLayerTableGroupLabel), this);
     m_groupCombo = new QComboBox(this);
     m_groupCombo->setObjectName(QStringLiteral("layerGroupCombo"));
     m_groupCombo->setMinimumContentsLength(16);
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setIconSize(QSize(16, 16));
     m_list = new CLayerListCtrl(this);
     m_preview = new CLayerPreviewWnd(this);
-    m_preview->hide();
 
-    AddAction(kIdUpOneLevel, m_toolBar);
+    AddAction(kIdUpOneLevel, kIdUpOneLevel, m_toolBar);
     m_toolBar->addSeparator();
-    AddAction(LayerCommand::kIdNewLayer, m_toolBar);
-    AddAction(LayerCommand::kIdNewGroup, m_toolBar);
-    AddAction(LayerCommand::kIdDelete, m_toolBar);
+    AddAction(LayerCommand::kIdNewLayer, LayerCommand::kIdNewLayer, m_toolBar);
+    AddAction(LayerCommand::kIdNewGroup, LayerCommand::kIdNewGroup, m_toolBar);
+    AddAction(LayerCommand::kIdDelete, LayerCommand::kIdDelete, m_toolBar);
     m_toolBar->addSeparator();
-    AddAction(kIdNextViewMode, m_toolBar);
+    AddAction(kIdNextViewMode, kIdNextViewMode, m_toolBar);
     m_drawingMenu = new QMenu(this);
     m_drawingButton = new QToolButton(this);
     m_drawingButton->setText(LoadResString(kIdsLayerTableDrawingButton));
@@ -99,7 +86,7 @@ CLayerTableView::CLayerTableView(LayerTableViewSetting* setting, QWidget* parent
              LayerCommand::kIdOthersDisplayOnly, LayerCommand::kIdOthersNotDisplayed,
              LayerCommand::kIdOthersHide, LayerCommand::kIdOthersShow, kIdViewList,
              kIdViewThumbnails, kIdViewStrip, kIdThumbnailMode1, kIdThumbnailMode2}) {
-        AddAction(id, nullptr);
+        AddAction(id, id, nullptr);
     }
     GetAction(LayerCommand::kIdRename)->setShortcut(Qt::Key_F2);
     GetAction(LayerCommand::kIdDelete)->setShortcut(QKeySequence::Delete);
@@ -115,12 +102,7 @@ CLayerTableView::CLayerTableView(LayerTableViewSetting* setting, QWidget* parent
     top->addWidget(m_label);
     top->addWidget(m_groupCombo, 1);
     top->addWidget(m_toolBar);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(top);
-    layout->addWidget(m_preview, 1);
-    layout->addWidget(m_list, 1);
+    SetParts(top, m_list, m_preview);
     setTabOrder(m_groupCombo, m_list);
 
     connect(m_groupCombo, &QComboBox::activated, this, [this](int index) {
@@ -164,52 +146,10 @@ CLayerTableView::CLayerTableView(LayerTableViewSetting* setting, QWidget* parent
             m_setting->SetColumnWidths(m_list->GetColumnWidths());
         }
     });
-    connect(m_list, &CLayerListCtrl::ContextMenuRequested, this,
-            [this](const QPoint& global, bool) {
-                QMenu* menu = CreateContextMenu(!m_list->GetSelectedRows().empty(), this);
-                menu->setAttribute(Qt::WA_DeleteOnClose);
-                menu->popup(global);
-            });
-    if (m_setting != nullptr) {
-        m_viewMode = std::clamp(m_setting->GetDisplayMode(), 0, 2);
-        m_thumbnailMode = m_setting->GetThumbnailOption() == 1 ? 1 : 2;
-        if (m_setting->GetColumnWidths().size() == CLayerListCtrl::kColumnCount) {
-            m_list->SetColumnWidths(m_setting->GetColumnWidths());
-        }
-    }
-    m_list->SetThumbnailMode(m_thumbnailMode);
-    m_preview->SetThumbnailMode(m_thumbnailMode);
-    Relayout();
-    UpdateActions();
+    SetViewMode(m_viewMode);
 }
 
 CLayerTableView::~CLayerTableView() = default;
-
-QAction* CLayerTableView::AddAction(unsigned id, QToolBar* bar) {
-    auto* action = new QAction(LayerTableCommandText(id), this);
-    action->setData(id);
-    action->setStatusTip(LayerTableStatusText(id));
-    action->setToolTip(LayerTableCommandText(id));
-    const QString icon = QStringLiteral(":/icons/%1.svg").arg(id);
-    if (QFile::exists(icon)) {
-        action->setIcon(QIcon(icon));
-    }
-    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-    if (bar != nullptr) {
-        bar->addAction(action);
-    }
-    m_actions.push_back(action);
-    return action;
-}
-
-QAction* CLayerTableView::GetAction(unsigned id) const {
-    for (QAction* action : m_actions) {
-        if (action->data().toUInt() == id) {
-            return action;
-        }
-    }
-    return nullptr;
-}
 
 void CLayerTableView::OnInitialUpdate(Draw2dDocument* document, RecordId drawingId) {
     m_document = document;
@@ -269,8 +209,7 @@ void CLayerTableView::FillGroupCombo() {
     m_groupCombo->setCurrentIndex(m_groupCombo->findData(QVariant::fromValue<qlonglong>(m_group)));
 }
 
-void CLayerTableView::SetViewMode(int mode) {
-    m_viewMode = std::clamp(mode, 0, 2);
+void CLayerTableView::OnViewModeChanged() {
     if (m_setting != nullptr) {
         m_setting->SetDisplayMode(m_viewMode);
         if (m_viewMode == 0 &&
@@ -278,42 +217,12 @@ void CLayerTableView::SetViewMode(int mode) {
             m_list->SetColumnWidths(m_setting->GetColumnWidths());
         }
     }
-    Relayout();
-    UpdateActions();
-    UpdatePreview();
 }
 
-void CLayerTableView::Relayout() {
-    m_list->SetArrangement(m_viewMode);
-    m_preview->setVisible(m_viewMode == 2);
-    auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    if (m_viewMode == 2) {
-        m_list->setFixedHeight(kLayerTableStripHeight);
-        layout->setStretchFactor(m_preview, 1);
-        layout->setStretchFactor(m_list, 0);
-    } else {
-        m_list->setMinimumHeight(0);
-        m_list->setMaximumHeight(QWIDGETSIZE_MAX);
-        layout->setStretchFactor(m_list, 1);
-    }
-}
-
-void CLayerTableView::SetThumbnailMode(int mode) {
-    m_thumbnailMode = mode == 1 || mode == 2 ? mode : 0;
+void CLayerTableView::OnThumbnailModeChanged() {
     if (m_setting != nullptr) {
         m_setting->SetThumbnailOption(m_thumbnailMode);
     }
-    m_list->SetThumbnailMode(m_thumbnailMode);
-    m_preview->SetThumbnailMode(m_thumbnailMode);
-    UpdateActions();
-}
-
-std::vector<int> CLayerTableView::GetClickRows(int row) const {
-    std::vector<int> rows = m_list->GetSelectedRows();
-    if (std::find(rows.begin(), rows.end(), row) == rows.end()) {
-        rows.assign(1, row);
-    }
-    return rows;
 }
 
 std::vector<RecordId> CLayerTableView::GetCoveredLayers() const {
@@ -347,12 +256,6 @@ bool CLayerTableView::IsCommandEnabled(unsigned id) const {
     switch (id) {
         case LayerCommand::kIdNewLayer:
         case LayerCommand::kIdNewGroup:
-        case kIdViewList:
-        case kIdViewThumbnails:
-        case kIdViewStrip:
-        case kIdThumbnailMode1:
-        case kIdThumbnailMode2:
-        case kIdNextViewMode:
         case kIdDrawingMenu:
             return true;
         case LayerCommand::kIdDelete:
@@ -389,7 +292,7 @@ bool CLayerTableView::IsCommandEnabled(unsigned id) const {
                 return static_cast<int>(id - kIdDrawingFirst) <
                        m_document->GetDrawingFeatureCount();
             }
-            return false;
+            return IsArrangementCommand(id);
     }
 }
 
@@ -417,69 +320,39 @@ bool CLayerTableView::IsCommandChecked(unsigned id) const {
             return all([&](RecordId layer) { return table->IsLayerHide(layer); });
         case LayerCommand::kIdPrintable:
             return all([&](RecordId layer) { return table->IsLayerPrintable(layer); });
-        case kIdViewList:
-        case kIdViewThumbnails:
-        case kIdViewStrip:
-            return static_cast<int>(id - kIdViewList) == m_viewMode;
-        case kIdThumbnailMode1:
-        case kIdThumbnailMode2:
-            return static_cast<int>(id - kIdThumbnailMode1) + 1 == m_thumbnailMode;
         default:
             if (id >= kIdDrawingFirst && id <= kIdDrawingLast &&
                 static_cast<int>(id - kIdDrawingFirst) < m_document->GetDrawingFeatureCount()) {
                 return m_document->GetDrawingFeatureByIndex(static_cast<int>(id - kIdDrawingFirst))
                            ->GetDrawingID() == m_drawingId;
             }
-            return false;
+            return IsArrangementChecked(id);
     }
 }
 
-void CLayerTableView::UpdateActions() {
-    for (QAction* action : m_actions) {
-        const unsigned id = action->data().toUInt();
-        action->setEnabled(IsCommandEnabled(id));
-        const bool checked = IsCommandChecked(id);
-        action->setCheckable(
-            checked || (id >= LayerCommand::kIdStateEditable && id <= LayerCommand::kIdPrintable) ||
-            (id >= kIdViewList && id <= kIdThumbnailMode2) || id == LayerCommand::kIdSetCurrent);
-        action->setChecked(checked);
-    }
-    if (QAction* next = GetAction(kIdNextViewMode)) {
-        const QString icon =
-            QStringLiteral(":/icons/%1.svg").arg(kIdViewList + static_cast<unsigned>(m_viewMode));
-        next->setIcon(QFile::exists(icon) ? QIcon(icon) : QIcon());
-        next->setCheckable(false);
-    }
+bool CLayerTableView::IsCommandCheckable(unsigned id) const {
+    return (id >= LayerCommand::kIdStateEditable && id <= LayerCommand::kIdPrintable) ||
+           id == LayerCommand::kIdSetCurrent;
 }
 
 QMenu* CLayerTableView::CreateContextMenu(bool rowMenu, QWidget* parent) {
     UpdateActions();
     auto* menu = new QMenu(parent);
-    const auto add = [&](std::initializer_list<unsigned> ids) {
-        for (const unsigned id : ids) {
-            menu->addAction(GetAction(id));
-        }
-    };
     if (rowMenu) {
-        add({LayerCommand::kIdSetCurrent});
-        menu->addSeparator();
-        add({LayerCommand::kIdStateEditable, LayerCommand::kIdStateDisplayOnly,
-             LayerCommand::kIdStateNotDisplayed, LayerCommand::kIdHide,
-             LayerCommand::kIdPrintable});
-        menu->addSeparator();
-        add({LayerCommand::kIdNewLayer, LayerCommand::kIdNewGroup, LayerCommand::kIdDelete,
-             LayerCommand::kIdRename, LayerCommand::kIdMove, LayerCommand::kIdProperties});
-        menu->addSeparator();
-        add({LayerCommand::kIdOthersEditable, LayerCommand::kIdOthersDisplayOnly,
-             LayerCommand::kIdOthersNotDisplayed, LayerCommand::kIdOthersHide,
-             LayerCommand::kIdOthersShow});
+        AddMenuGroup(menu, {LayerCommand::kIdSetCurrent});
+        AddMenuGroup(menu, {LayerCommand::kIdStateEditable, LayerCommand::kIdStateDisplayOnly,
+                            LayerCommand::kIdStateNotDisplayed, LayerCommand::kIdHide,
+                            LayerCommand::kIdPrintable});
+        AddMenuGroup(menu,
+                     {LayerCommand::kIdNewLayer, LayerCommand::kIdNewGroup, LayerCommand::kIdDelete,
+                      LayerCommand::kIdRename, LayerCommand::kIdMove, LayerCommand::kIdProperties});
+        AddMenuGroup(menu, {LayerCommand::kIdOthersEditable, LayerCommand::kIdOthersDisplayOnly,
+                            LayerCommand::kIdOthersNotDisplayed, LayerCommand::kIdOthersHide,
+                            LayerCommand::kIdOthersShow});
     } else {
-        add({LayerCommand::kIdNewLayer, LayerCommand::kIdNewGroup, kIdUpOneLevel});
+        AddMenuGroup(menu, {LayerCommand::kIdNewLayer, LayerCommand::kIdNewGroup, kIdUpOneLevel});
     }
-    menu->addSeparator();
-    add({kIdViewList, kIdViewThumbnails, kIdViewStrip});
-    menu->addSeparator();
-    add({kIdThumbnailMode1, kIdThumbnailMode2});
+    AddArrangementMenu(menu);
     return menu;
 }
 
@@ -524,10 +397,7 @@ bool CLayerTableView::OnCommand(unsigned id) {
             ToggleFlag(id == LayerCommand::kIdHide);
             break;
         case LayerCommand::kIdRename:
-            m_list->SetFocusRow(rows.front());
-            m_list->setFocus();
-            m_list->SetNameEditAllowed(true);
-            m_list->EditFocusRowName();
+            StartRename(rows.front());
             break;
         case LayerCommand::kIdProperties:
             Q_EMIT PropertiesRequested(m_list->GetSelectedLayerIds(), true);
@@ -549,22 +419,11 @@ bool CLayerTableView::OnCommand(unsigned id) {
         case LayerCommand::kIdOthersShow:
             ApplyToOthers(id);
             break;
-        case kIdViewList:
-        case kIdViewThumbnails:
-        case kIdViewStrip:
-            SetViewMode(static_cast<int>(id - kIdViewList));
-            break;
-        case kIdNextViewMode:
-            SetViewMode((m_viewMode + 1) % 3);
-            break;
-        case kIdThumbnailMode1:
-        case kIdThumbnailMode2:
-            SetThumbnailMode(static_cast<int>(id - kIdThumbnailMode1) + 1);
-            break;
         case kIdUpOneLevel:
             ShowLayerGroup(m_document->GetLayerTable()->GetParentLayerID(m_group));
             break;
         default:
+            RunArrangementCommand(id);
             if (id >= kIdDrawingFirst && id <= kIdDrawingLast) {
                 SetDrawingId(
                     m_document->GetDrawingFeatureByIndex(static_cast<int>(id - kIdDrawingFirst))
@@ -645,10 +504,7 @@ void CLayerTableView::SetStateOfRows(const std::vector<int>& rows, int state) {
     if (rows.empty()) {
         return;
     }
-    std::vector<RecordId> ids;
-    for (const int row : rows) {
-        ids.push_back(m_list->GetRowLayerId(row));
-    }
+    const std::vector<RecordId> ids = GetRowIds(rows);
     ScopedUndoOperation operation(*m_document);
     for (const RecordId id : ids) {
         m_document->SetLayerState(id, state, 1);
@@ -656,10 +512,7 @@ void CLayerTableView::SetStateOfRows(const std::vector<int>& rows, int state) {
 }
 
 void CLayerTableView::SetFlagOfRows(const std::vector<int>& rows, bool hide, int value) {
-    std::vector<RecordId> ids;
-    for (const int row : rows) {
-        ids.push_back(m_list->GetRowLayerId(row));
-    }
+    const std::vector<RecordId> ids = GetRowIds(rows);
     ScopedUndoOperation operation(*m_document);
     for (const RecordId id : ids) {
         if (hide) {
@@ -729,19 +582,10 @@ void CLayerTableView::Rename(int row, const QString& text) {
 }
 
 void CLayerTableView::OnDocumentUpdated(NotifyInfoBase* info) {
-    if (m_document == nullptr) {
+    if (m_document == nullptr || OnContentChanged(*info)) {
         return;
     }
     switch (info->GetKind()) {
-        case NotifyKind::kRedraw:
-            m_list->MarkThumbnailsStale();
-            m_preview->Refresh();
-            return;
-        case NotifyKind::kFeature:
-            m_list->ForgetFeatureCounts();
-            m_list->MarkThumbnailsStale();
-            m_preview->Refresh();
-            return;
         case NotifyKind::kLineTypeTable:
         case NotifyKind::kColorTable:
         case NotifyKind::kLineWidthTable:
@@ -804,7 +648,7 @@ void CLayerTableView::OnDocumentUpdated(NotifyInfoBase* info) {
             break;
         case NotifySubKind::kLayerRemoved:
             if (parent == m_group) {
-                m_list->DeleteLayerRow(layer);
+                m_list->DeleteRowById(layer);
                 FillGroupCombo();
             } else {
                 showAgain();

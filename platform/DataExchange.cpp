@@ -127,4 +127,33 @@ void DDV_MinMaxDouble(DataExchange& dx, double value, double min, double max) {
     dx.Fail();
 }
 
+void DDV_MinMaxUInt(DataExchange& dx, unsigned value, unsigned min, unsigned max) {
+    if (!dx.IsSaving() || dx.HasFailed() || (value >= min && value <= max)) {
+        return;
+    }
+    dx.Warn(LoadResString(kIdpParseIntRange).arg(min).arg(max), mb::kOk | mb::kIconWarning);
+    dx.Fail();
+}
+
+void DDV_MaxChars(DataExchange& dx, const QString& value, int maxChars) {
+    if (dx.HasFailed()) {
+        return;
+    }
+    QWidget* control = dx.PreparedCtrl();
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        edit = combo->lineEdit();
+    }
+    if (!dx.IsSaving()) {
+        if (edit != nullptr) {
+            edit->setMaxLength(maxChars);
+        }
+        return;
+    }
+    if (value.size() > maxChars) {
+        dx.Warn(LoadResString(kIdpParseStringSize).arg(maxChars), mb::kOk | mb::kIconWarning);
+        dx.Fail();
+    }
+}
+
 }  // namespace platform

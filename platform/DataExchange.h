@@ -24,6 +24,8 @@ public:
     // The dialog's control of that id, which a failure then focuses; null
     // when the dialog has none.
     QWidget* PrepareCtrl(int id);
+    // The control last prepared; null for none.
+    QWidget* PreparedCtrl() const { return m_prepared; }
     // Shows text in a box of the mb:: style.
     void Warn(const QString& text, unsigned style) const;
     // Ends the run as failed.
@@ -49,5 +51,9 @@ void DDX_Text(DataExchange& dx, int id, int& value);
 // its "between" message and fail the exchange.
 void DDV_MinMaxInt(DataExchange& dx, int value, int min, int max);
 void DDV_MinMaxDouble(DataExchange& dx, double value, double min, double max);
+void DDV_MinMaxUInt(DataExchange& dx, unsigned value, unsigned min, unsigned max);
+// Holds the prepared edit or editable combo to maxChars characters (load);
+// refuses a longer text (save).
+void DDV_MaxChars(DataExchange& dx, const QString& value, int maxChars);
 
 }  // namespace platform

@@ -14,6 +14,10 @@ constexpr unsigned kIdpParseInt = 61712;
 constexpr unsigned kIdpParseReal = 61713;
 constexpr unsigned kIdpParseIntRange = 61714;
 constexpr unsigned kIdpParseRealRange = 61715;
+// A text longer than its field takes ("%1" the most characters), and a
+// text that is no unsigned whole number.
+constexpr unsigned kIdpParseStringSize = 61716;
+constexpr unsigned kIdpParseUInt = 61719;
 // The program's own: "This command is not available yet."
 constexpr unsigned kIdsNotAvailableYet = 49003;
 // The same, naming the command or dialog ("%1").

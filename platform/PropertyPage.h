@@ -28,6 +28,8 @@ public:
     virtual bool OnKillActive() { return UpdateData(true); }
 
 protected:
+    // The next Initialize runs OnInitDialog again (a page built anew).
+    void ResetInitialized() { m_initialized = false; }
     // Shows the values; pages set up their lists and ranges first.
     virtual void OnInitDialog() { UpdateData(false); }
     virtual void DoDataExchange(DataExchange& dx) = 0;

@@ -178,6 +178,7 @@ bool FeaturePropertyBase::ParsePropertyText(ParameterItemBase* item, const QStri
         case kItemLength: {
             double value = 0.0;
             if (!ParseDoubleText(text, value)) {
+                reason = GetUnreadNumberRefusal(text, 0);
                 return false;
             }
             reason = GetModelNumberRefusal({value});
@@ -187,6 +188,7 @@ bool FeaturePropertyBase::ParsePropertyText(ParameterItemBase* item, const QStri
             // Every form the row shows angles in reads back (30°15', 0.5r).
             double value = 0.0;
             if (!ParseAngleText(text, value)) {
+                reason = GetUnreadNumberRefusal(text, 0);
                 return false;
             }
             reason = GetModelNumberRefusal({value});
@@ -208,6 +210,7 @@ bool FeaturePropertyBase::ParsePropertyText(ParameterItemBase* item, const QStri
             int relative = 0;
             int polar = 0;
             if (!ParsePointText(text, point, relative, polar)) {
+                reason = GetUnreadNumberRefusal(text, 0);
                 return false;
             }
             if (polar != 0) {

@@ -39,6 +39,7 @@
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "properties/CPropertyListCtrl.h"
+#include "properties/CToleranceEditDialog.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -1081,8 +1082,11 @@ std::unique_ptr<PropertyListItem> PropertyListItem::RunButtonDialog() {
     if (!HasButtonEditor() || !IsEditable()) {
         return nullptr;
     }
-    // The text, tolerance and setting dialogs come later; until then the
-    // user hears so instead of a button that does nothing.
+    if (m_value->GetType() == kItemTolerance) {
+        return RunToleranceDialog();
+    }
+    // The text and setting dialogs come later; until then the user hears so
+    // instead of a button that does nothing.
     const QString label = GetLabelText();
     if (label.isEmpty()) {
         platform::MessageBox::NotAvailable(m_owner);
@@ -1090,4 +1094,19 @@ std::unique_ptr<PropertyListItem> PropertyListItem::RunButtonDialog() {
         platform::MessageBox::NotAvailable(m_owner, label);
     }
     return nullptr;
+}
+
+std::unique_ptr<PropertyListItem> PropertyListItem::RunToleranceDialog() {
+    const auto* tolerance = static_cast<const ToleranceParameterItem*>(m_value.get());
+    CToleranceEditDialog dialog(m_owner, tolerance->GetDocument());
+    QString text;
+    if (!tolerance->IsEmpty() && tolerance->GetText(text)) {
+        dialog.SetText(text);
+    }
+    if (dialog.DoModal() != platform::kIdOk) {
+        return nullptr;
+    }
+    std::unique_ptr<PropertyListItem> changed = Clone();
+    static_cast<ToleranceParameterItem*>(changed->GetValueItem())->SetText(dialog.GetText());
+    return changed;
 }

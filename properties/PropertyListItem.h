@@ -169,6 +169,8 @@ private:
     // The component combo lists the item's definitions by name, the item's
     // own chosen.
     void FillComponentCombo();
+    // The tolerance dialog on the row's frame text: a changed row after OK.
+    std::unique_ptr<PropertyListItem> RunToleranceDialog();
 
     std::unique_ptr<QK2Command::ParameterItemBase> m_value;
     bool m_hasPrevious = false;

@@ -23,6 +23,7 @@
 #include "properties/BSplineCurve2dFeatureProperty.h"
 #include "properties/Circle2dFeatureProperty.h"
 #include "properties/DrawComponent2dFeatureProperty.h"
+#include "properties/DrawGroup2dFeatureProperty.h"
 #include "properties/DrawingFeatureProperty.h"
 #include "properties/Ellipse2dFeatureProperty.h"
 #include "properties/EllipseArc2dFeatureProperty.h"
@@ -610,6 +611,8 @@ std::unique_ptr<FeaturePropertyBase> ShapeFeaturePropertyBase::CreateFeatureProp
             return std::make_unique<InfiniteLine2dFeatureProperty>(document, featureId, layoutId);
         case kFeatureImage:
             return std::make_unique<Image2dFeatureProperty>(document, featureId, layoutId);
+        case kFeatureGroup:
+            return std::make_unique<DrawGroup2dFeatureProperty>(document, featureId, layoutId);
         case kFeatureComponent:
             return std::make_unique<DrawComponent2dFeatureProperty>(document, featureId, layoutId);
         // Annotations show their shared rows until their own rows come.

@@ -2,6 +2,7 @@
 
 #include "commands/annotation/AnnotationBuilder.h"
 #include "commands/annotation/DimensionChain.h"
+#include "commands/annotation/DimensionInput.h"
 #include "commands/annotation/LinearDimension2dCommand.h"
 #include "commands/framework/CommandParameter.h"
 #include "commands/framework/PointParameterItem.h"
@@ -28,7 +29,11 @@ enum ChainStringId : unsigned {
     kIdsChainSecondPointHelp = 10366,
     kIdsChainPositionHelp = 10362,
     kIdsChainFurtherPointsHelp = 10369,
+    kIdsChainDimensionKind = 51405,
 };
+
+// Linear and parallel dimensions, inside groups and components too.
+constexpr std::uint32_t kChainDimensionMask = 0x1C20000;
 
 constexpr double kChainPointTolerance = 1e-7;
 constexpr double kChainDegreesPerRadian = 180.0 / TqGe::kPi;
@@ -50,6 +55,14 @@ double ChainAngle(const TqGePnt2d& a, const TqGePnt2d& b) {
 
 TqGeDir2d ChainDirection(double degrees) {
     return TqGeDir2d::FromAngle(degrees / kChainDegreesPerRadian);
+}
+
+std::unique_ptr<CommandParameter> ChainSecondPointRow() {
+    PointParameterItem second;
+    second.SetBasePointItemId(ContinueLinearDimension2dCommand::kFirstPoint);
+    return CommandBase::MakeSingleItemParameter(second,
+                                                ContinueLinearDimension2dCommand::kSecondPoint,
+                                                kIdsChainSecondPoint, kIdsChainSecondPointHelp);
 }
 
 }  // namespace
@@ -100,14 +113,18 @@ DimensionChain ContinueLinearDimension2dCommand::Chain() {
 }
 
 void ContinueLinearDimension2dCommand::CreateParameters() {
-    PointParameterItem first;
-    AddParameterRow(
-        MakeSingleItemParameter(first, kFirstPoint, kIdsChainFirstPoint, kIdsChainFirstPointHelp));
-    PointParameterItem second;
-    second.SetBasePointItemId(kFirstPoint);
-    AddParameterRow(MakeSingleItemParameter(second, kSecondPoint, kIdsChainSecondPoint,
-                                            kIdsChainSecondPointHelp));
+    AddParameterRow(DimensionChain::MakeStartRow(kFirstPoint, kIdsChainFirstPoint,
+                                                 kIdsChainFirstPointHelp, kPickedDimension,
+                                                 kChainDimensionMask));
+    AddParameterRow(ChainSecondPointRow());
     Chain().AddTailParameters(kIdsChainPositionHelp, kIdsChainFurtherPointsHelp);
+}
+
+bool ContinueLinearDimension2dCommand::CanChangeItem(int parameterIndex, int alternative) {
+    return parameterIndex == 0 &&
+           Chain().SwitchStartRoad(
+               alternative, kPickedDimension, {kSecondPoint},
+               [](int) { return ChainSecondPointRow(); }, kIdsChainPositionHelp);
 }
 
 bool ContinueLinearDimension2dCommand::OnBegin() {
@@ -115,46 +132,99 @@ bool ContinueLinearDimension2dCommand::OnBegin() {
     return true;
 }
 
-int ContinueLinearDimension2dCommand::Execute(int /*parameterIndex*/) {
-    TqGePnt2d p1;
-    TqGePnt2d p2;
+int ContinueLinearDimension2dCommand::ReadStart(bool live, ChainStart& start) {
+    if (GetCurrentItemId(0) == kPickedDimension) {
+        return ReadPickedStart(live, start);
+    }
+    if (live) {
+        PointParameterItem point;
+        return GetParameterValueById(kFirstPoint, point) && point.GetValue(start.p1) &&
+                       GetParameterValueById(kSecondPoint, point) && point.GetValue(start.p2)
+                   ? kExecuteDone
+                   : kExecuteMoreInput;
+    }
     if (IsParameterEmpty(FindParameterIndexByItemId(kFirstPoint)) ||
         IsParameterEmpty(FindParameterIndexByItemId(kSecondPoint))) {
         return kExecuteMoreInput;
     }
-    if (!GetItemPoint(FindItemById(kFirstPoint), p1, 1) ||
-        !GetItemPoint(FindItemById(kSecondPoint), p2, 1)) {
+    if (!GetItemPoint(FindItemById(kFirstPoint), start.p1, 1) ||
+        !GetItemPoint(FindItemById(kSecondPoint), start.p2, 1)) {
         return kExecuteRejected;
     }
+    const TqGePnt2d& p1 = start.p1;
+    const TqGePnt2d& p2 = start.p2;
     const bool degenerate = IsHorizontal() ? std::fabs(p1.X() - p2.X()) < kChainPointTolerance
                             : IsVertical() ? std::fabs(p1.Y() - p2.Y()) < kChainPointTolerance
                                            : p1.IsEqual(p2, kChainPointTolerance);
-    if (degenerate) {
-        return RefuseInput(kIdsChainNothingToMeasure);
+    return degenerate ? RefuseInput(kIdsChainNothingToMeasure) : kExecuteDone;
+}
+
+int ContinueLinearDimension2dCommand::ReadPickedStart(bool live, ChainStart& start) {
+    PickedFeature picked;
+    if (const int read = Chain().ReadPickedDimension(kPickedDimension, picked);
+        read != kExecuteDone) {
+        return read;
+    }
+    const auto* dimension = dynamic_cast<const LinearDimension2dFeature*>(picked.local.get());
+    if (dimension == nullptr) {
+        return kExecuteRejected;
+    }
+    const double line = dimension->GetDimensionAngle() / kChainDegreesPerRadian;
+    const bool horizontalLine = std::fabs(std::sin(line)) < 1e-9;
+    const bool verticalLine = std::fabs(std::cos(line)) < 1e-9;
+    const bool parallel = dimension->GetFeatureType() == kFeatureParallelDimension;
+    // The chain goes on in the kind the command makes: a horizontal chain
+    // from a horizontal dimension, and so on.
+    const bool fits = IsHorizontal() ? horizontalLine && !parallel
+                      : IsVertical() ? verticalLine && !parallel
+                      : IsParallel() ? parallel
+                                     : (horizontalLine || verticalLine) && !parallel;
+    if (!fits) {
+        return live ? kExecuteMoreInput : RefuseInput(kIdsChainDimensionKind);
+    }
+    const TqGePnt2d foot1 = dimension->GetFirstFoot();
+    const TqGePnt2d foot2 = dimension->GetSecondFoot();
+    const bool nearStart = picked.pick.Distance(foot1) <= picked.pick.Distance(foot2);
+    const TqGePnt2d& nearPoint = nearStart ? dimension->GetStartPoint() : dimension->GetEndPoint();
+    const TqGePnt2d& farPoint = nearStart ? dimension->GetEndPoint() : dimension->GetStartPoint();
+    // A continued chain goes on from the end nearest the pick; baseline and
+    // progressive chains measure from it.
+    start.p1 = IsContinued() ? farPoint : nearPoint;
+    start.p2 = IsContinued() ? nearPoint : farPoint;
+    start.position = TqGePnt2d((foot1.X() + foot2.X()) / 2.0, (foot1.Y() + foot2.Y()) / 2.0);
+    start.vertical = verticalLine;
+    start.picked = true;
+    return kExecuteDone;
+}
+
+int ContinueLinearDimension2dCommand::Execute(int /*parameterIndex*/) {
+    ChainStart start;
+    if (const int read = ReadStart(false, start); read != kExecuteDone) {
+        return read;
     }
     DimensionChainTail tail;
-    if (const int read = Chain().ReadTail(false, tail); read != kExecuteDone) {
+    if (const int read = Chain().ReadTail(false, tail, start.picked ? &start.position : nullptr);
+        read != kExecuteDone) {
         return read;
     }
     return Chain().Conclude(tail, kIdsChainNothingToMeasure,
-                            [&](int mode) { return CreateDimensions(p1, p2, tail, mode); });
+                            [&](int mode) { return CreateDimensions(start, tail, mode); });
 }
 
 void ContinueLinearDimension2dCommand::DrawPreview(const QPoint&, const TqGePnt2d&,
                                                    const TqGePnt2d&, unsigned) {
-    PointParameterItem point;
-    TqGePnt2d p1;
-    TqGePnt2d p2;
+    ChainStart start;
     DimensionChainTail tail;
-    if (GetParameterValueById(kFirstPoint, point) && point.GetValue(p1) &&
-        GetParameterValueById(kSecondPoint, point) && point.GetValue(p2) &&
-        Chain().ReadTail(true, tail) == kExecuteDone) {
-        CreateDimensions(p1, p2, tail, AnnotationBuilder::kDraw);
+    if (ReadStart(true, start) == kExecuteDone &&
+        Chain().ReadTail(true, tail, start.picked ? &start.position : nullptr) == kExecuteDone) {
+        CreateDimensions(start, tail, AnnotationBuilder::kDraw);
     }
 }
 
-bool ContinueLinearDimension2dCommand::CreateDimensions(const TqGePnt2d& p1, const TqGePnt2d& p2,
+bool ContinueLinearDimension2dCommand::CreateDimensions(const ChainStart& first,
                                                         const DimensionChainTail& tail, int mode) {
+    const TqGePnt2d& p1 = first.p1;
+    const TqGePnt2d& p2 = first.p2;
     const TqGePnt2d& position = tail.position;
     const TqArrayOfGePnt2d& further = tail.further;
     if (p1.IsEqual(p2, kChainPointTolerance)) {
@@ -170,7 +240,9 @@ bool ContinueLinearDimension2dCommand::CreateDimensions(const TqGePnt2d& p1, con
     const bool parallel = IsParallel();
     const bool vertical =
         IsVertical() ||
-        (IsAutomatic() && LinearDimension2dCommand::IsVerticalForPosition(p1, p2, position));
+        (IsAutomatic() &&
+         (first.picked ? first.vertical
+                       : LinearDimension2dCommand::IsVerticalForPosition(p1, p2, position)));
     const int count = further.Length() + 1;
     Feature2dList chain;
     double r = 0.0;  // the direction of the extension lines, degrees
@@ -234,7 +306,15 @@ bool ContinueLinearDimension2dCommand::CreateDimensions(const TqGePnt2d& p1, con
         if (dimension == nullptr) {
             return false;
         }
-        chain.AddFeature(std::move(dimension));
+        // A picked first dimension is in the drawing already.
+        if (k > 0 || !first.picked) {
+            chain.AddFeature(std::move(dimension));
+        }
+    }
+    // Continuing a picked dimension, nothing is measured before the first
+    // further point.
+    if (chain.IsEmpty()) {
+        return mode == AnnotationBuilder::kMeasure;
     }
     return builder.FinishList(chain, mode);
 }

@@ -5,6 +5,7 @@
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/CommandParameter.h"
+#include "commands/framework/FeatureParameterItem.h"
 #include "commands/framework/LengthParameterItem.h"
 #include "commands/framework/ListParameterItem.h"
 #include "commands/framework/PointArrayParameterItem.h"
@@ -24,6 +25,8 @@ enum ChainTailStringId : unsigned {
     kIdsChainSpacing = 10772,
     kIdsChainSpacingHelp = 10368,
     kIdsChainFurtherPoints = 10809,
+    kIdsChainPickedDimension = 51403,
+    kIdsChainPickedDimensionHelp = 51404,
 };
 
 }  // namespace
@@ -41,15 +44,25 @@ DimensionChainIds DimensionChain::IdsAfter(int lastPointId, bool progressive, bo
     return ids;
 }
 
+std::unique_ptr<CommandParameter> DimensionChain::MakeStartRow(int pointId, unsigned nameId,
+                                                               unsigned helpId, int pickedId,
+                                                               std::uint32_t mask) {
+    auto row = std::make_unique<CommandParameter>();
+    PointParameterItem point;
+    CommandBase::AddAlternative(*row, point, pointId, nameId, helpId);
+    FeatureParameterItem dimension = DimensionInput::PickItem(mask);
+    CommandBase::AddAlternative(*row, dimension, pickedId, kIdsChainPickedDimension,
+                                kIdsChainPickedDimensionHelp);
+    return row;
+}
+
 void DimensionChain::AddTailParameters(unsigned positionHelp, unsigned furtherHelp) const {
     if (m_ids.progressiveText >= 0) {
         ListParameterItem text = DimensionInput::ChoiceList(kIdsChainTextOptions);
         m_command.AddParameterRow(CommandBase::MakeSingleItemParameter(
             text, m_ids.progressiveText, kIdsChainTextList, kIdsChainTextListHelp));
     }
-    PointParameterItem position;
-    m_command.AddParameterRow(CommandBase::MakeSingleItemParameter(
-        position, m_ids.position, kIdsChainPosition, positionHelp));
+    m_command.AddParameterRow(MakePositionRow(positionHelp));
     if (m_ids.spacing >= 0) {
         LengthParameterItem spacing;
         spacing.SetKeepMode(kKeepAlways);
@@ -61,6 +74,55 @@ void DimensionChain::AddTailParameters(unsigned positionHelp, unsigned furtherHe
     further.SetBasePointItemId(static_cast<std::uint16_t>(m_ids.furtherBase));
     m_command.AddParameterRow(CommandBase::MakeSingleItemParameter(
         further, m_ids.further, kIdsChainFurtherPoints, furtherHelp));
+}
+
+std::unique_ptr<CommandParameter> DimensionChain::MakePositionRow(unsigned positionHelp) const {
+    PointParameterItem position;
+    return CommandBase::MakeSingleItemParameter(position, m_ids.position, kIdsChainPosition,
+                                                positionHelp);
+}
+
+bool DimensionChain::SwitchStartRoad(
+    int alternative, int pickedId, std::initializer_list<int> pointIds,
+    const std::function<std::unique_ptr<CommandParameter>(int)>& makePointRow,
+    unsigned positionHelp) const {
+    if (m_command.GetParameterCount() == 0) {
+        return false;
+    }
+    const CommandParameter* row = m_command.GetParameter(0);
+    const ParameterItemBase* target = row->GetItem(alternative);
+    if (target == nullptr || alternative == row->GetCurrentItemIndex()) {
+        return false;
+    }
+    if (target->GetId() == pickedId) {
+        for (const int id : pointIds) {
+            m_command.RemoveParameterRow(m_command.FindParameterIndexByItemId(id));
+        }
+        m_command.RemoveParameterRow(m_command.FindParameterIndexByItemId(m_ids.position));
+        return true;
+    }
+    int at = 1;
+    for (const int id : pointIds) {
+        if (m_command.FindParameterIndexByItemId(id) < 0) {
+            m_command.InsertParameterRow(at, makePointRow(id));
+        }
+        ++at;
+    }
+    if (m_command.FindParameterIndexByItemId(m_ids.position) < 0) {
+        // After the progressive text list, where the chain has one.
+        const int list = m_command.FindParameterIndexByItemId(m_ids.progressiveText);
+        m_command.InsertParameterRow(list >= 0 ? list + 1 : at, MakePositionRow(positionHelp));
+    }
+    return true;
+}
+
+int DimensionChain::ReadPickedDimension(int pickedId, PickedFeature& picked) const {
+    const ParameterItemBase* item = m_command.FindItemById(pickedId);
+    if (item == nullptr || item->IsEmpty()) {
+        return kExecuteMoreInput;
+    }
+    return DimensionInput(m_command, DimensionInputIds())
+        .ReadPickedFeature(pickedId, false, picked);
 }
 
 void DimensionChain::GiveSpacingDefault() const {
@@ -81,7 +143,8 @@ void DimensionChain::GiveSpacingDefault() const {
     }
 }
 
-int DimensionChain::ReadTail(bool live, DimensionChainTail& tail) const {
+int DimensionChain::ReadTail(bool live, DimensionChainTail& tail,
+                             const TqGePnt2d* knownPosition) const {
     tail = DimensionChainTail();
     if (m_ids.progressiveText >= 0) {
         const auto* held =
@@ -92,11 +155,13 @@ int DimensionChain::ReadTail(bool live, DimensionChainTail& tail) const {
         tail.option = held->GetSelectedIndex();
     }
     const ParameterItemBase* positionItem = m_command.FindItemById(m_ids.position);
-    if (positionItem == nullptr) {
+    if (positionItem == nullptr && knownPosition == nullptr) {
         return kExecuteRejected;
     }
-    const bool placed = !positionItem->IsEmpty();
-    if (live) {
+    const bool placed = knownPosition != nullptr || !positionItem->IsEmpty();
+    if (knownPosition != nullptr) {
+        tail.position = *knownPosition;
+    } else if (live) {
         PointParameterItem position;
         if (!m_command.GetParameterValueById(m_ids.position, position) ||
             !position.GetValue(tail.position)) {

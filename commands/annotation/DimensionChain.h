@@ -3,13 +3,18 @@
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGePnt2d.h"
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 
 class DimensionSetting;
 
 namespace QK2Command {
 
 class CommandBase;
+class CommandParameter;
+struct PickedFeature;
 
 // The item ids of the inputs that follow the measured points of a chain of
 // dimensions; -1 for an input the form does not ask for.
@@ -43,15 +48,35 @@ public:
     // baseline chains.
     static DimensionChainIds IdsAfter(int lastPointId, bool progressive, bool baseline);
 
+    // The first row: its point (pointId, named nameId, helpId), or the
+    // dimension of the kinds of mask the chain continues from (pickedId).
+    static std::unique_ptr<CommandParameter> MakeStartRow(int pointId, unsigned nameId,
+                                                          unsigned helpId, int pickedId,
+                                                          std::uint32_t mask);
     // Appends the progressive text list (when progressiveText is set), the
     // position, the spacing (when spacing is set) and the further points.
     void AddTailParameters(unsigned positionHelp, unsigned furtherHelp) const;
+    // The position's row, made but not added.
+    std::unique_ptr<CommandParameter> MakePositionRow(unsigned positionHelp) const;
+    // The first row's road switched to alternative: a chain continued from
+    // a picked dimension (pickedId) has no rows of the measured points
+    // (pointIds, in their order, made by makePointRow) nor a position; back
+    // on the points road they come again. False when nothing switches.
+    bool SwitchStartRoad(int alternative, int pickedId, std::initializer_list<int> pointIds,
+                         const std::function<std::unique_ptr<CommandParameter>(int)>& makePointRow,
+                         unsigned positionHelp) const;
+    // The dimension the chain continues from, once picked (live too: the
+    // one under the cursor would be measured to the cursor itself).
+    int ReadPickedDimension(int pickedId, PickedFeature& picked) const;
+
     // An empty spacing gets the setting's distance plus twice its text
     // height, at the size it has on the paper.
     void GiveSpacingDefault() const;
     // An execute result: kExecuteDone, kExecuteMoreInput or kExecuteRejected.
     // Live, the further points are read only once the position is placed.
-    int ReadTail(bool live, DimensionChainTail& tail) const;
+    // A known position (from a picked dimension) stands for the position row.
+    int ReadTail(bool live, DimensionChainTail& tail,
+                 const TqGePnt2d* knownPosition = nullptr) const;
 
     // Ends a step once its inputs are read: build (a function of an
     // AnnotationBuilder mode answering whether the chain was made) first only

@@ -53,13 +53,7 @@ DimensionInput::DimensionInput(CommandBase& command, const DimensionInputIds& id
     : m_command(command), m_ids(ids) {}
 
 ListParameterItem DimensionInput::ChoiceList(unsigned optionsId) {
-    ListParameterItem list;
-    list.SetOptionsFromString(LoadResString(optionsId));
-    list.SetSelectedIndex(0);
-    list.SetDefaultIndex(0);
-    list.SetKeepMode(kKeepAlways);
-    list.SetClearable(false);
-    return list;
+    return ListParameterItem::MakeChoice(optionsId, 0, 0);
 }
 
 FeatureParameterItem DimensionInput::PickItem(std::uint32_t mask) {

@@ -238,6 +238,9 @@ public:
     int DrawRubberbandPolyline(const TqArrayOfGePnt2d& points);
     // The axis-parallel rectangle of two local corners, closed.
     int DrawRubberbandRectangle(const TqGePnt2d& p1, const TqGePnt2d& p2);
+    // The rectangle between the points of two parameters, the cursor standing
+    // in for an empty one; nothing (0) while they coincide (1e-7).
+    int DrawRubberbandCornerRectangle(int firstIndex, int secondIndex);
     int DrawRubberbandLine(const TqGePnt2d& p1, const TqGePnt2d& p2);
     // 1 / the scale of the active part layout while a paper view shows a
     // part drawing, else (1, 1); false without a view or for a scale of

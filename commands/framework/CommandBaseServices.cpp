@@ -22,6 +22,7 @@
 #include "core/vivoru/view/Draw2dView.h"
 #include "platform/LoadResString.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -334,6 +335,21 @@ int CommandBase::DrawRubberbandRectangle(const TqGePnt2d& p1, const TqGePnt2d& p
     corners.Add(TqGePnt2d(p1.X(), p2.Y()));
     corners.Add(p1);
     return DrawRubberbandPolyline(corners);
+}
+
+int CommandBase::DrawRubberbandCornerRectangle(int firstIndex, int secondIndex) {
+    if (GetParameterCount() <= std::max(firstIndex, secondIndex)) {
+        return 0;
+    }
+    PointParameterItem first;
+    PointParameterItem second;
+    TqGePnt2d p1;
+    TqGePnt2d p2;
+    if (!GetParameterValue(firstIndex, first) || !GetParameterValue(secondIndex, second) ||
+        !first.GetValue(p1) || !second.GetValue(p2) || p1.IsEqual(p2, 1e-7)) {
+        return 0;
+    }
+    return DrawRubberbandRectangle(p1, p2);
 }
 
 int CommandBase::DrawRubberbandLine(const TqGePnt2d& p1, const TqGePnt2d& p2) {

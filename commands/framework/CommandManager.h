@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class DimensionSetting;
 class Draw2dDocument;
 class Draw2dView;
 class Draw2dViewHost;
@@ -538,6 +539,11 @@ public:
     // in text (and recorded in the history). platform::kIdOk or kIdCancel; 0
     // when there is no frame to show it.
     int RunTextEditDialog(QString& text);
+    // The tolerance dialog composing a frame of document from text; on OK
+    // the frame text is in text. platform::kIdOk or kIdCancel; 0 when there
+    // is no frame to show it.
+    int RunToleranceEditDialog(QString& text, Draw2dDocument* document,
+                               const DimensionSetting* option);
     // The measure result dialog showing result; its answer, 0 when there is
     // no frame to show it.
     int RunMeasureResultDialog(const QK2Command::MeasureResult& result) const;

@@ -1201,7 +1201,7 @@ int CommandManager::SetParameterText(int index, const QString& text, bool select
                                 : type == QK2Command::kItemAngle ? ParseAngleText(text, value)
                                                                  : ParseDoubleText(text, value);
             if (!parsed) {
-                return RefuseTypedText(*this, kIdsNotANumber);
+                return RefuseTypedText(*this, GetUnreadNumberRefusal(text, kIdsNotANumber));
             }
             if (const unsigned refusal = GetModelNumberRefusal({value})) {
                 return RefuseTypedText(*this, refusal);
@@ -1230,7 +1230,7 @@ int CommandManager::SetParameterText(int index, const QString& text, bool select
         case QK2Command::kItemPoint:
         case QK2Command::kItemPointArray: {
             if (!ParsePointText(text, point, relative, polar)) {
-                return RefuseTypedText(*this, kIdsNotAPoint);
+                return RefuseTypedText(*this, GetUnreadNumberRefusal(text, kIdsNotAPoint));
             }
             // Checked where it lands: a relative or polar point adds to the
             // last one.
@@ -1271,9 +1271,10 @@ int CommandManager::SetParameterText(int index, const QString& text, bool select
         if ((kinds & numberKinds) == 0) {
             return RefuseTypedText(*this, kIdsNotAPoint);
         }
-        return RefuseTypedText(*this, (kinds & QK2Command::kMultiAcceptPoint) != 0
-                                          ? kIdsNotAPointOrNumber
-                                          : kIdsNotANumber);
+        return RefuseTypedText(
+            *this, GetUnreadNumberRefusal(text, (kinds & QK2Command::kMultiAcceptPoint) != 0
+                                                    ? kIdsNotAPointOrNumber
+                                                    : kIdsNotANumber));
     }
     if (const unsigned refusal = GetModelNumberRefusal({value})) {
         return RefuseTypedText(*this, refusal);
@@ -1877,7 +1878,7 @@ int CommandManager::SetModifierParameterText(int index, const QString& text, boo
         int relative = 0;
         int polar = 0;
         if (!ParsePointText(text, point, relative, polar)) {
-            return RefuseTypedText(*this, kIdsNotAPoint);
+            return RefuseTypedText(*this, GetUnreadNumberRefusal(text, kIdsNotAPoint));
         }
         const TqGePnt2d resolved = ResolveTypedPoint(point, relative != 0, polar != 0);
         if (const unsigned refusal = GetModelNumberRefusal({resolved.X(), resolved.Y()})) {
@@ -1887,7 +1888,7 @@ int CommandManager::SetModifierParameterText(int index, const QString& text, boo
     }
     double value = 0.0;
     if (!ParseDoubleText(text, value)) {
-        return RefuseTypedText(*this, kIdsNotANumber);
+        return RefuseTypedText(*this, GetUnreadNumberRefusal(text, kIdsNotANumber));
     }
     if (const unsigned refusal = GetModelNumberRefusal({value})) {
         return RefuseTypedText(*this, refusal);

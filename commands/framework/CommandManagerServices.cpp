@@ -90,6 +90,13 @@ int CommandManager::RunTextEditDialog(QString& text) {
                : 0;
 }
 
+int CommandManager::RunToleranceEditDialog(QString& text, Draw2dDocument* document,
+                                           const DimensionSetting* option) {
+    return m_notifyTarget != nullptr
+               ? m_notifyTarget->RunToleranceEditDialog(text, document, option)
+               : 0;
+}
+
 int CommandManager::RunMeasureResultDialog(const QK2Command::MeasureResult& result) const {
     return m_notifyTarget != nullptr ? m_notifyTarget->RunMeasureResultDialog(result) : 0;
 }

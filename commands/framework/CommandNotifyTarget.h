@@ -8,15 +8,20 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 class ColorFeatureTable;
+class DimensionSetting;
 class Draw2dDocument;
+class GridSetting;
 class Draw2dViewHost;
 class DrawingFeatureBase;
+class FeatureAttribute;
 class LineTypeFeatureTable;
 class LineWidthFeatureTable;
+class PartDrawingLayout;
 class SelectionFilter;
 class UpdatedDocumentInfo;
 namespace platform {
@@ -66,6 +71,24 @@ public:
     virtual int ShowStatusInformation(const QString& /*text*/, int /*milliseconds*/) { return 0; }
     // The drawing-table tab of the window in front; 0 when there is none.
     virtual int ShowDrawingTable() { return 0; }
+    // The attribute dialog in mode 0 (features' sets), 1 (a component
+    // definition's list; prompt is its "ask on placing" check) or 2 (placed
+    // components' values, names fixed); the sets are keyed as the mode says
+    // and edited in place. 1 when the user confirmed.
+    virtual int RunAttributeDialog(int /*mode*/, Draw2dDocument* /*document*/,
+                                   std::map<std::int32_t, FeatureAttribute>& /*sets*/,
+                                   int& /*prompt*/) {
+        return 0;
+    }
+    // ---- the component panel
+    virtual bool IsComponentBarVisible() const { return false; }
+    // 0 when there is no panel.
+    virtual int ShowComponentBar(bool /*show*/) { return 0; }
+    // The panel shows the components of document with definition id
+    // selected; 0 when there is no panel.
+    virtual int SelectComponentInBar(Draw2dDocument* /*document*/, RecordId /*defineId*/) {
+        return 0;
+    }
     // The tab of the drawing becomes the active one (a part drawing or
     // component editor without a tab gets one); 0 when that is not possible.
     virtual int ActivateDrawingTab(DrawingFeatureBase* /*drawing*/) { return 0; }
@@ -81,6 +104,13 @@ public:
     // A drawing just added to document: selected in the drawing panel and
     // its properties in the property bar, which comes up. 0 without a frame.
     virtual int ShowNewDrawing(Draw2dDocument* /*document*/, DrawingFeatureBase* /*drawing*/) {
+        return 0;
+    }
+    // A part layout just placed or changed: selected in the drawing panel
+    // and its properties (drawing and layout) in the property bar, which
+    // comes up. 0 without a frame.
+    virtual int ShowNewPartLayout(Draw2dDocument* /*document*/, DrawingFeatureBase* /*drawing*/,
+                                  const PartDrawingLayout* /*layout*/) {
         return 0;
     }
     // Whether the window under the screen point is the view window of host.
@@ -161,6 +191,14 @@ public:
                                   bool /*allowEmpty*/) {
         return 0;
     }
+    // The tolerance dialog over the frame, modal, composing a frame of
+    // document from text; option is handed to the dialog for its caller.
+    // After OK the frame text is in text. platform::kIdOk or kIdCancel; 0
+    // without a frame.
+    virtual int RunToleranceEditDialog(QString& /*text*/, Draw2dDocument* /*document*/,
+                                       const DimensionSetting* /*option*/) {
+        return 0;
+    }
 
     // ---- the table dialogs
     // The colour, line type and line width table dialogs over the frame,
@@ -176,6 +214,36 @@ public:
         return 0;
     }
     virtual int RunLineWidthSettingDialog(LineWidthFeatureTable& /*table*/) { return 0; }
+
+    // ---- the draw and grid setting dialogs
+    // What the draw setting dialog edits; a mode of -1 is no selection.
+    struct DrawSettingValues {
+        int paperLinePitchDisplayMode = -1;
+        int paperLineWidthDisplayMode = -1;
+        int partLinePitchDisplayMode = -1;
+        int partLineWidthDisplayMode = -1;
+        int lineCapMode = -1;
+        int lineJoinMode = -1;
+        int lengthUnitFormat = 0;
+        int distPrecision = 0;
+        int angleUnitFormat = 0;
+        int anglePrecision = 0;
+    };
+    // The draw setting dialog over the frame, modal, on values, which hold
+    // the result after OK. platform::kIdOk or kIdCancel; 0 without a frame.
+    virtual int RunDrawSettingDialog(DrawSettingValues& /*values*/) { return 0; }
+    // The answers of the grid setting dialog besides OK and Cancel: the user
+    // asks to pick the origin or the range in the view.
+    static constexpr int kGridDialogPickOrigin = 100;
+    static constexpr int kGridDialogPickRange = 101;
+    // The grid setting dialog over the frame, modal, on setting, its caption
+    // naming the drawing and its colours offered from table. After OK or a
+    // pick answer setting holds the dialog's values. platform::kIdOk,
+    // kIdCancel or a pick answer; 0 without a frame.
+    virtual int RunGridSettingDialog(GridSetting& /*setting*/, const QString& /*drawingName*/,
+                                     const ColorFeatureTable* /*table*/) {
+        return 0;
+    }
 
     // ---- the measure result dialog
     // The values of one measurement in the modal measure result dialog over

@@ -87,4 +87,15 @@ bool ListParameterItem::IsEqual(const ParameterItemBase& other) const {
     return list != nullptr && m_selectedIndex == list->m_selectedIndex;
 }
 
+ListParameterItem ListParameterItem::MakeChoice(unsigned optionsId, int selected,
+                                                int defaultIndex) {
+    ListParameterItem list;
+    list.SetOptionsFromString(LoadResString(optionsId));
+    list.SetSelectedIndex(selected);
+    list.SetDefaultIndex(defaultIndex);
+    list.SetKeepMode(kKeepAlways);
+    list.SetClearable(false);
+    return list;
+}
+
 }  // namespace QK2Command

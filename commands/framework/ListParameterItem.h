@@ -10,6 +10,9 @@ namespace QK2Command {
 class ListParameterItem : public ParameterItemBase {
 public:
     ListParameterItem();
+    // The options of a string id (split at "|") with a choice, remembered
+    // across starts and never cleared: the form of the commands' choice rows.
+    static ListParameterItem MakeChoice(unsigned optionsId, int selected, int defaultIndex);
 
     // Each of these drops the choice and empties the item.
     void SetOptions(const QStringList& options);

@@ -107,9 +107,23 @@ bool ParsePointText(const QString& text, TqGePnt2d& point, int& relative, int& p
                                                settings.pointInputMode);
 }
 
+namespace {
+
+constexpr unsigned kIdsNumberTooLargeText = 52800;
+
+}  // namespace
+
+unsigned GetUnreadNumberRefusal(const QString& text, unsigned otherwise) {
+    const auto& settings = MutableSettings();
+    return NumericCharConverter::IsBeyondNumberRange(text, settings.inputConstValues, IsFeetInch(),
+                                                     settings.pointInputMode)
+               ? kIdsNumberTooLargeText
+               : otherwise;
+}
+
 unsigned GetModelNumberRefusal(std::initializer_list<double> values) {
     constexpr unsigned kIdsNotANumberText = 50000;
-    constexpr unsigned kIdsNumberTooLarge = 52800;
+    constexpr unsigned kIdsNumberTooLarge = kIdsNumberTooLargeText;
     constexpr unsigned kIdsNumberTooSmall = 52801;
     for (const double value : values) {
         if (!std::isfinite(value)) {

@@ -50,6 +50,10 @@ bool ParsePointText(const QString& text, TqGePnt2d& point, int& relative, int& p
 // Why typed numbers cannot enter a drawing (TqGe::IsModelNumber): the string
 // id of the first refused one's reason, 0 when all can.
 unsigned GetModelNumberRefusal(std::initializer_list<double> values);
+// Why a typed text that reads as no number or point is refused: the "too
+// large" string id for a number beyond the range of numbers ("1e400"),
+// else otherwise.
+unsigned GetUnreadNumberRefusal(const QString& text, unsigned otherwise);
 int GetNumericTextFormatType(const QString& text);
 bool IsXCoordinatesText(const QString& text);
 

@@ -4,10 +4,12 @@
 
 namespace QK2Command {
 
-// Edits the settings of the active drawing.
+// Edits the document's display modes, line cap and join and unit formats in
+// the draw setting dialog; the confirmed values are one undo step, after
+// which every feature is drawn again.
 class DrawSettingCommand : public CommandBase {
 protected:
-    bool OnBegin() override;
+    int Execute(int parameterIndex) override;
 };
 
 }  // namespace QK2Command

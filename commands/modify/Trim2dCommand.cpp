@@ -29,7 +29,6 @@ enum StringId : unsigned {
 // Lines, polylines, circles, arcs, ellipses, elliptic arcs, B-splines,
 // infinite and semi-infinite lines.
 constexpr std::uint32_t kCurveMask = 0xDFE;
-constexpr double kPointTolerance = 1e-7;
 
 // Adds copies of the pieces with the trimmed feature's properties and
 // attributes to its drawing.
@@ -175,18 +174,9 @@ int Trim2dCommand::TrimByPolygon(Draw2dDocument* document, Draw2dView* view,
 
 void Trim2dCommand::DrawPreview(const QPoint& /*client*/, const TqGePnt2d& /*world*/,
                                 const TqGePnt2d& /*local*/, unsigned /*keyFlags*/) {
-    if (!IsRectangle() || GetParameterCount() < 2) {
-        return;
+    if (IsRectangle()) {
+        DrawRubberbandCornerRectangle(0, 1);
     }
-    PointParameterItem first;
-    PointParameterItem second;
-    TqGePnt2d p1;
-    TqGePnt2d p2;
-    if (!GetParameterValue(0, first) || !GetParameterValue(1, second) || !first.GetValue(p1) ||
-        !second.GetValue(p2) || p1.IsEqual(p2, kPointTolerance)) {
-        return;
-    }
-    DrawRubberbandRectangle(p1, p2);
 }
 
 }  // namespace QK2Command

@@ -16,16 +16,15 @@ public:
         kDiameter = 2,
     };
 
+    // The radius the size item gives around centre: the distance of a point,
+    // a typed radius, or half a typed diameter. False when it holds neither.
+    static bool RadiusOf(const MultiParameterItem& size, const TqGePnt2d& centre, double& radius);
+
 protected:
     void CreateParameters() override;
     int Execute(int parameterIndex) override;
     void DrawPreview(const QPoint& client, const TqGePnt2d& world, const TqGePnt2d& local,
                      unsigned keyFlags) override;
-
-private:
-    // The radius the size item gives around centre: the distance of a point,
-    // a typed radius, or half a typed diameter. False when it holds neither.
-    static bool RadiusOf(const MultiParameterItem& size, const TqGePnt2d& centre, double& radius);
 };
 
 }  // namespace QK2Command

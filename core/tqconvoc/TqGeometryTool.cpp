@@ -132,6 +132,73 @@ int TqGeometryTool::JudgePointInPolygon(const TqArrayOfGePnt2d& polygon, const T
     return 0;
 }
 
+bool TqGeometryTool::ArePointsInPolygon(const TqArrayOfGePnt2d& polygon,
+                                        const TqArrayOfGePnt2d& points, double tolerance) {
+    const std::vector<TqGePnt2d>& ring = polygon.Points();
+    const std::size_t n = ring.size();
+    const double tol = tolerance > 0.0 ? tolerance : 0.0;
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (const TqGePnt2d& vertex : ring) {
+        low = std::min(low, vertex.Y());
+        high = std::max(high, vertex.Y());
+    }
+    low -= tol;
+    high += tol;
+    const double span = high - low;
+    if (n < 16 || !std::isfinite(span) || !(span > 0.0)) {
+        for (const TqGePnt2d& point : points) {
+            if (JudgePointInPolygon(polygon, point, tolerance) == 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // Each edge filed under the bands of height its y range (widened by the
+    // tolerance) meets: an edge a point's winding counts, or one it lies
+    // near, is filed under the point's band.
+    const std::size_t bands = std::min<std::size_t>(n, 1024);
+    const auto bandOf = [&](double y) {
+        const double at = (y - low) / span * static_cast<double>(bands);
+        return static_cast<std::size_t>(std::clamp(at, 0.0, static_cast<double>(bands - 1)));
+    };
+    std::vector<std::vector<std::size_t>> edges(bands);
+    for (std::size_t i = 0; i < n; ++i) {
+        const TqGePnt2d& a = ring[i];
+        const TqGePnt2d& b = ring[(i + 1) % n];
+        const std::size_t last = bandOf(std::max(a.Y(), b.Y()) + tol);
+        for (std::size_t band = bandOf(std::min(a.Y(), b.Y()) - tol); band <= last; ++band) {
+            edges[band].push_back(i);
+        }
+    }
+    for (const TqGePnt2d& point : points) {
+        if (!(point.Y() >= low && point.Y() <= high)) {
+            return false;
+        }
+        bool near = false;
+        int winding = 0;
+        for (const std::size_t i : edges[bandOf(point.Y())]) {
+            const TqGePnt2d& a = ring[i];
+            const TqGePnt2d& b = ring[(i + 1) % n];
+            if (IsNearSegment(a, b, point, tol)) {
+                near = true;
+                break;
+            }
+            if (a.Y() <= point.Y()) {
+                if (b.Y() > point.Y() && SideOf(a, b, point) > 0.0) {
+                    ++winding;
+                }
+            } else if (b.Y() <= point.Y() && SideOf(a, b, point) < 0.0) {
+                --winding;
+            }
+        }
+        if (!near && winding == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int TqGeometryTool::GetNearestSegment(const TqArrayOfGePnt2d& points, const TqGePnt2d& point) {
     const std::vector<TqGePnt2d>& p = points.Points();
     int nearest = -1;

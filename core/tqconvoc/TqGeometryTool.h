@@ -31,6 +31,11 @@ public:
     // orientation). Fewer than three distinct points: 0, or ±1 on the chain.
     static int JudgePointInPolygon(const TqArrayOfGePnt2d& polygon, const TqGePnt2d& point,
                                    double tolerance = 1e-7);
+    // Whether every point lies inside the polygon or on its border, as
+    // JudgePointInPolygon answers for each; for many points against a large
+    // polygon it looks only at the edges level with each point.
+    static bool ArePointsInPolygon(const TqArrayOfGePnt2d& polygon, const TqArrayOfGePnt2d& points,
+                                   double tolerance = 1e-7);
     // The segment (b, b + 1) of the chain nearest to the point, b in
     // [0, Length() - 2]; -1 for fewer than two points.
     static int GetNearestSegment(const TqArrayOfGePnt2d& points, const TqGePnt2d& point);

@@ -29,10 +29,21 @@
 #include <gp_Ax22d.hxx>
 #include <gp_Dir2d.hxx>
 
+#include <cassert>
 #include <cmath>
 #include <vector>
 
 namespace {
+
+// Open CASCADE computes with what it is given as finite numbers: a NaN or
+// an infinity comes back as a plausible wrong answer, not as a failure.
+// Every way a number comes into a drawing refuses them, so debug builds stop
+// at the entry. Finite numbers beyond the model still pass: construction
+// geometry reaches TqGe::kInfinite, and a conversion that overflows is
+// refused by the guard around it.
+[[maybe_unused]] bool IsFinitePair(double x, double y) {
+    return std::isfinite(x) && std::isfinite(y);
+}
 
 // A trimmed line bound at or beyond this is unbounded on that side.
 constexpr double kUnboundedParameter = 1e100;
@@ -40,6 +51,7 @@ constexpr double kUnboundedParameter = 1e100;
 constexpr double kApproxTolerance = 1e-7;
 
 gp_Dir2d ToOcDir(const TqGeDir2d& direction) {
+    assert(std::isfinite(direction.X()) && std::isfinite(direction.Y()));
     return gp_Dir2d(direction.X(), direction.Y());
 }
 
@@ -57,11 +69,13 @@ int SenseOf(const gp_Ax22d& axes) {
 }
 
 Handle(Geom2d_Circle) MakeCircle(const TqGeCircle2d& circle) {
+    assert(std::isfinite(circle.GetRadius()));
     return new Geom2d_Circle(MakeAxes(circle.GetCenter(), TqGeDir2d(), circle.GetSense()),
                              circle.GetRadius());
 }
 
 Handle(Geom2d_Ellipse) MakeEllipse(const TqGeEllipse2d& ellipse) {
+    assert(std::isfinite(ellipse.GetMajorRadius()) && std::isfinite(ellipse.GetMinorRadius()));
     return new Geom2d_Ellipse(
         MakeAxes(ellipse.GetCenter(), ellipse.GetMajorDirection(), ellipse.GetSense()),
         ellipse.GetMajorRadius(), ellipse.GetMinorRadius());
@@ -70,6 +84,7 @@ Handle(Geom2d_Ellipse) MakeEllipse(const TqGeEllipse2d& ellipse) {
 // Trimmed without moving the bounds into the basis period, so the trimmed
 // curve's parameters are exactly the entity's.
 Handle(Geom2d_Curve) Trim(const Handle(Geom2d_Curve) & basis, double first, double last) {
+    assert(std::isfinite(first) && std::isfinite(last));
     return new Geom2d_TrimmedCurve(basis, first, last, Standard_True, Standard_False);
 }
 
@@ -88,6 +103,7 @@ Handle(Geom2d_Curve) MakePolyline(const TqGePolyline2d& polyline) {
     TColStd_Array1OfInteger multiplicities(1, count);
     for (int i = 0; i < count; ++i) {
         poles.SetValue(i + 1, TqOcConv::TqToOcPnt2d(points[i]));
+        assert(std::isfinite(parameters[static_cast<size_t>(i)]));
         knots.SetValue(i + 1, parameters[static_cast<size_t>(i)]);
         multiplicities.SetValue(i + 1, (i == 0 || i == count - 1) ? 2 : 1);
     }
@@ -106,6 +122,7 @@ Handle(Geom2d_Curve) MakeBSpline(const TqGeBSplineCurve2d& spline) {
     TColStd_Array1OfReal knots(1, knotCount);
     TColStd_Array1OfInteger multiplicities(1, knotCount);
     for (int i = 0; i < knotCount; ++i) {
+        assert(std::isfinite(knotValues[static_cast<size_t>(i)]));
         knots.SetValue(i + 1, knotValues[static_cast<size_t>(i)]);
         multiplicities.SetValue(i + 1, multValues[static_cast<size_t>(i)]);
     }
@@ -116,6 +133,7 @@ Handle(Geom2d_Curve) MakeBSpline(const TqGeBSplineCurve2d& spline) {
     const std::vector<double>& weightValues = spline.GetWeights();
     TColStd_Array1OfReal weights(1, points.Length());
     for (int i = 0; i < points.Length(); ++i) {
+        assert(std::isfinite(weightValues[static_cast<size_t>(i)]));
         weights.SetValue(i + 1, weightValues[static_cast<size_t>(i)]);
     }
     return new Geom2d_BSplineCurve(poles, weights, knots, multiplicities, spline.GetDegree(),
@@ -300,6 +318,7 @@ std::unique_ptr<TqGeEntity2d> MakeTqCurve(const Handle(Geom2d_Curve) & curve) {
 }  // namespace
 
 gp_Pnt2d TqOcConv::TqToOcPnt2d(const TqGePnt2d& point) {
+    assert(IsFinitePair(point.X(), point.Y()));
     return gp_Pnt2d(point.X(), point.Y());
 }
 
@@ -308,6 +327,7 @@ TqGePnt2d TqOcConv::OcToTqPnt2d(const gp_Pnt2d& point) {
 }
 
 gp_Vec2d TqOcConv::TqToOcVec2d(const TqGeVec2d& vector) {
+    assert(IsFinitePair(vector.X(), vector.Y()));
     return gp_Vec2d(vector.X(), vector.Y());
 }
 

@@ -1,5 +1,6 @@
 #include "core/tqge/TqGeBndBox2d.h"
 
+#include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeGTrsf2d.h"
 
 #include <algorithm>
@@ -80,6 +81,19 @@ bool TqGeBndBox2d::Get(double& xmin, double& ymin, double& xmax, double& ymax) c
     ymin = m_ymin - m_gap;
     xmax = m_xmax + m_gap;
     ymax = m_ymax + m_gap;
+    return true;
+}
+
+bool TqGeBndBox2d::IsWithinModel() const {
+    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+    if (!Get(xmin, ymin, xmax, ymax)) {
+        return false;
+    }
+    for (const double side : {xmin, ymin, xmax, ymax}) {
+        if (!(std::fabs(side) <= TqGe::kModelExtent)) {
+            return false;
+        }
+    }
     return true;
 }
 

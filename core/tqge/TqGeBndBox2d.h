@@ -36,6 +36,11 @@ public:
     double GetWidth() const;
     double GetHeight() const;
 
+    // Whether the box, with its gap, lies within TqGe::kModelExtent on every
+    // side, as the boxes of bounded features do; the boxes of infinite lines
+    // and rays reach beyond it. A void box does not.
+    bool IsWithinModel() const;
+
     // A void box is out of everything and holds nothing.
     bool IsOut(const TqGePnt2d& point) const;
     bool IsOut(const TqGeBndBox2d& other) const;

@@ -246,12 +246,21 @@ TEST_F(CQK2DocTest, FilesThatAreNoDrawingFailWithAMessageAndLeaveNothing) {
 TEST_F(CQK2DocTest, AFileHoldingANumberOutsideTheModelIsReportedDamagedAndOpensNothing) {
     const QString good = PathOf(QStringLiteral("good.vmcd"));
     constexpr double kMarker = 1234.5678125;
+    QString drawingName;
+    std::int32_t lineNo = 0;
     {
         CQK2Doc doc;
         ASSERT_TRUE(doc.OnNewDocument());
-        AddLine(doc, kMarker);
+        const RecordId line = AddLine(doc, kMarker);
+        drawingName = doc.GetDraw2dDocument()->GetActiveDrawingFeature()->GetDrawingName();
+        lineNo = doc.GetDraw2dDocument()->GetFeature(line)->GetFeatureNo();
         ASSERT_TRUE(doc.DoSave(good, true));
     }
+    // The report names the drawing and the feature that hold the number.
+    const QString where =
+        QStringLiteral("The damaged part: the drawing \"%1\", feature no. %2 (Line).")
+            .arg(drawingName)
+            .arg(lineNo);
     const QByteArray stream = DocumentStream(good);
     const QByteArray marker(reinterpret_cast<const char*>(&kMarker), sizeof kMarker);
     ASSERT_TRUE(stream.contains(marker));
@@ -270,7 +279,8 @@ TEST_F(CQK2DocTest, AFileHoldingANumberOutsideTheModelIsReportedDamagedAndOpensN
         CQK2Doc doc;
         EXPECT_FALSE(doc.OnOpenDocument(path)) << bad.name;
         ASSERT_EQ(boxes.Texts().size(), 1) << bad.name;
-        EXPECT_EQ(boxes.Texts().first(), LoadResString(10062) + QStringLiteral("\n\n") + path)
+        EXPECT_EQ(boxes.Texts().first(),
+                  LoadResString(10062) + u'\n' + where + QStringLiteral("\n\n") + path)
             << bad.name;
         EXPECT_TRUE(doc.GetDrawViewInfo().IsEmpty()) << bad.name;
     }

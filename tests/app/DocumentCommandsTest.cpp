@@ -62,6 +62,8 @@ enum class Effect {
     kStartsPicking,         // started in place of the line command, waiting for picks or points
     kRunsAndEnds,           // started in place of the line command, done at once without a word
     kNests,                 // started on top of the line command, which still runs
+    kNestsAndEnds,          // on top of the line command, done at once without a word
+    kNestsPicking,          // on top of the line command, waiting for points
     kNotAvailable,          // says that it is not there yet
     kAsksForFile,           // a save dialog for the file to write; cancelled, nothing else happens
     kOpensDialog,           // nested on the line command, a dialog named after it; cancelled
@@ -99,15 +101,15 @@ const Case kCases[] = {
     {39562, Effect::kStartsPicking},  // print range
     {34631, Effect::kNests},          // basic shape setting
     {34637, Effect::kNests},          // hatch setting
-    {34638, Effect::kNests},          // grid setting
-    {34639, Effect::kNests},          // show grid
+    {34638, Effect::kOpensDialog},    // grid setting
+    {34639, Effect::kNestsAndEnds},   // show grid
     {34640, Effect::kOpensDialog},    // colour table
     {34641, Effect::kOpensDialog},    // line type table
     {34642, Effect::kOpensDialog},    // line width table
-    {34643, Effect::kNests},          // drawing setting
+    {34643, Effect::kOpensDialog},    // drawing setting
     {34665, Effect::kNests},          // custom hatch
-    {34669, Effect::kNests},          // grid origin
-    {34670, Effect::kNests},          // grid range
+    {34669, Effect::kNestsPicking},   // grid origin
+    {34670, Effect::kNestsPicking},   // grid range
     {34646, Effect::kNests, 34631},
     {34648, Effect::kNests, 34631},
     {34131, Effect::kNests},  // selection filter mode
@@ -180,13 +182,24 @@ TEST_F(DocumentCommands, EveryEntryReachesItsHandlerOrIsDisabled) {
                     ASSERT_EQ(boxes.Texts().size(), 1);
                     EXPECT_TRUE(boxes.Texts()[0].contains(named)) << boxes.Texts()[0];
                     break;
+                case Effect::kNestsAndEnds:
+                    EXPECT_EQ(manager.GetActiveCommandIdentifier(), kLine) << "resumed";
+                    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
+                    break;
+                case Effect::kNestsPicking:
+                    EXPECT_EQ(CommandManager::GetCommandId(manager.GetActiveCommandIdentifier()),
+                              static_cast<int>(entry.id));
+                    EXPECT_EQ(manager.GetRunningCommandCount(), 2);
+                    EXPECT_TRUE(boxes.boxes.isEmpty());
+                    break;
                 case Effect::kNotAvailable:
                     EXPECT_EQ(manager.GetActiveCommandIdentifier(), kLine);
                     EXPECT_EQ(boxes.Texts().size(), 1);
                     break;
                 case Effect::kOpensDialog:
                     EXPECT_EQ(manager.GetActiveCommandIdentifier(), kLine) << "resumed";
-                    EXPECT_EQ(dialogTitle, named);
+                    // The grid dialog names its drawing first.
+                    EXPECT_TRUE(dialogTitle.endsWith(named)) << dialogTitle;
                     EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
                     break;
                 case Effect::kAsksForFile:

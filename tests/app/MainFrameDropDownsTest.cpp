@@ -5,9 +5,9 @@
 #include "app/CMainFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
-#include "app/CToolbarCustomizeDialog.h"
 #include "app/SystemEnvironment.h"
 #include "commands/framework/CommandManager.h"
+#include "controls/CQK2ToolbarCustomizeDialog.h"
 #include "controls/CQK2ToolbarMenuButton.h"
 #include "panels/CCommandBar.h"
 #include "panels/CCommandToolbarMenuButton.h"
@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -150,12 +152,24 @@ TEST_F(MainFrameDropDowns, TheMainToolbarsMenuButtonsOfferTheirMenusAndRunTheirO
                 ASSERT_TRUE(entry->isEnabled());
                 platform::MessageBoxRecorder boxes;
                 const SystemEnvironment before = *app.GetSystemEnvironment();
+                // An entry may open a dialog (the grid setting): it is cancelled.
+                bool dialogShown = false;
+                QTimer closer;
+                QObject::connect(&closer, &QTimer::timeout, [&] {
+                    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                        dialogShown = true;
+                        dialog->reject();
+                    }
+                });
+                closer.start(10);
                 entry->trigger();
+                closer.stop();
                 router.RefreshAction(*entry);
                 // A mode already chosen stays chosen, with its mark.
-                const bool acted =
-                    !boxes.boxes.isEmpty() || !manager.GetActiveCommandIdentifier().isEmpty() ||
-                    ModesOf(*app.GetSystemEnvironment()) != ModesOf(before) || entry->isChecked();
+                const bool acted = dialogShown || !boxes.boxes.isEmpty() ||
+                                   !manager.GetActiveCommandIdentifier().isEmpty() ||
+                                   ModesOf(*app.GetSystemEnvironment()) != ModesOf(before) ||
+                                   entry->isChecked();
                 EXPECT_TRUE(acted);
                 manager.CancelAllCommands();
                 // Back as it was, for the next entry.
@@ -181,7 +195,7 @@ TEST_F(MainFrameDropDowns, TheMainToolbarsMenuButtonsOfferTheirMenusAndRunTheirO
 
         // While the toolbars are customised neither the button nor its arrow reacts.
         ASSERT_TRUE(router.RouteCommand(34664));
-        auto* dialog = frame.findChild<CToolbarCustomizeDialog*>();
+        auto* dialog = frame.findChild<CQK2ToolbarCustomizeDialog*>();
         ASSERT_NE(dialog, nullptr);
         snap = FindButton<CQK2ToolbarMenuButton>(*frame.GetMainToolBar(), 34649);
         snap->click();
@@ -333,7 +347,7 @@ TEST_F(MainFrameDropDowns, TheToolbarListShowsAndTogglesEveryToolbarButNotWhileC
 
         // Customising, the list is refused and View > Toolbars cannot open.
         ASSERT_TRUE(frame.GetCommandRouter()->RouteCommand(34664));
-        auto* dialog = frame.findChild<CToolbarCustomizeDialog*>();
+        auto* dialog = frame.findChild<CQK2ToolbarCustomizeDialog*>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_FALSE(frame.OnShowPopupMenu(list));
         EXPECT_TRUE(EntryIds(*list).empty());

@@ -12,6 +12,10 @@
 #include "core/vivoru/model/DrawViewInfo.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "panels/CDrawingListCtrl.h"
+#include "panels/CDrawingTableView.h"
+#include "platform/CommandRouter.h"
+#include "platform/CommandUI.h"
 #include "platform/LoadResString.h"
 #include "properties/CPropertyBar.h"
 #include "properties/DrawingFeatureProperty.h"
@@ -36,6 +40,16 @@
 namespace {
 
 using MainFrameServices = apptest::ProgramTest;
+
+// The one drawing the property bar shows, null when it shows anything else.
+const QK2Command::DrawingFeatureProperty* ShownDrawingProperty(const CPropertyBar& bar) {
+    if (bar.GetShownKind() != CPropertyBar::kKindDrawing ||
+        bar.GetFeatureProperties().size() != 1) {
+        return nullptr;
+    }
+    return dynamic_cast<const QK2Command::DrawingFeatureProperty*>(
+        bar.GetFeatureProperties()[0].get());
+}
 
 // Counts the input that reaches a window.
 class InputCounter : public QObject {
@@ -282,14 +296,52 @@ TEST_F(MainFrameServices, DrawingCommandsSeeTheActiveTabAndShowTheNewDrawing) {
         const DrawingFeatureBase* paper = core.GetDrawingFeatureByIndex(before);
         EXPECT_TRUE(paper->IsPaperFeature());
         const CPropertyBar& bar = *frame.GetPropertyBar();
-        EXPECT_EQ(bar.GetShownKind(), CPropertyBar::kKindDrawing);
-        ASSERT_EQ(bar.GetFeatureProperties().size(), 1u);
-        const auto* shown = dynamic_cast<const QK2Command::DrawingFeatureProperty*>(
-            bar.GetFeatureProperties()[0].get());
+        const auto* shown = ShownDrawingProperty(bar);
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->GetDrawing(), paper);
         EXPECT_EQ(shown->GetLayout(), nullptr);
         EXPECT_TRUE(bar.isVisibleTo(&frame));
+    });
+}
+
+TEST_F(MainFrameServices, TheDrawingTableTabListsThePapersAndTakesThePaperCommands) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CQK2TabView& tabs = *frame.GetActiveTabView();
+        Draw2dDocument& core = *tabs.GetDraw2dDocument();
+        const RecordId second = core.AddPaperFeature(QStringLiteral("Second"));
+        ASSERT_EQ(app.GetCommandManager()->ShowDrawingTable(), 1);
+        auto* table = tabs.currentWidget()->findChild<CDrawingTableView*>();
+        ASSERT_NE(table, nullptr);
+        CDrawingListCtrl* list = table->GetList();
+        ASSERT_EQ(list->GetRowCount(), core.GetPaperFeatureCount());
+        EXPECT_EQ(list->GetRowName(list->FindRow(second)), QStringLiteral("Second"));
+
+        // The menus' paper commands act on the rows selected in the table.
+        list->setFocus();
+        list->SelectIds({second});
+        platform::CommandRouter& router = *frame.GetCommandRouter();
+        platform::CommandUI printable(34335);
+        ASSERT_TRUE(router.UpdateCommand(printable));
+        EXPECT_TRUE(printable.IsEnabled());
+        EXPECT_TRUE(router.RouteCommand(34335));
+        EXPECT_EQ(core.ChangeDrawingFeature(second)->IsPrintable(), 0);
+        platform::CommandUI remove(34329);
+        router.UpdateCommand(remove);
+        EXPECT_FALSE(remove.IsEnabled()) << "papers are deleted from the drawing panel";
+        // Adding a part drawing has no place here: greyed, and nothing starts.
+        const int drawings = core.GetDrawingFeatureCount();
+        platform::CommandUI add(34328);
+        router.UpdateCommand(add);
+        EXPECT_FALSE(add.IsEnabled());
+        EXPECT_FALSE(router.RouteCommand(34328));
+        EXPECT_EQ(core.GetDrawingFeatureCount(), drawings);
+        EXPECT_FALSE(app.GetCommandManager()->IsCommandRunning());
+
+        EXPECT_TRUE(router.RouteCommand(34336));
+        const auto* shown = ShownDrawingProperty(*frame.GetPropertyBar());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetDrawingID(), second);
     });
 }
 

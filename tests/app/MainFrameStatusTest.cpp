@@ -11,6 +11,7 @@
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/ParameterItemBase.h"
+#include "controls/CRibbonStatusBar.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/FeatureLayout.h"
 #include "core/vivoru/selection/SelectionManager.h"
@@ -231,9 +232,21 @@ TEST_F(MainFrameStatus, TimedInformationShowsInColourAndIsRecalledByTheIcon) {
     EXPECT_TRUE(frame.IsInformationTimerActive());
     EXPECT_EQ(frame.GetLastInformation(), QStringLiteral("Saved"));
     EXPECT_TRUE(frame.GetInformationPane()->isVisible()) << "the icon comes with the first";
-    const QPalette colours = frame.GetInformationTextPane()->palette();
-    EXPECT_EQ(colours.color(QPalette::WindowText), QColor(255, 0, 0)) << "COLORREF order";
-    EXPECT_EQ(colours.color(QPalette::Window), QColor(0, 255, 0));
+    const auto* bar = qobject_cast<const CRibbonStatusBar*>(frame.statusBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->m_clrInfoTextColor, 0x0000FFu);
+    EXPECT_EQ(bar->m_clrInfoBackground, 0x00FF00u);
+    // Red text on a green band, COLORREF being blue-green-red.
+    const QImage shown = frame.GetInformationTextPane()->grab().toImage();
+    bool red = false;
+    bool green = false;
+    for (int x = 0; x < shown.width(); ++x) {
+        const QColor pixel = shown.pixelColor(x, shown.height() / 2);
+        red = red || (pixel.red() > 200 && pixel.green() < 80);
+        green = green || pixel == QColor(0, 255, 0);
+    }
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(green);
     EXPECT_FALSE(frame.GetPromptPane()->isVisible());
 
     QElapsedTimer clock;
@@ -244,8 +257,8 @@ TEST_F(MainFrameStatus, TimedInformationShowsInColourAndIsRecalledByTheIcon) {
     EXPECT_FALSE(frame.IsInformationMode()) << "the text returns to normal";
     EXPECT_FALSE(frame.IsInformationTimerActive());
     EXPECT_TRUE(frame.GetPromptPane()->isVisible());
-    EXPECT_EQ(frame.GetInformationTextPane()->palette().color(QPalette::Window), QColor(0, 0, 255))
-        << "the default colours are back";
+    EXPECT_EQ(bar->m_clrInfoBackground, 0xFF0000u) << "the default colours are back";
+    EXPECT_EQ(bar->m_clrInfoTextColor, 0xFFFFFFu);
     EXPECT_TRUE(frame.GetInformationPane()->isVisible()) << "the icon stays to recall it";
 
     // A progress display ends the information and hides the icon meanwhile;

@@ -1,13 +1,27 @@
 // The main frame's toolbars: their buttons, tool tips and icons, the tool
 // groups that remember their last command, and the drawing-list popup.
 
+#include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CQK2App.h"
-#include "app/CToolbarCustomizeDialog.h"
+#include "app/CQK2Doc.h"
+#include "app/CQK2View.h"
+#include "app/SystemEnvironment.h"
 #include "commands/framework/CommandManager.h"
+#include "controls/CAngularSnapComboBox.h"
+#include "controls/CAngularSnapToolbarComboBoxButton.h"
+#include "controls/CColorToolbarComboBoxButton.h"
+#include "controls/CLineTypeToolbarComboBoxButton.h"
+#include "controls/CLineWidthToolbarComboBoxButton.h"
+#include "controls/CQK2ToolbarCustomizeDialog.h"
 #include "controls/CQK2ToolbarMenuButton.h"
+#include "controls/CSelectCurrentColorComboBox.h"
+#include "controls/CSelectCurrentLineTypeComboBox.h"
+#include "controls/CSelectCurrentLineWidthComboBox.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/settings/GridSetting.h"
+#include "core/vivoru/view/Draw2dView.h"
 #include "panels/CCommandToolbarMenuButton.h"
 #include "panels/CDrawingBar.h"
 #include "platform/CommandRouter.h"
@@ -16,11 +30,16 @@
 #include "platform/MessageBox.h"
 #include "tests/app/AppTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QIcon>
 #include <QImage>
+#include <QKeySequenceEdit>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -29,6 +48,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -115,6 +135,14 @@ TEST_F(MainFrameToolbars, EveryToolbarHasItsButtonsWithIconsAndToolTips) {
                 }
                 const unsigned id = platform::CommandRouter::GetActionCommandId(action);
                 SCOPED_TRACE(id);
+                if (auto* combo = qobject_cast<CQK2ToolbarComboBoxButton*>(action)) {
+                    // A picker or the snap combo: no picture, a tip.
+                    EXPECT_EQ(combo->GetCommandId(), id);
+                    ASSERT_NE(combo->GetCombo(), nullptr);
+                    EXPECT_EQ(combo->GetCombo()->parentWidget(), bar);
+                    EXPECT_FALSE(combo->toolTip().isEmpty());
+                    continue;
+                }
                 if (auto* holder = qobject_cast<QWidgetAction*>(action)) {
                     // A tool group or a drop-down menu button.
                     auto* button =
@@ -228,20 +256,26 @@ TEST_F(MainFrameToolbars, AToolGroupRemembersTheCommandLastStartedFromIt) {
     });
 }
 
-TEST_F(MainFrameToolbars, AButtonWhoseCommandIsNotThereYetSaysSo) {
+TEST_F(MainFrameToolbars, AnIdOnNoToolbarIsDisabledAndTheGridButtonShowsTheGrid) {
     apptest::RunProgram([](CQK2App& app) {
         CMainFrame& frame = *app.GetMainFrame();
-        // Buttons whose commands have no handler yet.
-        for (const platform::CommandId id : {34639u, 33776u}) {
-            SCOPED_TRACE(id);
-            ASSERT_TRUE(IsEnabled(frame, id));
-            platform::MessageBoxRecorder boxes;
-            EXPECT_TRUE(frame.GetCommandRouter()->RouteCommand(id));
-            ASSERT_EQ(boxes.boxes.size(), 1);
-            EXPECT_TRUE(boxes.Texts()[0].contains(frame.GetCommandToolTip(id)));
-        }
+        // Every toolbar button has its command now; the manager's own test
+        // covers a command that is not built yet.
         // An id on no toolbar stays as the document says: disabled.
         EXPECT_FALSE(IsEnabled(frame, 33406));
+        // The grid button has its command now: it shows the grid without a word.
+        platform::MessageBoxRecorder boxes;
+        const auto shown = [&app] {
+            return apptest::ActiveDocument(app)
+                ->GetDraw2dDocument()
+                ->GetActiveDrawingFeature()
+                ->GetGridSetting()
+                ->IsShowGrid();
+        };
+        const int before = shown();
+        EXPECT_TRUE(frame.GetCommandRouter()->RouteCommand(34639));
+        EXPECT_NE(shown(), before);
+        EXPECT_TRUE(boxes.boxes.isEmpty());
     });
 }
 
@@ -361,11 +395,27 @@ TEST_F(MainFrameToolbars, CustomisedButtonsAndUserToolbarsComeBackWithTheLayout)
     });
 }
 
+TEST_F(MainFrameToolbars, EveryCommandOfferedForToolbarsHasANameAndAPicture) {
+    apptest::RunProgram([](CQK2App& app) {
+        const CMainFrame& frame = *app.GetMainFrame();
+        const std::vector<unsigned> offered = CMainFrame::GetCustomizableCommands();
+        // The snap kinds and the command bar's inputs come besides the
+        // toolbars' own buttons.
+        for (const unsigned extra : {34669u, 34650u, 34668u, 37152u, 37159u}) {
+            EXPECT_NE(std::find(offered.begin(), offered.end(), extra), offered.end()) << extra;
+            EXPECT_FALSE(CMainFrame::GetCommandIcon(extra).isNull()) << extra;
+        }
+        for (const unsigned id : offered) {
+            EXPECT_FALSE(frame.GetCommandToolTip(id).isEmpty()) << id;
+        }
+    });
+}
+
 TEST_F(MainFrameToolbars, TheCustomisationDialogEditsTheChosenToolbar) {
     apptest::RunProgram([](CQK2App& app) {
         CMainFrame& frame = *app.GetMainFrame();
         frame.GetCommandRouter()->RouteCommand(34664);
-        auto* dialog = frame.findChild<CToolbarCustomizeDialog*>();
+        auto* dialog = frame.findChild<CQK2ToolbarCustomizeDialog*>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isVisible());
         dialog->GetToolBarList()->setCurrentIndex(3);  // the view toolbar
@@ -432,5 +482,285 @@ TEST_F(MainFrameToolbars, TheCustomisationDialogEditsTheChosenToolbar) {
         EXPECT_EQ(ButtonIds(*frame.GetViewToolBar()),
                   (std::vector<unsigned>{34030, 34031, 34028, 34029, 34027, 34025, 34032}));
         dialog->close();
+    });
+}
+
+TEST_F(MainFrameToolbars, KeysSetOnTheSheetsKeyboardPageRunTheirCommandsAndComeBack) {
+    const QKeySequence ctrlZ(QStringLiteral("Ctrl+Z"));
+    const QKeySequence f12(Qt::Key_F12);
+    apptest::RunProgram([&](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ASSERT_TRUE(frame.GetCommandRouter()->RouteCommand(34664));
+        auto* sheet = frame.findChild<CQK2ToolbarCustomizeDialog*>();
+        ASSERT_NE(sheet, nullptr);
+        sheet->GetPages()->setCurrentIndex(CQK2ToolbarCustomizeDialog::kKeyboardPage);
+        // Undo is offered though no toolbar has it: it has keys.
+        QListWidget& commands = *sheet->GetKeyCommandList();
+        const auto choose = [&commands](unsigned id) {
+            for (int row = 0; row < commands.count(); ++row) {
+                if (commands.item(row)->data(Qt::UserRole).toUInt() == id) {
+                    commands.setCurrentRow(row);
+                    return true;
+                }
+            }
+            return false;
+        };
+        ASSERT_TRUE(choose(57643));
+        EXPECT_EQ(frame.GetCommandOfKey(ctrlZ), 57643u);
+        ASSERT_TRUE(choose(57603));  // save
+        sheet->GetNewKeyEdit()->setFocus();
+        QTest::keyClick(sheet->GetNewKeyEdit(), Qt::Key_Z, Qt::ControlModifier);
+        sheet->AssignKey();
+        QTest::keyClick(sheet->GetNewKeyEdit(), Qt::Key_F12);
+        sheet->AssignKey();
+        EXPECT_EQ(frame.GetCommandKeys(57603),
+                  (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+S")), ctrlZ, f12}));
+        EXPECT_EQ(frame.GetCommandOfKey(ctrlZ), 57603u) << "a key starts one command";
+        // The menu still shows the command's first key.
+        EXPECT_TRUE(frame.GetCommandAction(57603)->text().endsWith(
+            QKeySequence(QStringLiteral("Ctrl+S")).toString(QKeySequence::NativeText)));
+        // The page's help opens the program's help (here: says it is missing).
+        platform::MessageBoxRecorder boxes;
+        commands.setFocus();
+        QTest::keyClick(sheet, Qt::Key_F1);
+        ASSERT_EQ(boxes.boxes.size(), 1);
+        EXPECT_TRUE(boxes.boxes.front().text.contains(app.GetHelpFilePath()));
+        sheet->close();
+        frame.SaveLayout();
+    });
+    apptest::RunProgram([&](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        EXPECT_EQ(frame.GetCommandOfKey(f12), 57603u);
+        EXPECT_EQ(frame.GetCommandOfKey(ctrlZ), 57603u);
+        frame.ResetKeys();
+        EXPECT_EQ(frame.GetCommandOfKey(ctrlZ), 57643u);
+        EXPECT_EQ(frame.GetCommandOfKey(f12), 0u);
+    });
+}
+
+namespace {
+
+// The frame's one button of each setting kind.
+template <class Button>
+Button& OnlyButton(const CMainFrame& frame) {
+    const QList<Button*> found = frame.FindSettingButtons<Button>();
+    EXPECT_EQ(found.size(), 1);
+    return *found.value(0);
+}
+
+// Draws a line with two clicks in the active drawing view; the new line.
+const Line2dFeature* DrawLineByClicks(CQK2App& app) {
+    CQK2View* view = app.GetMainFrame()->FindActiveDrawingView();
+    EXPECT_NE(view, nullptr);
+    if (view == nullptr || !app.GetCommandManager()->StartCommandById(33412)) {
+        return nullptr;
+    }
+    for (const QPoint at : {QPoint(60, 120), QPoint(160, 140)}) {
+        QTest::mouseMove(view, at);
+        QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    }
+    app.GetCommandManager()->CancelAllCommands();
+    const Draw2dDocument& document = *view->GetDraw2dView()->GetDrawDocument();
+    RecordId last = kNoRecord;
+    for (RecordId id = document.GetNextFeatureRecordID(document.GetActiveDrawingID(), -1, 0);
+         id != kNoRecord;
+         id = document.GetNextFeatureRecordID(document.GetActiveDrawingID(), id, 0)) {
+        last = id;
+    }
+    return dynamic_cast<const Line2dFeature*>(document.GetFeature(last));
+}
+
+}  // namespace
+
+TEST_F(MainFrameToolbars, ComboWidthsComeBackWithTheLayout) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ASSERT_TRUE(OnlyButton<CLineTypeToolbarComboBoxButton>(frame).SetWidth(210));
+        frame.SaveLayout();
+    });
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        auto& lineType = OnlyButton<CLineTypeToolbarComboBoxButton>(frame);
+        EXPECT_EQ(lineType.GetWidth(), 210);
+        ASSERT_NE(lineType.GetPicker(), nullptr);
+        EXPECT_EQ(lineType.GetPicker()->width(), 210);
+        EXPECT_GT(lineType.GetPicker()->count(), 1) << "the list comes from the document";
+        EXPECT_EQ(OnlyButton<CColorToolbarComboBoxButton>(frame).GetWidth(),
+                  CColorToolbarComboBoxButton::kWidth);
+        // A stored width out of range keeps the program's.
+        frame.RestoreToolBarButtons(QStringLiteral("59475:34646=5,34647=abc"));
+        EXPECT_EQ(OnlyButton<CColorToolbarComboBoxButton>(frame).GetWidth(),
+                  CColorToolbarComboBoxButton::kWidth);
+        EXPECT_EQ(OnlyButton<CLineTypeToolbarComboBoxButton>(frame).GetWidth(),
+                  CLineTypeToolbarComboBoxButton::kWidth);
+    });
+}
+
+TEST_F(MainFrameToolbars, TheSettingPickersFollowTheDocumentAndSetWhatIsDrawnNext) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        auto* first = qobject_cast<CQK2Doc*>(app.OnFileNew());
+        ASSERT_NE(first, nullptr);
+        Draw2dDocument& one = *first->GetDraw2dDocument();
+        frame.resize(1200, 800);
+        QCoreApplication::processEvents();
+        auto& colour = OnlyButton<CColorToolbarComboBoxButton>(frame);
+        auto& lineType = OnlyButton<CLineTypeToolbarComboBoxButton>(frame);
+        auto& lineWidth = OnlyButton<CLineWidthToolbarComboBoxButton>(frame);
+        ASSERT_NE(colour.GetPicker(), nullptr);
+        ASSERT_NE(lineType.GetPicker(), nullptr);
+        ASSERT_NE(lineWidth.GetPicker(), nullptr);
+        EXPECT_EQ(colour.GetPicker()->parentWidget(), frame.GetSettingToolBar());
+        EXPECT_EQ(colour.GetPicker()->width(), 155);
+        EXPECT_EQ(lineType.GetPicker()->width(), 135);
+        EXPECT_EQ(lineWidth.GetPicker()->width(), 130);
+        EXPECT_EQ(colour.GetPicker()->GetDocument(), &one);
+        EXPECT_EQ(lineType.GetPicker()->GetDocument(), &one);
+        EXPECT_EQ(lineWidth.GetPicker()->GetDocument(), &one);
+
+        // A change made elsewhere (the property bar, a command) shows at once.
+        one.BeginUndoOperation();
+        one.SetCurrentColorNo(5);
+        one.SetCurrentLineTypeNo(3);
+        one.SetCurrentLineWidthNo(4);
+        one.EndUndoOperation();
+        EXPECT_EQ(colour.GetPicker()->GetSelectedColorNumber(), 5);
+        EXPECT_EQ(lineType.GetPicker()->currentIndex(), 3);
+        EXPECT_EQ(lineWidth.GetPicker()->currentIndex(), 4);
+        // Undo takes the pickers back too.
+        frame.GetCommandRouter()->RouteCommand(57643);
+        EXPECT_NE(colour.GetPicker()->GetSelectedColorNumber(), 5);
+
+        // Drawing in the layer's colour, the picker names the colour of the
+        // layer made current.
+        one.BeginUndoOperation();
+        one.SetCurrentColorNo(0);
+        const RecordId layer = one.AddLayer(QStringLiteral("Red"));
+        one.SetLayerColorNo(layer, 2);
+        one.SetCurrentLayerID(layer);
+        one.EndUndoOperation();
+        EXPECT_EQ(colour.GetPicker()->GetSelectedColorNumber(), 0);
+        EXPECT_EQ(colour.GetPicker()->GetEntryZeroColorNumber(), 2);
+
+        // The user picks a width on the toolbar: the next line has it.
+        frame.GetCommandRouter()->RefreshActions();
+        QComboBox& widths = *lineWidth.GetPicker();
+        ASSERT_TRUE(widths.isEnabled());
+        widths.setFocus();
+        widths.setCurrentIndex(2);
+        QTest::keyClick(&widths, Qt::Key_Down);
+        EXPECT_EQ(one.GetCurrentLineWidthNo(), 3);
+        const Line2dFeature* line = DrawLineByClicks(app);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetLineWidthNo(), 3);
+
+        // Another document brings its own values; going back brings the first's.
+        auto* second = qobject_cast<CQK2Doc*>(app.OnFileNew());
+        ASSERT_NE(second, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(colour.GetPicker()->GetDocument(), second->GetDraw2dDocument());
+        EXPECT_EQ(lineWidth.GetPicker()->GetDocument(), second->GetDraw2dDocument());
+        EXPECT_EQ(lineWidth.GetPicker()->currentIndex(),
+                  second->GetDraw2dDocument()->GetCurrentLineWidthNo());
+        for (QMdiSubWindow* window : frame.GetMdiArea()->subWindowList()) {
+            const auto* child = qobject_cast<CChildFrame*>(window);
+            if (child != nullptr && child->GetDocument() == first) {
+                frame.GetMdiArea()->setActiveSubWindow(window);
+            }
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(app.GetCommandManager()->GetDocument(), &one);
+        EXPECT_EQ(lineWidth.GetPicker()->GetDocument(), &one);
+        EXPECT_EQ(lineWidth.GetPicker()->currentIndex(), 3);
+
+        // In a vertical toolbar a picker takes no clicks.
+        frame.addToolBar(Qt::LeftToolBarArea, frame.GetSettingToolBar());
+        frame.GetSettingToolBar()->setOrientation(Qt::Vertical);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(lineWidth.IsOnHorizontalBar());
+        QTest::mouseClick(&widths, Qt::LeftButton);
+        EXPECT_FALSE(widths.view()->isVisible());
+        frame.addToolBar(Qt::TopToolBarArea, frame.GetSettingToolBar());
+        frame.GetSettingToolBar()->setOrientation(Qt::Horizontal);
+        EXPECT_TRUE(lineWidth.IsOnHorizontalBar());
+
+        // The toolbar reset to the program's buttons: new pickers, bound at once.
+        frame.ResetToolBar(frame.GetSettingToolBar());
+        auto& reset = OnlyButton<CLineWidthToolbarComboBoxButton>(frame);
+        ASSERT_NE(reset.GetPicker(), nullptr);
+        EXPECT_EQ(reset.GetPicker()->GetDocument(), &one);
+        EXPECT_EQ(reset.GetPicker()->currentIndex(), 3);
+
+        // With every document closed the pickers hold none, and say so.
+        QList<CQK2Doc*> documents;
+        app.GetAllDocuments(documents);
+        for (CQK2Doc* document : documents) {
+            document->SetModifiedFlag(false);
+            document->OnCloseDocument();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(OnlyButton<CLineWidthToolbarComboBoxButton>(frame).GetPicker()->GetDocument(),
+                  nullptr);
+        EXPECT_EQ(OnlyButton<CColorToolbarComboBoxButton>(frame).GetPicker()->GetDocument(),
+                  nullptr);
+        EXPECT_EQ(OnlyButton<CLineTypeToolbarComboBoxButton>(frame).GetPicker()->GetDocument(),
+                  nullptr);
+        frame.GetCommandRouter()->RefreshActions();
+        EXPECT_FALSE(OnlyButton<CColorToolbarComboBoxButton>(frame).GetPicker()->isEnabled());
+    });
+}
+
+TEST_F(MainFrameToolbars, TheAngularSnapComboSetsTheSnapStep) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        auto& snap = OnlyButton<CAngularSnapToolbarComboBoxButton>(frame);
+        CAngularSnapComboBox* combo = snap.GetSnapCombo();
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->parentWidget(), frame.GetMainToolBar());
+        EXPECT_EQ(combo->width(), 75);
+        EXPECT_TRUE(combo->isEditable());
+        // The step is set while angular snapping is on.
+        if (!app.GetSystemEnvironment()->GetSnapAngularEnabled()) {
+            ASSERT_TRUE(frame.GetCommandRouter()->RouteCommand(34662));
+        }
+        frame.GetCommandRouter()->RefreshActions();
+        ASSERT_TRUE(combo->isEnabled());
+        const double start = app.GetSystemEnvironment()->GetSnapAngle();
+        EXPECT_DOUBLE_EQ(combo->GetAngle(), start);
+
+        // A typed angle, with or without the degree mark, becomes the step.
+        const auto type = [&](const QString& text) {
+            combo->setFocus();
+            combo->lineEdit()->selectAll();
+            QTest::keyClicks(combo, text);
+            QTest::keyClick(combo, Qt::Key_Return);
+        };
+        type(QStringLiteral("22.5"));
+        EXPECT_DOUBLE_EQ(app.GetSystemEnvironment()->GetSnapAngle(), 22.5);
+        // Typing goes on in the drawing.
+        EXPECT_EQ(QApplication::focusWidget(), frame.FindActiveDrawingView());
+        EXPECT_DOUBLE_EQ(combo->GetAngle(), 22.5);
+        // Text that is no angle changes nothing.
+        type(QStringLiteral("abc"));
+        EXPECT_DOUBLE_EQ(app.GetSystemEnvironment()->GetSnapAngle(), 22.5);
+        // A preset chosen from the list.
+        combo->showPopup();
+        const int sixty = combo->findData(60.0);
+        ASSERT_GE(sixty, 0);
+        const QModelIndex item = combo->view()->model()->index(sixty, 0);
+        QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {},
+                          combo->view()->visualRect(item).center());
+        EXPECT_DOUBLE_EQ(app.GetSystemEnvironment()->GetSnapAngle(), 60.0);
+        // A step set elsewhere (the options) shows in the combo.
+        app.SetSnapAngle(30.0);
+        EXPECT_EQ(combo->currentIndex(), combo->findData(30.0));
+        EXPECT_EQ(combo->currentText(), combo->itemText(combo->findData(30.0)));
+        SystemEnvironment options = *app.GetSystemEnvironment();
+        options.SetSnapAngle(90.0);
+        ASSERT_TRUE(app.ApplySystemEnvironment(options));
+        EXPECT_EQ(combo->currentText(), combo->itemText(combo->findData(90.0)));
+        app.SetSnapAngle(start);
     });
 }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -290,6 +291,104 @@ TEST_F(DimensionChainCommand, ThePreviewFollowsTheCursor) {
     EXPECT_NEAR(bounds.right(), 60, 2) << "the next dimension reaches the cursor";
 }
 
+// A chain started from a picked dimension goes on from the end nearest the
+// pick, on that dimension's line: continued ones from that end, baseline and
+// progressive ones measured from it. Only the new dimensions are added, in
+// one undo step; a dimension of another kind is refused with the reason.
+TEST_F(DimensionChainCommand, AChainStartedFromAPickedDimensionGoesOnFromItsNearEnd) {
+    PlaceChain("Talwick.Shape.ContinueHorizontalLinearDimension", {"0, 0", "10, 0"}, "5, -8", {});
+    ASSERT_EQ(Dimensions().size(), 1u);
+    const auto pickedRoad = [&] {
+        if (Active().GetParameter(0)->GetCurrentItemIndex() != 1) {
+            ASSERT_EQ(manager.ChangeParameterItem(nullptr, 0, 1), 1);
+        }
+        ASSERT_EQ(manager.SetCurrentParameter(nullptr, 0), 1);
+        EXPECT_EQ(IndexOf(Chain::kSecondPoint), -1) << "the dimension gives the second point";
+        EXPECT_EQ(IndexOf(Chain::kPosition), -1) << "and the position";
+    };
+    const struct Case {
+        const char* identifier;
+        double pickX;
+        std::vector<const char*> further;
+        // The new dimensions: where each starts and ends, and its line.
+        std::vector<std::array<double, 3>> expected;
+    } cases[] = {
+        {"Talwick.Shape.ContinueHorizontalLinearDimension",
+         9,
+         {"25, 0", "30, 5"},
+         {{10, 25, -8}, {25, 30, -8}}},
+        {"Talwick.Shape.ContinueLinearDimension", 1, {"-15, 3"}, {{0, -15, -8}}},
+        {"Talwick.Shape.BaselineHorizontalLinearDimension",
+         1,
+         {"25, 0", "30, 5"},
+         {{0, 25, -15}, {0, 30, -22}}},
+        {"Talwick.Shape.BaselineLinearDimension", 9, {"-5, 0"}, {{10, -5, -15}}},
+        {"Talwick.Shape.ProgressiveHorizontalLinearDimension",
+         1,
+         {"25, 0", "30, 5"},
+         {{0, 25, -8}, {0, 30, -8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.identifier) + " picked at " + std::to_string(c.pickX));
+        Start(c.identifier);
+        if (IndexOf(Chain::kSpacing) >= 0) {
+            ASSERT_EQ(Type(Chain::kSpacing, "7"), 1);
+        }
+        pickedRoad();
+        Click(c.pickX, -8);
+        for (const char* point : c.further) {
+            ASSERT_EQ(Type(Chain::kFurtherPoints, point), 1) << point;
+        }
+        ASSERT_EQ(Dimensions().size(), 1u) << "nothing before the chain is ended";
+        manager.SetCurrentParameter(nullptr, IndexOf(Chain::kFurtherPoints));
+        manager.OnEnterKey();
+        const auto dimensions = Dimensions();
+        ASSERT_EQ(dimensions.size(), c.expected.size() + 1);
+        for (std::size_t k = 0; k < c.expected.size(); ++k) {
+            const auto [from, to, line] = c.expected[k];
+            const LinearDimension2dFeature& d = *dimensions[k + 1];
+            EXPECT_NEAR(d.GetStartPoint().X(), from, 1e-9);
+            ExpectPoint(d.GetFirstFoot(), from, line, "first foot");
+            EXPECT_NEAR(d.GetSecondFoot().X(), to, 1e-9);
+            EXPECT_NEAR(d.GetSecondFoot().Y(), line, 1e-9);
+            if (std::string(c.identifier).find("Progressive") != std::string::npos) {
+                EXPECT_EQ(d.GetDimensionSetting().GetArrowType1(), 0) << "the origin is picked";
+            }
+        }
+        ASSERT_TRUE(document.Undo());
+        EXPECT_EQ(Dimensions().size(), 1u) << "one undo takes the new dimensions, not the picked";
+        document.ClearUndoRedoHistory();
+    }
+
+    // Ended with no further point, nothing is added; a vertical or parallel
+    // chain cannot go on from a horizontal dimension.
+    Start("Talwick.Shape.ContinueHorizontalLinearDimension");
+    pickedRoad();
+    Click(9, -8);
+    manager.SetCurrentParameter(nullptr, IndexOf(Chain::kFurtherPoints));
+    manager.OnEnterKey();
+    EXPECT_EQ(Dimensions().size(), 1u);
+    for (const char* other : {"Talwick.Shape.ContinueVerticalLinearDimension",
+                              "Talwick.Shape.BaselineParallelDimension"}) {
+        SCOPED_TRACE(other);
+        Start(other);
+        pickedRoad();
+        frame.information.clear();
+        Click(9, -8);
+        ASSERT_FALSE(frame.information.empty());
+        EXPECT_EQ(frame.information.back(),
+                  QStringLiteral("This dimension does not run the way this command measures"));
+        EXPECT_TRUE(Active().IsParameterEmpty(0));
+    }
+
+    // Back on the points road the rows return.
+    ASSERT_EQ(manager.ChangeParameterItem(nullptr, 0, 0), 1);
+    EXPECT_EQ(IndexOf(Chain::kSecondPoint), 1);
+    EXPECT_GE(IndexOf(Chain::kPosition), 2);
+    PlaceChain("Talwick.Shape.BaselineParallelDimension", {"0, 0", "10, 10"}, "0, 5", {"20, 20"});
+    EXPECT_EQ(Dimensions().size(), 3u);
+}
+
 }  // namespace
 }  // namespace managertest
 
@@ -374,6 +473,110 @@ TEST_F(DimensionChainCommand, AngularAndArcChainsAroundOneCentre) {
             }
         }
     }
+}
+
+// Angular and arc chains start from a picked dimension of their kind too:
+// they go on from its end nearest the pick, on its radius, outward from the
+// picked one, and only the new dimensions are added; a dimension of the
+// other kind is refused.
+TEST_F(DimensionChainCommand, AngularAndArcChainsStartFromAPickedDimension) {
+    const TqGePnt2d angularCentre(50, 50);
+    const TqGePnt2d arcCentre(150, 50);
+    const auto onCircle = [](const TqGePnt2d& centre, double degrees, double radius) {
+        return TqGePnt2d(centre.X() + radius * std::cos(degrees * TqGe::kDegToRad),
+                         centre.Y() + radius * std::sin(degrees * TqGe::kDegToRad));
+    };
+    for (const auto& [identifier, centre] :
+         {std::pair{"Talwick.Shape.ContinueAngularDimension", angularCentre},
+          {"Talwick.Shape.ContinueArcDimension", arcCentre}}) {
+        Start(identifier);
+        ASSERT_EQ(TypePoint(centre), 1);
+        ASSERT_EQ(TypePoint(onCircle(centre, 0, 10)), 1);
+        ASSERT_EQ(TypePoint(onCircle(centre, 30, 10)), 1);
+        ASSERT_EQ(TypePoint(onCircle(centre, 15, 15)), 1);
+        manager.SetCurrentParameter(nullptr, IndexOf(AngularChain::kFurtherPoints));
+        manager.OnEnterKey();
+    }
+    ASSERT_EQ(All<AngularDimension2dFeature>().size(), 1u);
+    ASSERT_EQ(All<ArcDimension2dFeature>().size(), 1u);
+    document.ClearUndoRedoHistory();
+
+    const auto pickedRoad = [&] {
+        if (Active().GetParameter(0)->GetCurrentItemIndex() != 1) {
+            ASSERT_EQ(manager.ChangeParameterItem(nullptr, 0, 1), 1);
+        }
+        ASSERT_EQ(manager.SetCurrentParameter(nullptr, 0), 1);
+        EXPECT_EQ(IndexOf(AngularChain::kFirstPoint), -1) << "the dimension gives the points";
+        EXPECT_EQ(IndexOf(AngularChain::kPosition), -1) << "and the position";
+    };
+    const struct Case {
+        const char* identifier;
+        double pickDegrees;
+        std::vector<double> further;  // degrees, on the first points' circle
+        // The new dimensions: from and to (degrees) and the radius of the
+        // angular line, or the arc's projection length.
+        std::vector<std::array<double, 3>> expected;
+    } cases[] = {
+        {"Talwick.Shape.ContinueAngularDimension", 28, {60, 100}, {{30, 60, 15}, {60, 100, 15}}},
+        {"Talwick.Shape.BaselineAngularDimension", 2, {60}, {{0, 60, 18}}},
+        // From the start the chain runs clockwise, past the picked one or,
+        // measured from its end, across it.
+        {"Talwick.Shape.ContinueAngularDimension", 2, {-40, -100}, {{320, 0, 15}, {260, 320, 15}}},
+        {"Talwick.Shape.ProgressiveAngularDimension", 28, {250}, {{250, 30, 15}}},
+        {"Talwick.Shape.ContinueArcDimension", 28, {60}, {{30, 60, 5}}},
+        {"Talwick.Shape.BaselineArcDimension", 2, {60, 90}, {{0, 60, 8}, {0, 90, 11}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        const bool arc = std::string(c.identifier).find("Arc") != std::string::npos;
+        const TqGePnt2d& centre = arc ? arcCentre : angularCentre;
+        Start(c.identifier);
+        if (IndexOf(AngularChain::kSpacing) >= 0) {
+            ASSERT_EQ(Type(AngularChain::kSpacing, "3"), 1);
+        }
+        pickedRoad();
+        const TqGePnt2d pick = onCircle(centre, c.pickDegrees, 15);
+        Click(pick.X(), pick.Y());
+        for (const double degrees : c.further) {
+            ASSERT_EQ(Type(AngularChain::kFurtherPoints,
+                           ChainPointText(onCircle(centre, degrees, 10)).c_str()),
+                      1);
+        }
+        manager.SetCurrentParameter(nullptr, IndexOf(AngularChain::kFurtherPoints));
+        manager.OnEnterKey();
+        const auto angular = All<AngularDimension2dFeature>();
+        const auto arcs = All<ArcDimension2dFeature>();
+        ASSERT_EQ(arc ? arcs.size() : angular.size(), c.expected.size() + 1);
+        for (std::size_t k = 0; k < c.expected.size(); ++k) {
+            const auto [from, to, out] = c.expected[k];
+            if (arc) {
+                const ArcDimension2dFeature& d = *arcs[k + 1];
+                EXPECT_NEAR(d.GetRadius(), 10.0, 1e-9);
+                EXPECT_NEAR(d.GetStartAngle(), from, 1e-9);
+                EXPECT_NEAR(d.GetEndAngle(), to, 1e-9);
+                EXPECT_NEAR(d.GetProjectionLength(), out, 1e-9);
+            } else {
+                const AngularDimension2dFeature& d = *angular[k + 1];
+                EXPECT_NEAR(d.GetStartAngle(), from, 1e-9);
+                EXPECT_NEAR(d.GetEndAngle(), to, 1e-9);
+                EXPECT_NEAR(d.GetRadius(), out, 1e-9);
+            }
+        }
+        ASSERT_TRUE(document.Undo());
+        EXPECT_EQ(All<AngularDimension2dFeature>().size(), 1u);
+        EXPECT_EQ(All<ArcDimension2dFeature>().size(), 1u);
+        document.ClearUndoRedoHistory();
+    }
+
+    Start("Talwick.Shape.ContinueAngularDimension");
+    pickedRoad();
+    frame.information.clear();
+    const TqGePnt2d onArc = onCircle(arcCentre, 15, 15);
+    Click(onArc.X(), onArc.Y());
+    ASSERT_FALSE(frame.information.empty());
+    EXPECT_EQ(frame.information.back(),
+              QStringLiteral("This dimension does not run the way this command measures"));
+    EXPECT_TRUE(Active().IsParameterEmpty(0));
 }
 
 // A further point on the ray its dimension starts from, or an arc step at

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace managertest {
 namespace {
@@ -180,6 +181,24 @@ TEST_F(RefusalMessage, NumbersOutsideTheModelAreRefusedWhereverTheyAreTyped) {
               0);
     ASSERT_FALSE(frame.information.empty());
     EXPECT_EQ(frame.information.back(), tooLarge);
+
+    // A number beyond the range of numbers is too large too, not no number;
+    // a text whose value is no number at all still says so.
+    for (const auto& kind : kinds) {
+        for (const auto& [number, tooLargeExpected] :
+             {std::pair{"1e400", true}, {"-1e400", true}, {"1e308*10-1e308*10", false}}) {
+            SCOPED_TRACE(std::string(kind.kind) + " " + number);
+            manager.CancelAllCommands();
+            ClearPaper();
+            kind.setUp();
+            frame.information.clear();
+            const QString typed = QString::fromLatin1(kind.pattern).arg(QLatin1String(number));
+            EXPECT_EQ(manager.SetParameterText(IndexOf(kind.itemId), typed, true), 0);
+            ASSERT_FALSE(frame.information.empty());
+            EXPECT_EQ(frame.information.back(), tooLargeExpected ? tooLarge : kind.nonFinite);
+            EXPECT_TRUE(Active().IsParameterEmpty(IndexOf(kind.itemId)));
+        }
+    }
 }
 
 // A value that is taken says nothing, and a later good value still works

@@ -14,6 +14,7 @@
 #include "core/vivoru/selection/SelectionManager.h"
 #include "platform/MessageBox.h"
 #include "tests/commands/PaperCommandFixture.h"
+#include "tests/commands/ScriptedDialog.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -46,21 +47,7 @@ public:
         dialog.SetText(text);
         dialog.SetHistory(history);
         dialog.SetEmptyAllowed(allowEmpty);
-        const DialogAct act = this->act;
-        QTimer::singleShot(0, &dialog, [&dialog, act] {
-            if (act) {
-                act(dialog);
-            }
-            // A script that did not close the dialog leaves it here.
-            if (dialog.isVisible()) {
-                dialog.reject();
-            }
-        });
-        const int answer = dialog.DoModal();
-        if (answer == platform::kIdOk) {
-            text = dialog.GetText();
-        }
-        return answer;
+        return RunScriptedDialog(dialog, act, text);
     }
     int PostCommand(unsigned commandId) override {
         posted.push_back(commandId);

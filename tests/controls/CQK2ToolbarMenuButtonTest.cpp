@@ -1,3 +1,4 @@
+#include "controls/CQK2CommandPopupMenu.h"
 #include "controls/CQK2ToolbarMenuButton.h"
 
 #include "platform/CommandRouter.h"
@@ -130,4 +131,51 @@ TEST(CQK2ToolbarMenuButton, RunsItsCommandAndShowsTheCommandsState) {
     EXPECT_EQ(button->GetTearOffId(), 59478u);
     EXPECT_TRUE(button->menu()->isTearOffEnabled());
     EXPECT_EQ(button->menu()->title(), QStringLiteral("Snap"));
+}
+
+namespace {
+
+// A menu button that records the commands its popup reports.
+class ReportedCommandsButton : public CQK2ToolbarMenuButton {
+public:
+    using CQK2ToolbarMenuButton::CQK2ToolbarMenuButton;
+    void OnPopupCommandChosen(unsigned commandId) override { reported.push_back(commandId); }
+    std::vector<unsigned> reported;
+};
+
+}  // namespace
+
+TEST(CQK2CommandPopupMenu, ReportsTheChosenCommandToItsButtonAndStillSendsIt) {
+    SwitchTarget target;
+    target.toggles = false;
+    platform::CommandRouter router;
+    router.SetChainProvider([&target] { return std::vector<platform::CommandTarget*>{&target}; });
+    auto* popup = new CQK2CommandPopupMenu;
+    popup->addAction(router.CreateAction(SwitchTarget::kId, QStringLiteral("&Snap"), popup));
+    QAction* plain = popup->addAction(QStringLiteral("no command"));
+    router.RefreshActions();
+    auto button = std::make_unique<ReportedCommandsButton>(1, popup, QIcon(), QString());
+    popup->setParent(button.get(), popup->windowFlags());
+    EXPECT_EQ(popup->GetParentButton(), button.get());
+
+    // Without a bar the button hears nothing, but the command runs.
+    popup->actions().first()->trigger();
+    popup->triggered(popup->actions().first());
+    EXPECT_EQ(target.runs, 1);
+    EXPECT_TRUE(button->reported.empty());
+
+    QToolBar bar;
+    bar.addWidget(button.get());
+    // Chosen with the keyboard from the open popup, as a user does.
+    bar.show();
+    popup->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    popup->setActiveAction(popup->actions().first());
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_EQ(target.runs, 2);
+    EXPECT_EQ(button->reported, (std::vector<unsigned>{SwitchTarget::kId}));
+    plain->trigger();
+    popup->triggered(plain);
+    EXPECT_EQ(button->reported.size(), 1u) << "an entry without a command is not reported";
+    button.release();  // the bar owns it now
 }

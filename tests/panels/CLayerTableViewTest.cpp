@@ -11,6 +11,7 @@
 #include "panels/LayerTableViewSetting.h"
 #include "platform/MessageBox.h"
 #include "tests/support/EnglishLanguageSuite.h"
+#include "tests/support/ListDrag.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,17 +87,7 @@ protected:
         return ids;
     }
     void Drag(RecordId from, const QPoint& to) {
-        QWidget* port = list->viewport();
-        const QPoint start = Cell(from, 7);
-        QTest::mousePress(port, Qt::LeftButton, {}, start);
-        QMouseEvent move(QEvent::MouseMove,
-                         start + QPoint(0, QApplication::startDragDistance() + 2),
-                         port->mapToGlobal(start), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(port, &move);
-        QMouseEvent over(QEvent::MouseMove, to, port->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(port, &over);
-        QTest::mouseRelease(port, Qt::LeftButton, {}, to);
+        DragInViewport(list->viewport(), Cell(from, 7), to);
     }
     const LayerFeatureTable& Table() const { return *doc.GetLayerTable(); }
 
@@ -217,14 +208,14 @@ TEST_F(LayerTableViewTest, DragAndDropMovesTheSelectionKeepingItsOrder) {
 TEST_F(LayerTableViewTest, NameEditsInPlaceAndEscapeKeepsTheName) {
     SelectRows({l2});
     QTest::keyClick(list, Qt::Key_F2);
-    auto* edit = list->findChild<QLineEdit*>(QStringLiteral("layerNameEdit"));
+    auto* edit = list->findChild<QLineEdit*>(QStringLiteral("recordNameEdit"));
     ASSERT_NE(edit, nullptr);
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_EQ(Table().GetLayerName(l2), QStringLiteral("L2"));
     QApplication::processEvents();
 
     view.GetAction(CLayerCommandTreeCtrl::kIdRename)->trigger();
-    edit = list->findChild<QLineEdit*>(QStringLiteral("layerNameEdit"));
+    edit = list->findChild<QLineEdit*>(QStringLiteral("recordNameEdit"));
     ASSERT_NE(edit, nullptr);
     edit->setText(QStringLiteral("Walls"));
     QTest::keyClick(edit, Qt::Key_Return);

@@ -644,12 +644,17 @@ TEST_F(PropertyBarTest, ALayoutRegionAskedForIsAnsweredByTheLayoutCommandItself)
     ShowDetailLayout();
     ASSERT_EQ(ValueText(116), QStringLiteral("No"));
 
-    // Until the layout command is built it says so itself.
+    // The layout command itself starts, on the layout, to take the region.
     platform::MessageBoxRecorder boxes;
     Choose(116, 0);
-    EXPECT_EQ(boxes.boxes.size(), 1);
-    EXPECT_EQ(manager.GetActiveCommand(), nullptr);
-    EXPECT_EQ(ValueText(116), QStringLiteral("No"));
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+    CommandBase* command = manager.GetActiveCommand();
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(manager.GetActiveCommandIdentifier(),
+              QStringLiteral("Talwick.Settings.ChangeLayout"));
+    EXPECT_EQ(command->GetCurrentParameter(), command->FindParameterIndexByItemId(1));
+    EXPECT_EQ(ValueText(116), QStringLiteral("No")) << "the row waits for the command";
+    manager.CancelAllCommands();
 }
 
 TEST_F(PropertyBarTest, TheLayoutCommandStartsFromARegionRowWithTheLayoutFilledIn) {

@@ -7,14 +7,19 @@
 #include "commands/framework/PointArrayParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
+#include "commands/framework/ToleranceParameterItem.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "platform/MessageBox.h"
+#include "properties/CToleranceEditDialog.h"
 #include "tests/properties/PropertyListFixture.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -471,6 +476,57 @@ TEST_F(PropertyListEditing, RowsWithoutTheirPickerSayTheyAreNotAvailableYet) {
     ASSERT_EQ(boxes.Texts().size(), 3);
     EXPECT_EQ(boxes.Texts().last(), QStringLiteral("\"Text\" is not available yet."));
     EXPECT_TRUE(recorder->notices.empty());
+}
+
+// A tolerance row of a document opens the tolerance dialog on its frame;
+// OK hands the owner the edited frame, Cancel nothing.
+TEST_F(PropertyListEditing, AToleranceRowEditsItsFrameInTheToleranceDialog) {
+    Draw2dDocument document;
+    ToleranceParameterItem tolerance;
+    tolerance.SetNameText(QStringLiteral("Tolerance"));
+    tolerance.SetText(QStringLiteral("\\u\\|0.1"));
+    tolerance.SetDocument(&document);
+    Add(tolerance);
+    list->SelectItem(0);
+    for (const bool ok : {false, true}) {
+        // The closed dialog leaves the window to activate again.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        list->setFocus();
+        list->BeginEditSelected();
+        auto* button = qobject_cast<QToolButton*>(list->GetItem(0)->GetEditor());
+        ASSERT_NE(button, nullptr);
+        QString shown;
+        // The dialog opens once the click has been handled.
+        QTimer waiter;
+        waiter.setInterval(5);
+        QObject::connect(&waiter, &QTimer::timeout, list, [&waiter, &shown, ok] {
+            auto* dialog = qobject_cast<CToleranceEditDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                return;
+            }
+            waiter.stop();
+            shown = dialog->GetValueEdit(0)->text();
+            dialog->GetValueEdit(0)->setText(QStringLiteral("0.2"));
+            if (ok) {
+                QTest::mouseClick(dialog->GetOkButton(), Qt::LeftButton);
+            } else {
+                dialog->reject();
+            }
+        });
+        waiter.start();
+        QTest::mouseClick(button, Qt::LeftButton);
+        Settle();
+        EXPECT_EQ(shown, QStringLiteral("0.1")) << "the row's frame, split";
+        EXPECT_EQ(recorder->notices.size(), ok ? 1u : 0u);
+    }
+    ASSERT_EQ(recorder->notices.size(), 1u);
+    const auto* edited =
+        dynamic_cast<const ToleranceParameterItem*>(recorder->notices[0].value.get());
+    ASSERT_NE(edited, nullptr);
+    QString text;
+    ASSERT_TRUE(edited->GetText(text));
+    EXPECT_EQ(text, QStringLiteral("\\u\\|0.2"));
 }
 
 TEST_F(PropertyListEditing, AComponentRowShowsItsDefinitionAndChoosesAnotherByName) {

@@ -267,8 +267,9 @@ void DxfEntityWriter::FilledCorners(const Attributes& attributes, Filled kind,
 
 void DxfEntityWriter::Text(const Attributes& attributes, const Point& point, double height,
                            double degrees, double widthFactor, int horizontal, int vertical,
-                           const std::string& text, const std::string& style) {
-    if (!m_r12) {
+                           const std::string& text, const std::string& style,
+                           const AttributeOf* attribute) {
+    if (!m_r12 && attribute == nullptr) {
         m_dxf.writeText(
             m_writer,
             DL_TextData(point.x, point.y, 0.0, point.x, point.y, 0.0, height, widthFactor, 0,
@@ -276,8 +277,18 @@ void DxfEntityWriter::Text(const Attributes& attributes, const Point& point, dou
             ToDl(attributes));
         return;
     }
-    m_writer.dxfString(0, "TEXT");
-    R12Attributes(attributes);
+    // R12 texts and attributes by hand: dxflib's attribute form has no flags.
+    m_writer.dxfString(0, attribute == nullptr    ? "TEXT"
+                          : attribute->definition ? "ATTDEF"
+                                                  : "ATTRIB");
+    if (!m_r12) {
+        m_writer.handle();
+        m_writer.dxfString(100, "AcDbEntity");
+        m_writer.entityAttributes(ToDl(attributes));
+        m_writer.dxfString(100, "AcDbText");
+    } else {
+        R12Attributes(attributes);
+    }
     R12Point(10, point);
     m_writer.dxfReal(40, height);
     m_writer.dxfString(1, text);
@@ -287,7 +298,20 @@ void DxfEntityWriter::Text(const Attributes& attributes, const Point& point, dou
     m_writer.dxfInt(72, horizontal);
     // The alignment point counts only for a justified text, but is harmless.
     R12Point(11, point);
-    m_writer.dxfInt(73, vertical);
+    if (attribute == nullptr) {
+        m_writer.dxfInt(73, vertical);
+        return;
+    }
+    if (!m_r12) {
+        m_writer.dxfString(100,
+                           attribute->definition ? "AcDbAttributeDefinition" : "AcDbAttribute");
+    }
+    if (attribute->definition) {
+        m_writer.dxfString(3, attribute->tag);
+    }
+    m_writer.dxfString(2, attribute->tag);
+    m_writer.dxfInt(70, attribute->invisible ? 1 : 0);
+    m_writer.dxfInt(74, vertical);
 }
 
 void DxfEntityWriter::MText(const Attributes& attributes, const Point& point, double height,
@@ -407,22 +431,46 @@ unsigned long DxfEntityWriter::ImageEntity(const Attributes& attributes, const I
 }
 
 void DxfEntityWriter::Insert(const Attributes& attributes, const std::string& block,
-                             const Point& point, double scaleX, double scaleY, double degrees) {
-    if (!m_r12) {
+                             const Point& point, double scaleX, double scaleY, double degrees,
+                             bool withAttributes) {
+    if (!m_r12 && !withAttributes) {
         m_dxf.writeInsert(m_writer,
                           DL_InsertData(block, point.x, point.y, 0.0, scaleX, scaleY, 1.0, degrees,
                                         1, 1, 0.0, 0.0),
                           ToDl(attributes));
         return;
     }
-    m_writer.dxfString(0, "INSERT");
-    R12Attributes(attributes);
+    // R12 inserts and those attributes follow by hand: dxflib writes no
+    // attributes-follow flag.
+    if (!m_r12) {
+        m_writer.entity("INSERT");
+        m_writer.dxfString(100, "AcDbEntity");
+        m_writer.entityAttributes(ToDl(attributes));
+        m_writer.dxfString(100, "AcDbBlockReference");
+    } else {
+        m_writer.dxfString(0, "INSERT");
+        R12Attributes(attributes);
+    }
+    if (withAttributes) {
+        m_writer.dxfInt(66, 1);
+    }
     m_writer.dxfString(2, block);
     R12Point(10, point);
     m_writer.dxfReal(41, scaleX);
     m_writer.dxfReal(42, scaleY);
     m_writer.dxfReal(43, 1.0);
     m_writer.dxfReal(50, degrees);
+}
+
+void DxfEntityWriter::SeqEnd(const Attributes& attributes) {
+    if (m_r12) {
+        m_writer.dxfString(0, "SEQEND");
+        m_writer.dxfString(8, attributes.layer);
+        return;
+    }
+    m_writer.entity("SEQEND");
+    m_writer.dxfString(100, "AcDbEntity");
+    m_writer.dxfString(8, attributes.layer);
 }
 
 void DxfEntityWriter::ViewportEntity(const Viewport& viewport) {

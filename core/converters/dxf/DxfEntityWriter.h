@@ -123,9 +123,16 @@ public:
                        const std::array<Point, 4>& corners);
     // horizontal 0 left, 1 centre, 2 right; vertical 0 baseline, 1 bottom,
     // 2 middle, 3 top.
+    // A text that is an attribute: an insert's value (ATTRIB) or a block's
+    // definition of one (ATTDEF, text its default).
+    struct AttributeOf {
+        bool definition = false;
+        std::string tag;
+        bool invisible = false;
+    };
     void Text(const Attributes& attributes, const Point& point, double height, double degrees,
               double widthFactor, int horizontal, int vertical, const std::string& text,
-              const std::string& style);
+              const std::string& style, const AttributeOf* attribute = nullptr);
     // attachment 1..9 (top left .. bottom right); text with "\P" between lines.
     void MText(const Attributes& attributes, const Point& point, double height, double degrees,
                int attachment, double lineSpacingFactor, const std::string& text,
@@ -140,8 +147,10 @@ public:
     // R12 keeps the view in the entity's extended data.
     void ViewportEntity(const Viewport& viewport);
     // The block placed at point, scaled and turned about its base point.
+    // With attributes, the insert's ATTRIB texts follow, closed by SeqEnd.
     void Insert(const Attributes& attributes, const std::string& block, const Point& point,
-                double scaleX, double scaleY, double degrees);
+                double scaleX, double scaleY, double degrees, bool withAttributes = false);
+    void SeqEnd(const Attributes& attributes);
 
 private:
     void R12Attributes(const Attributes& attributes) const;

@@ -168,9 +168,10 @@ bool IsKeptEntityCode(const QByteArray& type, int code) {
 }
 
 bool IsImportedEntity(const QByteArray& type) {
-    static const char* const kTypes[] = {
-        "LINE",     "XLINE",  "RAY",    "POINT",  "CIRCLE", "ARC",   "ELLIPSE", "LWPOLYLINE",
-        "POLYLINE", "VERTEX", "SEQEND", "SPLINE", "TEXT",   "MTEXT", "INSERT",  "ATTRIB"};
+    static const char* const kTypes[] = {"LINE",   "XLINE",   "RAY",        "POINT",    "CIRCLE",
+                                         "ARC",    "ELLIPSE", "LWPOLYLINE", "POLYLINE", "VERTEX",
+                                         "SEQEND", "SPLINE",  "TEXT",       "MTEXT",    "INSERT",
+                                         "ATTRIB", "ATTDEF"};
     return type == "HATCH" || type == "IMAGE" ||
            std::any_of(std::begin(kTypes), std::end(kTypes),
                        [&type](const char* name) { return type == name; });
@@ -179,8 +180,8 @@ bool IsImportedEntity(const QByteArray& type) {
 // Annotations, and the filled corners of arrows and solid areas (3D faces
 // seen from above).
 bool IsImportedAnnotation(const QByteArray& type) {
-    return type == "DIMENSION" || type == "LEADER" || type == "SOLID" || type == "TRACE" ||
-           type == "3DFACE";
+    return type == "DIMENSION" || type == "ARC_DIMENSION" || type == "LEADER" ||
+           type == "MULTILEADER" || type == "SOLID" || type == "TRACE" || type == "3DFACE";
 }
 
 // Every number parses and lies in range; the entity is refused otherwise.
@@ -231,6 +232,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_dimensionStyles.clear();
     m_imageFiles.clear();
     m_hatchPatterns.clear();
+    m_attributes.clear();
     m_lineTypeScale = 1.0;
     m_layoutObjects.clear();
     m_blockRecords.clear();
@@ -649,8 +651,35 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         WriteDimension(groups);
         return;
     }
+    if (type == "ARC_DIMENSION") {
+        // A three-point angle marked as an arc length; its own flags (70,
+        // 71 again after the dimension's) are left out.
+        std::vector<Group> dimension;
+        bool typed = false;
+        bool attached = false;
+        for (const Group& group : groups) {
+            if (group.first == 70 && !typed) {
+                typed = true;
+                long flags = 0;
+                ParseInt(group.second, flags);
+                dimension.emplace_back(70,
+                                       QByteArray::number((flags & ~15L) | 5L | kArcLengthMark));
+            } else if (group.first == 71 && !attached) {
+                attached = true;
+                dimension.push_back(group);
+            } else if (group.first != 70 && group.first != 71) {
+                dimension.push_back(group);
+            }
+        }
+        WriteDimension(dimension);
+        return;
+    }
     if (type == "LEADER") {
         WriteLeader(groups);
+        return;
+    }
+    if (type == "MULTILEADER") {
+        WriteMultiLeader(groups);
         return;
     }
     if (type == "HATCH") {
@@ -661,23 +690,8 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         EndPolyline();
         return;
     }
-    if (type == "ATTRIB") {
-        // An insert's attribute value lies where it is shown: a text,
-        // unless invisible (flag 1). Its vertical alignment is group 74.
-        long flags = 0;
-        ParseInt(ValueOf(groups, 70), flags);
-        if ((flags & 1) != 0) {
-            return;
-        }
-        WriteGroup(0, "TEXT");
-        for (const Group& group : groups) {
-            if (group.first == 74) {
-                WriteGroup(73, group.second);
-            } else if (group.first != 0 && group.first != 73 &&
-                       IsKeptEntityCode("TEXT", group.first)) {
-                WriteGroup(group.first, group.second);
-            }
-        }
+    if (type == "ATTRIB" || type == "ATTDEF") {
+        WriteAttribute(groups);
         return;
     }
     if (type == "POLYLINE") {
@@ -924,6 +938,89 @@ void DxfGroupFilter::WriteLeader(const std::vector<Group>& groups) {
     }
 }
 
+void DxfGroupFilter::WriteMultiLeader(const std::vector<Group>& groups) {
+    // Its context data holds the text and, per leader, the point the lines
+    // run to and the lines themselves: each line a LEADER ending there, the
+    // text an MTEXT.
+    enum class Part { kEntity, kContext, kLeader, kLine } part = Part::kEntity;
+    std::vector<Group> base;
+    QByteArray text;
+    QByteArray height = "2.5";
+    std::pair<QByteArray, QByteArray> textAt;
+    std::pair<QByteArray, QByteArray> connection;
+    std::vector<std::vector<Group>> lines;
+    std::vector<std::vector<Group>> leaders;
+    for (const Group& group : groups) {
+        const int code = group.first;
+        if (part == Part::kEntity) {
+            if (code == 300) {
+                part = Part::kContext;
+            } else if (IsEntityBaseCode(code)) {
+                base.push_back(group);
+            }
+            continue;
+        }
+        if (code == 301) {
+            part = Part::kEntity;
+        } else if (part == Part::kContext) {
+            if (code == 302) {
+                part = Part::kLeader;
+                connection = {};
+                lines.clear();
+            } else if (code == 304) {
+                text = group.second;
+            } else if (code == 41) {
+                height = group.second;
+            } else if (code == 12) {
+                textAt.first = group.second;
+            } else if (code == 22) {
+                textAt.second = group.second;
+            }
+        } else if (part == Part::kLeader) {
+            if (code == 304) {
+                part = Part::kLine;
+                lines.emplace_back();
+            } else if (code == 303) {
+                part = Part::kContext;
+                for (std::vector<Group>& line : lines) {
+                    if (!connection.first.isEmpty() && !connection.second.isEmpty()) {
+                        line.emplace_back(10, connection.first);
+                        line.emplace_back(20, connection.second);
+                    }
+                    leaders.push_back(std::move(line));
+                }
+            } else if (code == 10) {
+                connection.first = group.second;
+            } else if (code == 20) {
+                connection.second = group.second;
+            }
+        } else if (code == 305) {
+            part = Part::kLeader;
+        } else if ((code == 10 || code == 20) && !lines.empty()) {
+            lines.back().push_back(group);
+        }
+    }
+    for (const std::vector<Group>& line : leaders) {
+        std::vector<Group> leader{Group(0, "LEADER")};
+        leader.insert(leader.end(), base.begin(), base.end());
+        leader.emplace_back(71, "1");
+        leader.insert(leader.end(), line.begin(), line.end());
+        if (line.size() >= 4) {
+            WriteLeader(leader);
+        }
+    }
+    if (!text.isEmpty() && !textAt.first.isEmpty() && !textAt.second.isEmpty()) {
+        std::vector<Group> mtext{Group(0, "MTEXT")};
+        mtext.insert(mtext.end(), base.begin(), base.end());
+        mtext.emplace_back(10, textAt.first);
+        mtext.emplace_back(20, textAt.second);
+        mtext.emplace_back(40, height);
+        mtext.emplace_back(71, "1");
+        mtext.emplace_back(1, text);
+        FilterEntity(mtext);
+    }
+}
+
 void DxfGroupFilter::WriteGroup(int code, const QByteArray& value) {
     char number[32];
     const auto [codeEnd, codeError] = std::to_chars(number, number + sizeof number, code);
@@ -1033,6 +1130,35 @@ void DxfGroupFilter::WriteLine(const std::vector<Group>& groups) {
                           RealOf(groups, 21, 0.0)});
     char handle[24];
     const auto [end, error] = std::to_chars(handle, handle + sizeof handle, m_lineEnds.size(), 16);
+    WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(end - handle)));
+}
+
+void DxfGroupFilter::WriteAttribute(const std::vector<Group>& groups) {
+    // An attribute lies where it is shown: a text, its vertical alignment
+    // group 74. Its tag and kind ride beside it.
+    if (m_attributes.size() >= kMaxAttributes) {
+        Refuse(groups.front().second);
+        return;
+    }
+    long flags = 0;
+    ParseInt(ValueOf(groups, 70), flags);
+    Attribute attribute;
+    attribute.definition = groups.front().second == "ATTDEF";
+    attribute.invisible = (flags & 1) != 0;
+    attribute.constant = (flags & 2) != 0;
+    attribute.tag = ValueOf(groups, 2).left(static_cast<qsizetype>(kMaxValueLength)).toStdString();
+    m_attributes.push_back(attribute);
+    WriteGroup(0, "TEXT");
+    for (const Group& group : groups) {
+        if (group.first == 74) {
+            WriteGroup(73, group.second);
+        } else if (group.first != 0 && group.first != 73 && IsKeptEntityCode("TEXT", group.first)) {
+            WriteGroup(group.first, group.second);
+        }
+    }
+    char handle[24];
+    const auto [end, error] =
+        std::to_chars(handle, handle + sizeof handle, m_attributes.size(), 16);
     WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(end - handle)));
 }
 

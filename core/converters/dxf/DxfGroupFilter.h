@@ -77,6 +77,22 @@ public:
     static constexpr std::size_t kMaxPatternDashes = 64;
     const std::vector<HatchPattern>& GetHatchPatterns() const { return m_hatchPatterns; }
 
+    // ATTRIB and ATTDEF are written as TEXT (its value; an ATTDEF's is its
+    // default) carrying handle (5) n + 1 for attribute n, which gives the
+    // rest.
+    struct Attribute {
+        bool definition = false;  // ATTDEF
+        bool invisible = false;
+        bool constant = false;
+        std::string tag;
+    };
+    static constexpr std::size_t kMaxAttributes = 1000000;
+    const std::vector<Attribute>& GetAttributes() const { return m_attributes; }
+
+    // An ARC_DIMENSION is written as a DIMENSION of three points (type 5)
+    // with this bit in its type.
+    static constexpr long kArcLengthMark = 1024;
+
     // Longest value written on one line; dxflib reads lines of up to 1023.
     static constexpr std::size_t kMaxValueLength = 250;
     // Coordinates and sizes beyond this are refused.
@@ -173,7 +189,9 @@ private:
     void WriteLine(const std::vector<Group>& groups);
     void WriteDimension(const std::vector<Group>& groups);
     void WriteLeader(const std::vector<Group>& groups);
+    void WriteMultiLeader(const std::vector<Group>& groups);
     void WriteHatch(const std::vector<Group>& groups);
+    void WriteAttribute(const std::vector<Group>& groups);
     // A centre-line vertex of a wide polyline, with the widths of the
     // segment it starts.
     struct WideVertex {
@@ -211,6 +229,7 @@ private:
     std::vector<DimensionStyle> m_dimensionStyles;
     std::map<QByteArray, QByteArray> m_imageFiles;
     std::vector<HatchPattern> m_hatchPatterns;
+    std::vector<Attribute> m_attributes;
     double m_lineTypeScale = 1.0;
     // Layouts as read, with their block record's handle in place of block.
     std::vector<Layout> m_layoutObjects;

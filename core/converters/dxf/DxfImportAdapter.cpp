@@ -13,6 +13,7 @@
 #include "core/vivoru/edit/FeatureResolver.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/ArcDimension2dFeature.h"
 #include "core/vivoru/features/Arrow2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
@@ -705,6 +706,7 @@ void DxfImportAdapter::FlushPending() {
     FlushPolyline();
     FlushSpline();
     FlushHatch();
+    FlushComponent();
 }
 
 void DxfImportAdapter::addPoint(const DL_PointData& data) {
@@ -1147,7 +1149,32 @@ void DxfImportAdapter::ApplyTextStyle(const std::string& name, double widthFacto
 }
 
 void DxfImportAdapter::addText(const DL_TextData& data) {
-    FlushPending();
+    const DxfGroupFilter::Attribute* attribute = nullptr;
+    const int handle = attributes.getHandle();
+    if (m_attributes != nullptr && handle >= 1 &&
+        static_cast<std::size_t>(handle) <= m_attributes->size()) {
+        attribute = &(*m_attributes)[static_cast<std::size_t>(handle) - 1];
+    }
+    if (attribute == nullptr || attribute->definition || m_pendingComponent == nullptr) {
+        // The values of an insert follow it: anything else ends it.
+        FlushPending();
+    } else {
+        FlushPolyline();
+        FlushSpline();
+        FlushHatch();
+    }
+    if (attribute != nullptr && attribute->definition && m_openBlock != nullptr) {
+        // A block's attribute: what its inserts carry, not drawn.
+        m_openBlock->attributes.emplace_back(m_decoder.Decode(attribute->tag).trimmed(),
+                                             m_decoder.Decode(data.text));
+        return;
+    }
+    if (attribute != nullptr && !attribute->definition && m_pendingComponent != nullptr) {
+        AddAttributeValue(m_decoder.Decode(attribute->tag).trimmed(), m_decoder.Decode(data.text));
+    }
+    if (attribute != nullptr && attribute->invisible) {
+        return;
+    }
     const EntityStyle style = CurrentStyle();
     TextSetting setting = *m_document.GetTextSetting();
     int alignment = 0;
@@ -1192,7 +1219,9 @@ void DxfImportAdapter::addText(const DL_TextData& data) {
     const double radians = degrees / kDegreesPerRadian;
     point = TqGePnt2d(point.X() - rise * std::sin(radians), point.Y() + rise * std::cos(radians));
     setting.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0);
-    const QString text = DxfTextDecoder::ReplaceSpecials(m_decoder.Decode(data.text));
+    // An attribute's definition outside a block shows its tag.
+    const QString text = DxfTextDecoder::ReplaceSpecials(m_decoder.Decode(
+        attribute != nullptr && attribute->definition ? attribute->tag : data.text));
     if (text.trimmed().isEmpty()) {
         return;  // nothing to show
     }
@@ -1202,7 +1231,59 @@ void DxfImportAdapter::addText(const DL_TextData& data) {
         ++m_refused;
         return;
     }
+    if (attribute != nullptr && !attribute->definition) {
+        // Shown where it lies; the tag lets writing give it back as the
+        // value of its insert.
+        FeatureAttribute tagged = FeatureAttribute::WithImportedKind(kDxfImportedAttribute);
+        tagged.AddAttribute(m_decoder.Decode(attribute->tag).trimmed(), QString());
+        feature->SetAttribute(tagged);
+        if (m_pendingComponent != nullptr) {
+            m_pendingValueTexts.push_back({std::move(feature), style});
+            return;
+        }
+    }
     AddFeature(*feature, style);
+}
+
+void DxfImportAdapter::AddAttributeValue(const QString& tag, const QString& value) {
+    // Values go under the ids of the definition's list, so that the
+    // component's values and its definition's names stay paired.
+    FeatureAttribute values = m_pendingComponent->GetAttribute() != nullptr
+                                  ? *m_pendingComponent->GetAttribute()
+                                  : FeatureAttribute();
+    if (values.HasAttribute(tag)) {
+        return;  // a tag given twice: the first value holds
+    }
+    const DrawComponent2dFeatureDefine* define =
+        m_document.GetComponentDefineTable()->GetComponentDefine(
+            m_pendingComponent->GetDrawComponentDefineID());
+    const FeatureAttributeItem* item =
+        define != nullptr ? define->GetAttribute().GetAttributeItem(tag) : nullptr;
+    const int index = values.AddAttribute(tag, value);
+    if (item != nullptr) {
+        values.GetAttributeItem(index)->SetId(item->GetId());
+        values.SetNextAttributeId(
+            std::max(values.GetNextAttributeId(), define->GetAttribute().GetNextAttributeId()));
+    }
+    m_pendingComponent->SetDrawComponentAttribute(values);
+}
+
+void DxfImportAdapter::FlushComponent() {
+    if (m_pendingComponent == nullptr) {
+        return;
+    }
+    const std::unique_ptr<DrawComponent2dFeature> component = std::move(m_pendingComponent);
+    std::vector<PendingValueText> texts;
+    texts.swap(m_pendingValueTexts);
+    OpenFeatureRun();
+    if (m_document.AddFeature(component.get(), m_pendingComponentDrawing, 0) < 0) {
+        ++m_refused;
+    }
+    // The shown values right after their component, whose record they
+    // follow.
+    for (PendingValueText& text : texts) {
+        AddFeature(*text.feature, text.style);
+    }
 }
 
 void DxfImportAdapter::addMTextChunk(const std::string& text) {
@@ -1259,6 +1340,10 @@ void DxfImportAdapter::addMText(const DL_MTextData& data) {
         if (!feature) {
             ++m_refused;
             return;
+        }
+        if (!text.contains(QLatin1Char('\n'))) {
+            // One line tells no kind by itself: written again, an MTEXT.
+            SetDxfImportedKind(*feature, kDxfImportedMText);
         }
         AddFeature(*feature, style);
         return;
@@ -1572,6 +1657,13 @@ bool DxfImportAdapter::MakeDefinition(const QString& name, Block& block) {
     m_members = outer;
     m_memberLeaves = outerLeaves;
     if (define.GetComponentFeatureCount() > 0) {
+        FeatureAttribute list;
+        for (const auto& [tag, value] : block.attributes) {
+            if (!list.HasAttribute(tag)) {
+                list.AddAttribute(tag, value, 1);
+            }
+        }
+        define.SetAttribute(list);
         if (define.SetComponentName(DefinitionName(block)) == 0) {
             return false;
         }
@@ -1615,9 +1707,17 @@ void DxfImportAdapter::PlaceInsert(const QString& name, const TqGeGTrsf2d& trans
                 return;
             }
             m_leafBudget -= block.leafCount;
-            OpenFeatureRun();
             const RecordId drawingId =
                 style.paperSpace && m_paperDrawingId != kNoRecord ? m_paperDrawingId : m_drawingId;
+            if (depth == 0) {
+                // The file's own insert: added once the attribute values
+                // that may follow it are read.
+                FlushComponent();
+                m_pendingComponent = std::make_unique<DrawComponent2dFeature>(component);
+                m_pendingComponentDrawing = drawingId;
+                return;
+            }
+            OpenFeatureRun();
             if (m_document.AddFeature(&component, drawingId, 0) < 0) {
                 ++m_refused;
             }
@@ -1867,6 +1967,20 @@ void DxfImportAdapter::addDimAngular3P(const DL_DimensionData& data,
     const TqGePnt2d onArc(data.dpx, data.dpy);
     if (SweepBetween(start - centre, onArc - centre) > SweepBetween(start - centre, end - centre)) {
         std::swap(start, end);
+    }
+    if ((data.type & DxfGroupFilter::kArcLengthMark) != 0) {
+        // The arc through 13 about 15 to the ray through 14; the dimension
+        // arc lies through 10.
+        const double radius = start.Distance(centre);
+        const auto degreesTo = [&centre](const TqGePnt2d& point) {
+            return std::atan2(point.Y() - centre.Y(), point.X() - centre.X()) * kDegreesPerRadian;
+        };
+        AddDimension(FeatureCreator::CreateArcDimensionFeature(
+                         centre, radius, NormalizedDegrees(degreesTo(start)),
+                         NormalizedDegrees(degreesTo(end)), onArc.Distance(centre) - radius, 0,
+                         QString(), 0, TqGePnt2d(), CurrentDimensionSetting(), 0),
+                     data, style);
+        return;
     }
     AddDimension(FeatureCreator::CreateAngularDimensionFeature(
                      centre, start, end, onArc.Distance(centre), 0, QString(), 0, TqGePnt2d(),
@@ -2383,15 +2497,59 @@ RecordId DxfImportAdapter::PatternFromFile() {
         const auto [x, y] = line.base;
         LineHatchPatternLineItem item;
         const double degrees = std::fmod(std::fmod(line.degrees - angle, 360.0) + 360.0, 360.0);
+        std::vector<double> dashes = line.dashes;
+        for (double& dash : dashes) {
+            dash /= scale;
+        }
         if (item.SetPoint(TqGePnt2d((x * std::cos(turn) - y * std::sin(turn)) / scale,
                                     (x * std::sin(turn) + y * std::cos(turn)) / scale)) == 0 ||
             item.SetAngle(degrees) == 0 || item.SetSpace(space) == 0 ||
-            pattern.AddLineItem(item) < 0) {
+            item.SetLineTypeNo(PatternLineTypeNo(dashes)) == 0 || pattern.AddLineItem(item) < 0) {
             return -1;
         }
     }
     CloseFeatureRun();
     return m_document.AddHatchPattern(pattern);
+}
+
+std::int16_t DxfImportAdapter::PatternLineTypeNo(const std::vector<double>& dashes) {
+    if (dashes.empty()) {
+        return 1;
+    }
+    const std::vector<double> segments = ToSegments(dashes);
+    if (segments.empty()) {
+        return NearestStandardLineType(dashes);
+    }
+    // A line type of the same dashes serves; else one is made, named after
+    // the pattern.
+    for (int i = 0; i < m_lineTypes.GetLineTypeSize(); ++i) {
+        const LineTypeFeature& lineType = m_lineTypes.GetAt(i);
+        if (lineType.GetSegments().size() == segments.size() &&
+            std::equal(segments.begin(), segments.end(), lineType.GetSegments().begin(),
+                       [](double a, double b) { return std::fabs(a - b) <= 1e-9; })) {
+            return lineType.GetLineTypeNo();
+        }
+    }
+    while (m_nextLineTypeNo <= LineTypeFeatureTable::kLastUserLineTypeNo &&
+           m_lineTypes.IsExistLineTypeNo(m_nextLineTypeNo)) {
+        ++m_nextLineTypeNo;
+    }
+    if (m_nextLineTypeNo > LineTypeFeatureTable::kLastUserLineTypeNo) {
+        return NearestStandardLineType(dashes);
+    }
+    const QString base = m_hatchPattern.isEmpty() ? QStringLiteral("_USER") : m_hatchPattern;
+    QString name = base;
+    for (int suffix = 2; m_lineTypes.GetLineTypeByName(name) != nullptr; ++suffix) {
+        name = base + QStringLiteral(" (%1)").arg(suffix);
+    }
+    const auto number = static_cast<std::int16_t>(m_nextLineTypeNo);
+    LineTypeFeature lineType;
+    if (lineType.SetLineType(number, name, segments) == 0 ||
+        m_lineTypes.SetLineType(lineType) == 0) {
+        return NearestStandardLineType(dashes);
+    }
+    m_lineTypesChanged = true;
+    return number;
 }
 
 void DxfImportAdapter::addHatchLoop(const DL_HatchLoopData&) {

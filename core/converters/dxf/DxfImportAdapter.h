@@ -94,6 +94,10 @@ public:
     void SetHatchPatterns(const std::vector<DxfGroupFilter::HatchPattern>* patterns) {
         m_hatchPatterns = patterns;
     }
+    // The attributes the filter wrote as texts; such a text's handle names its.
+    void SetAttributes(const std::vector<DxfGroupFilter::Attribute>* attributes) {
+        m_attributes = attributes;
+    }
     // IMAGEs whose picture file was not found or not readable: they keep
     // their frame.
     int GetMissingImageCount() const { return m_missingImages; }
@@ -166,6 +170,9 @@ public:
     // the hatch's pattern name, at scale 1 and angle 0; its id, or -1 when
     // the lines make none.
     RecordId PatternFromFile();
+    // The line type a pattern line of those dashes (in pattern units) is
+    // drawn with: one of the same dashes, else a new one.
+    std::int16_t PatternLineTypeNo(const std::vector<double>& dashes);
     // Loops a hatch may have: finding which loop holds which takes the
     // square of their number. Past the point tests that would take, the
     // loops' boxes alone decide.
@@ -223,6 +230,8 @@ private:
         enum class Definition { kUnmade, kMade, kRefused } definition = Definition::kUnmade;
         RecordId defineId = kNoRecord;
         std::int64_t leafCount = 0;
+        // Its attribute definitions: tag and default value, in file order.
+        std::vector<std::pair<QString, QString>> attributes;
     };
     // A layer's values, stored into the layer table in one change at the
     // end: every document change keeps a copy of the table for undo.
@@ -313,6 +322,18 @@ private:
     // The feature as the plain features it is drawn with, arrows too.
     void AddResolved(const Feature2dBase& feature, const EntityStyle& style);
     void FlushLeader();
+    // A placed component waits for the attribute values that follow its
+    // insert; the values shown follow it into the drawing.
+    void FlushComponent();
+    void AddAttributeValue(const QString& tag, const QString& value);
+    struct PendingValueText {
+        std::unique_ptr<Feature2dBase> feature;
+        EntityStyle style;
+    };
+    std::unique_ptr<DrawComponent2dFeature> m_pendingComponent;
+    RecordId m_pendingComponentDrawing = kNoRecord;
+    std::vector<PendingValueText> m_pendingValueTexts;
+    const std::vector<DxfGroupFilter::Attribute>* m_attributes = nullptr;
     // A solid, trace or face: a solid hatch of the area its corners (in
     // that order) run round, marked as read from its kind.
     void AddFilledCorners(const DL_TraceData& data, const std::array<int, 4>& order, int kind);

@@ -265,6 +265,7 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     adapter.SetImageFiles(&filter.GetImageFiles(), m_folder);
     adapter.SetLineTypeScale(filter.GetLineTypeScale());
     adapter.SetHatchPatterns(&filter.GetHatchPatterns());
+    adapter.SetAttributes(&filter.GetAttributes());
     if (modelId != kNoRecord) {
         adapter.SetPaperDrawing(paperId);
     }

@@ -155,6 +155,45 @@ const LineHatchPattern* LinePatternOf(const Draw2dDocument& document, const Hatc
                : nullptr;
 }
 
+// The file pattern standing for a built-in one: lines and crosses as
+// ANSI31 and ANSI37 turned to their direction, the other looks under the
+// name of the pattern they are read from (drawn with ANSI31's lines).
+DxfEntityWriter::Pattern FilePatternFor(const Hatch2dFeature& hatch) {
+    struct Look {
+        int type;
+        const char* name;
+        double degrees;
+    };
+    static constexpr Look kLooks[] = {
+        {0, "ANSI31", -45.0}, {1, "ANSI31", 45.0}, {2, "ANSI31", 90.0},  {3, "ANSI31", 0.0},
+        {4, "ANSI37", 45.0},  {5, "ANSI37", 0.0},  {48, "SQUARE", 0.0},  {32, "DASH", 0.0},
+        {6, "DOTS", 0.0},     {7, "AR-SAND", 0.0}, {34, "AR-CONC", 0.0}, {39, "BRICK", 0.0},
+        {36, "ZIGZAG", 0.0},  {52, "TRIANG", 0.0}, {40, "ESCHER", 0.0},
+    };
+    Look look{-1, "ANSI31", 0.0};
+    for (const Look& entry : kLooks) {
+        if (entry.type == hatch.GetPatternType()) {
+            look = entry;
+        }
+    }
+    DxfEntityWriter::Pattern pattern;
+    pattern.name = look.name;
+    pattern.type = 1;
+    pattern.degrees = look.degrees;
+    constexpr double kSpacing = 3.175;
+    const bool crossed = std::string(look.name) == "ANSI37";
+    for (const double family :
+         crossed ? std::vector<double>{45.0, 135.0} : std::vector<double>{45.0}) {
+        const double degrees = std::fmod(family + look.degrees + 360.0, 360.0);
+        const double across = (degrees + 90.0) * std::numbers::pi / 180.0;
+        pattern.lines.push_back({degrees,
+                                 {hatch.GetPoint().X(), hatch.GetPoint().Y()},
+                                 {kSpacing * std::cos(across), kSpacing * std::sin(across)},
+                                 {}});
+    }
+    return pattern;
+}
+
 int CollectPart(const DrawingFeatureBase* /*drawing*/, const Feature2dBase* part, void* userData) {
     if (part != nullptr) {
         static_cast<std::vector<std::unique_ptr<Feature2dBase>>*>(userData)->push_back(
@@ -600,7 +639,9 @@ void DxfWriter::Prepare(const DrawingFeatureBase& drawing, const Feature2dBase& 
         // AutoCAD 2000 fills solid and line pattern hatches itself; their
         // boundary, which the resolver hands out first, then only where it
         // is shown.
-        const bool patterned = LinePatternOf(m_document, hatch) != nullptr;
+        // A built-in pattern goes out as the file pattern most like it.
+        const bool patterned = LinePatternOf(m_document, hatch) != nullptr ||
+                               hatch.GetHatchType() == Hatch2dFeature::kHatchTypeStandard;
         if (!m_r12 && (hatch.GetHatchType() == Hatch2dFeature::kHatchTypeSolid || patterned) &&
             hatch.IsValidRegion() != 0) {
             out.push_back(hatch.Clone());
@@ -673,6 +714,7 @@ bool DxfWriter::AddComponent(std::unique_ptr<Feature2dBase> feature,
             Prepare(*definition, *member, 0, block.features);
         }
         block.blockName = UniqueName(definition->GetComponentName(), m_blockNames);
+        block.attributeList = definition->GetAttribute();
         m_componentBlocks.push_back(std::move(block));
         found = m_componentBlockOf.emplace(key, m_componentBlocks.size() - 1).first;
     }
@@ -1073,6 +1115,14 @@ bool DxfWriter::WriteBlocks(DL_Dxf& dxf, DL_WriterA& writer, DxfEntityWriter& en
         if (!WriteFeatures(*block, entities)) {
             return false;
         }
+        // Where a definition's attributes showed is not kept: they go in
+        // hidden, each placed insert's values showing where they lie.
+        const FeatureAttribute& list = block->attributeList;
+        for (int i = 0; i < list.GetAttributeCount(); ++i) {
+            DxfEntityWriter::AttributeOf definition{true, Encode(list.GetAttributeName(i)), true};
+            entities.Text(DxfEntityWriter::Attributes(), {0.0, 0.0}, 2.5, 0.0, 1.0, 0, 0,
+                          Encode(list.GetAttributeValue(i)), "Standard", &definition);
+        }
         if (m_r12) {
             writer.dxfString(0, "ENDBLK");
             writer.dxfString(8, "0");
@@ -1091,10 +1141,75 @@ bool DxfWriter::WriteBlocks(DL_Dxf& dxf, DL_WriterA& writer, DxfEntityWriter& en
     return true;
 }
 
+void DxfWriter::PairValueTexts(const Target& target) {
+    m_valueTexts.clear();
+    m_pairedTexts.clear();
+    std::map<RecordId, const Text2dFeature*> tagged;
+    for (const std::unique_ptr<Feature2dBase>& feature : target.features) {
+        if (feature->GetFeatureType() == kFeatureText &&
+            DxfImportedKindOf(*feature) == kDxfImportedAttribute &&
+            feature->GetAttribute()->GetAttributeCount() == 1 && feature->GetRecordID() > 0) {
+            tagged.emplace(feature->GetRecordID(),
+                           static_cast<const Text2dFeature*>(feature.get()));
+        }
+    }
+    if (tagged.empty()) {
+        return;
+    }
+    for (const std::unique_ptr<Feature2dBase>& feature : target.features) {
+        const FeatureAttribute* values = feature->GetAttribute();
+        if (feature->GetFeatureType() != kFeatureComponent || values == nullptr ||
+            values->GetAttributeCount() == 0 || m_insertOf.count(feature.get()) == 0) {
+            continue;
+        }
+        std::vector<const Text2dFeature*>& texts = m_valueTexts[feature.get()];
+        const RecordId id = feature->GetRecordID();
+        for (auto it = tagged.upper_bound(id);
+             it != tagged.end() && it->first <= id + values->GetAttributeCount(); ++it) {
+            if (values->HasAttribute(it->second->GetAttribute()->GetAttributeName(0)) &&
+                m_pairedTexts.insert(it->second).second) {
+                texts.push_back(it->second);
+            }
+        }
+    }
+}
+
+void DxfWriter::WriteComponentValues(const Feature2dBase& component,
+                                     DxfEntityWriter& entities) const {
+    const FeatureAttribute& values = *component.GetAttribute();
+    const auto found = m_valueTexts.find(&component);
+    for (int i = 0; i < values.GetAttributeCount(); ++i) {
+        DxfEntityWriter::AttributeOf value{false, Encode(values.GetAttributeName(i)), false};
+        const Text2dFeature* shown = nullptr;
+        if (found != m_valueTexts.end()) {
+            for (const Text2dFeature* text : found->second) {
+                if (text->GetAttribute()->GetAttributeName(0) == values.GetAttributeName(i)) {
+                    shown = text;
+                }
+            }
+        }
+        if (shown != nullptr) {
+            // The value as it was last edited in the drawing.
+            WriteText(*shown, entities, &value);
+            continue;
+        }
+        value.invisible = true;
+        const auto& placed = static_cast<const DrawComponent2dFeature&>(component);
+        entities.Text(AttributesOf(component), ToPoint(placed.GetOrigin()), 2.5, 0.0, 1.0, 0, 0,
+                      Encode(values.GetAttributeValue(i)), "Standard", &value);
+    }
+    entities.SeqEnd(AttributesOf(component));
+}
+
 bool DxfWriter::WriteFeatures(const Target& target, DxfEntityWriter& entities) {
     m_follows = target.follows;
+    PairValueTexts(target);
     const int step = std::max(1, m_total / 100);
     for (const std::unique_ptr<Feature2dBase>& feature : target.features) {
+        if (m_pairedTexts.count(feature.get()) != 0) {
+            ++m_written;
+            continue;  // written as its component's value
+        }
         WriteFeature(*feature, entities);
         ++m_written;
         if (m_written >= m_nextStep) {
@@ -1298,6 +1413,13 @@ void DxfWriter::WriteFeature(const Feature2dBase& feature, DxfEntityWriter& enti
                 break;
             }
             const LineHatchPattern* pattern = LinePatternOf(m_document, hatch);
+            if (pattern == nullptr && hatch.GetHatchType() == Hatch2dFeature::kHatchTypeStandard) {
+                if (hatch.GetPatternColorNo() != 0) {
+                    DxfColor(hatch.GetPatternColorNo(), 0, fill.color, fill.trueColor);
+                }
+                entities.PatternHatch(fill, loops, FilePatternFor(hatch));
+                break;
+            }
             if (pattern == nullptr) {
                 entities.SolidHatch(fill, loops);
                 break;
@@ -1325,10 +1447,19 @@ void DxfWriter::WriteFeature(const Feature2dBase& feature, DxfEntityWriter& enti
                     hatch.GetPoint().Y() + scale * (item.GetPoint().X() * std::sin(turn) +
                                                     item.GetPoint().Y() * std::cos(turn)));
                 const double space = scale * item.GetSpace();
+                // Its line type's dashes, drawn positive and gaps negative.
+                std::vector<double> dashes;
+                const LineTypeFeature* lineType =
+                    m_document.GetLineTypeFeatureTable()->GetLineTypeByNo(item.GetLineTypeNo());
+                for (int k = 0; lineType != nullptr && k < lineType->GetSegmentCount(); ++k) {
+                    const double segment =
+                        scale * lineType->GetSegments()[static_cast<std::size_t>(k)];
+                    dashes.push_back(k % 2 == 0 ? segment : -segment);
+                }
                 lines.lines.push_back({std::fmod(degrees, 360.0),
                                        ToPoint(base),
                                        {space * std::cos(across), space * std::sin(across)},
-                                       {}});
+                                       dashes});
             }
             entities.PatternHatch(fill, loops, lines);
             break;
@@ -1351,9 +1482,14 @@ void DxfWriter::WriteFeature(const Feature2dBase& feature, DxfEntityWriter& enti
             numbers.SetLineTypeNo(plain(component.GetLineTypeNo()));
             numbers.SetLineWidthNo(plain(component.GetLineWidthNo()));
             numbers.SetLineWidth(component.GetLineWidth());
+            const FeatureAttribute* values = component.GetAttribute();
+            const bool withValues = values != nullptr && values->GetAttributeCount() > 0;
             entities.Insert(AttributesOf(numbers), m_componentBlocks[found->second].blockName,
                             ToPoint(component.GetOrigin()), component.GetScaleX(),
-                            component.GetScaleY(), component.GetAngle());
+                            component.GetScaleY(), component.GetAngle(), withValues);
+            if (withValues) {
+                WriteComponentValues(feature, entities);
+            }
             break;
         }
         default:
@@ -1439,8 +1575,12 @@ void DxfWriter::WriteDimension(const Dimension2dFeatureBase& feature,
     entities.DimensionEntity(attributes, dimension);
 }
 
-void DxfWriter::WriteText(const Text2dFeature& text, DxfEntityWriter& entities) const {
-    const QStringList lines = SplitLines(text.GetText());
+void DxfWriter::WriteText(const Text2dFeature& text, DxfEntityWriter& entities,
+                          const DxfEntityWriter::AttributeOf* attribute) const {
+    // An attribute's value is one line.
+    const QStringList lines = attribute != nullptr
+                                  ? QStringList{SplitLines(text.GetText()).join(QLatin1Char(' '))}
+                                  : SplitLines(text.GetText());
     if (text.GetText().isEmpty()) {
         return;
     }
@@ -1465,7 +1605,10 @@ void DxfWriter::WriteText(const Text2dFeature& text, DxfEntityWriter& entities) 
     const double degrees = text.GetAngle();
     const Point base = ToPoint(text.GetPoint());
 
-    if (lines.size() == 1) {
+    // What came as a multi-line text goes out as one, one line or more.
+    const bool multiLine = lines.size() > 1 || (attribute == nullptr && !entities.IsR12() &&
+                                                DxfImportedKindOf(text) == kDxfImportedMText);
+    if (!multiLine) {
         QString line = lines.front();
         // "%%" starts a control code; "%%%" is a plain percent sign.
         if (line.contains(QLatin1String("%%"))) {
@@ -1476,7 +1619,7 @@ void DxfWriter::WriteText(const Text2dFeature& text, DxfEntityWriter& entities) 
         // the cap line below it.
         entities.Text(attributes, Rise(base, degrees, AnchorRise(row, shares, cell)), height,
                       degrees, setting.GetWidthFactor(), horizontal, row == 0 ? 0 : row + 1,
-                      Encode(line), style);
+                      Encode(line), style, attribute);
         return;
     }
     const double pitch = cell + lineSpacing;

@@ -3,6 +3,7 @@
 #include "core/converters/dxf/DxfEntityWriter.h"
 #include "core/converters/dxf/RuRuvaRariExport.h"
 #include "core/tqge/TqGeBndBox2d.h"
+#include "core/vivoru/features/FeatureAttribute.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 #include "core/vivoru/tools/NotifyProgressInfo.h"
 
@@ -13,6 +14,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,9 @@ private:
         // A component definition's block: which of layer, colour, line type
         // and width its features take from the insert (layer "0", by block).
         std::array<bool, 4> follows{};
+        // A component definition's block: its attribute list, written as
+        // the block's attribute definitions.
+        FeatureAttribute attributeList;
     };
 
     // A paper written as a paper-space layout.
@@ -132,7 +137,14 @@ private:
     bool WriteBlocks(DL_Dxf& dxf, DL_WriterA& writer, DxfEntityWriter& entities);
     bool WriteFeatures(const Target& target, DxfEntityWriter& entities);
     void WriteFeature(const Feature2dBase& feature, DxfEntityWriter& entities) const;
-    void WriteText(const Text2dFeature& text, DxfEntityWriter& entities) const;
+    void WriteText(const Text2dFeature& text, DxfEntityWriter& entities,
+                   const DxfEntityWriter::AttributeOf* attribute = nullptr) const;
+    // Pairs each component with the texts that show its attribute values:
+    // read with it, they follow its record, tagged with the value's name.
+    void PairValueTexts(const Target& target);
+    std::map<const Feature2dBase*, std::vector<const Text2dFeature*>> m_valueTexts;
+    std::set<const Feature2dBase*> m_pairedTexts;
+    void WriteComponentValues(const Feature2dBase& component, DxfEntityWriter& entities) const;
     static bool IsWrittenAsDimension(int kind);
 
     // ---- images (DxfWriterImages.cpp)

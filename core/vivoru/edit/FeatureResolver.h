@@ -36,6 +36,18 @@ public:
                               ResolveReceiver receiver, void* userData,
                               const void* reserved1 = nullptr, const void* reserved2 = nullptr);
 
+    // The members a compound stands for, one level down, as the compound shows
+    // them (placed, with its overrides), for the Resolve command: a nested
+    // compound comes out as a compound, so resolving can be repeated level by
+    // level; leads and dimensions are laid out again after the placement, and
+    // virtual markers are left out. 1 when every member was delivered; 0 for
+    // a kind that is no compound, a component whose definition document does
+    // not hold, or when the receiver stopped the walk.
+    static int ResolveCompoundFeature(const Draw2dDocument& document,
+                                      const DrawingFeatureBase* drawing,
+                                      const Feature2dBase* compound, ResolveReceiver receiver,
+                                      void* userData);
+
     // ---- texts, arrows, leads and balloons (FeatureResolverTexts.cpp)
     //
     // Through ResolveFeature a lead or a balloon hands out its parts in the

@@ -1,5 +1,7 @@
 #include "core/vivoru/features/DrawComponent2dFeature.h"
 
+#include "core/vivoru/features/DrawGroup2dFeature.h"
+
 #include "core/tqge/TqGe.h"
 #include "core/vivoru/edit/FeaturePool.h"
 #include "core/vivoru/features/FeatureMath.h"
@@ -64,6 +66,14 @@ bool Visit(const DrawComponentMembers& members, const TqGeGTrsf2d& map,
             }
             continue;
         }
+        if (member->GetFeatureType() == kFeatureGroup) {
+            const auto& nested = static_cast<const DrawGroup2dFeature&>(*member);
+            if (!Visit(*nested.GetMembers(), map,
+                       DrawComponentOverrides::Of(nested).Within(overrides), visit, depth + 1)) {
+                return false;
+            }
+            continue;
+        }
         if (!visit(*member, map, sizeScale, overrides)) {
             return false;
         }
@@ -90,6 +100,11 @@ void AddBox(const DrawComponentMembers& members, const TqGeGTrsf2d& map, TqGeBnd
             if (nested.GetMembers() != nullptr) {
                 AddBox(*nested.GetMembers(), map.Multiplied(nested.GetTransform()), box, depth + 1);
             }
+            continue;
+        }
+        if (member->GetFeatureType() == kFeatureGroup) {
+            AddBox(*static_cast<const DrawGroup2dFeature&>(*member).GetMembers(), map, box,
+                   depth + 1);
             continue;
         }
         const std::unique_ptr<Feature2dBase> placed =
@@ -263,6 +278,18 @@ void DrawComponent2dFeature::UpdateBox() {
 bool DrawComponent2dFeature::VisitMembers(const MemberVisitor& visit) const {
     return m_members == nullptr ||
            Visit(*m_members, GetTransform(), DrawComponentOverrides::Of(*this), visit, 0);
+}
+
+bool DrawComponent2dFeature::VisitCompoundMembers(const Feature2dBase& compound,
+                                                  const MemberVisitor& visit) {
+    if (compound.GetFeatureType() == kFeatureComponent) {
+        return static_cast<const DrawComponent2dFeature&>(compound).VisitMembers(visit);
+    }
+    if (compound.GetFeatureType() == kFeatureGroup) {
+        return Visit(*static_cast<const DrawGroup2dFeature&>(compound).GetMembers(), TqGeGTrsf2d(),
+                     DrawComponentOverrides::Of(compound), visit, 0);
+    }
+    return true;
 }
 
 std::unique_ptr<Feature2dBase> DrawComponent2dFeature::PlaceMember(

@@ -106,6 +106,9 @@ public:
         std::function<bool(const Feature2dBase& member, const TqGeGTrsf2d& map, double sizeScale,
                            const DrawComponentOverrides& overrides)>;
     bool VisitMembers(const MemberVisitor& visit) const;
+    // The same walk over a component or a group (kind 70, its members in
+    // place); true without a visit for any other kind.
+    static bool VisitCompoundMembers(const Feature2dBase& compound, const MemberVisitor& visit);
     // A member as the component shows it: mapped (a circle scaled unevenly
     // becomes an ellipse) and overridden; null when the map cannot be applied.
     static std::unique_ptr<Feature2dBase> PlaceMember(const Feature2dBase& member,

@@ -9,6 +9,7 @@
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/DrawComponent2dFeature.h"
+#include "core/vivoru/features/DrawGroup2dFeature.h"
 #include "core/vivoru/features/DrawingLayout2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
@@ -58,6 +59,8 @@ std::unique_ptr<Feature2dBase> FeatureFactory::Create(int kind) {
             return std::make_unique<Balloon2dFeature>();
         case kFeatureHatch:
             return std::make_unique<Hatch2dFeature>();
+        case kFeatureGroup:
+            return std::make_unique<DrawGroup2dFeature>();
         case kFeatureComponent:
             return std::make_unique<DrawComponent2dFeature>();
         case kFeatureDrawingLayout:

@@ -72,10 +72,8 @@ int Hatch2dFeature::AddInnerRegions(const Region2dFeature& region) {
     if (!m_outer->GetPolygon(outer, tolerance) || !region.GetPolygon(island, tolerance)) {
         return 0;
     }
-    for (const TqGePnt2d& point : island) {
-        if (TqGeometryTool::JudgePointInPolygon(outer, point, tolerance * 4.0) == 0) {
-            return 0;
-        }
+    if (!TqGeometryTool::ArePointsInPolygon(outer, island, tolerance * 4.0)) {
+        return 0;
     }
     // The boundary decides, not the display flag.
     const auto sameBoundary = [&region](const Region2dFeature& held) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -45,6 +46,97 @@ std::vector<QStringList> SplitCells(const QString& text) {
     }
     rows.back().append(cell);
     return rows;
+}
+
+// Strokes of a characteristic symbol in a square of side l whose lower-left
+// corner is (x0, y0), in frame coordinates (y up). The symbols are drawn,
+// not written: few fonts hold them, and a frame must print as it shows.
+struct ToleranceGlyphPen {
+    std::function<void(double, double, double, double)> line;
+    // Centre, radius, counter-clockwise from start to end (degrees).
+    std::function<void(double, double, double, double, double)> arc;
+};
+
+bool DrawToleranceGlyph(QChar code, double x0, double y0, double l, const ToleranceGlyphPen& pen) {
+    const double x1 = x0 + l;
+    const double y1 = y0 + l;
+    const double xc = x0 + l / 2;
+    const double yc = y0 + l / 2;
+    const auto circle = [&](double radius) {
+        pen.arc(xc, yc, radius, 0.0, 180.0);
+        pen.arc(xc, yc, radius, 180.0, 360.0);
+    };
+    const auto arrow = [&](double ax, double ay, double bx, double by) {
+        pen.line(ax, ay, bx, by);
+        const double back = std::atan2(ay - by, ax - bx);
+        constexpr double kSpread = 25.0 * 3.14159265358979323846 / 180.0;
+        for (const double side : {-kSpread, kSpread}) {
+            pen.line(bx, by, bx + 0.3 * l * std::cos(back + side),
+                     by + 0.3 * l * std::sin(back + side));
+        }
+    };
+    switch (code.unicode()) {
+        case u'u':  // straightness
+            pen.line(x0, yc, x1, yc);
+            return true;
+        case u'c':  // flatness
+            pen.line(x0, y0 + 0.1 * l, x0 + 0.3 * l, y1 - 0.1 * l);
+            pen.line(x0 + 0.3 * l, y1 - 0.1 * l, x1, y1 - 0.1 * l);
+            pen.line(x1, y1 - 0.1 * l, x0 + 0.7 * l, y0 + 0.1 * l);
+            pen.line(x0 + 0.7 * l, y0 + 0.1 * l, x0, y0 + 0.1 * l);
+            return true;
+        case u'e':  // circularity
+            circle(l / 2);
+            return true;
+        case u'g':  // cylindricity
+            circle(0.2 * l);
+            pen.line(x0, y0, xc, y1);
+            pen.line(xc, y0, x1, y1);
+            return true;
+        case u'k':  // profile of a line
+            pen.arc(xc, y0 + 0.3 * l, l / 2, 0.0, 180.0);
+            return true;
+        case u'd':  // profile of a surface
+            pen.arc(xc, y0 + 0.3 * l, l / 2, 0.0, 180.0);
+            pen.line(x0, y0 + 0.3 * l, x1, y0 + 0.3 * l);
+            return true;
+        case u'f':  // parallelism
+            pen.line(x0, y0, xc, y1);
+            pen.line(xc, y0, x1, y1);
+            return true;
+        case u'b':  // perpendicularity
+            pen.line(x0, y0, x1, y0);
+            pen.line(xc, y0, xc, y1);
+            return true;
+        case u'a':  // angularity
+            pen.line(x0, y0, x1, y0);
+            pen.line(x0, y0, x1, y1);
+            return true;
+        case u'j':  // position
+            circle(0.3 * l);
+            pen.line(x0, yc, x1, yc);
+            pen.line(xc, y0, xc, y1);
+            return true;
+        case u'r':  // concentricity
+            circle(0.3 * l);
+            circle(l / 2);
+            return true;
+        case u'i':  // symmetry
+            pen.line(x0, yc, x1, yc);
+            pen.line(x0 + 0.2 * l, y1 - 0.2 * l, x0 + 0.8 * l, y1 - 0.2 * l);
+            pen.line(x0 + 0.2 * l, y0 + 0.2 * l, x0 + 0.8 * l, y0 + 0.2 * l);
+            return true;
+        case u'h':  // circular runout
+            arrow(x0 + 0.2 * l, y0, x0 + 0.8 * l, y1);
+            return true;
+        case u't':  // total runout
+            pen.line(xc, y0, x0, y0);
+            arrow(x0, y0, xc, y1);
+            arrow(xc, y0, x1, y1);
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -197,6 +289,13 @@ void Tolerance2dFeature::Rebuild() {
     const auto addLine = [&](double x0, double y0, double x1, double y1) {
         m_layout.lines.push_back({at(x0, y0), at(x1, y1), DimensionLayout::kTextLine});
     };
+    // Symbols stand in the first cell, which starts at x = 0.
+    const ToleranceGlyphPen glyphPen{
+        [&](double x0, double y0, double x1, double y1) { addLine(x0, y0, x1, y1); },
+        [&](double cx, double cy, double radius, double start, double end) {
+            m_layout.arcs.push_back({at(cx, cy), radius, TqGe::CorrectAngle(start + angle),
+                                     TqGe::CorrectAngle(end + angle)});
+        }};
     double maxWidth = 0.0;
     const int rows = GetToleranceRowSize();
     for (int r = 0; r < rows; ++r) {
@@ -211,10 +310,11 @@ void Tolerance2dFeature::Rebuild() {
             QString shown;
             if (c == 0) {
                 const QString& symbol = cells[0];
-                if (!merged) {
-                    shown = symbol.size() == 2 && symbol[0] == QLatin1Char('\\')
-                                ? SymbolText(symbol[1])
-                                : ShownCellText(symbol);
+                const bool code = symbol.size() == 2 && symbol[0] == QLatin1Char('\\');
+                if (!merged &&
+                    !(code && DrawToleranceGlyph(symbol[1], 0.2 * cell, bottom + 0.2 * cell,
+                                                 0.6 * cell, glyphPen))) {
+                    shown = code ? SymbolText(symbol[1]) : ShownCellText(symbol);
                 }
             } else {
                 shown = ShownCellText(cells[c]);

@@ -186,12 +186,26 @@ std::shared_ptr<const FeatureAttribute> DocumentReader::ReadAttribute() {
 std::unique_ptr<Feature2dBase> DocumentReader::ReadFeature() {
     DepthGuard depth(*this);
     const int kind = ReadUInt16();
+    std::int32_t number = 0;
+    try {
+        return ReadFeatureAfterKind(kind, number);
+    } catch (CQK2ArchiveException& damage) {
+        // Each level names its own feature: the outermost, the record of
+        // the drawing, is named last and stays.
+        damage.SetFeature(kind, number);
+        throw;
+    }
+}
+
+std::unique_ptr<Feature2dBase> DocumentReader::ReadFeatureAfterKind(int kind,
+                                                                    std::int32_t& number) {
     // Regions are no record kind the factory makes, but they travel inside
     // layouts and other regions.
     std::unique_ptr<Feature2dBase> feature =
         kind == kFeatureRegion ? std::make_unique<Region2dFeature>() : FeatureFactory::Create(kind);
     Require(feature != nullptr);
-    feature->SetFeatureNo(ReadInt32());
+    number = ReadInt32();
+    feature->SetFeatureNo(number);
     feature->SetRecordID(ReadInt32());
     Require(feature->SetColorNo(ReadInt16()) == 1);
     Require(feature->SetColor(ReadUInt32()) == 1);

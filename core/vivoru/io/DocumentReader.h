@@ -79,7 +79,7 @@ public:
     void ReadIds(std::vector<RecordId>& ids);
 
     // A whole feature as WriteFeature wrote it; kinds the factory does not
-    // know are corrupt.
+    // know are corrupt. The exception names the feature it was reading.
     std::unique_ptr<Feature2dBase> ReadFeature();
     // Null when the writer wrote none.
     std::shared_ptr<const FeatureAttribute> ReadAttribute();
@@ -111,6 +111,9 @@ public:
 
 private:
     DocumentReader(const char* begin, std::size_t size, QString* message, int* depth);
+    // The rest of a feature once its kind is read; number is its number as
+    // soon as that is read.
+    std::unique_ptr<Feature2dBase> ReadFeatureAfterKind(int kind, std::int32_t& number);
     const char* Take(std::size_t size);
 
     const char* m_data;

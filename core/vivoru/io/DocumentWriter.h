@@ -55,8 +55,22 @@ public:
     void WriteInt32(std::int32_t value) { WriteUInt32(static_cast<std::uint32_t>(value)); }
     void WriteUInt64(std::uint64_t value) { AppendLittleEndian(value); }
     void WriteInt64(std::int64_t value) { WriteUInt64(static_cast<std::uint64_t>(value)); }
-    void WriteDouble(double value) { WriteUInt64(std::bit_cast<std::uint64_t>(value)); }
-    void WriteFloat(float value) { WriteUInt32(std::bit_cast<std::uint32_t>(value)); }
+    // A subnormal (a result of arithmetic, too close to 0 for the reader,
+    // which keeps numbers of the model only) is written as a 0 of its sign.
+    void WriteDouble(double value) {
+        std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+        if ((bits & 0x7FF0'0000'0000'0000u) == 0) {
+            bits &= 0x8000'0000'0000'0000u;
+        }
+        WriteUInt64(bits);
+    }
+    void WriteFloat(float value) {
+        std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+        if ((bits & 0x7F80'0000u) == 0) {
+            bits &= 0x8000'0000u;
+        }
+        WriteUInt32(bits);
+    }
     // A count or length before a run of elements.
     void WriteCount(std::size_t count);
     void WriteString(const QString& text);

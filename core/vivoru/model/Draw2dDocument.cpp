@@ -42,7 +42,6 @@
 #include "core/vivoru/tools/TqLanguage.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -421,16 +420,7 @@ bool FitsModelExtent(const Feature2dBase& feature) {
         return TqGe::IsModelNumber(point.X()) && TqGe::IsModelNumber(point.Y());
     }
     TqGeBndBox2d box;
-    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
-    if (!feature.GetBox(box) || !box.Get(xmin, ymin, xmax, ymax)) {
-        return true;
-    }
-    for (const double side : {xmin, ymin, xmax, ymax}) {
-        if (!(std::fabs(side) <= TqGe::kModelExtent)) {
-            return false;
-        }
-    }
-    return true;
+    return !feature.GetBox(box) || box.IsVoid() || box.IsWithinModel();
 }
 
 }  // namespace
@@ -943,8 +933,12 @@ int Draw2dDocument::IsFeatureEditable(RecordId id) const {
         return 0;
     }
     const DrawingFeatureBase* drawing = ChangeDrawingFeature(record->drawingId);
+    // Layer 0 is a group's or component's "members keep their own layers":
+    // no layer locks it.
+    const bool ownLayers = record->layerId == 0 &&
+                           (record->kind == kFeatureGroup || record->kind == kFeatureComponent);
     return drawing != nullptr && IsEditableDrawingFeature(drawing) != 0 &&
-                   IsEditableLayerID(record->layerId) != 0
+                   (ownLayers || IsEditableLayerID(record->layerId) != 0)
                ? 1
                : 0;
 }

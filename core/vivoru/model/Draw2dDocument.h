@@ -34,6 +34,7 @@ class HatchPatternBase;
 class HatchPatternTable;
 class DrawingFeatureBase;
 class Feature2dBase;
+class FeatureAttribute;
 class FeatureSettingBase;
 class FeatureSettingStylesBase;
 class GeneralFeatureSetting;
@@ -390,8 +391,23 @@ public:
     // Deletes the definition with its members (6/3). Refuses (0) an unknown
     // id and a definition a live component places.
     int DeleteDrawComponentDefine(RecordId id, int notify = 1);
-    // 1 when a live component of any drawing or definition places it.
+    // 1 when a live component of any drawing or definition places it, also
+    // as a member of a group.
     int IsDrawComponentIdUsed(RecordId id) const;
+    // The definition id of source's definition in this document: the id
+    // itself when source is this document and holds it, else the held
+    // definition of the same name (ignoring case) or a copy made now; -1
+    // when source does not hold the id or the copy cannot be made.
+    RecordId AddDrawComponentDefine(const Draw2dDocument& source, RecordId defineId,
+                                    int notify = 1);
+    // Renames the definition (6/5); 0, nothing changed, for an unknown id, a
+    // name the name rule refuses or one another definition has (ignoring
+    // case). The same name answers 1 without a change.
+    int SetDrawComponentDefineName(RecordId id, const QString& name, int notify = 1);
+    // Replaces the attribute list and the prompt flag (6/4); 0 for an
+    // unknown id.
+    int SetDrawComponentDefineAttribute(RecordId id, const FeatureAttribute& attribute, int prompt,
+                                        int notify = 1);
     // What components of the definition draw, built on first use; null for
     // an id the table does not hold.
     std::shared_ptr<const DrawComponentMembers> GetDrawComponentMembers(RecordId id) const;

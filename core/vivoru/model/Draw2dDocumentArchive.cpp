@@ -74,6 +74,20 @@ void AppendMessage(QString& message, const QString& line) {
     throw CQK2ArchiveException(CQK2ArchiveException::kCorrupt);
 }
 
+// Runs read; damage found there is reported as lying in part, unless a
+// reader inside named its place already.
+template <typename Read>
+void ReadStreamPart(int part, const Read& read) {
+    try {
+        read();
+    } catch (CQK2ArchiveException& damage) {
+        if (damage.GetPart() == CQK2ArchiveException::kPartUnknown) {
+            damage.SetPart(part);
+        }
+        throw;
+    }
+}
+
 // Reads exactly size bytes. A device that knows its size refuses a damaged
 // length before anything is allocated; from any other the buffer grows only
 // as data arrives. Either way the reader never holds more than the stream.
@@ -450,7 +464,7 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
     std::uint32_t recordedFormat = 0;
     RecordId activeDrawing = kNoRecord;
     RecordId activeLayout = kNoRecord;
-    {
+    ReadStreamPart(CQK2ArchiveException::kPartDocumentValues, [&] {
         DocumentReader reader(sections.at(ArchiveTags::kDocumentValues), &message);
         m_nextId = reader.ReadInt32();
         m_nextFeatureNo = reader.ReadInt32();
@@ -461,8 +475,8 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
         activeDrawing = reader.ReadInt32();
         activeLayout = reader.ReadInt32();
         reader.ExpectEnd();
-    }
-    {
+    });
+    ReadStreamPart(CQK2ArchiveException::kPartTables, [&] {
         DocumentReader reader(sections.at(ArchiveTags::kTables), &message);
         auto colors = std::make_shared<ColorFeatureTable>();
         colors->Read(reader);
@@ -474,8 +488,8 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
         m_colors = colors;
         m_lineTypes = lineTypes;
         m_lineWidths = lineWidths;
-    }
-    {
+    });
+    ReadStreamPart(CQK2ArchiveException::kPartHatchPatterns, [&] {
         DocumentReader reader(sections.at(ArchiveTags::kHatchPatterns), &message);
         auto patterns = std::make_shared<HatchPatternTable>();
         patterns->Read(reader);
@@ -484,8 +498,8 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
             claimId(reader, patterns->GetHatchPatternByIndex(i)->GetPatternID());
         }
         m_hatchPatterns = patterns;
-    }
-    {
+    });
+    ReadStreamPart(CQK2ArchiveException::kPartLayers, [&] {
         DocumentReader reader(sections.at(ArchiveTags::kLayers), &message);
         auto layers = std::make_shared<LayerFeatureTable>();
         layers->Read(reader);
@@ -494,7 +508,7 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
             claimId(reader, layers->GetLayerFeatureByIndex(i)->GetLayerID());
         }
         m_layers = layers;
-    }
+    });
     if (m_values->currentLayerId != kNoRecord &&
         (!m_layers->IsExistLayerID(m_values->currentLayerId) ||
          m_layers->IsGroup(m_values->currentLayerId))) {
@@ -504,7 +518,7 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
         AppendMessage(message,
                       QStringLiteral("The current layer did not exist; no layer is current."));
     }
-    {
+    ReadStreamPart(CQK2ArchiveException::kPartSettings, [&] {
         DocumentReader reader(sections.at(ArchiveTags::kSettings), &message);
         reader.Require(reader.ReadCount(1) == std::size(kSettingKinds));
         for (const int kind : kSettingKinds) {
@@ -517,12 +531,15 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
             m_styles[kind] = std::move(styles);
         }
         reader.ExpectEnd();
-    }
+    });
     RepairHatchPatternReferences(message);
-    ReadComponentDefines(sections.at(ArchiveTags::kComponents), message, claimId);
-    ReadDrawings(sections.at(ArchiveTags::kDrawings), message, claimId);
+    ReadStreamPart(CQK2ArchiveException::kPartComponents, [&] {
+        ReadComponentDefines(sections.at(ArchiveTags::kComponents), message, claimId);
+    });
+    ReadStreamPart(CQK2ArchiveException::kPartDrawings,
+                   [&] { ReadDrawings(sections.at(ArchiveTags::kDrawings), message, claimId); });
     RepairHatchFeaturePatterns(message);
-    {
+    ReadStreamPart(CQK2ArchiveException::kPartViews, [&] {
         DocumentReader reader(sections.at(ArchiveTags::kViews), &message);
         for (std::size_t i = 0; i < m_viewSlots.size(); ++i) {
             auto read = std::make_shared<ViewControlSetting>();
@@ -533,23 +550,23 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
         m_viewSlotCurrent = reader.ReadInt32();
         views.Read(reader);
         reader.ExpectEnd();
-    }
+    });
     ClearDanglingViewSlots(message);
     RemoveDanglingTabs(views, message);
-    {
+    ReadStreamPart(CQK2ArchiveException::kPartSelectionFilter, [&] {
         DocumentReader reader(sections.at(ArchiveTags::kSelectionFilter), &message);
         auto filter = std::make_shared<SelectionFilter>();
         filter->Read(reader);
         reader.ExpectEnd();
         m_selectionFilter = filter;
-    }
-    {
+    });
+    ReadStreamPart(CQK2ArchiveException::kPartPlot, [&] {
         DocumentReader reader(sections.at(ArchiveTags::kPlot), &message);
         auto plot = std::make_shared<PlotSetting>();
         plot->Read(reader);
         reader.ExpectEnd();
         m_plotSetting = plot;
-    }
+    });
 
     // The counters must stay ahead of everything read, or a new record would
     // take an id that is in use; one at the end of its range would overflow
@@ -757,41 +774,48 @@ void Draw2dDocument::ReadDrawings(const QByteArray& section, QString& message,
     int droppedComponents = 0;
     m_drawings.clear();
     for (std::size_t i = 0; i < count; ++i) {
-        std::unique_ptr<DrawingFeatureBase> drawing = CreateDrawing(reader.ReadInt32());
-        reader.Require(drawing != nullptr);
-        drawing->Read(reader);
-        const RecordId drawingId = drawing->GetDrawingID();
-        claimId(reader, drawingId);
-        reader.Require(names.insert(drawing->GetDrawingName()).second);
-        for (int k = 0; k < drawing->GetPartLayoutCount(); ++k) {
-            const PartDrawingLayout* layout = drawing->GetPartLayout(k);
-            // A paper's own layout shares nothing with other ids but is an id.
-            claimId(reader, layout->GetLayoutID());
-        }
-        hasPaper |= drawing->IsPaperFeature();
-        const std::size_t records = reader.ReadCount(16);
-        DrawingFeatureBase& target = *drawing;
-        m_drawings.emplace(drawingId, std::move(drawing));
-        order.push_back(drawingId);
-        for (std::size_t r = 0; r < records; ++r) {
-            std::unique_ptr<Feature2dBase> feature = reader.ReadFeature();
-            const RecordId id = feature->GetRecordID();
-            claimId(reader, id);
-            if (!BindComponent(*feature)) {
-                ++droppedComponents;
-                continue;
+        QString name;  // once read, damage within names the drawing
+        try {
+            std::unique_ptr<DrawingFeatureBase> drawing = CreateDrawing(reader.ReadInt32());
+            reader.Require(drawing != nullptr);
+            drawing->Read(reader);
+            name = drawing->GetDrawingName();
+            const RecordId drawingId = drawing->GetDrawingID();
+            claimId(reader, drawingId);
+            reader.Require(names.insert(drawing->GetDrawingName()).second);
+            for (int k = 0; k < drawing->GetPartLayoutCount(); ++k) {
+                const PartDrawingLayout* layout = drawing->GetPartLayout(k);
+                // A paper's own layout shares nothing with other ids but is an id.
+                claimId(reader, layout->GetLayoutID());
             }
-            const RecordId layer = feature->GetLayerID();
-            // Layer 0 of a compound leaves its members on their own layers.
-            const bool ownLayers = layer == 0 && feature->IsCompound() != 0;
-            if (!ownLayers && (!m_layers->IsExistLayerID(layer) || m_layers->IsGroup(layer)) &&
-                layer != m_values->currentLayerId) {
-                feature->SetLayerID(m_values->currentLayerId);
-                ++movedFeatures;
-                movedFeatureNo = feature->GetFeatureNo();
+            hasPaper |= drawing->IsPaperFeature();
+            const std::size_t records = reader.ReadCount(16);
+            DrawingFeatureBase& target = *drawing;
+            m_drawings.emplace(drawingId, std::move(drawing));
+            order.push_back(drawingId);
+            for (std::size_t r = 0; r < records; ++r) {
+                std::unique_ptr<Feature2dBase> feature = reader.ReadFeature();
+                const RecordId id = feature->GetRecordID();
+                claimId(reader, id);
+                if (!BindComponent(*feature)) {
+                    ++droppedComponents;
+                    continue;
+                }
+                const RecordId layer = feature->GetLayerID();
+                // Layer 0 of a compound leaves its members on their own layers.
+                const bool ownLayers = layer == 0 && feature->IsCompound() != 0;
+                if (!ownLayers && (!m_layers->IsExistLayerID(layer) || m_layers->IsGroup(layer)) &&
+                    layer != m_values->currentLayerId) {
+                    feature->SetLayerID(m_values->currentLayerId);
+                    ++movedFeatures;
+                    movedFeatureNo = feature->GetFeatureNo();
+                }
+                m_records->Create(id, std::move(feature), drawingId, target.GetFeatureListSize());
+                target.AppendFeatureRecordID(id);
             }
-            m_records->Create(id, std::move(feature), drawingId, target.GetFeatureListSize());
-            target.AppendFeatureRecordID(id);
+        } catch (CQK2ArchiveException& damage) {
+            damage.SetOwnerName(name);
+            throw;
         }
     }
     reader.ExpectEnd();

@@ -2,7 +2,9 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 
 #include "core/vivoru/features/DrawComponent2dFeature.h"
+#include "core/vivoru/features/DrawGroup2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/io/CQK2ArchiveException.h"
 #include "core/vivoru/io/DocumentReader.h"
 #include "core/vivoru/io/DocumentWriter.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
@@ -78,6 +80,9 @@ std::shared_ptr<const DrawComponentMembers> Draw2dDocument::GetDrawComponentMemb
 }
 
 bool Draw2dDocument::BindComponent(Feature2dBase& feature) const {
+    if (feature.GetFeatureType() == kFeatureGroup) {
+        return static_cast<DrawGroup2dFeature&>(feature).BindComponents(*this);
+    }
     if (feature.GetFeatureType() != kFeatureComponent) {
         return true;
     }
@@ -164,16 +169,91 @@ int Draw2dDocument::DeleteDrawComponentDefine(RecordId id, int notify) {
     return 1;
 }
 
+namespace {
+
+// Groups hold their components as values, not as records of their own.
+bool IsGroupOrComponentPlacing(const Feature2dBase& feature, RecordId defineId) {
+    if (feature.GetFeatureType() == kFeatureComponent) {
+        return static_cast<const DrawComponent2dFeature&>(feature).GetDrawComponentDefineID() ==
+               defineId;
+    }
+    if (feature.GetFeatureType() == kFeatureGroup) {
+        const auto& group = static_cast<const DrawGroup2dFeature&>(feature);
+        for (int i = 0; i < group.GetFeatureCount(); ++i) {
+            if (IsGroupOrComponentPlacing(*group.GetFeature(i), defineId)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 int Draw2dDocument::IsDrawComponentIdUsed(RecordId id) const {
     CheckId(id);
     bool used = false;
     m_records->ForEach([&](RecordId, const FeatureSlot& record) {
-        if (!used && record.IsLive() && record.kind == kFeatureComponent) {
-            used = static_cast<const DrawComponent2dFeature*>(m_records->GetValue(record))
-                       ->GetDrawComponentDefineID() == id;
+        if (!used && record.IsLive() &&
+            (record.kind == kFeatureComponent || record.kind == kFeatureGroup)) {
+            used = IsGroupOrComponentPlacing(*m_records->GetValue(record), id);
         }
     });
     return used ? 1 : 0;
+}
+
+RecordId Draw2dDocument::AddDrawComponentDefine(const Draw2dDocument& source, RecordId defineId,
+                                                int notify) {
+    if (defineId <= 0 ||
+        source.GetComponentDefineTable()->GetComponentDefine(defineId) == nullptr) {
+        return kNoRecord;
+    }
+    if (&source == this) {
+        return defineId;
+    }
+    return ImportComponentDefine(source, defineId, 0, notify);
+}
+
+int Draw2dDocument::SetDrawComponentDefineName(RecordId id, const QString& name, int notify) {
+    CheckId(id);
+    const std::shared_ptr<const DrawComponent2dFeatureDefine> define =
+        m_componentDefines->GetSharedComponentDefine(id);
+    if (define == nullptr || !DrawComponent2dFeatureDefine::IsValidComponentName(name)) {
+        return 0;
+    }
+    if (define->GetComponentName() == name) {
+        return 1;
+    }
+    // Only a change of case may keep a name another definition seems to have.
+    if (define->GetComponentName().compare(name, Qt::CaseInsensitive) != 0 &&
+        m_componentDefines->IsComponentNameExists(name)) {
+        return 0;
+    }
+    AutoOperation operation(*this);
+    auto renamed = std::make_shared<DrawComponent2dFeatureDefine>(*define);
+    renamed->SetComponentName(name);
+    Record(ChangeTarget::kComponentDefine, id, define, renamed, kNoRecord, kNoRecord);
+    ApplyComponentDefine(id, renamed);
+    NotifyComponentDefine(NotifySubKind::kComponentDefineRenamed, id, notify);
+    return 1;
+}
+
+int Draw2dDocument::SetDrawComponentDefineAttribute(RecordId id, const FeatureAttribute& attribute,
+                                                    int prompt, int notify) {
+    CheckId(id);
+    const std::shared_ptr<const DrawComponent2dFeatureDefine> define =
+        m_componentDefines->GetSharedComponentDefine(id);
+    if (define == nullptr) {
+        return 0;
+    }
+    AutoOperation operation(*this);
+    auto changed = std::make_shared<DrawComponent2dFeatureDefine>(*define);
+    changed->SetAttribute(attribute);
+    changed->SetAttributePrompt(prompt);
+    Record(ChangeTarget::kComponentDefine, id, define, changed, kNoRecord, kNoRecord);
+    ApplyComponentDefine(id, changed);
+    NotifyComponentDefine(NotifySubKind::kComponentDefineChanged, id, notify);
+    return 1;
 }
 
 // ---- archive
@@ -204,48 +284,55 @@ void Draw2dDocument::ReadComponentDefines(
     // A definition is its drawing values at least: well over 16 bytes.
     const std::size_t count = reader.ReadCount(16);
     for (std::size_t i = 0; i < count; ++i) {
-        DrawComponent2dFeatureDefine define;
-        define.Read(reader);
-        const RecordId defineId = define.GetComponentId();
-        claimId(reader, defineId);
-        reader.Require(define.GetComponentFeatureCount() == 0 &&
-                       !table->IsComponentNameExists(define.GetComponentName()));
-        const std::vector<RecordId> ids = *define.GetRecordIdData();
-        // A feature is at least its kind, base values and attribute flag.
-        reader.Require(reader.ReadCount(33) == ids.size());
-        define.RemoveAllFeatureRecordIDs();
-        for (const RecordId id : ids) {
-            std::unique_ptr<Feature2dBase> feature = reader.ReadFeature();
-            reader.Require(feature->GetRecordID() == id);
-            claimId(reader, id);
-            // Definitions are written in the order they were made, each after
-            // those it uses: anything else names nothing.
-            if (!BindComponent(*feature)) {
-                ++dropped;
-                continue;
+        QString name;  // once read, damage within names the definition
+        try {
+            DrawComponent2dFeatureDefine define;
+            define.Read(reader);
+            name = define.GetComponentName();
+            const RecordId defineId = define.GetComponentId();
+            claimId(reader, defineId);
+            reader.Require(define.GetComponentFeatureCount() == 0 &&
+                           !table->IsComponentNameExists(define.GetComponentName()));
+            const std::vector<RecordId> ids = *define.GetRecordIdData();
+            // A feature is at least its kind, base values and attribute flag.
+            reader.Require(reader.ReadCount(33) == ids.size());
+            define.RemoveAllFeatureRecordIDs();
+            for (const RecordId id : ids) {
+                std::unique_ptr<Feature2dBase> feature = reader.ReadFeature();
+                reader.Require(feature->GetRecordID() == id);
+                claimId(reader, id);
+                // Definitions are written in the order they were made, each after
+                // those it uses: anything else names nothing.
+                if (!BindComponent(*feature)) {
+                    ++dropped;
+                    continue;
+                }
+                // The members are bound as they are read: repaired here, not
+                // with the drawings' hatches.
+                if (feature->GetFeatureType() == kFeatureHatch &&
+                    static_cast<Hatch2dFeature&>(*feature).RepairPatternReference(*this)) {
+                    ++repairedHatches;
+                }
+                if (feature->GetFeatureType() == kFeatureComponent) {
+                    reader.Require(
+                        static_cast<const DrawComponent2dFeature&>(*feature).GetMembers()->depth <
+                        kMaxComponentDepth);
+                }
+                const RecordId layer = feature->GetLayerID();
+                const bool ownLayers = layer == 0 && feature->IsCompound() != 0;
+                if (!ownLayers && (!m_layers->IsExistLayerID(layer) || m_layers->IsGroup(layer)) &&
+                    layer != m_values->currentLayerId) {
+                    feature->SetLayerID(m_values->currentLayerId);
+                    ++moved;
+                }
+                m_records->Create(id, std::move(feature), defineId, define.GetFeatureListSize());
+                define.AppendFeatureRecordID(id);
             }
-            // The members are bound as they are read: repaired here, not
-            // with the drawings' hatches.
-            if (feature->GetFeatureType() == kFeatureHatch &&
-                static_cast<Hatch2dFeature&>(*feature).RepairPatternReference(*this)) {
-                ++repairedHatches;
-            }
-            if (feature->GetFeatureType() == kFeatureComponent) {
-                reader.Require(
-                    static_cast<const DrawComponent2dFeature&>(*feature).GetMembers()->depth <
-                    kMaxComponentDepth);
-            }
-            const RecordId layer = feature->GetLayerID();
-            const bool ownLayers = layer == 0 && feature->IsCompound() != 0;
-            if (!ownLayers && (!m_layers->IsExistLayerID(layer) || m_layers->IsGroup(layer)) &&
-                layer != m_values->currentLayerId) {
-                feature->SetLayerID(m_values->currentLayerId);
-                ++moved;
-            }
-            m_records->Create(id, std::move(feature), defineId, define.GetFeatureListSize());
-            define.AppendFeatureRecordID(id);
+            reader.Require(table->AddComponentDefine(define));
+        } catch (CQK2ArchiveException& damage) {
+            damage.SetOwnerName(name);
+            throw;
         }
-        reader.Require(table->AddComponentDefine(define));
     }
     reader.ExpectEnd();
     if (dropped > 0) {

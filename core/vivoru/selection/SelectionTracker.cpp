@@ -34,8 +34,6 @@ constexpr int kKeyDown = 40;
 
 constexpr double kPointTolerance = 1e-7;
 constexpr double kMinScale = 1e-10;
-// Boxes this wide come from unbounded features (infinite lines and rays).
-constexpr double kUnboundedExtent = 1e15;
 
 TqGeGTrsf2d Translation(const TqGeVec2d& vector) {
     TqGeGTrsf2d map;
@@ -62,8 +60,10 @@ double DistanceToRect(const QRectF& rect, const QPointF& point) {
     return std::hypot(dx, dy);
 }
 
+// Boxes beyond the model come from unbounded features (infinite lines and
+// rays); a void box adds nothing either.
 bool IsUnbounded(const TqGeBndBox2d& box) {
-    return box.GetWidth() > kUnboundedExtent || box.GetHeight() > kUnboundedExtent;
+    return !box.IsWithinModel();
 }
 
 // Circles and arcs under a map that is no similarity come back as ellipses

@@ -121,7 +121,13 @@ public:
         const std::string literal = m_text.mid(start, m_pos - start).toLatin1().toStdString();
         const auto [end, error] =
             std::from_chars(literal.data(), literal.data() + literal.size(), value);
-        if (error != std::errc() || end != literal.data() + literal.size()) {
+        if (error == std::errc::result_out_of_range && end == literal.data() + literal.size() &&
+            literal.find("e-") == std::string::npos && literal.find("E-") == std::string::npos) {
+            // Too large for any number: read on, so that a well-formed text
+            // can be refused as too large rather than as no number.
+            m_overflow = true;
+            value = std::numeric_limits<double>::infinity();
+        } else if (error != std::errc() || end != literal.data() + literal.size()) {
             m_pos = start;
             return false;
         }
@@ -139,6 +145,8 @@ public:
     QChar Peek() const { return PeekAt(m_pos); }
     QChar PeekAt(qsizetype index) const { return index < m_text.size() ? m_text[index] : QChar(); }
     void Advance() { ++m_pos; }
+    // Whether a number in the text was too large for any number.
+    bool Overflowed() const { return m_overflow; }
 
 private:
     bool ParseTerm(double& value) {
@@ -359,16 +367,25 @@ private:
     bool m_feetInch;
     qsizetype m_pos = 0;
     int m_depth = 0;
+    bool m_overflow = false;
 };
 
+// overflow, when given, is set when the text is a well-formed number whose
+// value lies beyond the range of numbers.
 bool ParseNumber(const QString& normalized, double& value, const InputConstValue* constants,
-                 bool feetInch) {
+                 bool feetInch, bool* overflow = nullptr) {
     if (normalized.isEmpty()) {
         return false;
     }
     Parser parser(normalized, constants, feetInch);
     double result = 0.0;
-    if (!parser.ParseExpression(result) || !parser.AtEnd() || !std::isfinite(result)) {
+    if (!parser.ParseExpression(result) || !parser.AtEnd()) {
+        return false;
+    }
+    if (parser.Overflowed() || !std::isfinite(result)) {
+        if (overflow != nullptr && (parser.Overflowed() || std::isinf(result))) {
+            *overflow = true;
+        }
         return false;
     }
     value = result;
@@ -481,7 +498,8 @@ QString StripPointPrefix(const QString& normalized, int pointInputMode, int& rel
 }
 
 bool ParsePoint(const QString& normalized, TqGePnt2d& point, int& relative, int& polar,
-                const InputConstValue* constants, bool feetInch, int pointInputMode) {
+                const InputConstValue* constants, bool feetInch, int pointInputMode,
+                bool* overflow = nullptr) {
     int isRelative = 0;
     const QString body = StripPointPrefix(normalized, pointInputMode, isRelative);
     const qsizetype angleAt = body.indexOf(QLatin1Char('<'));
@@ -489,7 +507,7 @@ bool ParsePoint(const QString& normalized, TqGePnt2d& point, int& relative, int&
     double y = 0.0;
     int isPolar = 0;
     if (angleAt >= 0) {
-        if (!ParseNumber(body.left(angleAt).trimmed(), x, constants, feetInch) ||
+        if (!ParseNumber(body.left(angleAt).trimmed(), x, constants, feetInch, overflow) ||
             !ParseAngle(body.mid(angleAt + 1).trimmed(), y, constants)) {
             return false;
         }
@@ -497,8 +515,8 @@ bool ParsePoint(const QString& normalized, TqGePnt2d& point, int& relative, int&
     } else {
         const qsizetype comma = body.indexOf(QLatin1Char(','));
         if (comma < 0 || body.indexOf(QLatin1Char(','), comma + 1) >= 0 ||
-            !ParseNumber(body.left(comma).trimmed(), x, constants, feetInch) ||
-            !ParseNumber(body.mid(comma + 1).trimmed(), y, constants, feetInch)) {
+            !ParseNumber(body.left(comma).trimmed(), x, constants, feetInch, overflow) ||
+            !ParseNumber(body.mid(comma + 1).trimmed(), y, constants, feetInch, overflow)) {
             return false;
         }
     }
@@ -744,6 +762,21 @@ bool NumericCharConverter::StringToPoint(const QString& text, TqGePnt2d& point, 
                                          int& polar, const InputConstValue* constants,
                                          bool feetInch, int pointInputMode) {
     return ParsePoint(Normalize(text), point, relative, polar, constants, feetInch, pointInputMode);
+}
+
+bool NumericCharConverter::IsBeyondNumberRange(const QString& text,
+                                               const InputConstValue* constants, bool feetInch,
+                                               int pointInputMode) {
+    const QString normalized = Normalize(text);
+    bool overflow = false;
+    double value = 0.0;
+    TqGePnt2d point;
+    int relative = 0;
+    int polar = 0;
+    return (!ParseNumber(normalized, value, constants, feetInch, &overflow) && overflow) ||
+           (!ParsePoint(normalized, point, relative, polar, constants, feetInch, pointInputMode,
+                        &overflow) &&
+            overflow);
 }
 
 bool NumericCharConverter::StringToScale(const QString& text, double& x, double& y) {

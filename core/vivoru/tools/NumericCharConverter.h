@@ -70,6 +70,11 @@ public:
 
     static bool StringToDouble(const QString& text, double& value,
                                const InputConstValue* constants = nullptr, bool feetInch = false);
+    // Whether text, which StringToDouble or StringToPoint refuse, is a
+    // well-formed number, or point, with a number beyond the range of
+    // numbers ("1e400"): too large rather than no number.
+    static bool IsBeyondNumberRange(const QString& text, const InputConstValue* constants = nullptr,
+                                    bool feetInch = false, int pointInputMode = 0);
     // A number that lies within 1e-9 of a whole number in the int range.
     static bool StringToInteger(const QString& text, int& value,
                                 const InputConstValue* constants = nullptr, bool feetInch = false);

@@ -39,16 +39,12 @@ constexpr double kEmptyWidth = 420.0;
 constexpr double kEmptyHeight = 297.0;
 // A box that is a single point gets a square this wide about it.
 constexpr double kPointArea = 10.0;
-// Boxes reaching this far are lines and rays: they have no extent to fit.
-constexpr double kUnbounded = 1e15;
 // Side by side drawings keep this share of the larger cell side apart.
 constexpr double kCellGap = 0.05;
 
+// Boxes beyond the model are lines and rays: they have no extent to fit.
 bool IsBounded(const TqGeBndBox2d& box) {
-    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
-    return box.Get(xmin, ymin, xmax, ymax) && std::abs(xmin) < kUnbounded &&
-           std::abs(ymin) < kUnbounded && std::abs(xmax) < kUnbounded &&
-           std::abs(ymax) < kUnbounded;
+    return box.IsWithinModel();
 }
 
 // The area around a box of content: widened by margin times its size on each

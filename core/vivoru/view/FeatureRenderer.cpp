@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr double kScreenPixelsPerMm = 96.0 / 25.4;
 // Curves are drawn as chords no longer than this many device pixels.
 constexpr double kChordPixels = 2.0;
 constexpr int kMaxChords = 4096;
@@ -530,7 +529,8 @@ void FeatureRenderer::AddMarkerPath(const Feature2dBase& feature, QPainterPath& 
 }
 
 bool FeatureRenderer::BuildDevicePath(const Feature2dBase& feature, QPainterPath& path) const {
-    if (feature.GetFeatureType() == kFeatureComponent) {
+    if (feature.GetFeatureType() == kFeatureComponent ||
+        feature.GetFeatureType() == kFeatureGroup) {
         return BuildComponentPaths(feature, path, path);
     }
     if (feature.GetFeatureType() == kFeaturePointMarker) {
@@ -554,7 +554,8 @@ bool FeatureRenderer::BuildDevicePath(const Feature2dBase& feature, QPainterPath
 
 bool FeatureRenderer::BuildDevicePaths(const Feature2dBase& feature, QPainterPath& stroke,
                                        QPainterPath& fill) const {
-    if (feature.GetFeatureType() == kFeatureComponent) {
+    if (feature.GetFeatureType() == kFeatureComponent ||
+        feature.GetFeatureType() == kFeatureGroup) {
         return BuildComponentPaths(feature, stroke, fill);
     }
     QPainterPath localStroke;
@@ -804,6 +805,7 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
                       style != nullptr && !(*style == CachedStyle(feature)));
             return;
         case kFeatureComponent:
+        case kFeatureGroup:
             // As hatches: the members' own styles unless another is given.
             DrawComponentFamily(feature, resolved,
                                 style != nullptr && !(*style == CachedStyle(feature)));

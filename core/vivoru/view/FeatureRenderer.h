@@ -173,6 +173,11 @@ public:
                     const QTransform& worldToDevice, double pixelsPerMm,
                     const TqGeBndBox2d& viewBox, const Settings& settings);
     ~FeatureRenderer();
+    // A component definition's members drawn to fit a size by size picture
+    // on back (COLORREF), as the lists of components show them; a null image
+    // for a definition the document does not hold.
+    static QImage RenderComponentThumbnail(const Draw2dDocument& document, RecordId defineId,
+                                           int size, ColorRef back);
     FeatureRenderer(const FeatureRenderer&) = delete;
     FeatureRenderer& operator=(const FeatureRenderer&) = delete;
 

@@ -1,9 +1,12 @@
-// FeatureRenderer: placed components, drawn member by member.
+// FeatureRenderer: placed components and groups, drawn member by member.
 #include "core/vivoru/view/FeatureRenderer.h"
 
 #include "core/tqge/TqGeGTrsf2d.h"
 #include "core/vivoru/features/DrawComponent2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -48,9 +51,8 @@ bool ReadsOwnNumbers(int kind) {
 
 void FeatureRenderer::DrawComponentFamily(const Feature2dBase& feature, const RenderStyle& style,
                                           bool override) {
-    const auto& component = static_cast<const DrawComponent2dFeature&>(feature);
     TqGeBndBox2d box;
-    if (!component.GetBox(box)) {
+    if (!feature.GetBox(box)) {
         return;
     }
     const RenderStyle given = style;
@@ -73,8 +75,11 @@ void FeatureRenderer::DrawComponentFamily(const Feature2dBase& feature, const Re
 
     TqGeGTrsf2d placed;
     bool havePlaced = false;
-    component.VisitMembers([&](const Feature2dBase& member, const TqGeGTrsf2d& map,
-                               double memberScale, const DrawComponentOverrides& overrides) {
+    DrawComponent2dFeature::VisitCompoundMembers(feature, [&](const Feature2dBase& member,
+                                                              const TqGeGTrsf2d& map,
+                                                              double memberScale,
+                                                              const DrawComponentOverrides&
+                                                                  overrides) {
         const RecordId layerId = overrides.layerId != 0 ? overrides.layerId : member.GetLayerID();
         if (!m_tables->IsLayerShown(layerId)) {
             return true;
@@ -152,9 +157,9 @@ void FeatureRenderer::DrawComponentFamily(const Feature2dBase& feature, const Re
 bool FeatureRenderer::BuildComponentPaths(const Feature2dBase& feature, QPainterPath& stroke,
                                           QPainterPath& fill) const {
     bool any = false;
-    static_cast<const DrawComponent2dFeature&>(feature).VisitMembers(
-        [&](const Feature2dBase& member, const TqGeGTrsf2d& map, double sizeScale,
-            const DrawComponentOverrides& overrides) {
+    DrawComponent2dFeature::VisitCompoundMembers(
+        feature, [&](const Feature2dBase& member, const TqGeGTrsf2d& map, double sizeScale,
+                     const DrawComponentOverrides& overrides) {
             const std::unique_ptr<Feature2dBase> placed =
                 DrawComponent2dFeature::PlaceMember(member, map, sizeScale, overrides);
             if (placed != nullptr && m_tables->IsLayerShown(placed->GetLayerID()) &&
@@ -164,4 +169,34 @@ bool FeatureRenderer::BuildComponentPaths(const Feature2dBase& feature, QPainter
             return true;
         });
     return any;
+}
+
+QImage FeatureRenderer::RenderComponentThumbnail(const Draw2dDocument& document, RecordId defineId,
+                                                 int size, ColorRef back) {
+    const std::shared_ptr<const DrawComponentMembers> members =
+        defineId > 0 ? document.GetDrawComponentMembers(defineId) : nullptr;
+    if (members == nullptr || size <= 0) {
+        return QImage();
+    }
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF));
+    DrawComponent2dFeature placed;
+    placed.SetDrawComponentDefineID(defineId);
+    TqGeBndBox2d box;
+    if (placed.BindMembers(members) == 0 || !placed.GetBox(box)) {
+        return image;
+    }
+    // A margin of two pixels; a point-sized definition is shown at its middle.
+    const double span = std::max(box.GetWidth(), box.GetHeight());
+    const double scale = span > 0.0 ? (size - 4) / span : 1.0;
+    const double offsetX = (size - scale * box.GetWidth()) / 2.0;
+    const double offsetY = (size - scale * box.GetHeight()) / 2.0;
+    const QTransform worldToDevice(scale, 0.0, 0.0, -scale, offsetX - scale * box.GetMinPoint().X(),
+                                   size - offsetY + scale * box.GetMinPoint().Y());
+    QPainter painter(&image);
+    Settings settings;
+    settings.background = image.pixelColor(0, 0);
+    FeatureRenderer renderer(document, painter, worldToDevice, scale, box, settings);
+    renderer.Draw(placed);
+    return image;
 }

@@ -37,7 +37,6 @@ constexpr long long kMaxGridDots = 400000;
 // far (millimetres) outside a region, so a marker across a tile edge is
 // drawn whole in both tiles.
 constexpr double kMarkerReachMm = 5.0;
-constexpr double kScreenPixelsPerMm = 96.0 / 25.4;
 // A part of a collection reads at least about this many records.
 constexpr std::size_t kRecordsPerPart = 16384;
 // Binning cells of a collection, device pixels.
@@ -928,9 +927,9 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
             const RenderStyle& drawn = selection ? style->selected : style->shown;
             if (item.pixelX != Item::kNoPixel) {
                 const int kind = item.feature->GetFeatureType();
-                // A component's members have colours of their own.
+                // The members of components and groups have colours of their own.
                 if (kind != kFeatureLine && kind != kFeaturePointMarker &&
-                    kind != kFeatureComponent) {
+                    kind != kFeatureComponent && kind != kFeatureGroup) {
                     renderer.DrawPixel(
                         QPoint(item.pixelX - deviceRect.x(), item.pixelY - deviceRect.y()),
                         drawn.color);

@@ -7,6 +7,9 @@
 
 #include <vector>
 
+// Widths in millimetres on screen, where the device does not say: 96 dpi.
+inline constexpr double kScreenPixelsPerMm = 96.0 / 25.4;
+
 // COLORREF (0x00BBGGRR) to a Qt colour: 255 is red, 0xFF0000 blue.
 inline QColor ColorRefToQColor(ColorRef color) {
     return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -97,6 +99,14 @@ TEST_F(DxfDimensionReadTest, EachKindBecomesItsFeatureMeasuringWhatTheFileShows)
         {"three points, outer arc",
          "0 DIMENSION|10 -2|20 -2|11 0|21 0|70 5|13 5|23 0|14 0|24 5|15 0|25 0",
          kFeatureAngularDimension, 270.0},
+        // Its own flags repeat 70 and 71 after the dimension's.
+        {"arc length",
+         "0 ARC_DIMENSION|100 AcDbDimension|10 0|20 6|11 4|21 4|70 40|71 5|1 <>"
+         "|100 AcDbArcDimension|13 4|23 0|14 0|24 4|15 0|25 0|40 0|41 0|70 0|71 0",
+         kFeatureArcDimension, 2.0 * std::numbers::pi},
+        {"arc length, outer arc",
+         "0 ARC_DIMENSION|10 -6|20 0|11 0|21 0|70 8|13 4|23 0|14 0|24 4|15 0|25 0|70 0",
+         kFeatureArcDimension, 6.0 * std::numbers::pi},
     };
     for (const Case& c : cases) {
         Draw2dDocument fresh;

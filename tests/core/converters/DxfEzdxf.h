@@ -117,8 +117,12 @@ for name in doc.layouts.names_in_taborder():
     layout = doc.layouts.get(name)
     entities = sorted([e.dxftype(), json.dumps(sig(e))] for e in layout)
     layouts.append([name, entities])
-used = {e.dxf.name.upper() for b in doc.blocks for e in b if e.dxftype() == 'INSERT'}
-used |= {e.dxf.name.upper() for e in doc.entitydb.values() if e.dxftype() == 'INSERT'}
+# A dimension's picture may draw its arrows by blocks of its own.
+dimension_blocks = {b.block_record_handle for b in doc.blocks if b.name.upper().startswith('*D')}
+used = {e.dxf.name.upper() for b in doc.blocks if not b.name.upper().startswith('*D')
+        for e in b if e.dxftype() == 'INSERT'}
+used |= {e.dxf.name.upper() for e in doc.entitydb.values() if e.dxftype() == 'INSERT'
+         and not (e.dxf.owner in dimension_blocks)}
 out = {'layouts': layouts,
        'blocks': {b.name: sorted(e.dxftype() for e in b) for b in doc.blocks
                   if not b.name.startswith('*') and b.name.upper() in used},

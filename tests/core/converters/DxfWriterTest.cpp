@@ -1,6 +1,7 @@
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/AcadConvert.h"
 #include "core/converters/dxf/AciColor.h"
+#include "core/converters/dxf/DxfReader.h"
 #include "core/converters/dxf/DxfWriter.h"
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
@@ -579,6 +580,57 @@ TEST_P(DxfWriterTest, ASolidHatchFillsInAutoCad2000AndLeavesItsOutlineInR12) {
         EXPECT_EQ(written[QStringLiteral("loops")].toInt(), 2);
         EXPECT_EQ(written[QStringLiteral("color")].toInt(), 5);
     }
+}
+
+// A built-in pattern goes out as a pattern hatch with lines other readers
+// draw, under the name that reads back as the same pattern.
+TEST_P(DxfWriterTest, BuiltInPatternsGoOutAsPatternHatchesThatReadBackAsThemselves) {
+    const int types[] = {0, 1, 2, 3, 4, 5, 39, 21};
+    for (std::size_t i = 0; i < std::size(types); ++i) {
+        Hatch2dFeature hatch = dxftest::SolidSquareWithIsland();
+        hatch.SetHatchType(Hatch2dFeature::kHatchTypeStandard);
+        hatch.SetPatternType(types[i]);
+        TqGeGTrsf2d shift(1, 0, 20.0 * static_cast<double>(i), 0, 1, 0);
+        ASSERT_TRUE(hatch.Transform(shift));
+        Add(m_document, hatch, m_walls, m_paper);
+    }
+    const QString path = Path("patterns.dxf");
+    ASSERT_EQ(Write(path), AcadConvert::kDone);
+    if (IsR12()) {
+        EXPECT_EQ(Count(Inspect(path), "HATCH"), 0);
+        return;
+    }
+    const QJsonArray layouts = dxftest::Summarize(path)[QStringLiteral("layouts")].toArray();
+    ASSERT_FALSE(layouts.isEmpty());
+    QStringList names;
+    for (const QJsonValue& entity : layouts[0].toArray()[1].toArray()) {
+        if (entity.toArray()[0].toString() != QStringLiteral("HATCH")) {
+            continue;
+        }
+        const QJsonArray sig =
+            QJsonDocument::fromJson(entity.toArray()[1].toString().toUtf8()).array();
+        EXPECT_FALSE(sig[0].toBool()) << "not solid";
+        EXPECT_FALSE(sig[4].toArray().isEmpty()) << "pattern lines";
+        names << sig[1].toString();
+    }
+    names.sort();
+    // A look no file pattern stands for goes out as ANSI31's lines.
+    EXPECT_EQ(names.join(QLatin1Char(' ')),
+              QStringLiteral("ANSI31 ANSI31 ANSI31 ANSI31 ANSI31 ANSI37 ANSI37 BRICK"));
+
+    // Read back, each is a pattern hatch again, as the file draws it.
+    Draw2dDocument read;
+    ACadConvSetting setting = dxftest::ModelSpaceOnlySetting();
+    ASSERT_EQ(DxfReader(read, setting).Read(path), AcadConvert::kDone);
+    int hatches = 0;
+    for (const Feature2dBase* feature : dxftest::Features(read)) {
+        if (feature->GetFeatureType() == kFeatureHatch) {
+            ++hatches;
+            EXPECT_NE(static_cast<const Hatch2dFeature*>(feature)->GetHatchType(),
+                      Hatch2dFeature::kHatchTypeSolid);
+        }
+    }
+    EXPECT_EQ(hatches, static_cast<int>(std::size(types)));
 }
 
 TEST_P(DxfWriterTest, ALeadGoesOutAsALeaderOrItsLinesAndItsText) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -242,6 +243,48 @@ TEST(TqGeometryToolPolygon, ToleranceAndFarPolygons) {
     }
     ExpectPolygon("sampled circle", circle,
                   {{{0.99, 0}, 2}, {{-0.5, -0.5}, 2}, {{1.01, 0}, 0}, {{0, -1.2}, 0}, {{1, 0}, 1}});
+}
+
+// Many points against one polygon answer as each point alone would, the
+// points level with vertices, on edges and just off them included.
+TEST(TqGeometryToolPolygon, ManyPointsAnswerAsEachAlone) {
+    TqArrayOfGePnt2d star;  // concave, with horizontal and vertical edges
+    for (int i = 0; i < 40; ++i) {
+        const double t = TqGe::kTwoPi * i / 40;
+        const double r = i % 2 == 0 ? 10.0 : 4.0;
+        star.Add(TqGePnt2d(std::round(r * std::cos(t)), std::round(r * std::sin(t))));
+    }
+    TqArrayOfGePnt2d slit = {{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2, 2}, {2, 4}, {0, 4}};
+    for (int i = 0; i < 20; ++i) {
+        slit.Add(TqGePnt2d(0, 4 - i * 0.2));  // a run of points along one edge
+    }
+    const TqArrayOfGePnt2d flat = {{0, 0},  {1, 0},  {2, 0},  {3, 0},  {4, 0},  {5, 0},
+                                   {6, 0},  {7, 0},  {8, 0},  {9, 0},  {10, 0}, {11, 0},
+                                   {12, 0}, {13, 0}, {14, 0}, {15, 0}, {16, 0}};
+    for (const auto& [name, polygon] :
+         {std::pair{"star", star}, std::pair{"slit", slit}, std::pair{"flat", flat}}) {
+        for (const double tolerance : {0.0, 1e-7, 0.3}) {
+            for (double y = -11.0; y <= 11.0; y += 0.5) {
+                for (double x = -11.0; x <= 17.0; x += 1.0) {
+                    for (const double dy : {0.0, 1e-8, -0.29}) {
+                        const TqGePnt2d point(x, y + dy);
+                        const bool alone =
+                            TqGeometryTool::JudgePointInPolygon(polygon, point, tolerance) != 0;
+                        ASSERT_EQ(TqGeometryTool::ArePointsInPolygon(polygon, {point}, tolerance),
+                                  alone)
+                            << name << " " << x << " " << y + dy << " tolerance " << tolerance;
+                    }
+                }
+            }
+        }
+    }
+    // All inside but one.
+    TqArrayOfGePnt2d points = {{0, 0}, {1, 1}, {-2, 1}, {3, -3}};
+    EXPECT_TRUE(TqGeometryTool::ArePointsInPolygon(star, points));
+    points.Add(TqGePnt2d(9, 9));
+    EXPECT_FALSE(TqGeometryTool::ArePointsInPolygon(star, points));
+    EXPECT_FALSE(TqGeometryTool::ArePointsInPolygon(star, {TqGePnt2d(kNaN, 0)}));
+    EXPECT_TRUE(TqGeometryTool::ArePointsInPolygon(star, TqArrayOfGePnt2d()));
 }
 
 TEST(TqGeometryToolDoubleToInt, RoundsHalfAwayAndFlagsOverflow) {

@@ -10,6 +10,7 @@
 #include "core/tqge/TqGePolyline2d.h"
 #include "core/tqge/TqGeRay2d.h"
 #include "tests/core/tqconvoc/SampleSplines.h"
+#include "tests/support/OutsideModelNumbers.h"
 #include "tests/support/PointChecks.h"
 
 #include <Geom2d_BSplineCurve.hxx>
@@ -196,6 +197,28 @@ TEST(TqOcConv, EveryKindKeepsItsParametrisationBothWays) {
         for (const double u : SampleParameters(entity->FirstParameter(), entity->LastParameter())) {
             EXPECT_TRUE(IsNearPoint(curve.Value(u), entity->Value(u), 1e-9)) << "u " << u;
         }
+    }
+}
+
+// No NaN or infinity enters Open CASCADE: a debug build stops at the entry.
+// Finite numbers pass, beyond the model too (construction geometry reaches
+// far out).
+TEST(TqOcConv, NonFiniteNumbersStopADebugBuildAtTheEntry) {
+    for (const auto& number : testsupport::kOutsideModelNumbers) {
+        if (!std::isfinite(number.value)) {
+#ifndef NDEBUG
+            GTEST_FLAG_SET(death_test_style, "threadsafe");
+            EXPECT_DEATH(TqOcConv::TqToOcPnt2d(TqGePnt2d(1.0, number.value)), "IsFinitePair")
+                << number.name;
+            EXPECT_DEATH(TqOcConv::TqToOcVec2d(TqGeVec2d(number.value, 1.0)), "IsFinitePair")
+                << number.name;
+#endif
+            continue;
+        }
+        EXPECT_EQ(TqOcConv::TqToOcPnt2d(TqGePnt2d(1.0, number.value)).Y(), number.value)
+            << number.name;
+        EXPECT_EQ(TqOcConv::TqToOcVec2d(TqGeVec2d(number.value, 1.0)).X(), number.value)
+            << number.name;
     }
 }
 

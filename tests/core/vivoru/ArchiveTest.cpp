@@ -52,7 +52,9 @@
 #include <QString>
 
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -658,18 +660,21 @@ TEST(ArchiveReader, CountsBeyondTheBytesLeftAndNonFiniteValuesAreCorrupt) {
 TEST(ArchiveReader, NumbersOutsideTheModelAreCorruptWhereverTheyStand) {
     // The same number as a coordinate and as a radius, which the circle's
     // setter would otherwise take.
+    // The bad number's bits as they stand: the writer itself writes no
+    // subnormal.
     const auto line = [](double value) {
         DocumentWriter writer;
         WriteFeatureHead(writer, kFeatureLine);
         writer.WritePoint(TqGePnt2d(0.0, 0.0));
-        writer.WritePoint(TqGePnt2d(5.0, value));
+        writer.WriteDouble(5.0);
+        writer.WriteUInt64(std::bit_cast<std::uint64_t>(value));
         return writer.TakeData();
     };
     const auto circle = [](double value) {
         DocumentWriter writer;
         WriteFeatureHead(writer, kFeatureCircle);
         writer.WritePoint(TqGePnt2d(0.0, 0.0));
-        writer.WriteDouble(value);
+        writer.WriteUInt64(std::bit_cast<std::uint64_t>(value));
         return writer.TakeData();
     };
     for (const auto& bad : testsupport::kOutsideModelNumbers) {
@@ -680,6 +685,50 @@ TEST(ArchiveReader, NumbersOutsideTheModelAreCorruptWhereverTheyStand) {
     // The extent itself is still inside.
     EXPECT_NO_THROW(ReadFeatureFrom(line(TqGe::kModelExtent)));
     EXPECT_NO_THROW(ReadFeatureFrom(line(-TqGe::kModelExtent)));
+}
+
+// A subnormal, which arithmetic can leave in a feature, is written as a 0
+// of its sign, so that what was saved opens again; other numbers keep
+// every bit.
+TEST(ArchiveWriter, SubnormalsAreWrittenAsZeroOfTheirSign) {
+    const struct {
+        double written;
+        double read;
+    } doubles[] = {
+        {std::numeric_limits<double>::denorm_min(), 0.0},
+        {-1e-310, -0.0},
+        {std::numeric_limits<double>::min(), std::numeric_limits<double>::min()},
+        {-0.0, -0.0},
+        {1234.5, 1234.5},
+    };
+    const struct {
+        float written;
+        float read;
+    } floats[] = {
+        {std::numeric_limits<float>::denorm_min(), 0.0f},
+        {-1e-40f, -0.0f},
+        {std::numeric_limits<float>::min(), std::numeric_limits<float>::min()},
+    };
+    DocumentWriter writer;
+    for (const auto& c : doubles) {
+        writer.WriteDouble(c.written);
+    }
+    for (const auto& c : floats) {
+        writer.WriteFloat(c.written);
+    }
+    const QByteArray bytes = writer.TakeData();
+    DocumentReader reader(bytes);
+    for (const auto& c : doubles) {
+        const double read = reader.ReadDouble();
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(c.read))
+            << c.written;
+    }
+    for (const auto& c : floats) {
+        const float read = reader.ReadFloat();
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(c.read))
+            << c.written;
+    }
+    EXPECT_TRUE(reader.AtEnd());
 }
 
 TEST(ArchiveReader, UnknownKindsAreCorrupt) {

@@ -858,12 +858,25 @@ TEST(ToleranceFrameTest, FrameHangsFromTheLocatePointAndFollowsMaps) {
     EXPECT_NEAR(box.GetMinPoint().X(), 10, 1e-9);
     EXPECT_NEAR(box.GetMaxPoint().Y(), 23.5, 1e-9);
     EXPECT_NEAR(box.GetMinPoint().Y(), 9.5, 1e-9);
-    // The merged row draws no symbol and no line between the symbol cells.
-    int symbols = 0;
+    // The symbol is drawn, not written (fonts seldom hold it); the merged
+    // row draws none.
+    const auto strokesIn = [&frame](double bottom, double top) {
+        int strokes = 0;
+        const QRectF cell(QPointF(10, bottom), QPointF(17, top));
+        for (const auto& line : frame->GetLayout().lines) {
+            const QRectF inner = cell.adjusted(0.1, 0.1, -0.1, -0.1);
+            strokes += inner.contains(QPointF(line.start.X(), line.start.Y())) &&
+                               inner.contains(QPointF(line.end.X(), line.end.Y()))
+                           ? 1
+                           : 0;
+        }
+        return strokes;
+    };
+    EXPECT_EQ(strokesIn(16.5, 23.5), 1) << "straightness: one stroke";
+    EXPECT_EQ(strokesIn(9.5, 16.5), 0);
     for (const auto& text : frame->GetLayout().texts) {
-        symbols += text.partId == 0 ? 1 : 0;
+        EXPECT_NE(text.partId, 0) << "no symbol text";
     }
-    EXPECT_EQ(symbols, 1);
     EXPECT_DOUBLE_EQ(frame->HitTest({12, 16.5}, 0.1), 0.0);  // inside the frame
     TqGeGTrsf2d mirror;
     mirror.SetMirror(TqGePnt2d(0, 0), TqGeDir2d(0, 1));

@@ -47,6 +47,7 @@
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/ShapeHatchPattern.h"
+#include "tests/support/OutsideModelNumbers.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -543,6 +544,84 @@ TEST(DocumentArchiveTest, ForeignNewerAndDamagedStreamsGiveTheirCause) {
     QByteArray missing = bytes;
     missing[drawings] = 'X';
     EXPECT_EQ(LoadCause(missing), CQK2ArchiveException::kCorrupt);
+}
+
+// A number outside the model makes the stream damaged, and the refusal
+// names where it lies: the part of the stream and, inside a drawing or a
+// component definition, its name and the record being read.
+TEST(DocumentArchiveTest, ADamagedNumberIsReportedWhereItLies) {
+    Draw2dDocument document;
+    const RecordId layer = document.AddLayer(QStringLiteral("L"));
+    const RecordId paper = document.GetDrawingFeatureByIndex(0)->GetDrawingID();
+    const RecordId part = document.AddPartDrawingFeature(QStringLiteral("Detail A"));
+    // Numbers found once each in the stream, where the damage is put.
+    constexpr double kInPaper = 1234.5678125;
+    constexpr double kInPart = 2345.6789125;
+    constexpr double kInComponent = 3456.7891125;
+    constexpr double kInSetting = 4.5678125;
+    Line2dFeature line;
+    line.SetLayerID(layer);
+    line.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(1, 1));
+    document.AddFeature(&line, paper, 1);
+    line.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(1, kInPaper));
+    document.AddFeature(&line, paper, 1);
+    Circle2dFeature circle(TqGePnt2d(kInPart, 0), 2.0);
+    circle.SetLayerID(layer);
+    document.AddFeature(&circle, part, 1);
+    const std::int32_t paperLineNo =
+        document.GetFeature(document.GetDrawingFeatureByID(paper)->GetFeatureRecordID(1))
+            ->GetFeatureNo();
+    DrawComponent2dFeatureDefine bolt;
+    bolt.SetComponentName(QStringLiteral("Bolt"));
+    line.SetPoint(TqGePnt2d(kInComponent, 0), TqGePnt2d(0, 0));
+    bolt.AddComponentFeature(line);
+    ASSERT_GT(document.AddDrawComponentDefine(bolt), 0);
+    TextSetting text;
+    ASSERT_EQ(text.SetTextHeight(kInSetting), 1);
+    document.SetFeatureSetting(text);
+    const QByteArray bytes = Save(document, DrawViewInfo());
+    const QString paperName = document.GetDrawingFeatureByID(paper)->GetDrawingName();
+
+    const struct {
+        double marker;
+        int part;
+        QString owner;
+        int kind;
+        bool numbered;
+    } cases[] = {
+        {kInPaper, CQK2ArchiveException::kPartDrawings, paperName, kFeatureLine, true},
+        {kInPart, CQK2ArchiveException::kPartDrawings, QStringLiteral("Detail A"), kFeatureCircle,
+         false},
+        {kInComponent, CQK2ArchiveException::kPartComponents, QStringLiteral("Bolt"), kFeatureLine,
+         false},
+        {kInSetting, CQK2ArchiveException::kPartSettings, QString(), 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker);
+        const QByteArray marker(reinterpret_cast<const char*>(&c.marker), sizeof c.marker);
+        ASSERT_EQ(bytes.count(marker), 1);
+        for (const auto& bad : testsupport::kOutsideModelNumbers) {
+            SCOPED_TRACE(bad.name);
+            QByteArray damaged = bytes;
+            damaged.replace(
+                marker, QByteArray(reinterpret_cast<const char*>(&bad.value), sizeof bad.value));
+            Draw2dDocument read;
+            DrawViewInfo views;
+            QString message;
+            try {
+                Load(read, damaged, views, message);
+                ADD_FAILURE() << "opened";
+            } catch (const CQK2ArchiveException& e) {
+                EXPECT_EQ(e.GetCause(), CQK2ArchiveException::kCorrupt);
+                EXPECT_EQ(e.GetPart(), c.part);
+                EXPECT_EQ(e.GetOwnerName(), c.owner);
+                EXPECT_EQ(e.GetFeatureKind(), c.kind);
+                if (c.numbered) {
+                    EXPECT_EQ(e.GetFeatureNo(), paperLineNo);
+                }
+            }
+        }
+    }
 }
 
 TEST(DocumentArchiveTest, AFailedLoadLeavesTheDocumentAsItWas) {

@@ -222,6 +222,35 @@ TEST(NumericCharConverterTest, BadNumbersAreRefusedAndLeaveTheValue) {
     EXPECT_EQ(value, -1.0);
 }
 
+// Of the texts refused, the numbers and points too large for any number
+// are told apart from those that are no number at all.
+TEST(NumericCharConverterTest, NumbersBeyondTheRangeOfNumbersAreToldApart) {
+    const struct {
+        const char* text;
+        bool beyond;
+    } cases[] = {
+        {"1e400", true},
+        {"-1e400", true},
+        {"1e308*10", true},
+        {"1e400, 5", true},
+        {"@5, -1e400", true},
+        {"1e400<30", true},
+        {"1e308", false},
+        {"1e-400", false},
+        {"abc", false},
+        {"1/0", false},
+        {"1e400-1e400", true},
+        {"5, x", false},
+        {"1e308*10-1e308*10", false},
+        {"1/1e400", true},
+        {"1e400x", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NumericCharConverter::IsBeyondNumberRange(QString::fromUtf8(c.text)), c.beyond)
+            << c.text;
+    }
+}
+
 TEST(NumericCharConverterTest, FeetAndInchesAreReadWhenAsked) {
     const InputConstValue constants = DefaultConstants();
     struct Case {

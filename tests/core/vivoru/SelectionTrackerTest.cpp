@@ -111,7 +111,8 @@ Line2dFeature MakeLine(const TqGePnt2d& start, const TqGePnt2d& end) {
     return line;
 }
 
-void ExpectNear(const TqGePnt2d& actual, const TqGePnt2d& expected, double tolerance = 1e-9) {
+void ExpectTrackedPointNear(const TqGePnt2d& actual, const TqGePnt2d& expected,
+                            double tolerance = 1e-9) {
     EXPECT_NEAR(actual.X(), expected.X(), tolerance);
     EXPECT_NEAR(actual.Y(), expected.Y(), tolerance);
 }
@@ -139,11 +140,11 @@ TEST(SelectionTrackerTest, ExistsWhileFeaturesAreSelectedAndTrackingIsEnabled) {
     const std::vector<TqGePnt2d> box = {{10, 10}, {20, 10}, {30, 10}, {30, 35}, {30, 60},
                                         {20, 60}, {10, 60}, {10, 35}, {20, 35}};
     for (int i = 0; i < SelectionTracker::kBoxHandleCount; ++i) {
-        ExpectNear(f.Handle(i), box[static_cast<std::size_t>(i)]);
+        ExpectTrackedPointNear(f.Handle(i), box[static_cast<std::size_t>(i)]);
     }
     selection.UnselectFeature(FeatureRecord(first, -1));
     EXPECT_EQ(f.Tracker().GetHandleCount(f.view), 2);
-    ExpectNear(f.Handle(1), {30, 60});
+    ExpectTrackedPointNear(f.Handle(1), {30, 60});
 
     // A running command has no tracker, whatever is selected meanwhile.
     selection.SetFeatureTrackerEnabled(0);
@@ -185,8 +186,8 @@ TEST(SelectionTrackerTest, DraggingAVertexHandleEditsThatPointInOneUndoStep) {
          1,
          {35, 25},
          [](TrackerFixture& f, RecordId id) {
-             ExpectNear(f.Get<Line2dFeature>(id).GetStartPoint(), {10, 10});
-             ExpectNear(f.Get<Line2dFeature>(id).GetEndPoint(), {35, 25});
+             ExpectTrackedPointNear(f.Get<Line2dFeature>(id).GetStartPoint(), {10, 10});
+             ExpectTrackedPointNear(f.Get<Line2dFeature>(id).GetEndPoint(), {35, 25});
          }},
         {"closed polyline first vertex",
          [](TrackerFixture& f) {
@@ -198,9 +199,9 @@ TEST(SelectionTrackerTest, DraggingAVertexHandleEditsThatPointInOneUndoStep) {
          {5, 5},
          [](TrackerFixture& f, RecordId id) {
              const Polyline2dFeature& square = f.Get<Polyline2dFeature>(id);
-             ExpectNear(square.GetPoint(0), {5, 5});
-             ExpectNear(square.GetPoint(4), {5, 5});
-             ExpectNear(square.GetPoint(1), {30, 10});
+             ExpectTrackedPointNear(square.GetPoint(0), {5, 5});
+             ExpectTrackedPointNear(square.GetPoint(4), {5, 5});
+             ExpectTrackedPointNear(square.GetPoint(1), {30, 10});
              EXPECT_TRUE(square.IsClosed());
          }},
         {"arc end lands where dropped, through the old middle",
@@ -215,8 +216,8 @@ TEST(SelectionTrackerTest, DraggingAVertexHandleEditsThatPointInOneUndoStep) {
          {42, 52},
          [](TrackerFixture& f, RecordId id) {
              const Arc2dFeature& arc = f.Get<Arc2dFeature>(id);
-             ExpectNear(arc.GetStartPoint(), {60, 50}, 1e-7);
-             ExpectNear(arc.GetEndPoint(), {42, 52}, 1e-7);
+             ExpectTrackedPointNear(arc.GetStartPoint(), {60, 50}, 1e-7);
+             ExpectTrackedPointNear(arc.GetEndPoint(), {42, 52}, 1e-7);
              const double middle = 45 * TqGe::kDegToRad;
              const TqGePnt2d oldMiddle(50 + 10 * std::cos(middle), 50 + 10 * std::sin(middle));
              EXPECT_NEAR(arc.GetCenterPoint().Distance(oldMiddle), arc.GetRadius(), 1e-7);
@@ -246,7 +247,7 @@ TEST(SelectionTrackerTest, DraggingAVertexHandleEditsThatPointInOneUndoStep) {
          0,
          {60, 40},
          [](TrackerFixture& f, RecordId id) {
-             ExpectNear(f.Get<Circle2dFeature>(id).GetCenterPoint(), {60, 40});
+             ExpectTrackedPointNear(f.Get<Circle2dFeature>(id).GetCenterPoint(), {60, 40});
              EXPECT_DOUBLE_EQ(f.Get<Circle2dFeature>(id).GetRadius(), 5);
          }},
     };
@@ -270,7 +271,7 @@ TEST(SelectionTrackerTest, DraggingAVertexHandleEditsThatPointInOneUndoStep) {
 
         ASSERT_TRUE(f.document.Undo());
         EXPECT_TRUE(f.document.GetFeature(id)->IsEqual(*before));
-        ExpectNear(f.Handle(c.handle), from);
+        ExpectTrackedPointNear(f.Handle(c.handle), from);
     }
 }
 
@@ -286,7 +287,7 @@ TEST(SelectionTrackerTest, ATrackChangesNothingUntilThePointerLeavesTheThreshold
     TqGePnt2d base;
     double angle = 0.0;
     ASSERT_EQ(tracker.GetBasePoint(f.view, base, angle), 1);
-    ExpectNear(base, {30, 10});
+    ExpectTrackedPointNear(base, {30, 10});
 
     const QPointF near(start.x() + 2, start.y());
     ASSERT_TRUE(f.view.BeginDrawTemporaryFeature(nullptr));
@@ -359,26 +360,27 @@ TEST(SelectionTrackerTest, BoxHandlesScaleAboutTheOppositeHandleAndTheCentreOrBo
         EXPECT_EQ(previewed, 3);
 
         const auto& line = f.Get<Line2dFeature>(ids[1]);
-        ExpectNear(line.GetStartPoint(), c.expected.Transform(TqGePnt2d(20, 40)));
-        ExpectNear(line.GetEndPoint(), c.expected.Transform(TqGePnt2d(40, 20)));
+        ExpectTrackedPointNear(line.GetStartPoint(), c.expected.Transform(TqGePnt2d(20, 40)));
+        ExpectTrackedPointNear(line.GetEndPoint(), c.expected.Transform(TqGePnt2d(40, 20)));
         // An uneven stretch turns the circle into the ellipse it maps to.
         const Feature2dBase* round = f.document.GetFeature(ids[2]);
         if (c.expected.Value(1, 1) != c.expected.Value(2, 2)) {
             const auto* ellipse = dynamic_cast<const Ellipse2dFeature*>(round);
             ASSERT_NE(ellipse, nullptr);
-            ExpectNear(ellipse->GetCenterPoint(), {80, 30});
+            ExpectTrackedPointNear(ellipse->GetCenterPoint(), {80, 30});
             EXPECT_NEAR(ellipse->GetMajorRadius(), 10, 1e-9);
             EXPECT_NEAR(ellipse->GetMinorRadius(), 5, 1e-9);
-            ExpectNear(ellipse->GetPoint(90), {80, 35});
+            ExpectTrackedPointNear(ellipse->GetPoint(90), {80, 35});
         } else {
             const auto* moved = dynamic_cast<const Circle2dFeature*>(round);
             ASSERT_NE(moved, nullptr);
-            ExpectNear(moved->GetCenterPoint(), c.expected.Transform(TqGePnt2d(45, 30)));
+            ExpectTrackedPointNear(moved->GetCenterPoint(),
+                                   c.expected.Transform(TqGePnt2d(45, 30)));
         }
         // One undo puts all three back.
         ASSERT_TRUE(f.document.Undo());
-        ExpectNear(f.Get<Line2dFeature>(ids[0]).GetStartPoint(), {10, 10});
-        ExpectNear(f.Get<Line2dFeature>(ids[1]).GetEndPoint(), {40, 20});
+        ExpectTrackedPointNear(f.Get<Line2dFeature>(ids[0]).GetStartPoint(), {10, 10});
+        ExpectTrackedPointNear(f.Get<Line2dFeature>(ids[1]).GetEndPoint(), {40, 20});
         EXPECT_EQ(f.document.GetFeatureType(ids[2]), kFeatureCircle);
     }
 }
@@ -403,19 +405,20 @@ TEST(SelectionTrackerTest, EditsThroughATurnedScaledLayoutLandInLocalCoordinates
 
     TqGePnt2d end;
     layout->ConvertPointLocalToWorld(TqGePnt2d(40, 0), end);
-    ExpectNear(f.Handle(1), end);
+    ExpectTrackedPointNear(f.Handle(1), end);
     ASSERT_EQ(f.Drag(end, {90, 80}), 1);
     TqGePnt2d local;
     layout->ConvertPointWorldToLocal(TqGePnt2d(90, 80), local);
-    ExpectNear(f.Get<Line2dFeature>(id).GetEndPoint(), local);
-    ExpectNear(f.Get<Line2dFeature>(id).GetStartPoint(), {0, 0});
+    ExpectTrackedPointNear(f.Get<Line2dFeature>(id).GetEndPoint(), local);
+    ExpectTrackedPointNear(f.Get<Line2dFeature>(id).GetStartPoint(), {0, 0});
 
     // Dragging the line itself by (10, 0) on the paper moves it by 20 along
     // the part's own -30 degrees.
     const TqGePnt2d middle = f.Centre(f.Handle(0).CenterPoint(f.Handle(1)));
     ASSERT_EQ(f.Drag(middle, {middle.X() + 10, middle.Y()}), 1);
     const double a = -30 * TqGe::kDegToRad;
-    ExpectNear(f.Get<Line2dFeature>(id).GetStartPoint(), {20 * std::cos(a), 20 * std::sin(a)});
+    ExpectTrackedPointNear(f.Get<Line2dFeature>(id).GetStartPoint(),
+                           {20 * std::cos(a), 20 * std::sin(a)});
 }
 
 TEST(SelectionTrackerTest, NudgeMovesTheSelectionByPixelsUnitsOrGridSteps) {
@@ -448,12 +451,14 @@ TEST(SelectionTrackerTest, NudgeMovesTheSelectionByPixelsUnitsOrGridSteps) {
         f.Select(point);
         const bool moves = c.expected.Magnitude() > 0;
         EXPECT_EQ(f.Tracker().Nudge(f.view, c.key, c.repeat, c.mode, c.steps), moves ? 1 : 0);
-        ExpectNear(f.Get<Line2dFeature>(line).GetEndPoint(), TqGePnt2d(30, 10) + c.expected);
-        ExpectNear(f.Get<PointMarker2dFeature>(point).GetPoint(), TqGePnt2d(40, 40) + c.expected);
+        ExpectTrackedPointNear(f.Get<Line2dFeature>(line).GetEndPoint(),
+                               TqGePnt2d(30, 10) + c.expected);
+        ExpectTrackedPointNear(f.Get<PointMarker2dFeature>(point).GetPoint(),
+                               TqGePnt2d(40, 40) + c.expected);
         if (moves) {
             ASSERT_TRUE(f.document.Undo());
-            ExpectNear(f.Get<Line2dFeature>(line).GetEndPoint(), {30, 10});
-            ExpectNear(f.Get<PointMarker2dFeature>(point).GetPoint(), {40, 40});
+            ExpectTrackedPointNear(f.Get<Line2dFeature>(line).GetEndPoint(), {30, 10});
+            ExpectTrackedPointNear(f.Get<PointMarker2dFeature>(point).GetPoint(), {40, 40});
         }
     }
 
@@ -465,7 +470,7 @@ TEST(SelectionTrackerTest, NudgeMovesTheSelectionByPixelsUnitsOrGridSteps) {
     EXPECT_EQ(f.Tracker().Nudge(f.view, 39, 1, 2, 0), 0);
     ASSERT_EQ(f.Tracker().BeginTrack(f.view, f.Pixel({30, 10}), kTolerance), 1);
     EXPECT_EQ(f.Tracker().Nudge(f.view, 39, 1, 0, 4), 0);
-    ExpectNear(f.Get<Line2dFeature>(line).GetEndPoint(), {30, 10});
+    ExpectTrackedPointNear(f.Get<Line2dFeature>(line).GetEndPoint(), {30, 10});
 }
 
 TEST(SelectionTrackerTest, FeaturesOnLockedLayersStayWhereTheyAre) {
@@ -479,10 +484,10 @@ TEST(SelectionTrackerTest, FeaturesOnLockedLayersStayWhereTheyAre) {
     f.Select(free);
     f.Select(kept);
     ASSERT_EQ(f.Drag(f.Handle(SelectionTracker::kBoxCenter), {30, 30}), 1);
-    ExpectNear(f.Get<Line2dFeature>(free).GetStartPoint(), {20, 20});
-    ExpectNear(f.Get<Line2dFeature>(kept).GetStartPoint(), {10, 30});
+    ExpectTrackedPointNear(f.Get<Line2dFeature>(free).GetStartPoint(), {20, 20});
+    ExpectTrackedPointNear(f.Get<Line2dFeature>(kept).GetStartPoint(), {10, 30});
     EXPECT_EQ(f.Tracker().Nudge(f.view, 39, 1, 1, 1), 1);
-    ExpectNear(f.Get<Line2dFeature>(kept).GetStartPoint(), {10, 30});
+    ExpectTrackedPointNear(f.Get<Line2dFeature>(kept).GetStartPoint(), {10, 30});
 
     // A locked feature alone offers its handles but nothing to drag.
     f.Selection().UnselectAll();
@@ -509,17 +514,17 @@ TEST(SelectionTrackerTest, SelectedVertexHandlesMoveTogether) {
 
     ASSERT_EQ(f.Drag({20, 10}, {20, 20}), 1);
     const Polyline2dFeature& once = f.Get<Polyline2dFeature>(id);
-    ExpectNear(once.GetPoint(1), {20, 20});
-    ExpectNear(once.GetPoint(2), {30, 20});
-    ExpectNear(once.GetPoint(3), {40, 10});
+    ExpectTrackedPointNear(once.GetPoint(1), {20, 20});
+    ExpectTrackedPointNear(once.GetPoint(2), {30, 20});
+    ExpectTrackedPointNear(once.GetPoint(3), {40, 10});
     // The edit made the picked handles name other points: they are dropped,
     // and a handle not picked moves alone.
     EXPECT_FALSE(tracker.IsHandleSelected(f.view, 1));
     tracker.SelectHandle(f.view, 1);
     ASSERT_EQ(f.Drag({10, 10}, {0, 0}), 1);
     const Polyline2dFeature& twice = f.Get<Polyline2dFeature>(id);
-    ExpectNear(twice.GetPoint(0), {0, 0});
-    ExpectNear(twice.GetPoint(1), {20, 20});
+    ExpectTrackedPointNear(twice.GetPoint(0), {0, 0});
+    ExpectTrackedPointNear(twice.GetPoint(1), {20, 20});
 
     // Box handles are not picked.
     PointMarker2dFeature marker({60, 60});
@@ -596,9 +601,9 @@ TEST(SelectionTrackerTest, AStretchMapsTurnedEllipticArcsExactly) {
 
     const auto& mapped = f.Get<EllipseArc2dFeature>(id);
     EXPECT_EQ(mapped.GetDirection(), kArcClockwise);
-    ExpectNear(mapped.GetStartPoint(), map.Transform(arc.GetStartPoint()), 1e-9);
-    ExpectNear(mapped.GetEndPoint(), map.Transform(arc.GetEndPoint()), 1e-9);
+    ExpectTrackedPointNear(mapped.GetStartPoint(), map.Transform(arc.GetStartPoint()), 1e-9);
+    ExpectTrackedPointNear(mapped.GetEndPoint(), map.Transform(arc.GetEndPoint()), 1e-9);
     const double sweep = TqGe::CorrectAngle(mapped.GetStartAngle() - mapped.GetEndAngle());
-    ExpectNear(mapped.GetPoint(mapped.GetStartAngle() - sweep / 2),
-               map.Transform(arc.GetPoint(110)), 1e-9);
+    ExpectTrackedPointNear(mapped.GetPoint(mapped.GetStartAngle() - sweep / 2),
+                           map.Transform(arc.GetPoint(110)), 1e-9);
 }

@@ -167,7 +167,10 @@ TEST(ShapeFeatureFactory, CreatesEveryBuiltKindAndNothingElse) {
     const auto frame = FeatureFactory::Create(kFeatureDrawingLayout);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetFeatureType(), kFeatureDrawingLayout);
-    for (const int kind : {-1, 0, 8, 56, 70, 200, 999}) {
+    const auto group = FeatureFactory::Create(kFeatureGroup);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetFeatureType(), kFeatureGroup);
+    for (const int kind : {-1, 0, 8, 56, 200, 999}) {
         EXPECT_EQ(FeatureFactory::Create(kind), nullptr) << kind;
     }
 }
