@@ -31,6 +31,7 @@
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/Draw2dViewHost.h"
+#include "panels/CLayerComboBox.h"
 #include "platform/CommandUI.h"
 #include "platform/MessageBox.h"
 #include "properties/CFeaturePropertyListCtrl.h"
@@ -47,6 +48,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -375,6 +377,34 @@ TEST_F(PropertyBarTest, AColourChosenInThePopupChangesEveryTargetInOneUndoStep) 
     Settle();
     EXPECT_EQ(Feature(line)->GetColorNo(), 100);
     EXPECT_EQ(Feature(circle)->GetColorNo(), 100);
+}
+
+TEST_F(PropertyBarTest, TheLayerRowMovesEveryTargetToTheLayerChosenInItsTreeInOneUndoStep) {
+    const RecordId line = AddLine(0, 0, 10, 0);
+    const RecordId circle = AddCircle(50, 50, 5);
+    Select({line, circle});
+    EXPECT_EQ(ValueText(4), QStringLiteral("Outline"));
+    List()->setFocus();
+    List()->SelectItem(RowOf(4));
+    auto* picker = qobject_cast<CLayerComboBox*>(List()->GetSelectedItem()->GetEditor());
+    ASSERT_NE(picker, nullptr);
+    QTest::mouseClick(picker, Qt::LeftButton);
+    ASSERT_TRUE(picker->IsDropDownVisible());
+    QTreeWidget* tree = picker->GetDropDown();
+    const QList<QTreeWidgetItem*> found =
+        tree->findItems(QStringLiteral("Hidden lines"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Outline"));
+    const QPoint at = tree->visualItemRect(found.first()).center();
+    QTest::mouseMove(tree->viewport(), at);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    Settle();
+    EXPECT_EQ(Feature(line)->GetLayerID(), other);
+    EXPECT_EQ(Feature(circle)->GetLayerID(), other);
+    EXPECT_EQ(ValueText(4), QStringLiteral("Hidden lines"));
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_EQ(Feature(line)->GetLayerID(), layer);
+    EXPECT_EQ(Feature(circle)->GetLayerID(), layer);
 }
 
 TEST_F(PropertyBarTest, LineTypeAndWidthRowsOpenTheirPickers) {
