@@ -84,6 +84,14 @@ public:
     // The string id of a kind's name in the kind row; 0 for a kind without.
     static unsigned GetKindNameStringId(int kind);
 
+    // Scales the sizes of feature (text heights, arrows, marks) in place by
+    // the scale of the part layout the target was picked through, so that
+    // they read as they appear on the paper: toView multiplies, else
+    // divides. A layout of differing x and y scales leaves the sizes; uniform
+    // (when given) tells whether the scales agree. False without an active
+    // view, or when the feature cannot take the scaling.
+    bool ScaleByPartLayout(Feature2dBase* feature, bool toView, int* uniform) const;
+
 protected:
     // The feature when it exists, with its editable state.
     const Feature2dBase* FindFeature(bool& editable) const;

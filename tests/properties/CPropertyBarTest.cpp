@@ -13,20 +13,28 @@
 #include "commands/framework/ParameterHistory.h"
 #include "commands/framework/PointParameterItem.h"
 #include "commands/framework/ScaleParameterItem.h"
+#include "commands/framework/SettingParameterItem.h"
 #include "controls/CSelectColorComboBox.h"
 #include "controls/CSelectColorWnd.h"
 #include "controls/CSelectLineTypeComboBox.h"
 #include "controls/CSelectLineWidthComboBox.h"
+#include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/ArcDimension2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/model/UpdatedDocumentInfo.h"
+#include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/view/Draw2dView.h"
@@ -405,6 +413,181 @@ TEST_F(PropertyBarTest, TheLayerRowMovesEveryTargetToTheLayerChosenInItsTreeInOn
     ASSERT_TRUE(document.Undo(1));
     EXPECT_EQ(Feature(line)->GetLayerID(), layer);
     EXPECT_EQ(Feature(circle)->GetLayerID(), layer);
+}
+
+TEST_F(PropertyBarTest, ADimensionShowsItsRowsAndEachEditIsOneUndoStep) {
+    LinearDimension2dFeature linear;
+    ASSERT_EQ(linear.SetGeometry({0, 0}, {30, 0}, 10, 90, 0), 1);
+    ASSERT_TRUE(FeatureCreator::UpdateDimensionFeature(&linear, nullptr, 0, 1.0, 1.0));
+    const RecordId id = Add(linear);
+    Select({id});
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 55, 56, 57, 58, 59, 50, 51, 52, 53, 54}));
+    EXPECT_EQ(ValueText(1), QStringLiteral("Linear Dimension"));
+    EXPECT_EQ(ValueText(50), QStringLiteral("Automatic"));
+    EXPECT_EQ(ValueText(51), QStringLiteral("30"));
+    EXPECT_FALSE(Value(51)->IsEditable()) << "a measured value is not typed";
+    EXPECT_FALSE(Value(53)->IsEditable()) << "a fixed text goes with the dimension line";
+    const auto dimension = [this, id] {
+        return static_cast<const LinearDimension2dFeature*>(Feature(id));
+    };
+
+    TypeInto(57, QStringLiteral("25"));
+    EXPECT_DOUBLE_EQ(dimension()->GetProjectionLength(), 25);
+    // A length the dimension refuses leaves it and writes nothing.
+    const std::uint64_t beforeRefusal = document.GetUndoSerial();
+    TypeInto(57, QStringLiteral("-3"));
+    EXPECT_DOUBLE_EQ(dimension()->GetProjectionLength(), 25);
+    EXPECT_EQ(ValueText(57), QStringLiteral("25"));
+    EXPECT_EQ(document.GetUndoSerial(), beforeRefusal);
+    TypeInto(56, QStringLiteral("40,0"));
+    EXPECT_TRUE(dimension()->GetEndPoint().IsEqual(TqGePnt2d(40, 0), 1e-9));
+    EXPECT_EQ(ValueText(51), QStringLiteral("40")) << "the value follows the new end";
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_TRUE(dimension()->GetEndPoint().IsEqual(TqGePnt2d(30, 0), 1e-9));
+    EXPECT_DOUBLE_EQ(dimension()->GetProjectionLength(), 25);
+    Settle();
+
+    // A manual text may then be typed, and emptied.
+    Choose(50, 1);
+    EXPECT_NE(dimension()->GetValueTextManualMode(), 0);
+    ASSERT_TRUE(Value(51)->IsEditable());
+    TypeInto(51, QStringLiteral("approx. 30"));
+    EXPECT_EQ(dimension()->GetValueText(), QStringLiteral("approx. 30"));
+    {
+        List()->SelectItem(RowOf(51));
+        auto* edit = qobject_cast<QLineEdit*>(List()->GetSelectedItem()->GetEditor());
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClick(edit, Qt::Key_Return);
+        Settle();
+    }
+    EXPECT_EQ(dimension()->GetValueText(), QString());
+    // Choosing the mode it has changes nothing.
+    const std::uint64_t serial = document.GetUndoSerial();
+    Choose(50, 1);
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+    Choose(52, 1);
+    EXPECT_EQ(dimension()->GetValueTextPosFreeMode(), 1);
+    EXPECT_TRUE(Value(53)->IsEditable());
+    TypeInto(53, QStringLiteral("15,20"));
+    EXPECT_TRUE(dimension()->GetValueTextPoint().IsEqual(TqGePnt2d(15, 20), 1e-9));
+}
+
+TEST_F(PropertyBarTest, EveryDimensionKindReadsItsGeometryAndTakesAnEdit) {
+    RadiusDimension2dFeature radius;
+    ASSERT_EQ(radius.SetPoint({0, 0}, {10, 0}), 1);
+    AngularDimension2dFeature angular;
+    ASSERT_EQ(angular.SetGeometry({0, 0}, 20, {10, 0}, {0, 10}), 1);
+    ArcDimension2dFeature arc;
+    ASSERT_EQ(arc.SetGeometry({0, 0}, 10, 0, 90, 5), 1);
+    DiameterDimension2dFeature diameter;
+    ASSERT_EQ(diameter.SetPoint({-5, 0}, {5, 0}), 1);
+    const struct {
+        Feature2dBase* feature;
+        QString kind;
+        int readId;
+        QString read;
+        int editId;
+        QString typed;
+        QString after;
+    } cases[] = {
+        {&radius, QStringLiteral("Radius Dimension"), 61, QStringLiteral("10, 0"), 61,
+         QStringLiteral("0,12"), QStringLiteral("0, 12")},
+        {&diameter, QStringLiteral("Diameter Dimension"), 62, QStringLiteral("-5, 0"), 63,
+         QStringLiteral("6,0"), QStringLiteral("6, 0")},
+        {&angular, QStringLiteral("Angular Dimension"), 65, QStringLiteral("20"), 65,
+         QStringLiteral("30"), QStringLiteral("30")},
+        {&arc, QStringLiteral("Arc Length Dimension"), 71, QStringLiteral("90"), 69,
+         QStringLiteral("12"), QStringLiteral("12")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        ASSERT_TRUE(FeatureCreator::UpdateDimensionFeature(c.feature, nullptr, 0, 1.0, 1.0));
+        const RecordId id = Add(*c.feature);
+        Select({id});
+        EXPECT_EQ(ValueText(1), c.kind);
+        EXPECT_EQ(ValueText(c.readId), c.read);
+        const std::uint64_t serial = document.GetUndoSerial();
+        TypeInto(c.editId, c.typed);
+        EXPECT_EQ(ValueText(c.editId), c.after);
+        EXPECT_NE(document.GetUndoSerial(), serial);
+        ASSERT_TRUE(document.Undo(1));
+        Settle();
+        EXPECT_EQ(ValueText(c.readId), c.read);
+    }
+}
+
+TEST_F(PropertyBarTest, TwoDimensionsAndATextShareOnlyTheRowsAllHave) {
+    LinearDimension2dFeature linear;
+    ASSERT_EQ(linear.SetGeometry({0, 0}, {30, 0}, 10, 90, 0), 1);
+    RadiusDimension2dFeature radius;
+    ASSERT_EQ(radius.SetPoint({0, 0}, {10, 0}), 1);
+    for (Feature2dBase* f :
+         {static_cast<Feature2dBase*>(&linear), static_cast<Feature2dBase*>(&radius)}) {
+        ASSERT_TRUE(FeatureCreator::UpdateDimensionFeature(f, nullptr, 0, 1.0, 1.0));
+    }
+    const RecordId a = Add(linear);
+    const RecordId b = Add(radius);
+    Select({a, b});
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 50, 51, 52, 53, 54}));
+    EXPECT_TRUE(Value(51)->IsEmpty()) << "the two values differ";
+    Choose(52, 2);
+    for (const RecordId id : {a, b}) {
+        EXPECT_EQ(
+            static_cast<const Dimension2dFeatureBase*>(Feature(id))->GetValueTextPosFreeMode(), 2);
+    }
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_EQ(static_cast<const Dimension2dFeatureBase*>(Feature(a))->GetValueTextPosFreeMode(), 0);
+    EXPECT_EQ(static_cast<const Dimension2dFeatureBase*>(Feature(b))->GetValueTextPosFreeMode(), 0);
+
+    Text2dFeature text;
+    text.SetText(QStringLiteral("A"));
+    const RecordId t = Add(text);
+    Select({a, b, t});
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(PropertyBarTest, DimensionSizesReadAndWriteAsSeenThroughAHalfSizeLayout) {
+    document.BeginUndoOperation();
+    part = document.AddPartDrawingFeature(QStringLiteral("Part"));
+    layoutId = document.AddPartLayout(paper, part, QStringLiteral("Detail A"));
+    document.EndUndoOperation();
+    PartDrawingLayout changed(*document.GetPartLayoutByID(layoutId));
+    changed.SetScale(1, 2, 0, 1, 2);
+    ASSERT_NE(document.SetPartLayout(changed), 0);
+    RadiusDimension2dFeature radius;
+    ASSERT_EQ(radius.SetPoint({0, 0}, {10, 0}), 1);
+    ASSERT_TRUE(FeatureCreator::UpdateDimensionFeature(&radius, nullptr, 0, 1.0, 1.0));
+    radius.SetLayerID(layer);
+    document.BeginUndoOperation();
+    const RecordId id = document.AddFeature(&radius, part, 1);
+    document.EndUndoOperation();
+    const double ownArrow = radius.GetDimensionSetting().GetArrowSize1();
+    ASSERT_GT(ownArrow, 0);
+
+    ASSERT_EQ(frame->SetFeatureProperties({FeatureLayout(id, layoutId)}, false), 1);
+    const auto shownSetting = [this] {
+        FeatureSettingBase* held = nullptr;
+        const auto* item = dynamic_cast<const SettingParameterItem*>(Value(54));
+        return item != nullptr && item->GetSetting(held) ? dynamic_cast<DimensionSetting*>(held)
+                                                         : nullptr;
+    };
+    ASSERT_NE(shownSetting(), nullptr);
+    EXPECT_DOUBLE_EQ(shownSetting()->GetArrowSize1(), ownArrow / 2) << "as it appears on the paper";
+    EXPECT_TRUE(shownSetting()->IsForEqualXYScaleSetting());
+
+    // An arrow set as 3 on the paper is 6 in the part drawing.
+    DimensionSetting edited(*shownSetting());
+    ASSERT_EQ(edited.SetArrowSize1(3), 1);
+    SettingParameterItem value;
+    value.SetSetting(&edited);
+    value.SetId(54);
+    List()->SelectItem(RowOf(54));
+    ASSERT_TRUE(bar->SetPropertyValue(&value));
+    const auto* stored = static_cast<const Dimension2dFeatureBase*>(Feature(id));
+    EXPECT_DOUBLE_EQ(stored->GetDimensionSetting().GetArrowSize1(), 6);
 }
 
 TEST_F(PropertyBarTest, LineTypeAndWidthRowsOpenTheirPickers) {
