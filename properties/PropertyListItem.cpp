@@ -1133,8 +1133,25 @@ std::unique_ptr<PropertyListItem> PropertyListItem::RunButtonDialog() {
     if (!HasButtonEditor() || !IsEditable()) {
         return nullptr;
     }
-    // The text, tolerance and setting dialogs come later; until then the
-    // user hears so instead of a button that does nothing.
+    if (m_value->GetType() == kItemText && m_owner != nullptr && m_owner->GetTextDialogRunner()) {
+        const auto* item = static_cast<const TextParameterItem*>(m_value.get());
+        QString old;
+        if (!item->GetText(old)) {
+            old.clear();
+        }
+        QString text = old;
+        if (m_owner->GetTextDialogRunner()(text, item->IsEmptyAllowed()) != platform::kIdOk ||
+            (text == old && !item->IsEmpty())) {
+            return nullptr;
+        }
+        std::unique_ptr<PropertyListItem> changed = Clone();
+        if (!static_cast<TextParameterItem*>(changed->GetValueItem())->SetText(text)) {
+            return nullptr;
+        }
+        return changed;
+    }
+    // The tolerance and setting dialogs come later; until then the user
+    // hears so instead of a button that does nothing.
     const QString label = GetLabelText();
     if (label.isEmpty()) {
         platform::MessageBox::NotAvailable(m_owner);

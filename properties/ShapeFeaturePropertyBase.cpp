@@ -40,6 +40,7 @@
 #include "properties/PointMarker2dFeatureProperty.h"
 #include "properties/Polyline2dFeatureProperty.h"
 #include "properties/RadiusDimension2dFeatureProperty.h"
+#include "properties/Text2dFeatureProperty.h"
 
 #include <cmath>
 
@@ -672,8 +673,9 @@ std::unique_ptr<FeaturePropertyBase> ShapeFeaturePropertyBase::CreateFeatureProp
                                                                        layoutId);
         case kFeatureArcDimension:
             return std::make_unique<ArcDimension2dFeatureProperty>(document, featureId, layoutId);
-        // Annotations show their shared rows until their own rows come.
         case kFeatureText:
+            return std::make_unique<Text2dFeatureProperty>(document, featureId, layoutId);
+        // Annotations show their shared rows until their own rows come.
         case kFeatureLead:
         case kFeatureBalloon:
         case kFeatureHatch:

@@ -19,6 +19,7 @@
 #include "controls/CSelectLineTypeComboBox.h"
 #include "controls/CSelectLineWidthComboBox.h"
 #include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/create/FeatureSettingConverter.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/ArcDimension2dFeature.h"
@@ -35,6 +36,7 @@
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/model/UpdatedDocumentInfo.h"
 #include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/view/Draw2dView.h"
@@ -56,6 +58,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -284,7 +287,7 @@ TEST_F(PropertyBarTest, EachKindShowsItsSharedRowsThenItsOwn) {
     text.SetText(QStringLiteral("A"));
     const RecordId textId = Add(text);
     Select({textId});
-    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 30, 31, 32, 33}));
     EXPECT_EQ(ValueText(1), QStringLiteral("Text"));
 
     Polyline2dFeature polyline;
@@ -588,6 +591,91 @@ TEST_F(PropertyBarTest, DimensionSizesReadAndWriteAsSeenThroughAHalfSizeLayout) 
     ASSERT_TRUE(bar->SetPropertyValue(&value));
     const auto* stored = static_cast<const Dimension2dFeatureBase*>(Feature(id));
     EXPECT_DOUBLE_EQ(stored->GetDimensionSetting().GetArrowSize1(), 6);
+}
+
+TEST_F(PropertyBarTest, ATextTakesItsStringFromTheDialogAndItsPlaceAndAngleTyped) {
+    Text2dFeature text;
+    text.SetText(QStringLiteral("Bolt"));
+    text.SetPoint(TqGePnt2d(10, 10));
+    const RecordId id = Add(text);
+    Select({id});
+    EXPECT_EQ(ValueText(30), QStringLiteral("Bolt"));
+    EXPECT_EQ(ValueText(31), QStringLiteral("10, 10"));
+    const auto feature = [this, id] { return static_cast<const Text2dFeature*>(Feature(id)); };
+    const auto openDialog = [this] {
+        List()->setFocus();
+        List()->SelectItem(RowOf(30));
+        auto* button = qobject_cast<QToolButton*>(List()->GetSelectedItem()->GetEditor());
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        Settle();
+    };
+
+    const double width = feature()->GetLayoutWidth();
+    frame->dialogAnswer = QStringLiteral("Hexagon bolt");
+    openDialog();
+    ASSERT_EQ(frame->dialogTexts.size(), 1u);
+    EXPECT_EQ(frame->dialogTexts[0], QStringLiteral("Bolt"));
+    EXPECT_EQ(feature()->GetText(), QStringLiteral("Hexagon bolt"));
+    EXPECT_GT(feature()->GetLayoutWidth(), width) << "the layout follows the longer string";
+    EXPECT_EQ(ValueText(30), QStringLiteral("Hexagon bolt"));
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_EQ(feature()->GetText(), QStringLiteral("Bolt"));
+    Settle();
+
+    // An empty string and a cancelled dialog change nothing.
+    const std::uint64_t serial = document.GetUndoSerial();
+    frame->dialogAnswer = QString();
+    openDialog();
+    frame->dialogAnswer.reset();
+    openDialog();
+    EXPECT_EQ(feature()->GetText(), QStringLiteral("Bolt"));
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+
+    TypeInto(31, QStringLiteral("20,5"));
+    EXPECT_TRUE(feature()->GetPoint().IsEqual(TqGePnt2d(20, 5), 1e-9));
+    TypeInto(32, QStringLiteral("30"));
+    EXPECT_DOUBLE_EQ(feature()->GetAngle(), 30);
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_DOUBLE_EQ(feature()->GetAngle(), 0);
+    EXPECT_TRUE(feature()->GetPoint().IsEqual(TqGePnt2d(20, 5), 1e-9));
+}
+
+TEST_F(PropertyBarTest, TextSizesReadAndWriteAsSeenThroughAHalfSizeLayout) {
+    document.BeginUndoOperation();
+    part = document.AddPartDrawingFeature(QStringLiteral("Part"));
+    layoutId = document.AddPartLayout(paper, part, QStringLiteral("Detail A"));
+    document.EndUndoOperation();
+    PartDrawingLayout changed(*document.GetPartLayoutByID(layoutId));
+    changed.SetScale(1, 2, 0, 1, 2);
+    ASSERT_NE(document.SetPartLayout(changed), 0);
+    Text2dFeature text;
+    text.SetText(QStringLiteral("A"));
+    text.SetLayerID(layer);
+    document.BeginUndoOperation();
+    const RecordId id = document.AddFeature(&text, part, 1);
+    document.EndUndoOperation();
+    TextSetting own;
+    ASSERT_EQ(FeatureSettingConverter::GetTextSettingFromFeature(Feature(id), own), 1);
+    ASSERT_GT(own.GetTextHeight(), 0);
+
+    ASSERT_EQ(frame->SetFeatureProperties({FeatureLayout(id, layoutId)}, false), 1);
+    FeatureSettingBase* held = nullptr;
+    const auto* item = dynamic_cast<const SettingParameterItem*>(Value(33));
+    ASSERT_TRUE(item != nullptr && item->GetSetting(held));
+    auto* shown = dynamic_cast<TextSetting*>(held);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_DOUBLE_EQ(shown->GetTextHeight(), own.GetTextHeight() / 2);
+
+    TextSetting edited(*shown);
+    ASSERT_EQ(edited.SetTextHeight(5), 1);
+    SettingParameterItem value;
+    value.SetSetting(&edited);
+    value.SetId(33);
+    ASSERT_TRUE(bar->SetPropertyValue(&value));
+    TextSetting stored;
+    ASSERT_EQ(FeatureSettingConverter::GetTextSettingFromFeature(Feature(id), stored), 1);
+    EXPECT_DOUBLE_EQ(stored.GetTextHeight(), 10);
 }
 
 TEST_F(PropertyBarTest, LineTypeAndWidthRowsOpenTheirPickers) {
