@@ -1,6 +1,5 @@
 #include "properties/Dimension2dFeaturePropertyBase.h"
 
-#include "commands/framework/SettingParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/create/FeatureSettingConverter.h"
@@ -72,27 +71,12 @@ bool Dimension2dFeaturePropertyBase::GetSharedProperty(const Dimension2dFeatureB
             PrepareItem(item, id, kIdsTextPosition, full,
                         editable && dimension.GetValueTextPosFreeMode() != 0);
             return StorePoint(item, dimension.GetValueTextPoint());
-        case kIdDimensionSetting: {
-            auto* settingItem = dynamic_cast<SettingParameterItem*>(item);
-            if (settingItem == nullptr) {
-                return false;
-            }
-            // Sizes read as they appear on the paper the dimension is seen on.
-            const std::unique_ptr<Feature2dBase> copy = dimension.CopyObject(kCopyAll);
-            int uniform = 1;
-            if (!ScaleByPartLayout(copy.get(), true, &uniform)) {
-                return false;
-            }
-            DimensionSetting setting;
-            FeatureSettingConverter::GetDimensionSettingFromFeature(copy.get(), &setting);
-            setting.SetForEqualXYScaleSettingFlg(uniform != 0);
-            PrepareItem(item, id, kIdsDimensionSetting, full, editable);
-            settingItem->SetSetting(&setting);
-            if (full) {
-                settingItem->SetDocument(GetDocument());
-            }
-            return true;
-        }
+        case kIdDimensionSetting:
+            return StoreScaledSetting<DimensionSetting>(
+                dimension, item, id, kIdsDimensionSetting, full, editable,
+                [](const Feature2dBase* copy, DimensionSetting& setting) {
+                    return FeatureSettingConverter::GetDimensionSettingFromFeature(copy, &setting);
+                });
         default:
             return false;
     }
@@ -179,11 +163,7 @@ Dimension2dFeaturePropertyBase::KindEdit Dimension2dFeaturePropertyBase::SetShar
                 return copy.SetValueTextPoint(point);
             });
         case kIdDimensionSetting: {
-            const auto* settingItem = dynamic_cast<const SettingParameterItem*>(item);
-            FeatureSettingBase* held = nullptr;
-            const auto* dimensionSetting = settingItem != nullptr && settingItem->GetSetting(held)
-                                               ? dynamic_cast<const DimensionSetting*>(held)
-                                               : nullptr;
+            const auto* dimensionSetting = HeldSetting<DimensionSetting>(item);
             if (dimensionSetting == nullptr || !ScaleByPartLayout(&copy, true, nullptr)) {
                 return KindEdit::kRefused;
             }

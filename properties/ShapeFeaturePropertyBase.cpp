@@ -33,14 +33,17 @@
 #include "properties/DrawingFeatureProperty.h"
 #include "properties/Ellipse2dFeatureProperty.h"
 #include "properties/EllipseArc2dFeatureProperty.h"
+#include "properties/Hatch2dFeatureProperty.h"
 #include "properties/Image2dFeatureProperty.h"
 #include "properties/InfiniteLine2dFeatureProperty.h"
+#include "properties/Lead2dFeatureProperty.h"
 #include "properties/Line2dFeatureProperty.h"
 #include "properties/LinearDimension2dFeatureProperty.h"
 #include "properties/PointMarker2dFeatureProperty.h"
 #include "properties/Polyline2dFeatureProperty.h"
 #include "properties/RadiusDimension2dFeatureProperty.h"
 #include "properties/Text2dFeatureProperty.h"
+#include "properties/Tolerance2dFeatureProperty.h"
 
 #include <cmath>
 
@@ -675,11 +678,14 @@ std::unique_ptr<FeaturePropertyBase> ShapeFeaturePropertyBase::CreateFeatureProp
             return std::make_unique<ArcDimension2dFeatureProperty>(document, featureId, layoutId);
         case kFeatureText:
             return std::make_unique<Text2dFeatureProperty>(document, featureId, layoutId);
-        // Annotations show their shared rows until their own rows come.
         case kFeatureLead:
-        case kFeatureBalloon:
+            return std::make_unique<Lead2dFeatureProperty>(document, featureId, layoutId);
         case kFeatureHatch:
+            return std::make_unique<Hatch2dFeatureProperty>(document, featureId, layoutId);
         case kFeatureTolerance:
+            return std::make_unique<Tolerance2dFeatureProperty>(document, featureId, layoutId);
+        // A balloon shows its shared rows until its own rows come.
+        case kFeatureBalloon:
             return std::make_unique<ShapeFeaturePropertyBase>(document, featureId, layoutId);
         case kFeatureDrawingLayout: {
             const auto* placed = static_cast<const DrawingLayout2dFeature*>(feature);

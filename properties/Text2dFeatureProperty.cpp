@@ -1,6 +1,5 @@
 #include "properties/Text2dFeatureProperty.h"
 
-#include "commands/framework/SettingParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
 #include "core/vivoru/create/FeatureSettingConverter.h"
 #include "core/vivoru/features/Text2dFeature.h"
@@ -38,26 +37,12 @@ bool Text2dFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* ite
         case kIdAngle:
             PrepareItem(item, id, kIdsTextAngle, full, editable);
             return StoreNumber(item, text->GetAngle());
-        case kIdTextSetting: {
-            auto* settingItem = dynamic_cast<SettingParameterItem*>(item);
-            if (settingItem == nullptr) {
-                return false;
-            }
-            const std::unique_ptr<Feature2dBase> copy = text->CopyObject(kCopyAll);
-            int uniform = 1;
-            if (!ScaleByPartLayout(copy.get(), true, &uniform)) {
-                return false;
-            }
-            TextSetting setting;
-            FeatureSettingConverter::GetTextSettingFromFeature(copy.get(), setting);
-            setting.SetForEqualXYScaleSettingFlg(uniform != 0);
-            PrepareItem(item, id, kIdsTextSetting, full, editable);
-            settingItem->SetSetting(&setting);
-            if (full) {
-                settingItem->SetDocument(GetDocument());
-            }
-            return true;
-        }
+        case kIdTextSetting:
+            return StoreScaledSetting<TextSetting>(
+                *text, item, id, kIdsTextSetting, full, editable,
+                [](const Feature2dBase* copy, TextSetting& setting) {
+                    return FeatureSettingConverter::GetTextSettingFromFeature(copy, setting);
+                });
         default:
             return ShapeFeaturePropertyBase::GetProperty(id, item, full);
     }
@@ -122,19 +107,14 @@ bool Text2dFeatureProperty::SetProperty(std::uint16_t id, const ParameterItemBas
             }
             break;
         }
-        case kIdTextSetting: {
-            const auto* settingItem = dynamic_cast<const SettingParameterItem*>(item);
-            FeatureSettingBase* held = nullptr;
-            const auto* setting = settingItem != nullptr && settingItem->GetSetting(held)
-                                      ? dynamic_cast<const TextSetting*>(held)
-                                      : nullptr;
-            if (setting == nullptr || !ScaleByPartLayout(copy.get(), true, nullptr) ||
-                FeatureSettingConverter::SetTextSettingToFeature(copy.get(), *setting) == 0 ||
-                !ScaleByPartLayout(copy.get(), false, nullptr)) {
+        case kIdTextSetting:
+            if (!ApplyScaledSetting<TextSetting>(
+                    *copy, item, [](Feature2dBase* f, const TextSetting& t) {
+                        return FeatureSettingConverter::SetTextSettingToFeature(f, t);
+                    })) {
                 return false;
             }
             break;
-        }
         default:
             return false;
     }

@@ -7,6 +7,7 @@
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/CommandParameter.h"
+#include "commands/framework/DoubleParameterItem.h"
 #include "commands/framework/DrawingParameterItem.h"
 #include "commands/framework/LengthParameterItem.h"
 #include "commands/framework/NumericTextConversion.h"
@@ -14,6 +15,7 @@
 #include "commands/framework/PointParameterItem.h"
 #include "commands/framework/ScaleParameterItem.h"
 #include "commands/framework/SettingParameterItem.h"
+#include "commands/framework/ToleranceParameterItem.h"
 #include "controls/CSelectColorComboBox.h"
 #include "controls/CSelectColorWnd.h"
 #include "controls/CSelectLineTypeComboBox.h"
@@ -25,11 +27,15 @@
 #include "core/vivoru/features/ArcDimension2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/features/Tolerance2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
@@ -39,6 +45,8 @@
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
+#include "core/vivoru/tables/LineHatchPatternLineItem.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/Draw2dViewHost.h"
 #include "panels/CLayerComboBox.h"
@@ -48,8 +56,10 @@
 #include "properties/CPropertyBar.h"
 #include "properties/CPropertyToolBar.h"
 #include "properties/DrawingFeatureProperty.h"
+#include "properties/Hatch2dFeatureProperty.h"
 #include "properties/LayerFeatureProperty.h"
 #include "properties/PropertyListItem.h"
+#include "properties/Tolerance2dFeatureProperty.h"
 #include "tests/properties/PropertyBarFrame.h"
 #include "tests/support/EnglishLanguageSuite.h"
 
@@ -676,6 +686,110 @@ TEST_F(PropertyBarTest, TextSizesReadAndWriteAsSeenThroughAHalfSizeLayout) {
     TextSetting stored;
     ASSERT_EQ(FeatureSettingConverter::GetTextSettingFromFeature(Feature(id), stored), 1);
     EXPECT_DOUBLE_EQ(stored.GetTextHeight(), 10);
+}
+
+TEST_F(PropertyBarTest, AUserPatternHatchTakesItsScaleAndAngleAndOthersRefuseThem) {
+    Region2dFeature outline;
+    auto square = std::make_unique<Polyline2dFeature>();
+    square->SetPointArray({{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}});
+    outline.AddFeature(std::move(square));
+    LineHatchPattern pattern;
+    pattern.SetPatternName(QStringLiteral("Lines"));
+    LineHatchPatternLineItem line;
+    line.SetAngle(45.0);
+    line.SetSpace(3.0);
+    pattern.AddLineItem(line);
+    const RecordId patternId = document.AddHatchPattern(pattern);
+    Hatch2dFeature user;
+    user.SetOuterRegion(outline);
+    ASSERT_EQ(user.SetHatchType(Hatch2dFeature::kHatchTypeUser), 1);
+    ASSERT_EQ(user.SetPatternID(static_cast<int>(patternId)), 1);
+    Hatch2dFeature solid;
+    solid.SetOuterRegion(outline);
+    ASSERT_EQ(solid.SetHatchType(Hatch2dFeature::kHatchTypeSolid), 1);
+    const RecordId userId = Add(user);
+    const RecordId solidId = Add(solid);
+
+    Select({solidId});
+    EXPECT_EQ(ValueText(1), QStringLiteral("Hatch"));
+    ASSERT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 46, 47, 48, 49}));
+    EXPECT_EQ(ValueText(47), QStringLiteral("1"));
+    EXPECT_EQ(ValueText(48), QStringLiteral("0"));
+    EXPECT_FALSE(Value(47)->IsEditable());
+    DoubleParameterItem scale;
+    scale.SetId(47);
+    scale.SetValue(3);
+    const std::uint64_t serial = document.GetUndoSerial();
+    EXPECT_FALSE(Hatch2dFeatureProperty(&document, solidId, kNoRecord).SetProperty(47, &scale));
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+
+    ASSERT_GT(userId, 0);
+    Select({userId});
+    ASSERT_TRUE(Value(47)->IsEditable());
+    TypeInto(47, QStringLiteral("2.5"));
+    TypeInto(48, QStringLiteral("45"));
+    const auto* format =
+        static_cast<const Hatch2dFeature*>(Feature(userId))->GetUserDefinedHatchFormat();
+    EXPECT_DOUBLE_EQ(format->GetPatternScale(), 2.5);
+    EXPECT_DOUBLE_EQ(format->GetPatternAngle(), 45);
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_DOUBLE_EQ(static_cast<const Hatch2dFeature*>(Feature(userId))
+                         ->GetUserDefinedHatchFormat()
+                         ->GetPatternAngle(),
+                     0);
+}
+
+TEST_F(PropertyBarTest, ALeadMovesTheChosenPointAndPlacesItsTextWhereAsked) {
+    Lead2dFeature lead;
+    ASSERT_EQ(lead.SetPointArray({{0, 0}, {10, 10}, {30, 10}}), 1);
+    ASSERT_EQ(lead.SetText(QStringLiteral("C1")), 1);
+    ASSERT_NE(FeatureCreator::UpdateLeadFeature(&lead, nullptr), 0);
+    const RecordId id = Add(lead);
+    Select({id});
+    EXPECT_EQ(ValueText(1), QStringLiteral("Lead"));
+    EXPECT_EQ(ValueText(34), QStringLiteral("C1"));
+    EXPECT_EQ(ValueText(35), QStringLiteral("3"));
+    EXPECT_EQ(ValueText(37), QStringLiteral("0, 0"));
+    EXPECT_FALSE(Value(39)->IsEditable()) << "the text sits at the last point";
+    const auto feature = [this, id] { return static_cast<const Lead2dFeature*>(Feature(id)); };
+
+    Choose(36, 2);
+    EXPECT_EQ(ValueText(37), QStringLiteral("30, 10"));
+    TypeInto(37, QStringLiteral("40,10"));
+    EXPECT_TRUE(feature()->GetPoint(2).IsEqual(TqGePnt2d(40, 10), 1e-9));
+    EXPECT_TRUE(feature()->GetPoint(0).IsEqual(TqGePnt2d(0, 0), 1e-9));
+
+    Choose(38, 1);
+    EXPECT_EQ(feature()->GetTextPlacement(), 1);
+    ASSERT_TRUE(Value(39)->IsEditable());
+    TypeInto(39, QStringLiteral("50,30"));
+    EXPECT_TRUE(feature()->GetTextPoint().IsEqual(TqGePnt2d(50, 30), 1e-9));
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_FALSE(feature()->GetTextPoint().IsEqual(TqGePnt2d(50, 30), 1e-9));
+}
+
+TEST_F(PropertyBarTest, AToleranceFrameShowsItsTextAndRefusesAnEmptyOne) {
+    Tolerance2dFeature frame;
+    ASSERT_EQ(frame.SetText(QStringLiteral("\\u\\|0.1\\|A")), 1);
+    ASSERT_EQ(frame.SetToleranceLocatePoint({5, 5}), 1);
+    const RecordId id = Add(frame);
+    Select({id});
+    EXPECT_EQ(ValueText(1), QStringLiteral("Geometric Tolerance"));
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 117, 118, 119}));
+    TypeInto(118, QStringLiteral("8,9"));
+    EXPECT_TRUE(static_cast<const Tolerance2dFeature*>(Feature(id))
+                    ->GetToleranceLocatePoint()
+                    .IsEqual(TqGePnt2d(8, 9), 1e-9));
+
+    Tolerance2dFeatureProperty adapter(&document, id, kNoRecord);
+    ToleranceParameterItem text;
+    ASSERT_TRUE(text.SetText(QStringLiteral("\\u\\|0.2")));
+    EXPECT_TRUE(adapter.SetProperty(117, &text));
+    EXPECT_EQ(static_cast<const Tolerance2dFeature*>(Feature(id))->GetText(),
+              QStringLiteral("\\u\\|0.2"));
+    ToleranceParameterItem empty;
+    empty.SetText(QString());
+    EXPECT_FALSE(adapter.SetProperty(117, &empty));
 }
 
 TEST_F(PropertyBarTest, LineTypeAndWidthRowsOpenTheirPickers) {
