@@ -31,6 +31,7 @@
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
@@ -42,6 +43,7 @@
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/model/UpdatedDocumentInfo.h"
 #include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/settings/PointMarkerSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
@@ -790,6 +792,41 @@ TEST_F(PropertyBarTest, AToleranceFrameShowsItsTextAndRefusesAnEmptyOne) {
     ToleranceParameterItem empty;
     empty.SetText(QString());
     EXPECT_FALSE(adapter.SetProperty(117, &empty));
+}
+
+TEST_F(PropertyBarTest, AMarkerSizeReadsAndWritesAsSeenThroughAHalfSizeLayout) {
+    document.BeginUndoOperation();
+    part = document.AddPartDrawingFeature(QStringLiteral("Part"));
+    layoutId = document.AddPartLayout(paper, part, QStringLiteral("Detail A"));
+    document.EndUndoOperation();
+    PartDrawingLayout changed(*document.GetPartLayoutByID(layoutId));
+    changed.SetScale(1, 2, 0, 1, 2);
+    ASSERT_NE(document.SetPartLayout(changed), 0);
+    PointMarker2dFeature marker(TqGePnt2d(3, 4));
+    ASSERT_EQ(marker.SetSize(8), 1);
+    marker.SetLayerID(layer);
+    document.BeginUndoOperation();
+    const RecordId id = document.AddFeature(&marker, part, 1);
+    document.EndUndoOperation();
+
+    ASSERT_EQ(frame->SetFeatureProperties({FeatureLayout(id, layoutId)}, false), 1);
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 9, 10}));
+    FeatureSettingBase* held = nullptr;
+    const auto* item = dynamic_cast<const SettingParameterItem*>(Value(10));
+    ASSERT_TRUE(item != nullptr && item->GetSetting(held));
+    auto* shown = dynamic_cast<PointMarkerSetting*>(held);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_DOUBLE_EQ(shown->GetSize(), 4);
+
+    PointMarkerSetting edited(*shown);
+    ASSERT_EQ(edited.SetSize(3), 1);
+    SettingParameterItem value;
+    value.SetSetting(&edited);
+    value.SetId(10);
+    ASSERT_TRUE(bar->SetPropertyValue(&value));
+    EXPECT_DOUBLE_EQ(static_cast<const PointMarker2dFeature*>(Feature(id))->GetSize(), 6);
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_DOUBLE_EQ(static_cast<const PointMarker2dFeature*>(Feature(id))->GetSize(), 8);
 }
 
 TEST_F(PropertyBarTest, LineTypeAndWidthRowsOpenTheirPickers) {
