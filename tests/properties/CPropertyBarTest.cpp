@@ -227,8 +227,18 @@ protected:
         List()->SelectItem(RowOf(5));
         return qobject_cast<CSelectColorComboBox*>(List()->GetSelectedItem()->GetEditor());
     }
-    // A part drawing placed on the paper as "Detail A" at half size, turned
-    // by 30 degrees, shown in the bar as seen through that layout.
+    // A part drawing placed on the paper as "Detail A" at half size.
+    void PlaceHalfSizeDetail() {
+        document.BeginUndoOperation();
+        part = document.AddPartDrawingFeature(QStringLiteral("Part"));
+        layoutId = document.AddPartLayout(paper, part, QStringLiteral("Detail A"));
+        document.EndUndoOperation();
+        PartDrawingLayout changed(*document.GetPartLayoutByID(layoutId));
+        changed.SetScale(1, 2, 0, 1, 2);
+        ASSERT_NE(document.SetPartLayout(changed), 0);
+    }
+    // The half-size detail, turned by 30 degrees, shown in the bar as seen
+    // through that layout.
     void ShowDetailLayout() {
         document.BeginUndoOperation();
         part = document.AddPartDrawingFeature(QStringLiteral("Part"));
@@ -565,13 +575,7 @@ TEST_F(PropertyBarTest, TwoDimensionsAndATextShareOnlyTheRowsAllHave) {
 }
 
 TEST_F(PropertyBarTest, DimensionSizesReadAndWriteAsSeenThroughAHalfSizeLayout) {
-    document.BeginUndoOperation();
-    part = document.AddPartDrawingFeature(QStringLiteral("Part"));
-    layoutId = document.AddPartLayout(paper, part, QStringLiteral("Detail A"));
-    document.EndUndoOperation();
-    PartDrawingLayout changed(*document.GetPartLayoutByID(layoutId));
-    changed.SetScale(1, 2, 0, 1, 2);
-    ASSERT_NE(document.SetPartLayout(changed), 0);
+    PlaceHalfSizeDetail();
     RadiusDimension2dFeature radius;
     ASSERT_EQ(radius.SetPoint({0, 0}, {10, 0}), 1);
     ASSERT_TRUE(FeatureCreator::UpdateDimensionFeature(&radius, nullptr, 0, 1.0, 1.0));
@@ -654,13 +658,7 @@ TEST_F(PropertyBarTest, ATextTakesItsStringFromTheDialogAndItsPlaceAndAngleTyped
 }
 
 TEST_F(PropertyBarTest, TextSizesReadAndWriteAsSeenThroughAHalfSizeLayout) {
-    document.BeginUndoOperation();
-    part = document.AddPartDrawingFeature(QStringLiteral("Part"));
-    layoutId = document.AddPartLayout(paper, part, QStringLiteral("Detail A"));
-    document.EndUndoOperation();
-    PartDrawingLayout changed(*document.GetPartLayoutByID(layoutId));
-    changed.SetScale(1, 2, 0, 1, 2);
-    ASSERT_NE(document.SetPartLayout(changed), 0);
+    PlaceHalfSizeDetail();
     Text2dFeature text;
     text.SetText(QStringLiteral("A"));
     text.SetLayerID(layer);
@@ -795,13 +793,7 @@ TEST_F(PropertyBarTest, AToleranceFrameShowsItsTextAndRefusesAnEmptyOne) {
 }
 
 TEST_F(PropertyBarTest, AMarkerSizeReadsAndWritesAsSeenThroughAHalfSizeLayout) {
-    document.BeginUndoOperation();
-    part = document.AddPartDrawingFeature(QStringLiteral("Part"));
-    layoutId = document.AddPartLayout(paper, part, QStringLiteral("Detail A"));
-    document.EndUndoOperation();
-    PartDrawingLayout changed(*document.GetPartLayoutByID(layoutId));
-    changed.SetScale(1, 2, 0, 1, 2);
-    ASSERT_NE(document.SetPartLayout(changed), 0);
+    PlaceHalfSizeDetail();
     PointMarker2dFeature marker(TqGePnt2d(3, 4));
     ASSERT_EQ(marker.SetSize(8), 1);
     marker.SetLayerID(layer);
