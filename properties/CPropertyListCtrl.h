@@ -14,6 +14,7 @@
 
 #include "properties/PropertyListItem.h"
 
+class Draw2dDocument;
 class QScrollBar;
 
 namespace QK2Command {
@@ -118,6 +119,14 @@ public:
     using TextDialogRunner = std::function<int(QString& text, bool allowEmpty)>;
     void SetTextDialogRunner(TextDialogRunner runner) { m_textDialog = std::move(runner); }
     const TextDialogRunner& GetTextDialogRunner() const { return m_textDialog; }
+    // Runs the tolerance dialog for a tolerance row bound to a document: the
+    // frame text in and out; answers the dialog's result. Unset, the row
+    // says the dialog is not available.
+    using ToleranceDialogRunner = std::function<int(QString& text, Draw2dDocument* document)>;
+    void SetToleranceDialogRunner(ToleranceDialogRunner runner) {
+        m_toleranceDialog = std::move(runner);
+    }
+    const ToleranceDialogRunner& GetToleranceDialogRunner() const { return m_toleranceDialog; }
     QK2Command::ParameterHistory* GetParameterHistory() const { return m_history; }
 
     int GetRowHeight() const { return m_rowHeight; }
@@ -267,6 +276,7 @@ private:
     int m_descriptionHeight = 100;
     QK2Command::ParameterHistory* m_history = nullptr;
     TextDialogRunner m_textDialog;
+    ToleranceDialogRunner m_toleranceDialog;
     PropertyListItem* m_editRow = nullptr;
     std::vector<std::unique_ptr<PropertyListItem>> m_rows;
     QFont m_boldFont;

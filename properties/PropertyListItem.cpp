@@ -1150,8 +1150,26 @@ std::unique_ptr<PropertyListItem> PropertyListItem::RunButtonDialog() {
         }
         return changed;
     }
-    // The tolerance and setting dialogs come later; until then the user
-    // hears so instead of a button that does nothing.
+    if (m_value->GetType() == kItemTolerance && m_owner != nullptr &&
+        m_owner->GetToleranceDialogRunner()) {
+        const auto* item = static_cast<const ToleranceParameterItem*>(m_value.get());
+        QString old;
+        if (!item->GetText(old)) {
+            old.clear();
+        }
+        QString text = old;
+        if (m_owner->GetToleranceDialogRunner()(text, item->GetDocument()) != platform::kIdOk ||
+            text == old) {
+            return nullptr;
+        }
+        std::unique_ptr<PropertyListItem> changed = Clone();
+        if (!static_cast<ToleranceParameterItem*>(changed->GetValueItem())->SetText(text)) {
+            return nullptr;
+        }
+        return changed;
+    }
+    // The setting dialogs come later; until then the user hears so instead
+    // of a button that does nothing.
     const QString label = GetLabelText();
     if (label.isEmpty()) {
         platform::MessageBox::NotAvailable(m_owner);

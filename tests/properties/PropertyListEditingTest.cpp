@@ -8,6 +8,7 @@
 #include "commands/framework/PointArrayParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
+#include "commands/framework/ToleranceParameterItem.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
@@ -467,6 +468,41 @@ TEST_F(PropertyListEditing, ARowWithoutItsDialogSaysItIsNotAvailableYet) {
     Settle();
     EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("\"Text\" is not available yet.")));
     EXPECT_TRUE(recorder->notices.empty());
+}
+
+TEST_F(PropertyListEditing, AToleranceRowHandsItsTextToTheDialogGiven) {
+    Draw2dDocument document;
+    ToleranceParameterItem tolerance;
+    tolerance.SetNameText(QStringLiteral("Text"));
+    tolerance.SetDocument(&document);
+    ASSERT_TRUE(tolerance.SetText(QStringLiteral("\\u\\|0.1")));
+    Add(tolerance);
+    QStringList seen;
+    QString answer = QStringLiteral("\\u\\|0.2");
+    list->SetToleranceDialogRunner([&](QString& text, Draw2dDocument* owner) {
+        seen.append(text);
+        EXPECT_EQ(owner, &document);
+        text = answer;
+        return platform::kIdOk;
+    });
+    const auto press = [this] {
+        list->SelectItem(0);
+        auto* button = qobject_cast<QToolButton*>(list->GetItem(0)->GetEditor());
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        Settle();
+    };
+    press();
+    EXPECT_EQ(seen, QStringList(QStringLiteral("\\u\\|0.1")));
+    ASSERT_EQ(recorder->Codes(), Codes({kValueEdited}));
+    QString text;
+    ASSERT_TRUE(dynamic_cast<const ToleranceParameterItem*>(recorder->notices[0].value.get())
+                    ->GetText(text));
+    EXPECT_EQ(text, QStringLiteral("\\u\\|0.2"));
+    // The same text back is no edit.
+    answer = QStringLiteral("\\u\\|0.1");
+    press();
+    EXPECT_EQ(recorder->Codes(), Codes({kValueEdited}));
 }
 
 TEST_F(PropertyListEditing, LayerAndDrawingRowsPickFromTheirDropDownTrees) {
