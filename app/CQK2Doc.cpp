@@ -652,7 +652,14 @@ bool CQK2Doc::OnOpenDocument(const QString& path) {
         if (!ImportDxfDwg(path)) {
             return false;
         }
-    } else if (type == kTypeJwc || type == kTypeJww || type == kTypeSfc || type == kTypeP21) {
+    } else if (type == kTypeSfc) {
+        DeleteContents();
+        m_document->SetNotifyFunction(nullptr, nullptr);
+        m_document->InitDocument();
+        if (!ImportSxf(path)) {
+            return false;
+        }
+    } else if (type == kTypeJwc || type == kTypeJww || type == kTypeP21) {
         ShowNotAvailable();
         return false;
     } else {

@@ -125,6 +125,8 @@ public:
     // Reads a DXF or DWG file into this new document; false (after the
     // message) when it could not.
     bool ImportDxfDwg(const QString& path);
+    // Reads an SXF file into this new document, likewise.
+    bool ImportSxf(const QString& path);
     // The export command of a file-dialog filter bit: asks for the target.
     void OnExport(unsigned filterBit);
     // Writes the document into a file of a converter's kind; the document's

@@ -10,6 +10,8 @@
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/AcadConvert.h"
 #include "core/converters/pdf/PdfConvert.h"
+#include "core/converters/sxf/SXFSetting.h"
+#include "core/converters/sxf/SxfFileConverter.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/tools/FileTool.h"
@@ -37,9 +39,11 @@ constexpr unsigned kIdsExportedLine = 10078;
 constexpr unsigned kIdsNotOnAPaper = 10079;
 constexpr unsigned kIdsReadCancelled = 10085;
 constexpr unsigned kIdsImported = 10086;
+constexpr unsigned kIdsSxfReadFailed = 10087;
 constexpr unsigned kIdsNotReadable = 11567;
 constexpr unsigned kIdsNoConverter = 12780;
 constexpr unsigned kIdsNoPdfConverter = 12781;
+constexpr unsigned kIdsNoSxfConverter = 52600;
 constexpr unsigned kIdsPdfNotWritable = 11430;
 constexpr unsigned kIdsOpenTheFile = 11552;
 constexpr unsigned kIdsProgramName = 57344;
@@ -208,6 +212,42 @@ bool CQK2Doc::ImportDxfDwg(const QString& path) {
                             .arg(FileTool::SplitFileName(path, FileTool::kDisplayName)) +
                         u'\n' + skipped.join(u'\n');
     }
+    if (CMainFrame* frame = Frame()) {
+        frame->SetStatusInformation(LoadResString(kIdsImported), 3000);
+    }
+    return true;
+}
+
+bool CQK2Doc::ImportSxf(const QString& path) {
+    CQK2App* app = App();
+    SXFSetting* setting = app != nullptr ? app->GetSxfSetting() : nullptr;
+    if (setting == nullptr) {
+        return false;
+    }
+    ApplyDocumentDefaults();
+    QString why;
+    std::unique_ptr<SxfFileConverter> converter = ConverterLibrary::CreateSxfFileConverter(&why);
+    if (!converter) {
+        platform::MessageBox::Warning(DialogParent(), LoadResString(kIdsNoSxfConverter).arg(why));
+        return false;
+    }
+    if (CMainFrame* frame = Frame()) {
+        converter->SetNotifyProgressFunction(&CMainFrame::NotifyProgressCallback, frame);
+    }
+    int result = 0;
+    QString error;
+    {
+        const platform::WaitCursor wait;
+        result = converter->ReadFile(path, m_document.get(), setting, error);
+    }
+    if (result < 0) {
+        platform::MessageBox::Warning(
+            DialogParent(), result == SxfFileConverter::kCancelled
+                                ? LoadResString(kIdsReadCancelled)
+                                : LoadResString(kIdsSxfReadFailed).arg(result).arg(error));
+        return false;
+    }
+    m_document->ClearUndoRedoHistory();
     if (CMainFrame* frame = Frame()) {
         frame->SetStatusInformation(LoadResString(kIdsImported), 3000);
     }

@@ -36,11 +36,11 @@ int SfcFeatureParser::LineOfOffset(const QByteArray& data, qsizetype offset) {
     return 1 + static_cast<int>(std::count(data.cbegin(), data.cbegin() + offset, '\n'));
 }
 
-SfcFeatureParser::Result SfcFeatureParser::Parse(const QByteArray& data,
-                                                 std::vector<SxfRecord>& records,
+SfcFeatureParser::Result SfcFeatureParser::Parse(const QByteArray& data, const RecordSink& sink,
                                                  const std::function<bool(qsizetype)>& progress) {
-    records.clear();
     m_errorOffset = 0;
+    qsizetype recordCount = 0;
+    SxfRecord record;
     qsizetype pos = 0;
     // A byte order mark may lead a file saved as UTF-8.
     if (StartsAt(data, 0, "\xEF\xBB\xBF")) {
@@ -69,14 +69,16 @@ SfcFeatureParser::Result SfcFeatureParser::Parse(const QByteArray& data,
                 m_errorOffset = pos;
                 return kMalformed;
             }
-            if (static_cast<qsizetype>(records.size()) >= kMaxRecords) {
+            if (++recordCount > kMaxRecords) {
                 return kTooLarge;
             }
-            SxfRecord record;
+            record.arguments.clear();
             if (!ParseRecord(data, pos, record)) {
                 return kMalformed;
             }
-            records.push_back(std::move(record));
+            if (!sink(record)) {
+                return kRejected;
+            }
             if (pos >= nextProgress) {
                 nextProgress = pos + kSfcProgressStride;
                 if (progress && !progress(pos)) {

@@ -18,21 +18,25 @@ struct SxfRecord {
 };
 
 // Splits the feature comments of an SFC file ("/*SXF" ... "SXF*/" in the
-// DATA section of an ISO 10303-21 file) into records. The file is outside
+// DATA section of an ISO 10303-21 file) into records and hands each to a
+// sink, so that memory does not grow with the file. The file is outside
 // input: every length and count is bounded and a damaged record stops the
 // parse with kMalformed and its offset.
 class DADURERUZ_API SfcFeatureParser {
 public:
-    enum Result { kOk, kNotSfc, kMalformed, kTooLarge, kCancelled };
+    // kRejected: the sink answered false.
+    enum Result { kOk, kNotSfc, kMalformed, kTooLarge, kCancelled, kRejected };
 
-    static constexpr qsizetype kMaxRecords = 4'000'000;
+    static constexpr qsizetype kMaxRecords = 16'000'000;
     static constexpr int kMaxArguments = 64;
     // Coordinate lists of long polylines are single arguments.
     static constexpr qsizetype kMaxArgumentLength = 16 << 20;
     static constexpr qsizetype kMaxNameLength = 64;
 
+    using RecordSink = std::function<bool(const SxfRecord&)>;
+
     // progress gets the offset reached now and then; false cancels.
-    Result Parse(const QByteArray& data, std::vector<SxfRecord>& records,
+    Result Parse(const QByteArray& data, const RecordSink& sink,
                  const std::function<bool(qsizetype)>& progress = {});
     // Where a kMalformed parse stopped.
     qsizetype GetErrorOffset() const { return m_errorOffset; }

@@ -8,10 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
-// The parse takes the first half of the progress range, the build the second.
-constexpr int kSxfParseShare = 50;
+constexpr int kSxfTableShare = 30;
 
 QString SxfRecordPlace(const QByteArray& data, qsizetype offset, const QByteArray& name) {
     const QString line =
@@ -60,51 +61,57 @@ int SxfConverter::ReadFile(const QString& path, Draw2dDocument* document, SXFSet
 }
 
 int SxfConverter::ReadSfcData(const QByteArray& data, Draw2dDocument& document, QString& error) {
+    error.clear();
     Notify(NotifyProgressInfo::kStageBegin, 0);
-    const qsizetype size = std::max<qsizetype>(data.size(), 1);
-    std::vector<SxfRecord> records;
-    SfcFeatureParser parser;
-    const SfcFeatureParser::Result parsed = parser.Parse(data, records, [&](qsizetype done) {
-        return Notify(NotifyProgressInfo::kStageStep,
-                      static_cast<int>(done * kSxfParseShare / size));
-    });
-    int result = kDone;
-    switch (parsed) {
-        case SfcFeatureParser::kOk:
-            break;
-        case SfcFeatureParser::kNotSfc:
-            result = kNotSxf;
-            break;
-        case SfcFeatureParser::kTooLarge:
-            result = kTooLarge;
-            break;
-        case SfcFeatureParser::kCancelled:
-            result = kCancelled;
-            break;
-        case SfcFeatureParser::kMalformed:
-            error = SxfRecordPlace(data, parser.GetErrorOffset(), QByteArray());
-            result = kMalformed;
-            break;
-    }
-    if (result == kDone) {
-        const SxfTextCodec codec = SxfTextCodec::ForFile(data);
-        SxfDocumentBuilder builder(document, codec);
-        const std::size_t count = std::max<std::size_t>(records.size(), 1);
-        const SxfDocumentBuilder::Result built = builder.Build(records, [&](std::size_t done) {
-            return Notify(NotifyProgressInfo::kStageStep,
-                          kSxfParseShare + static_cast<int>(done * (100 - kSxfParseShare) / count));
-        });
-        if (built == SxfDocumentBuilder::kCancelled) {
-            result = kCancelled;
-        } else if (built == SxfDocumentBuilder::kNoDocument) {
-            result = kNoDocument;
-        } else if (built == SxfDocumentBuilder::kMalformed) {
-            const SxfRecord* bad = builder.GetErrorRecord();
-            error = bad != nullptr ? SxfRecordPlace(data, bad->offset, bad->name) : QString();
-            result = kMalformed;
-        }
-    }
+    const int result = ReadSfcPasses(data, document, error);
     Notify(NotifyProgressInfo::kStageEnd, 100);
+    return result;
+}
+
+int SxfConverter::ReadSfcPasses(const QByteArray& data, Draw2dDocument& document, QString& error) {
+    const qsizetype size = std::max<qsizetype>(data.size(), 1);
+    const SxfTextCodec codec = SxfTextCodec::ForFile(data);
+    SxfDocumentBuilder builder(document, codec);
+    if (!builder.BeginTables()) {
+        return kNoDocument;
+    }
+    SfcFeatureParser parser;
+    // The tables take the first part of the progress range, the features the rest.
+    const auto pass = [&](const SfcFeatureParser::RecordSink& sink, int low, int high) {
+        return parser.Parse(data, sink, [&](qsizetype done) {
+            return Notify(NotifyProgressInfo::kStageStep,
+                          low + static_cast<int>(done * (high - low) / size));
+        });
+    };
+    const auto failure = [&](SfcFeatureParser::Result parsed) {
+        switch (parsed) {
+            case SfcFeatureParser::kNotSfc:
+                return kNotSxf;
+            case SfcFeatureParser::kTooLarge:
+                return kTooLarge;
+            case SfcFeatureParser::kCancelled:
+                return kCancelled;
+            case SfcFeatureParser::kMalformed:
+                error = SxfRecordPlace(data, parser.GetErrorOffset(), QByteArray());
+                return kMalformed;
+            case SfcFeatureParser::kRejected:
+                error = SxfRecordPlace(data, builder.GetErrorOffset(), builder.GetErrorName());
+                return kMalformed;
+            case SfcFeatureParser::kOk:
+                break;
+        }
+        return kDone;
+    };
+    int result = failure(pass([&](const SxfRecord& record) { return builder.ReadTable(record); }, 0,
+                              kSxfTableShare));
+    if (result != kDone) {
+        return result;
+    }
+    builder.EndTables();
+    builder.BeginFeatures();
+    result = failure(pass([&](const SxfRecord& record) { return builder.ReadFeature(record); },
+                          kSxfTableShare, 100));
+    builder.EndFeatures();
     return result;
 }
 

@@ -23,6 +23,7 @@ public:
 
 private:
     bool Notify(int stage, int position);
+    int ReadSfcPasses(const QByteArray& data, Draw2dDocument& document, QString& error);
 
     NotifyProgressFunction m_progress = nullptr;
     void* m_progressData = nullptr;

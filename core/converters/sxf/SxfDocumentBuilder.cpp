@@ -1,5 +1,7 @@
 #include "core/converters/sxf/SxfDocumentBuilder.h"
 
+#include "core/converters/sxf/SxfTables.h"
+
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/features/Arc2dFeature.h"
@@ -22,41 +24,6 @@ namespace {
 
 // Coordinates and sizes beyond this are damage, not drawing.
 constexpr double kSxfMaxMagnitude = 1e12;
-constexpr std::size_t kSxfProgressStride = 4096;
-
-struct SxfNamedColor {
-    const char* name;
-    std::uint32_t rgb;  // 0xRRGGBB
-};
-
-// The pre-defined colours, codes 1..16 in this order.
-constexpr std::array<SxfNamedColor, 16> kSxfPredefinedColors = {{
-    {"black", 0x000000},
-    {"red", 0xFF0000},
-    {"green", 0x00FF00},
-    {"blue", 0x0000FF},
-    {"yellow", 0xFFFF00},
-    {"magenta", 0xFF00FF},
-    {"cyan", 0x00FFFF},
-    {"white", 0xFFFFFF},
-    {"deeppink", 0xC00080},
-    {"brown", 0xC08040},
-    {"orange", 0xFF8000},
-    {"lightgreen", 0x80C080},
-    {"lightblue", 0x0080FF},
-    {"lavender", 0x8040FF},
-    {"lightgray", 0xC0C0C0},
-    {"darkgray", 0x808080},
-}};
-
-// The pre-defined line types, codes 1..15, and the document's standard line
-// type of the nearest pattern.
-constexpr std::array<std::int16_t, 15> kSxfPredefinedLineTypeNos = {
-    1, 2, 4, 6, 9, 14, 5, 8, 13, 7, 12, 10, 13, 14, 15,
-};
-
-// The pre-defined widths are the document's fixed widths 1..9.
-constexpr int kSxfPredefinedWidthCount = 9;
 
 bool SxfNumber(const QByteArray& text, double& value) {
     bool ok = false;
@@ -96,103 +63,113 @@ ColorRef SxfColorRef(std::uint32_t rgb) {
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
-// The document's alignment (0..8, bottom row first) of a base point code
-// 1..9 (top row first).
-int SxfAlignment(int basePoint) {
-    const int row = (basePoint - 1) / 3;
-    const int column = (basePoint - 1) % 3;
-    return (2 - row) * 3 + column;
-}
-
 }  // namespace
 
-SxfDocumentBuilder::Result SxfDocumentBuilder::Build(
-    const std::vector<SxfRecord>& records, const std::function<bool(std::size_t)>& progress) {
+bool SxfDocumentBuilder::BeginTables() {
     m_paperId = m_document.GetActiveDrawingID();
     const DrawingFeatureBase* paper = m_document.GetActiveDrawingFeature();
     if (m_paperId == kNoRecord || paper == nullptr || !paper->IsPaperFeature()) {
-        return kNoDocument;
+        return false;
     }
-    if (!ReadTables(records)) {
-        return kMalformed;
-    }
-    m_document.BeginUndoOperation();
-    Result result = kOk;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        bool added = false;
-        if (!ReadFeature(records[i], added)) {
-            m_errorRecord = &records[i];
-            result = kMalformed;
-            break;
-        }
-        if ((i + 1) % kSxfProgressStride == 0 && progress && !progress(i + 1)) {
-            result = kCancelled;
-            break;
-        }
-    }
-    m_document.EndUndoOperation();
-    m_document.ClearUndoRedoHistory();
-    return result;
-}
-
-bool SxfDocumentBuilder::ReadTables(const std::vector<SxfRecord>& records) {
     m_colorTable = *m_document.GetColorFeatureTable();
     m_colors.clear();
-    for (const SxfNamedColor& color : kSxfPredefinedColors) {
+    for (const sxftables::NamedColor& color : sxftables::kPredefinedColors) {
         m_colors.push_back(DocumentColorNo(color.rgb));
     }
-    m_lineTypes.assign(kSxfPredefinedLineTypeNos.begin(), kSxfPredefinedLineTypeNos.end());
+    m_lineTypes.assign(sxftables::kPredefinedLineTypeNos.begin(),
+                       sxftables::kPredefinedLineTypeNos.end());
     m_widths.clear();
-    for (int number = 1; number <= kSxfPredefinedWidthCount; ++number) {
+    for (int number = 1; number <= sxftables::kPredefinedWidthCount; ++number) {
         m_widths.push_back(static_cast<std::int16_t>(number));
     }
-    for (const SxfRecord& record : records) {
-        m_errorRecord = &record;
-        const QByteArray& name = record.name;
-        const auto& args = record.arguments;
-        if (name == "drawing_sheet_feature") {
-            if (!m_sheetRead && !ReadSheet(record)) {
-                return false;
-            }
-            m_sheetRead = true;
-        } else if (name == "layer_feature") {
-            if (!ReadLayer(record)) {
-                return false;
-            }
-        } else if (name == "user_defined_colour_feature") {
-            int r = 0;
-            int g = 0;
-            int b = 0;
-            if (args.size() != 3 || !SxfInteger(args[0], 0, 255, r) ||
-                !SxfInteger(args[1], 0, 255, g) || !SxfInteger(args[2], 0, 255, b)) {
-                return false;
-            }
-            if (static_cast<int>(m_colors.size()) >= 16 + kMaxUserColors) {
-                return false;
-            }
-            m_colors.push_back(
-                DocumentColorNo(static_cast<std::uint32_t>((r << 16) | (g << 8) | b)));
-        } else if (name == "user_defined_font_feature") {
-            if (args.empty() || static_cast<int>(m_lineTypes.size()) >= 15 + kMaxUserLineTypes) {
-                return false;
-            }
-            // The document's own patterns stand in for the file's dashes.
-            m_lineTypes.push_back(2);
-        } else if (name == "width_feature") {
-            double width = 0.0;
-            if (args.size() != 1 || !SxfNumber(args[0], width) || width < 0.0 ||
-                static_cast<int>(m_widths.size()) >= kSxfPredefinedWidthCount + kMaxUserWidths) {
-                return false;
-            }
-            m_widths.push_back(NearestLineWidthNo(width));
-        }
+    return true;
+}
+
+bool SxfDocumentBuilder::ReadTable(const SxfRecord& record) {
+    if (ReadTableRecord(record)) {
+        return true;
     }
-    m_errorRecord = nullptr;
+    m_errorName = record.name;
+    m_errorOffset = record.offset;
+    return false;
+}
+
+void SxfDocumentBuilder::EndTables() {
     if (m_colorsChanged) {
         m_document.SetColorFeatureTable(m_colorTable, 0);
     }
     if (!m_layers.empty()) {
         m_document.SetCurrentLayerID(m_layers.front(), 0);
+    }
+}
+
+void SxfDocumentBuilder::BeginFeatures() {
+    // One operation folds the notices of the adds into one.
+    m_document.BeginUndoOperation();
+    m_undoOpen = true;
+}
+
+bool SxfDocumentBuilder::ReadFeature(const SxfRecord& record) {
+    if (ReadFeatureRecord(record)) {
+        return true;
+    }
+    m_errorName = record.name;
+    m_errorOffset = record.offset;
+    return false;
+}
+
+void SxfDocumentBuilder::EndFeatures() {
+    if (m_undoOpen) {
+        m_document.EndUndoOperation();
+        m_undoOpen = false;
+    }
+    // A read file is where the drawing starts, not a step to undo.
+    m_document.ClearUndoRedoHistory();
+}
+
+bool SxfDocumentBuilder::ReadTableRecord(const SxfRecord& record) {
+    const QByteArray& name = record.name;
+    const auto& args = record.arguments;
+    if (name == "drawing_sheet_feature") {
+        // The first sheet is the drawing's; SXF has one per file.
+        if (m_sheetRead) {
+            return true;
+        }
+        m_sheetRead = true;
+        return ReadSheet(record);
+    }
+    if (name == "layer_feature") {
+        return ReadLayer(record);
+    }
+    if (name == "user_defined_colour_feature") {
+        int r = 0;
+        int g = 0;
+        int b = 0;
+        if (args.size() != 3 || !SxfInteger(args[0], 0, 255, r) ||
+            !SxfInteger(args[1], 0, 255, g) || !SxfInteger(args[2], 0, 255, b) ||
+            static_cast<int>(m_colors.size()) >= 16 + sxftables::kMaxUserColors) {
+            return false;
+        }
+        m_colors.push_back(DocumentColorNo(static_cast<std::uint32_t>((r << 16) | (g << 8) | b)));
+        return true;
+    }
+    if (name == "user_defined_font_feature") {
+        if (args.empty() ||
+            static_cast<int>(m_lineTypes.size()) >= 15 + sxftables::kMaxUserLineTypes) {
+            return false;
+        }
+        // The document's own dashes stand in for the file's pattern.
+        m_lineTypes.push_back(2);
+        return true;
+    }
+    if (name == "width_feature") {
+        double width = 0.0;
+        if (args.size() != 1 || !SxfNumber(args[0], width) || width < 0.0 ||
+            static_cast<int>(m_widths.size()) >=
+                sxftables::kPredefinedWidthCount + sxftables::kMaxUserWidths) {
+            return false;
+        }
+        m_widths.push_back(NearestLineWidthNo(width));
     }
     return true;
 }
@@ -237,7 +214,7 @@ bool SxfDocumentBuilder::ReadLayer(const SxfRecord& record) {
     const auto& args = record.arguments;
     int shown = 1;
     if (args.size() != 2 || !SxfInteger(args[1], 0, 1, shown) ||
-        static_cast<int>(m_layers.size()) >= kMaxLayers) {
+        static_cast<int>(m_layers.size()) >= sxftables::kMaxLayers) {
         return false;
     }
     const RecordId id = m_document.AddLayer(m_codec.Decode(args[0]).trimmed(), kNoRecord, 0);
@@ -291,7 +268,8 @@ bool SxfDocumentBuilder::ReadStyle(const SxfRecord& record, bool withLineType, S
     int color = 0;
     // Code 0 and codes past the tables fall back to the first entry, as a
     // drafter would rather see the feature than lose it.
-    if (!SxfInteger(args[0], 0, kMaxLayers, layer) || !SxfInteger(args[1], 0, 256, color)) {
+    if (!SxfInteger(args[0], 0, sxftables::kMaxLayers, layer) ||
+        !SxfInteger(args[1], 0, 256, color)) {
         return false;
     }
     style.layerId = layer >= 1 && layer <= static_cast<int>(m_layers.size())
@@ -326,7 +304,8 @@ bool SxfDocumentBuilder::AddStyled(Feature2dBase& feature, const Style& style) {
     return m_document.AddFeature(&feature, m_paperId, 0) >= 0;
 }
 
-bool SxfDocumentBuilder::ReadFeature(const SxfRecord& record, bool& added) {
+bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
+    bool added = false;
     const QByteArray& name = record.name;
     const auto& args = record.arguments;
     Style style;
@@ -445,7 +424,7 @@ bool SxfDocumentBuilder::ReadFeature(const SxfRecord& record, bool& added) {
         }
         setting.SetCharSpacing(std::max(0.0, spacing));
         setting.SetSlantAngle(std::clamp(slant, -85.0, 85.0));
-        setting.SetAlignment(SxfAlignment(basePoint));
+        setting.SetAlignment(sxftables::AlignmentOfBasePoint(basePoint));
         setting.SetColorNo(style.colorNo);
         Text2dFeature text;
         added = text.SetText(m_codec.Decode(args[3])) != 0 && text.SetTextSetting(setting) != 0 &&

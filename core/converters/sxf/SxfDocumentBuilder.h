@@ -9,37 +9,36 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class Draw2dDocument;
 class Feature2dBase;
 
-// Builds a document from the records of an SXF file: the sheet becomes the
-// active paper, the layers the document's layers, the colour, line type and
-// line width codes the document's numbers, the features features on the
-// paper. Tables come first whatever their place in the file, since features
-// name them by their code.
+// Builds a document from the records of an SXF file in two passes over the
+// file: the tables first (wherever the file puts them, since features name
+// them by their code), then the features. The sheet becomes the active
+// paper, the layers the document's layers, the colour, line type and line
+// width codes the document's numbers, the features features on the paper.
 class DADURERUZ_API SxfDocumentBuilder {
 public:
-    enum Result { kOk, kMalformed, kCancelled, kNoDocument };
-
-    // SXF allows 256 layers, 240 user colours, 17 user line types, 7 user widths.
-    static constexpr int kMaxLayers = 256;
-    static constexpr int kMaxUserColors = 240;
-    static constexpr int kMaxUserLineTypes = 17;
-    static constexpr int kMaxUserWidths = 7;
     static constexpr int kMaxPolylinePoints = 1'000'000;
 
     SxfDocumentBuilder(Draw2dDocument& document, const SxfTextCodec& codec)
         : m_document(document), m_codec(codec) {}
 
-    // progress gets the index of the record reached now and then; false cancels.
-    Result Build(const std::vector<SxfRecord>& records,
-                 const std::function<bool(std::size_t)>& progress = {});
-    // The record that stopped a kMalformed build.
-    const SxfRecord* GetErrorRecord() const { return m_errorRecord; }
-    // How many features of kinds not read yet were passed over.
+    // False when the document has no active paper to read into.
+    bool BeginTables();
+    // Each returns false for a damaged record, which GetErrorName and
+    // GetErrorOffset then name.
+    bool ReadTable(const SxfRecord& record);
+    void EndTables();
+    void BeginFeatures();
+    bool ReadFeature(const SxfRecord& record);
+    void EndFeatures();
+
+    const QByteArray& GetErrorName() const { return m_errorName; }
+    qsizetype GetErrorOffset() const { return m_errorOffset; }
+    // Features whose geometry the document refuses (no length, no radius).
     int GetSkippedCount() const { return m_skipped; }
 
 private:
@@ -50,10 +49,10 @@ private:
         std::int16_t lineWidthNo = 1;
     };
 
-    bool ReadTables(const std::vector<SxfRecord>& records);
+    bool ReadTableRecord(const SxfRecord& record);
+    bool ReadFeatureRecord(const SxfRecord& record);
     bool ReadSheet(const SxfRecord& record);
     bool ReadLayer(const SxfRecord& record);
-    bool ReadFeature(const SxfRecord& record, bool& added);
     bool ReadStyle(const SxfRecord& record, bool withLineType, Style& style) const;
     bool AddStyled(Feature2dBase& feature, const Style& style);
     std::int16_t DocumentColorNo(std::uint32_t rgb);
@@ -70,7 +69,9 @@ private:
     std::int16_t m_nextUserColorNo = 17;
     ColorFeatureTable m_colorTable;
     bool m_colorsChanged = false;
-    const SxfRecord* m_errorRecord = nullptr;
+    QByteArray m_errorName;
+    qsizetype m_errorOffset = 0;
+    bool m_undoOpen = false;
     int m_skipped = 0;
     bool m_sheetRead = false;
 };

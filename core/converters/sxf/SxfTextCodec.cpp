@@ -61,3 +61,33 @@ QString SxfTextCodec::DecodeShiftJis(const QByteArray& bytes) {
     iconv_close(converter);
     return text;
 }
+
+QByteArray SxfTextCodec::EncodeShiftJis(const QString& text) {
+    iconv_t converter = iconv_open("CP932", "UTF-16LE");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        return text.toLatin1();
+    }
+    // Shift-JIS takes at most two bytes for a UTF-16 unit.
+    QByteArray input(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QByteArray output(text.size() * 2 + 2, '\0');
+    char* in = input.data();
+    std::size_t inLeft = static_cast<std::size_t>(input.size());
+    char* out = output.data();
+    std::size_t outLeft = static_cast<std::size_t>(output.size());
+    while (inLeft > 0) {
+        if (iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) {
+            break;
+        }
+        if (inLeft < 2 || outLeft < 1) {
+            break;
+        }
+        *out++ = '?';
+        --outLeft;
+        in += 2;
+        inLeft -= 2;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    }
+    output.truncate(out - output.data());
+    iconv_close(converter);
+    return output;
+}

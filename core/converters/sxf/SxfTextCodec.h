@@ -18,6 +18,8 @@ public:
     // Bytes that do not decode become U+FFFD.
     QString Decode(const QByteArray& bytes) const;
     static QString DecodeShiftJis(const QByteArray& bytes);
+    // Letters Shift-JIS lacks become '?'.
+    static QByteArray EncodeShiftJis(const QString& text);
 
 private:
     bool m_utf8 = false;

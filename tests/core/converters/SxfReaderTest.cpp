@@ -1,4 +1,5 @@
 #include "core/converters/sxf/SXFSetting.h"
+#include "core/converters/sxf/SxfConverter.h"
 #include "core/converters/sxf/SxfFileConverter.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
@@ -284,6 +285,57 @@ TEST(SxfReaderTest, CancelFromTheProgressCallbackEndsTheRead) {
     }
     const ReadOutcome read = ReadSfc(SfcFile(features), QStringLiteral("t.sfc"), &CancelAtOnce);
     EXPECT_EQ(read.result, SxfFileConverter::kCancelled);
+}
+
+}  // namespace
+
+namespace {
+
+int ReadBytes(const QByteArray& bytes, int* featureCount = nullptr) {
+    Draw2dDocument document;
+    document.InitDocument();
+    QString error;
+    const int result = SxfConverter().ReadSfcData(bytes, document, error);
+    if (featureCount != nullptr) {
+        *featureCount = 0;
+        for (RecordId id = document.GetNextFeatureRecordID(-1, 0); id != -1;
+             id = document.GetNextFeatureRecordID(id, 0)) {
+            ++*featureCount;
+        }
+    }
+    return result;
+}
+
+// Every cut of a good file and every byte of it replaced by one that means
+// something to the reader: each read ends with a result (under the
+// sanitizers: without a fault), and a cut inside a feature comment is never
+// taken for a whole file.
+TEST(SxfReaderTest, SurvivesEveryTruncationAndByteDamageOfAGoodFile) {
+    const QByteArray good = SfcFile(RoadPlanFeatures());
+    int whole = 0;
+    ASSERT_EQ(ReadBytes(good, &whole), SxfFileConverter::kDone);
+    const qsizetype dataStart = good.indexOf("DATA;");
+    for (qsizetype length = 0; length < good.size(); ++length) {
+        const QByteArray cut = good.left(length);
+        int features = 0;
+        const int result = ReadBytes(cut, &features);
+        const qsizetype open = cut.lastIndexOf("/*SXF");
+        const bool insideComment = open >= 0 && cut.indexOf("SXF*/", open) < 0;
+        if (length > dataStart && insideComment) {
+            EXPECT_EQ(result, SxfFileConverter::kMalformed) << "cut at " << length;
+        } else {
+            EXPECT_TRUE(result == SxfFileConverter::kDone || result < 0) << "cut at " << length;
+        }
+        EXPECT_LE(features, whole);
+    }
+    for (qsizetype at = dataStart; at < good.size(); ++at) {
+        for (const char bad : {'\'', '\\', '(', ',', '\x83'}) {
+            QByteArray damaged = good;
+            damaged[at] = bad;
+            const int result = ReadBytes(damaged);
+            EXPECT_TRUE(result == SxfFileConverter::kDone || result < 0) << at << " " << int(bad);
+        }
+    }
 }
 
 }  // namespace
