@@ -133,6 +133,7 @@ public:
     // path and modified state stay.
     bool ExportToFile(const QString& path);
     bool ExportDxfDwg(const QString& path);
+    bool ExportSxf(const QString& path);
     bool ExportPdf(const QString& path);
 
     // The text the last load left, shown after an open.
@@ -187,6 +188,10 @@ protected:
     void ReportLoadFailure(const std::exception& error, const QString& path);
 
 private:
+    // The paper an SXF or PDF export writes, after the tabs' state is kept:
+    // the only one, or the one the current tab shows; false (after saying
+    // so) when several papers exist and the current tab shows none.
+    bool ChooseExportPaper(RecordId& paper);
     bool OnStyleCommand(unsigned id);
     void OnUpdateStyleCommand(platform::CommandUI& ui) const;
     void RegisterNotify();

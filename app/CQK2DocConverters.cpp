@@ -37,6 +37,8 @@ constexpr unsigned kIdsWriteCancelled = 10076;
 constexpr unsigned kIdsWriteFailed = 10077;
 constexpr unsigned kIdsExportedLine = 10078;
 constexpr unsigned kIdsNotOnAPaper = 10079;
+constexpr unsigned kIdsTifExists = 10080;
+constexpr unsigned kIdsTifRefused = 10081;
 constexpr unsigned kIdsReadCancelled = 10085;
 constexpr unsigned kIdsImported = 10086;
 constexpr unsigned kIdsSxfReadFailed = 10087;
@@ -54,6 +56,7 @@ constexpr unsigned kIdsDxfSkippedData = 50301;
 
 constexpr int kTypeDxf = 10;
 constexpr int kTypeDwg = 11;
+constexpr int kTypeSfc = 15;
 constexpr int kTypePdf = 18;
 
 CQK2App* App() {
@@ -274,6 +277,8 @@ bool CQK2Doc::ExportToFile(const QString& path) {
         case kTypeDxf:
         case kTypeDwg:
             return ExportDxfDwg(path);
+        case kTypeSfc:
+            return ExportSxf(path);
         case kTypePdf:
             return ExportPdf(path);
         default:
@@ -344,12 +349,12 @@ bool CQK2Doc::ExportDxfDwg(const QString& path) {
     return true;
 }
 
-bool CQK2Doc::ExportPdf(const QString& path) {
+bool CQK2Doc::ChooseExportPaper(RecordId& paper) {
     if (CQK2TabView* tabs = GetFrontTabView(); tabs != nullptr && tabs->IsInitialised()) {
         tabs->SaveViewInfo(m_viewInfo);
     }
     // One paper goes from any tab; of several, the one the current tab shows.
-    RecordId paper = kNoRecord;
+    paper = kNoRecord;
     int papers = 0;
     for (const RecordId id : m_document->GetDrawingOrderList()) {
         const DrawingFeatureBase* drawing = m_document->ChangeDrawingFeature(id);
@@ -366,6 +371,72 @@ bool CQK2Doc::ExportPdf(const QString& path) {
             return false;
         }
         paper = m_viewInfo.GetViewID(current);
+    }
+    return true;
+}
+
+bool CQK2Doc::ExportSxf(const QString& path) {
+    CQK2App* app = App();
+    SXFSetting* setting = app != nullptr ? app->GetSxfSetting() : nullptr;
+    if (setting == nullptr) {
+        return false;
+    }
+    if (app->GetSxfShowSettingsFlag() != 0 &&
+        !app->ShowConverterSettingsSxf(SheetFileText(path), 0, setting)) {
+        return false;
+    }
+    RecordId paper = kNoRecord;
+    if (!ChooseExportPaper(paper)) {
+        return false;
+    }
+    setting->PaperID = paper;
+    QString why;
+    std::unique_ptr<SxfFileConverter> converter = ConverterLibrary::CreateSxfFileConverter(&why);
+    if (!converter) {
+        platform::MessageBox::Warning(DialogParent(), LoadResString(kIdsNoSxfConverter).arg(why));
+        return false;
+    }
+    if (CMainFrame* frame = Frame()) {
+        converter->SetNotifyProgressFunction(&CMainFrame::NotifyProgressCallback, frame);
+    }
+    setting->SetTifFilePathName(QString());
+    if (converter->IsConvertableImageFeatureInQK(m_document.get(), paper)) {
+        const QString tif = FileTool::SplitFileName(path, FileTool::kFolder) +
+                            FileTool::SplitFileName(path, FileTool::kTitle) +
+                            QStringLiteral(".tif");
+        if (QFileInfo::exists(tif) &&
+            platform::MessageBox::Question(DialogParent(), LoadResString(kIdsTifExists)) !=
+                platform::kIdYes) {
+            return false;
+        }
+        if (!setting->SetTifFilePathName(tif)) {
+            platform::MessageBox::Warning(DialogParent(), LoadResString(kIdsTifRefused));
+            return false;
+        }
+    }
+    QString error;
+    const int result = converter->WriteFile(path, m_document.get(), setting, error);
+    if (result < 0) {
+        QString text;
+        if (result == SxfFileConverter::kCancelled) {
+            text = LoadResString(kIdsWriteCancelled);
+        } else {
+            text = LoadResString(kIdsWriteFailed).arg(result);
+            if (!error.isEmpty()) {
+                text += QLatin1Char('\n') + error;
+            }
+        }
+        platform::MessageBox::Warning(DialogParent(), text);
+        return false;
+    }
+    ShowExportResult(path);
+    return true;
+}
+
+bool CQK2Doc::ExportPdf(const QString& path) {
+    RecordId paper = kNoRecord;
+    if (!ChooseExportPaper(paper)) {
+        return false;
     }
     CQK2App* app = App();
     PdfSetting* setting = app != nullptr ? app->GetPdfSetting() : nullptr;

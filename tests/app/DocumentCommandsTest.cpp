@@ -114,11 +114,12 @@ const Case kCases[] = {
     {34132, Effect::kNests},  // selection filter
     {33202, Effect::kOpensPropertiesSheet},
     {33201, Effect::kNotAvailable},
-    {33208, Effect::kAsksForFile},  // DXF export
-    {33209, Effect::kAsksForFile},  // DWG export
-    {33210, Effect::kNotAvailable},
-    {33216, Effect::kAsksForFile},  // PDF export
-    {57857, Effect::kDisabled},     // OLE items do not exist here
+    {33208, Effect::kAsksForFile},   // DXF export
+    {33209, Effect::kAsksForFile},   // DWG export
+    {33210, Effect::kAsksForFile},   // SFC export
+    {33211, Effect::kNotAvailable},  // P21 export
+    {33216, Effect::kAsksForFile},   // PDF export
+    {57857, Effect::kDisabled},      // OLE items do not exist here
     {57858, Effect::kDisabled},
     {57872, Effect::kDisabled},
     {34645, Effect::kDisabled},  // a setting that is the main frame's, not the document's

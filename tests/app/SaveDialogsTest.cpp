@@ -172,12 +172,12 @@ TEST_F(SaveDialogs, SaveAsUnderAnotherProgramsTypeWritesItsFileAndKeepsTheDrawin
 
         // A type without its converter yet says so and writes nothing.
         platform::MessageBoxRecorder boxes;
-        FileDialogDriver driver(SaveAs(QStringLiteral("(*.sfc)"), QStringLiteral("plan")));
+        FileDialogDriver driver(SaveAs(QStringLiteral("(*.p21)"), QStringLiteral("plan")));
         Route(app, kIdFileSaveAs);
         EXPECT_TRUE(driver.seen.shown);
         ASSERT_EQ(boxes.boxes.size(), 1);
         EXPECT_EQ(boxes.Texts()[0], LoadResString(platform::kIdsNotAvailableYet));
-        EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("plan.sfc"))));
+        EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("plan.p21"))));
     });
 }
 

@@ -9,9 +9,11 @@
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ExportBoxCloser.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,41 @@ TEST_F(SxfImport, ADamagedFileSaysWhereAndLeavesNoDocument) {
             boxes.Texts()[0],
             LoadResString(kIdsSxfReadFailed).arg(-4).arg(QStringLiteral("line 8: line_feature")));
         EXPECT_EQ(apptest::DocumentCount(app), documents);
+    });
+}
+
+TEST_F(SxfImport, AnSfcExportWritesThePaperThatOpensAgainWithItsFeatures) {
+    const QString target = m_folder + QStringLiteral("/out.sfc");
+    apptest::RunProgram([&](CQK2App& app) {
+        app.SetSxfShowSettingsFlag(0);
+        CQK2Doc* doc = apptest::ActiveDocument(app);
+        ASSERT_NE(doc, nullptr);
+        Draw2dDocument& core = *doc->GetDraw2dDocument();
+        core.SetCurrentLayerID(core.AddLayer(QStringLiteral("walls")), 1);
+        apptest::AddLine(*doc, 0);
+        apptest::AddLine(*doc, 20);
+        const bool modified = doc->IsModified();
+
+        apptest::ExportBoxCloser closer;
+        platform::MessageBoxRecorder boxes;
+        ASSERT_TRUE(doc->ExportToFile(target)) << boxes.Texts().join(u'|').toStdString();
+        EXPECT_TRUE(closer.seen);
+        EXPECT_TRUE(boxes.boxes.isEmpty());
+        EXPECT_GT(QFileInfo(target).size(), 0);
+        EXPECT_EQ(doc->IsModified(), modified) << "an export keeps the document as it was";
+
+        auto* imported = qobject_cast<CQK2Doc*>(app.OpenDocumentFile(target));
+        ASSERT_NE(imported, nullptr) << boxes.Texts().join(u'|').toStdString();
+        const Draw2dDocument& read = *imported->GetDraw2dDocument();
+        int lines = 0;
+        for (RecordId id = read.GetNextFeatureRecordID(-1, 0); id != -1;
+             id = read.GetNextFeatureRecordID(id, 0)) {
+            const Feature2dBase* feature = read.GetFeature(id);
+            lines += feature->GetFeatureType() == kFeatureLine ? 1 : 0;
+            EXPECT_EQ(read.GetLayerTable()->GetLayerName(feature->GetLayerID()),
+                      QStringLiteral("walls"));
+        }
+        EXPECT_EQ(lines, 2);
     });
 }
 

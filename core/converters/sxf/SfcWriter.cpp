@@ -10,6 +10,7 @@
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -211,6 +213,26 @@ bool SfcWriter::Write(QByteArray& out, const QString& fileName) {
         const Feature2dBase* feature = m_document.GetFeature(id);
         if (feature != nullptr && !WriteFeature(*feature, features)) {
             ++m_skipped;
+        }
+    }
+    // The part drawings the paper shows are written where they show, in
+    // paper coordinates.
+    for (const RecordId layoutId : paper.GetPartLayoutOrderList()) {
+        const PartDrawingLayout* layout = paper.GetPartLayoutByID(layoutId);
+        if (layout == nullptr || layout->IsSelfPartLayout()) {
+            continue;
+        }
+        const RecordId drawingId = layout->GetDrawingID();
+        for (RecordId id = m_document.GetNextFeatureRecordID(drawingId, -1, 0); id != -1;
+             id = m_document.GetNextFeatureRecordID(drawingId, id, 0)) {
+            const Feature2dBase* feature = m_document.GetFeature(id);
+            if (feature == nullptr) {
+                continue;
+            }
+            std::unique_ptr<Feature2dBase> placed = feature->Clone();
+            if (!layout->ConvertFeatureLocalToWorld(*placed) || !WriteFeature(*placed, features)) {
+                ++m_skipped;
+            }
         }
     }
 

@@ -1,12 +1,15 @@
 #include "core/converters/sxf/SxfConverter.h"
 
+#include "core/converters/sxf/SXFSetting.h"
 #include "core/converters/sxf/SfcFeatureParser.h"
+#include "core/converters/sxf/SfcWriter.h"
 #include "core/converters/sxf/SxfDocumentBuilder.h"
 #include "core/converters/sxf/SxfTextCodec.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -115,13 +118,32 @@ int SxfConverter::ReadSfcPasses(const QByteArray& data, Draw2dDocument& document
     return result;
 }
 
-int SxfConverter::WriteFile(const QString&, Draw2dDocument* document, SXFSetting* setting,
+int SxfConverter::WriteFile(const QString& path, Draw2dDocument* document, SXFSetting* setting,
                             QString& error) {
     error.clear();
     if (document == nullptr || setting == nullptr) {
         return kNoDocument;
     }
-    return kNotAvailable;
+    if (QFileInfo(path).suffix().compare(QLatin1String("p21"), Qt::CaseInsensitive) == 0) {
+        return kNotAvailable;
+    }
+    Notify(NotifyProgressInfo::kStageBegin, 0);
+    SfcWriter writer(*document, setting->PaperID);
+    QByteArray bytes;
+    if (!writer.Write(bytes, QFileInfo(path).fileName())) {
+        Notify(NotifyProgressInfo::kStageEnd, 100);
+        return kNoDocument;
+    }
+    if (!Notify(NotifyProgressInfo::kStageStep, 90)) {
+        Notify(NotifyProgressInfo::kStageEnd, 100);
+        return kCancelled;
+    }
+    // The whole file or none: a failed write leaves no half file behind.
+    QSaveFile file(path);
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    Notify(NotifyProgressInfo::kStageEnd, 100);
+    return written ? kDone : kWriteFailed;
 }
 
 bool SxfConverter::IsConvertableImageFeatureInQK(Draw2dDocument*, RecordId) {

@@ -5,7 +5,7 @@
 
 #include <QByteArray>
 
-// SxfFileConverter for SFC files; P21 files and writing follow.
+// SxfFileConverter for SFC files, read and written; P21 files follow.
 class DADURERUZ_API SxfConverter final : public SxfFileConverter {
 public:
     // Larger files are refused before they are read.

@@ -17,7 +17,8 @@ class SXFSetting;
 // kOpenFailed for a file that cannot be read; kNotSxf for a file without
 // the exchange header or any feature; kMalformed for a damaged feature (the
 // error text says where); kNoDocument for a missing document or settings;
-// kNotAvailable for what this converter cannot do yet.
+// kWriteFailed when the file cannot be written; kNotAvailable for what this
+// converter cannot do yet (P21 files, TIFF images).
 class SxfFileConverter {
 public:
     static constexpr int kDone = 1;
@@ -27,6 +28,7 @@ public:
     static constexpr int kMalformed = -4;
     static constexpr int kTooLarge = -5;
     static constexpr int kNotAvailable = -6;
+    static constexpr int kWriteFailed = -7;
     static constexpr int kCancelled = -100;
 
     virtual ~SxfFileConverter() = default;
