@@ -80,18 +80,25 @@ QString SheetFileText(const QString& path) {
     return name.isEmpty() ? QString() : QLatin1Char('[') + name + QLatin1Char(']');
 }
 
-// The converter with the frame's progress display, or null after telling why.
-std::unique_ptr<AcadConvert> MakeAcadConvert() {
+// A converter of a library (made by create) with the frame's progress
+// display, or null after telling why with the library's message.
+template <typename Converter>
+std::unique_ptr<Converter> MakeConverter(std::unique_ptr<Converter> (*create)(QString*),
+                                         unsigned missingId) {
     QString why;
-    std::unique_ptr<AcadConvert> converter = ConverterLibrary::CreateAcadConvert(&why);
+    std::unique_ptr<Converter> converter = create(&why);
     if (!converter) {
-        platform::MessageBox::Warning(DialogParent(), LoadResString(kIdsNoConverter).arg(why));
+        platform::MessageBox::Warning(DialogParent(), LoadResString(missingId).arg(why));
         return nullptr;
     }
     if (CMainFrame* frame = Frame()) {
         converter->SetNotifyProgressFunction(&CMainFrame::NotifyProgressCallback, frame);
     }
     return converter;
+}
+
+std::unique_ptr<AcadConvert> MakeAcadConvert() {
+    return MakeConverter(&ConverterLibrary::CreateAcadConvert, kIdsNoConverter);
 }
 
 // Every image file the export is about to write that exists already is the
@@ -228,14 +235,10 @@ bool CQK2Doc::ImportSxf(const QString& path) {
         return false;
     }
     ApplyDocumentDefaults();
-    QString why;
-    std::unique_ptr<SxfFileConverter> converter = ConverterLibrary::CreateSxfFileConverter(&why);
+    std::unique_ptr<SxfFileConverter> converter =
+        MakeConverter(&ConverterLibrary::CreateSxfFileConverter, kIdsNoSxfConverter);
     if (!converter) {
-        platform::MessageBox::Warning(DialogParent(), LoadResString(kIdsNoSxfConverter).arg(why));
         return false;
-    }
-    if (CMainFrame* frame = Frame()) {
-        converter->SetNotifyProgressFunction(&CMainFrame::NotifyProgressCallback, frame);
     }
     int result = 0;
     QString error;
@@ -390,14 +393,10 @@ bool CQK2Doc::ExportSxf(const QString& path) {
         return false;
     }
     setting->PaperID = paper;
-    QString why;
-    std::unique_ptr<SxfFileConverter> converter = ConverterLibrary::CreateSxfFileConverter(&why);
+    std::unique_ptr<SxfFileConverter> converter =
+        MakeConverter(&ConverterLibrary::CreateSxfFileConverter, kIdsNoSxfConverter);
     if (!converter) {
-        platform::MessageBox::Warning(DialogParent(), LoadResString(kIdsNoSxfConverter).arg(why));
         return false;
-    }
-    if (CMainFrame* frame = Frame()) {
-        converter->SetNotifyProgressFunction(&CMainFrame::NotifyProgressCallback, frame);
     }
     setting->SetTifFilePathName(QString());
     if (converter->IsConvertableImageFeatureInQK(m_document.get(), paper)) {
@@ -447,14 +446,10 @@ bool CQK2Doc::ExportPdf(const QString& path) {
         !app->ShowConverterSettingsPdf(SheetFileText(path), 0, setting)) {
         return false;
     }
-    QString why;
-    std::unique_ptr<PdfConvert> converter = ConverterLibrary::CreatePdfConvert(&why);
+    std::unique_ptr<PdfConvert> converter =
+        MakeConverter(&ConverterLibrary::CreatePdfConvert, kIdsNoPdfConverter);
     if (!converter) {
-        platform::MessageBox::Warning(DialogParent(), LoadResString(kIdsNoPdfConverter).arg(why));
         return false;
-    }
-    if (CMainFrame* frame = Frame()) {
-        converter->SetNotifyProgressFunction(&CMainFrame::NotifyProgressCallback, frame);
     }
     const int result = converter->WriteFile(path, m_document.get(), paper, setting);
     if (result != PdfConvert::kDone) {

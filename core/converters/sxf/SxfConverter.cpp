@@ -17,6 +17,11 @@ namespace {
 
 constexpr int kSxfTableShare = 30;
 
+// The STEP form has no reader or writer yet.
+bool IsP21Path(const QString& path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("p21"), Qt::CaseInsensitive) == 0;
+}
+
 QString SxfRecordPlace(const QByteArray& data, qsizetype offset, const QByteArray& name) {
     const QString line =
         QStringLiteral("line %1").arg(SfcFeatureParser::LineOfOffset(data, offset));
@@ -46,7 +51,7 @@ int SxfConverter::ReadFile(const QString& path, Draw2dDocument* document, SXFSet
     if (document == nullptr || setting == nullptr) {
         return kNoDocument;
     }
-    if (QFileInfo(path).suffix().compare(QLatin1String("p21"), Qt::CaseInsensitive) == 0) {
+    if (IsP21Path(path)) {
         return kNotAvailable;
     }
     QFile file(path);
@@ -124,7 +129,7 @@ int SxfConverter::WriteFile(const QString& path, Draw2dDocument* document, SXFSe
     if (document == nullptr || setting == nullptr) {
         return kNoDocument;
     }
-    if (QFileInfo(path).suffix().compare(QLatin1String("p21"), Qt::CaseInsensitive) == 0) {
+    if (IsP21Path(path)) {
         return kNotAvailable;
     }
     Notify(NotifyProgressInfo::kStageBegin, 0);
