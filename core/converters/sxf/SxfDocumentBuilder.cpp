@@ -427,10 +427,15 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         setting.SetAlignment(sxftables::AlignmentOfBasePoint(basePoint));
         setting.SetColorNo(style.colorNo);
         Text2dFeature text;
+        text.SetAutoLayout(1);
         added = text.SetText(m_codec.Decode(args[3])) != 0 && text.SetTextSetting(setting) != 0 &&
                 text.SetPoint(TqGePnt2d(v[0], v[1])) != 0 &&
-                text.SetAngle(std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0)) != 0 &&
-                AddStyled(text, style);
+                text.SetAngle(std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0)) != 0;
+        if (added) {
+            // The block the text takes, measured as the program lays out a typed text.
+            text.SetAutoLayoutRect();
+            added = AddStyled(text, style);
+        }
         m_skipped += added ? 0 : 1;
         return true;
     }

@@ -164,6 +164,10 @@ TEST(SxfReaderTest, ReadsSheetLayersTablesAndEveryFeatureOfAnSfcFile) {
     EXPECT_DOUBLE_EQ(setting.GetWidthFactor(), 0.8);
     // Base point 8 is the bottom centre.
     EXPECT_EQ(setting.GetAlignment(), 1);
+    // Laid out as a typed text, so it shows at its size.
+    EXPECT_EQ(text.GetAutoLayout(), 1);
+    EXPECT_GT(text.GetLayoutWidth(), 10.0);
+    EXPECT_GT(text.GetLayoutHeight(), 4.0);
     // Nothing of the read is left to undo.
     EXPECT_FALSE(document.CanUndo());
 }

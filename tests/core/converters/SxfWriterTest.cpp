@@ -74,6 +74,9 @@ std::unique_ptr<Draw2dDocument> DrawingOfEveryKind() {
     text->SetText(QStringLiteral("ソフト表 No.1"));
     text->SetPoint({30, 40});
     text->SetAngle(15);
+    // Laid out as the program lays out a typed text.
+    text->SetAutoLayout(1);
+    text->SetAutoLayoutRect();
     features.push_back(std::move(text));
 
     for (std::size_t i = 0; i < features.size(); ++i) {
