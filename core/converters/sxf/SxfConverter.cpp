@@ -17,9 +17,16 @@ namespace {
 
 constexpr int kSxfTableShare = 30;
 
-// The STEP form has no reader or writer yet.
-bool IsP21Path(const QString& path) {
-    return QFileInfo(path).suffix().compare(QLatin1String("p21"), Qt::CaseInsensitive) == 0;
+// What a read or write of path answers before it starts, or 0 to go on: the
+// STEP form (P21) has no reader or writer yet.
+int RefusedCall(const QString& path, const Draw2dDocument* document, const SXFSetting* setting) {
+    if (document == nullptr || setting == nullptr) {
+        return SxfFileConverter::kNoDocument;
+    }
+    if (QFileInfo(path).suffix().compare(QLatin1String("p21"), Qt::CaseInsensitive) == 0) {
+        return SxfFileConverter::kNotAvailable;
+    }
+    return 0;
 }
 
 QString SxfRecordPlace(const QByteArray& data, qsizetype offset, const QByteArray& name) {
@@ -48,11 +55,8 @@ bool SxfConverter::Notify(int stage, int position) {
 int SxfConverter::ReadFile(const QString& path, Draw2dDocument* document, SXFSetting* setting,
                            QString& error) {
     error.clear();
-    if (document == nullptr || setting == nullptr) {
-        return kNoDocument;
-    }
-    if (IsP21Path(path)) {
-        return kNotAvailable;
+    if (const int refused = RefusedCall(path, document, setting); refused != 0) {
+        return refused;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -126,11 +130,8 @@ int SxfConverter::ReadSfcPasses(const QByteArray& data, Draw2dDocument& document
 int SxfConverter::WriteFile(const QString& path, Draw2dDocument* document, SXFSetting* setting,
                             QString& error) {
     error.clear();
-    if (document == nullptr || setting == nullptr) {
-        return kNoDocument;
-    }
-    if (IsP21Path(path)) {
-        return kNotAvailable;
+    if (const int refused = RefusedCall(path, document, setting); refused != 0) {
+        return refused;
     }
     Notify(NotifyProgressInfo::kStageBegin, 0);
     SfcWriter writer(*document, setting->PaperID);
