@@ -5,6 +5,7 @@
 #include "commands/framework/CommandInfo.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/CommandParameter.h"
+#include "commands/framework/FeatureSettingEdit.h"
 #include "commands/framework/ListParameterItem.h"
 #include "commands/framework/ParameterItemBase.h"
 
@@ -12,11 +13,13 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/UpdatedDocumentInfo.h"
+#include "core/vivoru/settings/ImageSetting.h"
 
 #include "app/CChildFrame.h"
 #include "app/CMeasureResultDialog.h"
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
+#include "app/CQK2FileDialog.h"
 #include "app/CQK2OlePasteSpecialDialog.h"
 #include "app/CQK2PreviewView.h"
 #include "app/CQK2SrvrItem.h"
@@ -51,7 +54,9 @@
 #include "settings/CColorSettingDialog.h"
 #include "settings/CDrawSettingDialog.h"
 #include "settings/CFeatureSelectionPropertySheet.h"
+#include "settings/CFeatureSettingTreeDialog.h"
 #include "settings/CGridSettingDialog.h"
+#include "settings/CImageColorSettingDialog.h"
 #include "settings/CLineTypeSettingDialog.h"
 #include "settings/CLineWidthSettingDialog.h"
 #include "settings/CViewControlSettingDialog.h"
@@ -190,6 +195,7 @@ constexpr unsigned kIdsMenuFileProperties = 52432;
 constexpr unsigned kIdsMenuEdit = 49120;
 constexpr unsigned kIdsMenuShape = 49182;
 constexpr unsigned kIdsMenuModify = 49183;
+constexpr unsigned kIdsMenuInsert = 51306;
 constexpr unsigned kIdsMenuAnnotate = 49184;
 constexpr unsigned kIdsMenuContinuedDimensions = 49185;
 constexpr unsigned kIdsMenuBaselineDimensions = 49186;
@@ -215,13 +221,16 @@ constexpr unsigned kShapeMenuSections[] = {33412, 33431, 33442, 33462, 33482};
 constexpr unsigned kConstructionLineCommands[] = {33522, 33523};
 // The Modify menu: the move family, then its copies and arrays, then the layer moves,
 // then trim, offset, fillet and chamfer, then divide, adjust and the
-// around-catcher, then the explodes, then group and ungroup; 0 is a separator.
+// around-catcher, then the explodes, then group and ungroup, then the image
+// colours; 0 is a separator.
 constexpr unsigned kModifyMenuCommands[] = {
     33723, 33725, 33726, 33727, 33728, 33729, 33731, 33730, 0,     33724, 33732, 33733, 33734,
     33736, 33735, 33737, 33738, 0,     33739, 33740, 0,     33753, 33754, 33774, 33773, 33763,
-    33764, 0,     33765, 33776, 33775, 0,     33793, 33794, 0,     33602, 33603};
+    33764, 0,     33765, 33776, 33775, 0,     33793, 33794, 0,     33602, 33603, 0,     33831};
 // The Shape menu's tail: registering and placing components.
 constexpr unsigned kShapeMenuComponentCommands[] = {0, 33613, 33612};
+// The Insert menu: pictures and embedded objects.
+constexpr unsigned kInsertMenuCommands[] = {33622, 57856};
 // The Annotate menu: texts, the dimensions (the chained kinds in submenus
 // after them), leads, balloons and tolerance frames, hatches; 0 is a separator.
 constexpr unsigned kAnnotateMenuCommands[] = {33512, 33513, 0,     33552, 33553, 33554, 33555,
@@ -234,6 +243,9 @@ constexpr unsigned kAnnotateMenuTail[] = {0, 33532, 33533, 33542, 33547, 0, 3357
 // then the document's tables; 0 is a separator.
 constexpr unsigned kToolsMenuCommands[] = {34732, 34733, 34734, 34735, 0, 33632, 0, 34345};
 constexpr unsigned kToolsMenuTableCommands[] = {0, 34640, 34641, 34642, 0, 34643, 34638};
+// The Tools menu's feature settings: the kinds whose pages exist.
+constexpr unsigned kFeatureSettingMenuCommands[] = {34631, 34632};
+constexpr unsigned kIdsMenuFeatureSettings = 10197;
 constexpr unsigned kIdsMenuTools = 49890;
 constexpr unsigned kIdsMenuResetUserOrigin = 49891;
 constexpr platform::CommandId kIdResetUserOrigin = 34346;
@@ -579,6 +591,10 @@ void CMainFrame::CreateMenus() {
     AddRegisteredCommands(annotate, kAnnotateMenuTail);
     m_router->WatchMenu(annotate);
 
+    QMenu* insert = bar->addMenu(LoadResString(kIdsMenuInsert));
+    AddRegisteredCommands(insert, kInsertMenuCommands);
+    m_router->WatchMenu(insert);
+
     QMenu* modify = bar->addMenu(LoadResString(kIdsMenuModify));
     AddRegisteredCommands(modify, kModifyMenuCommands);
     m_router->WatchMenu(modify);
@@ -626,6 +642,9 @@ void CMainFrame::CreateMenus() {
     AddRegisteredCommands(tools, kToolsMenuCommands);
     AddMenuCommand(tools, kIdResetUserOrigin, kIdsMenuResetUserOrigin);
     AddRegisteredCommands(tools, kToolsMenuTableCommands);
+    QMenu* featureSettings = tools->addMenu(LoadResString(kIdsMenuFeatureSettings));
+    AddRegisteredCommands(featureSettings, kFeatureSettingMenuCommands);
+    m_router->WatchMenu(featureSettings);
     m_router->WatchMenu(tools);
 
     QMenu* window = bar->addMenu(LoadResString(kIdsMenuWindow));
@@ -874,6 +893,29 @@ int CMainFrame::RunSelectionFilterSheet(const QString& title, Draw2dDocument* do
     return answer;
 }
 
+int CMainFrame::RunOpenFileDialog(std::uint32_t filterBits, const QString& title, QString& path) {
+    CQK2FileDialog dialog(true, this);
+    dialog.SetMultiSelect(false);
+    dialog.SetFilter(filterBits);
+    dialog.SetTitle(title);
+    if (dialog.DoModal() != 1 || dialog.GetPathCount() != 1) {
+        return platform::kIdCancel;
+    }
+    path = dialog.GetPathName(0);
+    return platform::kIdOk;
+}
+
+int CMainFrame::RunImageColorSettingDialog(ImageSetting& setting, const QImage& picture) {
+    CImageColorSettingDialog dialog(this, true);
+    dialog.SetImageSetting(setting);
+    dialog.SetImage(picture);
+    const int answer = dialog.DoModal();
+    if (answer == platform::kIdOk) {
+        dialog.GetImageSetting(setting);
+    }
+    return answer;
+}
+
 int CMainFrame::RunTextEditDialog(QString& text, QK2Command::ParameterHistory* history,
                                   bool allowEmpty) {
     CTextEditDialog dialog(this);
@@ -913,6 +955,40 @@ int CMainFrame::RunColorSettingDialog(ColorFeatureTable& table) {
         table = dialog.GetColorFeatureTable();
     }
     return answer;
+}
+
+int CMainFrame::RunFeatureSettingDialog(Draw2dDocument* document,
+                                        QK2Command::FeatureSettingEdit& edit) {
+    CFeatureSettingTreeDialog dialog(document, -1, edit.startPageKind, false, this);
+    for (int i = 0; i < QK2Command::FeatureSettingEdit::kKindCount; ++i) {
+        if (edit.settings[i] != nullptr) {
+            dialog.SetFeatureSetting(*edit.settings[i]);
+        }
+        if (edit.styles[i] != nullptr) {
+            dialog.SetFeatureSettingStyles(*edit.styles[i]);
+        }
+    }
+    const int answer = dialog.exec() == QDialog::Accepted ? platform::kIdOk : platform::kIdCancel;
+    if (CQK2App* app = CQK2App::GetCurrent()) {
+        app->m_nLastSettingPageKind = dialog.GetPageKind();
+    }
+    if (answer != platform::kIdOk) {
+        return answer;
+    }
+    for (int i = 0; i < QK2Command::FeatureSettingEdit::kKindCount; ++i) {
+        if (edit.settings[i] != nullptr && dialog.GetFeatureSetting(*edit.settings[i]) == 0) {
+            edit.settings[i].reset();
+        }
+        const FeatureSettingStylesBase* styles =
+            dialog.GetFeatureSettingStyles(QK2Command::FeatureSettingEdit::kKinds[i]);
+        edit.styles[i] = styles != nullptr ? styles->CopyObject() : nullptr;
+    }
+    return answer;
+}
+
+int CMainFrame::GetLastSettingPageKind() const {
+    const CQK2App* app = CQK2App::GetCurrent();
+    return app != nullptr ? app->m_nLastSettingPageKind : 0;
 }
 
 int CMainFrame::RunLineTypeSettingDialog(LineTypeFeatureTable& table,

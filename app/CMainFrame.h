@@ -187,6 +187,10 @@ public:
     // The property bar follows the selection: one adapter per feature.
     int RemoveFeatureProperties(const std::vector<RecordId>& ids) override;
     int SetFeatureProperties(const std::vector<FeatureLayout>& features, bool append) override;
+    // The program's file dialog (CQK2FileDialog) over the frame.
+    int RunOpenFileDialog(std::uint32_t filterBits, const QString& title, QString& path) override;
+    // The image colour dialog (CImageColorSettingDialog), mixed values allowed.
+    int RunImageColorSettingDialog(ImageSetting& setting, const QImage& picture) override;
     // The text edit dialog (CTextEditDialog) over the frame.
     int RunTextEditDialog(QString& text, QK2Command::ParameterHistory* history,
                           bool allowEmpty) override;
@@ -196,6 +200,9 @@ public:
     // The measure result dialog (CMeasureResultDialog) over the frame.
     int RunMeasureResultDialog(const QK2Command::MeasureResult& result) override;
     int RunColorSettingDialog(ColorFeatureTable& table) override;
+    int RunFeatureSettingDialog(Draw2dDocument* document,
+                                QK2Command::FeatureSettingEdit& edit) override;
+    int GetLastSettingPageKind() const override;
     int RunLineTypeSettingDialog(LineTypeFeatureTable& table, const Draw2dDocument* document,
                                  int& pitchMode, double& standardLineWidth) override;
     int RunLineWidthSettingDialog(LineWidthFeatureTable& table) override;

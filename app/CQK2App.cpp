@@ -959,7 +959,7 @@ void CQK2App::OnFileOpenTemplate() {
 
 void CQK2App::ImportFile(unsigned filterBit) {
     // No reader for these formats yet: said before a file is asked for.
-    if (filterBit == kFilterSxf || filterBit == kFilterJwcad) {
+    if (filterBit == kFilterJwcad) {
         platform::MessageBox::NotAvailable(GetMainFrame());
         return;
     }

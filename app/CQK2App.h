@@ -58,6 +58,10 @@ public:
     CQK2App(int& argc, char** argv);
     ~CQK2App() override;
 
+    // The page kind the feature-setting dialog last closed on (0 none), so
+    // that the dimension settings reopen on the page last used.
+    int m_nLastSettingPageKind = 0;
+
     static CQK2App* GetCurrent();
 
     // "SOFTWARE\<key>\<profile>\<section>\" of the current application's

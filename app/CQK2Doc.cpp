@@ -223,7 +223,8 @@ constexpr IdRange<Route> kRoutes[] = {
     {33201, 33201, Route::kNotAvailable},  // Jw_cad figure inserts
     {33215, 33215, Route::kNotAvailable},
     {33208, 33209, Route::kExport},        // DXF, DWG
-    {33210, 33212, Route::kNotAvailable},  // SXF, JWW exports
+    {33210, 33210, Route::kExport},        // SFC
+    {33211, 33212, Route::kNotAvailable},  // P21, JWW exports
     {33216, 33216, Route::kExport},        // PDF
     {57857, 57858, Route::kOleItem},       // links, convert
     {57872, 57872, Route::kOleItem},       // object verbs
@@ -696,7 +697,14 @@ bool CQK2Doc::OnOpenDocument(const QString& path) {
         if (!ImportDxfDwg(path)) {
             return false;
         }
-    } else if (type == kTypeJwc || type == kTypeJww || type == kTypeSfc || type == kTypeP21) {
+    } else if (type == kTypeSfc) {
+        DeleteContents();
+        m_document->SetNotifyFunction(nullptr, nullptr);
+        m_document->InitDocument();
+        if (!ImportSxf(path)) {
+            return false;
+        }
+    } else if (type == kTypeJwc || type == kTypeJww || type == kTypeP21) {
         ShowNotAvailable();
         return false;
     } else {
@@ -1309,6 +1317,7 @@ bool CQK2Doc::OnCommand(platform::CommandId id) {
         case Route::kExport:
             OnExport(id == 33208   ? CQK2FileDialog::kFilterDxf
                      : id == 33209 ? CQK2FileDialog::kFilterDwg
+                     : id == 33210 ? CQK2FileDialog::kFilterSfc
                                    : CQK2FileDialog::kFilterPdf);
             break;
         case Route::kNotAvailable:

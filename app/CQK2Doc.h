@@ -126,12 +126,15 @@ public:
     // Reads a DXF or DWG file into this new document; false (after the
     // message) when it could not.
     bool ImportDxfDwg(const QString& path);
+    // Reads an SXF file into this new document, likewise.
+    bool ImportSxf(const QString& path);
     // The export command of a file-dialog filter bit: asks for the target.
     void OnExport(unsigned filterBit);
     // Writes the document into a file of a converter's kind; the document's
     // path and modified state stay.
     bool ExportToFile(const QString& path);
     bool ExportDxfDwg(const QString& path);
+    bool ExportSxf(const QString& path);
     bool ExportPdf(const QString& path);
 
     // The text the last load left, shown after an open.
@@ -189,6 +192,10 @@ protected:
     void ReportLoadFailure(const std::exception& error, const QString& path);
 
 private:
+    // The paper an SXF or PDF export writes, after the tabs' state is kept:
+    // the only one, or the one the current tab shows; false (after saying
+    // so) when several papers exist and the current tab shows none.
+    bool ChooseExportPaper(RecordId& paper);
     bool OnStyleCommand(unsigned id);
     void OnUpdateStyleCommand(platform::CommandUI& ui) const;
     void RegisterNotify();

@@ -10,6 +10,8 @@
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/AcadConvert.h"
 #include "core/converters/pdf/PdfConvert.h"
+#include "core/converters/sxf/SXFSetting.h"
+#include "core/converters/sxf/SxfFileConverter.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/tools/FileTool.h"
@@ -35,11 +37,15 @@ constexpr unsigned kIdsWriteCancelled = 10076;
 constexpr unsigned kIdsWriteFailed = 10077;
 constexpr unsigned kIdsExportedLine = 10078;
 constexpr unsigned kIdsNotOnAPaper = 10079;
+constexpr unsigned kIdsTifExists = 10080;
+constexpr unsigned kIdsTifRefused = 10081;
 constexpr unsigned kIdsReadCancelled = 10085;
 constexpr unsigned kIdsImported = 10086;
+constexpr unsigned kIdsSxfReadFailed = 10087;
 constexpr unsigned kIdsNotReadable = 11567;
 constexpr unsigned kIdsNoConverter = 12780;
 constexpr unsigned kIdsNoPdfConverter = 12781;
+constexpr unsigned kIdsNoSxfConverter = 52600;
 constexpr unsigned kIdsPdfNotWritable = 11430;
 constexpr unsigned kIdsOpenTheFile = 11552;
 constexpr unsigned kIdsProgramName = 57344;
@@ -50,6 +56,7 @@ constexpr unsigned kIdsDxfSkippedData = 50301;
 
 constexpr int kTypeDxf = 10;
 constexpr int kTypeDwg = 11;
+constexpr int kTypeSfc = 15;
 constexpr int kTypePdf = 18;
 
 CQK2App* App() {
@@ -73,18 +80,25 @@ QString SheetFileText(const QString& path) {
     return name.isEmpty() ? QString() : QLatin1Char('[') + name + QLatin1Char(']');
 }
 
-// The converter with the frame's progress display, or null after telling why.
-std::unique_ptr<AcadConvert> MakeAcadConvert() {
+// A converter of a library (made by create) with the frame's progress
+// display, or null after telling why with the library's message.
+template <typename Converter>
+std::unique_ptr<Converter> MakeConverter(std::unique_ptr<Converter> (*create)(QString*),
+                                         unsigned missingId) {
     QString why;
-    std::unique_ptr<AcadConvert> converter = ConverterLibrary::CreateAcadConvert(&why);
+    std::unique_ptr<Converter> converter = create(&why);
     if (!converter) {
-        platform::MessageBox::Warning(DialogParent(), LoadResString(kIdsNoConverter).arg(why));
+        platform::MessageBox::Warning(DialogParent(), LoadResString(missingId).arg(why));
         return nullptr;
     }
     if (CMainFrame* frame = Frame()) {
         converter->SetNotifyProgressFunction(&CMainFrame::NotifyProgressCallback, frame);
     }
     return converter;
+}
+
+std::unique_ptr<AcadConvert> MakeAcadConvert() {
+    return MakeConverter(&ConverterLibrary::CreateAcadConvert, kIdsNoConverter);
 }
 
 // Every image file the export is about to write that exists already is the
@@ -214,6 +228,38 @@ bool CQK2Doc::ImportDxfDwg(const QString& path) {
     return true;
 }
 
+bool CQK2Doc::ImportSxf(const QString& path) {
+    CQK2App* app = App();
+    SXFSetting* setting = app != nullptr ? app->GetSxfSetting() : nullptr;
+    if (setting == nullptr) {
+        return false;
+    }
+    ApplyDocumentDefaults();
+    std::unique_ptr<SxfFileConverter> converter =
+        MakeConverter(&ConverterLibrary::CreateSxfFileConverter, kIdsNoSxfConverter);
+    if (!converter) {
+        return false;
+    }
+    int result = 0;
+    QString error;
+    {
+        const platform::WaitCursor wait;
+        result = converter->ReadFile(path, m_document.get(), setting, error);
+    }
+    if (result < 0) {
+        platform::MessageBox::Warning(
+            DialogParent(), result == SxfFileConverter::kCancelled
+                                ? LoadResString(kIdsReadCancelled)
+                                : LoadResString(kIdsSxfReadFailed).arg(result).arg(error));
+        return false;
+    }
+    m_document->ClearUndoRedoHistory();
+    if (CMainFrame* frame = Frame()) {
+        frame->SetStatusInformation(LoadResString(kIdsImported), 3000);
+    }
+    return true;
+}
+
 void CQK2Doc::OnExport(unsigned filterBit) {
     CQK2FileDialog dialog(false, DialogParent());
     dialog.SetFilter(filterBit);
@@ -234,6 +280,8 @@ bool CQK2Doc::ExportToFile(const QString& path) {
         case kTypeDxf:
         case kTypeDwg:
             return ExportDxfDwg(path);
+        case kTypeSfc:
+            return ExportSxf(path);
         case kTypePdf:
             return ExportPdf(path);
         default:
@@ -304,12 +352,12 @@ bool CQK2Doc::ExportDxfDwg(const QString& path) {
     return true;
 }
 
-bool CQK2Doc::ExportPdf(const QString& path) {
+bool CQK2Doc::ChooseExportPaper(RecordId& paper) {
     if (CQK2TabView* tabs = GetFrontTabView(); tabs != nullptr && tabs->IsInitialised()) {
         tabs->SaveViewInfo(m_viewInfo);
     }
     // One paper goes from any tab; of several, the one the current tab shows.
-    RecordId paper = kNoRecord;
+    paper = kNoRecord;
     int papers = 0;
     for (const RecordId id : m_document->GetDrawingOrderList()) {
         const DrawingFeatureBase* drawing = m_document->ChangeDrawingFeature(id);
@@ -327,6 +375,68 @@ bool CQK2Doc::ExportPdf(const QString& path) {
         }
         paper = m_viewInfo.GetViewID(current);
     }
+    return true;
+}
+
+bool CQK2Doc::ExportSxf(const QString& path) {
+    CQK2App* app = App();
+    SXFSetting* setting = app != nullptr ? app->GetSxfSetting() : nullptr;
+    if (setting == nullptr) {
+        return false;
+    }
+    if (app->GetSxfShowSettingsFlag() != 0 &&
+        !app->ShowConverterSettingsSxf(SheetFileText(path), 0, setting)) {
+        return false;
+    }
+    RecordId paper = kNoRecord;
+    if (!ChooseExportPaper(paper)) {
+        return false;
+    }
+    setting->PaperID = paper;
+    std::unique_ptr<SxfFileConverter> converter =
+        MakeConverter(&ConverterLibrary::CreateSxfFileConverter, kIdsNoSxfConverter);
+    if (!converter) {
+        return false;
+    }
+    setting->SetTifFilePathName(QString());
+    if (converter->IsConvertableImageFeatureInQK(m_document.get(), paper)) {
+        const QString tif = FileTool::SplitFileName(path, FileTool::kFolder) +
+                            FileTool::SplitFileName(path, FileTool::kTitle) +
+                            QStringLiteral(".tif");
+        if (QFileInfo::exists(tif) &&
+            platform::MessageBox::Question(DialogParent(), LoadResString(kIdsTifExists)) !=
+                platform::kIdYes) {
+            return false;
+        }
+        if (!setting->SetTifFilePathName(tif)) {
+            platform::MessageBox::Warning(DialogParent(), LoadResString(kIdsTifRefused));
+            return false;
+        }
+    }
+    QString error;
+    const int result = converter->WriteFile(path, m_document.get(), setting, error);
+    if (result < 0) {
+        QString text;
+        if (result == SxfFileConverter::kCancelled) {
+            text = LoadResString(kIdsWriteCancelled);
+        } else {
+            text = LoadResString(kIdsWriteFailed).arg(result);
+            if (!error.isEmpty()) {
+                text += QLatin1Char('\n') + error;
+            }
+        }
+        platform::MessageBox::Warning(DialogParent(), text);
+        return false;
+    }
+    ShowExportResult(path);
+    return true;
+}
+
+bool CQK2Doc::ExportPdf(const QString& path) {
+    RecordId paper = kNoRecord;
+    if (!ChooseExportPaper(paper)) {
+        return false;
+    }
     CQK2App* app = App();
     PdfSetting* setting = app != nullptr ? app->GetPdfSetting() : nullptr;
     if (setting == nullptr) {
@@ -336,14 +446,10 @@ bool CQK2Doc::ExportPdf(const QString& path) {
         !app->ShowConverterSettingsPdf(SheetFileText(path), 0, setting)) {
         return false;
     }
-    QString why;
-    std::unique_ptr<PdfConvert> converter = ConverterLibrary::CreatePdfConvert(&why);
+    std::unique_ptr<PdfConvert> converter =
+        MakeConverter(&ConverterLibrary::CreatePdfConvert, kIdsNoPdfConverter);
     if (!converter) {
-        platform::MessageBox::Warning(DialogParent(), LoadResString(kIdsNoPdfConverter).arg(why));
         return false;
-    }
-    if (CMainFrame* frame = Frame()) {
-        converter->SetNotifyProgressFunction(&CMainFrame::NotifyProgressCallback, frame);
     }
     const int result = converter->WriteFile(path, m_document.get(), paper, setting);
     if (result != PdfConvert::kDone) {

@@ -2,6 +2,7 @@
 
 #include "core/converters/dxf/AcadConvert.h"
 #include "core/converters/pdf/PdfConvert.h"
+#include "core/converters/sxf/SxfFileConverter.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -64,4 +65,8 @@ std::unique_ptr<AcadConvert> ConverterLibrary::CreateAcadConvert(QString* error)
 
 std::unique_ptr<PdfConvert> ConverterLibrary::CreatePdfConvert(QString* error) {
     return Create<PdfConvert>("DaVazOdir", "DaVazOdir_CreatePdfConvert", error);
+}
+
+std::unique_ptr<SxfFileConverter> ConverterLibrary::CreateSxfFileConverter(QString* error) {
+    return Create<SxfFileConverter>("DaDurEruz", "DaDurEruz_CreateSxfFileConverter", error);
 }

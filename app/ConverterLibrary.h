@@ -6,6 +6,7 @@
 
 class AcadConvert;
 class PdfConvert;
+class SxfFileConverter;
 
 // The converter libraries, loaded from the program's folder on first use and
 // kept for the run: the program starts and works without them, and only the
@@ -17,4 +18,6 @@ public:
     static std::unique_ptr<AcadConvert> CreateAcadConvert(QString* error = nullptr);
     // A PDF converter of DaVazOdir, likewise.
     static std::unique_ptr<PdfConvert> CreatePdfConvert(QString* error = nullptr);
+    // An SXF converter of DaDurEruz, likewise.
+    static std::unique_ptr<SxfFileConverter> CreateSxfFileConverter(QString* error = nullptr);
 };

@@ -2,6 +2,7 @@
 
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandManager.h"
+#include "commands/framework/CommandNotifyTarget.h"
 #include "commands/framework/ParameterHistory.h"
 #include "commands/framework/ParameterItemBase.h"
 #include "commands/framework/PointParameterItem.h"
@@ -102,6 +103,16 @@ void CPropertyBar::SetCommandManager(CMainFrame* frame, CommandManager* manager)
     m_mainFrame = frame;
     m_commandManager = manager;
     m_list->SetParameterHistory(manager != nullptr ? &manager->GetParameterHistory() : nullptr);
+    CPropertyListCtrl::TextDialogRunner textDialog;
+    if (manager != nullptr) {
+        textDialog = [manager](QString& text, bool allowEmpty) {
+            QK2Command::CommandNotifyTarget* target = manager->GetNotifyTarget();
+            return target != nullptr ? target->RunTextEditDialog(
+                                           text, &manager->GetParameterHistory(), allowEmpty)
+                                     : 0;
+        };
+    }
+    m_list->SetTextDialogRunner(std::move(textDialog));
     if (manager != nullptr && m_document == nullptr) {
         m_document = manager->GetDocument();
     }

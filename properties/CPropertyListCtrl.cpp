@@ -8,6 +8,7 @@
 #include "commands/framework/PointArrayParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
 #include "controls/CSelectColorComboBox.h"
+#include "panels/CDropDownTreeComboBox.h"
 #include "platform/MessageBox.h"
 
 #include <QAbstractItemView>
@@ -1039,6 +1040,17 @@ void CPropertyListCtrl::AttachEditor(QWidget* editor) {
             // finishes the edit, once the picker has taken it.
             connect(
                 picker, &CSelectColorComboBox::selEndOk, this,
+                [this, picker] {
+                    if (m_editRow != nullptr && m_editRow->GetEditor() == picker) {
+                        CommitChoice(true);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+        if (auto* picker = qobject_cast<CDropDownTreeComboBox*>(combo)) {
+            // A layer or drawing chosen in the drop-down tree finishes the edit.
+            connect(
+                picker, &CDropDownTreeComboBox::selEndOk, this,
                 [this, picker] {
                     if (m_editRow != nullptr && m_editRow->GetEditor() == picker) {
                         CommitChoice(true);

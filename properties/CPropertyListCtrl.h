@@ -8,11 +8,13 @@
 #include <QWidget>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "properties/PropertyListItem.h"
 
+class Draw2dDocument;
 class QScrollBar;
 
 namespace QK2Command {
@@ -110,6 +112,13 @@ public:
     int GetDescriptionHeight() const { return m_descriptionHeight; }
     // Recent values offered by the rows' drop-downs; not owned, may be null.
     void SetParameterHistory(QK2Command::ParameterHistory* history) { m_history = history; }
+    // Runs the program's text dialog for the text rows edited in it: the
+    // text in and out, whether an empty text is taken; answers the dialog's
+    // result (platform::kIdOk after OK). Unset, those rows are not editable
+    // here.
+    using TextDialogRunner = std::function<int(QString& text, bool allowEmpty)>;
+    void SetTextDialogRunner(TextDialogRunner runner) { m_textDialog = std::move(runner); }
+    const TextDialogRunner& GetTextDialogRunner() const { return m_textDialog; }
     QK2Command::ParameterHistory* GetParameterHistory() const { return m_history; }
 
     int GetRowHeight() const { return m_rowHeight; }
@@ -258,6 +267,7 @@ private:
     bool m_showDescription = true;
     int m_descriptionHeight = 100;
     QK2Command::ParameterHistory* m_history = nullptr;
+    TextDialogRunner m_textDialog;
     PropertyListItem* m_editRow = nullptr;
     std::vector<std::unique_ptr<PropertyListItem>> m_rows;
     QFont m_boldFont;

@@ -1,7 +1,9 @@
 #include "properties/Image2dFeatureProperty.h"
 
 #include "core/tqge/TqGe.h"
+#include "core/vivoru/create/FeatureSettingConverter.h"
 #include "core/vivoru/features/Image2dFeature.h"
+#include "core/vivoru/settings/ImageSetting.h"
 
 namespace QK2Command {
 
@@ -12,6 +14,7 @@ constexpr unsigned kIdsAlignment = 10888;
 constexpr unsigned kIdsWidth = 10874;
 constexpr unsigned kIdsHeight = 10875;
 constexpr unsigned kIdsAngle = 10876;
+constexpr unsigned kIdsImageSetting = 10896;
 // The nine base point positions, lower left to upper right.
 constexpr unsigned kIdsAlignmentOptions = 10948;
 constexpr int kLastAlignment = 8;
@@ -40,6 +43,20 @@ bool Image2dFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* it
         case kIdAngle:
             PrepareItem(item, id, kIdsAngle, full, editable);
             return StoreNumber(item, image->GetAngle());
+        case kIdImageSetting: {
+            auto* settingItem = dynamic_cast<SettingParameterItem*>(item);
+            ImageSetting setting;
+            if (settingItem == nullptr ||
+                FeatureSettingConverter::GetImageSettingFromFeature(image, setting) == 0) {
+                return false;
+            }
+            PrepareItem(item, id, kIdsImageSetting, full, editable);
+            settingItem->SetSetting(&setting);
+            if (full) {
+                settingItem->SetDocument(GetDocument());
+            }
+            return true;
+        }
         default:
             return ShapeFeaturePropertyBase::GetProperty(id, item, full);
     }
@@ -52,6 +69,7 @@ void Image2dFeatureProperty::BuildPropertyIdList() {
     AddPropertyId(kIdWidth, kItemLength);
     AddPropertyId(kIdHeight, kItemLength);
     AddPropertyId(kIdAngle, kItemAngle);
+    AddPropertyId(kIdImageSetting, kItemImageSetting);
 }
 
 bool Image2dFeatureProperty::SetProperty(std::uint16_t id, const ParameterItemBase* item) {
@@ -63,6 +81,12 @@ bool Image2dFeatureProperty::SetProperty(std::uint16_t id, const ParameterItemBa
         return false;
     }
     const std::unique_ptr<Image2dFeature> copy = CopyOf(*image);
+    if (id == kIdImageSetting) {
+        const ImageSetting* setting = HeldSetting<ImageSetting>(item);
+        return setting != nullptr &&
+               FeatureSettingConverter::SetImageSettingToFeature(copy.get(), *setting) != 0 &&
+               UpdateFeature(*copy);
+    }
     if (id == kIdPosition) {
         TqGePnt2d point;
         if (!ReadPoint(item, point)) {

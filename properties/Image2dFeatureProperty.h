@@ -4,7 +4,8 @@
 
 namespace QK2Command {
 
-// The rows of an image: base point, its alignment, width, height and angle.
+// The rows of an image: base point, its alignment, width, height, angle
+// and its contrast and brightness setting.
 class Image2dFeatureProperty : public ShapeFeaturePropertyBase {
 public:
     static constexpr std::uint16_t kIdPosition = 73;
@@ -12,6 +13,7 @@ public:
     static constexpr std::uint16_t kIdWidth = 75;
     static constexpr std::uint16_t kIdHeight = 76;
     static constexpr std::uint16_t kIdAngle = 77;
+    static constexpr std::uint16_t kIdImageSetting = 78;
 
     Image2dFeatureProperty() = default;
     Image2dFeatureProperty(Draw2dDocument* document, RecordId featureId, RecordId layoutId)

@@ -2,6 +2,7 @@
 
 #include "commands/framework/ListParameterItem.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 
 #include <QStringList>
@@ -91,7 +92,8 @@ bool PointListFeatureProperty<Kind>::SetProperty(std::uint16_t id, const Paramet
             return true;
         }
         const std::unique_ptr<Kind> copy = CopyOf(*feature);
-        return copy->SetPoint(m_currentIndex, point) != 0 && UpdateFeature(*copy);
+        return copy->SetPoint(m_currentIndex, point) != 0 && LayOutMovedPoint(*copy) &&
+               UpdateFeature(*copy);
     }
     return false;
 }
@@ -105,5 +107,6 @@ void PointListFeatureProperty<Kind>::AddPointListIds() {
 
 template class PointListFeatureProperty<Polyline2dFeature>;
 template class PointListFeatureProperty<BSplineCurve2dFeature>;
+template class PointListFeatureProperty<Lead2dFeature>;
 
 }  // namespace QK2Command

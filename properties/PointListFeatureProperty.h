@@ -3,6 +3,7 @@
 #include "properties/ShapeFeaturePropertyBase.h"
 
 class BSplineCurve2dFeature;
+class Lead2dFeature;
 class Polyline2dFeature;
 
 namespace QK2Command {
@@ -39,6 +40,9 @@ protected:
         : ShapeFeaturePropertyBase(document, featureId, layoutId), m_ids(ids) {}
 
     void AddPointListIds();
+    // Runs on the copy after a point moved, before it is written back; a
+    // kind that lays itself out from its points does it here (false refuses).
+    virtual bool LayOutMovedPoint(Kind& /*copy*/) const { return true; }
 
 private:
     RowIds m_ids;
@@ -48,5 +52,6 @@ private:
 // The kinds with a point list; the members are built once, in the source.
 extern template class PointListFeatureProperty<Polyline2dFeature>;
 extern template class PointListFeatureProperty<BSplineCurve2dFeature>;
+extern template class PointListFeatureProperty<Lead2dFeature>;
 
 }  // namespace QK2Command

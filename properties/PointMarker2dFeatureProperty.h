@@ -4,10 +4,12 @@
 
 namespace QK2Command {
 
-// The rows of a point marker: its position after the shared rows.
+// The rows of a point marker: its position and its marker setting (the
+// size as it appears on the paper the marker is seen on).
 class PointMarker2dFeatureProperty : public ShapeFeaturePropertyBase {
 public:
     static constexpr std::uint16_t kIdPosition = 9;
+    static constexpr std::uint16_t kIdMarkerSetting = 10;
 
     PointMarker2dFeatureProperty() = default;
     PointMarker2dFeatureProperty(Draw2dDocument* document, RecordId featureId, RecordId layoutId)

@@ -35,6 +35,8 @@
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
+#include "panels/CDrawingComboBox.h"
+#include "panels/CLayerComboBox.h"
 #include "platform/CommandRouter.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
@@ -506,13 +508,7 @@ bool PropertyListItem::IsEditorUnavailable() const {
     if (m_isHeader || !m_value || !IsEditable()) {
         return false;
     }
-    switch (m_value->GetType()) {
-        case kItemLayer:
-        case kItemDrawing:
-            return true;
-        default:
-            return false;
-    }
+    return false;
 }
 
 int PropertyListItem::GetEditorKind() const {
@@ -524,6 +520,8 @@ int PropertyListItem::GetEditorKind() const {
         kButton,
         kUnavailable,
         kComponentCombo,
+        kLayerCombo,
+        kDrawingCombo,
         kPicker
     };
     if (m_isHeader || !m_value || !IsEditable()) {
@@ -546,6 +544,10 @@ int PropertyListItem::GetEditorKind() const {
             return kListCombo;
         case kItemDrawComponent:
             return kComponentCombo;
+        case kItemLayer:
+            return kLayerCombo;
+        case kItemDrawing:
+            return kDrawingCombo;
         default:
             return kNone;
     }
@@ -622,6 +624,10 @@ QWidget* PropertyListItem::CreateEditor() {
         editor = new CSelectLineTypeComboBox(m_owner);
     } else if (type == kItemLineWidth) {
         editor = new CSelectLineWidthComboBox(m_owner);
+    } else if (type == kItemLayer) {
+        editor = new CLayerComboBox(m_owner);
+    } else if (type == kItemDrawing) {
+        editor = new CDrawingComboBox(m_owner);
     } else if (type == kItemList || type == kItemDrawComponent) {
         auto* combo = new QComboBox(m_owner);
         combo->setFrame(false);
@@ -635,7 +641,7 @@ QWidget* PropertyListItem::CreateEditor() {
     if (editor == nullptr) {
         return nullptr;
     }
-    if (IsTablePickerType(type)) {
+    if (IsTablePickerType(type) || type == kItemLayer || type == kItemDrawing) {
         static_cast<QComboBox*>(editor)->setFrame(false);
         editor->setProperty("controlId", kComboEditorId);
     }
@@ -819,6 +825,38 @@ void PropertyListItem::SetEditorValue() {
                                                                                       : 0x7FFF);
             return;
         }
+        case kItemLayer: {
+            auto* picker = qobject_cast<CLayerComboBox*>(m_editor.data());
+            const auto* layer = static_cast<const LayerParameterItem*>(m_value.get());
+            if (picker == nullptr) {
+                return;
+            }
+            picker->SetDocument(layer->GetDocument());
+            // The picker's low flags line up with the tree's options from
+            // "all entries" on: the root group is never offered here.
+            picker->SetTreeOptions(
+                static_cast<std::uint16_t>((layer->GetLayerPickerFlags() & 0x1F) << 1));
+            int id = -1;
+            if (layer->GetLayerId(id)) {
+                picker->SetLayerId(id);
+            }
+            return;
+        }
+        case kItemDrawing: {
+            auto* picker = qobject_cast<CDrawingComboBox*>(m_editor.data());
+            const auto* item = static_cast<const DrawingParameterItem*>(m_value.get());
+            if (picker == nullptr) {
+                return;
+            }
+            picker->SetDocument(item->GetDocument());
+            picker->SetTreeOptions(static_cast<std::uint16_t>((item->GetDrawingKinds() & 7) << 1));
+            DrawingFeatureBase* drawing = nullptr;
+            PartDrawingLayout* layout = nullptr;
+            if (item->GetValue(drawing, layout)) {
+                picker->SetDrawing(drawing, layout);
+            }
+            return;
+        }
         case kItemPointArray:
             // The cell shows the count; the editor takes the next point.
             if (QLineEdit* edit = GetEditorLineEdit()) {
@@ -900,6 +938,8 @@ bool PropertyListItem::ActivateEditor(const QPoint* clickPoint) {
         case kItemColor:
         case kItemLineType:
         case kItemLineWidth:
+        case kItemLayer:
+        case kItemDrawing:
         case kItemDrawComponent:
             editor->setFocus(Qt::MouseFocusReason);
             if (combo != nullptr) {
@@ -1005,6 +1045,18 @@ bool PropertyListItem::ApplyEditorValue() {
             return static_cast<LineWidthParameterItem*>(m_value.get())
                 ->SetLineWidth(static_cast<std::int16_t>(number), 0.0);
         }
+        case kItemLayer: {
+            const auto* picker = qobject_cast<const CLayerComboBox*>(m_editor.data());
+            return picker != nullptr && static_cast<LayerParameterItem*>(m_value.get())
+                                            ->SetLayerId(static_cast<int>(picker->GetLayerId()));
+        }
+        case kItemDrawing: {
+            const auto* picker = qobject_cast<const CDrawingComboBox*>(m_editor.data());
+            DrawingFeatureBase* drawing = nullptr;
+            PartDrawingLayout* layout = nullptr;
+            return picker != nullptr && picker->GetDrawing(drawing, layout) != 0 &&
+                   static_cast<DrawingParameterItem*>(m_value.get())->SetDrawing(drawing, layout);
+        }
         case kItemSetting:
         case kItemImageSetting:
             return true;
@@ -1082,11 +1134,28 @@ std::unique_ptr<PropertyListItem> PropertyListItem::RunButtonDialog() {
     if (!HasButtonEditor() || !IsEditable()) {
         return nullptr;
     }
+    if (m_value->GetType() == kItemText && m_owner != nullptr && m_owner->GetTextDialogRunner()) {
+        const auto* item = static_cast<const TextParameterItem*>(m_value.get());
+        QString old;
+        if (!item->GetText(old)) {
+            old.clear();
+        }
+        QString text = old;
+        if (m_owner->GetTextDialogRunner()(text, item->IsEmptyAllowed()) != platform::kIdOk ||
+            (text == old && !item->IsEmpty())) {
+            return nullptr;
+        }
+        std::unique_ptr<PropertyListItem> changed = Clone();
+        if (!static_cast<TextParameterItem*>(changed->GetValueItem())->SetText(text)) {
+            return nullptr;
+        }
+        return changed;
+    }
     if (m_value->GetType() == kItemTolerance) {
         return RunToleranceDialog();
     }
-    // The text and setting dialogs come later; until then the user hears so
-    // instead of a button that does nothing.
+    // The setting dialogs come later; until then the user hears so instead
+    // of a button that does nothing.
     const QString label = GetLabelText();
     if (label.isEmpty()) {
         platform::MessageBox::NotAvailable(m_owner);

@@ -1,6 +1,7 @@
 #include "properties/ShapeFeaturePropertyBase.h"
 
 #include "commands/framework/ColorParameterItem.h"
+#include "commands/framework/CommandManager.h"
 #include "commands/framework/DrawingParameterItem.h"
 #include "commands/framework/IntegerParameterItem.h"
 #include "commands/framework/LayerParameterItem.h"
@@ -8,30 +9,42 @@
 #include "commands/framework/LineWidthParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
 #include "core/tqge/TqGe.h"
+#include "core/vivoru/edit/TransformFeature.h"
 #include "core/vivoru/features/ArcSweep.h"
 #include "core/vivoru/features/Conic2dFeature.h"
 #include "core/vivoru/features/DrawingLayout2dFeature.h"
 #include "core/vivoru/features/EllipseBase2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
+#include "core/vivoru/view/Draw2dView.h"
 #include "platform/LoadResString.h"
+#include "properties/AngularDimension2dFeatureProperty.h"
 #include "properties/Arc2dFeatureProperty.h"
+#include "properties/ArcDimension2dFeatureProperty.h"
 #include "properties/BSplineCurve2dFeatureProperty.h"
 #include "properties/Circle2dFeatureProperty.h"
+#include "properties/DiameterDimension2dFeatureProperty.h"
 #include "properties/DrawComponent2dFeatureProperty.h"
 #include "properties/DrawGroup2dFeatureProperty.h"
 #include "properties/DrawingFeatureProperty.h"
 #include "properties/Ellipse2dFeatureProperty.h"
 #include "properties/EllipseArc2dFeatureProperty.h"
+#include "properties/Hatch2dFeatureProperty.h"
 #include "properties/Image2dFeatureProperty.h"
 #include "properties/InfiniteLine2dFeatureProperty.h"
+#include "properties/Lead2dFeatureProperty.h"
 #include "properties/Line2dFeatureProperty.h"
+#include "properties/LinearDimension2dFeatureProperty.h"
 #include "properties/PointMarker2dFeatureProperty.h"
 #include "properties/Polyline2dFeatureProperty.h"
+#include "properties/RadiusDimension2dFeatureProperty.h"
+#include "properties/Text2dFeatureProperty.h"
+#include "properties/Tolerance2dFeatureProperty.h"
 
 #include <cmath>
 
@@ -582,6 +595,42 @@ unsigned ShapeFeaturePropertyBase::GetKindNameStringId(int kind) {
     }
 }
 
+bool ShapeFeaturePropertyBase::ScaleByPartLayout(Feature2dBase* feature, bool toView,
+                                                 int* uniform) const {
+    const CommandManager* manager = GetCommandManager();
+    const Draw2dView* view = manager != nullptr ? manager->GetView() : nullptr;
+    if (view == nullptr || feature == nullptr) {
+        return false;
+    }
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    const DrawingFeatureBase* drawing = view->GetDrawingFeature();
+    if (drawing != nullptr && drawing->IsPaperFeature()) {
+        if (const PartDrawingLayout* layout = drawing->GetPartLayoutByID(m_layoutId)) {
+            layout->GetScale(scaleX, scaleY);
+        }
+    }
+    constexpr double kScaleTolerance = 1e-10;
+    const bool same = std::fabs(scaleX - scaleY) < kScaleTolerance;
+    const double factor = !same ? 1.0 : toView ? scaleX : 1.0 / scaleX;
+    if (std::fabs(factor - 1.0) > kScaleTolerance) {
+        if (auto* text = dynamic_cast<Text2dFeature*>(feature)) {
+            text->ScaleSize(factor, 0);
+        } else {
+            const std::unique_ptr<Feature2dBase> scaled = TransformFeature::Transformed(
+                *feature, TqGePnt2d::kOrigin, 1.0, 1.0, factor, 0.0, TqGePnt2d::kOrigin);
+            if (scaled == nullptr) {
+                return false;
+            }
+            feature->Copy(scaled.get(), kCopyAll);
+        }
+    }
+    if (uniform != nullptr) {
+        *uniform = same ? 1 : 0;
+    }
+    return true;
+}
+
 std::unique_ptr<FeaturePropertyBase> ShapeFeaturePropertyBase::CreateFeatureProperty(
     Draw2dDocument* document, RecordId featureId, RecordId layoutId) {
     const Feature2dBase* feature =
@@ -615,18 +664,31 @@ std::unique_ptr<FeaturePropertyBase> ShapeFeaturePropertyBase::CreateFeatureProp
             return std::make_unique<DrawGroup2dFeatureProperty>(document, featureId, layoutId);
         case kFeatureComponent:
             return std::make_unique<DrawComponent2dFeatureProperty>(document, featureId, layoutId);
-        // Annotations show their shared rows until their own rows come.
-        case kFeatureText:
-        case kFeatureLead:
-        case kFeatureBalloon:
-        case kFeatureHatch:
         case kFeatureLinearDimension:
-        case kFeatureRadiusDimension:
-        case kFeatureDiameterDimension:
-        case kFeatureAngularDimension:
-        case kFeatureArcDimension:
         case kFeatureParallelDimension:
+            return std::make_unique<LinearDimension2dFeatureProperty>(document, featureId,
+                                                                      layoutId);
+        case kFeatureRadiusDimension:
+            return std::make_unique<RadiusDimension2dFeatureProperty>(document, featureId,
+                                                                      layoutId);
+        case kFeatureDiameterDimension:
+            return std::make_unique<DiameterDimension2dFeatureProperty>(document, featureId,
+                                                                        layoutId);
+        case kFeatureAngularDimension:
+            return std::make_unique<AngularDimension2dFeatureProperty>(document, featureId,
+                                                                       layoutId);
+        case kFeatureArcDimension:
+            return std::make_unique<ArcDimension2dFeatureProperty>(document, featureId, layoutId);
+        case kFeatureText:
+            return std::make_unique<Text2dFeatureProperty>(document, featureId, layoutId);
+        case kFeatureLead:
+            return std::make_unique<Lead2dFeatureProperty>(document, featureId, layoutId);
+        case kFeatureHatch:
+            return std::make_unique<Hatch2dFeatureProperty>(document, featureId, layoutId);
         case kFeatureTolerance:
+            return std::make_unique<Tolerance2dFeatureProperty>(document, featureId, layoutId);
+        // A balloon shows its shared rows until its own rows come.
+        case kFeatureBalloon:
             return std::make_unique<ShapeFeaturePropertyBase>(document, featureId, layoutId);
         case kFeatureDrawingLayout: {
             const auto* placed = static_cast<const DrawingLayout2dFeature*>(feature);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/framework/ParameterItemBase.h"
+#include "commands/framework/SettingParameterItem.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/model/FeatureLayout.h"
 #include "core/vivoru/model/ViVoruTypes.h"
@@ -84,6 +85,14 @@ public:
     // The string id of a kind's name in the kind row; 0 for a kind without.
     static unsigned GetKindNameStringId(int kind);
 
+    // Scales the sizes of feature (text heights, arrows, marks) in place by
+    // the scale of the part layout the target was picked through, so that
+    // they read as they appear on the paper: toView multiplies, else
+    // divides. A layout of differing x and y scales leaves the sizes; uniform
+    // (when given) tells whether the scales agree. False without an active
+    // view, or when the feature cannot take the scaling.
+    bool ScaleByPartLayout(Feature2dBase* feature, bool toView, int* uniform) const;
+
 protected:
     // The feature when it exists, with its editable state.
     const Feature2dBase* FindFeature(bool& editable) const;
@@ -112,6 +121,50 @@ protected:
     void AddSweepIds();
     static bool GetSweepProperty(const ArcSweep& sweep, bool editable, std::uint16_t id,
                                  ParameterItemBase* item, bool full);
+    // A setting row: the setting read by read(feature, setting) from a copy
+    // of feature scaled to the paper it is seen on, marked with whether the
+    // layout scales agree. False when the copy cannot be scaled.
+    template <class Setting, class Reader>
+    bool StoreScaledSetting(const Feature2dBase& feature, ParameterItemBase* item, std::uint16_t id,
+                            unsigned labelId, bool full, bool editable, Reader read) const {
+        auto* settingItem = dynamic_cast<SettingParameterItem*>(item);
+        if (settingItem == nullptr) {
+            return false;
+        }
+        const std::unique_ptr<Feature2dBase> copy = feature.CopyObject(kCopyAll);
+        int uniform = 1;
+        if (!ScaleByPartLayout(copy.get(), true, &uniform)) {
+            return false;
+        }
+        Setting setting;
+        read(copy.get(), setting);
+        setting.SetForEqualXYScaleSettingFlg(uniform != 0);
+        PrepareItem(item, id, labelId, full, editable);
+        settingItem->SetSetting(&setting);
+        if (full) {
+            settingItem->SetDocument(GetDocument());
+        }
+        return true;
+    }
+    // The held setting of a setting row, when it is one of the kind.
+    template <class Setting>
+    static const Setting* HeldSetting(const ParameterItemBase* item) {
+        const auto* settingItem = dynamic_cast<const SettingParameterItem*>(item);
+        FeatureSettingBase* held = nullptr;
+        return settingItem != nullptr && settingItem->GetSetting(held)
+                   ? dynamic_cast<const Setting*>(held)
+                   : nullptr;
+    }
+    // Writes a setting row's setting onto copy as it is meant on the paper:
+    // scaled to the view, written by write(copy, setting) (0 refuses),
+    // scaled back.
+    template <class Setting, class Writer>
+    bool ApplyScaledSetting(Feature2dBase& copy, const ParameterItemBase* item,
+                            Writer write) const {
+        const Setting* setting = HeldSetting<Setting>(item);
+        return setting != nullptr && ScaleByPartLayout(&copy, true, nullptr) &&
+               write(&copy, *setting) != 0 && ScaleByPartLayout(&copy, false, nullptr);
+    }
     // A copy of the feature to change and write back.
     template <class Kind>
     static std::unique_ptr<Kind> CopyOf(const Kind& feature) {

@@ -24,6 +24,8 @@ class Draw2dDocument;
 class Draw2dView;
 class Draw2dViewHost;
 class DrawingFeatureBase;
+class ImageSetting;
+class QImage;
 class Feature2dBase;
 class FeatureTrackerBase;
 class NotifyInfoBase;
@@ -544,6 +546,8 @@ public:
     // is no frame to show it.
     int RunToleranceEditDialog(QString& text, Draw2dDocument* document,
                                const DimensionSetting* option);
+    int RunOpenFileDialog(std::uint32_t filterBits, const QString& title, QString& path) const;
+    int RunImageColorSettingDialog(ImageSetting& setting, const QImage& picture) const;
     // The measure result dialog showing result; its answer, 0 when there is
     // no frame to show it.
     int RunMeasureResultDialog(const QK2Command::MeasureResult& result) const;

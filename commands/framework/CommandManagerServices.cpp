@@ -97,6 +97,17 @@ int CommandManager::RunToleranceEditDialog(QString& text, Draw2dDocument* docume
                : 0;
 }
 
+int CommandManager::RunOpenFileDialog(std::uint32_t filterBits, const QString& title,
+                                      QString& path) const {
+    return m_notifyTarget != nullptr ? m_notifyTarget->RunOpenFileDialog(filterBits, title, path)
+                                     : 0;
+}
+
+int CommandManager::RunImageColorSettingDialog(ImageSetting& setting, const QImage& picture) const {
+    return m_notifyTarget != nullptr ? m_notifyTarget->RunImageColorSettingDialog(setting, picture)
+                                     : 0;
+}
+
 int CommandManager::RunMeasureResultDialog(const QK2Command::MeasureResult& result) const {
     return m_notifyTarget != nullptr ? m_notifyTarget->RunMeasureResultDialog(result) : 0;
 }

@@ -19,6 +19,8 @@ class GridSetting;
 class Draw2dViewHost;
 class DrawingFeatureBase;
 class FeatureAttribute;
+class ImageSetting;
+class QImage;
 class LineTypeFeatureTable;
 class LineWidthFeatureTable;
 class PartDrawingLayout;
@@ -31,6 +33,7 @@ class MenuDescription;
 namespace QK2Command {
 
 class ClipboardDocument;
+struct FeatureSettingEdit;
 class ParameterHistory;
 class ParameterItemBase;
 struct MeasureResult;
@@ -200,6 +203,25 @@ public:
         return 0;
     }
 
+    // ---- the file dialog
+    // The program's open-file dialog over the frame, modal, listing the
+    // types of filterBits (the file dialog's type bits, the first of them
+    // preselected) under title, one file to choose. After OK its path is in
+    // path. platform::kIdOk or kIdCancel; 0 without a frame.
+    virtual int RunOpenFileDialog(std::uint32_t /*filterBits*/, const QString& /*title*/,
+                                  QString& /*path*/) {
+        return 0;
+    }
+
+    // ---- the image colour dialog
+    // Contrast and brightness (unset values allowed: mixed among images)
+    // over a preview of picture, modal over the frame; after OK the
+    // dialog's values are in setting. platform::kIdOk or kIdCancel; 0
+    // without a frame.
+    virtual int RunImageColorSettingDialog(ImageSetting& /*setting*/, const QImage& /*picture*/) {
+        return 0;
+    }
+
     // ---- the table dialogs
     // The colour, line type and line width table dialogs over the frame,
     // modal, each editing the table it is given, which holds the result
@@ -244,6 +266,17 @@ public:
                                      const ColorFeatureTable* /*table*/) {
         return 0;
     }
+    // ---- the feature-setting dialog
+    // The dialog over the frame, modal, on document's tables and current
+    // layer, editing edit (which holds the result after OK).
+    // platform::kIdOk, kIdCancel or 100 (OK, then the hatch patterns); 0
+    // without a frame.
+    virtual int RunFeatureSettingDialog(Draw2dDocument* /*document*/,
+                                        FeatureSettingEdit& /*edit*/) {
+        return 0;
+    }
+    // The page kind the feature-setting dialog last closed on (0 none).
+    virtual int GetLastSettingPageKind() const { return 0; }
 
     // ---- the measure result dialog
     // The values of one measurement in the modal measure result dialog over

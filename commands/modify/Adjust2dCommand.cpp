@@ -40,7 +40,6 @@ enum StringId : unsigned {
 constexpr std::uint32_t kAdjustableMask = 0x56;
 // Lines to B-splines, endless lines and rays, groups and components.
 constexpr std::uint32_t kAdjustBoundaryMask = 0x1800DFE;
-constexpr int kAdjustMethodRow = 1;
 constexpr int kAdjustInputRow = 2;
 
 // One feature to adjust: its record, its copy in world coordinates, where

@@ -4,10 +4,18 @@
 
 namespace QK2Command {
 
-// Opens the current settings of one feature kind.
+// Edits the current settings of every feature kind and their named styles
+// in the feature-setting dialog, starting on the page of the kind its
+// identifier names, and stores what the user confirms as one undo step. It
+// has no parameters, so it runs as soon as it starts.
 class FeatureSettingCommand : public CommandBase {
+public:
+    // The page the identifier opens on; lastPageKind is the page the dialog
+    // last closed on, which the dimension settings reopen.
+    static int StartPageKind(const QString& identifier, int lastPageKind);
+
 protected:
-    bool OnBegin() override;
+    int Execute(int parameterIndex) override;
 };
 
 }  // namespace QK2Command

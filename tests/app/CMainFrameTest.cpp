@@ -201,19 +201,20 @@ TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
     frame.show();
     QCoreApplication::processEvents();
     const QList<QAction*> menus = frame.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 9);
+    ASSERT_EQ(menus.size(), 10);
     // Separators and sub-menus counted; the Shape menu lists the 36 drawing
     // commands in six sections and the component commands, Annotate the texts,
     // dimensions (three chained kinds as sub-menus), leads, frames and
-    // hatches, Modify the moves, mirrors and cuts, their copies with the two
-    // arrays, the layer moves, the trims, offset, stretch, fillet and chamfer,
-    // then divide, adjust and the around-catcher, the two explodes, and group
-    // and ungroup, View the zooms, the registered views, the toolbars and
-    // panels, Tools the four measurements, the attributes, the user origin
-    // with its reset, the three table dialogs and the draw and grid settings.
-    // Help holds the update check until it shows.
-    const int entries[] = {19, 11, 44, 26, 37, 11, 16, 3, 4};
-    for (int i = 0; i < 8; ++i) {
+    // hatches, Insert the picture and the embedded object, Modify the moves,
+    // mirrors and cuts, their copies with the two arrays, the layer moves, the
+    // trims, offset, stretch, fillet and chamfer, then divide, adjust and the
+    // around-catcher, the two explodes, group and ungroup, and the image
+    // colours, View the zooms, the registered views, the toolbars and panels,
+    // Tools the four measurements, the attributes, the user origin with its
+    // reset, the three table dialogs, the draw and grid settings and the
+    // feature settings' sub-menu. Help holds the update check until it shows.
+    const int entries[] = {19, 11, 44, 26, 2, 39, 11, 17, 3, 4};
+    for (int i = 0; i < 9; ++i) {
         ASSERT_NE(menus[i]->menu(), nullptr);
         EXPECT_EQ(menus[i]->menu()->actions().size(), entries[i]) << i;
     }

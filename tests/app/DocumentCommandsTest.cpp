@@ -67,6 +67,7 @@ enum class Effect {
     kNotAvailable,          // says that it is not there yet
     kAsksForFile,           // a save dialog for the file to write; cancelled, nothing else happens
     kOpensDialog,           // nested on the line command, a dialog named after it; cancelled
+    kOpensFeatureSettings,  // nested on the line command, the feature-setting dialog; cancelled
     kDisabled,              // no handler: disabled and not routed
     kOpensPropertiesSheet,  // the document's properties sheet, beside the running command
 };
@@ -93,34 +94,35 @@ const Case kCases[] = {
     {33800, Effect::kDisabled},                 // an edit id no command has
     {34733, Effect::kStartsPicking},            // measure length
     {34780, Effect::kDisabled},
-    {57632, Effect::kStartsPicking},  // delete, with nothing selected
-    {57634, Effect::kStartsPicking},  // clipboard copy, with nothing selected
-    {57635, Effect::kStartsPicking},  // cut
-    {34342, Effect::kRunsAndEnds},    // add paper
-    {34328, Effect::kRunsAndEnds},    // add drawing, on the paper in front
-    {39562, Effect::kStartsPicking},  // print range
-    {34631, Effect::kNests},          // basic shape setting
-    {34637, Effect::kNests},          // hatch setting
-    {34638, Effect::kOpensDialog},    // grid setting
-    {34639, Effect::kNestsAndEnds},   // show grid
-    {34640, Effect::kOpensDialog},    // colour table
-    {34641, Effect::kOpensDialog},    // line type table
-    {34642, Effect::kOpensDialog},    // line width table
-    {34643, Effect::kOpensDialog},    // drawing setting
-    {34665, Effect::kNests},          // custom hatch
-    {34669, Effect::kNestsPicking},   // grid origin
-    {34670, Effect::kNestsPicking},   // grid range
-    {34646, Effect::kNests, 34631},
-    {34648, Effect::kNests, 34631},
+    {57632, Effect::kStartsPicking},         // delete, with nothing selected
+    {57634, Effect::kStartsPicking},         // clipboard copy, with nothing selected
+    {57635, Effect::kStartsPicking},         // cut
+    {34342, Effect::kRunsAndEnds},           // add paper
+    {34328, Effect::kRunsAndEnds},           // add drawing, on the paper in front
+    {39562, Effect::kStartsPicking},         // print range
+    {34631, Effect::kOpensFeatureSettings},  // basic shape setting
+    {34637, Effect::kOpensFeatureSettings},  // hatch setting
+    {34638, Effect::kOpensDialog},           // grid setting
+    {34639, Effect::kNestsAndEnds},          // show grid
+    {34640, Effect::kOpensDialog},           // colour table
+    {34641, Effect::kOpensDialog},           // line type table
+    {34642, Effect::kOpensDialog},           // line width table
+    {34643, Effect::kOpensDialog},           // drawing setting
+    {34665, Effect::kNests},                 // custom hatch
+    {34669, Effect::kNestsPicking},          // grid origin
+    {34670, Effect::kNestsPicking},          // grid range
+    {34646, Effect::kOpensFeatureSettings},
+    {34648, Effect::kOpensFeatureSettings},
     {34131, Effect::kNests},  // selection filter mode
     {34132, Effect::kNests},  // selection filter
     {33202, Effect::kOpensPropertiesSheet},
     {33201, Effect::kNotAvailable},
-    {33208, Effect::kAsksForFile},  // DXF export
-    {33209, Effect::kAsksForFile},  // DWG export
-    {33210, Effect::kNotAvailable},
-    {33216, Effect::kAsksForFile},  // PDF export
-    {57857, Effect::kDisabled},     // OLE items do not exist here
+    {33208, Effect::kAsksForFile},   // DXF export
+    {33209, Effect::kAsksForFile},   // DWG export
+    {33210, Effect::kAsksForFile},   // SFC export
+    {33211, Effect::kNotAvailable},  // P21 export
+    {33216, Effect::kAsksForFile},   // PDF export
+    {57857, Effect::kDisabled},      // OLE items do not exist here
     {57858, Effect::kDisabled},
     {57872, Effect::kDisabled},
     {34645, Effect::kDisabled},  // a setting that is the main frame's, not the document's
@@ -144,6 +146,7 @@ TEST_F(DocumentCommands, EveryEntryReachesItsHandlerOrIsDisabled) {
             // The dialog may take some turns of the event loop to show.
             QTimer closer;
             if (entry.effect == Effect::kAsksForFile || entry.effect == Effect::kOpensDialog ||
+                entry.effect == Effect::kOpensFeatureSettings ||
                 entry.effect == Effect::kOpensPropertiesSheet) {
                 QObject::connect(&closer, &QTimer::timeout, [&] {
                     if (QWidget* dialog = QApplication::activeModalWidget()) {
@@ -200,6 +203,11 @@ TEST_F(DocumentCommands, EveryEntryReachesItsHandlerOrIsDisabled) {
                     EXPECT_EQ(manager.GetActiveCommandIdentifier(), kLine) << "resumed";
                     // The grid dialog names its drawing first.
                     EXPECT_TRUE(dialogTitle.endsWith(named)) << dialogTitle;
+                    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
+                    break;
+                case Effect::kOpensFeatureSettings:
+                    EXPECT_EQ(manager.GetActiveCommandIdentifier(), kLine) << "resumed";
+                    EXPECT_EQ(dialogTitle, LoadResString(10197));
                     EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
                     break;
                 case Effect::kAsksForFile:

@@ -297,7 +297,7 @@ TEST_F(MainFrameDropDowns, TheToolbarListShowsAndTogglesEveryToolbarButNotWhileC
         CMainFrame& frame = *app.GetMainFrame();
         QMenu* list = ToolBarListMenu(frame);
         ASSERT_NE(list, nullptr);
-        QMenu* view = TopMenu(frame, 5);
+        QMenu* view = TopMenu(frame, 6);
         ASSERT_TRUE(view->actions().contains(list->menuAction())) << "View > Toolbars";
         QToolBar* user = frame.CreateUserToolBar();
         ASSERT_NE(user, nullptr);
@@ -391,7 +391,7 @@ TEST_F(MainFrameDropDowns, PanelAndToolbarCommandsShowThemWithTheirState) {
             {33305, frame.GetComponentBar()}, {32312, frame.GetSkyViewBar()},
         };
         QMenu* panelMenu = nullptr;
-        for (QAction* entry : TopMenu(frame, 5)->actions()) {
+        for (QAction* entry : TopMenu(frame, 6)->actions()) {
             if (entry->menu() != nullptr && FindEntry(*entry->menu(), 33303) != nullptr) {
                 panelMenu = entry->menu();
             }
@@ -453,7 +453,7 @@ TEST_F(UpdateCheckEntry, ShowsOnlyWhereTheCheckRunsAndTheOrderPageNowhere) {
         apptest::RunProgram([&c](CQK2App& app) {
             CMainFrame& frame = *app.GetMainFrame();
             EXPECT_EQ(CMainFrame::IsUpdateCheckOffered(), c.offered);
-            QMenu* help = TopMenu(frame, 8);
+            QMenu* help = TopMenu(frame, 9);
             ASSERT_NE(FindEntry(*help, 34951), nullptr) << "there until the menu shows";
             help->popup(QPoint(10, 10));
             QCoreApplication::processEvents();

@@ -172,12 +172,12 @@ TEST_F(SaveDialogs, SaveAsUnderAnotherProgramsTypeWritesItsFileAndKeepsTheDrawin
 
         // A type without its converter yet says so and writes nothing.
         platform::MessageBoxRecorder boxes;
-        FileDialogDriver driver(SaveAs(QStringLiteral("(*.sfc)"), QStringLiteral("plan")));
+        FileDialogDriver driver(SaveAs(QStringLiteral("(*.p21)"), QStringLiteral("plan")));
         Route(app, kIdFileSaveAs);
         EXPECT_TRUE(driver.seen.shown);
         ASSERT_EQ(boxes.boxes.size(), 1);
         EXPECT_EQ(boxes.Texts()[0], LoadResString(platform::kIdsNotAvailableYet));
-        EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("plan.sfc"))));
+        EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("plan.p21"))));
     });
 }
 
@@ -219,18 +219,20 @@ TEST_F(SaveDialogs, DialogsStartInTheDrawingsFolderWithItsNameANewOneInTheLastFo
 
 TEST_F(SaveDialogs, ImportsWithoutAReaderSaySoBeforeAskingForAFile) {
     apptest::RunProgram([&](CQK2App& app) {
-        for (const platform::CommandId id : {kIdImportSxf, kIdImportJwcad}) {
+        {
             platform::MessageBoxRecorder boxes;
             FileDialogDriver driver(nullptr);
-            Route(app, id);
+            Route(app, kIdImportJwcad);
             QApplication::processEvents();
-            EXPECT_FALSE(driver.seen.shown) << id;
-            ASSERT_EQ(boxes.boxes.size(), 1) << id;
+            EXPECT_FALSE(driver.seen.shown);
+            ASSERT_EQ(boxes.boxes.size(), 1);
             EXPECT_EQ(boxes.Texts()[0], LoadResString(platform::kIdsNotAvailableYet));
         }
-        // The DXF import, which has its reader, asks for the file.
-        FileDialogDriver driver(nullptr);
-        Route(app, kIdImportDwgDxf);
-        EXPECT_TRUE(driver.seen.shown);
+        // The DXF and SXF imports, which have their readers, ask for the file.
+        for (const platform::CommandId id : {kIdImportDwgDxf, kIdImportSxf}) {
+            FileDialogDriver driver(nullptr);
+            Route(app, id);
+            EXPECT_TRUE(driver.seen.shown) << id;
+        }
     });
 }

@@ -4,8 +4,9 @@
 # copy of its corpus: document_fuzzer on document streams (corpus/),
 # file_fuzzer on whole native files (file_corpus/ plus seeds written afresh
 # by file_fuzzer_seeds, so they always have the current format), dxf_fuzzer
-# on DXF files (dxf_corpus/). 0 runs the corpora once and stops. Targets may
-# be named after the seconds (document, file, dxf); KESTRAD_FUZZ_FLAGS adds
+# on DXF files (dxf_corpus/), sxf_fuzzer on SFC files (sxf_corpus/). 0 runs
+# the corpora once and stops. Targets may be named after the seconds
+# (document, file, dxf, sxf); KESTRAD_FUZZ_FLAGS adds
 # libFuzzer flags (e.g. -max_len=4096); KESTRAD_FUZZ_JOBS caps the build's
 # parallel jobs (default: every core).
 # Findings are kept in build/fuzz/findings. Without clang it says so and does
@@ -16,7 +17,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(document file dxf)
+    targets=(document file dxf sxf)
 fi
 if ! command -v clang++ >/dev/null; then
     echo "fuzz: clang++ not found; the fuzzers are not built"
@@ -38,7 +39,8 @@ for target in "${targets[@]}"; do
         document) build+=(document_fuzzer) ;;
         file) build+=(file_fuzzer file_fuzzer_seeds) ;;
         dxf) build+=(dxf_fuzzer) ;;
-        *) echo "fuzz: no target $target (document, file, dxf)" >&2; exit 2 ;;
+        sxf) build+=(sxf_fuzzer) ;;
+        *) echo "fuzz: no target $target (document, file, dxf, sxf)" >&2; exit 2 ;;
     esac
 done
 cmake --build build/fuzz --target "${build[@]}" --parallel "${KESTRAD_FUZZ_JOBS:-$(nproc)}"
@@ -56,6 +58,7 @@ for target in "${targets[@]}"; do
     case $target in
         document) cp tests/fuzz/corpus/* "$corpus/" ;;
         dxf) cp tests/fuzz/dxf_corpus/* "$corpus/" ;;
+        sxf) cp tests/fuzz/sxf_corpus/* "$corpus/" ;;
         file)
             cp tests/fuzz/file_corpus/* "$corpus/"
             build/fuzz/bin/file_fuzzer_seeds "$work/fresh"

@@ -7,38 +7,61 @@
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/CommandParameter.h"
+#include "commands/framework/DoubleParameterItem.h"
 #include "commands/framework/DrawingParameterItem.h"
 #include "commands/framework/LengthParameterItem.h"
 #include "commands/framework/NumericTextConversion.h"
 #include "commands/framework/ParameterHistory.h"
 #include "commands/framework/PointParameterItem.h"
 #include "commands/framework/ScaleParameterItem.h"
+#include "commands/framework/SettingParameterItem.h"
+#include "commands/framework/ToleranceParameterItem.h"
 #include "controls/CSelectColorComboBox.h"
 #include "controls/CSelectColorWnd.h"
 #include "controls/CSelectLineTypeComboBox.h"
 #include "controls/CSelectLineWidthComboBox.h"
+#include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/create/FeatureSettingConverter.h"
+#include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/ArcDimension2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/DiameterDimension2dFeature.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/RadiusDimension2dFeature.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/features/Tolerance2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/model/UpdatedDocumentInfo.h"
+#include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/settings/PointMarkerSetting.h"
+#include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
+#include "core/vivoru/tables/LineHatchPatternLineItem.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/Draw2dViewHost.h"
+#include "panels/CLayerComboBox.h"
 #include "platform/CommandUI.h"
 #include "platform/MessageBox.h"
 #include "properties/CFeaturePropertyListCtrl.h"
 #include "properties/CPropertyBar.h"
 #include "properties/CPropertyToolBar.h"
 #include "properties/DrawingFeatureProperty.h"
+#include "properties/Hatch2dFeatureProperty.h"
 #include "properties/LayerFeatureProperty.h"
 #include "properties/PropertyListItem.h"
+#include "properties/Tolerance2dFeatureProperty.h"
 #include "tests/properties/PropertyBarFrame.h"
 #include "tests/support/EnglishLanguageSuite.h"
 
@@ -47,6 +70,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -202,8 +227,18 @@ protected:
         List()->SelectItem(RowOf(5));
         return qobject_cast<CSelectColorComboBox*>(List()->GetSelectedItem()->GetEditor());
     }
-    // A part drawing placed on the paper as "Detail A" at half size, turned
-    // by 30 degrees, shown in the bar as seen through that layout.
+    // A part drawing placed on the paper as "Detail A" at half size.
+    void PlaceHalfSizeDetail() {
+        document.BeginUndoOperation();
+        part = document.AddPartDrawingFeature(QStringLiteral("Part"));
+        layoutId = document.AddPartLayout(paper, part, QStringLiteral("Detail A"));
+        document.EndUndoOperation();
+        PartDrawingLayout changed(*document.GetPartLayoutByID(layoutId));
+        changed.SetScale(1, 2, 0, 1, 2);
+        ASSERT_NE(document.SetPartLayout(changed), 0);
+    }
+    // The half-size detail, turned by 30 degrees, shown in the bar as seen
+    // through that layout.
     void ShowDetailLayout() {
         document.BeginUndoOperation();
         part = document.AddPartDrawingFeature(QStringLiteral("Part"));
@@ -274,7 +309,7 @@ TEST_F(PropertyBarTest, EachKindShowsItsSharedRowsThenItsOwn) {
     text.SetText(QStringLiteral("A"));
     const RecordId textId = Add(text);
     Select({textId});
-    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 30, 31, 32, 33}));
     EXPECT_EQ(ValueText(1), QStringLiteral("Text"));
 
     Polyline2dFeature polyline;
@@ -375,6 +410,415 @@ TEST_F(PropertyBarTest, AColourChosenInThePopupChangesEveryTargetInOneUndoStep) 
     Settle();
     EXPECT_EQ(Feature(line)->GetColorNo(), 100);
     EXPECT_EQ(Feature(circle)->GetColorNo(), 100);
+}
+
+TEST_F(PropertyBarTest, TheLayerRowMovesEveryTargetToTheLayerChosenInItsTreeInOneUndoStep) {
+    const RecordId line = AddLine(0, 0, 10, 0);
+    const RecordId circle = AddCircle(50, 50, 5);
+    Select({line, circle});
+    EXPECT_EQ(ValueText(4), QStringLiteral("Outline"));
+    List()->setFocus();
+    List()->SelectItem(RowOf(4));
+    auto* picker = qobject_cast<CLayerComboBox*>(List()->GetSelectedItem()->GetEditor());
+    ASSERT_NE(picker, nullptr);
+    QTest::mouseClick(picker, Qt::LeftButton);
+    ASSERT_TRUE(picker->IsDropDownVisible());
+    QTreeWidget* tree = picker->GetDropDown();
+    const QList<QTreeWidgetItem*> found =
+        tree->findItems(QStringLiteral("Hidden lines"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Outline"));
+    const QPoint at = tree->visualItemRect(found.first()).center();
+    QTest::mouseMove(tree->viewport(), at);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    Settle();
+    EXPECT_EQ(Feature(line)->GetLayerID(), other);
+    EXPECT_EQ(Feature(circle)->GetLayerID(), other);
+    EXPECT_EQ(ValueText(4), QStringLiteral("Hidden lines"));
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_EQ(Feature(line)->GetLayerID(), layer);
+    EXPECT_EQ(Feature(circle)->GetLayerID(), layer);
+}
+
+TEST_F(PropertyBarTest, ADimensionShowsItsRowsAndEachEditIsOneUndoStep) {
+    LinearDimension2dFeature linear;
+    ASSERT_EQ(linear.SetGeometry({0, 0}, {30, 0}, 10, 90, 0), 1);
+    ASSERT_TRUE(FeatureCreator::UpdateDimensionFeature(&linear, nullptr, 0, 1.0, 1.0));
+    const RecordId id = Add(linear);
+    Select({id});
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 55, 56, 57, 58, 59, 50, 51, 52, 53, 54}));
+    EXPECT_EQ(ValueText(1), QStringLiteral("Linear Dimension"));
+    EXPECT_EQ(ValueText(50), QStringLiteral("Automatic"));
+    EXPECT_EQ(ValueText(51), QStringLiteral("30"));
+    EXPECT_FALSE(Value(51)->IsEditable()) << "a measured value is not typed";
+    EXPECT_FALSE(Value(53)->IsEditable()) << "a fixed text goes with the dimension line";
+    const auto dimension = [this, id] {
+        return static_cast<const LinearDimension2dFeature*>(Feature(id));
+    };
+
+    TypeInto(57, QStringLiteral("25"));
+    EXPECT_DOUBLE_EQ(dimension()->GetProjectionLength(), 25);
+    // A length the dimension refuses leaves it and writes nothing.
+    const std::uint64_t beforeRefusal = document.GetUndoSerial();
+    TypeInto(57, QStringLiteral("-3"));
+    EXPECT_DOUBLE_EQ(dimension()->GetProjectionLength(), 25);
+    EXPECT_EQ(ValueText(57), QStringLiteral("25"));
+    EXPECT_EQ(document.GetUndoSerial(), beforeRefusal);
+    TypeInto(56, QStringLiteral("40,0"));
+    EXPECT_TRUE(dimension()->GetEndPoint().IsEqual(TqGePnt2d(40, 0), 1e-9));
+    EXPECT_EQ(ValueText(51), QStringLiteral("40")) << "the value follows the new end";
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_TRUE(dimension()->GetEndPoint().IsEqual(TqGePnt2d(30, 0), 1e-9));
+    EXPECT_DOUBLE_EQ(dimension()->GetProjectionLength(), 25);
+    Settle();
+
+    // A manual text may then be typed, and emptied.
+    Choose(50, 1);
+    EXPECT_NE(dimension()->GetValueTextManualMode(), 0);
+    ASSERT_TRUE(Value(51)->IsEditable());
+    TypeInto(51, QStringLiteral("approx. 30"));
+    EXPECT_EQ(dimension()->GetValueText(), QStringLiteral("approx. 30"));
+    {
+        List()->SelectItem(RowOf(51));
+        auto* edit = qobject_cast<QLineEdit*>(List()->GetSelectedItem()->GetEditor());
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClick(edit, Qt::Key_Return);
+        Settle();
+    }
+    EXPECT_EQ(dimension()->GetValueText(), QString());
+    // Choosing the mode it has changes nothing.
+    const std::uint64_t serial = document.GetUndoSerial();
+    Choose(50, 1);
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+    Choose(52, 1);
+    EXPECT_EQ(dimension()->GetValueTextPosFreeMode(), 1);
+    EXPECT_TRUE(Value(53)->IsEditable());
+    TypeInto(53, QStringLiteral("15,20"));
+    EXPECT_TRUE(dimension()->GetValueTextPoint().IsEqual(TqGePnt2d(15, 20), 1e-9));
+}
+
+TEST_F(PropertyBarTest, EveryDimensionKindReadsItsGeometryAndTakesAnEdit) {
+    RadiusDimension2dFeature radius;
+    ASSERT_EQ(radius.SetPoint({0, 0}, {10, 0}), 1);
+    AngularDimension2dFeature angular;
+    ASSERT_EQ(angular.SetGeometry({0, 0}, 20, {10, 0}, {0, 10}), 1);
+    ArcDimension2dFeature arc;
+    ASSERT_EQ(arc.SetGeometry({0, 0}, 10, 0, 90, 5), 1);
+    DiameterDimension2dFeature diameter;
+    ASSERT_EQ(diameter.SetPoint({-5, 0}, {5, 0}), 1);
+    const struct {
+        Feature2dBase* feature;
+        QString kind;
+        int readId;
+        QString read;
+        int editId;
+        QString typed;
+        QString after;
+    } cases[] = {
+        {&radius, QStringLiteral("Radius Dimension"), 61, QStringLiteral("10, 0"), 61,
+         QStringLiteral("0,12"), QStringLiteral("0, 12")},
+        {&diameter, QStringLiteral("Diameter Dimension"), 62, QStringLiteral("-5, 0"), 63,
+         QStringLiteral("6,0"), QStringLiteral("6, 0")},
+        {&angular, QStringLiteral("Angular Dimension"), 65, QStringLiteral("20"), 65,
+         QStringLiteral("30"), QStringLiteral("30")},
+        {&arc, QStringLiteral("Arc Length Dimension"), 71, QStringLiteral("90"), 69,
+         QStringLiteral("12"), QStringLiteral("12")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        ASSERT_TRUE(FeatureCreator::UpdateDimensionFeature(c.feature, nullptr, 0, 1.0, 1.0));
+        const RecordId id = Add(*c.feature);
+        Select({id});
+        EXPECT_EQ(ValueText(1), c.kind);
+        EXPECT_EQ(ValueText(c.readId), c.read);
+        const std::uint64_t serial = document.GetUndoSerial();
+        TypeInto(c.editId, c.typed);
+        EXPECT_EQ(ValueText(c.editId), c.after);
+        EXPECT_NE(document.GetUndoSerial(), serial);
+        ASSERT_TRUE(document.Undo(1));
+        Settle();
+        EXPECT_EQ(ValueText(c.readId), c.read);
+    }
+}
+
+TEST_F(PropertyBarTest, TwoDimensionsAndATextShareOnlyTheRowsAllHave) {
+    LinearDimension2dFeature linear;
+    ASSERT_EQ(linear.SetGeometry({0, 0}, {30, 0}, 10, 90, 0), 1);
+    RadiusDimension2dFeature radius;
+    ASSERT_EQ(radius.SetPoint({0, 0}, {10, 0}), 1);
+    for (Feature2dBase* f :
+         {static_cast<Feature2dBase*>(&linear), static_cast<Feature2dBase*>(&radius)}) {
+        ASSERT_TRUE(FeatureCreator::UpdateDimensionFeature(f, nullptr, 0, 1.0, 1.0));
+    }
+    const RecordId a = Add(linear);
+    const RecordId b = Add(radius);
+    Select({a, b});
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 50, 51, 52, 53, 54}));
+    EXPECT_TRUE(Value(51)->IsEmpty()) << "the two values differ";
+    Choose(52, 2);
+    for (const RecordId id : {a, b}) {
+        EXPECT_EQ(
+            static_cast<const Dimension2dFeatureBase*>(Feature(id))->GetValueTextPosFreeMode(), 2);
+    }
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_EQ(static_cast<const Dimension2dFeatureBase*>(Feature(a))->GetValueTextPosFreeMode(), 0);
+    EXPECT_EQ(static_cast<const Dimension2dFeatureBase*>(Feature(b))->GetValueTextPosFreeMode(), 0);
+
+    Text2dFeature text;
+    text.SetText(QStringLiteral("A"));
+    const RecordId t = Add(text);
+    Select({a, b, t});
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(PropertyBarTest, DimensionSizesReadAndWriteAsSeenThroughAHalfSizeLayout) {
+    PlaceHalfSizeDetail();
+    RadiusDimension2dFeature radius;
+    ASSERT_EQ(radius.SetPoint({0, 0}, {10, 0}), 1);
+    ASSERT_TRUE(FeatureCreator::UpdateDimensionFeature(&radius, nullptr, 0, 1.0, 1.0));
+    radius.SetLayerID(layer);
+    document.BeginUndoOperation();
+    const RecordId id = document.AddFeature(&radius, part, 1);
+    document.EndUndoOperation();
+    const double ownArrow = radius.GetDimensionSetting().GetArrowSize1();
+    ASSERT_GT(ownArrow, 0);
+
+    ASSERT_EQ(frame->SetFeatureProperties({FeatureLayout(id, layoutId)}, false), 1);
+    const auto shownSetting = [this] {
+        FeatureSettingBase* held = nullptr;
+        const auto* item = dynamic_cast<const SettingParameterItem*>(Value(54));
+        return item != nullptr && item->GetSetting(held) ? dynamic_cast<DimensionSetting*>(held)
+                                                         : nullptr;
+    };
+    ASSERT_NE(shownSetting(), nullptr);
+    EXPECT_DOUBLE_EQ(shownSetting()->GetArrowSize1(), ownArrow / 2) << "as it appears on the paper";
+    EXPECT_TRUE(shownSetting()->IsForEqualXYScaleSetting());
+
+    // An arrow set as 3 on the paper is 6 in the part drawing.
+    DimensionSetting edited(*shownSetting());
+    ASSERT_EQ(edited.SetArrowSize1(3), 1);
+    SettingParameterItem value;
+    value.SetSetting(&edited);
+    value.SetId(54);
+    List()->SelectItem(RowOf(54));
+    ASSERT_TRUE(bar->SetPropertyValue(&value));
+    const auto* stored = static_cast<const Dimension2dFeatureBase*>(Feature(id));
+    EXPECT_DOUBLE_EQ(stored->GetDimensionSetting().GetArrowSize1(), 6);
+}
+
+TEST_F(PropertyBarTest, ATextTakesItsStringFromTheDialogAndItsPlaceAndAngleTyped) {
+    Text2dFeature text;
+    text.SetText(QStringLiteral("Bolt"));
+    text.SetPoint(TqGePnt2d(10, 10));
+    const RecordId id = Add(text);
+    Select({id});
+    EXPECT_EQ(ValueText(30), QStringLiteral("Bolt"));
+    EXPECT_EQ(ValueText(31), QStringLiteral("10, 10"));
+    const auto feature = [this, id] { return static_cast<const Text2dFeature*>(Feature(id)); };
+    const auto openDialog = [this] {
+        List()->setFocus();
+        List()->SelectItem(RowOf(30));
+        auto* button = qobject_cast<QToolButton*>(List()->GetSelectedItem()->GetEditor());
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        Settle();
+    };
+
+    const double width = feature()->GetLayoutWidth();
+    frame->dialogAnswer = QStringLiteral("Hexagon bolt");
+    openDialog();
+    ASSERT_EQ(frame->dialogTexts.size(), 1u);
+    EXPECT_EQ(frame->dialogTexts[0], QStringLiteral("Bolt"));
+    EXPECT_EQ(feature()->GetText(), QStringLiteral("Hexagon bolt"));
+    EXPECT_GT(feature()->GetLayoutWidth(), width) << "the layout follows the longer string";
+    EXPECT_EQ(ValueText(30), QStringLiteral("Hexagon bolt"));
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_EQ(feature()->GetText(), QStringLiteral("Bolt"));
+    Settle();
+
+    // An empty string and a cancelled dialog change nothing.
+    const std::uint64_t serial = document.GetUndoSerial();
+    frame->dialogAnswer = QString();
+    openDialog();
+    frame->dialogAnswer.reset();
+    openDialog();
+    EXPECT_EQ(feature()->GetText(), QStringLiteral("Bolt"));
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+
+    TypeInto(31, QStringLiteral("20,5"));
+    EXPECT_TRUE(feature()->GetPoint().IsEqual(TqGePnt2d(20, 5), 1e-9));
+    TypeInto(32, QStringLiteral("30"));
+    EXPECT_DOUBLE_EQ(feature()->GetAngle(), 30);
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_DOUBLE_EQ(feature()->GetAngle(), 0);
+    EXPECT_TRUE(feature()->GetPoint().IsEqual(TqGePnt2d(20, 5), 1e-9));
+}
+
+TEST_F(PropertyBarTest, TextSizesReadAndWriteAsSeenThroughAHalfSizeLayout) {
+    PlaceHalfSizeDetail();
+    Text2dFeature text;
+    text.SetText(QStringLiteral("A"));
+    text.SetLayerID(layer);
+    document.BeginUndoOperation();
+    const RecordId id = document.AddFeature(&text, part, 1);
+    document.EndUndoOperation();
+    TextSetting own;
+    ASSERT_EQ(FeatureSettingConverter::GetTextSettingFromFeature(Feature(id), own), 1);
+    ASSERT_GT(own.GetTextHeight(), 0);
+
+    ASSERT_EQ(frame->SetFeatureProperties({FeatureLayout(id, layoutId)}, false), 1);
+    FeatureSettingBase* held = nullptr;
+    const auto* item = dynamic_cast<const SettingParameterItem*>(Value(33));
+    ASSERT_TRUE(item != nullptr && item->GetSetting(held));
+    auto* shown = dynamic_cast<TextSetting*>(held);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_DOUBLE_EQ(shown->GetTextHeight(), own.GetTextHeight() / 2);
+
+    TextSetting edited(*shown);
+    ASSERT_EQ(edited.SetTextHeight(5), 1);
+    SettingParameterItem value;
+    value.SetSetting(&edited);
+    value.SetId(33);
+    ASSERT_TRUE(bar->SetPropertyValue(&value));
+    TextSetting stored;
+    ASSERT_EQ(FeatureSettingConverter::GetTextSettingFromFeature(Feature(id), stored), 1);
+    EXPECT_DOUBLE_EQ(stored.GetTextHeight(), 10);
+}
+
+TEST_F(PropertyBarTest, AUserPatternHatchTakesItsScaleAndAngleAndOthersRefuseThem) {
+    Region2dFeature outline;
+    auto square = std::make_unique<Polyline2dFeature>();
+    square->SetPointArray({{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}});
+    outline.AddFeature(std::move(square));
+    LineHatchPattern pattern;
+    pattern.SetPatternName(QStringLiteral("Lines"));
+    LineHatchPatternLineItem line;
+    line.SetAngle(45.0);
+    line.SetSpace(3.0);
+    pattern.AddLineItem(line);
+    const RecordId patternId = document.AddHatchPattern(pattern);
+    Hatch2dFeature user;
+    user.SetOuterRegion(outline);
+    ASSERT_EQ(user.SetHatchType(Hatch2dFeature::kHatchTypeUser), 1);
+    ASSERT_EQ(user.SetPatternID(static_cast<int>(patternId)), 1);
+    Hatch2dFeature solid;
+    solid.SetOuterRegion(outline);
+    ASSERT_EQ(solid.SetHatchType(Hatch2dFeature::kHatchTypeSolid), 1);
+    const RecordId userId = Add(user);
+    const RecordId solidId = Add(solid);
+
+    Select({solidId});
+    EXPECT_EQ(ValueText(1), QStringLiteral("Hatch"));
+    ASSERT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 46, 47, 48, 49}));
+    EXPECT_EQ(ValueText(47), QStringLiteral("1"));
+    EXPECT_EQ(ValueText(48), QStringLiteral("0"));
+    EXPECT_FALSE(Value(47)->IsEditable());
+    DoubleParameterItem scale;
+    scale.SetId(47);
+    scale.SetValue(3);
+    const std::uint64_t serial = document.GetUndoSerial();
+    EXPECT_FALSE(Hatch2dFeatureProperty(&document, solidId, kNoRecord).SetProperty(47, &scale));
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+
+    ASSERT_GT(userId, 0);
+    Select({userId});
+    ASSERT_TRUE(Value(47)->IsEditable());
+    TypeInto(47, QStringLiteral("2.5"));
+    TypeInto(48, QStringLiteral("45"));
+    const auto* format =
+        static_cast<const Hatch2dFeature*>(Feature(userId))->GetUserDefinedHatchFormat();
+    EXPECT_DOUBLE_EQ(format->GetPatternScale(), 2.5);
+    EXPECT_DOUBLE_EQ(format->GetPatternAngle(), 45);
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_DOUBLE_EQ(static_cast<const Hatch2dFeature*>(Feature(userId))
+                         ->GetUserDefinedHatchFormat()
+                         ->GetPatternAngle(),
+                     0);
+}
+
+TEST_F(PropertyBarTest, ALeadMovesTheChosenPointAndPlacesItsTextWhereAsked) {
+    Lead2dFeature lead;
+    ASSERT_EQ(lead.SetPointArray({{0, 0}, {10, 10}, {30, 10}}), 1);
+    ASSERT_EQ(lead.SetText(QStringLiteral("C1")), 1);
+    ASSERT_NE(FeatureCreator::UpdateLeadFeature(&lead, nullptr), 0);
+    const RecordId id = Add(lead);
+    Select({id});
+    EXPECT_EQ(ValueText(1), QStringLiteral("Lead"));
+    EXPECT_EQ(ValueText(34), QStringLiteral("C1"));
+    EXPECT_EQ(ValueText(35), QStringLiteral("3"));
+    EXPECT_EQ(ValueText(37), QStringLiteral("0, 0"));
+    EXPECT_FALSE(Value(39)->IsEditable()) << "the text sits at the last point";
+    const auto feature = [this, id] { return static_cast<const Lead2dFeature*>(Feature(id)); };
+
+    Choose(36, 2);
+    EXPECT_EQ(ValueText(37), QStringLiteral("30, 10"));
+    TypeInto(37, QStringLiteral("40,10"));
+    EXPECT_TRUE(feature()->GetPoint(2).IsEqual(TqGePnt2d(40, 10), 1e-9));
+    EXPECT_TRUE(feature()->GetPoint(0).IsEqual(TqGePnt2d(0, 0), 1e-9));
+
+    Choose(38, 1);
+    EXPECT_EQ(feature()->GetTextPlacement(), 1);
+    ASSERT_TRUE(Value(39)->IsEditable());
+    TypeInto(39, QStringLiteral("50,30"));
+    EXPECT_TRUE(feature()->GetTextPoint().IsEqual(TqGePnt2d(50, 30), 1e-9));
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_FALSE(feature()->GetTextPoint().IsEqual(TqGePnt2d(50, 30), 1e-9));
+}
+
+TEST_F(PropertyBarTest, AToleranceFrameShowsItsTextAndRefusesAnEmptyOne) {
+    Tolerance2dFeature frame;
+    ASSERT_EQ(frame.SetText(QStringLiteral("\\u\\|0.1\\|A")), 1);
+    ASSERT_EQ(frame.SetToleranceLocatePoint({5, 5}), 1);
+    const RecordId id = Add(frame);
+    Select({id});
+    EXPECT_EQ(ValueText(1), QStringLiteral("Geometric Tolerance"));
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 117, 118, 119}));
+    TypeInto(118, QStringLiteral("8,9"));
+    EXPECT_TRUE(static_cast<const Tolerance2dFeature*>(Feature(id))
+                    ->GetToleranceLocatePoint()
+                    .IsEqual(TqGePnt2d(8, 9), 1e-9));
+
+    Tolerance2dFeatureProperty adapter(&document, id, kNoRecord);
+    ToleranceParameterItem text;
+    ASSERT_TRUE(text.SetText(QStringLiteral("\\u\\|0.2")));
+    EXPECT_TRUE(adapter.SetProperty(117, &text));
+    EXPECT_EQ(static_cast<const Tolerance2dFeature*>(Feature(id))->GetText(),
+              QStringLiteral("\\u\\|0.2"));
+    ToleranceParameterItem empty;
+    empty.SetText(QString());
+    EXPECT_FALSE(adapter.SetProperty(117, &empty));
+}
+
+TEST_F(PropertyBarTest, AMarkerSizeReadsAndWritesAsSeenThroughAHalfSizeLayout) {
+    PlaceHalfSizeDetail();
+    PointMarker2dFeature marker(TqGePnt2d(3, 4));
+    ASSERT_EQ(marker.SetSize(8), 1);
+    marker.SetLayerID(layer);
+    document.BeginUndoOperation();
+    const RecordId id = document.AddFeature(&marker, part, 1);
+    document.EndUndoOperation();
+
+    ASSERT_EQ(frame->SetFeatureProperties({FeatureLayout(id, layoutId)}, false), 1);
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 9, 10}));
+    FeatureSettingBase* held = nullptr;
+    const auto* item = dynamic_cast<const SettingParameterItem*>(Value(10));
+    ASSERT_TRUE(item != nullptr && item->GetSetting(held));
+    auto* shown = dynamic_cast<PointMarkerSetting*>(held);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_DOUBLE_EQ(shown->GetSize(), 4);
+
+    PointMarkerSetting edited(*shown);
+    ASSERT_EQ(edited.SetSize(3), 1);
+    SettingParameterItem value;
+    value.SetSetting(&edited);
+    value.SetId(10);
+    ASSERT_TRUE(bar->SetPropertyValue(&value));
+    EXPECT_DOUBLE_EQ(static_cast<const PointMarker2dFeature*>(Feature(id))->GetSize(), 6);
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_DOUBLE_EQ(static_cast<const PointMarker2dFeature*>(Feature(id))->GetSize(), 8);
 }
 
 TEST_F(PropertyBarTest, LineTypeAndWidthRowsOpenTheirPickers) {

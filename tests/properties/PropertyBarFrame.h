@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace proptest {
@@ -53,8 +54,19 @@ public:
         information.push_back(text);
         return 1;
     }
+    // The text dialog as the user answers it: the text to leave in it and OK.
+    int RunTextEditDialog(QString& text, QK2Command::ParameterHistory*, bool allowEmpty) override {
+        dialogTexts.push_back(text);
+        if (!dialogAnswer.has_value() || (!allowEmpty && dialogAnswer->isEmpty())) {
+            return 2;
+        }
+        text = *dialogAnswer;
+        return 1;
+    }
     int shown = 0;
     std::vector<QString> information;
+    std::optional<QString> dialogAnswer;
+    std::vector<QString> dialogTexts;
 
 private:
     CPropertyBar& m_bar;

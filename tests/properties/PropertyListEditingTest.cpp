@@ -1,6 +1,7 @@
 #include "commands/framework/AngleParameterItem.h"
 #include "commands/framework/DoubleParameterItem.h"
 #include "commands/framework/DrawComponentParameterItem.h"
+#include "commands/framework/DrawingParameterItem.h"
 #include "commands/framework/LayerParameterItem.h"
 #include "commands/framework/LengthParameterItem.h"
 #include "commands/framework/ListParameterItem.h"
@@ -11,6 +12,9 @@
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
+#include "panels/CDrawingComboBox.h"
+#include "panels/CLayerComboBox.h"
 #include "platform/MessageBox.h"
 #include "properties/CToleranceEditDialog.h"
 #include "tests/properties/PropertyListFixture.h"
@@ -19,8 +23,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -449,32 +455,22 @@ TEST_F(PropertyListEditing, RowReplacedByTheOwnerKeepsItsSelectionAndEditor) {
     EXPECT_EQ(VisibleEditors(), 1);
 }
 
-TEST_F(PropertyListEditing, RowsWithoutTheirPickerSayTheyAreNotAvailableYet) {
+TEST_F(PropertyListEditing, ARowWithoutItsDialogSaysItIsNotAvailableYet) {
     platform::MessageBoxRecorder boxes;
-    LayerParameterItem layer;
-    layer.SetNameText(QStringLiteral("Layer"));
-    layer.SetLayerId(3);
-    Add(layer);
     TextParameterItem text;
     text.SetNameText(QStringLiteral("Text"));
     text.SetDialogEdit(true);
     Add(text);
 
     list->SelectItem(0);
-    ClickValue(0);
-    Type(QStringLiteral("1"));
-    EXPECT_EQ(boxes.Texts(), QStringList(2, QStringLiteral("\"Layer\" is not available yet.")));
-
-    list->SelectItem(1);
-    auto* button = qobject_cast<QToolButton*>(list->GetItem(1)->GetEditor());
+    auto* button = qobject_cast<QToolButton*>(list->GetItem(0)->GetEditor());
     ASSERT_NE(button, nullptr);
-    const QRect value = list->GetValueRect(1);
+    const QRect value = list->GetValueRect(0);
     EXPECT_EQ(button->geometry().right(), value.right());
     EXPECT_EQ(button->geometry().width(), value.height());
     QTest::mouseClick(button, Qt::LeftButton);
     Settle();
-    ASSERT_EQ(boxes.Texts().size(), 3);
-    EXPECT_EQ(boxes.Texts().last(), QStringLiteral("\"Text\" is not available yet."));
+    EXPECT_EQ(boxes.Texts(), QStringList(QStringLiteral("\"Text\" is not available yet.")));
     EXPECT_TRUE(recorder->notices.empty());
 }
 
@@ -527,6 +523,71 @@ TEST_F(PropertyListEditing, AToleranceRowEditsItsFrameInTheToleranceDialog) {
     QString text;
     ASSERT_TRUE(edited->GetText(text));
     EXPECT_EQ(text, QStringLiteral("\\u\\|0.2"));
+}
+
+TEST_F(PropertyListEditing, LayerAndDrawingRowsPickFromTheirDropDownTrees) {
+    Draw2dDocument document;
+    const RecordId outline = document.AddLayer(QStringLiteral("Outline"));
+    const RecordId group = document.AddLayerGroup(QStringLiteral("Group"));
+    const RecordId hidden = document.AddLayer(QStringLiteral("Hidden"), group);
+    LayerParameterItem layer;
+    layer.SetNameText(QStringLiteral("Layer"));
+    layer.SetDocument(&document);
+    layer.SetLayerId(static_cast<int>(outline));
+    // As a feature's layer row: layers only can be chosen.
+    layer.SetLayerPickerFlags(11);
+    Add(layer);
+    DrawingParameterItem drawing;
+    drawing.SetNameText(QStringLiteral("Drawing"));
+    drawing.SetDocument(&document);
+    DrawingFeatureBase* paper = document.GetDrawingFeatureByIndex(0);
+    const RecordId part = document.AddPartDrawingFeature(QStringLiteral("Part"));
+    drawing.SetDrawing(paper, nullptr);
+    Add(drawing);
+    const auto pick = [](QTreeWidget& tree, const QString& text) {
+        const QList<QTreeWidgetItem*> found =
+            tree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        const QPoint at = tree.visualItemRect(found.first()).center();
+        QTest::mouseMove(tree.viewport(), at);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+    };
+
+    // The row opens its tree at once; a group is no layer to put features on.
+    list->SelectItem(0);
+    ClickValue(0);
+    auto* layers = qobject_cast<CLayerComboBox*>(list->GetItem(0)->GetEditor());
+    ASSERT_NE(layers, nullptr);
+    ASSERT_TRUE(layers->IsDropDownVisible());
+    pick(*layers->GetDropDown(), QStringLiteral("Group"));
+    Settle();
+    EXPECT_TRUE(recorder->notices.empty());
+    pick(*layers->GetDropDown(), QStringLiteral("Hidden"));
+    Settle();
+    ASSERT_EQ(recorder->Codes(), Codes({kValueEdited}));
+    const auto* layerChosen =
+        dynamic_cast<const LayerParameterItem*>(recorder->notices[0].value.get());
+    ASSERT_NE(layerChosen, nullptr);
+    int id = -1;
+    ASSERT_TRUE(layerChosen->GetLayerId(id));
+    EXPECT_EQ(id, hidden);
+
+    list->SelectItem(1);
+    ClickValue(1);
+    auto* drawings = qobject_cast<CDrawingComboBox*>(list->GetItem(1)->GetEditor());
+    ASSERT_NE(drawings, nullptr);
+    ASSERT_TRUE(drawings->IsDropDownVisible());
+    pick(*drawings->GetDropDown(), QStringLiteral("Part"));
+    Settle();
+    ASSERT_EQ(recorder->Codes(), Codes({kValueEdited, kValueEdited}));
+    const auto* drawingChosen =
+        dynamic_cast<const DrawingParameterItem*>(recorder->notices[1].value.get());
+    ASSERT_NE(drawingChosen, nullptr);
+    DrawingFeatureBase* chosen = nullptr;
+    PartDrawingLayout* layout = nullptr;
+    ASSERT_TRUE(drawingChosen->GetValue(chosen, layout));
+    EXPECT_EQ(chosen, document.GetDrawingFeatureByID(part));
+    EXPECT_EQ(layout, nullptr);
 }
 
 TEST_F(PropertyListEditing, AComponentRowShowsItsDefinitionAndChoosesAnotherByName) {

@@ -402,6 +402,16 @@ public:
                                                               const TqGePnt2d& point, int alignment,
                                                               double width, double height,
                                                               double degrees);
+    // A picture file as a feature keeping the file's bytes, one unit a
+    // pixel; null when the file cannot be read or its picture not decoded
+    // (a damaged or cut-short file).
+    static std::unique_ptr<Image2dFeature> LoadImageFeature(const QString& path);
+    // Fits image's picture into the axis-parallel rectangle of the two
+    // corners keeping its proportions, at the corner with the smaller x and
+    // y, upright and not mirrored. 0 without a picture or when the
+    // rectangle has no width or no height.
+    static int FitImageFeature(Image2dFeature& image, const TqGePnt2d& corner1,
+                               const TqGePnt2d& corner2);
 
     // ---- texts, leads and balloons (FeatureCreatorTexts.cpp)
 

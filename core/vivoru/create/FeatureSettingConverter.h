@@ -7,7 +7,9 @@ class DimensionSetting;
 class Feature2dBase;
 class GeneralFeatureSetting;
 class HatchSetting;
+class ImageSetting;
 class LeadSetting;
+class PointMarkerSetting;
 class TextSetting;
 
 // Reads a kind's setting (text, lead, balloon, dimension, hatch, general)
@@ -17,7 +19,8 @@ class TextSetting;
 // answers 1, also when nothing changed; 0, with the feature unchanged, for a
 // null feature, another kind or a value the feature refuses.
 //
-// The definitions are split by family: FeatureSettingConverterTexts.cpp,
+// The definitions are split by family: FeatureSettingConverterTexts.cpp (also
+// point markers and images),
 // FeatureSettingConverterDimensions.cpp and FeatureSettingConverterHatches.cpp.
 class VIVORU_API FeatureSettingConverter {
 public:
@@ -67,4 +70,15 @@ public:
     // 0, feature unchanged, when the result would be a user pattern hatch
     // without a pattern.
     static int SetHatchSettingToFeature(Feature2dBase* feature, const HatchSetting& setting);
+
+    // ---- point markers and images (FeatureSettingConverterTexts.cpp)
+
+    // Point markers (1): mark type, colour number, size and angle.
+    static int GetPointMarkerSettingFromFeature(const Feature2dBase* feature,
+                                                PointMarkerSetting& out);
+    static int SetPointMarkerSettingToFeature(Feature2dBase* feature,
+                                              const PointMarkerSetting& setting);
+    // Images (80): contrast and brightness.
+    static int GetImageSettingFromFeature(const Feature2dBase* feature, ImageSetting& out);
+    static int SetImageSettingToFeature(Feature2dBase* feature, const ImageSetting& setting);
 };

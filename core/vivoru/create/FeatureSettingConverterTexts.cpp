@@ -1,9 +1,14 @@
 #include "core/vivoru/create/FeatureSettingConverter.h"
 
 #include "core/vivoru/features/Balloon2dFeature.h"
+#include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/settings/GeneralFeatureSetting.h"
+#include "core/vivoru/settings/ImageSetting.h"
+#include "core/vivoru/settings/PointMarkerSetting.h"
+#include "core/vivoru/settings/SettingValues.h"
 
 int FeatureSettingConverter::GetFeatureBaseSettingFromFeature(const Feature2dBase* feature,
                                                               GeneralFeatureSetting& out) {
@@ -98,4 +103,76 @@ int FeatureSettingConverter::SetBalloonSettingToFeature(Feature2dBase* feature,
         return 0;
     }
     return static_cast<Balloon2dFeature*>(feature)->SetBalloonSetting(setting);
+}
+
+int FeatureSettingConverter::GetPointMarkerSettingFromFeature(const Feature2dBase* feature,
+                                                              PointMarkerSetting& out) {
+    const auto* marker = dynamic_cast<const PointMarker2dFeature*>(feature);
+    if (marker == nullptr) {
+        return 0;
+    }
+    PointMarkerSetting setting;
+    if (setting.SetType(marker->GetMarkerType()) == 0 ||
+        setting.SetColorNo(marker->GetColorNo()) == 0 || setting.SetSize(marker->GetSize()) == 0 ||
+        setting.SetRotateAngle(marker->GetAngle()) == 0) {
+        return 0;
+    }
+    out = setting;
+    return 1;
+}
+
+int FeatureSettingConverter::SetPointMarkerSettingToFeature(Feature2dBase* feature,
+                                                            const PointMarkerSetting& setting) {
+    auto* marker = dynamic_cast<PointMarker2dFeature*>(feature);
+    if (marker == nullptr) {
+        return 0;
+    }
+    // Unset values keep the marker's own (an unset size would be a finite
+    // number to the marker); a refused value leaves the marker as it was.
+    PointMarker2dFeature changed(*marker);
+    if ((!SettingValues::IsUnset(setting.GetType()) &&
+         changed.SetMarkerType(setting.GetType()) == 0) ||
+        (!SettingValues::IsUnset(setting.GetColorNo()) &&
+         changed.SetColorNo(setting.GetColorNo()) == 0) ||
+        (!SettingValues::IsUnset(setting.GetSize()) && changed.SetSize(setting.GetSize()) == 0) ||
+        (!SettingValues::IsUnset(setting.GetRotateAngle()) &&
+         changed.SetAngle(setting.GetRotateAngle()) == 0)) {
+        return 0;
+    }
+    *marker = changed;
+    return 1;
+}
+
+int FeatureSettingConverter::GetImageSettingFromFeature(const Feature2dBase* feature,
+                                                        ImageSetting& out) {
+    const auto* image = dynamic_cast<const Image2dFeature*>(feature);
+    if (image == nullptr) {
+        return 0;
+    }
+    ImageSetting setting;
+    if (setting.SetContrast(image->GetContrast()) == 0 ||
+        setting.SetBrightness(image->GetBrightness()) == 0) {
+        return 0;
+    }
+    out = setting;
+    return 1;
+}
+
+int FeatureSettingConverter::SetImageSettingToFeature(Feature2dBase* feature,
+                                                      const ImageSetting& setting) {
+    auto* image = dynamic_cast<Image2dFeature*>(feature);
+    if (image == nullptr) {
+        return 0;
+    }
+    const float contrast = image->GetContrast();
+    const float brightness = image->GetBrightness();
+    if ((!SettingValues::IsUnset(setting.GetContrast()) &&
+         image->SetContrast(setting.GetContrast()) == 0) ||
+        (!SettingValues::IsUnset(setting.GetBrightness()) &&
+         image->SetBrightness(setting.GetBrightness()) == 0)) {
+        image->SetContrast(contrast);
+        image->SetBrightness(brightness);
+        return 0;
+    }
+    return 1;
 }

@@ -10,14 +10,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 using FeatureMath::AngleGap;
 using FeatureMath::DirOf;
 
 // Shared by copies: a picture is never changed in place.
 struct Image2dFeature::Picture {
+    Picture(QByteArray fileBytes, QImage decoded)
+        : bytes(std::move(fileBytes)), image(std::move(decoded)) {}
     QByteArray bytes;
     QImage image;
+    // reduced[k] is the picture halved k + 1 times, made when drawing first
+    // asks for it; render workers ask at once.
+    mutable std::mutex reducedMutex;
+    mutable std::vector<QImage> reduced;
 };
 
 namespace {
@@ -35,16 +43,67 @@ bool IsFraction(float value) {
     return value >= 0.0f && value <= 1.0f;
 }
 
+// Two rows of source starting at row y (the last one twice at an odd end)
+// in format, without converting more than those rows.
+QImage PictureRowPair(const QImage& source, int y, QImage::Format format) {
+    const int rows = y + 1 < source.height() ? 2 : 1;
+    QImage pair = source.copy(0, y, source.width(), rows);
+    if (pair.format() != format) {
+        pair.convertTo(format);
+    }
+    return pair;
+}
+
+// Each pixel the mean of a 2 x 2 block (a lone edge pixel counting twice),
+// in Grayscale8 for grey pictures, else in a 32-bit format: the channels of
+// RGB32 and premultiplied ARGB32 average byte by byte.
+QImage HalvePicture(const QImage& source) {
+    const QImage::Format format =
+        source.format() == QImage::Format_Grayscale8
+            ? QImage::Format_Grayscale8
+            : (source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                        : QImage::Format_RGB32);
+    const int bytesPerPixel = format == QImage::Format_Grayscale8 ? 1 : 4;
+    const int width = source.width();
+    QImage half((width + 1) / 2, (source.height() + 1) / 2, format);
+    if (half.isNull()) {
+        return half;
+    }
+    const bool direct = source.format() == format;
+    for (int y = 0; y < half.height(); ++y) {
+        // Rows of another format are converted two at a time, never whole.
+        const int lower = std::min(2 * y + 1, source.height() - 1);
+        const QImage pair = direct ? QImage() : PictureRowPair(source, 2 * y, format);
+        const uchar* top = direct ? source.constScanLine(2 * y) : pair.constScanLine(0);
+        const uchar* bottom =
+            direct ? source.constScanLine(lower) : pair.constScanLine(pair.height() - 1);
+        uchar* out = half.scanLine(y);
+        for (int x = 0; x < half.width(); ++x) {
+            const int left = 2 * x * bytesPerPixel;
+            const int right = (2 * x + 1 < width ? 2 * x + 1 : 2 * x) * bytesPerPixel;
+            for (int c = 0; c < bytesPerPixel; ++c) {
+                out[x * bytesPerPixel + c] = uchar(
+                    (top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c] + 2) /
+                    4);
+            }
+        }
+    }
+    half.setDotsPerMeterX(source.dotsPerMeterX() / 2);
+    half.setDotsPerMeterY(source.dotsPerMeterY() / 2);
+    return half;
+}
+
 }  // namespace
 
 Image2dFeature::~Image2dFeature() = default;
 
 int Image2dFeature::SetImageData(const QByteArray& bytes) {
+    ImageTool::AllowLargePictures();
     QImage image = QImage::fromData(bytes);
     if (image.isNull()) {
         return 0;
     }
-    m_picture = std::make_shared<const Picture>(Picture{bytes, std::move(image)});
+    m_picture = std::make_shared<const Picture>(bytes, std::move(image));
     UpdateDisplayImage();
     return 1;
 }
@@ -59,7 +118,7 @@ int Image2dFeature::SetImage(const QImage& image) {
     if (!image.save(&buffer, "PNG")) {
         return 0;
     }
-    m_picture = std::make_shared<const Picture>(Picture{bytes, image});
+    m_picture = std::make_shared<const Picture>(bytes, image);
     UpdateDisplayImage();
     return 1;
 }
@@ -74,7 +133,34 @@ const QImage& Image2dFeature::GetImage() const {
 }
 
 const QImage& Image2dFeature::GetDisplayImage() const {
+    if (m_display == nullptr && m_picture != nullptr) {
+        MakeDisplayImage();
+    }
     return m_display != nullptr ? *m_display : NullImage();
+}
+
+QImage Image2dFeature::GetReducedImage(int level) const {
+    if (m_picture == nullptr) {
+        return QImage();
+    }
+    if (level <= 0) {
+        return m_picture->image;
+    }
+    std::lock_guard<std::mutex> lock(m_picture->reducedMutex);
+    std::vector<QImage>& reduced = m_picture->reduced;
+    while (static_cast<int>(reduced.size()) < level) {
+        const QImage& last = reduced.empty() ? m_picture->image : reduced.back();
+        if (last.width() <= 1 && last.height() <= 1) {
+            break;
+        }
+        QImage half = HalvePicture(last);
+        if (half.isNull()) {
+            break;
+        }
+        reduced.push_back(std::move(half));
+    }
+    return reduced.empty() ? m_picture->image
+                           : reduced[std::min<size_t>(level, reduced.size()) - 1];
 }
 
 void Image2dFeature::DeleteImage() {
@@ -83,10 +169,12 @@ void Image2dFeature::DeleteImage() {
 }
 
 void Image2dFeature::UpdateDisplayImage() {
+    // Made when asked for: drawing adjusts only the pieces it draws, so a
+    // large picture is not held twice.
     m_display.reset();
-    if (m_picture == nullptr) {
-        return;
-    }
+}
+
+void Image2dFeature::MakeDisplayImage() const {
     const int contrast = static_cast<int>(std::lround(m_contrast * 100.0f));
     const int brightness = static_cast<int>(std::lround(m_brightness * 100.0f));
     if (contrast == ImageTool::kNeutralContrast && brightness == ImageTool::kNeutralBrightness) {

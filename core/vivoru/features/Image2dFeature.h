@@ -35,8 +35,13 @@ public:
     const QByteArray& GetImageData() const;
     // The picture as decoded; null when there is none.
     const QImage& GetImage() const;
-    // The picture with contrast and brightness applied, as it is drawn.
+    // The picture with contrast and brightness applied, as it is drawn;
+    // a whole adjusted copy, made on the first call.
     const QImage& GetDisplayImage() const;
+    // The picture halved level times (0: the picture), smaller halves made
+    // once and shared by copies, for drawing far zoomed out; no colour
+    // adjustment. Null without a picture.
+    QImage GetReducedImage(int level) const;
     bool HasImage() const { return m_picture != nullptr; }
     // Lets go of the picture; copies keep theirs.
     void DeleteImage();
@@ -87,10 +92,11 @@ public:
 private:
     struct Picture;
     void UpdateDisplayImage();
+    void MakeDisplayImage() const;
 
     std::shared_ptr<const Picture> m_picture;
     // Shares the decoded picture while contrast and brightness are neutral.
-    std::shared_ptr<const QImage> m_display;
+    mutable std::shared_ptr<const QImage> m_display;
     TqGePnt2d m_point;
     int m_alignment = 0;
     double m_width = 1.0;

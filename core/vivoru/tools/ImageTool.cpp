@@ -35,7 +35,14 @@ QRgb Apply(const ColorTable& table, QRgb color) {
 
 }  // namespace
 
+void ImageTool::AllowLargePictures() {
+    if (QImageReader::allocationLimit() < kPictureMemoryLimitMb) {
+        QImageReader::setAllocationLimit(kPictureMemoryLimitMb);
+    }
+}
+
 bool ImageTool::IsSupportedImageType(const QString& path) {
+    AllowLargePictures();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         return false;
     }
@@ -51,6 +58,7 @@ QImage ImageTool::LoadBitmap(const QString& path) {
     if (path.isEmpty()) {
         return QImage();
     }
+    AllowLargePictures();
     QImageReader reader(path);
     return reader.read();
 }

@@ -18,6 +18,13 @@ public:
 
     ImageTool() = delete;
 
+    // Qt refuses to decode pictures above 128 MB, which a scan of a drawing
+    // sheet passes; this raises the limit for the whole program to
+    // kPictureMemoryLimitMb (still refusing absurd sizes a damaged or
+    // hostile header claims). Every decoder of the core calls it.
+    static constexpr int kPictureMemoryLimitMb = 2048;
+    static void AllowLargePictures();
+
     // Whether `path` is a picture Qt can read, judged by its content (a PNG
     // named .jpg is accepted, a text named .png is not). Only the header is
     // read, so a damaged body is found when the picture is loaded.

@@ -20,6 +20,7 @@
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 #include "core/vivoru/tools/ConvertFeatureToGeom2d.h"
+#include "core/vivoru/tools/ImageTool.h"
 
 #include <QImage>
 #include <QPainter>
@@ -685,7 +686,7 @@ void FeatureRenderer::DrawImage(const Image2dFeature& image, const RenderStyle& 
     TqGePnt2d origin;
     TqGeVec2d right;
     TqGeVec2d down;
-    const QImage& picture = image.GetDisplayImage();
+    const QImage& picture = image.GetImage();
     // In another style (selection, previews) only the frame: the picture
     // drawn again over the view would hide what lies on it.
     if (!override && !picture.isNull() && image.GetPixelFrame(origin, right, down)) {
@@ -700,11 +701,7 @@ void FeatureRenderer::DrawImage(const Image2dFeature& image, const RenderStyle& 
         // What was gathered lies under the picture.
         FlushLines();
         FlushPixels();
-        m_painter.save();
-        m_painter.setTransform(pixelToDevice);
-        m_painter.setRenderHint(QPainter::SmoothPixmapTransform, m_settings.antialias);
-        m_painter.drawImage(QPointF(0.0, 0.0), picture);
-        m_painter.restore();
+        DrawPicturePieces(image, pixelToDevice);
         return;
     }
     // The frame, crossed when there is no picture to show.
@@ -718,6 +715,68 @@ void FeatureRenderer::DrawImage(const Image2dFeature& image, const RenderStyle& 
         frame.lineTo(corners[3].X(), corners[3].Y());
     }
     DrawLocalPaths(frame, QPainterPath(), style, false);
+}
+
+void FeatureRenderer::DrawPicturePieces(const Image2dFeature& image,
+                                        const QTransform& pixelToDevice) {
+    // Device pixels one picture pixel covers, along its rows and columns.
+    const double scale = std::sqrt(std::fabs(pixelToDevice.determinant()));
+    // Far out, a halved copy whose pixels still cover a device pixel each:
+    // drawing ten thousand pixels into a hundred would read them all.
+    int level = 0;
+    while (scale * double(1 << (level + 1)) <= 1.0 && level < 30) {
+        ++level;
+    }
+    const QImage source = image.GetReducedImage(level);
+    if (source.isNull()) {
+        return;
+    }
+    const QSize full = image.GetImage().size();
+    const QTransform sourceToDevice =
+        QTransform::fromScale(double(full.width()) / source.width(),
+                              double(full.height()) / source.height()) *
+        pixelToDevice;
+    bool invertible = false;
+    const QTransform deviceToSource = sourceToDevice.inverted(&invertible);
+    QPaintDevice* target = m_painter.device();
+    if (!invertible || target == nullptr) {
+        return;
+    }
+    QRectF shown(0.0, 0.0, target->width(), target->height());
+    if (m_painter.hasClipping()) {
+        shown = shown.intersected(m_painter.clipBoundingRect());
+    }
+    // Only the part in sight, a pixel more around for smoothing, in bands
+    // of rows: zoomed in, or printed large, no copy nears the picture's size.
+    const QRect needed = deviceToSource.mapRect(shown)
+                             .toAlignedRect()
+                             .adjusted(-1, -1, 1, 1)
+                             .intersected(source.rect());
+    if (needed.isEmpty()) {
+        return;
+    }
+    const int contrast = static_cast<int>(std::lround(image.GetContrast() * 100.0f));
+    const int brightness = static_cast<int>(std::lround(image.GetBrightness() * 100.0f));
+    const bool adjusted =
+        contrast != ImageTool::kNeutralContrast || brightness != ImageTool::kNeutralBrightness;
+    constexpr int kBandRows = 512;
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, m_settings.antialias);
+    for (int top = needed.top(); top <= needed.bottom(); top += kBandRows) {
+        const int rows = std::min(kBandRows, needed.bottom() + 1 - top);
+        // One row of overlap each way keeps smoothing from showing seams.
+        const QRect copied =
+            QRect(needed.left(), top - 1, needed.width(), rows + 2).intersected(source.rect());
+        QImage band = source.copy(copied);
+        if (adjusted) {
+            ImageTool::AdjustImageColor(band, brightness, contrast);
+        }
+        m_painter.setTransform(QTransform::fromTranslate(copied.left(), copied.top()) *
+                               sourceToDevice);
+        const QRectF bandRows(0.0, top - copied.top(), copied.width(), rows);
+        m_painter.drawImage(bandRows, band, bandRows);
+    }
+    m_painter.restore();
 }
 
 const RenderStyle& FeatureRenderer::CachedStyle(const Feature2dBase& feature) {

@@ -236,6 +236,9 @@ private:
     // override: style is the caller's (selection, previews), not the feature's.
     void DrawHatchFamily(const Feature2dBase& feature, const RenderStyle& style, bool override);
     void DrawImage(const Image2dFeature& image, const RenderStyle& style, bool override);
+    // The part of the picture in sight, from a halved copy when zoomed far
+    // out, colour-adjusted and drawn in bands of rows.
+    void DrawPicturePieces(const Image2dFeature& image, const QTransform& pixelToDevice);
     // The members of a component (FeatureRendererComponents.cpp), each in
     // its own style as the component's numbers override it, or all in style
     // with override.

@@ -10,11 +10,13 @@
 #include "tests/core/vivoru/FeatureArchive.h"
 #include "tests/core/vivoru/ImagePixels.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using imagepixels::PixelCentre;
@@ -201,4 +203,88 @@ TEST(ImageFeatureTest, DrawsThePictureTheRightWayUp) {
     const QImage selected = render(image, true);
     EXPECT_EQ(selected.pixel(40, 0), qRgb(255, 0, 255));
     EXPECT_EQ(selected.pixel(10, 10), qRgb(0, 0, 0));
+}
+
+namespace {
+
+// The most memory the process has held, in bytes, since the last reset.
+qint64 PeakResidentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+        }
+    }
+    return -1;
+}
+
+void ResetPeakResident() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    ASSERT_TRUE(clear.open(QIODevice::WriteOnly));
+    clear.write("5");
+}
+
+}  // namespace
+
+// A scan of 10,000 x 10,000 grey pixels (100 MB decoded), dark on the left
+// half and light on the right, drawn whole into a small view, then a few of
+// its pixels into a large one, then lightened: each shows what it should,
+// and drawing never takes as much again as the picture itself.
+TEST(ImageFeatureTest, DrawsALargePictureWithoutASecondFullCopy) {
+    constexpr int kSide = 10000;
+    Image2dFeature image;
+    {
+        QImage scan(kSide, kSide, QImage::Format_Grayscale8);
+        for (int y = 0; y < kSide; ++y) {
+            uchar* line = scan.scanLine(y);
+            std::fill(line, line + kSide / 2, uchar(40));
+            std::fill(line + kSide / 2, line + kSide, uchar(220));
+        }
+        ASSERT_EQ(image.SetImageData(imagepixels::Encoded(scan, "PNG")), 1);
+    }
+    ASSERT_EQ(image.GetImage().format(), QImage::Format_Grayscale8);
+    image.SetPoint(TqGePnt2d(0, 0));
+    image.SetWidth(100);
+    image.SetHeight(100);
+    Draw2dDocument document;
+    // side px showing the square (x0, y0)-(x0 + extent, y0 + extent), y up.
+    auto render = [&](int side, double x0, double y0, double extent) {
+        QImage target(side, side, QImage::Format_RGB32);
+        target.fill(Qt::black);
+        QPainter painter(&target);
+        const double scale = side / extent;
+        TqGeBndBox2d view;
+        view.Set(x0, y0, x0 + extent, y0 + extent);
+        FeatureRenderer renderer(document, painter,
+                                 QTransform(scale, 0, 0, -scale, -x0 * scale, side + y0 * scale),
+                                 scale, view, FeatureRenderer::Settings());
+        renderer.Draw(image);
+        painter.end();
+        return target;
+    };
+    ResetPeakResident();
+    const qint64 before = PeakResidentBytes();
+    ASSERT_GT(before, 0);
+
+    const QImage whole = render(100, 0, 0, 100);
+    EXPECT_NEAR(qGray(whole.pixel(20, 50)), 40, 2);
+    EXPECT_NEAR(qGray(whole.pixel(80, 50)), 220, 2);
+    // 0.02 mm around the middle: 2 x 2 picture pixels over 400 x 400.
+    const QImage close = render(400, 49.99, 49.99, 0.02);
+    EXPECT_NEAR(qGray(close.pixel(20, 200)), 40, 2);
+    EXPECT_NEAR(qGray(close.pixel(380, 200)), 220, 2);
+    ASSERT_EQ(image.SetBrightness(0.75f), 1);
+    const QImage lighter = render(1000, 40, 40, 20);
+    EXPECT_GT(qGray(lighter.pixel(100, 500)), 40 + 100);
+    EXPECT_EQ(qGray(lighter.pixel(900, 500)), 255);
+
+    const qint64 grown = PeakResidentBytes() - before;
+    EXPECT_LT(grown, qint64(kSide) * kSide) << grown / (1 << 20) << " MB more while drawing";
+    // A copy shares the halved pictures instead of making its own.
+    auto copy = image.CopyObject();
+    EXPECT_EQ(static_cast<const Image2dFeature&>(*copy).GetReducedImage(3).constBits(),
+              image.GetReducedImage(3).constBits());
 }

@@ -1,0 +1,270 @@
+#include "core/converters/sxf/SfcWriter.h"
+
+#include "core/converters/sxf/SxfTables.h"
+#include "core/converters/sxf/SxfTextCodec.h"
+#include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
+#include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineWidthFeatureTable.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QByteArray SfcNumber(double value) {
+    return '\'' + QByteArray::number(value, 'g', 15) + '\'';
+}
+
+QByteArray SfcInteger(long long value) {
+    return '\'' + QByteArray::number(value) + '\'';
+}
+
+// Texts are quoted \\'...\\'; a line break has no place in a feature.
+QByteArray SfcText(const QString& text) {
+    QString flat = text;
+    flat.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    flat.replace(u'\n', u' ');
+    flat.replace(u'\r', u' ');
+    return "\\\\'" + SxfTextCodec::EncodeShiftJis(flat) + "\\\\'";
+}
+
+ColorRef RgbOfSxfColor(std::uint32_t rgb) {
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+}  // namespace
+
+void SfcWriter::Emit(QByteArray& out, const QByteArray& record) {
+    out += "/*SXF\r\n#" + QByteArray::number(m_nextInstance) + " = " + record + "\r\nSXF*/\r\n";
+    m_nextInstance += 10;
+}
+
+void SfcWriter::CollectLayers() {
+    const LayerFeatureTable& layers = *m_document.GetLayerTable();
+    for (const RecordId id : layers.GetDisplayOrderList()) {
+        if (!layers.IsGroup(id) && static_cast<int>(m_layers.size()) < sxftables::kMaxLayers) {
+            m_layers.push_back(id);
+        }
+    }
+}
+
+int SfcWriter::ColorCode(ColorRef color) {
+    color &= 0xFFFFFF;
+    for (std::size_t i = 0; i < sxftables::kPredefinedColors.size(); ++i) {
+        if (RgbOfSxfColor(sxftables::kPredefinedColors[i].rgb) == color) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    const auto found = std::find(m_userColors.begin(), m_userColors.end(), color);
+    if (found != m_userColors.end()) {
+        return sxftables::kFirstUserColorCode + static_cast<int>(found - m_userColors.begin());
+    }
+    if (static_cast<int>(m_userColors.size()) >= sxftables::kMaxUserColors) {
+        return 1;
+    }
+    m_userColors.push_back(color);
+    return sxftables::kFirstUserColorCode + static_cast<int>(m_userColors.size()) - 1;
+}
+
+int SfcWriter::WidthCode(std::int16_t widthNo) {
+    if (widthNo >= 1 && widthNo <= sxftables::kPredefinedWidthCount) {
+        return widthNo;
+    }
+    const double width = m_document.GetLineWidthFeatureTable()->GetLineWidth(widthNo);
+    for (std::size_t i = 0; i < m_userWidths.size(); ++i) {
+        if (std::fabs(m_userWidths[i] - width) < 1e-9) {
+            return sxftables::kPredefinedWidthCount + 1 + static_cast<int>(i);
+        }
+    }
+    if (!(width > 0.0) || static_cast<int>(m_userWidths.size()) >= sxftables::kMaxUserWidths) {
+        return 1;
+    }
+    m_userWidths.push_back(width);
+    return sxftables::kPredefinedWidthCount + static_cast<int>(m_userWidths.size());
+}
+
+SfcWriter::Codes SfcWriter::CodesOf(const Feature2dBase& feature) {
+    const LayerFeatureTable& layers = *m_document.GetLayerTable();
+    Codes codes;
+    const RecordId layerId = feature.GetLayerID();
+    const auto layer = std::find(m_layers.begin(), m_layers.end(), layerId);
+    codes.layer = layer != m_layers.end() ? static_cast<int>(layer - m_layers.begin()) + 1 : 1;
+
+    std::int16_t colorNo = feature.GetColorNo();
+    if (colorNo == 0) {
+        colorNo = layers.GetLayerColorNo(layerId);
+    }
+    const ColorRef color =
+        colorNo < 0 ? feature.GetColor() : m_document.GetColorFeatureTable()->GetColorRef(colorNo);
+    codes.color = color == ColorFeatureTable::kInvalidColorRef ? 1 : ColorCode(color);
+
+    std::int16_t lineTypeNo = feature.GetLineTypeNo();
+    if (lineTypeNo == 0) {
+        lineTypeNo = layers.GetLayerLineTypeNo(layerId);
+    }
+    const auto& types = sxftables::kPredefinedLineTypeNos;
+    const auto type = std::find(types.begin(), types.end(), lineTypeNo);
+    codes.lineType = type != types.end() ? static_cast<int>(type - types.begin()) + 1 : 1;
+
+    std::int16_t widthNo = feature.GetLineWidthNo();
+    if (widthNo == 0) {
+        widthNo = layers.GetLayerLineWidthNo(layerId);
+    }
+    codes.width = WidthCode(widthNo);
+    return codes;
+}
+
+bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features) {
+    const Codes codes = CodesOf(feature);
+    const QByteArray styled = SfcInteger(codes.layer) + ',' + SfcInteger(codes.color) + ',' +
+                              SfcInteger(codes.lineType) + ',' + SfcInteger(codes.width);
+    const QByteArray coloured = SfcInteger(codes.layer) + ',' + SfcInteger(codes.color);
+    switch (feature.GetFeatureType()) {
+        case kFeatureLine: {
+            const auto& line = static_cast<const Line2dFeature&>(feature);
+            Emit(features, "line_feature(" + styled + ',' + SfcNumber(line.GetStartPoint().X()) +
+                               ',' + SfcNumber(line.GetStartPoint().Y()) + ',' +
+                               SfcNumber(line.GetEndPoint().X()) + ',' +
+                               SfcNumber(line.GetEndPoint().Y()) + ')');
+            return true;
+        }
+        case kFeaturePolyline: {
+            const auto& polyline = static_cast<const Polyline2dFeature&>(feature);
+            QByteArray xs;
+            QByteArray ys;
+            for (int i = 0; i < polyline.GetPointSize(); ++i) {
+                xs += (i > 0 ? "," : "") + QByteArray::number(polyline.GetPoint(i).X(), 'g', 15);
+                ys += (i > 0 ? "," : "") + QByteArray::number(polyline.GetPoint(i).Y(), 'g', 15);
+            }
+            Emit(features, "polyline_feature(" + styled + ',' +
+                               SfcInteger(polyline.GetPointSize()) + ",'(" + xs + ")','(" + ys +
+                               ")')");
+            return true;
+        }
+        case kFeatureCircle: {
+            const auto& circle = static_cast<const Circle2dFeature&>(feature);
+            Emit(features, "circle_feature(" + styled + ',' +
+                               SfcNumber(circle.GetCenterPoint().X()) + ',' +
+                               SfcNumber(circle.GetCenterPoint().Y()) + ',' +
+                               SfcNumber(circle.GetRadius()) + ')');
+            return true;
+        }
+        case kFeatureArc: {
+            const auto& arc = static_cast<const Arc2dFeature&>(feature);
+            Emit(features, "arc_feature(" + styled + ',' + SfcNumber(arc.GetCenterPoint().X()) +
+                               ',' + SfcNumber(arc.GetCenterPoint().Y()) + ',' +
+                               SfcNumber(arc.GetRadius()) + ',' + SfcInteger(arc.GetDirection()) +
+                               ',' + SfcNumber(arc.GetStartAngle()) + ',' +
+                               SfcNumber(arc.GetEndAngle()) + ')');
+            return true;
+        }
+        case kFeaturePointMarker: {
+            const auto& point = static_cast<const PointMarker2dFeature&>(feature);
+            Emit(features,
+                 "point_marker_feature(" + coloured + ',' + SfcNumber(point.GetPoint().X()) + ',' +
+                     SfcNumber(point.GetPoint().Y()) + ',' + SfcInteger(point.GetMarkerType()) +
+                     ',' + SfcNumber(point.GetAngle()) + ",'1')");
+            return true;
+        }
+        case kFeatureText: {
+            const auto& text = static_cast<const Text2dFeature&>(feature);
+            const TextSetting setting = text.GetTextSetting();
+            const double height = setting.GetTextHeight();
+            Emit(features,
+                 "text_string_feature(" + coloured + ",'1'," + SfcText(text.GetText()) + ',' +
+                     SfcNumber(text.GetPoint().X()) + ',' + SfcNumber(text.GetPoint().Y()) + ',' +
+                     SfcNumber(height) + ',' + SfcNumber(height * setting.GetWidthFactor()) + ',' +
+                     SfcNumber(setting.GetCharSpacing()) + ',' + SfcNumber(text.GetAngle()) + ',' +
+                     SfcNumber(setting.GetSlantAngle()) + ',' +
+                     SfcInteger(sxftables::BasePointOfAlignment(
+                         std::clamp(setting.GetAlignment(), 0, 8))) +
+                     ",'1')");
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool SfcWriter::Write(QByteArray& out, const QString& fileName) {
+    const DrawingFeatureBase* drawing = m_document.ChangeDrawingFeature(m_paperId);
+    if (drawing == nullptr || !drawing->IsPaperFeature()) {
+        return false;
+    }
+    const auto& paper = static_cast<const Paper2dFeature&>(*drawing);
+    CollectLayers();
+    // The features first, so that the tables they use are known.
+    QByteArray features;
+    for (RecordId id = m_document.GetNextFeatureRecordID(m_paperId, -1, 0); id != -1;
+         id = m_document.GetNextFeatureRecordID(m_paperId, id, 0)) {
+        const Feature2dBase* feature = m_document.GetFeature(id);
+        if (feature != nullptr && !WriteFeature(*feature, features)) {
+            ++m_skipped;
+        }
+    }
+    // The part drawings the paper shows are written where they show, in
+    // paper coordinates.
+    for (const RecordId layoutId : paper.GetPartLayoutOrderList()) {
+        const PartDrawingLayout* layout = paper.GetPartLayoutByID(layoutId);
+        if (layout == nullptr || layout->IsSelfPartLayout()) {
+            continue;
+        }
+        const RecordId drawingId = layout->GetDrawingID();
+        for (RecordId id = m_document.GetNextFeatureRecordID(drawingId, -1, 0); id != -1;
+             id = m_document.GetNextFeatureRecordID(drawingId, id, 0)) {
+            const Feature2dBase* feature = m_document.GetFeature(id);
+            if (feature == nullptr) {
+                continue;
+            }
+            std::unique_ptr<Feature2dBase> placed = feature->Clone();
+            if (!layout->ConvertFeatureLocalToWorld(*placed) || !WriteFeature(*placed, features)) {
+                ++m_skipped;
+            }
+        }
+    }
+
+    out =
+        "ISO-10303-21;\r\nHEADER;\r\n"
+        "FILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');\r\n"
+        "FILE_NAME('" +
+        SxfTextCodec::EncodeShiftJis(fileName).replace('\'', "''") + "','" +
+        QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toLatin1() +
+        "',(''),(''),'SCADEC_API_Ver3.30$$2.0','Kestrad','');\r\n"
+        "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\r\nENDSEC;\r\nDATA;\r\n";
+    QByteArray tables;
+    for (const ColorRef color : m_userColors) {
+        Emit(tables, "user_defined_colour_feature(" + SfcInteger(color & 0xFF) + ',' +
+                         SfcInteger((color >> 8) & 0xFF) + ',' + SfcInteger((color >> 16) & 0xFF) +
+                         ')');
+    }
+    for (const double width : m_userWidths) {
+        Emit(tables, "width_feature(" + SfcNumber(width) + ')');
+    }
+    const LayerFeatureTable& layers = *m_document.GetLayerTable();
+    for (const RecordId id : m_layers) {
+        Emit(tables, "layer_feature(" + SfcText(layers.GetLayerName(id)) + ',' +
+                         SfcInteger(layers.IsLayerHide(id) ? 0 : 1) + ')');
+    }
+    const int type = paper.GetPaperSizeType();
+    const bool standard = type >= kPaperA0 && type <= kPaperA4;
+    Emit(tables, "drawing_sheet_feature(" + SfcText(paper.GetDrawingName()) + ',' +
+                     SfcInteger(standard ? type : sxftables::kFreeSheetType) + ',' +
+                     SfcInteger(paper.GetPaperOrientation() == kPaperLandscape ? 1 : 0) + ',' +
+                     SfcNumber(standard ? 0.0 : paper.GetPaperWidth()) + ',' +
+                     SfcNumber(standard ? 0.0 : paper.GetPaperHeight()) + ')');
+    out += tables + features + "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
+    return true;
+}

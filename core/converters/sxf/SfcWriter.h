@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/converters/sxf/DaDurEruzExport.h"
+#include "core/vivoru/model/ViVoruTypes.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class Draw2dDocument;
+class Feature2dBase;
+
+// Writes one paper of a document as an SFC file: the ISO 10303-21 frame with
+// the sheet, the layers, the user colours and widths, then the features as
+// feature comments, texts in Shift-JIS. Feature kinds SXF has no simple form
+// for here are counted, not written.
+class DADURERUZ_API SfcWriter {
+public:
+    SfcWriter(const Draw2dDocument& document, RecordId paperId)
+        : m_document(document), m_paperId(paperId) {}
+
+    // False when paperId names no paper.
+    bool Write(QByteArray& out, const QString& fileName);
+    int GetSkippedCount() const { return m_skipped; }
+
+private:
+    struct Codes {
+        int layer = 1;
+        int color = 1;
+        int lineType = 1;
+        int width = 1;
+    };
+
+    void CollectLayers();
+    Codes CodesOf(const Feature2dBase& feature);
+    int ColorCode(ColorRef color);
+    int WidthCode(std::int16_t widthNo);
+    bool WriteFeature(const Feature2dBase& feature, QByteArray& features);
+    void Emit(QByteArray& out, const QByteArray& record);
+
+    const Draw2dDocument& m_document;
+    RecordId m_paperId;
+    std::vector<RecordId> m_layers;
+    std::vector<ColorRef> m_userColors;
+    std::vector<double> m_userWidths;
+    long long m_nextInstance = 10;
+    int m_skipped = 0;
+};

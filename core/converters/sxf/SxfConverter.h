@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/converters/sxf/DaDurEruzExport.h"
+#include "core/converters/sxf/SxfFileConverter.h"
+
+#include <QByteArray>
+
+// SxfFileConverter for SFC files, read and written; P21 files follow.
+class DADURERUZ_API SxfConverter final : public SxfFileConverter {
+public:
+    // Larger files are refused before they are read.
+    static constexpr qint64 kMaxFileSize = 512LL << 20;
+
+    void SetNotifyProgressFunction(NotifyProgressFunction function, void* userData) override;
+    int ReadFile(const QString& path, Draw2dDocument* document, SXFSetting* setting,
+                 QString& error) override;
+    int WriteFile(const QString& path, Draw2dDocument* document, SXFSetting* setting,
+                  QString& error) override;
+    bool IsConvertableImageFeatureInQK(Draw2dDocument* document, RecordId paperId) override;
+
+    // Reads SFC bytes into document, as ReadFile does with a file's content.
+    int ReadSfcData(const QByteArray& data, Draw2dDocument& document, QString& error);
+
+private:
+    bool Notify(int stage, int position);
+    int ReadSfcPasses(const QByteArray& data, Draw2dDocument& document, QString& error);
+
+    NotifyProgressFunction m_progress = nullptr;
+    void* m_progressData = nullptr;
+};

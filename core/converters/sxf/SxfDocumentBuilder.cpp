@@ -1,0 +1,443 @@
+#include "core/converters/sxf/SxfDocumentBuilder.h"
+
+#include "core/converters/sxf/SxfTables.h"
+
+#include "core/tqge/TqArrayOfGePnt2d.h"
+#include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
+#include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineWidthFeatureTable.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+// Coordinates and sizes beyond this are damage, not drawing.
+constexpr double kSxfMaxMagnitude = 1e12;
+
+bool SxfNumber(const QByteArray& text, double& value) {
+    bool ok = false;
+    value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) && std::fabs(value) <= kSxfMaxMagnitude;
+}
+
+bool SxfInteger(const QByteArray& text, int low, int high, int& value) {
+    bool ok = false;
+    value = text.trimmed().toInt(&ok);
+    return ok && value >= low && value <= high;
+}
+
+// "(a,b,c)" into count numbers.
+bool SxfNumberList(const QByteArray& text, int count, std::vector<double>& values) {
+    const QByteArray list = text.trimmed();
+    if (list.size() < 2 || list.front() != '(' || list.back() != ')') {
+        return false;
+    }
+    const QList<QByteArray> parts = list.mid(1, list.size() - 2).split(',');
+    if (parts.size() != count) {
+        return false;
+    }
+    values.clear();
+    values.reserve(static_cast<std::size_t>(count));
+    for (const QByteArray& part : parts) {
+        double value = 0.0;
+        if (!SxfNumber(part, value)) {
+            return false;
+        }
+        values.push_back(value);
+    }
+    return true;
+}
+
+ColorRef SxfColorRef(std::uint32_t rgb) {
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+}  // namespace
+
+bool SxfDocumentBuilder::BeginTables() {
+    m_paperId = m_document.GetActiveDrawingID();
+    const DrawingFeatureBase* paper = m_document.GetActiveDrawingFeature();
+    if (m_paperId == kNoRecord || paper == nullptr || !paper->IsPaperFeature()) {
+        return false;
+    }
+    m_colorTable = *m_document.GetColorFeatureTable();
+    m_colors.clear();
+    for (const sxftables::NamedColor& color : sxftables::kPredefinedColors) {
+        m_colors.push_back(DocumentColorNo(color.rgb));
+    }
+    m_lineTypes.assign(sxftables::kPredefinedLineTypeNos.begin(),
+                       sxftables::kPredefinedLineTypeNos.end());
+    m_widths.clear();
+    for (int number = 1; number <= sxftables::kPredefinedWidthCount; ++number) {
+        m_widths.push_back(static_cast<std::int16_t>(number));
+    }
+    return true;
+}
+
+bool SxfDocumentBuilder::ReadTable(const SxfRecord& record) {
+    if (ReadTableRecord(record)) {
+        return true;
+    }
+    m_errorName = record.name;
+    m_errorOffset = record.offset;
+    return false;
+}
+
+void SxfDocumentBuilder::EndTables() {
+    if (m_colorsChanged) {
+        m_document.SetColorFeatureTable(m_colorTable, 0);
+    }
+    if (!m_layers.empty()) {
+        m_document.SetCurrentLayerID(m_layers.front(), 0);
+    }
+}
+
+void SxfDocumentBuilder::BeginFeatures() {
+    // One operation folds the notices of the adds into one.
+    m_document.BeginUndoOperation();
+    m_undoOpen = true;
+}
+
+bool SxfDocumentBuilder::ReadFeature(const SxfRecord& record) {
+    if (ReadFeatureRecord(record)) {
+        return true;
+    }
+    m_errorName = record.name;
+    m_errorOffset = record.offset;
+    return false;
+}
+
+void SxfDocumentBuilder::EndFeatures() {
+    if (m_undoOpen) {
+        m_document.EndUndoOperation();
+        m_undoOpen = false;
+    }
+    // A read file is where the drawing starts, not a step to undo.
+    m_document.ClearUndoRedoHistory();
+}
+
+bool SxfDocumentBuilder::ReadTableRecord(const SxfRecord& record) {
+    const QByteArray& name = record.name;
+    const auto& args = record.arguments;
+    if (name == "drawing_sheet_feature") {
+        // The first sheet is the drawing's; SXF has one per file.
+        if (m_sheetRead) {
+            return true;
+        }
+        m_sheetRead = true;
+        return ReadSheet(record);
+    }
+    if (name == "layer_feature") {
+        return ReadLayer(record);
+    }
+    if (name == "user_defined_colour_feature") {
+        int r = 0;
+        int g = 0;
+        int b = 0;
+        if (args.size() != 3 || !SxfInteger(args[0], 0, 255, r) ||
+            !SxfInteger(args[1], 0, 255, g) || !SxfInteger(args[2], 0, 255, b) ||
+            static_cast<int>(m_colors.size()) >= 16 + sxftables::kMaxUserColors) {
+            return false;
+        }
+        m_colors.push_back(DocumentColorNo(static_cast<std::uint32_t>((r << 16) | (g << 8) | b)));
+        return true;
+    }
+    if (name == "user_defined_font_feature") {
+        if (args.empty() ||
+            static_cast<int>(m_lineTypes.size()) >= 15 + sxftables::kMaxUserLineTypes) {
+            return false;
+        }
+        // The document's own dashes stand in for the file's pattern.
+        m_lineTypes.push_back(2);
+        return true;
+    }
+    if (name == "width_feature") {
+        double width = 0.0;
+        if (args.size() != 1 || !SxfNumber(args[0], width) || width < 0.0 ||
+            static_cast<int>(m_widths.size()) >=
+                sxftables::kPredefinedWidthCount + sxftables::kMaxUserWidths) {
+            return false;
+        }
+        m_widths.push_back(NearestLineWidthNo(width));
+    }
+    return true;
+}
+
+bool SxfDocumentBuilder::ReadSheet(const SxfRecord& record) {
+    const auto& args = record.arguments;
+    int type = 0;
+    int orientation = 0;
+    if (args.size() != 5 || !SxfInteger(args[1], 0, 9, type) ||
+        !SxfInteger(args[2], 0, 1, orientation)) {
+        return false;
+    }
+    Paper2dFeature paper;
+    if (type <= kPaperA4) {
+        paper.SetPaperSizeType(type);
+        if (paper.GetPaperOrientation() != orientation) {
+            paper.SetPaperOrientation(orientation);
+        }
+    } else if (type == 9) {
+        double width = 0.0;
+        double height = 0.0;
+        if (!SxfNumber(args[3], width) || !SxfNumber(args[4], height) || width < 1.0 ||
+            height < 1.0 || width > 1e5 || height > 1e5 || paper.SetPaperSize(width, height) == 0) {
+            return false;
+        }
+    } else {
+        return false;
+    }
+    if (m_document.SetPaperSize(m_paperId, paper.GetPaperWidth(), paper.GetPaperHeight(),
+                                paper.GetPaperSizeType(), paper.GetPaperOrientation(), 0) == 0) {
+        return false;
+    }
+    const QString name = m_codec.Decode(args[0]).trimmed();
+    if (!name.isEmpty()) {
+        // A name another drawing has is the document's to change; the sheet stays.
+        m_document.SetDrawingName(m_paperId, name, 0);
+    }
+    return true;
+}
+
+bool SxfDocumentBuilder::ReadLayer(const SxfRecord& record) {
+    const auto& args = record.arguments;
+    int shown = 1;
+    if (args.size() != 2 || !SxfInteger(args[1], 0, 1, shown) ||
+        static_cast<int>(m_layers.size()) >= sxftables::kMaxLayers) {
+        return false;
+    }
+    const RecordId id = m_document.AddLayer(m_codec.Decode(args[0]).trimmed(), kNoRecord, 0);
+    if (id <= 0) {
+        return false;
+    }
+    if (shown == 0) {
+        LayerFeatureTable layers = *m_document.GetLayerTable();
+        layers.SetLayerHide(id, 1);
+        m_document.SetLayerFeatureTable(layers, 0);
+    }
+    m_layers.push_back(id);
+    return true;
+}
+
+std::int16_t SxfDocumentBuilder::DocumentColorNo(std::uint32_t rgb) {
+    const ColorRef color = SxfColorRef(rgb);
+    const std::int16_t found = m_colorTable.FindColorNumberByRef(color);
+    if (found > 0) {
+        return found;
+    }
+    while (m_nextUserColorNo <= ColorFeatureTable::kLastColorNo) {
+        const std::int16_t number = m_nextUserColorNo++;
+        if (m_colorTable.SetColor(number, color) != 0) {
+            m_colorsChanged = true;
+            return number;
+        }
+    }
+    return 1;
+}
+
+std::int16_t SxfDocumentBuilder::NearestLineWidthNo(double width) const {
+    const LineWidthFeatureTable* widths = m_document.GetLineWidthFeatureTable();
+    std::int16_t best = 1;
+    for (int number = 1; number < widths->GetLineWidthSize(); ++number) {
+        if (std::fabs(widths->GetLineWidth(number) - width) <
+            std::fabs(widths->GetLineWidth(best) - width)) {
+            best = static_cast<std::int16_t>(number);
+        }
+    }
+    return best;
+}
+
+bool SxfDocumentBuilder::ReadStyle(const SxfRecord& record, bool withLineType, Style& style) const {
+    const auto& args = record.arguments;
+    const std::size_t needed = withLineType ? 4 : 2;
+    if (args.size() < needed) {
+        return false;
+    }
+    int layer = 0;
+    int color = 0;
+    // Code 0 and codes past the tables fall back to the first entry, as a
+    // drafter would rather see the feature than lose it.
+    if (!SxfInteger(args[0], 0, sxftables::kMaxLayers, layer) ||
+        !SxfInteger(args[1], 0, 256, color)) {
+        return false;
+    }
+    style.layerId = layer >= 1 && layer <= static_cast<int>(m_layers.size())
+                        ? m_layers[static_cast<std::size_t>(layer - 1)]
+                        : kNoRecord;
+    style.colorNo = color >= 1 && color <= static_cast<int>(m_colors.size())
+                        ? m_colors[static_cast<std::size_t>(color - 1)]
+                        : m_colors.front();
+    if (withLineType) {
+        int type = 0;
+        int width = 0;
+        if (!SxfInteger(args[2], 0, 32, type) || !SxfInteger(args[3], 0, 16, width)) {
+            return false;
+        }
+        style.lineTypeNo = type >= 1 && type <= static_cast<int>(m_lineTypes.size())
+                               ? m_lineTypes[static_cast<std::size_t>(type - 1)]
+                               : std::int16_t{1};
+        style.lineWidthNo = width >= 1 && width <= static_cast<int>(m_widths.size())
+                                ? m_widths[static_cast<std::size_t>(width - 1)]
+                                : std::int16_t{1};
+    }
+    return true;
+}
+
+bool SxfDocumentBuilder::AddStyled(Feature2dBase& feature, const Style& style) {
+    if (style.layerId != kNoRecord) {
+        feature.SetLayerID(style.layerId);
+    }
+    feature.SetColorNo(style.colorNo);
+    feature.SetLineTypeNo(style.lineTypeNo);
+    feature.SetLineWidthNo(style.lineWidthNo);
+    return m_document.AddFeature(&feature, m_paperId, 0) >= 0;
+}
+
+bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
+    bool added = false;
+    const QByteArray& name = record.name;
+    const auto& args = record.arguments;
+    Style style;
+    double v[8] = {};
+    const auto numbers = [&](std::size_t first, std::size_t count) {
+        if (args.size() < first + count) {
+            return false;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!SxfNumber(args[first + i], v[i])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (name == "line_feature") {
+        if (args.size() != 8 || !ReadStyle(record, true, style) || !numbers(4, 4)) {
+            return false;
+        }
+        Line2dFeature line;
+        // A line of no length is the file's, but not a line: it is passed over.
+        added = line.SetPoint(TqGePnt2d(v[0], v[1]), TqGePnt2d(v[2], v[3])) != 0 &&
+                AddStyled(line, style);
+        m_skipped += added ? 0 : 1;
+        return true;
+    }
+    if (name == "polyline_feature") {
+        int count = 0;
+        if (args.size() != 7 || !ReadStyle(record, true, style) ||
+            !SxfInteger(args[4], 2, kMaxPolylinePoints, count)) {
+            return false;
+        }
+        std::vector<double> xs;
+        std::vector<double> ys;
+        if (!SxfNumberList(args[5], count, xs) || !SxfNumberList(args[6], count, ys)) {
+            return false;
+        }
+        TqArrayOfGePnt2d points;
+        for (int i = 0; i < count; ++i) {
+            points.Add(TqGePnt2d(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]));
+        }
+        Polyline2dFeature polyline;
+        added = polyline.SetPointArray(points) != 0 && AddStyled(polyline, style);
+        m_skipped += added ? 0 : 1;
+        return true;
+    }
+    if (name == "circle_feature") {
+        if (args.size() != 7 || !ReadStyle(record, true, style) || !numbers(4, 3)) {
+            return false;
+        }
+        Circle2dFeature circle;
+        added = circle.SetCenterPoint(TqGePnt2d(v[0], v[1])) != 0 && circle.SetRadius(v[2]) != 0 &&
+                AddStyled(circle, style);
+        m_skipped += added ? 0 : 1;
+        return true;
+    }
+    if (name == "arc_feature") {
+        int direction = 0;
+        if (args.size() != 10 || !ReadStyle(record, true, style) || !numbers(4, 3) ||
+            !SxfInteger(args[7], 0, 1, direction)) {
+            return false;
+        }
+        double start = 0.0;
+        double end = 0.0;
+        if (!SxfNumber(args[8], start) || !SxfNumber(args[9], end)) {
+            return false;
+        }
+        Arc2dFeature arc;
+        added = arc.SetCenterPoint(TqGePnt2d(v[0], v[1])) != 0 && arc.SetRadius(v[2]) != 0 &&
+                arc.SetAngle(start, end) != 0 && arc.SetDirection(direction) != 0 &&
+                AddStyled(arc, style);
+        m_skipped += added ? 0 : 1;
+        return true;
+    }
+    if (name == "point_marker_feature") {
+        int marker = 0;
+        if (args.size() != 7 || !ReadStyle(record, false, style) || !numbers(2, 2) ||
+            !SxfInteger(args[4], 0, 255, marker)) {
+            return false;
+        }
+        double angle = 0.0;
+        double scale = 0.0;
+        if (!SxfNumber(args[5], angle) || !SxfNumber(args[6], scale)) {
+            return false;
+        }
+        PointMarker2dFeature point;
+        if (point.SetMarkerType(marker) == 0) {
+            point.SetMarkerType(1);
+        }
+        point.SetAngle(std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0));
+        added = point.SetPoint(TqGePnt2d(v[0], v[1])) != 0 && AddStyled(point, style);
+        m_skipped += added ? 0 : 1;
+        return true;
+    }
+    if (name == "text_string_feature") {
+        int font = 0;
+        int basePoint = 0;
+        int direction = 0;
+        if (args.size() != 13 || !ReadStyle(record, false, style) ||
+            !SxfInteger(args[2], 0, 1024, font) || !numbers(4, 7) ||
+            !SxfInteger(args[11], 1, 9, basePoint) || !SxfInteger(args[12], 1, 2, direction)) {
+            return false;
+        }
+        const double height = v[2];
+        const double width = v[3];
+        const double spacing = v[4];
+        const double angle = v[5];
+        const double slant = v[6];
+        TextSetting setting = *m_document.GetTextSetting();
+        if (height <= 0.0 || setting.SetTextHeight(height) == 0) {
+            m_skipped += 1;
+            return true;
+        }
+        if (width > 0.0) {
+            setting.SetWidthFactor(width / height);
+        }
+        setting.SetCharSpacing(std::max(0.0, spacing));
+        setting.SetSlantAngle(std::clamp(slant, -85.0, 85.0));
+        setting.SetAlignment(sxftables::AlignmentOfBasePoint(basePoint));
+        setting.SetColorNo(style.colorNo);
+        Text2dFeature text;
+        text.SetAutoLayout(1);
+        added = text.SetText(m_codec.Decode(args[3])) != 0 && text.SetTextSetting(setting) != 0 &&
+                text.SetPoint(TqGePnt2d(v[0], v[1])) != 0 &&
+                text.SetAngle(std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0)) != 0;
+        if (added) {
+            // The block the text takes, measured as the program lays out a typed text.
+            text.SetAutoLayoutRect();
+            added = AddStyled(text, style);
+        }
+        m_skipped += added ? 0 : 1;
+        return true;
+    }
+    return true;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/converters/sxf/DaDurEruzExport.h"
+#include "core/converters/sxf/SfcFeatureParser.h"
+#include "core/converters/sxf/SxfTextCodec.h"
+#include "core/vivoru/model/ViVoruTypes.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class Draw2dDocument;
+class Feature2dBase;
+
+// Builds a document from the records of an SXF file in two passes over the
+// file: the tables first (wherever the file puts them, since features name
+// them by their code), then the features. The sheet becomes the active
+// paper, the layers the document's layers, the colour, line type and line
+// width codes the document's numbers, the features features on the paper.
+class DADURERUZ_API SxfDocumentBuilder {
+public:
+    static constexpr int kMaxPolylinePoints = 1'000'000;
+
+    SxfDocumentBuilder(Draw2dDocument& document, const SxfTextCodec& codec)
+        : m_document(document), m_codec(codec) {}
+
+    // False when the document has no active paper to read into.
+    bool BeginTables();
+    // Each returns false for a damaged record, which GetErrorName and
+    // GetErrorOffset then name.
+    bool ReadTable(const SxfRecord& record);
+    void EndTables();
+    void BeginFeatures();
+    bool ReadFeature(const SxfRecord& record);
+    void EndFeatures();
+
+    const QByteArray& GetErrorName() const { return m_errorName; }
+    qsizetype GetErrorOffset() const { return m_errorOffset; }
+    // Features whose geometry the document refuses (no length, no radius).
+    int GetSkippedCount() const { return m_skipped; }
+
+private:
+    struct Style {
+        RecordId layerId = kNoRecord;
+        std::int16_t colorNo = 1;
+        std::int16_t lineTypeNo = 1;
+        std::int16_t lineWidthNo = 1;
+    };
+
+    bool ReadTableRecord(const SxfRecord& record);
+    bool ReadFeatureRecord(const SxfRecord& record);
+    bool ReadSheet(const SxfRecord& record);
+    bool ReadLayer(const SxfRecord& record);
+    bool ReadStyle(const SxfRecord& record, bool withLineType, Style& style) const;
+    bool AddStyled(Feature2dBase& feature, const Style& style);
+    std::int16_t DocumentColorNo(std::uint32_t rgb);
+    std::int16_t NearestLineWidthNo(double width) const;
+
+    Draw2dDocument& m_document;
+    const SxfTextCodec& m_codec;
+    RecordId m_paperId = kNoRecord;
+    std::vector<RecordId> m_layers;
+    // Codes 1.. of the file to the document's numbers.
+    std::vector<std::int16_t> m_colors;
+    std::vector<std::int16_t> m_lineTypes;
+    std::vector<std::int16_t> m_widths;
+    std::int16_t m_nextUserColorNo = 17;
+    ColorFeatureTable m_colorTable;
+    bool m_colorsChanged = false;
+    QByteArray m_errorName;
+    qsizetype m_errorOffset = 0;
+    bool m_undoOpen = false;
+    int m_skipped = 0;
+    bool m_sheetRead = false;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The fixed tables of SXF that reading and writing share.
+namespace sxftables {
+
+struct NamedColor {
+    const char* name;
+    std::uint32_t rgb;  // 0xRRGGBB
+};
+
+// The pre-defined colours, codes 1..16 in this order.
+inline constexpr std::array<NamedColor, 16> kPredefinedColors = {{
+    {"black", 0x000000},
+    {"red", 0xFF0000},
+    {"green", 0x00FF00},
+    {"blue", 0x0000FF},
+    {"yellow", 0xFFFF00},
+    {"magenta", 0xFF00FF},
+    {"cyan", 0x00FFFF},
+    {"white", 0xFFFFFF},
+    {"deeppink", 0xC00080},
+    {"brown", 0xC08040},
+    {"orange", 0xFF8000},
+    {"lightgreen", 0x80C080},
+    {"lightblue", 0x0080FF},
+    {"lavender", 0x8040FF},
+    {"lightgray", 0xC0C0C0},
+    {"darkgray", 0x808080},
+}};
+inline constexpr int kFirstUserColorCode = 17;
+inline constexpr int kMaxUserColors = 240;
+
+// The pre-defined line types, codes 1..15, and the document's standard line
+// type of the nearest pattern (continuous, dashed, dashed spaced, long dashed
+// dotted, ... double-dashed triplicate-dotted).
+inline constexpr std::array<std::int16_t, 15> kPredefinedLineTypeNos = {
+    1, 2, 4, 6, 9, 14, 5, 8, 13, 7, 12, 10, 11, 3, 15,
+};
+inline constexpr int kMaxUserLineTypes = 17;
+
+// The pre-defined widths 1..9 are the document's fixed widths 1..9
+// (0.13 to 2.0 mm).
+inline constexpr int kPredefinedWidthCount = 9;
+inline constexpr int kMaxUserWidths = 7;
+
+inline constexpr int kMaxLayers = 256;
+
+// Sheet types 0..4 are A0..A4, 9 a free size.
+inline constexpr int kFreeSheetType = 9;
+
+// The document's text alignment (0..8, bottom row first, left to right)
+// and the SXF base point (1..9, top row first).
+inline constexpr int AlignmentOfBasePoint(int basePoint) {
+    return (2 - (basePoint - 1) / 3) * 3 + (basePoint - 1) % 3;
+}
+inline constexpr int BasePointOfAlignment(int alignment) {
+    return (2 - alignment / 3) * 3 + alignment % 3 + 1;
+}
+
+}  // namespace sxftables

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/vivoru/model/ViVoruTypes.h"
+#include "settings/CTreeDialog.h"
+
+#include <array>
+#include <memory>
+
+class CFeatureSettingPropertyPage;
+class CGeneralFeatureSettingPage;
+class Draw2dDocument;
+class Feature2dList;
+class FeatureSettingBase;
+class FeatureSettingStylesBase;
+class GeneralFeatureSetting;
+class PointMarkerSetting;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// The one dialog in which the settings of every feature kind and their
+// named styles are edited, a page (or group of pages) per kind with a
+// preview. It works on copies: the opener hands in settings and style sets
+// and reads them back after OK; the document is never touched here.
+class CFeatureSettingTreeDialog : public CTreeDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kIdStyleLabel = 2026;
+    static constexpr int kIdStyleCombo = 2027;
+    static constexpr int kIdRegister = 2028;
+    static constexpr int kIdDelete = 2029;
+    // The style sets, in this order.
+    static constexpr int kStyleSetCount = 7;
+
+    // layerId -1 in normal mode: the document's current layer. startPageKind
+    // 0: the first page of the tree.
+    CFeatureSettingTreeDialog(Draw2dDocument* document, RecordId layerId, int startPageKind,
+                              bool selectedFeatureMode, QWidget* parent = nullptr);
+    ~CFeatureSettingTreeDialog() override;
+
+    void SetGeneralFeatureSetting(const GeneralFeatureSetting& setting);
+    int GetGeneralFeatureSetting(GeneralFeatureSetting& setting) const;
+    void SetPointMarkerSetting(const PointMarkerSetting& setting);
+    int GetPointMarkerSetting(PointMarkerSetting& setting) const;
+    // Any kind by the setting's class; other classes are ignored (0).
+    void SetFeatureSetting(const FeatureSettingBase& setting);
+    int GetFeatureSetting(FeatureSettingBase& setting) const;
+
+    // A copy of the set is edited; in selected-feature mode no style is
+    // current in it.
+    void SetFeatureSettingStyles(const FeatureSettingStylesBase& styles);
+    // The edited copy of the kind (a FeatureSettingKind); null when none
+    // was set.
+    const FeatureSettingStylesBase* GetFeatureSettingStyles(int settingKind) const;
+
+    // The kind of the page last shown.
+    int GetPageKind() const { return m_pageKind; }
+    static bool IsDimensionPageKind(int kind) { return kind >= 5 && kind <= 10; }
+
+    // Renders a page's samples, on the dialog's layer, into the preview.
+    void SetPreviewFeatures(Feature2dList& features);
+
+    QComboBox* GetStyleCombo() const { return m_styleCombo; }
+    QPushButton* GetRegisterButton() const { return m_registerButton; }
+    QPushButton* GetDeleteButton() const { return m_deleteButton; }
+    CFeatureSettingPropertyPage* GetPage(int pageKind) const;
+
+    int exec() override;
+
+protected:
+    bool ShowPage(CQK2PropertyPage* page) override;
+
+private:
+    template <class Page>
+    Page* EnsurePage();
+    void ConnectPage(CFeatureSettingPropertyPage* page);
+    void BuildTree();
+    // The style set of the page on screen; null when there is none.
+    FeatureSettingStylesBase* GetShownStyles() const;
+    int GetShownPageKind() const;
+    void UpdateStyleLabel();
+    void FillStyleCombo();
+    void UpdateStyleButtons();
+    void SetCurrentStyle(const QString& name, bool updateCombo);
+    // The setting the page of that kind holds; null without the page.
+    std::unique_ptr<FeatureSettingBase> ReadPage(int pageKind) const;
+    void LoadPage(int pageKind, const FeatureSettingBase& setting);
+    void OnStyleChosen(int index);
+    void OnRegister();
+    void OnDelete();
+    void OnPageChanged(bool typed);
+
+    Draw2dDocument* m_document;
+    RecordId m_layerId;
+    int m_pageKind;
+    bool m_selectedFeatureMode;
+    bool m_treeBuilt = false;
+    QLabel* m_styleLabel = nullptr;
+    QComboBox* m_styleCombo = nullptr;
+    QPushButton* m_registerButton = nullptr;
+    QPushButton* m_deleteButton = nullptr;
+    // Indexed by page kind (0 unused).
+    std::array<std::unique_ptr<CFeatureSettingPropertyPage>, 13> m_pages;
+    std::array<std::unique_ptr<FeatureSettingStylesBase>, kStyleSetCount> m_styles;
+};

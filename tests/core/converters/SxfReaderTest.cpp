@@ -1,0 +1,345 @@
+#include "core/converters/sxf/SXFSetting.h"
+#include "core/converters/sxf/SxfConverter.h"
+#include "core/converters/sxf/SxfFileConverter.h"
+#include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/FeatureType.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
+#include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineWidthFeatureTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// SFC files are written here by hand, the way the exchange rules lay them
+// out, independently of the converter: the ISO 10303-21 frame, the features
+// as comments in its DATA section, texts quoted \\'...\\', numbers '...'.
+QByteArray SfcFile(const QByteArray& features) {
+    return QByteArray(
+               "ISO-10303-21;\r\nHEADER;\r\n"
+               "FILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');\r\n"
+               "FILE_NAME('t.sfc','2026-12-19T10:00:00',('a'),('b'),"
+               "'SCADEC_API_Ver3.30$$2.0','test','');\r\n"
+               "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\r\nENDSEC;\r\nDATA;\r\n") +
+           features + "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
+}
+
+QByteArray Comment(const QByteArray& record) {
+    return "/*SXF\r\n" + record + "\r\nSXF*/\r\n";
+}
+
+struct ReadOutcome {
+    int result = 0;
+    QString error;
+    std::unique_ptr<Draw2dDocument> document;
+    std::map<int, std::vector<const Feature2dBase*>> byType;
+};
+
+ReadOutcome ReadSfc(const QByteArray& bytes, const QString& name = QStringLiteral("t.sfc"),
+                    NotifyProgressFunction progress = nullptr) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    ReadOutcome outcome;
+    outcome.document = std::make_unique<Draw2dDocument>();
+    outcome.document->InitDocument();
+    std::unique_ptr<SxfFileConverter> converter(DaDurEruz_CreateSxfFileConverter());
+    converter->SetNotifyProgressFunction(progress, nullptr);
+    SXFSetting setting;
+    outcome.result = converter->ReadFile(path, outcome.document.get(), &setting, outcome.error);
+    const Draw2dDocument& document = *outcome.document;
+    for (RecordId id = document.GetNextFeatureRecordID(-1, 0); id != -1;
+         id = document.GetNextFeatureRecordID(id, 0)) {
+        const Feature2dBase* feature = document.GetFeature(id);
+        outcome.byType[feature->GetFeatureType()].push_back(feature);
+    }
+    return outcome;
+}
+
+// The drawing of a small road plan, its tables after its features as
+// writers put them; Shift-JIS texts, one ending in the trail byte 0x5C.
+QByteArray RoadPlanFeatures() {
+    return Comment("#10 = user_defined_colour_feature('10','20','30')") +
+           Comment("#20 = width_feature('0.35')") +
+           Comment("#30 = line_feature('1','2','1','3','0','0','100','50')") +
+           Comment("#40 = polyline_feature('2','17','2','10','3','(0,10,20)','(0,5,0)')") +
+           Comment("#50 = circle_feature('1','4','1','1','50','50','12.5')") +
+           Comment("#60 = arc_feature('1','1','1','1','10','20','5','1','0','90')") +
+           Comment("#70 = point_marker_feature('2','1','5','6','1','0','1')") +
+           // Several features in one comment, as some writers do.
+           "/*SXF\r\n#80 = text_string_feature('2','1','1',\\\\'"
+           "\x83\x5C\x83\x74\x83\x67\x95\x5C"
+           "\\\\','30','40','5','4','0.5','30','0','8','1');\r\n"
+           "#90 = drawing_sheet_feature(\\\\'"
+           "\x88\xEA\x94\xCA\x90\x7D"
+           "\\\\','3','1','0','0');\r\n"
+           "#100 = layer_feature(\\\\'"
+           "\x93\xB9\x98\x48\x89\x8F"
+           "\\\\','1');\r\n"
+           "#110=layer_feature('hidden','0');\r\nSXF*/\r\n";
+}
+
+TEST(SxfReaderTest, ReadsSheetLayersTablesAndEveryFeatureOfAnSfcFile) {
+    const ReadOutcome read = ReadSfc(SfcFile(RoadPlanFeatures()));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    const Draw2dDocument& document = *read.document;
+
+    const auto* paper = static_cast<const Paper2dFeature*>(document.GetActiveDrawingFeature());
+    ASSERT_TRUE(paper->IsPaperFeature());
+    EXPECT_EQ(paper->GetDrawingName(), QStringLiteral("一般図"));
+    EXPECT_EQ(paper->GetPaperSizeType(), kPaperA3);
+    EXPECT_DOUBLE_EQ(paper->GetPaperWidth(), 420.0);
+    EXPECT_DOUBLE_EQ(paper->GetPaperHeight(), 297.0);
+
+    const LayerFeatureTable& layers = *document.GetLayerTable();
+    const RecordId road = layers.GetLayerIDFromName(kNoRecord, QStringLiteral("道路縁"));
+    const RecordId hidden = layers.GetLayerIDFromName(kNoRecord, QStringLiteral("hidden"));
+    ASSERT_GT(road, 0);
+    ASSERT_GT(hidden, 0);
+    EXPECT_FALSE(layers.IsLayerHide(road));
+    EXPECT_TRUE(layers.IsLayerHide(hidden));
+
+    ASSERT_EQ(read.byType.at(kFeatureLine).size(), 1u);
+    const auto& line = static_cast<const Line2dFeature&>(*read.byType.at(kFeatureLine)[0]);
+    EXPECT_EQ(line.GetEndPoint(), TqGePnt2d(100, 50));
+    EXPECT_EQ(line.GetLayerID(), road);
+    // Colour 2 is red; width code 3 is 0.25 mm.
+    const ColorFeatureTable& colors = *document.GetColorFeatureTable();
+    EXPECT_EQ(colors.GetColorRef(line.GetColorNo()) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_DOUBLE_EQ(document.GetLineWidthFeatureTable()->GetLineWidth(line.GetLineWidthNo()),
+                     0.25);
+
+    ASSERT_EQ(read.byType.at(kFeaturePolyline).size(), 1u);
+    const auto& polyline =
+        static_cast<const Polyline2dFeature&>(*read.byType.at(kFeaturePolyline)[0]);
+    ASSERT_EQ(polyline.GetPointSize(), 3);
+    EXPECT_EQ(polyline.GetPoint(1), TqGePnt2d(10, 5));
+    EXPECT_EQ(polyline.GetLayerID(), hidden);
+    // The first user colour (17) and the first user width (10): the file's
+    // own values, not a code that happens to match.
+    EXPECT_EQ(colors.GetColorRef(polyline.GetColorNo()) & 0xFFFFFF, 0x1E140Au);
+    EXPECT_DOUBLE_EQ(document.GetLineWidthFeatureTable()->GetLineWidth(polyline.GetLineWidthNo()),
+                     0.35);
+    EXPECT_NE(polyline.GetLineTypeNo(), 1);
+
+    ASSERT_EQ(read.byType.at(kFeatureCircle).size(), 1u);
+    const auto& circle = static_cast<const Circle2dFeature&>(*read.byType.at(kFeatureCircle)[0]);
+    EXPECT_EQ(circle.GetCenterPoint(), TqGePnt2d(50, 50));
+    EXPECT_DOUBLE_EQ(circle.GetRadius(), 12.5);
+
+    ASSERT_EQ(read.byType.at(kFeatureArc).size(), 1u);
+    const auto& arc = static_cast<const Arc2dFeature&>(*read.byType.at(kFeatureArc)[0]);
+    EXPECT_DOUBLE_EQ(arc.GetRadius(), 5.0);
+    EXPECT_DOUBLE_EQ(arc.GetEndAngle(), 90.0);
+    EXPECT_EQ(arc.GetDirection(), 1);
+
+    ASSERT_EQ(read.byType.at(kFeaturePointMarker).size(), 1u);
+
+    ASSERT_EQ(read.byType.at(kFeatureText).size(), 1u);
+    const auto& text = static_cast<const Text2dFeature&>(*read.byType.at(kFeatureText)[0]);
+    EXPECT_EQ(text.GetText(), QStringLiteral("ソフト表"));
+    EXPECT_EQ(text.GetPoint(), TqGePnt2d(30, 40));
+    EXPECT_DOUBLE_EQ(text.GetAngle(), 30.0);
+    const TextSetting setting = text.GetTextSetting();
+    EXPECT_DOUBLE_EQ(setting.GetTextHeight(), 5.0);
+    EXPECT_DOUBLE_EQ(setting.GetWidthFactor(), 0.8);
+    // Base point 8 is the bottom centre.
+    EXPECT_EQ(setting.GetAlignment(), 1);
+    // Laid out as a typed text, so it shows at its size.
+    EXPECT_EQ(text.GetAutoLayout(), 1);
+    EXPECT_GT(text.GetLayoutWidth(), 10.0);
+    EXPECT_GT(text.GetLayoutHeight(), 4.0);
+    // Nothing of the read is left to undo.
+    EXPECT_FALSE(document.CanUndo());
+}
+
+TEST(SxfReaderTest, ReadsUtf8TextsAndAFreeSheet) {
+    const ReadOutcome read = ReadSfc(SfcFile(
+        Comment("#10 = drawing_sheet_feature(\\\\'平面図\\\\','9','1','1000','500')") +
+        Comment("#20 = layer_feature(\\\\'注記\\\\','1')") +
+        Comment("#30 = text_string_feature('1','1','1',\\\\'橋梁 A-1\\\\','1','2','3','3','0','0',"
+                "'0','1','1')")));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    const auto* paper =
+        static_cast<const Paper2dFeature*>(read.document->GetActiveDrawingFeature());
+    EXPECT_EQ(paper->GetDrawingName(), QStringLiteral("平面図"));
+    EXPECT_DOUBLE_EQ(paper->GetPaperWidth(), 1000.0);
+    EXPECT_DOUBLE_EQ(paper->GetPaperHeight(), 500.0);
+    const auto& text = static_cast<const Text2dFeature&>(*read.byType.at(kFeatureText)[0]);
+    EXPECT_EQ(text.GetText(), QStringLiteral("橋梁 A-1"));
+    // Base point 1 is the top left.
+    EXPECT_EQ(text.GetTextSetting().GetAlignment(), 6);
+}
+
+// Damaged and hostile files: each is refused with its code, and a damaged
+// feature is named by its line, never a crash or a partial success.
+TEST(SxfReaderTest, RefusesDamagedFilesWithTheirCodeAndPlace) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int result;
+        const char* errorHas;
+    };
+    const QByteArray line = "#30 = line_feature('1','1','1','1','0','0','1','1')";
+    const std::vector<Case> cases = {
+        {"empty file", QByteArray(), SxfFileConverter::kNotSxf, ""},
+        {"not an exchange file", "LINE 0 0 1 1\n", SxfFileConverter::kNotSxf, ""},
+        {"no feature comment", SfcFile(""), SxfFileConverter::kNotSxf, ""},
+        {"truncated record", SfcFile("").left(120) + "/*SXF\n#30 = line_feature('1','1'",
+         SxfFileConverter::kMalformed, "line"},
+        {"missing '='", SfcFile(Comment("#30 line_feature('1')")), SxfFileConverter::kMalformed,
+         "line 9"},
+        {"unterminated text", SfcFile(Comment("#30 = layer_feature(\\\\'abc,'1')")),
+         SxfFileConverter::kMalformed, "line 9"},
+        {"too few arguments", SfcFile(Comment("#30 = line_feature('1','1','1','1','0','0','1')")),
+         SxfFileConverter::kMalformed, "line_feature"},
+        {"a coordinate that is no number",
+         SfcFile(Comment("#30 = line_feature('1','1','1','1','0','x','1','1')")),
+         SxfFileConverter::kMalformed, "line 9: line_feature"},
+        {"an infinite coordinate",
+         SfcFile(Comment("#30 = circle_feature('1','1','1','1','0','0','inf')")),
+         SxfFileConverter::kMalformed, "circle_feature"},
+        {"a polyline longer than its count",
+         SfcFile(Comment("#40 = polyline_feature('1','1','1','1','2','(0,1,2)','(0,1,2)')")),
+         SxfFileConverter::kMalformed, "polyline_feature"},
+        {"a polyline count beyond the bounds",
+         SfcFile(Comment("#40 = polyline_feature('1','1','1','1','2000000000','(0,1)','(0,1)')")),
+         SxfFileConverter::kMalformed, "polyline_feature"},
+        {"a sheet of unknown type",
+         SfcFile(Comment("#10 = drawing_sheet_feature('s','7','1','0','0')")),
+         SxfFileConverter::kMalformed, "drawing_sheet_feature"},
+        {"a colour component above 255",
+         SfcFile(Comment("#10 = user_defined_colour_feature('256','0','0')") + Comment(line)),
+         SxfFileConverter::kMalformed, "user_defined_colour_feature"},
+        {"more arguments than any feature has",
+         SfcFile(Comment("#10 = line_feature(" + QByteArray("'1',").repeated(80) + "'1')")),
+         SxfFileConverter::kMalformed, "line 9"},
+        {"a record outside its comment's frame", SfcFile("/*SXF\r\nline_feature()\r\nSXF*/\r\n"),
+         SxfFileConverter::kMalformed, "line 9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadOutcome read = ReadSfc(c.bytes);
+        EXPECT_EQ(read.result, c.result);
+        EXPECT_TRUE(read.error.contains(QLatin1String(c.errorHas))) << read.error.toStdString();
+    }
+}
+
+TEST(SxfReaderTest, AnswersForP21FilesAndMissingFilesWithoutTouchingTheDocument) {
+    const ReadOutcome p21 = ReadSfc(SfcFile(""), QStringLiteral("t.p21"));
+    EXPECT_EQ(p21.result, SxfFileConverter::kNotAvailable);
+
+    Draw2dDocument document;
+    document.InitDocument();
+    std::unique_ptr<SxfFileConverter> converter(DaDurEruz_CreateSxfFileConverter());
+    SXFSetting setting;
+    QString error;
+    EXPECT_EQ(converter->ReadFile(QStringLiteral("/nonexistent/x.sfc"), &document, &setting, error),
+              SxfFileConverter::kOpenFailed);
+    EXPECT_EQ(converter->ReadFile(QStringLiteral("x.sfc"), nullptr, &setting, error),
+              SxfFileConverter::kNoDocument);
+    EXPECT_EQ(document.GetNextFeatureRecordID(-1, 0), -1);
+}
+
+// Features naming layers, colours and widths the file never declared keep
+// their geometry on the document's defaults; degenerate geometry is passed
+// over, not refused.
+TEST(SxfReaderTest, KeepsFeaturesWithUndeclaredCodesAndSkipsDegenerateOnes) {
+    const ReadOutcome read =
+        ReadSfc(SfcFile(Comment("#10 = line_feature('9','200','30','16','0','0','10','0')") +
+                        Comment("#20 = line_feature('1','1','1','1','5','5','5','5')") +
+                        Comment("#30 = circle_feature('1','1','1','1','5','5','0')")));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    ASSERT_EQ(read.byType.at(kFeatureLine).size(), 1u);
+    EXPECT_EQ(read.byType.count(kFeatureCircle), 0u);
+    const Feature2dBase& line = *read.byType.at(kFeatureLine)[0];
+    EXPECT_EQ(line.GetLineTypeNo(), 1);
+    EXPECT_EQ(line.GetLineWidthNo(), 1);
+}
+
+int CancelAtOnce(NotifyProgressInfo* info, void*) {
+    return info->m_stage == NotifyProgressInfo::kStageStep ? 0 : 1;
+}
+
+TEST(SxfReaderTest, CancelFromTheProgressCallbackEndsTheRead) {
+    QByteArray features;
+    for (int i = 0; i < 5000; ++i) {
+        features += Comment("#" + QByteArray::number(i + 1) +
+                            " = line_feature('1','1','1','1','0','0','1','" +
+                            QByteArray::number(i + 1) + "')");
+    }
+    const ReadOutcome read = ReadSfc(SfcFile(features), QStringLiteral("t.sfc"), &CancelAtOnce);
+    EXPECT_EQ(read.result, SxfFileConverter::kCancelled);
+}
+
+}  // namespace
+
+namespace {
+
+int ReadBytes(const QByteArray& bytes, int* featureCount = nullptr) {
+    Draw2dDocument document;
+    document.InitDocument();
+    QString error;
+    const int result = SxfConverter().ReadSfcData(bytes, document, error);
+    if (featureCount != nullptr) {
+        *featureCount = 0;
+        for (RecordId id = document.GetNextFeatureRecordID(-1, 0); id != -1;
+             id = document.GetNextFeatureRecordID(id, 0)) {
+            ++*featureCount;
+        }
+    }
+    return result;
+}
+
+// Every cut of a good file and every byte of it replaced by one that means
+// something to the reader: each read ends with a result (under the
+// sanitizers: without a fault), and a cut inside a feature comment is never
+// taken for a whole file.
+TEST(SxfReaderTest, SurvivesEveryTruncationAndByteDamageOfAGoodFile) {
+    const QByteArray good = SfcFile(RoadPlanFeatures());
+    int whole = 0;
+    ASSERT_EQ(ReadBytes(good, &whole), SxfFileConverter::kDone);
+    const qsizetype dataStart = good.indexOf("DATA;");
+    for (qsizetype length = 0; length < good.size(); ++length) {
+        const QByteArray cut = good.left(length);
+        int features = 0;
+        const int result = ReadBytes(cut, &features);
+        const qsizetype open = cut.lastIndexOf("/*SXF");
+        const bool insideComment = open >= 0 && cut.indexOf("SXF*/", open) < 0;
+        if (length > dataStart && insideComment) {
+            EXPECT_EQ(result, SxfFileConverter::kMalformed) << "cut at " << length;
+        } else {
+            EXPECT_TRUE(result == SxfFileConverter::kDone || result < 0) << "cut at " << length;
+        }
+        EXPECT_LE(features, whole);
+    }
+    for (qsizetype at = dataStart; at < good.size(); ++at) {
+        for (const char bad : {'\'', '\\', '(', ',', '\x83'}) {
+            QByteArray damaged = good;
+            damaged[at] = bad;
+            const int result = ReadBytes(damaged);
+            EXPECT_TRUE(result == SxfFileConverter::kDone || result < 0) << at << " " << int(bad);
+        }
+    }
+}
+
+}  // namespace

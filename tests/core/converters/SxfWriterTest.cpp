@@ -1,0 +1,234 @@
+#include "core/converters/sxf/SXFSetting.h"
+#include "core/converters/sxf/SxfFileConverter.h"
+#include "core/tqge/TqArrayOfGePnt2d.h"
+#include "core/tqge/TqGeBndBox2d.h"
+#include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/FeatureType.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
+#include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineWidthFeatureTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr ColorRef kTeal = 0x808000;  // COLORREF: red 0, green 128, blue 128
+
+// A drawing with one feature of each kind the SFC form carries, on an A2
+// landscape paper named in Japanese, on two layers (one hidden), in a user
+// colour and a user width.
+std::unique_ptr<Draw2dDocument> DrawingOfEveryKind() {
+    auto document = std::make_unique<Draw2dDocument>();
+    document->InitDocument();
+    const RecordId paper = document->GetActiveDrawingID();
+    EXPECT_NE(document->SetPaperSize(paper, 594, 420, kPaperA2, kPaperLandscape, 0), 0);
+    EXPECT_NE(document->SetDrawingName(paper, QStringLiteral("配置図"), 0), 0);
+    const RecordId walls = document->AddLayer(QStringLiteral("壁"), kNoRecord, 0);
+    const RecordId hidden = document->AddLayer(QStringLiteral("hidden"), kNoRecord, 0);
+    LayerFeatureTable layers = *document->GetLayerTable();
+    layers.SetLayerHide(hidden, 1);
+    document->SetLayerFeatureTable(layers, 0);
+    ColorFeatureTable colors = *document->GetColorFeatureTable();
+    EXPECT_NE(colors.SetColor(20, kTeal), 0);
+    document->SetColorFeatureTable(colors, 0);
+
+    std::vector<std::unique_ptr<Feature2dBase>> features;
+    auto line = std::make_unique<Line2dFeature>();
+    line->SetPoint({1.5, 2}, {100, 50.25});
+    features.push_back(std::move(line));
+    auto polyline = std::make_unique<Polyline2dFeature>();
+    polyline->SetPointArray(TqArrayOfGePnt2d{{0, 0}, {10, 5}, {20, 0}, {30, 7.125}});
+    features.push_back(std::move(polyline));
+    auto circle = std::make_unique<Circle2dFeature>();
+    circle->SetCenterPoint({50, 50});
+    circle->SetRadius(12.5);
+    features.push_back(std::move(circle));
+    auto arc = std::make_unique<Arc2dFeature>();
+    arc->SetCenterPoint({10, 20});
+    arc->SetRadius(5);
+    arc->SetAngle(30, 200);
+    arc->SetDirection(1);
+    features.push_back(std::move(arc));
+    auto point = std::make_unique<PointMarker2dFeature>(TqGePnt2d(5, 6));
+    features.push_back(std::move(point));
+    auto text = std::make_unique<Text2dFeature>();
+    TextSetting setting = *document->GetTextSetting();
+    setting.SetTextHeight(3.5);
+    setting.SetWidthFactor(0.8);
+    setting.SetAlignment(4);
+    text->SetTextSetting(setting);
+    text->SetText(QStringLiteral("ソフト表 No.1"));
+    text->SetPoint({30, 40});
+    text->SetAngle(15);
+    // Laid out as the program lays out a typed text.
+    text->SetAutoLayout(1);
+    text->SetAutoLayoutRect();
+    features.push_back(std::move(text));
+
+    for (std::size_t i = 0; i < features.size(); ++i) {
+        Feature2dBase& feature = *features[i];
+        feature.SetLayerID(i % 2 == 0 ? walls : hidden);
+        feature.SetColorNo(i == 1 ? 20 : 2);
+        feature.SetLineTypeNo(i == 1 ? 2 : 1);
+        feature.SetLineWidthNo(i == 1 ? 12 : 3);
+        EXPECT_GE(document->AddFeature(&feature, paper, 0), 0) << i;
+    }
+    return document;
+}
+
+QString TempPath(const QTemporaryDir& dir, const char* name) {
+    return dir.filePath(QString::fromLatin1(name));
+}
+
+int Write(Draw2dDocument& document, const QString& path) {
+    std::unique_ptr<SxfFileConverter> converter(DaDurEruz_CreateSxfFileConverter());
+    SXFSetting setting;
+    setting.PaperID = document.GetActiveDrawingID();
+    QString error;
+    return converter->WriteFile(path, &document, &setting, error);
+}
+
+std::unique_ptr<Draw2dDocument> Read(const QString& path) {
+    auto document = std::make_unique<Draw2dDocument>();
+    document->InitDocument();
+    std::unique_ptr<SxfFileConverter> converter(DaDurEruz_CreateSxfFileConverter());
+    SXFSetting setting;
+    QString error;
+    EXPECT_EQ(converter->ReadFile(path, document.get(), &setting, error), SxfFileConverter::kDone)
+        << error.toStdString();
+    return document;
+}
+
+std::vector<const Feature2dBase*> FeaturesOf(const Draw2dDocument& document) {
+    std::vector<const Feature2dBase*> features;
+    for (RecordId id = document.GetNextFeatureRecordID(-1, 0); id != -1;
+         id = document.GetNextFeatureRecordID(id, 0)) {
+        features.push_back(document.GetFeature(id));
+    }
+    return features;
+}
+
+// The records are checked as text, the way another program reads them:
+// tables before features, codes as the exchange rules number them.
+TEST(SxfWriterTest, WritesTheTablesAndFeatureRecordsOfAPaper) {
+    QTemporaryDir dir;
+    const QString path = TempPath(dir, "plan.sfc");
+    std::unique_ptr<Draw2dDocument> document = DrawingOfEveryKind();
+    ASSERT_EQ(Write(*document, path), SxfFileConverter::kDone);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith("ISO-10303-21;\r\nHEADER;\r\n"));
+    EXPECT_TRUE(text.endsWith("ENDSEC;\r\nEND-ISO-10303-21;\r\n"));
+    const QByteArray sjisPlan = "\x94\x7A\x92\x75\x90\x7D";  // 配置図
+    for (const QByteArray& record : std::vector<QByteArray>{
+             "user_defined_colour_feature('0','128','128')",
+             "width_feature('0.3')",
+             "layer_feature(\\\\'\x95\xC7\\\\','1')",
+             "layer_feature(\\\\'hidden\\\\','0')",
+             "drawing_sheet_feature(\\\\'" + sjisPlan + "\\\\','2','1','0','0')",
+             "line_feature('1','2','1','3','1.5','2','100','50.25')",
+             "polyline_feature('2','17','2','10','4','(0,10,20,30)','(0,5,0,7.125)')",
+             "circle_feature('1','2','1','3','50','50','12.5')",
+             "arc_feature('2','2','1','3','10','20','5','1','30','200')",
+             "text_string_feature('2','2','1',\\\\'\x83\x5C\x83\x74\x83\x67\x95\x5C No.1\\\\',"
+             "'30','40','3.5','2.8','0','15','0','5','1')",
+         }) {
+        EXPECT_TRUE(text.contains(record)) << record.toStdString();
+    }
+    EXPECT_LT(text.indexOf("layer_feature"), text.indexOf("line_feature"));
+}
+
+// What is written reads back to the same drawing: sheet, layers and every
+// feature with its geometry, colour, width and layer.
+TEST(SxfWriterTest, AWrittenFileReadsBackToTheSameDrawing) {
+    QTemporaryDir dir;
+    const QString path = TempPath(dir, "round.sfc");
+    std::unique_ptr<Draw2dDocument> original = DrawingOfEveryKind();
+    ASSERT_EQ(Write(*original, path), SxfFileConverter::kDone);
+    std::unique_ptr<Draw2dDocument> copy = Read(path);
+
+    const auto* paper = static_cast<const Paper2dFeature*>(copy->GetActiveDrawingFeature());
+    EXPECT_EQ(paper->GetDrawingName(), QStringLiteral("配置図"));
+    EXPECT_EQ(paper->GetPaperSizeType(), kPaperA2);
+    EXPECT_EQ(paper->GetPaperOrientation(), kPaperLandscape);
+
+    const std::vector<const Feature2dBase*> before = FeaturesOf(*original);
+    const std::vector<const Feature2dBase*> after = FeaturesOf(*copy);
+    ASSERT_EQ(after.size(), before.size());
+    const auto layerName = [](const Draw2dDocument& document, const Feature2dBase& feature) {
+        return document.GetLayerTable()->GetLayerName(feature.GetLayerID());
+    };
+    const auto rgb = [](const Draw2dDocument& document, const Feature2dBase& feature) {
+        return document.GetColorFeatureTable()->GetColorRef(feature.GetColorNo()) & 0xFFFFFF;
+    };
+    const auto width = [](const Draw2dDocument& document, const Feature2dBase& feature) {
+        return document.GetLineWidthFeatureTable()->GetLineWidth(feature.GetLineWidthNo());
+    };
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Feature2dBase& a = *before[i];
+        const Feature2dBase& b = *after[i];
+        ASSERT_EQ(b.GetFeatureType(), a.GetFeatureType());
+        TqGeBndBox2d boxA;
+        TqGeBndBox2d boxB;
+        ASSERT_TRUE(a.GetBox(boxA));
+        ASSERT_TRUE(b.GetBox(boxB));
+        EXPECT_NEAR(boxA.GetMinPoint().Distance(boxB.GetMinPoint()), 0.0, 1e-9);
+        EXPECT_NEAR(boxA.GetMaxPoint().Distance(boxB.GetMaxPoint()), 0.0, 1e-9);
+        EXPECT_EQ(layerName(*copy, b), layerName(*original, a));
+        EXPECT_EQ(rgb(*copy, b), rgb(*original, a));
+        if (a.GetFeatureType() != kFeatureText && a.GetFeatureType() != kFeaturePointMarker) {
+            EXPECT_DOUBLE_EQ(width(*copy, b), width(*original, a));
+            EXPECT_EQ(b.GetLineTypeNo(), a.GetLineTypeNo());
+        }
+        if (a.GetFeatureType() == kFeatureText) {
+            const auto& ta = static_cast<const Text2dFeature&>(a);
+            const auto& tb = static_cast<const Text2dFeature&>(b);
+            EXPECT_EQ(tb.GetText(), ta.GetText());
+            EXPECT_EQ(tb.GetAlignment(), ta.GetAlignment());
+            EXPECT_DOUBLE_EQ(tb.GetAngle(), ta.GetAngle());
+        }
+        if (a.GetFeatureType() == kFeatureArc) {
+            EXPECT_EQ(static_cast<const Arc2dFeature&>(b).GetDirection(),
+                      static_cast<const Arc2dFeature&>(a).GetDirection());
+        }
+    }
+    EXPECT_TRUE(copy->GetLayerTable()->IsLayerHide(
+        copy->GetLayerTable()->GetLayerIDFromName(kNoRecord, QStringLiteral("hidden"))));
+}
+
+TEST(SxfWriterTest, RefusesWhatItCannotWriteAndLeavesNoFile) {
+    QTemporaryDir dir;
+    std::unique_ptr<Draw2dDocument> document = DrawingOfEveryKind();
+    std::unique_ptr<SxfFileConverter> converter(DaDurEruz_CreateSxfFileConverter());
+    SXFSetting setting;
+    QString error;
+    setting.PaperID = 999999;
+    const QString path = TempPath(dir, "none.sfc");
+    EXPECT_EQ(converter->WriteFile(path, document.get(), &setting, error),
+              SxfFileConverter::kNoDocument);
+    EXPECT_FALSE(QFile::exists(path));
+    setting.PaperID = document->GetActiveDrawingID();
+    EXPECT_EQ(converter->WriteFile(dir.filePath(QStringLiteral("no/such/folder/x.sfc")),
+                                   document.get(), &setting, error),
+              SxfFileConverter::kWriteFailed);
+    EXPECT_EQ(converter->WriteFile(TempPath(dir, "x.p21"), document.get(), &setting, error),
+              SxfFileConverter::kNotAvailable);
+}
+
+}  // namespace
