@@ -958,11 +958,6 @@ void CQK2App::OnFileOpenTemplate() {
 }
 
 void CQK2App::ImportFile(unsigned filterBit) {
-    // No reader for these formats yet: said before a file is asked for.
-    if (filterBit == kFilterJwcad) {
-        platform::MessageBox::NotAvailable(GetMainFrame());
-        return;
-    }
     OpenChosenFiles(filterBit);
     // The next File Open preselects the format just imported.
     m_lastOpenFilter = filterBit;

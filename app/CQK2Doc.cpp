@@ -224,7 +224,8 @@ constexpr IdRange<Route> kRoutes[] = {
     {33215, 33215, Route::kNotAvailable},
     {33208, 33209, Route::kExport},        // DXF, DWG
     {33210, 33210, Route::kExport},        // SFC
-    {33211, 33212, Route::kNotAvailable},  // P21, JWW exports
+    {33211, 33211, Route::kNotAvailable},  // P21
+    {33212, 33212, Route::kExport},        // JWW
     {33216, 33216, Route::kExport},        // PDF
     {57857, 57858, Route::kOleItem},       // links, convert
     {57872, 57872, Route::kOleItem},       // object verbs
@@ -690,11 +691,12 @@ bool CQK2Doc::OnOpenDocument(const QString& path) {
             SetModifiedFlag(false);
             return false;
         }
-    } else if (type == kTypeDxf || type == kTypeDwg) {
+    } else if (type == kTypeDxf || type == kTypeDwg || type == kTypeJwc || type == kTypeJww) {
         DeleteContents();
         m_document->SetNotifyFunction(nullptr, nullptr);
         m_document->InitDocument();
-        if (!ImportDxfDwg(path)) {
+        const bool dxf = type == kTypeDxf || type == kTypeDwg;
+        if (!(dxf ? ImportDxfDwg(path) : ImportJwcad(path))) {
             return false;
         }
     } else if (type == kTypeSfc) {
@@ -704,7 +706,7 @@ bool CQK2Doc::OnOpenDocument(const QString& path) {
         if (!ImportSxf(path)) {
             return false;
         }
-    } else if (type == kTypeJwc || type == kTypeJww || type == kTypeP21) {
+    } else if (type == kTypeP21) {
         ShowNotAvailable();
         return false;
     } else {
@@ -1318,6 +1320,7 @@ bool CQK2Doc::OnCommand(platform::CommandId id) {
             OnExport(id == 33208   ? CQK2FileDialog::kFilterDxf
                      : id == 33209 ? CQK2FileDialog::kFilterDwg
                      : id == 33210 ? CQK2FileDialog::kFilterSfc
+                     : id == 33212 ? CQK2FileDialog::kFilterJww
                                    : CQK2FileDialog::kFilterPdf);
             break;
         case Route::kNotAvailable:

@@ -128,6 +128,8 @@ public:
     bool ImportDxfDwg(const QString& path);
     // Reads an SXF file into this new document, likewise.
     bool ImportSxf(const QString& path);
+    // Reads a Jw_cad drawing (JWW, JWC) into this new document, likewise.
+    bool ImportJwcad(const QString& path);
     // The export command of a file-dialog filter bit: asks for the target.
     void OnExport(unsigned filterBit);
     // Writes the document into a file of a converter's kind; the document's
@@ -135,6 +137,7 @@ public:
     bool ExportToFile(const QString& path);
     bool ExportDxfDwg(const QString& path);
     bool ExportSxf(const QString& path);
+    bool ExportJww(const QString& path);
     bool ExportPdf(const QString& path);
 
     // The text the last load left, shown after an open.

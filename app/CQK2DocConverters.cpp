@@ -9,10 +9,12 @@
 #include "app/FileOpener.h"
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/AcadConvert.h"
+#include "core/converters/jw/JWConvert.h"
 #include "core/converters/pdf/PdfConvert.h"
 #include "core/converters/sxf/SXFSetting.h"
 #include "core/converters/sxf/SxfFileConverter.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawViewInfo.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/tools/FileTool.h"
 #include "platform/LoadResString.h"
@@ -23,6 +25,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -46,6 +49,9 @@ constexpr unsigned kIdsNotReadable = 11567;
 constexpr unsigned kIdsNoConverter = 12780;
 constexpr unsigned kIdsNoPdfConverter = 12781;
 constexpr unsigned kIdsNoSxfConverter = 52600;
+constexpr unsigned kIdsNotJwcad = 10088;
+constexpr unsigned kIdsNoJwConverter = 52500;
+constexpr unsigned kIdsJwKindNotReadable = 52501;
 constexpr unsigned kIdsPdfNotWritable = 11430;
 constexpr unsigned kIdsOpenTheFile = 11552;
 constexpr unsigned kIdsProgramName = 57344;
@@ -57,6 +63,8 @@ constexpr unsigned kIdsDxfSkippedData = 50301;
 constexpr int kTypeDxf = 10;
 constexpr int kTypeDwg = 11;
 constexpr int kTypeSfc = 15;
+constexpr int kTypeJwc = 12;
+constexpr int kTypeJww = 14;
 constexpr int kTypePdf = 18;
 
 CQK2App* App() {
@@ -103,10 +111,11 @@ std::unique_ptr<AcadConvert> MakeAcadConvert() {
 
 // Every image file the export is about to write that exists already is the
 // user's to give up; false stops the export.
-bool MayWriteImageFiles(AcadConvert& converter, const QString& target, int count, int kind) {
+// imagePath(i, path) gives the path of image file i, false when there is none.
+bool MayWriteImageFiles(const std::function<bool(int, QString&)>& imagePath, int count) {
     for (int i = 1; i <= count; ++i) {
         QString path;
-        if (!converter.GetImageFilePath(target, i, kind, path) || !QFileInfo::exists(path)) {
+        if (!imagePath(i, path) || !QFileInfo::exists(path)) {
             continue;
         }
         if (!QFileInfo(path).isWritable()) {
@@ -260,6 +269,45 @@ bool CQK2Doc::ImportSxf(const QString& path) {
     return true;
 }
 
+bool CQK2Doc::ImportJwcad(const QString& path) {
+    const int type = FileTool::GetFileType(path);
+    ApplyDocumentDefaults();
+    std::unique_ptr<JWConvert> converter =
+        MakeConverter(&ConverterLibrary::CreateJWConvert, kIdsNoJwConverter);
+    if (!converter) {
+        return false;
+    }
+    int result = 0;
+    QString error;
+    {
+        const platform::WaitCursor wait;
+        result = type == kTypeJwc ? converter->ReadJWCFile(path, m_document.get(), 0)
+                                  : converter->ReadJWWFile(path, m_document.get(), error, 0);
+    }
+    if (result < 0) {
+        // The library's own text, when it gave one, says most.
+        QString text = error;
+        if (text.isEmpty()) {
+            if (result == JWConvert::kCancelled) {
+                text = LoadResString(kIdsReadCancelled);
+            } else if (result == JWConvert::kNotJwFile) {
+                text = LoadResString(kIdsNotJwcad);
+            } else if (result == JWConvert::kNotSupported) {
+                text = LoadResString(kIdsJwKindNotReadable);
+            } else {
+                text = LoadResString(kIdsReadFailed).arg(result);
+            }
+        }
+        platform::MessageBox::Warning(DialogParent(), text);
+        return false;
+    }
+    m_document->ClearUndoRedoHistory();
+    if (CMainFrame* frame = Frame()) {
+        frame->SetStatusInformation(LoadResString(kIdsImported), 3000);
+    }
+    return true;
+}
+
 void CQK2Doc::OnExport(unsigned filterBit) {
     CQK2FileDialog dialog(false, DialogParent());
     dialog.SetFilter(filterBit);
@@ -284,6 +332,8 @@ bool CQK2Doc::ExportToFile(const QString& path) {
             return ExportSxf(path);
         case kTypePdf:
             return ExportPdf(path);
+        case kTypeJww:
+            return ExportJww(path);
         default:
             platform::MessageBox::NotAvailable(DialogParent());
             return false;
@@ -332,7 +382,11 @@ bool CQK2Doc::ExportDxfDwg(const QString& path) {
         }
     }
     const int images = converter->GetMaxCountConvertableImageFeature(m_document.get(), drawingName);
-    if (!MayWriteImageFiles(*converter, path, images, setting->GetImageFileType())) {
+    const int imageKind = setting->GetImageFileType();
+    const auto imagePath = [&converter, &path, imageKind](int index, QString& image) {
+        return converter->GetImageFilePath(path, index, imageKind, image);
+    };
+    if (!MayWriteImageFiles(imagePath, images)) {
         return false;
     }
     const int result = converter->WriteFile(path, m_document.get(), setting);
@@ -375,6 +429,40 @@ bool CQK2Doc::ChooseExportPaper(RecordId& paper) {
         }
         paper = m_viewInfo.GetViewID(current);
     }
+    return true;
+}
+
+bool CQK2Doc::ExportJww(const QString& path) {
+    RecordId paper = kNoRecord;
+    if (!ChooseExportPaper(paper)) {
+        return false;
+    }
+    std::unique_ptr<JWConvert> converter =
+        MakeConverter(&ConverterLibrary::CreateJWConvert, kIdsNoJwConverter);
+    if (!converter) {
+        return false;
+    }
+    converter->PaperID = paper;
+    const int images = converter->GetMaxCountConvertableImageFeature(m_document.get(), paper);
+    const auto imagePath = [&converter, &path](int index, QString& image) {
+        image = converter->CreateImageFilePath(path, index);
+        return !image.isEmpty();
+    };
+    if (!MayWriteImageFiles(imagePath, images)) {
+        return false;
+    }
+    QString error;
+    const int result = converter->WriteJWWFile(path, m_document.get(), error);
+    if (result < 0) {
+        QString text = result == JWConvert::kCancelled ? LoadResString(kIdsWriteCancelled)
+                                                       : LoadResString(kIdsWriteFailed).arg(result);
+        if (result != JWConvert::kCancelled && !error.isEmpty()) {
+            text += QLatin1Char('\n') + error;
+        }
+        platform::MessageBox::Warning(DialogParent(), text);
+        return false;
+    }
+    ShowExportResult(path);
     return true;
 }
 

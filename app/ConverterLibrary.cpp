@@ -1,6 +1,7 @@
 #include "app/ConverterLibrary.h"
 
 #include "core/converters/dxf/AcadConvert.h"
+#include "core/converters/jw/JWConvert.h"
 #include "core/converters/pdf/PdfConvert.h"
 #include "core/converters/sxf/SxfFileConverter.h"
 
@@ -61,6 +62,10 @@ std::unique_ptr<Converter> Create(const char* baseName, const char* entry, QStri
 
 std::unique_ptr<AcadConvert> ConverterLibrary::CreateAcadConvert(QString* error) {
     return Create<AcadConvert>("RuRuvaRari", "RuRuvaRari_CreateAcadConvert", error);
+}
+
+std::unique_ptr<JWConvert> ConverterLibrary::CreateJWConvert(QString* error) {
+    return Create<JWConvert>("RaRIZudu", "RaRIZudu_CreateJWConvert", error);
 }
 
 std::unique_ptr<PdfConvert> ConverterLibrary::CreatePdfConvert(QString* error) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 class AcadConvert;
+class JWConvert;
 class PdfConvert;
 class SxfFileConverter;
 
@@ -16,6 +17,8 @@ public:
     // A DXF/DWG converter of RuRuvaRari; null, with the reason in error, when
     // the library is missing or lacks its entry point.
     static std::unique_ptr<AcadConvert> CreateAcadConvert(QString* error = nullptr);
+    // A Jw_cad converter of RaRIZudu, likewise.
+    static std::unique_ptr<JWConvert> CreateJWConvert(QString* error = nullptr);
     // A PDF converter of DaVazOdir, likewise.
     static std::unique_ptr<PdfConvert> CreatePdfConvert(QString* error = nullptr);
     // An SXF converter of DaDurEruz, likewise.

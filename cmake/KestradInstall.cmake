@@ -9,7 +9,7 @@
 
 set(KESTRAD_INSTALL_PROGRAM_DIR lib/kestrad)
 
-install(TARGETS Kestrad ViVoru TqGe TqConvOC TqPlot Quoidel RuRuvaRari DaVazOdir DaDurEruz
+install(TARGETS Kestrad ViVoru TqGe TqConvOC TqPlot Quoidel RuRuvaRari RaRIZudu DaVazOdir DaDurEruz
   RUNTIME DESTINATION ${KESTRAD_INSTALL_PROGRAM_DIR}
   LIBRARY DESTINATION ${KESTRAD_INSTALL_PROGRAM_DIR})
 install(TARGETS TqResourceENG TqResourceJPN

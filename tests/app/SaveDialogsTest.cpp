@@ -217,19 +217,10 @@ TEST_F(SaveDialogs, DialogsStartInTheDrawingsFolderWithItsNameANewOneInTheLastFo
     });
 }
 
-TEST_F(SaveDialogs, ImportsWithoutAReaderSaySoBeforeAskingForAFile) {
+TEST_F(SaveDialogs, EveryImportAsksForItsFile) {
     apptest::RunProgram([&](CQK2App& app) {
-        {
-            platform::MessageBoxRecorder boxes;
-            FileDialogDriver driver(nullptr);
-            Route(app, kIdImportJwcad);
-            QApplication::processEvents();
-            EXPECT_FALSE(driver.seen.shown);
-            ASSERT_EQ(boxes.boxes.size(), 1);
-            EXPECT_EQ(boxes.Texts()[0], LoadResString(platform::kIdsNotAvailableYet));
-        }
-        // The DXF and SXF imports, which have their readers, ask for the file.
-        for (const platform::CommandId id : {kIdImportDwgDxf, kIdImportSxf}) {
+        // The DXF, SXF and Jw_cad imports have their readers: each asks for the file.
+        for (const platform::CommandId id : {kIdImportDwgDxf, kIdImportSxf, kIdImportJwcad}) {
             FileDialogDriver driver(nullptr);
             Route(app, id);
             EXPECT_TRUE(driver.seen.shown) << id;

@@ -1,0 +1,129 @@
+#include "core/converters/jw/JwConverter.h"
+
+#include "core/converters/jw/JwwDocumentBuilder.h"
+#include "core/converters/jw/JwwDocumentExtractor.h"
+#include "core/converters/jw/JwwReader.h"
+#include "core/converters/jw/JwwWriter.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/Paper2dFeature.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+void JwConverter::SetNotifyProgressFunction(NotifyProgressFunction function, void* userData) {
+    m_progress = function;
+    m_progressData = userData;
+}
+
+bool JwConverter::Progress(int stage, int position) {
+    if (m_progress == nullptr) {
+        return true;
+    }
+    NotifyProgressInfo info;
+    info.m_stage = stage;
+    info.m_position = position;
+    const std::int32_t answer = m_progress(&info, m_progressData);
+    return stage != NotifyProgressInfo::kStageStep || answer != 0;
+}
+
+int JwConverter::ReadJwwData(const QByteArray& bytes, Draw2dDocument& document) {
+    Jww::File file;
+    switch (JwwReader::Read(bytes, file)) {
+        case JwwReader::Result::NotJww:
+            return kNotJwFile;
+        case JwwReader::Result::Damaged:
+            return kDamaged;
+        case JwwReader::Result::Done:
+            break;
+    }
+    if (!Progress(NotifyProgressInfo::kStageStep, 50)) {
+        return kCancelled;
+    }
+    JwwDocumentBuilder builder(document, file);
+    if (!builder.Build()) {
+        return kDamaged;
+    }
+    return kDone;
+}
+
+int JwConverter::ReadJWWFile(const QString& path, Draw2dDocument* document, QString& error,
+                             int /*flags*/) {
+    error.clear();
+    if (document == nullptr) {
+        return kNoDocument;
+    }
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return kOpenFailed;
+    }
+    if (in.size() > kMaxFileBytes) {
+        return kDamaged;
+    }
+    Progress(NotifyProgressInfo::kStageBegin, 0);
+    const QByteArray bytes = in.read(kMaxFileBytes + 1);
+    int result = kOpenFailed;
+    if (bytes.size() <= kMaxFileBytes) {
+        result = Progress(NotifyProgressInfo::kStageStep, 10) ? ReadJwwData(bytes, *document)
+                                                              : kCancelled;
+    }
+    Progress(NotifyProgressInfo::kStageFinish, 100);
+    return result;
+}
+
+int JwConverter::ReadJWCFile(const QString&, Draw2dDocument* document, int) {
+    return document == nullptr ? kNoDocument : kNotSupported;
+}
+
+int JwConverter::ReadJWKFile(const QString&, const QStringList&, Draw2dDocument* document,
+                             JWSetting*) {
+    return document == nullptr ? kNoDocument : kNotSupported;
+}
+
+int JwConverter::ReadJWSFile(const QString&, const QStringList&, Draw2dDocument* document,
+                             JWSetting*) {
+    return document == nullptr ? kNoDocument : kNotSupported;
+}
+
+int JwConverter::WriteJWWFile(const QString& path, Draw2dDocument* document, QString& error) {
+    error.clear();
+    if (document == nullptr) {
+        return kNoDocument;
+    }
+    RecordId paper = PaperID;
+    if (paper == kNoRecord && document->GetPaperFeatureCount() > 0) {
+        paper = document->GetPaperFeature(0)->GetDrawingID();
+    }
+    Progress(NotifyProgressInfo::kStageBegin, 0);
+    Jww::File file;
+    if (!JwwDocumentExtractor(*document, paper).Extract(file)) {
+        Progress(NotifyProgressInfo::kStageFinish, 100);
+        return kNoDocument;
+    }
+    if (!Progress(NotifyProgressInfo::kStageStep, 50)) {
+        Progress(NotifyProgressInfo::kStageFinish, 100);
+        return kCancelled;
+    }
+    // Written beside the target and moved over it, so a failed write keeps
+    // what was there.
+    QSaveFile out(path);
+    const QByteArray bytes = JwwWriter::Write(file);
+    const bool written =
+        out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    Progress(NotifyProgressInfo::kStageFinish, 100);
+    return written ? kDone : kWriteFailed;
+}
+
+// Images are not written into JWW files yet.
+int JwConverter::GetMaxCountConvertableImageFeature(Draw2dDocument*, RecordId) {
+    return 0;
+}
+
+QString JwConverter::CreateImageFilePath(const QString& target, int index) {
+    const QFileInfo info(target);
+    return info.path() + u'/' + info.completeBaseName() + QStringLiteral("_%1.bmp").arg(index);
+}
+
+JWConvert* RaRIZudu_CreateJWConvert() {
+    return new JwConverter();
+}

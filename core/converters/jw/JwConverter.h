@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/converters/jw/JWConvert.h"
+
+// The converter RaRIZudu_CreateJWConvert makes: JWW reading and writing for
+// now; the other kinds answer kNotSupported.
+class RARIZUDU_API JwConverter final : public JWConvert {
+public:
+    // A JWW above this size is refused before it is read into memory.
+    static constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
+
+    void SetNotifyProgressFunction(NotifyProgressFunction function, void* userData) override;
+    int ReadJWCFile(const QString& path, Draw2dDocument* document, int flags) override;
+    int ReadJWWFile(const QString& path, Draw2dDocument* document, QString& error,
+                    int flags) override;
+    int ReadJWKFile(const QString& folder, const QStringList& names, Draw2dDocument* document,
+                    JWSetting* setting) override;
+    int ReadJWSFile(const QString& folder, const QStringList& names, Draw2dDocument* document,
+                    JWSetting* setting) override;
+    int WriteJWWFile(const QString& path, Draw2dDocument* document, QString& error) override;
+    int GetMaxCountConvertableImageFeature(Draw2dDocument* document, RecordId paperId) override;
+    QString CreateImageFilePath(const QString& target, int index) override;
+
+    // Reads JWW bytes into document; the result codes of ReadJWWFile.
+    int ReadJwwData(const QByteArray& bytes, Draw2dDocument& document);
+
+private:
+    // False when the callback asked to stop.
+    bool Progress(int stage, int position);
+
+    NotifyProgressFunction m_progress = nullptr;
+    void* m_progressData = nullptr;
+};

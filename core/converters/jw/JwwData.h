@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// What a JWW file holds, as the file has it: coordinates in the drawing's
+// millimetres around the paper's centre, angles as stored.
+namespace Jww {
+
+constexpr int kGroupCount = 16;
+constexpr int kLayerCount = 16;
+
+// The screen colours of pens 1 to 9 as Jw_cad shows them on white, in
+// COLORREF layout (0x00BBGGRR); pen 0 and the rest draw black.
+constexpr std::array<std::uint32_t, 10> kPenColors = {
+    0x000000, 0xC0C000, 0x000000, 0x00A000, 0x00C0C0,
+    0xFF00FF, 0xFF0000, 0x000000, 0x0000FF, 0x808080,
+};
+
+constexpr std::uint32_t PenColor(std::uint16_t pen) {
+    return pen < kPenColors.size() ? kPenColors[pen] : kPenColors[0];
+}
+
+struct Layer {
+    std::uint32_t state = 2;  // 0 hidden, 1 shown, 2 editable, 3 written to
+    std::uint32_t protect = 0;
+    QString name;
+};
+
+struct LayerGroup {
+    std::uint32_t state = 2;
+    std::uint32_t writeLayer = 0;
+    double scale = 1.0;  // the denominator: 100 is 1:100
+    std::uint32_t protect = 0;
+    QString name;
+    std::array<Layer, kLayerCount> layers;
+};
+
+// What every entity carries.
+struct EntityBase {
+    std::uint32_t curveGroup = 0;
+    std::uint8_t penStyle = 1;
+    std::uint16_t penColor = 1;
+    std::uint16_t penWidth = 0;
+    std::uint16_t layer = 0;
+    std::uint16_t layerGroup = 0;
+    std::uint16_t flags = 0;
+};
+
+struct Line {
+    EntityBase base;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// A circle, an arc, an ellipse or an elliptical arc: flatness is the minor
+// radius over the major one, tilt the major axis' angle.
+struct Arc {
+    EntityBase base;
+    double cx = 0, cy = 0, radius = 0;
+    double startRadians = 0, sweepRadians = 0, tiltRadians = 0, flatness = 1;
+    bool fullCircle = false;
+};
+
+struct Point {
+    EntityBase base;
+    double x = 0, y = 0;
+    bool temporary = false;
+    // A marker point (pen style 100): its symbol, angle and size.
+    std::uint32_t code = 0;
+    double angleRadians = 0, scale = 1;
+};
+
+struct Text {
+    EntityBase base;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::uint32_t kind = 0;  // +10000 italic, +20000 bold
+    double sizeX = 0, sizeY = 0, spacing = 0, degrees = 0;
+    QString font;
+    QString text;
+};
+
+// Corners in the file's order: 1, 4, 2, 3.
+struct Solid {
+    EntityBase base;
+    std::array<double, 8> xy{};
+    std::uint32_t rgb = 0;  // only for pen colour 10
+};
+
+struct Dimension {
+    EntityBase base;
+    Line line;
+    Text text;
+};
+
+struct BlockInsert {
+    EntityBase base;
+    double x = 0, y = 0, scaleX = 1, scaleY = 1, rotationRadians = 0;
+    std::uint32_t definition = 0;
+};
+
+enum class Kind : std::uint8_t { Line, Arc, Point, Text, Solid, Dimension, Block };
+
+// Every entity in file order: the kind and the index into its list.
+struct EntityRef {
+    Kind kind;
+    std::uint32_t index;
+};
+
+struct Entities {
+    std::vector<Line> lines;
+    std::vector<Arc> arcs;
+    std::vector<Point> points;
+    std::vector<Text> texts;
+    std::vector<Solid> solids;
+    std::vector<Dimension> dimensions;
+    std::vector<BlockInsert> blocks;
+    std::vector<EntityRef> order;
+};
+
+struct BlockDefinition {
+    EntityBase base;
+    std::int32_t number = 0;
+    QString name;
+    Entities entities;
+};
+
+struct File {
+    std::uint32_t version = 0;
+    QString memo;
+    std::uint32_t paperSize = 3;
+    std::uint32_t writeGroup = 0;
+    std::array<LayerGroup, kGroupCount> groups;
+    Entities entities;
+    std::vector<BlockDefinition> blockDefinitions;
+};
+
+}  // namespace Jww

@@ -1,0 +1,430 @@
+#include "core/converters/jw/JwwDocumentBuilder.h"
+
+#include "core/tqge/TqGeGTrsf2d.h"
+#include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Ellipse2dFeature.h"
+#include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
+#include "core/vivoru/features/Region2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr double kJwwDegreesPerRadian = 180.0 / std::numbers::pi;
+// Blocks inside blocks deeper than this, and entities past this many (blocks
+// count each time they are placed), are left out: a small hostile file could
+// otherwise ask for billions.
+constexpr int kJwwMaxBlockDepth = 8;
+constexpr long kJwwMaxBuiltEntities = 2000000;
+
+// The sheet sizes of the file's paper numbers (landscape, millimetres): A0
+// to A4, then 2A to 5A and the 10 m, 50 m and 100 m sheets.
+struct JwwPaperSize {
+    std::uint32_t number;
+    int type;
+    double width;
+    double height;
+};
+constexpr JwwPaperSize kJwwPaperSizes[] = {
+    {0, kPaperA0, 1189, 841},      {1, kPaperA1, 841, 594},        {2, kPaperA2, 594, 420},
+    {3, kPaperA3, 420, 297},       {4, kPaperA4, 297, 210},        {8, kPaperFree, 1682, 1189},
+    {9, kPaperFree, 2378, 1682},   {10, kPaperFree, 3364, 2378},   {11, kPaperFree, 4756, 3364},
+    {12, kPaperFree, 10000, 7071}, {13, kPaperFree, 50000, 35355}, {14, kPaperFree, 100000, 70711},
+};
+
+QString JwwHexName(int number) {
+    return QString::number(number, 16).toUpper();
+}
+
+double JwwNormalizedDegrees(double degrees) {
+    degrees = std::fmod(degrees, 360.0);
+    return degrees < 0.0 ? degrees + 360.0 : degrees;
+}
+
+}  // namespace
+
+JwwDocumentBuilder::JwwDocumentBuilder(Draw2dDocument& document, const Jww::File& file)
+    : m_document(document), m_file(file) {
+    m_groupLayers.fill(kNoRecord);
+    for (auto& group : m_layers) {
+        group.fill(kNoRecord);
+    }
+    m_groupDrawings.fill(kNoRecord);
+}
+
+bool JwwDocumentBuilder::PreparePaper() {
+    m_paperId = m_document.GetActiveDrawingID();
+    const auto* paper =
+        dynamic_cast<const Paper2dFeature*>(m_document.ChangeDrawingFeature(m_paperId));
+    if (paper == nullptr) {
+        return false;
+    }
+    JwwPaperSize size = kJwwPaperSizes[3];
+    for (const JwwPaperSize& entry : kJwwPaperSizes) {
+        if (entry.number == m_file.paperSize) {
+            size = entry;
+        }
+    }
+    if (m_document.SetPaperSize(m_paperId, size.width, size.height, size.type, kPaperLandscape,
+                                0) == 0) {
+        return false;
+    }
+    m_centreX = size.width / 2.0;
+    m_centreY = size.height / 2.0;
+    return true;
+}
+
+bool JwwDocumentBuilder::OnPaper(const Jww::EntityBase& base) const {
+    const double scale = m_file.groups[base.layerGroup].scale;
+    return !(scale > 0.0) || std::abs(scale - 1.0) < 1e-9;
+}
+
+// A block's members stay in the block's coordinates until Add maps them.
+double JwwDocumentBuilder::X(const Jww::EntityBase& base, double x) const {
+    return m_blockTransform == nullptr && OnPaper(base) ? x + m_centreX : x;
+}
+
+double JwwDocumentBuilder::Y(const Jww::EntityBase& base, double y) const {
+    return m_blockTransform == nullptr && OnPaper(base) ? y + m_centreY : y;
+}
+
+RecordId JwwDocumentBuilder::LayerFor(const Jww::EntityBase& base) {
+    const int g = base.layerGroup;
+    const int l = base.layer;
+    if (m_layers[g][l] != kNoRecord) {
+        return m_layers[g][l];
+    }
+    const Jww::LayerGroup& group = m_file.groups[g];
+    if (m_groupLayers[g] == kNoRecord) {
+        const QString name = group.name.trimmed().isEmpty() ? JwwHexName(g) : group.name;
+        m_groupLayers[g] = m_document.AddLayerGroup(name, kNoRecord, 0);
+        if (m_groupLayers[g] == kNoRecord) {
+            return kNoRecord;
+        }
+        if (group.state == 0) {
+            m_document.SetLayerOwnHide(m_groupLayers[g], 1, 0);
+        }
+    }
+    const Jww::Layer& layer = group.layers[l];
+    const QString name = layer.name.trimmed().isEmpty()
+                             ? JwwHexName(g) + QLatin1Char('-') + JwwHexName(l)
+                             : layer.name;
+    m_layers[g][l] = m_document.AddLayer(name, m_groupLayers[g], 0);
+    if (m_layers[g][l] != kNoRecord && layer.state == 0) {
+        m_document.SetLayerOwnHide(m_layers[g][l], 1, 0);
+    }
+    return m_layers[g][l];
+}
+
+RecordId JwwDocumentBuilder::DrawingFor(const Jww::EntityBase& base) {
+    if (OnPaper(base)) {
+        return m_paperId;
+    }
+    const int g = base.layerGroup;
+    if (m_groupDrawings[g] != kNoRecord) {
+        return m_groupDrawings[g];
+    }
+    const Jww::LayerGroup& group = m_file.groups[g];
+    const QString name = group.name.trimmed().isEmpty() ? JwwHexName(g) : group.name;
+    const RecordId drawing = m_document.AddPartDrawingFeature(name);
+    if (drawing == kNoRecord) {
+        return kNoRecord;
+    }
+    const auto* paper =
+        static_cast<const Paper2dFeature*>(m_document.ChangeDrawingFeature(m_paperId));
+    PartDrawingLayout layout;
+    layout.SetPaperID(m_paperId);
+    layout.SetDrawingID(drawing);
+    layout.SetLayoutName(paper->GetNewPartLayoutName(name));
+    if (layout.SetOrigin(TqGePnt2d(m_centreX, m_centreY)) == 0 ||
+        layout.SetScale(1.0, group.scale, 0, 1.0, group.scale) == 0 ||
+        m_document.AddPartLayout(layout, -1, 0) == kNoRecord) {
+        return kNoRecord;
+    }
+    m_groupDrawings[g] = drawing;
+    return drawing;
+}
+
+void JwwDocumentBuilder::Add(Feature2dBase& feature, const Jww::EntityBase& base) {
+    const RecordId layer = LayerFor(base);
+    const RecordId drawing = DrawingFor(m_blockTransform != nullptr ? m_blockBase : base);
+    if (m_blockTransform != nullptr) {
+        const Affine& t = *m_blockTransform;
+        const double sizeScale = std::sqrt(std::abs(t.a * t.e - t.b * t.d));
+        // A kind the map does not fit (a circle scaled unevenly) is left out.
+        if (!feature.Transform(TqGeGTrsf2d(t.a, t.b, t.c, t.d, t.e, t.f), sizeScale)) {
+            ++m_skipped;
+            return;
+        }
+    }
+    if (layer == kNoRecord || drawing == kNoRecord) {
+        ++m_skipped;
+        return;
+    }
+    feature.SetLayerID(layer);
+    feature.SetColorNo(-1);
+    feature.SetColor(Jww::PenColor(base.penColor));
+    if (m_document.AddFeature(&feature, drawing, 0) < 0) {
+        ++m_skipped;
+    }
+}
+
+void JwwDocumentBuilder::AddLine(const Jww::Line& line) {
+    const Jww::EntityBase& b = line.base;
+    Line2dFeature feature;
+    if (feature.SetPoint(TqGePnt2d(X(b, line.x1), Y(b, line.y1)),
+                         TqGePnt2d(X(b, line.x2), Y(b, line.y2))) == 0) {
+        ++m_skipped;
+        return;
+    }
+    Add(feature, b);
+}
+
+void JwwDocumentBuilder::AddArc(const Jww::Arc& arc) {
+    const Jww::EntityBase& b = arc.base;
+    const TqGePnt2d centre(X(b, arc.cx), Y(b, arc.cy));
+    const double startDegrees = arc.startRadians * kJwwDegreesPerRadian;
+    const double endDegrees = (arc.startRadians + arc.sweepRadians) * kJwwDegreesPerRadian;
+    const bool round = std::abs(arc.flatness - 1.0) < 1e-9;
+    bool made = false;
+    if (round && arc.fullCircle) {
+        Circle2dFeature circle;
+        made = circle.SetCenterPoint(centre) != 0 && circle.SetRadius(arc.radius) != 0;
+        if (made) {
+            Add(circle, b);
+        }
+    } else if (round) {
+        // The tilt only turns where the arc starts.
+        const double tilt = arc.tiltRadians * kJwwDegreesPerRadian;
+        Arc2dFeature feature;
+        made = feature.SetCenterPoint(centre) != 0 && feature.SetRadius(arc.radius) != 0 &&
+               feature.SetAngle(JwwNormalizedDegrees(startDegrees + tilt),
+                                JwwNormalizedDegrees(endDegrees + tilt)) != 0;
+        if (made) {
+            Add(feature, b);
+        }
+    } else if (arc.flatness > 0.0) {
+        const double tilt = JwwNormalizedDegrees(arc.tiltRadians * kJwwDegreesPerRadian);
+        const double minor = arc.radius * arc.flatness;
+        if (arc.fullCircle) {
+            Ellipse2dFeature ellipse;
+            made = ellipse.SetCenterPoint(centre) != 0 &&
+                   ellipse.SetRadius(arc.radius, minor) != 0 && ellipse.SetAngle(tilt) != 0;
+            if (made) {
+                Add(ellipse, b);
+            }
+        } else {
+            EllipseArc2dFeature ellipse;
+            made = ellipse.SetCenterPoint(centre) != 0 &&
+                   ellipse.SetRadius(arc.radius, minor) != 0 && ellipse.SetAngle(tilt) != 0 &&
+                   ellipse.SetStartEndAngle(JwwNormalizedDegrees(startDegrees),
+                                            JwwNormalizedDegrees(endDegrees)) != 0;
+            if (made) {
+                Add(ellipse, b);
+            }
+        }
+    }
+    if (!made) {
+        ++m_skipped;
+    }
+}
+
+void JwwDocumentBuilder::AddPoint(const Jww::Point& point) {
+    const Jww::EntityBase& b = point.base;
+    PointMarker2dFeature feature;
+    if (feature.SetPoint(TqGePnt2d(X(b, point.x), Y(b, point.y))) == 0) {
+        ++m_skipped;
+        return;
+    }
+    Add(feature, b);
+}
+
+void JwwDocumentBuilder::AddText(const Jww::Text& text) {
+    const Jww::EntityBase& b = text.base;
+    if (text.text.isEmpty()) {
+        return;  // nothing to show
+    }
+    TextSetting setting = *m_document.GetTextSetting();
+    if (text.sizeY > 0.0) {
+        setting.SetTextHeight(text.sizeY);
+        if (text.sizeX > 0.0) {
+            setting.SetWidthFactor(text.sizeX / text.sizeY);
+        }
+    }
+    if (text.spacing >= 0.0) {
+        setting.SetCharSpacing(text.spacing);
+    }
+    if (!text.font.trimmed().isEmpty()) {
+        setting.SetFontName(text.font);
+    }
+    const std::uint32_t style = text.kind % 100000u;
+    setting.SetItalic((style / 10000u) % 2u == 1u ? 1 : 0);
+    setting.SetBold(style >= 20000u ? 1 : 0);
+    setting.SetAlignment(0);
+    std::unique_ptr<Text2dFeature> feature =
+        FeatureCreator::CreateTextFeature(text.text, TqGePnt2d(X(b, text.x1), Y(b, text.y1)),
+                                          JwwNormalizedDegrees(text.degrees), &setting);
+    if (!feature) {
+        ++m_skipped;
+        return;
+    }
+    Add(*feature, b);
+}
+
+void JwwDocumentBuilder::AddEntities(const Jww::Entities& entities, int depth) {
+    for (std::size_t i = 0; i < entities.order.size(); ++i) {
+        // Past the budget the rest is counted, not walked: that bounds the
+        // work as well as the features.
+        if (m_budget <= 0) {
+            m_skipped += int(std::min<std::size_t>(entities.order.size() - i, 1u << 20));
+            return;
+        }
+        --m_budget;
+        const Jww::EntityRef& ref = entities.order[i];
+        switch (ref.kind) {
+            case Jww::Kind::Line:
+                AddLine(entities.lines[ref.index]);
+                break;
+            case Jww::Kind::Arc:
+                AddArc(entities.arcs[ref.index]);
+                break;
+            case Jww::Kind::Point:
+                AddPoint(entities.points[ref.index]);
+                break;
+            case Jww::Kind::Text:
+                AddText(entities.texts[ref.index]);
+                break;
+            case Jww::Kind::Dimension: {
+                const Jww::Dimension& dimension = entities.dimensions[ref.index];
+                AddLine(dimension.line);
+                AddText(dimension.text);
+                break;
+            }
+            case Jww::Kind::Block:
+                AddBlock(entities.blocks[ref.index], depth);
+                break;
+            case Jww::Kind::Solid:
+                AddSolid(entities.solids[ref.index]);
+                break;
+        }
+    }
+}
+
+void JwwDocumentBuilder::AddBlock(const Jww::BlockInsert& block, int depth) {
+    const Jww::BlockDefinition* definition = nullptr;
+    for (const Jww::BlockDefinition& candidate : m_file.blockDefinitions) {
+        if (candidate.number == std::int32_t(block.definition)) {
+            definition = &candidate;
+        }
+    }
+    if (definition == nullptr || depth >= kJwwMaxBlockDepth) {
+        ++m_skipped;
+        return;
+    }
+    const Jww::EntityBase& b = block.base;
+    const double c = std::cos(block.rotationRadians);
+    const double s = std::sin(block.rotationRadians);
+    Affine inner;
+    inner.a = c * block.scaleX;
+    inner.b = -s * block.scaleY;
+    inner.c = X(b, block.x);
+    inner.d = s * block.scaleX;
+    inner.e = c * block.scaleY;
+    inner.f = Y(b, block.y);
+    // A nested insert lies in its outer block's coordinates.
+    Affine total = inner;
+    if (const Affine* outer = m_blockTransform) {
+        total.a = outer->a * inner.a + outer->b * inner.d;
+        total.b = outer->a * inner.b + outer->b * inner.e;
+        total.c = outer->a * inner.c + outer->b * inner.f + outer->c;
+        total.d = outer->d * inner.a + outer->e * inner.d;
+        total.e = outer->d * inner.b + outer->e * inner.e;
+        total.f = outer->d * inner.c + outer->e * inner.f + outer->f;
+    }
+    const Affine* savedTransform = m_blockTransform;
+    const Jww::EntityBase savedBase = m_blockBase;
+    if (savedTransform == nullptr) {
+        m_blockBase = b;
+    }
+    m_blockTransform = &total;
+    AddEntities(definition->entities, depth + 1);
+    m_blockTransform = savedTransform;
+    m_blockBase = savedBase;
+}
+
+void JwwDocumentBuilder::AddSolid(const Jww::Solid& solid) {
+    const Jww::EntityBase& b = solid.base;
+    // The file keeps the corners as 1, 4, 2, 3; a triangle repeats one.
+    std::vector<TqGePnt2d> corners;
+    for (const int corner : {0, 2, 3, 1}) {
+        const TqGePnt2d point(X(b, solid.xy[std::size_t(corner) * 2]),
+                              Y(b, solid.xy[std::size_t(corner) * 2 + 1]));
+        if (corners.empty() || !corners.back().IsEqual(point, 1e-9)) {
+            corners.push_back(point);
+        }
+    }
+    if (corners.size() > 1 && corners.front().IsEqual(corners.back(), 1e-9)) {
+        corners.pop_back();
+    }
+    Region2dFeature outline;
+    bool closed = corners.size() >= 3;
+    for (std::size_t i = 0; closed && i < corners.size(); ++i) {
+        Line2dFeature side;
+        closed = side.SetPoint(corners[i], corners[(i + 1) % corners.size()]) != 0 &&
+                 outline.AddFeature(side.Clone()) >= 0;
+    }
+    // A hatch fills with a colour of the table: the one that holds the
+    // solid's colour, else black.
+    const ColorRef color =
+        b.penColor == 10 ? ColorRef(solid.rgb & 0xFFFFFF) : Jww::PenColor(b.penColor);
+    std::int16_t number = m_document.GetColorFeatureTable()->FindColorNumberByRef(color);
+    if (!Hatch2dFeature::IsHatchColorNo(number)) {
+        number = m_document.GetColorFeatureTable()->FindColorNumberByRef(0x000000);
+    }
+    Hatch2dFeature fill;
+    if (!closed || fill.SetOuterRegion(outline) == 0 ||
+        fill.SetHatchType(Hatch2dFeature::kHatchTypeSolid) == 0 ||
+        (Hatch2dFeature::IsHatchColorNo(number) && fill.SetSolidColorNo(number) == 0) ||
+        fill.IsValidRegion() == 0) {
+        ++m_skipped;  // no area to fill
+        return;
+    }
+    fill.SetRegionDisplayMode(0);
+    Add(fill, b);
+}
+
+bool JwwDocumentBuilder::Build() {
+    if (!PreparePaper()) {
+        return false;
+    }
+    m_budget = kJwwMaxBuiltEntities;
+    AddEntities(m_file.entities, 0);
+    // The group Jw_cad writes into is where the drawer goes on.
+    const Jww::EntityBase current{
+        0,
+        1,
+        1,
+        0,
+        std::uint16_t(m_file.groups[m_file.writeGroup % 16].writeLayer % 16),
+        std::uint16_t(m_file.writeGroup % 16),
+        0};
+    if (const RecordId layer = LayerFor(current); layer != kNoRecord) {
+        m_document.SetCurrentLayerID(layer, 0);
+    }
+    return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/converters/jw/JwwData.h"
+#include "core/vivoru/model/ViVoruTypes.h"
+
+#include <array>
+
+class Draw2dDocument;
+class Feature2dBase;
+
+// Builds a new document from a read JWW file.
+//
+// The file's paper becomes the document's paper; each layer group becomes
+// a layer group, each of its layers that holds entities or has a name a
+// layer in it, hidden where the file hides it. Jw_cad keeps every group at
+// true size with its own scale, the origin at the paper's centre: the
+// entities of a group drawn 1:1 go onto the paper, those of any other
+// scale onto a part drawing of their own laid out on the paper's centre at
+// that scale, so sizes stay true and the sheet looks as it did.
+// Pen colours become direct colours; dimensions come in as their line and
+// value text, solids as solid hatches; a block insert comes in as the
+// features of its definition, moved, turned and scaled as the insert says
+// (nested ones too, a bounded number of levels and features deep).
+class JwwDocumentBuilder {
+public:
+    JwwDocumentBuilder(Draw2dDocument& document, const Jww::File& file);
+
+    // False when the document refused the paper or its layers.
+    bool Build();
+    // Entities that were not built: unsupported kinds, degenerate geometry.
+    int GetSkippedCount() const { return m_skipped; }
+
+private:
+    bool PreparePaper();
+    RecordId LayerFor(const Jww::EntityBase& base);
+    RecordId DrawingFor(const Jww::EntityBase& base);
+    // Stores the feature with the entity's layer and colour; counts refusals.
+    void Add(Feature2dBase& feature, const Jww::EntityBase& base);
+    void AddLine(const Jww::Line& line);
+    void AddArc(const Jww::Arc& arc);
+    void AddPoint(const Jww::Point& point);
+    void AddText(const Jww::Text& text);
+    // A solid becomes a solid hatch of its three or four corners.
+    void AddSolid(const Jww::Solid& solid);
+    // A point of a group on the paper drawn 1:1 sits off the paper's centre.
+    double X(const Jww::EntityBase& base, double x) const;
+    double Y(const Jww::EntityBase& base, double y) const;
+    bool OnPaper(const Jww::EntityBase& base) const;
+    void AddEntities(const Jww::Entities& entities, int depth);
+    void AddBlock(const Jww::BlockInsert& block, int depth);
+
+    // x' = a x + b y + c, y' = d x + e y + f.
+    struct Affine {
+        double a = 1, b = 0, c = 0, d = 0, e = 1, f = 0;
+    };
+    // While a block's members are added: where they go, and the insert
+    // whose group decides the drawing.
+    const Affine* m_blockTransform = nullptr;
+    Jww::EntityBase m_blockBase;
+    long m_budget = 0;
+
+    Draw2dDocument& m_document;
+    const Jww::File& m_file;
+    RecordId m_paperId = kNoRecord;
+    double m_centreX = 0.0;
+    double m_centreY = 0.0;
+    std::array<RecordId, Jww::kGroupCount> m_groupLayers{};
+    std::array<std::array<RecordId, Jww::kLayerCount>, Jww::kGroupCount> m_layers{};
+    std::array<RecordId, Jww::kGroupCount> m_groupDrawings{};
+    int m_skipped = 0;
+};

@@ -1,0 +1,18 @@
+// libFuzzer entry for the JWW reader: any input either reads into a document
+// or is refused with a negative result. A crash, a hang, a leak, an escaping
+// exception or a sanitizer report is a finding.
+
+#include "core/converters/jw/JwConverter.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    Draw2dDocument document;
+    document.InitDocument();
+    JwConverter().ReadJwwData(bytes, document);
+    return 0;
+}
