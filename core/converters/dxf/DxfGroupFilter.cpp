@@ -228,6 +228,9 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_inPolyline = false;
     m_viewports.clear();
     m_lineEnds.clear();
+    m_lineRuns.clear();
+    m_lineRunGroups.clear();
+    m_lineRunOutputEnd = 0;
     m_layouts.clear();
     m_dimensionStyles.clear();
     m_imageFiles.clear();
@@ -1119,18 +1122,30 @@ bool BulgeArc(const Point2& from, const Point2& to, double bulge, Point2& centre
 }  // namespace
 
 void DxfGroupFilter::WriteLine(const std::vector<Group>& groups) {
-    WriteGroup(0, "LINE");
+    std::vector<Group>& kept = m_lineScratch;
+    kept.clear();
     for (const Group& group : groups) {
         if (group.first != 0 && !Contains({10, 20, 11, 21}, group.first) &&
             IsKeptEntityCode("LINE", group.first)) {
-            WriteGroup(group.first, group.second);
+            kept.push_back(group);
         }
     }
     m_lineEnds.push_back({RealOf(groups, 10, 0.0), RealOf(groups, 20, 0.0), RealOf(groups, 11, 0.0),
                           RealOf(groups, 21, 0.0)});
+    if (!m_lineRuns.empty() && m_output.size() == m_lineRunOutputEnd && kept == m_lineRunGroups) {
+        ++m_lineRuns.back().count;
+        return;
+    }
+    WriteGroup(0, "LINE");
+    for (const Group& group : kept) {
+        WriteGroup(group.first, group.second);
+    }
+    m_lineRuns.push_back({m_lineEnds.size() - 1, 1});
     char handle[24];
-    const auto [end, error] = std::to_chars(handle, handle + sizeof handle, m_lineEnds.size(), 16);
+    const auto [end, error] = std::to_chars(handle, handle + sizeof handle, m_lineRuns.size(), 16);
     WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(end - handle)));
+    m_lineRunGroups.swap(kept);
+    m_lineRunOutputEnd = m_output.size();
 }
 
 void DxfGroupFilter::WriteAttribute(const std::vector<Group>& groups) {

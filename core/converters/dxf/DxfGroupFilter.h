@@ -105,7 +105,10 @@ public:
     // LINE entities, the most common by far, are written without their
     // coordinates: dxflib parses each number through a string stream, which
     // costs more than all the rest of reading a line. Their ends are kept
-    // here instead, and the LINE carries handle (5) n + 1 for ends n.
+    // here instead. Lines that follow each other with the same layer, line
+    // type, colour, weight and extrusion are one run, written as one LINE
+    // carrying handle (5) r + 1 for run r, which stands for every line of
+    // the run in order.
     struct LineEnds {
         double x1 = 0.0;
         double y1 = 0.0;
@@ -113,6 +116,11 @@ public:
         double y2 = 0.0;
     };
     const std::vector<LineEnds>& GetLineEnds() const { return m_lineEnds; }
+    struct LineRun {
+        std::size_t first = 0;  // index into GetLineEnds()
+        std::size_t count = 0;
+    };
+    const std::vector<LineRun>& GetLineRuns() const { return m_lineRuns; }
 
     // Paper space: its entities are passed on (with their group 67) and its
     // viewports kept here; otherwise both are left out.
@@ -225,6 +233,12 @@ private:
     bool m_readPaperSpace = false;
     std::vector<Viewport> m_viewports;
     std::vector<LineEnds> m_lineEnds;
+    std::vector<LineRun> m_lineRuns;
+    // The groups the last run's LINE was written with, and where the output
+    // ended after it: a LINE with the same groups right there joins the run.
+    std::vector<Group> m_lineRunGroups;
+    std::size_t m_lineRunOutputEnd = 0;
+    std::vector<Group> m_lineScratch;
     std::vector<Layout> m_layouts;
     std::vector<DimensionStyle> m_dimensionStyles;
     std::map<QByteArray, QByteArray> m_imageFiles;

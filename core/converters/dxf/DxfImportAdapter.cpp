@@ -721,18 +721,30 @@ void DxfImportAdapter::addPoint(const DL_PointData& data) {
 
 void DxfImportAdapter::addLine(const DL_LineData& data) {
     FlushPending();
-    DxfGroupFilter::LineEnds ends{data.x1, data.y1, data.x2, data.y2};
+    // A run of lines of one style from the filter, or one line as dxflib
+    // read it.
+    const DxfGroupFilter::LineEnds own{data.x1, data.y1, data.x2, data.y2};
+    const DxfGroupFilter::LineEnds* ends = &own;
+    std::size_t count = 1;
     const int handle = attributes.getHandle();
-    if (m_lineEnds != nullptr && handle >= 1 &&
-        static_cast<std::size_t>(handle) <= m_lineEnds->size()) {
-        ends = (*m_lineEnds)[static_cast<std::size_t>(handle) - 1];
+    if (m_lineEnds != nullptr && m_lineRuns != nullptr && handle >= 1 &&
+        static_cast<std::size_t>(handle) <= m_lineRuns->size()) {
+        const DxfGroupFilter::LineRun& run = (*m_lineRuns)[static_cast<std::size_t>(handle) - 1];
+        if (run.count > 0 && run.first + run.count <= m_lineEnds->size()) {
+            ends = m_lineEnds->data() + run.first;
+            count = run.count;
+        }
     }
+    const EntityStyle style = CurrentStyle();
     Line2dFeature line;
-    if (line.SetPoint(TqGePnt2d(ends.x1, ends.y1), TqGePnt2d(ends.x2, ends.y2)) == 0) {
-        ++m_refused;
-        return;
+    for (std::size_t i = 0; i < count; ++i) {
+        const DxfGroupFilter::LineEnds& end = ends[i];
+        if (line.SetPoint(TqGePnt2d(end.x1, end.y1), TqGePnt2d(end.x2, end.y2)) == 0) {
+            ++m_refused;
+            continue;
+        }
+        AddFeature(line, style);
     }
-    AddFeature(line, CurrentStyle());
 }
 
 namespace {

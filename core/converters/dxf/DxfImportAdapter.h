@@ -76,6 +76,7 @@ public:
     }
     // The ends of the LINEs the filter wrote without coordinates.
     void SetLineEnds(const std::vector<DxfGroupFilter::LineEnds>* ends) { m_lineEnds = ends; }
+    void SetLineRuns(const std::vector<DxfGroupFilter::LineRun>* runs) { m_lineRuns = runs; }
     // The blocks (upper-case names) of the other paper-space layouts and the
     // papers their features go onto, as they lie in the block, at Finish.
     void SetLayoutBlocks(std::vector<std::pair<QString, RecordId>> blocks) {
@@ -425,6 +426,7 @@ private:
 
     std::string m_mtextChunks;
     const std::vector<DxfGroupFilter::LineEnds>* m_lineEnds = nullptr;
+    const std::vector<DxfGroupFilter::LineRun>* m_lineRuns = nullptr;
     const std::vector<DxfGroupFilter::DimensionStyle>* m_dimensionStyles = nullptr;
     // The document's dimension setting with the current DIMENSION's style
     // sizes and decimals applied (valid until the next call).

@@ -261,6 +261,7 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     adapter.SetFileTitle(m_fileTitle);
     adapter.SetLayoutBlocks(std::move(layoutBlocks));
     adapter.SetLineEnds(&filter.GetLineEnds());
+    adapter.SetLineRuns(&filter.GetLineRuns());
     adapter.SetDimensionStyles(&filter.GetDimensionStyles());
     adapter.SetImageFiles(&filter.GetImageFiles(), m_folder);
     adapter.SetLineTypeScale(filter.GetLineTypeScale());
