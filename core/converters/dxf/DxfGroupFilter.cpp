@@ -185,7 +185,14 @@ bool IsImportedAnnotation(const QByteArray& type) {
 }
 
 // Every number parses and lies in range; the entity is refused otherwise.
-bool HasReadableValues(const std::vector<DxfGroupFilter::Group>& groups) {
+// ends, when given, takes the first of each of a line's end coordinates
+// (10, 20, 11, 21), which are parsed here anyway; 0 for one that is missing.
+bool HasReadableValues(const std::vector<DxfGroupFilter::Group>& groups,
+                       DxfGroupFilter::LineEnds* ends = nullptr) {
+    bool seen[4] = {false, false, false, false};
+    if (ends != nullptr) {
+        *ends = DxfGroupFilter::LineEnds();
+    }
     for (const DxfGroupFilter::Group& group : groups) {
         if (group.first >= 1000) {
             continue;  // application data, never read
@@ -194,6 +201,15 @@ bool HasReadableValues(const std::vector<DxfGroupFilter::Group>& groups) {
             double value = 0.0;
             if (!ParseReal(group.second, value)) {
                 return false;
+            }
+            if (ends != nullptr) {
+                const int code = group.first;
+                const int slot = code == 10 ? 0 : code == 20 ? 1 : code == 11 ? 2 : code == 21 ? 3 : -1;
+                if (slot >= 0 && !seen[slot]) {
+                    seen[slot] = true;
+                    double* const fields[4] = {&ends->x1, &ends->y1, &ends->x2, &ends->y2};
+                    *fields[slot] = value;
+                }
             }
         } else if (IsIntCode(group.first)) {
             long value = 0;
@@ -631,19 +647,21 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
     if (continuesPolyline && !m_inPolyline) {
         return;  // the vertices of a polyline left out, or strays
     }
-    if (!HasReadableValues(groups)) {
+    const bool isLine = type == "LINE";
+    LineEnds ends;
+    if (!HasReadableValues(groups, isLine ? &ends : nullptr)) {
         Refuse(type);
         if (type == "POLYLINE" || type == "SEQEND") {
             m_inPolyline = false;
         }
         return;
     }
-    if (type == "LWPOLYLINE") {
-        WriteLwPolyline(groups);
+    if (isLine) {
+        WriteLine(groups, ends);
         return;
     }
-    if (type == "LINE") {
-        WriteLine(groups);
+    if (type == "LWPOLYLINE") {
+        WriteLwPolyline(groups);
         return;
     }
     if (type == "SPLINE") {
@@ -1121,7 +1139,7 @@ bool BulgeArc(const Point2& from, const Point2& to, double bulge, Point2& centre
 
 }  // namespace
 
-void DxfGroupFilter::WriteLine(const std::vector<Group>& groups) {
+void DxfGroupFilter::WriteLine(const std::vector<Group>& groups, const LineEnds& ends) {
     std::vector<Group>& kept = m_lineScratch;
     kept.clear();
     for (const Group& group : groups) {
@@ -1130,8 +1148,7 @@ void DxfGroupFilter::WriteLine(const std::vector<Group>& groups) {
             kept.push_back(group);
         }
     }
-    m_lineEnds.push_back({RealOf(groups, 10, 0.0), RealOf(groups, 20, 0.0), RealOf(groups, 11, 0.0),
-                          RealOf(groups, 21, 0.0)});
+    m_lineEnds.push_back(ends);
     if (!m_lineRuns.empty() && m_output.size() == m_lineRunOutputEnd && kept == m_lineRunGroups) {
         ++m_lineRuns.back().count;
         return;

@@ -194,7 +194,8 @@ private:
     void ResolveLayouts();
     void WriteLwPolyline(const std::vector<Group>& groups);
     void WriteSpline(const std::vector<Group>& groups);
-    void WriteLine(const std::vector<Group>& groups);
+    // ends: its end points, read with its values.
+    void WriteLine(const std::vector<Group>& groups, const LineEnds& ends);
     void WriteDimension(const std::vector<Group>& groups);
     void WriteLeader(const std::vector<Group>& groups);
     void WriteMultiLeader(const std::vector<Group>& groups);
