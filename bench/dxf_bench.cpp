@@ -6,18 +6,17 @@
 // complete picture of a full-HD view; and beside it the floor: the file read
 // and cut into its group code / value pairs with nothing built. Measured only.
 
+#include "bench/core/MixedDrawing.h"
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/AcadConvert.h"
 #include "core/converters/dxf/DxfReader.h"
 #include "core/converters/dxf/DxfWriter.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/view/Draw2dView.h"
-#include "core/vivoru/view/Draw2dViewHost.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -26,8 +25,8 @@
 
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,32 +61,38 @@ void ResetPeak() {
 
 enum Kind { kLines, kMixed, kDrafting };
 
-// One entity of the drafting mix: a line, an arc, a circle, a text, a
-// solid hatch of a square, a linear dimension or an insert of a block of
-// four lines, by turns.
-void AppendDraftingEntity(std::string& dxf, int i, double x, double y) {
+enum Shape { kLine, kCircle, kArc, kPolyline, kText, kHatch, kDimension, kInsert };
+
+// One entity about (x, y); i numbers texts and turns inserts.
+void AppendEntity(std::string& dxf, Shape shape, int i, double x, double y) {
     char buffer[1024];
-    switch (i % 7) {
-        case 0:
+    switch (shape) {
+        case kLine:
             std::snprintf(buffer, sizeof buffer,
-                          "  0\nLINE\n  8\nL\n 10\n%g\n 20\n%g\n 11\n%g\n 21\n%g\n", x, y,
-                          x + 8, y + 5);
+                          "  0\nLINE\n  8\n0\n 10\n%g\n 20\n%g\n 11\n%g\n 21\n%g\n", x, y, x + 8,
+                          y + 5);
             break;
-        case 1:
-            std::snprintf(buffer, sizeof buffer,
-                          "  0\nARC\n  8\nA\n 10\n%g\n 20\n%g\n 40\n4\n 50\n10\n 51\n200\n",
-                          x + 5, y + 5);
-            break;
-        case 2:
+        case kCircle:
             std::snprintf(buffer, sizeof buffer, "  0\nCIRCLE\n  8\nC\n 10\n%g\n 20\n%g\n 40\n3\n",
                           x + 5, y + 5);
             break;
-        case 3:
+        case kArc:
             std::snprintf(buffer, sizeof buffer,
-                          "  0\nTEXT\n  8\nT\n 10\n%g\n 20\n%g\n 40\n2.5\n  1\nNote %d\n", x, y,
-                          i);
+                          "  0\nARC\n  8\nA\n 10\n%g\n 20\n%g\n 40\n4\n 50\n10\n 51\n200\n", x + 5,
+                          y + 5);
             break;
-        case 4:
+        case kPolyline:
+            std::snprintf(buffer, sizeof buffer,
+                          "  0\nLWPOLYLINE\n  8\nP\n 90\n4\n 70\n1\n 10\n%g\n 20\n%g\n"
+                          " 10\n%g\n 20\n%g\n 42\n0.4\n 10\n%g\n 20\n%g\n 10\n%g\n 20\n%g\n",
+                          x, y, x + 8, y, x + 8, y + 8, x, y + 8);
+            break;
+        case kText:
+            std::snprintf(buffer, sizeof buffer,
+                          "  0\nTEXT\n  8\nT\n 10\n%g\n 20\n%g\n 40\n2.5\n  1\nNote %d\n", x, y, i);
+            break;
+        case kHatch:
+            // A solid square of four line edges.
             std::snprintf(buffer, sizeof buffer,
                           "  0\nHATCH\n  8\nH\n 10\n0\n 20\n0\n 30\n0\n210\n0\n220\n0\n230\n1\n"
                           "  2\nSOLID\n 70\n1\n 71\n0\n 91\n1\n 92\n1\n 93\n4\n"
@@ -99,14 +104,14 @@ void AppendDraftingEntity(std::string& dxf, int i, double x, double y) {
                           x, y, x + 6, y, x + 6, y, x + 6, y + 6, x + 6, y + 6, x, y + 6, x, y + 6,
                           x, y);
             break;
-        case 5:
+        case kDimension:
             std::snprintf(buffer, sizeof buffer,
                           "  0\nDIMENSION\n  8\nD\n  3\nSTANDARD\n 10\n%g\n 20\n%g\n"
                           " 11\n%g\n 21\n%g\n 70\n32\n  1\n\n 13\n%g\n 23\n%g\n"
                           " 14\n%g\n 24\n%g\n 50\n0\n",
                           x + 8, y + 4, x + 4, y + 4, x, y, x + 8, y);
             break;
-        default:
+        case kInsert:
             std::snprintf(buffer, sizeof buffer,
                           "  0\nINSERT\n  8\nB\n  2\nSEAT\n 10\n%g\n 20\n%g\n 41\n1\n 42\n1\n"
                           " 50\n%d\n",
@@ -116,57 +121,33 @@ void AppendDraftingEntity(std::string& dxf, int i, double x, double y) {
     dxf += buffer;
 }
 
+// Lines only; lines, circles, arcs, polylines and texts by turns; or the
+// drafting mix: lines, arcs, circles, texts, hatches, dimensions and inserts
+// of a block of four lines by turns.
 QByteArray MakeDxf(Kind kind, int count) {
-    std::string dxf = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$INSUNITS\n 70\n4\n"
-                      "  0\nENDSEC\n";
+    std::string dxf =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$INSUNITS\n 70\n4\n"
+        "  0\nENDSEC\n";
     if (kind == kDrafting) {
-        dxf += "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nSEAT\n 70\n0\n 10\n0\n 20\n0\n"
-               "  3\nSEAT\n";
-        for (const char* edge : {" 10\n0\n 20\n0\n 11\n4\n 21\n0\n", " 10\n4\n 20\n0\n 11\n4\n 21\n4\n",
-                                 " 10\n4\n 20\n4\n 11\n0\n 21\n4\n", " 10\n0\n 20\n4\n 11\n0\n 21\n0\n"}) {
+        dxf +=
+            "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nSEAT\n 70\n0\n 10\n0\n 20\n0\n"
+            "  3\nSEAT\n";
+        for (const char* edge :
+             {" 10\n0\n 20\n0\n 11\n4\n 21\n0\n", " 10\n4\n 20\n0\n 11\n4\n 21\n4\n",
+              " 10\n4\n 20\n4\n 11\n0\n 21\n4\n", " 10\n0\n 20\n4\n 11\n0\n 21\n0\n"}) {
             dxf += std::string("  0\nLINE\n  8\n0\n") + edge;
         }
         dxf += "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n";
     }
     dxf += "  0\nSECTION\n  2\nENTITIES\n";
     dxf.reserve(static_cast<std::size_t>(count) * (kind == kDrafting ? 160 : 90));
-    char buffer[512];
+    constexpr Shape kMixedShapes[] = {kLine, kCircle, kArc, kPolyline, kText};
+    constexpr Shape kDraftingShapes[] = {kLine, kArc, kCircle, kText, kHatch, kDimension, kInsert};
     for (int i = 0; i < count; ++i) {
-        const double x = (i % 1000) * 10.0;
-        const double y = (i / 1000) * 10.0;
-        if (kind == kDrafting) {
-            AppendDraftingEntity(dxf, i, x, y);
-            continue;
-        }
-        const int shape = kind == kLines ? 0 : i % 5;
-        switch (shape) {
-            case 0:
-                std::snprintf(buffer, sizeof buffer,
-                              "  0\nLINE\n  8\n0\n 10\n%g\n 20\n%g\n 11\n%g\n 21\n%g\n", x, y,
-                              x + 8, y + 5);
-                break;
-            case 1:
-                std::snprintf(buffer, sizeof buffer, "  0\nCIRCLE\n  8\nC\n 10\n%g\n 20\n%g\n 40\n3\n",
-                              x + 5, y + 5);
-                break;
-            case 2:
-                std::snprintf(buffer, sizeof buffer,
-                              "  0\nARC\n  8\nA\n 10\n%g\n 20\n%g\n 40\n4\n 50\n10\n 51\n200\n",
-                              x + 5, y + 5);
-                break;
-            case 3:
-                std::snprintf(buffer, sizeof buffer,
-                              "  0\nLWPOLYLINE\n  8\nP\n 90\n4\n 70\n1\n 10\n%g\n 20\n%g\n"
-                              " 10\n%g\n 20\n%g\n 42\n0.4\n 10\n%g\n 20\n%g\n 10\n%g\n 20\n%g\n",
-                              x, y, x + 8, y, x + 8, y + 8, x, y + 8);
-                break;
-            default:
-                std::snprintf(buffer, sizeof buffer,
-                              "  0\nTEXT\n  8\nT\n 10\n%g\n 20\n%g\n 40\n2.5\n  1\nNote %d\n", x, y,
-                              i);
-                break;
-        }
-        dxf += buffer;
+        const Shape shape = kind == kLines   ? kLine
+                            : kind == kMixed ? kMixedShapes[i % 5]
+                                             : kDraftingShapes[i % 7];
+        AppendEntity(dxf, shape, i, (i % 1000) * 10.0, (i / 1000) * 10.0);
     }
     dxf += "  0\nENDSEC\n  0\nEOF\n";
     return QByteArray::fromStdString(dxf);
@@ -177,8 +158,7 @@ struct Case {
     int count;
 };
 
-const Case kCases[] = {
-    {kLines, 100000}, {kLines, 1000000}, {kMixed, 100000}, {kDrafting, 200000}};
+const Case kCases[] = {{kLines, 100000}, {kLines, 1000000}, {kMixed, 100000}, {kDrafting, 200000}};
 
 const QByteArray& Dxf(int index) {
     static std::map<int, QByteArray> files;
@@ -283,27 +263,11 @@ BENCHMARK(BM_DxfReadAndTokenise)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-class FullHdHost : public Draw2dViewHost {
-public:
-    QSize GetClientSize() const override { return {1920, 1080}; }
-    void RequestRepaint(const QRect&) override {}
-};
-
-void EnsureGuiApplication() {
-    static int argc = 1;
-    static char name[] = "dxf_bench";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication application(argc, argv);
-    }
-}
-
 // From the file on disk to the first complete picture of the whole drawing
 // in a full-HD view, as opening it in the program does; the peak memory
 // over what the process held before.
 void BM_DxfOpenToShown(benchmark::State& state) {
-    EnsureGuiApplication();
+    bench::EnsureApplication();
     const int index = static_cast<int>(state.range(0));
     const QString path = DxfPath(index);
     long peakKb = 0;
@@ -319,7 +283,7 @@ void BM_DxfOpenToShown(benchmark::State& state) {
             state.SkipWithError("the reader refused the file");
             break;
         }
-        FullHdHost host;
+        bench::BenchHost host;
         {
             Draw2dView view(&host);
             view.SetDrawDocument(document.get());

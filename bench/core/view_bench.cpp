@@ -248,8 +248,8 @@ void BM_ZoomAllLatency(benchmark::State& state) {
                                    TqGePnt2d(middle + half, middle + half));
         bench::Settle(watched);
         const QImage before = drawing.Shown().copy();
-        const bench::StepTime time = bench::TimeStep(watched, drawing.host.clock, before,
-                                                     [&] { drawing.view.ZoomAll(); });
+        const bench::StepTime time =
+            bench::TimeStep(watched, drawing.host.clock, before, [&] { drawing.view.ZoomAll(); });
         first.push_back(time.firstChangeMs);
         complete.push_back(time.completeMs);
         state.SetIterationTime(std::max(time.completeMs, 0.0) / 1000.0);

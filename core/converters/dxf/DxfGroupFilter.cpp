@@ -203,9 +203,11 @@ bool HasReadableValues(const std::vector<DxfGroupFilter::Group>& groups,
                 return false;
             }
             if (ends != nullptr) {
-                const int code = group.first;
-                const int slot = code == 10 ? 0 : code == 20 ? 1 : code == 11 ? 2 : code == 21 ? 3 : -1;
-                if (slot >= 0 && !seen[slot]) {
+                constexpr int kEndCodes[4] = {10, 20, 11, 21};
+                const std::size_t slot = static_cast<std::size_t>(
+                    std::find(std::begin(kEndCodes), std::end(kEndCodes), group.first) -
+                    std::begin(kEndCodes));
+                if (slot < 4 && !seen[slot]) {
                     seen[slot] = true;
                     double* const fields[4] = {&ends->x1, &ends->y1, &ends->x2, &ends->y2};
                     *fields[slot] = value;

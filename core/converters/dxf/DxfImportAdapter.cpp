@@ -54,6 +54,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -735,7 +736,8 @@ void DxfImportAdapter::addLine(const DL_LineData& data) {
             count = run.count;
         }
     }
-    const EntityStyle style = CurrentStyle();
+    // The style once, at the first line taken: it may make the layer.
+    std::optional<EntityStyle> style;
     Line2dFeature line;
     for (std::size_t i = 0; i < count; ++i) {
         const DxfGroupFilter::LineEnds& end = ends[i];
@@ -743,7 +745,10 @@ void DxfImportAdapter::addLine(const DL_LineData& data) {
             ++m_refused;
             continue;
         }
-        AddFeature(line, style);
+        if (!style) {
+            style = CurrentStyle();
+        }
+        AddFeature(line, *style);
     }
 }
 

@@ -1072,27 +1072,31 @@ QByteArray Blocks(const QByteArray& blocks, const QByteArray& entities) {
 // its own ends, its place among the other entities and its style, and a
 // degenerate one in the middle is left out alone.
 TEST_F(DxfReaderTest, RunsOfLinesKeepTheirOrderEndsAndStyles) {
-    const QByteArray blocks = "0 BLOCK|2 Two|70 0|10 0|20 0"
-                              "|0 LINE|8 0|10 0|20 0|11 1|21 0|0 LINE|8 0|10 0|20 0|11 0|21 1"
-                              "|0 ENDBLK";
-    const ReadResult read = Read(
-        Blocks(blocks,
-               "0 LINE|8 A|10 1|20 0|11 2|21 0|0 LINE|8 A|10 2|20 0|11 3|21 0"
-               "|0 LINE|8 B|10 3|20 0|11 4|21 0|0 LINE|8 A|10 4|20 0|11 5|21 0"
-               "|0 CIRCLE|8 A|10 0|20 0|40 1|0 LINE|8 A|10 5|20 0|11 6|21 0"
-               "|0 LINE|8 A|62 1|10 6|20 0|11 7|21 0|0 LINE|8 A|62 1|10 7|20 0|11 7|21 0"
-               "|0 LINE|8 A|62 1|10 8|20 0|11 9|21 0|0 INSERT|8 A|2 Two|10 20|20 0"
-               "|0 LINE|8 A|10 9|20 0|11 10|21 0"));
+    const QByteArray blocks =
+        "0 BLOCK|2 Two|70 0|10 0|20 0"
+        "|0 LINE|8 0|10 0|20 0|11 1|21 0|0 LINE|8 0|10 0|20 0|11 0|21 1"
+        "|0 ENDBLK";
+    const ReadResult read =
+        Read(Blocks(blocks,
+                    "0 LINE|8 A|10 1|20 0|11 2|21 0|0 LINE|8 A|10 2|20 0|11 3|21 0"
+                    "|0 LINE|8 B|10 3|20 0|11 4|21 0|0 LINE|8 A|10 4|20 0|11 5|21 0"
+                    "|0 CIRCLE|8 A|10 0|20 0|40 1|0 LINE|8 A|10 5|20 0|11 6|21 0"
+                    "|0 LINE|8 A|62 1|10 6|20 0|11 7|21 0|0 LINE|8 A|62 1|10 7|20 0|11 7|21 0"
+                    "|0 LINE|8 A|62 1|10 8|20 0|11 9|21 0|0 INSERT|8 A|2 Two|10 20|20 0"
+                    "|0 LINE|8 A|10 9|20 0|11 10|21 0"));
     ASSERT_EQ(read.code, AcadConvert::kDone);
+    // The insert placed as its block's lines.
+    const dxftest::Resolved resolved = dxftest::ResolveComponents(read.features);
+    const std::vector<const Feature2dBase*>& features = resolved.features;
     // x of the start of each line, or -1 for the circle; the insert's two
     // lines start at 20.
     const double starts[] = {1, 2, 3, 4, -1, 5, 6, 8, 20, 20, 9};
     const char* layers[] = {"A", "A", "B", "A", "A", "A", "A", "A", "A", "A", "A"};
-    ASSERT_EQ(read.features.size(), std::size(starts));
+    ASSERT_EQ(features.size(), std::size(starts));
     for (std::size_t i = 0; i < std::size(starts); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(read.features[i]->GetLayerID(), Layer(QString::fromLatin1(layers[i])));
-        const auto* line = dynamic_cast<const Line2dFeature*>(read.features[i]);
+        EXPECT_EQ(features[i]->GetLayerID(), Layer(QString::fromLatin1(layers[i])));
+        const auto* line = dynamic_cast<const Line2dFeature*>(features[i]);
         if (starts[i] < 0) {
             EXPECT_EQ(line, nullptr);
             continue;
@@ -1101,7 +1105,7 @@ TEST_F(DxfReaderTest, RunsOfLinesKeepTheirOrderEndsAndStyles) {
         EXPECT_NEAR(line->GetStartPoint().X(), starts[i], kTol);
     }
     const auto lineAt = [&](std::size_t i) {
-        return static_cast<const Line2dFeature*>(read.features[i]);
+        return static_cast<const Line2dFeature*>(features[i]);
     };
     EXPECT_NEAR(lineAt(1)->GetEndPoint().X(), 3, kTol);
     EXPECT_NEAR(lineAt(9)->GetEndPoint().Y(), 1, kTol) << "the block's second line";

@@ -635,7 +635,8 @@ TEST(DimensionArchiveTest, EveryKindRoundTripsAndRefusesTruncation) {
 // The layout a dimension holds against the one its values make afresh (a
 // read back lays out anew).
 void ExpectLaidOutAsItsValues(const Dimension2dFeatureBase& dim) {
-    const std::unique_ptr<Feature2dBase> read = featurearchive::ReadBack(featurearchive::Written(dim));
+    const std::unique_ptr<Feature2dBase> read =
+        featurearchive::ReadBack(featurearchive::Written(dim));
     ASSERT_NE(read, nullptr);
     const auto& fresh = static_cast<const Dimension2dFeatureBase&>(*read);
     EXPECT_EQ(dim.GetValueText(), fresh.GetValueText());
