@@ -638,7 +638,7 @@ void Draw2dDocument::LoadSpatialIndex(RecordId drawingId, FeatureSpatialIndex& i
             ids.push_back(id);
         }
     }
-    index.BulkLoad(ids, BoxSource(*m_records));
+    index.BulkLoad(std::move(ids), BoxSource(*m_records));
 }
 
 void Draw2dDocument::FlushSpatialIndexes() const {

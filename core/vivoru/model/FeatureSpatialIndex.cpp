@@ -458,24 +458,30 @@ void FeatureSpatialIndex::BulkLoad(const std::vector<std::pair<RecordId, TqGeBnd
 
 void FeatureSpatialIndex::BulkLoad(const std::vector<RecordId>& records,
                                    std::function<TqGeBndBox2d(RecordId)> boxOf) {
+    BulkLoad(std::vector<RecordId>(records), std::move(boxOf));
+}
+
+void FeatureSpatialIndex::BulkLoad(std::vector<RecordId>&& records,
+                                   std::function<TqGeBndBox2d(RecordId)> boxOf) {
     Clear();
     Impl& impl = *m_impl;
     impl.source = std::move(boxOf);
     std::vector<CompactRect> boxes;
-    std::vector<RecordId> ids;
     boxes.reserve(records.size());
-    ids.reserve(records.size());
+    // The bounded ids move to the front of records, which the index keeps.
+    std::size_t kept = 0;
     for (const RecordId id : records) {
         Rect box{};
         if (ToRect(impl.source(id), box)) {
             boxes.push_back(ToCompact(box));
-            ids.push_back(id);
+            records[kept++] = id;
             impl.Extend(box);
         } else {
             impl.unbounded.insert(id);
         }
     }
-    impl.Pack(std::move(boxes), {}, std::move(ids));
+    records.resize(kept);
+    impl.Pack(std::move(boxes), {}, std::move(records));
 }
 
 void FeatureSpatialIndex::Insert(RecordId id, const TqGeBndBox2d& source) {
