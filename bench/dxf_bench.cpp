@@ -169,6 +169,9 @@ const QByteArray& Dxf(int index) {
     return found->second;
 }
 
+// The read into the model from memory. Run in a process of its own it has no
+// application, so texts and dimension values are measured as square cells;
+// BM_DxfOpenToShown measures them in their fonts, as the program does.
 void BM_DxfImport(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
     const QByteArray& data = Dxf(index);
