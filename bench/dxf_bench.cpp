@@ -259,12 +259,11 @@ void BM_DxfReadAndTokenise(benchmark::State& state) {
     state.counters["entities"] = kCases[index].count;
     state.counters["pairs"] = static_cast<double>(pairs);
 }
-BENCHMARK(BM_DxfReadAndTokenise)
-    ->Arg(1)
-    ->Arg(3)
-    ->ArgName("case")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+// The two cases of the goals: a million lines and the drafting mix.
+void GoalCases(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1)->Arg(3)->ArgName("case")->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+BENCHMARK(BM_DxfReadAndTokenise)->Apply(GoalCases);
 
 // From the file on disk to the first complete picture of the whole drawing
 // in a full-HD view, as opening it in the program does; the peak memory
@@ -305,13 +304,7 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     state.counters["features"] = features;
     state.counters["peak_MB"] = peakKb / 1024.0;
 }
-BENCHMARK(BM_DxfOpenToShown)
-    ->Arg(1)
-    ->Arg(3)
-    ->ArgName("case")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+BENCHMARK(BM_DxfOpenToShown)->Apply(GoalCases)->UseRealTime();
 BENCHMARK(BM_DxfImport)
     ->Arg(0)
     ->Arg(1)
