@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <span>
 
 namespace {
 
@@ -185,14 +186,14 @@ bool IsImportedAnnotation(const QByteArray& type) {
 }
 
 // Every number parses and lies in range; the entity is refused otherwise.
-// ends, when given, takes the first of each of a line's end coordinates
-// (10, 20, 11, 21), which are parsed here anyway; 0 for one that is missing.
+// values, when given, takes the first value of each of codes, which are
+// parsed here anyway; 0 for one that is missing.
 bool HasReadableValues(const std::vector<DxfGroupFilter::Group>& groups,
-                       DxfGroupFilter::LineEnds* ends = nullptr) {
-    bool seen[4] = {false, false, false, false};
-    if (ends != nullptr) {
-        *ends = DxfGroupFilter::LineEnds();
-    }
+                       std::span<const int> codes = {}, double* values = nullptr) {
+    constexpr std::size_t kMaxCaptured = 8;
+    bool seen[kMaxCaptured] = {};
+    const std::size_t captured = values != nullptr ? std::min(codes.size(), kMaxCaptured) : 0;
+    std::fill(values, values + captured, 0.0);
     for (const DxfGroupFilter::Group& group : groups) {
         if (group.first >= 1000) {
             continue;  // application data, never read
@@ -202,15 +203,11 @@ bool HasReadableValues(const std::vector<DxfGroupFilter::Group>& groups,
             if (!ParseReal(group.second, value)) {
                 return false;
             }
-            if (ends != nullptr) {
-                constexpr int kEndCodes[4] = {10, 20, 11, 21};
-                const std::size_t slot = static_cast<std::size_t>(
-                    std::find(std::begin(kEndCodes), std::end(kEndCodes), group.first) -
-                    std::begin(kEndCodes));
-                if (slot < 4 && !seen[slot]) {
+            for (std::size_t slot = 0; slot < captured; ++slot) {
+                if (codes[slot] == group.first && !seen[slot]) {
                     seen[slot] = true;
-                    double* const fields[4] = {&ends->x1, &ends->y1, &ends->x2, &ends->y2};
-                    *fields[slot] = value;
+                    values[slot] = value;
+                    break;
                 }
             }
         } else if (IsIntCode(group.first)) {
@@ -247,6 +244,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_viewports.clear();
     m_lineEnds.clear();
     m_lineRuns.clear();
+    m_circleValues.clear();
     m_lineRunGroups.clear();
     m_lineRunOutputEnd = 0;
     m_layouts.clear();
@@ -649,9 +647,19 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
     if (continuesPolyline && !m_inPolyline) {
         return;  // the vertices of a polyline left out, or strays
     }
+    // Lines, circles and arcs bring their numbers beside the stream.
+    static constexpr int kLineCodes[] = {10, 20, 11, 21};
+    static constexpr int kCircleCodes[] = {10, 20, 40, 50, 51};
     const bool isLine = type == "LINE";
-    LineEnds ends;
-    if (!HasReadableValues(groups, isLine ? &ends : nullptr)) {
+    const bool isCircle = type == "CIRCLE" || type == "ARC";
+    double values[5] = {};
+    std::span<const int> captured;
+    if (isLine) {
+        captured = kLineCodes;
+    } else if (isCircle) {
+        captured = kCircleCodes;
+    }
+    if (!HasReadableValues(groups, captured, values)) {
         Refuse(type);
         if (type == "POLYLINE" || type == "SEQEND") {
             m_inPolyline = false;
@@ -659,7 +667,11 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         return;
     }
     if (isLine) {
-        WriteLine(groups, ends);
+        WriteLine(groups, LineEnds{values[0], values[1], values[2], values[3]});
+        return;
+    }
+    if (isCircle) {
+        WriteCircle(groups, CircleValues{values[0], values[1], values[2], values[3], values[4]});
         return;
     }
     if (type == "LWPOLYLINE") {
@@ -1165,6 +1177,24 @@ void DxfGroupFilter::WriteLine(const std::vector<Group>& groups, const LineEnds&
     WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(end - handle)));
     m_lineRunGroups.swap(kept);
     m_lineRunOutputEnd = m_output.size();
+}
+
+void DxfGroupFilter::WriteCircle(const std::vector<Group>& groups, const CircleValues& values) {
+    const QByteArray& type = groups.front().second;
+    WriteGroup(0, type);
+    for (const Group& group : groups) {
+        if (IsEntityBaseCode(group.first)) {
+            WriteGroup(group.first, group.second);
+        }
+    }
+    m_circleValues.push_back(values);
+    WriteHandle(m_circleValues.size());
+}
+
+void DxfGroupFilter::WriteHandle(std::size_t number) {
+    char handle[24];
+    const auto [end, error] = std::to_chars(handle, handle + sizeof handle, number, 16);
+    WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(end - handle)));
 }
 
 void DxfGroupFilter::WriteAttribute(const std::vector<Group>& groups) {

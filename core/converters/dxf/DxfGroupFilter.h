@@ -121,6 +121,16 @@ public:
         std::size_t count = 0;
     };
     const std::vector<LineRun>& GetLineRuns() const { return m_lineRuns; }
+    // CIRCLE and ARC likewise: written without their centre, radius and
+    // angles, carrying handle (5) n + 1 for values n. A circle's angles are 0.
+    struct CircleValues {
+        double cx = 0.0;
+        double cy = 0.0;
+        double radius = 0.0;
+        double startDegrees = 0.0;
+        double endDegrees = 0.0;
+    };
+    const std::vector<CircleValues>& GetCircleValues() const { return m_circleValues; }
 
     // Paper space: its entities are passed on (with their group 67) and its
     // viewports kept here; otherwise both are left out.
@@ -196,6 +206,9 @@ private:
     void WriteSpline(const std::vector<Group>& groups);
     // ends: its end points, read with its values.
     void WriteLine(const std::vector<Group>& groups, const LineEnds& ends);
+    void WriteCircle(const std::vector<Group>& groups, const CircleValues& values);
+    // Group 5 with number in hexadecimal.
+    void WriteHandle(std::size_t number);
     void WriteDimension(const std::vector<Group>& groups);
     void WriteLeader(const std::vector<Group>& groups);
     void WriteMultiLeader(const std::vector<Group>& groups);
@@ -235,6 +248,7 @@ private:
     std::vector<Viewport> m_viewports;
     std::vector<LineEnds> m_lineEnds;
     std::vector<LineRun> m_lineRuns;
+    std::vector<CircleValues> m_circleValues;
     // The groups the last run's LINE was written with, and where the output
     // ended after it: a LINE with the same groups right there joins the run.
     std::vector<Group> m_lineRunGroups;

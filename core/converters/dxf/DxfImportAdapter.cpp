@@ -783,12 +783,24 @@ void DxfImportAdapter::AddMadeFeature(std::unique_ptr<Feature2dBase> feature) {
     AddFeature(*feature, CurrentStyle());
 }
 
+DxfGroupFilter::CircleValues DxfImportAdapter::FilteredCircle(double cx, double cy, double radius,
+                                                              double start, double end) const {
+    const int handle = attributes.getHandle();
+    if (m_circleValues != nullptr && handle >= 1 &&
+        static_cast<std::size_t>(handle) <= m_circleValues->size()) {
+        return (*m_circleValues)[static_cast<std::size_t>(handle) - 1];
+    }
+    return {cx, cy, radius, start, end};
+}
+
 void DxfImportAdapter::addCircle(const DL_CircleData& data) {
     FlushPending();
     const EntityStyle style = CurrentStyle();
+    const DxfGroupFilter::CircleValues values =
+        FilteredCircle(data.cx, data.cy, data.radius, 0.0, 0.0);
     Circle2dFeature circle;
-    if (circle.SetCenterPoint(ToWorld(style, data.cx, data.cy)) == 0 ||
-        circle.SetRadius(data.radius) == 0) {
+    if (circle.SetCenterPoint(ToWorld(style, values.cx, values.cy)) == 0 ||
+        circle.SetRadius(values.radius) == 0) {
         ++m_refused;
         return;
     }
@@ -798,12 +810,14 @@ void DxfImportAdapter::addCircle(const DL_CircleData& data) {
 void DxfImportAdapter::addArc(const DL_ArcData& data) {
     FlushPending();
     const EntityStyle style = CurrentStyle();
+    const DxfGroupFilter::CircleValues values =
+        FilteredCircle(data.cx, data.cy, data.radius, data.angle1, data.angle2);
     Arc2dFeature arc;
     // Seen from below (-z) the arc runs the other way, mirrored about y.
-    const double start = style.mirrored ? 180.0 - data.angle2 : data.angle1;
-    const double end = style.mirrored ? 180.0 - data.angle1 : data.angle2;
-    if (arc.SetCenterPoint(ToWorld(style, data.cx, data.cy)) == 0 ||
-        arc.SetRadius(data.radius) == 0 ||
+    const double start = style.mirrored ? 180.0 - values.endDegrees : values.startDegrees;
+    const double end = style.mirrored ? 180.0 - values.startDegrees : values.endDegrees;
+    if (arc.SetCenterPoint(ToWorld(style, values.cx, values.cy)) == 0 ||
+        arc.SetRadius(values.radius) == 0 ||
         arc.SetAngle(NormalizedDegrees(start), NormalizedDegrees(end)) == 0) {
         ++m_refused;
         return;

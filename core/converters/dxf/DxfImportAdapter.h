@@ -77,6 +77,9 @@ public:
     // The ends of the LINEs the filter wrote without coordinates.
     void SetLineEnds(const std::vector<DxfGroupFilter::LineEnds>* ends) { m_lineEnds = ends; }
     void SetLineRuns(const std::vector<DxfGroupFilter::LineRun>* runs) { m_lineRuns = runs; }
+    void SetCircleValues(const std::vector<DxfGroupFilter::CircleValues>* values) {
+        m_circleValues = values;
+    }
     // The blocks (upper-case names) of the other paper-space layouts and the
     // papers their features go onto, as they lie in the block, at Finish.
     void SetLayoutBlocks(std::vector<std::pair<QString, RecordId>> blocks) {
@@ -269,6 +272,10 @@ private:
     // Adds a feature made from the current entity in its style; null counts
     // as refused.
     void AddMadeFeature(std::unique_ptr<Feature2dBase> feature);
+    // The current circle's or arc's values as the filter read them, or
+    // those given (dxflib's) when it left them in the stream.
+    DxfGroupFilter::CircleValues FilteredCircle(double cx, double cy, double radius, double start,
+                                                double end) const;
     // Neighbouring entities mostly bring the same values: the last ones and
     // their style, forgotten when a layer, line type or colour is added.
     struct StyleKey {
@@ -427,6 +434,7 @@ private:
     std::string m_mtextChunks;
     const std::vector<DxfGroupFilter::LineEnds>* m_lineEnds = nullptr;
     const std::vector<DxfGroupFilter::LineRun>* m_lineRuns = nullptr;
+    const std::vector<DxfGroupFilter::CircleValues>* m_circleValues = nullptr;
     const std::vector<DxfGroupFilter::DimensionStyle>* m_dimensionStyles = nullptr;
     // The document's dimension setting with the current DIMENSION's style
     // sizes and decimals applied (valid until the next call).

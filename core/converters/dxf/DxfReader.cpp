@@ -262,6 +262,7 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     adapter.SetLayoutBlocks(std::move(layoutBlocks));
     adapter.SetLineEnds(&filter.GetLineEnds());
     adapter.SetLineRuns(&filter.GetLineRuns());
+    adapter.SetCircleValues(&filter.GetCircleValues());
     adapter.SetDimensionStyles(&filter.GetDimensionStyles());
     adapter.SetImageFiles(&filter.GetImageFiles(), m_folder);
     adapter.SetLineTypeScale(filter.GetLineTypeScale());
