@@ -251,6 +251,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_dimensionStyles.clear();
     m_imageFiles.clear();
     m_hatchPatterns.clear();
+    m_hatchBoundaries.clear();
     m_attributes.clear();
     m_lineTypeScale = 1.0;
     m_layoutObjects.clear();
@@ -1479,12 +1480,83 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
         return;
     }
 
+    // Closed whether flagged or not: a boundary has no open end.
+    const auto polylineSegments = [](const Loop& loop) {
+        std::vector<std::pair<Vertex, Point2>> segments;
+        const std::vector<Vertex>& vertices = loop.vertices;
+        for (std::size_t k = 0; k < vertices.size(); ++k) {
+            const Vertex& from = vertices[k];
+            const Point2& to = vertices[(k + 1) % vertices.size()].point;
+            if (std::hypot(to.x - from.point.x, to.y - from.point.y) > 0.0) {
+                segments.emplace_back(from, to);
+            }
+        }
+        return segments;
+    };
+    // A polyline segment as an edge: an arc where it bulges, whose
+    // clockwise angles are negated.
+    const auto segmentEdge = [](const Vertex& from, const Point2& to) {
+        HatchEdge edge;
+        Point2 centre;
+        double radius = 0.0;
+        double start = 0.0;
+        double end = 0.0;
+        if (BulgeArc(from.point, to, from.bulge, centre, radius, start, end)) {
+            edge.arc = true;
+            edge.ccw = from.bulge > 0.0;
+            edge.x1 = centre.x;
+            edge.y1 = centre.y;
+            edge.x2 = radius;
+            edge.startDegrees = edge.ccw ? start : -start;
+            edge.endDegrees = edge.ccw ? end : -end;
+        } else {
+            edge.x1 = from.point.x;
+            edge.y1 = from.point.y;
+            edge.x2 = to.x;
+            edge.y2 = to.y;
+        }
+        return edge;
+    };
+    const bool byValues = std::all_of(loops.begin(), loops.end(), [](const Loop& loop) {
+        return loop.polyline ||
+               std::all_of(loop.edges.begin(), loop.edges.end(),
+                           [](const Edge& edge) { return edge.type == 1 || edge.type == 2; });
+    });
+    std::vector<HatchLoop> boundary;
+    if (byValues) {
+        for (const Loop& loop : loops) {
+            HatchLoop& edges = boundary.emplace_back();
+            if (loop.polyline) {
+                for (const auto& [from, to] : polylineSegments(loop)) {
+                    edges.push_back(segmentEdge(from, to));
+                }
+                continue;
+            }
+            for (const Edge& edge : loop.edges) {
+                HatchEdge& out = edges.emplace_back();
+                const auto& values = edge.groups;
+                out.arc = edge.type == 2;
+                out.x1 = RealOf(values, 10, 0.0);
+                out.y1 = RealOf(values, 20, 0.0);
+                if (out.arc) {
+                    out.x2 = RealOf(values, 40, 0.0);
+                    out.startDegrees = RealOf(values, 50, 0.0);
+                    out.endDegrees = RealOf(values, 51, 0.0);
+                    long ccw = 1;
+                    ParseInt(ValueOf(values, 73), ccw);
+                    out.ccw = ccw != 0;
+                } else {
+                    out.x2 = RealOf(values, 11, 0.0);
+                    out.y2 = RealOf(values, 21, 0.0);
+                }
+            }
+        }
+    }
+
     WriteGroup(0, "HATCH");
     m_hatchPatterns.push_back(std::move(pattern));
-    char handle[24];
-    const auto [handleEnd, handleError] =
-        std::to_chars(handle, handle + sizeof handle, m_hatchPatterns.size(), 16);
-    WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(handleEnd - handle)));
+    m_hatchBoundaries.push_back(std::move(boundary));
+    WriteHandle(m_hatchPatterns.size());
     for (const Group& group : groups) {
         if (IsEntityBaseCode(group.first)) {
             WriteGroup(group.first, group.second);
@@ -1503,42 +1575,29 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
     if (HasCode(groups, 52)) {
         WriteGroup(52, ValueOf(groups, 52));
     }
+    if (byValues) {
+        WriteGroup(91, "0");
+        return;
+    }
     WriteGroup(91, QByteArray::number(static_cast<qulonglong>(loops.size())));
     for (const Loop& loop : loops) {
         WriteGroup(92, QByteArray::number(loop.flags & ~2L));
         if (loop.polyline) {
-            // Closed whether flagged or not: a boundary has no open end.
-            std::vector<Vertex> vertices = loop.vertices;
-            std::vector<std::pair<Vertex, Point2>> segments;
-            for (std::size_t k = 0; k < vertices.size(); ++k) {
-                const Vertex& from = vertices[k];
-                const Point2& to = vertices[(k + 1) % vertices.size()].point;
-                if (std::hypot(to.x - from.point.x, to.y - from.point.y) > 0.0) {
-                    segments.emplace_back(from, to);
-                }
-            }
+            const std::vector<std::pair<Vertex, Point2>> segments = polylineSegments(loop);
             WriteGroup(93, QByteArray::number(static_cast<qulonglong>(segments.size())));
             for (const auto& [from, to] : segments) {
-                Point2 centre;
-                double radius = 0.0;
-                double start = 0.0;
-                double end = 0.0;
-                if (BulgeArc(from.point, to, from.bulge, centre, radius, start, end)) {
-                    // A clockwise arc edge keeps its angles negated.
-                    const bool ccw = from.bulge > 0.0;
-                    WriteGroup(72, "2");
-                    WriteGroup(10, RealText(centre.x));
-                    WriteGroup(20, RealText(centre.y));
-                    WriteGroup(40, RealText(radius));
-                    WriteGroup(50, RealText(ccw ? start : -start));
-                    WriteGroup(51, RealText(ccw ? end : -end));
-                    WriteGroup(73, ccw ? "1" : "0");
+                const HatchEdge edge = segmentEdge(from, to);
+                WriteGroup(72, edge.arc ? "2" : "1");
+                WriteGroup(10, RealText(edge.x1));
+                WriteGroup(20, RealText(edge.y1));
+                if (edge.arc) {
+                    WriteGroup(40, RealText(edge.x2));
+                    WriteGroup(50, RealText(edge.startDegrees));
+                    WriteGroup(51, RealText(edge.endDegrees));
+                    WriteGroup(73, edge.ccw ? "1" : "0");
                 } else {
-                    WriteGroup(72, "1");
-                    WriteGroup(10, RealText(from.point.x));
-                    WriteGroup(20, RealText(from.point.y));
-                    WriteGroup(11, RealText(to.x));
-                    WriteGroup(21, RealText(to.y));
+                    WriteGroup(11, RealText(edge.x2));
+                    WriteGroup(21, RealText(edge.y2));
                 }
             }
             continue;

@@ -76,6 +76,25 @@ public:
     static constexpr std::size_t kMaxPatternLines = 256;
     static constexpr std::size_t kMaxPatternDashes = 64;
     const std::vector<HatchPattern>& GetHatchPatterns() const { return m_hatchPatterns; }
+    // A hatch whose loops are all of line and arc edges (polyline loops
+    // become those) is written with no loops: they are kept here, by the
+    // same handle, numbers parsed. An empty boundary: the loops are written.
+    struct HatchEdge {
+        bool arc = false;
+        // A line's ends; an arc's centre (x1, y1) and radius (x2).
+        double x1 = 0.0;
+        double y1 = 0.0;
+        double x2 = 0.0;
+        double y2 = 0.0;
+        // An arc's angles as the file gives them: negated when clockwise.
+        double startDegrees = 0.0;
+        double endDegrees = 0.0;
+        bool ccw = true;
+    };
+    using HatchLoop = std::vector<HatchEdge>;
+    const std::vector<std::vector<HatchLoop>>& GetHatchBoundaries() const {
+        return m_hatchBoundaries;
+    }
 
     // ATTRIB and ATTDEF are written as TEXT (its value; an ATTDEF's is its
     // default) carrying handle (5) n + 1 for attribute n, which gives the
@@ -258,6 +277,7 @@ private:
     std::vector<DimensionStyle> m_dimensionStyles;
     std::map<QByteArray, QByteArray> m_imageFiles;
     std::vector<HatchPattern> m_hatchPatterns;
+    std::vector<std::vector<HatchLoop>> m_hatchBoundaries;
     std::vector<Attribute> m_attributes;
     double m_lineTypeScale = 1.0;
     // Layouts as read, with their block record's handle in place of block.

@@ -2496,6 +2496,26 @@ void DxfImportAdapter::addHatch(const DL_HatchData& data) {
     m_hatchScale = data.scale;
     m_hatchAngle = data.angle;
     m_hatchHandle = attributes.getHandle();
+    m_hatchLoopsKept = false;
+    // Loops the filter kept beside the stream come in as dxflib's would;
+    // dxflib's own then are the last hatch's, left over.
+    if (m_hatchBoundaries == nullptr || m_hatchHandle < 1 ||
+        static_cast<std::size_t>(m_hatchHandle) > m_hatchBoundaries->size() ||
+        (*m_hatchBoundaries)[static_cast<std::size_t>(m_hatchHandle) - 1].empty()) {
+        return;
+    }
+    constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+    for (const DxfGroupFilter::HatchLoop& loop :
+         (*m_hatchBoundaries)[static_cast<std::size_t>(m_hatchHandle) - 1]) {
+        addHatchLoop(DL_HatchLoopData(static_cast<int>(loop.size())));
+        for (const DxfGroupFilter::HatchEdge& edge : loop) {
+            addHatchEdge(edge.arc ? DL_HatchEdgeData(edge.x1, edge.y1, edge.x2,
+                                                     edge.startDegrees * kRadiansPerDegree,
+                                                     edge.endDegrees * kRadiansPerDegree, edge.ccw)
+                                  : DL_HatchEdgeData(edge.x1, edge.y1, edge.x2, edge.y2));
+        }
+    }
+    m_hatchLoopsKept = true;
 }
 
 RecordId DxfImportAdapter::PatternFromFile() {
@@ -2584,7 +2604,7 @@ std::int16_t DxfImportAdapter::PatternLineTypeNo(const std::vector<double>& dash
 }
 
 void DxfImportAdapter::addHatchLoop(const DL_HatchLoopData&) {
-    if (!m_hatchOpen) {
+    if (!m_hatchOpen || m_hatchLoopsKept) {
         return;
     }
     if (m_hatchLoops.size() >= kMaxHatchLoops) {
@@ -2595,7 +2615,7 @@ void DxfImportAdapter::addHatchLoop(const DL_HatchLoopData&) {
 }
 
 void DxfImportAdapter::addHatchEdge(const DL_HatchEdgeData& data) {
-    if (!m_hatchOpen || m_hatchBroken) {
+    if (!m_hatchOpen || m_hatchBroken || m_hatchLoopsKept) {
         return;
     }
     if (m_hatchLoops.empty()) {

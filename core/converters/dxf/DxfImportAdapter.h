@@ -95,6 +95,9 @@ public:
     // Dash lengths of the line types are multiplied by this ($LTSCALE).
     void SetLineTypeScale(double scale) { m_lineTypeScale = scale; }
     // The hatches' pattern lines, by the handle the filter gave each HATCH.
+    void SetHatchBoundaries(const std::vector<std::vector<DxfGroupFilter::HatchLoop>>* loops) {
+        m_hatchBoundaries = loops;
+    }
     void SetHatchPatterns(const std::vector<DxfGroupFilter::HatchPattern>* patterns) {
         m_hatchPatterns = patterns;
     }
@@ -452,11 +455,14 @@ private:
     // The hatch being read: its loops in object coordinates.
     bool m_hatchOpen = false;
     bool m_hatchBroken = false;
+    // The current hatch's loops came from the filter's values.
+    bool m_hatchLoopsKept = false;
     bool m_hatchSolid = false;
     int m_hatchIslandStyle = 0;  // 0 normal, 1 outer areas only, 2 islands ignored
     QString m_hatchPattern;
     int m_hatchHandle = 0;
     const std::vector<DxfGroupFilter::HatchPattern>* m_hatchPatterns = nullptr;
+    const std::vector<std::vector<DxfGroupFilter::HatchLoop>>* m_hatchBoundaries = nullptr;
     double m_hatchScale = 1.0;
     double m_hatchAngle = 0.0;
     EntityStyle m_hatchStyle;

@@ -267,6 +267,7 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     adapter.SetImageFiles(&filter.GetImageFiles(), m_folder);
     adapter.SetLineTypeScale(filter.GetLineTypeScale());
     adapter.SetHatchPatterns(&filter.GetHatchPatterns());
+    adapter.SetHatchBoundaries(&filter.GetHatchBoundaries());
     adapter.SetAttributes(&filter.GetAttributes());
     if (modelId != kNoRecord) {
         adapter.SetPaperDrawing(paperId);
