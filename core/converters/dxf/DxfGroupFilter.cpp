@@ -939,10 +939,7 @@ void DxfGroupFilter::WriteDimension(const std::vector<Group>& groups) {
         std::find_if(m_dimensionStyles.begin(), m_dimensionStyles.end(),
                      [&style](const DimensionStyle& entry) { return entry.name == style; });
     if (found != m_dimensionStyles.end()) {
-        char handle[24];
-        const auto [end, error] = std::to_chars(handle, handle + sizeof handle,
-                                                found - m_dimensionStyles.begin() + 1, 16);
-        WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(end - handle)));
+        WriteHandle(static_cast<std::size_t>(found - m_dimensionStyles.begin()) + 1);
     }
 }
 
@@ -1173,9 +1170,7 @@ void DxfGroupFilter::WriteLine(const std::vector<Group>& groups, const LineEnds&
         WriteGroup(group.first, group.second);
     }
     m_lineRuns.push_back({m_lineEnds.size() - 1, 1});
-    char handle[24];
-    const auto [end, error] = std::to_chars(handle, handle + sizeof handle, m_lineRuns.size(), 16);
-    WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(end - handle)));
+    WriteHandle(m_lineRuns.size());
     m_lineRunGroups.swap(kept);
     m_lineRunOutputEnd = m_output.size();
 }
@@ -1221,10 +1216,7 @@ void DxfGroupFilter::WriteAttribute(const std::vector<Group>& groups) {
             WriteGroup(group.first, group.second);
         }
     }
-    char handle[24];
-    const auto [end, error] =
-        std::to_chars(handle, handle + sizeof handle, m_attributes.size(), 16);
-    WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(end - handle)));
+    WriteHandle(m_attributes.size());
 }
 
 void DxfGroupFilter::ReadViewport(const std::vector<Group>& groups) {
