@@ -718,6 +718,18 @@ void CMainFrame::CreatePanels() {
         bar->SetPopupMenuHook([this](QMenu* menu) { return OnShowPopupMenu(menu); });
     }
     m_componentBar->SetMainFrame(this);
+    // The panel's Edit opens the definition in a tab of the window the
+    // commands work in; steps done before it are no longer undone.
+    m_componentBar->SetComponentEditorOpener([this](Draw2dDocument& document, RecordId defineId) {
+        CQK2TabView* tabView = GetActiveTabView();
+        if (tabView == nullptr || tabView->GetDraw2dDocument() != &document ||
+            document.BeginEditDrawComponentDefine(defineId, 1, 1) == 0) {
+            return false;
+        }
+        tabView->ActivateDrawingTab(document.ChangeDrawingFeature(defineId));
+        document.ClearUndoRedoHistory();
+        return true;
+    });
     m_componentBar->SetCommandManager(manager);
     m_skyViewBar->SetCommandManager(manager);
     m_skyViewBar->SetSlotChooser([this](const QStringList& names, int preselect) {

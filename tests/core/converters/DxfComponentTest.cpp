@@ -4,6 +4,7 @@
 #include "core/converters/dxf/DxfWriter.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DrawComponent2dFeature.h"
+#include "core/vivoru/features/DrawGroup2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "DxfEzdxf.h"
 #include "DxfTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -392,6 +394,58 @@ TEST_P(DxfComponentWriteTest, ComponentsAreInsertsOfABlockPerDefinitionAndWayOfF
         shownAfter.insert(Shown(read, *after.features[i]));
     }
     EXPECT_EQ(shownAfter, shownBefore);
+}
+
+constexpr char kGroupsScript[] = R"PY(
+import ezdxf, json, sys
+doc = ezdxf.readfile(sys.argv[1])
+out = {"errors": [str(e.message) for e in doc.audit().errors],
+       "groups": sorted(sorted(e.dxftype() for e in group) for name, group in doc.groups),
+       "model": sorted(e.dxftype() for e in doc.modelspace())}
+print(json.dumps(out))
+)PY";
+
+// A group of a line, a circle and a placed Bolt beside a line of its own:
+// AutoCAD 2000 files list the members' entities in a GROUP; R12 files,
+// which have none, hold the members alone. Either way the members come
+// back, the placed Bolt as a component.
+TEST_P(DxfComponentWriteTest, GroupsAreGroupsOfTheirMembersEntities) {
+    Draw2dDocument& document = m_document;
+    ASSERT_TRUE(document.DeleteFeature(document.GetNextFeatureRecordID(-1, 0)));  // the Pair
+    const auto& bolt =
+        static_cast<const DrawComponent2dFeature&>(*dxftest::Features(document).front());
+    Line2dFeature line;
+    line.SetPoint(TqGePnt2d(0, -20), TqGePnt2d(30, -20));
+    Circle2dFeature circle(TqGePnt2d(40, -20), 5.0);
+    DrawGroup2dFeature group;
+    group.AddFeature(&line);
+    group.AddFeature(&circle);
+    group.AddFeature(&bolt);
+    ASSERT_GT(document.AddFeature(&group), 0);
+    const QString path = Write();
+
+    const QJsonObject report =
+        QJsonDocument::fromJson(dxftest::RunEzdxf(QString::fromUtf8(kGroupsScript), {path}))
+            .object();
+    EXPECT_TRUE(report[QStringLiteral("errors")].toArray().isEmpty())
+        << QJsonDocument(report[QStringLiteral("errors")].toArray()).toJson().toStdString();
+    const bool r12 = GetParam() == 1;
+    EXPECT_EQ(
+        QJsonDocument(report[QStringLiteral("groups")].toArray()).toJson(QJsonDocument::Compact),
+        r12 ? QByteArray("[]") : QByteArray(R"([["CIRCLE","INSERT","LINE"]])"));
+    EXPECT_EQ(
+        QJsonDocument(report[QStringLiteral("model")].toArray()).toJson(QJsonDocument::Compact),
+        QByteArray(R"(["CIRCLE","INSERT","INSERT","LINE"])"));
+
+    Draw2dDocument read;
+    ACadConvSetting setting = dxftest::ModelSpaceOnlySetting();
+    ASSERT_EQ(DxfReader(read, setting).Read(path), AcadConvert::kDone);
+    std::multiset<int> kinds;
+    for (const Feature2dBase* feature : dxftest::Features(read)) {
+        kinds.insert(feature->GetFeatureType());
+    }
+    EXPECT_EQ(kinds, (std::multiset<int>{kFeatureLine, kFeatureCircle, kFeatureComponent,
+                                         kFeatureComponent}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DxfComponentWriteTest, ::testing::Values(0, 1),
