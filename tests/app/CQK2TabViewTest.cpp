@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -60,6 +61,20 @@ protected:
         Core().BeginUndoOperation();
         Core().AddFeature(line.get(), drawing->GetDrawingID(), 1);
         Core().EndUndoOperation();
+    }
+
+    // Saves the document and opens the file in a window of its own, whose
+    // tabs check gets.
+    void SaveAndReopen(const QString& name,
+                       const std::function<void(CQK2Doc&, CQK2TabView&)>& check) {
+        const QString path = testsupport::MakeScratchDir(QStringLiteral("tabs")) + '/' + name;
+        ASSERT_TRUE(m_doc.DoSave(path, true));
+        CQK2Doc reopened;
+        ASSERT_TRUE(reopened.OnOpenDocument(path));
+        CChildFrame frame(reopened);
+        reopened.AddFrame(&frame);
+        frame.show();
+        check(reopened, *frame.GetTabView());
     }
 
     CQK2Doc m_doc;
@@ -163,21 +178,13 @@ TEST_F(CQK2TabViewTest, SavedTabsOpenAgainAsTheyWereLeft) {
     tabs.CloseTab(1);
     tabs.ReorderTabs({0, 2, 1});
     tabs.setCurrentIndex(2);
-    const QString path =
-        testsupport::MakeScratchDir(QStringLiteral("tabs")) + QStringLiteral("/tabs.vmcd");
-    ASSERT_TRUE(m_doc.DoSave(path, true));
-
-    CQK2Doc reopened;
-    ASSERT_TRUE(reopened.OnOpenDocument(path));
-    CChildFrame frame(reopened);
-    reopened.AddFrame(&frame);
-    frame.show();
-    CQK2TabView& again = *frame.GetTabView();
-    ASSERT_EQ(again.count(), 3);
-    EXPECT_EQ(again.GetTabViewType(0), kViewTypePaper);
-    EXPECT_EQ(again.GetTabViewType(1), kViewTypeLayerTable);
-    EXPECT_EQ(again.tabText(2), tabs.tabText(2));
-    EXPECT_EQ(again.currentIndex(), 2);
+    SaveAndReopen(QStringLiteral("tabs.vmcd"), [&](CQK2Doc&, CQK2TabView& again) {
+        ASSERT_EQ(again.count(), 3);
+        EXPECT_EQ(again.GetTabViewType(0), kViewTypePaper);
+        EXPECT_EQ(again.GetTabViewType(1), kViewTypeLayerTable);
+        EXPECT_EQ(again.tabText(2), tabs.tabText(2));
+        EXPECT_EQ(again.currentIndex(), 2);
+    });
 }
 
 TEST_F(CQK2TabViewTest, AComponentEditorTabFollowsTheCoreAndOpensAgainWithTheFile) {
@@ -207,23 +214,14 @@ TEST_F(CQK2TabViewTest, AComponentEditorTabFollowsTheCoreAndOpensAgainWithTheFil
     EXPECT_TRUE(ui.IsEnabled());
 
     // Saved with the editor in front, the file opens with it there again.
-    const QString path =
-        testsupport::MakeScratchDir(QStringLiteral("tabs")) + QStringLiteral("/editor.vmcd");
-    ASSERT_TRUE(m_doc.DoSave(path, true));
-    {
-        CQK2Doc reopened;
-        ASSERT_TRUE(reopened.OnOpenDocument(path));
-        CChildFrame frame(reopened);
-        reopened.AddFrame(&frame);
-        frame.show();
-        CQK2TabView& again = *frame.GetTabView();
+    SaveAndReopen(QStringLiteral("editor.vmcd"), [&](CQK2Doc& reopened, CQK2TabView& again) {
         ASSERT_EQ(again.count(), 5);
         EXPECT_EQ(again.GetTabViewType(4), kViewTypeComponentEditor);
         EXPECT_EQ(again.tabText(4), QStringLiteral("Pin"));
         EXPECT_EQ(again.currentIndex(), 4);
         EXPECT_EQ(reopened.GetDraw2dDocument()->IsEditingDrawComponent(bolt), 1);
         EXPECT_EQ(reopened.GetDraw2dDocument()->GetActiveDrawingID(), bolt);
-    }
+    });
 
     // Closing the tab ends the edit; the core's record takes the tab away.
     EXPECT_TRUE(tabs.OnCommand(kIdCloseTab));

@@ -7,6 +7,7 @@
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/NotifyQueue.h"
 #include "core/vivoru/model/RecordTable.h"
+#include "core/vivoru/model/RenderGate.h"
 #include "core/vivoru/model/UndoManager.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
@@ -143,6 +144,8 @@ int Draw2dDocument::BeginEditDrawComponentDefine(RecordId id, int activate, int 
         return 0;
     }
     if (m_editedComponents.count(id) == 0) {
+        // Render jobs read the drawings.
+        m_renderGate->CancelAndWait();
         // A definition opened again keeps its drawing object: a view may
         // still hold it.
         std::unique_ptr<DrawingFeatureBase> drawing;
@@ -178,6 +181,7 @@ int Draw2dDocument::EndEditDrawComponentDefine(RecordId id, int notify) {
     if (m_editedComponents.count(id) == 0 || it == m_drawings.end()) {
         return 0;
     }
+    m_renderGate->CancelAndWait();
     bool unselected = false;
     for (const RecordId member : it->second->GetFeatureRecordIDList()) {
         unselected = m_selection->UnselectRecord(member, 1) > 0 || unselected;

@@ -4,13 +4,10 @@
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
-#include "core/vivoru/model/DrawViewInfo.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
-
-#include <QBuffer>
-#include <QDataStream>
+#include "tests/core/vivoru/DocumentRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -54,12 +51,7 @@ protected:
     }
 
     RecordId Define(const QString& name, const std::vector<const Feature2dBase*>& members) {
-        DrawComponent2dFeatureDefine define;
-        define.SetComponentName(name);
-        for (const Feature2dBase* member : members) {
-            define.AddComponentFeature(*member);
-        }
-        return m_document.AddDrawComponentDefine(define);
+        return documentroundtrip::DefineComponent(m_document, name, members);
     }
 
     static DrawComponent2dFeature Placement(RecordId defineId, const TqGePnt2d& origin) {
@@ -187,20 +179,8 @@ TEST_F(ComponentEditorTest, EveryPlacementFollowsTheEditInOneUndoStep) {
     EXPECT_EQ(m_document.GetDrawComponentMembers(m_bolt)->features.size(), 2u);
 
     // Saved and read back, the definition holds what was edited.
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream stream(&buffer);
-        m_document.SaveToArchive(stream, DrawViewInfo());
-    }
     Draw2dDocument reopened;
-    DrawViewInfo views;
-    QString message;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QDataStream stream(&buffer);
-    reopened.LoadFromArchive(stream, views, message);
+    EXPECT_EQ(documentroundtrip::Reopen(m_document, reopened), QString());
     EXPECT_TRUE(reopened.IsEqual(m_document));
     EXPECT_DOUBLE_EQ(reopened.GetFeatureBox(m_placedPair).GetMaxPoint().X(), 35.0);
 }
