@@ -128,6 +128,12 @@ bool IsKeptEntityCode(const QByteArray& type, int code) {
     if (IsEntityBaseCode(code)) {
         return true;
     }
+    // The file's own handle, which GROUP objects name; lines, texts,
+    // dimensions and hatches carry indexes of this filter's in its place.
+    if (code == 5) {
+        return type == "CIRCLE" || type == "ARC" || type == "ELLIPSE" || type == "POINT" ||
+               type == "INSERT";
+    }
     if (type == "LINE" || type == "XLINE" || type == "RAY") {
         return Contains({10, 20, 11, 21}, code);
     }
@@ -231,6 +237,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_layouts.clear();
     m_dimensionStyles.clear();
     m_imageFiles.clear();
+    m_groups.clear();
     m_hatchPatterns.clear();
     m_attributes.clear();
     m_lineTypeScale = 1.0;
@@ -409,6 +416,15 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         } else if (section == "OBJECTS") {
             if (objectType == "LAYOUT" && m_readPaperSpace) {
                 ReadLayout(object);
+            } else if (objectType == "GROUP" && m_groups.size() < kMaxGroups) {
+                std::vector<QByteArray> handles;
+                for (const Group& group : object) {
+                    if (group.first == 340) {
+                        const QByteArray handle = Trimmed(group.second).toUpper();
+                        handles.emplace_back(handle.constData(), handle.size());
+                    }
+                }
+                m_groups.push_back(std::move(handles));
             } else if (objectType == "IMAGEDEF" && m_imageFiles.size() < kMaxImageFiles) {
                 const QByteArray handle = Trimmed(ValueOf(object, 5)).toUpper();
                 const QByteArray file = Trimmed(ValueOf(object, 1));
@@ -1126,8 +1142,10 @@ void DxfGroupFilter::WriteLine(const std::vector<Group>& groups) {
             WriteGroup(group.first, group.second);
         }
     }
+    bool handled = false;
+    const long long ownHandle = Trimmed(ValueOf(groups, 5)).toLongLong(&handled, 16);
     m_lineEnds.push_back({RealOf(groups, 10, 0.0), RealOf(groups, 20, 0.0), RealOf(groups, 11, 0.0),
-                          RealOf(groups, 21, 0.0)});
+                          RealOf(groups, 21, 0.0), handled ? ownHandle : 0});
     char handle[24];
     const auto [end, error] = std::to_chars(handle, handle + sizeof handle, m_lineEnds.size(), 16);
     WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(end - handle)));

@@ -111,8 +111,13 @@ public:
         double y1 = 0.0;
         double x2 = 0.0;
         double y2 = 0.0;
+        long long handle = 0;  // the line's own handle in the file; 0 none
     };
     const std::vector<LineEnds>& GetLineEnds() const { return m_lineEnds; }
+    // The GROUP objects: each the handles of its entities (group 340),
+    // upper case, as the file lists them.
+    static constexpr std::size_t kMaxGroups = 100000;
+    const std::vector<std::vector<QByteArray>>& GetGroups() const { return m_groups; }
 
     // Paper space: its entities are passed on (with their group 67) and its
     // viewports kept here; otherwise both are left out.
@@ -228,6 +233,7 @@ private:
     std::vector<Layout> m_layouts;
     std::vector<DimensionStyle> m_dimensionStyles;
     std::map<QByteArray, QByteArray> m_imageFiles;
+    std::vector<std::vector<QByteArray>> m_groups;
     std::vector<HatchPattern> m_hatchPatterns;
     std::vector<Attribute> m_attributes;
     double m_lineTypeScale = 1.0;

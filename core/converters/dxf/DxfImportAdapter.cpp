@@ -677,8 +677,23 @@ void DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& sty
     OpenFeatureRun();
     const RecordId drawingId =
         style.paperSpace && m_paperDrawingId != kNoRecord ? m_paperDrawingId : m_drawingId;
-    if (m_document.AddFeature(&feature, drawingId, 0) < 0) {
+    const RecordId id = m_document.AddFeature(&feature, drawingId, 0);
+    if (id < 0) {
         ++m_refused;
+        return;
+    }
+    const int kind = feature.GetFeatureType();
+    if (kind == kFeatureLine) {
+        NoteRecordHandle(id, m_lineHandle);
+    } else if (kind == kFeatureCircle || kind == kFeatureArc || kind == kFeatureEllipse ||
+               kind == kFeatureEllipseArc || kind == kFeaturePointMarker) {
+        NoteRecordHandle(id, attributes.getHandle());
+    }
+}
+
+void DxfImportAdapter::NoteRecordHandle(RecordId id, long long handle) {
+    if (handle > 0 && m_recordsByHandle.size() < DxfGroupFilter::kMaxGroups * 16) {
+        m_recordsByHandle[handle].push_back(id);
     }
 }
 
@@ -732,7 +747,9 @@ void DxfImportAdapter::addLine(const DL_LineData& data) {
         ++m_refused;
         return;
     }
+    m_lineHandle = ends.handle;
     AddFeature(line, CurrentStyle());
+    m_lineHandle = 0;
 }
 
 namespace {
@@ -1276,8 +1293,11 @@ void DxfImportAdapter::FlushComponent() {
     std::vector<PendingValueText> texts;
     texts.swap(m_pendingValueTexts);
     OpenFeatureRun();
-    if (m_document.AddFeature(component.get(), m_pendingComponentDrawing, 0) < 0) {
+    const RecordId id = m_document.AddFeature(component.get(), m_pendingComponentDrawing, 0);
+    if (id < 0) {
         ++m_refused;
+    } else {
+        NoteRecordHandle(id, m_pendingComponentHandle);
     }
     // The shown values right after their component, whose record they
     // follow.
@@ -1715,6 +1735,7 @@ void DxfImportAdapter::PlaceInsert(const QString& name, const TqGeGTrsf2d& trans
                 FlushComponent();
                 m_pendingComponent = std::make_unique<DrawComponent2dFeature>(component);
                 m_pendingComponentDrawing = drawingId;
+                m_pendingComponentHandle = attributes.getHandle();
                 return;
             }
             OpenFeatureRun();

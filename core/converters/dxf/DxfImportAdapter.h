@@ -70,6 +70,12 @@ public:
     void Finish();
     // Entities that could not be built (absurd or degenerate geometry).
     int GetRefusedCount() const { return m_refused; }
+    // The records the drawings' own entities became, by the entity's handle
+    // in the file, for the kinds whose handle the filter passes on (lines,
+    // circles, arcs, ellipses, points and inserts).
+    const std::map<long long, std::vector<RecordId>>& GetRecordsByHandle() const {
+        return m_recordsByHandle;
+    }
     // The dimension styles the filter read; a DIMENSION's handle names its.
     void SetDimensionStyles(const std::vector<DxfGroupFilter::DimensionStyle>* styles) {
         m_dimensionStyles = styles;
@@ -332,6 +338,11 @@ private:
     };
     std::unique_ptr<DrawComponent2dFeature> m_pendingComponent;
     RecordId m_pendingComponentDrawing = kNoRecord;
+    long long m_pendingComponentHandle = 0;
+    // The handle of the line being added (lines carry the filter's index).
+    long long m_lineHandle = 0;
+    std::map<long long, std::vector<RecordId>> m_recordsByHandle;
+    void NoteRecordHandle(RecordId id, long long handle);
     std::vector<PendingValueText> m_pendingValueTexts;
     const std::vector<DxfGroupFilter::Attribute>* m_attributes = nullptr;
     // A solid, trace or face: a solid hatch of the area its corners (in

@@ -437,15 +437,60 @@ TEST_P(DxfComponentWriteTest, GroupsAreGroupsOfTheirMembersEntities) {
         QJsonDocument(report[QStringLiteral("model")].toArray()).toJson(QJsonDocument::Compact),
         QByteArray(R"(["CIRCLE","INSERT","INSERT","LINE"])"));
 
+    // Read back, the GROUP is a group of the same members again.
     Draw2dDocument read;
     ACadConvSetting setting = dxftest::ModelSpaceOnlySetting();
     ASSERT_EQ(DxfReader(read, setting).Read(path), AcadConvert::kDone);
     std::multiset<int> kinds;
+    const DrawGroup2dFeature* readGroup = nullptr;
     for (const Feature2dBase* feature : dxftest::Features(read)) {
         kinds.insert(feature->GetFeatureType());
+        if (feature->GetFeatureType() == kFeatureGroup) {
+            readGroup = static_cast<const DrawGroup2dFeature*>(feature);
+        }
     }
-    EXPECT_EQ(kinds, (std::multiset<int>{kFeatureLine, kFeatureCircle, kFeatureComponent,
-                                         kFeatureComponent}));
+    if (r12) {
+        EXPECT_EQ(kinds, (std::multiset<int>{kFeatureLine, kFeatureCircle, kFeatureComponent,
+                                             kFeatureComponent}));
+        return;
+    }
+    EXPECT_EQ(kinds, (std::multiset<int>{kFeatureGroup, kFeatureComponent}));
+    ASSERT_NE(readGroup, nullptr);
+    std::multiset<int> members;
+    for (int i = 0; i < readGroup->GetFeatureCount(); ++i) {
+        members.insert(readGroup->GetFeature(i)->GetFeatureType());
+    }
+    EXPECT_EQ(members, (std::multiset<int>{kFeatureLine, kFeatureCircle, kFeatureComponent}));
+    TqGeBndBox2d written;
+    TqGeBndBox2d back;
+    ASSERT_TRUE(group.GetBox(written));
+    ASSERT_TRUE(readGroup->GetBox(back));
+    EXPECT_NEAR(back.GetMinPoint().X(), written.GetMinPoint().X(), 1e-6);
+    EXPECT_NEAR(back.GetMaxPoint().Y(), written.GetMaxPoint().Y(), 1e-6);
+}
+
+// A group another program made, of a line and a circle beside a line of
+// its own, is a group when read.
+TEST(DxfGroupReadTest, AGroupOfAnotherProgramIsAGroupOfItsMembers) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("grouped.dxf"));
+    ASSERT_TRUE(
+        dxftest::WriteWithEzdxf("a = msp.add_line((0, 0), (10, 0))\n"
+                                "b = msp.add_circle((5, 5), 2)\n"
+                                "msp.add_line((0, 20), (5, 20))\n"
+                                "doc.groups.new().set_data([b, a])\n",
+                                path, QStringLiteral("R2000")));
+    Draw2dDocument read;
+    ACadConvSetting setting = dxftest::ModelSpaceOnlySetting();
+    ASSERT_EQ(DxfReader(read, setting).Read(path), AcadConvert::kDone);
+    const std::vector<const Feature2dBase*> features = dxftest::Features(read);
+    ASSERT_EQ(features.size(), 2u);
+    EXPECT_EQ(features[0]->GetFeatureType(), kFeatureLine);
+    ASSERT_EQ(features[1]->GetFeatureType(), kFeatureGroup);
+    const auto& group = static_cast<const DrawGroup2dFeature&>(*features[1]);
+    ASSERT_EQ(group.GetFeatureCount(), 2);
+    EXPECT_EQ(group.GetFeature(0)->GetFeatureType(), kFeatureCircle);
+    EXPECT_EQ(group.GetFeature(1)->GetFeatureType(), kFeatureLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DxfComponentWriteTest, ::testing::Values(0, 1),
