@@ -191,6 +191,8 @@ public:
     int RunOpenFileDialog(std::uint32_t filterBits, const QString& title, QString& path) override;
     // The image colour dialog (CImageColorSettingDialog), mixed values allowed.
     int RunImageColorSettingDialog(ImageSetting& setting, const QImage& picture) override;
+    int RunOleObjectSettingDialog(OleObjectSetting& setting, const Draw2dDocument* document,
+                                  RecordId layerId) override;
     // The text edit dialog (CTextEditDialog) over the frame.
     int RunTextEditDialog(QString& text, QK2Command::ParameterHistory* history,
                           bool allowEmpty) override;

@@ -7,6 +7,7 @@
 #include "app/CQK2OleDataSource.h"
 #include "app/CQK2SrvrItem.h"
 #include "app/CQK2TabView.h"
+#include "commands/framework/EmbeddedObjectOpener.h"
 #include "app/DrawEnvironment.h"
 #include "app/SystemEnvironment.h"
 #include "commands/framework/CommandManager.h"
@@ -172,6 +173,7 @@ enum class Route {
     kNotAvailable,  // its dialog or converter comes with a later part of the program
     kDocumentProperties,
     kOleItem,  // acts on OLE items, which drawings here cannot hold
+    kOpenObject,  // opens the selected embedded object with the desktop's handler
     kNone,
 };
 
@@ -228,7 +230,7 @@ constexpr IdRange<Route> kRoutes[] = {
     {33212, 33212, Route::kExport},        // JWW
     {33216, 33216, Route::kExport},        // PDF
     {57857, 57858, Route::kOleItem},       // links, convert
-    {57872, 57872, Route::kOleItem},       // object verbs
+    {57872, 57872, Route::kOpenObject},    // object verbs: open
 };
 
 Route RouteOf(unsigned id) {
@@ -288,6 +290,7 @@ CQK2Doc::CQK2Doc() : m_document(std::make_unique<Draw2dDocument>()), m_propertie
 CQK2Doc::~CQK2Doc() {
     // No record may reach a document that is going.
     m_document->SetNotifyFunction(nullptr, nullptr);
+    QK2Command::EmbeddedObjectOpener::Instance().ForgetDocument(m_document.get());
 }
 
 CQK2SrvrItem* CQK2Doc::GetEmbeddedItem() {
@@ -1328,6 +1331,11 @@ bool CQK2Doc::OnCommand(platform::CommandId id) {
             break;
         case Route::kDocumentProperties:
             break;
+        case Route::kOpenObject:
+            if (const RecordId object = manager->GetSelectedEmbeddedObject(); object != kNoRecord) {
+                manager->OpenEmbeddedObject(object);
+            }
+            break;
         case Route::kOleItem:
             return false;
         case Route::kNone:
@@ -1393,6 +1401,9 @@ bool CQK2Doc::OnUpdateCommand(platform::CommandUI& ui) {
         case Route::kNotAvailable:
         case Route::kDocumentProperties:
             ui.Enable(true);
+            break;
+        case Route::kOpenObject:
+            ui.Enable(manager != nullptr && manager->GetSelectedEmbeddedObject() != kNoRecord);
             break;
         case Route::kOleItem:
         case Route::kNone:

@@ -8,6 +8,8 @@
 #include "commands/framework/PointParameterItem.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
+#include "core/vivoru/settings/ImageSetting.h"
+#include "core/vivoru/settings/OleObjectSetting.h"
 #include "platform/LoadResString.h"
 #include "properties/CFeaturePropertyListCtrl.h"
 #include "properties/CPropertyToolBar.h"
@@ -15,6 +17,7 @@
 #include "properties/PropertyListItem.h"
 #include "properties/ShapeFeaturePropertyBase.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -113,6 +116,24 @@ void CPropertyBar::SetCommandManager(CMainFrame* frame, CommandManager* manager)
         };
     }
     m_list->SetTextDialogRunner(std::move(textDialog));
+    CPropertyListCtrl::SettingDialogRunner settingDialog;
+    if (manager != nullptr) {
+        settingDialog = [manager](FeatureSettingBase& setting, const QImage& picture,
+                                  Draw2dDocument* document) {
+            QK2Command::CommandNotifyTarget* target = manager->GetNotifyTarget();
+            if (target == nullptr) {
+                return 0;
+            }
+            if (auto* image = dynamic_cast<ImageSetting*>(&setting)) {
+                return target->RunImageColorSettingDialog(*image, picture);
+            }
+            if (auto* object = dynamic_cast<OleObjectSetting*>(&setting)) {
+                return target->RunOleObjectSettingDialog(*object, document, kNoRecord);
+            }
+            return 0;
+        };
+    }
+    m_list->SetSettingDialogRunner(std::move(settingDialog));
     if (manager != nullptr && m_document == nullptr) {
         m_document = manager->GetDocument();
     }

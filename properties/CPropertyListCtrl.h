@@ -15,6 +15,8 @@
 #include "properties/PropertyListItem.h"
 
 class Draw2dDocument;
+class FeatureSettingBase;
+class QImage;
 class QScrollBar;
 
 namespace QK2Command {
@@ -120,6 +122,14 @@ public:
     void SetTextDialogRunner(TextDialogRunner runner) { m_textDialog = std::move(runner); }
     const TextDialogRunner& GetTextDialogRunner() const { return m_textDialog; }
     QK2Command::ParameterHistory* GetParameterHistory() const { return m_history; }
+    // Runs the setting dialog of the setting rows it knows (image colours,
+    // embedded objects): the row's setting in and out, the picture an image
+    // row keeps for the preview, the document of its tables; answers the
+    // dialog's result, 0 for a setting it has no dialog for.
+    using SettingDialogRunner = std::function<int(FeatureSettingBase& setting,
+                                                  const QImage& picture, Draw2dDocument* document)>;
+    void SetSettingDialogRunner(SettingDialogRunner runner) { m_settingDialog = std::move(runner); }
+    const SettingDialogRunner& GetSettingDialogRunner() const { return m_settingDialog; }
 
     int GetRowHeight() const { return m_rowHeight; }
     QFont GetBoldFont() const { return m_boldFont; }
@@ -268,6 +278,7 @@ private:
     int m_descriptionHeight = 100;
     QK2Command::ParameterHistory* m_history = nullptr;
     TextDialogRunner m_textDialog;
+    SettingDialogRunner m_settingDialog;
     PropertyListItem* m_editRow = nullptr;
     std::vector<std::unique_ptr<PropertyListItem>> m_rows;
     QFont m_boldFont;

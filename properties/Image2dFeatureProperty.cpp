@@ -1,9 +1,12 @@
 #include "properties/Image2dFeatureProperty.h"
 
 #include "core/tqge/TqGe.h"
+#include "commands/framework/ImageSettingParameterItem.h"
 #include "core/vivoru/create/FeatureSettingConverter.h"
 #include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/settings/ImageSetting.h"
+
+#include <algorithm>
 
 namespace QK2Command {
 
@@ -52,6 +55,16 @@ bool Image2dFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* it
             }
             PrepareItem(item, id, kIdsImageSetting, full, editable);
             settingItem->SetSetting(&setting);
+            if (auto* imageItem = dynamic_cast<ImageSettingParameterItem*>(item)) {
+                // A halved copy near the preview's size, not the whole picture.
+                constexpr int kPreviewPixels = 512;
+                int level = 0;
+                const QSize size = image->GetImage().size();
+                while (std::max(size.width(), size.height()) >> (level + 1) >= kPreviewPixels) {
+                    ++level;
+                }
+                imageItem->SetPicture(image->GetReducedImage(level));
+            }
             if (full) {
                 settingItem->SetDocument(GetDocument());
             }

@@ -42,6 +42,8 @@
 #include "platform/MessageBox.h"
 #include "properties/CPropertyListCtrl.h"
 #include "properties/CToleranceEditDialog.h"
+#include "commands/framework/ImageSettingParameterItem.h"
+#include "core/vivoru/settings/FeatureSettingBase.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -1154,6 +1156,9 @@ std::unique_ptr<PropertyListItem> PropertyListItem::RunButtonDialog() {
     if (m_value->GetType() == kItemTolerance) {
         return RunToleranceDialog();
     }
+    if (std::unique_ptr<PropertyListItem> changed; RunSettingDialog(changed)) {
+        return changed;
+    }
     // The setting dialogs come later; until then the user hears so instead
     // of a button that does nothing.
     const QString label = GetLabelText();
@@ -1163,6 +1168,28 @@ std::unique_ptr<PropertyListItem> PropertyListItem::RunButtonDialog() {
         platform::MessageBox::NotAvailable(m_owner, label);
     }
     return nullptr;
+}
+
+bool PropertyListItem::RunSettingDialog(std::unique_ptr<PropertyListItem>& changed) {
+    const auto* item = dynamic_cast<const SettingParameterItem*>(m_value.get());
+    FeatureSettingBase* held = nullptr;
+    if (item == nullptr || m_owner == nullptr || !m_owner->GetSettingDialogRunner() ||
+        !item->GetSetting(held)) {
+        return false;
+    }
+    const auto* imageItem = dynamic_cast<const ImageSettingParameterItem*>(item);
+    const std::unique_ptr<FeatureSettingBase> setting = held->CopyObject();
+    const int answer = m_owner->GetSettingDialogRunner()(
+        *setting, imageItem != nullptr ? imageItem->GetPicture() : QImage(), item->GetDocument());
+    if (answer == 0) {
+        // A setting without a dialog here: the caller says so.
+        return false;
+    }
+    if (answer == platform::kIdOk && !setting->IsEqual(*held)) {
+        changed = Clone();
+        static_cast<SettingParameterItem*>(changed->GetValueItem())->SetSetting(setting.get());
+    }
+    return true;
 }
 
 std::unique_ptr<PropertyListItem> PropertyListItem::RunToleranceDialog() {

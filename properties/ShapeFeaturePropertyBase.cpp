@@ -36,6 +36,7 @@
 #include "properties/EllipseArc2dFeatureProperty.h"
 #include "properties/Hatch2dFeatureProperty.h"
 #include "properties/Image2dFeatureProperty.h"
+#include "properties/OleObject2dFeatureProperty.h"
 #include "properties/InfiniteLine2dFeatureProperty.h"
 #include "properties/Lead2dFeatureProperty.h"
 #include "properties/Line2dFeatureProperty.h"
@@ -660,6 +661,8 @@ std::unique_ptr<FeaturePropertyBase> ShapeFeaturePropertyBase::CreateFeatureProp
             return std::make_unique<InfiniteLine2dFeatureProperty>(document, featureId, layoutId);
         case kFeatureImage:
             return std::make_unique<Image2dFeatureProperty>(document, featureId, layoutId);
+        case kFeatureOleObject:
+            return std::make_unique<OleObject2dFeatureProperty>(document, featureId, layoutId);
         case kFeatureGroup:
             return std::make_unique<DrawGroup2dFeatureProperty>(document, featureId, layoutId);
         case kFeatureComponent:

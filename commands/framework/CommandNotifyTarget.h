@@ -20,6 +20,7 @@ class Draw2dViewHost;
 class DrawingFeatureBase;
 class FeatureAttribute;
 class ImageSetting;
+class OleObjectSetting;
 class QImage;
 class LineTypeFeatureTable;
 class LineWidthFeatureTable;
@@ -219,6 +220,15 @@ public:
     // dialog's values are in setting. platform::kIdOk or kIdCancel; 0
     // without a frame.
     virtual int RunImageColorSettingDialog(ImageSetting& /*setting*/, const QImage& /*picture*/) {
+        return 0;
+    }
+    // The embedded-object setting dialog with the document's colour table
+    // (unset values allowed: mixed among objects), modal over the frame;
+    // after OK the dialog's values are in setting. platform::kIdOk or
+    // kIdCancel; 0 without a frame.
+    virtual int RunOleObjectSettingDialog(OleObjectSetting& /*setting*/,
+                                          const Draw2dDocument* /*document*/,
+                                          RecordId /*layerId*/) {
         return 0;
     }
 

@@ -18,6 +18,7 @@
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Image2dFeature.h"
+#include "core/vivoru/features/OleObject2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
@@ -253,6 +254,11 @@ QString ImageSuffix(int kind) {
     }
 }
 
+// The kinds that go out as a picture file beside the drawing.
+bool IsPictureKind(int kind) {
+    return kind == kFeatureImage || kind == kFeatureOleObject;
+}
+
 int CountImages(const Draw2dDocument& document, const DrawingFeatureBase& drawing,
                 bool withLayouts) {
     FeatureRecordLayerList list;
@@ -262,7 +268,7 @@ int CountImages(const Draw2dDocument& document, const DrawingFeatureBase& drawin
     for (const FeatureRecordLayerList::Entry& entry : list.Entries()) {
         for (const FeatureLayout& record : entry.records) {
             if (record.GetKeyWord() == -1 &&
-                document.GetFeatureType(record.GetRecordID()) == kFeatureImage) {
+                IsPictureKind(document.GetFeatureType(record.GetRecordID()))) {
                 ++count;
             }
         }
@@ -278,7 +284,7 @@ int CountDefinitionImages(const Draw2dDocument& document) {
     const DrawComponent2dFeatureDefineTable* table = document.GetComponentDefineTable();
     for (int i = 0; table != nullptr && i < table->GetComponentDefineCount(); ++i) {
         for (const RecordId id : table->GetComponentDefineByIndex(i)->GetFeatureRecordIDList()) {
-            if (document.GetFeatureType(id) == kFeatureImage) {
+            if (IsPictureKind(document.GetFeatureType(id))) {
                 ++count;
             }
         }
@@ -597,6 +603,15 @@ void DxfWriter::Prepare(const DrawingFeatureBase& drawing, const Feature2dBase& 
     const int kind = feature.GetFeatureType();
     if (kind == kFeatureImage) {
         PrepareImage(static_cast<const Image2dFeature&>(feature), out);
+        return;
+    }
+    if (kind == kFeatureOleObject) {
+        // An embedded object goes out as the picture it shows.
+        const auto& object = static_cast<const OleObject2dFeature&>(feature);
+        Image2dFeature picture(object.GetPictureFeature());
+        picture.CopyBase(&object);
+        picture.CopyAttribute(&object);
+        PrepareImage(picture, out);
         return;
     }
     if (IsSimpleKind(kind)) {
