@@ -57,9 +57,9 @@
 #include "settings/CFeatureSettingTreeDialog.h"
 #include "settings/CGridSettingDialog.h"
 #include "settings/CImageColorSettingDialog.h"
-#include "settings/COleObjectSettingDialog.h"
 #include "settings/CLineTypeSettingDialog.h"
 #include "settings/CLineWidthSettingDialog.h"
+#include "settings/COleObjectSettingDialog.h"
 #include "settings/CViewControlSettingDialog.h"
 #include "settings/OptionsStartPage.h"
 
@@ -223,11 +223,12 @@ constexpr unsigned kConstructionLineCommands[] = {33522, 33523};
 // The Modify menu: the move family, then its copies and arrays, then the layer moves,
 // then trim, offset, fillet and chamfer, then divide, adjust and the
 // around-catcher, then the explodes, then group and ungroup, then the image
-// colours; 0 is a separator.
-constexpr unsigned kModifyMenuCommands[] = {
-    33723, 33725, 33726, 33727, 33728, 33729, 33731, 33730, 0,     33724, 33732, 33733, 33734,
-    33736, 33735, 33737, 33738, 0,     33739, 33740, 0,     33753, 33754, 33774, 33773, 33763,
-    33764, 0,     33765, 33776, 33775, 0,     33793, 33794, 0,     33602, 33603, 0,     33831, 33832};
+// colours and the embedded objects' settings; 0 is a separator.
+constexpr unsigned kModifyMenuCommands[] = {33723, 33725, 33726, 33727, 33728, 33729, 33731, 33730,
+                                            0,     33724, 33732, 33733, 33734, 33736, 33735, 33737,
+                                            33738, 0,     33739, 33740, 0,     33753, 33754, 33774,
+                                            33773, 33763, 33764, 0,     33765, 33776, 33775, 0,
+                                            33793, 33794, 0,     33602, 33603, 0,     33831, 33832};
 // The Shape menu's tail: registering and placing components.
 constexpr unsigned kShapeMenuComponentCommands[] = {0, 33613, 33612};
 // The Insert menu: pictures and embedded objects.
@@ -917,8 +918,8 @@ int CMainFrame::RunImageColorSettingDialog(ImageSetting& setting, const QImage& 
     return answer;
 }
 
-int CMainFrame::RunOleObjectSettingDialog(OleObjectSetting& setting,
-                                          const Draw2dDocument* document, RecordId layerId) {
+int CMainFrame::RunOleObjectSettingDialog(OleObjectSetting& setting, const Draw2dDocument* document,
+                                          RecordId layerId) {
     COleObjectSettingDialog dialog(this, true);
     if (document != nullptr) {
         dialog.SetColorTable(document->GetColorFeatureTable(), document->GetLayerTable(), layerId);

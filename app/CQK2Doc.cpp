@@ -7,10 +7,10 @@
 #include "app/CQK2OleDataSource.h"
 #include "app/CQK2SrvrItem.h"
 #include "app/CQK2TabView.h"
-#include "commands/framework/EmbeddedObjectOpener.h"
 #include "app/DrawEnvironment.h"
 #include "app/SystemEnvironment.h"
 #include "commands/framework/CommandManager.h"
+#include "commands/framework/EmbeddedObjectOpener.h"
 #include "commands/framework/NumericTextConversion.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGeBndBox2d.h"
@@ -172,7 +172,7 @@ enum class Route {
     kExport,        // asks for a file and writes the drawing through a converter
     kNotAvailable,  // its dialog or converter comes with a later part of the program
     kDocumentProperties,
-    kOleItem,  // acts on OLE items, which drawings here cannot hold
+    kOleItem,     // acts on OLE items, which drawings here cannot hold
     kOpenObject,  // opens the selected embedded object with the desktop's handler
     kNone,
 };
@@ -205,6 +205,7 @@ constexpr IdRange<Route> kRoutes[] = {
     {57634, 57635, Route::kStart},         // copy, cut
     {57637, 57637, Route::kStart},         // paste
     {57639, 57639, Route::kStart},         // paste special
+    {57856, 57856, Route::kStart},         // insert object
     {57643, 57644, Route::kNest},          // undo, redo
     {34342, 34342, Route::kStart},         // add paper
     {34328, 34328, Route::kStart},         // add drawing

@@ -1,7 +1,7 @@
 #include "properties/Image2dFeatureProperty.h"
 
-#include "core/tqge/TqGe.h"
 #include "commands/framework/ImageSettingParameterItem.h"
+#include "core/tqge/TqGe.h"
 #include "core/vivoru/create/FeatureSettingConverter.h"
 #include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/settings/ImageSetting.h"
@@ -101,14 +101,13 @@ bool Image2dFeatureProperty::SetProperty(std::uint16_t id, const ParameterItemBa
                UpdateFeature(*copy);
     }
     if (id == kIdPosition) {
-        TqGePnt2d point;
-        if (!ReadPoint(item, point)) {
-            return false;
-        }
-        if (point.IsEqual(image->GetPoint(), 0.0)) {
-            return true;
-        }
-        return copy->SetPoint(point) != 0 && UpdateFeature(*copy);
+        return ApplyRectanglePoint(*copy, item, image->GetPoint(), &Image2dFeature::SetPoint);
+    }
+    if (id == kIdWidth) {
+        return ApplyRectangleSize(*copy, item, image->GetWidth(), &Image2dFeature::SetWidth);
+    }
+    if (id == kIdHeight) {
+        return ApplyRectangleSize(*copy, item, image->GetHeight(), &Image2dFeature::SetHeight);
     }
     if (id == kIdAlignment) {
         int index = -1;
@@ -125,30 +124,13 @@ bool Image2dFeatureProperty::SetProperty(std::uint16_t id, const ParameterItemBa
     if (!ReadNumber(item, value)) {
         return false;
     }
-    int taken = 0;
-    switch (id) {
-        case kIdWidth:
-            if (value == image->GetWidth()) {
-                return true;
-            }
-            taken = value > 0.0 ? copy->SetWidth(value) : 0;
-            break;
-        case kIdHeight:
-            if (value == image->GetHeight()) {
-                return true;
-            }
-            taken = value > 0.0 ? copy->SetHeight(value) : 0;
-            break;
-        case kIdAngle:
-            if (value == image->GetAngle()) {
-                return true;
-            }
-            taken = copy->SetAngle(TqGe::CorrectAngle(value));
-            break;
-        default:
-            return false;
+    if (id != kIdAngle) {
+        return false;
     }
-    return taken != 0 && UpdateFeature(*copy);
+    if (value == image->GetAngle()) {
+        return true;
+    }
+    return copy->SetAngle(TqGe::CorrectAngle(value)) != 0 && UpdateFeature(*copy);
 }
 
 std::unique_ptr<FeaturePropertyBase> Image2dFeatureProperty::Clone() const {

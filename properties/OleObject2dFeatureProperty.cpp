@@ -15,8 +15,7 @@ constexpr unsigned kIdsObjectSetting = 10897;
 
 }  // namespace
 
-bool OleObject2dFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* item,
-                                             bool full) {
+bool OleObject2dFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* item, bool full) {
     bool editable = false;
     const auto* object = dynamic_cast<const OleObject2dFeature*>(FindFeature(editable));
     if (object == nullptr || item == nullptr) {
@@ -74,38 +73,19 @@ bool OleObject2dFeatureProperty::SetProperty(std::uint16_t id, const ParameterIt
                FeatureSettingConverter::SetOleObjectSettingToFeature(copy.get(), *setting) != 0 &&
                UpdateFeature(*copy);
     }
-    if (id == kIdPosition) {
-        TqGePnt2d point;
-        if (!ReadPoint(item, point)) {
-            return false;
-        }
-        if (point.IsEqual(object->GetPoint(), 0.0)) {
-            return true;
-        }
-        return copy->SetPoint(point) != 0 && UpdateFeature(*copy);
-    }
-    double value = 0.0;
-    if (!ReadNumber(item, value)) {
-        return false;
-    }
-    int taken = 0;
     switch (id) {
+        case kIdPosition:
+            return ApplyRectanglePoint(*copy, item, object->GetPoint(),
+                                       &OleObject2dFeature::SetPoint);
         case kIdWidth:
-            if (value == object->GetWidth()) {
-                return true;
-            }
-            taken = value > 0.0 ? copy->SetWidth(value) : 0;
-            break;
+            return ApplyRectangleSize(*copy, item, object->GetWidth(),
+                                      &OleObject2dFeature::SetWidth);
         case kIdHeight:
-            if (value == object->GetHeight()) {
-                return true;
-            }
-            taken = value > 0.0 ? copy->SetHeight(value) : 0;
-            break;
+            return ApplyRectangleSize(*copy, item, object->GetHeight(),
+                                      &OleObject2dFeature::SetHeight);
         default:
             return false;
     }
-    return taken != 0 && UpdateFeature(*copy);
 }
 
 std::unique_ptr<FeaturePropertyBase> OleObject2dFeatureProperty::Clone() const {

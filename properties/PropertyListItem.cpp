@@ -9,6 +9,7 @@
 #include "commands/framework/FeatureListParameterItem.h"
 #include "commands/framework/FeatureSequenceListParameterItem.h"
 #include "commands/framework/FeatureSequenceParameterItem.h"
+#include "commands/framework/ImageSettingParameterItem.h"
 #include "commands/framework/IntegerParameterItem.h"
 #include "commands/framework/LayerParameterItem.h"
 #include "commands/framework/LengthParameterItem.h"
@@ -30,6 +31,7 @@
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/settings/FeatureSettingBase.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
@@ -42,8 +44,6 @@
 #include "platform/MessageBox.h"
 #include "properties/CPropertyListCtrl.h"
 #include "properties/CToleranceEditDialog.h"
-#include "commands/framework/ImageSettingParameterItem.h"
-#include "core/vivoru/settings/FeatureSettingBase.h"
 
 #include <QAbstractItemView>
 #include <QAction>

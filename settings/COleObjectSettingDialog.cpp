@@ -6,6 +6,7 @@
 #include "panels/DialogHelpButton.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
+#include "settings/ConverterPageControls.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -48,7 +49,7 @@ double OleValueOf(float percent) {
 }
 
 QString OleValueText(double value) {
-    return IsOleValueSet(value) ? QLocale::c().toString(value, 'g', 10) : QString();
+    return IsOleValueSet(value) ? QLocale::c().toString(value, 'g', 6) : QString();
 }
 
 }  // namespace
@@ -157,9 +158,7 @@ void COleObjectSettingDialog::accept() {
     }
     // A value typed last, with OK pressed at once, still moves its partner.
     for (int i = 0; i < 4; ++i) {
-        if (values[i] != m_values[i]) {
-            TakeEdit(i);
-        }
+        TakeEdit(i);
     }
     if (m_background->checkState() != Qt::PartiallyChecked) {
         m_backgroundMode = m_background->isChecked() ? 1 : 0;
@@ -178,11 +177,8 @@ bool COleObjectSettingDialog::ReadEdit(int index, double& value, bool tell) {
         value = kUnsetOleValue;
         return true;
     }
-    bool ok = false;
-    double number = QLocale::c().toDouble(text, &ok);
-    if (!ok) {
-        number = QLocale().toDouble(text, &ok);
-    }
+    double number = 0.0;
+    const bool ok = converterpage::ReadTypedNumber(text, number);
     const bool isSize = index == kOleWidth || index == kOleHeight;
     const double most = isSize ? kMaxOleSize : double(FLT_MAX);
     if (ok && number > 0.0 && number <= most && std::isfinite(number)) {
@@ -190,7 +186,8 @@ bool COleObjectSettingDialog::ReadEdit(int index, double& value, bool tell) {
         return true;
     }
     if (tell) {
-        platform::MessageBox::Show(this, LoadResString(isSize ? kIdsOleSizeRange : kIdsOleScaleRange),
+        platform::MessageBox::Show(this,
+                                   LoadResString(isSize ? kIdsOleSizeRange : kIdsOleScaleRange),
                                    QString(), platform::mb::kOk);
         edit->setFocus();
         edit->selectAll();
@@ -200,7 +197,8 @@ bool COleObjectSettingDialog::ReadEdit(int index, double& value, bool tell) {
 
 void COleObjectSettingDialog::TakeEdit(int index) {
     double value = 0.0;
-    if (!ReadEdit(index, value, false)) {
+    // A value left as shown keeps its full precision.
+    if (m_edits[index]->text() == m_shownTexts[index] || !ReadEdit(index, value, false)) {
         return;
     }
     m_values[index] = value;
@@ -209,13 +207,18 @@ void COleObjectSettingDialog::TakeEdit(int index) {
     const int partner = index < 2 ? index + 2 : index - 2;
     if (IsOleValueSet(value) && IsOleValueSet(natural) && natural > 1e-7) {
         m_values[partner] = index < 2 ? value / natural * 100.0 : natural * value / 100.0;
-        m_edits[partner]->setText(OleValueText(m_values[partner]));
+        ShowValue(partner);
     }
+}
+
+void COleObjectSettingDialog::ShowValue(int index) {
+    m_shownTexts[index] = OleValueText(m_values[index]);
+    m_edits[index]->setText(m_shownTexts[index]);
 }
 
 void COleObjectSettingDialog::ShowValues() {
     for (int i = 0; i < 4; ++i) {
-        m_edits[i]->setText(OleValueText(m_values[i]));
+        ShowValue(i);
     }
     m_background->setTristate(m_backgroundMode == 2);
     m_background->setCheckState(m_backgroundMode == 2   ? Qt::PartiallyChecked

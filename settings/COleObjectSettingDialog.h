@@ -3,6 +3,7 @@
 #include "core/vivoru/model/ViVoruTypes.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <cstdint>
 
@@ -57,6 +58,7 @@ private:
     // The edit just left changes its partner (width and scale x, height and
     // scale y) through the natural size.
     void TakeEdit(int index);
+    void ShowValue(int index);
     void ShowValues();
 
     bool m_unsetAllowed;
@@ -67,6 +69,8 @@ private:
     int m_backgroundMode = 0;
     std::int16_t m_backColorNo = 0x7FFF;
     QLineEdit* m_edits[4] = {};
+    // The texts the edits were given, to tell a value typed from one shown.
+    QString m_shownTexts[4];
     QCheckBox* m_background = nullptr;
     CSelectColorComboBox* m_color = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "commands/modify/ChangeOleObjectFeatureSetting2dCommand.h"
 
 #include "commands/framework/CommandManager.h"
-#include "commands/framework/FeatureGroupParameterItem.h"
 #include "commands/framework/SelectionTests.h"
+#include "commands/modify/ChangeImageFeatureSetting2dCommand.h"
 #include "core/vivoru/create/FeatureSettingConverter.h"
 #include "core/vivoru/features/OleObject2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -17,7 +17,6 @@ namespace QK2Command {
 namespace {
 
 enum OleObjectSettingCommandStringId : unsigned {
-    kIdsFeatures = 10715,
     kIdsPickObjectsHelp = 51321,
 };
 
@@ -31,25 +30,19 @@ ChangeOleObjectFeatureSetting2dCommand::ChangeOleObjectFeatureSetting2dCommand()
 }
 
 void ChangeOleObjectFeatureSetting2dCommand::CreateParameters() {
-    FeatureGroupParameterItem features;
-    features.SetFeatureTypeMask(kOleObjectFeatureMask);
-    features.SetFromPreselection(true);
-    features.SetEditableOnly(true);
-    AddSingleItemParameter(features, kFeatures, kIdsFeatures, kIdsPickObjectsHelp);
+    ChangeImageFeatureSetting2dCommand::AddFeaturePickParameter(*this, kOleObjectFeatureMask,
+                                                                kIdsPickObjectsHelp);
 }
 
 int ChangeOleObjectFeatureSetting2dCommand::Execute(int) {
-    const auto* group = dynamic_cast<const FeatureGroupParameterItem*>(GetCurrentItem(0));
-    CommandManager* manager = GetManager();
-    Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
     std::vector<FeatureLayout> picked;
-    if (group == nullptr || group->IsEmpty() || document == nullptr ||
-        !group->GetFeatures(picked)) {
-        return kExecuteMoreInput;
+    Draw2dDocument* document = nullptr;
+    if (const int read =
+            ChangeImageFeatureSetting2dCommand::ReadPickedFeatures(*this, picked, document);
+        read != kExecuteDone) {
+        return read;
     }
-    if (picked.empty()) {
-        return kExecuteRejected;
-    }
+    CommandManager* manager = GetManager();
     // What all picked objects share; the rest shows empty.
     OleObjectSetting common;
     bool first = true;
@@ -82,7 +75,8 @@ int ChangeOleObjectFeatureSetting2dCommand::Execute(int) {
         }
         auto copy = object->CopyObject(3);
         if (FeatureSettingConverter::SetOleObjectSettingToFeature(copy.get(), common) == 1 &&
-            !copy->IsEqual(*object) && document->UpdateFeature(one.GetRecordID(), copy.get(), 0, 3)) {
+            !copy->IsEqual(*object) &&
+            document->UpdateFeature(one.GetRecordID(), copy.get(), 0, 3)) {
             changed = true;
         }
     }

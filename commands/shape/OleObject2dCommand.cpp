@@ -86,16 +86,10 @@ int OleObject2dCommand::Execute(int) {
         m_object == nullptr) {
         return kExecuteDoneRestart;
     }
-    const ParameterItemBase* firstItem = FindItemById(kFirstCorner);
-    const ParameterItemBase* secondItem = FindItemById(kSecondCorner);
-    if (firstItem == nullptr || firstItem->IsEmpty() || secondItem == nullptr ||
-        secondItem->IsEmpty()) {
-        return kExecuteMoreInput;
-    }
     TqGePnt2d first;
     TqGePnt2d second;
-    if (!GetItemPoint(firstItem, first, 1) || !GetItemPoint(secondItem, second, 1)) {
-        return kExecuteRejected;
+    if (const int read = Image2dCommand::ReadCorners(*this, first, second); read != kExecuteDone) {
+        return read;
     }
     const double width = std::fabs(first.X() - second.X());
     const double height = std::fabs(first.Y() - second.Y());
@@ -103,15 +97,15 @@ int OleObject2dCommand::Execute(int) {
         height < kCornerTolerance) {
         return RefuseInput(kIdsFlatRectangle);
     }
-    const double scale = std::min(height / m_object->GetNaturalHeight(),
-                                  width / m_object->GetNaturalWidth());
+    const double scale =
+        std::min(height / m_object->GetNaturalHeight(), width / m_object->GetNaturalWidth());
     if (!(scale >= kSmallestFitScale)) {
         return kExecuteDoneRestart;
     }
     auto feature = std::unique_ptr<OleObject2dFeature>(
         static_cast<OleObject2dFeature*>(m_object->CopyObject().release()));
-    if (feature->SetPoint(TqGePnt2d(std::min(first.X(), second.X()),
-                                    std::min(first.Y(), second.Y()))) == 0 ||
+    if (feature->SetPoint(
+            TqGePnt2d(std::min(first.X(), second.X()), std::min(first.Y(), second.Y()))) == 0 ||
         feature->SetWidth(m_object->GetNaturalWidth() * scale) == 0 ||
         feature->SetHeight(m_object->GetNaturalHeight() * scale) == 0) {
         CommandManager::ShowMessageBox(LoadResString(kIdsObjectNotCreated), platform::mb::kOk);

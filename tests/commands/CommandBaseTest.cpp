@@ -504,10 +504,10 @@ TEST_F(Registry, CreatedCommandsCarryTheirOwnIdentifierAndName) {
     Draw2dDocument document;
     manager.SetDocument(&document);
     platform::MessageBoxRecorder boxes;
-    EXPECT_FALSE(manager.StartCommandById(57856));
+    EXPECT_FALSE(manager.StartCommandById(34998));
     EXPECT_EQ(manager.GetActiveCommand(), nullptr);
     ASSERT_EQ(boxes.boxes.size(), 1);
-    EXPECT_TRUE(boxes.Texts().first().contains(LoadResString(10588))) << boxes.Texts().first();
+    EXPECT_TRUE(boxes.Texts().first().contains(LoadResString(10673))) << boxes.Texts().first();
     EXPECT_EQ(manager.GetOrCreateCommand(QStringLiteral("Talwick.Edit.Copy")),
               manager.GetOrCreateCommand(QStringLiteral("Talwick.Edit.Copy")))
         << "one object per identifier";

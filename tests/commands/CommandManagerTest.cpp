@@ -57,7 +57,7 @@ TEST_F(ManagerTest, NestedCommandsSuspendAndResumeAndATopLevelStartEndsThemAll) 
 
     // A nested command that cannot start yet says so and gives the base back.
     platform::MessageBoxRecorder boxes;
-    EXPECT_FALSE(manager.StartNestedCommandById(57856));
+    EXPECT_FALSE(manager.StartNestedCommandById(34998));
     EXPECT_EQ(boxes.boxes.size(), 1);
     EXPECT_EQ(base.resumes, 2);
     EXPECT_EQ(manager.GetActiveCommand(), &base);

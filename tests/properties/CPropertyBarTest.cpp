@@ -28,9 +28,11 @@
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
+#include "core/vivoru/features/OleObject2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
@@ -1215,6 +1217,74 @@ TEST_F(PropertyBarTest, ThePropertyEditCommandsTakeAValueFromTheViewForTheSelect
     EXPECT_TRUE(static_cast<const Circle2dFeature*>(Feature(second))
                     ->GetCenterPoint()
                     .IsEqual(TqGePnt2d(25, 30), 1e-9));
+}
+
+// An embedded object shows its corner, width, height and setting rows; a
+// width typed in changes it, and the setting row's button opens the object
+// dialog (no layer: the bar edits any number of objects), whose answer
+// lands in one undo step and whose Cancel changes nothing. An image's
+// setting row opens the colour dialog over a reduced copy of its picture.
+TEST_F(PropertyBarTest, ObjectAndImageSettingRowsOpenTheirDialogs) {
+    const auto clickButton = [this](int id) {
+        List()->setFocus();
+        List()->SelectItem(RowOf(id));
+        auto* button = qobject_cast<QToolButton*>(List()->GetSelectedItem()->GetEditor());
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        Settle();
+    };
+    OleObject2dFeature object;
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_EQ(object.SetPicture(picture), 1);
+    object.SetPoint(TqGePnt2d(10, 10));
+    object.SetWidth(40);
+    object.SetHeight(20);
+    object.SetNaturalWidth(20);
+    object.SetNaturalHeight(10);
+    const RecordId id = Add(object);
+    const auto placed = [this, id] { return static_cast<const OleObject2dFeature*>(Feature(id)); };
+    Select({id});
+    const std::vector<int> rows = RowIds();
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(std::vector<int>(rows.end() - 4, rows.end()), (std::vector<int>{79, 80, 81, 82}));
+    EXPECT_EQ(ValueText(79), QStringLiteral("10, 10"));
+    TypeInto(80, QStringLiteral("30"));
+    EXPECT_DOUBLE_EQ(placed()->GetWidth(), 30);
+
+    OleObjectSetting half;
+    half.SetUndefined();
+    half.SetScaleY(50.0f);
+    frame->objectAnswer = half;
+    clickButton(82);
+    ASSERT_EQ(frame->shownObjectSettings.size(), 1u);
+    EXPECT_DOUBLE_EQ(frame->shownObjectSettings[0].GetWidth(), 30);
+    EXPECT_EQ(frame->shownLayers[0], kNoRecord);
+    EXPECT_DOUBLE_EQ(placed()->GetHeight(), 5);
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_DOUBLE_EQ(placed()->GetHeight(), 20);
+    EXPECT_DOUBLE_EQ(placed()->GetWidth(), 30);
+    Settle();
+    const std::uint64_t serial = document.GetUndoSerial();
+    frame->objectAnswer.reset();
+    clickButton(82);
+    EXPECT_EQ(frame->shownObjectSettings.size(), 2u);
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+
+    Image2dFeature image;
+    ASSERT_EQ(image.SetImage(QImage(2000, 1000, QImage::Format_RGB32)), 1);
+    image.SetWidth(20);
+    image.SetHeight(10);
+    const RecordId imageId = Add(image);
+    Select({imageId});
+    ImageSetting darker;
+    darker.SetContrast(0.8f);
+    darker.SetBrightness(0.5f);
+    frame->imageAnswer = darker;
+    clickButton(78);
+    ASSERT_EQ(frame->shownPictures.size(), 1u);
+    EXPECT_EQ(frame->shownPictures[0].size(), QSize(1000, 500)) << "halved once, not whole";
+    EXPECT_FLOAT_EQ(static_cast<const Image2dFeature*>(Feature(imageId))->GetContrast(), 0.8f);
 }
 
 }  // namespace

@@ -189,10 +189,10 @@ int FeatureSettingConverter::GetOleObjectSettingFromFeature(const Feature2dBase*
     if (setting.SetWidth(object->GetWidth()) == 0 || setting.SetHeight(object->GetHeight()) == 0 ||
         setting.SetNaturalWidth(object->GetNaturalWidth()) == 0 ||
         setting.SetNaturalHeight(object->GetNaturalHeight()) == 0 ||
-        setting.SetScaleX(static_cast<float>(object->GetWidth() / object->GetNaturalWidth() *
-                                             100.0)) == 0 ||
-        setting.SetScaleY(static_cast<float>(object->GetHeight() / object->GetNaturalHeight() *
-                                             100.0)) == 0 ||
+        setting.SetScaleX(
+            static_cast<float>(object->GetWidth() / object->GetNaturalWidth() * 100.0)) == 0 ||
+        setting.SetScaleY(
+            static_cast<float>(object->GetHeight() / object->GetNaturalHeight() * 100.0)) == 0 ||
         setting.SetBackgroundMode(object->GetBackgroundMode()) == 0 ||
         setting.SetBackColorNo(object->GetBackColorNo()) == 0) {
         return 0;
