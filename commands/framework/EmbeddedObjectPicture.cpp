@@ -106,8 +106,10 @@ void MakeIconPicture(const QMimeType& mime, const QString& fileName, EmbeddedObj
         // The program's own picture of an embedded object.
         icon = QIcon(QStringLiteral(":/icons/57856.svg"));
     }
+    // Clear around the icon and its name: the drawing, or the object's
+    // background when it has one, shows through.
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
+    image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     icon.paint(&painter, QRect((kWidth - kIconSide) / 2, 8, kIconSide, kIconSide));
