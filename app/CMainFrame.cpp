@@ -959,7 +959,8 @@ int CMainFrame::RunColorSettingDialog(ColorFeatureTable& table) {
 
 int CMainFrame::RunFeatureSettingDialog(Draw2dDocument* document,
                                         QK2Command::FeatureSettingEdit& edit) {
-    CFeatureSettingTreeDialog dialog(document, -1, edit.startPageKind, false, this);
+    CFeatureSettingTreeDialog dialog(document, edit.layerId, edit.startPageKind,
+                                     edit.selectedFeatureMode, this);
     for (int i = 0; i < QK2Command::FeatureSettingEdit::kKindCount; ++i) {
         if (edit.settings[i] != nullptr) {
             dialog.SetFeatureSetting(*edit.settings[i]);

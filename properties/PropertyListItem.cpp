@@ -20,8 +20,10 @@
 #include "commands/framework/PointArrayParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
 #include "commands/framework/ScaleParameterItem.h"
+#include "commands/framework/SettingParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
 #include "commands/framework/ToleranceParameterItem.h"
+#include "commands/modify/PickedFeatureSettings.h"
 #include "controls/CSelectColorComboBox.h"
 #include "controls/CSelectLineTypeComboBox.h"
 #include "controls/CSelectLineWidthComboBox.h"
@@ -1154,7 +1156,14 @@ std::unique_ptr<PropertyListItem> PropertyListItem::RunButtonDialog() {
     if (m_value->GetType() == kItemTolerance) {
         return RunToleranceDialog();
     }
-    // The setting dialogs come later; until then the user hears so instead
+    if (m_value->GetType() == kItemSetting) {
+        bool handled = false;
+        std::unique_ptr<PropertyListItem> changed = RunFeatureSettingDialog(handled);
+        if (handled) {
+            return changed;
+        }
+    }
+    // The other setting dialogs come later; until then the user hears so instead
     // of a button that does nothing.
     const QString label = GetLabelText();
     if (label.isEmpty()) {
@@ -1163,6 +1172,39 @@ std::unique_ptr<PropertyListItem> PropertyListItem::RunButtonDialog() {
         platform::MessageBox::NotAvailable(m_owner, label);
     }
     return nullptr;
+}
+
+std::unique_ptr<PropertyListItem> PropertyListItem::RunFeatureSettingDialog(bool& handled) {
+    const auto* item = static_cast<const QK2Command::SettingParameterItem*>(m_value.get());
+    FeatureSettingBase* held = nullptr;
+    handled = m_owner != nullptr && m_owner->GetSettingDialogRunner() && item->GetSetting(held) &&
+              held != nullptr &&
+              QK2Command::PickedFeatureSettings::EditIndexOf(held->GetSettingKind()) >= 0;
+    if (!handled) {
+        return nullptr;
+    }
+    const std::unique_ptr<FeatureSettingBase> edited = held->CopyObject();
+    const int answer = m_owner->GetSettingDialogRunner()(*edited, item->GetDocument());
+    if (answer != platform::kIdOk &&
+        answer != QK2Command::FeatureSettingEdit::kAnswerOkThenHatchPatterns) {
+        return nullptr;
+    }
+    // Sizes measured through a layout scaled unevenly cannot be written
+    // back as one size.
+    const int kind = held->GetSettingKind();
+    const bool sized = kind == kSettingKindPointMarker || kind == kSettingKindLead ||
+                       kind == kSettingKindBalloon || kind == kSettingKindDimension;
+    if (sized && !held->IsForEqualXYScaleSetting()) {
+        platform::MessageBox::Show(m_owner, LoadResString(10341), QString(), platform::mb::kOk);
+        return nullptr;
+    }
+    if (edited->IsEqual(*held)) {
+        return nullptr;
+    }
+    std::unique_ptr<PropertyListItem> changed = Clone();
+    static_cast<QK2Command::SettingParameterItem*>(changed->GetValueItem())
+        ->SetSetting(edited.get());
+    return changed;
 }
 
 std::unique_ptr<PropertyListItem> PropertyListItem::RunToleranceDialog() {

@@ -171,6 +171,9 @@ private:
     void FillComponentCombo();
     // The tolerance dialog on the row's frame text: a changed row after OK.
     std::unique_ptr<PropertyListItem> RunToleranceDialog();
+    // The feature-setting dialog on a setting row's setting; null when the
+    // row holds none of the kinds that dialog edits, or nothing changed.
+    std::unique_ptr<PropertyListItem> RunFeatureSettingDialog(bool& handled);
 
     std::unique_ptr<QK2Command::ParameterItemBase> m_value;
     bool m_hasPrevious = false;

@@ -9,14 +9,6 @@
 
 namespace QK2Command {
 
-namespace {
-
-// The dialog's answer for OK followed by the hatch pattern table.
-constexpr int kFeatureSettingOkThenHatchPatterns = 100;
-constexpr unsigned kCustomHatchCommandId = 34665;
-
-}  // namespace
-
 int FeatureSettingCommand::StartPageKind(const QString& identifier, int lastPageKind) {
     struct IdentifierPage {
         const char* identifier;
@@ -62,7 +54,7 @@ int FeatureSettingCommand::Execute(int) {
         }
     }
     const int answer = target->RunFeatureSettingDialog(document, edit);
-    if (answer != platform::kIdOk && answer != kFeatureSettingOkThenHatchPatterns) {
+    if (answer != platform::kIdOk && answer != FeatureSettingEdit::kAnswerOkThenHatchPatterns) {
         return kExecuteEnd;
     }
     document->BeginUndoOperation();
@@ -101,8 +93,8 @@ int FeatureSettingCommand::Execute(int) {
         }
     }
     document->EndUndoOperation();
-    if (answer == kFeatureSettingOkThenHatchPatterns) {
-        target->PostCommand(kCustomHatchCommandId);
+    if (answer == FeatureSettingEdit::kAnswerOkThenHatchPatterns) {
+        target->PostCommand(FeatureSettingEdit::kCustomHatchCommandId);
     }
     return kExecuteEnd;
 }
