@@ -25,6 +25,7 @@
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/ArcDimension2dFeature.h"
+#include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
@@ -766,6 +767,95 @@ TEST_F(PropertyBarTest, ALeadMovesTheChosenPointAndPlacesItsTextWhereAsked) {
     EXPECT_TRUE(feature()->GetTextPoint().IsEqual(TqGePnt2d(50, 30), 1e-9));
     ASSERT_TRUE(document.Undo(1));
     EXPECT_FALSE(feature()->GetTextPoint().IsEqual(TqGePnt2d(50, 30), 1e-9));
+}
+
+TEST_F(PropertyBarTest, ABalloonMovesTheChosenLeadPointAndTakesItsTextFromTheDialog) {
+    const auto created = FeatureCreator::CreateBalloonFeature(
+        nullptr, QStringLiteral("3"), TqArrayOfGePnt2d({{0, 0}, {10, 10}, {30, 10}}), nullptr);
+    ASSERT_NE(created, nullptr);
+    const RecordId id = Add(*created);
+    Select({id});
+    EXPECT_EQ(ValueText(1), QStringLiteral("Balloon"));
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 7, 41, 42, 43, 44, 45}));
+    EXPECT_EQ(ValueText(41), QStringLiteral("3"));
+    EXPECT_EQ(ValueText(42), QStringLiteral("3"));
+    EXPECT_FALSE(Value(42)->IsEditable());
+    EXPECT_EQ(ValueText(44), QStringLiteral("0, 0"));
+    const auto feature = [this, id] { return static_cast<const Balloon2dFeature*>(Feature(id)); };
+
+    Choose(43, 1);
+    EXPECT_EQ(ValueText(44), QStringLiteral("10, 10"));
+    TypeInto(44, QStringLiteral("12,14"));
+    EXPECT_TRUE(feature()->GetLeadPoint(1).IsEqual(TqGePnt2d(12, 14), 1e-9));
+    EXPECT_TRUE(feature()->GetLeadPoint(0).IsEqual(TqGePnt2d(0, 0), 1e-9));
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_TRUE(feature()->GetLeadPoint(1).IsEqual(TqGePnt2d(10, 10), 1e-9));
+    Settle();
+
+    const auto openDialog = [this] {
+        List()->setFocus();
+        List()->SelectItem(RowOf(41));
+        auto* button = qobject_cast<QToolButton*>(List()->GetSelectedItem()->GetEditor());
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        Settle();
+    };
+    frame->dialogAnswer = QStringLiteral("12");
+    openDialog();
+    EXPECT_EQ(feature()->GetText(), QStringLiteral("12"));
+    // The dialog refuses an empty text for a balloon.
+    const std::uint64_t serial = document.GetUndoSerial();
+    frame->dialogAnswer = QString();
+    openDialog();
+    EXPECT_EQ(feature()->GetText(), QStringLiteral("12"));
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+}
+
+// The "..." of a setting row opens the feature-setting dialog for the
+// picked features on the setting they share; what the user changes there
+// reaches every target in one undo step, the values they do not share
+// staying each one's own. Cancel changes nothing.
+TEST_F(PropertyBarTest, ASettingRowEditsTheSharedSettingOfEveryTargetInTheDialog) {
+    PointMarker2dFeature small(TqGePnt2d(10, 10));
+    ASSERT_EQ(small.SetSize(4), 1);
+    PointMarker2dFeature large(TqGePnt2d(30, 10));
+    ASSERT_EQ(large.SetSize(6), 1);
+    const RecordId first = Add(small);
+    const RecordId second = Add(large);
+    const auto markerOf = [this](RecordId id) {
+        return static_cast<const PointMarker2dFeature*>(Feature(id));
+    };
+    const int angleBefore = static_cast<int>(markerOf(first)->GetAngle());
+    Select({first, second});
+    const auto openSettingDialog = [this] {
+        List()->setFocus();
+        List()->SelectItem(RowOf(10));
+        auto* button = qobject_cast<QToolButton*>(List()->GetSelectedItem()->GetEditor());
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        Settle();
+    };
+    const std::uint64_t serial = document.GetUndoSerial();
+    openSettingDialog();
+    EXPECT_EQ(frame->settingDialogs, 1);
+    EXPECT_EQ(document.GetUndoSerial(), serial) << "cancelled";
+
+    double shownSize = 0;
+    frame->settingChange = [&shownSize](QK2Command::FeatureSettingEdit& edit) {
+        auto& marker = static_cast<PointMarkerSetting&>(*edit.settings[1]);
+        shownSize = marker.GetSize();
+        marker.SetRotateAngle(45);
+    };
+    openSettingDialog();
+    EXPECT_TRUE(frame->settingDialogForPicks);
+    EXPECT_EQ(shownSize, kUnsetSettingDouble) << "the sizes differ";
+    EXPECT_DOUBLE_EQ(markerOf(first)->GetAngle(), 45);
+    EXPECT_DOUBLE_EQ(markerOf(second)->GetAngle(), 45);
+    EXPECT_DOUBLE_EQ(markerOf(first)->GetSize(), 4);
+    EXPECT_DOUBLE_EQ(markerOf(second)->GetSize(), 6);
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_EQ(static_cast<int>(markerOf(first)->GetAngle()), angleBefore);
+    EXPECT_EQ(static_cast<int>(markerOf(second)->GetAngle()), angleBefore);
 }
 
 TEST_F(PropertyBarTest, AToleranceFrameShowsItsTextAndRefusesAnEmptyOne) {

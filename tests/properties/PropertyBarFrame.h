@@ -6,6 +6,7 @@
 // serve the property-edit commands.
 
 #include "commands/framework/CommandNotifyTarget.h"
+#include "commands/framework/FeatureSettingEdit.h"
 #include "core/vivoru/model/UpdatedDocumentInfo.h"
 #include "properties/CPropertyBar.h"
 #include "properties/PropertyListItem.h"
@@ -13,6 +14,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -63,6 +65,20 @@ public:
         text = *dialogAnswer;
         return 1;
     }
+    // The feature-setting dialog: OK after settingChange edited what it was
+    // opened on, Cancel without one.
+    int RunFeatureSettingDialog(Draw2dDocument*, QK2Command::FeatureSettingEdit& edit) override {
+        ++settingDialogs;
+        settingDialogForPicks = edit.selectedFeatureMode;
+        if (!settingChange) {
+            return 2;
+        }
+        settingChange(edit);
+        return 1;
+    }
+    int settingDialogs = 0;
+    bool settingDialogForPicks = false;
+    std::function<void(QK2Command::FeatureSettingEdit&)> settingChange;
     int shown = 0;
     std::vector<QString> information;
     std::optional<QString> dialogAnswer;
