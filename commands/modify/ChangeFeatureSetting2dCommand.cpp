@@ -1,14 +1,10 @@
 #include "commands/modify/ChangeFeatureSetting2dCommand.h"
 
-#include "commands/framework/CommandManager.h"
 #include "commands/framework/CommandNotifyTarget.h"
 #include "commands/framework/FeatureGroupParameterItem.h"
-#include "commands/modify/DocumentDialogTargets.h"
 #include "commands/modify/PickedFeatureSettings.h"
-#include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/FeatureType.h"
-#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "platform/MessageBox.h"
 
@@ -38,20 +34,6 @@ constexpr std::array<ChangeSettingIdentifier, 8> kChangeSettingIdentifiers = {{
     {"Talwick.Edit.ChangeHatchSetting", 0, 0x8000},
 }};
 
-// Lays a changed lead or dimension out again as its kind needs; false when
-// the result is none.
-bool RelayOutChangedFeature(Feature2dBase& feature) {
-    const int kind = feature.GetFeatureType();
-    if (kind == kFeatureLead) {
-        return FeatureCreator::UpdateLeadFeature(static_cast<Lead2dFeature*>(&feature), nullptr) !=
-               0;
-    }
-    if (kind >= kFeatureLinearDimension && kind <= kFeatureParallelDimension) {
-        return FeatureCreator::UpdateDimensionFeature(&feature, nullptr, 0, 1.0, 1.0);
-    }
-    return true;
-}
-
 }  // namespace
 
 ChangeFeatureSetting2dCommand::ChangeFeatureSetting2dCommand() {
@@ -73,32 +55,25 @@ void ChangeFeatureSetting2dCommand::CreateParameters() {
 }
 
 int ChangeFeatureSetting2dCommand::Execute(int) {
-    Draw2dDocument* document = nullptr;
-    CommandNotifyTarget* target = nullptr;
-    GetDocumentDialogTargets(*this, document, target);
-    const Draw2dView* view = GetManager() != nullptr ? GetManager()->GetView() : nullptr;
-    if (view == nullptr || document == nullptr || target == nullptr ||
-        !HasUniformPartScale(kFeatures)) {
+    if (!HasUniformPartScale(kFeatures)) {
         return kExecuteRejected;
     }
-    const auto* group = dynamic_cast<const FeatureGroupParameterItem*>(GetCurrentItem(0));
-    std::vector<FeatureLayout> picked;
-    if (group == nullptr || group->IsEmpty() || !group->GetFeatures(picked)) {
-        return kExecuteMoreInput;
+    PickedFeatureSettings::Picks picks;
+    if (const int read = PickedFeatureSettings::ReadPicks(*this, 0, picks); read != kExecuteDone) {
+        return read;
     }
-    if (picked.empty()) {
-        return kExecuteRejected;
-    }
+    Draw2dDocument* document = picks.document;
+    const Draw2dView* view = picks.view;
     FeatureSettingEdit edit;
     RecordId layerId = -1;
-    PickedFeatureSettings::Gather(view, *document, picked, true, edit, &layerId);
+    PickedFeatureSettings::Gather(view, *document, picks.features, true, edit, &layerId);
     FeatureSettingEdit gathered;
     for (int i = 0; i < FeatureSettingEdit::kKindCount; ++i) {
         if (edit.settings[i] != nullptr) {
             gathered.settings[i] = edit.settings[i]->CopyObject();
         }
     }
-    const int answer = PickedFeatureSettings::RunDialog(*target, *document, layerId, edit);
+    const int answer = PickedFeatureSettings::RunDialog(*picks.target, *document, layerId, edit);
     if (answer != platform::kIdOk && answer != FeatureSettingEdit::kAnswerOkThenHatchPatterns) {
         return kExecuteDoneRestart;
     }
@@ -111,7 +86,7 @@ int ChangeFeatureSetting2dCommand::Execute(int) {
     }
     bool updated = false;
     document->BeginUndoOperation();
-    for (const FeatureLayout& one : picked) {
+    for (const FeatureLayout& one : picks.features) {
         const Feature2dBase* feature = document->GetFeature(one.GetRecordID());
         if (feature == nullptr) {
             continue;
@@ -128,7 +103,7 @@ int ChangeFeatureSetting2dCommand::Execute(int) {
         }
         const std::unique_ptr<Feature2dBase> back =
             PickedFeatureSettings::PaperSizeCopy(view, *copy, one.GetLayoutID(), false, true);
-        if (back != nullptr && RelayOutChangedFeature(*back) &&
+        if (back != nullptr && PickedFeatureSettings::LayOutAgain(*back) &&
             document->UpdateFeature(one.GetRecordID(), back.get(), 0, 3)) {
             updated = true;
         }
@@ -138,7 +113,7 @@ int ChangeFeatureSetting2dCommand::Execute(int) {
         document->UpdateAllFeatures(1);
     }
     if (answer == FeatureSettingEdit::kAnswerOkThenHatchPatterns) {
-        target->PostCommand(FeatureSettingEdit::kCustomHatchCommandId);
+        picks.target->PostCommand(FeatureSettingEdit::kCustomHatchCommandId);
     }
     return kExecuteDone;
 }

@@ -4,10 +4,8 @@
 #include "commands/framework/FeatureGroupParameterItem.h"
 #include "commands/framework/FeatureParameterItem.h"
 #include "commands/modify/PickedFeatureSettings.h"
-#include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/FeatureType.h"
-#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 
 #include <algorithm>
@@ -130,14 +128,8 @@ int CopyFeatureSetting2dCommand::Execute(int) {
         if (back == nullptr) {
             continue;
         }
-        const int kind = back->GetFeatureType();
-        const bool laidOut =
-            kind == kFeatureLead ? FeatureCreator::UpdateLeadFeature(
-                                       static_cast<Lead2dFeature*>(back.get()), nullptr) != 0
-            : kind >= kFeatureLinearDimension && kind <= kFeatureParallelDimension
-                ? FeatureCreator::UpdateDimensionFeature(back.get(), nullptr, 0, 1.0, 1.0)
-                : true;
-        if (laidOut && document->UpdateFeature(one.GetRecordID(), back.get(), 0, 3)) {
+        if (PickedFeatureSettings::LayOutAgain(*back) &&
+            document->UpdateFeature(one.GetRecordID(), back.get(), 0, 3)) {
             updated = true;
         }
     }

@@ -30,6 +30,28 @@ int FeatureSettingCommand::StartPageKind(const QString& identifier, int lastPage
     return 0;
 }
 
+std::unique_ptr<GeneralFeatureSetting> FeatureSettingCommand::CurrentGeneralSetting(
+    const Draw2dDocument& document) {
+    auto general = std::make_unique<GeneralFeatureSetting>();
+    general->SetColorNo(document.GetCurrentColorNo());
+    general->SetLineTypeNo(document.GetCurrentLineTypeNo());
+    general->SetLineWidthNo(document.GetCurrentLineWidthNo());
+    return general;
+}
+
+void FeatureSettingCommand::StoreCurrentGeneralSetting(Draw2dDocument& document,
+                                                       const GeneralFeatureSetting& setting) {
+    if (setting.GetColorNo() != document.GetCurrentColorNo()) {
+        document.SetCurrentColorNo(setting.GetColorNo());
+    }
+    if (setting.GetLineTypeNo() != document.GetCurrentLineTypeNo()) {
+        document.SetCurrentLineTypeNo(setting.GetLineTypeNo());
+    }
+    if (setting.GetLineWidthNo() != document.GetCurrentLineWidthNo()) {
+        document.SetCurrentLineWidthNo(setting.GetLineWidthNo());
+    }
+}
+
 int FeatureSettingCommand::Execute(int) {
     Draw2dDocument* document = nullptr;
     CommandNotifyTarget* target = nullptr;
@@ -41,11 +63,7 @@ int FeatureSettingCommand::Execute(int) {
     for (int i = 0; i < FeatureSettingEdit::kKindCount; ++i) {
         const FeatureSettingKind kind = FeatureSettingEdit::kKinds[i];
         if (kind == kSettingKindGeneral) {
-            auto general = std::make_unique<GeneralFeatureSetting>();
-            general->SetColorNo(document->GetCurrentColorNo());
-            general->SetLineTypeNo(document->GetCurrentLineTypeNo());
-            general->SetLineWidthNo(document->GetCurrentLineWidthNo());
-            edit.settings[i] = std::move(general);
+            edit.settings[i] = CurrentGeneralSetting(*document);
         } else if (const FeatureSettingBase* setting = document->GetFeatureSetting(kind)) {
             edit.settings[i] = setting->CopyObject();
         }
@@ -72,16 +90,8 @@ int FeatureSettingCommand::Execute(int) {
             continue;
         }
         if (kind == kSettingKindGeneral) {
-            const auto& general = static_cast<const GeneralFeatureSetting&>(*edited);
-            if (general.GetColorNo() != document->GetCurrentColorNo()) {
-                document->SetCurrentColorNo(general.GetColorNo());
-            }
-            if (general.GetLineTypeNo() != document->GetCurrentLineTypeNo()) {
-                document->SetCurrentLineTypeNo(general.GetLineTypeNo());
-            }
-            if (general.GetLineWidthNo() != document->GetCurrentLineWidthNo()) {
-                document->SetCurrentLineWidthNo(general.GetLineWidthNo());
-            }
+            StoreCurrentGeneralSetting(*document,
+                                       static_cast<const GeneralFeatureSetting&>(*edited));
         } else if (const FeatureSettingBase* current = document->GetFeatureSetting(kind);
                    current == nullptr || !current->IsEqual(*edited)) {
             document->SetFeatureSetting(*edited);

@@ -1,11 +1,16 @@
 #include "commands/modify/PickedFeatureSettings.h"
 
+#include "commands/framework/CommandManager.h"
 #include "commands/framework/CommandNotifyTarget.h"
+#include "commands/framework/FeatureGroupParameterItem.h"
+#include "commands/modify/DocumentDialogTargets.h"
 #include "core/tqge/TqGe.h"
+#include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/create/FeatureSettingConverter.h"
 #include "core/vivoru/edit/TransformFeature.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/FeatureType.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
@@ -46,6 +51,33 @@ double PaperScaleOfLayout(const Draw2dView* view, RecordId layoutId) {
 }
 
 }  // namespace
+
+int PickedFeatureSettings::ReadPicks(const CommandBase& command, int index, Picks& picks) {
+    GetDocumentDialogTargets(command, picks.document, picks.target);
+    picks.view = command.GetManager() != nullptr ? command.GetManager()->GetView() : nullptr;
+    if (picks.view == nullptr || picks.document == nullptr || picks.target == nullptr) {
+        return kExecuteRejected;
+    }
+    const auto* group =
+        dynamic_cast<const FeatureGroupParameterItem*>(command.GetCurrentItem(index));
+    picks.features.clear();
+    if (group == nullptr || group->IsEmpty() || !group->GetFeatures(picks.features)) {
+        return kExecuteMoreInput;
+    }
+    return picks.features.empty() ? kExecuteRejected : kExecuteDone;
+}
+
+bool PickedFeatureSettings::LayOutAgain(Feature2dBase& feature) {
+    const int kind = feature.GetFeatureType();
+    if (kind == kFeatureLead) {
+        return FeatureCreator::UpdateLeadFeature(static_cast<Lead2dFeature*>(&feature), nullptr) !=
+               0;
+    }
+    if (kind >= kFeatureLinearDimension && kind <= kFeatureParallelDimension) {
+        return FeatureCreator::UpdateDimensionFeature(&feature, nullptr, 0, 1.0, 1.0);
+    }
+    return true;
+}
 
 FeatureSettingKind PickedFeatureSettings::SettingKindOf(int featureKind,
                                                         ToleranceSetting tolerance) {

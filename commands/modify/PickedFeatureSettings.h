@@ -14,6 +14,7 @@ class FeatureSettingBase;
 
 namespace QK2Command {
 
+class CommandBase;
 class CommandNotifyTarget;
 
 // The settings of picked features as the setting commands and the property
@@ -28,6 +29,23 @@ public:
     // dimension setting, copying it passes on only its colour, line type and
     // line width.
     enum class ToleranceSetting { kDimension, kGeneral };
+
+    // What a setting command works on: the picks of its feature group,
+    // their document, the frame that shows the dialog and the active view.
+    struct Picks {
+        Draw2dDocument* document = nullptr;
+        CommandNotifyTarget* target = nullptr;
+        const Draw2dView* view = nullptr;
+        std::vector<FeatureLayout> features;
+    };
+    // Reads them from the group item of the command's parameter at index:
+    // kExecuteDone when there are picks; else what the command answers,
+    // kExecuteRejected without a view or for an empty pick,
+    // kExecuteMoreInput for an empty or unreadable item.
+    static int ReadPicks(const CommandBase& command, int index, Picks& picks);
+    // Lays a lead or a dimension whose setting changed out again; false
+    // when the result is none. Other kinds need nothing.
+    static bool LayOutAgain(Feature2dBase& feature);
 
     // The setting kind a feature kind is read and written as.
     static FeatureSettingKind SettingKindOf(

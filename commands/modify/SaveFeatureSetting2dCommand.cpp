@@ -1,10 +1,9 @@
 #include "commands/modify/SaveFeatureSetting2dCommand.h"
 
-#include "commands/framework/CommandManager.h"
 #include "commands/framework/CommandNotifyTarget.h"
 #include "commands/framework/FeatureGroupParameterItem.h"
 #include "commands/framework/SelectionTests.h"
-#include "commands/modify/DocumentDialogTargets.h"
+#include "commands/modify/FeatureSettingCommand.h"
 #include "commands/modify/PickedFeatureSettings.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/settings/GeneralFeatureSetting.h"
@@ -26,11 +25,7 @@ constexpr std::uint32_t kSaveSettingMask = 0x87EEFFF;
 std::unique_ptr<FeatureSettingBase> CurrentSettingOf(const Draw2dDocument& document,
                                                      FeatureSettingKind kind) {
     if (kind == kSettingKindGeneral) {
-        auto general = std::make_unique<GeneralFeatureSetting>();
-        general->SetColorNo(document.GetCurrentColorNo());
-        general->SetLineTypeNo(document.GetCurrentLineTypeNo());
-        general->SetLineWidthNo(document.GetCurrentLineWidthNo());
-        return general;
+        return FeatureSettingCommand::CurrentGeneralSetting(document);
     }
     const FeatureSettingBase* current = document.GetFeatureSetting(kind);
     return current != nullptr ? current->CopyObject() : PickedFeatureSettings::NewSetting(kind);
@@ -50,23 +45,14 @@ void SaveFeatureSetting2dCommand::CreateParameters() {
 }
 
 int SaveFeatureSetting2dCommand::Execute(int) {
-    Draw2dDocument* document = nullptr;
-    CommandNotifyTarget* target = nullptr;
-    GetDocumentDialogTargets(*this, document, target);
-    const Draw2dView* view = GetManager() != nullptr ? GetManager()->GetView() : nullptr;
-    if (view == nullptr || document == nullptr || target == nullptr) {
-        return kExecuteRejected;
+    PickedFeatureSettings::Picks picks;
+    if (const int read = PickedFeatureSettings::ReadPicks(*this, 0, picks); read != kExecuteDone) {
+        return read;
     }
-    const auto* group = dynamic_cast<const FeatureGroupParameterItem*>(GetCurrentItem(0));
-    std::vector<FeatureLayout> picked;
-    if (group == nullptr || group->IsEmpty() || !group->GetFeatures(picked)) {
-        return kExecuteMoreInput;
-    }
-    if (picked.empty()) {
-        return kExecuteRejected;
-    }
+    Draw2dDocument* document = picks.document;
+    CommandNotifyTarget* target = picks.target;
     FeatureSettingEdit gathered;
-    PickedFeatureSettings::Gather(view, *document, picked, false, gathered, nullptr);
+    PickedFeatureSettings::Gather(picks.view, *document, picks.features, false, gathered, nullptr);
     FeatureSettingEdit edit;
     edit.startPageKind =
         PickedFeatureSettings::StartPageKind(gathered, target->GetLastSettingPageKind());
@@ -98,16 +84,8 @@ int SaveFeatureSetting2dCommand::Execute(int) {
         // A named style chosen as current stays the current setting's source.
         if (styles == nullptr || styles->GetCurrentSettingStyleName().isEmpty()) {
             if (FeatureSettingEdit::kKinds[i] == kSettingKindGeneral) {
-                const auto& general = static_cast<const GeneralFeatureSetting&>(*edited);
-                if (general.GetColorNo() != document->GetCurrentColorNo()) {
-                    document->SetCurrentColorNo(general.GetColorNo());
-                }
-                if (general.GetLineTypeNo() != document->GetCurrentLineTypeNo()) {
-                    document->SetCurrentLineTypeNo(general.GetLineTypeNo());
-                }
-                if (general.GetLineWidthNo() != document->GetCurrentLineWidthNo()) {
-                    document->SetCurrentLineWidthNo(general.GetLineWidthNo());
-                }
+                FeatureSettingCommand::StoreCurrentGeneralSetting(
+                    *document, static_cast<const GeneralFeatureSetting&>(*edited));
             } else {
                 document->SetFeatureSetting(*edited);
             }
