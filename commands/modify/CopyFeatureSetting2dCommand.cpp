@@ -3,6 +3,7 @@
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/FeatureGroupParameterItem.h"
 #include "commands/framework/FeatureParameterItem.h"
+#include "commands/framework/SelectionTests.h"
 #include "commands/modify/PickedFeatureSettings.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/FeatureType.h"
@@ -42,6 +43,12 @@ bool CopyFeatureSetting2dCommand::IsBasicShapeKind(int kind) {
 bool CopyFeatureSetting2dCommand::Fits(int sourceKind, int targetKind) {
     return sourceKind == targetKind ||
            (IsBasicShapeKind(sourceKind) && IsBasicShapeKind(targetKind));
+}
+
+int CopyFeatureSetting2dCommand::IsValidSelection(const QString& /*identifier*/,
+                                                  Draw2dDocument* document) {
+    static constexpr int kWithoutSettings[] = {kFeatureGroup, kFeatureComponent, kFeatureOleObject};
+    return SelectionTests::HasSelectedKindOutside(document, kWithoutSettings) ? 1 : 0;
 }
 
 void CopyFeatureSetting2dCommand::CreateParameters() {

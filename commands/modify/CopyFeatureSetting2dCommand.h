@@ -17,6 +17,9 @@ public:
     static bool IsBasicShapeKind(int kind);
     // Whether a target of a kind takes a source's setting.
     static bool Fits(int sourceKind, int targetKind);
+    // 1 when a selected feature can take a setting: one that is not a
+    // group, component or embedded object; else 0.
+    static int IsValidSelection(const QString& identifier, Draw2dDocument* document);
 
 protected:
     void CreateParameters() override;

@@ -105,14 +105,7 @@ int SaveFeatureSetting2dCommand::IsValidSelection(const QString& /*identifier*/,
                                                   Draw2dDocument* document) {
     static constexpr int kWithoutSettings[] = {kFeatureGroup, kFeatureComponent, kFeatureImage,
                                                kFeatureOleObject};
-    const std::vector<int> kinds = SelectionTests::GetSelectedFeatureKinds(document);
-    return std::any_of(kinds.begin(), kinds.end(),
-                       [](int kind) {
-                           return kind != kFeatureNone &&
-                                  !SelectionTests::IsKindOneOf(kind, kWithoutSettings);
-                       })
-               ? 1
-               : 0;
+    return SelectionTests::HasSelectedKindOutside(document, kWithoutSettings) ? 1 : 0;
 }
 
 }  // namespace QK2Command
