@@ -969,6 +969,17 @@ int CMainFrame::RunFeatureSettingDialog(Draw2dDocument* document,
             dialog.SetFeatureSettingStyles(*edit.styles[i]);
         }
     }
+    // Settings of a kind whose page this build lacks: say so rather than
+    // open an empty dialog.
+    constexpr int kLastFeatureSettingPageKind = 12;
+    bool anyPage = false;
+    for (int kind = 1; kind <= kLastFeatureSettingPageKind && !anyPage; ++kind) {
+        anyPage = dialog.GetPage(kind) != nullptr;
+    }
+    if (!anyPage) {
+        platform::MessageBox::NotAvailable(this);
+        return platform::kIdCancel;
+    }
     const int answer = dialog.exec() == QDialog::Accepted ? platform::kIdOk : platform::kIdCancel;
     if (CQK2App* app = CQK2App::GetCurrent()) {
         app->m_nLastSettingPageKind = dialog.GetPageKind();
