@@ -4,7 +4,9 @@
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/create/FeatureSettingConverter.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/features/Tolerance2dFeature.h"
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/GeneralFeatureSetting.h"
 #include "core/vivoru/settings/GeneralFeatureSettingStyles.h"
@@ -13,6 +15,8 @@
 #include "tests/commands/PaperCommandFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <functional>
 
@@ -250,6 +254,80 @@ TEST_F(PickedFeatureSettingCommandTest, CopyTakesTheSettingKindOfTheSource) {
     Click(1, 51);
     EXPECT_DOUBLE_EQ(TextHeightOf(target), 6.0);
     EXPECT_DOUBLE_EQ(TextHeightOf(source), 6.0);
+}
+
+// An image passes its contrast and brightness to an image; a tolerance
+// frame its colour to a frame, whose own text stays.
+TEST_F(PickedFeatureSettingCommandTest, CopyPassesImageAndToleranceSettings) {
+    const auto addImage = [&](double x, float brightness) {
+        auto image = FeatureCreator::CreateImageFeature(QImage(QSize(40, 20), QImage::Format_RGB32),
+                                                        TqGePnt2d(x, 60), 0, 20, 10, 0);
+        image->SetBrightness(brightness);
+        image->SetLayerID(layer);
+        return AddToPaper(*image);
+    };
+    const RecordId sourceImage = addImage(10, 0.8f);
+    const RecordId targetImage = addImage(50, 0.2f);
+    const auto addFrame = [&](double x, const char* text, std::int16_t colour) {
+        auto frame = FeatureCreator::CreateToleranceFeature(nullptr, QString::fromUtf8(text),
+                                                            TqGePnt2d(x, 10), nullptr);
+        frame->SetLayerID(layer);
+        frame->SetColorNo(colour);
+        return AddToPaper(*frame);
+    };
+    const RecordId sourceFrame = addFrame(10, "\\u\\|0.1", 3);
+    const RecordId targetFrame = addFrame(60, "\\u\\|0.2", 1);
+    document.ClearUndoRedoHistory();
+    const auto copy = [&](RecordId source, RecordId target) {
+        manager.CancelAllCommands();
+        Select({target});
+        ASSERT_TRUE(manager.StartCommand(QStringLiteral("Talwick.Edit.CopyShapeSetting")));
+        auto picked = CopyOfCurrentItem<FeatureParameterItem>(&Active(), 0);
+        ASSERT_NE(picked, nullptr);
+        ASSERT_TRUE(picked->SetFeature(FeatureLayout(source, kNoRecord), TqGePnt2d(0, 0)));
+        ASSERT_NE(manager.SetFeatureParameter(0, *picked, true), 0);
+    };
+    copy(sourceImage, targetImage);
+    EXPECT_FLOAT_EQ(
+        static_cast<const Image2dFeature*>(document.GetFeature(targetImage))->GetBrightness(),
+        0.8f);
+    copy(sourceFrame, targetFrame);
+    const auto* frame = static_cast<const Tolerance2dFeature*>(document.GetFeature(targetFrame));
+    EXPECT_EQ(frame->GetColorNo(), 3);
+    EXPECT_EQ(frame->GetText(), QStringLiteral("\\u\\|0.2"));
+}
+
+// On the paper, the source's setting is read at its layout's scale (2) and
+// written into a target of a layout of scale 4 at that target's own size.
+TEST_F(PickedFeatureSettingCommandTest, CopyScalesThroughTheLayoutsOfSourceAndTarget) {
+    const RecordId part = document.AddPartDrawingFeature(QStringLiteral("Part"));
+    const RecordId twice = PlacePart(part, 2, 1);
+    const RecordId fourTimes = PlacePart(part, 4, 1, TqGePnt2d(0, 100));
+    const auto addToPart = [&](double height) {
+        TextSetting setting;
+        setting.SetTextHeight(height);
+        auto text =
+            FeatureCreator::CreateTextFeature(QStringLiteral("AB"), TqGePnt2d(0, 0), 0, &setting);
+        text->SetLayerID(layer);
+        document.BeginUndoOperation();
+        const RecordId id = document.AddFeature(text.get(), part, 1);
+        document.EndUndoOperation();
+        return id;
+    };
+    const RecordId source = addToPart(3.0);
+    const RecordId target = addToPart(1.0);
+    document.ClearUndoRedoHistory();
+    manager.CancelAllCommands();
+    ASSERT_EQ(manager.ApplyPickToSelection(&document, {FeatureLayout(target, fourTimes)}, 0,
+                                           TqArrayOfGePnt2d(), 0),
+              1);
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("Talwick.Edit.CopyShapeSetting")));
+    auto picked = CopyOfCurrentItem<FeatureParameterItem>(&Active(), 0);
+    ASSERT_NE(picked, nullptr);
+    ASSERT_TRUE(picked->SetFeature(FeatureLayout(source, twice), TqGePnt2d(0, 0)));
+    ASSERT_NE(manager.SetFeatureParameter(0, *picked, true), 0);
+    EXPECT_DOUBLE_EQ(TextHeightOf(target), 1.5) << "3 at 2:1 is 6 on the paper, 1.5 at 4:1";
+    EXPECT_DOUBLE_EQ(TextHeightOf(source), 3.0);
 }
 
 // A picked line's values, over the current ones, become the current
