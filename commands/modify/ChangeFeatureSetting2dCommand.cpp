@@ -55,12 +55,13 @@ void ChangeFeatureSetting2dCommand::CreateParameters() {
 }
 
 int ChangeFeatureSetting2dCommand::Execute(int) {
-    if (!HasUniformPartScale(kFeatures)) {
-        return kExecuteRejected;
-    }
     PickedFeatureSettings::Picks picks;
     if (const int read = PickedFeatureSettings::ReadPicks(*this, 0, picks); read != kExecuteDone) {
         return read;
+    }
+    // Sizes seen through a layout scaled unevenly have no one value to edit.
+    if (!HasUniformPartScale(kFeatures)) {
+        return kExecuteRejected;
     }
     Draw2dDocument* document = picks.document;
     const Draw2dView* view = picks.view;

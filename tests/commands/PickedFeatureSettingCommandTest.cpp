@@ -5,6 +5,7 @@
 #include "core/vivoru/create/FeatureSettingConverter.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Image2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/features/Tolerance2dFeature.h"
 #include "core/vivoru/settings/DimensionSetting.h"
@@ -188,6 +189,30 @@ TEST_F(PickedFeatureSettingCommandTest, ChangeEditsSizesAsTheyShowOnThePaper) {
     EXPECT_DOUBLE_EQ(static_cast<const TextSetting&>(*dialogFrame.shown[kTextKind]).GetTextHeight(),
                      6.0);
     EXPECT_DOUBLE_EQ(TextHeightOf(id), 5.0);
+}
+
+// A point marker seen through a layout scaled 1:2 in x and 1:3 in y has no
+// one size on the paper: the dialog does not open and nothing changes.
+TEST_F(PickedFeatureSettingCommandTest, ChangeRefusesSizesOfAnUnevenlyScaledLayout) {
+    const RecordId part = document.AddPartDrawingFeature(QStringLiteral("Part"));
+    PartDrawingLayout placed;
+    placed.SetPaperID(paper);
+    placed.SetDrawingID(part);
+    placed.SetScale(1, 2, 1, 1, 3);
+    const RecordId layout = document.AddPartLayout(placed);
+    ASSERT_NE(layout, kNoRecord);
+    PointMarker2dFeature marker(TqGePnt2d(5, 5));
+    marker.SetLayerID(layer);
+    document.BeginUndoOperation();
+    const RecordId id = document.AddFeature(&marker, part, 1);
+    document.EndUndoOperation();
+    document.ClearUndoRedoHistory();
+    ASSERT_EQ(manager.ApplyPickToSelection(&document, {FeatureLayout(id, layout)}, 0,
+                                           TqArrayOfGePnt2d(), 0),
+              1);
+    manager.StartCommand(QStringLiteral("Talwick.Edit.ChangePointMarkerSetting"));
+    EXPECT_EQ(dialogFrame.opened, 0);
+    EXPECT_FALSE(document.CanUndo());
 }
 
 // Dimensions alone reopen the dimension page last shown; any other kind
