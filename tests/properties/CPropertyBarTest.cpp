@@ -911,6 +911,38 @@ TEST_F(PropertyBarTest, AMarkerSizeReadsAndWritesAsSeenThroughAHalfSizeLayout) {
     EXPECT_DOUBLE_EQ(static_cast<const PointMarker2dFeature*>(Feature(id))->GetSize(), 8);
 }
 
+// Sizes read through a layout scaled 1:2 in x and 1:3 in y cannot go back
+// as one size: the dialog's edit is refused with the reason, the marker
+// keeps its setting.
+TEST_F(PropertyBarTest, ASettingRowRefusesSizesOfAnUnevenlyScaledLayout) {
+    PlaceHalfSizeDetail();
+    PartDrawingLayout uneven(*document.GetPartLayoutByID(layoutId));
+    uneven.SetScale(1, 2, 1, 1, 3);
+    ASSERT_NE(document.SetPartLayout(uneven), 0);
+    PointMarker2dFeature marker(TqGePnt2d(3, 4));
+    marker.SetLayerID(layer);
+    document.BeginUndoOperation();
+    const RecordId id = document.AddFeature(&marker, part, 1);
+    document.EndUndoOperation();
+    ASSERT_EQ(frame->SetFeatureProperties({FeatureLayout(id, layoutId)}, false), 1);
+    frame->settingChange = [](QK2Command::FeatureSettingEdit& edit) {
+        static_cast<PointMarkerSetting&>(*edit.settings[1]).SetRotateAngle(30);
+    };
+    const std::uint64_t serial = document.GetUndoSerial();
+    platform::MessageBoxRecorder boxes;
+    List()->setFocus();
+    List()->SelectItem(RowOf(10));
+    auto* button = qobject_cast<QToolButton*>(List()->GetSelectedItem()->GetEditor());
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(frame->settingDialogs, 1);
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("differently in x and y")))
+        << boxes.Texts()[0].toStdString();
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+}
+
 TEST_F(PropertyBarTest, LineTypeAndWidthRowsOpenTheirPickers) {
     const RecordId line = AddLine(0, 0, 10, 0);
     const RecordId circle = AddCircle(50, 50, 5);
