@@ -64,13 +64,18 @@ protected:
     PickedFeatureSettingCommandTest() { manager.SetNotifyTarget(&dialogFrame); }
     ~PickedFeatureSettingCommandTest() override { manager.SetNotifyTarget(&frame); }
 
-    RecordId AddText(double x, double y, double height) {
+    // A text of the height at (x, y) in drawing (the paper by default).
+    RecordId AddText(double x, double y, double height, RecordId drawing = kNoRecord) {
         TextSetting setting;
         setting.SetTextHeight(height);
         auto text =
             FeatureCreator::CreateTextFeature(QStringLiteral("AB"), TqGePnt2d(x, y), 0, &setting);
         text->SetLayerID(layer);
-        return AddToPaper(*text);
+        document.BeginUndoOperation();
+        const RecordId id =
+            document.AddFeature(text.get(), drawing == kNoRecord ? paper : drawing, 1);
+        document.EndUndoOperation();
+        return id;
     }
     RecordId AddCircle(double x, double y) {
         auto circle = FeatureCreator::CreateCircleFeature(TqGePnt2d(x, y), 5.0);
@@ -169,14 +174,7 @@ TEST_F(PickedFeatureSettingCommandTest, ChangeMergesTheSharedValuesAndUndoesEver
 TEST_F(PickedFeatureSettingCommandTest, ChangeEditsSizesAsTheyShowOnThePaper) {
     const RecordId part = document.AddPartDrawingFeature(QStringLiteral("Part"));
     const RecordId layout = PlacePart(part, 2, 1);
-    TextSetting setting;
-    setting.SetTextHeight(3.0);
-    auto text =
-        FeatureCreator::CreateTextFeature(QStringLiteral("AB"), TqGePnt2d(0, 0), 0, &setting);
-    text->SetLayerID(layer);
-    document.BeginUndoOperation();
-    const RecordId id = document.AddFeature(text.get(), part, 1);
-    document.EndUndoOperation();
+    const RecordId id = AddText(0, 0, 3.0, part);
     document.ClearUndoRedoHistory();
     dialogFrame.change = [this](FeatureSettingEdit& edit) {
         Edited<TextSetting>(edit, kTextKind).SetTextHeight(10.0);
@@ -328,19 +326,8 @@ TEST_F(PickedFeatureSettingCommandTest, CopyScalesThroughTheLayoutsOfSourceAndTa
     const RecordId part = document.AddPartDrawingFeature(QStringLiteral("Part"));
     const RecordId twice = PlacePart(part, 2, 1);
     const RecordId fourTimes = PlacePart(part, 4, 1, TqGePnt2d(0, 100));
-    const auto addToPart = [&](double height) {
-        TextSetting setting;
-        setting.SetTextHeight(height);
-        auto text =
-            FeatureCreator::CreateTextFeature(QStringLiteral("AB"), TqGePnt2d(0, 0), 0, &setting);
-        text->SetLayerID(layer);
-        document.BeginUndoOperation();
-        const RecordId id = document.AddFeature(text.get(), part, 1);
-        document.EndUndoOperation();
-        return id;
-    };
-    const RecordId source = addToPart(3.0);
-    const RecordId target = addToPart(1.0);
+    const RecordId source = AddText(0, 0, 3.0, part);
+    const RecordId target = AddText(0, 0, 1.0, part);
     document.ClearUndoRedoHistory();
     manager.CancelAllCommands();
     ASSERT_EQ(manager.ApplyPickToSelection(&document, {FeatureLayout(target, fourTimes)}, 0,

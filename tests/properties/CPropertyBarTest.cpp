@@ -264,6 +264,16 @@ protected:
         Q_EMIT combo->activated(index);
         Settle();
     }
+    // The user selects the row and clicks its "..." button.
+    void ClickRowButton(int id) {
+        ASSERT_GE(RowOf(id), 0);
+        List()->setFocus();
+        List()->SelectItem(RowOf(id));
+        auto* button = qobject_cast<QToolButton*>(List()->GetSelectedItem()->GetEditor());
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        Settle();
+    }
     static void Settle() {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -619,14 +629,7 @@ TEST_F(PropertyBarTest, ATextTakesItsStringFromTheDialogAndItsPlaceAndAngleTyped
     EXPECT_EQ(ValueText(30), QStringLiteral("Bolt"));
     EXPECT_EQ(ValueText(31), QStringLiteral("10, 10"));
     const auto feature = [this, id] { return static_cast<const Text2dFeature*>(Feature(id)); };
-    const auto openDialog = [this] {
-        List()->setFocus();
-        List()->SelectItem(RowOf(30));
-        auto* button = qobject_cast<QToolButton*>(List()->GetSelectedItem()->GetEditor());
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-        Settle();
-    };
+    const auto openDialog = [this] { ClickRowButton(30); };
 
     const double width = feature()->GetLayoutWidth();
     frame->dialogAnswer = QStringLiteral("Hexagon bolt");
@@ -792,14 +795,7 @@ TEST_F(PropertyBarTest, ABalloonMovesTheChosenLeadPointAndTakesItsTextFromTheDia
     EXPECT_TRUE(feature()->GetLeadPoint(1).IsEqual(TqGePnt2d(10, 10), 1e-9));
     Settle();
 
-    const auto openDialog = [this] {
-        List()->setFocus();
-        List()->SelectItem(RowOf(41));
-        auto* button = qobject_cast<QToolButton*>(List()->GetSelectedItem()->GetEditor());
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-        Settle();
-    };
+    const auto openDialog = [this] { ClickRowButton(41); };
     frame->dialogAnswer = QStringLiteral("12");
     openDialog();
     EXPECT_EQ(feature()->GetText(), QStringLiteral("12"));
@@ -827,14 +823,7 @@ TEST_F(PropertyBarTest, ASettingRowEditsTheSharedSettingOfEveryTargetInTheDialog
     };
     const int angleBefore = static_cast<int>(markerOf(first)->GetAngle());
     Select({first, second});
-    const auto openSettingDialog = [this] {
-        List()->setFocus();
-        List()->SelectItem(RowOf(10));
-        auto* button = qobject_cast<QToolButton*>(List()->GetSelectedItem()->GetEditor());
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-        Settle();
-    };
+    const auto openSettingDialog = [this] { ClickRowButton(10); };
     const std::uint64_t serial = document.GetUndoSerial();
     openSettingDialog();
     EXPECT_EQ(frame->settingDialogs, 1);
@@ -930,12 +919,7 @@ TEST_F(PropertyBarTest, ASettingRowRefusesSizesOfAnUnevenlyScaledLayout) {
     };
     const std::uint64_t serial = document.GetUndoSerial();
     platform::MessageBoxRecorder boxes;
-    List()->setFocus();
-    List()->SelectItem(RowOf(10));
-    auto* button = qobject_cast<QToolButton*>(List()->GetSelectedItem()->GetEditor());
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
-    Settle();
+    ClickRowButton(10);
     EXPECT_EQ(frame->settingDialogs, 1);
     ASSERT_EQ(boxes.Texts().size(), 1);
     EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("differently in x and y")))
