@@ -5,6 +5,7 @@
 #include "core/vivoru/create/FeatureSettingConverter.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Image2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/features/Tolerance2dFeature.h"
@@ -211,6 +212,41 @@ TEST_F(PickedFeatureSettingCommandTest, ChangeRefusesSizesOfAnUnevenlyScaledLayo
     manager.StartCommand(QStringLiteral("Talwick.Edit.ChangePointMarkerSetting"));
     EXPECT_EQ(dialogFrame.opened, 0);
     EXPECT_FALSE(document.CanUndo());
+}
+
+// Two dimensions open the dialog on their shared dimension setting, on the
+// dimension page last shown; a changed text distance reaches both, laid out
+// again, in one undo step.
+TEST_F(PickedFeatureSettingCommandTest, ChangeRewritesDimensionsOnTheLastDimensionPage) {
+    const auto addDimension = [&](double y) {
+        auto dimension = FeatureCreator::CreateLinearDimensionFeature(
+            TqGePnt2d(0, y), TqGePnt2d(30, y), 5, 90, 0, 0, QString(), 0, TqGePnt2d(), 0, nullptr,
+            0, 0);
+        dimension->SetLayerID(layer);
+        return AddToPaper(*dimension);
+    };
+    const RecordId first = addDimension(10);
+    const RecordId second = addDimension(40);
+    document.ClearUndoRedoHistory();
+    const auto distanceOf = [&](RecordId id) {
+        DimensionSetting setting;
+        FeatureSettingConverter::GetDimensionSettingFromFeature(document.GetFeature(id), &setting);
+        return setting.GetDistance();
+    };
+    const double before = distanceOf(first);
+    dialogFrame.lastPageKind = 8;
+    dialogFrame.change = [this](FeatureSettingEdit& edit) {
+        Edited<DimensionSetting>(edit, kDimensionKind).SetDistance(4.5);
+    };
+    Select({first, second});
+    ASSERT_TRUE(manager.StartCommand(QStringLiteral("Talwick.Edit.ChangeDimensionSetting")));
+    EXPECT_EQ(dialogFrame.startKind, 8);
+    ASSERT_NE(dialogFrame.shown[kDimensionKind], nullptr);
+    EXPECT_DOUBLE_EQ(distanceOf(first), 4.5);
+    EXPECT_DOUBLE_EQ(distanceOf(second), 4.5);
+    ASSERT_TRUE(document.Undo());
+    EXPECT_DOUBLE_EQ(distanceOf(first), before);
+    EXPECT_DOUBLE_EQ(distanceOf(second), before);
 }
 
 // Dimensions alone reopen the dimension page last shown; any other kind
