@@ -977,7 +977,7 @@ int CMainFrame::RunFeatureSettingDialog(Draw2dDocument* document,
         anyPage = dialog.GetPage(kind) != nullptr;
     }
     if (!anyPage) {
-        platform::MessageBox::NotAvailable(this);
+        platform::MessageBox::NotAvailable(this, dialog.windowTitle());
         return platform::kIdCancel;
     }
     const int answer = dialog.exec() == QDialog::Accepted ? platform::kIdOk : platform::kIdCancel;
