@@ -278,6 +278,40 @@ TEST_F(FeatureSettingTreeDialog, ThePointMarkerPageTakesTypedValuesAndRefusesBad
     EXPECT_DOUBLE_EQ(read.GetRotateAngle(), 359.9);
 }
 
+TEST_F(FeatureSettingTreeDialog, ThePointMarkerPreviewMeasuresTheFocusedValueExceptOnADot) {
+    for (const int markerType : {1, 2}) {
+        SCOPED_TRACE(markerType);
+        PointMarkerSetting marker;
+        marker.SetType(markerType);
+        CFeatureSettingTreeDialog dialog(&document, -1, 1, false);
+        dialog.SetFeatureSetting(marker);
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.done(QDialog::Rejected); });
+        dialog.exec();
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        const auto focusedPreview = [&dialog](int id) {
+            QWidget* control = dialog.findChild<QWidget*>(QString::number(id));
+            EXPECT_NE(control, nullptr);
+            control->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(dialog.focusWidget(), control);
+            return dialog.GetPreviewImage();
+        };
+        const QImage plain = focusedPreview(CPointMarkerSettingPage::kIdType);
+        const QImage sized = focusedPreview(CPointMarkerSettingPage::kIdSize);
+        const QImage turned = focusedPreview(CPointMarkerSettingPage::kIdAngle);
+        ASSERT_FALSE(plain.isNull());
+        if (markerType == 2) {
+            EXPECT_EQ(sized, plain);
+            EXPECT_EQ(turned, plain);
+        } else {
+            EXPECT_NE(sized, plain);
+            EXPECT_NE(turned, plain);
+            EXPECT_NE(turned, sized);
+        }
+    }
+}
+
 class RegisterSettingStyleDialog : public EnglishLanguageSuite {};
 
 TEST_F(RegisterSettingStyleDialog, EmptyNamesAreRefusedAndExistingNamesAskBeforeOverwrite) {
