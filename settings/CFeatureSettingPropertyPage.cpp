@@ -4,6 +4,7 @@
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "platform/DataExchange.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QLineEdit>
 
@@ -128,4 +129,23 @@ bool CFeatureSettingPropertyPage::eventFilter(QObject* watched, QEvent* event) {
         OnControlFocused();
     }
     return CQK2PropertyPage::eventFilter(watched, event);
+}
+
+QCheckBox* CFeatureSettingPropertyPage::MakeCheckBox(int id, const QString& text) {
+    auto* box = new QCheckBox(text, this);
+    box->setObjectName(QString::number(id));
+    box->setTristate(m_selectedFeatureMode);
+    WatchFocus(box);
+    return box;
+}
+
+void CFeatureSettingPropertyPage::ApplyThreeStateRule(QCheckBox* box) {
+    if (!box->isTristate()) {
+        return;
+    }
+    // Qt has stepped unchecked -> third -> checked -> unchecked; the click
+    // toggles instead, and the third state leads to unchecked.
+    const Qt::CheckState after = box->checkState();
+    box->setTristate(false);
+    box->setCheckState(after == Qt::PartiallyChecked ? Qt::Checked : Qt::Unchecked);
 }

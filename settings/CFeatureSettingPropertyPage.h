@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CSelectColorComboBox;
+class QCheckBox;
 class ColorFeatureTable;
 class Feature2dList;
 class LayerFeatureTable;
@@ -99,6 +100,12 @@ protected:
                        std::int16_t& colorNo) const;
     // UpdateData(true) that a focus change it causes does not repeat.
     bool ReadControls();
+    // A check box of the page, its focus watched; in selected-feature mode it
+    // has a third state, which shows that the features differ.
+    QCheckBox* MakeCheckBox(int id, const QString& text);
+    // Run first on a click: a three-state box never lands on the third state
+    // and keeps two states from then on.
+    static void ApplyThreeStateRule(QCheckBox* box);
 
     int m_pageKind = kPageNone;
     // Set while the controls are read: a failed check puts the focus back

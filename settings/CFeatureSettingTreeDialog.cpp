@@ -7,12 +7,14 @@
 #include "core/vivoru/settings/FeatureSettingStylesBase.h"
 #include "core/vivoru/settings/GeneralFeatureSetting.h"
 #include "core/vivoru/settings/PointMarkerSetting.h"
+#include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/view/DrawingManager.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "settings/CGeneralFeatureSettingPage.h"
 #include "settings/CPointMarkerSettingPage.h"
 #include "settings/CRegisterSettingStyleDialog.h"
+#include "settings/CTextSettingPage.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -190,11 +192,27 @@ int CFeatureSettingTreeDialog::GetPointMarkerSetting(PointMarkerSetting& setting
     return page != nullptr ? page->ReadSetting(setting) : 0;
 }
 
+void CFeatureSettingTreeDialog::SetTextSetting(const TextSetting& setting) {
+    auto* page = EnsurePage<CTextSettingPage>();
+    if (m_document != nullptr) {
+        page->SetColorTable(m_document->GetColorFeatureTable(), m_document->GetLayerTable(),
+                            m_layerId);
+    }
+    page->LoadSetting(setting);
+}
+
+int CFeatureSettingTreeDialog::GetTextSetting(TextSetting& setting) const {
+    const auto* page = static_cast<const CTextSettingPage*>(GetPage(PageKind::kPageText));
+    return page != nullptr ? page->ReadSetting(setting) : 0;
+}
+
 void CFeatureSettingTreeDialog::SetFeatureSetting(const FeatureSettingBase& setting) {
     if (const auto* general = dynamic_cast<const GeneralFeatureSetting*>(&setting)) {
         SetGeneralFeatureSetting(*general);
     } else if (const auto* marker = dynamic_cast<const PointMarkerSetting*>(&setting)) {
         SetPointMarkerSetting(*marker);
+    } else if (const auto* text = dynamic_cast<const TextSetting*>(&setting)) {
+        SetTextSetting(*text);
     }
 }
 
@@ -204,6 +222,9 @@ int CFeatureSettingTreeDialog::GetFeatureSetting(FeatureSettingBase& setting) co
     }
     if (auto* marker = dynamic_cast<PointMarkerSetting*>(&setting)) {
         return GetPointMarkerSetting(*marker);
+    }
+    if (auto* text = dynamic_cast<TextSetting*>(&setting)) {
+        return GetTextSetting(*text);
     }
     return 0;
 }
@@ -330,6 +351,14 @@ std::unique_ptr<FeatureSettingBase> CFeatureSettingTreeDialog::ReadPage(int page
             auto setting = std::make_unique<GeneralFeatureSetting>();
             return GetGeneralFeatureSetting(*setting) != 0 ? std::move(setting) : nullptr;
         }
+        case PageKind::kPagePointMarker: {
+            auto setting = std::make_unique<PointMarkerSetting>();
+            return GetPointMarkerSetting(*setting) != 0 ? std::move(setting) : nullptr;
+        }
+        case PageKind::kPageText: {
+            auto setting = std::make_unique<TextSetting>();
+            return GetTextSetting(*setting) != 0 ? std::move(setting) : nullptr;
+        }
         default:
             return nullptr;
     }
@@ -341,6 +370,20 @@ void CFeatureSettingTreeDialog::LoadPage(int pageKind, const FeatureSettingBase&
             if (auto* page = static_cast<CGeneralFeatureSettingPage*>(GetPage(pageKind))) {
                 if (const auto* general = dynamic_cast<const GeneralFeatureSetting*>(&setting)) {
                     page->LoadSetting(*general);
+                }
+            }
+            break;
+        case PageKind::kPagePointMarker:
+            if (auto* page = static_cast<CPointMarkerSettingPage*>(GetPage(pageKind))) {
+                if (const auto* marker = dynamic_cast<const PointMarkerSetting*>(&setting)) {
+                    page->LoadSetting(*marker);
+                }
+            }
+            break;
+        case PageKind::kPageText:
+            if (auto* page = static_cast<CTextSettingPage*>(GetPage(pageKind))) {
+                if (const auto* text = dynamic_cast<const TextSetting*>(&setting)) {
+                    page->LoadSetting(*text);
                 }
             }
             break;

@@ -17,6 +17,7 @@ class PointMarkerSetting;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class TextSetting;
 
 // The one dialog in which the settings of every feature kind and their
 // named styles are edited, a page (or group of pages) per kind with a
@@ -43,6 +44,8 @@ public:
     int GetGeneralFeatureSetting(GeneralFeatureSetting& setting) const;
     void SetPointMarkerSetting(const PointMarkerSetting& setting);
     int GetPointMarkerSetting(PointMarkerSetting& setting) const;
+    void SetTextSetting(const TextSetting& setting);
+    int GetTextSetting(TextSetting& setting) const;
     // Any kind by the setting's class; other classes are ignored (0).
     void SetFeatureSetting(const FeatureSettingBase& setting);
     int GetFeatureSetting(FeatureSettingBase& setting) const;
