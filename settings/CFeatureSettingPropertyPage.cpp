@@ -1,6 +1,10 @@
 #include "settings/CFeatureSettingPropertyPage.h"
 
+#include "controls/CQK2FontComboBox.h"
 #include "controls/CSelectColorComboBox.h"
+#include "controls/CSelectLineTypeComboBox.h"
+#include "controls/CSelectLineWidthComboBox.h"
+#include "core/vivoru/settings/FeatureSettingBase.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "platform/DataExchange.h"
 
@@ -78,6 +82,58 @@ void CFeatureSettingPropertyPage::ExchangeColor(platform::DataExchange& dx,
     picker->SetColorTable(m_colorTable);
     picker->SetEntryZeroColorNumber(m_layerColorNo);
     picker->SetSelectedColorNumber(colorNo);
+}
+
+void CFeatureSettingPropertyPage::ExchangeFontName(platform::DataExchange& dx,
+                                                   CQK2FontComboBox* list,
+                                                   QString& fontName) const {
+    if (dx.HasFailed()) {
+        return;
+    }
+    const QString unset = QLatin1String(kUnsetSettingFontName);
+    if (dx.IsSaving()) {
+        list->GetSelectedFontName(fontName);
+        if (m_selectedFeatureMode && fontName.isEmpty()) {
+            fontName = unset;
+        }
+    } else if (m_selectedFeatureMode && fontName == unset) {
+        list->setCurrentIndex(-1);
+    } else if (list->SelectFontName(fontName.startsWith(QLatin1Char('@')) ? fontName.mid(1)
+                                                                          : fontName) < 0) {
+        // A family that is not installed stays the setting's font: with no
+        // choice the list keeps and answers the name.
+        list->setCurrentIndex(-1);
+    }
+}
+
+void CFeatureSettingPropertyPage::ExchangeLineType(platform::DataExchange& dx,
+                                                   CSelectLineTypeComboBox* picker,
+                                                   std::int16_t& lineTypeNo) const {
+    if (dx.HasFailed()) {
+        return;
+    }
+    if (dx.IsSaving()) {
+        lineTypeNo = static_cast<std::int16_t>(picker->GetSelectedLineTypeNumber());
+        return;
+    }
+    picker->SetLineTypeTable(m_lineTypeTable, true);
+    picker->SetEntryZeroLineTypeNumber(m_layerLineTypeNo);
+    picker->SetSelectedLineTypeNumber(lineTypeNo);
+}
+
+void CFeatureSettingPropertyPage::ExchangeLineWidth(platform::DataExchange& dx,
+                                                    CSelectLineWidthComboBox* picker,
+                                                    std::int16_t& lineWidthNo) const {
+    if (dx.HasFailed()) {
+        return;
+    }
+    if (dx.IsSaving()) {
+        lineWidthNo = static_cast<std::int16_t>(picker->GetSelectedLineWidthNumber());
+        return;
+    }
+    picker->SetLineWidthTable(m_lineWidthTable, true);
+    picker->SetEntryZeroLineWidthNumber(m_layerLineWidthNo);
+    picker->SetSelectedLineWidthNumber(lineWidthNo);
 }
 
 void CFeatureSettingPropertyPage::NotifyChanged(bool typed) {

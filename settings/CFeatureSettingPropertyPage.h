@@ -3,9 +3,14 @@
 #include "controls/CQK2PropertyPage.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 
+#include <QString>
+
 #include <cstdint>
 
+class CQK2FontComboBox;
 class CSelectColorComboBox;
+class CSelectLineTypeComboBox;
+class CSelectLineWidthComboBox;
 class QCheckBox;
 class ColorFeatureTable;
 class Feature2dList;
@@ -98,6 +103,15 @@ protected:
     // and the layer's colour (its "by layer" entry) and selects the number.
     void ExchangeColor(platform::DataExchange& dx, CSelectColorComboBox* picker,
                        std::int16_t& colorNo) const;
+    // A font family with its list. In selected-feature mode no choice is the
+    // unset name; a leading "@" (the vertical form) selects the family.
+    void ExchangeFontName(platform::DataExchange& dx, CQK2FontComboBox* list,
+                          QString& fontName) const;
+    // The same for a line type and a line width (entry 0 listed).
+    void ExchangeLineType(platform::DataExchange& dx, CSelectLineTypeComboBox* picker,
+                          std::int16_t& lineTypeNo) const;
+    void ExchangeLineWidth(platform::DataExchange& dx, CSelectLineWidthComboBox* picker,
+                           std::int16_t& lineWidthNo) const;
     // UpdateData(true) that a focus change it causes does not repeat.
     bool ReadControls();
     // A check box of the page, its focus watched; in selected-feature mode it

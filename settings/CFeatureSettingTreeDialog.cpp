@@ -4,6 +4,7 @@
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/Feature2dList.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/settings/BalloonSetting.h"
 #include "core/vivoru/settings/FeatureSettingStylesBase.h"
 #include "core/vivoru/settings/GeneralFeatureSetting.h"
 #include "core/vivoru/settings/PointMarkerSetting.h"
@@ -11,6 +12,7 @@
 #include "core/vivoru/view/DrawingManager.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
+#include "settings/CBalloonSettingPage.h"
 #include "settings/CGeneralFeatureSettingPage.h"
 #include "settings/CPointMarkerSettingPage.h"
 #include "settings/CRegisterSettingStyleDialog.h"
@@ -206,6 +208,21 @@ int CFeatureSettingTreeDialog::GetTextSetting(TextSetting& setting) const {
     return page != nullptr ? page->ReadSetting(setting) : 0;
 }
 
+void CFeatureSettingTreeDialog::SetBalloonSetting(const BalloonSetting& setting) {
+    auto* page = EnsurePage<CBalloonSettingPage>();
+    if (m_document != nullptr) {
+        page->SetFeatureTables(
+            m_document->GetLayerTable(), m_layerId, m_document->GetColorFeatureTable(),
+            m_document->GetLineTypeFeatureTable(), m_document->GetLineWidthFeatureTable());
+    }
+    page->LoadSetting(setting);
+}
+
+int CFeatureSettingTreeDialog::GetBalloonSetting(BalloonSetting& setting) const {
+    const auto* page = static_cast<const CBalloonSettingPage*>(GetPage(PageKind::kPageBalloon));
+    return page != nullptr ? page->ReadSetting(setting) : 0;
+}
+
 void CFeatureSettingTreeDialog::SetFeatureSetting(const FeatureSettingBase& setting) {
     if (const auto* general = dynamic_cast<const GeneralFeatureSetting*>(&setting)) {
         SetGeneralFeatureSetting(*general);
@@ -213,6 +230,8 @@ void CFeatureSettingTreeDialog::SetFeatureSetting(const FeatureSettingBase& sett
         SetPointMarkerSetting(*marker);
     } else if (const auto* text = dynamic_cast<const TextSetting*>(&setting)) {
         SetTextSetting(*text);
+    } else if (const auto* balloon = dynamic_cast<const BalloonSetting*>(&setting)) {
+        SetBalloonSetting(*balloon);
     }
 }
 
@@ -225,6 +244,9 @@ int CFeatureSettingTreeDialog::GetFeatureSetting(FeatureSettingBase& setting) co
     }
     if (auto* text = dynamic_cast<TextSetting*>(&setting)) {
         return GetTextSetting(*text);
+    }
+    if (auto* balloon = dynamic_cast<BalloonSetting*>(&setting)) {
+        return GetBalloonSetting(*balloon);
     }
     return 0;
 }
@@ -359,6 +381,10 @@ std::unique_ptr<FeatureSettingBase> CFeatureSettingTreeDialog::ReadPage(int page
             auto setting = std::make_unique<TextSetting>();
             return GetTextSetting(*setting) != 0 ? std::move(setting) : nullptr;
         }
+        case PageKind::kPageBalloon: {
+            auto setting = std::make_unique<BalloonSetting>();
+            return GetBalloonSetting(*setting) != 0 ? std::move(setting) : nullptr;
+        }
         default:
             return nullptr;
     }
@@ -384,6 +410,13 @@ void CFeatureSettingTreeDialog::LoadPage(int pageKind, const FeatureSettingBase&
             if (auto* page = static_cast<CTextSettingPage*>(GetPage(pageKind))) {
                 if (const auto* text = dynamic_cast<const TextSetting*>(&setting)) {
                     page->LoadSetting(*text);
+                }
+            }
+            break;
+        case PageKind::kPageBalloon:
+            if (auto* page = static_cast<CBalloonSettingPage*>(GetPage(pageKind))) {
+                if (const auto* balloon = dynamic_cast<const BalloonSetting*>(&setting)) {
+                    page->LoadSetting(*balloon);
                 }
             }
             break;

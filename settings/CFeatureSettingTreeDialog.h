@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+class BalloonSetting;
 class CFeatureSettingPropertyPage;
 class CGeneralFeatureSettingPage;
 class Draw2dDocument;
@@ -46,6 +47,8 @@ public:
     int GetPointMarkerSetting(PointMarkerSetting& setting) const;
     void SetTextSetting(const TextSetting& setting);
     int GetTextSetting(TextSetting& setting) const;
+    void SetBalloonSetting(const BalloonSetting& setting);
+    int GetBalloonSetting(BalloonSetting& setting) const;
     // Any kind by the setting's class; other classes are ignored (0).
     void SetFeatureSetting(const FeatureSettingBase& setting);
     int GetFeatureSetting(FeatureSettingBase& setting) const;

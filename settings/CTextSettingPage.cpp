@@ -192,19 +192,7 @@ void CTextSettingPage::DoDataExchange(platform::DataExchange& dx) {
         return;
     }
     ExchangeColor(dx, m_colorPicker, m_colorNo);
-    if (dx.IsSaving()) {
-        m_fontList->GetSelectedFontName(m_fontName);
-        if (m_selectedFeatureMode && m_fontName.isEmpty()) {
-            m_fontName = QLatin1String(kUnsetSettingFontName);
-        }
-    } else if (m_selectedFeatureMode && m_fontName == QLatin1String(kUnsetSettingFontName)) {
-        m_fontList->setCurrentIndex(-1);
-    } else {
-        // A leading "@" asks for the vertical form of a family; the list
-        // holds the family itself.
-        m_fontList->SelectFontName(m_fontName.startsWith(QLatin1Char('@')) ? m_fontName.mid(1)
-                                                                           : m_fontName);
-    }
+    ExchangeFontName(dx, m_fontList, m_fontName);
 }
 
 void CTextSettingPage::BuildPreview() {

@@ -2,71 +2,26 @@
 // values loaded and read back, bad values refused with the focus back, the
 // preview drawn at one height, and the flags of selected features.
 
-#include "controls/CQK2DoubleEdit.h"
 #include "controls/CQK2FontComboBox.h"
-#include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/settings/TextSettingStyles.h"
 #include "platform/MessageBox.h"
-#include "settings/CFeatureSettingTreeDialog.h"
 #include "settings/CTextSettingPage.h"
-#include "tests/support/EnglishLanguageSuite.h"
+#include "tests/settings/FeatureSettingPageSuite.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
-#include <QTimer>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
-class TextSettingPage : public EnglishLanguageSuite {
+class TextSettingPage : public FeatureSettingPageSuite {
 protected:
     std::unique_ptr<CFeatureSettingTreeDialog> Open(const TextSetting& setting,
                                                     bool selectedFeatures = false) {
-        auto dialog =
-            std::make_unique<CFeatureSettingTreeDialog>(&document, -1, 2, selectedFeatures);
-        dialog->SetFeatureSetting(setting);
-        dialog->SetFeatureSettingStyles(styles);
-        QTimer::singleShot(0, dialog.get(), [d = dialog.get()] { d->done(QDialog::Rejected); });
-        dialog->exec();
-        dialog->show();
-        QApplication::setActiveWindow(dialog.get());
-        return dialog;
-    }
-    template <class Control>
-    static Control* Find(const CFeatureSettingTreeDialog& dialog, int id) {
-        auto* control = dialog.findChild<Control*>(QString::number(id));
-        EXPECT_NE(control, nullptr) << id;
-        return control;
-    }
-    static void Type(CQK2DoubleEdit* edit, const QString& text) {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
-    static void ClickOk(CFeatureSettingTreeDialog& dialog) {
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
-    }
-    // On the box itself: the widget may be wider than its box and label.
-    static void Click(QCheckBox* box) {
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-    }
-    static QImage PreviewWithFocusOn(CFeatureSettingTreeDialog& dialog, int id) {
-        QApplication::setActiveWindow(&dialog);
-        Find<QWidget>(dialog, id)->setFocus();
-        QApplication::processEvents();
-        return dialog.GetPreviewImage();
+        return FeatureSettingPageSuite::Open(CTextSettingPage::kKind, setting, styles,
+                                             selectedFeatures);
     }
 
-    Draw2dDocument document;
     TextSettingStyles styles;
 };
 
