@@ -415,4 +415,23 @@ TEST_F(TreeDialog, APageWithABadValueKeepsTheSelectionAndTheDialogOpen) {
     EXPECT_TRUE(dialog.GetPreviewImage().isNull());
 }
 
+TEST_F(TreeDialog, TheHelpButtonAndF1AskForTheProgramsHelp) {
+    CTreeDialog dialog(nullptr, false);
+    RangePage page;
+    dialog.AddPage(&page, QStringLiteral("Only"), -1, -1);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(dialog.SelectPage(&page));
+    auto* help = dialog.findChild<QPushButton*>(QString::number(CTreeDialog::kIdHelp));
+    ASSERT_NE(help, nullptr);
+    // Without the program's help (no application here) the user is told so.
+    platform::MessageBoxRecorder boxes;
+    QTest::mouseClick(help, Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    page.edit->setFocus();
+    QTest::keyClick(page.edit, Qt::Key_F1);
+    EXPECT_EQ(boxes.boxes.size(), 2);
+    EXPECT_EQ(boxes.boxes[1].text, boxes.boxes[0].text);
+}
+
 }  // namespace
