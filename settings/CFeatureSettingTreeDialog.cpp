@@ -103,6 +103,7 @@ CFeatureSettingTreeDialog::CFeatureSettingTreeDialog(Draw2dDocument* document, R
         m_layerId = m_document->GetCurrentLayerID();
     }
     setWindowTitle(LoadResString(m_selectedFeatureMode ? 10196 : 10197));
+    SetTreeIconSet(kTreeIconSet);
     QBoxLayout* row = GetExtraRow();
     m_styleLabel = new QLabel(LoadResString(10198), this);
     m_styleLabel->setObjectName(QString::number(kIdStyleLabel));
@@ -270,6 +271,8 @@ const FeatureSettingStylesBase* CFeatureSettingTreeDialog::GetFeatureSettingStyl
 
 void CFeatureSettingTreeDialog::BuildTree() {
     CQK2TreeCtrl* tree = GetTree();
+    // A short tree of kinds, its one group always open: no buttons, no root lines.
+    tree->setRootIsDecorated(false);
     QTreeWidgetItem* chosen = nullptr;
     QTreeWidgetItem* dimensionItem = nullptr;
     const int startKind = m_pageKind;

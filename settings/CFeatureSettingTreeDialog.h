@@ -34,6 +34,8 @@ public:
     static constexpr int kIdDelete = 2029;
     // The style sets, in this order.
     static constexpr int kStyleSetCount = 7;
+    // The pictures of the tree's pages.
+    static constexpr int kTreeIconSet = 407;
 
     // layerId -1 in normal mode: the document's current layer. startPageKind
     // 0: the first page of the tree.

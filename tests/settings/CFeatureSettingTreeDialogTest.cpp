@@ -113,6 +113,7 @@ TEST_F(FeatureSettingTreeDialog, TheGeneralPageShowsTheSettingAndTheLayerAndRead
         EXPECT_EQ(dialog->windowTitle(), LoadResString(10197));
         ASSERT_NE(dialog->GetTree()->currentItem(), nullptr);
         EXPECT_EQ(dialog->GetTree()->currentItem()->text(0), LoadResString(10184));
+        EXPECT_FALSE(dialog->GetTree()->currentItem()->icon(0).isNull());
         EXPECT_EQ(dialog->GetPageKind(), 12);
         ASSERT_NE(colorPicker, nullptr);
         EXPECT_EQ(colorPicker->GetSelectedColorNumber(), 3);
