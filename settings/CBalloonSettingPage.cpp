@@ -38,26 +38,6 @@ constexpr unsigned kIdsBalloonTypeFirst = 12291;
 constexpr double kBalloonPreviewSize = 10.0;
 constexpr double kBalloonPreviewArrowSize = 2.5;
 
-bool IsBalloonTextColorNumber(std::int16_t number) {
-    return (number >= -1 && number <= 256) || number == kUnsetSettingNumber;
-}
-
-// Arrows that end in a dot, a tick or a small mark stand close to the
-// balloon's lead; the others need room for their head.
-bool IsShortBalloonArrow(int type) {
-    switch (type) {
-        case 1:
-        case 6:
-        case 9:
-        case 11:
-        case 12:
-        case 13:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 CBalloonSettingPage::CBalloonSettingPage() : CFeatureSettingPropertyPage(kTemplateId, 0) {
@@ -101,7 +81,7 @@ int CBalloonSettingPage::ReadSetting(BalloonSetting& setting) const {
     font.SetFontName(m_fontName);
     font.SetBold(m_boldFlag);
     font.SetSlantAngle(m_textSlant);
-    if (IsBalloonTextColorNumber(m_textColorNo)) {
+    if (IsSettingColorNumber(m_textColorNo)) {
         font.SetColorNo(m_textColorNo);
     }
     setting.SetTextFont(font);
@@ -313,7 +293,7 @@ void CBalloonSettingPage::BuildPreview() {
             points = {TqGePnt2d(-10.0, -7.0), TqGePnt2d(0.0, 0.0)};
         } else {
             const double g = kBalloonPreviewArrowSize * 0.02 + 2.0;
-            const double r = IsShortBalloonArrow(arrowType) ? 2.5 : 7.0;
+            const double r = IsSmallSampleArrow(arrowType) ? 2.5 : 7.0;
             const double diagonal = std::sqrt(0.5) * reach * r;
             const TqGePnt2d p2(diagonal + 2.0, diagonal + 2.0);
             points = {TqGePnt2d(g, g), p2,

@@ -36,6 +36,10 @@ std::int16_t CFeatureSettingPropertyPage::LayerLineWidthNo(const LayerFeatureTab
                                               : kNoLayerNumber;
 }
 
+bool CFeatureSettingPropertyPage::IsSettingColorNumber(std::int16_t number) {
+    return (number >= -1 && number <= 256) || number == kNoLayerNumber;
+}
+
 void CFeatureSettingPropertyPage::SetFeatureTables(const LayerFeatureTable* layers,
                                                    RecordId layerId,
                                                    const ColorFeatureTable* colors,

@@ -70,6 +70,8 @@ public:
     static std::int16_t LayerColorNo(const LayerFeatureTable* layers, RecordId layerId);
     static std::int16_t LayerLineTypeNo(const LayerFeatureTable* layers, RecordId layerId);
     static std::int16_t LayerLineWidthNo(const LayerFeatureTable* layers, RecordId layerId);
+    // A colour number a setting takes: 0 to 256, -1, or unset.
+    static bool IsSettingColorNumber(std::int16_t number);
 
     // typed true: a value was typed, so the page no longer equals a style;
     // false: a choice was made, which the dialog compares with the style.

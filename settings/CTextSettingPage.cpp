@@ -28,10 +28,6 @@ constexpr int kTextLengthKind = 1;
 constexpr unsigned kIdsTextAlignmentNames = 10948;
 constexpr double kTextPreviewHeight = 10.0;
 
-bool IsTextColorNumber(std::int16_t number) {
-    return (number >= -1 && number <= 256) || number == kUnsetSettingNumber;
-}
-
 }  // namespace
 
 CTextSettingPage::CTextSettingPage() : CFeatureSettingPropertyPage(kTemplateId, 0) {
@@ -62,7 +58,7 @@ void CTextSettingPage::LoadSetting(const TextSetting& setting) {
 
 int CTextSettingPage::ReadSetting(TextSetting& setting) const {
     setting.SetFontName(m_fontName);
-    if (IsTextColorNumber(m_colorNo)) {
+    if (IsSettingColorNumber(m_colorNo)) {
         setting.SetColorNo(m_colorNo);
     }
     // The setters refuse values out of range and keep what the setting had.

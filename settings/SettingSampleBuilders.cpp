@@ -139,6 +139,20 @@ TqGePnt2d SampleMiddle(const TqGePnt2d& a, const TqGePnt2d& b) {
 
 }  // namespace
 
+bool IsSmallSampleArrow(int arrowType) {
+    switch (arrowType) {
+        case 1:
+        case 6:
+        case 9:
+        case 11:
+        case 12:
+        case 13:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void BuildLinearDimensionSample(Feature2dList& list, const TqGePnt2d& centre, double length,
                                 double angle, double outsideLength, double extension1,
                                 double extension2, const QString& preAdditionText,
@@ -253,26 +267,14 @@ void BuildArrowSample(Feature2dList& list, int arrowType, std::int16_t colorNo) 
     double leadLength = 5.0;
     TqGePnt2d centre(3.0, 0.0);
     double annotationAngle = 270.0;
-    switch (arrowType) {
-        case 8:
-        case 10:
-            // These arrows stand off the line: measure them along their slant.
-            centre = SampleTurned(TqGePnt2d(1.5, 1.25), origin, 315.0);
-            annotationAngle = 225.0;
-            break;
-        case 1:
-        case 6:
-        case 9:
-        case 11:
-        case 12:
-        case 13:
-            // Dots, ticks and small marks: a shorter lead and a size of 1.
-            size = 1.0;
-            leadLength = 4.2;
-            centre = TqGePnt2d(0.5, 0.0);
-            break;
-        default:
-            break;
+    if (arrowType == 8 || arrowType == 10) {
+        // These arrows stand off the line: measure them along their slant.
+        centre = SampleTurned(TqGePnt2d(1.5, 1.25), origin, 315.0);
+        annotationAngle = 225.0;
+    } else if (IsSmallSampleArrow(arrowType)) {
+        size = 1.0;
+        leadLength = 4.2;
+        centre = TqGePnt2d(0.5, 0.0);
     }
     BuildLeadSample(list, arrowType, origin, leadLength, 180.0, size, colorNo);
     BuildLinearDimensionSample(list, centre, size, annotationAngle, 0.0, 1.0, 1.0, QString(), 0);

@@ -12,6 +12,10 @@ class TqGePnt2d;
 // model units into a list the caller owns. Angles are degrees. The
 // annotations (dimensions, guide lines, markers) use colour number 4.
 
+// Dots, ticks and small marks: arrow types whose samples are drawn smaller
+// and closer, as they need no room for a head.
+bool IsSmallSampleArrow(int arrowType);
+
 // A linear dimension of the given length centred on centre along angle,
 // its measured points the larger extension below the dimension line, each
 // projection line as long as its extension. An outside length above 0 puts

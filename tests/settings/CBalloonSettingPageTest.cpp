@@ -8,7 +8,6 @@
 #include "core/vivoru/settings/BalloonSetting.h"
 #include "core/vivoru/settings/BalloonSettingStyles.h"
 #include "platform/LoadResString.h"
-#include "platform/MessageBox.h"
 #include "settings/CBalloonSettingPage.h"
 #include "tests/settings/FeatureSettingPageSuite.h"
 
@@ -77,32 +76,15 @@ TEST_F(BalloonSettingPage, OwnFlagsEnableTheirPickersAndEverythingIsReadBack) {
 }
 
 TEST_F(BalloonSettingPage, RefusesSizesAndSlantsOutOfRange) {
-    struct Case {
-        int id;
-        const char* text;
-        bool accepted;
-    };
-    const Case cases[] = {
-        {CBalloonSettingPage::kIdSize, "0", false},
-        {CBalloonSettingPage::kIdArrowSize, "-1", false},
-        {CBalloonSettingPage::kIdSlant, "86", false},
-        {CBalloonSettingPage::kIdSlant, "85", true},
-    };
     BalloonSetting setting;
     setting.SetLeadArrowType(1);
-    for (const Case& entry : cases) {
-        SCOPED_TRACE(std::to_string(entry.id) + " " + entry.text);
-        auto dialog = Open(setting);
-        auto* edit = Find<CQK2DoubleEdit>(*dialog, entry.id);
-        platform::MessageBoxRecorder boxes;
-        Type(edit, QString::fromLatin1(entry.text));
-        ClickOk(*dialog);
-        EXPECT_EQ(boxes.boxes.size(), entry.accepted ? 0 : 1);
-        EXPECT_EQ(dialog->isVisible(), !entry.accepted);
-        if (!entry.accepted) {
-            EXPECT_EQ(dialog->focusWidget(), edit);
-        }
-    }
+    ExpectTypedValuesChecked(CBalloonSettingPage::kKind, setting, styles,
+                             {
+                                 {CBalloonSettingPage::kIdSize, "0", false},
+                                 {CBalloonSettingPage::kIdArrowSize, "-1", false},
+                                 {CBalloonSettingPage::kIdSlant, "86", false},
+                                 {CBalloonSettingPage::kIdSlant, "85", true},
+                             });
 }
 
 TEST_F(BalloonSettingPage, ThePreviewDrawsOneSizeAndShowsWhatTheFocusedFieldEdits) {

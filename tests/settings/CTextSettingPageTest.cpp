@@ -5,7 +5,6 @@
 #include "controls/CQK2FontComboBox.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/settings/TextSettingStyles.h"
-#include "platform/MessageBox.h"
 #include "settings/CTextSettingPage.h"
 #include "tests/settings/FeatureSettingPageSuite.h"
 
@@ -75,34 +74,17 @@ TEST_F(TextSettingPage, ShowsTheSettingAndReadsWhatIsChosen) {
 }
 
 TEST_F(TextSettingPage, RefusesValuesOutOfRangeAndKeepsTheFocusOnTheField) {
-    struct Case {
-        int id;
-        const char* text;
-        bool accepted;
-    };
-    const Case cases[] = {
-        {CTextSettingPage::kIdHeight, "0", false},
-        {CTextSettingPage::kIdWidth, "0.5", false},
-        {CTextSettingPage::kIdWidth, "10001", false},
-        {CTextSettingPage::kIdCharSpacing, "-1", false},
-        {CTextSettingPage::kIdSlant, "86", false},
-        {CTextSettingPage::kIdSlant, "-86", false},
-        {CTextSettingPage::kIdLineSpacing, "", false},
-        {CTextSettingPage::kIdSlant, "-85", true},
-    };
-    for (const Case& entry : cases) {
-        SCOPED_TRACE(std::to_string(entry.id) + " " + entry.text);
-        auto dialog = Open(TextSetting());
-        auto* edit = Find<CQK2DoubleEdit>(*dialog, entry.id);
-        platform::MessageBoxRecorder boxes;
-        Type(edit, QString::fromLatin1(entry.text));
-        ClickOk(*dialog);
-        EXPECT_EQ(boxes.boxes.size(), entry.accepted ? 0 : 1);
-        EXPECT_EQ(dialog->isVisible(), !entry.accepted);
-        if (!entry.accepted) {
-            EXPECT_EQ(dialog->focusWidget(), edit);
-        }
-    }
+    ExpectTypedValuesChecked(CTextSettingPage::kKind, TextSetting(), styles,
+                             {
+                                 {CTextSettingPage::kIdHeight, "0", false},
+                                 {CTextSettingPage::kIdWidth, "0.5", false},
+                                 {CTextSettingPage::kIdWidth, "10001", false},
+                                 {CTextSettingPage::kIdCharSpacing, "-1", false},
+                                 {CTextSettingPage::kIdSlant, "86", false},
+                                 {CTextSettingPage::kIdSlant, "-86", false},
+                                 {CTextSettingPage::kIdLineSpacing, "", false},
+                                 {CTextSettingPage::kIdSlant, "-85", true},
+                             });
 }
 
 TEST_F(TextSettingPage, ThePreviewWritesAtOneHeightAndMeasuresTheFocusedValue) {

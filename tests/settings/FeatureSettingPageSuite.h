@@ -7,6 +7,7 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/settings/FeatureSettingBase.h"
 #include "core/vivoru/settings/FeatureSettingStylesBase.h"
+#include "platform/MessageBox.h"
 #include "settings/CFeatureSettingTreeDialog.h"
 #include "tests/support/EnglishLanguageSuite.h"
 
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 class FeatureSettingPageSuite : public EnglishLanguageSuite {
 protected:
@@ -64,6 +67,32 @@ protected:
         Find<QWidget>(dialog, id)->setFocus();
         QApplication::processEvents();
         return dialog.GetPreviewImage();
+    }
+
+    struct TypedValue {
+        int id;
+        const char* text;
+        bool accepted;
+    };
+    // Types each value into its field of a dialog freshly opened on the page
+    // and presses OK: a refused value warns once and keeps the dialog open
+    // with the focus back on the field.
+    void ExpectTypedValuesChecked(int startKind, const FeatureSettingBase& setting,
+                                  const FeatureSettingStylesBase& styles,
+                                  std::initializer_list<TypedValue> values) {
+        for (const TypedValue& value : values) {
+            SCOPED_TRACE(std::to_string(value.id) + " " + value.text);
+            auto dialog = Open(startKind, setting, styles);
+            auto* edit = Find<CQK2DoubleEdit>(*dialog, value.id);
+            platform::MessageBoxRecorder boxes;
+            Type(edit, QString::fromLatin1(value.text));
+            ClickOk(*dialog);
+            EXPECT_EQ(boxes.boxes.size(), value.accepted ? 0 : 1);
+            EXPECT_EQ(dialog->isVisible(), !value.accepted);
+            if (!value.accepted) {
+                EXPECT_EQ(dialog->focusWidget(), edit);
+            }
+        }
     }
 
     Draw2dDocument document;
