@@ -8,16 +8,22 @@
 #include "controls/CSelectLineWidthComboBox.h"
 #include "controls/QK2DataExchange.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/settings/BalloonSetting.h"
+#include "core/vivoru/settings/BalloonSettingStyles.h"
 #include "core/vivoru/settings/GeneralFeatureSetting.h"
 #include "core/vivoru/settings/GeneralFeatureSettingStyles.h"
 #include "core/vivoru/settings/PointMarkerSetting.h"
 #include "core/vivoru/settings/PointMarkerSettingStyles.h"
+#include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/settings/TextSettingStyles.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
+#include "settings/CBalloonSettingPage.h"
 #include "settings/CFeatureSettingTreeDialog.h"
 #include "settings/CGeneralFeatureSettingPage.h"
 #include "settings/CPointMarkerSettingPage.h"
 #include "settings/CRegisterSettingStyleDialog.h"
+#include "settings/CTextSettingPage.h"
 #include "tests/support/EnglishLanguageSuite.h"
 
 #include <QApplication>
@@ -310,6 +316,72 @@ TEST_F(FeatureSettingTreeDialog, ThePointMarkerPreviewMeasuresTheFocusedValueExc
             EXPECT_NE(turned, plain);
             EXPECT_NE(turned, sized);
         }
+    }
+}
+
+TEST_F(FeatureSettingTreeDialog, AChosenStyleFillsItsPageAndAnEqualChoiceKeepsIt) {
+    PointMarkerSetting marker;
+    marker.SetSize(7.0);
+    PointMarkerSettingStyles markerStyles;
+    markerStyles.SetSettingStyle(QStringLiteral("Seven"), &marker);
+    TextSetting text;
+    text.SetTextHeight(7.0);
+    TextSettingStyles textStyles;
+    textStyles.SetSettingStyle(QStringLiteral("Seven"), &text);
+    BalloonSetting balloon;
+    balloon.SetSize(7.0);
+    BalloonSettingStyles balloonStyles;
+    balloonStyles.SetSettingStyle(QStringLiteral("Seven"), &balloon);
+    struct Case {
+        int pageKind;
+        int colorId;
+        const FeatureSettingStylesBase* styles;
+        std::function<double(const CFeatureSettingTreeDialog&)> readSize;
+    };
+    const Case cases[] = {
+        {CPointMarkerSettingPage::kKind, CPointMarkerSettingPage::kIdColor, &markerStyles,
+         [](const CFeatureSettingTreeDialog& d) {
+             PointMarkerSetting read;
+             return d.GetPointMarkerSetting(read) != 0 ? read.GetSize() : 0.0;
+         }},
+        {CTextSettingPage::kKind, CTextSettingPage::kIdColor, &textStyles,
+         [](const CFeatureSettingTreeDialog& d) {
+             TextSetting read;
+             return d.GetTextSetting(read) != 0 ? read.GetTextHeight() : 0.0;
+         }},
+        {CBalloonSettingPage::kKind, CBalloonSettingPage::kIdColor, &balloonStyles,
+         [](const CFeatureSettingTreeDialog& d) {
+             BalloonSetting read;
+             return d.GetBalloonSetting(read) != 0 ? read.GetSize() : 0.0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pageKind);
+        CFeatureSettingTreeDialog dialog(&document, -1, c.pageKind, false);
+        dialog.SetFeatureSetting(PointMarkerSetting());
+        dialog.SetFeatureSetting(TextSetting());
+        dialog.SetFeatureSetting(BalloonSetting());
+        dialog.SetFeatureSettingStyles(*c.styles);
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.done(QDialog::Rejected); });
+        dialog.exec();
+        dialog.show();
+        ASSERT_NE(c.readSize(dialog), 7.0);
+        QComboBox* combo = dialog.GetStyleCombo();
+        ASSERT_EQ(combo->count(), 1);
+        combo->setCurrentIndex(0);
+        Q_EMIT combo->activated(0);
+        EXPECT_EQ(c.readSize(dialog), 7.0);
+        const FeatureSettingStylesBase* edited =
+            dialog.GetFeatureSettingStyles(c.styles->GetSettingKind());
+        EXPECT_EQ(edited->GetCurrentSettingStyleName(), QStringLiteral("Seven"));
+        // The colour chosen again as it is: the page still equals the style.
+        auto* color = dialog.findChild<CSelectColorComboBox*>(QString::number(c.colorId));
+        ASSERT_NE(color, nullptr);
+        Q_EMIT color->selEndOk();
+        EXPECT_EQ(edited->GetCurrentSettingStyleName(), QStringLiteral("Seven"));
+        ASSERT_TRUE(color->SetSelectedColorNumber(5));
+        Q_EMIT color->selEndOk();
+        EXPECT_TRUE(edited->GetCurrentSettingStyleName().isEmpty());
     }
 }
 

@@ -12,6 +12,7 @@
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/view/DrawingManager.h"
+#include "platform/LoadResString.h"
 #include "settings/SettingSampleBuilders.h"
 #include "tests/support/EnglishLanguageSuite.h"
 
@@ -208,6 +209,32 @@ TEST_F(SettingSampleBuilders, TextSampleSpacingItemsMeasureHalfTheHeight) {
         EXPECT_DOUBLE_EQ(spacing, 5.0) << item;
         const LinearDimension2dFeature& dim = OnlyLinear(list);
         EXPECT_NEAR(dim.GetStartPoint().Distance(dim.GetEndPoint()), 5.0, 1e-9) << item;
+    }
+}
+
+TEST_F(SettingSampleBuilders, TextSampleStringsFollowTheWritingDirection) {
+    struct Case {
+        int layout;
+        int item;
+        QString expected;
+    };
+    const Case cases[] = {
+        {0, kTextSampleNone, QStringLiteral("ABC")},
+        {0, kTextSampleHeight, QStringLiteral("A")},
+        {0, kTextSampleLineSpacing, QStringLiteral("ABC\r\nDEF")},
+        {1, kTextSampleNone, LoadResString(10181) + LoadResString(10182)},
+        {1, kTextSampleSlant, LoadResString(10181)},
+        {1, kTextSampleLineSpacing, LoadResString(10181) + LoadResString(10183)},
+    };
+    for (const Case& c : cases) {
+        TextSetting setting;
+        setting.SetLayout(c.layout);
+        Feature2dList list;
+        BuildTextSample(list, setting, TqGePnt2d(0.0, 0.0), 0.0, c.item, QString(), false);
+        const auto texts = OfKind(list, kFeatureText);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(static_cast<const Text2dFeature*>(texts[0])->GetText(), c.expected)
+            << c.layout << " " << c.item;
     }
 }
 
