@@ -4,12 +4,17 @@
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/Feature2dList.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/FeatureSettingStylesBase.h"
 #include "core/vivoru/settings/GeneralFeatureSetting.h"
+#include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/PointMarkerSetting.h"
 #include "core/vivoru/view/DrawingManager.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
+#include "settings/CDimensionColorLineSettingPage.h"
+#include "settings/CDimensionSettingPage.h"
+#include "settings/CDimensionTextSettingPage.h"
 #include "settings/CGeneralFeatureSettingPage.h"
 #include "settings/CPointMarkerSettingPage.h"
 #include "settings/CRegisterSettingStyleDialog.h"
@@ -84,6 +89,13 @@ constexpr std::array<FeatureSettingTreeEntry, 12> kFeatureSettingTreeEntries = {
     {PageKind::kPageDimensionAuto, 0, PageKind::kPageDimension},
     {PageKind::kPageHatch, 7, 0},
 }};
+
+// The dimension pages in the order their values are written: the main
+// page first, the auto page last.
+constexpr std::array<int, 6> kDimensionPageWriteOrder = {
+    PageKind::kPageDimension,          PageKind::kPageDimensionText,
+    PageKind::kPageDimensionTolerance, PageKind::kPageDimensionAddText,
+    PageKind::kPageDimensionColorLine, PageKind::kPageDimensionAuto};
 
 }  // namespace
 
@@ -190,11 +202,61 @@ int CFeatureSettingTreeDialog::GetPointMarkerSetting(PointMarkerSetting& setting
     return page != nullptr ? page->ReadSetting(setting) : 0;
 }
 
+void CFeatureSettingTreeDialog::GiveFeatureTables(CFeatureSettingPropertyPage* page) const {
+    if (m_document != nullptr) {
+        page->SetFeatureTables(
+            m_document->GetLayerTable(), m_layerId, m_document->GetColorFeatureTable(),
+            m_document->GetLineTypeFeatureTable(), m_document->GetLineWidthFeatureTable());
+    }
+}
+
+void CFeatureSettingTreeDialog::SetDimensionSetting(const DimensionSetting& setting) {
+    m_dimensionSetting = std::make_unique<DimensionSetting>(setting);
+    EnsurePage<CDimensionSettingPage>();
+    EnsurePage<CDimensionTextSettingPage>();
+    EnsurePage<CDimensionColorLineSettingPage>();
+    LoadDimensionPages(setting);
+}
+
+void CFeatureSettingTreeDialog::LoadDimensionPages(const DimensionSetting& setting) {
+    for (const int kind : kDimensionPageWriteOrder) {
+        if (auto* page = static_cast<CDimensionSettingPageBase*>(GetPage(kind))) {
+            GiveFeatureTables(page);
+            page->LoadSetting(setting);
+        }
+    }
+}
+
+int CFeatureSettingTreeDialog::GetDimensionSetting(DimensionSetting& setting) const {
+    if (m_dimensionSetting == nullptr) {
+        return 0;
+    }
+    setting = *m_dimensionSetting;
+    for (const int kind : kDimensionPageWriteOrder) {
+        if (const auto* page = static_cast<const CDimensionSettingPageBase*>(GetPage(kind))) {
+            page->ReadSetting(setting);
+        }
+    }
+    return 1;
+}
+
+int CFeatureSettingTreeDialog::GetDimensionLengthUnitFormat() const {
+    DimensionSetting setting;
+    return GetDimensionSetting(setting) != 0 ? setting.GetLengthUnitFormat() : -1;
+}
+
+int CFeatureSettingTreeDialog::GetDimensionAngleUnitFormat() const {
+    DimensionSetting setting;
+    return GetDimensionSetting(setting) != 0 ? setting.GetAngleUnitFormatType() : -1;
+}
+
 void CFeatureSettingTreeDialog::SetFeatureSetting(const FeatureSettingBase& setting) {
     if (const auto* general = dynamic_cast<const GeneralFeatureSetting*>(&setting)) {
         SetGeneralFeatureSetting(*general);
     } else if (const auto* marker = dynamic_cast<const PointMarkerSetting*>(&setting)) {
         SetPointMarkerSetting(*marker);
+    } else if (const auto* dimension = dynamic_cast<const DimensionSetting*>(&setting)) {
+        SetDimensionSetting(*dimension);
     }
 }
 
@@ -204,6 +266,9 @@ int CFeatureSettingTreeDialog::GetFeatureSetting(FeatureSettingBase& setting) co
     }
     if (auto* marker = dynamic_cast<PointMarkerSetting*>(&setting)) {
         return GetPointMarkerSetting(*marker);
+    }
+    if (auto* dimension = dynamic_cast<DimensionSetting*>(&setting)) {
+        return GetDimensionSetting(*dimension);
     }
     return 0;
 }
@@ -331,6 +396,10 @@ std::unique_ptr<FeatureSettingBase> CFeatureSettingTreeDialog::ReadPage(int page
             return GetGeneralFeatureSetting(*setting) != 0 ? std::move(setting) : nullptr;
         }
         default:
+            if (IsDimensionPageKind(pageKind)) {
+                auto setting = std::make_unique<DimensionSetting>();
+                return GetDimensionSetting(*setting) != 0 ? std::move(setting) : nullptr;
+            }
             return nullptr;
     }
 }
@@ -345,6 +414,11 @@ void CFeatureSettingTreeDialog::LoadPage(int pageKind, const FeatureSettingBase&
             }
             break;
         default:
+            if (const auto* dimension = dynamic_cast<const DimensionSetting*>(&setting);
+                dimension != nullptr && IsDimensionPageKind(pageKind)) {
+                m_dimensionSetting = std::make_unique<DimensionSetting>(*dimension);
+                LoadDimensionPages(*dimension);
+            }
             break;
     }
 }

@@ -8,11 +8,13 @@
 
 class CFeatureSettingPropertyPage;
 class CGeneralFeatureSettingPage;
+class DimensionSetting;
 class Draw2dDocument;
 class Feature2dList;
 class FeatureSettingBase;
 class FeatureSettingStylesBase;
 class GeneralFeatureSetting;
+class LeadSetting;
 class PointMarkerSetting;
 class QComboBox;
 class QLabel;
@@ -43,6 +45,16 @@ public:
     int GetGeneralFeatureSetting(GeneralFeatureSetting& setting) const;
     void SetPointMarkerSetting(const PointMarkerSetting& setting);
     int GetPointMarkerSetting(PointMarkerSetting& setting) const;
+    void SetLeadSetting(const LeadSetting& setting);
+    int GetLeadSetting(LeadSetting& setting) const;
+    // The dimension pages edit one setting together; each page writes its
+    // part over the setting that was loaded, main page first, auto page last.
+    void SetDimensionSetting(const DimensionSetting& setting);
+    int GetDimensionSetting(DimensionSetting& setting) const;
+    // The text page's formats, which the tolerance page's precision lists
+    // follow; the loaded setting's without a text page.
+    int GetDimensionLengthUnitFormat() const;
+    int GetDimensionAngleUnitFormat() const;
     // Any kind by the setting's class; other classes are ignored (0).
     void SetFeatureSetting(const FeatureSettingBase& setting);
     int GetFeatureSetting(FeatureSettingBase& setting) const;
@@ -86,6 +98,9 @@ private:
     // The setting the page of that kind holds; null without the page.
     std::unique_ptr<FeatureSettingBase> ReadPage(int pageKind) const;
     void LoadPage(int pageKind, const FeatureSettingBase& setting);
+    void LoadDimensionPages(const DimensionSetting& setting);
+    // Gives a page the document's tables and the layer's numbers.
+    void GiveFeatureTables(CFeatureSettingPropertyPage* page) const;
     void OnStyleChosen(int index);
     void OnRegister();
     void OnDelete();
@@ -103,4 +118,6 @@ private:
     // Indexed by page kind (0 unused).
     std::array<std::unique_ptr<CFeatureSettingPropertyPage>, 13> m_pages;
     std::array<std::unique_ptr<FeatureSettingStylesBase>, kStyleSetCount> m_styles;
+    // The dimension setting as loaded; the pages' values go over it.
+    std::unique_ptr<DimensionSetting> m_dimensionSetting;
 };

@@ -344,6 +344,35 @@ TEST(DimensionTextTest, WidthFollowsPrecisionAndAddedTextsOnly) {
                      DimensionText(0.0, {5, 5}, dim.get()).GetTotalTextWidth());
 }
 
+TEST(DimensionTextTest, APartsTextIsTheOneTheDimensionDraws) {
+    auto dim = Horizontal30();
+    DimensionSetting setting;
+    setting.SetPreAdditionText(QStringLiteral("AA"));
+    setting.SetPostAdditionText1(QStringLiteral("DD"));
+    setting.SetColorNo(5);
+    dim->SetDimensionSetting(setting);
+    dim->SetColorNo(5);
+    for (const auto& [partId, expected] : {std::pair{DimensionText::kPartPreText, "AA"},
+                                           std::pair{DimensionText::kPartPostText1, "DD"}}) {
+        Text2dFeature text;
+        ASSERT_EQ(DimensionText::GetDimPartsTextFeature(dim.get(), partId, text), 1) << partId;
+        EXPECT_EQ(text.GetText(), QString::fromLatin1(expected));
+        EXPECT_EQ(text.GetColorNo(), 5);
+        const auto& layout = dim->GetLayout().texts;
+        const auto drawn = std::find_if(layout.begin(), layout.end(),
+                                        [&](const auto& t) { return t.partId == partId; });
+        ASSERT_NE(drawn, layout.end());
+        EXPECT_TRUE(text.GetPoint().IsEqual(drawn->point, 1e-9));
+    }
+    Text2dFeature untouched;
+    EXPECT_EQ(
+        DimensionText::GetDimPartsTextFeature(dim.get(), DimensionText::kPartTolerance1, untouched),
+        0)
+        << "no tolerance shown";
+    EXPECT_EQ(DimensionText::GetDimPartsTextFeature(nullptr, DimensionText::kPartValue, untouched),
+              0);
+}
+
 TEST(DimensionTextTest, BlockHoldsMarksAdditionTextsAndTolerances) {
     DimensionSetting setting;
     setting.SetPreAdditionText(QStringLiteral("2-"));

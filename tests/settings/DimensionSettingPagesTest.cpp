@@ -1,0 +1,307 @@
+// The dimension pages of the feature-setting dialog driven as a user
+// would: values chosen, typed and refused, controls enabled by the values,
+// and the preview's sample dimension following the focused control and
+// the edited number format.
+
+#include "controls/CQK2DoubleEdit.h"
+#include "controls/CQK2FontComboBox.h"
+#include "controls/CSelectColorComboBox.h"
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Dimension2dFeatureBase.h"
+#include "core/vivoru/features/Feature2dList.h"
+#include "core/vivoru/features/Text2dFeature.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tools/DimensionText.h"
+#include "platform/MessageBox.h"
+#include "settings/CDimensionColorLineSettingPage.h"
+#include "settings/CDimensionSettingPage.h"
+#include "settings/CDimensionTextSettingPage.h"
+#include "settings/CFeatureSettingTreeDialog.h"
+#include "tests/support/EnglishLanguageSuite.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// What the last preview showed: the kinds of its features, the sample
+// dimension's full text and the colours used.
+struct PreviewRecord {
+    QList<int> kinds;
+    QString dimensionText;
+    QList<int> colors;
+    int count = 0;
+};
+
+class DimensionSettingPages : public EnglishLanguageSuite {
+protected:
+    DimensionSettingPages() {
+        ColorFeatureTable colors;
+        colors.InitializeColors();
+        document.SetColorFeatureTable(colors, 0);
+        layer = document.AddLayer(QStringLiteral("Dims"));
+        document.SetCurrentLayerID(layer);
+    }
+    std::unique_ptr<CFeatureSettingTreeDialog> Open(int kind, const DimensionSetting& setting,
+                                                    bool selectedFeatureMode = false) {
+        auto dialog =
+            std::make_unique<CFeatureSettingTreeDialog>(&document, -1, kind, selectedFeatureMode);
+        dialog->SetFeatureSetting(setting);
+        for (const int pageKind : {5, 6, 9}) {
+            QObject::connect(dialog->GetPage(pageKind),
+                             &CFeatureSettingPropertyPage::previewRequested,
+                             [this](Feature2dList* list) { Record(*list); });
+        }
+        QTimer::singleShot(0, dialog.get(), [d = dialog.get()] { d->done(QDialog::Rejected); });
+        dialog->exec();
+        dialog->show();
+        dialog->activateWindow();
+        QApplication::setActiveWindow(dialog.get());
+        return dialog;
+    }
+    void Record(const Feature2dList& list) {
+        preview = PreviewRecord();
+        preview.count = list.GetFeatureSize();
+        for (int i = 0; i < list.GetFeatureSize(); ++i) {
+            const Feature2dBase* feature = list.GetFeature(i);
+            preview.kinds << feature->GetFeatureType();
+            preview.colors << feature->GetColorNo();
+            if (Dimension2dFeatureBase::IsDimensionKind(feature->GetFeatureType())) {
+                const auto* dim = static_cast<const Dimension2dFeatureBase*>(feature);
+                QStringList texts;
+                const DimensionText text(-1.0, TqGePnt2d(), dim);
+                for (const auto& part : text.GetBlock().parts) {
+                    texts << part.text;
+                }
+                preview.dimensionText = texts.join(QLatin1Char(' '));
+            }
+        }
+    }
+    template <class W>
+    W* Control(const CFeatureSettingTreeDialog& dialog, int id) const {
+        auto* control = dialog.findChild<W*>(QString::number(id));
+        EXPECT_NE(control, nullptr) << id;
+        return control;
+    }
+    void Choose(const CFeatureSettingTreeDialog& dialog, int id, int index) {
+        auto* combo = Control<QComboBox>(dialog, id);
+        combo->setFocus();
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    }
+    void Type(const CFeatureSettingTreeDialog& dialog, int id, const QString& text) {
+        auto* edit = Control<CQK2DoubleEdit>(dialog, id);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    static void ClickOk(CFeatureSettingTreeDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    }
+
+    Draw2dDocument document;
+    RecordId layer = -1;
+    PreviewRecord preview;
+};
+
+TEST_F(DimensionSettingPages, TheMainPageEnablesByItsChecksAndListsAndIsReadBack) {
+    auto dialog = Open(5, DimensionSetting());
+    auto* line1 = Control<QCheckBox>(*dialog, CDimensionSettingPage::kIdDimLineShow1);
+    auto* line2 = Control<QCheckBox>(*dialog, CDimensionSettingPage::kIdDimLineShow2);
+    auto* projection1 = Control<QCheckBox>(*dialog, CDimensionSettingPage::kIdProjectionShow1);
+    ASSERT_TRUE(line1 && line2 && projection1);
+    EXPECT_TRUE(line1->isChecked());
+    const auto enabled = [&](int id) { return Control<QWidget>(*dialog, id)->isEnabled(); };
+    EXPECT_TRUE(enabled(CDimensionSettingPage::kIdArrowSize1));
+
+    // Arrow type 0 disables its size; clearing a line disables its side;
+    // clearing both disables the placement.
+    Choose(*dialog, CDimensionSettingPage::kIdArrowType1, 0);
+    EXPECT_FALSE(enabled(CDimensionSettingPage::kIdArrowSize1));
+    EXPECT_FALSE(enabled(CDimensionSettingPage::kIdArrowSize1Spin));
+    EXPECT_TRUE(enabled(CDimensionSettingPage::kIdArrowType1));
+    line1->click();
+    for (const int id : {2123, 2125, 2126, 2063, 2064}) {
+        EXPECT_FALSE(enabled(id)) << id;
+    }
+    EXPECT_TRUE(enabled(CDimensionSettingPage::kIdArrowPosition));
+    line2->click();
+    for (const int id : {2132, 2170, 2205}) {
+        EXPECT_FALSE(enabled(id)) << id;
+    }
+    projection1->click();
+    for (const int id : {2131, 2133, 2127, 2128}) {
+        EXPECT_FALSE(enabled(id)) << id;
+    }
+    EXPECT_TRUE(enabled(CDimensionSettingPage::kIdProjectionExtension2));
+
+    line2->click();
+    Type(*dialog, CDimensionSettingPage::kIdArrowSize2, QStringLiteral("4.5"));
+    Type(*dialog, CDimensionSettingPage::kIdOutsideLength2, QStringLiteral("6"));
+    Choose(*dialog, CDimensionSettingPage::kIdArcProjectionLineMode, 1);
+    ClickOk(*dialog);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    DimensionSetting read;
+    ASSERT_EQ(dialog->GetFeatureSetting(read), 1);
+    EXPECT_EQ(read.GetDimLineShow1(), 0);
+    EXPECT_EQ(read.GetDimLineShow2(), 1);
+    EXPECT_EQ(read.GetArrowType1(), 0);
+    EXPECT_DOUBLE_EQ(read.GetArrowSize2(), 4.5);
+    EXPECT_DOUBLE_EQ(read.GetOutsideLength2(), 6.0);
+    EXPECT_EQ(read.GetProjectionShow1(), 0);
+    EXPECT_EQ(read.GetArcProjectionLineMode(), 1);
+    EXPECT_EQ(read.GetPrecision(), DimensionSetting().GetPrecision()) << "other pages keep theirs";
+}
+
+TEST_F(DimensionSettingPages, SelectedFeatureModeChecksLeaveDiffersForGood) {
+    DimensionSetting differing;
+    differing.SetProjectionShow1(2);
+    auto dialog = Open(5, differing, true);
+    auto* projection1 = Control<QCheckBox>(*dialog, CDimensionSettingPage::kIdProjectionShow1);
+    ASSERT_NE(projection1, nullptr);
+    EXPECT_EQ(projection1->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(Control<QWidget>(*dialog, 2131)->isEnabled()) << "only a set check enables";
+    for (const Qt::CheckState expected : {Qt::Checked, Qt::Unchecked, Qt::Checked}) {
+        projection1->click();
+        EXPECT_EQ(projection1->checkState(), expected);
+    }
+    EXPECT_TRUE(Control<QWidget>(*dialog, 2131)->isEnabled());
+}
+
+TEST_F(DimensionSettingPages, TheNumberFormatShowsInTheSampleText) {
+    struct Case {
+        const char* what;
+        int controlId;
+        int index;          // a list choice, or -1
+        const char* typed;  // a typed value, or null
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"precision 0", CDimensionTextSettingPage::kIdPrecision, 0, nullptr, "1235"},
+        {"precision 3", CDimensionTextSettingPage::kIdPrecision, 3, nullptr, "1234.568"},
+        {"comma grouping", CDimensionTextSettingPage::kIdSeparateText, 1, nullptr, "1,234.57"},
+        {"value scale", CDimensionTextSettingPage::kIdValueScale, -1, "2", "2469.14"},
+        {"rounding", CDimensionTextSettingPage::kIdRound, -1, "5", "1235"},
+        {"scientific", CDimensionTextSettingPage::kIdLengthUnitFormat, 3, nullptr, "1.23E+03"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        auto dialog = Open(6, DimensionSetting());
+        if (entry.index >= 0) {
+            Choose(*dialog, entry.controlId, entry.index);
+        } else {
+            Type(*dialog, entry.controlId, QString::fromLatin1(entry.typed));
+            // The typed value reaches the preview when the focus moves on.
+            Control<QWidget>(*dialog, CDimensionTextSettingPage::kIdVerticalPos)->setFocus();
+        }
+        EXPECT_EQ(preview.dimensionText, QString::fromLatin1(entry.expected));
+        EXPECT_TRUE(preview.kinds.contains(kFeatureLinearDimension));
+    }
+}
+
+TEST_F(DimensionSettingPages, TheSampleFollowsTheFocusedControl) {
+    auto dialog = Open(6, DimensionSetting());
+    Control<QWidget>(*dialog, CDimensionTextSettingPage::kIdAddRPhi)->setFocus();
+    EXPECT_TRUE(preview.kinds.contains(kFeatureDiameterDimension));
+    ASSERT_TRUE(preview.kinds.contains(kFeatureCircle)) << "the measured circle";
+    EXPECT_EQ(preview.colors[preview.kinds.indexOf(kFeatureCircle)], 1);
+    Control<QWidget>(*dialog, CDimensionTextSettingPage::kIdAngleUnitFormat)->setFocus();
+    EXPECT_TRUE(preview.kinds.contains(kFeatureLine)) << "the angular sample, resolved";
+    EXPECT_FALSE(preview.kinds.contains(kFeatureLinearDimension));
+    Control<QWidget>(*dialog, CDimensionTextSettingPage::kIdArcTextMode)->setFocus();
+    EXPECT_TRUE(preview.kinds.contains(kFeatureArc));
+
+    // A value typed into an edit does not redraw until the focus leaves it.
+    Type(*dialog, CDimensionTextSettingPage::kIdRound, QStringLiteral("10"));
+    const QString before = preview.dimensionText;
+    QTest::keyClicks(Control<QWidget>(*dialog, CDimensionTextSettingPage::kIdRound),
+                     QStringLiteral("0"));
+    EXPECT_EQ(preview.dimensionText, before);
+}
+
+TEST_F(DimensionSettingPages, TheTextPageRefusesOutOfRangeRatiosAndDropsTheVerticalPrefix) {
+    DimensionSetting setting;
+    TextSetting font = setting.GetDimTextFont();
+    const QString family = QFontDatabase::families().value(0);
+    ASSERT_FALSE(family.isEmpty());
+    font.SetFontName(QLatin1Char('@') + family);
+    setting.SetDimTextFont(font);
+    struct Case {
+        const char* ratio;
+        bool accepted;
+    };
+    for (const Case& entry :
+         {Case{"0.5", false}, Case{"10001", false}, Case{"1", true}, Case{"10000", true}}) {
+        SCOPED_TRACE(entry.ratio);
+        auto dialog = Open(6, setting);
+        auto* fonts = Control<CQK2FontComboBox>(*dialog, CDimensionTextSettingPage::kIdFont);
+        QString shown;
+        fonts->GetSelectedFontName(shown);
+        EXPECT_EQ(shown, family);
+        platform::MessageBoxRecorder boxes;
+        Type(*dialog, CDimensionTextSettingPage::kIdWidthRatio, QString::fromLatin1(entry.ratio));
+        ClickOk(*dialog);
+        EXPECT_EQ(boxes.boxes.size(), entry.accepted ? 0 : 1);
+        EXPECT_EQ(dialog->isVisible(), !entry.accepted);
+        if (entry.accepted) {
+            DimensionSetting read;
+            ASSERT_EQ(dialog->GetDimensionSetting(read), 1);
+            EXPECT_DOUBLE_EQ(read.GetDimTextFont().GetWidthFactor(),
+                             QString::fromLatin1(entry.ratio).toDouble() / 100.0);
+            EXPECT_EQ(read.GetDimTextFont().GetFontName(), family) << "saved without the @";
+        }
+    }
+}
+
+TEST_F(DimensionSettingPages, TheColourPageWritesTheTextColourIntoTheFontAndColoursTheSample) {
+    auto dialog = Open(9, DimensionSetting());
+    auto* differs =
+        Control<QCheckBox>(*dialog, CDimensionColorLineSettingPage::kIdTextColorDiffers);
+    auto* textColor =
+        Control<CSelectColorComboBox>(*dialog, CDimensionColorLineSettingPage::kIdTextColor);
+    auto* color = Control<CSelectColorComboBox>(*dialog, CDimensionColorLineSettingPage::kIdColor);
+    ASSERT_TRUE(differs && textColor && color);
+    EXPECT_FALSE(textColor->isEnabled());
+    differs->click();
+    ASSERT_TRUE(textColor->isEnabled());
+    ASSERT_TRUE(textColor->SetSelectedColorNumber(3));
+    Q_EMIT textColor->selEndOk();
+    differs->click();
+    EXPECT_FALSE(textColor->isEnabled());
+
+    ASSERT_TRUE(color->SetSelectedColorNumber(2));
+    Q_EMIT color->selEndOk();
+    const QImage red = dialog->GetPreviewImage();
+    ASSERT_TRUE(color->SetSelectedColorNumber(5));
+    Q_EMIT color->selEndOk();
+    const QImage other = dialog->GetPreviewImage();
+    EXPECT_NE(red, other);
+    int reddish = 0;
+    for (int y = 0; y < red.height(); ++y) {
+        for (int x = 0; x < red.width(); ++x) {
+            const QColor c = red.pixelColor(x, y);
+            reddish += c.red() > 200 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(reddish, 30) << "the sample is drawn in colour 2, red";
+
+    DimensionSetting read;
+    ASSERT_EQ(dialog->GetDimensionSetting(read), 1);
+    EXPECT_EQ(read.GetDimTextColorDifferentDim(), 0);
+    EXPECT_EQ(read.GetDimTextFont().GetColorNo(), 3) << "kept while the check is clear";
+    EXPECT_EQ(read.GetColorNo(), 5);
+}
+
+}  // namespace
