@@ -19,10 +19,12 @@
 #include "core/vivoru/view/DrawingManager.h"
 #include "settings/CFeatureSettingPropertyPage.h"
 #include "settings/CFeatureSettingTreeDialog.h"
+#include "settings/SettingSampleBuilders.h"
 
 #include <QApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -131,11 +133,7 @@ void AddMarker(Feature2dList& list, const TqGePnt2d& point) {
 // explanation colour.
 void AddLinearMeasure(Feature2dList& list, const TqGePnt2d& centre, double length, double angle,
                       double outsideLength) {
-    (void)list;
-    (void)centre;
-    (void)length;
-    (void)angle;
-    (void)outsideLength;
+    BuildLinearDimensionSample(list, centre, length, angle, outsideLength, 1.5, 1.5, QString(), 0);
 }
 
 // The measure that explains the focused value of the explained sample.
@@ -179,7 +177,38 @@ void AddExplanationOfLinearSample(const DimensionPreviewInput& input, Feature2dL
 // The height measure and "%" beside a framed text part whose size ratio is
 // being edited.
 void AddSizeRatioMeasure(Feature2dList& list, const TqGePnt2d& p0, double width, double height) {
-    AddLinearMeasure(list, TqGePnt2d(p0.X() + width, p0.Y() + height / 2.0), height, 270.0, 2.5);
+    BuildLinearDimensionSample(list, TqGePnt2d(p0.X() + width, p0.Y() + height / 2.0), height,
+                               270.0, 2.5, 1.0, 1.0, QString(), 0);
+    TextSetting percent;
+    percent.SetColorNo(kExplanationColorNo);
+    percent.SetAlignment(4);
+    percent.SetTextHeight(2.2);
+    BuildTextSample(list, percent, TqGePnt2d(p0.X() + width, p0.Y() - 4.0), 0.0, kTextSampleNone,
+                    QStringLiteral("%"), false);
+}
+
+// The value's angle: the value text turned by 45 degrees with the angle
+// measured from the dimension line.
+void BuildAngledTextSample(const DimensionPreviewInput& input, Feature2dList& list) {
+    TextSetting font = FontWithHeight(input.font, 10.0);
+    font.SetAlignment(4);
+    const double s = 0.7 * BuildTextSample(list, font, TqGePnt2d(0.0, 0.0), 45.0, kTextSampleNone,
+                                           QStringLiteral("123"), true);
+    BuildAngularDimensionSample(list, TqGePnt2d(0.0, 0.0), TqGePnt2d(s, 0.0), 45.0, 0, 6, s, false);
+    const double left = -5.0 * std::sqrt(2.0);
+    for (const auto& [from, to] :
+         {std::pair{left - 1.0, left - 8.0}, std::pair{s + 2.0, s + 7.0}}) {
+        auto line = std::make_unique<Line2dFeature>();
+        line->SetPoint(TqGePnt2d(from, 0.0), TqGePnt2d(to, 0.0));
+        line->SetColorNo(input.setting.GetColorNo());
+        list.AddFeature(std::move(line));
+    }
+}
+
+// One font value explained on a sample text.
+void BuildFontSample(const DimensionPreviewInput& input, int item, Feature2dList& list) {
+    TextSetting font = input.font;
+    BuildTextSample(list, font, TqGePnt2d(0.0, 0.0), 0.0, item, QString(), true);
 }
 
 // A small linear dimension whose focused value is shown at a size that
@@ -455,6 +484,34 @@ void DrawDimensionPreview(CFeatureSettingPropertyPage& page) {
     Feature2dList list;
     bool built = false;
     switch (input.focus) {
+        case kFocusTextHeight:
+            BuildFontSample(input, kTextSampleHeight, list);
+            built = true;
+            break;
+        case kFocusWidthRatio:
+            BuildFontSample(input, kTextSampleWidthFactor, list);
+            built = true;
+            break;
+        case kFocusSlant:
+            BuildFontSample(input, kTextSampleSlant, list);
+            built = true;
+            break;
+        case kFocusCharSpacing:
+            BuildFontSample(input, kTextSampleCharSpacing, list);
+            built = true;
+            break;
+        case kFocusValueAngle:
+            BuildAngledTextSample(input, list);
+            built = true;
+            break;
+        case kFocusArrowSize1:
+            BuildArrowSample(list, input.setting.GetArrowType1(), input.setting.GetColorNo());
+            built = true;
+            break;
+        case kFocusArrowSize2:
+            BuildArrowSample(list, input.setting.GetArrowType2(), input.setting.GetColorNo());
+            built = true;
+            break;
         case kFocusOutsideLength1:
         case kFocusOutsideLength2:
         case kFocusProjectionExtension1:
