@@ -12,9 +12,12 @@
 #include "core/vivoru/view/DrawingManager.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
+#include "settings/CDimensionAddTextSettingPage.h"
+#include "settings/CDimensionAutoSettingPage.h"
 #include "settings/CDimensionColorLineSettingPage.h"
 #include "settings/CDimensionSettingPage.h"
 #include "settings/CDimensionTextSettingPage.h"
+#include "settings/CDimensionToleranceSettingPage.h"
 #include "settings/CGeneralFeatureSettingPage.h"
 #include "settings/CPointMarkerSettingPage.h"
 #include "settings/CRegisterSettingStyleDialog.h"
@@ -214,7 +217,10 @@ void CFeatureSettingTreeDialog::SetDimensionSetting(const DimensionSetting& sett
     m_dimensionSetting = std::make_unique<DimensionSetting>(setting);
     EnsurePage<CDimensionSettingPage>();
     EnsurePage<CDimensionTextSettingPage>();
+    EnsurePage<CDimensionAddTextSettingPage>();
+    EnsurePage<CDimensionToleranceSettingPage>();
     EnsurePage<CDimensionColorLineSettingPage>();
+    EnsurePage<CDimensionAutoSettingPage>();
     LoadDimensionPages(setting);
 }
 
@@ -241,13 +247,19 @@ int CFeatureSettingTreeDialog::GetDimensionSetting(DimensionSetting& setting) co
 }
 
 int CFeatureSettingTreeDialog::GetDimensionLengthUnitFormat() const {
-    DimensionSetting setting;
-    return GetDimensionSetting(setting) != 0 ? setting.GetLengthUnitFormat() : -1;
+    if (const auto* text =
+            static_cast<const CDimensionTextSettingPage*>(GetPage(PageKind::kPageDimensionText))) {
+        return text->GetLengthUnitFormat();
+    }
+    return m_dimensionSetting != nullptr ? m_dimensionSetting->GetLengthUnitFormat() : -1;
 }
 
 int CFeatureSettingTreeDialog::GetDimensionAngleUnitFormat() const {
-    DimensionSetting setting;
-    return GetDimensionSetting(setting) != 0 ? setting.GetAngleUnitFormatType() : -1;
+    if (const auto* text =
+            static_cast<const CDimensionTextSettingPage*>(GetPage(PageKind::kPageDimensionText))) {
+        return text->GetAngleUnitFormat();
+    }
+    return m_dimensionSetting != nullptr ? m_dimensionSetting->GetAngleUnitFormatType() : -1;
 }
 
 void CFeatureSettingTreeDialog::SetFeatureSetting(const FeatureSettingBase& setting) {
@@ -418,6 +430,10 @@ void CFeatureSettingTreeDialog::LoadPage(int pageKind, const FeatureSettingBase&
                 dimension != nullptr && IsDimensionPageKind(pageKind)) {
                 m_dimensionSetting = std::make_unique<DimensionSetting>(*dimension);
                 LoadDimensionPages(*dimension);
+                if (auto* texts = static_cast<CDimensionAddTextSettingPage*>(
+                        GetPage(PageKind::kPageDimensionAddText))) {
+                    texts->SetTextsModified();
+                }
             }
             break;
     }

@@ -15,9 +15,12 @@
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tools/DimensionText.h"
 #include "platform/MessageBox.h"
+#include "settings/CDimensionAddTextSettingPage.h"
+#include "settings/CDimensionAutoSettingPage.h"
 #include "settings/CDimensionColorLineSettingPage.h"
 #include "settings/CDimensionSettingPage.h"
 #include "settings/CDimensionTextSettingPage.h"
+#include "settings/CDimensionToleranceSettingPage.h"
 #include "settings/CFeatureSettingTreeDialog.h"
 #include "tests/support/EnglishLanguageSuite.h"
 
@@ -25,7 +28,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -41,6 +46,8 @@ struct PreviewRecord {
     QList<int> kinds;
     QString dimensionText;
     QList<int> colors;
+    // The explanation's texts (colour 4), such as a framed text part.
+    QStringList texts;
     int count = 0;
 };
 
@@ -58,7 +65,7 @@ protected:
         auto dialog =
             std::make_unique<CFeatureSettingTreeDialog>(&document, -1, kind, selectedFeatureMode);
         dialog->SetFeatureSetting(setting);
-        for (const int pageKind : {5, 6, 9}) {
+        for (const int pageKind : {5, 6, 7, 8, 9, 10}) {
             QObject::connect(dialog->GetPage(pageKind),
                              &CFeatureSettingPropertyPage::previewRequested,
                              [this](Feature2dList* list) { Record(*list); });
@@ -72,11 +79,17 @@ protected:
     }
     void Record(const Feature2dList& list) {
         preview = PreviewRecord();
+        // A resolved sample hands out its texts one by one.
+        QStringList resolvedTexts;
         preview.count = list.GetFeatureSize();
         for (int i = 0; i < list.GetFeatureSize(); ++i) {
             const Feature2dBase* feature = list.GetFeature(i);
             preview.kinds << feature->GetFeatureType();
             preview.colors << feature->GetColorNo();
+            if (feature->GetFeatureType() == kFeatureText) {
+                const QString& text = static_cast<const Text2dFeature*>(feature)->GetText();
+                (feature->GetColorNo() == 4 ? preview.texts : resolvedTexts) << text;
+            }
             if (Dimension2dFeatureBase::IsDimensionKind(feature->GetFeatureType())) {
                 const auto* dim = static_cast<const Dimension2dFeatureBase*>(feature);
                 QStringList texts;
@@ -86,6 +99,9 @@ protected:
                 }
                 preview.dimensionText = texts.join(QLatin1Char(' '));
             }
+        }
+        if (preview.dimensionText.isEmpty()) {
+            preview.dimensionText = resolvedTexts.join(QLatin1Char(' '));
         }
     }
     template <class W>
@@ -302,6 +318,151 @@ TEST_F(DimensionSettingPages, TheColourPageWritesTheTextColourIntoTheFontAndColo
     EXPECT_EQ(read.GetDimTextColorDifferentDim(), 0);
     EXPECT_EQ(read.GetDimTextFont().GetColorNo(), 3) << "kept while the check is clear";
     EXPECT_EQ(read.GetColorNo(), 5);
+}
+
+TEST_F(DimensionSettingPages, TheToleranceTypeEnablesItsControlsAndShowsInTheSample) {
+    struct Case {
+        int type;
+        bool valueVisible;
+        bool first;
+        bool second;
+        bool horizon;
+        bool format;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, false, false, false, false, false, "12.3"},
+        {1, false, true, false, false, true, "12.3 ±0.1"},
+        {2, false, true, true, true, true, "12.3 +0.1 -0.2"},
+        {3, true, true, true, true, true, "12.4 12.1"},
+        {5, false, false, false, false, false, "(12.3)"},
+    };
+    DimensionSetting setting;
+    setting.SetTolerance1(0.1);
+    setting.SetTolerance2(-0.2);
+    setting.SetTolerancePrecision(1);
+    setting.SetVisibleDimValue(0);
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.type);
+        auto dialog = Open(8, setting);
+        Choose(*dialog, CDimensionToleranceSettingPage::kIdType, entry.type);
+        const auto enabled = [&](int id) { return Control<QWidget>(*dialog, id)->isEnabled(); };
+        EXPECT_EQ(enabled(2191), entry.valueVisible);
+        EXPECT_EQ(enabled(2192), entry.first);
+        EXPECT_EQ(enabled(2198), entry.first);
+        EXPECT_EQ(enabled(2194), entry.second);
+        EXPECT_EQ(enabled(2196), entry.second);
+        EXPECT_EQ(enabled(2204), entry.horizon);
+        for (const int id : {2138, 2611, 2139, 2200, 2201, 2203}) {
+            EXPECT_EQ(enabled(id), entry.format) << id;
+        }
+        EXPECT_EQ(preview.dimensionText, QString::fromUtf8(entry.text));
+    }
+}
+
+TEST_F(DimensionSettingPages, SizeRatiosKeepToTheirRange) {
+    struct Case {
+        int pageKind;
+        int id;
+        const char* typed;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {8, CDimensionToleranceSettingPage::kIdSizeRatio, "24.9", false},
+        {8, CDimensionToleranceSettingPage::kIdSizeRatio, "100.1", false},
+        {8, CDimensionToleranceSettingPage::kIdSizeRatio, "25", true},
+        {7, CDimensionAddTextSettingPage::kIdPostRatio, "100", true},
+        {7, CDimensionAddTextSettingPage::kIdInsideRatio, "24", false},
+    };
+    DimensionSetting symmetric;
+    symmetric.SetToleranceType(1);
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(std::to_string(entry.id) + " " + entry.typed);
+        auto dialog = Open(entry.pageKind, symmetric);
+        platform::MessageBoxRecorder boxes;
+        Type(*dialog, entry.id, QString::fromLatin1(entry.typed));
+        ClickOk(*dialog);
+        EXPECT_EQ(boxes.boxes.size(), entry.accepted ? 0 : 1);
+        if (entry.accepted) {
+            DimensionSetting read;
+            ASSERT_EQ(dialog->GetDimensionSetting(read), 1);
+            const double ratio = entry.pageKind == 8 ? read.GetToleranceTextSizeRatio()
+                                                     : read.GetPostAdditionTextSizeRatio();
+            EXPECT_DOUBLE_EQ(ratio, QString::fromLatin1(entry.typed).toDouble() / 100.0);
+        }
+    }
+}
+
+TEST_F(DimensionSettingPages, TheAddedTextPageFramesTheTextBeingEdited) {
+    auto dialog = Open(7, DimensionSetting());
+    auto* pre = Control<QComboBox>(*dialog, CDimensionAddTextSettingPage::kIdPreText);
+    ASSERT_NE(pre, nullptr);
+    pre->lineEdit()->setFocus();
+    EXPECT_EQ(preview.dimensionText, QStringLiteral("AA 12.3 BB DD"));
+    EXPECT_EQ(preview.texts, QStringList{QStringLiteral("AA")});
+    EXPECT_TRUE(preview.kinds.contains(kFeaturePolyline)) << "the frame";
+
+    // A size ratio drops the text before the value and measures the height.
+    Control<QWidget>(*dialog, CDimensionAddTextSettingPage::kIdPostRatio)->setFocus();
+    EXPECT_FALSE(preview.texts.contains(QStringLiteral("AA")));
+    EXPECT_TRUE(preview.texts.contains(QStringLiteral("DD")));
+    EXPECT_TRUE(preview.texts.contains(QStringLiteral("%")));
+
+    // The second texts follow the one/two choice; a preset goes into the edit.
+    auto* insideTwo = Control<QWidget>(*dialog, CDimensionAddTextSettingPage::kIdInsideText2);
+    EXPECT_FALSE(insideTwo->isEnabled());
+    Control<QRadioButton>(*dialog, CDimensionAddTextSettingPage::kIdInsideTwo)->click();
+    EXPECT_TRUE(insideTwo->isEnabled());
+    auto* post = Control<QComboBox>(*dialog, CDimensionAddTextSettingPage::kIdPostText1);
+    post->setFocus();
+    post->setCurrentIndex(0);
+    Q_EMIT post->activated(0);
+    EXPECT_EQ(post->currentText(), QStringLiteral("H7"));
+    ClickOk(*dialog);
+    DimensionSetting read;
+    ASSERT_EQ(dialog->GetDimensionSetting(read), 1);
+    EXPECT_EQ(read.GetPostAdditionText1(), QStringLiteral("H7"));
+    EXPECT_EQ(read.GetInsideAdditionTextType(), 1);
+}
+
+TEST_F(DimensionSettingPages, UntouchedEmptyTextsStayUnsetWhenSeveralFeaturesAreEdited) {
+    DimensionSetting differing;
+    differing.SetPostAdditionText1(QStringLiteral("\\n"));
+    differing.SetPreAdditionText(QStringLiteral("\\n"));
+    auto dialog = Open(7, differing, true);
+    auto* pre = Control<QComboBox>(*dialog, CDimensionAddTextSettingPage::kIdPreText);
+    pre->lineEdit()->setFocus();
+    QTest::keyClicks(pre->lineEdit(), QStringLiteral("x"));
+    QTest::keyClick(pre->lineEdit(), Qt::Key_Backspace);
+    ClickOk(*dialog);
+    DimensionSetting read;
+    ASSERT_EQ(dialog->GetDimensionSetting(read), 1);
+    EXPECT_EQ(read.GetPostAdditionText1(), QStringLiteral("\\n"));
+    EXPECT_EQ(read.GetPreAdditionText(), QString()) << "typed in and emptied";
+}
+
+TEST_F(DimensionSettingPages, TheAutoPageAnimatesOnlyForItsAutomaticOptions) {
+    auto dialog = Open(10, DimensionSetting());
+    auto* page = static_cast<CDimensionAutoSettingPage*>(dialog->GetPage(10));
+    Control<QWidget>(*dialog, CDimensionAutoSettingPage::kIdNotSettled2)->setFocus();
+    EXPECT_FALSE(page->IsAnimating());
+    const int radioSample = preview.count;
+    EXPECT_EQ(radioSample, 3) << "two markers and the dimension";
+    Control<QWidget>(*dialog, CDimensionAutoSettingPage::kIdAutoHorizon)->setFocus();
+    EXPECT_TRUE(page->IsAnimating());
+    EXPECT_EQ(preview.count, 6) << "with the cursor cross";
+    const QString first = preview.dimensionText;
+    page->OnTimerTick();
+    page->OnTimerTick();
+    EXPECT_EQ(page->GetTickCount(), 2);
+    for (int i = 0; i < CDimensionAutoSettingPage::kMaxTicks; ++i) {
+        page->OnTimerTick();
+    }
+    EXPECT_FALSE(page->IsAnimating()) << "stops after a minute";
+    Control<QWidget>(*dialog, CDimensionAutoSettingPage::kIdAutoArrow)->setFocus();
+    EXPECT_TRUE(page->IsAnimating());
+    dialog->SelectPage(dialog->GetPage(5));
+    EXPECT_FALSE(page->IsAnimating()) << "leaving the page stops it";
 }
 
 }  // namespace
