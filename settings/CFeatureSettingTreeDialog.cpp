@@ -19,6 +19,7 @@
 #include "settings/CDimensionTextSettingPage.h"
 #include "settings/CDimensionToleranceSettingPage.h"
 #include "settings/CGeneralFeatureSettingPage.h"
+#include "settings/CLeadSettingPage.h"
 #include "settings/CPointMarkerSettingPage.h"
 #include "settings/CRegisterSettingStyleDialog.h"
 
@@ -205,6 +206,17 @@ int CFeatureSettingTreeDialog::GetPointMarkerSetting(PointMarkerSetting& setting
     return page != nullptr ? page->ReadSetting(setting) : 0;
 }
 
+void CFeatureSettingTreeDialog::SetLeadSetting(const LeadSetting& setting) {
+    auto* page = EnsurePage<CLeadSettingPage>();
+    GiveFeatureTables(page);
+    page->LoadSetting(setting);
+}
+
+int CFeatureSettingTreeDialog::GetLeadSetting(LeadSetting& setting) const {
+    const auto* page = static_cast<const CLeadSettingPage*>(GetPage(PageKind::kPageLead));
+    return page != nullptr ? page->ReadSetting(setting) : 0;
+}
+
 void CFeatureSettingTreeDialog::GiveFeatureTables(CFeatureSettingPropertyPage* page) const {
     if (m_document != nullptr) {
         page->SetFeatureTables(
@@ -267,6 +279,8 @@ void CFeatureSettingTreeDialog::SetFeatureSetting(const FeatureSettingBase& sett
         SetGeneralFeatureSetting(*general);
     } else if (const auto* marker = dynamic_cast<const PointMarkerSetting*>(&setting)) {
         SetPointMarkerSetting(*marker);
+    } else if (const auto* lead = dynamic_cast<const LeadSetting*>(&setting)) {
+        SetLeadSetting(*lead);
     } else if (const auto* dimension = dynamic_cast<const DimensionSetting*>(&setting)) {
         SetDimensionSetting(*dimension);
     }
@@ -278,6 +292,9 @@ int CFeatureSettingTreeDialog::GetFeatureSetting(FeatureSettingBase& setting) co
     }
     if (auto* marker = dynamic_cast<PointMarkerSetting*>(&setting)) {
         return GetPointMarkerSetting(*marker);
+    }
+    if (auto* lead = dynamic_cast<LeadSetting*>(&setting)) {
+        return GetLeadSetting(*lead);
     }
     if (auto* dimension = dynamic_cast<DimensionSetting*>(&setting)) {
         return GetDimensionSetting(*dimension);
@@ -407,6 +424,10 @@ std::unique_ptr<FeatureSettingBase> CFeatureSettingTreeDialog::ReadPage(int page
             auto setting = std::make_unique<GeneralFeatureSetting>();
             return GetGeneralFeatureSetting(*setting) != 0 ? std::move(setting) : nullptr;
         }
+        case PageKind::kPageLead: {
+            auto setting = std::make_unique<LeadSetting>();
+            return GetLeadSetting(*setting) != 0 ? std::move(setting) : nullptr;
+        }
         default:
             if (IsDimensionPageKind(pageKind)) {
                 auto setting = std::make_unique<DimensionSetting>();
@@ -422,6 +443,13 @@ void CFeatureSettingTreeDialog::LoadPage(int pageKind, const FeatureSettingBase&
             if (auto* page = static_cast<CGeneralFeatureSettingPage*>(GetPage(pageKind))) {
                 if (const auto* general = dynamic_cast<const GeneralFeatureSetting*>(&setting)) {
                     page->LoadSetting(*general);
+                }
+            }
+            break;
+        case PageKind::kPageLead:
+            if (auto* page = static_cast<CLeadSettingPage*>(GetPage(pageKind))) {
+                if (const auto* lead = dynamic_cast<const LeadSetting*>(&setting)) {
+                    page->LoadSetting(*lead);
                 }
             }
             break;
