@@ -200,9 +200,10 @@ bool CLeadSettingPage::CreateControls() {
     fontGrid->addWidget(check(fontBox, kIdTextColorDiffers, 51719, true), 6, 0);
     m_textColorPicker = color(fontBox, kIdTextColor);
     fontGrid->addWidget(m_textColorPicker, 6, 1);
+    fontGrid->setRowStretch(7, 1);
     layout->addWidget(fontBox, 0, 1, 2, 1);
 
-    auto* placeBox = new QGroupBox(LoadResString(51737), this);
+    auto* placeBox = new QGroupBox(LoadResString(51784), this);
     auto* placeGrid = new QGridLayout(placeBox);
     QComboBox* orientation = featurepage::MakeSplitList(placeBox, kIdOrientation, 51777);
     connect(orientation, &QComboBox::activated, this, &CLeadSettingPage::OnStateChoice);
