@@ -171,12 +171,7 @@ void CDimensionAutoSettingPage::DrawSample(bool animated) {
     }
     sample.SetPrecision(1);
     sample.SetRound(0.0);
-    for (auto set :
-         {&DimensionSetting::SetPreAdditionText, &DimensionSetting::SetInsideAdditionText1,
-          &DimensionSetting::SetInsideAdditionText2, &DimensionSetting::SetPostAdditionText1,
-          &DimensionSetting::SetPostAdditionText2}) {
-        (sample.*set)(QString());
-    }
+    ClearDimensionAdditionTexts(sample);
     sample.SetToleranceType(0);
     sample.SetToFullWidth(0);
     sample.SetArrowSize1(arrowSize);

@@ -107,34 +107,17 @@ bool CDimensionTextSettingPage::CreateControls() {
     };
 
     auto* layout = new QGridLayout(this);
-    auto* fontBox = new QGroupBox(LoadResString(51722), this);
-    auto* fontGrid = new QGridLayout(fontBox);
-    m_fontCombo = new CQK2FontComboBox(fontBox);
-    m_fontCombo->setObjectName(QString::number(kIdFont));
-    m_fontCombo->FillFontList();
+    featurepage::FontGroup fonts = featurepage::MakeFontGroup(this, threeState, 4);
+    m_fontCombo = fonts.font;
     list(m_fontCombo);
+    connect(fonts.bold, &QCheckBox::clicked, this, &CDimensionTextSettingPage::OnChoiceMade);
+    focusable << fonts.bold;
+    for (CQK2DoubleEdit* fontEdit : fonts.edits) {
+        WatchTyping(fontEdit);
+        focusable << fontEdit;
+    }
     CSpinButtonCtrl* spin = nullptr;
-    fontGrid->addWidget(MakeLabel(fontBox, 51723, m_fontCombo), 0, 0);
-    fontGrid->addWidget(m_fontCombo, 0, 1, 1, 3);
-    CQK2DoubleEdit* height =
-        edit(fontBox, kIdTextHeight, kDimensionTextLengthKind, kIdTextHeightSpin, &spin);
-    fontGrid->addWidget(MakeLabel(fontBox, 51724, height), 1, 0);
-    fontGrid->addLayout(EditRow(height, spin), 1, 1);
-    CQK2DoubleEdit* width =
-        edit(fontBox, kIdWidthRatio, CQK2DoubleEdit::kKindNumber, kIdWidthRatioSpin, &spin);
-    fontGrid->addWidget(MakeLabel(fontBox, 51725, width), 1, 2);
-    fontGrid->addLayout(EditRow(width, spin, "%"), 1, 3);
-    CQK2DoubleEdit* slant =
-        edit(fontBox, kIdSlant, CQK2DoubleEdit::kKindAngle, kIdSlantSpin, &spin);
-    slant->m_allowNegative = true;
-    fontGrid->addWidget(MakeLabel(fontBox, 51726, slant), 2, 0);
-    fontGrid->addLayout(EditRow(slant, spin), 2, 1);
-    CQK2DoubleEdit* spacing =
-        edit(fontBox, kIdCharSpacing, kDimensionTextLengthKind, kIdCharSpacingSpin, &spin);
-    fontGrid->addWidget(MakeLabel(fontBox, 51727, spacing), 2, 2);
-    fontGrid->addLayout(EditRow(spacing, spin), 2, 3);
-    fontGrid->addWidget(check(fontBox, kIdBold, 51728), 3, 0, 1, 2);
-    layout->addWidget(fontBox, 0, 0, 1, 2);
+    layout->addWidget(fonts.box, 0, 0, 1, 2);
 
     auto* numberBox = new QGroupBox(LoadResString(51729), this);
     auto* numberGrid = new QGridLayout(numberBox);

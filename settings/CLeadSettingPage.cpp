@@ -170,37 +170,22 @@ bool CLeadSettingPage::CreateControls() {
     lineGrid->addWidget(m_lineWidthPicker, 4, 1);
     layout->addWidget(lineBox, 0, 0);
 
-    auto* fontBox = new QGroupBox(LoadResString(51722), this);
-    auto* fontGrid = new QGridLayout(fontBox);
-    m_fontCombo = new CQK2FontComboBox(fontBox);
-    m_fontCombo->setObjectName(QString::number(kIdFont));
-    m_fontCombo->FillFontList();
+    featurepage::FontGroup fonts = featurepage::MakeFontGroup(this, threeState, 2);
+    m_fontCombo = fonts.font;
     connect(m_fontCombo, &QComboBox::activated, this, &CLeadSettingPage::OnChoiceMade);
-    focusable << m_fontCombo;
-    fontGrid->addWidget(MakeLabel(fontBox, 51723, m_fontCombo), 0, 0);
-    fontGrid->addWidget(m_fontCombo, 0, 1);
-    CQK2DoubleEdit* height =
-        edit(fontBox, kIdTextHeight, kLeadLengthKind, kIdTextHeightSpin, &spin);
-    fontGrid->addWidget(MakeLabel(fontBox, 51724, height), 1, 0);
-    fontGrid->addLayout(EditRow(height, spin), 1, 1);
-    CQK2DoubleEdit* width =
-        edit(fontBox, kIdWidthRatio, CQK2DoubleEdit::kKindNumber, kIdWidthRatioSpin, &spin);
-    fontGrid->addWidget(MakeLabel(fontBox, 51725, width), 2, 0);
-    fontGrid->addLayout(EditRow(width, spin, "%"), 2, 1);
-    CQK2DoubleEdit* slant =
-        edit(fontBox, kIdSlant, CQK2DoubleEdit::kKindAngle, kIdSlantSpin, &spin);
-    slant->m_allowNegative = true;
-    fontGrid->addWidget(MakeLabel(fontBox, 51726, slant), 3, 0);
-    fontGrid->addLayout(EditRow(slant, spin), 3, 1);
-    CQK2DoubleEdit* spacing =
-        edit(fontBox, kIdCharSpacing, kLeadLengthKind, kIdCharSpacingSpin, &spin);
-    fontGrid->addWidget(MakeLabel(fontBox, 51727, spacing), 4, 0);
-    fontGrid->addLayout(EditRow(spacing, spin), 4, 1);
-    fontGrid->addWidget(check(fontBox, kIdBold, 51728, false), 5, 0, 1, 2);
-    fontGrid->addWidget(check(fontBox, kIdTextColorDiffers, 51719, true), 6, 0);
+    connect(fonts.bold, &QCheckBox::clicked, this, &CLeadSettingPage::OnChoiceMade);
+    focusable << m_fontCombo << fonts.bold;
+    for (CQK2DoubleEdit* fontEdit : fonts.edits) {
+        WatchTyping(fontEdit);
+        focusable << fontEdit;
+    }
+    QWidget* fontBox = fonts.box;
+    QGridLayout* fontGrid = fonts.grid;
+    const int colorRow = fonts.nextRow;
+    fontGrid->addWidget(check(fontBox, kIdTextColorDiffers, 51719, true), colorRow, 0);
     m_textColorPicker = color(fontBox, kIdTextColor);
-    fontGrid->addWidget(m_textColorPicker, 6, 1);
-    fontGrid->setRowStretch(7, 1);
+    fontGrid->addWidget(m_textColorPicker, colorRow, 1);
+    fontGrid->setRowStretch(colorRow + 1, 1);
     layout->addWidget(fontBox, 0, 1, 2, 1);
 
     auto* placeBox = new QGroupBox(LoadResString(51784), this);

@@ -468,6 +468,15 @@ int FocusedControlId(const QWidget& page, int* parentId) {
     return focused->objectName().toInt();
 }
 
+void ClearDimensionAdditionTexts(DimensionSetting& setting) {
+    for (auto set :
+         {&DimensionSetting::SetPreAdditionText, &DimensionSetting::SetInsideAdditionText1,
+          &DimensionSetting::SetInsideAdditionText2, &DimensionSetting::SetPostAdditionText1,
+          &DimensionSetting::SetPostAdditionText2}) {
+        (setting.*set)(QString());
+    }
+}
+
 int AddResolvedFeatureToList(const DrawingFeatureBase*, const Feature2dBase* feature,
                              void* userData) {
     if (feature != nullptr) {
@@ -549,12 +558,7 @@ void DrawDimensionTextPreview(CFeatureSettingPropertyPage& page) {
         page.GetPageKind() == CFeatureSettingPropertyPage::kPageDimensionTolerance;
     DimensionSetting sample = w;
     if (tolerancePage) {
-        for (auto set :
-             {&DimensionSetting::SetPreAdditionText, &DimensionSetting::SetInsideAdditionText1,
-              &DimensionSetting::SetInsideAdditionText2, &DimensionSetting::SetPostAdditionText1,
-              &DimensionSetting::SetPostAdditionText2}) {
-            (sample.*set)(QString());
-        }
+        ClearDimensionAdditionTexts(sample);
         sample.SetToleranceTextSizeRatio(0.8);
     } else {
         const bool ratioFocused =

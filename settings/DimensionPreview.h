@@ -7,6 +7,7 @@
 // plain dimension fitted to its text.
 
 class CFeatureSettingPropertyPage;
+class DimensionSetting;
 class Dimension2dFeatureBase;
 class DrawingFeatureBase;
 class Feature2dBase;
@@ -25,6 +26,9 @@ void AddDimensionTextPartMark(const Dimension2dFeatureBase& dimension,
 // userData; 1 to go on.
 int AddResolvedFeatureToList(const DrawingFeatureBase* drawing, const Feature2dBase* feature,
                              void* userData);
+// Empties the texts added before, inside and after the value, so that a
+// sample shows the value alone.
+void ClearDimensionAdditionTexts(DimensionSetting& setting);
 // The id of the control with the keyboard focus, read from its object name;
 // 0 for none or one without an id. parentId gets the id of its parent (the
 // combo of an edit part), 0 when none.

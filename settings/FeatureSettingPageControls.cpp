@@ -1,5 +1,6 @@
 #include "settings/FeatureSettingPageControls.h"
 
+#include "controls/CQK2DoubleEdit.h"
 #include "controls/CQK2FontComboBox.h"
 #include "controls/CSelectLineTypeComboBox.h"
 #include "controls/CSelectLineWidthComboBox.h"
@@ -7,9 +8,13 @@
 #include "core/vivoru/settings/FeatureSettingBase.h"
 #include "platform/DataExchange.h"
 #include "platform/LoadResString.h"
+#include "settings/ConverterPageControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 
 namespace featurepage {
 
@@ -84,6 +89,52 @@ void ExchangeFontName(platform::DataExchange& dx, CQK2FontComboBox* combo, QStri
         name.remove(0, 1);
     }
     combo->SelectFontName(name);
+}
+
+FontGroup MakeFontGroup(QWidget* parent, bool threeState, int columns) {
+    // A length that is a paper length: text sizes.
+    constexpr int kTextLengthKind = 1;
+    struct FontEdit {
+        int id;
+        int spinId;
+        int kind;
+        unsigned labelId;
+        const char* unit;
+    };
+    static constexpr FontEdit kEdits[] = {
+        {2060, 2059, kTextLengthKind, 51724, nullptr},
+        {2158, 2159, CQK2DoubleEdit::kKindNumber, 51725, "%"},
+        {2049, 2051, CQK2DoubleEdit::kKindAngle, 51726, nullptr},
+        {2052, 2053, kTextLengthKind, 51727, nullptr},
+    };
+    FontGroup group;
+    group.box = new QGroupBox(LoadResString(51722), parent);
+    group.grid = new QGridLayout(group.box);
+    group.font = new CQK2FontComboBox(group.box);
+    group.font->setObjectName(QString::number(2058));
+    group.font->FillFontList();
+    group.grid->addWidget(converterpage::MakeLabel(group.box, 51723, group.font), 0, 0);
+    group.grid->addWidget(group.font, 0, 1, 1, columns - 1);
+    const int perRow = columns >= 4 ? 2 : 1;
+    int index = 0;
+    for (const FontEdit& entry : kEdits) {
+        CSpinButtonCtrl* spin = nullptr;
+        CQK2DoubleEdit* edit =
+            converterpage::MakeNumericEdit(group.box, entry.id, entry.kind, entry.spinId, &spin);
+        edit->m_allowNegative = entry.kind == CQK2DoubleEdit::kKindAngle;
+        const int row = 1 + index / perRow;
+        const int column = (index % perRow) * 2;
+        group.grid->addWidget(converterpage::MakeLabel(group.box, entry.labelId, edit), row,
+                              column);
+        group.grid->addLayout(converterpage::EditRow(edit, spin, entry.unit), row, column + 1);
+        group.edits << edit;
+        ++index;
+    }
+    const int boldRow = 1 + (index + perRow - 1) / perRow;
+    group.bold = MakeStateCheck(group.box, 2164, 51728, threeState);
+    group.grid->addWidget(group.bold, boldRow, 0, 1, 2);
+    group.nextRow = boldRow + 1;
+    return group;
 }
 
 FontFields ReadFontFields(const TextSetting& font) {

@@ -7,6 +7,7 @@
 
 #include "core/vivoru/settings/TextSetting.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 namespace platform {
 class DataExchange;
 }
+class CQK2DoubleEdit;
 class CQK2FontComboBox;
 class CSelectLineTypeComboBox;
 class CSelectLineWidthComboBox;
@@ -21,6 +23,8 @@ class LineTypeFeatureTable;
 class LineWidthFeatureTable;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
 class QWidget;
 
 namespace featurepage {
@@ -42,6 +46,22 @@ void DDX_CheckState(platform::DataExchange& dx, int id, int& value);
 // chooses the family, or clears the choice for "\n".
 void ExchangeFontName(platform::DataExchange& dx, CQK2FontComboBox* combo, QString& name,
                       bool selectedFeatureMode);
+
+// The text font's group of the dimension text and lead pages: the font
+// (2058), height (2060), width ratio (2158), slant (2049), character
+// spacing (2052), each edit with its spin, and bold (2164). With four
+// columns the edits go two a row. The caller connects and watches them.
+struct FontGroup {
+    QGroupBox* box = nullptr;
+    QGridLayout* grid = nullptr;
+    CQK2FontComboBox* font = nullptr;
+    QCheckBox* bold = nullptr;
+    // Height, width ratio, slant, spacing.
+    QList<CQK2DoubleEdit*> edits;
+    // The first free row of grid.
+    int nextRow = 0;
+};
+FontGroup MakeFontGroup(QWidget* parent, bool threeState, int columns);
 
 // The fields a page edits of a text font; the width ratio in percent.
 struct FontFields {

@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "settings/CFeatureSettingTreeDialog.h"
 #include "settings/CLeadSettingPage.h"
+#include "tests/settings/SettingPageDriver.h"
 #include "tests/support/EnglishLanguageSuite.h"
 
 #include <QApplication>
@@ -25,6 +26,10 @@
 #include <memory>
 
 namespace {
+
+using settingpage::Choose;
+using settingpage::Control;
+using settingpage::Type;
 
 class LeadSettingPage : public EnglishLanguageSuite {
 protected:
@@ -44,31 +49,8 @@ protected:
                                  }
                              }
                          });
-        QTimer::singleShot(0, dialog.get(), [d = dialog.get()] { d->done(QDialog::Rejected); });
-        dialog->exec();
-        dialog->show();
-        dialog->activateWindow();
-        QApplication::setActiveWindow(dialog.get());
+        settingpage::ShowBuilt(*dialog);
         return dialog;
-    }
-    template <class W>
-    W* Control(const CFeatureSettingTreeDialog& dialog, int id) const {
-        auto* control = dialog.findChild<W*>(QString::number(id));
-        EXPECT_NE(control, nullptr) << id;
-        return control;
-    }
-    void Choose(const CFeatureSettingTreeDialog& dialog, int id, int index) {
-        auto* combo = Control<QComboBox>(dialog, id);
-        combo->setFocus();
-        combo->setCurrentIndex(index);
-        Q_EMIT combo->activated(index);
-    }
-    void Type(const CFeatureSettingTreeDialog& dialog, int id, const QString& text) {
-        auto* edit = Control<CQK2DoubleEdit>(dialog, id);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
     }
 
     Draw2dDocument document;

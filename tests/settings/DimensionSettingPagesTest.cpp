@@ -22,6 +22,7 @@
 #include "settings/CDimensionTextSettingPage.h"
 #include "settings/CDimensionToleranceSettingPage.h"
 #include "settings/CFeatureSettingTreeDialog.h"
+#include "tests/settings/SettingPageDriver.h"
 #include "tests/support/EnglishLanguageSuite.h"
 
 #include <QApplication>
@@ -39,6 +40,10 @@
 #include <memory>
 
 namespace {
+
+using settingpage::Choose;
+using settingpage::Control;
+using settingpage::Type;
 
 // What the last preview showed: the kinds of its features, the sample
 // dimension's full text and the colours used.
@@ -70,11 +75,7 @@ protected:
                              &CFeatureSettingPropertyPage::previewRequested,
                              [this](Feature2dList* list) { Record(*list); });
         }
-        QTimer::singleShot(0, dialog.get(), [d = dialog.get()] { d->done(QDialog::Rejected); });
-        dialog->exec();
-        dialog->show();
-        dialog->activateWindow();
-        QApplication::setActiveWindow(dialog.get());
+        settingpage::ShowBuilt(*dialog);
         return dialog;
     }
     void Record(const Feature2dList& list) {
@@ -103,25 +104,6 @@ protected:
         if (preview.dimensionText.isEmpty()) {
             preview.dimensionText = resolvedTexts.join(QLatin1Char(' '));
         }
-    }
-    template <class W>
-    W* Control(const CFeatureSettingTreeDialog& dialog, int id) const {
-        auto* control = dialog.findChild<W*>(QString::number(id));
-        EXPECT_NE(control, nullptr) << id;
-        return control;
-    }
-    void Choose(const CFeatureSettingTreeDialog& dialog, int id, int index) {
-        auto* combo = Control<QComboBox>(dialog, id);
-        combo->setFocus();
-        combo->setCurrentIndex(index);
-        Q_EMIT combo->activated(index);
-    }
-    void Type(const CFeatureSettingTreeDialog& dialog, int id, const QString& text) {
-        auto* edit = Control<CQK2DoubleEdit>(dialog, id);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
     }
     static void ClickOk(CFeatureSettingTreeDialog& dialog) {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
