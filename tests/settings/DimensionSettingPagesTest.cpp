@@ -12,6 +12,7 @@
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/settings/DimensionSettingStyles.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tools/DimensionText.h"
 #include "platform/MessageBox.h"
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -423,6 +425,54 @@ TEST_F(DimensionSettingPages, UntouchedEmptyTextsStayUnsetWhenSeveralFeaturesAre
     EXPECT_EQ(read.GetPreAdditionText(), QString()) << "typed in and emptied";
 }
 
+TEST_F(DimensionSettingPages, TheMainPageExplainsTheFocusedLengthBesideTheSample) {
+    struct Case {
+        int id;
+        int dimensions;  // the sample and its measure
+        int markers;     // the measured points
+        bool arrowSample;
+    };
+    const Case cases[] = {
+        {CDimensionSettingPage::kIdOutsideLength1, 2, 0, false},
+        {CDimensionSettingPage::kIdProjectionOffset2, 2, 2, false},
+        {CDimensionSettingPage::kIdOutsideTextLine, 1, 0, false},
+        {CDimensionSettingPage::kIdArrowSize1, 1, 0, true},
+        {CDimensionSettingPage::kIdArcProjectionLineMode, 0, 0, false},
+    };
+    auto dialog = Open(5, DimensionSetting());
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.id);
+        Control<QWidget>(*dialog, entry.id)->setFocus();
+        EXPECT_EQ(std::count_if(preview.kinds.begin(), preview.kinds.end(),
+                                &Dimension2dFeatureBase::IsDimensionKind),
+                  entry.dimensions);
+        EXPECT_EQ(preview.kinds.count(kFeaturePointMarker), entry.markers);
+        EXPECT_EQ(preview.kinds.contains(kFeatureLead), entry.arrowSample);
+    }
+    EXPECT_TRUE(preview.kinds.contains(kFeatureArc)) << "the arc sample's measured arc";
+}
+
+TEST_F(DimensionSettingPages, AChosenStyleFillsEveryPageAndItsEmptyTextsCount) {
+    DimensionSetting plain;
+    plain.SetPrecision(0);
+    DimensionSettingStyles styles;
+    ASSERT_EQ(styles.SetSettingStyle(QStringLiteral("Plain"), &plain), 1);
+    DimensionSetting differing;
+    differing.SetPostAdditionText1(QStringLiteral("\\n"));
+    auto dialog = std::make_unique<CFeatureSettingTreeDialog>(&document, -1, 7, true);
+    dialog->SetFeatureSetting(differing);
+    dialog->SetFeatureSettingStyles(styles);
+    settingpage::ShowBuilt(*dialog);
+    QComboBox* combo = dialog->GetStyleCombo();
+    ASSERT_EQ(combo->count(), 1);
+    combo->setCurrentIndex(0);
+    Q_EMIT combo->activated(0);
+    DimensionSetting read;
+    ASSERT_EQ(dialog->GetDimensionSetting(read), 1);
+    EXPECT_EQ(read.GetPrecision(), 0) << "the text page took the style too";
+    EXPECT_EQ(read.GetPostAdditionText1(), QString()) << "the style's empty text, not differs";
+}
+
 TEST_F(DimensionSettingPages, TheAutoPageAnimatesOnlyForItsAutomaticOptions) {
     auto dialog = Open(10, DimensionSetting());
     auto* page = static_cast<CDimensionAutoSettingPage*>(dialog->GetPage(10));
@@ -443,8 +493,16 @@ TEST_F(DimensionSettingPages, TheAutoPageAnimatesOnlyForItsAutomaticOptions) {
     EXPECT_FALSE(page->IsAnimating()) << "stops after a minute";
     Control<QWidget>(*dialog, CDimensionAutoSettingPage::kIdAutoArrow)->setFocus();
     EXPECT_TRUE(page->IsAnimating());
+    Control<QCheckBox>(*dialog, CDimensionAutoSettingPage::kIdAutoArrow)->click();
+    Control<QRadioButton>(*dialog, CDimensionAutoSettingPage::kIdNotSettled3)->click();
     dialog->SelectPage(dialog->GetPage(5));
     EXPECT_FALSE(page->IsAnimating()) << "leaving the page stops it";
+    ClickOk(*dialog);
+    DimensionSetting read;
+    ASSERT_EQ(dialog->GetDimensionSetting(read), 1);
+    EXPECT_EQ(read.GetAutoArrowPosition(), 0);
+    EXPECT_EQ(read.GetAutoHorizonPos(), 1);
+    EXPECT_EQ(read.GetNotSettledArrowPosMode(), 2);
 }
 
 }  // namespace
