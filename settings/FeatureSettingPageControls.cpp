@@ -23,8 +23,17 @@ QCheckBox* MakeStateCheck(QWidget* parent, int id, unsigned textId, bool threeSt
     box->setObjectName(QString::number(id));
     if (threeState) {
         box->setTristate(true);
-        // The click has already moved the state on; from now on two states.
-        QObject::connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
+        // Qt steps unchecked -> differs -> checked; the first click instead
+        // checks an unchecked box and clears one that differs, and from then
+        // on the box has two states.
+        QObject::connect(box, &QCheckBox::clicked, box, [box] {
+            if (!box->isTristate()) {
+                return;
+            }
+            const Qt::CheckState after = box->checkState();
+            box->setTristate(false);
+            box->setCheckState(after == Qt::PartiallyChecked ? Qt::Checked : Qt::Unchecked);
+        });
     }
     return box;
 }
@@ -88,7 +97,11 @@ void ExchangeFontName(platform::DataExchange& dx, CQK2FontComboBox* combo, QStri
     if (name.startsWith(QLatin1Char('@'))) {
         name.remove(0, 1);
     }
-    combo->SelectFontName(name);
+    if (combo->SelectFontName(name) < 0) {
+        // Not installed: with no choice the combo answers the remembered
+        // name, so the setting keeps its font.
+        combo->setCurrentIndex(-1);
+    }
 }
 
 FontGroup MakeFontGroup(QWidget* parent, bool threeState, int columns) {

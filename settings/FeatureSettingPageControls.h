@@ -30,8 +30,8 @@ class QWidget;
 namespace featurepage {
 
 // A check box that, when threeState, starts able to show the indeterminate
-// state; the first click leaves it for good, so the user cannot choose
-// "differs" again.
+// state; the first click leaves it for good (an unchecked box becomes
+// checked, one that differs unchecked), so "differs" cannot be chosen again.
 QCheckBox* MakeStateCheck(QWidget* parent, int id, unsigned textId, bool threeState);
 // A drop-down list whose items are the entry's texts divided by "|".
 QComboBox* MakeSplitList(QWidget* parent, int id, unsigned textId);
@@ -43,7 +43,8 @@ void DDX_CheckState(platform::DataExchange& dx, int id, int& value);
 
 // The font name: saving takes the chosen family ("\n" for none in
 // selected-feature mode); loading drops the vertical-writing "@" prefix and
-// chooses the family, or clears the choice for "\n".
+// chooses the family (a family not installed stays the remembered name), or
+// clears the choice for "\n".
 void ExchangeFontName(platform::DataExchange& dx, CQK2FontComboBox* combo, QString& name,
                       bool selectedFeatureMode);
 

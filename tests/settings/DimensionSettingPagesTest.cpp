@@ -173,10 +173,16 @@ TEST_F(DimensionSettingPages, SelectedFeatureModeChecksLeaveDiffersForGood) {
     ASSERT_NE(projection1, nullptr);
     EXPECT_EQ(projection1->checkState(), Qt::PartiallyChecked);
     EXPECT_FALSE(Control<QWidget>(*dialog, 2131)->isEnabled()) << "only a set check enables";
-    for (const Qt::CheckState expected : {Qt::Checked, Qt::Unchecked, Qt::Checked}) {
+    for (const Qt::CheckState expected : {Qt::Unchecked, Qt::Checked, Qt::Unchecked}) {
         projection1->click();
         EXPECT_EQ(projection1->checkState(), expected);
     }
+    // A box that starts unchecked is checked by its first click.
+    auto* outsideArrows = Control<QCheckBox>(*dialog, CDimensionSettingPage::kIdOutsideArrowLine);
+    EXPECT_EQ(outsideArrows->checkState(), Qt::Unchecked);
+    outsideArrows->click();
+    EXPECT_EQ(outsideArrows->checkState(), Qt::Checked);
+    projection1->click();
     EXPECT_TRUE(Control<QWidget>(*dialog, 2131)->isEnabled());
 }
 
@@ -263,6 +269,19 @@ TEST_F(DimensionSettingPages, TheTextPageRefusesOutOfRangeRatiosAndDropsTheVerti
             EXPECT_EQ(read.GetDimTextFont().GetFontName(), family) << "saved without the @";
         }
     }
+}
+
+TEST_F(DimensionSettingPages, AFontThatIsNotInstalledStaysTheSettings) {
+    DimensionSetting setting;
+    TextSetting font = setting.GetDimTextFont();
+    font.SetFontName(QStringLiteral("No Such Family 70"));
+    setting.SetDimTextFont(font);
+    auto dialog = Open(6, setting);
+    Choose(*dialog, CDimensionTextSettingPage::kIdPrecision, 1);
+    DimensionSetting read;
+    ASSERT_EQ(dialog->GetDimensionSetting(read), 1);
+    EXPECT_EQ(read.GetDimTextFont().GetFontName(), QStringLiteral("No Such Family 70"));
+    EXPECT_EQ(read.GetPrecision(), 1);
 }
 
 TEST_F(DimensionSettingPages, TheColourPageWritesTheTextColourIntoTheFontAndColoursTheSample) {
