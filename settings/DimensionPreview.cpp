@@ -480,6 +480,7 @@ void ClearDimensionAdditionTexts(DimensionSetting& setting) {
 int AddResolvedFeatureToList(const DrawingFeatureBase*, const Feature2dBase* feature,
                              void* userData) {
     if (feature != nullptr) {
+        // Copy flag 1: the list clones the part and never touches it.
         static_cast<Feature2dList*>(userData)->AddFeature(const_cast<Feature2dBase*>(feature), 1);
     }
     return 1;
