@@ -56,9 +56,12 @@
 #include "settings/CFeatureSelectionPropertySheet.h"
 #include "settings/CFeatureSettingTreeDialog.h"
 #include "settings/CGridSettingDialog.h"
+#include "settings/CHatchPatternTableDialog.h"
+#include "settings/CHatchSettingPage.h"
 #include "settings/CImageColorSettingDialog.h"
 #include "settings/CLineTypeSettingDialog.h"
 #include "settings/CLineWidthSettingDialog.h"
+#include "settings/CShapeHatchPatternSettingDialog.h"
 #include "settings/CViewControlSettingDialog.h"
 #include "settings/OptionsStartPage.h"
 
@@ -957,6 +960,30 @@ int CMainFrame::RunColorSettingDialog(ColorFeatureTable& table) {
     return answer;
 }
 
+int CMainFrame::RunHatchPatternTableDialog(Draw2dDocument* document, RecordId initialPatternId,
+                                           unsigned& commandToPost) {
+    CHatchPatternTableDialog dialog(this);
+    dialog.m_document = document;
+    dialog.m_initialPatternId = initialPatternId;
+    const int answer = dialog.DoModal();
+    commandToPost = dialog.GetCommandToPost();
+    return answer;
+}
+
+int CMainFrame::RunShapeHatchPatternDialog(Draw2dDocument* document, ShapeHatchPattern& pattern,
+                                           const QStringList& otherNames) {
+    CShapeHatchPatternSettingDialog dialog(this);
+    dialog.m_document = document;
+    dialog.m_confirmOverwrite = true;
+    dialog.m_otherNames = otherNames;
+    dialog.m_pattern.Copy(pattern);
+    const int answer = dialog.DoModal();
+    if (answer == platform::kIdOk) {
+        pattern.Copy(dialog.m_pattern);
+    }
+    return answer;
+}
+
 int CMainFrame::RunFeatureSettingDialog(Draw2dDocument* document,
                                         QK2Command::FeatureSettingEdit& edit) {
     CFeatureSettingTreeDialog dialog(document, -1, edit.startPageKind, false, this);
@@ -968,11 +995,16 @@ int CMainFrame::RunFeatureSettingDialog(Draw2dDocument* document,
             dialog.SetFeatureSettingStyles(*edit.styles[i]);
         }
     }
-    const int answer = dialog.exec() == QDialog::Accepted ? platform::kIdOk : platform::kIdCancel;
+    // The hatch page's pattern button confirms the dialog too, and asks
+    // for the pattern table afterwards.
+    const int result = dialog.exec();
+    const int answer = result == CHatchSettingPage::kResultPatternTable ? result
+                       : result == QDialog::Accepted                    ? platform::kIdOk
+                                                                        : platform::kIdCancel;
     if (CQK2App* app = CQK2App::GetCurrent()) {
         app->m_nLastSettingPageKind = dialog.GetPageKind();
     }
-    if (answer != platform::kIdOk) {
+    if (answer == platform::kIdCancel) {
         return answer;
     }
     for (int i = 0; i < QK2Command::FeatureSettingEdit::kKindCount; ++i) {

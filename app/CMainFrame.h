@@ -200,6 +200,10 @@ public:
     // The measure result dialog (CMeasureResultDialog) over the frame.
     int RunMeasureResultDialog(const QK2Command::MeasureResult& result) override;
     int RunColorSettingDialog(ColorFeatureTable& table) override;
+    int RunHatchPatternTableDialog(Draw2dDocument* document, RecordId initialPatternId,
+                                   unsigned& commandToPost) override;
+    int RunShapeHatchPatternDialog(Draw2dDocument* document, ShapeHatchPattern& pattern,
+                                   const QStringList& otherNames) override;
     int RunFeatureSettingDialog(Draw2dDocument* document,
                                 QK2Command::FeatureSettingEdit& edit) override;
     int GetLastSettingPageKind() const override;

@@ -6,11 +6,13 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/settings/FeatureSettingStylesBase.h"
 #include "core/vivoru/settings/GeneralFeatureSetting.h"
+#include "core/vivoru/settings/HatchSetting.h"
 #include "core/vivoru/settings/PointMarkerSetting.h"
 #include "core/vivoru/view/DrawingManager.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "settings/CGeneralFeatureSettingPage.h"
+#include "settings/CHatchSettingPage.h"
 #include "settings/CPointMarkerSettingPage.h"
 #include "settings/CRegisterSettingStyleDialog.h"
 
@@ -190,11 +192,24 @@ int CFeatureSettingTreeDialog::GetPointMarkerSetting(PointMarkerSetting& setting
     return page != nullptr ? page->ReadSetting(setting) : 0;
 }
 
+void CFeatureSettingTreeDialog::SetHatchSetting(const HatchSetting& setting) {
+    auto* page = EnsurePage<CHatchSettingPage>();
+    page->SetDocument(m_document, m_layerId);
+    page->SetHatchSetting(setting);
+}
+
+int CFeatureSettingTreeDialog::GetHatchSetting(HatchSetting& setting) const {
+    const auto* page = static_cast<const CHatchSettingPage*>(GetPage(PageKind::kPageHatch));
+    return page != nullptr ? page->GetHatchSetting(setting) : 0;
+}
+
 void CFeatureSettingTreeDialog::SetFeatureSetting(const FeatureSettingBase& setting) {
     if (const auto* general = dynamic_cast<const GeneralFeatureSetting*>(&setting)) {
         SetGeneralFeatureSetting(*general);
     } else if (const auto* marker = dynamic_cast<const PointMarkerSetting*>(&setting)) {
         SetPointMarkerSetting(*marker);
+    } else if (const auto* hatch = dynamic_cast<const HatchSetting*>(&setting)) {
+        SetHatchSetting(*hatch);
     }
 }
 
@@ -204,6 +219,9 @@ int CFeatureSettingTreeDialog::GetFeatureSetting(FeatureSettingBase& setting) co
     }
     if (auto* marker = dynamic_cast<PointMarkerSetting*>(&setting)) {
         return GetPointMarkerSetting(*marker);
+    }
+    if (auto* hatch = dynamic_cast<HatchSetting*>(&setting)) {
+        return GetHatchSetting(*hatch);
     }
     return 0;
 }
@@ -330,6 +348,10 @@ std::unique_ptr<FeatureSettingBase> CFeatureSettingTreeDialog::ReadPage(int page
             auto setting = std::make_unique<GeneralFeatureSetting>();
             return GetGeneralFeatureSetting(*setting) != 0 ? std::move(setting) : nullptr;
         }
+        case PageKind::kPageHatch: {
+            auto setting = std::make_unique<HatchSetting>();
+            return GetHatchSetting(*setting) != 0 ? std::move(setting) : nullptr;
+        }
         default:
             return nullptr;
     }
@@ -341,6 +363,13 @@ void CFeatureSettingTreeDialog::LoadPage(int pageKind, const FeatureSettingBase&
             if (auto* page = static_cast<CGeneralFeatureSettingPage*>(GetPage(pageKind))) {
                 if (const auto* general = dynamic_cast<const GeneralFeatureSetting*>(&setting)) {
                     page->LoadSetting(*general);
+                }
+            }
+            break;
+        case PageKind::kPageHatch:
+            if (auto* page = static_cast<CHatchSettingPage*>(GetPage(pageKind))) {
+                if (const auto* hatch = dynamic_cast<const HatchSetting*>(&setting)) {
+                    page->SetHatchSetting(*hatch);
                 }
             }
             break;

@@ -13,6 +13,7 @@ class Feature2dList;
 class FeatureSettingBase;
 class FeatureSettingStylesBase;
 class GeneralFeatureSetting;
+class HatchSetting;
 class PointMarkerSetting;
 class QComboBox;
 class QLabel;
@@ -43,6 +44,8 @@ public:
     int GetGeneralFeatureSetting(GeneralFeatureSetting& setting) const;
     void SetPointMarkerSetting(const PointMarkerSetting& setting);
     int GetPointMarkerSetting(PointMarkerSetting& setting) const;
+    void SetHatchSetting(const HatchSetting& setting);
+    int GetHatchSetting(HatchSetting& setting) const;
     // Any kind by the setting's class; other classes are ignored (0).
     void SetFeatureSetting(const FeatureSettingBase& setting);
     int GetFeatureSetting(FeatureSettingBase& setting) const;

@@ -6,6 +6,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <map>
@@ -25,6 +26,7 @@ class LineTypeFeatureTable;
 class LineWidthFeatureTable;
 class PartDrawingLayout;
 class SelectionFilter;
+class ShapeHatchPattern;
 class UpdatedDocumentInfo;
 namespace platform {
 class MenuDescription;
@@ -236,6 +238,23 @@ public:
         return 0;
     }
     virtual int RunLineWidthSettingDialog(LineWidthFeatureTable& /*table*/) { return 0; }
+    // The hatch pattern table of document over the frame, modal, changing
+    // the document's patterns at once, with initialPatternId selected (-1:
+    // the first). platform::kIdOk, kIdCancel or 100 (go on to the hatch
+    // setting); commandToPost is the command to run after it (a pattern
+    // from shapes) or 0. Shape patterns are confirmed in their own dialog:
+    // RunShapeHatchPatternDialog edits pattern's name, spacings and angles,
+    // a name in otherNames taken once the user agrees. 0 without a frame.
+    virtual int RunHatchPatternTableDialog(Draw2dDocument* /*document*/,
+                                           RecordId /*initialPatternId*/,
+                                           unsigned& /*commandToPost*/) {
+        return 0;
+    }
+    virtual int RunShapeHatchPatternDialog(Draw2dDocument* /*document*/,
+                                           ShapeHatchPattern& /*pattern*/,
+                                           const QStringList& /*otherNames*/) {
+        return 0;
+    }
 
     // ---- the draw and grid setting dialogs
     // What the draw setting dialog edits; a mode of -1 is no selection.
