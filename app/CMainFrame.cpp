@@ -245,9 +245,9 @@ constexpr unsigned kAnnotateMenuTail[] = {0, 33532, 33533, 33542, 33547, 0, 3357
 // The Tools menu: the measurements, then the attributes, then the user origin,
 // then the document's tables; 0 is a separator.
 constexpr unsigned kToolsMenuCommands[] = {34732, 34733, 34734, 34735, 0, 33632, 0, 34345};
-constexpr unsigned kToolsMenuTableCommands[] = {0, 34640, 34641, 34642, 0, 34643, 34638};
+constexpr unsigned kToolsMenuTableCommands[] = {0, 34640, 34641, 34642, 34665, 0, 34643, 34638};
 // The Tools menu's feature settings: the kinds whose pages exist.
-constexpr unsigned kFeatureSettingMenuCommands[] = {34631, 34632};
+constexpr unsigned kFeatureSettingMenuCommands[] = {34631, 34632, 34637};
 constexpr unsigned kIdsMenuFeatureSettings = 10197;
 constexpr unsigned kIdsMenuTools = 49890;
 constexpr unsigned kIdsMenuResetUserOrigin = 49891;

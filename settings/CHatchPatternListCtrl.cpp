@@ -41,6 +41,11 @@ QImage CHatchPatternListCtrl::MakeThumbnail(int index) const {
     QColor back = ColorFeature::ToQColor(m_backColor);
     fore.setAlpha(alpha);
     back.setAlpha(alpha);
+    // As hatches draw it: a ground of the lines' own colour (both follow the
+    // layer by default) would hide the pattern, so there is none.
+    if (back.rgb() == fore.rgb()) {
+        back.setAlpha(0);
+    }
     QPainter painter(&image);
     painter.fillRect(image.rect(), GraphicManager::ConvertToGdiPlusHatchStyle(index, fore, back));
     painter.setPen(QPen(Qt::black, 2));
