@@ -19,7 +19,6 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,29 +53,14 @@ QString LineItemLabel(int index) {
 
 }  // namespace
 
-CLineHatchPatternSettingDialog::CLineHatchPatternSettingDialog(QWidget* parent) : QDialog(parent) {}
+CLineHatchPatternSettingDialog::CLineHatchPatternSettingDialog(QWidget* parent)
+    : CHatchPatternEditorDialog(parent) {}
 
 CLineHatchPatternSettingDialog::~CLineHatchPatternSettingDialog() = default;
 
-int CLineHatchPatternSettingDialog::DoModal() {
-    InitDialog();
-    return exec() == QDialog::Accepted ? platform::kIdOk : platform::kIdCancel;
-}
-
-void CLineHatchPatternSettingDialog::showEvent(QShowEvent* event) {
-    InitDialog();
-    QDialog::showEvent(event);
-}
-
 void CLineHatchPatternSettingDialog::InitDialog() {
-    if (m_initialised) {
-        return;
-    }
-    m_initialised = true;
     setWindowTitle(LoadResString(kIdsLineDialogTitle));
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QString::number(kIdName));
-    m_name->setMaxLength(HatchPatternBase::kMaxNameLength);
+    MakeNameEdit(m_pattern.GetPatternName());
     m_lines = new QComboBox(this);
     m_lines->setObjectName(QString::number(kIdLines));
     m_add = new QPushButton(LoadResString(kIdsLineAdd), this);
@@ -100,9 +84,7 @@ void CLineHatchPatternSettingDialog::InitDialog() {
     m_lineType->setObjectName(QString::number(kIdLineType));
     m_lineWidth = new CSelectLineWidthComboBox(this);
     m_lineWidth->setObjectName(QString::number(kIdLineWidth));
-    m_preview = new HatchPatternPreview(this);
-    m_preview->setObjectName(QString::number(kIdPreview));
-    m_preview->setMinimumSize(220, 220);
+    MakePreview(&m_pattern);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     AddDialogHelpButton(buttons);
@@ -160,11 +142,9 @@ void CLineHatchPatternSettingDialog::InitDialog() {
     m_lineWidth->SetEntryZeroLineWidthNumber(
         CFeatureSettingPropertyPage::LayerLineWidthNo(layers, layer));
 
-    m_name->setText(m_pattern.GetPatternName());
     for (int i = 0; i < m_pattern.GetLineItemCount(); ++i) {
         m_lines->addItem(LineItemLabel(i));
     }
-    m_preview->SetPattern(m_document, &m_pattern, layer);
 
     connect(m_add, &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(m_delete, &QPushButton::clicked, this, [this] { OnDelete(); });
@@ -196,11 +176,10 @@ void CLineHatchPatternSettingDialog::InitDialog() {
     for (CSpinButtonCtrl* spin : {m_xSpin, m_ySpin, m_angleSpin, m_spaceSpin}) {
         connect(spin, &CSpinButtonCtrl::deltaPos, this, [this] { CommitTyped(); });
     }
-    for (QWidget* watched : {static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_xEdit),
-                             static_cast<QWidget*>(m_yEdit), static_cast<QWidget*>(m_angleEdit),
-                             static_cast<QWidget*>(m_spaceEdit), static_cast<QWidget*>(m_add),
-                             static_cast<QWidget*>(m_lines)}) {
-        watched->installEventFilter(this);
+    for (QWidget* watched : {static_cast<QWidget*>(m_xEdit), static_cast<QWidget*>(m_yEdit),
+                             static_cast<QWidget*>(m_angleEdit), static_cast<QWidget*>(m_spaceEdit),
+                             static_cast<QWidget*>(m_add), static_cast<QWidget*>(m_lines)}) {
+        CommitOnFocus(watched);
     }
 
     if (m_startWithOneLine) {
@@ -258,16 +237,6 @@ bool CLineHatchPatternSettingDialog::Exchange(bool save) {
     return !dx.HasFailed();
 }
 
-bool CLineHatchPatternSettingDialog::ReadControls() {
-    if (m_reading) {
-        return false;
-    }
-    m_reading = true;
-    const bool read = Exchange(true);
-    m_reading = false;
-    return read;
-}
-
 bool CLineHatchPatternSettingDialog::CommitTyped() {
     if (!ReadControls()) {
         return false;
@@ -280,13 +249,6 @@ bool CLineHatchPatternSettingDialog::CommitTyped() {
         Repaint();
     }
     return true;
-}
-
-bool CLineHatchPatternSettingDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && m_initialised) {
-        CommitTyped();
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void CLineHatchPatternSettingDialog::Repaint() {
@@ -358,5 +320,5 @@ void CLineHatchPatternSettingDialog::accept() {
         return;
     }
     m_pattern.SetPatternName(m_name->text());
-    QDialog::accept();
+    CHatchPatternEditorDialog::accept();
 }

@@ -1,31 +1,25 @@
 #pragma once
 
 #include "core/vivoru/tables/LineHatchPattern.h"
-
-#include <QDialog>
-#include <QStringList>
+#include "settings/CHatchPatternEditorDialog.h"
 
 class CQK2DoubleEdit;
 class CSelectColorComboBox;
 class CSelectLineTypeComboBox;
 class CSelectLineWidthComboBox;
 class CSpinButtonCtrl;
-class Draw2dDocument;
-class HatchPatternPreview;
 class QComboBox;
-class QLineEdit;
 class QPushButton;
 
 // Edits a copy of one line hatch pattern: its name and up to 32 line
 // families, each with base point, angle, spacing, colour, line type and
 // width, over a live rendering. Values typed into a field reach the line
 // when the focus moves on, before another line is chosen, and on OK.
-class CLineHatchPatternSettingDialog : public QDialog {
+class CLineHatchPatternSettingDialog : public CHatchPatternEditorDialog {
     Q_OBJECT
 
 public:
     static constexpr unsigned kTemplateId = 528;
-    static constexpr int kIdName = 2405;
     static constexpr int kIdLines = 2502;
     static constexpr int kIdAdd = 2497;
     static constexpr int kIdDelete = 2503;
@@ -40,38 +34,27 @@ public:
     static constexpr int kIdColor = 2074;
     static constexpr int kIdLineType = 2075;
     static constexpr int kIdLineWidth = 2076;
-    static constexpr int kIdPreview = 2516;
 
     explicit CLineHatchPatternSettingDialog(QWidget* parent = nullptr);
     ~CLineHatchPatternSettingDialog() override;
 
     LineHatchPattern m_pattern;
-    QStringList m_otherNames;
     bool m_startWithOneLine = true;
-    Draw2dDocument* m_document = nullptr;
 
-    // platform::kIdOk or kIdCancel.
-    int DoModal();
     void LoadLineItem(int index);
     void EnableLineControls(bool enable);
-    HatchPatternPreview* GetPreview() const { return m_preview; }
 
     void accept() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void InitDialog() override;
+    bool Exchange(bool save) override;
+    bool CommitTyped() override;
 
 private:
-    void InitDialog();
     void OnAdd();
     void OnDelete();
     void OnLineChosen(int index);
-    // Reads the fields and writes them into the chosen line; false when a
-    // field is refused.
-    bool CommitTyped();
-    bool ReadControls();
-    bool Exchange(bool save);
     void Repaint();
     void EnableEditing(bool enable);
 
@@ -79,9 +62,6 @@ private:
     double m_y = 0.0;
     double m_angle = 0.0;
     double m_space = 0.0;
-    bool m_initialised = false;
-    bool m_reading = false;
-    QLineEdit* m_name = nullptr;
     QComboBox* m_lines = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_delete = nullptr;
@@ -97,5 +77,4 @@ private:
     CSelectColorComboBox* m_color = nullptr;
     CSelectLineTypeComboBox* m_lineType = nullptr;
     CSelectLineWidthComboBox* m_lineWidth = nullptr;
-    HatchPatternPreview* m_preview = nullptr;
 };

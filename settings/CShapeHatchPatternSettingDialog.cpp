@@ -13,7 +13,6 @@
 #include "settings/HatchPatternPreview.h"
 
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,30 +36,13 @@ constexpr double kShapeHatchSpaceLimit = 1e15;
 }  // namespace
 
 CShapeHatchPatternSettingDialog::CShapeHatchPatternSettingDialog(QWidget* parent)
-    : QDialog(parent) {}
+    : CHatchPatternEditorDialog(parent) {}
 
 CShapeHatchPatternSettingDialog::~CShapeHatchPatternSettingDialog() = default;
 
-int CShapeHatchPatternSettingDialog::DoModal() {
-    InitDialog();
-    return exec() == QDialog::Accepted ? platform::kIdOk : platform::kIdCancel;
-}
-
-void CShapeHatchPatternSettingDialog::showEvent(QShowEvent* event) {
-    InitDialog();
-    QDialog::showEvent(event);
-}
-
 void CShapeHatchPatternSettingDialog::InitDialog() {
-    if (m_initialised) {
-        return;
-    }
-    m_initialised = true;
     setWindowTitle(LoadResString(kIdsShapeDialogTitle));
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QString::number(kIdName));
-    m_name->setMaxLength(HatchPatternBase::kMaxNameLength);
-    m_name->setText(m_pattern.GetPatternName());
+    MakeNameEdit(m_pattern.GetPatternName());
     struct EditEntry {
         unsigned text;
         int id;
@@ -85,17 +67,12 @@ void CShapeHatchPatternSettingDialog::InitDialog() {
         edit->m_allowNegative = entry.negative;
         // The spin steps its edit first, then the value goes into the pattern.
         connect(spin, &CSpinButtonCtrl::deltaPos, this, [this] { CommitTyped(); });
-        edit->installEventFilter(this);
+        CommitOnFocus(edit);
         grid->addWidget(converterpage::MakeLabel(this, entry.text, edit), row, 0);
         grid->addLayout(converterpage::EditRow(edit, spin), row++, 1);
     }
-    m_name->installEventFilter(this);
     grid->setRowStretch(row, 1);
-    m_preview = new HatchPatternPreview(this);
-    m_preview->setObjectName(QString::number(kIdPreview));
-    m_preview->setMinimumSize(220, 220);
-    m_preview->SetPattern(m_document, &m_pattern,
-                          m_document != nullptr ? m_document->GetCurrentLayerID() : -1);
+    MakePreview(&m_pattern);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     AddDialogHelpButton(buttons);
@@ -129,16 +106,6 @@ bool CShapeHatchPatternSettingDialog::Exchange(bool save) {
     return !dx.HasFailed();
 }
 
-bool CShapeHatchPatternSettingDialog::ReadControls() {
-    if (m_reading) {
-        return false;
-    }
-    m_reading = true;
-    const bool read = Exchange(true);
-    m_reading = false;
-    return read;
-}
-
 bool CShapeHatchPatternSettingDialog::CommitTyped() {
     if (!ReadControls()) {
         return false;
@@ -150,13 +117,6 @@ bool CShapeHatchPatternSettingDialog::CommitTyped() {
     return true;
 }
 
-bool CShapeHatchPatternSettingDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && m_initialised) {
-        CommitTyped();
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void CShapeHatchPatternSettingDialog::accept() {
     if (!CommitTyped()) {
         return;
@@ -165,5 +125,5 @@ void CShapeHatchPatternSettingDialog::accept() {
         return;
     }
     m_pattern.SetPatternName(m_name->text());
-    QDialog::accept();
+    CHatchPatternEditorDialog::accept();
 }

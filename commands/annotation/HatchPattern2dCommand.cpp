@@ -56,18 +56,24 @@ void HatchPattern2dCommand::CreateParameters() {
     AddSingleItemParameter(features, kFeatures, kIdsShapeHatchFeatures, kIdsShapeHatchFeaturesHelp);
     PointParameterItem base;
     AddSingleItemParameter(base, kBasePoint, kIdsShapeHatchBasePoint, kIdsShapeHatchBasePointHelp);
-    LengthParameterItem space1;
-    space1.SetHistoryEnabled(true);
-    AddSingleItemParameter(space1, kSpace1, kIdsShapeHatchSpace1, kIdsShapeHatchSpace1Help);
-    AngleParameterItem angle1;
-    angle1.SetHistoryEnabled(true);
-    AddSingleItemParameter(angle1, kAngle1, kIdsShapeHatchAngle1, kIdsShapeHatchAngle1Help);
-    LengthParameterItem space2;
-    space2.SetHistoryEnabled(true);
-    AddSingleItemParameter(space2, kSpace2, kIdsShapeHatchSpace2, kIdsShapeHatchSpace2Help);
-    AngleParameterItem angle2;
-    angle2.SetHistoryEnabled(true);
-    AddSingleItemParameter(angle2, kAngle2, kIdsShapeHatchAngle2, kIdsShapeHatchAngle2Help);
+    // The grid: a spacing along each of two angles, remembered between runs.
+    const struct {
+        int id;
+        unsigned name;
+        unsigned help;
+        bool angle;
+    } grid[] = {{kSpace1, kIdsShapeHatchSpace1, kIdsShapeHatchSpace1Help, false},
+                {kAngle1, kIdsShapeHatchAngle1, kIdsShapeHatchAngle1Help, true},
+                {kSpace2, kIdsShapeHatchSpace2, kIdsShapeHatchSpace2Help, false},
+                {kAngle2, kIdsShapeHatchAngle2, kIdsShapeHatchAngle2Help, true}};
+    for (const auto& entry : grid) {
+        LengthParameterItem length;
+        AngleParameterItem angle;
+        ParameterItemBase& item = entry.angle ? static_cast<ParameterItemBase&>(angle)
+                                              : static_cast<ParameterItemBase&>(length);
+        item.SetHistoryEnabled(true);
+        AddSingleItemParameter(item, entry.id, entry.name, entry.help);
+    }
     TextParameterItem name;
     AddSingleItemParameter(name, kName, kIdsShapeHatchName, kIdsShapeHatchNameHelp);
 }

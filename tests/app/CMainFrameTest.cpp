@@ -211,9 +211,9 @@ TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
     // around-catcher, the two explodes, group and ungroup, and the image
     // colours, View the zooms, the registered views, the toolbars and panels,
     // Tools the four measurements, the attributes, the user origin with its
-    // reset, the three table dialogs, the draw and grid settings and the
+    // reset, the four table dialogs, the draw and grid settings and the
     // feature settings' sub-menu. Help holds the update check until it shows.
-    const int entries[] = {19, 11, 44, 26, 2, 39, 11, 17, 3, 4};
+    const int entries[] = {19, 11, 44, 26, 2, 39, 11, 18, 3, 4};
     for (int i = 0; i < 9; ++i) {
         ASSERT_NE(menus[i]->menu(), nullptr);
         EXPECT_EQ(menus[i]->menu()->actions().size(), entries[i]) << i;
