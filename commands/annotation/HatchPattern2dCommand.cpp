@@ -112,10 +112,17 @@ int HatchPattern2dCommand::Execute(int) {
     if (document == nullptr || view == nullptr) {
         return kExecuteRejected;
     }
-    const DrawingFeatureBase* firstDrawing =
-        document->GetParentDrawingFeature(picked.front().GetRecordID());
+    // Features deleted since they were picked are left out, also as the
+    // drawing the others are compared with.
+    const DrawingFeatureBase* firstDrawing = nullptr;
     for (const FeatureLayout& record : picked) {
-        if (document->GetParentDrawingFeature(record.GetRecordID()) != firstDrawing) {
+        if (document->GetFeature(record.GetRecordID()) == nullptr) {
+            continue;
+        }
+        const DrawingFeatureBase* drawing = document->GetParentDrawingFeature(record.GetRecordID());
+        if (firstDrawing == nullptr) {
+            firstDrawing = drawing;
+        } else if (drawing != firstDrawing) {
             platform::MessageBox::Show(nullptr, LoadResString(kIdsShapeHatchDrawings), QString(),
                                        platform::mb::kOk | platform::mb::kIconWarning);
             return kExecuteDoneRestart;

@@ -108,7 +108,7 @@ const Case kCases[] = {
     {34641, Effect::kOpensDialog},           // line type table
     {34642, Effect::kOpensDialog},           // line width table
     {34643, Effect::kOpensDialog},           // drawing setting
-    {34665, Effect::kNests},                 // custom hatch
+    {34665, Effect::kOpensDialog},           // hatch pattern table
     {34669, Effect::kNestsPicking},          // grid origin
     {34670, Effect::kNestsPicking},          // grid range
     {34646, Effect::kOpensFeatureSettings},

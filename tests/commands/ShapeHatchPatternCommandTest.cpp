@@ -195,6 +195,23 @@ TEST_F(ShapePatternCommand, FeaturesOfTwoDrawingsAreRefused) {
     EXPECT_EQ(Table().GetHatchPatternCount(), 0);
 }
 
+TEST_F(ShapePatternCommand, AFeatureDeletedAfterPickingIsLeftOut) {
+    Select({FeatureLayout(line, kNoRecord), FeatureLayout(circle, kNoRecord)});
+    ASSERT_TRUE(manager.StartCommandById(kIdShapePattern));
+    for (const char* typed : {"10, 10", "12", "0", "8", "90"}) {
+        ASSERT_EQ(Type(typed), 1) << typed;
+    }
+    document.BeginUndoOperation();
+    ASSERT_TRUE(document.DeleteFeature(line));
+    document.EndUndoOperation();
+    TypeName("Rings");
+    ASSERT_EQ(Table().GetHatchPatternCount(), 1);
+    const auto* stored = dynamic_cast<const ShapeHatchPattern*>(Table().GetHatchPatternByIndex(0));
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->GetFeatureCount(), 1);
+    EXPECT_NE(dynamic_cast<const Circle2dFeature*>(&stored->GetFeature(0)), nullptr);
+}
+
 TEST_F(ShapePatternCommand, ThePatternTableRunIsOneUndoStepWhateverItsAnswer) {
     patternFrame.editTable = [](Draw2dDocument& edited) {
         LineHatchPattern made;
