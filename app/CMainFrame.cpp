@@ -246,6 +246,13 @@ constexpr unsigned kToolsMenuTableCommands[] = {0, 34640, 34641, 34642, 0, 34643
 // The Tools menu's feature settings: the kinds whose pages exist.
 constexpr unsigned kFeatureSettingMenuCommands[] = {34631, 34632};
 constexpr unsigned kIdsMenuFeatureSettings = 10197;
+constexpr platform::CommandId kIdMenuSelectionFilterSheet = 34132;
+constexpr platform::CommandId kIdMenuSelectionFilterSwitch = 34131;
+constexpr platform::CommandId kIdAddInManagerMenu = 34998;
+constexpr unsigned kIdsMenuSelectionFilter = 49709;
+constexpr unsigned kIdsMenuSelectionFilterMode = 49708;
+constexpr unsigned kIdsMenuAddInManager = 52180;
+constexpr unsigned kIdsMenuOptions = 52181;
 constexpr unsigned kIdsMenuTools = 49890;
 constexpr unsigned kIdsMenuResetUserOrigin = 49891;
 constexpr platform::CommandId kIdResetUserOrigin = 34346;
@@ -645,6 +652,12 @@ void CMainFrame::CreateMenus() {
     QMenu* featureSettings = tools->addMenu(LoadResString(kIdsMenuFeatureSettings));
     AddRegisteredCommands(featureSettings, kFeatureSettingMenuCommands);
     m_router->WatchMenu(featureSettings);
+    tools->addSeparator();
+    AddMenuCommand(tools, kIdMenuSelectionFilterSheet, kIdsMenuSelectionFilter);
+    AddMenuCommand(tools, kIdMenuSelectionFilterSwitch, kIdsMenuSelectionFilterMode);
+    tools->addSeparator();
+    AddMenuCommand(tools, kIdAddInManagerMenu, kIdsMenuAddInManager);
+    AddMenuCommand(tools, kIdOptions, kIdsMenuOptions);
     m_router->WatchMenu(tools);
 
     QMenu* window = bar->addMenu(LoadResString(kIdsMenuWindow));

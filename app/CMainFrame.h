@@ -182,6 +182,11 @@ public:
     // frame.
     int RunSelectionFilterSheet(const QString& title, Draw2dDocument* document,
                                 SelectionFilter& filter) override;
+    // The filter command's sheet, with its on/off switch.
+    int RunSelectionFilterEditSheet(Draw2dDocument* document, SelectionFilter& filter) override;
+    // The options dialog (COptionsTreeDialog) on the application's options.
+    int RunOptionsDialog(int startPage) override;
+    int RunAddInManagerDialog() override;
     int GetPropertyBarShownKind() const override;
     int ClearFeatureProperties() override;
     // The property bar follows the selection: one adapter per feature.

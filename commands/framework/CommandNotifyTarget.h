@@ -169,6 +169,21 @@ public:
                                         SelectionFilter& /*filter*/) {
         return 0;
     }
+    // The selection filter command's sheet over the frame, modal, loaded with
+    // filter (its on/off switch included) and listing what document holds;
+    // after OK filter holds the sheet's choices. platform::kIdOk or
+    // kIdCancel; 0 without a frame.
+    virtual int RunSelectionFilterEditSheet(Draw2dDocument* /*document*/,
+                                            SelectionFilter& /*filter*/) {
+        return 0;
+    }
+    // The options dialog over the frame, modal, on the program's options,
+    // opened on startPage (0: the page shown last); the options confirmed
+    // take effect at once. platform::kIdOk or kIdCancel; 0 without a frame.
+    virtual int RunOptionsDialog(int /*startPage*/) { return 0; }
+    // The add-in manager over the frame, modal; its answer, 0 without a
+    // frame.
+    virtual int RunAddInManagerDialog() { return 0; }
     // The kind of objects the property bar shows (0 none, 1 shape features,
     // 2 a layer, 3 a drawing), and its rows dropped when they show shape
     // features (1 then).

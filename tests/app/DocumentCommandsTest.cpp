@@ -113,8 +113,8 @@ const Case kCases[] = {
     {34670, Effect::kNestsPicking},          // grid range
     {34646, Effect::kOpensFeatureSettings},
     {34648, Effect::kOpensFeatureSettings},
-    {34131, Effect::kNests},  // selection filter mode
-    {34132, Effect::kNests},  // selection filter
+    {34131, Effect::kNestsAndEnds},  // the selection filter's switch
+    {34132, Effect::kOpensDialog},  // the selection filter sheet
     {33202, Effect::kOpensPropertiesSheet},
     {33201, Effect::kNotAvailable},
     {33208, Effect::kAsksForFile},   // DXF export

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -348,6 +349,13 @@ public:
     int IsUsedDrawGroupLayerID(RecordId id) const;
     // Whether a live feature or a layer draws with the line type number.
     int IsUsedLineTypeNo(int number) const;
+    // The colour, line type and line width numbers the live features use, as
+    // they store them (0 the layer's own).
+    void GetUsedFeatureColorNoMap(std::set<int>& numbers) const;
+    void GetUsedFeatureLineTypeNoMap(std::set<int>& numbers) const;
+    void GetUsedFeatureLineWidthNoMap(std::set<int>& numbers) const;
+    // Every live feature of every drawing, in record order.
+    void ForEachLiveFeature(const std::function<void(RecordId, const Feature2dBase&)>& visit) const;
     // 1 when a live feature of any drawing lies on the layer (or below the
     // group); members of component definitions count too.
     int IsExistFeatureInLayer(RecordId id) const;
@@ -514,6 +522,8 @@ public:
     const SelectionFilter* GetSelectionFilter() const { return m_selectionFilter.get(); }
     int GetSelectionFilterMode() const;
     int SetSelectionFilter(const SelectionFilter& filter);
+    // The filter as it is, switched on (1) or off (0).
+    int SetSelectionFilterMode(int mode);
     SelectionManager* GetSelectionManager() { return m_selection.get(); }
     const SelectionManager* GetSelectionManager() const { return m_selection.get(); }
 
