@@ -133,7 +133,7 @@ TEST_F(OptionsAndFilterCommandsTest, OptionsChangedInTheDialogActAtOnce) {
     });
 }
 
-// Four features: a line and a circle on layer A carrying part=bolt, a line
+// Four features far enough apart for the pick aperture: a line and a circle on layer A carrying part=bolt, a line
 // on layer B carrying part=nut and a bare line on B.
 struct FilterDrawing {
     RecordId layerA = kNoRecord;
@@ -159,12 +159,12 @@ struct FilterDrawing {
         };
         add(FeatureCreator::CreateLineFeature(TqGePnt2d(0, 0), TqGePnt2d(10, 5)), layerA, "bolt",
             TqGePnt2d(5, 2.5));
-        add(FeatureCreator::CreateCircleFeature(TqGePnt2d(30, 0), 5.0), layerA, "bolt",
-            TqGePnt2d(35, 0));
-        add(FeatureCreator::CreateLineFeature(TqGePnt2d(50, 0), TqGePnt2d(60, 5)), layerB, "nut",
-            TqGePnt2d(55, 2.5));
-        add(FeatureCreator::CreateLineFeature(TqGePnt2d(70, 0), TqGePnt2d(80, 5)), layerB,
-            nullptr, TqGePnt2d(75, 2.5));
+        add(FeatureCreator::CreateCircleFeature(TqGePnt2d(60, 0), 5.0), layerA, "bolt",
+            TqGePnt2d(65, 0));
+        add(FeatureCreator::CreateLineFeature(TqGePnt2d(120, 0), TqGePnt2d(130, 5)), layerB, "nut",
+            TqGePnt2d(125, 2.5));
+        add(FeatureCreator::CreateLineFeature(TqGePnt2d(180, 0), TqGePnt2d(190, 5)), layerB,
+            nullptr, TqGePnt2d(185, 2.5));
     }
 };
 
