@@ -86,8 +86,7 @@ CFeatureSelectionAttributePropertyPage::CFeatureSelectionAttributePropertyPage()
     buttons->addWidget(remove);
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
     connect(add, &QPushButton::clicked, this, &CFeatureSelectionAttributePropertyPage::OnAdd);
-    connect(remove, &QPushButton::clicked, this,
-            &CFeatureSelectionAttributePropertyPage::OnDelete);
+    connect(remove, &QPushButton::clicked, this, &CFeatureSelectionAttributePropertyPage::OnDelete);
     connect(m_grid, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item, int column) {
                 ToggleMatchingRows(m_grid->indexOfTopLevelItem(item), column);
@@ -169,7 +168,8 @@ void CFeatureSelectionAttributePropertyPage::OnOK() {
 }
 
 void CFeatureSelectionAttributePropertyPage::OnAdd() {
-    auto* row = new QTreeWidgetItem(m_grid, {QString(), LoadResString(kIdsAttributeNew), QString()});
+    auto* row =
+        new QTreeWidgetItem(m_grid, {QString(), LoadResString(kIdsAttributeNew), QString()});
     row->setCheckState(0, Qt::Unchecked);
     // The user names the new condition in place.
     row->setFlags(row->flags() | Qt::ItemIsEditable);
@@ -190,8 +190,8 @@ void CFeatureSelectionAttributePropertyPage::ToggleMatchingRows(int row, int col
     for (int i = 0; i < m_grid->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_grid->topLevelItem(i);
         if (item->text(column) == key) {
-            item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked
-                                                                       : Qt::Checked);
+            item->setCheckState(0,
+                                item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         }
     }
 }

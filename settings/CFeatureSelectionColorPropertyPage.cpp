@@ -18,9 +18,8 @@ QString CFeatureSelectionColorPropertyPage::GetRowText(int number) const {
 
 void CFeatureSelectionColorPropertyPage::OnInitDialog() {
     CFeatureSelectionNumberPage::OnInitDialog();
-    const ColorFeatureTable* table = GetDocument() != nullptr
-                                         ? GetDocument()->GetColorFeatureTable()
-                                         : nullptr;
+    const ColorFeatureTable* table =
+        GetDocument() != nullptr ? GetDocument()->GetColorFeatureTable() : nullptr;
     if (table == nullptr) {
         return;
     }

@@ -21,7 +21,11 @@ protected:
     void OnInitDialog() override;
     void GetUsedNumbers(std::set<int>& numbers) const override;
     QString GetRowText(int number) const override;
-    bool IsNumberInFilter(int number) const override { return m_filter.GetColorFilter(static_cast<std::int16_t>(number)) != 0; }
+    bool IsNumberInFilter(int number) const override {
+        return m_filter.GetColorFilter(static_cast<std::int16_t>(number)) != 0;
+    }
     void ClearFilter() override { m_filter.ClearAllColorFilters(); }
-    void AddNumberToFilter(int number) override { m_filter.SetColorFilter(static_cast<std::int16_t>(number), 1); }
+    void AddNumberToFilter(int number) override {
+        m_filter.SetColorFilter(static_cast<std::int16_t>(number), 1);
+    }
 };

@@ -11,8 +11,7 @@ CFeatureSelectionDrawingPropertyPage::CFeatureSelectionDrawingPropertyPage() {
     m_tree = new CDrawingTreeCtrl(this);
     m_tree->setObjectName(QString::number(kIdTree));
     m_tree->m_options = kTreeOptions;
-    connect(m_tree, &CQK2TreeCtrl::CheckChanged, this,
-            [this] { Q_EMIT CheckStateChanged(); });
+    connect(m_tree, &CQK2TreeCtrl::CheckChanged, this, [this] { Q_EMIT CheckStateChanged(); });
     BuildPage(m_tree);
 }
 
@@ -30,7 +29,8 @@ void CFeatureSelectionDrawingPropertyPage::OnInitDialog() {
             }
         }
     }
-    if (QTreeWidgetItem* root = m_tree->topLevelItem(0); root != nullptr && root->childCount() > 0) {
+    if (QTreeWidgetItem* root = m_tree->topLevelItem(0);
+        root != nullptr && root->childCount() > 0) {
         bool all = true;
         for (int i = 0; i < root->childCount(); ++i) {
             all = all && root->child(i)->checkState(0) == Qt::Checked;

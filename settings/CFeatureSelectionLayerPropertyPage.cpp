@@ -27,8 +27,7 @@ CFeatureSelectionLayerPropertyPage::CFeatureSelectionLayerPropertyPage() {
     m_tree = new CLayerTreeCtrl(this);
     m_tree->setObjectName(QString::number(kIdTree));
     m_tree->m_options = kTreeOptions;
-    connect(m_tree, &CQK2TreeCtrl::CheckChanged, this,
-            [this] { Q_EMIT CheckStateChanged(); });
+    connect(m_tree, &CQK2TreeCtrl::CheckChanged, this, [this] { Q_EMIT CheckStateChanged(); });
     BuildPage(m_tree);
 }
 

@@ -5,7 +5,8 @@
 
 class CLayerTreeCtrl;
 
-// The filter page of the document's layer groups and layers; checking a group checks the layers below it, and only layers enter the filter.
+// The filter page of the document's layer groups and layers; checking a group checks the layers
+// below it, and only layers enter the filter.
 class CFeatureSelectionLayerPropertyPage : public CFeatureSelectionPageBase {
     Q_OBJECT
 

@@ -9,7 +9,6 @@ void CFeatureSelectionLineTypePropertyPage::GetUsedNumbers(std::set<int>& number
 
 QString CFeatureSelectionLineTypePropertyPage::GetRowText(int number) const {
     const LineTypeFeatureTable* table = GetDocument()->GetLineTypeFeatureTable();
-    return QStringLiteral("%1: %2")
-        .arg(number)
-        .arg(table != nullptr ? table->GetLineTypeName(number) : QString());
+    return QStringLiteral("%1: %2").arg(number).arg(
+        table != nullptr ? table->GetLineTypeName(number) : QString());
 }

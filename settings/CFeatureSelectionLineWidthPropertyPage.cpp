@@ -9,7 +9,6 @@ void CFeatureSelectionLineWidthPropertyPage::GetUsedNumbers(std::set<int>& numbe
 
 QString CFeatureSelectionLineWidthPropertyPage::GetRowText(int number) const {
     const LineWidthFeatureTable* table = GetDocument()->GetLineWidthFeatureTable();
-    return QStringLiteral("%1: %2")
-        .arg(number)
-        .arg(table != nullptr ? table->GetLineWidth(number) : 0.0, 0, 'f', 2);
+    return QStringLiteral("%1: %2").arg(number).arg(
+        table != nullptr ? table->GetLineWidth(number) : 0.0, 0, 'f', 2);
 }

@@ -19,7 +19,11 @@ public:
 protected:
     void GetUsedNumbers(std::set<int>& numbers) const override;
     QString GetRowText(int number) const override;
-    bool IsNumberInFilter(int number) const override { return m_filter.GetLineWidthFilter(static_cast<std::int16_t>(number)) != 0; }
+    bool IsNumberInFilter(int number) const override {
+        return m_filter.GetLineWidthFilter(static_cast<std::int16_t>(number)) != 0;
+    }
     void ClearFilter() override { m_filter.ClearAllLineWidthFilters(); }
-    void AddNumberToFilter(int number) override { m_filter.SetLineWidthFilter(static_cast<std::int16_t>(number), 1); }
+    void AddNumberToFilter(int number) override {
+        m_filter.SetLineWidthFilter(static_cast<std::int16_t>(number), 1);
+    }
 };

@@ -48,8 +48,8 @@ void CFeatureSelectionPageBase::BuildPage(QWidget* list, bool withButtons) {
 }
 
 void CFeatureSelectionPageBase::EnableCandidates(bool any) {
-    for (QWidget* control : {m_list, static_cast<QWidget*>(m_checkAll),
-                             static_cast<QWidget*>(m_clearAll)}) {
+    for (QWidget* control :
+         {m_list, static_cast<QWidget*>(m_checkAll), static_cast<QWidget*>(m_clearAll)}) {
         if (control != nullptr) {
             control->setEnabled(any);
         }

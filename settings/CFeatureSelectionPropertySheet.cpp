@@ -69,7 +69,7 @@ CFeatureSelectionPropertySheet::CFeatureSelectionPropertySheet(const QString& ca
     layout->addWidget(m_pages, 1);
     // No Apply button: the caller takes the choices only after OK.
     layout->addLayout(MakeSheetButtonRow(this));
-    resize(480, 420);
+    resize(620, 440);
 }
 
 CFeatureSelectionPropertySheet::~CFeatureSelectionPropertySheet() {

@@ -10,6 +10,7 @@ namespace selectiontree {
 
 bool HasCheckedItem(const QTreeWidget* tree);
 void SetAllItemsChecked(QTreeWidget* tree, bool checked);
-void ForEachCheckedItem(const QTreeWidget* tree, const std::function<void(QTreeWidgetItem*)>& visit);
+void ForEachCheckedItem(const QTreeWidget* tree,
+                        const std::function<void(QTreeWidgetItem*)>& visit);
 
 }  // namespace selectiontree

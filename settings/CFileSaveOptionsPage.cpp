@@ -5,9 +5,9 @@
 #include "settings/ConverterPageControls.h"
 #include "settings/OptionsPageControls.h"
 
-#include <QLabel>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 

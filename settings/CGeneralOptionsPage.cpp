@@ -7,11 +7,11 @@
 #include "settings/ConverterPageControls.h"
 #include "settings/OptionsPageControls.h"
 
-#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -39,9 +39,8 @@ CGeneralOptionsPage::CGeneralOptionsPage(const ColorFeatureTable* table)
 
 bool CGeneralOptionsPage::CreateControls() {
     auto* form = new QFormLayout;
-    const int colorIds[] = {kIdPaperColor,     kIdPaperBackColor1,
-                            kIdPaperBackColor2, kIdPartBackColor,
-                            kIdComponentEditerBackColor, kIdSelectionColor,
+    const int colorIds[] = {kIdPaperColor,        kIdPaperBackColor1,          kIdPaperBackColor2,
+                            kIdPartBackColor,     kIdComponentEditerBackColor, kIdSelectionColor,
                             kIdThumbnailBackColor};
     unsigned labelId = kIdsGeneralPaper;
     for (const int id : colorIds) {
@@ -58,8 +57,8 @@ bool CGeneralOptionsPage::CreateControls() {
         converterpage::MakeList(this, kIdGraphicsMode, {kIdsGeneralGdi, kIdsGeneralDirectX});
     form->addRow(converterpage::MakeLabel(this, kIdsGeneralGraphicsMode, graphics), graphics);
     CSpinButtonCtrl* spin = nullptr;
-    QLineEdit* greek = optionspage::MakeWholeNumberEdit(this, kIdGreekTextSize, kIdGreekTextSpin,
-                                                        0, kGeneralMaxGreekTextSize, &spin);
+    QLineEdit* greek = optionspage::MakeWholeNumberEdit(this, kIdGreekTextSize, kIdGreekTextSpin, 0,
+                                                        kGeneralMaxGreekTextSize, &spin);
     form->addRow(converterpage::MakeLabel(this, kIdsGeneralGreekTextSize, greek),
                  converterpage::EditRow(greek, spin));
 
@@ -67,8 +66,7 @@ bool CGeneralOptionsPage::CreateControls() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(form);
     layout->addWidget(converterpage::MakeCheckBox(this, kIdLineSmooth, kIdsGeneralLineSmooth));
-    layout->addWidget(
-        converterpage::MakeCheckBox(this, kIdLayoutRegion, kIdsGeneralLayoutRegion));
+    layout->addWidget(converterpage::MakeCheckBox(this, kIdLayoutRegion, kIdsGeneralLayoutRegion));
     layout->addStretch();
     return true;
 }

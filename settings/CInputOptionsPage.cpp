@@ -7,11 +7,11 @@
 #include "settings/CConstValueSettingDialog.h"
 #include "settings/ConverterPageControls.h"
 
-#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 

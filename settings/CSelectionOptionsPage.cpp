@@ -7,12 +7,12 @@
 #include "platform/LoadResString.h"
 #include "settings/ConverterPageControls.h"
 
-#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -61,8 +61,8 @@ bool CSelectionOptionsPage::CreateControls() {
     auto* shapes = new QGroupBox(LoadResString(kIdsSelectionShapeGroup), this);
     auto* shapeLayout = new QHBoxLayout(shapes);
     for (int i = 0; i < static_cast<int>(kSelectionShapeModes.size()); ++i) {
-        QRadioButton* radio = converterpage::MakeRadio(this, kIdShapeFirst + i,
-                                                       kIdsSelectionFirstShape + i);
+        QRadioButton* radio =
+            converterpage::MakeRadio(this, kIdShapeFirst + i, kIdsSelectionFirstShape + i);
         shapeLayout->addWidget(radio);
         connect(radio, &QRadioButton::clicked, this, [this] {
             UpdateData(true);
@@ -92,10 +92,10 @@ bool CSelectionOptionsPage::CreateControls() {
         }
     });
     nudgeForm->addRow(nudgeOn);
-    QComboBox* mode = converterpage::MakeList(
-        this, kIdNudgeMode,
-        {kIdsSelectionFirstNudgeMode, kIdsSelectionFirstNudgeMode + 1,
-         kIdsSelectionFirstNudgeMode + 2});
+    QComboBox* mode =
+        converterpage::MakeList(this, kIdNudgeMode,
+                                {kIdsSelectionFirstNudgeMode, kIdsSelectionFirstNudgeMode + 1,
+                                 kIdsSelectionFirstNudgeMode + 2});
     connect(mode, &QComboBox::activated, this, &CSelectionOptionsPage::OnNudgeModeChosen);
     nudgeForm->addRow(converterpage::MakeLabel(this, kIdsSelectionNudgeMode, mode), mode);
     CSpinButtonCtrl* spin = nullptr;
@@ -158,8 +158,8 @@ void CSelectionOptionsPage::DoDataExchange(platform::DataExchange& dx) {
     int side = m_selectionSideMode == 1 ? 0 : 1;
     platform::DDX_CBIndex(dx, kIdSide, side);
     int shape = ShapeModeIndex(m_selectionShapeMode);
-    platform::DDX_Radio(dx, {kIdShapeFirst, kIdShapeFirst + 1, kIdShapeFirst + 2, kIdShapeFirst + 3},
-                        shape);
+    platform::DDX_Radio(
+        dx, {kIdShapeFirst, kIdShapeFirst + 1, kIdShapeFirst + 2, kIdShapeFirst + 3}, shape);
     int part = m_selectionPartMode == 1 ? 0 : 1;
     platform::DDX_Radio(dx, {kIdPartFirst, kIdPartFirst + 1}, part);
     platform::DDX_Check(dx, kIdDisplayState, m_selectionDisplayStateMode);
@@ -174,7 +174,8 @@ void CSelectionOptionsPage::DoDataExchange(platform::DataExchange& dx) {
     }
     if (dx.IsSaving() && !dx.HasFailed()) {
         m_selectionSideMode = side == 0 ? 1 : 2;
-        m_selectionShapeMode = kSelectionShapeModes[static_cast<std::size_t>(std::clamp(shape, 0, 3))];
+        m_selectionShapeMode =
+            kSelectionShapeModes[static_cast<std::size_t>(std::clamp(shape, 0, 3))];
         m_selectionPartMode = part == 0 ? 1 : 2;
     }
 }

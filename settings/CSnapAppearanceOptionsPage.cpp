@@ -4,9 +4,9 @@
 #include "platform/DataExchange.h"
 #include "settings/ConverterPageControls.h"
 
-#include <QLabel>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QSlider>
 #include <QVBoxLayout>
 

@@ -118,6 +118,7 @@ bool CSnapOptionsPage::CreateControls() {
     auto* toggle = new SnapDivisionToggleLabel(LoadResString(kIdsSnapDivisionCount), this,
                                                [this] { OnToggleDivision(); });
     toggle->setObjectName(QString::number(kIdDivisionToggle));
+    toggle->setBuddy(count);
     auto* countRow = new QHBoxLayout;
     countRow->addWidget(toggle);
     countRow->addLayout(converterpage::EditRow(count, spin));
@@ -141,8 +142,7 @@ bool CSnapOptionsPage::CreateControls() {
     angularLayout->addWidget(
         converterpage::MakeRadio(this, kIdAngularModeFirst, kIdsSnapAngularEvery), 2, 0, 1, 2);
     angularLayout->addWidget(
-        converterpage::MakeRadio(this, kIdAngularModeFirst + 1, kIdsSnapAngularRight), 3, 0, 1,
-        2);
+        converterpage::MakeRadio(this, kIdAngularModeFirst + 1, kIdsSnapAngularRight), 3, 0, 1, 2);
     auto* gridSnap = new QGroupBox(LoadResString(kIdsSnapGrid), this);
     auto* gridLayout = new QVBoxLayout(gridSnap);
     gridLayout->addWidget(converterpage::MakeRadio(this, kIdGridModeFirst, kIdsSnapGridOff));

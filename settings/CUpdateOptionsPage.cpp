@@ -3,9 +3,9 @@
 #include "platform/DataExchange.h"
 #include "settings/ConverterPageControls.h"
 
-#include <QLabel>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
@@ -20,10 +20,10 @@ enum : unsigned {
 CUpdateOptionsPage::CUpdateOptionsPage() : CQK2PropertyPage(kTemplateId) {}
 
 bool CUpdateOptionsPage::CreateControls() {
-    QComboBox* period = converterpage::MakeList(
-        this, kIdPeriod,
-        {kIdsUpdateFirstPeriod, kIdsUpdateFirstPeriod + 1, kIdsUpdateFirstPeriod + 2,
-         kIdsUpdateFirstPeriod + 3});
+    QComboBox* period =
+        converterpage::MakeList(this, kIdPeriod,
+                                {kIdsUpdateFirstPeriod, kIdsUpdateFirstPeriod + 1,
+                                 kIdsUpdateFirstPeriod + 2, kIdsUpdateFirstPeriod + 3});
     auto* form = new QFormLayout;
     form->addRow(converterpage::MakeLabel(this, kIdsUpdatePeriod, period), period);
     auto* layout = new QVBoxLayout(this);

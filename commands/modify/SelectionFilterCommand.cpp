@@ -16,9 +16,8 @@ int SelectionFilterCommand::Execute(int) {
     }
     const SelectionFilter* current = document->GetSelectionFilter();
     if (GetIdentifier() != QLatin1String("Talwick.Settings.SelectFilter")) {
-        document->SetSelectionFilterMode(current != nullptr && current->GetSelectionFilterMode() != 0
-                                             ? 0
-                                             : 1);
+        document->SetSelectionFilterMode(
+            current != nullptr && current->GetSelectionFilterMode() != 0 ? 0 : 1);
         return kExecuteEnd;
     }
     SelectionFilter filter;

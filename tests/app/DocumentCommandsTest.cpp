@@ -114,7 +114,7 @@ const Case kCases[] = {
     {34646, Effect::kOpensFeatureSettings},
     {34648, Effect::kOpensFeatureSettings},
     {34131, Effect::kNestsAndEnds},  // the selection filter's switch
-    {34132, Effect::kOpensDialog},  // the selection filter sheet
+    {34132, Effect::kOpensDialog},   // the selection filter sheet
     {33202, Effect::kOpensPropertiesSheet},
     {33201, Effect::kNotAvailable},
     {33208, Effect::kAsksForFile},   // DXF export

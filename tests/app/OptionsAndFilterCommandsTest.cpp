@@ -40,7 +40,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -86,7 +85,8 @@ TEST_F(OptionsAndFilterCommandsTest, OptionsChangedInTheDialogActAtOnce) {
         OptionsStartPage = 0;
         OnNextDialog<COptionsTreeDialog>([](COptionsTreeDialog& dialog) {
             dialog.SelectPage(dialog.GetCursorPage());
-            Child<QSlider>(dialog.GetCursorPage(), CCursorOptionsPage::kIdSnapBoxSize)->setValue(12);
+            Child<QSlider>(dialog.GetCursorPage(), CCursorOptionsPage::kIdSnapBoxSize)
+                ->setValue(12);
             dialog.SelectPage(dialog.GetSnapPage());
             Child<QCheckBox>(dialog.GetSnapPage(), CSnapOptionsPage::GetKindCheckBoxId(1))->click();
             dialog.SelectPage(dialog.GetSelectionPage());
@@ -133,8 +133,8 @@ TEST_F(OptionsAndFilterCommandsTest, OptionsChangedInTheDialogActAtOnce) {
     });
 }
 
-// Four features far enough apart for the pick aperture: a line and a circle on layer A carrying part=bolt, a line
-// on layer B carrying part=nut and a bare line on B.
+// Four features far enough apart for the pick aperture: a line and a circle on layer A carrying
+// part=bolt, a line on layer B carrying part=nut and a bare line on B.
 struct FilterDrawing {
     RecordId layerA = kNoRecord;
     RecordId layerB = kNoRecord;
@@ -168,19 +168,6 @@ struct FilterDrawing {
     }
 };
 
-void ClickAt(CQK2View* view, const QPoint& client) {
-    const QPointF at(client);
-    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(view, &move);
-    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &release);
-}
-
 TEST_F(OptionsAndFilterCommandsTest, TheFilterSheetRestrictsTheNextPickUntilSwitchedOff) {
     apptest::RunProgram([](CQK2App& app) {
         CMainFrame& frame = *app.GetMainFrame();
@@ -191,6 +178,7 @@ TEST_F(OptionsAndFilterCommandsTest, TheFilterSheetRestrictsTheNextPickUntilSwit
         Draw2dDocument& core = *doc->GetDraw2dDocument();
         const FilterDrawing drawing(core);
         CommandManager& manager = *app.GetCommandManager();
+        apptest::Pointer pointer(*view);
 
         struct Case {
             const char* name;
@@ -212,8 +200,10 @@ TEST_F(OptionsAndFilterCommandsTest, TheFilterSheetRestrictsTheNextPickUntilSwit
                 manager.ClearMarquee();
                 const QPointF client =
                     view->GetDraw2dView()->ConvertPointWorldToClient(drawing.points[i]);
-                ClickAt(view, client.toPoint());
-                if (core.GetSelectionManager()->IsFeatureSelected(FeatureRecord(drawing.ids[i], -1))) {
+                pointer.Move(client.toPoint());
+                pointer.Click(client.toPoint());
+                if (core.GetSelectionManager()->IsFeatureSelected(
+                        FeatureRecord(drawing.ids[i], -1))) {
                     picked.insert(static_cast<int>(i));
                 }
             }
@@ -225,36 +215,39 @@ TEST_F(OptionsAndFilterCommandsTest, TheFilterSheetRestrictsTheNextPickUntilSwit
             SCOPED_TRACE(entry.name);
             core.SetSelectionFilter(SelectionFilter());
             bool shown = false;
-            OnNextDialog<CFeatureSelectionPropertySheet>([&](CFeatureSelectionPropertySheet& sheet) {
-                shown = true;
-                if (entry.lines) {
-                    sheet.GetPage(0)->findChild<QListWidget*>()->item(1)->setCheckState(Qt::Checked);
-                }
-                if (entry.layer != kNoRecord) {
-                    sheet.GetPages()->setCurrentIndex(1);
-                    CLayerTreeCtrl* tree =
-                        static_cast<CFeatureSelectionLayerPropertyPage*>(sheet.GetPage(1))->GetTree();
-                    QTreeWidgetItem* item = tree->FindLayerItem(entry.layer);
-                    item->setCheckState(0, Qt::Checked);
-                    tree->OnCheckClicked(item);
-                }
-                if (entry.attributeValue != nullptr) {
-                    sheet.GetPages()->setCurrentIndex(6);
-                    QTreeWidget* grid =
-                        static_cast<CFeatureSelectionAttributePropertyPage*>(sheet.GetPage(6))
-                            ->GetGrid();
-                    for (int row = 0; row < grid->topLevelItemCount(); ++row) {
-                        if (grid->topLevelItem(row)->text(2) ==
-                            QLatin1String(entry.attributeValue)) {
-                            grid->topLevelItem(row)->setCheckState(0, Qt::Checked);
+            OnNextDialog<CFeatureSelectionPropertySheet>(
+                [&](CFeatureSelectionPropertySheet& sheet) {
+                    shown = true;
+                    if (entry.lines) {
+                        sheet.GetPage(0)->findChild<QListWidget*>()->item(1)->setCheckState(
+                            Qt::Checked);
+                    }
+                    if (entry.layer != kNoRecord) {
+                        sheet.GetPages()->setCurrentIndex(1);
+                        CLayerTreeCtrl* tree =
+                            static_cast<CFeatureSelectionLayerPropertyPage*>(sheet.GetPage(1))
+                                ->GetTree();
+                        QTreeWidgetItem* item = tree->FindLayerItem(entry.layer);
+                        item->setCheckState(0, Qt::Checked);
+                        tree->OnCheckClicked(item);
+                    }
+                    if (entry.attributeValue != nullptr) {
+                        sheet.GetPages()->setCurrentIndex(6);
+                        QTreeWidget* grid =
+                            static_cast<CFeatureSelectionAttributePropertyPage*>(sheet.GetPage(6))
+                                ->GetGrid();
+                        for (int row = 0; row < grid->topLevelItemCount(); ++row) {
+                            if (grid->topLevelItem(row)->text(2) ==
+                                QLatin1String(entry.attributeValue)) {
+                                grid->topLevelItem(row)->setCheckState(0, Qt::Checked);
+                            }
                         }
                     }
-                }
-                sheet.GetEnableCheckBox()->setChecked(true);
-                sheet.findChild<QDialogButtonBox*>(QStringLiteral("Buttons"))
-                    ->button(QDialogButtonBox::Ok)
-                    ->click();
-            });
+                    sheet.GetEnableCheckBox()->setChecked(true);
+                    sheet.findChild<QDialogButtonBox*>(QStringLiteral("Buttons"))
+                        ->button(QDialogButtonBox::Ok)
+                        ->click();
+                });
             ASSERT_TRUE(frame.GetCommandRouter()->RouteCommand(34132));
             QTRY_VERIFY_WITH_TIMEOUT(shown && QApplication::activeModalWidget() == nullptr, 5000);
             EXPECT_EQ(core.GetSelectionFilterMode(), 1);

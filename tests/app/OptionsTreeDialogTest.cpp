@@ -6,7 +6,6 @@
 #include "controls/CQK2DoubleEdit.h"
 #include "controls/CQK2TreeCtrl.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
-#include "platform/LanguageLibrary.h"
 #include "platform/MessageBox.h"
 #include "settings/CCursorOptionsPage.h"
 #include "settings/CFileSaveOptionsPage.h"
@@ -19,10 +18,11 @@
 #include "settings/CUpdateOptionsPage.h"
 #include "settings/OptionsPageControls.h"
 #include "settings/OptionsStartPage.h"
+#include "tests/support/EnglishLanguageSuite.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
@@ -36,18 +36,8 @@
 
 namespace {
 
-class OptionsTreeDialogTest : public ::testing::Test {
+class OptionsTreeDialogTest : public EnglishLanguageSuite {
 protected:
-    static void SetUpTestSuite() {
-        QString error;
-        s_english = platform::LanguageLibrary::LoadFile(QStringLiteral(ENG_LIBRARY), &error);
-        ASSERT_TRUE(s_english) << error;
-        platform::LanguageLibrary::Attach(s_english.get());
-    }
-    static void TearDownTestSuite() {
-        platform::LanguageLibrary::Attach(nullptr);
-        s_english.reset();
-    }
     OptionsTreeDialogTest() {
         colors.InitializeColors();
         OptionsStartPage = 0;
@@ -87,7 +77,6 @@ protected:
         return control;
     }
 
-    static inline std::unique_ptr<platform::LanguageLibrary> s_english;
     ColorFeatureTable colors;
     SystemEnvironment options;
 };
@@ -130,7 +119,8 @@ TEST_F(OptionsTreeDialogTest, EveryPageFilledInComesBackIntoTheOptions) {
     options.SetSnapType(0xFFFF);
     auto dialog = Open(0, true);
     // General
-    Find<QComboBox>(dialog->GetGeneralPage(), CGeneralOptionsPage::kIdVisualStyle)->setCurrentIndex(4);
+    Find<QComboBox>(dialog->GetGeneralPage(), CGeneralOptionsPage::kIdVisualStyle)
+        ->setCurrentIndex(4);
     Find<QCheckBox>(dialog->GetGeneralPage(), CGeneralOptionsPage::kIdLayoutRegion)->click();
     Find<QLineEdit>(dialog->GetGeneralPage(), CGeneralOptionsPage::kIdGreekTextSize)->setText("12");
     // Cursor
@@ -151,16 +141,20 @@ TEST_F(OptionsTreeDialogTest, EveryPageFilledInComesBackIntoTheOptions) {
         ->click();
     // Selection: polygon, crossing, nudging by drawing units
     dialog->SelectPage(dialog->GetSelectionPage());
-    Find<QRadioButton>(dialog->GetSelectionPage(), CSelectionOptionsPage::kIdShapeFirst + 1)->click();
-    Find<QRadioButton>(dialog->GetSelectionPage(), CSelectionOptionsPage::kIdPartFirst + 1)->click();
+    Find<QRadioButton>(dialog->GetSelectionPage(), CSelectionOptionsPage::kIdShapeFirst + 1)
+        ->click();
+    Find<QRadioButton>(dialog->GetSelectionPage(), CSelectionOptionsPage::kIdPartFirst + 1)
+        ->click();
     Find<QComboBox>(dialog->GetSelectionPage(), CSelectionOptionsPage::kIdSide)->setCurrentIndex(1);
     // Input
     dialog->SelectPage(dialog->GetInputPage());
-    Find<QComboBox>(dialog->GetInputPage(), CInputOptionsPage::kIdPointInputMode)->setCurrentIndex(1);
+    Find<QComboBox>(dialog->GetInputPage(), CInputOptionsPage::kIdPointInputMode)
+        ->setCurrentIndex(1);
     Find<QCheckBox>(dialog->GetInputPage(), CInputOptionsPage::kIdImeStateSave)->click();
     // File save
     dialog->SelectPage(dialog->GetFileSavePage());
-    Find<QLineEdit>(dialog->GetFileSavePage(), CFileSaveOptionsPage::kIdAutoRecoverTime)->setText("25");
+    Find<QLineEdit>(dialog->GetFileSavePage(), CFileSaveOptionsPage::kIdAutoRecoverTime)
+        ->setText("25");
     Find<QCheckBox>(dialog->GetFileSavePage(), CFileSaveOptionsPage::kIdBackupSave)->click();
     // Update
     dialog->SelectPage(dialog->GetUpdatePage());
@@ -286,7 +280,8 @@ TEST_F(OptionsTreeDialogTest, PreviewsDrawTheCursorAndFollowTheOtherPages) {
     auto* size = Find<QSlider>(dialog->GetCursorPage(), CCursorOptionsPage::kIdSnapBoxSize);
     size->setValue(3);
     dialog->SelectPage(dialog->GetSnapAppearancePage());
-    const optionspage::SnapPreviewValues shown = dialog->GetSnapAppearancePage()->GetPreviewValues();
+    const optionspage::SnapPreviewValues shown =
+        dialog->GetSnapAppearancePage()->GetPreviewValues();
     EXPECT_EQ(shown.cursor.cursorColor, 0x00FF00u);
     EXPECT_EQ(shown.cursor.snapBoxSize, 3);
     Find<QCheckBox>(dialog->GetSnapAppearancePage(), CSnapAppearanceOptionsPage::kIdMarkerVisible)

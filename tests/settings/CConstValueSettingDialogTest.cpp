@@ -27,7 +27,8 @@ protected:
         dialog.SetInputConstValue(defaults);
     }
     void Type(const QString& name, const QString& value) {
-        auto* nameEdit = dialog.findChild<QLineEdit*>(QString::number(CConstValueSettingDialog::kIdName));
+        auto* nameEdit =
+            dialog.findChild<QLineEdit*>(QString::number(CConstValueSettingDialog::kIdName));
         auto* valueEdit =
             dialog.findChild<QLineEdit*>(QString::number(CConstValueSettingDialog::kIdValue));
         nameEdit->setText(name);
@@ -81,9 +82,9 @@ TEST_F(ConstValueDialog, SetAddsReplacesAfterAskingOrRefusesTheName) {
         } else {
             ASSERT_EQ(boxes.boxes.size(), 1);
             const QString expected = LoadResString(entry.refusal);
-            EXPECT_EQ(boxes.Texts().first(),
-                      entry.refusal == 10031 ? expected.arg(QString::fromLatin1(entry.name))
-                                             : expected);
+            EXPECT_EQ(boxes.Texts().first(), entry.refusal == 10031
+                                                 ? expected.arg(QString::fromLatin1(entry.name))
+                                                 : expected);
         }
         EXPECT_EQ(Listed(), QString::fromLatin1(entry.listed));
         EXPECT_EQ(List()->topLevelItemCount(), Listed().count(QLatin1Char('=')));
@@ -95,7 +96,8 @@ TEST_F(ConstValueDialog, SetAddsReplacesAfterAskingOrRefusesTheName) {
 
 TEST_F(ConstValueDialog, DeleteRemovesTheSelectedRowAndSelectsTheNext) {
     List()->setCurrentItem(List()->topLevelItem(1));
-    auto* nameEdit = dialog.findChild<QLineEdit*>(QString::number(CConstValueSettingDialog::kIdName));
+    auto* nameEdit =
+        dialog.findChild<QLineEdit*>(QString::number(CConstValueSettingDialog::kIdName));
     EXPECT_EQ(nameEdit->text(), QStringLiteral("i")) << "a chosen row fills the edits";
     Press(CConstValueSettingDialog::kIdDelete);
     EXPECT_EQ(Listed(), QStringLiteral("c=10,k=1000,m=1000"));

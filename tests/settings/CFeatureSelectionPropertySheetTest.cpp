@@ -60,8 +60,8 @@ protected:
     // A sheet on the document, opened (not run) on filter.
     std::unique_ptr<CFeatureSelectionPropertySheet> Open(const SelectionFilter& filter,
                                                          bool withSwitch) {
-        auto sheet = std::make_unique<CFeatureSelectionPropertySheet>(LoadResString(11133),
-                                                                      nullptr, 4);
+        auto sheet =
+            std::make_unique<CFeatureSelectionPropertySheet>(LoadResString(11133), nullptr, 4);
         sheet->m_showCheckBox = withSwitch ? 1 : 0;
         sheet->SetDocument(&document);
         sheet->SetSelectionFilter(filter);
@@ -94,9 +94,8 @@ TEST_F(FeatureSelectionSheet, OpensOnTheKindPageWithMarksOnlyOnRestrictingTabs) 
     filter.SetSelectionFilterMode(1);
     auto sheet = Open(filter, true);
     EXPECT_EQ(sheet->GetPages()->currentIndex(), 0) << "whatever start page was asked for";
-    EXPECT_EQ(TabTexts(*sheet),
-              (QStringList{"Kind", "Layer", "Drawing", "Colour *", "Line Type", "Line Width",
-                           "Attribute"}));
+    EXPECT_EQ(TabTexts(*sheet), (QStringList{"Kind", "Layer", "Drawing", "Colour *", "Line Type",
+                                             "Line Width", "Attribute"}));
     ASSERT_TRUE(sheet->GetEnableCheckBox()->isVisibleTo(sheet.get()));
     EXPECT_TRUE(sheet->GetEnableCheckBox()->isChecked());
 
@@ -205,7 +204,8 @@ TEST_F(FeatureSelectionSheet, NumberPagesListWhatFeaturesUseAndAnEmptyDocumentDi
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->count(), 0);
         EXPECT_FALSE(list->isEnabled());
-        EXPECT_FALSE(none.GetPage(page)->findChild<QPushButton*>(QStringLiteral("2457"))->isEnabled());
+        EXPECT_FALSE(
+            none.GetPage(page)->findChild<QPushButton*>(QStringLiteral("2457"))->isEnabled());
     }
 }
 
