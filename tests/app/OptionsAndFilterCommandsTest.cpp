@@ -253,6 +253,18 @@ TEST_F(OptionsAndFilterCommandsTest, TheFilterSheetRestrictsTheNextPickUntilSwit
             EXPECT_EQ(core.GetSelectionFilterMode(), 1);
             EXPECT_EQ(pickEach(), entry.picked);
         }
+        // Cancel leaves the document's filter as it was.
+        const SelectionFilter before = *core.GetSelectionFilter();
+        bool cancelled = false;
+        OnNextDialog<CFeatureSelectionPropertySheet>([&](CFeatureSelectionPropertySheet& sheet) {
+            sheet.GetPage(0)->findChild<QListWidget*>()->item(0)->setCheckState(Qt::Checked);
+            sheet.GetEnableCheckBox()->setChecked(false);
+            sheet.reject();
+            cancelled = true;
+        });
+        ASSERT_TRUE(frame.GetCommandRouter()->RouteCommand(34132));
+        QTRY_VERIFY_WITH_TIMEOUT(cancelled && QApplication::activeModalWidget() == nullptr, 5000);
+        EXPECT_EQ(*core.GetSelectionFilter(), before);
         // The switch turns the filter off, and on again.
         ASSERT_TRUE(frame.GetCommandRouter()->RouteCommand(34131));
         EXPECT_EQ(core.GetSelectionFilterMode(), 0);

@@ -3,9 +3,12 @@
 // enable rules, the previews, and what comes back into the options.
 
 #include "app/SystemEnvironment.h"
+#include "commands/framework/LengthParameterItem.h"
+#include "commands/framework/ParameterHistory.h"
 #include "controls/CQK2DoubleEdit.h"
 #include "controls/CQK2TreeCtrl.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "settings/CCursorOptionsPage.h"
 #include "settings/CFileSaveOptionsPage.h"
@@ -24,6 +27,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
@@ -302,6 +306,30 @@ TEST_F(OptionsTreeDialogTest, PreviewsDrawTheCursorAndFollowTheOtherPages) {
     const QImage mark = optionspage::PaintSnapPreview(QSize(160, 110), plain);
     EXPECT_NE(mark.pixel(140 - 5, 20), noMark.pixel(140 - 5, 20));
     EXPECT_EQ(mark.pixel(140 - 5, 20), qRgb(0, 0, 255));
+}
+
+TEST_F(OptionsTreeDialogTest, ClearingTheHistoryAsksAndActsAtOnceWhateverTheDialogEndsWith) {
+    QK2Command::ParameterHistory history;
+    QK2Command::LengthParameterItem length;
+    length.SetValue(12.5);
+    ASSERT_EQ(history.AddValue(length), 1);
+    OptionsStartPage = COptionsTreeDialog::kPageInput;
+    auto dialog = Open(0);
+    dialog->SetParameterHistory(&history);
+    auto* clear = Find<QPushButton>(dialog->GetInputPage(), CInputOptionsPage::kIdClearHistory);
+    {
+        platform::MessageBoxRecorder boxes(platform::kIdNo);
+        clear->click();
+        ASSERT_EQ(boxes.boxes.size(), 1);
+        EXPECT_EQ(boxes.Texts().first(), LoadResString(10224));
+        EXPECT_EQ(history.GetCount(QK2Command::kItemLength), 1) << "No keeps the history";
+    }
+    {
+        platform::MessageBoxRecorder boxes(platform::kIdYes);
+        clear->click();
+    }
+    dialog->reject();
+    EXPECT_EQ(history.GetCount(QK2Command::kItemLength), 0) << "Cancel does not bring it back";
 }
 
 }  // namespace
