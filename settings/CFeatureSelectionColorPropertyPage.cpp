@@ -28,6 +28,10 @@ void CFeatureSelectionColorPropertyPage::OnInitDialog() {
     const int side = list->fontMetrics().height();
     for (int i = 0; i < list->count(); ++i) {
         const int number = list->item(i)->data(Qt::UserRole).toInt();
+        // 0 is the layer's own colour, -1 a colour of the feature's own: no table entry.
+        if (number < ColorFeatureTable::kFirstColorNo || number > ColorFeatureTable::kLastColorNo) {
+            continue;
+        }
         const ColorRef color = table->GetColorRef(number);
         QPixmap swatch(side * 2, side);
         swatch.fill(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
