@@ -179,6 +179,8 @@ constexpr unsigned kIdsMenuFileImport = 49107;
 constexpr unsigned kIdsMenuImportDwgDxf = 49108;
 constexpr unsigned kIdsMenuImportSxf = 49109;
 constexpr unsigned kIdsMenuImportJwcad = 49110;
+constexpr unsigned kIdsMenuInsertJws = 52508;
+constexpr unsigned kIdsMenuInsertJwk = 52509;
 constexpr unsigned kIdsMenuFileExport = 49112;
 constexpr unsigned kIdsMenuExportDxf = 49113;
 constexpr unsigned kIdsMenuExportDwg = 49114;
@@ -304,6 +306,8 @@ constexpr platform::CommandId kIdFileSaveTemplate = 33204;
 constexpr platform::CommandId kIdImportDwgDxf = 33205;
 constexpr platform::CommandId kIdImportSxf = 33206;
 constexpr platform::CommandId kIdImportJwcad = 33207;
+constexpr platform::CommandId kIdInsertJws = 33215;
+constexpr platform::CommandId kIdInsertJwk = 33201;
 constexpr platform::CommandId kIdExportDxf = 33208;
 constexpr platform::CommandId kIdExportDwg = 33209;
 constexpr platform::CommandId kIdExportSfc = 33210;
@@ -515,6 +519,10 @@ void CMainFrame::CreateMenus() {
     AddMenuCommand(import, kIdImportDwgDxf, kIdsMenuImportDwgDxf);
     AddMenuCommand(import, kIdImportSxf, kIdsMenuImportSxf);
     AddMenuCommand(import, kIdImportJwcad, kIdsMenuImportJwcad);
+    // Figures go into the open drawing.
+    import->addSeparator();
+    AddMenuCommand(import, kIdInsertJws, kIdsMenuInsertJws);
+    AddMenuCommand(import, kIdInsertJwk, kIdsMenuInsertJwk);
     m_router->WatchMenu(import);
     QMenu* exports = file->addMenu(LoadResString(kIdsMenuFileExport));
     AddMenuCommand(exports, kIdExportDxf, kIdsMenuExportDxf);

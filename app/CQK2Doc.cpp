@@ -168,7 +168,8 @@ enum class Route {
     kSelectionFilterDialog,
     kShowProperties,
     kShowLayerTable,
-    kExport,        // asks for a file and writes the drawing through a converter
+    kExport,  // asks for a file and writes the drawing through a converter
+    kInsertJwFigures,
     kNotAvailable,  // its dialog or converter comes with a later part of the program
     kDocumentProperties,
     kOleItem,  // acts on OLE items, which drawings here cannot hold
@@ -220,15 +221,15 @@ constexpr IdRange<Route> kRoutes[] = {
     {39102, 39102, Route::kShowProperties},
     {33306, 33306, Route::kShowLayerTable},
     {33202, 33202, Route::kDocumentProperties},
-    {33201, 33201, Route::kNotAvailable},  // Jw_cad figure inserts
-    {33215, 33215, Route::kNotAvailable},
-    {33208, 33209, Route::kExport},        // DXF, DWG
-    {33210, 33210, Route::kExport},        // SFC
-    {33211, 33211, Route::kNotAvailable},  // P21
-    {33212, 33212, Route::kExport},        // JWW
-    {33216, 33216, Route::kExport},        // PDF
-    {57857, 57858, Route::kOleItem},       // links, convert
-    {57872, 57872, Route::kOleItem},       // object verbs
+    {33201, 33201, Route::kInsertJwFigures},  // JWK
+    {33215, 33215, Route::kInsertJwFigures},  // JWS
+    {33208, 33209, Route::kExport},           // DXF, DWG
+    {33210, 33210, Route::kExport},           // SFC
+    {33211, 33211, Route::kNotAvailable},     // P21
+    {33212, 33212, Route::kExport},           // JWW
+    {33216, 33216, Route::kExport},           // PDF
+    {57857, 57858, Route::kOleItem},          // links, convert
+    {57872, 57872, Route::kOleItem},          // object verbs
 };
 
 Route RouteOf(unsigned id) {
@@ -1316,6 +1317,9 @@ bool CQK2Doc::OnCommand(platform::CommandId id) {
         case Route::kShowLayerTable:
             manager->ShowLayerTable();
             break;
+        case Route::kInsertJwFigures:
+            InsertJwFigures(id == 33215);
+            break;
         case Route::kExport:
             OnExport(id == 33208   ? CQK2FileDialog::kFilterDxf
                      : id == 33209 ? CQK2FileDialog::kFilterDwg
@@ -1390,6 +1394,7 @@ bool CQK2Doc::OnUpdateCommand(platform::CommandUI& ui) {
             ui.Enable(manager != nullptr);
             break;
         case Route::kExport:
+        case Route::kInsertJwFigures:
         case Route::kNotAvailable:
         case Route::kDocumentProperties:
             ui.Enable(true);
