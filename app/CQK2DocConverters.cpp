@@ -326,7 +326,6 @@ void CQK2Doc::InsertJwFigures(bool jws) {
     if (open.DoModal() == 0 || open.GetPathCount() == 0) {
         return;
     }
-    const platform::WaitCursor wait;
     CMainFrame* frame = Frame();
     if (frame != nullptr) {
         frame->ShowComponentBar(true);
@@ -365,10 +364,15 @@ void CQK2Doc::InsertJwFigures(bool jws) {
     }
     // The figures come in without progress: a figure file is small.
     converter->SetNotifyProgressFunction(nullptr, nullptr);
-    m_document->BeginUndoOperation(nullptr);
-    const int result = jws ? converter->ReadJWSFile(folder, names, m_document.get(), &setting)
-                           : converter->ReadJWKFile(folder, names, m_document.get(), &setting);
-    m_document->EndUndoOperation();
+    int result = 0;
+    {
+        // Busy only while reading: the settings dialog wants the normal cursor.
+        const platform::WaitCursor wait;
+        m_document->BeginUndoOperation(nullptr);
+        result = jws ? converter->ReadJWSFile(folder, names, m_document.get(), &setting)
+                     : converter->ReadJWKFile(folder, names, m_document.get(), &setting);
+        m_document->EndUndoOperation();
+    }
     if (result < 0) {
         platform::MessageBox::Warning(DialogParent(),
                                       result == JWConvert::kNotSupported

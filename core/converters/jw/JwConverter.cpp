@@ -13,6 +13,23 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace {
+
+// The converter's result for what the reader made of a file.
+int JwwReadResult(JwwReader::Result result) {
+    switch (result) {
+        case JwwReader::Result::NotJww:
+            return JWConvert::kNotJwFile;
+        case JwwReader::Result::Damaged:
+            return JWConvert::kDamaged;
+        case JwwReader::Result::Done:
+            break;
+    }
+    return JWConvert::kDone;
+}
+
+}  // namespace
+
 void JwConverter::SetNotifyProgressFunction(NotifyProgressFunction function, void* userData) {
     m_progress = function;
     m_progressData = userData;
@@ -31,13 +48,8 @@ bool JwConverter::Progress(int stage, int position) {
 
 int JwConverter::ReadJwwData(const QByteArray& bytes, Draw2dDocument& document) {
     Jww::File file;
-    switch (JwwReader::Read(bytes, file)) {
-        case JwwReader::Result::NotJww:
-            return kNotJwFile;
-        case JwwReader::Result::Damaged:
-            return kDamaged;
-        case JwwReader::Result::Done:
-            break;
+    if (const int read = JwwReadResult(JwwReader::Read(bytes, file)); read != kDone) {
+        return read;
     }
     if (!Progress(NotifyProgressInfo::kStageStep, 50)) {
         return kCancelled;
@@ -114,13 +126,8 @@ int JwConverter::ReadJWSFile(const QString& folder, const QStringList& names,
 
 int JwConverter::InsertJwsData(const QByteArray& bytes, Draw2dDocument& document, RecordId layer) {
     Jww::File file;
-    switch (JwwReader::ReadFigure(bytes, file)) {
-        case JwwReader::Result::NotJww:
-            return kNotJwFile;
-        case JwwReader::Result::Damaged:
-            return kDamaged;
-        case JwwReader::Result::Done:
-            break;
+    if (const int read = JwwReadResult(JwwReader::ReadFigure(bytes, file)); read != kDone) {
+        return read;
     }
     return JwwDocumentBuilder(document, file).Insert(document.GetActiveDrawingID(), layer)
                ? kDone
