@@ -59,6 +59,10 @@ constexpr unsigned kIdsProgramName = 57344;
 constexpr unsigned kIdsDxfDamagedParts = 49135;
 constexpr unsigned kIdsDxfSkippedEntities = 50300;
 constexpr unsigned kIdsDxfSkippedData = 50301;
+constexpr unsigned kIdsSxfSkippedHead = 52601;
+constexpr unsigned kIdsSxfSkippedKind = 52602;
+constexpr unsigned kIdsSxfSkippedShapeless = 52603;
+constexpr unsigned kIdsSxfSkippedOtherKinds = 52604;
 
 constexpr int kTypeDxf = 10;
 constexpr int kTypeDwg = 11;
@@ -263,6 +267,21 @@ bool CQK2Doc::ImportSxf(const QString& path) {
         return false;
     }
     m_document->ClearUndoRedoHistory();
+    // What the file held that the drawing lacks, shown once it is open.
+    QStringList skipped;
+    for (const SXFSetting::SkippedKind& kind : setting->GetSkippedKinds()) {
+        skipped << (kind.name.isEmpty()
+                        ? LoadResString(kIdsSxfSkippedOtherKinds).arg(kind.count)
+                        : LoadResString(kIdsSxfSkippedKind).arg(kind.name).arg(kind.count));
+    }
+    if (setting->GetSkippedShapelessCount() > 0) {
+        skipped << LoadResString(kIdsSxfSkippedShapeless).arg(setting->GetSkippedShapelessCount());
+    }
+    if (!skipped.isEmpty()) {
+        m_loadMessage = LoadResString(kIdsSxfSkippedHead)
+                            .arg(FileTool::SplitFileName(path, FileTool::kDisplayName)) +
+                        u'\n' + skipped.join(u'\n');
+    }
     if (CMainFrame* frame = Frame()) {
         frame->SetStatusInformation(LoadResString(kIdsImported), 3000);
     }

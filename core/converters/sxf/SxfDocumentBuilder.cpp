@@ -5,7 +5,10 @@
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Ellipse2dFeature.h"
+#include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
@@ -14,6 +17,7 @@
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
 #include <algorithm>
@@ -59,6 +63,15 @@ bool SxfNumberList(const QByteArray& text, int count, std::vector<double>& value
     return true;
 }
 
+// The file gives the x and y radii of the unturned ellipse; the document
+// keeps the major radius along its angle.
+bool SetSxfEllipseAxes(EllipseBase2dFeature& ellipse, double radiusX, double radiusY,
+                       double rotation) {
+    const double angle = radiusY > radiusX ? rotation + 90.0 : rotation;
+    return ellipse.SetRadius(radiusX, radiusY) != 0 &&
+           ellipse.SetAngle(std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0)) != 0;
+}
+
 ColorRef SxfColorRef(std::uint32_t rgb) {
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
@@ -72,6 +85,7 @@ bool SxfDocumentBuilder::BeginTables() {
         return false;
     }
     m_colorTable = *m_document.GetColorFeatureTable();
+    m_lineTypeTable = *m_document.GetLineTypeFeatureTable();
     m_colors.clear();
     for (const sxftables::NamedColor& color : sxftables::kPredefinedColors) {
         m_colors.push_back(DocumentColorNo(color.rgb));
@@ -97,6 +111,9 @@ bool SxfDocumentBuilder::ReadTable(const SxfRecord& record) {
 void SxfDocumentBuilder::EndTables() {
     if (m_colorsChanged) {
         m_document.SetColorFeatureTable(m_colorTable, 0);
+    }
+    if (m_lineTypesChanged) {
+        m_document.SetLineTypeFeatureTable(m_lineTypeTable, 0);
     }
     if (!m_layers.empty()) {
         m_document.SetCurrentLayerID(m_layers.front(), 0);
@@ -154,12 +171,14 @@ bool SxfDocumentBuilder::ReadTableRecord(const SxfRecord& record) {
         return true;
     }
     if (name == "user_defined_font_feature") {
-        if (args.empty() ||
+        int count = 0;
+        std::vector<double> pitches;
+        if (args.size() != 3 || !SxfInteger(args[1], 2, 8, count) ||
+            !SxfNumberList(args[2], count, pitches) ||
             static_cast<int>(m_lineTypes.size()) >= 15 + sxftables::kMaxUserLineTypes) {
             return false;
         }
-        // The document's own dashes stand in for the file's pattern.
-        m_lineTypes.push_back(2);
+        m_lineTypes.push_back(UserLineTypeNo(m_codec.Decode(args[0]).trimmed(), pitches));
         return true;
     }
     if (name == "width_feature") {
@@ -244,6 +263,29 @@ std::int16_t SxfDocumentBuilder::DocumentColorNo(std::uint32_t rgb) {
         }
     }
     return 1;
+}
+
+std::int16_t SxfDocumentBuilder::UserLineTypeNo(const QString& name,
+                                                const std::vector<double>& pitches) {
+    // A pattern the document cannot hold (a zero pitch, no name) is drawn
+    // with the document's own dashes rather than lost.
+    constexpr std::int16_t kDashedLineTypeNo = 2;
+    if (name.isEmpty() || !LineTypeFeature::IsValidSegments(pitches)) {
+        return kDashedLineTypeNo;
+    }
+    // A line type of that name is the document's: the file's features take it.
+    const std::int16_t named = m_lineTypeTable.GetLineTypeNoByName(name);
+    if (named >= 0) {
+        return named;
+    }
+    LineTypeFeature lineType;
+    const std::int16_t number = m_lineTypeTable.GetUnusedLineTypeNo();
+    if (number < 0 || lineType.SetLineType(number, name, pitches) == 0 ||
+        m_lineTypeTable.SetLineType(lineType) == 0) {
+        return kDashedLineTypeNo;
+    }
+    m_lineTypesChanged = true;
+    return number;
 }
 
 std::int16_t SxfDocumentBuilder::NearestLineWidthNo(double width) const {
@@ -380,6 +422,63 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         m_skipped += added ? 0 : 1;
         return true;
     }
+    if (name == "ellipse_feature") {
+        if (args.size() != 9 || !ReadStyle(record, true, style) || !numbers(4, 5)) {
+            return false;
+        }
+        Ellipse2dFeature ellipse;
+        added = ellipse.SetCenterPoint(TqGePnt2d(v[0], v[1])) != 0 &&
+                SetSxfEllipseAxes(ellipse, v[2], v[3], v[4]) && AddStyled(ellipse, style);
+        m_skipped += added ? 0 : 1;
+        return true;
+    }
+    if (name == "ellipse_arc_feature") {
+        int direction = 0;
+        if (args.size() != 12 || !ReadStyle(record, true, style) || !numbers(4, 4) ||
+            !SxfInteger(args[8], 0, 1, direction)) {
+            return false;
+        }
+        double rotation = 0.0;
+        double start = 0.0;
+        double end = 0.0;
+        if (!SxfNumber(args[9], rotation) || !SxfNumber(args[10], start) ||
+            !SxfNumber(args[11], end)) {
+            return false;
+        }
+        EllipseArc2dFeature arc;
+        // The file's angles run from its x radius; a taller ellipse turns its
+        // major axis by 90 degrees, so its angles shift back by as much.
+        const double shift = v[3] > v[2] ? 90.0 : 0.0;
+        added = arc.SetCenterPoint(TqGePnt2d(v[0], v[1])) != 0 &&
+                SetSxfEllipseAxes(arc, v[2], v[3], rotation) &&
+                arc.SetStartEndAngle(start - shift, end - shift) != 0 &&
+                arc.SetDirection(direction) != 0 && AddStyled(arc, style);
+        m_skipped += added ? 0 : 1;
+        return true;
+    }
+    if (name == "spline_feature") {
+        int closed = 0;
+        int count = 0;
+        if (args.size() != 8 || !ReadStyle(record, true, style) ||
+            !SxfInteger(args[4], 0, 1, closed) ||
+            !SxfInteger(args[5], 2, kMaxPolylinePoints, count)) {
+            return false;
+        }
+        std::vector<double> xs;
+        std::vector<double> ys;
+        if (!SxfNumberList(args[6], count, xs) || !SxfNumberList(args[7], count, ys)) {
+            return false;
+        }
+        TqArrayOfGePnt2d points;
+        for (int i = 0; i < count; ++i) {
+            points.Add(TqGePnt2d(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]));
+        }
+        BSplineCurve2dFeature spline;
+        spline.SetClosed(closed == 1);
+        added = spline.SetPointArray(points) != 0 && AddStyled(spline, style);
+        m_skipped += added ? 0 : 1;
+        return true;
+    }
     if (name == "point_marker_feature") {
         int marker = 0;
         if (args.size() != 7 || !ReadStyle(record, false, style) || !numbers(2, 2) ||
@@ -439,5 +538,40 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         m_skipped += added ? 0 : 1;
         return true;
     }
+    NoteSkippedKind(name);
     return true;
+}
+
+void SxfDocumentBuilder::NoteSkippedKind(const QByteArray& name) {
+    // The tables were read in the first pass; they are no features.
+    static constexpr std::array<const char*, 8> kSxfTableRecordNames = {
+        "drawing_sheet_feature",
+        "layer_feature",
+        "pre_defined_colour_feature",
+        "user_defined_colour_feature",
+        "pre_defined_font_feature",
+        "user_defined_font_feature",
+        "width_feature",
+        "text_font_feature",
+    };
+    if (std::any_of(kSxfTableRecordNames.begin(), kSxfTableRecordNames.end(),
+                    [&](const char* table) { return name == table; })) {
+        return;
+    }
+    // Names are the parser's bounded identifiers, so they show as they stand.
+    const QString kind = QString::fromLatin1(name);
+    for (SXFSetting::SkippedKind& skipped : m_skippedKinds) {
+        if (skipped.name == kind) {
+            ++skipped.count;
+            return;
+        }
+    }
+    if (static_cast<int>(m_skippedKinds.size()) < kMaxSkippedKinds) {
+        m_skippedKinds.push_back({kind, 1});
+        return;
+    }
+    if (!m_skippedKinds.back().name.isEmpty()) {
+        m_skippedKinds.push_back({QString(), 0});
+    }
+    ++m_skippedKinds.back().count;
 }

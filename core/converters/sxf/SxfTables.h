@@ -39,6 +39,7 @@ inline constexpr int kMaxUserColors = 240;
 inline constexpr std::array<std::int16_t, 15> kPredefinedLineTypeNos = {
     1, 2, 4, 6, 9, 14, 5, 8, 13, 7, 12, 10, 11, 3, 15,
 };
+inline constexpr int kFirstUserLineTypeCode = 16;
 inline constexpr int kMaxUserLineTypes = 17;
 
 // The pre-defined widths 1..9 are the document's fixed widths 1..9

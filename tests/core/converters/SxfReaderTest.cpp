@@ -3,6 +3,8 @@
 #include "core/converters/sxf/SxfFileConverter.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Ellipse2dFeature.h"
+#include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -49,6 +51,7 @@ struct ReadOutcome {
     QString error;
     std::unique_ptr<Draw2dDocument> document;
     std::map<int, std::vector<const Feature2dBase*>> byType;
+    SXFSetting setting;
 };
 
 ReadOutcome ReadSfc(const QByteArray& bytes, const QString& name = QStringLiteral("t.sfc"),
@@ -64,8 +67,8 @@ ReadOutcome ReadSfc(const QByteArray& bytes, const QString& name = QStringLitera
     outcome.document->InitDocument();
     std::unique_ptr<SxfFileConverter> converter(DaDurEruz_CreateSxfFileConverter());
     converter->SetNotifyProgressFunction(progress, nullptr);
-    SXFSetting setting;
-    outcome.result = converter->ReadFile(path, outcome.document.get(), &setting, outcome.error);
+    outcome.result =
+        converter->ReadFile(path, outcome.document.get(), &outcome.setting, outcome.error);
     const Draw2dDocument& document = *outcome.document;
     for (RecordId id = document.GetNextFeatureRecordID(-1, 0); id != -1;
          id = document.GetNextFeatureRecordID(id, 0)) {
@@ -230,6 +233,9 @@ TEST(SxfReaderTest, RefusesDamagedFilesWithTheirCodeAndPlace) {
         {"a colour component above 255",
          SfcFile(Comment("#10 = user_defined_colour_feature('256','0','0')") + Comment(line)),
          SxfFileConverter::kMalformed, "user_defined_colour_feature"},
+        {"a line type with fewer pitches than its count",
+         SfcFile(Comment("#10 = user_defined_font_feature('u','4','(1,2)')") + Comment(line)),
+         SxfFileConverter::kMalformed, "user_defined_font_feature"},
         {"more arguments than any feature has",
          SfcFile(Comment("#10 = line_feature(" + QByteArray("'1',").repeated(80) + "'1')")),
          SxfFileConverter::kMalformed, "line 9"},
@@ -274,6 +280,68 @@ TEST(SxfReaderTest, KeepsFeaturesWithUndeclaredCodesAndSkipsDegenerateOnes) {
     const Feature2dBase& line = *read.byType.at(kFeatureLine)[0];
     EXPECT_EQ(line.GetLineTypeNo(), 1);
     EXPECT_EQ(line.GetLineWidthNo(), 1);
+}
+
+// The file's x and y radii may make either axis the longer; the drawing
+// keeps the same curve with its major axis turned, and an arc on a tall
+// ellipse keeps its ends where they were.
+TEST(SxfReaderTest, ReadsEllipsesWhicheverRadiusIsLonger) {
+    const ReadOutcome read = ReadSfc(SfcFile(
+        Comment("#10 = ellipse_feature('1','1','1','1','0','0','10','4','0')") +
+        Comment("#20 = ellipse_feature('1','1','1','1','0','0','4','10','30')") +
+        Comment("#30 = ellipse_arc_feature('1','1','1','1','0','0','4','10','0','0','0','90')") +
+        Comment("#40 = ellipse_feature('1','1','1','1','0','0','0','10','0')")));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    ASSERT_EQ(read.byType.at(kFeatureEllipse).size(), 2u);
+    const auto& wide = static_cast<const Ellipse2dFeature&>(*read.byType.at(kFeatureEllipse)[0]);
+    EXPECT_DOUBLE_EQ(wide.GetMajorRadius(), 10.0);
+    EXPECT_DOUBLE_EQ(wide.GetAngle(), 0.0);
+    const auto& tall = static_cast<const Ellipse2dFeature&>(*read.byType.at(kFeatureEllipse)[1]);
+    EXPECT_DOUBLE_EQ(tall.GetMajorRadius(), 10.0);
+    EXPECT_DOUBLE_EQ(tall.GetMinorRadius(), 4.0);
+    EXPECT_DOUBLE_EQ(tall.GetAngle(), 120.0);
+    ASSERT_EQ(read.byType.at(kFeatureEllipseArc).size(), 1u);
+    const auto& arc =
+        static_cast<const EllipseArc2dFeature&>(*read.byType.at(kFeatureEllipseArc)[0]);
+    // From the end of the x radius to the end of the y radius.
+    EXPECT_NEAR(arc.GetStartPoint().Distance(TqGePnt2d(4, 0)), 0.0, 1e-9);
+    EXPECT_NEAR(arc.GetEndPoint().Distance(TqGePnt2d(0, 10)), 0.0, 1e-9);
+    // The flat ellipse is passed over and counted.
+    EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 1);
+}
+
+// Kinds the reader has no feature for are counted by name for the message
+// the program shows, the tables are not, and the list stays bounded however
+// many kinds a file invents.
+TEST(SxfReaderTest, CountsTheKindsItPassesOverWithinABound) {
+    QByteArray features = Comment("#10 = layer_feature('a','1')") +
+                          Comment(
+                              "#20 = clothoid_feature('1','1','1','1','0','0','5','0','0',"
+                              "'0','10')") +
+                          Comment(
+                              "#30 = clothoid_feature('1','1','1','1','0','0','5','0','0',"
+                              "'0','10')") +
+                          Comment("#40 = sfig_locate_feature('1',\\'s\\','0','0','0','1','1')") +
+                          Comment("#50 = line_feature('1','1','1','1','0','0','10','0')");
+    ReadOutcome read = ReadSfc(SfcFile(features));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    const std::vector<SXFSetting::SkippedKind>& kinds = read.setting.GetSkippedKinds();
+    ASSERT_EQ(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0].name, QStringLiteral("clothoid_feature"));
+    EXPECT_EQ(kinds[0].count, 2);
+    EXPECT_EQ(kinds[1].name, QStringLiteral("sfig_locate_feature"));
+    EXPECT_EQ(kinds[1].count, 1);
+    EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 0);
+
+    for (int i = 0; i < 40; ++i) {
+        features += Comment("#" + QByteArray::number(100 + i) + " = made_up_" +
+                            QByteArray::number(i) + "_feature('1')");
+    }
+    read = ReadSfc(SfcFile(features));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    ASSERT_EQ(read.setting.GetSkippedKinds().size(), 25u);
+    EXPECT_TRUE(read.setting.GetSkippedKinds().back().name.isEmpty());
+    EXPECT_EQ(read.setting.GetSkippedKinds().back().count, 42 - 24);
 }
 
 int CancelAtOnce(NotifyProgressInfo* info, void*) {
