@@ -165,8 +165,8 @@ TEST(SxfReaderTest, ReadsSheetLayersTablesAndEveryFeatureOfAnSfcFile) {
     const TextSetting setting = text.GetTextSetting();
     EXPECT_DOUBLE_EQ(setting.GetTextHeight(), 5.0);
     EXPECT_DOUBLE_EQ(setting.GetWidthFactor(), 0.8);
-    // Base point 8 is the bottom centre.
-    EXPECT_EQ(setting.GetAlignment(), 1);
+    // Base point 8 is the top centre.
+    EXPECT_EQ(setting.GetAlignment(), 7);
     // Laid out as a typed text, so it shows at its size.
     EXPECT_EQ(text.GetAutoLayout(), 1);
     EXPECT_GT(text.GetLayoutWidth(), 10.0);
@@ -189,8 +189,8 @@ TEST(SxfReaderTest, ReadsUtf8TextsAndAFreeSheet) {
     EXPECT_DOUBLE_EQ(paper->GetPaperHeight(), 500.0);
     const auto& text = static_cast<const Text2dFeature&>(*read.byType.at(kFeatureText)[0]);
     EXPECT_EQ(text.GetText(), QStringLiteral("橋梁 A-1"));
-    // Base point 1 is the top left.
-    EXPECT_EQ(text.GetTextSetting().GetAlignment(), 6);
+    // Base point 1 is the bottom left.
+    EXPECT_EQ(text.GetTextSetting().GetAlignment(), 0);
 }
 
 // Damaged and hostile files: each is refused with its code, and a damaged

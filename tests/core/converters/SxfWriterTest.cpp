@@ -80,7 +80,8 @@ std::unique_ptr<Draw2dDocument> DrawingOfEveryKind() {
     TextSetting setting = *document->GetTextSetting();
     setting.SetTextHeight(3.5);
     setting.SetWidthFactor(0.8);
-    setting.SetAlignment(4);
+    // Top left: base point 7, as the exchange rules number them from the bottom row.
+    setting.SetAlignment(6);
     text->SetTextSetting(setting);
     text->SetText(QStringLiteral("ソフト表 No.1"));
     text->SetPoint({30, 40});
@@ -173,7 +174,7 @@ TEST(SxfWriterTest, WritesTheTablesAndFeatureRecordsOfAPaper) {
              "circle_feature('1','2','1','3','50','50','12.5')",
              "arc_feature('2','2','1','3','10','20','5','1','30','200')",
              "text_string_feature('2','2','1',\\\\'\x83\x5C\x83\x74\x83\x67\x95\x5C No.1\\\\',"
-             "'30','40','3.5','2.8','0','15','0','5','1')",
+             "'30','40','3.5','2.8','0','15','0','7','1')",
              "user_defined_font_feature(\\\\'\x8D\xBD\x90\xFC\\\\','4','(6,1.5,0.5,1.5)')",
              "ellipse_feature('1','2','16','3','70','30','20','8','30')",
              "ellipse_arc_feature('2','2','1','3','90','60','12','4','1','100','20','250')",
