@@ -4,17 +4,20 @@
 
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeature.h"
@@ -23,6 +26,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <numbers>
 
 namespace {
 
@@ -479,6 +484,9 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         m_skipped += added ? 0 : 1;
         return true;
     }
+    if (name == "linear_dim_feature") {
+        return ReadLinearDimension(record);
+    }
     if (name == "point_marker_feature") {
         int marker = 0;
         if (args.size() != 7 || !ReadStyle(record, false, style) || !numbers(2, 2) ||
@@ -539,6 +547,84 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         return true;
     }
     NoteSkippedKind(name);
+    return true;
+}
+
+bool SxfDocumentBuilder::ReadLinearDimension(const SxfRecord& record) {
+    // Style, the dimension line, two projection lines (a flag and three
+    // points each), two arrows (two codes, a point and a scale each), then
+    // the value: a flag, the font, the text and its placement.
+    constexpr std::size_t kLinearDimArguments = 44;
+    const auto& args = record.arguments;
+    Style style;
+    if (args.size() != kLinearDimArguments || !ReadStyle(record, true, style)) {
+        return false;
+    }
+    const auto point = [&](std::size_t first, TqGePnt2d& p) {
+        double x = 0.0;
+        double y = 0.0;
+        if (!SxfNumber(args[first], x) || !SxfNumber(args[first + 1], y)) {
+            return false;
+        }
+        p = TqGePnt2d(x, y);
+        return true;
+    };
+    TqGePnt2d lineStart;
+    TqGePnt2d lineEnd;
+    TqGePnt2d base1;
+    TqGePnt2d base2;
+    int projection1 = 0;
+    int projection2 = 0;
+    int valueShown = 0;
+    if (!point(4, lineStart) || !point(6, lineEnd) || !SxfInteger(args[8], 0, 1, projection1) ||
+        !point(9, base1) || !SxfInteger(args[15], 0, 1, projection2) || !point(16, base2) ||
+        !SxfInteger(args[32], 0, 1, valueShown)) {
+        return false;
+    }
+    // Without its projection lines a dimension measures its own line.
+    const TqGePnt2d start = projection1 == 1 ? base1 : lineStart;
+    const TqGePnt2d end = projection2 == 1 ? base2 : lineEnd;
+    const TqGeVec2d along = lineEnd - lineStart;
+    if (along.Magnitude() < 1e-9) {
+        m_skipped += 1;
+        return true;
+    }
+    const double dimensionAngle = std::atan2(along.Y(), along.X()) * 180.0 / std::numbers::pi;
+    // The projection runs at right angles to the line, towards it.
+    const TqGeVec2d unit = along.Normalized();
+    double offset = (lineStart - start).Crossed(unit);
+    double projectionAngle = dimensionAngle - 90.0;
+    if (offset < 0.0) {
+        projectionAngle += 180.0;
+        offset = -offset;
+    }
+    DimensionSetting setting = *m_document.GetDimensionSetting();
+    QString text;
+    if (valueShown == 1) {
+        double height = 0.0;
+        if (SxfNumber(args[37], height) && height > 0.0) {
+            TextSetting font = setting.GetDimTextFont();
+            if (font.SetTextHeight(height) != 0) {
+                setting.SetDimTextFont(font);
+            }
+        }
+        text = m_codec.Decode(args[34]).trimmed();
+    }
+    std::unique_ptr<LinearDimension2dFeature> dimension =
+        FeatureCreator::CreateLinearDimensionFeature(start, end, offset,
+                                                     std::fmod(projectionAngle + 720.0, 360.0),
+                                                     std::fmod(dimensionAngle + 360.0, 360.0), 0,
+                                                     QString(), 0, TqGePnt2d(), 0, &setting, 1, 0);
+    if (!dimension) {
+        m_skipped += 1;
+        return true;
+    }
+    // A value the file states that is not the measure is the drafter's own text.
+    if (!text.isEmpty() && text != dimension->GetValueText()) {
+        dimension->SetValueText(text);
+        dimension->SetValueTextManualMode(1);
+    }
+    m_skipped += AddStyled(*dimension, style) ? 0 : 1;
     return true;
 }
 

@@ -60,6 +60,7 @@ private:
     bool ReadSheet(const SxfRecord& record);
     bool ReadLayer(const SxfRecord& record);
     bool ReadStyle(const SxfRecord& record, bool withLineType, Style& style) const;
+    bool ReadLinearDimension(const SxfRecord& record);
     bool AddStyled(Feature2dBase& feature, const Style& style);
     std::int16_t DocumentColorNo(std::uint32_t rgb);
     std::int16_t NearestLineWidthNo(double width) const;

@@ -7,6 +7,7 @@
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
@@ -307,6 +308,41 @@ TEST(SxfReaderTest, ReadsEllipsesWhicheverRadiusIsLonger) {
     EXPECT_NEAR(arc.GetStartPoint().Distance(TqGePnt2d(4, 0)), 0.0, 1e-9);
     EXPECT_NEAR(arc.GetEndPoint().Distance(TqGePnt2d(0, 10)), 0.0, 1e-9);
     // The flat ellipse is passed over and counted.
+    EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 1);
+}
+
+// A linear dimension measures between the bases of its projection lines,
+// or along its own line without them; a stated value other than the
+// measure stays as typed text, and a dimension line of no length is passed
+// over.
+TEST(SxfReaderTest, ReadsLinearDimensionsWithTheirProjectionsAndTypedValues) {
+    const auto dimension = [](const QByteArray& line, const QByteArray& projections,
+                              const QByteArray& value) {
+        return Comment("#10 = linear_dim_feature('1','1','1','1'," + line + ',' + projections +
+                       ",'1','1','0','20','1','1','1','100','20','1','1','1',\\'" + value +
+                       "\\','50','21','3.5','6','0','0','0','2','1')");
+    };
+    const QByteArray withProjections =
+        "'1','0','0','0','2','0','22','1','100','0','100','2','100','22'";
+    const QByteArray withoutProjections = "'0','0','0','0','0','0','0','0','0','0','0','0','0','0'";
+    const ReadOutcome read =
+        ReadSfc(SfcFile(dimension("'0','20','100','20'", withProjections, "100") +
+                        dimension("'0','-5','0','35'", withoutProjections, "\x95\x9D") +
+                        dimension("'5','5','5','5'", withoutProjections, "0")));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    ASSERT_EQ(read.byType.at(kFeatureLinearDimension).size(), 2u);
+    const auto& measured =
+        static_cast<const LinearDimension2dFeature&>(*read.byType.at(kFeatureLinearDimension)[0]);
+    EXPECT_DOUBLE_EQ(measured.GetMeasuredValue(), 100.0);
+    EXPECT_EQ(measured.GetStartPoint(), TqGePnt2d(0, 0));
+    EXPECT_NEAR(measured.GetFirstFoot().Distance(TqGePnt2d(0, 20)), 0.0, 1e-9);
+    EXPECT_NEAR(measured.GetSecondFoot().Distance(TqGePnt2d(100, 20)), 0.0, 1e-9);
+    EXPECT_EQ(measured.GetDimensionSetting().GetDimTextHight(), 3.5);
+    const auto& typed =
+        static_cast<const LinearDimension2dFeature&>(*read.byType.at(kFeatureLinearDimension)[1]);
+    EXPECT_DOUBLE_EQ(typed.GetMeasuredValue(), 40.0);
+    EXPECT_EQ(typed.GetValueTextManualMode(), 1);
+    EXPECT_EQ(typed.GetValueText(), QStringLiteral("幅"));
     EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 1);
 }
 
