@@ -62,6 +62,14 @@ QByteArray SfcEllipseAxes(const EllipseBase2dFeature& ellipse) {
            ',' + SfcNumber(ellipse.GetMajorRadius()) + ',' + SfcNumber(ellipse.GetMinorRadius());
 }
 
+// The width of the whole string as the exchange form gives it: its letters
+// and the spaces between them.
+double SfcStringWidth(const QString& text, const TextSetting& setting) {
+    const double letters = static_cast<double>(std::max<qsizetype>(text.toUcs4().size(), 1));
+    return setting.GetTextHeight() * setting.GetWidthFactor() * letters +
+           setting.GetCharSpacing() * (letters - 1.0);
+}
+
 ColorRef RgbOfSxfColor(std::uint32_t rgb) {
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
@@ -247,9 +255,9 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
             Emit(features,
                  "text_string_feature(" + coloured + ",'1'," + SfcText(text.GetText()) + ',' +
                      SfcNumber(text.GetPoint().X()) + ',' + SfcNumber(text.GetPoint().Y()) + ',' +
-                     SfcNumber(height) + ',' + SfcNumber(height * setting.GetWidthFactor()) + ',' +
-                     SfcNumber(setting.GetCharSpacing()) + ',' + SfcNumber(text.GetAngle()) + ',' +
-                     SfcNumber(setting.GetSlantAngle()) + ',' +
+                     SfcNumber(height) + ',' + SfcNumber(SfcStringWidth(text.GetText(), setting)) +
+                     ',' + SfcNumber(setting.GetCharSpacing()) + ',' + SfcNumber(text.GetAngle()) +
+                     ',' + SfcNumber(setting.GetSlantAngle()) + ',' +
                      SfcInteger(sxftables::BasePointOfAlignment(
                          std::clamp(setting.GetAlignment(), 0, 8))) +
                      ",'1')");

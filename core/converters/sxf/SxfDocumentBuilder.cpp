@@ -526,8 +526,13 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
             m_skipped += 1;
             return true;
         }
-        if (width > 0.0) {
-            setting.SetWidthFactor(width / height);
+        // The file gives the width of the whole string; the document keeps
+        // the width of one letter to its height.
+        const QString typed = m_codec.Decode(args[3]);
+        const double letters = static_cast<double>(std::max<qsizetype>(typed.toUcs4().size(), 1));
+        const double letterWidth = (width - std::max(0.0, spacing) * (letters - 1.0)) / letters;
+        if (letterWidth > 0.0) {
+            setting.SetWidthFactor(letterWidth / height);
         }
         setting.SetCharSpacing(std::max(0.0, spacing));
         setting.SetSlantAngle(std::clamp(slant, -85.0, 85.0));
@@ -535,7 +540,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         setting.SetColorNo(style.colorNo);
         Text2dFeature text;
         text.SetAutoLayout(1);
-        added = text.SetText(m_codec.Decode(args[3])) != 0 && text.SetTextSetting(setting) != 0 &&
+        added = text.SetText(typed) != 0 && text.SetTextSetting(setting) != 0 &&
                 text.SetPoint(TqGePnt2d(v[0], v[1])) != 0 &&
                 text.SetAngle(std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0)) != 0;
         if (added) {

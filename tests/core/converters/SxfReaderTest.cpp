@@ -92,7 +92,7 @@ QByteArray RoadPlanFeatures() {
            // Several features in one comment, as some writers do.
            "/*SXF\r\n#80 = text_string_feature('2','1','1',\\\\'"
            "\x83\x5C\x83\x74\x83\x67\x95\x5C"
-           "\\\\','30','40','5','4','0.5','30','0','8','1');\r\n"
+           "\\\\','30','40','5','17.5','0.5','30','0','8','1');\r\n"
            "#90 = drawing_sheet_feature(\\\\'"
            "\x88\xEA\x94\xCA\x90\x7D"
            "\\\\','3','1','0','0');\r\n"
@@ -165,6 +165,7 @@ TEST(SxfReaderTest, ReadsSheetLayersTablesAndEveryFeatureOfAnSfcFile) {
     EXPECT_DOUBLE_EQ(text.GetAngle(), 30.0);
     const TextSetting setting = text.GetTextSetting();
     EXPECT_DOUBLE_EQ(setting.GetTextHeight(), 5.0);
+    // The file's width is the string's: four letters 4 wide, three spaces of 0.5.
     EXPECT_DOUBLE_EQ(setting.GetWidthFactor(), 0.8);
     // Base point 8 is the top centre.
     EXPECT_EQ(setting.GetAlignment(), 7);
