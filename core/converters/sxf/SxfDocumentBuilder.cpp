@@ -68,6 +68,24 @@ bool SxfNumberList(const QByteArray& text, int count, std::vector<double>& value
     return true;
 }
 
+// A point count at args[first] and the lists of its x and y values after it,
+// as polylines and splines give their points.
+bool SxfPointLists(const std::vector<QByteArray>& args, std::size_t first,
+                   TqArrayOfGePnt2d& points) {
+    int count = 0;
+    std::vector<double> xs;
+    std::vector<double> ys;
+    if (args.size() < first + 3 ||
+        !SxfInteger(args[first], 2, SxfDocumentBuilder::kMaxPolylinePoints, count) ||
+        !SxfNumberList(args[first + 1], count, xs) || !SxfNumberList(args[first + 2], count, ys)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        points.Add(TqGePnt2d(xs[i], ys[i]));
+    }
+    return true;
+}
+
 // The file gives the x and y radii of the unturned ellipse; the document
 // keeps the major radius along its angle.
 bool SetSxfEllipseAxes(EllipseBase2dFeature& ellipse, double radiusX, double radiusY,
@@ -380,19 +398,10 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         return true;
     }
     if (name == "polyline_feature") {
-        int count = 0;
-        if (args.size() != 7 || !ReadStyle(record, true, style) ||
-            !SxfInteger(args[4], 2, kMaxPolylinePoints, count)) {
-            return false;
-        }
-        std::vector<double> xs;
-        std::vector<double> ys;
-        if (!SxfNumberList(args[5], count, xs) || !SxfNumberList(args[6], count, ys)) {
-            return false;
-        }
         TqArrayOfGePnt2d points;
-        for (int i = 0; i < count; ++i) {
-            points.Add(TqGePnt2d(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]));
+        if (args.size() != 7 || !ReadStyle(record, true, style) ||
+            !SxfPointLists(args, 4, points)) {
+            return false;
         }
         Polyline2dFeature polyline;
         added = polyline.SetPointArray(points) != 0 && AddStyled(polyline, style);
@@ -463,20 +472,10 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
     }
     if (name == "spline_feature") {
         int closed = 0;
-        int count = 0;
-        if (args.size() != 8 || !ReadStyle(record, true, style) ||
-            !SxfInteger(args[4], 0, 1, closed) ||
-            !SxfInteger(args[5], 2, kMaxPolylinePoints, count)) {
-            return false;
-        }
-        std::vector<double> xs;
-        std::vector<double> ys;
-        if (!SxfNumberList(args[6], count, xs) || !SxfNumberList(args[7], count, ys)) {
-            return false;
-        }
         TqArrayOfGePnt2d points;
-        for (int i = 0; i < count; ++i) {
-            points.Add(TqGePnt2d(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]));
+        if (args.size() != 8 || !ReadStyle(record, true, style) ||
+            !SxfInteger(args[4], 0, 1, closed) || !SxfPointLists(args, 5, points)) {
+            return false;
         }
         BSplineCurve2dFeature spline;
         spline.SetClosed(closed == 1);
