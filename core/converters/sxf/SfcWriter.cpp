@@ -8,12 +8,14 @@
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
@@ -200,6 +202,33 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
             const auto& polyline = static_cast<const Polyline2dFeature&>(feature);
             Emit(features, "polyline_feature(" + styled + ',' +
                                SfcPointLists(polyline.GetPointArray()) + ')');
+            return true;
+        }
+        case kFeatureLinearDimension:
+        case kFeatureParallelDimension: {
+            const auto& dimension = static_cast<const LinearDimension2dFeature&>(feature);
+            const TqGePnt2d foot1 = dimension.GetFirstFoot();
+            const TqGePnt2d foot2 = dimension.GetSecondFoot();
+            const auto point = [](const TqGePnt2d& p) -> QByteArray {
+                return SfcNumber(p.X()) + ',' + SfcNumber(p.Y());
+            };
+            // Each projection line runs from its measured point to its foot;
+            // each arrow sits on its foot.
+            const QByteArray projections = "'1'," + point(dimension.GetStartPoint()) + ',' +
+                                           point(dimension.GetStartPoint()) + ',' + point(foot1) +
+                                           ",'1'," + point(dimension.GetEndPoint()) + ',' +
+                                           point(dimension.GetEndPoint()) + ',' + point(foot2);
+            const QByteArray arrows =
+                "'1','1'," + point(foot1) + ",'1','1','1'," + point(foot2) + ",'1'";
+            const TextSetting& font = dimension.GetDimensionSetting().GetDimTextFont();
+            const QString value = dimension.GetValueText();
+            // The value's point is the middle of its bottom: base point 2.
+            Emit(features, "linear_dim_feature(" + styled + ',' + point(foot1) + ',' +
+                               point(foot2) + ',' + projections + ',' + arrows + ",'1','1'," +
+                               SfcText(value) + ',' + point(dimension.GetValueTextPoint()) + ',' +
+                               SfcNumber(font.GetTextHeight()) + ',' +
+                               SfcNumber(SfcStringWidth(value, font)) + ",'0'," +
+                               SfcNumber(dimension.GetLayout().textAngle) + ",'0','2','1')");
             return true;
         }
         case kFeatureBSplineCurve: {

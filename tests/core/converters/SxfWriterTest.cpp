@@ -2,6 +2,7 @@
 #include "core/converters/sxf/SxfFileConverter.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGeBndBox2d.h"
+#include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
@@ -9,6 +10,7 @@
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
@@ -106,6 +108,10 @@ std::unique_ptr<Draw2dDocument> DrawingOfEveryKind() {
     spline->SetPointArray(TqArrayOfGePnt2d{{0, 80}, {10, 95}, {25, 70}, {40, 90}, {55, 85}});
     spline->SetClosed(true);
     features.push_back(std::move(spline));
+    // Measuring 100 from (0,0) up to (0,100), its line 20 to the right.
+    features.push_back(FeatureCreator::CreateLinearDimensionFeature(
+        {0, 0}, {0, 100}, 20, 0, 90, 0, QString(), 0, TqGePnt2d(), 0,
+        document->GetDimensionSetting(), 1, 0));
 
     for (std::size_t i = 0; i < features.size(); ++i) {
         Feature2dBase& feature = *features[i];
@@ -179,6 +185,11 @@ TEST(SxfWriterTest, WritesTheTablesAndFeatureRecordsOfAPaper) {
              "ellipse_feature('1','2','16','3','70','30','20','8','30')",
              "ellipse_arc_feature('2','2','1','3','90','60','12','4','1','100','20','250')",
              "spline_feature('1','2','1','3','1','5','(0,10,25,40,55)','(80,95,70,90,85)')",
+             // Its line, the projection lines from the measured points to the
+             // feet, the arrows on the feet, then the shown value.
+             "linear_dim_feature('2','2','1','3','20','0','20','100',"
+             "'1','0','0','0','0','20','0','1','0','100','0','100','20','100',"
+             "'1','1','20','0','1','1','1','20','100','1','1','1',",
          }) {
         EXPECT_TRUE(text.contains(record)) << record.toStdString();
     }
@@ -247,6 +258,15 @@ TEST(SxfWriterTest, AWrittenFileReadsBackToTheSameDrawing) {
             EXPECT_EQ(eb.GetDirection(), ea.GetDirection());
             EXPECT_NEAR(eb.GetStartPoint().Distance(ea.GetStartPoint()), 0.0, 1e-9);
             EXPECT_NEAR(eb.GetEndPoint().Distance(ea.GetEndPoint()), 0.0, 1e-9);
+        }
+        if (a.GetFeatureType() == kFeatureLinearDimension) {
+            const auto& da = static_cast<const LinearDimension2dFeature&>(a);
+            const auto& db = static_cast<const LinearDimension2dFeature&>(b);
+            EXPECT_DOUBLE_EQ(db.GetMeasuredValue(), da.GetMeasuredValue());
+            EXPECT_NEAR(db.GetFirstFoot().Distance(da.GetFirstFoot()), 0.0, 1e-9);
+            EXPECT_NEAR(db.GetSecondFoot().Distance(da.GetSecondFoot()), 0.0, 1e-9);
+            EXPECT_EQ(db.GetValueText(), da.GetValueText());
+            EXPECT_EQ(db.GetValueTextManualMode(), 0);
         }
         if (a.GetFeatureType() == kFeatureBSplineCurve) {
             const auto& sa = static_cast<const BSplineCurve2dFeature&>(a);
