@@ -56,9 +56,13 @@
 #include "settings/CFeatureSelectionPropertySheet.h"
 #include "settings/CFeatureSettingTreeDialog.h"
 #include "settings/CGridSettingDialog.h"
+#include "settings/CHatchPatternTableDialog.h"
+#include "settings/CHatchSettingPage.h"
 #include "settings/CImageColorSettingDialog.h"
 #include "settings/CLineTypeSettingDialog.h"
 #include "settings/CLineWidthSettingDialog.h"
+#include "settings/COleObjectSettingDialog.h"
+#include "settings/CShapeHatchPatternSettingDialog.h"
 #include "settings/CViewControlSettingDialog.h"
 #include "settings/OptionsStartPage.h"
 
@@ -179,6 +183,8 @@ constexpr unsigned kIdsMenuFileImport = 49107;
 constexpr unsigned kIdsMenuImportDwgDxf = 49108;
 constexpr unsigned kIdsMenuImportSxf = 49109;
 constexpr unsigned kIdsMenuImportJwcad = 49110;
+constexpr unsigned kIdsMenuInsertJws = 52508;
+constexpr unsigned kIdsMenuInsertJwk = 52509;
 constexpr unsigned kIdsMenuFileExport = 49112;
 constexpr unsigned kIdsMenuExportDxf = 49113;
 constexpr unsigned kIdsMenuExportDwg = 49114;
@@ -222,11 +228,12 @@ constexpr unsigned kConstructionLineCommands[] = {33522, 33523};
 // The Modify menu: the move family, then its copies and arrays, then the layer moves,
 // then trim, offset, fillet and chamfer, then divide, adjust and the
 // around-catcher, then the explodes, then group and ungroup, then the image
-// colours; 0 is a separator.
-constexpr unsigned kModifyMenuCommands[] = {
-    33723, 33725, 33726, 33727, 33728, 33729, 33731, 33730, 0,     33724, 33732, 33733, 33734,
-    33736, 33735, 33737, 33738, 0,     33739, 33740, 0,     33753, 33754, 33774, 33773, 33763,
-    33764, 0,     33765, 33776, 33775, 0,     33793, 33794, 0,     33602, 33603, 0,     33831};
+// colours and the embedded objects' settings; 0 is a separator.
+constexpr unsigned kModifyMenuCommands[] = {33723, 33725, 33726, 33727, 33728, 33729, 33731, 33730,
+                                            0,     33724, 33732, 33733, 33734, 33736, 33735, 33737,
+                                            33738, 0,     33739, 33740, 0,     33753, 33754, 33774,
+                                            33773, 33763, 33764, 0,     33765, 33776, 33775, 0,
+                                            33793, 33794, 0,     33602, 33603, 0,     33831, 33832};
 // The Shape menu's tail: registering and placing components.
 constexpr unsigned kShapeMenuComponentCommands[] = {0, 33613, 33612};
 // The Insert menu: pictures and embedded objects.
@@ -242,10 +249,17 @@ constexpr unsigned kAnnotateMenuTail[] = {0, 33532, 33533, 33542, 33547, 0, 3357
 // The Tools menu: the measurements, then the attributes, then the user origin,
 // then the document's tables; 0 is a separator.
 constexpr unsigned kToolsMenuCommands[] = {34732, 34733, 34734, 34735, 0, 33632, 0, 34345};
-constexpr unsigned kToolsMenuTableCommands[] = {0, 34640, 34641, 34642, 0, 34643, 34638};
+constexpr unsigned kToolsMenuTableCommands[] = {0, 34640, 34641, 34642, 34665, 0, 34643, 34638};
 // The Tools menu's feature settings: the kinds whose pages exist.
-constexpr unsigned kFeatureSettingMenuCommands[] = {34631, 34632};
+constexpr unsigned kFeatureSettingMenuCommands[] = {34631, 34632, 34634, 34636, 34637};
 constexpr unsigned kIdsMenuFeatureSettings = 10197;
+constexpr platform::CommandId kIdMenuSelectionFilterSheet = 34132;
+constexpr platform::CommandId kIdMenuSelectionFilterSwitch = 34131;
+constexpr platform::CommandId kIdAddInManagerMenu = 34998;
+constexpr unsigned kIdsMenuSelectionFilter = 49709;
+constexpr unsigned kIdsMenuSelectionFilterMode = 49708;
+constexpr unsigned kIdsMenuAddInManager = 52180;
+constexpr unsigned kIdsMenuOptions = 52181;
 constexpr unsigned kIdsMenuTools = 49890;
 constexpr unsigned kIdsMenuResetUserOrigin = 49891;
 constexpr platform::CommandId kIdResetUserOrigin = 34346;
@@ -304,6 +318,8 @@ constexpr platform::CommandId kIdFileSaveTemplate = 33204;
 constexpr platform::CommandId kIdImportDwgDxf = 33205;
 constexpr platform::CommandId kIdImportSxf = 33206;
 constexpr platform::CommandId kIdImportJwcad = 33207;
+constexpr platform::CommandId kIdInsertJws = 33215;
+constexpr platform::CommandId kIdInsertJwk = 33201;
 constexpr platform::CommandId kIdExportDxf = 33208;
 constexpr platform::CommandId kIdExportDwg = 33209;
 constexpr platform::CommandId kIdExportSfc = 33210;
@@ -515,6 +531,10 @@ void CMainFrame::CreateMenus() {
     AddMenuCommand(import, kIdImportDwgDxf, kIdsMenuImportDwgDxf);
     AddMenuCommand(import, kIdImportSxf, kIdsMenuImportSxf);
     AddMenuCommand(import, kIdImportJwcad, kIdsMenuImportJwcad);
+    // Figures go into the open drawing.
+    import->addSeparator();
+    AddMenuCommand(import, kIdInsertJws, kIdsMenuInsertJws);
+    AddMenuCommand(import, kIdInsertJwk, kIdsMenuInsertJwk);
     m_router->WatchMenu(import);
     QMenu* exports = file->addMenu(LoadResString(kIdsMenuFileExport));
     AddMenuCommand(exports, kIdExportDxf, kIdsMenuExportDxf);
@@ -645,6 +665,12 @@ void CMainFrame::CreateMenus() {
     QMenu* featureSettings = tools->addMenu(LoadResString(kIdsMenuFeatureSettings));
     AddRegisteredCommands(featureSettings, kFeatureSettingMenuCommands);
     m_router->WatchMenu(featureSettings);
+    tools->addSeparator();
+    AddMenuCommand(tools, kIdMenuSelectionFilterSheet, kIdsMenuSelectionFilter);
+    AddMenuCommand(tools, kIdMenuSelectionFilterSwitch, kIdsMenuSelectionFilterMode);
+    tools->addSeparator();
+    AddMenuCommand(tools, kIdAddInManagerMenu, kIdsMenuAddInManager);
+    AddMenuCommand(tools, kIdOptions, kIdsMenuOptions);
     m_router->WatchMenu(tools);
 
     QMenu* window = bar->addMenu(LoadResString(kIdsMenuWindow));
@@ -718,6 +744,18 @@ void CMainFrame::CreatePanels() {
         bar->SetPopupMenuHook([this](QMenu* menu) { return OnShowPopupMenu(menu); });
     }
     m_componentBar->SetMainFrame(this);
+    // The panel's Edit opens the definition in a tab of the window the
+    // commands work in; steps done before it are no longer undone.
+    m_componentBar->SetComponentEditorOpener([this](Draw2dDocument& document, RecordId defineId) {
+        CQK2TabView* tabView = GetActiveTabView();
+        if (tabView == nullptr || tabView->GetDraw2dDocument() != &document ||
+            document.BeginEditDrawComponentDefine(defineId, 1, 1) == 0) {
+            return false;
+        }
+        tabView->ActivateDrawingTab(document.ChangeDrawingFeature(defineId));
+        document.ClearUndoRedoHistory();
+        return true;
+    });
     m_componentBar->SetCommandManager(manager);
     m_skyViewBar->SetCommandManager(manager);
     m_skyViewBar->SetSlotChooser([this](const QStringList& names, int preselect) {
@@ -916,6 +954,20 @@ int CMainFrame::RunImageColorSettingDialog(ImageSetting& setting, const QImage& 
     return answer;
 }
 
+int CMainFrame::RunOleObjectSettingDialog(OleObjectSetting& setting, const Draw2dDocument* document,
+                                          RecordId layerId) {
+    COleObjectSettingDialog dialog(this, true);
+    if (document != nullptr) {
+        dialog.SetColorTable(document->GetColorFeatureTable(), document->GetLayerTable(), layerId);
+    }
+    dialog.SetOleObjectSetting(setting);
+    const int answer = dialog.DoModal();
+    if (answer == platform::kIdOk) {
+        dialog.GetOleObjectSetting(setting);
+    }
+    return answer;
+}
+
 int CMainFrame::RunTextEditDialog(QString& text, QK2Command::ParameterHistory* history,
                                   bool allowEmpty) {
     CTextEditDialog dialog(this);
@@ -957,9 +1009,34 @@ int CMainFrame::RunColorSettingDialog(ColorFeatureTable& table) {
     return answer;
 }
 
+int CMainFrame::RunHatchPatternTableDialog(Draw2dDocument* document, RecordId initialPatternId,
+                                           unsigned& commandToPost) {
+    CHatchPatternTableDialog dialog(this);
+    dialog.m_document = document;
+    dialog.m_initialPatternId = initialPatternId;
+    const int answer = dialog.DoModal();
+    commandToPost = dialog.GetCommandToPost();
+    return answer;
+}
+
+int CMainFrame::RunShapeHatchPatternDialog(Draw2dDocument* document, ShapeHatchPattern& pattern,
+                                           const QStringList& otherNames) {
+    CShapeHatchPatternSettingDialog dialog(this);
+    dialog.m_document = document;
+    dialog.m_confirmOverwrite = true;
+    dialog.m_otherNames = otherNames;
+    dialog.m_pattern.Copy(pattern);
+    const int answer = dialog.DoModal();
+    if (answer == platform::kIdOk) {
+        pattern.Copy(dialog.m_pattern);
+    }
+    return answer;
+}
+
 int CMainFrame::RunFeatureSettingDialog(Draw2dDocument* document,
                                         QK2Command::FeatureSettingEdit& edit) {
-    CFeatureSettingTreeDialog dialog(document, -1, edit.startPageKind, false, this);
+    CFeatureSettingTreeDialog dialog(document, edit.layerId, edit.startPageKind,
+                                     edit.selectedFeatureMode, this);
     for (int i = 0; i < QK2Command::FeatureSettingEdit::kKindCount; ++i) {
         if (edit.settings[i] != nullptr) {
             dialog.SetFeatureSetting(*edit.settings[i]);
@@ -968,11 +1045,27 @@ int CMainFrame::RunFeatureSettingDialog(Draw2dDocument* document,
             dialog.SetFeatureSettingStyles(*edit.styles[i]);
         }
     }
-    const int answer = dialog.exec() == QDialog::Accepted ? platform::kIdOk : platform::kIdCancel;
+    // Settings of a kind whose page this build lacks: say so rather than
+    // open an empty dialog.
+    constexpr int kLastFeatureSettingPageKind = 12;
+    bool anyPage = false;
+    for (int kind = 1; kind <= kLastFeatureSettingPageKind && !anyPage; ++kind) {
+        anyPage = dialog.GetPage(kind) != nullptr;
+    }
+    if (!anyPage) {
+        platform::MessageBox::NotAvailable(this, dialog.windowTitle());
+        return platform::kIdCancel;
+    }
+    // The hatch page's pattern button confirms the dialog too, and asks
+    // for the pattern table afterwards.
+    const int result = dialog.exec();
+    const int answer = result == CHatchSettingPage::kResultPatternTable ? result
+                       : result == QDialog::Accepted                    ? platform::kIdOk
+                                                                        : platform::kIdCancel;
     if (CQK2App* app = CQK2App::GetCurrent()) {
         app->m_nLastSettingPageKind = dialog.GetPageKind();
     }
-    if (answer != platform::kIdOk) {
+    if (answer == platform::kIdCancel) {
         return answer;
     }
     for (int i = 0; i < QK2Command::FeatureSettingEdit::kKindCount; ++i) {

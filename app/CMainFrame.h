@@ -182,6 +182,11 @@ public:
     // frame.
     int RunSelectionFilterSheet(const QString& title, Draw2dDocument* document,
                                 SelectionFilter& filter) override;
+    // The filter command's sheet, with its on/off switch.
+    int RunSelectionFilterEditSheet(Draw2dDocument* document, SelectionFilter& filter) override;
+    // The options dialog (COptionsTreeDialog) on the application's options.
+    int RunOptionsDialog(int startPage) override;
+    int RunAddInManagerDialog() override;
     int GetPropertyBarShownKind() const override;
     int ClearFeatureProperties() override;
     // The property bar follows the selection: one adapter per feature.
@@ -191,6 +196,8 @@ public:
     int RunOpenFileDialog(std::uint32_t filterBits, const QString& title, QString& path) override;
     // The image colour dialog (CImageColorSettingDialog), mixed values allowed.
     int RunImageColorSettingDialog(ImageSetting& setting, const QImage& picture) override;
+    int RunOleObjectSettingDialog(OleObjectSetting& setting, const Draw2dDocument* document,
+                                  RecordId layerId) override;
     // The text edit dialog (CTextEditDialog) over the frame.
     int RunTextEditDialog(QString& text, QK2Command::ParameterHistory* history,
                           bool allowEmpty) override;
@@ -200,6 +207,10 @@ public:
     // The measure result dialog (CMeasureResultDialog) over the frame.
     int RunMeasureResultDialog(const QK2Command::MeasureResult& result) override;
     int RunColorSettingDialog(ColorFeatureTable& table) override;
+    int RunHatchPatternTableDialog(Draw2dDocument* document, RecordId initialPatternId,
+                                   unsigned& commandToPost) override;
+    int RunShapeHatchPatternDialog(Draw2dDocument* document, ShapeHatchPattern& pattern,
+                                   const QStringList& otherNames) override;
     int RunFeatureSettingDialog(Draw2dDocument* document,
                                 QK2Command::FeatureSettingEdit& edit) override;
     int GetLastSettingPageKind() const override;

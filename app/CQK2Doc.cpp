@@ -10,6 +10,7 @@
 #include "app/DrawEnvironment.h"
 #include "app/SystemEnvironment.h"
 #include "commands/framework/CommandManager.h"
+#include "commands/framework/EmbeddedObjectOpener.h"
 #include "commands/framework/NumericTextConversion.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGeBndBox2d.h"
@@ -168,10 +169,12 @@ enum class Route {
     kSelectionFilterDialog,
     kShowProperties,
     kShowLayerTable,
-    kExport,        // asks for a file and writes the drawing through a converter
+    kExport,  // asks for a file and writes the drawing through a converter
+    kInsertJwFigures,
     kNotAvailable,  // its dialog or converter comes with a later part of the program
     kDocumentProperties,
-    kOleItem,  // acts on OLE items, which drawings here cannot hold
+    kOleItem,     // acts on OLE items, which drawings here cannot hold
+    kOpenObject,  // opens the selected embedded object with the desktop's handler
     kNone,
 };
 
@@ -203,6 +206,7 @@ constexpr IdRange<Route> kRoutes[] = {
     {57634, 57635, Route::kStart},         // copy, cut
     {57637, 57637, Route::kStart},         // paste
     {57639, 57639, Route::kStart},         // paste special
+    {57856, 57856, Route::kStart},         // insert object
     {57643, 57644, Route::kNest},          // undo, redo
     {34342, 34342, Route::kStart},         // add paper
     {34328, 34328, Route::kStart},         // add drawing
@@ -220,15 +224,15 @@ constexpr IdRange<Route> kRoutes[] = {
     {39102, 39102, Route::kShowProperties},
     {33306, 33306, Route::kShowLayerTable},
     {33202, 33202, Route::kDocumentProperties},
-    {33201, 33201, Route::kNotAvailable},  // Jw_cad figure inserts
-    {33215, 33215, Route::kNotAvailable},
-    {33208, 33209, Route::kExport},        // DXF, DWG
-    {33210, 33210, Route::kExport},        // SFC
-    {33211, 33211, Route::kNotAvailable},  // P21
-    {33212, 33212, Route::kExport},        // JWW
-    {33216, 33216, Route::kExport},        // PDF
-    {57857, 57858, Route::kOleItem},       // links, convert
-    {57872, 57872, Route::kOleItem},       // object verbs
+    {33201, 33201, Route::kInsertJwFigures},  // JWK
+    {33215, 33215, Route::kInsertJwFigures},  // JWS
+    {33208, 33209, Route::kExport},           // DXF, DWG
+    {33210, 33210, Route::kExport},           // SFC
+    {33211, 33211, Route::kNotAvailable},     // P21
+    {33212, 33212, Route::kExport},           // JWW
+    {33216, 33216, Route::kExport},           // PDF
+    {57857, 57858, Route::kOleItem},          // links, convert
+    {57872, 57872, Route::kOpenObject},       // object verbs: open
 };
 
 Route RouteOf(unsigned id) {
@@ -288,6 +292,7 @@ CQK2Doc::CQK2Doc() : m_document(std::make_unique<Draw2dDocument>()), m_propertie
 CQK2Doc::~CQK2Doc() {
     // No record may reach a document that is going.
     m_document->SetNotifyFunction(nullptr, nullptr);
+    QK2Command::EmbeddedObjectOpener::Instance().ForgetDocument(m_document.get());
 }
 
 CQK2SrvrItem* CQK2Doc::GetEmbeddedItem() {
@@ -1316,6 +1321,9 @@ bool CQK2Doc::OnCommand(platform::CommandId id) {
         case Route::kShowLayerTable:
             manager->ShowLayerTable();
             break;
+        case Route::kInsertJwFigures:
+            InsertJwFigures(id == 33215);
+            break;
         case Route::kExport:
             OnExport(id == 33208   ? CQK2FileDialog::kFilterDxf
                      : id == 33209 ? CQK2FileDialog::kFilterDwg
@@ -1327,6 +1335,11 @@ bool CQK2Doc::OnCommand(platform::CommandId id) {
             ShowNotAvailable();
             break;
         case Route::kDocumentProperties:
+            break;
+        case Route::kOpenObject:
+            if (const RecordId object = manager->GetSelectedEmbeddedObject(); object != kNoRecord) {
+                manager->OpenEmbeddedObject(object);
+            }
             break;
         case Route::kOleItem:
             return false;
@@ -1390,9 +1403,13 @@ bool CQK2Doc::OnUpdateCommand(platform::CommandUI& ui) {
             ui.Enable(manager != nullptr);
             break;
         case Route::kExport:
+        case Route::kInsertJwFigures:
         case Route::kNotAvailable:
         case Route::kDocumentProperties:
             ui.Enable(true);
+            break;
+        case Route::kOpenObject:
+            ui.Enable(manager != nullptr && manager->GetSelectedEmbeddedObject() != kNoRecord);
             break;
         case Route::kOleItem:
         case Route::kNone:

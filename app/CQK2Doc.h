@@ -130,6 +130,9 @@ public:
     bool ImportSxf(const QString& path);
     // Reads a Jw_cad drawing (JWW, JWC) into this new document, likewise.
     bool ImportJwcad(const QString& path);
+    // Inserts Jw_cad figure files (JWS when jws, else JWK) the user picks
+    // into this document in one undo step; JWK asks its settings first.
+    void InsertJwFigures(bool jws);
     // The export command of a file-dialog filter bit: asks for the target.
     void OnExport(unsigned filterBit);
     // Writes the document into a file of a converter's kind; the document's

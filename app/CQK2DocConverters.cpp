@@ -1,5 +1,6 @@
 #include "app/CQK2Doc.h"
 
+#include "app/CJwkImportSettingDialog.h"
 #include "app/CMainFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2FileDialog.h"
@@ -7,9 +8,11 @@
 #include "app/CTqExportMessageBox.h"
 #include "app/ConverterLibrary.h"
 #include "app/FileOpener.h"
+#include "commands/framework/CommandManager.h"
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/AcadConvert.h"
 #include "core/converters/jw/JWConvert.h"
+#include "core/converters/jw/JWSetting.h"
 #include "core/converters/pdf/PdfConvert.h"
 #include "core/converters/sxf/SXFSetting.h"
 #include "core/converters/sxf/SxfFileConverter.h"
@@ -30,6 +33,8 @@
 
 namespace {
 
+constexpr unsigned kIdsInsertJwsTitle = 10069;
+constexpr unsigned kIdsInsertJwkTitle = 10070;
 constexpr unsigned kIdsExportTitle = 10066;
 constexpr unsigned kIdsNotWritable = 10068;
 constexpr unsigned kIdsReadFailed = 10071;
@@ -59,6 +64,10 @@ constexpr unsigned kIdsProgramName = 57344;
 constexpr unsigned kIdsDxfDamagedParts = 49135;
 constexpr unsigned kIdsDxfSkippedEntities = 50300;
 constexpr unsigned kIdsDxfSkippedData = 50301;
+constexpr unsigned kIdsSxfSkippedHead = 52601;
+constexpr unsigned kIdsSxfSkippedKind = 52602;
+constexpr unsigned kIdsSxfSkippedShapeless = 52603;
+constexpr unsigned kIdsSxfSkippedOtherKinds = 52604;
 
 constexpr int kTypeDxf = 10;
 constexpr int kTypeDwg = 11;
@@ -263,6 +272,21 @@ bool CQK2Doc::ImportSxf(const QString& path) {
         return false;
     }
     m_document->ClearUndoRedoHistory();
+    // What the file held that the drawing lacks, shown once it is open.
+    QStringList skipped;
+    for (const SXFSetting::SkippedKind& kind : setting->GetSkippedKinds()) {
+        skipped << (kind.name.isEmpty()
+                        ? LoadResString(kIdsSxfSkippedOtherKinds).arg(kind.count)
+                        : LoadResString(kIdsSxfSkippedKind).arg(kind.name).arg(kind.count));
+    }
+    if (setting->GetSkippedShapelessCount() > 0) {
+        skipped << LoadResString(kIdsSxfSkippedShapeless).arg(setting->GetSkippedShapelessCount());
+    }
+    if (!skipped.isEmpty()) {
+        m_loadMessage = LoadResString(kIdsSxfSkippedHead)
+                            .arg(FileTool::SplitFileName(path, FileTool::kDisplayName)) +
+                        u'\n' + skipped.join(u'\n');
+    }
     if (CMainFrame* frame = Frame()) {
         frame->SetStatusInformation(LoadResString(kIdsImported), 3000);
     }
@@ -306,6 +330,78 @@ bool CQK2Doc::ImportJwcad(const QString& path) {
         frame->SetStatusInformation(LoadResString(kIdsImported), 3000);
     }
     return true;
+}
+
+void CQK2Doc::InsertJwFigures(bool jws) {
+    if (App() != nullptr && App()->GetCommandManager() != nullptr) {
+        App()->GetCommandManager()->CancelAllCommands();
+    }
+    const std::uint32_t filter = jws ? CQK2FileDialog::kFilterJws : CQK2FileDialog::kFilterJwk;
+    CQK2FileDialog open(true, DialogParent());
+    open.SetMultiSelect(true);
+    open.SetFilter(filter);
+    open.SelectFilter(filter);
+    open.LoadTitle(jws ? kIdsInsertJwsTitle : kIdsInsertJwkTitle);
+    if (open.DoModal() == 0 || open.GetPathCount() == 0) {
+        return;
+    }
+    CMainFrame* frame = Frame();
+    if (frame != nullptr) {
+        frame->ShowComponentBar(true);
+    }
+    const QString folder = FileTool::SplitFileName(open.GetPathName(0), FileTool::kFolder);
+    JWSetting setting;
+    QStringList names;
+    bool askedJwk = false;
+    for (int i = 0; i < open.GetPathCount(); ++i) {
+        const QString path = open.GetPathName(i);
+        const int kind = FileTool::GetFileType(path);
+        if (kind != FileTool::kJwkFile && kind != FileTool::kJwsFile) {
+            continue;
+        }
+        names.append(FileTool::SplitFileName(path, FileTool::kName));
+        if (kind == FileTool::kJwkFile && !askedJwk) {
+            askedJwk = true;
+            CJwkImportSettingDialog settings(DialogParent());
+            settings.SetDocument(m_document.get());
+            if (settings.DoModal() != platform::kIdOk) {
+                return;
+            }
+            setting.TargetLayerID = settings.GetLayerId();
+            setting.LayerMode = settings.GetLayerMode() == 1 ? 1 : 0;
+            setting.UseReferenceFile = settings.GetUseReference();
+            setting.SetJwkReferenceJwcFilePath(settings.GetReferencePath());
+        }
+    }
+    if (names.isEmpty()) {
+        return;
+    }
+    std::unique_ptr<JWConvert> converter =
+        MakeConverter(&ConverterLibrary::CreateJWConvert, kIdsNoJwConverter);
+    if (!converter) {
+        return;
+    }
+    // The figures come in without progress: a figure file is small.
+    converter->SetNotifyProgressFunction(nullptr, nullptr);
+    int result = 0;
+    {
+        // Busy only while reading: the settings dialog wants the normal cursor.
+        const platform::WaitCursor wait;
+        m_document->BeginUndoOperation(nullptr);
+        result = jws ? converter->ReadJWSFile(folder, names, m_document.get(), &setting)
+                     : converter->ReadJWKFile(folder, names, m_document.get(), &setting);
+        m_document->EndUndoOperation();
+    }
+    if (result < 0) {
+        platform::MessageBox::Warning(DialogParent(),
+                                      result == JWConvert::kNotSupported
+                                          ? LoadResString(kIdsJwKindNotReadable)
+                                          : LoadResString(kIdsReadFailed).arg(result));
+        return;
+    }
+    if (frame != nullptr) {
+        frame->ShowCommandBar(true);
+    }
 }
 
 void CQK2Doc::OnExport(unsigned filterBit) {

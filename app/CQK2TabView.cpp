@@ -289,8 +289,12 @@ void CQK2TabView::OnInitialUpdate() {
                 AddPartDrawingTab(drawing);
             } else if (type == kViewTypeLayerTable) {
                 AddLayerTableTab(info.GetViewID(i));
+            } else if (type == kViewTypeComponentEditor && info.GetViewID(i) > 0 &&
+                       core->BeginEditDrawComponentDefine(info.GetViewID(i), 0, 1) != 0) {
+                // The record of the opening adds the tab; added here too in
+                // case no record reaches this view yet.
+                AddComponentEditorTab(core->ChangeDrawingFeature(info.GetViewID(i)));
             }
-            // Component editors reopen when the core starts editing again.
         }
         active = info.GetCurrentIndex();
     }
@@ -573,8 +577,13 @@ bool CQK2TabView::CloseTab(int index) {
 }
 
 bool CQK2TabView::CloseDrawingTab(DrawingFeatureBase* drawing) {
-    // The core's component editing ends with a record that removes its tab;
-    // until the core edits definitions the tab goes at once.
+    // The end of the core's editing sends the record that removes the tab,
+    // from every window on the document.
+    Draw2dDocument* core = GetDraw2dDocument();
+    if (drawing != nullptr && drawing->IsDrawComponentDefine() && core != nullptr &&
+        core->EndEditDrawComponentDefine(drawing->GetDrawingID(), 1) != 0) {
+        return true;
+    }
     return RemoveDrawingTab(drawing);
 }
 

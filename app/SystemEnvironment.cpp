@@ -369,7 +369,11 @@ bool SystemEnvironment::ParseInputConstValue(const QString& text, InputConstValu
     }
     bool everyPart = true;
     for (const QString& part : text.split(QLatin1Char(','))) {
-        const QChar letter = part.isEmpty() ? QChar() : part.front();
+        // An empty part (two commas, a leading comma) ends the list.
+        if (part.isEmpty()) {
+            return false;
+        }
+        const QChar letter = part.front();
         double value = 0.0;
         if (part.indexOf(QLatin1Char('=')) == 1 && letter >= QLatin1Char('a') &&
             letter <= QLatin1Char('z') &&

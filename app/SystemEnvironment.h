@@ -35,7 +35,8 @@ public:
 
     // "c=10.0,i=25.4": empties constants, then appends every part whose name
     // is one letter a to z and whose value is a plain number; other parts are
-    // skipped. True when no part was skipped.
+    // skipped, and an empty part ends the list. True when no part was
+    // skipped.
     static bool ParseInputConstValue(const QString& text, InputConstValue& constants);
     // Every entry as letter=value (8 decimals), joined with ","; empty for an
     // empty list.

@@ -1,12 +1,18 @@
-// DXF import and export of generated files: 100,000 and 1,000,000 lines and
-// 100,000 mixed entities (lines, circles, arcs, polylines, texts). Reports
-// the time, and the peak memory the import adds, per entity. Measured only.
+// DXF import and export of generated files: 100,000 and 1,000,000 lines,
+// 100,000 mixed entities (lines, circles, arcs, polylines, texts) and a
+// drawing of 200,000 entities of every common kind (lines, arcs, circles,
+// texts, hatches, dimensions, block inserts). Reports the time, and the peak
+// memory the import adds, per entity; from a file on disk to the first
+// complete picture of a full-HD view; and beside it the floor: the file read
+// and cut into its group code / value pairs with nothing built. Measured only.
 
+#include "bench/core/MixedDrawing.h"
 #include "core/converters/dxf/ACadConvSetting.h"
 #include "core/converters/dxf/AcadConvert.h"
 #include "core/converters/dxf/DxfReader.h"
 #include "core/converters/dxf/DxfWriter.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/view/Draw2dView.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -15,8 +21,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,53 +48,106 @@ long StatusKb(const char* field) {
     return 0;
 }
 
-// Lets the peak of the resident set start again from the current size.
+// Lets the peak of the resident set start again from the current size,
+// after handing the heap that earlier runs freed back to the system (else a
+// run that fits in it shows no growth).
 void ResetPeak() {
+    malloc_trim(0);
     if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", refs);
         std::fclose(refs);
     }
 }
 
-enum Kind { kLines, kMixed };
+enum Kind { kLines, kMixed, kDrafting };
 
+enum Shape { kLine, kCircle, kArc, kPolyline, kText, kHatch, kDimension, kInsert };
+
+// One entity about (x, y); i numbers texts and turns inserts.
+void AppendEntity(std::string& dxf, Shape shape, int i, double x, double y) {
+    char buffer[1024];
+    switch (shape) {
+        case kLine:
+            std::snprintf(buffer, sizeof buffer,
+                          "  0\nLINE\n  8\n0\n 10\n%g\n 20\n%g\n 11\n%g\n 21\n%g\n", x, y, x + 8,
+                          y + 5);
+            break;
+        case kCircle:
+            std::snprintf(buffer, sizeof buffer, "  0\nCIRCLE\n  8\nC\n 10\n%g\n 20\n%g\n 40\n3\n",
+                          x + 5, y + 5);
+            break;
+        case kArc:
+            std::snprintf(buffer, sizeof buffer,
+                          "  0\nARC\n  8\nA\n 10\n%g\n 20\n%g\n 40\n4\n 50\n10\n 51\n200\n", x + 5,
+                          y + 5);
+            break;
+        case kPolyline:
+            std::snprintf(buffer, sizeof buffer,
+                          "  0\nLWPOLYLINE\n  8\nP\n 90\n4\n 70\n1\n 10\n%g\n 20\n%g\n"
+                          " 10\n%g\n 20\n%g\n 42\n0.4\n 10\n%g\n 20\n%g\n 10\n%g\n 20\n%g\n",
+                          x, y, x + 8, y, x + 8, y + 8, x, y + 8);
+            break;
+        case kText:
+            std::snprintf(buffer, sizeof buffer,
+                          "  0\nTEXT\n  8\nT\n 10\n%g\n 20\n%g\n 40\n2.5\n  1\nNote %d\n", x, y, i);
+            break;
+        case kHatch:
+            // A solid square of four line edges.
+            std::snprintf(buffer, sizeof buffer,
+                          "  0\nHATCH\n  8\nH\n 10\n0\n 20\n0\n 30\n0\n210\n0\n220\n0\n230\n1\n"
+                          "  2\nSOLID\n 70\n1\n 71\n0\n 91\n1\n 92\n1\n 93\n4\n"
+                          " 72\n1\n 10\n%g\n 20\n%g\n 11\n%g\n 21\n%g\n"
+                          " 72\n1\n 10\n%g\n 20\n%g\n 11\n%g\n 21\n%g\n"
+                          " 72\n1\n 10\n%g\n 20\n%g\n 11\n%g\n 21\n%g\n"
+                          " 72\n1\n 10\n%g\n 20\n%g\n 11\n%g\n 21\n%g\n"
+                          " 97\n0\n 75\n0\n 76\n1\n 98\n0\n",
+                          x, y, x + 6, y, x + 6, y, x + 6, y + 6, x + 6, y + 6, x, y + 6, x, y + 6,
+                          x, y);
+            break;
+        case kDimension:
+            std::snprintf(buffer, sizeof buffer,
+                          "  0\nDIMENSION\n  8\nD\n  3\nSTANDARD\n 10\n%g\n 20\n%g\n"
+                          " 11\n%g\n 21\n%g\n 70\n32\n  1\n\n 13\n%g\n 23\n%g\n"
+                          " 14\n%g\n 24\n%g\n 50\n0\n",
+                          x + 8, y + 4, x + 4, y + 4, x, y, x + 8, y);
+            break;
+        case kInsert:
+            std::snprintf(buffer, sizeof buffer,
+                          "  0\nINSERT\n  8\nB\n  2\nSEAT\n 10\n%g\n 20\n%g\n 41\n1\n 42\n1\n"
+                          " 50\n%d\n",
+                          x, y, (i % 4) * 90);
+            break;
+    }
+    dxf += buffer;
+}
+
+// Lines only; lines, circles, arcs, polylines and texts by turns; or the
+// drafting mix: lines, arcs, circles, texts, hatches, dimensions and inserts
+// of a block of four lines by turns.
 QByteArray MakeDxf(Kind kind, int count) {
-    std::string dxf = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$INSUNITS\n 70\n4\n"
-                      "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n";
-    dxf.reserve(static_cast<std::size_t>(count) * 90);
-    char buffer[512];
-    for (int i = 0; i < count; ++i) {
-        const double x = (i % 1000) * 10.0;
-        const double y = (i / 1000) * 10.0;
-        const int shape = kind == kLines ? 0 : i % 5;
-        switch (shape) {
-            case 0:
-                std::snprintf(buffer, sizeof buffer,
-                              "  0\nLINE\n  8\n0\n 10\n%g\n 20\n%g\n 11\n%g\n 21\n%g\n", x, y,
-                              x + 8, y + 5);
-                break;
-            case 1:
-                std::snprintf(buffer, sizeof buffer, "  0\nCIRCLE\n  8\nC\n 10\n%g\n 20\n%g\n 40\n3\n",
-                              x + 5, y + 5);
-                break;
-            case 2:
-                std::snprintf(buffer, sizeof buffer,
-                              "  0\nARC\n  8\nA\n 10\n%g\n 20\n%g\n 40\n4\n 50\n10\n 51\n200\n",
-                              x + 5, y + 5);
-                break;
-            case 3:
-                std::snprintf(buffer, sizeof buffer,
-                              "  0\nLWPOLYLINE\n  8\nP\n 90\n4\n 70\n1\n 10\n%g\n 20\n%g\n"
-                              " 10\n%g\n 20\n%g\n 42\n0.4\n 10\n%g\n 20\n%g\n 10\n%g\n 20\n%g\n",
-                              x, y, x + 8, y, x + 8, y + 8, x, y + 8);
-                break;
-            default:
-                std::snprintf(buffer, sizeof buffer,
-                              "  0\nTEXT\n  8\nT\n 10\n%g\n 20\n%g\n 40\n2.5\n  1\nNote %d\n", x, y,
-                              i);
-                break;
+    std::string dxf =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$INSUNITS\n 70\n4\n"
+        "  0\nENDSEC\n";
+    if (kind == kDrafting) {
+        dxf +=
+            "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nSEAT\n 70\n0\n 10\n0\n 20\n0\n"
+            "  3\nSEAT\n";
+        for (const char* edge :
+             {" 10\n0\n 20\n0\n 11\n4\n 21\n0\n", " 10\n4\n 20\n0\n 11\n4\n 21\n4\n",
+              " 10\n4\n 20\n4\n 11\n0\n 21\n4\n", " 10\n0\n 20\n4\n 11\n0\n 21\n0\n"}) {
+            dxf += std::string("  0\nLINE\n  8\n0\n") + edge;
         }
-        dxf += buffer;
+        dxf += "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n";
+    }
+    dxf += "  0\nSECTION\n  2\nENTITIES\n";
+    dxf.reserve(static_cast<std::size_t>(count) * (kind == kDrafting ? 160 : 90));
+    constexpr Shape kMixedShapes[] = {kLine, kCircle, kArc, kPolyline, kText};
+    constexpr Shape kDraftingShapes[] = {kLine, kArc, kCircle, kText, kHatch, kDimension, kInsert};
+    for (int i = 0; i < count; ++i) {
+        const Shape shape = kind == kLines   ? kLine
+                            : kind == kMixed ? kMixedShapes[i % 5]
+                                             : kDraftingShapes[i % 7];
+        AppendEntity(dxf, shape, i, (i % 1000) * 10.0, (i / 1000) * 10.0);
     }
     dxf += "  0\nENDSEC\n  0\nEOF\n";
     return QByteArray::fromStdString(dxf);
@@ -95,7 +158,7 @@ struct Case {
     int count;
 };
 
-const Case kCases[] = {{kLines, 100000}, {kLines, 1000000}, {kMixed, 100000}};
+const Case kCases[] = {{kLines, 100000}, {kLines, 1000000}, {kMixed, 100000}, {kDrafting, 200000}};
 
 const QByteArray& Dxf(int index) {
     static std::map<int, QByteArray> files;
@@ -106,6 +169,9 @@ const QByteArray& Dxf(int index) {
     return found->second;
 }
 
+// The read into the model from memory. Run in a process of its own it has no
+// application, so texts and dimension values are measured as square cells;
+// BM_DxfOpenToShown measures them in their fonts, as the program does.
 void BM_DxfImport(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
     const QByteArray& data = Dxf(index);
@@ -134,10 +200,116 @@ void BM_DxfImport(benchmark::State& state) {
     state.counters["peak_bytes_per_entity"] = peakKb * 1024.0 / entities;
     state.counters["peak_MB"] = peakKb / 1024.0;
 }
+
+// The generated file of a case written once to a temporary folder.
+QString DxfPath(int index) {
+    static QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/case%1.dxf").arg(index);
+    if (!QFile::exists(path)) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(Dxf(index));
+        }
+    }
+    return path;
+}
+
+// The floor of an import: the file read from disk and cut into group code /
+// value pairs, the codes and the coordinates parsed, nothing else built.
+void BM_DxfReadAndTokenise(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0));
+    const QString path = DxfPath(index);
+    std::size_t pairs = 0;
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the file did not open");
+            break;
+        }
+        const QByteArray data = file.readAll();
+        const char* at = data.constData();
+        const char* const end = at + data.size();
+        double sum = 0.0;
+        pairs = 0;
+        while (at < end) {
+            const char* codeEnd = static_cast<const char*>(std::memchr(at, '\n', end - at));
+            if (codeEnd == nullptr) {
+                break;
+            }
+            while (at < codeEnd && *at == ' ') {
+                ++at;
+            }
+            int code = 0;
+            std::from_chars(at, codeEnd, code);
+            const char* value = codeEnd + 1;
+            const char* valueEnd = static_cast<const char*>(std::memchr(value, '\n', end - value));
+            if (valueEnd == nullptr) {
+                valueEnd = end;
+            }
+            if (code >= 10 && code < 60) {
+                double number = 0.0;
+                std::from_chars(value, valueEnd, number);
+                sum += number;
+            }
+            ++pairs;
+            at = valueEnd + 1;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["entities"] = kCases[index].count;
+    state.counters["pairs"] = static_cast<double>(pairs);
+}
+// The two cases of the goals: a million lines and the drafting mix.
+void GoalCases(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1)->Arg(3)->ArgName("case")->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+BENCHMARK(BM_DxfReadAndTokenise)->Apply(GoalCases);
+
+// From the file on disk to the first complete picture of the whole drawing
+// in a full-HD view, as opening it in the program does; the peak memory
+// over what the process held before.
+void BM_DxfOpenToShown(benchmark::State& state) {
+    bench::EnsureApplication();
+    const int index = static_cast<int>(state.range(0));
+    const QString path = DxfPath(index);
+    long peakKb = 0;
+    int features = 0;
+    for (auto _ : state) {
+        ResetPeak();
+        const long before = StatusKb("VmRSS");
+        auto document = std::make_unique<Draw2dDocument>();
+        document->InitDocument();
+        ACadConvSetting setting;
+        setting.ModelSpaceOnlyRead = 1;
+        if (DxfReader(*document, setting).Read(path) < 0) {
+            state.SkipWithError("the reader refused the file");
+            break;
+        }
+        bench::BenchHost host;
+        {
+            Draw2dView view(&host);
+            view.SetDrawDocument(document.get());
+            view.SetDrawingFeature(document->GetActiveDrawingFeature());
+            view.InitializeView(0);
+            view.ZoomAll();
+            view.WaitForRender(60000);
+            peakKb = std::max(peakKb, StatusKb("VmHWM") - before);
+            features = document->GetFeatureCount();
+            state.PauseTiming();
+        }
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.counters["entities"] = kCases[index].count;
+    state.counters["features"] = features;
+    state.counters["peak_MB"] = peakKb / 1024.0;
+}
+BENCHMARK(BM_DxfOpenToShown)->Apply(GoalCases)->UseRealTime();
 BENCHMARK(BM_DxfImport)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->ArgName("case")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

@@ -2,7 +2,8 @@
 
 #include "controls/CStyleImageComboBox.h"
 
-// The line cap styles 0 to 3: flat, square, round, triangle.
+// The line cap styles 0 to 3: round, square, flat, triangle, as the
+// drawing stores its line cap mode.
 class CLineCapComboBox : public CStyleImageComboBox {
     Q_OBJECT
 

@@ -2,7 +2,8 @@
 
 #include "controls/CStyleImageComboBox.h"
 
-// The line join styles 0 to 2: miter, bevel, round.
+// The line join styles 0 to 2: round, miter, bevel, as the drawing stores
+// its line join mode.
 class CLineJoinComboBox : public CStyleImageComboBox {
     Q_OBJECT
 

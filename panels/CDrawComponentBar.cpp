@@ -333,7 +333,8 @@ bool CDrawComponentBar::OnCommand(platform::CommandId id) {
 
 void CDrawComponentBar::DeleteSelectedComponent() {
     const RecordId id = m_list->GetSelectedComponentId();
-    if (m_shownDocument->IsDrawComponentIdUsed(id) != 0) {
+    if (m_shownDocument->IsDrawComponentIdUsed(id) != 0 ||
+        m_shownDocument->IsEditingDrawComponent(id) != 0) {
         platform::MessageBox::Show(this, LoadResString(kIdsComponentInUse), QString(),
                                    platform::mb::kOk | platform::mb::kIconWarning);
         return;

@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
@@ -37,8 +38,16 @@ void DDX_Check(DataExchange& dx, int id, int& value) {
     if (box == nullptr) {
         return;
     }
+    auto* threeState = qobject_cast<QCheckBox*>(box);
+    if (threeState != nullptr && !threeState->isTristate()) {
+        threeState = nullptr;
+    }
     if (dx.IsSaving()) {
-        value = box->isChecked() ? 1 : 0;
+        value = threeState != nullptr && threeState->checkState() == Qt::PartiallyChecked
+                    ? 2
+                    : (box->isChecked() ? 1 : 0);
+    } else if (threeState != nullptr && value == 2) {
+        threeState->setCheckState(Qt::PartiallyChecked);
     } else {
         box->setChecked(value != 0);
     }

@@ -39,8 +39,8 @@ private:
 };
 
 // The framework's exchanges with plain controls: a check box's state (0 or
-// 1), the index of the chosen radio of a group (-1 none), a list's chosen
-// index (-1 none), an integer typed in an edit (warns when the text is no
+// 1, and 2 for the third state of a three-state box), the index of the chosen radio of a group (-1
+// none), a list's chosen index (-1 none), an integer typed in an edit (warns when the text is no
 // integer). A control the dialog lacks leaves the value as it is.
 void DDX_Check(DataExchange& dx, int id, int& value);
 void DDX_Radio(DataExchange& dx, std::initializer_list<int> ids, int& value);

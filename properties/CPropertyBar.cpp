@@ -6,15 +6,20 @@
 #include "commands/framework/ParameterHistory.h"
 #include "commands/framework/ParameterItemBase.h"
 #include "commands/framework/PointParameterItem.h"
+#include "commands/modify/PickedFeatureSettings.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
+#include "core/vivoru/settings/ImageSetting.h"
+#include "core/vivoru/settings/OleObjectSetting.h"
 #include "platform/LoadResString.h"
+#include "platform/MessageBox.h"
 #include "properties/CFeaturePropertyListCtrl.h"
 #include "properties/CPropertyToolBar.h"
 #include "properties/FeaturePropertyBase.h"
 #include "properties/PropertyListItem.h"
 #include "properties/ShapeFeaturePropertyBase.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -113,6 +118,42 @@ void CPropertyBar::SetCommandManager(CMainFrame* frame, CommandManager* manager)
         };
     }
     m_list->SetTextDialogRunner(std::move(textDialog));
+    CPropertyListCtrl::SettingDialogRunner settingDialog;
+    if (manager != nullptr) {
+        settingDialog = [manager](FeatureSettingBase& setting, const QImage& picture,
+                                  Draw2dDocument* document) {
+            QK2Command::CommandNotifyTarget* target = manager->GetNotifyTarget();
+            if (target == nullptr) {
+                return 0;
+            }
+            if (auto* image = dynamic_cast<ImageSetting*>(&setting)) {
+                return target->RunImageColorSettingDialog(*image, picture);
+            }
+            if (auto* object = dynamic_cast<OleObjectSetting*>(&setting)) {
+                return target->RunOleObjectSettingDialog(*object, document, kNoRecord);
+            }
+            const int index =
+                QK2Command::PickedFeatureSettings::EditIndexOf(setting.GetSettingKind());
+            if (document == nullptr || index < 0) {
+                return 0;
+            }
+            QK2Command::FeatureSettingEdit edit;
+            edit.settings[index] = setting.CopyObject();
+            const int answer =
+                QK2Command::PickedFeatureSettings::RunDialog(*target, *document, -1, edit);
+            const bool accepted =
+                answer == platform::kIdOk ||
+                answer == QK2Command::FeatureSettingEdit::kAnswerOkThenHatchPatterns;
+            if (accepted && edit.settings[index] != nullptr) {
+                setting.Copy(edit.settings[index].get());
+            }
+            if (answer == QK2Command::FeatureSettingEdit::kAnswerOkThenHatchPatterns) {
+                target->PostCommand(QK2Command::FeatureSettingEdit::kCustomHatchCommandId);
+            }
+            return answer;
+        };
+    }
+    m_list->SetSettingDialogRunner(std::move(settingDialog));
     if (manager != nullptr && m_document == nullptr) {
         m_document = manager->GetDocument();
     }

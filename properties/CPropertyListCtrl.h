@@ -15,6 +15,8 @@
 #include "properties/PropertyListItem.h"
 
 class Draw2dDocument;
+class FeatureSettingBase;
+class QImage;
 class QScrollBar;
 
 namespace QK2Command {
@@ -119,6 +121,17 @@ public:
     using TextDialogRunner = std::function<int(QString& text, bool allowEmpty)>;
     void SetTextDialogRunner(TextDialogRunner runner) { m_textDialog = std::move(runner); }
     const TextDialogRunner& GetTextDialogRunner() const { return m_textDialog; }
+    // Runs the setting dialog of a setting row: the image colour and
+    // embedded-object dialogs for theirs, else the feature-setting dialog for
+    // the selected features on the row's setting and the document's styles.
+    // The setting is edited in place after an acceptance; the picture is the
+    // one an image row keeps for the preview. Answers the dialog's result
+    // (platform::kIdOk or the hatch pattern answer accept), 0 for a setting
+    // it has no dialog for. Unset, those rows are not editable here.
+    using SettingDialogRunner = std::function<int(FeatureSettingBase& setting,
+                                                  const QImage& picture, Draw2dDocument* document)>;
+    void SetSettingDialogRunner(SettingDialogRunner runner) { m_settingDialog = std::move(runner); }
+    const SettingDialogRunner& GetSettingDialogRunner() const { return m_settingDialog; }
     QK2Command::ParameterHistory* GetParameterHistory() const { return m_history; }
 
     int GetRowHeight() const { return m_rowHeight; }
@@ -268,6 +281,7 @@ private:
     int m_descriptionHeight = 100;
     QK2Command::ParameterHistory* m_history = nullptr;
     TextDialogRunner m_textDialog;
+    SettingDialogRunner m_settingDialog;
     PropertyListItem* m_editRow = nullptr;
     std::vector<std::unique_ptr<PropertyListItem>> m_rows;
     QFont m_boldFont;

@@ -1,9 +1,12 @@
 #include "properties/Image2dFeatureProperty.h"
 
+#include "commands/framework/ImageSettingParameterItem.h"
 #include "core/tqge/TqGe.h"
 #include "core/vivoru/create/FeatureSettingConverter.h"
 #include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/settings/ImageSetting.h"
+
+#include <algorithm>
 
 namespace QK2Command {
 
@@ -52,6 +55,16 @@ bool Image2dFeatureProperty::GetProperty(std::uint16_t id, ParameterItemBase* it
             }
             PrepareItem(item, id, kIdsImageSetting, full, editable);
             settingItem->SetSetting(&setting);
+            if (auto* imageItem = dynamic_cast<ImageSettingParameterItem*>(item)) {
+                // A halved copy near the preview's size, not the whole picture.
+                constexpr int kPreviewPixels = 512;
+                int level = 0;
+                const QSize size = image->GetImage().size();
+                while (std::max(size.width(), size.height()) >> (level + 1) >= kPreviewPixels) {
+                    ++level;
+                }
+                imageItem->SetPicture(image->GetReducedImage(level));
+            }
             if (full) {
                 settingItem->SetDocument(GetDocument());
             }
@@ -88,14 +101,13 @@ bool Image2dFeatureProperty::SetProperty(std::uint16_t id, const ParameterItemBa
                UpdateFeature(*copy);
     }
     if (id == kIdPosition) {
-        TqGePnt2d point;
-        if (!ReadPoint(item, point)) {
-            return false;
-        }
-        if (point.IsEqual(image->GetPoint(), 0.0)) {
-            return true;
-        }
-        return copy->SetPoint(point) != 0 && UpdateFeature(*copy);
+        return ApplyRectanglePoint(*copy, item, image->GetPoint(), &Image2dFeature::SetPoint);
+    }
+    if (id == kIdWidth) {
+        return ApplyRectangleSize(*copy, item, image->GetWidth(), &Image2dFeature::SetWidth);
+    }
+    if (id == kIdHeight) {
+        return ApplyRectangleSize(*copy, item, image->GetHeight(), &Image2dFeature::SetHeight);
     }
     if (id == kIdAlignment) {
         int index = -1;
@@ -112,30 +124,13 @@ bool Image2dFeatureProperty::SetProperty(std::uint16_t id, const ParameterItemBa
     if (!ReadNumber(item, value)) {
         return false;
     }
-    int taken = 0;
-    switch (id) {
-        case kIdWidth:
-            if (value == image->GetWidth()) {
-                return true;
-            }
-            taken = value > 0.0 ? copy->SetWidth(value) : 0;
-            break;
-        case kIdHeight:
-            if (value == image->GetHeight()) {
-                return true;
-            }
-            taken = value > 0.0 ? copy->SetHeight(value) : 0;
-            break;
-        case kIdAngle:
-            if (value == image->GetAngle()) {
-                return true;
-            }
-            taken = copy->SetAngle(TqGe::CorrectAngle(value));
-            break;
-        default:
-            return false;
+    if (id != kIdAngle) {
+        return false;
     }
-    return taken != 0 && UpdateFeature(*copy);
+    if (value == image->GetAngle()) {
+        return true;
+    }
+    return copy->SetAngle(TqGe::CorrectAngle(value)) != 0 && UpdateFeature(*copy);
 }
 
 std::unique_ptr<FeaturePropertyBase> Image2dFeatureProperty::Clone() const {

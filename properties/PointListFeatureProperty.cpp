@@ -2,6 +2,7 @@
 
 #include "commands/framework/ListParameterItem.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
+#include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 
@@ -15,6 +16,27 @@ constexpr unsigned kIdsCount = 10882;
 constexpr unsigned kIdsCurrent = 10883;
 constexpr unsigned kIdsPosition = 10864;
 
+// How the rows reach a kind's points; a kind that names them otherwise has
+// its own.
+template <class Kind>
+struct PointListPoints {
+    static int Size(const Kind& feature) { return feature.GetPointSize(); }
+    static TqGePnt2d Get(const Kind& feature, int index) { return feature.GetPoint(index); }
+    static int Set(Kind& feature, int index, const TqGePnt2d& point) {
+        return feature.SetPoint(index, point);
+    }
+};
+template <>
+struct PointListPoints<Balloon2dFeature> {
+    static int Size(const Balloon2dFeature& balloon) { return balloon.GetLeadPointSize(); }
+    static TqGePnt2d Get(const Balloon2dFeature& balloon, int index) {
+        return balloon.GetLeadPoint(index);
+    }
+    static int Set(Balloon2dFeature& balloon, int index, const TqGePnt2d& point) {
+        return balloon.SetLeadPoint(index, point);
+    }
+};
+
 }  // namespace
 
 template <class Kind>
@@ -25,7 +47,7 @@ bool PointListFeatureProperty<Kind>::GetProperty(std::uint16_t id, ParameterItem
     if (feature == nullptr || item == nullptr) {
         return false;
     }
-    const int count = feature->GetPointSize();
+    const int count = PointListPoints<Kind>::Size(*feature);
     if (id == m_ids.count) {
         PrepareItem(item, id, kIdsCount, full, false);
         return StoreInteger(item, count);
@@ -51,7 +73,7 @@ bool PointListFeatureProperty<Kind>::GetProperty(std::uint16_t id, ParameterItem
             return false;
         }
         PrepareItem(item, id, kIdsPosition, full, editable);
-        return StorePoint(item, feature->GetPoint(m_currentIndex));
+        return StorePoint(item, PointListPoints<Kind>::Get(*feature, m_currentIndex));
     }
     return ShapeFeaturePropertyBase::GetProperty(id, item, full);
 }
@@ -73,7 +95,7 @@ bool PointListFeatureProperty<Kind>::SetProperty(std::uint16_t id, const Paramet
     if (feature == nullptr || item == nullptr || item->IsEmpty()) {
         return false;
     }
-    const int count = feature->GetPointSize();
+    const int count = PointListPoints<Kind>::Size(*feature);
     if (id == m_ids.current) {
         int index = -1;
         if (!ReadChoice(item, index) || index < 0 || index >= count) {
@@ -88,12 +110,12 @@ bool PointListFeatureProperty<Kind>::SetProperty(std::uint16_t id, const Paramet
         if (!ReadPoint(item, point) || m_currentIndex >= count) {
             return false;
         }
-        if (point.IsEqual(feature->GetPoint(m_currentIndex), 0.0)) {
+        if (point.IsEqual(PointListPoints<Kind>::Get(*feature, m_currentIndex), 0.0)) {
             return true;
         }
         const std::unique_ptr<Kind> copy = CopyOf(*feature);
-        return copy->SetPoint(m_currentIndex, point) != 0 && LayOutMovedPoint(*copy) &&
-               UpdateFeature(*copy);
+        return PointListPoints<Kind>::Set(*copy, m_currentIndex, point) != 0 &&
+               LayOutMovedPoint(*copy) && UpdateFeature(*copy);
     }
     return false;
 }
@@ -108,5 +130,6 @@ void PointListFeatureProperty<Kind>::AddPointListIds() {
 template class PointListFeatureProperty<Polyline2dFeature>;
 template class PointListFeatureProperty<BSplineCurve2dFeature>;
 template class PointListFeatureProperty<Lead2dFeature>;
+template class PointListFeatureProperty<Balloon2dFeature>;
 
 }  // namespace QK2Command

@@ -3,6 +3,7 @@
 #include "properties/ShapeFeaturePropertyBase.h"
 
 class BSplineCurve2dFeature;
+class Balloon2dFeature;
 class Lead2dFeature;
 class Polyline2dFeature;
 
@@ -12,7 +13,8 @@ namespace QK2Command {
 // B-spline's control points), which the kinds show alike under ids of their
 // own: the point count (read only), the point the user works on, chosen in
 // a list of the point numbers (choosing changes nothing in the document),
-// and that point's position. Kind has GetPointSize, GetPoint and SetPoint.
+// and that point's position. Kind has GetPointSize, GetPoint and SetPoint,
+// or the source says how it names them.
 // Each kind builds its id list itself, these rows through AddPointListIds,
 // so that rows of its own may come first.
 template <class Kind>
@@ -53,5 +55,6 @@ private:
 extern template class PointListFeatureProperty<Polyline2dFeature>;
 extern template class PointListFeatureProperty<BSplineCurve2dFeature>;
 extern template class PointListFeatureProperty<Lead2dFeature>;
+extern template class PointListFeatureProperty<Balloon2dFeature>;
 
 }  // namespace QK2Command

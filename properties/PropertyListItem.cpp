@@ -9,6 +9,7 @@
 #include "commands/framework/FeatureListParameterItem.h"
 #include "commands/framework/FeatureSequenceListParameterItem.h"
 #include "commands/framework/FeatureSequenceParameterItem.h"
+#include "commands/framework/ImageSettingParameterItem.h"
 #include "commands/framework/IntegerParameterItem.h"
 #include "commands/framework/LayerParameterItem.h"
 #include "commands/framework/LengthParameterItem.h"
@@ -20,8 +21,10 @@
 #include "commands/framework/PointArrayParameterItem.h"
 #include "commands/framework/PointParameterItem.h"
 #include "commands/framework/ScaleParameterItem.h"
+#include "commands/framework/SettingParameterItem.h"
 #include "commands/framework/TextParameterItem.h"
 #include "commands/framework/ToleranceParameterItem.h"
+#include "commands/modify/PickedFeatureSettings.h"
 #include "controls/CSelectColorComboBox.h"
 #include "controls/CSelectLineTypeComboBox.h"
 #include "controls/CSelectLineWidthComboBox.h"
@@ -30,6 +33,7 @@
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/settings/FeatureSettingBase.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
@@ -1154,7 +1158,10 @@ std::unique_ptr<PropertyListItem> PropertyListItem::RunButtonDialog() {
     if (m_value->GetType() == kItemTolerance) {
         return RunToleranceDialog();
     }
-    // The setting dialogs come later; until then the user hears so instead
+    if (std::unique_ptr<PropertyListItem> changed; RunSettingDialog(changed)) {
+        return changed;
+    }
+    // The other setting dialogs come later; until then the user hears so instead
     // of a button that does nothing.
     const QString label = GetLabelText();
     if (label.isEmpty()) {
@@ -1163,6 +1170,41 @@ std::unique_ptr<PropertyListItem> PropertyListItem::RunButtonDialog() {
         platform::MessageBox::NotAvailable(m_owner, label);
     }
     return nullptr;
+}
+
+bool PropertyListItem::RunSettingDialog(std::unique_ptr<PropertyListItem>& changed) {
+    const auto* item = dynamic_cast<const SettingParameterItem*>(m_value.get());
+    FeatureSettingBase* held = nullptr;
+    if (item == nullptr || m_owner == nullptr || !m_owner->GetSettingDialogRunner() ||
+        !item->GetSetting(held) || held == nullptr) {
+        return false;
+    }
+    const auto* imageItem = dynamic_cast<const ImageSettingParameterItem*>(item);
+    const std::unique_ptr<FeatureSettingBase> edited = held->CopyObject();
+    const int answer = m_owner->GetSettingDialogRunner()(
+        *edited, imageItem != nullptr ? imageItem->GetPicture() : QImage(), item->GetDocument());
+    if (answer == 0) {
+        // A setting without a dialog here: the caller says so.
+        return false;
+    }
+    if (answer != platform::kIdOk &&
+        answer != QK2Command::FeatureSettingEdit::kAnswerOkThenHatchPatterns) {
+        return true;
+    }
+    // Sizes measured through a layout scaled unevenly cannot be written
+    // back as one size.
+    const int kind = held->GetSettingKind();
+    const bool sized = kind == kSettingKindPointMarker || kind == kSettingKindLead ||
+                       kind == kSettingKindBalloon || kind == kSettingKindDimension;
+    if (sized && !held->IsForEqualXYScaleSetting()) {
+        platform::MessageBox::Show(m_owner, LoadResString(10341), QString(), platform::mb::kOk);
+        return true;
+    }
+    if (!edited->IsEqual(*held)) {
+        changed = Clone();
+        static_cast<SettingParameterItem*>(changed->GetValueItem())->SetSetting(edited.get());
+    }
+    return true;
 }
 
 std::unique_ptr<PropertyListItem> PropertyListItem::RunToleranceDialog() {

@@ -171,6 +171,10 @@ private:
     void FillComponentCombo();
     // The tolerance dialog on the row's frame text: a changed row after OK.
     std::unique_ptr<PropertyListItem> RunToleranceDialog();
+    // A setting row's dialog through the list's runner: true when it ran
+    // one, changed then holding the row with the new setting after OK (null
+    // after Cancel or no change).
+    bool RunSettingDialog(std::unique_ptr<PropertyListItem>& changed);
 
     std::unique_ptr<QK2Command::ParameterItemBase> m_value;
     bool m_hasPrevious = false;

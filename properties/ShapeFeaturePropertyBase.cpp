@@ -27,6 +27,7 @@
 #include "properties/Arc2dFeatureProperty.h"
 #include "properties/ArcDimension2dFeatureProperty.h"
 #include "properties/BSplineCurve2dFeatureProperty.h"
+#include "properties/Balloon2dFeatureProperty.h"
 #include "properties/Circle2dFeatureProperty.h"
 #include "properties/DiameterDimension2dFeatureProperty.h"
 #include "properties/DrawComponent2dFeatureProperty.h"
@@ -40,6 +41,7 @@
 #include "properties/Lead2dFeatureProperty.h"
 #include "properties/Line2dFeatureProperty.h"
 #include "properties/LinearDimension2dFeatureProperty.h"
+#include "properties/OleObject2dFeatureProperty.h"
 #include "properties/PointMarker2dFeatureProperty.h"
 #include "properties/Polyline2dFeatureProperty.h"
 #include "properties/RadiusDimension2dFeatureProperty.h"
@@ -660,6 +662,8 @@ std::unique_ptr<FeaturePropertyBase> ShapeFeaturePropertyBase::CreateFeatureProp
             return std::make_unique<InfiniteLine2dFeatureProperty>(document, featureId, layoutId);
         case kFeatureImage:
             return std::make_unique<Image2dFeatureProperty>(document, featureId, layoutId);
+        case kFeatureOleObject:
+            return std::make_unique<OleObject2dFeatureProperty>(document, featureId, layoutId);
         case kFeatureGroup:
             return std::make_unique<DrawGroup2dFeatureProperty>(document, featureId, layoutId);
         case kFeatureComponent:
@@ -687,9 +691,8 @@ std::unique_ptr<FeaturePropertyBase> ShapeFeaturePropertyBase::CreateFeatureProp
             return std::make_unique<Hatch2dFeatureProperty>(document, featureId, layoutId);
         case kFeatureTolerance:
             return std::make_unique<Tolerance2dFeatureProperty>(document, featureId, layoutId);
-        // A balloon shows its shared rows until its own rows come.
         case kFeatureBalloon:
-            return std::make_unique<ShapeFeaturePropertyBase>(document, featureId, layoutId);
+            return std::make_unique<Balloon2dFeatureProperty>(document, featureId, layoutId);
         case kFeatureDrawingLayout: {
             const auto* placed = static_cast<const DrawingLayout2dFeature*>(feature);
             const RecordId placedLayoutId = placed->GetLayoutID();

@@ -165,6 +165,27 @@ protected:
         return setting != nullptr && ScaleByPartLayout(&copy, true, nullptr) &&
                write(&copy, *setting) != 0 && ScaleByPartLayout(&copy, false, nullptr);
     }
+    // A point or size row of the rectangle features (images, embedded
+    // objects) written onto copy through set: the current value answers true
+    // at once, a size not above 0 false.
+    template <class Kind>
+    bool ApplyRectanglePoint(Kind& copy, const ParameterItemBase* item, const TqGePnt2d& current,
+                             int (Kind::*set)(const TqGePnt2d&)) const {
+        TqGePnt2d point;
+        if (!ReadPoint(item, point)) {
+            return false;
+        }
+        return point.IsEqual(current, 0.0) || ((copy.*set)(point) != 0 && UpdateFeature(copy));
+    }
+    template <class Kind>
+    bool ApplyRectangleSize(Kind& copy, const ParameterItemBase* item, double current,
+                            int (Kind::*set)(double)) const {
+        double value = 0.0;
+        if (!ReadNumber(item, value)) {
+            return false;
+        }
+        return value == current || (value > 0.0 && (copy.*set)(value) != 0 && UpdateFeature(copy));
+    }
     // A copy of the feature to change and write back.
     template <class Kind>
     static std::unique_ptr<Kind> CopyOf(const Kind& feature) {

@@ -5,7 +5,7 @@ KESTRAD_PACKAGES=(
   cmake ninja-build ccache mold pkg-config g++
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-image-formats-plugins qt6-svg-dev qt6-translations-l10n
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libtbb-dev
-  libgsf-1-dev libgsf-bin libdxflib-dev python3-ezdxf libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libgsf-1-dev libgsf-bin libdxflib-dev libpoppler-qt6-dev python3-ezdxf libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-ipafont xvfb xauth
   # The desktop's files: their validators, the caches the self-registration refreshes, the tools
   # the tests ask the desktop with; and the Debian package (CPack's dpkg-shlibdeps, lintian).

@@ -1,5 +1,7 @@
 #include "settings/CDrawSettingDialog.h"
 
+#include "controls/CLineCapComboBox.h"
+#include "controls/CLineJoinComboBox.h"
 #include "panels/DialogHelpButton.h"
 #include "platform/DataExchange.h"
 #include "platform/LoadResString.h"
@@ -41,14 +43,10 @@ enum DrawSettingDialogStringId : unsigned {
     kIdsDrawSettingAnglePrecision = 51941,
     kIdsFirstLengthFormat = 51942,  // five, in LengthUnitFormatType order
     kIdsFirstAngleFormat = 51947,   // four, in AngleUnitFormatType order
-    kIdsFirstLineCap = 51951,       // four, in line cap mode order
-    kIdsFirstLineJoin = 51955,      // three, in line join mode order
 };
 
 constexpr int kDrawSettingLengthFormatCount = 5;
 constexpr int kDrawSettingAngleFormatCount = 4;
-constexpr int kDrawSettingLineCapCount = 4;
-constexpr int kDrawSettingLineJoinCount = 3;
 
 QComboBox* MakeDrawSettingCombo(QWidget* parent, int id) {
     auto* combo = new QComboBox(parent);
@@ -67,11 +65,6 @@ void AddDrawSettingEntryRun(QComboBox* combo, unsigned first, int count) {
     for (int i = 0; i < count; ++i) {
         combo->addItem(LoadResString(first + static_cast<unsigned>(i)));
     }
-}
-
-// A combo's index for a value of a list of count entries; -1 selects nothing.
-int DrawSettingIndex(int value, int count) {
-    return value >= 0 && value < count ? value : -1;
 }
 
 // A group of two labelled combos (pitch above width) for one kind of drawing.
@@ -119,10 +112,10 @@ void CDrawSettingDialog::InitDialog() {
     for (QComboBox* width : {paperWidth, partWidth}) {
         AddDrawSettingEntries(width, {kIdsWidthTrue, kIdsWidthOnePixel, kIdsWidthFixedOnScreen});
     }
-    QComboBox* cap = MakeDrawSettingCombo(this, kIdLineCap);
-    AddDrawSettingEntryRun(cap, kIdsFirstLineCap, kDrawSettingLineCapCount);
-    QComboBox* join = MakeDrawSettingCombo(this, kIdLineJoin);
-    AddDrawSettingEntryRun(join, kIdsFirstLineJoin, kDrawSettingLineJoinCount);
+    m_lineCapCombo = new CLineCapComboBox(this);
+    m_lineCapCombo->setObjectName(QString::number(kIdLineCap));
+    m_lineJoinCombo = new CLineJoinComboBox(this);
+    m_lineJoinCombo->setObjectName(QString::number(kIdLineJoin));
     QComboBox* lengthFormat = MakeDrawSettingCombo(this, kIdLengthFormat);
     AddDrawSettingEntryRun(lengthFormat, kIdsFirstLengthFormat, kDrawSettingLengthFormatCount);
     m_distPrecisionCombo = MakeDrawSettingCombo(this, kIdDistPrecision);
@@ -132,8 +125,8 @@ void CDrawSettingDialog::InitDialog() {
 
     auto* lines = new QGroupBox(LoadResString(kIdsDrawSettingLines), this);
     auto* linesForm = new QFormLayout(lines);
-    linesForm->addRow(LoadResString(kIdsDrawSettingLineCap), cap);
-    linesForm->addRow(LoadResString(kIdsDrawSettingLineJoin), join);
+    linesForm->addRow(LoadResString(kIdsDrawSettingLineCap), m_lineCapCombo);
+    linesForm->addRow(LoadResString(kIdsDrawSettingLineJoin), m_lineJoinCombo);
 
     auto* units = new QGroupBox(LoadResString(kIdsDrawSettingUnits), this);
     auto* unitsGrid = new QGridLayout(units);
@@ -188,13 +181,12 @@ bool CDrawSettingDialog::UpdateData(bool save) {
     platform::DDX_CBIndex(dx, kIdPartLinePitch, m_partLinePitch);
     platform::DDX_CBIndex(dx, kIdPartLineWidth, m_partLineWidth);
     if (save) {
-        m_lineCap = findChild<QComboBox*>(QString::number(kIdLineCap))->currentIndex();
-        m_lineJoin = findChild<QComboBox*>(QString::number(kIdLineJoin))->currentIndex();
+        m_lineCap = m_lineCapCombo->GetLineCap();
+        m_lineJoin = m_lineJoinCombo->GetLineJoin();
     } else {
-        findChild<QComboBox*>(QString::number(kIdLineCap))
-            ->setCurrentIndex(DrawSettingIndex(m_lineCap, kDrawSettingLineCapCount));
-        findChild<QComboBox*>(QString::number(kIdLineJoin))
-            ->setCurrentIndex(DrawSettingIndex(m_lineJoin, kDrawSettingLineJoinCount));
+        // A mode the pickers do not know selects nothing.
+        m_lineCapCombo->SetLineCap(m_lineCap);
+        m_lineJoinCombo->SetLineJoin(m_lineJoin);
     }
     platform::DDX_CBIndex(dx, kIdLengthFormat, m_lengthUnitFormatType);
     platform::DDX_CBIndex(dx, kIdDistPrecision, m_distPrecision);

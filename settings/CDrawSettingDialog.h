@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class CLineCapComboBox;
+class CLineJoinComboBox;
 class QComboBox;
 
 // Edits the document-wide drawing settings: how line pitches and widths
@@ -71,6 +73,8 @@ private:
     int m_lineCap = -1;
     int m_lineJoin = -1;
     bool m_initialised = false;
+    CLineCapComboBox* m_lineCapCombo = nullptr;
+    CLineJoinComboBox* m_lineJoinCombo = nullptr;
     QComboBox* m_distPrecisionCombo = nullptr;
     QComboBox* m_anglePrecisionCombo = nullptr;
 };

@@ -1,9 +1,15 @@
 #include "settings/CFeatureSettingPropertyPage.h"
 
+#include "controls/CQK2FontComboBox.h"
 #include "controls/CSelectColorComboBox.h"
+#include "controls/CSelectLineTypeComboBox.h"
+#include "controls/CSelectLineWidthComboBox.h"
+#include "core/vivoru/settings/FeatureSettingBase.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "platform/DataExchange.h"
+#include "settings/FeatureSettingPageControls.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QLineEdit>
 
@@ -29,6 +35,10 @@ std::int16_t CFeatureSettingPropertyPage::LayerLineWidthNo(const LayerFeatureTab
                                                            RecordId layerId) {
     return layers != nullptr && layerId != -1 ? layers->GetLayerLineWidthNo(layerId)
                                               : kNoLayerNumber;
+}
+
+bool CFeatureSettingPropertyPage::IsSettingColorNumber(std::int16_t number) {
+    return (number >= -1 && number <= 256) || number == kNoLayerNumber;
 }
 
 void CFeatureSettingPropertyPage::SetFeatureTables(const LayerFeatureTable* layers,
@@ -77,6 +87,42 @@ void CFeatureSettingPropertyPage::ExchangeColor(platform::DataExchange& dx,
     picker->SetColorTable(m_colorTable);
     picker->SetEntryZeroColorNumber(m_layerColorNo);
     picker->SetSelectedColorNumber(colorNo);
+}
+
+void CFeatureSettingPropertyPage::ExchangeFontName(platform::DataExchange& dx,
+                                                   CQK2FontComboBox* list,
+                                                   QString& fontName) const {
+    featurepage::ExchangeFontName(dx, list, fontName, m_selectedFeatureMode);
+}
+
+void CFeatureSettingPropertyPage::ExchangeLineType(platform::DataExchange& dx,
+                                                   CSelectLineTypeComboBox* picker,
+                                                   std::int16_t& lineTypeNo) const {
+    if (dx.HasFailed()) {
+        return;
+    }
+    if (dx.IsSaving()) {
+        lineTypeNo = static_cast<std::int16_t>(picker->GetSelectedLineTypeNumber());
+        return;
+    }
+    picker->SetLineTypeTable(m_lineTypeTable, true);
+    picker->SetEntryZeroLineTypeNumber(m_layerLineTypeNo);
+    picker->SetSelectedLineTypeNumber(lineTypeNo);
+}
+
+void CFeatureSettingPropertyPage::ExchangeLineWidth(platform::DataExchange& dx,
+                                                    CSelectLineWidthComboBox* picker,
+                                                    std::int16_t& lineWidthNo) const {
+    if (dx.HasFailed()) {
+        return;
+    }
+    if (dx.IsSaving()) {
+        lineWidthNo = static_cast<std::int16_t>(picker->GetSelectedLineWidthNumber());
+        return;
+    }
+    picker->SetLineWidthTable(m_lineWidthTable, true);
+    picker->SetEntryZeroLineWidthNumber(m_layerLineWidthNo);
+    picker->SetSelectedLineWidthNumber(lineWidthNo);
 }
 
 void CFeatureSettingPropertyPage::NotifyChanged(bool typed) {
@@ -128,4 +174,16 @@ bool CFeatureSettingPropertyPage::eventFilter(QObject* watched, QEvent* event) {
         OnControlFocused();
     }
     return CQK2PropertyPage::eventFilter(watched, event);
+}
+
+QCheckBox* CFeatureSettingPropertyPage::MakeCheckBox(int id, const QString& text) {
+    auto* box = new QCheckBox(text, this);
+    box->setObjectName(QString::number(id));
+    box->setTristate(m_selectedFeatureMode);
+    WatchFocus(box);
+    return box;
+}
+
+void CFeatureSettingPropertyPage::ApplyThreeStateRule(QCheckBox* box) {
+    featurepage::ApplyThreeStateRule(box);
 }

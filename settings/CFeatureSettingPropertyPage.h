@@ -3,9 +3,15 @@
 #include "controls/CQK2PropertyPage.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 
+#include <QString>
+
 #include <cstdint>
 
+class CQK2FontComboBox;
 class CSelectColorComboBox;
+class CSelectLineTypeComboBox;
+class CSelectLineWidthComboBox;
+class QCheckBox;
 class ColorFeatureTable;
 class Feature2dList;
 class LayerFeatureTable;
@@ -64,6 +70,8 @@ public:
     static std::int16_t LayerColorNo(const LayerFeatureTable* layers, RecordId layerId);
     static std::int16_t LayerLineTypeNo(const LayerFeatureTable* layers, RecordId layerId);
     static std::int16_t LayerLineWidthNo(const LayerFeatureTable* layers, RecordId layerId);
+    // A colour number a setting takes: 0 to 256, -1, or unset.
+    static bool IsSettingColorNumber(std::int16_t number);
 
     // typed true: a value was typed, so the page no longer equals a style;
     // false: a choice was made, which the dialog compares with the style.
@@ -97,8 +105,23 @@ protected:
     // and the layer's colour (its "by layer" entry) and selects the number.
     void ExchangeColor(platform::DataExchange& dx, CSelectColorComboBox* picker,
                        std::int16_t& colorNo) const;
+    // A font family with its list. In selected-feature mode no choice is the
+    // unset name; a leading "@" (the vertical form) selects the family.
+    void ExchangeFontName(platform::DataExchange& dx, CQK2FontComboBox* list,
+                          QString& fontName) const;
+    // The same for a line type and a line width (entry 0 listed).
+    void ExchangeLineType(platform::DataExchange& dx, CSelectLineTypeComboBox* picker,
+                          std::int16_t& lineTypeNo) const;
+    void ExchangeLineWidth(platform::DataExchange& dx, CSelectLineWidthComboBox* picker,
+                           std::int16_t& lineWidthNo) const;
     // UpdateData(true) that a focus change it causes does not repeat.
     bool ReadControls();
+    // A check box of the page, its focus watched; in selected-feature mode it
+    // has a third state, which shows that the features differ.
+    QCheckBox* MakeCheckBox(int id, const QString& text);
+    // Run first on a click: a three-state box never lands on the third state
+    // and keeps two states from then on.
+    static void ApplyThreeStateRule(QCheckBox* box);
 
     int m_pageKind = kPageNone;
     // Set while the controls are read: a failed check puts the focus back

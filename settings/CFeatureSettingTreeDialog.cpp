@@ -4,15 +4,30 @@
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/Feature2dList.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/settings/BalloonSetting.h"
+#include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/FeatureSettingStylesBase.h"
 #include "core/vivoru/settings/GeneralFeatureSetting.h"
+#include "core/vivoru/settings/HatchSetting.h"
+#include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/PointMarkerSetting.h"
+#include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/view/DrawingManager.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
+#include "settings/CBalloonSettingPage.h"
+#include "settings/CDimensionAddTextSettingPage.h"
+#include "settings/CDimensionAutoSettingPage.h"
+#include "settings/CDimensionColorLineSettingPage.h"
+#include "settings/CDimensionSettingPage.h"
+#include "settings/CDimensionTextSettingPage.h"
+#include "settings/CDimensionToleranceSettingPage.h"
 #include "settings/CGeneralFeatureSettingPage.h"
+#include "settings/CHatchSettingPage.h"
+#include "settings/CLeadSettingPage.h"
 #include "settings/CPointMarkerSettingPage.h"
 #include "settings/CRegisterSettingStyleDialog.h"
+#include "settings/CTextSettingPage.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -85,6 +100,13 @@ constexpr std::array<FeatureSettingTreeEntry, 12> kFeatureSettingTreeEntries = {
     {PageKind::kPageHatch, 7, 0},
 }};
 
+// The dimension pages in the order their values are written: the main
+// page first, the auto page last.
+constexpr std::array<int, 6> kDimensionPageWriteOrder = {
+    PageKind::kPageDimension,          PageKind::kPageDimensionText,
+    PageKind::kPageDimensionTolerance, PageKind::kPageDimensionAddText,
+    PageKind::kPageDimensionColorLine, PageKind::kPageDimensionAuto};
+
 }  // namespace
 
 CFeatureSettingTreeDialog::CFeatureSettingTreeDialog(Draw2dDocument* document, RecordId layerId,
@@ -99,6 +121,7 @@ CFeatureSettingTreeDialog::CFeatureSettingTreeDialog(Draw2dDocument* document, R
         m_layerId = m_document->GetCurrentLayerID();
     }
     setWindowTitle(LoadResString(m_selectedFeatureMode ? 10196 : 10197));
+    SetTreeIconSet(kTreeIconSet);
     QBoxLayout* row = GetExtraRow();
     m_styleLabel = new QLabel(LoadResString(10198), this);
     m_styleLabel->setObjectName(QString::number(kIdStyleLabel));
@@ -190,11 +213,129 @@ int CFeatureSettingTreeDialog::GetPointMarkerSetting(PointMarkerSetting& setting
     return page != nullptr ? page->ReadSetting(setting) : 0;
 }
 
+void CFeatureSettingTreeDialog::SetTextSetting(const TextSetting& setting) {
+    auto* page = EnsurePage<CTextSettingPage>();
+    if (m_document != nullptr) {
+        page->SetColorTable(m_document->GetColorFeatureTable(), m_document->GetLayerTable(),
+                            m_layerId);
+    }
+    page->LoadSetting(setting);
+}
+
+int CFeatureSettingTreeDialog::GetTextSetting(TextSetting& setting) const {
+    const auto* page = static_cast<const CTextSettingPage*>(GetPage(PageKind::kPageText));
+    return page != nullptr ? page->ReadSetting(setting) : 0;
+}
+
+void CFeatureSettingTreeDialog::SetBalloonSetting(const BalloonSetting& setting) {
+    auto* page = EnsurePage<CBalloonSettingPage>();
+    if (m_document != nullptr) {
+        page->SetFeatureTables(
+            m_document->GetLayerTable(), m_layerId, m_document->GetColorFeatureTable(),
+            m_document->GetLineTypeFeatureTable(), m_document->GetLineWidthFeatureTable());
+    }
+    page->LoadSetting(setting);
+}
+
+int CFeatureSettingTreeDialog::GetBalloonSetting(BalloonSetting& setting) const {
+    const auto* page = static_cast<const CBalloonSettingPage*>(GetPage(PageKind::kPageBalloon));
+    return page != nullptr ? page->ReadSetting(setting) : 0;
+}
+
+void CFeatureSettingTreeDialog::SetLeadSetting(const LeadSetting& setting) {
+    auto* page = EnsurePage<CLeadSettingPage>();
+    GiveFeatureTables(page);
+    page->LoadSetting(setting);
+}
+
+int CFeatureSettingTreeDialog::GetLeadSetting(LeadSetting& setting) const {
+    const auto* page = static_cast<const CLeadSettingPage*>(GetPage(PageKind::kPageLead));
+    return page != nullptr ? page->ReadSetting(setting) : 0;
+}
+
+void CFeatureSettingTreeDialog::GiveFeatureTables(CFeatureSettingPropertyPage* page) const {
+    if (m_document != nullptr) {
+        page->SetFeatureTables(
+            m_document->GetLayerTable(), m_layerId, m_document->GetColorFeatureTable(),
+            m_document->GetLineTypeFeatureTable(), m_document->GetLineWidthFeatureTable());
+    }
+}
+
+void CFeatureSettingTreeDialog::SetDimensionSetting(const DimensionSetting& setting) {
+    m_dimensionSetting = std::make_unique<DimensionSetting>(setting);
+    EnsurePage<CDimensionSettingPage>();
+    EnsurePage<CDimensionTextSettingPage>();
+    EnsurePage<CDimensionAddTextSettingPage>();
+    EnsurePage<CDimensionToleranceSettingPage>();
+    EnsurePage<CDimensionColorLineSettingPage>();
+    EnsurePage<CDimensionAutoSettingPage>();
+    LoadDimensionPages(setting);
+}
+
+void CFeatureSettingTreeDialog::LoadDimensionPages(const DimensionSetting& setting) {
+    for (const int kind : kDimensionPageWriteOrder) {
+        if (auto* page = static_cast<CDimensionSettingPageBase*>(GetPage(kind))) {
+            GiveFeatureTables(page);
+            page->LoadSetting(setting);
+        }
+    }
+}
+
+int CFeatureSettingTreeDialog::GetDimensionSetting(DimensionSetting& setting) const {
+    if (m_dimensionSetting == nullptr) {
+        return 0;
+    }
+    setting = *m_dimensionSetting;
+    for (const int kind : kDimensionPageWriteOrder) {
+        if (const auto* page = static_cast<const CDimensionSettingPageBase*>(GetPage(kind))) {
+            page->ReadSetting(setting);
+        }
+    }
+    return 1;
+}
+
+int CFeatureSettingTreeDialog::GetDimensionLengthUnitFormat() const {
+    if (const auto* text =
+            static_cast<const CDimensionTextSettingPage*>(GetPage(PageKind::kPageDimensionText))) {
+        return text->GetLengthUnitFormat();
+    }
+    return m_dimensionSetting != nullptr ? m_dimensionSetting->GetLengthUnitFormat() : -1;
+}
+
+int CFeatureSettingTreeDialog::GetDimensionAngleUnitFormat() const {
+    if (const auto* text =
+            static_cast<const CDimensionTextSettingPage*>(GetPage(PageKind::kPageDimensionText))) {
+        return text->GetAngleUnitFormat();
+    }
+    return m_dimensionSetting != nullptr ? m_dimensionSetting->GetAngleUnitFormatType() : -1;
+}
+
+void CFeatureSettingTreeDialog::SetHatchSetting(const HatchSetting& setting) {
+    auto* page = EnsurePage<CHatchSettingPage>();
+    page->SetDocument(m_document, m_layerId);
+    page->SetHatchSetting(setting);
+}
+
+int CFeatureSettingTreeDialog::GetHatchSetting(HatchSetting& setting) const {
+    const auto* page = static_cast<const CHatchSettingPage*>(GetPage(PageKind::kPageHatch));
+    return page != nullptr ? page->GetHatchSetting(setting) : 0;
+}
+
 void CFeatureSettingTreeDialog::SetFeatureSetting(const FeatureSettingBase& setting) {
     if (const auto* general = dynamic_cast<const GeneralFeatureSetting*>(&setting)) {
         SetGeneralFeatureSetting(*general);
     } else if (const auto* marker = dynamic_cast<const PointMarkerSetting*>(&setting)) {
         SetPointMarkerSetting(*marker);
+    } else if (const auto* text = dynamic_cast<const TextSetting*>(&setting)) {
+        SetTextSetting(*text);
+    } else if (const auto* balloon = dynamic_cast<const BalloonSetting*>(&setting)) {
+        SetBalloonSetting(*balloon);
+    } else if (const auto* lead = dynamic_cast<const LeadSetting*>(&setting)) {
+        SetLeadSetting(*lead);
+    } else if (const auto* dimension = dynamic_cast<const DimensionSetting*>(&setting)) {
+        SetDimensionSetting(*dimension);
+    } else if (const auto* hatch = dynamic_cast<const HatchSetting*>(&setting)) {
+        SetHatchSetting(*hatch);
     }
 }
 
@@ -204,6 +345,21 @@ int CFeatureSettingTreeDialog::GetFeatureSetting(FeatureSettingBase& setting) co
     }
     if (auto* marker = dynamic_cast<PointMarkerSetting*>(&setting)) {
         return GetPointMarkerSetting(*marker);
+    }
+    if (auto* text = dynamic_cast<TextSetting*>(&setting)) {
+        return GetTextSetting(*text);
+    }
+    if (auto* balloon = dynamic_cast<BalloonSetting*>(&setting)) {
+        return GetBalloonSetting(*balloon);
+    }
+    if (auto* lead = dynamic_cast<LeadSetting*>(&setting)) {
+        return GetLeadSetting(*lead);
+    }
+    if (auto* dimension = dynamic_cast<DimensionSetting*>(&setting)) {
+        return GetDimensionSetting(*dimension);
+    }
+    if (auto* hatch = dynamic_cast<HatchSetting*>(&setting)) {
+        return GetHatchSetting(*hatch);
     }
     return 0;
 }
@@ -227,6 +383,8 @@ const FeatureSettingStylesBase* CFeatureSettingTreeDialog::GetFeatureSettingStyl
 
 void CFeatureSettingTreeDialog::BuildTree() {
     CQK2TreeCtrl* tree = GetTree();
+    // A short tree of kinds, its one group always open: no buttons, no root lines.
+    tree->setRootIsDecorated(false);
     QTreeWidgetItem* chosen = nullptr;
     QTreeWidgetItem* dimensionItem = nullptr;
     const int startKind = m_pageKind;
@@ -330,7 +488,31 @@ std::unique_ptr<FeatureSettingBase> CFeatureSettingTreeDialog::ReadPage(int page
             auto setting = std::make_unique<GeneralFeatureSetting>();
             return GetGeneralFeatureSetting(*setting) != 0 ? std::move(setting) : nullptr;
         }
+        case PageKind::kPagePointMarker: {
+            auto setting = std::make_unique<PointMarkerSetting>();
+            return GetPointMarkerSetting(*setting) != 0 ? std::move(setting) : nullptr;
+        }
+        case PageKind::kPageText: {
+            auto setting = std::make_unique<TextSetting>();
+            return GetTextSetting(*setting) != 0 ? std::move(setting) : nullptr;
+        }
+        case PageKind::kPageBalloon: {
+            auto setting = std::make_unique<BalloonSetting>();
+            return GetBalloonSetting(*setting) != 0 ? std::move(setting) : nullptr;
+        }
+        case PageKind::kPageLead: {
+            auto setting = std::make_unique<LeadSetting>();
+            return GetLeadSetting(*setting) != 0 ? std::move(setting) : nullptr;
+        }
+        case PageKind::kPageHatch: {
+            auto setting = std::make_unique<HatchSetting>();
+            return GetHatchSetting(*setting) != 0 ? std::move(setting) : nullptr;
+        }
         default:
+            if (IsDimensionPageKind(pageKind)) {
+                auto setting = std::make_unique<DimensionSetting>();
+                return GetDimensionSetting(*setting) != 0 ? std::move(setting) : nullptr;
+            }
             return nullptr;
     }
 }
@@ -344,7 +526,51 @@ void CFeatureSettingTreeDialog::LoadPage(int pageKind, const FeatureSettingBase&
                 }
             }
             break;
+        case PageKind::kPagePointMarker:
+            if (auto* page = static_cast<CPointMarkerSettingPage*>(GetPage(pageKind))) {
+                if (const auto* marker = dynamic_cast<const PointMarkerSetting*>(&setting)) {
+                    page->LoadSetting(*marker);
+                }
+            }
+            break;
+        case PageKind::kPageText:
+            if (auto* page = static_cast<CTextSettingPage*>(GetPage(pageKind))) {
+                if (const auto* text = dynamic_cast<const TextSetting*>(&setting)) {
+                    page->LoadSetting(*text);
+                }
+            }
+            break;
+        case PageKind::kPageBalloon:
+            if (auto* page = static_cast<CBalloonSettingPage*>(GetPage(pageKind))) {
+                if (const auto* balloon = dynamic_cast<const BalloonSetting*>(&setting)) {
+                    page->LoadSetting(*balloon);
+                }
+            }
+            break;
+        case PageKind::kPageLead:
+            if (auto* page = static_cast<CLeadSettingPage*>(GetPage(pageKind))) {
+                if (const auto* lead = dynamic_cast<const LeadSetting*>(&setting)) {
+                    page->LoadSetting(*lead);
+                }
+            }
+            break;
+        case PageKind::kPageHatch:
+            if (auto* page = static_cast<CHatchSettingPage*>(GetPage(pageKind))) {
+                if (const auto* hatch = dynamic_cast<const HatchSetting*>(&setting)) {
+                    page->SetHatchSetting(*hatch);
+                }
+            }
+            break;
         default:
+            if (const auto* dimension = dynamic_cast<const DimensionSetting*>(&setting);
+                dimension != nullptr && IsDimensionPageKind(pageKind)) {
+                m_dimensionSetting = std::make_unique<DimensionSetting>(*dimension);
+                LoadDimensionPages(*dimension);
+                if (auto* texts = static_cast<CDimensionAddTextSettingPage*>(
+                        GetPage(PageKind::kPageDimensionAddText))) {
+                    texts->SetTextsModified();
+                }
+            }
             break;
     }
 }

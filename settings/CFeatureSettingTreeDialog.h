@@ -6,17 +6,22 @@
 #include <array>
 #include <memory>
 
+class BalloonSetting;
 class CFeatureSettingPropertyPage;
 class CGeneralFeatureSettingPage;
+class DimensionSetting;
 class Draw2dDocument;
 class Feature2dList;
 class FeatureSettingBase;
 class FeatureSettingStylesBase;
 class GeneralFeatureSetting;
+class LeadSetting;
+class HatchSetting;
 class PointMarkerSetting;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class TextSetting;
 
 // The one dialog in which the settings of every feature kind and their
 // named styles are edited, a page (or group of pages) per kind with a
@@ -32,6 +37,8 @@ public:
     static constexpr int kIdDelete = 2029;
     // The style sets, in this order.
     static constexpr int kStyleSetCount = 7;
+    // The pictures of the tree's pages.
+    static constexpr int kTreeIconSet = 407;
 
     // layerId -1 in normal mode: the document's current layer. startPageKind
     // 0: the first page of the tree.
@@ -43,6 +50,22 @@ public:
     int GetGeneralFeatureSetting(GeneralFeatureSetting& setting) const;
     void SetPointMarkerSetting(const PointMarkerSetting& setting);
     int GetPointMarkerSetting(PointMarkerSetting& setting) const;
+    void SetTextSetting(const TextSetting& setting);
+    int GetTextSetting(TextSetting& setting) const;
+    void SetBalloonSetting(const BalloonSetting& setting);
+    int GetBalloonSetting(BalloonSetting& setting) const;
+    void SetLeadSetting(const LeadSetting& setting);
+    int GetLeadSetting(LeadSetting& setting) const;
+    // The dimension pages edit one setting together; each page writes its
+    // part over the setting that was loaded, main page first, auto page last.
+    void SetDimensionSetting(const DimensionSetting& setting);
+    int GetDimensionSetting(DimensionSetting& setting) const;
+    // The text page's formats, which the tolerance page's precision lists
+    // follow; the loaded setting's without a text page.
+    int GetDimensionLengthUnitFormat() const;
+    int GetDimensionAngleUnitFormat() const;
+    void SetHatchSetting(const HatchSetting& setting);
+    int GetHatchSetting(HatchSetting& setting) const;
     // Any kind by the setting's class; other classes are ignored (0).
     void SetFeatureSetting(const FeatureSettingBase& setting);
     int GetFeatureSetting(FeatureSettingBase& setting) const;
@@ -86,6 +109,9 @@ private:
     // The setting the page of that kind holds; null without the page.
     std::unique_ptr<FeatureSettingBase> ReadPage(int pageKind) const;
     void LoadPage(int pageKind, const FeatureSettingBase& setting);
+    void LoadDimensionPages(const DimensionSetting& setting);
+    // Gives a page the document's tables and the layer's numbers.
+    void GiveFeatureTables(CFeatureSettingPropertyPage* page) const;
     void OnStyleChosen(int index);
     void OnRegister();
     void OnDelete();
@@ -103,4 +129,6 @@ private:
     // Indexed by page kind (0 unused).
     std::array<std::unique_ptr<CFeatureSettingPropertyPage>, 13> m_pages;
     std::array<std::unique_ptr<FeatureSettingStylesBase>, kStyleSetCount> m_styles;
+    // The dimension setting as loaded; the pages' values go over it.
+    std::unique_ptr<DimensionSetting> m_dimensionSetting;
 };

@@ -74,17 +74,8 @@ void CGeneralFeatureSettingPage::DoDataExchange(platform::DataExchange& dx) {
         return;
     }
     ExchangeColor(dx, m_colorPicker, m_colorNo);
-    if (dx.IsSaving()) {
-        m_lineTypeNo = static_cast<std::int16_t>(m_lineTypePicker->GetSelectedLineTypeNumber());
-        m_lineWidthNo = static_cast<std::int16_t>(m_lineWidthPicker->GetSelectedLineWidthNumber());
-        return;
-    }
-    m_lineTypePicker->SetLineTypeTable(m_lineTypeTable, true);
-    m_lineTypePicker->SetEntryZeroLineTypeNumber(m_layerLineTypeNo);
-    m_lineTypePicker->SetSelectedLineTypeNumber(m_lineTypeNo);
-    m_lineWidthPicker->SetLineWidthTable(m_lineWidthTable, true);
-    m_lineWidthPicker->SetEntryZeroLineWidthNumber(m_layerLineWidthNo);
-    m_lineWidthPicker->SetSelectedLineWidthNumber(m_lineWidthNo);
+    ExchangeLineType(dx, m_lineTypePicker, m_lineTypeNo);
+    ExchangeLineWidth(dx, m_lineWidthPicker, m_lineWidthNo);
 }
 
 void CGeneralFeatureSettingPage::BuildPreview() {

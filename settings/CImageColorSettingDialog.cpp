@@ -6,6 +6,7 @@
 #include "panels/DialogHelpButton.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
+#include "settings/ConverterPageControls.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -180,11 +181,8 @@ bool CImageColorSettingDialog::ReadEdit(QLineEdit* edit, float& value, bool tell
         value = kUnsetSettingFloat;
         return true;
     }
-    bool ok = false;
-    double number = QLocale::c().toDouble(text, &ok);
-    if (!ok) {
-        number = QLocale().toDouble(text, &ok);
-    }
+    double number = 0.0;
+    const bool ok = converterpage::ReadTypedNumber(text, number);
     if (ok && number >= 0.0 && number <= 100.0) {
         value = float(number);
         return true;

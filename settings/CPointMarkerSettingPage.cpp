@@ -4,12 +4,14 @@
 #include "controls/CSelectColorComboBox.h"
 #include "controls/CSpinButtonCtrl.h"
 #include "controls/QK2DataExchange.h"
+#include "core/tqge/TqGe.h"
 #include "core/vivoru/features/Feature2dList.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/settings/PointMarkerSetting.h"
 #include "platform/DataExchange.h"
 #include "platform/LoadResString.h"
 #include "settings/ConverterPageControls.h"
+#include "settings/SettingSampleBuilders.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -126,6 +128,25 @@ void CPointMarkerSettingPage::BuildPreview() {
         reference->SetColorNo(8);
         samples.AddFeature(std::move(reference));
     }
+    const int type = sample->GetMarkerType();
     samples.AddFeature(std::move(sample));
+    // A dot has no size or angle worth a measure.
+    if (type != 2 && focused == m_sizeEdit) {
+        TqGePnt2d centre(9.0, 0.0);
+        double angle = 270.0;
+        double extension1 = 3.0;
+        if (type == 5 || type == 9) {
+            extension1 = 7.0;
+            centre = TqGePnt2d(10.0, 1.6666666666666667);
+        } else if (type == 6) {
+            centre = centre.Rotated(TqGePnt2d(0.0, 0.0), 45.0 * TqGe::kDegToRad);
+            angle = 315.0;
+        }
+        BuildLinearDimensionSample(samples, centre, 10.0, angle, 0.0, extension1, 3.0, QString(),
+                                   0);
+    } else if (type != 2 && focused == m_angleEdit) {
+        BuildAngularDimensionSample(samples, TqGePnt2d(0.0, 0.0), TqGePnt2d(10.0, 0.0), 45.0, 0, 6,
+                                    8.0, true);
+    }
     ShowPreview(samples);
 }

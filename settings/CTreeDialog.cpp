@@ -2,13 +2,14 @@
 
 #include "controls/CQK2PropertyPage.h"
 #include "controls/CQK2TreeCtrl.h"
+#include "panels/DialogHelpButton.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
+#include <QShortcut>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
@@ -76,10 +77,12 @@ CTreeDialog::CTreeDialog(QWidget* parent, bool showPreview)
     separator->setFrameShadow(QFrame::Sunken);
 
     auto* buttons = new QHBoxLayout;
-    m_help = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QString(), this);
-    m_help->setObjectName(QString::number(kIdHelp));
-    m_help->setAutoDefault(false);
-    buttons->addWidget(m_help);
+    auto* helpBox = new QDialogButtonBox(this);
+    m_help = AddDialogHelpButton(helpBox);
+    // F1 anywhere in the dialog, as the button: the help follows the dialog, not the control.
+    auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
+    connect(helpKey, &QShortcut::activated, m_help, &QPushButton::click);
+    buttons->addWidget(helpBox);
     buttons->addStretch(1);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));

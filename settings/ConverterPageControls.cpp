@@ -10,9 +10,19 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QRadioButton>
 
 namespace converterpage {
+
+bool ReadTypedNumber(const QString& text, double& value) {
+    bool ok = false;
+    value = QLocale::c().toDouble(text, &ok);
+    if (!ok) {
+        value = QLocale().toDouble(text, &ok);
+    }
+    return ok;
+}
 
 QCheckBox* MakeCheckBox(QWidget* parent, int id, unsigned textId) {
     auto* box = new QCheckBox(LoadResString(textId), parent);

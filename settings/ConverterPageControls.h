@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 
+class QString;
+
 class CQK2DoubleEdit;
 class CSpinButtonCtrl;
 class QCheckBox;
@@ -16,6 +18,10 @@ class QRadioButton;
 class QWidget;
 
 namespace converterpage {
+
+// A number typed into a plain edit, written with a point or in the user's
+// own way; false for anything else.
+bool ReadTypedNumber(const QString& text, double& value);
 
 QCheckBox* MakeCheckBox(QWidget* parent, int id, unsigned textId);
 QRadioButton* MakeRadio(QWidget* parent, int id, unsigned textId);

@@ -2,9 +2,10 @@
 // and of 1,000,000 mixed curves: indexing a loaded drawing, a point pick and
 // a rectangle pick of 1% of the drawing's area, a full-view and a zoomed-in
 // render at 1920 x 1080 on the worker threads, the redraw after adding one
-// feature, how soon a zoom or pan step shows a changed picture and the
-// complete one, and the full-view render on one thread against drawing the
-// same lines straight into an image with one painter. Measured only.
+// feature, how soon a zoom or pan step or a Zoom All shows a changed
+// picture and the complete one, and the full-view render on one thread
+// against drawing the same lines straight into an image with one painter.
+// Measured only.
 
 #include "bench/core/MixedDrawing.h"
 #include "bench/core/ShortLinesDrawing.h"
@@ -233,6 +234,30 @@ void BM_ZoomStepLatency(benchmark::State& state) {
     state.counters["complete_ms"] = bench::Median(complete);
 }
 
+// Zoom All from a view of a tenth of the drawing's side, each from a
+// complete picture of that view.
+void BM_ZoomAllLatency(benchmark::State& state) {
+    Drawing& drawing = Cached(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const bench::WatchedView watched = drawing.Watched();
+    const double middle = drawing.side / 2.0;
+    const double half = drawing.side / 20.0;
+    std::vector<double> first;
+    std::vector<double> complete;
+    for (auto _ : state) {
+        drawing.view.SetWorldSpace(TqGePnt2d(middle - half, middle - half),
+                                   TqGePnt2d(middle + half, middle + half));
+        bench::Settle(watched);
+        const QImage before = drawing.Shown().copy();
+        const bench::StepTime time =
+            bench::TimeStep(watched, drawing.host.clock, before, [&] { drawing.view.ZoomAll(); });
+        first.push_back(time.firstChangeMs);
+        complete.push_back(time.completeMs);
+        state.SetIterationTime(std::max(time.completeMs, 0.0) / 1000.0);
+    }
+    state.counters["first_change_ms"] = bench::Median(first);
+    state.counters["complete_ms"] = bench::Median(complete);
+}
+
 // Pan steps of 30 x 20 pixels, eight one way and eight back, each from a
 // complete picture, on a view of a third of the drawing's side.
 void BM_PanStepLatency(benchmark::State& state) {
@@ -304,6 +329,7 @@ void LatencyArgs(benchmark::internal::Benchmark* bench) {
         ->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_ZoomStepLatency)->Apply(LatencyArgs)->UseManualTime()->Iterations(12);
+BENCHMARK(BM_ZoomAllLatency)->Apply(LatencyArgs)->UseManualTime()->Iterations(6);
 BENCHMARK(BM_PanStepLatency)->Apply(LatencyArgs)->UseManualTime()->Iterations(16);
 BENCHMARK(BM_PanDrag)->Apply(LatencyArgs)->Iterations(3);
 

@@ -416,11 +416,6 @@ void CommandBase::SetHistoryVersion(std::uint16_t major, std::uint16_t minor) {
     m_historyVersion = (static_cast<std::uint32_t>(major) << 16) | minor;
 }
 
-bool CommandBase::ReportNotAvailable() const {
-    platform::MessageBox::NotAvailable(nullptr, m_displayName);
-    return false;
-}
-
 void CommandBase::OnLinkedCommandResult(CommandBase* /*reporter*/, const TqGePnt2d* /*points*/) {}
 
 bool CommandBase::TakePreselection(Draw2dDocument* document) {

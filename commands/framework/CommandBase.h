@@ -317,9 +317,6 @@ protected:
     void SetSaveHistory(bool save) { m_saveHistory = save; }
     void SetDocumentNeeded(bool needed) { m_needsDocument = needed; }
     void SetKeptOnDrawingChange(bool kept) { m_keepOnDrawingChange = kept; }
-    // For a command whose behaviour is not there yet: tells the user, by
-    // the command's display name, and answers false so it does not start.
-    bool ReportNotAvailable() const;
 
 private:
     void CheckIndex(int index) const;

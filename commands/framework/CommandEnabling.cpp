@@ -9,6 +9,7 @@
 #include "commands/modify/Chamfer2dCommand.h"
 #include "commands/modify/ChangeImageFeatureSetting2dCommand.h"
 #include "commands/modify/ChangeOleObjectFeatureSetting2dCommand.h"
+#include "commands/modify/CopyFeatureSetting2dCommand.h"
 #include "commands/modify/Fillet2dCommand.h"
 #include "commands/modify/MeasureAngle2dCommand.h"
 #include "commands/modify/MeasureLength2dCommand.h"
@@ -62,6 +63,7 @@ constexpr EnablingRule kEnablingRules[] = {
     {"Talwick.Edit.ChangeOleObjectSetting",
      &ChangeOleObjectFeatureSetting2dCommand::IsValidSelection},
     {"Talwick.Edit.SaveShapeSetting", &SaveFeatureSetting2dCommand::IsValidSelection},
+    {"Talwick.Edit.CopyShapeSetting", &CopyFeatureSetting2dCommand::IsValidSelection},
     {"Talwick.Edit.ChangeText", &TextEdit2dCommand::IsValidSelection},
     {"Talwick.Edit.Resolve", &Resolve2dCommand::IsValidSelection},
     {"Talwick.Edit.ResolvePolyline", &ResolvePolyline2dCommand::IsValidSelection},

@@ -25,6 +25,7 @@ class Draw2dView;
 class Draw2dViewHost;
 class DrawingFeatureBase;
 class ImageSetting;
+class OleObjectSetting;
 class QImage;
 class Feature2dBase;
 class FeatureTrackerBase;
@@ -493,6 +494,13 @@ public:
     // A double click on a text with no command running selects it and
     // starts the text edit.
     void OnIdleDoubleClick();
+    // Opens an embedded object of the bound document with the desktop's
+    // handler for its type; a message says why when it cannot. 1 when
+    // opened.
+    int OpenEmbeddedObject(RecordId id);
+    // The one selected feature of the bound document when it is an
+    // embedded object; else -1.
+    RecordId GetSelectedEmbeddedObject() const;
     // The selection filter sheet; on OK its filter narrows the selection or
     // the waiting feature group.
     void ShowSelectionFilterDialog();
@@ -548,6 +556,8 @@ public:
                                const DimensionSetting* option);
     int RunOpenFileDialog(std::uint32_t filterBits, const QString& title, QString& path) const;
     int RunImageColorSettingDialog(ImageSetting& setting, const QImage& picture) const;
+    int RunOleObjectSettingDialog(OleObjectSetting& setting, const Draw2dDocument* document,
+                                  RecordId layerId) const;
     // The measure result dialog showing result; its answer, 0 when there is
     // no frame to show it.
     int RunMeasureResultDialog(const QK2Command::MeasureResult& result) const;

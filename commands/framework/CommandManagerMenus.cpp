@@ -223,6 +223,7 @@ constexpr EditEntry kEditEntries[] = {
     {"Chamfer", 33764},
     {"ChangeShapeSetting", 33823},
     {"SaveShapeSetting", 33843},
+    {"CopyShapeSetting", 33844},
     {"Resolve", 33793},
     {"ResolvePolyline", 33794},
     {"Group", 33602},

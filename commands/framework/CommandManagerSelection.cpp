@@ -6,9 +6,11 @@
 
 #include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandNotifyTarget.h"
+#include "commands/framework/EmbeddedObjectOpener.h"
 #include "commands/framework/FeatureGroupParameterItem.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/FeatureType.h"
+#include "core/vivoru/features/OleObject2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/selection/FeatureTrackerBase.h"
 #include "core/vivoru/selection/SelectionFilter.h"
@@ -593,8 +595,11 @@ void CommandManager::OnIdleDoubleClick() {
         return;
     }
     const Feature2dBase* feature = m_document->GetFeature(picked.GetRecordID());
-    // Embedded objects have no verbs to run here: they open with the
-    // desktop's handler from their own command.
+    if (feature != nullptr && feature->GetFeatureType() == kFeatureOleObject &&
+        picked.GetKeyWord() == -1) {
+        OpenEmbeddedObject(picked.GetRecordID());
+        return;
+    }
     if (feature == nullptr || feature->GetFeatureType() != kFeatureText) {
         return;
     }
@@ -602,6 +607,35 @@ void CommandManager::OnIdleDoubleClick() {
     if (m_notifyTarget != nullptr) {
         m_notifyTarget->PostCommand(kIdChangeText);
     }
+}
+
+int CommandManager::OpenEmbeddedObject(RecordId id) {
+    if (m_document == nullptr) {
+        return 0;
+    }
+    unsigned error = 0;
+    if (QK2Command::EmbeddedObjectOpener::Instance().Open(*m_document, id, error) == 1) {
+        return 1;
+    }
+    const auto* object = dynamic_cast<const OleObject2dFeature*>(m_document->GetFeature(id));
+    ShowMessageBox(LoadResString(error).arg(object != nullptr ? object->GetMimeType() : QString()),
+                   platform::mb::kOk);
+    return 0;
+}
+
+RecordId CommandManager::GetSelectedEmbeddedObject() const {
+    const SelectionManager* selection =
+        m_document != nullptr ? m_document->GetSelectionManager() : nullptr;
+    if (selection == nullptr) {
+        return kNoRecord;
+    }
+    std::vector<FeatureLayout> features;
+    selection->GetSelectedFeatureList(features);
+    if (features.size() != 1 || features.front().GetKeyWord() != -1 ||
+        m_document->GetFeatureType(features.front().GetRecordID()) != kFeatureOleObject) {
+        return kNoRecord;
+    }
+    return features.front().GetRecordID();
 }
 
 void CommandManager::ShowSelectionFilterDialog() {

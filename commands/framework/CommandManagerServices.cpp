@@ -108,6 +108,14 @@ int CommandManager::RunImageColorSettingDialog(ImageSetting& setting, const QIma
                                      : 0;
 }
 
+int CommandManager::RunOleObjectSettingDialog(OleObjectSetting& setting,
+                                              const Draw2dDocument* document,
+                                              RecordId layerId) const {
+    return m_notifyTarget != nullptr
+               ? m_notifyTarget->RunOleObjectSettingDialog(setting, document, layerId)
+               : 0;
+}
+
 int CommandManager::RunMeasureResultDialog(const QK2Command::MeasureResult& result) const {
     return m_notifyTarget != nullptr ? m_notifyTarget->RunMeasureResultDialog(result) : 0;
 }

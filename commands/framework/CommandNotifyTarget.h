@@ -6,6 +6,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <map>
@@ -20,11 +21,13 @@ class Draw2dViewHost;
 class DrawingFeatureBase;
 class FeatureAttribute;
 class ImageSetting;
+class OleObjectSetting;
 class QImage;
 class LineTypeFeatureTable;
 class LineWidthFeatureTable;
 class PartDrawingLayout;
 class SelectionFilter;
+class ShapeHatchPattern;
 class UpdatedDocumentInfo;
 namespace platform {
 class MenuDescription;
@@ -169,6 +172,21 @@ public:
                                         SelectionFilter& /*filter*/) {
         return 0;
     }
+    // The selection filter command's sheet over the frame, modal, loaded with
+    // filter (its on/off switch included) and listing what document holds;
+    // after OK filter holds the sheet's choices. platform::kIdOk or
+    // kIdCancel; 0 without a frame.
+    virtual int RunSelectionFilterEditSheet(Draw2dDocument* /*document*/,
+                                            SelectionFilter& /*filter*/) {
+        return 0;
+    }
+    // The options dialog over the frame, modal, on the program's options,
+    // opened on startPage (0: the page shown last); the options confirmed
+    // take effect at once. platform::kIdOk or kIdCancel; 0 without a frame.
+    virtual int RunOptionsDialog(int /*startPage*/) { return 0; }
+    // The add-in manager over the frame, modal; its answer, 0 without a
+    // frame.
+    virtual int RunAddInManagerDialog() { return 0; }
     // The kind of objects the property bar shows (0 none, 1 shape features,
     // 2 a layer, 3 a drawing), and its rows dropped when they show shape
     // features (1 then).
@@ -221,6 +239,15 @@ public:
     virtual int RunImageColorSettingDialog(ImageSetting& /*setting*/, const QImage& /*picture*/) {
         return 0;
     }
+    // The embedded-object setting dialog with the document's colour table
+    // (unset values allowed: mixed among objects), modal over the frame;
+    // after OK the dialog's values are in setting. platform::kIdOk or
+    // kIdCancel; 0 without a frame.
+    virtual int RunOleObjectSettingDialog(OleObjectSetting& /*setting*/,
+                                          const Draw2dDocument* /*document*/,
+                                          RecordId /*layerId*/) {
+        return 0;
+    }
 
     // ---- the table dialogs
     // The colour, line type and line width table dialogs over the frame,
@@ -236,6 +263,23 @@ public:
         return 0;
     }
     virtual int RunLineWidthSettingDialog(LineWidthFeatureTable& /*table*/) { return 0; }
+    // The hatch pattern table of document over the frame, modal, changing
+    // the document's patterns at once, with initialPatternId selected (-1:
+    // the first). platform::kIdOk, kIdCancel or 100 (go on to the hatch
+    // setting); commandToPost is the command to run after it (a pattern
+    // from shapes) or 0. Shape patterns are confirmed in their own dialog:
+    // RunShapeHatchPatternDialog edits pattern's name, spacings and angles,
+    // a name in otherNames taken once the user agrees. 0 without a frame.
+    virtual int RunHatchPatternTableDialog(Draw2dDocument* /*document*/,
+                                           RecordId /*initialPatternId*/,
+                                           unsigned& /*commandToPost*/) {
+        return 0;
+    }
+    virtual int RunShapeHatchPatternDialog(Draw2dDocument* /*document*/,
+                                           ShapeHatchPattern& /*pattern*/,
+                                           const QStringList& /*otherNames*/) {
+        return 0;
+    }
 
     // ---- the draw and grid setting dialogs
     // What the draw setting dialog edits; a mode of -1 is no selection.

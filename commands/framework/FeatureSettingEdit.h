@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/vivoru/model/ViVoruTypes.h"
 #include "core/vivoru/settings/FeatureSettingBase.h"
 #include "core/vivoru/settings/FeatureSettingStylesBase.h"
 
@@ -19,8 +20,18 @@ struct FeatureSettingEdit {
         kSettingKindGeneral, kSettingKindPointMarker, kSettingKindText, kSettingKindLead,
         kSettingKindBalloon, kSettingKindDimension,   kSettingKindHatch};
 
+    // The dialog's answer for OK followed by the user hatch pattern table,
+    // which the opener then starts.
+    static constexpr int kAnswerOkThenHatchPatterns = 100;
+    static constexpr unsigned kCustomHatchCommandId = 34665;
+
     // The page kind to start on (0: the first page).
     int startPageKind = 0;
+    // For picked features: the settings are theirs, no style is current,
+    // and the "by layer" entries mean layerId (-1: the layers differ).
+    // Otherwise the document's current settings on its current layer.
+    bool selectedFeatureMode = false;
+    RecordId layerId = -1;
     std::array<std::unique_ptr<FeatureSettingBase>, kKindCount> settings;
     std::array<std::unique_ptr<FeatureSettingStylesBase>, kKindCount> styles;
 };

@@ -6,6 +6,7 @@ void ImageSettingParameterItem::Copy(const ParameterItemBase& source) {
     SettingParameterItem::Copy(source);
     if (const auto* item = dynamic_cast<const ImageSettingParameterItem*>(&source)) {
         m_imageOption = item->m_imageOption;
+        m_picture = item->m_picture;
     }
 }
 

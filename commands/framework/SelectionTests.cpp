@@ -33,6 +33,13 @@ std::vector<int> GetSelectedFeatureKinds(const Draw2dDocument* document) {
     return kinds;
 }
 
+bool HasSelectedKindOutside(const Draw2dDocument* document, std::span<const int> kinds) {
+    const std::vector<int> selected = GetSelectedFeatureKinds(document);
+    return std::any_of(selected.begin(), selected.end(), [kinds](int kind) {
+        return kind != kFeatureNone && !IsKindOneOf(kind, kinds);
+    });
+}
+
 bool IsSinglePointPickOf(const Draw2dDocument* document, int groupCount,
                          std::span<const int> kinds) {
     const SelectionManager* selection =

@@ -37,6 +37,9 @@ int GetFeatureKind(const Draw2dDocument& document, const FeatureRecord& record);
 // The kinds of the selected features in record order; empty for no document.
 std::vector<int> GetSelectedFeatureKinds(const Draw2dDocument* document);
 
+// True when a selected feature exists and is of none of kinds.
+bool HasSelectedKindOutside(const Draw2dDocument* document, std::span<const int> kinds);
+
 // True when the selection has exactly groupCount groups, each made by a
 // single point pick, and the first feature of every group has one of kinds.
 bool IsSinglePointPickOf(const Draw2dDocument* document, int groupCount,

@@ -4,10 +4,13 @@
 
 namespace QK2Command {
 
-// Opens the add-in manager.
+// Opens the add-in manager; it also runs with no document open.
 class AddInManagerCommand : public CommandBase {
+public:
+    AddInManagerCommand();
+
 protected:
-    bool OnBegin() override;
+    int Execute(int parameterIndex) override;
 };
 
 }  // namespace QK2Command

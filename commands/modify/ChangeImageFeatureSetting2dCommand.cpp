@@ -38,26 +38,40 @@ ChangeImageFeatureSetting2dCommand::ChangeImageFeatureSetting2dCommand() {
     SetEndMode(kEndModeEndAfterPreselection);
 }
 
-void ChangeImageFeatureSetting2dCommand::CreateParameters() {
+void ChangeImageFeatureSetting2dCommand::AddFeaturePickParameter(CommandBase& command,
+                                                                 std::uint32_t mask,
+                                                                 unsigned helpId) {
     FeatureGroupParameterItem features;
-    features.SetFeatureTypeMask(kImageFeatureMask);
+    features.SetFeatureTypeMask(mask);
     features.SetFromPreselection(true);
     features.SetEditableOnly(true);
-    AddSingleItemParameter(features, kFeatures, kIdsFeatures, kIdsPickImagesHelp);
+    command.AddSingleItemParameter(features, kFeatures, kIdsFeatures, helpId);
 }
 
-int ChangeImageFeatureSetting2dCommand::Execute(int) {
-    const auto* group = dynamic_cast<const FeatureGroupParameterItem*>(GetCurrentItem(0));
-    CommandManager* manager = GetManager();
-    Draw2dDocument* document = manager != nullptr ? manager->GetDocument() : nullptr;
-    std::vector<FeatureLayout> picked;
+int ChangeImageFeatureSetting2dCommand::ReadPickedFeatures(const CommandBase& command,
+                                                           std::vector<FeatureLayout>& picked,
+                                                           Draw2dDocument*& document) {
+    const auto* group = dynamic_cast<const FeatureGroupParameterItem*>(command.GetCurrentItem(0));
+    CommandManager* manager = command.GetManager();
+    document = manager != nullptr ? manager->GetDocument() : nullptr;
     if (group == nullptr || group->IsEmpty() || document == nullptr ||
         !group->GetFeatures(picked)) {
         return kExecuteMoreInput;
     }
-    if (picked.empty()) {
-        return kExecuteRejected;
+    return picked.empty() ? kExecuteRejected : kExecuteDone;
+}
+
+void ChangeImageFeatureSetting2dCommand::CreateParameters() {
+    AddFeaturePickParameter(*this, kImageFeatureMask, kIdsPickImagesHelp);
+}
+
+int ChangeImageFeatureSetting2dCommand::Execute(int) {
+    std::vector<FeatureLayout> picked;
+    Draw2dDocument* document = nullptr;
+    if (const int read = ReadPickedFeatures(*this, picked, document); read != kExecuteDone) {
+        return read;
     }
+    CommandManager* manager = GetManager();
     // The first image's values; a value another image does not share is
     // mixed and shown empty.
     ImageSetting common;

@@ -9,14 +9,6 @@
 
 namespace QK2Command {
 
-namespace {
-
-// The dialog's answer for OK followed by the hatch pattern table.
-constexpr int kFeatureSettingOkThenHatchPatterns = 100;
-constexpr unsigned kCustomHatchCommandId = 34665;
-
-}  // namespace
-
 int FeatureSettingCommand::StartPageKind(const QString& identifier, int lastPageKind) {
     struct IdentifierPage {
         const char* identifier;
@@ -38,6 +30,28 @@ int FeatureSettingCommand::StartPageKind(const QString& identifier, int lastPage
     return 0;
 }
 
+std::unique_ptr<GeneralFeatureSetting> FeatureSettingCommand::CurrentGeneralSetting(
+    const Draw2dDocument& document) {
+    auto general = std::make_unique<GeneralFeatureSetting>();
+    general->SetColorNo(document.GetCurrentColorNo());
+    general->SetLineTypeNo(document.GetCurrentLineTypeNo());
+    general->SetLineWidthNo(document.GetCurrentLineWidthNo());
+    return general;
+}
+
+void FeatureSettingCommand::StoreCurrentGeneralSetting(Draw2dDocument& document,
+                                                       const GeneralFeatureSetting& setting) {
+    if (setting.GetColorNo() != document.GetCurrentColorNo()) {
+        document.SetCurrentColorNo(setting.GetColorNo());
+    }
+    if (setting.GetLineTypeNo() != document.GetCurrentLineTypeNo()) {
+        document.SetCurrentLineTypeNo(setting.GetLineTypeNo());
+    }
+    if (setting.GetLineWidthNo() != document.GetCurrentLineWidthNo()) {
+        document.SetCurrentLineWidthNo(setting.GetLineWidthNo());
+    }
+}
+
 int FeatureSettingCommand::Execute(int) {
     Draw2dDocument* document = nullptr;
     CommandNotifyTarget* target = nullptr;
@@ -49,11 +63,7 @@ int FeatureSettingCommand::Execute(int) {
     for (int i = 0; i < FeatureSettingEdit::kKindCount; ++i) {
         const FeatureSettingKind kind = FeatureSettingEdit::kKinds[i];
         if (kind == kSettingKindGeneral) {
-            auto general = std::make_unique<GeneralFeatureSetting>();
-            general->SetColorNo(document->GetCurrentColorNo());
-            general->SetLineTypeNo(document->GetCurrentLineTypeNo());
-            general->SetLineWidthNo(document->GetCurrentLineWidthNo());
-            edit.settings[i] = std::move(general);
+            edit.settings[i] = CurrentGeneralSetting(*document);
         } else if (const FeatureSettingBase* setting = document->GetFeatureSetting(kind)) {
             edit.settings[i] = setting->CopyObject();
         }
@@ -62,7 +72,7 @@ int FeatureSettingCommand::Execute(int) {
         }
     }
     const int answer = target->RunFeatureSettingDialog(document, edit);
-    if (answer != platform::kIdOk && answer != kFeatureSettingOkThenHatchPatterns) {
+    if (answer != platform::kIdOk && answer != FeatureSettingEdit::kAnswerOkThenHatchPatterns) {
         return kExecuteEnd;
     }
     document->BeginUndoOperation();
@@ -80,16 +90,8 @@ int FeatureSettingCommand::Execute(int) {
             continue;
         }
         if (kind == kSettingKindGeneral) {
-            const auto& general = static_cast<const GeneralFeatureSetting&>(*edited);
-            if (general.GetColorNo() != document->GetCurrentColorNo()) {
-                document->SetCurrentColorNo(general.GetColorNo());
-            }
-            if (general.GetLineTypeNo() != document->GetCurrentLineTypeNo()) {
-                document->SetCurrentLineTypeNo(general.GetLineTypeNo());
-            }
-            if (general.GetLineWidthNo() != document->GetCurrentLineWidthNo()) {
-                document->SetCurrentLineWidthNo(general.GetLineWidthNo());
-            }
+            StoreCurrentGeneralSetting(*document,
+                                       static_cast<const GeneralFeatureSetting&>(*edited));
         } else if (const FeatureSettingBase* current = document->GetFeatureSetting(kind);
                    current == nullptr || !current->IsEqual(*edited)) {
             document->SetFeatureSetting(*edited);
@@ -101,8 +103,8 @@ int FeatureSettingCommand::Execute(int) {
         }
     }
     document->EndUndoOperation();
-    if (answer == kFeatureSettingOkThenHatchPatterns) {
-        target->PostCommand(kCustomHatchCommandId);
+    if (answer == FeatureSettingEdit::kAnswerOkThenHatchPatterns) {
+        target->PostCommand(FeatureSettingEdit::kCustomHatchCommandId);
     }
     return kExecuteEnd;
 }

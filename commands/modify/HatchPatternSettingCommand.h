@@ -4,10 +4,12 @@
 
 namespace QK2Command {
 
-// Edits the document's hatch patterns.
+// Opens the document's hatch pattern table, whose changes go to the
+// document at once; the whole run is one undo step, whatever the answer.
+// It has no parameters, so it runs as soon as it starts.
 class HatchPatternSettingCommand : public CommandBase {
 protected:
-    bool OnBegin() override;
+    int Execute(int parameterIndex) override;
 };
 
 }  // namespace QK2Command

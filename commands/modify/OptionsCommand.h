@@ -4,10 +4,14 @@
 
 namespace QK2Command {
 
-// Opens the program options, or their snap page.
+// Opens the program options on the page shown last, or on their snap page;
+// it also runs with no document open.
 class OptionsCommand : public CommandBase {
+public:
+    OptionsCommand();
+
 protected:
-    bool OnBegin() override;
+    int Execute(int parameterIndex) override;
 };
 
 }  // namespace QK2Command

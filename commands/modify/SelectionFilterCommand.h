@@ -4,10 +4,11 @@
 
 namespace QK2Command {
 
-// Sets the selection filter and its mode.
+// Edits the document's selection filter in the filter sheet, or (as the
+// filter mode command) switches the filter on or off.
 class SelectionFilterCommand : public CommandBase {
 protected:
-    bool OnBegin() override;
+    int Execute(int parameterIndex) override;
 };
 
 }  // namespace QK2Command

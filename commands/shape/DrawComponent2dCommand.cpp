@@ -49,29 +49,6 @@ constexpr int kPlaceRefusedMilliseconds = 3000;
 // The mode of the attribute dialog that edits placed components' values.
 constexpr int kPlacedValuesMode = 2;
 
-// Whether placing chosenId into the definition editedId would make the
-// definition hold itself.
-bool IsComponentInside(const Draw2dDocument& document, RecordId editedId, RecordId chosenId,
-                       int depth = 0) {
-    if (chosenId == editedId) {
-        return true;
-    }
-    const auto members = document.GetDrawComponentMembers(chosenId);
-    if (members == nullptr || depth > Draw2dDocument::kMaxComponentDepth) {
-        return false;
-    }
-    for (const auto& member : members->features) {
-        if (member->GetFeatureType() == kFeatureComponent &&
-            IsComponentInside(
-                document, editedId,
-                static_cast<const DrawComponent2dFeature&>(*member).GetDrawComponentDefineID(),
-                depth + 1)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 Draw2dDocument* DrawComponent2dCommand::GetSourceDocument() const {
@@ -134,7 +111,7 @@ int DrawComponent2dCommand::Execute(int /*parameterIndex*/) {
         return kExecuteRejected;
     }
     if (drawing->IsDrawComponentDefine() && source == document &&
-        IsComponentInside(*document, drawing->GetDrawingID(), chosen)) {
+        document->IsDrawComponentIncluding(drawing->GetDrawingID(), chosen) != 0) {
         manager->ClearParameterValue(FindParameterIndexByItemId(kPlaceComponentItem), false);
         manager->ShowStatusInformation(LoadResString(kIdsPlaceIntoItself),
                                        kPlaceRefusedMilliseconds);

@@ -72,16 +72,10 @@ int Image2dCommand::Execute(int) {
     if (m_path.isEmpty() || m_image == nullptr) {
         return kExecuteDoneRestart;
     }
-    const ParameterItemBase* firstItem = FindItemById(kFirstCorner);
-    const ParameterItemBase* secondItem = FindItemById(kSecondCorner);
-    if (firstItem == nullptr || firstItem->IsEmpty() || secondItem == nullptr ||
-        secondItem->IsEmpty()) {
-        return kExecuteMoreInput;
-    }
     TqGePnt2d first;
     TqGePnt2d second;
-    if (!GetItemPoint(firstItem, first, 1) || !GetItemPoint(secondItem, second, 1)) {
-        return kExecuteRejected;
+    if (const int read = ReadCorners(*this, first, second); read != kExecuteDone) {
+        return read;
     }
     auto feature = std::unique_ptr<Image2dFeature>(
         static_cast<Image2dFeature*>(m_image->CopyObject().release()));
@@ -95,6 +89,20 @@ int Image2dCommand::Execute(int) {
     m_image.reset();
     m_path.clear();
     return kExecuteEnd;
+}
+
+int Image2dCommand::ReadCorners(const CommandBase& command, TqGePnt2d& first, TqGePnt2d& second) {
+    const ParameterItemBase* firstItem = command.FindItemById(kFirstCorner);
+    const ParameterItemBase* secondItem = command.FindItemById(kSecondCorner);
+    if (firstItem == nullptr || firstItem->IsEmpty() || secondItem == nullptr ||
+        secondItem->IsEmpty()) {
+        return kExecuteMoreInput;
+    }
+    if (!command.GetItemPoint(firstItem, first, 1) ||
+        !command.GetItemPoint(secondItem, second, 1)) {
+        return kExecuteRejected;
+    }
+    return kExecuteDone;
 }
 
 void Image2dCommand::DrawCornerPreview(CommandBase& command) {

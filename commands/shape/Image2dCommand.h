@@ -23,6 +23,9 @@ public:
     // Also the rectangle of the embedded-object command: the two corners,
     // the cursor standing in for the one not given yet.
     static void DrawCornerPreview(CommandBase& command);
+    // The two corners given: kExecuteDone with them read, kExecuteMoreInput
+    // while one is missing, kExecuteRejected when one cannot be read.
+    static int ReadCorners(const CommandBase& command, TqGePnt2d& first, TqGePnt2d& second);
 
 protected:
     void CreateParameters() override;

@@ -209,11 +209,13 @@ TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
     // mirrors and cuts, their copies with the two arrays, the layer moves, the
     // trims, offset, stretch, fillet and chamfer, then divide, adjust and the
     // around-catcher, the two explodes, group and ungroup, and the image
-    // colours, View the zooms, the registered views, the toolbars and panels,
+    // colours and object settings, View the zooms, the registered views, the toolbars and panels,
     // Tools the four measurements, the attributes, the user origin with its
-    // reset, the three table dialogs, the draw and grid settings and the
-    // feature settings' sub-menu. Help holds the update check until it shows.
-    const int entries[] = {19, 11, 44, 26, 2, 39, 11, 17, 3, 4};
+    // reset, the four table dialogs, the draw and grid settings and the
+    // feature settings' sub-menu, the selection filter with its switch, the
+    // add-in manager and the options. Help holds the update check until it
+    // shows.
+    const int entries[] = {19, 11, 44, 26, 2, 40, 11, 24, 3, 4};
     for (int i = 0; i < 9; ++i) {
         ASSERT_NE(menus[i]->menu(), nullptr);
         EXPECT_EQ(menus[i]->menu()->actions().size(), entries[i]) << i;

@@ -3,8 +3,10 @@
 #include "app/CQK2TabView.h"
 #include "app/CQK2View.h"
 #include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/DrawViewInfo.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -58,6 +61,20 @@ protected:
         Core().BeginUndoOperation();
         Core().AddFeature(line.get(), drawing->GetDrawingID(), 1);
         Core().EndUndoOperation();
+    }
+
+    // Saves the document and opens the file in a window of its own, whose
+    // tabs check gets.
+    void SaveAndReopen(const QString& name,
+                       const std::function<void(CQK2Doc&, CQK2TabView&)>& check) {
+        const QString path = testsupport::MakeScratchDir(QStringLiteral("tabs")) + '/' + name;
+        ASSERT_TRUE(m_doc.DoSave(path, true));
+        CQK2Doc reopened;
+        ASSERT_TRUE(reopened.OnOpenDocument(path));
+        CChildFrame frame(reopened);
+        reopened.AddFrame(&frame);
+        frame.show();
+        check(reopened, *frame.GetTabView());
     }
 
     CQK2Doc m_doc;
@@ -161,21 +178,58 @@ TEST_F(CQK2TabViewTest, SavedTabsOpenAgainAsTheyWereLeft) {
     tabs.CloseTab(1);
     tabs.ReorderTabs({0, 2, 1});
     tabs.setCurrentIndex(2);
-    const QString path =
-        testsupport::MakeScratchDir(QStringLiteral("tabs")) + QStringLiteral("/tabs.vmcd");
-    ASSERT_TRUE(m_doc.DoSave(path, true));
+    SaveAndReopen(QStringLiteral("tabs.vmcd"), [&](CQK2Doc&, CQK2TabView& again) {
+        ASSERT_EQ(again.count(), 3);
+        EXPECT_EQ(again.GetTabViewType(0), kViewTypePaper);
+        EXPECT_EQ(again.GetTabViewType(1), kViewTypeLayerTable);
+        EXPECT_EQ(again.tabText(2), tabs.tabText(2));
+        EXPECT_EQ(again.currentIndex(), 2);
+    });
+}
 
-    CQK2Doc reopened;
-    ASSERT_TRUE(reopened.OnOpenDocument(path));
-    CChildFrame frame(reopened);
-    reopened.AddFrame(&frame);
-    frame.show();
-    CQK2TabView& again = *frame.GetTabView();
-    ASSERT_EQ(again.count(), 3);
-    EXPECT_EQ(again.GetTabViewType(0), kViewTypePaper);
-    EXPECT_EQ(again.GetTabViewType(1), kViewTypeLayerTable);
-    EXPECT_EQ(again.tabText(2), tabs.tabText(2));
-    EXPECT_EQ(again.currentIndex(), 2);
+TEST_F(CQK2TabViewTest, AComponentEditorTabFollowsTheCoreAndOpensAgainWithTheFile) {
+    CQK2TabView& tabs = Tabs();
+    Draw2dDocument& core = Core();
+    DrawComponent2dFeatureDefine define;
+    define.SetComponentName(QStringLiteral("Bolt"));
+    const auto line = FeatureCreator::CreateLineFeature(TqGePnt2d(0, 0), TqGePnt2d(10, 0));
+    line->SetLayerID(core.GetCurrentLayerID());
+    define.AddComponentFeature(*line);
+    const RecordId bolt = core.AddDrawComponentDefine(define);
+    ASSERT_GT(bolt, 0);
+
+    // Opening the definition in the core adds its tab, not activated...
+    ASSERT_EQ(core.BeginEditDrawComponentDefine(bolt, 0, 1), 1);
+    ASSERT_EQ(tabs.count(), 5);
+    EXPECT_EQ(tabs.GetTabViewType(4), kViewTypeComponentEditor);
+    EXPECT_EQ(tabs.tabText(4), QStringLiteral("Bolt"));
+    EXPECT_EQ(tabs.currentIndex(), 0);
+    // ... and a rename of the definition renames the tab.
+    ASSERT_EQ(core.SetDrawComponentDefineName(bolt, QStringLiteral("Pin")), 1);
+    EXPECT_EQ(tabs.tabText(4), QStringLiteral("Pin"));
+    EXPECT_TRUE(tabs.ActivateDrawingTab(core.ChangeDrawingFeature(bolt)));
+    EXPECT_EQ(core.GetActiveDrawingID(), bolt);
+    platform::CommandUI ui(kIdCloseTab);
+    ASSERT_TRUE(tabs.OnUpdateCommand(ui));
+    EXPECT_TRUE(ui.IsEnabled());
+
+    // Saved with the editor in front, the file opens with it there again.
+    SaveAndReopen(QStringLiteral("editor.vmcd"), [&](CQK2Doc& reopened, CQK2TabView& again) {
+        ASSERT_EQ(again.count(), 5);
+        EXPECT_EQ(again.GetTabViewType(4), kViewTypeComponentEditor);
+        EXPECT_EQ(again.tabText(4), QStringLiteral("Pin"));
+        EXPECT_EQ(again.currentIndex(), 4);
+        EXPECT_EQ(reopened.GetDraw2dDocument()->IsEditingDrawComponent(bolt), 1);
+        EXPECT_EQ(reopened.GetDraw2dDocument()->GetActiveDrawingID(), bolt);
+    });
+
+    // Closing the tab ends the edit; the core's record takes the tab away.
+    EXPECT_TRUE(tabs.OnCommand(kIdCloseTab));
+    EXPECT_EQ(core.IsEditingDrawComponent(bolt), 0);
+    ASSERT_EQ(tabs.count(), 4);
+    EXPECT_EQ(tabs.GetActiveViewType(), kViewTypePaper)
+        << "the layer table never takes over from a closed editor";
+    EXPECT_EQ(core.GetActiveDrawingID(), Drawing(0)->GetDrawingID());
 }
 
 TEST_F(CQK2TabViewTest, ClosingTabsPicksTheSuccessor) {

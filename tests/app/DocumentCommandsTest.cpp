@@ -66,6 +66,7 @@ enum class Effect {
     kNestsPicking,          // on top of the line command, waiting for points
     kNotAvailable,          // says that it is not there yet
     kAsksForFile,           // a save dialog for the file to write; cancelled, nothing else happens
+    kAsksForFigures,        // ends the running command, an open dialog for figure files; cancelled
     kOpensDialog,           // nested on the line command, a dialog named after it; cancelled
     kOpensFeatureSettings,  // nested on the line command, the feature-setting dialog; cancelled
     kDisabled,              // no handler: disabled and not routed
@@ -108,21 +109,22 @@ const Case kCases[] = {
     {34641, Effect::kOpensDialog},           // line type table
     {34642, Effect::kOpensDialog},           // line width table
     {34643, Effect::kOpensDialog},           // drawing setting
-    {34665, Effect::kNests},                 // custom hatch
+    {34665, Effect::kOpensDialog},           // hatch pattern table
     {34669, Effect::kNestsPicking},          // grid origin
     {34670, Effect::kNestsPicking},          // grid range
     {34646, Effect::kOpensFeatureSettings},
     {34648, Effect::kOpensFeatureSettings},
-    {34131, Effect::kNests},  // selection filter mode
-    {34132, Effect::kNests},  // selection filter
+    {34131, Effect::kNestsAndEnds},  // the selection filter's switch
+    {34132, Effect::kOpensDialog},   // the selection filter sheet
     {33202, Effect::kOpensPropertiesSheet},
-    {33201, Effect::kNotAvailable},
-    {33208, Effect::kAsksForFile},   // DXF export
-    {33209, Effect::kAsksForFile},   // DWG export
-    {33210, Effect::kAsksForFile},   // SFC export
-    {33211, Effect::kNotAvailable},  // P21 export
-    {33216, Effect::kAsksForFile},   // PDF export
-    {57857, Effect::kDisabled},      // OLE items do not exist here
+    {33201, Effect::kAsksForFigures, 10070},  // JWK figures, titled by its string
+    {33215, Effect::kAsksForFigures, 10069},  // JWS
+    {33208, Effect::kAsksForFile},            // DXF export
+    {33209, Effect::kAsksForFile},            // DWG export
+    {33210, Effect::kAsksForFile},            // SFC export
+    {33211, Effect::kNotAvailable},           // P21 export
+    {33216, Effect::kAsksForFile},            // PDF export
+    {57857, Effect::kDisabled},               // OLE items do not exist here
     {57858, Effect::kDisabled},
     {57872, Effect::kDisabled},
     {34645, Effect::kDisabled},  // a setting that is the main frame's, not the document's
@@ -145,7 +147,8 @@ TEST_F(DocumentCommands, EveryEntryReachesItsHandlerOrIsDisabled) {
             QString dialogTitle;
             // The dialog may take some turns of the event loop to show.
             QTimer closer;
-            if (entry.effect == Effect::kAsksForFile || entry.effect == Effect::kOpensDialog ||
+            if (entry.effect == Effect::kAsksForFile || entry.effect == Effect::kAsksForFigures ||
+                entry.effect == Effect::kOpensDialog ||
                 entry.effect == Effect::kOpensFeatureSettings ||
                 entry.effect == Effect::kOpensPropertiesSheet) {
                 QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -212,6 +215,11 @@ TEST_F(DocumentCommands, EveryEntryReachesItsHandlerOrIsDisabled) {
                     break;
                 case Effect::kAsksForFile:
                     EXPECT_EQ(dialogTitle, LoadResString(10066));
+                    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
+                    break;
+                case Effect::kAsksForFigures:
+                    EXPECT_EQ(manager.GetActiveCommand(), nullptr) << "the line command ended";
+                    EXPECT_EQ(dialogTitle, LoadResString(entry.named));
                     EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|');
                     break;
                 case Effect::kOpensPropertiesSheet:

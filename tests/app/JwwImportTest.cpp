@@ -1,5 +1,7 @@
+#include "app/CJwkImportSettingDialog.h"
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
+#include "app/CQK2FileDialog.h"
 #include "app/CQK2TabView.h"
 #include "core/converters/jw/JWConvert.h"
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -11,10 +13,22 @@
 #include "tests/core/converters/JwwTestFile.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
 
 namespace {
 
@@ -33,6 +47,60 @@ protected:
     }
     QString m_folder;
 };
+
+// Acts in each modal window as it comes up, one step per window; a window
+// a step leaves open is closed, so that a failing test cannot hang.
+class ModalSteps : public QObject {
+public:
+    explicit ModalSteps(std::deque<std::function<void(QWidget&)>> steps)
+        : m_steps(std::move(steps)) {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible() || modal == m_last) {
+                return;
+            }
+            m_last = modal;
+            titles.append(modal->windowTitle());
+            if (!m_steps.empty()) {
+                const auto step = std::move(m_steps.front());
+                m_steps.pop_front();
+                step(*modal);
+            }
+            if (m_last != nullptr && m_last->isVisible()) {
+                static_cast<QDialog*>(m_last.data())->reject();
+            }
+        });
+        m_timer.start(10);
+    }
+    QStringList titles;
+
+private:
+    std::deque<std::function<void(QWidget&)>> m_steps;
+    QPointer<QWidget> m_last;
+    QTimer m_timer;
+};
+
+// Picks the named files of folder in the open dialog, as the user does.
+std::function<void(QWidget&)> PickFiles(const QString& folder, const QStringList& names) {
+    return [folder, names](QWidget& widget) {
+        auto& dialog = static_cast<CQK2FileDialog&>(widget);
+        dialog.setDirectory(folder);
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        QStringList quoted;
+        for (const QString& name : names) {
+            quoted.append(u'"' + name + u'"');
+        }
+        edit->setText(names.size() == 1 ? names[0] : quoted.join(u' '));
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+void PressOk(QWidget& dialog) {
+    dialog.findChild<QDialogButtonBox*>(QStringLiteral("Buttons"))
+        ->button(QDialogButtonBox::Ok)
+        ->click();
+}
 
 using apptest::ActiveDocument;
 using apptest::DocumentCount;
@@ -137,6 +205,119 @@ TEST_F(JwwImport, AnExportedJwwOpensAgainWithItsFeatures) {
         EXPECT_EQ(boxes.Texts()[0], LoadResString(10079));
         EXPECT_FALSE(QFileInfo::exists(target));
     });
+}
+
+// Insert > JWS figures: two picked files come in on the current layer, the
+// command bar shows, and one undo takes both away again.
+TEST_F(JwwImport, JwsFiguresInsertInOneUndoStep) {
+    Write(QStringLiteral("扉.jws"), jwwtest::File().Line({}, 0, 0, 900, 0).FigureData());
+    Write(QStringLiteral("窓.jws"),
+          jwwtest::File().Line({}, 0, 0, 0, 600).Line({}, 0, 600, 600, 600).FigureData());
+    Write(QStringLiteral("drawing.jws"), jwwtest::File().Line({}, 0, 0, 1, 1).Data());
+    apptest::RunProgram([&](CQK2App& app) {
+        CQK2Doc* doc = ActiveDocument(app);
+        ASSERT_NE(doc, nullptr);
+        Draw2dDocument& core = *doc->GetDraw2dDocument();
+        apptest::AddLine(*doc, 0);
+        const int before = core.GetFeatureCount();
+        {
+            ModalSteps steps(
+                {PickFiles(m_folder, {QStringLiteral("扉.jws"), QStringLiteral("窓.jws")})});
+            platform::MessageBoxRecorder boxes;
+            app.GetMainFrame()->ShowCommandBar(false);
+            doc->InsertJwFigures(true);
+            EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts().join(u'|').toStdString();
+            EXPECT_EQ(steps.titles, QStringList{LoadResString(10069)});
+        }
+        EXPECT_EQ(core.GetFeatureCount(), before + 3);
+        ASSERT_TRUE(core.Undo());
+        EXPECT_EQ(core.GetFeatureCount(), before);
+
+        // A drawing named .jws is not a figure file: the message, nothing added.
+        ModalSteps steps({PickFiles(m_folder, {QStringLiteral("drawing.jws")})});
+        platform::MessageBoxRecorder boxes;
+        doc->InsertJwFigures(true);
+        ASSERT_EQ(boxes.boxes.size(), 1);
+        EXPECT_EQ(boxes.Texts()[0], LoadResString(10071).arg(JWConvert::kNotJwFile));
+        EXPECT_EQ(core.GetFeatureCount(), before);
+    });
+}
+
+// JWK figures ask their settings once, before anything is read; Cancel
+// ends the insertion without a word.
+TEST_F(JwwImport, JwkFiguresAskTheirSettingsFirst) {
+    Write(QStringLiteral("a.jwk"), QByteArray("figure"));
+    Write(QStringLiteral("b.jwk"), QByteArray("figure"));
+    apptest::RunProgram([&](CQK2App& app) {
+        CQK2Doc* doc = ActiveDocument(app);
+        ASSERT_NE(doc, nullptr);
+        const QStringList both = {QStringLiteral("a.jwk"), QStringLiteral("b.jwk")};
+        {
+            ModalSteps steps({PickFiles(m_folder, both), [](QWidget&) {}});
+            platform::MessageBoxRecorder boxes;
+            doc->InsertJwFigures(false);
+            EXPECT_TRUE(boxes.boxes.empty());
+            EXPECT_EQ(steps.titles, (QStringList{LoadResString(10070), LoadResString(52502)}));
+        }
+        ModalSteps steps({PickFiles(m_folder, both), PressOk});
+        platform::MessageBoxRecorder boxes;
+        doc->InsertJwFigures(false);
+        EXPECT_EQ(steps.titles.size(), 2) << "asked once for both files";
+        // Reading JWK figures is not built yet: the library says so.
+        ASSERT_EQ(boxes.boxes.size(), 1);
+        EXPECT_EQ(boxes.Texts()[0], LoadResString(52501));
+    });
+}
+
+// The settings dialog: the layer combo works in the first layer mode, the
+// path whenever a reference drawing is used, and OK wants an existing
+// reference file only then.
+TEST_F(JwwImport, JwkSettingsDialogChecksTheReferenceFile) {
+    const QString reference = Write(QStringLiteral("ref.jwc"), QByteArray("jwc"));
+    Draw2dDocument core;
+    const RecordId layer = core.AddLayer(QStringLiteral("壁"), kNoRecord, 0);
+    core.SetCurrentLayerID(layer, 0);
+    CJwkImportSettingDialog dialog;
+    dialog.SetDocument(&core);
+    const auto control = [&](int id) { return dialog.findChild<QWidget*>(QString::number(id)); };
+    int result = 0;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(control(CJwkImportSettingDialog::kIdLayer)->isEnabled());
+        EXPECT_FALSE(control(CJwkImportSettingDialog::kIdPath)->isEnabled());
+        static_cast<QLineEdit*>(control(CJwkImportSettingDialog::kIdPath))
+            ->setText(QStringLiteral("/no/such.jwc"));
+        static_cast<QRadioButton*>(control(CJwkImportSettingDialog::kIdReferenceLayers))->click();
+        EXPECT_FALSE(control(CJwkImportSettingDialog::kIdLayer)->isEnabled());
+        EXPECT_TRUE(control(CJwkImportSettingDialog::kIdPath)->isEnabled());
+        EXPECT_TRUE(control(CJwkImportSettingDialog::kIdBrowse)->isEnabled());
+        {
+            platform::MessageBoxRecorder boxes;
+            PressOk(dialog);
+            ASSERT_EQ(boxes.boxes.size(), 1);
+            EXPECT_EQ(boxes.Texts()[0], LoadResString(10228));
+            EXPECT_TRUE(dialog.isVisible());
+        }
+        // Back in the first mode with the box cleared, the bad path is not looked at.
+        static_cast<QRadioButton*>(control(CJwkImportSettingDialog::kIdOneLayer))->click();
+        EXPECT_FALSE(control(CJwkImportSettingDialog::kIdPath)->isEnabled());
+        platform::MessageBoxRecorder boxes;
+        PressOk(dialog);
+        EXPECT_TRUE(boxes.boxes.empty());
+    });
+    result = dialog.DoModal();
+    EXPECT_EQ(result, platform::kIdOk);
+    EXPECT_EQ(dialog.GetLayerMode(), 0);
+    EXPECT_EQ(dialog.GetLayerId(), layer);
+
+    QTimer::singleShot(0, [&] {
+        static_cast<QCheckBox*>(control(CJwkImportSettingDialog::kIdUseReference))->click();
+        EXPECT_TRUE(control(CJwkImportSettingDialog::kIdPath)->isEnabled());
+        static_cast<QLineEdit*>(control(CJwkImportSettingDialog::kIdPath))->setText(reference);
+        PressOk(dialog);
+    });
+    EXPECT_EQ(dialog.DoModal(), platform::kIdOk);
+    EXPECT_TRUE(dialog.GetUseReference());
+    EXPECT_EQ(dialog.GetReferencePath(), reference);
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include "app/CQK2TabView.h"
 #include "app/CQK2View.h"
 #include "commands/framework/CommandManager.h"
+#include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/DrawViewInfo.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "panels/CDrawComponentBar.h"
 #include "panels/CDrawingListCtrl.h"
 #include "panels/CDrawingTableView.h"
 #include "platform/CommandRouter.h"
@@ -301,6 +304,42 @@ TEST_F(MainFrameServices, DrawingCommandsSeeTheActiveTabAndShowTheNewDrawing) {
         EXPECT_EQ(shown->GetDrawing(), paper);
         EXPECT_EQ(shown->GetLayout(), nullptr);
         EXPECT_TRUE(bar.isVisibleTo(&frame));
+    });
+}
+
+TEST_F(MainFrameServices, TheComponentPanelsEditOpensTheDefinitionInItsTab) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CQK2TabView& tabs = *frame.GetActiveTabView();
+        Draw2dDocument& core = *tabs.GetDraw2dDocument();
+        Line2dFeature line;
+        line.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(10, 0));
+        line.SetLayerID(core.GetCurrentLayerID());
+        DrawComponent2dFeatureDefine define;
+        define.SetComponentName(QStringLiteral("Bolt"));
+        define.AddComponentFeature(line);
+        const RecordId bolt = core.AddDrawComponentDefine(define);
+        ASSERT_GT(bolt, 0);
+        ASSERT_EQ(frame.SelectComponentInBar(&core, bolt), 1);
+        CDrawComponentBar& bar = *frame.GetComponentBar();
+        platform::CommandUI ui(CDrawComponentBar::kIdEdit);
+        ASSERT_TRUE(bar.OnUpdateCommand(ui));
+        EXPECT_TRUE(ui.IsEnabled());
+
+        const int before = tabs.count();
+        ASSERT_TRUE(bar.OnCommand(CDrawComponentBar::kIdEdit));
+        ASSERT_EQ(tabs.count(), before + 1);
+        EXPECT_EQ(tabs.GetActiveViewType(), kViewTypeComponentEditor);
+        EXPECT_EQ(tabs.tabText(tabs.currentIndex()), QStringLiteral("Bolt"));
+        EXPECT_EQ(core.GetActiveDrawingID(), bolt);
+        EXPECT_EQ(app.GetCommandManager()->GetActiveViewDrawing(), core.ChangeDrawingFeature(bolt));
+        // What came before the editor is not undone from it.
+        EXPECT_FALSE(core.CanUndo());
+        // Edit again only brings the tab to the front.
+        tabs.setCurrentIndex(0);
+        ASSERT_TRUE(bar.OnCommand(CDrawComponentBar::kIdEdit));
+        EXPECT_EQ(tabs.count(), before + 1);
+        EXPECT_EQ(tabs.GetActiveViewType(), kViewTypeComponentEditor);
     });
 }
 

@@ -101,6 +101,27 @@ TEST_F(SxfImport, ADamagedFileSaysWhereAndLeavesNoDocument) {
     });
 }
 
+// Kinds the program has no feature for, and shapes without size, are
+// named once the drawing is open, rather than dropped without a word.
+TEST_F(SxfImport, OpeningAFileWithKindsItCannotReadSaysWhichWereLeftOut) {
+    QByteArray bytes = kPlanSfc;
+    bytes.replace("ENDSEC;\nEND-ISO",
+                  "/*SXF\n#60 = clothoid_feature('1','1','1','1','0','0','5','0','0','0','9')\n"
+                  "#70 = clothoid_feature('1','1','1','1','0','0','5','0','0','0','9')\n"
+                  "#80 = circle_feature('1','1','1','1','0','0','0')\nSXF*/\n"
+                  "ENDSEC;\nEND-ISO");
+    const QString path = Write(QStringLiteral("curves.sfc"), bytes);
+    apptest::RunProgram([&](CQK2App& app) {
+        platform::MessageBoxRecorder boxes;
+        ASSERT_NE(app.OpenDocumentFile(path), nullptr);
+        ASSERT_EQ(boxes.boxes.size(), 1);
+        EXPECT_EQ(boxes.Texts()[0],
+                  LoadResString(52601).arg(QStringLiteral("curves.sfc")) + u'\n' +
+                      LoadResString(52602).arg(QStringLiteral("clothoid_feature")).arg(2) + u'\n' +
+                      LoadResString(52603).arg(1));
+    });
+}
+
 TEST_F(SxfImport, AnSfcExportWritesThePaperThatOpensAgainWithItsFeatures) {
     const QString target = m_folder + QStringLiteral("/out.sfc");
     apptest::RunProgram([&](CQK2App& app) {

@@ -500,14 +500,6 @@ TEST_F(Registry, CreatedCommandsCarryTheirOwnIdentifierAndName) {
     EXPECT_EQ(copy->GetParameterCount(), 0) << "not initialised";
     EXPECT_EQ(manager.CreateCommand(QStringLiteral("Talwick.Edit.copy")), nullptr);
 
-    // A command that is not built yet says so by its name and does not run.
-    Draw2dDocument document;
-    manager.SetDocument(&document);
-    platform::MessageBoxRecorder boxes;
-    EXPECT_FALSE(manager.StartCommandById(57856));
-    EXPECT_EQ(manager.GetActiveCommand(), nullptr);
-    ASSERT_EQ(boxes.boxes.size(), 1);
-    EXPECT_TRUE(boxes.Texts().first().contains(LoadResString(10588))) << boxes.Texts().first();
     EXPECT_EQ(manager.GetOrCreateCommand(QStringLiteral("Talwick.Edit.Copy")),
               manager.GetOrCreateCommand(QStringLiteral("Talwick.Edit.Copy")))
         << "one object per identifier";

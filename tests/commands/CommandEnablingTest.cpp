@@ -11,6 +11,7 @@
 #include "commands/modify/Chamfer2dCommand.h"
 #include "commands/modify/ChangeImageFeatureSetting2dCommand.h"
 #include "commands/modify/ChangeOleObjectFeatureSetting2dCommand.h"
+#include "commands/modify/CopyFeatureSetting2dCommand.h"
 #include "commands/modify/Fillet2dCommand.h"
 #include "commands/modify/MeasureAngle2dCommand.h"
 #include "commands/modify/MeasureLength2dCommand.h"
@@ -66,6 +67,7 @@ const std::vector<Route>& Routes() {
         {"Talwick.Edit.ChangeOleObjectSetting",
          &ChangeOleObjectFeatureSetting2dCommand::IsValidSelection},
         {"Talwick.Edit.SaveShapeSetting", &SaveFeatureSetting2dCommand::IsValidSelection},
+        {"Talwick.Edit.CopyShapeSetting", &CopyFeatureSetting2dCommand::IsValidSelection},
         {"Talwick.Edit.ChangeText", &TextEdit2dCommand::IsValidSelection},
         {"Talwick.Edit.Resolve", &Resolve2dCommand::IsValidSelection},
         {"Talwick.Edit.ResolvePolyline", &ResolvePolyline2dCommand::IsValidSelection},
@@ -191,6 +193,10 @@ TEST(CommandEnablingTest, IdentifiersSelectionsAndAnswers) {
         {"Talwick.Edit.UnGroup", {{kNoGroup, {kFeatureLine}}}, false},
         {"Talwick.Edit.ChangeShapeSetting", {{kNoGroup, {kFeatureImage}}}, false},
         {"Talwick.Edit.ChangeImageSetting", {{kNoGroup, {kFeatureImage}}}, true},
+        // An image takes a copied setting, but has none to save.
+        {"Talwick.Edit.CopyShapeSetting", {{kNoGroup, {kFeatureImage}}}, true},
+        {"Talwick.Edit.SaveShapeSetting", {{kNoGroup, {kFeatureImage}}}, false},
+        {"Talwick.Edit.CopyShapeSetting", {{kNoGroup, {kFeatureGroup}}}, false},
         {"Talwick.Tools.MeasureAngle", {{kPoint, {kFeatureText}}}, true},
         {"Talwick.Tools.MeasureLength", {{kPoint, {kFeatureText}}}, false},
     };

@@ -55,10 +55,9 @@ TEST_F(ManagerTest, NestedCommandsSuspendAndResumeAndATopLevelStartEndsThemAll) 
     EXPECT_EQ(base.resumes, 1);
     EXPECT_EQ(manager.GetActiveCommand(), &base);
 
-    // A nested command that cannot start yet says so and gives the base back.
-    platform::MessageBoxRecorder boxes;
-    EXPECT_FALSE(manager.StartNestedCommandById(57856));
-    EXPECT_EQ(boxes.boxes.size(), 1);
+    // A nested command that refuses to start gives the base back.
+    Add("T.Refusing", 1).beginAnswer = false;
+    EXPECT_FALSE(manager.StartNestedCommand(QStringLiteral("T.Refusing")));
     EXPECT_EQ(base.resumes, 2);
     EXPECT_EQ(manager.GetActiveCommand(), &base);
 

@@ -1,5 +1,6 @@
 // libFuzzer entry for the JWW reader: any input either reads into a document
-// or is refused with a negative result. A crash, a hang, a leak, an escaping
+// (a JWS figure, by its signature, into an open one) or is refused with a
+// negative result. A crash, a hang, a leak, an escaping
 // exception or a sanitizer report is a finding.
 
 #include "core/converters/jw/JwConverter.h"
@@ -13,6 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     Draw2dDocument document;
     document.InitDocument();
-    JwConverter().ReadJwwData(bytes, document);
+    if (bytes.startsWith("JwsData.")) {
+        JwConverter().InsertJwsData(bytes, document, document.GetCurrentLayerID());
+    } else {
+        JwConverter().ReadJwwData(bytes, document);
+    }
     return 0;
 }

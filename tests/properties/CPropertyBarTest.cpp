@@ -25,12 +25,15 @@
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/ArcDimension2dFeature.h"
+#include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
+#include "core/vivoru/features/OleObject2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
@@ -261,6 +264,16 @@ protected:
         ASSERT_NE(combo, nullptr);
         combo->setCurrentIndex(index);
         Q_EMIT combo->activated(index);
+        Settle();
+    }
+    // The user selects the row and clicks its "..." button.
+    void ClickRowButton(int id) {
+        ASSERT_GE(RowOf(id), 0);
+        List()->setFocus();
+        List()->SelectItem(RowOf(id));
+        auto* button = qobject_cast<QToolButton*>(List()->GetSelectedItem()->GetEditor());
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
         Settle();
     }
     static void Settle() {
@@ -618,14 +631,7 @@ TEST_F(PropertyBarTest, ATextTakesItsStringFromTheDialogAndItsPlaceAndAngleTyped
     EXPECT_EQ(ValueText(30), QStringLiteral("Bolt"));
     EXPECT_EQ(ValueText(31), QStringLiteral("10, 10"));
     const auto feature = [this, id] { return static_cast<const Text2dFeature*>(Feature(id)); };
-    const auto openDialog = [this] {
-        List()->setFocus();
-        List()->SelectItem(RowOf(30));
-        auto* button = qobject_cast<QToolButton*>(List()->GetSelectedItem()->GetEditor());
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-        Settle();
-    };
+    const auto openDialog = [this] { ClickRowButton(30); };
 
     const double width = feature()->GetLayoutWidth();
     frame->dialogAnswer = QStringLiteral("Hexagon bolt");
@@ -768,6 +774,81 @@ TEST_F(PropertyBarTest, ALeadMovesTheChosenPointAndPlacesItsTextWhereAsked) {
     EXPECT_FALSE(feature()->GetTextPoint().IsEqual(TqGePnt2d(50, 30), 1e-9));
 }
 
+TEST_F(PropertyBarTest, ABalloonMovesTheChosenLeadPointAndTakesItsTextFromTheDialog) {
+    const auto created = FeatureCreator::CreateBalloonFeature(
+        nullptr, QStringLiteral("3"), TqArrayOfGePnt2d({{0, 0}, {10, 10}, {30, 10}}), nullptr);
+    ASSERT_NE(created, nullptr);
+    const RecordId id = Add(*created);
+    Select({id});
+    EXPECT_EQ(ValueText(1), QStringLiteral("Balloon"));
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 7, 41, 42, 43, 44, 45}));
+    EXPECT_EQ(ValueText(41), QStringLiteral("3"));
+    EXPECT_EQ(ValueText(42), QStringLiteral("3"));
+    EXPECT_FALSE(Value(42)->IsEditable());
+    EXPECT_EQ(ValueText(44), QStringLiteral("0, 0"));
+    const auto feature = [this, id] { return static_cast<const Balloon2dFeature*>(Feature(id)); };
+
+    Choose(43, 1);
+    EXPECT_EQ(ValueText(44), QStringLiteral("10, 10"));
+    TypeInto(44, QStringLiteral("12,14"));
+    EXPECT_TRUE(feature()->GetLeadPoint(1).IsEqual(TqGePnt2d(12, 14), 1e-9));
+    EXPECT_TRUE(feature()->GetLeadPoint(0).IsEqual(TqGePnt2d(0, 0), 1e-9));
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_TRUE(feature()->GetLeadPoint(1).IsEqual(TqGePnt2d(10, 10), 1e-9));
+    Settle();
+
+    const auto openDialog = [this] { ClickRowButton(41); };
+    frame->dialogAnswer = QStringLiteral("12");
+    openDialog();
+    EXPECT_EQ(feature()->GetText(), QStringLiteral("12"));
+    // The dialog refuses an empty text for a balloon.
+    const std::uint64_t serial = document.GetUndoSerial();
+    frame->dialogAnswer = QString();
+    openDialog();
+    EXPECT_EQ(feature()->GetText(), QStringLiteral("12"));
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+}
+
+// The "..." of a setting row opens the feature-setting dialog for the
+// picked features on the setting they share; what the user changes there
+// reaches every target in one undo step, the values they do not share
+// staying each one's own. Cancel changes nothing.
+TEST_F(PropertyBarTest, ASettingRowEditsTheSharedSettingOfEveryTargetInTheDialog) {
+    PointMarker2dFeature small(TqGePnt2d(10, 10));
+    ASSERT_EQ(small.SetSize(4), 1);
+    PointMarker2dFeature large(TqGePnt2d(30, 10));
+    ASSERT_EQ(large.SetSize(6), 1);
+    const RecordId first = Add(small);
+    const RecordId second = Add(large);
+    const auto markerOf = [this](RecordId id) {
+        return static_cast<const PointMarker2dFeature*>(Feature(id));
+    };
+    const int angleBefore = static_cast<int>(markerOf(first)->GetAngle());
+    Select({first, second});
+    const auto openSettingDialog = [this] { ClickRowButton(10); };
+    const std::uint64_t serial = document.GetUndoSerial();
+    openSettingDialog();
+    EXPECT_EQ(frame->settingDialogs, 1);
+    EXPECT_EQ(document.GetUndoSerial(), serial) << "cancelled";
+
+    double shownSize = 0;
+    frame->settingChange = [&shownSize](QK2Command::FeatureSettingEdit& edit) {
+        auto& marker = static_cast<PointMarkerSetting&>(*edit.settings[1]);
+        shownSize = marker.GetSize();
+        marker.SetRotateAngle(45);
+    };
+    openSettingDialog();
+    EXPECT_TRUE(frame->settingDialogForPicks);
+    EXPECT_EQ(shownSize, kUnsetSettingDouble) << "the sizes differ";
+    EXPECT_DOUBLE_EQ(markerOf(first)->GetAngle(), 45);
+    EXPECT_DOUBLE_EQ(markerOf(second)->GetAngle(), 45);
+    EXPECT_DOUBLE_EQ(markerOf(first)->GetSize(), 4);
+    EXPECT_DOUBLE_EQ(markerOf(second)->GetSize(), 6);
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_EQ(static_cast<int>(markerOf(first)->GetAngle()), angleBefore);
+    EXPECT_EQ(static_cast<int>(markerOf(second)->GetAngle()), angleBefore);
+}
+
 TEST_F(PropertyBarTest, AToleranceFrameShowsItsTextAndRefusesAnEmptyOne) {
     Tolerance2dFeature frame;
     ASSERT_EQ(frame.SetText(QStringLiteral("\\u\\|0.1\\|A")), 1);
@@ -819,6 +900,33 @@ TEST_F(PropertyBarTest, AMarkerSizeReadsAndWritesAsSeenThroughAHalfSizeLayout) {
     EXPECT_DOUBLE_EQ(static_cast<const PointMarker2dFeature*>(Feature(id))->GetSize(), 6);
     ASSERT_TRUE(document.Undo(1));
     EXPECT_DOUBLE_EQ(static_cast<const PointMarker2dFeature*>(Feature(id))->GetSize(), 8);
+}
+
+// Sizes read through a layout scaled 1:2 in x and 1:3 in y cannot go back
+// as one size: the dialog's edit is refused with the reason, the marker
+// keeps its setting.
+TEST_F(PropertyBarTest, ASettingRowRefusesSizesOfAnUnevenlyScaledLayout) {
+    PlaceHalfSizeDetail();
+    PartDrawingLayout uneven(*document.GetPartLayoutByID(layoutId));
+    uneven.SetScale(1, 2, 1, 1, 3);
+    ASSERT_NE(document.SetPartLayout(uneven), 0);
+    PointMarker2dFeature marker(TqGePnt2d(3, 4));
+    marker.SetLayerID(layer);
+    document.BeginUndoOperation();
+    const RecordId id = document.AddFeature(&marker, part, 1);
+    document.EndUndoOperation();
+    ASSERT_EQ(frame->SetFeatureProperties({FeatureLayout(id, layoutId)}, false), 1);
+    frame->settingChange = [](QK2Command::FeatureSettingEdit& edit) {
+        static_cast<PointMarkerSetting&>(*edit.settings[1]).SetRotateAngle(30);
+    };
+    const std::uint64_t serial = document.GetUndoSerial();
+    platform::MessageBoxRecorder boxes;
+    ClickRowButton(10);
+    EXPECT_EQ(frame->settingDialogs, 1);
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("differently in x and y")))
+        << boxes.Texts()[0].toStdString();
+    EXPECT_EQ(document.GetUndoSerial(), serial);
 }
 
 TEST_F(PropertyBarTest, LineTypeAndWidthRowsOpenTheirPickers) {
@@ -1215,6 +1323,74 @@ TEST_F(PropertyBarTest, ThePropertyEditCommandsTakeAValueFromTheViewForTheSelect
     EXPECT_TRUE(static_cast<const Circle2dFeature*>(Feature(second))
                     ->GetCenterPoint()
                     .IsEqual(TqGePnt2d(25, 30), 1e-9));
+}
+
+// An embedded object shows its corner, width, height and setting rows; a
+// width typed in changes it, and the setting row's button opens the object
+// dialog (no layer: the bar edits any number of objects), whose answer
+// lands in one undo step and whose Cancel changes nothing. An image's
+// setting row opens the colour dialog over a reduced copy of its picture.
+TEST_F(PropertyBarTest, ObjectAndImageSettingRowsOpenTheirDialogs) {
+    const auto clickButton = [this](int id) {
+        List()->setFocus();
+        List()->SelectItem(RowOf(id));
+        auto* button = qobject_cast<QToolButton*>(List()->GetSelectedItem()->GetEditor());
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        Settle();
+    };
+    OleObject2dFeature object;
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_EQ(object.SetPicture(picture), 1);
+    object.SetPoint(TqGePnt2d(10, 10));
+    object.SetWidth(40);
+    object.SetHeight(20);
+    object.SetNaturalWidth(20);
+    object.SetNaturalHeight(10);
+    const RecordId id = Add(object);
+    const auto placed = [this, id] { return static_cast<const OleObject2dFeature*>(Feature(id)); };
+    Select({id});
+    const std::vector<int> rows = RowIds();
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(std::vector<int>(rows.end() - 4, rows.end()), (std::vector<int>{79, 80, 81, 82}));
+    EXPECT_EQ(ValueText(79), QStringLiteral("10, 10"));
+    TypeInto(80, QStringLiteral("30"));
+    EXPECT_DOUBLE_EQ(placed()->GetWidth(), 30);
+
+    OleObjectSetting half;
+    half.SetUndefined();
+    half.SetScaleY(50.0f);
+    frame->objectAnswer = half;
+    clickButton(82);
+    ASSERT_EQ(frame->shownObjectSettings.size(), 1u);
+    EXPECT_DOUBLE_EQ(frame->shownObjectSettings[0].GetWidth(), 30);
+    EXPECT_EQ(frame->shownLayers[0], kNoRecord);
+    EXPECT_DOUBLE_EQ(placed()->GetHeight(), 5);
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_DOUBLE_EQ(placed()->GetHeight(), 20);
+    EXPECT_DOUBLE_EQ(placed()->GetWidth(), 30);
+    Settle();
+    const std::uint64_t serial = document.GetUndoSerial();
+    frame->objectAnswer.reset();
+    clickButton(82);
+    EXPECT_EQ(frame->shownObjectSettings.size(), 2u);
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+
+    Image2dFeature image;
+    ASSERT_EQ(image.SetImage(QImage(2000, 1000, QImage::Format_RGB32)), 1);
+    image.SetWidth(20);
+    image.SetHeight(10);
+    const RecordId imageId = Add(image);
+    Select({imageId});
+    ImageSetting darker;
+    darker.SetContrast(0.8f);
+    darker.SetBrightness(0.5f);
+    frame->imageAnswer = darker;
+    clickButton(78);
+    ASSERT_EQ(frame->shownPictures.size(), 1u);
+    EXPECT_EQ(frame->shownPictures[0].size(), QSize(1000, 500)) << "halved once, not whole";
+    EXPECT_FLOAT_EQ(static_cast<const Image2dFeature*>(Feature(imageId))->GetContrast(), 0.8f);
 }
 
 }  // namespace

@@ -6,13 +6,18 @@
 // serve the property-edit commands.
 
 #include "commands/framework/CommandNotifyTarget.h"
+#include "commands/framework/FeatureSettingEdit.h"
 #include "core/vivoru/model/UpdatedDocumentInfo.h"
+#include "core/vivoru/settings/ImageSetting.h"
+#include "core/vivoru/settings/OleObjectSetting.h"
 #include "properties/CPropertyBar.h"
 #include "properties/PropertyListItem.h"
 #include "properties/ShapeFeaturePropertyBase.h"
 
+#include <QImage>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -63,7 +68,46 @@ public:
         text = *dialogAnswer;
         return 1;
     }
+    // The feature-setting dialog: OK after settingChange edited what it was
+    // opened on, Cancel without one.
+    int RunFeatureSettingDialog(Draw2dDocument*, QK2Command::FeatureSettingEdit& edit) override {
+        ++settingDialogs;
+        settingDialogForPicks = edit.selectedFeatureMode;
+        if (!settingChange) {
+            return 2;
+        }
+        settingChange(edit);
+        return 1;
+    }
+    int settingDialogs = 0;
+    bool settingDialogForPicks = false;
+    std::function<void(QK2Command::FeatureSettingEdit&)> settingChange;
+    // The setting dialogs of the setting rows: what they were shown, and
+    // the setting answer leaves in them after OK (none: Cancel).
+    int RunImageColorSettingDialog(ImageSetting& setting, const QImage& picture) override {
+        shownPictures.push_back(picture);
+        if (!imageAnswer.has_value()) {
+            return 2;
+        }
+        setting = *imageAnswer;
+        return 1;
+    }
+    int RunOleObjectSettingDialog(OleObjectSetting& setting, const Draw2dDocument*,
+                                  RecordId layerId) override {
+        shownObjectSettings.push_back(setting);
+        shownLayers.push_back(layerId);
+        if (!objectAnswer.has_value()) {
+            return 2;
+        }
+        setting = *objectAnswer;
+        return 1;
+    }
     int shown = 0;
+    std::vector<QImage> shownPictures;
+    std::optional<ImageSetting> imageAnswer;
+    std::vector<OleObjectSetting> shownObjectSettings;
+    std::vector<RecordId> shownLayers;
+    std::optional<OleObjectSetting> objectAnswer;
     std::vector<QString> information;
     std::optional<QString> dialogAnswer;
     std::vector<QString> dialogTexts;

@@ -56,6 +56,9 @@ TEST_F(DrawSettingDialog, ShowsTheValuesAndAcceptsTheChosenOnes) {
     EXPECT_EQ(Combo(CDrawSettingDialog::kIdPartLinePitch)->currentIndex(), -1);
     EXPECT_EQ(Combo(CDrawSettingDialog::kIdLineCap)->currentIndex(), -1);
     EXPECT_EQ(Combo(CDrawSettingDialog::kIdLineJoin)->currentIndex(), 2);
+    // The pickers name the modes as the renderer draws them.
+    EXPECT_EQ(Combo(CDrawSettingDialog::kIdLineJoin)->currentText(), QStringLiteral("Bevel"));
+    EXPECT_EQ(Combo(CDrawSettingDialog::kIdLineCap)->itemText(2), QStringLiteral("Flat"));
     EXPECT_EQ(Combo(CDrawSettingDialog::kIdDistPrecision)->currentText(), QStringLiteral("0.000"));
     EXPECT_EQ(Combo(CDrawSettingDialog::kIdAnglePrecision)->currentIndex(), 5);
     EXPECT_EQ(Combo(CDrawSettingDialog::kIdPaperLinePitch)->count(), 3);

@@ -8,16 +8,22 @@
 #include "controls/CSelectLineWidthComboBox.h"
 #include "controls/QK2DataExchange.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/settings/BalloonSetting.h"
+#include "core/vivoru/settings/BalloonSettingStyles.h"
 #include "core/vivoru/settings/GeneralFeatureSetting.h"
 #include "core/vivoru/settings/GeneralFeatureSettingStyles.h"
 #include "core/vivoru/settings/PointMarkerSetting.h"
 #include "core/vivoru/settings/PointMarkerSettingStyles.h"
+#include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/settings/TextSettingStyles.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
+#include "settings/CBalloonSettingPage.h"
 #include "settings/CFeatureSettingTreeDialog.h"
 #include "settings/CGeneralFeatureSettingPage.h"
 #include "settings/CPointMarkerSettingPage.h"
 #include "settings/CRegisterSettingStyleDialog.h"
+#include "settings/CTextSettingPage.h"
 #include "tests/support/EnglishLanguageSuite.h"
 
 #include <QApplication>
@@ -113,6 +119,7 @@ TEST_F(FeatureSettingTreeDialog, TheGeneralPageShowsTheSettingAndTheLayerAndRead
         EXPECT_EQ(dialog->windowTitle(), LoadResString(10197));
         ASSERT_NE(dialog->GetTree()->currentItem(), nullptr);
         EXPECT_EQ(dialog->GetTree()->currentItem()->text(0), LoadResString(10184));
+        EXPECT_FALSE(dialog->GetTree()->currentItem()->icon(0).isNull());
         EXPECT_EQ(dialog->GetPageKind(), 12);
         ASSERT_NE(colorPicker, nullptr);
         EXPECT_EQ(colorPicker->GetSelectedColorNumber(), 3);
@@ -278,6 +285,106 @@ TEST_F(FeatureSettingTreeDialog, ThePointMarkerPageTakesTypedValuesAndRefusesBad
     EXPECT_DOUBLE_EQ(read.GetRotateAngle(), 359.9);
 }
 
+TEST_F(FeatureSettingTreeDialog, ThePointMarkerPreviewMeasuresTheFocusedValueExceptOnADot) {
+    for (const int markerType : {1, 2}) {
+        SCOPED_TRACE(markerType);
+        PointMarkerSetting marker;
+        marker.SetType(markerType);
+        CFeatureSettingTreeDialog dialog(&document, -1, 1, false);
+        dialog.SetFeatureSetting(marker);
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.done(QDialog::Rejected); });
+        dialog.exec();
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        const auto focusedPreview = [&dialog](int id) {
+            QWidget* control = dialog.findChild<QWidget*>(QString::number(id));
+            EXPECT_NE(control, nullptr);
+            control->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(dialog.focusWidget(), control);
+            return dialog.GetPreviewImage();
+        };
+        const QImage plain = focusedPreview(CPointMarkerSettingPage::kIdType);
+        const QImage sized = focusedPreview(CPointMarkerSettingPage::kIdSize);
+        const QImage turned = focusedPreview(CPointMarkerSettingPage::kIdAngle);
+        ASSERT_FALSE(plain.isNull());
+        if (markerType == 2) {
+            EXPECT_EQ(sized, plain);
+            EXPECT_EQ(turned, plain);
+        } else {
+            EXPECT_NE(sized, plain);
+            EXPECT_NE(turned, plain);
+            EXPECT_NE(turned, sized);
+        }
+    }
+}
+
+TEST_F(FeatureSettingTreeDialog, AChosenStyleFillsItsPageAndAnEqualChoiceKeepsIt) {
+    PointMarkerSetting marker;
+    marker.SetSize(7.0);
+    PointMarkerSettingStyles markerStyles;
+    markerStyles.SetSettingStyle(QStringLiteral("Seven"), &marker);
+    TextSetting text;
+    text.SetTextHeight(7.0);
+    TextSettingStyles textStyles;
+    textStyles.SetSettingStyle(QStringLiteral("Seven"), &text);
+    BalloonSetting balloon;
+    balloon.SetSize(7.0);
+    BalloonSettingStyles balloonStyles;
+    balloonStyles.SetSettingStyle(QStringLiteral("Seven"), &balloon);
+    struct Case {
+        int pageKind;
+        int colorId;
+        const FeatureSettingStylesBase* styles;
+        std::function<double(const CFeatureSettingTreeDialog&)> readSize;
+    };
+    const Case cases[] = {
+        {CPointMarkerSettingPage::kKind, CPointMarkerSettingPage::kIdColor, &markerStyles,
+         [](const CFeatureSettingTreeDialog& d) {
+             PointMarkerSetting read;
+             return d.GetPointMarkerSetting(read) != 0 ? read.GetSize() : 0.0;
+         }},
+        {CTextSettingPage::kKind, CTextSettingPage::kIdColor, &textStyles,
+         [](const CFeatureSettingTreeDialog& d) {
+             TextSetting read;
+             return d.GetTextSetting(read) != 0 ? read.GetTextHeight() : 0.0;
+         }},
+        {CBalloonSettingPage::kKind, CBalloonSettingPage::kIdColor, &balloonStyles,
+         [](const CFeatureSettingTreeDialog& d) {
+             BalloonSetting read;
+             return d.GetBalloonSetting(read) != 0 ? read.GetSize() : 0.0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pageKind);
+        CFeatureSettingTreeDialog dialog(&document, -1, c.pageKind, false);
+        dialog.SetFeatureSetting(PointMarkerSetting());
+        dialog.SetFeatureSetting(TextSetting());
+        dialog.SetFeatureSetting(BalloonSetting());
+        dialog.SetFeatureSettingStyles(*c.styles);
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.done(QDialog::Rejected); });
+        dialog.exec();
+        dialog.show();
+        ASSERT_NE(c.readSize(dialog), 7.0);
+        QComboBox* combo = dialog.GetStyleCombo();
+        ASSERT_EQ(combo->count(), 1);
+        combo->setCurrentIndex(0);
+        Q_EMIT combo->activated(0);
+        EXPECT_EQ(c.readSize(dialog), 7.0);
+        const FeatureSettingStylesBase* edited =
+            dialog.GetFeatureSettingStyles(c.styles->GetSettingKind());
+        EXPECT_EQ(edited->GetCurrentSettingStyleName(), QStringLiteral("Seven"));
+        // The colour chosen again as it is: the page still equals the style.
+        auto* color = dialog.findChild<CSelectColorComboBox*>(QString::number(c.colorId));
+        ASSERT_NE(color, nullptr);
+        Q_EMIT color->selEndOk();
+        EXPECT_EQ(edited->GetCurrentSettingStyleName(), QStringLiteral("Seven"));
+        ASSERT_TRUE(color->SetSelectedColorNumber(5));
+        Q_EMIT color->selEndOk();
+        EXPECT_TRUE(edited->GetCurrentSettingStyleName().isEmpty());
+    }
+}
+
 class RegisterSettingStyleDialog : public EnglishLanguageSuite {};
 
 TEST_F(RegisterSettingStyleDialog, EmptyNamesAreRefusedAndExistingNamesAskBeforeOverwrite) {
@@ -379,6 +486,25 @@ TEST_F(TreeDialog, APageWithABadValueKeepsTheSelectionAndTheDialogOpen) {
     // Without preview nothing is kept.
     dialog.SetPreviewImage(QImage(10, 10, QImage::Format_RGB32));
     EXPECT_TRUE(dialog.GetPreviewImage().isNull());
+}
+
+TEST_F(TreeDialog, TheHelpButtonAndF1AskForTheProgramsHelp) {
+    CTreeDialog dialog(nullptr, false);
+    RangePage page;
+    dialog.AddPage(&page, QStringLiteral("Only"), -1, -1);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(dialog.SelectPage(&page));
+    auto* help = dialog.findChild<QPushButton*>(QString::number(CTreeDialog::kIdHelp));
+    ASSERT_NE(help, nullptr);
+    // Without the program's help (no application here) the user is told so.
+    platform::MessageBoxRecorder boxes;
+    QTest::mouseClick(help, Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    page.edit->setFocus();
+    QTest::keyClick(page.edit, Qt::Key_F1);
+    EXPECT_EQ(boxes.boxes.size(), 2);
+    EXPECT_EQ(boxes.boxes[1].text, boxes.boxes[0].text);
 }
 
 }  // namespace

@@ -41,6 +41,10 @@ void DxfEntityWriter::R12Attributes(const Attributes& attributes) const {
     }
 }
 
+unsigned long DxfEntityWriter::GetNextHandle() const {
+    return m_writer.getNextHandle();
+}
+
 void DxfEntityWriter::R12Point(int code, const Point& point) const {
     m_writer.dxfReal(code, point.x);
     m_writer.dxfReal(code + 10, point.y);

@@ -75,6 +75,8 @@ public:
     };
 
     DxfEntityWriter(DL_Dxf& dxf, DL_WriterA& writer, bool r12);
+    // The handle the next entity written takes.
+    unsigned long GetNextHandle() const;
 
     bool IsR12() const { return m_r12; }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <span>
 
 namespace {
 
@@ -128,6 +129,12 @@ bool IsKeptEntityCode(const QByteArray& type, int code) {
     if (IsEntityBaseCode(code)) {
         return true;
     }
+    // The file's own handle, which GROUP objects name; lines, texts,
+    // dimensions and hatches carry indexes of this filter's in its place.
+    if (code == 5) {
+        return type == "CIRCLE" || type == "ARC" || type == "ELLIPSE" || type == "POINT" ||
+               type == "INSERT";
+    }
     if (type == "LINE" || type == "XLINE" || type == "RAY") {
         return Contains({10, 20, 11, 21}, code);
     }
@@ -185,7 +192,14 @@ bool IsImportedAnnotation(const QByteArray& type) {
 }
 
 // Every number parses and lies in range; the entity is refused otherwise.
-bool HasReadableValues(const std::vector<DxfGroupFilter::Group>& groups) {
+// values, when given, takes the first value of each of codes, which are
+// parsed here anyway; 0 for one that is missing.
+bool HasReadableValues(const std::vector<DxfGroupFilter::Group>& groups,
+                       std::span<const int> codes = {}, double* values = nullptr) {
+    constexpr std::size_t kMaxCaptured = 8;
+    bool seen[kMaxCaptured] = {};
+    const std::size_t captured = values != nullptr ? std::min(codes.size(), kMaxCaptured) : 0;
+    std::fill(values, values + captured, 0.0);
     for (const DxfGroupFilter::Group& group : groups) {
         if (group.first >= 1000) {
             continue;  // application data, never read
@@ -194,6 +208,13 @@ bool HasReadableValues(const std::vector<DxfGroupFilter::Group>& groups) {
             double value = 0.0;
             if (!ParseReal(group.second, value)) {
                 return false;
+            }
+            for (std::size_t slot = 0; slot < captured; ++slot) {
+                if (codes[slot] == group.first && !seen[slot]) {
+                    seen[slot] = true;
+                    values[slot] = value;
+                    break;
+                }
             }
         } else if (IsIntCode(group.first)) {
             long value = 0;
@@ -228,10 +249,16 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_inPolyline = false;
     m_viewports.clear();
     m_lineEnds.clear();
+    m_lineRuns.clear();
+    m_circleValues.clear();
+    m_lineRunGroups.clear();
+    m_lineRunOutputEnd = 0;
     m_layouts.clear();
     m_dimensionStyles.clear();
     m_imageFiles.clear();
+    m_groups.clear();
     m_hatchPatterns.clear();
+    m_hatchBoundaries.clear();
     m_attributes.clear();
     m_lineTypeScale = 1.0;
     m_layoutObjects.clear();
@@ -409,6 +436,15 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         } else if (section == "OBJECTS") {
             if (objectType == "LAYOUT" && m_readPaperSpace) {
                 ReadLayout(object);
+            } else if (objectType == "GROUP" && m_groups.size() < kMaxGroups) {
+                std::vector<QByteArray> handles;
+                for (const Group& group : object) {
+                    if (group.first == 340) {
+                        const QByteArray handle = Trimmed(group.second).toUpper();
+                        handles.emplace_back(handle.constData(), handle.size());
+                    }
+                }
+                m_groups.push_back(std::move(handles));
             } else if (objectType == "IMAGEDEF" && m_imageFiles.size() < kMaxImageFiles) {
                 const QByteArray handle = Trimmed(ValueOf(object, 5)).toUpper();
                 const QByteArray file = Trimmed(ValueOf(object, 1));
@@ -628,19 +664,35 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
     if (continuesPolyline && !m_inPolyline) {
         return;  // the vertices of a polyline left out, or strays
     }
-    if (!HasReadableValues(groups)) {
+    // Lines, circles and arcs bring their numbers beside the stream.
+    static constexpr int kLineCodes[] = {10, 20, 11, 21};
+    static constexpr int kCircleCodes[] = {10, 20, 40, 50, 51};
+    const bool isLine = type == "LINE";
+    const bool isCircle = type == "CIRCLE" || type == "ARC";
+    double values[5] = {};
+    std::span<const int> captured;
+    if (isLine) {
+        captured = kLineCodes;
+    } else if (isCircle) {
+        captured = kCircleCodes;
+    }
+    if (!HasReadableValues(groups, captured, values)) {
         Refuse(type);
         if (type == "POLYLINE" || type == "SEQEND") {
             m_inPolyline = false;
         }
         return;
     }
-    if (type == "LWPOLYLINE") {
-        WriteLwPolyline(groups);
+    if (isLine) {
+        WriteLine(groups, LineEnds{values[0], values[1], values[2], values[3]});
         return;
     }
-    if (type == "LINE") {
-        WriteLine(groups);
+    if (isCircle) {
+        WriteCircle(groups, CircleValues{values[0], values[1], values[2], values[3], values[4]});
+        return;
+    }
+    if (type == "LWPOLYLINE") {
+        WriteLwPolyline(groups);
         return;
     }
     if (type == "SPLINE") {
@@ -903,10 +955,7 @@ void DxfGroupFilter::WriteDimension(const std::vector<Group>& groups) {
         std::find_if(m_dimensionStyles.begin(), m_dimensionStyles.end(),
                      [&style](const DimensionStyle& entry) { return entry.name == style; });
     if (found != m_dimensionStyles.end()) {
-        char handle[24];
-        const auto [end, error] = std::to_chars(handle, handle + sizeof handle,
-                                                found - m_dimensionStyles.begin() + 1, 16);
-        WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(end - handle)));
+        WriteHandle(static_cast<std::size_t>(found - m_dimensionStyles.begin()) + 1);
     }
 }
 
@@ -1118,18 +1167,56 @@ bool BulgeArc(const Point2& from, const Point2& to, double bulge, Point2& centre
 
 }  // namespace
 
-void DxfGroupFilter::WriteLine(const std::vector<Group>& groups) {
-    WriteGroup(0, "LINE");
+void DxfGroupFilter::WriteLine(const std::vector<Group>& groups, const LineEnds& ends) {
+    std::vector<Group>& kept = m_lineScratch;
+    kept.clear();
     for (const Group& group : groups) {
         if (group.first != 0 && !Contains({10, 20, 11, 21}, group.first) &&
             IsKeptEntityCode("LINE", group.first)) {
+            kept.push_back(group);
+        }
+    }
+    // The line's own handle, which a GROUP object may name.
+    LineEnds own = ends;
+    bool handled = false;
+    const long long ownHandle = Trimmed(ValueOf(groups, 5)).toLongLong(&handled, 16);
+    own.handle = handled ? ownHandle : 0;
+    m_lineEnds.push_back(own);
+    if (!m_lineRuns.empty() && m_output.size() == m_lineRunOutputEnd && kept == m_lineRunGroups) {
+        ++m_lineRuns.back().count;
+        return;
+    }
+    WriteGroup(0, "LINE");
+    for (const Group& group : kept) {
+        WriteGroup(group.first, group.second);
+    }
+    m_lineRuns.push_back({m_lineEnds.size() - 1, 1});
+    WriteHandle(m_lineRuns.size());
+    m_lineRunGroups.swap(kept);
+    m_lineRunOutputEnd = m_output.size();
+}
+
+void DxfGroupFilter::WriteCircle(const std::vector<Group>& groups, const CircleValues& values) {
+    const QByteArray& type = groups.front().second;
+    WriteGroup(0, type);
+    for (const Group& group : groups) {
+        if (IsEntityBaseCode(group.first)) {
             WriteGroup(group.first, group.second);
         }
     }
-    m_lineEnds.push_back({RealOf(groups, 10, 0.0), RealOf(groups, 20, 0.0), RealOf(groups, 11, 0.0),
-                          RealOf(groups, 21, 0.0)});
+    // The entity's own handle, which a GROUP object may name, stays with
+    // its values: the handle group carries their index.
+    CircleValues own = values;
+    bool handled = false;
+    const long long ownHandle = Trimmed(ValueOf(groups, 5)).toLongLong(&handled, 16);
+    own.handle = handled ? ownHandle : 0;
+    m_circleValues.push_back(own);
+    WriteHandle(m_circleValues.size());
+}
+
+void DxfGroupFilter::WriteHandle(std::size_t number) {
     char handle[24];
-    const auto [end, error] = std::to_chars(handle, handle + sizeof handle, m_lineEnds.size(), 16);
+    const auto [end, error] = std::to_chars(handle, handle + sizeof handle, number, 16);
     WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(end - handle)));
 }
 
@@ -1156,10 +1243,7 @@ void DxfGroupFilter::WriteAttribute(const std::vector<Group>& groups) {
             WriteGroup(group.first, group.second);
         }
     }
-    char handle[24];
-    const auto [end, error] =
-        std::to_chars(handle, handle + sizeof handle, m_attributes.size(), 16);
-    WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(end - handle)));
+    WriteHandle(m_attributes.size());
 }
 
 void DxfGroupFilter::ReadViewport(const std::vector<Group>& groups) {
@@ -1415,12 +1499,83 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
         return;
     }
 
+    // Closed whether flagged or not: a boundary has no open end.
+    const auto polylineSegments = [](const Loop& loop) {
+        std::vector<std::pair<Vertex, Point2>> segments;
+        const std::vector<Vertex>& vertices = loop.vertices;
+        for (std::size_t k = 0; k < vertices.size(); ++k) {
+            const Vertex& from = vertices[k];
+            const Point2& to = vertices[(k + 1) % vertices.size()].point;
+            if (std::hypot(to.x - from.point.x, to.y - from.point.y) > 0.0) {
+                segments.emplace_back(from, to);
+            }
+        }
+        return segments;
+    };
+    // A polyline segment as an edge: an arc where it bulges, whose
+    // clockwise angles are negated.
+    const auto segmentEdge = [](const Vertex& from, const Point2& to) {
+        HatchEdge edge;
+        Point2 centre;
+        double radius = 0.0;
+        double start = 0.0;
+        double end = 0.0;
+        if (BulgeArc(from.point, to, from.bulge, centre, radius, start, end)) {
+            edge.arc = true;
+            edge.ccw = from.bulge > 0.0;
+            edge.x1 = centre.x;
+            edge.y1 = centre.y;
+            edge.x2 = radius;
+            edge.startDegrees = edge.ccw ? start : -start;
+            edge.endDegrees = edge.ccw ? end : -end;
+        } else {
+            edge.x1 = from.point.x;
+            edge.y1 = from.point.y;
+            edge.x2 = to.x;
+            edge.y2 = to.y;
+        }
+        return edge;
+    };
+    const bool byValues = std::all_of(loops.begin(), loops.end(), [](const Loop& loop) {
+        return loop.polyline ||
+               std::all_of(loop.edges.begin(), loop.edges.end(),
+                           [](const Edge& edge) { return edge.type == 1 || edge.type == 2; });
+    });
+    std::vector<HatchLoop> boundary;
+    if (byValues) {
+        for (const Loop& loop : loops) {
+            HatchLoop& edges = boundary.emplace_back();
+            if (loop.polyline) {
+                for (const auto& [from, to] : polylineSegments(loop)) {
+                    edges.push_back(segmentEdge(from, to));
+                }
+                continue;
+            }
+            for (const Edge& edge : loop.edges) {
+                HatchEdge& out = edges.emplace_back();
+                const auto& values = edge.groups;
+                out.arc = edge.type == 2;
+                out.x1 = RealOf(values, 10, 0.0);
+                out.y1 = RealOf(values, 20, 0.0);
+                if (out.arc) {
+                    out.x2 = RealOf(values, 40, 0.0);
+                    out.startDegrees = RealOf(values, 50, 0.0);
+                    out.endDegrees = RealOf(values, 51, 0.0);
+                    long ccw = 1;
+                    ParseInt(ValueOf(values, 73), ccw);
+                    out.ccw = ccw != 0;
+                } else {
+                    out.x2 = RealOf(values, 11, 0.0);
+                    out.y2 = RealOf(values, 21, 0.0);
+                }
+            }
+        }
+    }
+
     WriteGroup(0, "HATCH");
     m_hatchPatterns.push_back(std::move(pattern));
-    char handle[24];
-    const auto [handleEnd, handleError] =
-        std::to_chars(handle, handle + sizeof handle, m_hatchPatterns.size(), 16);
-    WriteGroup(5, QByteArray::fromRawData(handle, static_cast<qsizetype>(handleEnd - handle)));
+    m_hatchBoundaries.push_back(std::move(boundary));
+    WriteHandle(m_hatchPatterns.size());
     for (const Group& group : groups) {
         if (IsEntityBaseCode(group.first)) {
             WriteGroup(group.first, group.second);
@@ -1439,42 +1594,29 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
     if (HasCode(groups, 52)) {
         WriteGroup(52, ValueOf(groups, 52));
     }
+    if (byValues) {
+        WriteGroup(91, "0");
+        return;
+    }
     WriteGroup(91, QByteArray::number(static_cast<qulonglong>(loops.size())));
     for (const Loop& loop : loops) {
         WriteGroup(92, QByteArray::number(loop.flags & ~2L));
         if (loop.polyline) {
-            // Closed whether flagged or not: a boundary has no open end.
-            std::vector<Vertex> vertices = loop.vertices;
-            std::vector<std::pair<Vertex, Point2>> segments;
-            for (std::size_t k = 0; k < vertices.size(); ++k) {
-                const Vertex& from = vertices[k];
-                const Point2& to = vertices[(k + 1) % vertices.size()].point;
-                if (std::hypot(to.x - from.point.x, to.y - from.point.y) > 0.0) {
-                    segments.emplace_back(from, to);
-                }
-            }
+            const std::vector<std::pair<Vertex, Point2>> segments = polylineSegments(loop);
             WriteGroup(93, QByteArray::number(static_cast<qulonglong>(segments.size())));
             for (const auto& [from, to] : segments) {
-                Point2 centre;
-                double radius = 0.0;
-                double start = 0.0;
-                double end = 0.0;
-                if (BulgeArc(from.point, to, from.bulge, centre, radius, start, end)) {
-                    // A clockwise arc edge keeps its angles negated.
-                    const bool ccw = from.bulge > 0.0;
-                    WriteGroup(72, "2");
-                    WriteGroup(10, RealText(centre.x));
-                    WriteGroup(20, RealText(centre.y));
-                    WriteGroup(40, RealText(radius));
-                    WriteGroup(50, RealText(ccw ? start : -start));
-                    WriteGroup(51, RealText(ccw ? end : -end));
-                    WriteGroup(73, ccw ? "1" : "0");
+                const HatchEdge edge = segmentEdge(from, to);
+                WriteGroup(72, edge.arc ? "2" : "1");
+                WriteGroup(10, RealText(edge.x1));
+                WriteGroup(20, RealText(edge.y1));
+                if (edge.arc) {
+                    WriteGroup(40, RealText(edge.x2));
+                    WriteGroup(50, RealText(edge.startDegrees));
+                    WriteGroup(51, RealText(edge.endDegrees));
+                    WriteGroup(73, edge.ccw ? "1" : "0");
                 } else {
-                    WriteGroup(72, "1");
-                    WriteGroup(10, RealText(from.point.x));
-                    WriteGroup(20, RealText(from.point.y));
-                    WriteGroup(11, RealText(to.x));
-                    WriteGroup(21, RealText(to.y));
+                    WriteGroup(11, RealText(edge.x2));
+                    WriteGroup(21, RealText(edge.y2));
                 }
             }
             continue;

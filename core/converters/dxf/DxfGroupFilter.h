@@ -76,6 +76,25 @@ public:
     static constexpr std::size_t kMaxPatternLines = 256;
     static constexpr std::size_t kMaxPatternDashes = 64;
     const std::vector<HatchPattern>& GetHatchPatterns() const { return m_hatchPatterns; }
+    // A hatch whose loops are all of line and arc edges (polyline loops
+    // become those) is written with no loops: they are kept here, by the
+    // same handle, numbers parsed. An empty boundary: the loops are written.
+    struct HatchEdge {
+        bool arc = false;
+        // A line's ends; an arc's centre (x1, y1) and radius (x2).
+        double x1 = 0.0;
+        double y1 = 0.0;
+        double x2 = 0.0;
+        double y2 = 0.0;
+        // An arc's angles as the file gives them: negated when clockwise.
+        double startDegrees = 0.0;
+        double endDegrees = 0.0;
+        bool ccw = true;
+    };
+    using HatchLoop = std::vector<HatchEdge>;
+    const std::vector<std::vector<HatchLoop>>& GetHatchBoundaries() const {
+        return m_hatchBoundaries;
+    }
 
     // ATTRIB and ATTDEF are written as TEXT (its value; an ATTDEF's is its
     // default) carrying handle (5) n + 1 for attribute n, which gives the
@@ -105,14 +124,38 @@ public:
     // LINE entities, the most common by far, are written without their
     // coordinates: dxflib parses each number through a string stream, which
     // costs more than all the rest of reading a line. Their ends are kept
-    // here instead, and the LINE carries handle (5) n + 1 for ends n.
+    // here instead. Lines that follow each other with the same layer, line
+    // type, colour, weight and extrusion are one run, written as one LINE
+    // carrying handle (5) r + 1 for run r, which stands for every line of
+    // the run in order.
     struct LineEnds {
         double x1 = 0.0;
         double y1 = 0.0;
         double x2 = 0.0;
         double y2 = 0.0;
+        long long handle = 0;  // the line's own handle in the file; 0 none
     };
     const std::vector<LineEnds>& GetLineEnds() const { return m_lineEnds; }
+    struct LineRun {
+        std::size_t first = 0;  // index into GetLineEnds()
+        std::size_t count = 0;
+    };
+    const std::vector<LineRun>& GetLineRuns() const { return m_lineRuns; }
+    // The GROUP objects: each the handles of its entities (group 340),
+    // upper case, as the file lists them.
+    static constexpr std::size_t kMaxGroups = 100000;
+    const std::vector<std::vector<QByteArray>>& GetGroups() const { return m_groups; }
+    // CIRCLE and ARC likewise: written without their centre, radius and
+    // angles, carrying handle (5) n + 1 for values n. A circle's angles are 0.
+    struct CircleValues {
+        double cx = 0.0;
+        double cy = 0.0;
+        double radius = 0.0;
+        double startDegrees = 0.0;
+        double endDegrees = 0.0;
+        long long handle = 0;  // the entity's own handle in the file; 0 none
+    };
+    const std::vector<CircleValues>& GetCircleValues() const { return m_circleValues; }
 
     // Paper space: its entities are passed on (with their group 67) and its
     // viewports kept here; otherwise both are left out.
@@ -186,7 +229,11 @@ private:
     void ResolveLayouts();
     void WriteLwPolyline(const std::vector<Group>& groups);
     void WriteSpline(const std::vector<Group>& groups);
-    void WriteLine(const std::vector<Group>& groups);
+    // ends: its end points, read with its values.
+    void WriteLine(const std::vector<Group>& groups, const LineEnds& ends);
+    void WriteCircle(const std::vector<Group>& groups, const CircleValues& values);
+    // Group 5 with number in hexadecimal.
+    void WriteHandle(std::size_t number);
     void WriteDimension(const std::vector<Group>& groups);
     void WriteLeader(const std::vector<Group>& groups);
     void WriteMultiLeader(const std::vector<Group>& groups);
@@ -225,10 +272,19 @@ private:
     bool m_readPaperSpace = false;
     std::vector<Viewport> m_viewports;
     std::vector<LineEnds> m_lineEnds;
+    std::vector<LineRun> m_lineRuns;
+    std::vector<CircleValues> m_circleValues;
+    // The groups the last run's LINE was written with, and where the output
+    // ended after it: a LINE with the same groups right there joins the run.
+    std::vector<Group> m_lineRunGroups;
+    std::size_t m_lineRunOutputEnd = 0;
+    std::vector<Group> m_lineScratch;
     std::vector<Layout> m_layouts;
     std::vector<DimensionStyle> m_dimensionStyles;
     std::map<QByteArray, QByteArray> m_imageFiles;
+    std::vector<std::vector<QByteArray>> m_groups;
     std::vector<HatchPattern> m_hatchPatterns;
+    std::vector<std::vector<HatchLoop>> m_hatchBoundaries;
     std::vector<Attribute> m_attributes;
     double m_lineTypeScale = 1.0;
     // Layouts as read, with their block record's handle in place of block.

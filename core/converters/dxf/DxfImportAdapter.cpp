@@ -54,6 +54,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -677,8 +678,25 @@ void DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& sty
     OpenFeatureRun();
     const RecordId drawingId =
         style.paperSpace && m_paperDrawingId != kNoRecord ? m_paperDrawingId : m_drawingId;
-    if (m_document.AddFeature(&feature, drawingId, 0) < 0) {
+    const RecordId id = m_document.AddFeature(&feature, drawingId, 0);
+    if (id < 0) {
         ++m_refused;
+        return;
+    }
+    const int kind = feature.GetFeatureType();
+    if (kind == kFeatureLine) {
+        NoteRecordHandle(id, m_lineHandle);
+    } else if (kind == kFeatureCircle || kind == kFeatureArc) {
+        NoteRecordHandle(id, m_circleHandle);
+    } else if (kind == kFeatureEllipse || kind == kFeatureEllipseArc ||
+               kind == kFeaturePointMarker) {
+        NoteRecordHandle(id, attributes.getHandle());
+    }
+}
+
+void DxfImportAdapter::NoteRecordHandle(RecordId id, long long handle) {
+    if (handle > 0 && m_recordsByHandle.size() < DxfGroupFilter::kMaxGroups * 16) {
+        m_recordsByHandle[handle].push_back(id);
     }
 }
 
@@ -721,18 +739,36 @@ void DxfImportAdapter::addPoint(const DL_PointData& data) {
 
 void DxfImportAdapter::addLine(const DL_LineData& data) {
     FlushPending();
-    DxfGroupFilter::LineEnds ends{data.x1, data.y1, data.x2, data.y2};
+    // A run of lines of one style from the filter, or one line as dxflib
+    // read it.
+    const DxfGroupFilter::LineEnds own{data.x1, data.y1, data.x2, data.y2};
+    const DxfGroupFilter::LineEnds* ends = &own;
+    std::size_t count = 1;
     const int handle = attributes.getHandle();
-    if (m_lineEnds != nullptr && handle >= 1 &&
-        static_cast<std::size_t>(handle) <= m_lineEnds->size()) {
-        ends = (*m_lineEnds)[static_cast<std::size_t>(handle) - 1];
+    if (m_lineEnds != nullptr && m_lineRuns != nullptr && handle >= 1 &&
+        static_cast<std::size_t>(handle) <= m_lineRuns->size()) {
+        const DxfGroupFilter::LineRun& run = (*m_lineRuns)[static_cast<std::size_t>(handle) - 1];
+        if (run.count > 0 && run.first + run.count <= m_lineEnds->size()) {
+            ends = m_lineEnds->data() + run.first;
+            count = run.count;
+        }
     }
+    // The style once, at the first line taken: it may make the layer.
+    std::optional<EntityStyle> style;
     Line2dFeature line;
-    if (line.SetPoint(TqGePnt2d(ends.x1, ends.y1), TqGePnt2d(ends.x2, ends.y2)) == 0) {
-        ++m_refused;
-        return;
+    for (std::size_t i = 0; i < count; ++i) {
+        const DxfGroupFilter::LineEnds& end = ends[i];
+        if (line.SetPoint(TqGePnt2d(end.x1, end.y1), TqGePnt2d(end.x2, end.y2)) == 0) {
+            ++m_refused;
+            continue;
+        }
+        if (!style) {
+            style = CurrentStyle();
+        }
+        m_lineHandle = end.handle;
+        AddFeature(line, *style);
+        m_lineHandle = 0;
     }
-    AddFeature(line, CurrentStyle());
 }
 
 namespace {
@@ -766,32 +802,50 @@ void DxfImportAdapter::AddMadeFeature(std::unique_ptr<Feature2dBase> feature) {
     AddFeature(*feature, CurrentStyle());
 }
 
+DxfGroupFilter::CircleValues DxfImportAdapter::FilteredCircle(double cx, double cy, double radius,
+                                                              double start, double end) const {
+    const int handle = attributes.getHandle();
+    if (m_circleValues != nullptr && handle >= 1 &&
+        static_cast<std::size_t>(handle) <= m_circleValues->size()) {
+        return (*m_circleValues)[static_cast<std::size_t>(handle) - 1];
+    }
+    return {cx, cy, radius, start, end, handle};
+}
+
 void DxfImportAdapter::addCircle(const DL_CircleData& data) {
     FlushPending();
     const EntityStyle style = CurrentStyle();
+    const DxfGroupFilter::CircleValues values =
+        FilteredCircle(data.cx, data.cy, data.radius, 0.0, 0.0);
     Circle2dFeature circle;
-    if (circle.SetCenterPoint(ToWorld(style, data.cx, data.cy)) == 0 ||
-        circle.SetRadius(data.radius) == 0) {
+    if (circle.SetCenterPoint(ToWorld(style, values.cx, values.cy)) == 0 ||
+        circle.SetRadius(values.radius) == 0) {
         ++m_refused;
         return;
     }
+    m_circleHandle = values.handle;
     AddFeature(circle, style);
+    m_circleHandle = 0;
 }
 
 void DxfImportAdapter::addArc(const DL_ArcData& data) {
     FlushPending();
     const EntityStyle style = CurrentStyle();
+    const DxfGroupFilter::CircleValues values =
+        FilteredCircle(data.cx, data.cy, data.radius, data.angle1, data.angle2);
     Arc2dFeature arc;
     // Seen from below (-z) the arc runs the other way, mirrored about y.
-    const double start = style.mirrored ? 180.0 - data.angle2 : data.angle1;
-    const double end = style.mirrored ? 180.0 - data.angle1 : data.angle2;
-    if (arc.SetCenterPoint(ToWorld(style, data.cx, data.cy)) == 0 ||
-        arc.SetRadius(data.radius) == 0 ||
+    const double start = style.mirrored ? 180.0 - values.endDegrees : values.startDegrees;
+    const double end = style.mirrored ? 180.0 - values.startDegrees : values.endDegrees;
+    if (arc.SetCenterPoint(ToWorld(style, values.cx, values.cy)) == 0 ||
+        arc.SetRadius(values.radius) == 0 ||
         arc.SetAngle(NormalizedDegrees(start), NormalizedDegrees(end)) == 0) {
         ++m_refused;
         return;
     }
+    m_circleHandle = values.handle;
     AddFeature(arc, style);
+    m_circleHandle = 0;
 }
 
 void DxfImportAdapter::addEllipse(const DL_EllipseData& data) {
@@ -1276,8 +1330,11 @@ void DxfImportAdapter::FlushComponent() {
     std::vector<PendingValueText> texts;
     texts.swap(m_pendingValueTexts);
     OpenFeatureRun();
-    if (m_document.AddFeature(component.get(), m_pendingComponentDrawing, 0) < 0) {
+    const RecordId id = m_document.AddFeature(component.get(), m_pendingComponentDrawing, 0);
+    if (id < 0) {
         ++m_refused;
+    } else {
+        NoteRecordHandle(id, m_pendingComponentHandle);
     }
     // The shown values right after their component, whose record they
     // follow.
@@ -1715,6 +1772,7 @@ void DxfImportAdapter::PlaceInsert(const QString& name, const TqGeGTrsf2d& trans
                 FlushComponent();
                 m_pendingComponent = std::make_unique<DrawComponent2dFeature>(component);
                 m_pendingComponentDrawing = drawingId;
+                m_pendingComponentHandle = attributes.getHandle();
                 return;
             }
             OpenFeatureRun();
@@ -2465,6 +2523,26 @@ void DxfImportAdapter::addHatch(const DL_HatchData& data) {
     m_hatchScale = data.scale;
     m_hatchAngle = data.angle;
     m_hatchHandle = attributes.getHandle();
+    m_hatchLoopsKept = false;
+    // Loops the filter kept beside the stream come in as dxflib's would;
+    // dxflib's own then are the last hatch's, left over.
+    if (m_hatchBoundaries == nullptr || m_hatchHandle < 1 ||
+        static_cast<std::size_t>(m_hatchHandle) > m_hatchBoundaries->size() ||
+        (*m_hatchBoundaries)[static_cast<std::size_t>(m_hatchHandle) - 1].empty()) {
+        return;
+    }
+    constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+    for (const DxfGroupFilter::HatchLoop& loop :
+         (*m_hatchBoundaries)[static_cast<std::size_t>(m_hatchHandle) - 1]) {
+        addHatchLoop(DL_HatchLoopData(static_cast<int>(loop.size())));
+        for (const DxfGroupFilter::HatchEdge& edge : loop) {
+            addHatchEdge(edge.arc ? DL_HatchEdgeData(edge.x1, edge.y1, edge.x2,
+                                                     edge.startDegrees * kRadiansPerDegree,
+                                                     edge.endDegrees * kRadiansPerDegree, edge.ccw)
+                                  : DL_HatchEdgeData(edge.x1, edge.y1, edge.x2, edge.y2));
+        }
+    }
+    m_hatchLoopsKept = true;
 }
 
 RecordId DxfImportAdapter::PatternFromFile() {
@@ -2553,7 +2631,7 @@ std::int16_t DxfImportAdapter::PatternLineTypeNo(const std::vector<double>& dash
 }
 
 void DxfImportAdapter::addHatchLoop(const DL_HatchLoopData&) {
-    if (!m_hatchOpen) {
+    if (!m_hatchOpen || m_hatchLoopsKept) {
         return;
     }
     if (m_hatchLoops.size() >= kMaxHatchLoops) {
@@ -2564,7 +2642,7 @@ void DxfImportAdapter::addHatchLoop(const DL_HatchLoopData&) {
 }
 
 void DxfImportAdapter::addHatchEdge(const DL_HatchEdgeData& data) {
-    if (!m_hatchOpen || m_hatchBroken) {
+    if (!m_hatchOpen || m_hatchBroken || m_hatchLoopsKept) {
         return;
     }
     if (m_hatchLoops.empty()) {

@@ -70,12 +70,22 @@ public:
     void Finish();
     // Entities that could not be built (absurd or degenerate geometry).
     int GetRefusedCount() const { return m_refused; }
+    // The records the drawings' own entities became, by the entity's handle
+    // in the file, for the kinds whose handle the filter passes on (lines,
+    // circles, arcs, ellipses, points and inserts).
+    const std::map<long long, std::vector<RecordId>>& GetRecordsByHandle() const {
+        return m_recordsByHandle;
+    }
     // The dimension styles the filter read; a DIMENSION's handle names its.
     void SetDimensionStyles(const std::vector<DxfGroupFilter::DimensionStyle>* styles) {
         m_dimensionStyles = styles;
     }
     // The ends of the LINEs the filter wrote without coordinates.
     void SetLineEnds(const std::vector<DxfGroupFilter::LineEnds>* ends) { m_lineEnds = ends; }
+    void SetLineRuns(const std::vector<DxfGroupFilter::LineRun>* runs) { m_lineRuns = runs; }
+    void SetCircleValues(const std::vector<DxfGroupFilter::CircleValues>* values) {
+        m_circleValues = values;
+    }
     // The blocks (upper-case names) of the other paper-space layouts and the
     // papers their features go onto, as they lie in the block, at Finish.
     void SetLayoutBlocks(std::vector<std::pair<QString, RecordId>> blocks) {
@@ -91,6 +101,9 @@ public:
     // Dash lengths of the line types are multiplied by this ($LTSCALE).
     void SetLineTypeScale(double scale) { m_lineTypeScale = scale; }
     // The hatches' pattern lines, by the handle the filter gave each HATCH.
+    void SetHatchBoundaries(const std::vector<std::vector<DxfGroupFilter::HatchLoop>>* loops) {
+        m_hatchBoundaries = loops;
+    }
     void SetHatchPatterns(const std::vector<DxfGroupFilter::HatchPattern>* patterns) {
         m_hatchPatterns = patterns;
     }
@@ -268,6 +281,10 @@ private:
     // Adds a feature made from the current entity in its style; null counts
     // as refused.
     void AddMadeFeature(std::unique_ptr<Feature2dBase> feature);
+    // The current circle's or arc's values as the filter read them, or
+    // those given (dxflib's) when it left them in the stream.
+    DxfGroupFilter::CircleValues FilteredCircle(double cx, double cy, double radius, double start,
+                                                double end) const;
     // Neighbouring entities mostly bring the same values: the last ones and
     // their style, forgotten when a layer, line type or colour is added.
     struct StyleKey {
@@ -332,6 +349,13 @@ private:
     };
     std::unique_ptr<DrawComponent2dFeature> m_pendingComponent;
     RecordId m_pendingComponentDrawing = kNoRecord;
+    long long m_pendingComponentHandle = 0;
+    // The handle of the line being added (lines carry the filter's index).
+    long long m_lineHandle = 0;
+    // The file's own handle of the circle or arc being added.
+    long long m_circleHandle = 0;
+    std::map<long long, std::vector<RecordId>> m_recordsByHandle;
+    void NoteRecordHandle(RecordId id, long long handle);
     std::vector<PendingValueText> m_pendingValueTexts;
     const std::vector<DxfGroupFilter::Attribute>* m_attributes = nullptr;
     // A solid, trace or face: a solid hatch of the area its corners (in
@@ -425,6 +449,8 @@ private:
 
     std::string m_mtextChunks;
     const std::vector<DxfGroupFilter::LineEnds>* m_lineEnds = nullptr;
+    const std::vector<DxfGroupFilter::LineRun>* m_lineRuns = nullptr;
+    const std::vector<DxfGroupFilter::CircleValues>* m_circleValues = nullptr;
     const std::vector<DxfGroupFilter::DimensionStyle>* m_dimensionStyles = nullptr;
     // The document's dimension setting with the current DIMENSION's style
     // sizes and decimals applied (valid until the next call).
@@ -442,11 +468,14 @@ private:
     // The hatch being read: its loops in object coordinates.
     bool m_hatchOpen = false;
     bool m_hatchBroken = false;
+    // The current hatch's loops came from the filter's values.
+    bool m_hatchLoopsKept = false;
     bool m_hatchSolid = false;
     int m_hatchIslandStyle = 0;  // 0 normal, 1 outer areas only, 2 islands ignored
     QString m_hatchPattern;
     int m_hatchHandle = 0;
     const std::vector<DxfGroupFilter::HatchPattern>* m_hatchPatterns = nullptr;
+    const std::vector<std::vector<DxfGroupFilter::HatchLoop>>* m_hatchBoundaries = nullptr;
     double m_hatchScale = 1.0;
     double m_hatchAngle = 0.0;
     EntityStyle m_hatchStyle;

@@ -6,6 +6,7 @@
 #include "core/converters/dxf/DxfGroupFilter.h"
 #include "core/converters/dxf/DxfImportAdapter.h"
 #include "core/converters/dxf/DxfTextDecoder.h"
+#include "core/vivoru/features/DrawGroup2dFeature.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
@@ -261,10 +262,13 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     adapter.SetFileTitle(m_fileTitle);
     adapter.SetLayoutBlocks(std::move(layoutBlocks));
     adapter.SetLineEnds(&filter.GetLineEnds());
+    adapter.SetLineRuns(&filter.GetLineRuns());
+    adapter.SetCircleValues(&filter.GetCircleValues());
     adapter.SetDimensionStyles(&filter.GetDimensionStyles());
     adapter.SetImageFiles(&filter.GetImageFiles(), m_folder);
     adapter.SetLineTypeScale(filter.GetLineTypeScale());
     adapter.SetHatchPatterns(&filter.GetHatchPatterns());
+    adapter.SetHatchBoundaries(&filter.GetHatchBoundaries());
     adapter.SetAttributes(&filter.GetAttributes());
     if (modelId != kNoRecord) {
         adapter.SetPaperDrawing(paperId);
@@ -287,6 +291,7 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
         read = dxf.in(stream, &adapter);
         if (!buffer.IsCancelled()) {
             adapter.Finish();
+            MakeGroups(filter.GetGroups(), adapter.GetRecordsByHandle());
         }
     } catch (const std::exception&) {
         read = false;
@@ -329,6 +334,46 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     }
     m_setting.SetReadDrawings(name, names);
     return AcadConvert::kDone;
+}
+
+void DxfReader::MakeGroups(const std::vector<std::vector<QByteArray>>& groups,
+                           const std::map<long long, std::vector<RecordId>>& recordsByHandle) {
+    for (const std::vector<QByteArray>& handles : groups) {
+        // The records of one drawing the group's entities became, in the
+        // group's order; members elsewhere or of other kinds stay as they are.
+        std::vector<RecordId> ids;
+        RecordId drawingId = kNoRecord;
+        for (const QByteArray& handle : handles) {
+            bool parsed = false;
+            const auto found = recordsByHandle.find(handle.toLongLong(&parsed, 16));
+            if (!parsed || found == recordsByHandle.end()) {
+                continue;
+            }
+            for (const RecordId id : found->second) {
+                const RecordId owner = m_document.GetFeatureDrawingID(id);
+                if (owner == kNoRecord || (drawingId != kNoRecord && owner != drawingId) ||
+                    std::find(ids.begin(), ids.end(), id) != ids.end()) {
+                    continue;
+                }
+                drawingId = owner;
+                ids.push_back(id);
+            }
+        }
+        if (ids.empty()) {
+            continue;
+        }
+        DrawGroup2dFeature group;
+        for (const RecordId id : ids) {
+            group.AddFeature(m_document.GetFeature(id));
+        }
+        m_document.BeginUndoOperation();
+        if (m_document.AddFeature(&group, drawingId, 0) > 0) {
+            for (const RecordId id : ids) {
+                m_document.DeleteFeature(id, 0);
+            }
+        }
+        m_document.EndUndoOperation();
+    }
 }
 
 bool DxfReader::SizePaper(RecordId paperId, const DxfGroupFilter::Limits& low,

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 class ACadConvSetting;
@@ -38,6 +39,10 @@ private:
     bool PlaceModelSpace(RecordId paperId, RecordId modelId, const DxfGroupFilter& filter);
     // The paper's size from the limits (when they make a sheet), else the
     // settings' paper.
+    // Turns the records a GROUP object's entities became into one group of
+    // the drawing that holds them.
+    void MakeGroups(const std::vector<std::vector<QByteArray>>& groups,
+                    const std::map<long long, std::vector<RecordId>>& recordsByHandle);
     bool SizePaper(RecordId paperId, const DxfGroupFilter::Limits& low,
                    const DxfGroupFilter::Limits& high, Paper2dFeature& paper);
     bool LayOutViewports(RecordId paperId, RecordId modelId,

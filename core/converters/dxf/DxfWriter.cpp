@@ -14,6 +14,7 @@
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Dimension2dFeatureBase.h"
 #include "core/vivoru/features/DrawComponent2dFeature.h"
+#include "core/vivoru/features/DrawGroup2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
@@ -22,6 +23,7 @@
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
+#include "core/vivoru/features/OleObject2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
@@ -253,6 +255,11 @@ QString ImageSuffix(int kind) {
     }
 }
 
+// The kinds that go out as a picture file beside the drawing.
+bool IsPictureKind(int kind) {
+    return kind == kFeatureImage || kind == kFeatureOleObject;
+}
+
 int CountImages(const Draw2dDocument& document, const DrawingFeatureBase& drawing,
                 bool withLayouts) {
     FeatureRecordLayerList list;
@@ -262,7 +269,7 @@ int CountImages(const Draw2dDocument& document, const DrawingFeatureBase& drawin
     for (const FeatureRecordLayerList::Entry& entry : list.Entries()) {
         for (const FeatureLayout& record : entry.records) {
             if (record.GetKeyWord() == -1 &&
-                document.GetFeatureType(record.GetRecordID()) == kFeatureImage) {
+                IsPictureKind(document.GetFeatureType(record.GetRecordID()))) {
                 ++count;
             }
         }
@@ -278,7 +285,7 @@ int CountDefinitionImages(const Draw2dDocument& document) {
     const DrawComponent2dFeatureDefineTable* table = document.GetComponentDefineTable();
     for (int i = 0; table != nullptr && i < table->GetComponentDefineCount(); ++i) {
         for (const RecordId id : table->GetComponentDefineByIndex(i)->GetFeatureRecordIDList()) {
-            if (document.GetFeatureType(id) == kFeatureImage) {
+            if (IsPictureKind(document.GetFeatureType(id))) {
                 ++count;
             }
         }
@@ -319,6 +326,8 @@ int DxfWriter::Write(const QString& path) {
     m_componentBlocks.clear();
     m_componentBlockOf.clear();
     m_insertOf.clear();
+    m_groupOf.clear();
+    m_groupHandles.clear();
     m_blockNames.clear();
     const int collected = Collect();
     if (collected != AcadConvert::kDone) {
@@ -541,54 +550,75 @@ void DxfWriter::CollectDrawing(const DrawingFeatureBase& drawing, Target& target
                 record.GetLayoutID() != kNoRecord
                     ? m_document.GetPartLayoutByID(record.GetLayoutID())
                     : nullptr;
-            const bool placed = layout != nullptr && layout->IsTransformIdentity() == 0;
-            if (feature->GetFeatureType() == kFeatureComponent) {
-                // Through a layout that would shear it, it is written resolved.
-                std::unique_ptr<Feature2dBase> component = feature->Clone();
-                if (placed) {
-                    component = Place(*layout, std::move(component));
+            const std::size_t first = target.features.size();
+            CollectFeature(owner != nullptr ? *owner : drawing, *feature, layout, target);
+            // A group on its own is a GROUP of its members' entities.
+            if (feature->GetFeatureType() == kFeatureGroup && !m_r12 &&
+                target.features.size() > first) {
+                for (std::size_t i = first; i < target.features.size(); ++i) {
+                    m_groupOf.emplace(target.features[i].get(), m_groupHandles.size());
                 }
-                if (component != nullptr && AddComponent(std::move(component), {}, target)) {
-                    continue;
-                }
-            }
-            std::vector<std::unique_ptr<Feature2dBase>> parts;
-            Prepare(owner != nullptr ? *owner : drawing, *feature, 0, parts);
-            for (std::unique_ptr<Feature2dBase>& part : parts) {
-                if (placed) {
-                    part = Place(*layout, std::move(part));
-                }
-            }
-            std::erase(parts, nullptr);
-            if (m_trueDimensions && IsWrittenAsDimension(feature->GetFeatureType())) {
-                // A dimension other programs can edit: the entity, drawn by
-                // a block of the pieces it breaks up into.
-                std::unique_ptr<Feature2dBase> dimension = feature->Clone();
-                if (placed) {
-                    dimension = Place(*layout, std::move(dimension));
-                }
-                if (dimension != nullptr) {
-                    Target block;
-                    block.blockName = "*D" + std::to_string(m_dimensionBlocks.size() + 1);
-                    block.features = std::move(parts);
-                    DimensionRef ref;
-                    ref.block = m_dimensionBlocks.size();
-                    // Seen through a scaled layout, the value is the drawing's own.
-                    const auto& source = static_cast<const Dimension2dFeatureBase&>(*feature);
-                    ref.text = placed || source.GetValueTextManualMode() != 0
-                                   ? source.GetValueText()
-                                   : QString();
-                    ref.measurement = source.GetMeasuredValue();
-                    m_dimensionOf.emplace(dimension.get(), std::move(ref));
-                    m_dimensionBlocks.push_back(std::move(block));
-                    target.features.push_back(std::move(dimension));
-                    continue;
-                }
-            }
-            for (std::unique_ptr<Feature2dBase>& part : parts) {
-                target.features.push_back(std::move(part));
+                m_groupHandles.emplace_back();
             }
         }
+    }
+}
+
+void DxfWriter::CollectFeature(const DrawingFeatureBase& drawing, const Feature2dBase& feature,
+                               const PartDrawingLayout* layout, Target& target) {
+    const bool placed = layout != nullptr && layout->IsTransformIdentity() == 0;
+    if (feature.GetFeatureType() == kFeatureGroup) {
+        // Its members as they come out of it: components stay inserts.
+        for (const std::unique_ptr<Feature2dBase>& member :
+             static_cast<const DrawGroup2dFeature&>(feature).GetUngroupedFeatures()) {
+            CollectFeature(drawing, *member, layout, target);
+        }
+        return;
+    }
+    if (feature.GetFeatureType() == kFeatureComponent) {
+        // Through a layout that would shear it, it is written resolved.
+        std::unique_ptr<Feature2dBase> component = feature.Clone();
+        if (placed) {
+            component = Place(*layout, std::move(component));
+        }
+        if (component != nullptr && AddComponent(std::move(component), {}, target)) {
+            return;
+        }
+    }
+    std::vector<std::unique_ptr<Feature2dBase>> parts;
+    Prepare(drawing, feature, 0, parts);
+    for (std::unique_ptr<Feature2dBase>& part : parts) {
+        if (placed) {
+            part = Place(*layout, std::move(part));
+        }
+    }
+    std::erase(parts, nullptr);
+    if (m_trueDimensions && IsWrittenAsDimension(feature.GetFeatureType())) {
+        // A dimension other programs can edit: the entity, drawn by
+        // a block of the pieces it breaks up into.
+        std::unique_ptr<Feature2dBase> dimension = feature.Clone();
+        if (placed) {
+            dimension = Place(*layout, std::move(dimension));
+        }
+        if (dimension != nullptr) {
+            Target block;
+            block.blockName = "*D" + std::to_string(m_dimensionBlocks.size() + 1);
+            block.features = std::move(parts);
+            DimensionRef ref;
+            ref.block = m_dimensionBlocks.size();
+            // Seen through a scaled layout, the value is the drawing's own.
+            const auto& source = static_cast<const Dimension2dFeatureBase&>(feature);
+            ref.text =
+                placed || source.GetValueTextManualMode() != 0 ? source.GetValueText() : QString();
+            ref.measurement = source.GetMeasuredValue();
+            m_dimensionOf.emplace(dimension.get(), std::move(ref));
+            m_dimensionBlocks.push_back(std::move(block));
+            target.features.push_back(std::move(dimension));
+            return;
+        }
+    }
+    for (std::unique_ptr<Feature2dBase>& part : parts) {
+        target.features.push_back(std::move(part));
     }
 }
 
@@ -597,6 +627,15 @@ void DxfWriter::Prepare(const DrawingFeatureBase& drawing, const Feature2dBase& 
     const int kind = feature.GetFeatureType();
     if (kind == kFeatureImage) {
         PrepareImage(static_cast<const Image2dFeature&>(feature), out);
+        return;
+    }
+    if (kind == kFeatureOleObject) {
+        // An embedded object goes out as the picture it shows.
+        const auto& object = static_cast<const OleObject2dFeature&>(feature);
+        Image2dFeature picture(object.GetPictureFeature());
+        picture.CopyBase(&object);
+        picture.CopyAttribute(&object);
+        PrepareImage(picture, out);
         return;
     }
     if (IsSimpleKind(kind)) {
@@ -915,6 +954,9 @@ void DxfWriter::WriteHeader(DL_WriterA& writer) const {
         if (!m_pictures.empty()) {
             seed = kImageHandleBase + 2 * static_cast<unsigned long>(m_total) + 2;
         }
+        if (!m_groupHandles.empty()) {
+            seed = kGroupHandleBase + m_groupHandles.size() + 1;
+        }
         writer.dxfHex(5, static_cast<int>(seed));
         writer.dxfString(9, "$INSUNITS");
         writer.dxfInt(70, 4);  // millimetres
@@ -1210,7 +1252,13 @@ bool DxfWriter::WriteFeatures(const Target& target, DxfEntityWriter& entities) {
             ++m_written;
             continue;  // written as its component's value
         }
+        const unsigned long handle = entities.GetNextHandle();
         WriteFeature(*feature, entities);
+        // A group lists the entity each member starts with.
+        if (const auto group = m_groupOf.find(feature.get());
+            group != m_groupOf.end() && entities.GetNextHandle() > handle) {
+            m_groupHandles[group->second].push_back(handle);
+        }
         ++m_written;
         if (m_written >= m_nextStep) {
             m_nextStep = m_written + step;

@@ -107,6 +107,10 @@ private:
     // skippedLayouts (which show the model).
     void CollectDrawing(const DrawingFeatureBase& drawing, Target& target,
                         const std::vector<RecordId>& skippedLayouts = {});
+    // One feature of the drawing, through the layout it is shown by (null:
+    // none), into the target; a group's members one by one.
+    void CollectFeature(const DrawingFeatureBase& drawing, const Feature2dBase& feature,
+                        const PartDrawingLayout* layout, Target& target);
     void Prepare(const DrawingFeatureBase& drawing, const Feature2dBase& feature, int depth,
                  std::vector<std::unique_ptr<Feature2dBase>>& out);
     // Adds the component as an INSERT of the block of its definition its
@@ -218,6 +222,12 @@ private:
     std::vector<Target> m_componentBlocks;
     std::map<std::pair<RecordId, int>, std::size_t> m_componentBlockOf;
     std::map<const Feature2dBase*, std::size_t> m_insertOf;
+    // The groups of the drawings (AutoCAD 2000 only): the features their
+    // members became, and the handles of the entities written for them.
+    // GROUP objects take handles from their own range.
+    std::map<const Feature2dBase*, std::size_t> m_groupOf;
+    std::vector<std::vector<unsigned long>> m_groupHandles;
+    static constexpr unsigned long kGroupHandleBase = 0x20000000;
     // Every block name given, ignoring case.
     std::vector<QString> m_blockNames;
     // What the features being written take from their insert.

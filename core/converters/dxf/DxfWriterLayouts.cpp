@@ -56,7 +56,24 @@ void DxfWriter::WriteObjects(DL_WriterA& writer) const {
     writer.dxfString(3, "ACAD_PLOTSTYLENAME");
     writer.dxfHex(350, kPlotStyleDictionary);
 
+    // The groups, unnamed ("*A" and a number) as a drawing's groups have no names.
     BeginDictionary(writer, kGroupDictionary, kRootDictionary);
+    for (std::size_t i = 0; i < m_groupHandles.size(); ++i) {
+        writer.dxfString(3, "*A" + std::to_string(i + 1));
+        writer.dxfHex(350, static_cast<int>(kGroupHandleBase + i));
+    }
+    for (std::size_t i = 0; i < m_groupHandles.size(); ++i) {
+        writer.dxfString(0, "GROUP");
+        writer.dxfHex(5, static_cast<int>(kGroupHandleBase + i));
+        writer.dxfHex(330, kGroupDictionary);
+        writer.dxfString(100, "AcDbGroup");
+        writer.dxfString(300, "");
+        writer.dxfInt(70, 1);  // unnamed
+        writer.dxfInt(71, 1);  // selectable
+        for (const unsigned long handle : m_groupHandles[i]) {
+            writer.dxfHex(340, static_cast<int>(handle));
+        }
+    }
 
     writer.dxfString(0, "ACDBDICTIONARYWDFLT");
     writer.dxfHex(5, kPlotStyleDictionary);

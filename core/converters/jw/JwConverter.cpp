@@ -1,5 +1,6 @@
 #include "core/converters/jw/JwConverter.h"
 
+#include "core/converters/jw/JWSetting.h"
 #include "core/converters/jw/JwwDocumentBuilder.h"
 #include "core/converters/jw/JwwDocumentExtractor.h"
 #include "core/converters/jw/JwwReader.h"
@@ -7,9 +8,27 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+namespace {
+
+// The converter's result for what the reader made of a file.
+int JwwReadResult(JwwReader::Result result) {
+    switch (result) {
+        case JwwReader::Result::NotJww:
+            return JWConvert::kNotJwFile;
+        case JwwReader::Result::Damaged:
+            return JWConvert::kDamaged;
+        case JwwReader::Result::Done:
+            break;
+    }
+    return JWConvert::kDone;
+}
+
+}  // namespace
 
 void JwConverter::SetNotifyProgressFunction(NotifyProgressFunction function, void* userData) {
     m_progress = function;
@@ -29,13 +48,8 @@ bool JwConverter::Progress(int stage, int position) {
 
 int JwConverter::ReadJwwData(const QByteArray& bytes, Draw2dDocument& document) {
     Jww::File file;
-    switch (JwwReader::Read(bytes, file)) {
-        case JwwReader::Result::NotJww:
-            return kNotJwFile;
-        case JwwReader::Result::Damaged:
-            return kDamaged;
-        case JwwReader::Result::Done:
-            break;
+    if (const int read = JwwReadResult(JwwReader::Read(bytes, file)); read != kDone) {
+        return read;
     }
     if (!Progress(NotifyProgressInfo::kStageStep, 50)) {
         return kCancelled;
@@ -80,9 +94,44 @@ int JwConverter::ReadJWKFile(const QString&, const QStringList&, Draw2dDocument*
     return document == nullptr ? kNoDocument : kNotSupported;
 }
 
-int JwConverter::ReadJWSFile(const QString&, const QStringList&, Draw2dDocument* document,
-                             JWSetting*) {
-    return document == nullptr ? kNoDocument : kNotSupported;
+int JwConverter::ReadJWSFile(const QString& folder, const QStringList& names,
+                             Draw2dDocument* document, JWSetting* setting) {
+    if (document == nullptr) {
+        return kNoDocument;
+    }
+    // Mode 0 puts every figure on one layer: the chosen one, else the
+    // current one; mode 1 makes layers of the figures' own groups.
+    RecordId layer = kNoRecord;
+    if (setting == nullptr || setting->LayerMode == 0) {
+        layer = setting != nullptr && setting->TargetLayerID != kNoRecord
+                    ? setting->TargetLayerID
+                    : document->GetCurrentLayerID();
+    }
+    const QDir base(folder);
+    for (const QString& name : names) {
+        QFile in(base.filePath(name));
+        if (!in.open(QIODevice::ReadOnly)) {
+            return kOpenFailed;
+        }
+        if (in.size() > kMaxFileBytes) {
+            return kDamaged;
+        }
+        const int result = InsertJwsData(in.read(kMaxFileBytes + 1), *document, layer);
+        if (result != kDone) {
+            return result;
+        }
+    }
+    return kDone;
+}
+
+int JwConverter::InsertJwsData(const QByteArray& bytes, Draw2dDocument& document, RecordId layer) {
+    Jww::File file;
+    if (const int read = JwwReadResult(JwwReader::ReadFigure(bytes, file)); read != kDone) {
+        return read;
+    }
+    return JwwDocumentBuilder(document, file).Insert(document.GetActiveDrawingID(), layer)
+               ? kDone
+               : kNoDocument;
 }
 
 int JwConverter::WriteJWWFile(const QString& path, Draw2dDocument* document, QString& error) {

@@ -2,8 +2,8 @@
 
 #include "core/converters/jw/JWConvert.h"
 
-// The converter RaRIZudu_CreateJWConvert makes: JWW reading and writing for
-// now; the other kinds answer kNotSupported.
+// The converter RaRIZudu_CreateJWConvert makes: JWW reading and writing and
+// JWS figure insertion; JWC and JWK answer kNotSupported.
 class RARIZUDU_API JwConverter final : public JWConvert {
 public:
     // A JWW above this size is refused before it is read into memory.
@@ -23,6 +23,10 @@ public:
 
     // Reads JWW bytes into document; the result codes of ReadJWWFile.
     int ReadJwwData(const QByteArray& bytes, Draw2dDocument& document);
+    // Inserts the figures of JWS bytes into document's active drawing, onto
+    // layer (kNoRecord: layers of their own groups); the results of
+    // ReadJWSFile.
+    int InsertJwsData(const QByteArray& bytes, Draw2dDocument& document, RecordId layer);
 
 private:
     // False when the callback asked to stop.

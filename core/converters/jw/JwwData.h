@@ -25,6 +25,28 @@ constexpr std::uint32_t PenColor(std::uint16_t pen) {
     return pen < kPenColors.size() ? kPenColors[pen] : kPenColors[0];
 }
 
+// Jw_cad's line types of lines and curves (1 solid, 2 to 4 dotted from
+// coarse to fine, 5 and 6 dash dot, 7 and 8 dash dot dot, 9 the auxiliary
+// line) and the document's standard line types that look alike.
+constexpr std::array<std::int16_t, 10> kLineTypeNoOfStyle = {1, 1, 2, 3, 5, 6, 7, 9, 10, 1};
+// The other way, for the document's numbers 0 (by layer) to 15.
+constexpr std::array<std::uint8_t, 16> kStyleOfLineTypeNo = {1, 1, 2, 3, 2, 4, 5, 6,
+                                                             5, 7, 8, 7, 5, 7, 7, 7};
+
+constexpr std::int16_t LineTypeNoOfStyle(std::uint8_t style) {
+    return style < kLineTypeNoOfStyle.size() ? kLineTypeNoOfStyle[style] : 1;
+}
+
+constexpr std::uint8_t StyleOfLineTypeNo(std::int16_t number) {
+    return number >= 0 && std::size_t(number) < kStyleOfLineTypeNo.size()
+               ? kStyleOfLineTypeNo[std::size_t(number)]
+               : 1;
+}
+
+// A pen width is kept in hundredths of a millimetre; 0 leaves the width to
+// the pen colour.
+constexpr double kMillimetresPerPenWidth = 0.01;
+
 struct Layer {
     std::uint32_t state = 2;  // 0 hidden, 1 shown, 2 editable, 3 written to
     std::uint32_t protect = 0;

@@ -17,6 +17,7 @@
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LineWidthFeatureTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,30 @@ QString JwwHexName(int number) {
 double JwwNormalizedDegrees(double degrees) {
     degrees = std::fmod(degrees, 360.0);
     return degrees < 0.0 ? degrees + 360.0 : degrees;
+}
+
+// The hatch colour of the table closest to color (sum of squared channel
+// differences), -1 when the table has none: a hatch can only name one.
+std::int16_t JwwNearestHatchColorNo(const ColorFeatureTable& table, ColorRef color) {
+    const auto channel = [](ColorRef c, int shift) { return int((c >> shift) & 0xFF); };
+    std::int16_t best = -1;
+    long bestDistance = 0;
+    for (std::int16_t number = 0; Hatch2dFeature::IsHatchColorNo(number); ++number) {
+        if (!table.IsExistColorNo(number)) {
+            continue;
+        }
+        const ColorRef candidate = table.GetColorRef(number);
+        long distance = 0;
+        for (const int shift : {0, 8, 16}) {
+            const long d = channel(candidate, shift) - channel(color, shift);
+            distance += d * d;
+        }
+        if (best < 0 || distance < bestDistance) {
+            best = number;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -96,14 +121,21 @@ bool JwwDocumentBuilder::OnPaper(const Jww::EntityBase& base) const {
 
 // A block's members stay in the block's coordinates until Add maps them.
 double JwwDocumentBuilder::X(const Jww::EntityBase& base, double x) const {
-    return m_blockTransform == nullptr && OnPaper(base) ? x + m_centreX : x;
+    return m_blockTransform == nullptr && m_insertDrawing == kNoRecord && OnPaper(base)
+               ? x + m_centreX
+               : x;
 }
 
 double JwwDocumentBuilder::Y(const Jww::EntityBase& base, double y) const {
-    return m_blockTransform == nullptr && OnPaper(base) ? y + m_centreY : y;
+    return m_blockTransform == nullptr && m_insertDrawing == kNoRecord && OnPaper(base)
+               ? y + m_centreY
+               : y;
 }
 
 RecordId JwwDocumentBuilder::LayerFor(const Jww::EntityBase& base) {
+    if (m_insertLayer != kNoRecord) {
+        return m_insertLayer;
+    }
     const int g = base.layerGroup;
     const int l = base.layer;
     if (m_layers[g][l] != kNoRecord) {
@@ -132,6 +164,9 @@ RecordId JwwDocumentBuilder::LayerFor(const Jww::EntityBase& base) {
 }
 
 RecordId JwwDocumentBuilder::DrawingFor(const Jww::EntityBase& base) {
+    if (m_insertDrawing != kNoRecord) {
+        return m_insertDrawing;
+    }
     if (OnPaper(base)) {
         return m_paperId;
     }
@@ -184,6 +219,28 @@ void JwwDocumentBuilder::Add(Feature2dBase& feature, const Jww::EntityBase& base
     }
 }
 
+void JwwDocumentBuilder::Stroke(Feature2dBase& feature, const Jww::EntityBase& base) const {
+    feature.SetLineTypeNo(Jww::LineTypeNoOfStyle(base.penStyle));
+    std::int16_t widthNo = LineWidthFeatureTable::kLayerLineWidthNo;
+    if (base.penWidth > 0) {
+        const double wanted = base.penWidth * Jww::kMillimetresPerPenWidth;
+        const LineWidthFeatureTable& widths = *m_document.GetLineWidthFeatureTable();
+        double bestDistance = 0.0;
+        for (std::int16_t number = 1; number <= LineWidthFeatureTable::kLastLineWidthNo; ++number) {
+            double width = 0.0;
+            if (!widths.GetLineWidth(number, width)) {
+                continue;
+            }
+            const double distance = std::abs(width - wanted);
+            if (widthNo == LineWidthFeatureTable::kLayerLineWidthNo || distance < bestDistance) {
+                widthNo = number;
+                bestDistance = distance;
+            }
+        }
+    }
+    feature.SetLineWidthNo(widthNo);
+}
+
 void JwwDocumentBuilder::AddLine(const Jww::Line& line) {
     const Jww::EntityBase& b = line.base;
     Line2dFeature feature;
@@ -192,6 +249,7 @@ void JwwDocumentBuilder::AddLine(const Jww::Line& line) {
         ++m_skipped;
         return;
     }
+    Stroke(feature, b);
     Add(feature, b);
 }
 
@@ -206,6 +264,7 @@ void JwwDocumentBuilder::AddArc(const Jww::Arc& arc) {
         Circle2dFeature circle;
         made = circle.SetCenterPoint(centre) != 0 && circle.SetRadius(arc.radius) != 0;
         if (made) {
+            Stroke(circle, b);
             Add(circle, b);
         }
     } else if (round) {
@@ -216,6 +275,7 @@ void JwwDocumentBuilder::AddArc(const Jww::Arc& arc) {
                feature.SetAngle(JwwNormalizedDegrees(startDegrees + tilt),
                                 JwwNormalizedDegrees(endDegrees + tilt)) != 0;
         if (made) {
+            Stroke(feature, b);
             Add(feature, b);
         }
     } else if (arc.flatness > 0.0) {
@@ -226,6 +286,7 @@ void JwwDocumentBuilder::AddArc(const Jww::Arc& arc) {
             made = ellipse.SetCenterPoint(centre) != 0 &&
                    ellipse.SetRadius(arc.radius, minor) != 0 && ellipse.SetAngle(tilt) != 0;
             if (made) {
+                Stroke(ellipse, b);
                 Add(ellipse, b);
             }
         } else {
@@ -235,6 +296,7 @@ void JwwDocumentBuilder::AddArc(const Jww::Arc& arc) {
                    ellipse.SetStartEndAngle(JwwNormalizedDegrees(startDegrees),
                                             JwwNormalizedDegrees(endDegrees)) != 0;
             if (made) {
+                Stroke(ellipse, b);
                 Add(ellipse, b);
             }
         }
@@ -389,12 +451,12 @@ void JwwDocumentBuilder::AddSolid(const Jww::Solid& solid) {
                  outline.AddFeature(side.Clone()) >= 0;
     }
     // A hatch fills with a colour of the table: the one that holds the
-    // solid's colour, else black.
+    // solid's colour, else the nearest one.
     const ColorRef color =
         b.penColor == 10 ? ColorRef(solid.rgb & 0xFFFFFF) : Jww::PenColor(b.penColor);
     std::int16_t number = m_document.GetColorFeatureTable()->FindColorNumberByRef(color);
     if (!Hatch2dFeature::IsHatchColorNo(number)) {
-        number = m_document.GetColorFeatureTable()->FindColorNumberByRef(0x000000);
+        number = JwwNearestHatchColorNo(*m_document.GetColorFeatureTable(), color);
     }
     Hatch2dFeature fill;
     if (!closed || fill.SetOuterRegion(outline) == 0 ||
@@ -426,5 +488,16 @@ bool JwwDocumentBuilder::Build() {
     if (const RecordId layer = LayerFor(current); layer != kNoRecord) {
         m_document.SetCurrentLayerID(layer, 0);
     }
+    return true;
+}
+
+bool JwwDocumentBuilder::Insert(RecordId drawing, RecordId layer) {
+    if (drawing == kNoRecord || m_document.ChangeDrawingFeature(drawing) == nullptr) {
+        return false;
+    }
+    m_insertDrawing = drawing;
+    m_insertLayer = layer;
+    m_budget = kJwwMaxBuiltEntities;
+    AddEntities(m_file.entities, 0);
     return true;
 }

@@ -27,6 +27,11 @@ public:
 
     // False when the document refused the paper or its layers.
     bool Build();
+    // Adds the file's figures to the open document: onto drawing as they
+    // stand (no paper is set up, nothing is moved), each onto layer, or onto
+    // layers made from the file's groups when layer is kNoRecord. False when
+    // the drawing is not there.
+    bool Insert(RecordId drawing, RecordId layer);
     // Entities that were not built: unsupported kinds, degenerate geometry.
     int GetSkippedCount() const { return m_skipped; }
 
@@ -36,6 +41,8 @@ private:
     RecordId DrawingFor(const Jww::EntityBase& base);
     // Stores the feature with the entity's layer and colour; counts refusals.
     void Add(Feature2dBase& feature, const Jww::EntityBase& base);
+    // The line type and width of a line or curve, from the document's tables.
+    void Stroke(Feature2dBase& feature, const Jww::EntityBase& base) const;
     void AddLine(const Jww::Line& line);
     void AddArc(const Jww::Arc& arc);
     void AddPoint(const Jww::Point& point);
@@ -58,6 +65,9 @@ private:
     const Affine* m_blockTransform = nullptr;
     Jww::EntityBase m_blockBase;
     long m_budget = 0;
+    // Set while figures are inserted into an open document.
+    RecordId m_insertDrawing = kNoRecord;
+    RecordId m_insertLayer = kNoRecord;
 
     Draw2dDocument& m_document;
     const Jww::File& m_file;

@@ -12,8 +12,11 @@
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineWidthFeatureTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -82,6 +85,24 @@ Jww::EntityBase JwwDocumentExtractor::BaseFor(const Feature2dBase& feature, int 
         color = m_document.GetColorFeatureTable()->GetColorRef(feature.GetColorNo());
     }
     base.penColor = JwwNearestPen(color);
+    // Texts and points keep their own kinds in the style.
+    if (dynamic_cast<const Text2dFeature*>(&feature) == nullptr &&
+        dynamic_cast<const PointMarker2dFeature*>(&feature) == nullptr) {
+        std::int16_t lineType = feature.GetLineTypeNo();
+        const LayerFeature* layer =
+            m_document.GetLayerTable()->GetLayerFeature(feature.GetLayerID());
+        if (layer != nullptr && feature.IsLayerLineTypeNo()) {
+            lineType = layer->GetLineTypeNo();
+        }
+        base.penStyle = Jww::StyleOfLineTypeNo(lineType);
+        // A width left to the layer stays 0: Jw_cad then takes the pen's.
+        const std::int16_t widthNo = feature.GetLineWidthNo();
+        double width = 0.0;
+        if (widthNo > 0 && m_document.GetLineWidthFeatureTable()->GetLineWidth(widthNo, width)) {
+            base.penWidth = std::uint16_t(
+                std::clamp(std::lround(width / Jww::kMillimetresPerPenWidth), 0L, 0xFFFFL));
+        }
+    }
     return base;
 }
 

@@ -485,12 +485,14 @@ void JwwFileParser::ReadBlockDefinitions() {
 
 }  // namespace
 
-JwwReader::Result JwwReader::Read(const QByteArray& bytes, Jww::File& file) {
-    static constexpr char kSignature[] = "JwwData.";
-    constexpr qsizetype kSignatureLength = sizeof(kSignature) - 1;
+namespace {
+
+JwwReader::Result ReadJwwOrFigure(const QByteArray& bytes, Jww::File& file, bool figure) {
+    const char* signature = figure ? "JwsData." : "JwwData.";
+    constexpr qsizetype kSignatureLength = 8;
     if (bytes.size() < kSignatureLength + 4 ||
-        std::memcmp(bytes.constData(), kSignature, kSignatureLength) != 0) {
-        return Result::NotJww;
+        std::memcmp(bytes.constData(), signature, kSignatureLength) != 0) {
+        return JwwReader::Result::NotJww;
     }
     file = Jww::File();
     JwwCursor cursor(bytes);
@@ -498,7 +500,9 @@ JwwReader::Result JwwReader::Read(const QByteArray& bytes, Jww::File& file) {
         cursor.Skip(kSignatureLength);
         file.version = cursor.U32();
         JwwFileParser parser(cursor, file);
-        parser.ReadHeader();
+        if (!figure) {
+            parser.ReadHeader();
+        }
         parser.ReadEntityList(file.entities, 0);
         // Older files end with their entities; what follows the definitions
         // (embedded images) is not read.
@@ -507,7 +511,17 @@ JwwReader::Result JwwReader::Read(const QByteArray& bytes, Jww::File& file) {
         }
     } catch (const JwwFailure&) {
         file = Jww::File();
-        return Result::Damaged;
+        return JwwReader::Result::Damaged;
     }
-    return Result::Done;
+    return JwwReader::Result::Done;
+}
+
+}  // namespace
+
+JwwReader::Result JwwReader::Read(const QByteArray& bytes, Jww::File& file) {
+    return ReadJwwOrFigure(bytes, file, false);
+}
+
+JwwReader::Result JwwReader::ReadFigure(const QByteArray& bytes, Jww::File& file) {
+    return ReadJwwOrFigure(bytes, file, true);
 }

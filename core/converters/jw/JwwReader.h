@@ -14,4 +14,8 @@ public:
     enum class Result { Done, NotJww, Damaged };
 
     static Result Read(const QByteArray& bytes, Jww::File& file);
+    // A JWS figure file: its own signature and the version, then the
+    // entities and block definitions as a JWW holds them, without the
+    // drawing's header (file keeps its default groups).
+    static Result ReadFigure(const QByteArray& bytes, Jww::File& file);
 };

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class QK2ProductVersion;
 
@@ -40,6 +42,23 @@ public:
     }
     const QString& GetTifFilePathName() const { return m_tifPath; }
 
+    // What the last read passed over, for the message shown once the drawing
+    // is open: features of kinds the converter does not read, by their record
+    // name (an empty name gathers the kinds past the list's bound), and
+    // features whose geometry has no length or size.
+    struct SkippedKind {
+        QString name;
+        int count = 0;
+    };
+    const std::vector<SkippedKind>& GetSkippedKinds() const { return m_skippedKinds; }
+    int GetSkippedShapelessCount() const { return m_skippedShapeless; }
+    void SetSkipped(std::vector<SkippedKind> kinds, int shapeless) {
+        m_skippedKinds = std::move(kinds);
+        m_skippedShapeless = shapeless;
+    }
+
 private:
     QString m_tifPath;
+    std::vector<SkippedKind> m_skippedKinds;
+    int m_skippedShapeless = 0;
 };

@@ -3,17 +3,23 @@
 #include "core/converters/sxf/SxfTables.h"
 #include "core/converters/sxf/SxfTextCodec.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Ellipse2dFeature.h"
+#include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
 #include <QDateTime>
@@ -39,6 +45,31 @@ QByteArray SfcText(const QString& text) {
     flat.replace(u'\n', u' ');
     flat.replace(u'\r', u' ');
     return "\\\\'" + SxfTextCodec::EncodeShiftJis(flat) + "\\\\'";
+}
+
+// The point count and the x and y lists of a polyline or spline record.
+QByteArray SfcPointLists(const TqArrayOfGePnt2d& points) {
+    QByteArray xs;
+    QByteArray ys;
+    for (int i = 0; i < points.Length(); ++i) {
+        xs += (i > 0 ? "," : "") + QByteArray::number(points.GetAt(i).X(), 'g', 15);
+        ys += (i > 0 ? "," : "") + QByteArray::number(points.GetAt(i).Y(), 'g', 15);
+    }
+    return SfcInteger(points.Length()) + ",'(" + xs + ")','(" + ys + ")'";
+}
+
+// The centre and the x and y radii of an ellipse record.
+QByteArray SfcEllipseAxes(const EllipseBase2dFeature& ellipse) {
+    return SfcNumber(ellipse.GetCenterPoint().X()) + ',' + SfcNumber(ellipse.GetCenterPoint().Y()) +
+           ',' + SfcNumber(ellipse.GetMajorRadius()) + ',' + SfcNumber(ellipse.GetMinorRadius());
+}
+
+// The width of the whole string as the exchange form gives it: its letters
+// and the spaces between them.
+double SfcStringWidth(const QString& text, const TextSetting& setting) {
+    const double letters = static_cast<double>(std::max<qsizetype>(text.toUcs4().size(), 1));
+    return setting.GetTextHeight() * setting.GetWidthFactor() * letters +
+           setting.GetCharSpacing() * (letters - 1.0);
 }
 
 ColorRef RgbOfSxfColor(std::uint32_t rgb) {
@@ -96,6 +127,34 @@ int SfcWriter::WidthCode(std::int16_t widthNo) {
     return sxftables::kPredefinedWidthCount + static_cast<int>(m_userWidths.size());
 }
 
+int SfcWriter::LineTypeCode(std::int16_t lineTypeNo) {
+    const auto& types = sxftables::kPredefinedLineTypeNos;
+    const auto type = std::find(types.begin(), types.end(), lineTypeNo);
+    if (type != types.end()) {
+        return static_cast<int>(type - types.begin()) + 1;
+    }
+    const auto found = std::find(m_userLineTypes.begin(), m_userLineTypes.end(), lineTypeNo);
+    if (found != m_userLineTypes.end()) {
+        return sxftables::kFirstUserLineTypeCode +
+               static_cast<int>(found - m_userLineTypes.begin());
+    }
+    // The exchange form takes dash and gap pairs, two to eight pitches; other
+    // patterns are drawn dashed.
+    constexpr int kDashedCode = 2;
+    const LineTypeFeature* lineType =
+        m_document.GetLineTypeFeatureTable()->GetLineTypeByNo(lineTypeNo);
+    if (lineType == nullptr || lineType->IsSolid()) {
+        return 1;
+    }
+    const int count = lineType->GetSegmentCount();
+    if (count < 2 || count > 8 || count % 2 != 0 || lineType->GetLineTypeName().isEmpty() ||
+        static_cast<int>(m_userLineTypes.size()) >= sxftables::kMaxUserLineTypes) {
+        return kDashedCode;
+    }
+    m_userLineTypes.push_back(lineTypeNo);
+    return sxftables::kFirstUserLineTypeCode + static_cast<int>(m_userLineTypes.size()) - 1;
+}
+
 SfcWriter::Codes SfcWriter::CodesOf(const Feature2dBase& feature) {
     const LayerFeatureTable& layers = *m_document.GetLayerTable();
     Codes codes;
@@ -115,9 +174,7 @@ SfcWriter::Codes SfcWriter::CodesOf(const Feature2dBase& feature) {
     if (lineTypeNo == 0) {
         lineTypeNo = layers.GetLayerLineTypeNo(layerId);
     }
-    const auto& types = sxftables::kPredefinedLineTypeNos;
-    const auto type = std::find(types.begin(), types.end(), lineTypeNo);
-    codes.lineType = type != types.end() ? static_cast<int>(type - types.begin()) + 1 : 1;
+    codes.lineType = LineTypeCode(lineTypeNo);
 
     std::int16_t widthNo = feature.GetLineWidthNo();
     if (widthNo == 0) {
@@ -143,15 +200,56 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
         }
         case kFeaturePolyline: {
             const auto& polyline = static_cast<const Polyline2dFeature&>(feature);
-            QByteArray xs;
-            QByteArray ys;
-            for (int i = 0; i < polyline.GetPointSize(); ++i) {
-                xs += (i > 0 ? "," : "") + QByteArray::number(polyline.GetPoint(i).X(), 'g', 15);
-                ys += (i > 0 ? "," : "") + QByteArray::number(polyline.GetPoint(i).Y(), 'g', 15);
-            }
             Emit(features, "polyline_feature(" + styled + ',' +
-                               SfcInteger(polyline.GetPointSize()) + ",'(" + xs + ")','(" + ys +
-                               ")')");
+                               SfcPointLists(polyline.GetPointArray()) + ')');
+            return true;
+        }
+        case kFeatureLinearDimension:
+        case kFeatureParallelDimension: {
+            const auto& dimension = static_cast<const LinearDimension2dFeature&>(feature);
+            const TqGePnt2d foot1 = dimension.GetFirstFoot();
+            const TqGePnt2d foot2 = dimension.GetSecondFoot();
+            const auto point = [](const TqGePnt2d& p) -> QByteArray {
+                return SfcNumber(p.X()) + ',' + SfcNumber(p.Y());
+            };
+            // Each projection line runs from its measured point to its foot;
+            // each arrow sits on its foot.
+            const QByteArray projections = "'1'," + point(dimension.GetStartPoint()) + ',' +
+                                           point(dimension.GetStartPoint()) + ',' + point(foot1) +
+                                           ",'1'," + point(dimension.GetEndPoint()) + ',' +
+                                           point(dimension.GetEndPoint()) + ',' + point(foot2);
+            const QByteArray arrows =
+                "'1','1'," + point(foot1) + ",'1','1','1'," + point(foot2) + ",'1'";
+            const TextSetting& font = dimension.GetDimensionSetting().GetDimTextFont();
+            const QString value = dimension.GetValueText();
+            // The value's point is the middle of its bottom: base point 2.
+            Emit(features, "linear_dim_feature(" + styled + ',' + point(foot1) + ',' +
+                               point(foot2) + ',' + projections + ',' + arrows + ",'1','1'," +
+                               SfcText(value) + ',' + point(dimension.GetValueTextPoint()) + ',' +
+                               SfcNumber(font.GetTextHeight()) + ',' +
+                               SfcNumber(SfcStringWidth(value, font)) + ",'0'," +
+                               SfcNumber(dimension.GetLayout().textAngle) + ",'0','2','1')");
+            return true;
+        }
+        case kFeatureBSplineCurve: {
+            const auto& spline = static_cast<const BSplineCurve2dFeature&>(feature);
+            Emit(features, "spline_feature(" + styled + ',' +
+                               SfcInteger(spline.IsClosed() ? 1 : 0) + ',' +
+                               SfcPointLists(spline.GetPointArray()) + ')');
+            return true;
+        }
+        case kFeatureEllipse: {
+            const auto& ellipse = static_cast<const Ellipse2dFeature&>(feature);
+            Emit(features, "ellipse_feature(" + styled + ',' + SfcEllipseAxes(ellipse) + ',' +
+                               SfcNumber(ellipse.GetAngle()) + ')');
+            return true;
+        }
+        case kFeatureEllipseArc: {
+            const auto& arc = static_cast<const EllipseArc2dFeature&>(feature);
+            Emit(features, "ellipse_arc_feature(" + styled + ',' + SfcEllipseAxes(arc) + ',' +
+                               SfcInteger(arc.GetDirection()) + ',' + SfcNumber(arc.GetAngle()) +
+                               ',' + SfcNumber(arc.GetStartAngle()) + ',' +
+                               SfcNumber(arc.GetEndAngle()) + ')');
             return true;
         }
         case kFeatureCircle: {
@@ -186,9 +284,9 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
             Emit(features,
                  "text_string_feature(" + coloured + ",'1'," + SfcText(text.GetText()) + ',' +
                      SfcNumber(text.GetPoint().X()) + ',' + SfcNumber(text.GetPoint().Y()) + ',' +
-                     SfcNumber(height) + ',' + SfcNumber(height * setting.GetWidthFactor()) + ',' +
-                     SfcNumber(setting.GetCharSpacing()) + ',' + SfcNumber(text.GetAngle()) + ',' +
-                     SfcNumber(setting.GetSlantAngle()) + ',' +
+                     SfcNumber(height) + ',' + SfcNumber(SfcStringWidth(text.GetText(), setting)) +
+                     ',' + SfcNumber(setting.GetCharSpacing()) + ',' + SfcNumber(text.GetAngle()) +
+                     ',' + SfcNumber(setting.GetSlantAngle()) + ',' +
                      SfcInteger(sxftables::BasePointOfAlignment(
                          std::clamp(setting.GetAlignment(), 0, 8))) +
                      ",'1')");
@@ -249,6 +347,16 @@ bool SfcWriter::Write(QByteArray& out, const QString& fileName) {
         Emit(tables, "user_defined_colour_feature(" + SfcInteger(color & 0xFF) + ',' +
                          SfcInteger((color >> 8) & 0xFF) + ',' + SfcInteger((color >> 16) & 0xFF) +
                          ')');
+    }
+    const LineTypeFeatureTable& lineTypes = *m_document.GetLineTypeFeatureTable();
+    for (const std::int16_t number : m_userLineTypes) {
+        const LineTypeFeature& lineType = *lineTypes.GetLineTypeByNo(number);
+        QByteArray pitches;
+        for (const double segment : lineType.GetSegments()) {
+            pitches += (pitches.isEmpty() ? "" : ",") + QByteArray::number(segment, 'g', 15);
+        }
+        Emit(tables, "user_defined_font_feature(" + SfcText(lineType.GetLineTypeName()) + ',' +
+                         SfcInteger(lineType.GetSegmentCount()) + ",'(" + pitches + ")')");
     }
     for (const double width : m_userWidths) {
         Emit(tables, "width_feature(" + SfcNumber(width) + ')');

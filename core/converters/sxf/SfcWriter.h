@@ -37,6 +37,7 @@ private:
     Codes CodesOf(const Feature2dBase& feature);
     int ColorCode(ColorRef color);
     int WidthCode(std::int16_t widthNo);
+    int LineTypeCode(std::int16_t lineTypeNo);
     bool WriteFeature(const Feature2dBase& feature, QByteArray& features);
     void Emit(QByteArray& out, const QByteArray& record);
 
@@ -45,6 +46,8 @@ private:
     std::vector<RecordId> m_layers;
     std::vector<ColorRef> m_userColors;
     std::vector<double> m_userWidths;
+    // The document's numbers of the user line types written, in code order.
+    std::vector<std::int16_t> m_userLineTypes;
     long long m_nextInstance = 10;
     int m_skipped = 0;
 };

@@ -69,18 +69,23 @@ int SxfConverter::ReadFile(const QString& path, Draw2dDocument* document, SXFSet
     if (data.size() != file.size()) {
         return kOpenFailed;
     }
-    return ReadSfcData(data, *document, error);
+    return ReadSfcData(data, *document, error, setting);
 }
 
-int SxfConverter::ReadSfcData(const QByteArray& data, Draw2dDocument& document, QString& error) {
+int SxfConverter::ReadSfcData(const QByteArray& data, Draw2dDocument& document, QString& error,
+                              SXFSetting* setting) {
     error.clear();
+    if (setting != nullptr) {
+        setting->SetSkipped({}, 0);
+    }
     Notify(NotifyProgressInfo::kStageBegin, 0);
-    const int result = ReadSfcPasses(data, document, error);
+    const int result = ReadSfcPasses(data, document, error, setting);
     Notify(NotifyProgressInfo::kStageEnd, 100);
     return result;
 }
 
-int SxfConverter::ReadSfcPasses(const QByteArray& data, Draw2dDocument& document, QString& error) {
+int SxfConverter::ReadSfcPasses(const QByteArray& data, Draw2dDocument& document, QString& error,
+                                SXFSetting* setting) {
     const qsizetype size = std::max<qsizetype>(data.size(), 1);
     const SxfTextCodec codec = SxfTextCodec::ForFile(data);
     SxfDocumentBuilder builder(document, codec);
@@ -124,6 +129,9 @@ int SxfConverter::ReadSfcPasses(const QByteArray& data, Draw2dDocument& document
     result = failure(pass([&](const SxfRecord& record) { return builder.ReadFeature(record); },
                           kSxfTableShare, 100));
     builder.EndFeatures();
+    if (setting != nullptr && result == kDone) {
+        setting->SetSkipped(builder.GetSkippedKinds(), builder.GetSkippedCount());
+    }
     return result;
 }
 

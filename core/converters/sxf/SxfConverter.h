@@ -18,12 +18,15 @@ public:
                   QString& error) override;
     bool IsConvertableImageFeatureInQK(Draw2dDocument* document, RecordId paperId) override;
 
-    // Reads SFC bytes into document, as ReadFile does with a file's content.
-    int ReadSfcData(const QByteArray& data, Draw2dDocument& document, QString& error);
+    // Reads SFC bytes into document, as ReadFile does with a file's content;
+    // what the read passed over goes to setting when there is one.
+    int ReadSfcData(const QByteArray& data, Draw2dDocument& document, QString& error,
+                    SXFSetting* setting = nullptr);
 
 private:
     bool Notify(int stage, int position);
-    int ReadSfcPasses(const QByteArray& data, Draw2dDocument& document, QString& error);
+    int ReadSfcPasses(const QByteArray& data, Draw2dDocument& document, QString& error,
+                      SXFSetting* setting);
 
     NotifyProgressFunction m_progress = nullptr;
     void* m_progressData = nullptr;

@@ -4,21 +4,30 @@
 
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Ellipse2dFeature.h"
+#include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <numbers>
 
 namespace {
 
@@ -59,6 +68,33 @@ bool SxfNumberList(const QByteArray& text, int count, std::vector<double>& value
     return true;
 }
 
+// A point count at args[first] and the lists of its x and y values after it,
+// as polylines and splines give their points.
+bool SxfPointLists(const std::vector<QByteArray>& args, std::size_t first,
+                   TqArrayOfGePnt2d& points) {
+    int count = 0;
+    std::vector<double> xs;
+    std::vector<double> ys;
+    if (args.size() < first + 3 ||
+        !SxfInteger(args[first], 2, SxfDocumentBuilder::kMaxPolylinePoints, count) ||
+        !SxfNumberList(args[first + 1], count, xs) || !SxfNumberList(args[first + 2], count, ys)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        points.Add(TqGePnt2d(xs[i], ys[i]));
+    }
+    return true;
+}
+
+// The file gives the x and y radii of the unturned ellipse; the document
+// keeps the major radius along its angle.
+bool SetSxfEllipseAxes(EllipseBase2dFeature& ellipse, double radiusX, double radiusY,
+                       double rotation) {
+    const double angle = radiusY > radiusX ? rotation + 90.0 : rotation;
+    return ellipse.SetRadius(radiusX, radiusY) != 0 &&
+           ellipse.SetAngle(std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0)) != 0;
+}
+
 ColorRef SxfColorRef(std::uint32_t rgb) {
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
@@ -72,6 +108,7 @@ bool SxfDocumentBuilder::BeginTables() {
         return false;
     }
     m_colorTable = *m_document.GetColorFeatureTable();
+    m_lineTypeTable = *m_document.GetLineTypeFeatureTable();
     m_colors.clear();
     for (const sxftables::NamedColor& color : sxftables::kPredefinedColors) {
         m_colors.push_back(DocumentColorNo(color.rgb));
@@ -97,6 +134,9 @@ bool SxfDocumentBuilder::ReadTable(const SxfRecord& record) {
 void SxfDocumentBuilder::EndTables() {
     if (m_colorsChanged) {
         m_document.SetColorFeatureTable(m_colorTable, 0);
+    }
+    if (m_lineTypesChanged) {
+        m_document.SetLineTypeFeatureTable(m_lineTypeTable, 0);
     }
     if (!m_layers.empty()) {
         m_document.SetCurrentLayerID(m_layers.front(), 0);
@@ -154,12 +194,14 @@ bool SxfDocumentBuilder::ReadTableRecord(const SxfRecord& record) {
         return true;
     }
     if (name == "user_defined_font_feature") {
-        if (args.empty() ||
+        int count = 0;
+        std::vector<double> pitches;
+        if (args.size() != 3 || !SxfInteger(args[1], 2, 8, count) ||
+            !SxfNumberList(args[2], count, pitches) ||
             static_cast<int>(m_lineTypes.size()) >= 15 + sxftables::kMaxUserLineTypes) {
             return false;
         }
-        // The document's own dashes stand in for the file's pattern.
-        m_lineTypes.push_back(2);
+        m_lineTypes.push_back(UserLineTypeNo(m_codec.Decode(args[0]).trimmed(), pitches));
         return true;
     }
     if (name == "width_feature") {
@@ -244,6 +286,29 @@ std::int16_t SxfDocumentBuilder::DocumentColorNo(std::uint32_t rgb) {
         }
     }
     return 1;
+}
+
+std::int16_t SxfDocumentBuilder::UserLineTypeNo(const QString& name,
+                                                const std::vector<double>& pitches) {
+    // A pattern the document cannot hold (a zero pitch, no name) is drawn
+    // with the document's own dashes rather than lost.
+    constexpr std::int16_t kDashedLineTypeNo = 2;
+    if (name.isEmpty() || !LineTypeFeature::IsValidSegments(pitches)) {
+        return kDashedLineTypeNo;
+    }
+    // A line type of that name is the document's: the file's features take it.
+    const std::int16_t named = m_lineTypeTable.GetLineTypeNoByName(name);
+    if (named >= 0) {
+        return named;
+    }
+    LineTypeFeature lineType;
+    const std::int16_t number = m_lineTypeTable.GetUnusedLineTypeNo();
+    if (number < 0 || lineType.SetLineType(number, name, pitches) == 0 ||
+        m_lineTypeTable.SetLineType(lineType) == 0) {
+        return kDashedLineTypeNo;
+    }
+    m_lineTypesChanged = true;
+    return number;
 }
 
 std::int16_t SxfDocumentBuilder::NearestLineWidthNo(double width) const {
@@ -333,19 +398,10 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         return true;
     }
     if (name == "polyline_feature") {
-        int count = 0;
-        if (args.size() != 7 || !ReadStyle(record, true, style) ||
-            !SxfInteger(args[4], 2, kMaxPolylinePoints, count)) {
-            return false;
-        }
-        std::vector<double> xs;
-        std::vector<double> ys;
-        if (!SxfNumberList(args[5], count, xs) || !SxfNumberList(args[6], count, ys)) {
-            return false;
-        }
         TqArrayOfGePnt2d points;
-        for (int i = 0; i < count; ++i) {
-            points.Add(TqGePnt2d(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]));
+        if (args.size() != 7 || !ReadStyle(record, true, style) ||
+            !SxfPointLists(args, 4, points)) {
+            return false;
         }
         Polyline2dFeature polyline;
         added = polyline.SetPointArray(points) != 0 && AddStyled(polyline, style);
@@ -379,6 +435,56 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
                 AddStyled(arc, style);
         m_skipped += added ? 0 : 1;
         return true;
+    }
+    if (name == "ellipse_feature") {
+        if (args.size() != 9 || !ReadStyle(record, true, style) || !numbers(4, 5)) {
+            return false;
+        }
+        Ellipse2dFeature ellipse;
+        added = ellipse.SetCenterPoint(TqGePnt2d(v[0], v[1])) != 0 &&
+                SetSxfEllipseAxes(ellipse, v[2], v[3], v[4]) && AddStyled(ellipse, style);
+        m_skipped += added ? 0 : 1;
+        return true;
+    }
+    if (name == "ellipse_arc_feature") {
+        int direction = 0;
+        if (args.size() != 12 || !ReadStyle(record, true, style) || !numbers(4, 4) ||
+            !SxfInteger(args[8], 0, 1, direction)) {
+            return false;
+        }
+        double rotation = 0.0;
+        double start = 0.0;
+        double end = 0.0;
+        if (!SxfNumber(args[9], rotation) || !SxfNumber(args[10], start) ||
+            !SxfNumber(args[11], end)) {
+            return false;
+        }
+        EllipseArc2dFeature arc;
+        // The file's angles run from its x radius; a taller ellipse turns its
+        // major axis by 90 degrees, so its angles shift back by as much.
+        const double shift = v[3] > v[2] ? 90.0 : 0.0;
+        added = arc.SetCenterPoint(TqGePnt2d(v[0], v[1])) != 0 &&
+                SetSxfEllipseAxes(arc, v[2], v[3], rotation) &&
+                arc.SetStartEndAngle(start - shift, end - shift) != 0 &&
+                arc.SetDirection(direction) != 0 && AddStyled(arc, style);
+        m_skipped += added ? 0 : 1;
+        return true;
+    }
+    if (name == "spline_feature") {
+        int closed = 0;
+        TqArrayOfGePnt2d points;
+        if (args.size() != 8 || !ReadStyle(record, true, style) ||
+            !SxfInteger(args[4], 0, 1, closed) || !SxfPointLists(args, 5, points)) {
+            return false;
+        }
+        BSplineCurve2dFeature spline;
+        spline.SetClosed(closed == 1);
+        added = spline.SetPointArray(points) != 0 && AddStyled(spline, style);
+        m_skipped += added ? 0 : 1;
+        return true;
+    }
+    if (name == "linear_dim_feature") {
+        return ReadLinearDimension(record);
     }
     if (name == "point_marker_feature") {
         int marker = 0;
@@ -419,8 +525,13 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
             m_skipped += 1;
             return true;
         }
-        if (width > 0.0) {
-            setting.SetWidthFactor(width / height);
+        // The file gives the width of the whole string; the document keeps
+        // the width of one letter to its height.
+        const QString typed = m_codec.Decode(args[3]);
+        const double letters = static_cast<double>(std::max<qsizetype>(typed.toUcs4().size(), 1));
+        const double letterWidth = (width - std::max(0.0, spacing) * (letters - 1.0)) / letters;
+        if (letterWidth > 0.0) {
+            setting.SetWidthFactor(letterWidth / height);
         }
         setting.SetCharSpacing(std::max(0.0, spacing));
         setting.SetSlantAngle(std::clamp(slant, -85.0, 85.0));
@@ -428,7 +539,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         setting.SetColorNo(style.colorNo);
         Text2dFeature text;
         text.SetAutoLayout(1);
-        added = text.SetText(m_codec.Decode(args[3])) != 0 && text.SetTextSetting(setting) != 0 &&
+        added = text.SetText(typed) != 0 && text.SetTextSetting(setting) != 0 &&
                 text.SetPoint(TqGePnt2d(v[0], v[1])) != 0 &&
                 text.SetAngle(std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0)) != 0;
         if (added) {
@@ -439,5 +550,118 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         m_skipped += added ? 0 : 1;
         return true;
     }
+    NoteSkippedKind(name);
     return true;
+}
+
+bool SxfDocumentBuilder::ReadLinearDimension(const SxfRecord& record) {
+    // Style, the dimension line, two projection lines (a flag and three
+    // points each), two arrows (two codes, a point and a scale each), then
+    // the value: a flag, the font, the text and its placement.
+    constexpr std::size_t kLinearDimArguments = 44;
+    const auto& args = record.arguments;
+    Style style;
+    if (args.size() != kLinearDimArguments || !ReadStyle(record, true, style)) {
+        return false;
+    }
+    const auto point = [&](std::size_t first, TqGePnt2d& p) {
+        double x = 0.0;
+        double y = 0.0;
+        if (!SxfNumber(args[first], x) || !SxfNumber(args[first + 1], y)) {
+            return false;
+        }
+        p = TqGePnt2d(x, y);
+        return true;
+    };
+    TqGePnt2d lineStart;
+    TqGePnt2d lineEnd;
+    TqGePnt2d base1;
+    TqGePnt2d base2;
+    int projection1 = 0;
+    int projection2 = 0;
+    int valueShown = 0;
+    if (!point(4, lineStart) || !point(6, lineEnd) || !SxfInteger(args[8], 0, 1, projection1) ||
+        !point(9, base1) || !SxfInteger(args[15], 0, 1, projection2) || !point(16, base2) ||
+        !SxfInteger(args[32], 0, 1, valueShown)) {
+        return false;
+    }
+    // Without its projection lines a dimension measures its own line.
+    const TqGePnt2d start = projection1 == 1 ? base1 : lineStart;
+    const TqGePnt2d end = projection2 == 1 ? base2 : lineEnd;
+    const TqGeVec2d along = lineEnd - lineStart;
+    if (along.Magnitude() < 1e-9) {
+        m_skipped += 1;
+        return true;
+    }
+    const double dimensionAngle = std::atan2(along.Y(), along.X()) * 180.0 / std::numbers::pi;
+    // The projection runs at right angles to the line, towards it.
+    const TqGeVec2d unit = along.Normalized();
+    double offset = (lineStart - start).Crossed(unit);
+    double projectionAngle = dimensionAngle - 90.0;
+    if (offset < 0.0) {
+        projectionAngle += 180.0;
+        offset = -offset;
+    }
+    DimensionSetting setting = *m_document.GetDimensionSetting();
+    QString text;
+    if (valueShown == 1) {
+        double height = 0.0;
+        if (SxfNumber(args[37], height) && height > 0.0) {
+            TextSetting font = setting.GetDimTextFont();
+            if (font.SetTextHeight(height) != 0) {
+                setting.SetDimTextFont(font);
+            }
+        }
+        text = m_codec.Decode(args[34]).trimmed();
+    }
+    std::unique_ptr<LinearDimension2dFeature> dimension =
+        FeatureCreator::CreateLinearDimensionFeature(start, end, offset,
+                                                     std::fmod(projectionAngle + 720.0, 360.0),
+                                                     std::fmod(dimensionAngle + 360.0, 360.0), 0,
+                                                     QString(), 0, TqGePnt2d(), 0, &setting, 1, 0);
+    if (!dimension) {
+        m_skipped += 1;
+        return true;
+    }
+    // A value the file states that is not the measure is the drafter's own text.
+    if (!text.isEmpty() && text != dimension->GetValueText()) {
+        dimension->SetValueText(text);
+        dimension->SetValueTextManualMode(1);
+    }
+    m_skipped += AddStyled(*dimension, style) ? 0 : 1;
+    return true;
+}
+
+void SxfDocumentBuilder::NoteSkippedKind(const QByteArray& name) {
+    // The tables were read in the first pass; they are no features.
+    static constexpr std::array<const char*, 8> kSxfTableRecordNames = {
+        "drawing_sheet_feature",
+        "layer_feature",
+        "pre_defined_colour_feature",
+        "user_defined_colour_feature",
+        "pre_defined_font_feature",
+        "user_defined_font_feature",
+        "width_feature",
+        "text_font_feature",
+    };
+    if (std::any_of(kSxfTableRecordNames.begin(), kSxfTableRecordNames.end(),
+                    [&](const char* table) { return name == table; })) {
+        return;
+    }
+    // Names are the parser's bounded identifiers, so they show as they stand.
+    const QString kind = QString::fromLatin1(name);
+    for (SXFSetting::SkippedKind& skipped : m_skippedKinds) {
+        if (skipped.name == kind) {
+            ++skipped.count;
+            return;
+        }
+    }
+    if (static_cast<int>(m_skippedKinds.size()) < kMaxSkippedKinds) {
+        m_skippedKinds.push_back({kind, 1});
+        return;
+    }
+    if (!m_skippedKinds.back().name.isEmpty()) {
+        m_skippedKinds.push_back({QString(), 0});
+    }
+    ++m_skippedKinds.back().count;
 }

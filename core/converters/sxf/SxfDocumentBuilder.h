@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/converters/sxf/DaDurEruzExport.h"
+#include "core/converters/sxf/SXFSetting.h"
 #include "core/converters/sxf/SfcFeatureParser.h"
 #include "core/converters/sxf/SxfTextCodec.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeatureTable.h"
 
 #include <QString>
 
@@ -22,6 +24,8 @@ class Feature2dBase;
 class DADURERUZ_API SxfDocumentBuilder {
 public:
     static constexpr int kMaxPolylinePoints = 1'000'000;
+    // Kinds named one by one in what the read passed over; more share one entry.
+    static constexpr int kMaxSkippedKinds = 24;
 
     SxfDocumentBuilder(Draw2dDocument& document, const SxfTextCodec& codec)
         : m_document(document), m_codec(codec) {}
@@ -40,6 +44,8 @@ public:
     qsizetype GetErrorOffset() const { return m_errorOffset; }
     // Features whose geometry the document refuses (no length, no radius).
     int GetSkippedCount() const { return m_skipped; }
+    // Features of kinds not read, by record name in the order first met.
+    const std::vector<SXFSetting::SkippedKind>& GetSkippedKinds() const { return m_skippedKinds; }
 
 private:
     struct Style {
@@ -54,9 +60,13 @@ private:
     bool ReadSheet(const SxfRecord& record);
     bool ReadLayer(const SxfRecord& record);
     bool ReadStyle(const SxfRecord& record, bool withLineType, Style& style) const;
+    bool ReadLinearDimension(const SxfRecord& record);
     bool AddStyled(Feature2dBase& feature, const Style& style);
     std::int16_t DocumentColorNo(std::uint32_t rgb);
     std::int16_t NearestLineWidthNo(double width) const;
+    // The document's number for a user line type of the file.
+    std::int16_t UserLineTypeNo(const QString& name, const std::vector<double>& pitches);
+    void NoteSkippedKind(const QByteArray& name);
 
     Draw2dDocument& m_document;
     const SxfTextCodec& m_codec;
@@ -69,9 +79,12 @@ private:
     std::int16_t m_nextUserColorNo = 17;
     ColorFeatureTable m_colorTable;
     bool m_colorsChanged = false;
+    LineTypeFeatureTable m_lineTypeTable;
+    bool m_lineTypesChanged = false;
     QByteArray m_errorName;
     qsizetype m_errorOffset = 0;
     bool m_undoOpen = false;
     int m_skipped = 0;
+    std::vector<SXFSetting::SkippedKind> m_skippedKinds;
     bool m_sheetRead = false;
 };

@@ -39,6 +39,7 @@ inline constexpr int kMaxUserColors = 240;
 inline constexpr std::array<std::int16_t, 15> kPredefinedLineTypeNos = {
     1, 2, 4, 6, 9, 14, 5, 8, 13, 7, 12, 10, 11, 3, 15,
 };
+inline constexpr int kFirstUserLineTypeCode = 16;
 inline constexpr int kMaxUserLineTypes = 17;
 
 // The pre-defined widths 1..9 are the document's fixed widths 1..9
@@ -51,13 +52,13 @@ inline constexpr int kMaxLayers = 256;
 // Sheet types 0..4 are A0..A4, 9 a free size.
 inline constexpr int kFreeSheetType = 9;
 
-// The document's text alignment (0..8, bottom row first, left to right)
-// and the SXF base point (1..9, top row first).
+// The document's text alignment (0..8) and the SXF base point (1..9) both
+// run bottom row first, left to right: base point 1 is the bottom left.
 inline constexpr int AlignmentOfBasePoint(int basePoint) {
-    return (2 - (basePoint - 1) / 3) * 3 + (basePoint - 1) % 3;
+    return basePoint - 1;
 }
 inline constexpr int BasePointOfAlignment(int alignment) {
-    return (2 - alignment / 3) * 3 + alignment % 3 + 1;
+    return alignment + 1;
 }
 
 }  // namespace sxftables

@@ -9,6 +9,7 @@ class GeneralFeatureSetting;
 class HatchSetting;
 class ImageSetting;
 class LeadSetting;
+class OleObjectSetting;
 class PointMarkerSetting;
 class TextSetting;
 
@@ -81,4 +82,11 @@ public:
     // Images (80): contrast and brightness.
     static int GetImageSettingFromFeature(const Feature2dBase* feature, ImageSetting& out);
     static int SetImageSettingToFeature(Feature2dBase* feature, const ImageSetting& setting);
+    // Embedded objects (90): width, height, their scales of the natural
+    // size, background mode and colour. A set width or height wins over its
+    // scale; an unset one with a set scale takes the scale of the natural
+    // size.
+    static int GetOleObjectSettingFromFeature(const Feature2dBase* feature, OleObjectSetting& out);
+    static int SetOleObjectSettingToFeature(Feature2dBase* feature,
+                                            const OleObjectSetting& setting);
 };

@@ -3,10 +3,12 @@
 #include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
+#include "core/vivoru/features/OleObject2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/settings/GeneralFeatureSetting.h"
 #include "core/vivoru/settings/ImageSetting.h"
+#include "core/vivoru/settings/OleObjectSetting.h"
 #include "core/vivoru/settings/PointMarkerSetting.h"
 #include "core/vivoru/settings/SettingValues.h"
 
@@ -174,5 +176,66 @@ int FeatureSettingConverter::SetImageSettingToFeature(Feature2dBase* feature,
         image->SetBrightness(brightness);
         return 0;
     }
+    return 1;
+}
+
+int FeatureSettingConverter::GetOleObjectSettingFromFeature(const Feature2dBase* feature,
+                                                            OleObjectSetting& out) {
+    const auto* object = dynamic_cast<const OleObject2dFeature*>(feature);
+    if (object == nullptr) {
+        return 0;
+    }
+    OleObjectSetting setting;
+    if (setting.SetWidth(object->GetWidth()) == 0 || setting.SetHeight(object->GetHeight()) == 0 ||
+        setting.SetNaturalWidth(object->GetNaturalWidth()) == 0 ||
+        setting.SetNaturalHeight(object->GetNaturalHeight()) == 0 ||
+        setting.SetScaleX(
+            static_cast<float>(object->GetWidth() / object->GetNaturalWidth() * 100.0)) == 0 ||
+        setting.SetScaleY(
+            static_cast<float>(object->GetHeight() / object->GetNaturalHeight() * 100.0)) == 0 ||
+        setting.SetBackgroundMode(object->GetBackgroundMode()) == 0 ||
+        setting.SetBackColorNo(object->GetBackColorNo()) == 0) {
+        return 0;
+    }
+    out = setting;
+    return 1;
+}
+
+namespace {
+
+// The size a setting asks for: its own when set, else its scale of the
+// natural size; unset when neither is.
+double OleObjectSizeOf(double size, float percent, double natural) {
+    if (!SettingValues::IsUnset(size)) {
+        return size;
+    }
+    if (!SettingValues::IsUnset(percent)) {
+        return natural * percent / 100.0;
+    }
+    return kUnsetSettingDouble;
+}
+
+}  // namespace
+
+int FeatureSettingConverter::SetOleObjectSettingToFeature(Feature2dBase* feature,
+                                                          const OleObjectSetting& setting) {
+    auto* object = dynamic_cast<OleObject2dFeature*>(feature);
+    if (object == nullptr) {
+        return 0;
+    }
+    OleObject2dFeature changed(*object);
+    const double width =
+        OleObjectSizeOf(setting.GetWidth(), setting.GetScaleX(), object->GetNaturalWidth());
+    const double height =
+        OleObjectSizeOf(setting.GetHeight(), setting.GetScaleY(), object->GetNaturalHeight());
+    if ((!SettingValues::IsUnset(width) && changed.SetWidth(width) == 0) ||
+        (!SettingValues::IsUnset(height) && changed.SetHeight(height) == 0) ||
+        (setting.GetBackgroundMode() != 2 &&
+         changed.SetBackgroundMode(setting.GetBackgroundMode()) == 0) ||
+        (setting.GetBackColorNo() != 0x7FFF &&
+         changed.SetBackColorNo(setting.GetBackColorNo()) == 0)) {
+        return 0;
+    }
+    *object = changed;
     return 1;
 }

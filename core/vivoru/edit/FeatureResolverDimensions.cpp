@@ -20,6 +20,28 @@ void TakeStyle(Feature2dBase& part, const Feature2dBase& owner) {
     part.SetFeatureNo(-1);
 }
 
+// One text of the layout as the dimension draws it; null when it cannot be
+// made.
+std::unique_ptr<Text2dFeature> MakeDimensionTextPart(const Feature2dBase& owner,
+                                                     const DimensionLayout::Text& text,
+                                                     const DimensionSetting& setting) {
+    auto part = std::make_unique<Text2dFeature>();
+    TextSetting font = setting.GetDimTextFont();
+    font.SetTextHeight(text.height);
+    font.SetAlignment(0);
+    TakeStyle(*part, owner);
+    const std::int16_t colorNo =
+        setting.GetDimTextColorDifferentDim() == 1 ? font.GetColorNo() : owner.GetColorNo();
+    font.SetColorNo(colorNo);
+    if (part->SetTextSetting(font) == 0 || part->SetText(text.text) == 0 ||
+        part->SetPoint(text.point) == 0 || part->SetAngle(text.angle) == 0) {
+        return nullptr;
+    }
+    part->SetColorNo(colorNo);
+    part->SetAutoLayoutRect();
+    return part;
+}
+
 void AddParts(const Feature2dBase& owner, const DimensionLayout& layout,
               const DimensionSetting& setting, Feature2dList& parts) {
     for (const auto& line : layout.lines) {
@@ -63,26 +85,33 @@ void AddParts(const Feature2dBase& owner, const DimensionLayout& layout,
         parts.AddFeature(std::move(part));
     }
     for (const auto& text : layout.texts) {
-        auto part = std::make_unique<Text2dFeature>();
-        TextSetting font = setting.GetDimTextFont();
-        font.SetTextHeight(text.height);
-        font.SetAlignment(0);
-        TakeStyle(*part, owner);
-        const std::int16_t colorNo = setting.GetDimTextColorDifferentDim() == 1
-                                         ? font.GetColorNo()
-                                         : owner.GetColorNo();
-        font.SetColorNo(colorNo);
-        if (part->SetTextSetting(font) == 0 || part->SetText(text.text) == 0 ||
-            part->SetPoint(text.point) == 0 || part->SetAngle(text.angle) == 0) {
-            continue;
+        if (auto part = MakeDimensionTextPart(owner, text, setting)) {
+            parts.AddFeature(std::move(part));
         }
-        part->SetColorNo(colorNo);
-        part->SetAutoLayoutRect();
-        parts.AddFeature(std::move(part));
     }
 }
 
 }  // namespace
+
+// Beside the resolver, as it makes the texts the same way.
+int DimensionText::GetDimPartsTextFeature(const Dimension2dFeatureBase* dimension, int partId,
+                                          Text2dFeature& text) {
+    if (dimension == nullptr) {
+        return 0;
+    }
+    for (const auto& layoutText : dimension->GetLayout().texts) {
+        if (layoutText.partId != partId) {
+            continue;
+        }
+        auto part = MakeDimensionTextPart(*dimension, layoutText, dimension->GetDimensionSetting());
+        if (part == nullptr) {
+            return 0;
+        }
+        text = *part;
+        return 1;
+    }
+    return 0;
+}
 
 int FeatureResolver::GetDimensionParts(const Feature2dBase& feature, Feature2dList& parts) {
     const int before = parts.GetFeatureSize();

@@ -122,6 +122,10 @@ int Dimension2dFeatureBase::SetValueText(const QString& text) {
     if (static_cast<std::size_t>(text.size()) > DocumentReader::kMaxStringUnits) {
         return 0;
     }
+    // The layout follows the values alone: an unchanged value keeps it.
+    if (text == m_valueText) {
+        return 1;
+    }
     m_valueText = text;
     RebuildLayout();
     return 1;
@@ -129,6 +133,9 @@ int Dimension2dFeatureBase::SetValueText(const QString& text) {
 
 int Dimension2dFeatureBase::SetValueTextManualMode(int mode) {
     const int manual = mode != 0 ? 1 : 0;
+    if (manual == m_manualMode) {
+        return 1;
+    }
     if (manual == 1 && m_manualMode == 0 && m_valueText.isEmpty()) {
         m_valueText = m_shownText;
     }
@@ -140,6 +147,9 @@ int Dimension2dFeatureBase::SetValueTextManualMode(int mode) {
 int Dimension2dFeatureBase::SetValueTextPosFreeMode(int mode) {
     if (mode < 0 || mode > 2) {
         return 0;
+    }
+    if (mode == m_freeMode) {
+        return 1;
     }
     m_freeMode = mode;
     RebuildLayout();
@@ -168,7 +178,11 @@ bool Dimension2dFeatureBase::IsSettingEqual(const DimensionSetting& a, const Dim
 }
 
 int Dimension2dFeatureBase::SetDimensionSetting(const DimensionSetting& setting) {
+    const DimensionSetting before = m_setting;
     m_setting.SetOnlyDefValue(&setting);
+    if (m_setting == before) {
+        return 1;
+    }
     RebuildLayout();
     return 1;
 }
@@ -464,8 +478,15 @@ int Dimension2dFeatureBase::Copy(const Feature2dBase* source, std::uint16_t flag
         m_freeMode = dim.m_freeMode;
         m_textPoint = dim.m_textPoint;
         m_setting = dim.m_setting;
-        CopyGeometry(dim);
-        RebuildLayout();
+        const bool sameKind = CopyGeometry(dim) && GetFeatureType() == dim.GetFeatureType();
+        if (sameKind) {
+            // The same values lay out the same: the source's layout is this one's.
+            m_shownText = dim.m_shownText;
+            m_measured = dim.m_measured;
+            m_layout = dim.m_layout;
+        } else {
+            RebuildLayout();
+        }
     }
     return 1;
 }

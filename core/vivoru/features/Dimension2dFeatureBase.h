@@ -59,8 +59,9 @@ struct DimensionLayout {
 // What the six dimension kinds share: the value text (typed text, manual
 // mode), where the text goes (free mode 0 placed by the setting, 1 at the
 // value text point, 2 there with a leader), and an own DimensionSetting.
-// Every mutator rebuilds the derived layout before it returns, so a stored
-// dimension is always drawn as it stands.
+// Every mutator leaves the derived layout as the values lay it out (a value
+// set to what it was keeps it), so a stored dimension is always drawn as it
+// stands.
 class VIVORU_API Dimension2dFeatureBase : public Feature2dBase {
 public:
     ~Dimension2dFeatureBase() override;

@@ -19,6 +19,7 @@
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
+#include "core/vivoru/features/OleObject2dFeature.h"
 #include "core/vivoru/features/ParallelDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
@@ -81,6 +82,8 @@ std::unique_ptr<Feature2dBase> FeatureFactory::Create(int kind) {
             return std::make_unique<Tolerance2dFeature>();
         case kFeatureImage:
             return std::make_unique<Image2dFeature>();
+        case kFeatureOleObject:
+            return std::make_unique<OleObject2dFeature>();
         default:
             return nullptr;
     }

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <mutex>
 
 namespace {
@@ -54,6 +53,53 @@ QStringList SplitCharacters(const QString& line) {
         }
     }
     return characters;
+}
+
+// What a layout needs of a font, measured once per thread: an import or a
+// redraw lays out a great many texts in a few fonts, and shaping each
+// character anew is most of a layout's cost. Characters are measured one
+// by one, so an advance cached per character is the advance measured.
+// Plain numbers only, so nothing of Qt's font engine outlives the
+// application in a thread's store.
+struct MeasuredFont {
+    double ascent = 0.0;
+    double descent = 0.0;
+    double underlinePos = 0.0;
+    double strikeOutPos = 0.0;
+    double lineWidth = 0.0;
+    QHash<QString, double> advances;
+};
+
+// Bounds a thread's store of advances (a text in many scripts).
+constexpr qsizetype kMaxCachedAdvances = 1 << 16;
+
+MeasuredFont& MeasuredFontOf(const QFont& font, const QString& key) {
+    thread_local QHash<QString, MeasuredFont> fonts;
+    const auto found = fonts.find(key);
+    if (found != fonts.end()) {
+        return found.value();
+    }
+    const QFontMetricsF metrics(font);
+    MeasuredFont measured;
+    measured.ascent = metrics.ascent();
+    measured.descent = metrics.descent();
+    measured.underlinePos = metrics.underlinePos();
+    measured.strikeOutPos = metrics.strikeOutPos();
+    measured.lineWidth = metrics.lineWidth();
+    return fonts.insert(key, measured).value();
+}
+
+double AdvanceOf(MeasuredFont& measured, const QFont& font, const QString& character) {
+    const auto found = measured.advances.constFind(character);
+    if (found != measured.advances.constEnd()) {
+        return found.value();
+    }
+    if (measured.advances.size() >= kMaxCachedAdvances) {
+        measured.advances.clear();
+    }
+    const double advance = QFontMetricsF(font).horizontalAdvance(character);
+    measured.advances.insert(character, advance);
+    return advance;
 }
 
 }  // namespace
@@ -146,25 +192,26 @@ TextLayout::TextLayout(const QString& text, const TextSetting& setting) {
     double ascent = kEstimatedAscent * kReferencePixels;
     double scale = height / kReferencePixels;
     const QFont font = MakeFont(m_family, m_bold, m_italic);
-    std::unique_ptr<QFontMetricsF> metrics;
+    MeasuredFont* measured = nullptr;
     if (m_haveFonts) {
-        metrics = std::make_unique<QFontMetricsF>(font);
-        const double cell = metrics->ascent() + metrics->descent();
+        measured = &MeasuredFontOf(
+            font, m_family + QLatin1Char(m_bold ? 'B' : '-') + QLatin1Char(m_italic ? 'I' : '-'));
+        const double cell = measured->ascent + measured->descent;
         if (cell > 0.0) {
-            ascent = metrics->ascent();
+            ascent = measured->ascent;
             scale = height / cell;
         }
-        m_underlinePos = metrics->underlinePos() * scale;
-        m_strikeOutPos = metrics->strikeOutPos() * scale;
-        m_lineThickness = std::max(metrics->lineWidth(), 1.0) * scale;
+        m_underlinePos = measured->underlinePos * scale;
+        m_strikeOutPos = measured->strikeOutPos * scale;
+        m_lineThickness = std::max(measured->lineWidth, 1.0) * scale;
     } else {
         m_underlinePos = 0.1 * height;
         m_strikeOutPos = 0.3 * height;
         m_lineThickness = 0.05 * height;
     }
     const auto advance = [&](const QString& character) {
-        return metrics != nullptr ? metrics->horizontalAdvance(character)
-                                  : static_cast<double>(kReferencePixels);
+        return measured != nullptr ? AdvanceOf(*measured, font, character)
+                                   : static_cast<double>(kReferencePixels);
     };
 
     const int alignment = std::clamp(setting.GetAlignment(), 0, 8);

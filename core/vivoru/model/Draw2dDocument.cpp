@@ -104,6 +104,7 @@ void Draw2dDocument::ResetModel() {
     m_spatialIndexes.clear();
     m_indexPending.clear();
     m_selection->UnselectAll(1);
+    ForgetComponentEditors();
     m_drawings.clear();
     m_drawingOrder = std::make_shared<const std::vector<RecordId>>();
     m_nextId = 1;
@@ -240,7 +241,11 @@ void Draw2dDocument::ResolveNotify(PendingNotify& pending) const {
     }
     const auto find = [this](RecordId id) -> DrawingFeatureBase* {
         const auto it = m_drawings.find(id);
-        return it == m_drawings.end() ? nullptr : it->second.get();
+        if (it != m_drawings.end()) {
+            return it->second.get();
+        }
+        const auto closed = m_closedComponentEditors.find(id);
+        return closed == m_closedComponentEditors.end() ? nullptr : closed->second.get();
     };
     DrawingFeatureBase* drawing = find(pending.drawingId);
     DrawingFeatureBase* host = find(pending.hostDrawingId);
@@ -268,6 +273,9 @@ void Draw2dDocument::BeginUndoOperation(const QString* name) {
 void Draw2dDocument::EndUndoOperation() {
     if (m_operationDepth == 0) {
         return;
+    }
+    if (m_operationDepth == 1 && !m_editedComponents.empty()) {
+        RefreshEditedComponents();
     }
     if (--m_operationDepth == 0) {
         m_undo->Close();
@@ -334,6 +342,7 @@ bool Draw2dDocument::Redo(int count) {
 }
 
 void Draw2dDocument::AfterHistoryMove() {
+    RestoreEditedComponentLists();
     // Activation is no step of its own: undoing the layout it went through
     // must not leave the document active through a layout that is gone.
     const bool layoutGone =
@@ -387,7 +396,8 @@ void Draw2dDocument::Purge() {
     }
     for (auto it = m_drawings.begin(); it != m_drawings.end();) {
         if (std::find(m_drawingOrder->begin(), m_drawingOrder->end(), it->first) ==
-            m_drawingOrder->end()) {
+                m_drawingOrder->end() &&
+            m_editedComponents.count(it->first) == 0) {
             it = m_drawings.erase(it);
         } else {
             ++it;
@@ -439,7 +449,7 @@ RecordId Draw2dDocument::AddFeature(const Feature2dBase* feature, RecordId drawi
         return kNoRecord;
     }
     std::unique_ptr<Feature2dBase> copy = feature->CopyObject(kCopyAll);
-    if (copy->OnBeforeAddRecord(this) == 0) {
+    if (copy->OnBeforeAddRecord(this) == 0 || IsRefusedByEditedComponent(*copy, drawingId)) {
         return kNoRecord;
     }
     AutoOperation operation(*this);
@@ -482,7 +492,7 @@ bool Draw2dDocument::UpdateFeature(RecordId id, const Feature2dBase* feature, in
             }
         }
     }
-    if (!FitsModelExtent(*updated)) {
+    if (!FitsModelExtent(*updated) || IsRefusedByEditedComponent(*updated, record->drawingId)) {
         return false;
     }
     updated->SetRecordID(id);
@@ -546,6 +556,9 @@ bool Draw2dDocument::MoveFeatureToDrawing(RecordId id, RecordId drawingId, int n
     const RecordId from = record->drawingId;
     if (from == drawingId) {
         return true;
+    }
+    if (IsRefusedByEditedComponent(*m_records->GetValue(*record), drawingId)) {
+        return false;
     }
     AutoOperation operation(*this);
     MoveRecord(id, *record, drawingId);
@@ -638,7 +651,7 @@ void Draw2dDocument::LoadSpatialIndex(RecordId drawingId, FeatureSpatialIndex& i
             ids.push_back(id);
         }
     }
-    index.BulkLoad(ids, BoxSource(*m_records));
+    index.BulkLoad(std::move(ids), BoxSource(*m_records));
 }
 
 void Draw2dDocument::FlushSpatialIndexes() const {

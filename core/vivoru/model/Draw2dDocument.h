@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -174,8 +175,10 @@ public:
     // mask: kCopyBase, kCopyGeometry, kCopyAttribute bits; a feature of another
     // kind replaces the stored value whole. Record id and number are kept.
     // Update, delete and move refuse the members of component definitions,
-    // which change only with their definition; update refuses a feature
-    // whose box reaches beyond TqGe::kModelExtent.
+    // which change only with their definition unless it is open as a drawing
+    // (BeginEditDrawComponentDefine); update refuses a feature whose box
+    // reaches beyond TqGe::kModelExtent. Add, update and move into an open
+    // definition refuse a feature that would make it hold itself.
     bool UpdateFeature(RecordId id, const Feature2dBase* feature, int notify = 1,
                        std::uint16_t mask = 0xFFFF);
     // Marks the record deleted (undo can restore it) and unselects it.
@@ -348,6 +351,13 @@ public:
     int IsUsedDrawGroupLayerID(RecordId id) const;
     // Whether a live feature or a layer draws with the line type number.
     int IsUsedLineTypeNo(int number) const;
+    // The colour, line type and line width numbers the live features use, as
+    // they store them (0 the layer's own).
+    void GetUsedFeatureColorNoMap(std::set<int>& numbers) const;
+    void GetUsedFeatureLineTypeNoMap(std::set<int>& numbers) const;
+    void GetUsedFeatureLineWidthNoMap(std::set<int>& numbers) const;
+    // Every live feature of every drawing, in record order.
+    void ForEachLiveFeature(const std::function<void(RecordId, const Feature2dBase&)>& visit) const;
     // 1 when a live feature of any drawing lies on the layer (or below the
     // group); members of component definitions count too.
     int IsExistFeatureInLayer(RecordId id) const;
@@ -389,7 +399,7 @@ public:
     // definitions nested deeper than kMaxComponentDepth. Sends 6/1.
     RecordId AddDrawComponentDefine(const DrawComponent2dFeatureDefine& definition, int notify = 1);
     // Deletes the definition with its members (6/3). Refuses (0) an unknown
-    // id and a definition a live component places.
+    // id, a definition a live component places and an open one.
     int DeleteDrawComponentDefine(RecordId id, int notify = 1);
     // 1 when a live component of any drawing or definition places it, also
     // as a member of a group.
@@ -413,6 +423,27 @@ public:
     std::shared_ptr<const DrawComponentMembers> GetDrawComponentMembers(RecordId id) const;
     // Definitions using definitions: at most this many levels.
     static constexpr int kMaxComponentDepth = 32;
+
+    // ---- component editor
+    // Opens the definition as a drawing of its own (drawing type 3, the
+    // definition itself): its members are then that drawing's features,
+    // added, changed and deleted as any drawing's, and the drawing is
+    // reached through ChangeDrawingFeature while it is open (it is in no
+    // drawing order). At the end of every operation that changed the members
+    // the definition's member list follows and each placed component, in
+    // drawings and in other definitions, is bound to the new members, all in
+    // the same undo step. Opening is view state, not a step. activate 1 also
+    // makes it the active drawing. Sends 3/12. 0 for an id the table does
+    // not hold; 1 when it is open already.
+    int BeginEditDrawComponentDefine(RecordId id, int activate = 1, int notify = 1);
+    // Closes the drawing (3/13); the first paper becomes active when the
+    // definition was. 0 when it is not open.
+    int EndEditDrawComponentDefine(RecordId id, int notify = 1);
+    int IsEditingDrawComponent(RecordId id) const;
+    // 1 when placing chosenId inside containerId would make containerId hold
+    // itself: chosenId is containerId, or a member of chosenId at any depth,
+    // groups included, places containerId.
+    int IsDrawComponentIncluding(RecordId containerId, RecordId chosenId) const;
 
     // ---- tables
     const HatchPatternTable* GetHatchPatternTable() const { return m_hatchPatterns.get(); }
@@ -514,6 +545,8 @@ public:
     const SelectionFilter* GetSelectionFilter() const { return m_selectionFilter.get(); }
     int GetSelectionFilterMode() const;
     int SetSelectionFilter(const SelectionFilter& filter);
+    // The filter as it is, switched on (1) or off (0).
+    int SetSelectionFilterMode(int mode);
     SelectionManager* GetSelectionManager() { return m_selection.get(); }
     const SelectionManager* GetSelectionManager() const { return m_selection.get(); }
 
@@ -658,6 +691,26 @@ private:
     void ApplyComponentDefine(RecordId id,
                               const std::shared_ptr<const DrawComponent2dFeatureDefine>& value);
     void NotifyComponentDefine(int subKind, RecordId id, int notify);
+    // The editor's part of the end of the outermost operation: member lists
+    // and placed components follow the edited members.
+    void RefreshEditedComponents();
+    // After undo and redo: the open definitions' drawings list what the
+    // definitions list.
+    void RestoreEditedComponentLists();
+    // An open definition's name follows its table value (3/3 on a rename).
+    void FollowEditedComponentValues(const DrawComponent2dFeatureDefine& value);
+    // Closes every open definition without a record (the model is replaced).
+    void ForgetComponentEditors();
+    // The live members of an open definition, in order, with their ids.
+    std::vector<std::shared_ptr<const Feature2dBase>> GetEditedMemberValues(
+        const DrawingFeatureBase& drawing, std::vector<RecordId>* ids) const;
+    // Binds every placed component of the definitions (and of those that
+    // hold them) to their members as they are now, recorded in the open step.
+    void RebindPlacedComponents(std::vector<RecordId> defineIds);
+    int GetComponentLevelsAbove(RecordId defineId, int depth) const;
+    // A feature an open definition cannot take: one placing it, or one
+    // nesting it deeper than kMaxComponentDepth.
+    bool IsRefusedByEditedComponent(const Feature2dBase& feature, RecordId drawingId) const;
     // Binds a component read or taken to the definitions held so far; false
     // when it names none.
     bool BindComponent(Feature2dBase& feature) const;
@@ -749,6 +802,12 @@ private:
     std::shared_ptr<DrawComponent2dFeatureDefineTable> m_componentDefines;
     mutable std::unordered_map<RecordId, std::shared_ptr<const DrawComponentMembers>>
         m_componentMembers;
+    // The definitions open as drawings (their objects are in m_drawings) with
+    // their members' values as the placed components were last bound to
+    // them, and the objects of those closed again, kept so that a deferred
+    // record and a view that still shows one never point at a freed drawing.
+    std::map<RecordId, std::vector<std::shared_ptr<const Feature2dBase>>> m_editedComponents;
+    std::map<RecordId, std::unique_ptr<DrawingFeatureBase>> m_closedComponentEditors;
     std::shared_ptr<const HatchPatternTable> m_hatchPatterns;
     std::map<int, std::shared_ptr<const FeatureSettingBase>> m_settings;
     std::map<int, std::shared_ptr<const FeatureSettingStylesBase>> m_styles;

@@ -686,6 +686,12 @@ void Draw2dDocument::RestoreActiveDrawing(RecordId drawingId, RecordId layoutId,
         }
     }
     ActivateFirstDrawing(0);
+    // A definition edited when the file was saved opens again in its editor
+    // (the program's tabs), which makes it active once more.
+    if (drawingId > 0 && layoutId == kNoRecord &&
+        m_componentDefines->GetComponentDefine(drawingId) != nullptr) {
+        return;
+    }
     AppendMessage(message,
                   QStringLiteral("The drawing that was active could not be shown again; the "
                                  "first paper is active."));
@@ -879,6 +885,7 @@ void Draw2dDocument::SwapModel(Draw2dDocument& other) {
     std::swap(m_undo, other.m_undo);
     // The selection manager stays: it belongs to this document.
     m_selection->UnselectAll(1);
+    ForgetComponentEditors();
     std::swap(m_drawings, other.m_drawings);
     std::swap(m_drawingOrder, other.m_drawingOrder);
     std::swap(m_layers, other.m_layers);

@@ -27,11 +27,14 @@ DrawComponent2dFeatureDefineTable& Draw2dDocument::EditComponentDefines() {
 void Draw2dDocument::ApplyComponentDefine(
     RecordId id, const std::shared_ptr<const DrawComponent2dFeatureDefine>& value) {
     DrawComponent2dFeatureDefineTable& table = EditComponentDefines();
+    // Undo and redo of an edit come back through here: the members are
+    // gathered again on first use.
+    m_componentMembers.erase(id);
     if (value == nullptr) {
         table.RemoveComponentDefine(id);
-        m_componentMembers.erase(id);
     } else {
         table.SetComponentDefine(value);
+        FollowEditedComponentValues(*value);
     }
 }
 
@@ -50,7 +53,8 @@ std::shared_ptr<const DrawComponentMembers> Draw2dDocument::GetDrawComponentMemb
     }
     std::shared_ptr<const DrawComponentMembers>& known = m_componentMembers[id];
     if (known == nullptr) {
-        // A definition's members never change while it lives: made once.
+        // Made once for each state of the members: a change of the
+        // definition (its editor's included) drops it.
         auto members = std::make_shared<DrawComponentMembers>();
         members->defineId = id;
         for (const RecordId memberId : *define->GetRecordIdData()) {
@@ -151,8 +155,9 @@ int Draw2dDocument::DeleteDrawComponentDefine(RecordId id, int notify) {
     CheckId(id);
     const std::shared_ptr<const DrawComponent2dFeatureDefine> define =
         m_componentDefines->GetSharedComponentDefine(id);
-    // A placed component must always find its members.
-    if (define == nullptr || IsDrawComponentIdUsed(id) != 0) {
+    // A placed component must always find its members; an open definition
+    // is a drawing on screen.
+    if (define == nullptr || IsDrawComponentIdUsed(id) != 0 || IsEditingDrawComponent(id) != 0) {
         return 0;
     }
     AutoOperation operation(*this);

@@ -115,7 +115,8 @@ int Draw2dDocument::GetDrawingIndex(RecordId id) const {
 
 DrawingFeatureBase* Draw2dDocument::ChangeDrawingFeature(RecordId id) const {
     CheckId(id);
-    return GetDrawingIndex(id) < 0 ? nullptr : FindDrawingObject(id);
+    return GetDrawingIndex(id) < 0 && m_editedComponents.count(id) == 0 ? nullptr
+                                                                        : FindDrawingObject(id);
 }
 
 DrawingFeatureBase* Draw2dDocument::ChangeDrawingFeature(const QString& name) const {
@@ -190,7 +191,7 @@ RecordId Draw2dDocument::AddPartDrawingFeature(const QString& name) {
 
 int Draw2dDocument::DeleteDrawingFeature(RecordId id, int notify) {
     DrawingFeatureBase* drawing = ChangeDrawingFeature(id);
-    if (drawing == nullptr) {
+    if (drawing == nullptr || drawing->IsDrawComponentDefine()) {
         return 0;
     }
     if (drawing->IsPaperFeature()) {
@@ -255,7 +256,8 @@ void Draw2dDocument::ActivateFirstDrawing(int notify) {
 int Draw2dDocument::EditDrawing(RecordId id, int changeFlag, int notify,
                                 const std::function<int(DrawingFeatureBase&)>& edit) {
     DrawingFeatureBase* drawing = ChangeDrawingFeature(id);
-    if (drawing == nullptr) {
+    // An open definition changes through its own calls only.
+    if (drawing == nullptr || drawing->IsDrawComponentDefine()) {
         return 0;
     }
     std::shared_ptr<const DrawingFeatureBase> before = SnapshotDrawing(*drawing);

@@ -176,6 +176,35 @@ int Draw2dDocument::IsUsedLineTypeNo(int number) const {
     return found ? 1 : 0;
 }
 
+void Draw2dDocument::ForEachLiveFeature(
+    const std::function<void(RecordId, const Feature2dBase&)>& visit) const {
+    m_records->ForEach([&](RecordId id, const FeatureSlot& record) {
+        if (record.IsLive()) {
+            if (const Feature2dBase* feature = GetFeature(id)) {
+                visit(id, *feature);
+            }
+        }
+    });
+}
+
+void Draw2dDocument::GetUsedFeatureColorNoMap(std::set<int>& numbers) const {
+    numbers.clear();
+    ForEachLiveFeature(
+        [&](RecordId, const Feature2dBase& feature) { numbers.insert(feature.GetColorNo()); });
+}
+
+void Draw2dDocument::GetUsedFeatureLineTypeNoMap(std::set<int>& numbers) const {
+    numbers.clear();
+    ForEachLiveFeature(
+        [&](RecordId, const Feature2dBase& feature) { numbers.insert(feature.GetLineTypeNo()); });
+}
+
+void Draw2dDocument::GetUsedFeatureLineWidthNoMap(std::set<int>& numbers) const {
+    numbers.clear();
+    ForEachLiveFeature(
+        [&](RecordId, const Feature2dBase& feature) { numbers.insert(feature.GetLineWidthNo()); });
+}
+
 int Draw2dDocument::IsExistFeatureInLayer(RecordId id) const {
     CheckId(id);
     return HasLiveRecordOn(GetLayerAndBelow(id), [](const FeatureSlot&) { return true; }) ? 1 : 0;
@@ -909,6 +938,12 @@ int Draw2dDocument::SetSelectionFilter(const SelectionFilter& filter) {
     m_selectionFilter = std::move(value);
     NotifySimple(NotifyKind::kDocumentSetting, NotifySubKind::kSelectionFilterChanged, 0, 1);
     return 1;
+}
+
+int Draw2dDocument::SetSelectionFilterMode(int mode) {
+    SelectionFilter filter = *m_selectionFilter;
+    filter.SetSelectionFilterMode(mode != 0 ? 1 : 0);
+    return SetSelectionFilter(filter);
 }
 
 // ---- plot setting

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -295,34 +296,20 @@ struct FeatureSpatialIndex::Impl {
                 order[i] = static_cast<std::uint64_t>(HilbertCode(x, y)) << 32 | i;
             }
             std::sort(order.begin(), order.end());
-            // Moves the records into curve order in place, cycle by cycle;
-            // a done place points at itself.
-            const bool withExact = !exactBoxes.empty();
-            for (std::size_t i = 0; i < count; ++i) {
-                std::size_t from = order[i] & 0xFFFFFFFFu;
-                if (from == i) {
-                    continue;
+            // Gathers the records into curve order, one array at a time: the
+            // reads do not wait on each other, where following the cycles of
+            // the order in place waits on every read in turn.
+            const auto gather = [&order, count](auto& values) {
+                std::remove_reference_t<decltype(values)> gathered(count);
+                for (std::size_t i = 0; i < count; ++i) {
+                    gathered[i] = values[order[i] & 0xFFFFFFFFu];
                 }
-                const CompactRect box = boxes[i];
-                const RecordId id = ids[i];
-                const Rect exactBox = withExact ? exactBoxes[i] : Rect{};
-                std::size_t to = i;
-                while (from != i) {
-                    boxes[to] = boxes[from];
-                    ids[to] = ids[from];
-                    if (withExact) {
-                        exactBoxes[to] = exactBoxes[from];
-                    }
-                    order[to] = to;
-                    to = from;
-                    from = order[to] & 0xFFFFFFFFu;
-                }
-                boxes[to] = box;
-                ids[to] = id;
-                if (withExact) {
-                    exactBoxes[to] = exactBox;
-                }
-                order[to] = to;
+                values.swap(gathered);
+            };
+            gather(boxes);
+            gather(ids);
+            if (!exactBoxes.empty()) {
+                gather(exactBoxes);
             }
         }
         exact = std::move(exactBoxes);
@@ -471,24 +458,30 @@ void FeatureSpatialIndex::BulkLoad(const std::vector<std::pair<RecordId, TqGeBnd
 
 void FeatureSpatialIndex::BulkLoad(const std::vector<RecordId>& records,
                                    std::function<TqGeBndBox2d(RecordId)> boxOf) {
+    BulkLoad(std::vector<RecordId>(records), std::move(boxOf));
+}
+
+void FeatureSpatialIndex::BulkLoad(std::vector<RecordId>&& records,
+                                   std::function<TqGeBndBox2d(RecordId)> boxOf) {
     Clear();
     Impl& impl = *m_impl;
     impl.source = std::move(boxOf);
     std::vector<CompactRect> boxes;
-    std::vector<RecordId> ids;
     boxes.reserve(records.size());
-    ids.reserve(records.size());
+    // The bounded ids move to the front of records, which the index keeps.
+    std::size_t kept = 0;
     for (const RecordId id : records) {
         Rect box{};
         if (ToRect(impl.source(id), box)) {
             boxes.push_back(ToCompact(box));
-            ids.push_back(id);
+            records[kept++] = id;
             impl.Extend(box);
         } else {
             impl.unbounded.insert(id);
         }
     }
-    impl.Pack(std::move(boxes), {}, std::move(ids));
+    records.resize(kept);
+    impl.Pack(std::move(boxes), {}, std::move(records));
 }
 
 void FeatureSpatialIndex::Insert(RecordId id, const TqGeBndBox2d& source) {

@@ -37,6 +37,8 @@ public:
     // settle, so it must answer the same boxes while the index holds them
     // (the document's records do).
     void BulkLoad(const std::vector<RecordId>& ids, std::function<TqGeBndBox2d(RecordId)> boxOf);
+    // The same, keeping the ids' storage rather than a copy of it.
+    void BulkLoad(std::vector<RecordId>&& ids, std::function<TqGeBndBox2d(RecordId)> boxOf);
     // Adds the record, or moves it to its new box.
     void Insert(RecordId id, const TqGeBndBox2d& box);
     void Remove(RecordId id);

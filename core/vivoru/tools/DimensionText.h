@@ -10,6 +10,7 @@
 
 class DimensionSetting;
 class Dimension2dFeatureBase;
+class Text2dFeature;
 class TextSetting;
 
 // The text block of a dimension and the number formatting it is made of.
@@ -76,6 +77,10 @@ public:
     // tolerance are built from).
     static Block BuildBlock(const DimensionSetting& setting, int kind, const QString& valueText,
                             double measured);
+    // The text of the part partId as dimension draws it, in its style;
+    // 0, with text unchanged, when the dimension shows no such part.
+    static int GetDimPartsTextFeature(const Dimension2dFeatureBase* dimension, int partId,
+                                      Text2dFeature& text);
     // Width of text written with font at height, in the same units.
     static double MeasureTextWidth(const QString& text, const TextSetting& font, double height);
 

@@ -9,6 +9,7 @@
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/OleObject2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -396,6 +397,10 @@ bool FeatureRenderer::BuildLocalPath(const Feature2dBase& feature, QPainterPath&
                         circle.GetRadius(), circle.GetRadius());
         return true;
     }
+    if (feature.GetFeatureType() == kFeatureOleObject) {
+        return BuildLocalPath(static_cast<const OleObject2dFeature&>(feature).GetPictureFeature(),
+                              path, viewBox, pixelsPerMm);
+    }
     if (feature.GetFeatureType() == kFeatureImage) {
         // Its frame.
         const auto corners = static_cast<const Image2dFeature&>(feature).GetCorners();
@@ -717,6 +722,23 @@ void FeatureRenderer::DrawImage(const Image2dFeature& image, const RenderStyle& 
     DrawLocalPaths(frame, QPainterPath(), style, false);
 }
 
+void FeatureRenderer::DrawOleObject(const OleObject2dFeature& object, const RenderStyle& style,
+                                    bool override) {
+    const Image2dFeature& picture = object.GetPictureFeature();
+    if (!override && object.GetBackgroundMode() == 1 && object.GetBackColorNo() >= 1 &&
+        object.GetBackColorNo() <= 256) {
+        // The colour number resolved as a feature's own colour would be.
+        Image2dFeature colored(picture);
+        colored.SetColorNo(object.GetBackColorNo());
+        QPainterPath frame;
+        BuildLocalPath(picture, frame, m_localViewBox, m_localPixelsPerMm);
+        FlushLines();
+        FlushPixels();
+        m_painter.fillPath(m_localToDevice.map(frame), ResolveStyle(colored).color);
+    }
+    DrawImage(picture, style, override);
+}
+
 void FeatureRenderer::DrawPicturePieces(const Image2dFeature& image,
                                         const QTransform& pixelToDevice) {
     // Device pixels one picture pixel covers, along its rows and columns.
@@ -862,6 +884,10 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
         case kFeatureImage:
             DrawImage(static_cast<const Image2dFeature&>(feature), resolved,
                       style != nullptr && !(*style == CachedStyle(feature)));
+            return;
+        case kFeatureOleObject:
+            DrawOleObject(static_cast<const OleObject2dFeature&>(feature), resolved,
+                          style != nullptr && !(*style == CachedStyle(feature)));
             return;
         case kFeatureComponent:
         case kFeatureGroup:

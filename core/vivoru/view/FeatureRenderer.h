@@ -18,6 +18,7 @@
 #include <vector>
 
 class ColorFeatureTable;
+class OleObject2dFeature;
 class Draw2dDocument;
 class Feature2dBase;
 class HatchPatternBase;
@@ -236,6 +237,8 @@ private:
     // override: style is the caller's (selection, previews), not the feature's.
     void DrawHatchFamily(const Feature2dBase& feature, const RenderStyle& style, bool override);
     void DrawImage(const Image2dFeature& image, const RenderStyle& style, bool override);
+    // Its background when it has one, then its picture as an image's.
+    void DrawOleObject(const OleObject2dFeature& object, const RenderStyle& style, bool override);
     // The part of the picture in sight, from a halved copy when zoomed far
     // out, colour-adjusted and drawn in bands of rows.
     void DrawPicturePieces(const Image2dFeature& image, const QTransform& pixelToDevice);

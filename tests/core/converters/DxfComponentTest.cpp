@@ -4,6 +4,7 @@
 #include "core/converters/dxf/DxfWriter.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DrawComponent2dFeature.h"
+#include "core/vivoru/features/DrawGroup2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "DxfEzdxf.h"
 #include "DxfTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -392,6 +394,103 @@ TEST_P(DxfComponentWriteTest, ComponentsAreInsertsOfABlockPerDefinitionAndWayOfF
         shownAfter.insert(Shown(read, *after.features[i]));
     }
     EXPECT_EQ(shownAfter, shownBefore);
+}
+
+constexpr char kGroupsScript[] = R"PY(
+import ezdxf, json, sys
+doc = ezdxf.readfile(sys.argv[1])
+out = {"errors": [str(e.message) for e in doc.audit().errors],
+       "groups": sorted(sorted(e.dxftype() for e in group) for name, group in doc.groups),
+       "model": sorted(e.dxftype() for e in doc.modelspace())}
+print(json.dumps(out))
+)PY";
+
+// A group of a line, a circle and a placed Bolt beside a line of its own:
+// AutoCAD 2000 files list the members' entities in a GROUP; R12 files,
+// which have none, hold the members alone. Either way the members come
+// back, the placed Bolt as a component.
+TEST_P(DxfComponentWriteTest, GroupsAreGroupsOfTheirMembersEntities) {
+    Draw2dDocument& document = m_document;
+    ASSERT_TRUE(document.DeleteFeature(document.GetNextFeatureRecordID(-1, 0)));  // the Pair
+    const auto& bolt =
+        static_cast<const DrawComponent2dFeature&>(*dxftest::Features(document).front());
+    Line2dFeature line;
+    line.SetPoint(TqGePnt2d(0, -20), TqGePnt2d(30, -20));
+    Circle2dFeature circle(TqGePnt2d(40, -20), 5.0);
+    DrawGroup2dFeature group;
+    group.AddFeature(&line);
+    group.AddFeature(&circle);
+    group.AddFeature(&bolt);
+    ASSERT_GT(document.AddFeature(&group), 0);
+    const QString path = Write();
+
+    const QJsonObject report =
+        QJsonDocument::fromJson(dxftest::RunEzdxf(QString::fromUtf8(kGroupsScript), {path}))
+            .object();
+    EXPECT_TRUE(report[QStringLiteral("errors")].toArray().isEmpty())
+        << QJsonDocument(report[QStringLiteral("errors")].toArray()).toJson().toStdString();
+    const bool r12 = GetParam() == 1;
+    EXPECT_EQ(
+        QJsonDocument(report[QStringLiteral("groups")].toArray()).toJson(QJsonDocument::Compact),
+        r12 ? QByteArray("[]") : QByteArray(R"([["CIRCLE","INSERT","LINE"]])"));
+    EXPECT_EQ(
+        QJsonDocument(report[QStringLiteral("model")].toArray()).toJson(QJsonDocument::Compact),
+        QByteArray(R"(["CIRCLE","INSERT","INSERT","LINE"])"));
+
+    // Read back, the GROUP is a group of the same members again.
+    Draw2dDocument read;
+    ACadConvSetting setting = dxftest::ModelSpaceOnlySetting();
+    ASSERT_EQ(DxfReader(read, setting).Read(path), AcadConvert::kDone);
+    std::multiset<int> kinds;
+    const DrawGroup2dFeature* readGroup = nullptr;
+    for (const Feature2dBase* feature : dxftest::Features(read)) {
+        kinds.insert(feature->GetFeatureType());
+        if (feature->GetFeatureType() == kFeatureGroup) {
+            readGroup = static_cast<const DrawGroup2dFeature*>(feature);
+        }
+    }
+    if (r12) {
+        EXPECT_EQ(kinds, (std::multiset<int>{kFeatureLine, kFeatureCircle, kFeatureComponent,
+                                             kFeatureComponent}));
+        return;
+    }
+    EXPECT_EQ(kinds, (std::multiset<int>{kFeatureGroup, kFeatureComponent}));
+    ASSERT_NE(readGroup, nullptr);
+    std::multiset<int> members;
+    for (int i = 0; i < readGroup->GetFeatureCount(); ++i) {
+        members.insert(readGroup->GetFeature(i)->GetFeatureType());
+    }
+    EXPECT_EQ(members, (std::multiset<int>{kFeatureLine, kFeatureCircle, kFeatureComponent}));
+    TqGeBndBox2d written;
+    TqGeBndBox2d back;
+    ASSERT_TRUE(group.GetBox(written));
+    ASSERT_TRUE(readGroup->GetBox(back));
+    EXPECT_NEAR(back.GetMinPoint().X(), written.GetMinPoint().X(), 1e-6);
+    EXPECT_NEAR(back.GetMaxPoint().Y(), written.GetMaxPoint().Y(), 1e-6);
+}
+
+// A group another program made, of a line and a circle beside a line of
+// its own, is a group when read.
+TEST(DxfGroupReadTest, AGroupOfAnotherProgramIsAGroupOfItsMembers) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("grouped.dxf"));
+    ASSERT_TRUE(
+        dxftest::WriteWithEzdxf("a = msp.add_line((0, 0), (10, 0))\n"
+                                "b = msp.add_circle((5, 5), 2)\n"
+                                "msp.add_line((0, 20), (5, 20))\n"
+                                "doc.groups.new().set_data([b, a])\n",
+                                path, QStringLiteral("R2000")));
+    Draw2dDocument read;
+    ACadConvSetting setting = dxftest::ModelSpaceOnlySetting();
+    ASSERT_EQ(DxfReader(read, setting).Read(path), AcadConvert::kDone);
+    const std::vector<const Feature2dBase*> features = dxftest::Features(read);
+    ASSERT_EQ(features.size(), 2u);
+    EXPECT_EQ(features[0]->GetFeatureType(), kFeatureLine);
+    ASSERT_EQ(features[1]->GetFeatureType(), kFeatureGroup);
+    const auto& group = static_cast<const DrawGroup2dFeature&>(*features[1]);
+    ASSERT_EQ(group.GetFeatureCount(), 2);
+    EXPECT_EQ(group.GetFeature(0)->GetFeatureType(), kFeatureCircle);
+    EXPECT_EQ(group.GetFeature(1)->GetFeatureType(), kFeatureLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DxfComponentWriteTest, ::testing::Values(0, 1),

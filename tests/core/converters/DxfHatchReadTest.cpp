@@ -187,6 +187,24 @@ TEST_F(DxfHatchReadTest, EdgeLoopsOfEveryKindBoundTheirArea) {
         EXPECT_TRUE(hatch->IsInsideArea(c.in, kChord)) << c.what;
         EXPECT_FALSE(hatch->IsInsideArea(c.out, kChord)) << c.what;
     }
+    // All in one file, by turns with a square: each hatch has its own loop
+    // and none of the one before it.
+    QByteArray all;
+    for (const Case& c : cases) {
+        all +=
+            Hatch("2 SOLID|70 1", c.loop, 1) + Hatch("2 SOLID|70 1", SquareLoop(20, 20, 30, 30), 1);
+    }
+    const std::vector<const Hatch2dFeature*> hatches = Hatches(DxfFile(all.mid(1)));
+    ASSERT_EQ(hatches.size(), 2 * std::size(cases));
+    for (std::size_t i = 0; i < hatches.size(); ++i) {
+        const Case& c = cases[i / 2];
+        const bool square = i % 2 == 1;
+        SCOPED_TRACE(std::string(c.what) + (square ? " then square" : ""));
+        EXPECT_EQ(hatches[i]->GetInnerRegionCount(), 0);
+        EXPECT_EQ(hatches[i]->GetOuterRegion()->GetFeatureCount(), square ? 4 : 2);
+        EXPECT_TRUE(hatches[i]->IsInsideArea(square ? TqGePnt2d(25, 25) : c.in, kChord));
+        EXPECT_FALSE(hatches[i]->IsInsideArea(square ? c.in : c.out, kChord));
+    }
 }
 
 TEST_F(DxfHatchReadTest, SmallGapsInABoundaryAreBridgedAndWideOnesRefused) {

@@ -4,6 +4,7 @@
 #include "core/converters/dxf/DxfWriter.h"
 #include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Image2dFeature.h"
+#include "core/vivoru/features/OleObject2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
@@ -260,4 +261,45 @@ TEST(DxfImageTest, APictureInAComponentGoesOutWithItsBlock) {
     EXPECT_TRUE(inspected["errors"].toArray().isEmpty());
     EXPECT_EQ(inspected["images"].toArray(), QJsonArray{QStringLiteral("sign_1.png")});
     EXPECT_EQ(inspected["inserts"].toInt(), 1);
+}
+
+// An embedded object goes out as the picture it shows, in its rectangle,
+// beside the file like any picture, and ezdxf reads it back so.
+TEST(DxfImageTest, AnEmbeddedObjectGoesOutAsItsPicture) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Draw2dDocument document;
+    OleObject2dFeature object;
+    object.SetContent(QByteArray("%PDF-1.4"), QStringLiteral("plan.pdf"),
+                      QStringLiteral("application/pdf"));
+    ASSERT_EQ(object.SetPicture(Picture()), 1);
+    object.SetPoint({10, 20});
+    object.SetWidth(40);
+    object.SetHeight(20);
+    object.SetLayerID(document.GetCurrentLayerID());
+    ASSERT_NE(document.AddFeature(&object, document.GetActiveDrawingID(), 1), kNoRecord);
+    EXPECT_EQ(DxfWriter::CountImageFiles(document, QString()), 1);
+
+    ACadConvSetting setting;
+    setting.InitTqToDwgOptions(&document);
+    setting.ImageFileType = AcadConvert::kImagePng;
+    const QString path = dir.filePath(QStringLiteral("site.dxf"));
+    ASSERT_EQ(DxfWriter(document, setting).Write(path), AcadConvert::kDone);
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("site_1.png"))), Picture());
+    const QJsonObject inspected = QJsonDocument::fromJson(RunPython(kImageScript, {path})).object();
+    EXPECT_TRUE(inspected["errors"].toArray().isEmpty());
+    const QJsonArray images = inspected["images"].toArray();
+    ASSERT_EQ(images.size(), 1);
+    const QJsonObject image = images[0].toObject();
+    EXPECT_EQ(image["file"].toString(), QStringLiteral("site_1.png"));
+    const auto expectXY = [&image](const char* key, double x, double y) {
+        const QJsonArray pair = image[QLatin1String(key)].toArray();
+        ASSERT_EQ(pair.size(), 2) << key;
+        EXPECT_NEAR(pair[0].toDouble(), x, 1e-9) << key;
+        EXPECT_NEAR(pair[1].toDouble(), y, 1e-9) << key;
+    };
+    expectXY("insert", 10, 20);
+    // 4 x 2 pixels over 40 x 20.
+    expectXY("u", 10, 0);
+    expectXY("v", 0, 10);
 }

@@ -1068,6 +1068,101 @@ QByteArray Blocks(const QByteArray& blocks, const QByteArray& entities) {
                   "|0 ENDSEC|0 EOF");
 }
 
+// Lines of one style that follow each other are read as one run: each keeps
+// its own ends, its place among the other entities and its style, and a
+// degenerate one in the middle is left out alone.
+TEST_F(DxfReaderTest, RunsOfLinesKeepTheirOrderEndsAndStyles) {
+    const QByteArray blocks =
+        "0 BLOCK|2 Two|70 0|10 0|20 0"
+        "|0 LINE|8 0|10 0|20 0|11 1|21 0|0 LINE|8 0|10 0|20 0|11 0|21 1"
+        "|0 ENDBLK";
+    const ReadResult read =
+        Read(Blocks(blocks,
+                    "0 LINE|8 A|10 1|20 0|11 2|21 0|0 LINE|8 A|10 2|20 0|11 3|21 0"
+                    "|0 LINE|8 B|10 3|20 0|11 4|21 0|0 LINE|8 A|10 4|20 0|11 5|21 0"
+                    "|0 CIRCLE|8 A|10 0|20 0|40 1|0 LINE|8 A|10 5|20 0|11 6|21 0"
+                    "|0 LINE|8 A|62 1|10 6|20 0|11 7|21 0|0 LINE|8 A|62 1|10 7|20 0|11 7|21 0"
+                    "|0 LINE|8 A|62 1|10 8|20 0|11 9|21 0|0 INSERT|8 A|2 Two|10 20|20 0"
+                    "|0 LINE|8 A|10 9|20 0|11 10|21 0"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    // The insert placed as its block's lines.
+    const dxftest::Resolved resolved = dxftest::ResolveComponents(read.features);
+    const std::vector<const Feature2dBase*>& features = resolved.features;
+    // x of the start of each line, or -1 for the circle; the insert's two
+    // lines start at 20.
+    const double starts[] = {1, 2, 3, 4, -1, 5, 6, 8, 20, 20, 9};
+    const char* layers[] = {"A", "A", "B", "A", "A", "A", "A", "A", "A", "A", "A"};
+    ASSERT_EQ(features.size(), std::size(starts));
+    for (std::size_t i = 0; i < std::size(starts); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(features[i]->GetLayerID(), Layer(QString::fromLatin1(layers[i])));
+        const auto* line = dynamic_cast<const Line2dFeature*>(features[i]);
+        if (starts[i] < 0) {
+            EXPECT_EQ(line, nullptr);
+            continue;
+        }
+        ASSERT_NE(line, nullptr);
+        EXPECT_NEAR(line->GetStartPoint().X(), starts[i], kTol);
+    }
+    const auto lineAt = [&](std::size_t i) {
+        return static_cast<const Line2dFeature*>(features[i]);
+    };
+    EXPECT_NEAR(lineAt(1)->GetEndPoint().X(), 3, kTol);
+    EXPECT_NEAR(lineAt(9)->GetEndPoint().Y(), 1, kTol) << "the block's second line";
+    const ColorFeatureTable* colors = document.GetColorFeatureTable();
+    EXPECT_EQ(colors->GetColorRef(lineAt(6)->GetColorNo()), ColorFeature::MakeColorRef(255, 0, 0));
+    EXPECT_EQ(colors->GetColorRef(lineAt(7)->GetColorNo()), ColorFeature::MakeColorRef(255, 0, 0));
+    EXPECT_NE(lineAt(5)->GetColorNo(), lineAt(6)->GetColorNo());
+    EXPECT_EQ(lineAt(10)->GetColorNo(), lineAt(5)->GetColorNo());
+}
+
+// Circles and arcs each keep their own centre, radius and angles and their
+// place, in a block and among the entities, past one that is refused.
+TEST_F(DxfReaderTest, CirclesAndArcsKeepTheirOwnValuesInOrder) {
+    const QByteArray blocks =
+        "0 BLOCK|2 Ring|70 0|10 0|20 0"
+        "|0 ARC|8 0|10 1|20 2|40 3|50 30|51 60|0 CIRCLE|8 0|10 -1|20 -2|40 4"
+        "|0 ENDBLK";
+    const ReadResult read =
+        Read(Blocks(blocks,
+                    "0 CIRCLE|8 A|10 1,5|20 2|40 0,5|0 ARC|8 A|10 3|20 4|40 2|50 350|51 10"
+                    "|0 CIRCLE|8 A|10 7|20 7|40 nan|0 ARC|8 B|10 5|20 6|40 7|50 90|51 180"
+                    "|0 INSERT|8 A|2 Ring|10 100|20 0|0 CIRCLE|8 A|10 8|20 9|40 1|50 45"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    const dxftest::Resolved resolved = dxftest::ResolveComponents(read.features);
+    const std::vector<const Feature2dBase*>& features = resolved.features;
+    struct Expected {
+        bool arc;
+        double cx, cy, radius, start, end;
+    };
+    const Expected expected[] = {
+        {false, 1.5, 2, 0.5, 0, 0}, {true, 3, 4, 2, 350, 10}, {true, 5, 6, 7, 90, 180},
+        {true, 101, 2, 3, 30, 60},  {false, 99, -2, 4, 0, 0}, {false, 8, 9, 1, 0, 0},
+    };
+    ASSERT_EQ(features.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const Expected& want = expected[i];
+        if (want.arc) {
+            const auto* arc = dynamic_cast<const Arc2dFeature*>(features[i]);
+            ASSERT_NE(arc, nullptr);
+            EXPECT_NEAR(arc->GetCenterPoint().X(), want.cx, kTol);
+            EXPECT_NEAR(arc->GetCenterPoint().Y(), want.cy, kTol);
+            EXPECT_NEAR(arc->GetRadius(), want.radius, kTol);
+            EXPECT_NEAR(arc->GetStartAngle(), want.start, kTol);
+            EXPECT_NEAR(arc->GetEndAngle(), want.end, kTol);
+        } else {
+            const auto* circle = dynamic_cast<const Circle2dFeature*>(features[i]);
+            ASSERT_NE(circle, nullptr);
+            EXPECT_NEAR(circle->GetCenterPoint().X(), want.cx, kTol);
+            EXPECT_NEAR(circle->GetCenterPoint().Y(), want.cy, kTol);
+            EXPECT_NEAR(circle->GetRadius(), want.radius, kTol);
+        }
+    }
+    EXPECT_EQ(features[2]->GetLayerID(), Layer(QStringLiteral("B")));
+    EXPECT_EQ(features[5]->GetLayerID(), Layer(QStringLiteral("A")));
+}
+
 TEST_F(DxfReaderTest, InsertsAreResolvedIntoTheBlockFeatures) {
     const QByteArray blocks =
         "0 BLOCK|2 B|70 0|10 1|20 0|0 LINE|8 0|62 0|10 1|20 0|11 2|21 0"

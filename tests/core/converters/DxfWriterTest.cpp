@@ -26,6 +26,8 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
+#include "core/vivoru/tables/LineHatchPatternLineItem.h"
 
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
@@ -631,6 +633,59 @@ TEST_P(DxfWriterTest, BuiltInPatternsGoOutAsPatternHatchesThatReadBackAsThemselv
         }
     }
     EXPECT_EQ(hatches, static_cast<int>(std::size(types)));
+}
+
+// A user line pattern goes out with its definition, one pattern line per
+// family of the pattern, at the hatch's pattern scale.
+TEST_P(DxfWriterTest, AUserLinePatternGoesOutAsItsPatternDefinition) {
+    LineHatchPattern pattern;
+    pattern.SetPatternName(QStringLiteral("Brickwork"));
+    const struct {
+        double angle;
+        double space;
+    } families[] = {{0.0, 4.0}, {90.0, 8.0}};
+    for (const auto& family : families) {
+        LineHatchPatternLineItem item;
+        item.SetAngle(family.angle);
+        item.SetSpace(family.space);
+        pattern.AddLineItem(item);
+    }
+    const RecordId patternId = m_document.AddHatchPattern(pattern);
+    ASSERT_NE(patternId, kNoRecord);
+    Hatch2dFeature hatch = dxftest::SolidSquareWithIsland();
+    ASSERT_EQ(hatch.SetHatchType(Hatch2dFeature::kHatchTypeUser), 1);
+    ASSERT_EQ(hatch.SetPatternID(static_cast<int>(patternId)), 1);
+    hatch.GetUserDefinedHatchFormat()->SetPatternScale(2.0);
+    Add(m_document, hatch, m_walls, m_paper);
+    const QString path = Path("user-pattern.dxf");
+    ASSERT_EQ(Write(path), AcadConvert::kDone);
+    if (IsR12()) {
+        EXPECT_EQ(Count(Inspect(path), "HATCH"), 0) << "R12 has no hatches: lines instead";
+        return;
+    }
+    const QJsonArray layouts = dxftest::Summarize(path)[QStringLiteral("layouts")].toArray();
+    ASSERT_FALSE(layouts.isEmpty());
+    int hatches = 0;
+    for (const QJsonValue& entity : layouts[0].toArray()[1].toArray()) {
+        if (entity.toArray()[0].toString() != QStringLiteral("HATCH")) {
+            continue;
+        }
+        ++hatches;
+        const QJsonArray sig =
+            QJsonDocument::fromJson(entity.toArray()[1].toString().toUtf8()).array();
+        EXPECT_FALSE(sig[0].toBool());
+        EXPECT_EQ(sig[1].toString(), QStringLiteral("BRICKWORK"));
+        const QJsonArray lines = sig[4].toArray();
+        ASSERT_EQ(lines.size(), 2);
+        // Sorted by angle: 0 with offset 8 across, 90 with offset 16 across.
+        EXPECT_NEAR(lines[0].toArray()[0].toDouble(), 0.0, 1e-6);
+        EXPECT_NEAR(lines[1].toArray()[0].toDouble(), 90.0, 1e-6);
+        const QJsonArray offset0 = lines[0].toArray()[2].toArray();
+        const QJsonArray offset1 = lines[1].toArray()[2].toArray();
+        EXPECT_NEAR(std::hypot(offset0[0].toDouble(), offset0[1].toDouble()), 8.0, 1e-6);
+        EXPECT_NEAR(std::hypot(offset1[0].toDouble(), offset1[1].toDouble()), 16.0, 1e-6);
+    }
+    EXPECT_EQ(hatches, 1);
 }
 
 TEST_P(DxfWriterTest, ALeadGoesOutAsALeaderOrItsLinesAndItsText) {

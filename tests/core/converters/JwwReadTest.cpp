@@ -1,3 +1,4 @@
+#include "core/converters/jw/JWSetting.h"
 #include "core/converters/jw/JwConverter.h"
 #include "core/tqge/TqGeBndBox2d.h"
 #include "core/vivoru/features/Arc2dFeature.h"
@@ -220,14 +221,16 @@ TEST_F(JwwReadTest, BlockInsertsBringTheirDefinitionsFeatures) {
 // colour or pen; a solid without area is left out.
 TEST_F(JwwReadTest, SolidsBecomeFilledHatches) {
     jwwtest::File file;
-    file.Solid({0, 0, 10}, {0, 0, 10, 0, 10, 10, 0, 10}, 0x0000FF)  // red, a square
-        .Solid({0, 0, 6}, {0, 0, 10, 0, 5, 8, 5, 8}, 0)             // pen 6 (blue), a triangle
-        .Solid({0, 0, 2}, {1, 1, 1, 1, 1, 1, 1, 1}, 0);             // no area
+    file.Solid({0, 0, 10}, {0, 0, 10, 0, 10, 10, 0, 10}, 0x0000FF)   // red, a square
+        .Solid({0, 0, 6}, {0, 0, 10, 0, 5, 8, 5, 8}, 0)              // pen 6 (blue), a triangle
+        .Solid({0, 0, 2}, {1, 1, 1, 1, 1, 1, 1, 1}, 0)               // no area
+        .Solid({0, 0, 10}, {0, 0, 10, 0, 10, 10, 0, 10}, 0x00F800);  // not in the table
     ASSERT_EQ(Read(file.Data()), JWConvert::kDone);
     const std::vector<Placed> features = Features();
-    ASSERT_EQ(features.size(), 2u);
+    ASSERT_EQ(features.size(), 3u);
     const ColorFeatureTable& colors = *document.GetColorFeatureTable();
-    const std::uint32_t expected[] = {0x0000FF, 0xFF0000};
+    // A colour the table lacks takes its nearest: green, not black.
+    const std::uint32_t expected[] = {0x0000FF, 0xFF0000, 0x00FF00};
     for (std::size_t i = 0; i < features.size(); ++i) {
         const auto* hatch = dynamic_cast<const Hatch2dFeature*>(features[i].feature);
         ASSERT_NE(hatch, nullptr);
@@ -326,3 +329,72 @@ TEST_F(JwwReadTest, ReadsFromAFileAndReportsProgress) {
 }
 
 }  // namespace
+
+// Figure files go into the open document's active drawing as they stand:
+// all onto the chosen (else the current) layer, or onto layers of their own
+// groups in the second layer mode; several files in one call.
+TEST_F(JwwReadTest, FigureFilesInsertIntoTheOpenDocument) {
+    QTemporaryDir folder;
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile out(folder.filePath(name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    jwwtest::File door;
+    door.Line({}, 0, 0, 900, 0);
+    jwwtest::File figure;
+    figure.Arc({0, 2, 5}, 10, 20, 5, 0, 0, true)
+        .Block({}, 100, 0, 1, 1, 0, 7)
+        .Definition(7, "D", door);
+    write(QStringLiteral("扉.jws"), figure.FigureData());
+    write(QStringLiteral("line.jws"), jwwtest::File().Line({}, 1, 2, 3, 4).FigureData());
+    write(QStringLiteral("drawing.jws"), jwwtest::File().Line({}, 0, 0, 1, 1).Data());
+    write(QStringLiteral("cut.jws"), figure.FigureData().chopped(9));
+
+    const RecordId existing = document.AddLayer(QStringLiteral("既存"), kNoRecord, 0);
+    ASSERT_NE(existing, kNoRecord);
+    document.SetCurrentLayerID(existing, 0);
+    const RecordId drawing = document.GetActiveDrawingID();
+    JWSetting setting;
+    const QStringList both = {QStringLiteral("扉.jws"), QStringLiteral("line.jws")};
+    ASSERT_EQ(converter.ReadJWSFile(folder.path(), both, &document, &setting), JWConvert::kDone);
+    std::vector<Placed> placed = Features();
+    ASSERT_EQ(placed.size(), 3u);
+    for (const Placed& p : placed) {
+        EXPECT_EQ(p.drawing, drawing);
+        EXPECT_EQ(p.feature->GetLayerID(), existing);
+    }
+    const auto* circle = dynamic_cast<const Circle2dFeature*>(placed[0].feature);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NEAR(circle->GetCenterPoint().X(), 10, kJwwTol);  // not moved to a paper centre
+    const auto* doorLine = dynamic_cast<const Line2dFeature*>(placed[1].feature);
+    ASSERT_NE(doorLine, nullptr);
+    EXPECT_NEAR(doorLine->GetStartPoint().X(), 100, kJwwTol);
+    EXPECT_NEAR(doorLine->GetEndPoint().X(), 1000, kJwwTol);
+
+    const RecordId chosen = document.AddLayer(QStringLiteral("選択"), kNoRecord, 0);
+    setting.TargetLayerID = chosen;
+    ASSERT_EQ(
+        converter.ReadJWSFile(folder.path(), {QStringLiteral("line.jws")}, &document, &setting),
+        JWConvert::kDone);
+    EXPECT_EQ(Features().back().feature->GetLayerID(), chosen);
+
+    setting.LayerMode = 1;
+    ASSERT_EQ(converter.ReadJWSFile(folder.path(), {QStringLiteral("扉.jws")}, &document, &setting),
+              JWConvert::kDone);
+    placed = Features();
+    ASSERT_EQ(placed.size(), 6u);
+    EXPECT_NE(placed[4].feature->GetLayerID(), existing);
+    EXPECT_NE(placed[4].feature->GetLayerID(), chosen);
+
+    const int before = document.GetFeatureCount();
+    for (const auto& [name, code] : {std::pair{"drawing.jws", JWConvert::kNotJwFile},
+                                     std::pair{"cut.jws", JWConvert::kDamaged},
+                                     std::pair{"none.jws", JWConvert::kOpenFailed}}) {
+        EXPECT_EQ(
+            converter.ReadJWSFile(folder.path(), {QString::fromUtf8(name)}, &document, &setting),
+            code)
+            << name;
+    }
+    EXPECT_EQ(document.GetFeatureCount(), before);
+}

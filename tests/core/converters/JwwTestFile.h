@@ -77,12 +77,14 @@ struct Pen {
     std::uint16_t layer = 0;
     std::uint16_t color = 2;
     std::uint8_t style = 1;
+    // Hundredths of a millimetre; 0 leaves it to the pen colour.
+    std::uint16_t width = 0;
 };
 
 inline void PutPen(Bytes& out, const Pen& pen, std::uint32_t version) {
     out.U32(0).U8(pen.style).U16(pen.color);
     if (version >= 351) {
-        out.U16(1);
+        out.U16(pen.width);
     }
     out.U16(pen.layer).U16(pen.group).U16(0);
 }
@@ -161,11 +163,19 @@ public:
         return *this;
     }
 
-    QByteArray Data() const {
+    QByteArray Data() const { return Serialize(false); }
+    // The same entities and definitions as a JWS figure file: its own
+    // signature and the version, no drawing header.
+    QByteArray FigureData() const { return Serialize(true); }
+
+private:
+    QByteArray Serialize(bool figure) const {
         jwwtest::Bytes out;
-        out.data.append("JwwData.");
+        out.data.append(figure ? "JwsData." : "JwwData.");
         out.U32(m_header.version);
-        PutHeader(out);
+        if (!figure) {
+            PutHeader(out);
+        }
         // Lists: a word count, then each object with its class tag: a new
         // class the first time in the file, then a reference to its index.
         // Every class and every object takes the next index.
@@ -202,7 +212,6 @@ public:
         return out.data;
     }
 
-private:
     struct Item {
         QByteArray className;
         QByteArray body;
@@ -299,6 +308,8 @@ struct Scanned {
         int group = 0;
         int layer = 0;
         int color = 0;
+        int style = 0;
+        int width = 0;
         std::array<double, 4> numbers{};
     };
     std::vector<Entity> entities;
@@ -368,9 +379,10 @@ public:
             ++next;
             Skip(4);
             const int style = U8();
+            entity.style = style;
             entity.color = U16();
             if (v >= 351) {
-                U16();
+                entity.width = U16();
             }
             entity.layer = U16();
             entity.group = U16();

@@ -7,8 +7,10 @@
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineWidthFeatureTable.h"
 
 #include "JwwTestFile.h"
 
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -118,6 +121,64 @@ TEST_F(JwwWriteTest, EveryKindAndScaledGroupSurvivesARoundTrip) {
     EXPECT_NEAR(scan.entities[0].numbers[0], -100, 1e-9);
     EXPECT_NEAR(scan.entities[0].numbers[3], 75, 1e-9);
     EXPECT_EQ(scan.entities[1].color, 8) << "red stays red";
+}
+
+// Jw_cad's line types and pen widths come in as the document's line types
+// and nearest widths of its tables, and go out again as they came; a
+// feature that takes them from its layer is written with the layer's.
+TEST_F(JwwWriteTest, LineTypesAndWidthsMapBothWays) {
+    struct Case {
+        std::uint8_t style;
+        std::uint16_t width;  // hundredths of a millimetre
+        std::int16_t lineType;
+        double millimetres;  // 0: from the layer
+    };
+    const Case cases[] = {
+        {1, 0, 1, 0.0},     // solid, the pen colour's width
+        {2, 35, 2, 0.35},   // coarse dots as dashes, a table width
+        {4, 50, 5, 0.5},    // fine dots
+        {5, 18, 6, 0.18},   // dash dot
+        {8, 140, 10, 1.4},  // fine dash dot dot
+        {6, 33, 7, 0.35},   // between widths: the nearest
+    };
+    jwwtest::File file;
+    for (const Case& c : cases) {
+        file.Line({0, 0, 2, c.style, c.width}, 0, 0, 10, 0);
+    }
+    Draw2dDocument document;
+    ASSERT_EQ(JwConverter().ReadJwwData(file.Data(), document), JWConvert::kDone);
+    const DrawingFeatureBase* paper = document.ChangeDrawingFeature(document.GetActiveDrawingID());
+    const std::vector<RecordId> ids = paper->GetFeatureRecordIDList();
+    ASSERT_EQ(ids.size(), std::size(cases));
+    const LineWidthFeatureTable& widths = *document.GetLineWidthFeatureTable();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const Feature2dBase* line = document.GetFeature(ids[i]);
+        EXPECT_EQ(line->GetLineTypeNo(), cases[i].lineType);
+        if (cases[i].millimetres == 0.0) {
+            EXPECT_TRUE(line->IsLayerLineWidthNo());
+        } else {
+            EXPECT_DOUBLE_EQ(widths.GetLineWidth(line->GetLineWidthNo()), cases[i].millimetres);
+        }
+    }
+    Line2dFeature byLayer;
+    ASSERT_NE(byLayer.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(5, 5)), 0);
+    const RecordId layer = document.GetFeature(ids[0])->GetLayerID();
+    ASSERT_NE(document.SetLayerLineTypeNo(layer, 9, 0), 0);  // dash dot dot
+    byLayer.SetLayerID(layer);
+    byLayer.SetLineTypeNo(0);
+    ASSERT_GE(document.AddFeature(&byLayer, paper->GetDrawingID(), 0), 0);
+
+    Write(document);
+    const jwwtest::Scanned scan = jwwtest::Scanner(written).Scan();
+    ASSERT_TRUE(scan.ok);
+    ASSERT_EQ(scan.entities.size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(scan.entities[i].style, cases[i].style);
+        EXPECT_EQ(scan.entities[i].width, std::lround(cases[i].millimetres * 100));
+    }
+    EXPECT_EQ(scan.entities.back().style, 7) << "the layer's line type";
 }
 
 // Features a JWW cannot hold yet are left out; the others are still written.

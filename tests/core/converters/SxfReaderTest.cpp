@@ -3,8 +3,11 @@
 #include "core/converters/sxf/SxfFileConverter.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Ellipse2dFeature.h"
+#include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
@@ -49,6 +52,7 @@ struct ReadOutcome {
     QString error;
     std::unique_ptr<Draw2dDocument> document;
     std::map<int, std::vector<const Feature2dBase*>> byType;
+    SXFSetting setting;
 };
 
 ReadOutcome ReadSfc(const QByteArray& bytes, const QString& name = QStringLiteral("t.sfc"),
@@ -64,8 +68,8 @@ ReadOutcome ReadSfc(const QByteArray& bytes, const QString& name = QStringLitera
     outcome.document->InitDocument();
     std::unique_ptr<SxfFileConverter> converter(DaDurEruz_CreateSxfFileConverter());
     converter->SetNotifyProgressFunction(progress, nullptr);
-    SXFSetting setting;
-    outcome.result = converter->ReadFile(path, outcome.document.get(), &setting, outcome.error);
+    outcome.result =
+        converter->ReadFile(path, outcome.document.get(), &outcome.setting, outcome.error);
     const Draw2dDocument& document = *outcome.document;
     for (RecordId id = document.GetNextFeatureRecordID(-1, 0); id != -1;
          id = document.GetNextFeatureRecordID(id, 0)) {
@@ -88,7 +92,7 @@ QByteArray RoadPlanFeatures() {
            // Several features in one comment, as some writers do.
            "/*SXF\r\n#80 = text_string_feature('2','1','1',\\\\'"
            "\x83\x5C\x83\x74\x83\x67\x95\x5C"
-           "\\\\','30','40','5','4','0.5','30','0','8','1');\r\n"
+           "\\\\','30','40','5','17.5','0.5','30','0','8','1');\r\n"
            "#90 = drawing_sheet_feature(\\\\'"
            "\x88\xEA\x94\xCA\x90\x7D"
            "\\\\','3','1','0','0');\r\n"
@@ -161,9 +165,10 @@ TEST(SxfReaderTest, ReadsSheetLayersTablesAndEveryFeatureOfAnSfcFile) {
     EXPECT_DOUBLE_EQ(text.GetAngle(), 30.0);
     const TextSetting setting = text.GetTextSetting();
     EXPECT_DOUBLE_EQ(setting.GetTextHeight(), 5.0);
+    // The file's width is the string's: four letters 4 wide, three spaces of 0.5.
     EXPECT_DOUBLE_EQ(setting.GetWidthFactor(), 0.8);
-    // Base point 8 is the bottom centre.
-    EXPECT_EQ(setting.GetAlignment(), 1);
+    // Base point 8 is the top centre.
+    EXPECT_EQ(setting.GetAlignment(), 7);
     // Laid out as a typed text, so it shows at its size.
     EXPECT_EQ(text.GetAutoLayout(), 1);
     EXPECT_GT(text.GetLayoutWidth(), 10.0);
@@ -186,8 +191,8 @@ TEST(SxfReaderTest, ReadsUtf8TextsAndAFreeSheet) {
     EXPECT_DOUBLE_EQ(paper->GetPaperHeight(), 500.0);
     const auto& text = static_cast<const Text2dFeature&>(*read.byType.at(kFeatureText)[0]);
     EXPECT_EQ(text.GetText(), QStringLiteral("橋梁 A-1"));
-    // Base point 1 is the top left.
-    EXPECT_EQ(text.GetTextSetting().GetAlignment(), 6);
+    // Base point 1 is the bottom left.
+    EXPECT_EQ(text.GetTextSetting().GetAlignment(), 0);
 }
 
 // Damaged and hostile files: each is refused with its code, and a damaged
@@ -230,6 +235,9 @@ TEST(SxfReaderTest, RefusesDamagedFilesWithTheirCodeAndPlace) {
         {"a colour component above 255",
          SfcFile(Comment("#10 = user_defined_colour_feature('256','0','0')") + Comment(line)),
          SxfFileConverter::kMalformed, "user_defined_colour_feature"},
+        {"a line type with fewer pitches than its count",
+         SfcFile(Comment("#10 = user_defined_font_feature('u','4','(1,2)')") + Comment(line)),
+         SxfFileConverter::kMalformed, "user_defined_font_feature"},
         {"more arguments than any feature has",
          SfcFile(Comment("#10 = line_feature(" + QByteArray("'1',").repeated(80) + "'1')")),
          SxfFileConverter::kMalformed, "line 9"},
@@ -274,6 +282,103 @@ TEST(SxfReaderTest, KeepsFeaturesWithUndeclaredCodesAndSkipsDegenerateOnes) {
     const Feature2dBase& line = *read.byType.at(kFeatureLine)[0];
     EXPECT_EQ(line.GetLineTypeNo(), 1);
     EXPECT_EQ(line.GetLineWidthNo(), 1);
+}
+
+// The file's x and y radii may make either axis the longer; the drawing
+// keeps the same curve with its major axis turned, and an arc on a tall
+// ellipse keeps its ends where they were.
+TEST(SxfReaderTest, ReadsEllipsesWhicheverRadiusIsLonger) {
+    const ReadOutcome read = ReadSfc(SfcFile(
+        Comment("#10 = ellipse_feature('1','1','1','1','0','0','10','4','0')") +
+        Comment("#20 = ellipse_feature('1','1','1','1','0','0','4','10','30')") +
+        Comment("#30 = ellipse_arc_feature('1','1','1','1','0','0','4','10','0','0','0','90')") +
+        Comment("#40 = ellipse_feature('1','1','1','1','0','0','0','10','0')")));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    ASSERT_EQ(read.byType.at(kFeatureEllipse).size(), 2u);
+    const auto& wide = static_cast<const Ellipse2dFeature&>(*read.byType.at(kFeatureEllipse)[0]);
+    EXPECT_DOUBLE_EQ(wide.GetMajorRadius(), 10.0);
+    EXPECT_DOUBLE_EQ(wide.GetAngle(), 0.0);
+    const auto& tall = static_cast<const Ellipse2dFeature&>(*read.byType.at(kFeatureEllipse)[1]);
+    EXPECT_DOUBLE_EQ(tall.GetMajorRadius(), 10.0);
+    EXPECT_DOUBLE_EQ(tall.GetMinorRadius(), 4.0);
+    EXPECT_DOUBLE_EQ(tall.GetAngle(), 120.0);
+    ASSERT_EQ(read.byType.at(kFeatureEllipseArc).size(), 1u);
+    const auto& arc =
+        static_cast<const EllipseArc2dFeature&>(*read.byType.at(kFeatureEllipseArc)[0]);
+    // From the end of the x radius to the end of the y radius.
+    EXPECT_NEAR(arc.GetStartPoint().Distance(TqGePnt2d(4, 0)), 0.0, 1e-9);
+    EXPECT_NEAR(arc.GetEndPoint().Distance(TqGePnt2d(0, 10)), 0.0, 1e-9);
+    // The flat ellipse is passed over and counted.
+    EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 1);
+}
+
+// A linear dimension measures between the bases of its projection lines,
+// or along its own line without them; a stated value other than the
+// measure stays as typed text, and a dimension line of no length is passed
+// over.
+TEST(SxfReaderTest, ReadsLinearDimensionsWithTheirProjectionsAndTypedValues) {
+    const auto dimension = [](const QByteArray& line, const QByteArray& projections,
+                              const QByteArray& value) {
+        return Comment("#10 = linear_dim_feature('1','1','1','1'," + line + ',' + projections +
+                       ",'1','1','0','20','1','1','1','100','20','1','1','1',\\'" + value +
+                       "\\','50','21','3.5','6','0','0','0','2','1')");
+    };
+    const QByteArray withProjections =
+        "'1','0','0','0','2','0','22','1','100','0','100','2','100','22'";
+    const QByteArray withoutProjections = "'0','0','0','0','0','0','0','0','0','0','0','0','0','0'";
+    const ReadOutcome read =
+        ReadSfc(SfcFile(dimension("'0','20','100','20'", withProjections, "100") +
+                        dimension("'0','-5','0','35'", withoutProjections, "\x95\x9D") +
+                        dimension("'5','5','5','5'", withoutProjections, "0")));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    ASSERT_EQ(read.byType.at(kFeatureLinearDimension).size(), 2u);
+    const auto& measured =
+        static_cast<const LinearDimension2dFeature&>(*read.byType.at(kFeatureLinearDimension)[0]);
+    EXPECT_DOUBLE_EQ(measured.GetMeasuredValue(), 100.0);
+    EXPECT_EQ(measured.GetStartPoint(), TqGePnt2d(0, 0));
+    EXPECT_NEAR(measured.GetFirstFoot().Distance(TqGePnt2d(0, 20)), 0.0, 1e-9);
+    EXPECT_NEAR(measured.GetSecondFoot().Distance(TqGePnt2d(100, 20)), 0.0, 1e-9);
+    EXPECT_EQ(measured.GetDimensionSetting().GetDimTextHight(), 3.5);
+    const auto& typed =
+        static_cast<const LinearDimension2dFeature&>(*read.byType.at(kFeatureLinearDimension)[1]);
+    EXPECT_DOUBLE_EQ(typed.GetMeasuredValue(), 40.0);
+    EXPECT_EQ(typed.GetValueTextManualMode(), 1);
+    EXPECT_EQ(typed.GetValueText(), QStringLiteral("幅"));
+    EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 1);
+}
+
+// Kinds the reader has no feature for are counted by name for the message
+// the program shows, the tables are not, and the list stays bounded however
+// many kinds a file invents.
+TEST(SxfReaderTest, CountsTheKindsItPassesOverWithinABound) {
+    QByteArray features = Comment("#10 = layer_feature('a','1')") +
+                          Comment(
+                              "#20 = clothoid_feature('1','1','1','1','0','0','5','0','0',"
+                              "'0','10')") +
+                          Comment(
+                              "#30 = clothoid_feature('1','1','1','1','0','0','5','0','0',"
+                              "'0','10')") +
+                          Comment("#40 = sfig_locate_feature('1',\\'s\\','0','0','0','1','1')") +
+                          Comment("#50 = line_feature('1','1','1','1','0','0','10','0')");
+    ReadOutcome read = ReadSfc(SfcFile(features));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    const std::vector<SXFSetting::SkippedKind>& kinds = read.setting.GetSkippedKinds();
+    ASSERT_EQ(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0].name, QStringLiteral("clothoid_feature"));
+    EXPECT_EQ(kinds[0].count, 2);
+    EXPECT_EQ(kinds[1].name, QStringLiteral("sfig_locate_feature"));
+    EXPECT_EQ(kinds[1].count, 1);
+    EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 0);
+
+    for (int i = 0; i < 40; ++i) {
+        features += Comment("#" + QByteArray::number(100 + i) + " = made_up_" +
+                            QByteArray::number(i) + "_feature('1')");
+    }
+    read = ReadSfc(SfcFile(features));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    ASSERT_EQ(read.setting.GetSkippedKinds().size(), 25u);
+    EXPECT_TRUE(read.setting.GetSkippedKinds().back().name.isEmpty());
+    EXPECT_EQ(read.setting.GetSkippedKinds().back().count, 42 - 24);
 }
 
 int CancelAtOnce(NotifyProgressInfo* info, void*) {

@@ -2,10 +2,15 @@
 #include "core/converters/sxf/SxfFileConverter.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGeBndBox2d.h"
+#include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Ellipse2dFeature.h"
+#include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
@@ -14,6 +19,8 @@
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineTypeFeature.h"
+#include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +52,12 @@ std::unique_ptr<Draw2dDocument> DrawingOfEveryKind() {
     ColorFeatureTable colors = *document->GetColorFeatureTable();
     EXPECT_NE(colors.SetColor(20, kTeal), 0);
     document->SetColorFeatureTable(colors, 0);
+    // A user line type of the drawing's own, written as the file's table entry.
+    LineTypeFeatureTable lineTypes = *document->GetLineTypeFeatureTable();
+    LineTypeFeature chain;
+    EXPECT_NE(chain.SetLineType(16, QStringLiteral("鎖線"), {6, 1.5, 0.5, 1.5}), 0);
+    EXPECT_NE(lineTypes.SetLineType(chain), 0);
+    document->SetLineTypeFeatureTable(lineTypes, 0);
 
     std::vector<std::unique_ptr<Feature2dBase>> features;
     auto line = std::make_unique<Line2dFeature>();
@@ -69,7 +82,8 @@ std::unique_ptr<Draw2dDocument> DrawingOfEveryKind() {
     TextSetting setting = *document->GetTextSetting();
     setting.SetTextHeight(3.5);
     setting.SetWidthFactor(0.8);
-    setting.SetAlignment(4);
+    // Top left: base point 7, as the exchange rules number them from the bottom row.
+    setting.SetAlignment(6);
     text->SetTextSetting(setting);
     text->SetText(QStringLiteral("ソフト表 No.1"));
     text->SetPoint({30, 40});
@@ -78,12 +92,32 @@ std::unique_ptr<Draw2dDocument> DrawingOfEveryKind() {
     text->SetAutoLayout(1);
     text->SetAutoLayoutRect();
     features.push_back(std::move(text));
+    auto ellipse = std::make_unique<Ellipse2dFeature>();
+    ellipse->SetCenterPoint({70, 30});
+    ellipse->SetRadius(20, 8);
+    ellipse->SetAngle(30);
+    features.push_back(std::move(ellipse));
+    auto ellipseArc = std::make_unique<EllipseArc2dFeature>();
+    ellipseArc->SetCenterPoint({90, 60});
+    ellipseArc->SetRadius(12, 4);
+    ellipseArc->SetAngle(100);
+    ellipseArc->SetStartEndAngle(20, 250);
+    ellipseArc->SetDirection(1);
+    features.push_back(std::move(ellipseArc));
+    auto spline = std::make_unique<BSplineCurve2dFeature>();
+    spline->SetPointArray(TqArrayOfGePnt2d{{0, 80}, {10, 95}, {25, 70}, {40, 90}, {55, 85}});
+    spline->SetClosed(true);
+    features.push_back(std::move(spline));
+    // Measuring 100 from (0,0) up to (0,100), its line 20 to the right.
+    features.push_back(FeatureCreator::CreateLinearDimensionFeature(
+        {0, 0}, {0, 100}, 20, 0, 90, 0, QString(), 0, TqGePnt2d(), 0,
+        document->GetDimensionSetting(), 1, 0));
 
     for (std::size_t i = 0; i < features.size(); ++i) {
         Feature2dBase& feature = *features[i];
         feature.SetLayerID(i % 2 == 0 ? walls : hidden);
         feature.SetColorNo(i == 1 ? 20 : 2);
-        feature.SetLineTypeNo(i == 1 ? 2 : 1);
+        feature.SetLineTypeNo(i == 1 ? 2 : (i == 6 ? 16 : 1));
         feature.SetLineWidthNo(i == 1 ? 12 : 3);
         EXPECT_GE(document->AddFeature(&feature, paper, 0), 0) << i;
     }
@@ -146,7 +180,16 @@ TEST(SxfWriterTest, WritesTheTablesAndFeatureRecordsOfAPaper) {
              "circle_feature('1','2','1','3','50','50','12.5')",
              "arc_feature('2','2','1','3','10','20','5','1','30','200')",
              "text_string_feature('2','2','1',\\\\'\x83\x5C\x83\x74\x83\x67\x95\x5C No.1\\\\',"
-             "'30','40','3.5','2.8','0','15','0','5','1')",
+             "'30','40','3.5','25.2','0','15','0','7','1')",
+             "user_defined_font_feature(\\\\'\x8D\xBD\x90\xFC\\\\','4','(6,1.5,0.5,1.5)')",
+             "ellipse_feature('1','2','16','3','70','30','20','8','30')",
+             "ellipse_arc_feature('2','2','1','3','90','60','12','4','1','100','20','250')",
+             "spline_feature('1','2','1','3','1','5','(0,10,25,40,55)','(80,95,70,90,85)')",
+             // Its line, the projection lines from the measured points to the
+             // feet, the arrows on the feet, then the shown value.
+             "linear_dim_feature('2','2','1','3','20','0','20','100',"
+             "'1','0','0','0','0','20','0','1','0','100','0','100','20','100',"
+             "'1','1','20','0','1','1','1','20','100','1','1','1',",
          }) {
         EXPECT_TRUE(text.contains(record)) << record.toStdString();
     }
@@ -195,6 +238,8 @@ TEST(SxfWriterTest, AWrittenFileReadsBackToTheSameDrawing) {
         if (a.GetFeatureType() != kFeatureText && a.GetFeatureType() != kFeaturePointMarker) {
             EXPECT_DOUBLE_EQ(width(*copy, b), width(*original, a));
             EXPECT_EQ(b.GetLineTypeNo(), a.GetLineTypeNo());
+            EXPECT_EQ(*copy->GetLineTypeFeatureTable()->GetLineTypeByNo(b.GetLineTypeNo()),
+                      *original->GetLineTypeFeatureTable()->GetLineTypeByNo(a.GetLineTypeNo()));
         }
         if (a.GetFeatureType() == kFeatureText) {
             const auto& ta = static_cast<const Text2dFeature&>(a);
@@ -206,6 +251,28 @@ TEST(SxfWriterTest, AWrittenFileReadsBackToTheSameDrawing) {
         if (a.GetFeatureType() == kFeatureArc) {
             EXPECT_EQ(static_cast<const Arc2dFeature&>(b).GetDirection(),
                       static_cast<const Arc2dFeature&>(a).GetDirection());
+        }
+        if (a.GetFeatureType() == kFeatureEllipseArc) {
+            const auto& ea = static_cast<const EllipseArc2dFeature&>(a);
+            const auto& eb = static_cast<const EllipseArc2dFeature&>(b);
+            EXPECT_EQ(eb.GetDirection(), ea.GetDirection());
+            EXPECT_NEAR(eb.GetStartPoint().Distance(ea.GetStartPoint()), 0.0, 1e-9);
+            EXPECT_NEAR(eb.GetEndPoint().Distance(ea.GetEndPoint()), 0.0, 1e-9);
+        }
+        if (a.GetFeatureType() == kFeatureLinearDimension) {
+            const auto& da = static_cast<const LinearDimension2dFeature&>(a);
+            const auto& db = static_cast<const LinearDimension2dFeature&>(b);
+            EXPECT_DOUBLE_EQ(db.GetMeasuredValue(), da.GetMeasuredValue());
+            EXPECT_NEAR(db.GetFirstFoot().Distance(da.GetFirstFoot()), 0.0, 1e-9);
+            EXPECT_NEAR(db.GetSecondFoot().Distance(da.GetSecondFoot()), 0.0, 1e-9);
+            EXPECT_EQ(db.GetValueText(), da.GetValueText());
+            EXPECT_EQ(db.GetValueTextManualMode(), 0);
+        }
+        if (a.GetFeatureType() == kFeatureBSplineCurve) {
+            const auto& sa = static_cast<const BSplineCurve2dFeature&>(a);
+            const auto& sb = static_cast<const BSplineCurve2dFeature&>(b);
+            EXPECT_EQ(sb.IsClosed(), sa.IsClosed());
+            EXPECT_EQ(sb.GetPointArray(), sa.GetPointArray());
         }
     }
     EXPECT_TRUE(copy->GetLayerTable()->IsLayerHide(

@@ -344,6 +344,35 @@ TEST(DimensionTextTest, WidthFollowsPrecisionAndAddedTextsOnly) {
                      DimensionText(0.0, {5, 5}, dim.get()).GetTotalTextWidth());
 }
 
+TEST(DimensionTextTest, APartsTextIsTheOneTheDimensionDraws) {
+    auto dim = Horizontal30();
+    DimensionSetting setting;
+    setting.SetPreAdditionText(QStringLiteral("AA"));
+    setting.SetPostAdditionText1(QStringLiteral("DD"));
+    setting.SetColorNo(5);
+    dim->SetDimensionSetting(setting);
+    dim->SetColorNo(5);
+    for (const auto& [partId, expected] : {std::pair{DimensionText::kPartPreText, "AA"},
+                                           std::pair{DimensionText::kPartPostText1, "DD"}}) {
+        Text2dFeature text;
+        ASSERT_EQ(DimensionText::GetDimPartsTextFeature(dim.get(), partId, text), 1) << partId;
+        EXPECT_EQ(text.GetText(), QString::fromLatin1(expected));
+        EXPECT_EQ(text.GetColorNo(), 5);
+        const auto& layout = dim->GetLayout().texts;
+        const auto drawn = std::find_if(layout.begin(), layout.end(),
+                                        [&](const auto& t) { return t.partId == partId; });
+        ASSERT_NE(drawn, layout.end());
+        EXPECT_TRUE(text.GetPoint().IsEqual(drawn->point, 1e-9));
+    }
+    Text2dFeature untouched;
+    EXPECT_EQ(
+        DimensionText::GetDimPartsTextFeature(dim.get(), DimensionText::kPartTolerance1, untouched),
+        0)
+        << "no tolerance shown";
+    EXPECT_EQ(DimensionText::GetDimPartsTextFeature(nullptr, DimensionText::kPartValue, untouched),
+              0);
+}
+
 TEST(DimensionTextTest, BlockHoldsMarksAdditionTextsAndTolerances) {
     DimensionSetting setting;
     setting.SetPreAdditionText(QStringLiteral("2-"));
@@ -629,6 +658,62 @@ TEST(DimensionArchiveTest, EveryKindRoundTripsAndRefusesTruncation) {
         const auto& back = static_cast<const Dimension2dFeatureBase&>(*read);
         EXPECT_EQ(back.GetValueText(), dim->GetValueText());
         EXPECT_EQ(back.GetLayout().lines.size(), dim->GetLayout().lines.size());
+    }
+}
+
+// The layout a dimension holds against the one its values make afresh (a
+// read back lays out anew).
+void ExpectLaidOutAsItsValues(const Dimension2dFeatureBase& dim) {
+    const std::unique_ptr<Feature2dBase> read =
+        featurearchive::ReadBack(featurearchive::Written(dim));
+    ASSERT_NE(read, nullptr);
+    const auto& fresh = static_cast<const Dimension2dFeatureBase&>(*read);
+    EXPECT_EQ(dim.GetValueText(), fresh.GetValueText());
+    EXPECT_DOUBLE_EQ(dim.GetMeasuredValue(), fresh.GetMeasuredValue());
+    EXPECT_TRUE(dim.GetValueTextPoint().IsEqual(fresh.GetValueTextPoint(), 1e-12));
+    const DimensionLayout& held = dim.GetLayout();
+    const DimensionLayout& made = fresh.GetLayout();
+    EXPECT_EQ(held.valid, made.valid);
+    EXPECT_TRUE(held.textAnchor.IsEqual(made.textAnchor, 1e-12));
+    ASSERT_EQ(held.lines.size(), made.lines.size());
+    for (std::size_t i = 0; i < held.lines.size(); ++i) {
+        EXPECT_TRUE(held.lines[i].start.IsEqual(made.lines[i].start, 1e-12));
+        EXPECT_TRUE(held.lines[i].end.IsEqual(made.lines[i].end, 1e-12));
+    }
+    ASSERT_EQ(held.texts.size(), made.texts.size());
+    for (std::size_t i = 0; i < held.texts.size(); ++i) {
+        EXPECT_EQ(held.texts[i].text, made.texts[i].text);
+        EXPECT_TRUE(held.texts[i].point.IsEqual(made.texts[i].point, 1e-12));
+    }
+    EXPECT_EQ(held.arrows.size(), made.arrows.size());
+    EXPECT_EQ(held.arcs.size(), made.arcs.size());
+}
+
+TEST(DimensionCopyTest, ClonesAndUnchangedValuesKeepTheLayoutTheValuesMake) {
+    auto dims = OneOfEachKind();
+    // Placed by the automatic rules, which the setting then holds.
+    DimensionSetting setting;
+    setting.SetAutoArrowPosition(1);
+    setting.SetAutoHorizonPos(1);
+    dims.push_back(FeatureCreator::CreateLinearDimensionFeature(
+        {0, 0}, {2, 0}, 5, 90, 0, 0, QString(), 0, TqGePnt2d(), 0, &setting, 1, 0));
+    for (auto& dim : dims) {
+        ASSERT_NE(dim, nullptr);
+        SCOPED_TRACE(dim->GetFeatureType());
+        const std::unique_ptr<Feature2dBase> clone = dim->Clone();
+        ExpectLaidOutAsItsValues(static_cast<const Dimension2dFeatureBase&>(*clone));
+        // Each value set to what it holds, the typed text last (manual mode
+        // may have taken the measured one).
+        EXPECT_EQ(dim->SetValueTextManualMode(dim->GetValueTextManualMode()), 1);
+        EXPECT_EQ(dim->SetValueTextPosFreeMode(dim->GetValueTextPosFreeMode()), 1);
+        EXPECT_EQ(dim->SetDimensionSetting(dim->GetDimensionSetting()), 1);
+        EXPECT_EQ(dim->SetValueText(dim->GetTypedValueText()), 1);
+        ExpectLaidOutAsItsValues(*dim);
+        // And a real change after them still lays out anew.
+        dim->SetValueTextManualMode(1);
+        dim->SetValueText(QStringLiteral("changed"));
+        EXPECT_EQ(dim->GetValueText(), QStringLiteral("changed"));
+        ExpectLaidOutAsItsValues(*dim);
     }
 }
 

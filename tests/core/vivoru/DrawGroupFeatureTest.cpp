@@ -7,11 +7,8 @@
 #include "core/vivoru/features/ResolvedFeature2dList.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
-#include "core/vivoru/model/DrawViewInfo.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
-
-#include <QBuffer>
-#include <QDataStream>
+#include "tests/core/vivoru/DocumentRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -116,20 +113,8 @@ TEST_F(DrawGroupTest, SavesAndReopensWithItsComponents) {
     ASSERT_TRUE(m_document.GetFeature(id)->GetBox(box));
     EXPECT_DOUBLE_EQ(box.GetMaxPoint().Y(), 30.0);
 
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream stream(&buffer);
-        m_document.SaveToArchive(stream, DrawViewInfo());
-    }
     Draw2dDocument reopened;
-    DrawViewInfo views;
-    QString message;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QDataStream stream(&buffer);
-    reopened.LoadFromArchive(stream, views, message);
+    documentroundtrip::Reopen(m_document, reopened);
     EXPECT_TRUE(reopened.IsEqual(m_document));
     const Feature2dBase* read = reopened.GetFeature(id);
     ASSERT_NE(read, nullptr);
