@@ -8,12 +8,14 @@
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/Paper2dFeature.h"
@@ -486,6 +488,9 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
     if (name == "linear_dim_feature") {
         return ReadLinearDimension(record);
     }
+    if (name == "radius_dim_feature" || name == "diameter_dim_feature") {
+        return ReadRadialDimension(record, name == "diameter_dim_feature");
+    }
     if (name == "point_marker_feature") {
         int marker = 0;
         if (args.size() != 7 || !ReadStyle(record, false, style) || !numbers(2, 2) ||
@@ -579,10 +584,8 @@ bool SxfDocumentBuilder::ReadLinearDimension(const SxfRecord& record) {
     TqGePnt2d base2;
     int projection1 = 0;
     int projection2 = 0;
-    int valueShown = 0;
     if (!point(4, lineStart) || !point(6, lineEnd) || !SxfInteger(args[8], 0, 1, projection1) ||
-        !point(9, base1) || !SxfInteger(args[15], 0, 1, projection2) || !point(16, base2) ||
-        !SxfInteger(args[32], 0, 1, valueShown)) {
+        !point(9, base1) || !SxfInteger(args[15], 0, 1, projection2) || !point(16, base2)) {
         return false;
     }
     // Without its projection lines a dimension measures its own line.
@@ -604,21 +607,79 @@ bool SxfDocumentBuilder::ReadLinearDimension(const SxfRecord& record) {
     }
     DimensionSetting setting = *m_document.GetDimensionSetting();
     QString text;
+    if (!ReadDimensionValue(args, 32, setting, text)) {
+        return false;
+    }
+    return AddDimension(FeatureCreator::CreateLinearDimensionFeature(
+                            start, end, offset, std::fmod(projectionAngle + 720.0, 360.0),
+                            std::fmod(dimensionAngle + 360.0, 360.0), 0, QString(), 0, TqGePnt2d(),
+                            0, &setting, 1, 0),
+                        text, style);
+}
+
+bool SxfDocumentBuilder::ReadRadialDimension(const SxfRecord& record, bool diameter) {
+    // Style, the dimension line, one arrow (a radius) or two (a diameter),
+    // each two codes, a point and a scale, then the value as a linear
+    // dimension gives it.
+    const std::size_t arguments = diameter ? 30 : 25;
+    const auto& args = record.arguments;
+    Style style;
+    double v[6] = {};
+    if (args.size() != arguments || !ReadStyle(record, true, style)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!SxfNumber(args[4 + i], v[i])) {
+            return false;
+        }
+    }
+    if (!SxfNumber(args[10], v[4]) || !SxfNumber(args[11], v[5])) {
+        return false;
+    }
+    DimensionSetting setting = *m_document.GetDimensionSetting();
+    QString text;
+    if (!ReadDimensionValue(args, diameter ? 18 : 13, setting, text)) {
+        return false;
+    }
+    const TqGePnt2d lineStart(v[0], v[1]);
+    const TqGePnt2d lineEnd(v[2], v[3]);
+    if (diameter) {
+        return AddDimension(FeatureCreator::CreateDiameterDimensionFeature(
+                                lineStart, lineEnd, 0, QString(), 0, TqGePnt2d(), &setting, 0),
+                            text, style);
+    }
+    // The arrow marks the end on the curve; the other end is the centre.
+    const TqGePnt2d arrow(v[4], v[5]);
+    const bool arrowAtStart = arrow.Distance(lineStart) < arrow.Distance(lineEnd);
+    return AddDimension(FeatureCreator::CreateRadiusDimensionFeature(
+                            arrowAtStart ? lineStart : lineEnd, arrowAtStart ? lineEnd : lineStart,
+                            0, QString(), 0, TqGePnt2d(), &setting, 0),
+                        text, style);
+}
+
+bool SxfDocumentBuilder::ReadDimensionValue(const std::vector<QByteArray>& args, std::size_t flag,
+                                            DimensionSetting& setting, QString& text) const {
+    // The flag, the font, the text, its point, then its height.
+    int valueShown = 0;
+    if (args.size() < flag + 6 || !SxfInteger(args[flag], 0, 1, valueShown)) {
+        return false;
+    }
     if (valueShown == 1) {
         double height = 0.0;
-        if (SxfNumber(args[37], height) && height > 0.0) {
+        if (SxfNumber(args[flag + 5], height) && height > 0.0) {
             TextSetting font = setting.GetDimTextFont();
             if (font.SetTextHeight(height) != 0) {
                 setting.SetDimTextFont(font);
             }
         }
-        text = m_codec.Decode(args[34]).trimmed();
+        text = m_codec.Decode(args[flag + 2]).trimmed();
     }
-    std::unique_ptr<LinearDimension2dFeature> dimension =
-        FeatureCreator::CreateLinearDimensionFeature(start, end, offset,
-                                                     std::fmod(projectionAngle + 720.0, 360.0),
-                                                     std::fmod(dimensionAngle + 360.0, 360.0), 0,
-                                                     QString(), 0, TqGePnt2d(), 0, &setting, 1, 0);
+    return true;
+}
+
+bool SxfDocumentBuilder::AddDimension(std::unique_ptr<Dimension2dFeatureBase> dimension,
+                                      const QString& text, const Style& style) {
+    // Geometry the document refuses (coincident points) is passed over.
     if (!dimension) {
         m_skipped += 1;
         return true;
