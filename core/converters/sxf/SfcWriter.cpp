@@ -2,6 +2,7 @@
 
 #include "core/converters/sxf/SxfTables.h"
 #include "core/converters/sxf/SxfTextCodec.h"
+#include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
@@ -240,6 +241,29 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
             Emit(features, "linear_dim_feature(" + styled + ',' + SfcPoint(foot1) + ',' +
                                SfcPoint(foot2) + ',' + projections + ',' + SfcArrow(foot1) + ',' +
                                SfcArrow(foot2) + ',' + SfcDimensionValue(dimension) + ')');
+            return true;
+        }
+        case kFeatureAngularDimension: {
+            const auto& dimension = static_cast<const AngularDimension2dFeature&>(feature);
+            const TqGePnt2d& centre = dimension.GetCenterPoint();
+            const double radius = dimension.GetRadius();
+            const auto onArc = [&](const TqGePnt2d& p) {
+                const TqGeVec2d ray = (p - centre).Normalized();
+                return TqGePnt2d(centre.X() + radius * ray.X(), centre.Y() + radius * ray.Y());
+            };
+            const TqGePnt2d arc1 = onArc(dimension.GetStartPoint());
+            const TqGePnt2d arc2 = onArc(dimension.GetEndPoint());
+            // Each projection line runs from its measured point out to the arc.
+            const QByteArray projections = "'1'," + SfcPoint(dimension.GetStartPoint()) + ',' +
+                                           SfcPoint(dimension.GetStartPoint()) + ',' +
+                                           SfcPoint(arc1) + ",'1'," +
+                                           SfcPoint(dimension.GetEndPoint()) + ',' +
+                                           SfcPoint(dimension.GetEndPoint()) + ',' + SfcPoint(arc2);
+            Emit(features, "angular_dim_feature(" + styled + ',' + SfcPoint(centre) + ',' +
+                               SfcNumber(radius) + ',' + SfcNumber(dimension.GetStartAngle()) +
+                               ',' + SfcNumber(dimension.GetEndAngle()) + ',' + projections + ',' +
+                               SfcArrow(arc1) + ',' + SfcArrow(arc2) + ',' +
+                               SfcDimensionValue(dimension) + ')');
             return true;
         }
         case kFeatureRadiusDimension: {

@@ -5,6 +5,7 @@
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
@@ -488,6 +489,9 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
     if (name == "linear_dim_feature") {
         return ReadLinearDimension(record);
     }
+    if (name == "angular_dim_feature") {
+        return ReadAngularDimension(record);
+    }
     if (name == "radius_dim_feature" || name == "diameter_dim_feature") {
         return ReadRadialDimension(record, name == "diameter_dim_feature");
     }
@@ -654,6 +658,51 @@ bool SxfDocumentBuilder::ReadRadialDimension(const SxfRecord& record, bool diame
     return AddDimension(FeatureCreator::CreateRadiusDimensionFeature(
                             arrowAtStart ? lineStart : lineEnd, arrowAtStart ? lineEnd : lineStart,
                             0, QString(), 0, TqGePnt2d(), &setting, 0),
+                        text, style);
+}
+
+bool SxfDocumentBuilder::ReadAngularDimension(const SxfRecord& record) {
+    // Style, the dimension arc (centre, radius, start and end angle), two
+    // projection lines and two arrows as a linear dimension has them, then
+    // the value.
+    constexpr std::size_t kAngularDimArguments = 45;
+    const auto& args = record.arguments;
+    Style style;
+    double v[5] = {};
+    if (args.size() != kAngularDimArguments || !ReadStyle(record, true, style)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (!SxfNumber(args[4 + i], v[i])) {
+            return false;
+        }
+    }
+    const TqGePnt2d centre(v[0], v[1]);
+    // Each measured point lies on its ray: at the base of its projection
+    // line, or on the arc without one.
+    const auto rayPoint = [&](std::size_t flag, double angle, TqGePnt2d& p) {
+        int shown = 0;
+        double x = 0.0;
+        double y = 0.0;
+        if (!SxfInteger(args[flag], 0, 1, shown) || !SxfNumber(args[flag + 1], x) ||
+            !SxfNumber(args[flag + 2], y)) {
+            return false;
+        }
+        const double distance = shown == 1 ? centre.Distance(TqGePnt2d(x, y)) : v[2];
+        const double radians = angle * std::numbers::pi / 180.0;
+        p = TqGePnt2d(v[0] + distance * std::cos(radians), v[1] + distance * std::sin(radians));
+        return true;
+    };
+    TqGePnt2d start;
+    TqGePnt2d end;
+    DimensionSetting setting = *m_document.GetDimensionSetting();
+    QString text;
+    if (!rayPoint(9, v[3], start) || !rayPoint(16, v[4], end) ||
+        !ReadDimensionValue(args, 33, setting, text)) {
+        return false;
+    }
+    return AddDimension(FeatureCreator::CreateAngularDimensionFeature(
+                            centre, start, end, v[2], 0, QString(), 0, TqGePnt2d(), &setting, 0),
                         text, style);
 }
 

@@ -64,6 +64,7 @@ private:
     bool ReadLayer(const SxfRecord& record);
     bool ReadStyle(const SxfRecord& record, bool withLineType, Style& style) const;
     bool ReadLinearDimension(const SxfRecord& record);
+    bool ReadAngularDimension(const SxfRecord& record);
     bool ReadRadialDimension(const SxfRecord& record, bool diameter);
     // The value fields from args[flag]: the stated text, and its height
     // into setting. False for a damaged flag.

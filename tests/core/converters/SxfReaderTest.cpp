@@ -1,6 +1,7 @@
 #include "core/converters/sxf/SXFSetting.h"
 #include "core/converters/sxf/SxfConverter.h"
 #include "core/converters/sxf/SxfFileConverter.h"
+#include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
@@ -392,6 +393,25 @@ TEST(SxfReaderTest, ReadsRadiusAndDiameterDimensions) {
     EXPECT_EQ(shortRecord.result, SxfFileConverter::kMalformed);
     EXPECT_TRUE(shortRecord.error.contains(QLatin1String("diameter_dim_feature")))
         << shortRecord.error.toStdString();
+}
+
+// An angle is measured from its start to its end angle; each measured point
+// sits on its ray at the base of its projection line, or on the arc without
+// one.
+TEST(SxfReaderTest, ReadsAngularDimensions) {
+    const ReadOutcome read =
+        ReadSfc(SfcFile(Comment("#10 = angular_dim_feature('1','1','1','1','0','0','20','0','90',"
+                                "'1','10','0','10','0','20','0','0','5','5','0','0','0','0',"
+                                "'1','1','20','0','1','1','1','0','20','1',"
+                                "'1','1',\\'\\','10','10','2.5','6','0','0','0','2','1')")));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    ASSERT_EQ(read.byType.at(kFeatureAngularDimension).size(), 1u);
+    const auto& angle =
+        static_cast<const AngularDimension2dFeature&>(*read.byType.at(kFeatureAngularDimension)[0]);
+    EXPECT_NEAR(angle.GetStartPoint().Distance(TqGePnt2d(10, 0)), 0.0, 1e-9);
+    EXPECT_NEAR(angle.GetEndPoint().Distance(TqGePnt2d(0, 20)), 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(angle.GetRadius(), 20.0);
+    EXPECT_NEAR(angle.GetMeasuredValue(), 90.0, 1e-9);
 }
 
 // Kinds the reader has no feature for are counted by name for the message

@@ -3,6 +3,7 @@
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGeBndBox2d.h"
 #include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
@@ -119,6 +120,10 @@ std::unique_ptr<Draw2dDocument> DrawingOfEveryKind() {
         {55, 50}, {50, 50}, 0, QString(), 0, TqGePnt2d(), document->GetDimensionSetting(), 0));
     features.push_back(FeatureCreator::CreateDiameterDimensionFeature(
         {50, 37.5}, {50, 62.5}, 0, QString(), 0, TqGePnt2d(), document->GetDimensionSetting(), 0));
+    // 60 degrees from the x axis at (0,0), its arc at radius 15.
+    features.push_back(FeatureCreator::CreateAngularDimensionFeature(
+        {0, 0}, {10, 0}, {5, 8.660254037844386}, 15, 0, QString(), 0, TqGePnt2d(),
+        document->GetDimensionSetting(), 0));
 
     for (std::size_t i = 0; i < features.size(); ++i) {
         Feature2dBase& feature = *features[i];
@@ -198,9 +203,12 @@ TEST(SxfWriterTest, WritesTheTablesAndFeatureRecordsOfAPaper) {
              "'1','0','0','0','0','20','0','1','0','100','0','100','20','100',"
              "'1','1','20','0','1','1','1','20','100','1','1','1',",
              // From the centre to the curve, the arrow on the curve.
-             "radius_dim_feature('1','2','1','3','50','50','55','50','1','1','55','50','1','1','1',",
+             "radius_dim_feature('1','2','1','3','50','50','55','50','1','1','55','50','1','1','1'"
+             ",",
              "diameter_dim_feature('2','2','1','3','50','37.5','50','62.5','1','1','50','37.5','1',"
              "'1','1','50','62.5','1','1','1',",
+             "angular_dim_feature('1','2','1','3','0','0','15','0','60','1','10','0','10','0',"
+             "'15','0','1',",
          }) {
         EXPECT_TRUE(text.contains(record)) << record.toStdString();
     }
@@ -285,6 +293,15 @@ TEST(SxfWriterTest, AWrittenFileReadsBackToTheSameDrawing) {
             const auto& db = static_cast<const TwoPointDimension2dFeature&>(b);
             EXPECT_EQ(db.GetStartPoint(), da.GetStartPoint());
             EXPECT_EQ(db.GetEndPoint(), da.GetEndPoint());
+            EXPECT_EQ(db.GetValueText(), da.GetValueText());
+            EXPECT_EQ(db.GetValueTextManualMode(), 0);
+        }
+        if (a.GetFeatureType() == kFeatureAngularDimension) {
+            const auto& da = static_cast<const AngularDimension2dFeature&>(a);
+            const auto& db = static_cast<const AngularDimension2dFeature&>(b);
+            EXPECT_NEAR(db.GetStartPoint().Distance(da.GetStartPoint()), 0.0, 1e-9);
+            EXPECT_NEAR(db.GetEndPoint().Distance(da.GetEndPoint()), 0.0, 1e-9);
+            EXPECT_DOUBLE_EQ(db.GetRadius(), da.GetRadius());
             EXPECT_EQ(db.GetValueText(), da.GetValueText());
             EXPECT_EQ(db.GetValueTextManualMode(), 0);
         }
