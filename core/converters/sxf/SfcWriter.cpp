@@ -79,6 +79,14 @@ QByteArray SfcPoint(const TqGePnt2d& point) {
     return SfcNumber(point.X()) + ',' + SfcNumber(point.Y());
 }
 
+// Two shown projection lines, each from its measured point to where it
+// meets the dimension line or arc.
+QByteArray SfcProjections(const TqGePnt2d& from1, const TqGePnt2d& to1, const TqGePnt2d& from2,
+                          const TqGePnt2d& to2) {
+    return "'1'," + SfcPoint(from1) + ',' + SfcPoint(from1) + ',' + SfcPoint(to1) + ",'1'," +
+           SfcPoint(from2) + ',' + SfcPoint(from2) + ',' + SfcPoint(to2);
+}
+
 // A filled arrow at its tip, at full scale.
 QByteArray SfcArrow(const TqGePnt2d& tip) {
     return "'1','1'," + SfcPoint(tip) + ",'1'";
@@ -234,10 +242,7 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
             // Each projection line runs from its measured point to its foot;
             // each arrow sits on its foot.
             const QByteArray projections =
-                "'1'," + SfcPoint(dimension.GetStartPoint()) + ',' +
-                SfcPoint(dimension.GetStartPoint()) + ',' + SfcPoint(foot1) + ",'1'," +
-                SfcPoint(dimension.GetEndPoint()) + ',' + SfcPoint(dimension.GetEndPoint()) + ',' +
-                SfcPoint(foot2);
+                SfcProjections(dimension.GetStartPoint(), foot1, dimension.GetEndPoint(), foot2);
             Emit(features, "linear_dim_feature(" + styled + ',' + SfcPoint(foot1) + ',' +
                                SfcPoint(foot2) + ',' + projections + ',' + SfcArrow(foot1) + ',' +
                                SfcArrow(foot2) + ',' + SfcDimensionValue(dimension) + ')');
@@ -254,11 +259,8 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
             const TqGePnt2d arc1 = onArc(dimension.GetStartPoint());
             const TqGePnt2d arc2 = onArc(dimension.GetEndPoint());
             // Each projection line runs from its measured point out to the arc.
-            const QByteArray projections = "'1'," + SfcPoint(dimension.GetStartPoint()) + ',' +
-                                           SfcPoint(dimension.GetStartPoint()) + ',' +
-                                           SfcPoint(arc1) + ",'1'," +
-                                           SfcPoint(dimension.GetEndPoint()) + ',' +
-                                           SfcPoint(dimension.GetEndPoint()) + ',' + SfcPoint(arc2);
+            const QByteArray projections =
+                SfcProjections(dimension.GetStartPoint(), arc1, dimension.GetEndPoint(), arc2);
             Emit(features, "angular_dim_feature(" + styled + ',' + SfcPoint(centre) + ',' +
                                SfcNumber(radius) + ',' + SfcNumber(dimension.GetStartAngle()) +
                                ',' + SfcNumber(dimension.GetEndAngle()) + ',' + projections + ',' +

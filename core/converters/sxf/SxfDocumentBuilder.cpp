@@ -49,6 +49,20 @@ bool SxfInteger(const QByteArray& text, int low, int high, int& value) {
     return ok && value >= low && value <= high;
 }
 
+// count numbers from args[first] on into values.
+bool SxfNumbers(const std::vector<QByteArray>& args, std::size_t first, std::size_t count,
+                double* values) {
+    if (args.size() < first + count) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!SxfNumber(args[first + i], values[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // "(a,b,c)" into count numbers.
 bool SxfNumberList(const QByteArray& text, int count, std::vector<double>& values) {
     const QByteArray list = text.trimmed();
@@ -379,15 +393,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
     Style style;
     double v[8] = {};
     const auto numbers = [&](std::size_t first, std::size_t count) {
-        if (args.size() < first + count) {
-            return false;
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!SxfNumber(args[first + i], v[i])) {
-                return false;
-            }
-        }
-        return true;
+        return SxfNumbers(args, first, count, v);
     };
     if (name == "line_feature") {
         if (args.size() != 8 || !ReadStyle(record, true, style) || !numbers(4, 4)) {
@@ -632,12 +638,7 @@ bool SxfDocumentBuilder::ReadRadialDimension(const SxfRecord& record, bool diame
     if (args.size() != arguments || !ReadStyle(record, true, style)) {
         return false;
     }
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (!SxfNumber(args[4 + i], v[i])) {
-            return false;
-        }
-    }
-    if (!SxfNumber(args[10], v[4]) || !SxfNumber(args[11], v[5])) {
+    if (!SxfNumbers(args, 4, 4, v) || !SxfNumbers(args, 10, 2, v + 4)) {
         return false;
     }
     DimensionSetting setting = *m_document.GetDimensionSetting();
@@ -672,10 +673,8 @@ bool SxfDocumentBuilder::ReadAngularDimension(const SxfRecord& record) {
     if (args.size() != kAngularDimArguments || !ReadStyle(record, true, style)) {
         return false;
     }
-    for (std::size_t i = 0; i < 5; ++i) {
-        if (!SxfNumber(args[4 + i], v[i])) {
-            return false;
-        }
+    if (!SxfNumbers(args, 4, 5, v)) {
+        return false;
     }
     const TqGePnt2d centre(v[0], v[1]);
     // Each measured point lies on its ray: at the base of its projection
