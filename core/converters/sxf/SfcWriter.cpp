@@ -93,10 +93,12 @@ QByteArray SfcArrow(const TqGePnt2d& tip) {
 }
 
 // The shown value of a dimension: its text at its point, the middle of its
-// bottom (base point 2), with the dimension's text height and angle.
-QByteArray SfcDimensionValue(const Dimension2dFeatureBase& dimension) {
+// bottom (base point 2), with the dimension's text height and angle. The
+// text is the whole text shown: a mark the dimension draws goes before it.
+QByteArray SfcDimensionValue(const Dimension2dFeatureBase& dimension, const QString& mark = {}) {
     const TextSetting& font = dimension.GetDimensionSetting().GetDimTextFont();
-    const QString value = dimension.GetValueText();
+    const QString value = (dimension.GetDimensionSetting().GetAddRPhi() == 1 ? mark : QString()) +
+                          dimension.GetValueText();
     return "'1','1'," + SfcText(value) + ',' + SfcPoint(dimension.GetValueTextPoint()) + ',' +
            SfcNumber(font.GetTextHeight()) + ',' + SfcNumber(SfcStringWidth(value, font)) +
            ",'0'," + SfcNumber(dimension.GetLayout().textAngle) + ",'0','2','1'";
@@ -275,17 +277,16 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
                                SfcPoint(dimension.GetEndPoint()) + ',' +
                                SfcPoint(dimension.GetStartPoint()) + ',' +
                                SfcArrow(dimension.GetStartPoint()) + ',' +
-                               SfcDimensionValue(dimension) + ')');
+                               SfcDimensionValue(dimension, QStringLiteral("R")) + ')');
             return true;
         }
         case kFeatureDiameterDimension: {
             const auto& dimension = static_cast<const DiameterDimension2dFeature&>(feature);
-            Emit(features, "diameter_dim_feature(" + styled + ',' +
-                               SfcPoint(dimension.GetStartPoint()) + ',' +
-                               SfcPoint(dimension.GetEndPoint()) + ',' +
-                               SfcArrow(dimension.GetStartPoint()) + ',' +
-                               SfcArrow(dimension.GetEndPoint()) + ',' +
-                               SfcDimensionValue(dimension) + ')');
+            Emit(features,
+                 "diameter_dim_feature(" + styled + ',' + SfcPoint(dimension.GetStartPoint()) +
+                     ',' + SfcPoint(dimension.GetEndPoint()) + ',' +
+                     SfcArrow(dimension.GetStartPoint()) + ',' + SfcArrow(dimension.GetEndPoint()) +
+                     ',' + SfcDimensionValue(dimension, QString(QChar(0x03C6))) + ')');
             return true;
         }
         case kFeatureBSplineCurve: {

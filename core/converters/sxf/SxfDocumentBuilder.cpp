@@ -646,6 +646,18 @@ bool SxfDocumentBuilder::ReadRadialDimension(const SxfRecord& record, bool diame
     if (!ReadDimensionValue(args, diameter ? 18 : 13, setting, text)) {
         return false;
     }
+    // The file's value is the whole text shown; the mark before it is the
+    // one the dimension draws itself when its setting adds one.
+    if (setting.GetAddRPhi() == 1 && !text.isEmpty()) {
+        static constexpr std::array<char16_t, 5> kSxfDiameterMarks = {
+            u'\u03C6', u'\u03A6', u'\u00F8', u'\u00D8', u'\u2205'};
+        const char16_t first = text.front().unicode();
+        if (diameter ? std::find(kSxfDiameterMarks.begin(), kSxfDiameterMarks.end(), first) !=
+                           kSxfDiameterMarks.end()
+                     : first == u'R') {
+            text = text.mid(1).trimmed();
+        }
+    }
     const TqGePnt2d lineStart(v[0], v[1]);
     const TqGePnt2d lineEnd(v[2], v[3]);
     if (diameter) {

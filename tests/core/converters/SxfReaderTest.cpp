@@ -378,6 +378,8 @@ TEST(SxfReaderTest, ReadsRadiusAndDiameterDimensions) {
         EXPECT_DOUBLE_EQ(dimension.GetMeasuredValue(), 5.0);
         EXPECT_EQ(dimension.GetDimensionSetting().GetDimTextHight(), 2.5);
     }
+    // The file's "R5" is the mark the dimension draws and its measure.
+    EXPECT_EQ(static_cast<const RadiusDimension2dFeature&>(*radii[0]).GetValueTextManualMode(), 0);
     const auto& typed = static_cast<const RadiusDimension2dFeature&>(*radii[1]);
     EXPECT_EQ(typed.GetValueTextManualMode(), 1);
     EXPECT_EQ(typed.GetValueText(), QStringLiteral("径"));
