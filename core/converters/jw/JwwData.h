@@ -112,10 +112,15 @@ struct Solid {
     std::uint32_t rgb = 0;  // only for pen colour 10
 };
 
+// The dimension line runs foot to foot; the text is the value as the file
+// shows it. Files from version 4.20 on also keep the projection lines.
 struct Dimension {
     EntityBase base;
     Line line;
     Text text;
+    bool hasProjectionLines = false;
+    Line projection1;
+    Line projection2;
 };
 
 struct BlockInsert {

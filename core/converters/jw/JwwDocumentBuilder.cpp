@@ -9,6 +9,7 @@
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
@@ -55,6 +56,20 @@ QString JwwHexName(int number) {
 double JwwNormalizedDegrees(double degrees) {
     degrees = std::fmod(degrees, 360.0);
     return degrees < 0.0 ? degrees + 360.0 : degrees;
+}
+
+// Whether a value text says the same number as another: Jw_cad may group
+// thousands with commas where the document's format does not.
+bool JwwSameValueText(const QString& fileText, const QString& measured) {
+    const auto plain = [](QString text) { return text.remove(u',').remove(u' ').trimmed(); };
+    bool fileIsNumber = false;
+    bool measuredIsNumber = false;
+    const double fileValue = plain(fileText).toDouble(&fileIsNumber);
+    const double measuredValue = plain(measured).toDouble(&measuredIsNumber);
+    if (fileIsNumber && measuredIsNumber) {
+        return std::abs(fileValue - measuredValue) <= 1e-9 * std::max(1.0, std::abs(measuredValue));
+    }
+    return fileText.trimmed() == measured.trimmed();
 }
 
 // The hatch colour of the table closest to color (sum of squared channel
@@ -371,12 +386,9 @@ void JwwDocumentBuilder::AddEntities(const Jww::Entities& entities, int depth) {
             case Jww::Kind::Text:
                 AddText(entities.texts[ref.index]);
                 break;
-            case Jww::Kind::Dimension: {
-                const Jww::Dimension& dimension = entities.dimensions[ref.index];
-                AddLine(dimension.line);
-                AddText(dimension.text);
+            case Jww::Kind::Dimension:
+                AddDimension(entities.dimensions[ref.index]);
                 break;
-            }
             case Jww::Kind::Block:
                 AddBlock(entities.blocks[ref.index], depth);
                 break;
@@ -385,6 +397,79 @@ void JwwDocumentBuilder::AddEntities(const Jww::Entities& entities, int depth) {
                 break;
         }
     }
+}
+
+void JwwDocumentBuilder::AddDimension(const Jww::Dimension& dimension) {
+    const Jww::Line& line = dimension.line;
+    const Jww::EntityBase& b = line.base;
+    const TqGePnt2d foot1(X(b, line.x1), Y(b, line.y1));
+    const TqGePnt2d foot2(X(b, line.x2), Y(b, line.y2));
+    const TqGeVec2d along = foot2 - foot1;
+    if (!(along.Magnitude() > 1e-7)) {
+        // Nothing to measure: keep what the drafter sees.
+        AddLine(line);
+        AddText(dimension.text);
+        return;
+    }
+    const TqGeVec2d unit = along.Normalized();
+    const TqGeVec2d normal(-unit.Y(), unit.X());
+    // The measured points lie at the far ends of the projection lines, taken
+    // square off the dimension line so the measure stays the line's length.
+    double offset1 = 0.0;
+    double offset2 = 0.0;
+    if (dimension.hasProjectionLines) {
+        const auto ends = [&](const Jww::Line& projection) {
+            const Jww::EntityBase& pb = projection.base;
+            return std::array<TqGePnt2d, 2>{TqGePnt2d(X(pb, projection.x1), Y(pb, projection.y1)),
+                                            TqGePnt2d(X(pb, projection.x2), Y(pb, projection.y2))};
+        };
+        const auto farOffset = [&](const std::array<TqGePnt2d, 2>& points) {
+            const double d1 = (points[0] - foot1).Dot(normal);
+            const double d2 = (points[1] - foot1).Dot(normal);
+            return std::abs(d1) >= std::abs(d2) ? d1 : d2;
+        };
+        const auto position = [&](const std::array<TqGePnt2d, 2>& points) {
+            return ((points[0] - foot1).Dot(unit) + (points[1] - foot1).Dot(unit)) / 2.0;
+        };
+        std::array<TqGePnt2d, 2> first = ends(dimension.projection1);
+        std::array<TqGePnt2d, 2> second = ends(dimension.projection2);
+        // The file need not keep them in the order of the feet.
+        if (position(first) > position(second)) {
+            std::swap(first, second);
+        }
+        offset1 = farOffset(first);
+        offset2 = farOffset(second);
+    }
+    const double dimensionAngle =
+        JwwNormalizedDegrees(std::atan2(unit.Y(), unit.X()) * kJwwDegreesPerRadian);
+    // The projection runs from the measured point towards the line.
+    const double projectionAngle =
+        JwwNormalizedDegrees(dimensionAngle + (offset1 > 0.0 ? -90.0 : 90.0));
+    DimensionSetting setting = *m_document.GetDimensionSetting();
+    const Jww::Text& text = dimension.text;
+    if (text.sizeY > 0.0) {
+        TextSetting font = setting.GetDimTextFont();
+        if (font.SetTextHeight(text.sizeY) != 0) {
+            setting.SetDimTextFont(font);
+        }
+    }
+    std::unique_ptr<LinearDimension2dFeature> feature =
+        FeatureCreator::CreateLinearDimensionFeature(
+            foot1 + normal * offset1, foot2 + normal * offset2, std::abs(offset1), projectionAngle,
+            dimensionAngle, 0, QString(), 0, TqGePnt2d(), 0, &setting, 1, 0);
+    if (!feature) {
+        AddLine(line);
+        AddText(text);
+        return;
+    }
+    // A value that is not the measure is the drafter's own text.
+    const QString value = text.text.trimmed();
+    if (!value.isEmpty() && !JwwSameValueText(value, feature->GetValueText())) {
+        feature->SetValueText(value);
+        feature->SetValueTextManualMode(1);
+    }
+    Stroke(*feature, b);
+    Add(*feature, b);
 }
 
 void JwwDocumentBuilder::AddBlock(const Jww::BlockInsert& block, int depth) {

@@ -17,9 +17,9 @@ class Feature2dBase;
 // entities of a group drawn 1:1 go onto the paper, those of any other
 // scale onto a part drawing of their own laid out on the paper's centre at
 // that scale, so sizes stay true and the sheet looks as it did.
-// Pen colours become direct colours; dimensions come in as their line and
-// value text, solids as solid hatches; a block insert comes in as the
-// features of its definition, moved, turned and scaled as the insert says
+// Pen colours become direct colours; dimensions come in as linear
+// dimensions (a value text that is not the measure kept as typed), solids as solid hatches; a block
+// insert comes in as the features of its definition, moved, turned and scaled as the insert says
 // (nested ones too, a bounded number of levels and features deep).
 class JwwDocumentBuilder {
 public:
@@ -47,6 +47,8 @@ private:
     void AddArc(const Jww::Arc& arc);
     void AddPoint(const Jww::Point& point);
     void AddText(const Jww::Text& text);
+    // A dimension becomes a linear dimension measuring its line.
+    void AddDimension(const Jww::Dimension& dimension);
     // A solid becomes a solid hatch of its three or four corners.
     void AddSolid(const Jww::Solid& solid);
     // A point of a group on the paper drawn 1:1 sits off the paper's centre.

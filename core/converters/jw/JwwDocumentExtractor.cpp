@@ -1,11 +1,14 @@
 #include "core/converters/jw/JwwDocumentExtractor.h"
 
+#include "core/vivoru/edit/FeatureResolver.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/Arrow2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
+#include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/Paper2dFeature.h"
@@ -107,7 +110,7 @@ Jww::EntityBase JwwDocumentExtractor::BaseFor(const Feature2dBase& feature, int 
 }
 
 void JwwDocumentExtractor::AddFeature(const Feature2dBase& feature, const Placement& place,
-                                      Jww::File& file) {
+                                      Jww::File& file, int depth) {
     Jww::Entities& out = file.entities;
     const auto add = [&out](Jww::Kind kind, std::size_t index) {
         out.order.push_back({kind, std::uint32_t(index)});
@@ -123,6 +126,19 @@ void JwwDocumentExtractor::AddFeature(const Feature2dBase& feature, const Placem
         l.y2 = line->GetEndPoint().Y() + dy;
         out.lines.push_back(l);
         add(Jww::Kind::Line, out.lines.size() - 1);
+    } else if (const auto* polyline = dynamic_cast<const Polyline2dFeature*>(&feature)) {
+        // Jw_cad has no polyline: its segments, each a line of its style.
+        const Jww::EntityBase base = BaseFor(feature, place.group, file);
+        for (int i = 1; i < polyline->GetPointSize(); ++i) {
+            Jww::Line l;
+            l.base = base;
+            l.x1 = polyline->GetPoint(i - 1).X() + dx;
+            l.y1 = polyline->GetPoint(i - 1).Y() + dy;
+            l.x2 = polyline->GetPoint(i).X() + dx;
+            l.y2 = polyline->GetPoint(i).Y() + dy;
+            out.lines.push_back(l);
+            add(Jww::Kind::Line, out.lines.size() - 1);
+        }
     } else if (const auto* circle = dynamic_cast<const Circle2dFeature*>(&feature)) {
         Jww::Arc a;
         a.base = BaseFor(feature, place.group, file);
@@ -195,9 +211,40 @@ void JwwDocumentExtractor::AddFeature(const Feature2dBase& feature, const Placem
         t.text = text->GetText();
         out.texts.push_back(t);
         add(Jww::Kind::Text, out.texts.size() - 1);
-    } else {
+    } else if (!AddDrawnParts(feature, place, file, depth)) {
         ++m_skipped;
     }
+}
+
+bool JwwDocumentExtractor::AddDrawnParts(const Feature2dBase& feature, const Placement& place,
+                                         Jww::File& file, int depth) {
+    // An arrow resolves into itself; its outline comes from its own call.
+    // Parts of parts go down a few levels at most (a dimension's arrows'
+    // polylines' lines).
+    constexpr int kMaxDepth = 4;
+    if (depth >= kMaxDepth) {
+        return false;
+    }
+    struct Walk {
+        JwwDocumentExtractor* self;
+        const Feature2dBase* whole;
+        const Placement* place;
+        Jww::File* file;
+        int depth;
+    } walk{this, &feature, &place, &file, depth};
+    const FeatureResolver::ResolveReceiver receiver = [](const DrawingFeatureBase*,
+                                                         const Feature2dBase* part, void* data) {
+        auto* w = static_cast<Walk*>(data);
+        if (part == nullptr || part == w->whole) {
+            return 1;
+        }
+        w->self->AddFeature(*part, *w->place, *w->file, w->depth + 1);
+        return 1;
+    };
+    if (const auto* arrow = dynamic_cast<const Arrow2dFeature*>(&feature)) {
+        return FeatureResolver::ResolveArrowFeature(nullptr, arrow, receiver, &walk) != 0;
+    }
+    return FeatureResolver::ResolveFeature(nullptr, &feature, receiver, &walk) != 0;
 }
 
 void JwwDocumentExtractor::AddDrawing(RecordId drawingId, const Placement& placement,

@@ -31,7 +31,14 @@ private:
         double offsetY = 0.0;
     };
     void AddDrawing(RecordId drawingId, const Placement& placement, Jww::File& file);
-    void AddFeature(const Feature2dBase& feature, const Placement& placement, Jww::File& file);
+    // depth: how many levels of drawn parts down the feature is.
+    void AddFeature(const Feature2dBase& feature, const Placement& placement, Jww::File& file,
+                    int depth = 0);
+    // A kind Jw_cad has no entity for (dimensions, leads, arrows,
+    // polylines...) goes out as the pieces it is drawn with; false when it
+    // resolves into nothing.
+    bool AddDrawnParts(const Feature2dBase& feature, const Placement& placement, Jww::File& file,
+                       int depth);
     Jww::EntityBase BaseFor(const Feature2dBase& feature, int group, Jww::File& file);
 
     const Draw2dDocument& m_document;

@@ -414,8 +414,9 @@ void JwwFileParser::ReadObject(JwwClass kind, Jww::Entities& entities, int depth
             dimension.text = ReadText(ReadBase());
             if (AtLeast(420)) {
                 m_in.U16();
-                ReadLine(ReadBase());
-                ReadLine(ReadBase());
+                dimension.hasProjectionLines = true;
+                dimension.projection1 = ReadLine(ReadBase());
+                dimension.projection2 = ReadLine(ReadBase());
                 for (int i = 0; i < 4; ++i) {
                     ReadPoint(ReadBase());
                 }

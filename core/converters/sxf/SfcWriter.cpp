@@ -2,15 +2,18 @@
 
 #include "core/converters/sxf/SxfTables.h"
 #include "core/converters/sxf/SxfTextCodec.h"
+#include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/Paper2dFeature.h"
@@ -70,6 +73,35 @@ double SfcStringWidth(const QString& text, const TextSetting& setting) {
     const double letters = static_cast<double>(std::max<qsizetype>(text.toUcs4().size(), 1));
     return setting.GetTextHeight() * setting.GetWidthFactor() * letters +
            setting.GetCharSpacing() * (letters - 1.0);
+}
+
+QByteArray SfcPoint(const TqGePnt2d& point) {
+    return SfcNumber(point.X()) + ',' + SfcNumber(point.Y());
+}
+
+// Two shown projection lines, each from its measured point to where it
+// meets the dimension line or arc.
+QByteArray SfcProjections(const TqGePnt2d& from1, const TqGePnt2d& to1, const TqGePnt2d& from2,
+                          const TqGePnt2d& to2) {
+    return "'1'," + SfcPoint(from1) + ',' + SfcPoint(from1) + ',' + SfcPoint(to1) + ",'1'," +
+           SfcPoint(from2) + ',' + SfcPoint(from2) + ',' + SfcPoint(to2);
+}
+
+// A filled arrow at its tip, at full scale.
+QByteArray SfcArrow(const TqGePnt2d& tip) {
+    return "'1','1'," + SfcPoint(tip) + ",'1'";
+}
+
+// The shown value of a dimension: its text at its point, the middle of its
+// bottom (base point 2), with the dimension's text height and angle. The
+// text is the whole text shown: a mark the dimension draws goes before it.
+QByteArray SfcDimensionValue(const Dimension2dFeatureBase& dimension, const QString& mark = {}) {
+    const TextSetting& font = dimension.GetDimensionSetting().GetDimTextFont();
+    const QString value = (dimension.GetDimensionSetting().GetAddRPhi() == 1 ? mark : QString()) +
+                          dimension.GetValueText();
+    return "'1','1'," + SfcText(value) + ',' + SfcPoint(dimension.GetValueTextPoint()) + ',' +
+           SfcNumber(font.GetTextHeight()) + ',' + SfcNumber(SfcStringWidth(value, font)) +
+           ",'0'," + SfcNumber(dimension.GetLayout().textAngle) + ",'0','2','1'";
 }
 
 ColorRef RgbOfSxfColor(std::uint32_t rgb) {
@@ -209,26 +241,52 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
             const auto& dimension = static_cast<const LinearDimension2dFeature&>(feature);
             const TqGePnt2d foot1 = dimension.GetFirstFoot();
             const TqGePnt2d foot2 = dimension.GetSecondFoot();
-            const auto point = [](const TqGePnt2d& p) -> QByteArray {
-                return SfcNumber(p.X()) + ',' + SfcNumber(p.Y());
-            };
             // Each projection line runs from its measured point to its foot;
             // each arrow sits on its foot.
-            const QByteArray projections = "'1'," + point(dimension.GetStartPoint()) + ',' +
-                                           point(dimension.GetStartPoint()) + ',' + point(foot1) +
-                                           ",'1'," + point(dimension.GetEndPoint()) + ',' +
-                                           point(dimension.GetEndPoint()) + ',' + point(foot2);
-            const QByteArray arrows =
-                "'1','1'," + point(foot1) + ",'1','1','1'," + point(foot2) + ",'1'";
-            const TextSetting& font = dimension.GetDimensionSetting().GetDimTextFont();
-            const QString value = dimension.GetValueText();
-            // The value's point is the middle of its bottom: base point 2.
-            Emit(features, "linear_dim_feature(" + styled + ',' + point(foot1) + ',' +
-                               point(foot2) + ',' + projections + ',' + arrows + ",'1','1'," +
-                               SfcText(value) + ',' + point(dimension.GetValueTextPoint()) + ',' +
-                               SfcNumber(font.GetTextHeight()) + ',' +
-                               SfcNumber(SfcStringWidth(value, font)) + ",'0'," +
-                               SfcNumber(dimension.GetLayout().textAngle) + ",'0','2','1')");
+            const QByteArray projections =
+                SfcProjections(dimension.GetStartPoint(), foot1, dimension.GetEndPoint(), foot2);
+            Emit(features, "linear_dim_feature(" + styled + ',' + SfcPoint(foot1) + ',' +
+                               SfcPoint(foot2) + ',' + projections + ',' + SfcArrow(foot1) + ',' +
+                               SfcArrow(foot2) + ',' + SfcDimensionValue(dimension) + ')');
+            return true;
+        }
+        case kFeatureAngularDimension: {
+            const auto& dimension = static_cast<const AngularDimension2dFeature&>(feature);
+            const TqGePnt2d& centre = dimension.GetCenterPoint();
+            const double radius = dimension.GetRadius();
+            const auto onArc = [&](const TqGePnt2d& p) {
+                const TqGeVec2d ray = (p - centre).Normalized();
+                return TqGePnt2d(centre.X() + radius * ray.X(), centre.Y() + radius * ray.Y());
+            };
+            const TqGePnt2d arc1 = onArc(dimension.GetStartPoint());
+            const TqGePnt2d arc2 = onArc(dimension.GetEndPoint());
+            // Each projection line runs from its measured point out to the arc.
+            const QByteArray projections =
+                SfcProjections(dimension.GetStartPoint(), arc1, dimension.GetEndPoint(), arc2);
+            Emit(features, "angular_dim_feature(" + styled + ',' + SfcPoint(centre) + ',' +
+                               SfcNumber(radius) + ',' + SfcNumber(dimension.GetStartAngle()) +
+                               ',' + SfcNumber(dimension.GetEndAngle()) + ',' + projections + ',' +
+                               SfcArrow(arc1) + ',' + SfcArrow(arc2) + ',' +
+                               SfcDimensionValue(dimension) + ')');
+            return true;
+        }
+        case kFeatureRadiusDimension: {
+            // From the centre to the curve, its arrow on the curve.
+            const auto& dimension = static_cast<const RadiusDimension2dFeature&>(feature);
+            Emit(features, "radius_dim_feature(" + styled + ',' +
+                               SfcPoint(dimension.GetEndPoint()) + ',' +
+                               SfcPoint(dimension.GetStartPoint()) + ',' +
+                               SfcArrow(dimension.GetStartPoint()) + ',' +
+                               SfcDimensionValue(dimension, QStringLiteral("R")) + ')');
+            return true;
+        }
+        case kFeatureDiameterDimension: {
+            const auto& dimension = static_cast<const DiameterDimension2dFeature&>(feature);
+            Emit(features,
+                 "diameter_dim_feature(" + styled + ',' + SfcPoint(dimension.GetStartPoint()) +
+                     ',' + SfcPoint(dimension.GetEndPoint()) + ',' +
+                     SfcArrow(dimension.GetStartPoint()) + ',' + SfcArrow(dimension.GetEndPoint()) +
+                     ',' + SfcDimensionValue(dimension, QString(QChar(0x03C6))) + ')');
             return true;
         }
         case kFeatureBSplineCurve: {

@@ -5,15 +5,18 @@
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/Paper2dFeature.h"
@@ -44,6 +47,20 @@ bool SxfInteger(const QByteArray& text, int low, int high, int& value) {
     bool ok = false;
     value = text.trimmed().toInt(&ok);
     return ok && value >= low && value <= high;
+}
+
+// count numbers from args[first] on into values.
+bool SxfNumbers(const std::vector<QByteArray>& args, std::size_t first, std::size_t count,
+                double* values) {
+    if (args.size() < first + count) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!SxfNumber(args[first + i], values[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // "(a,b,c)" into count numbers.
@@ -376,15 +393,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
     Style style;
     double v[8] = {};
     const auto numbers = [&](std::size_t first, std::size_t count) {
-        if (args.size() < first + count) {
-            return false;
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!SxfNumber(args[first + i], v[i])) {
-                return false;
-            }
-        }
-        return true;
+        return SxfNumbers(args, first, count, v);
     };
     if (name == "line_feature") {
         if (args.size() != 8 || !ReadStyle(record, true, style) || !numbers(4, 4)) {
@@ -486,6 +495,12 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
     if (name == "linear_dim_feature") {
         return ReadLinearDimension(record);
     }
+    if (name == "angular_dim_feature") {
+        return ReadAngularDimension(record);
+    }
+    if (name == "radius_dim_feature" || name == "diameter_dim_feature") {
+        return ReadRadialDimension(record, name == "diameter_dim_feature");
+    }
     if (name == "point_marker_feature") {
         int marker = 0;
         if (args.size() != 7 || !ReadStyle(record, false, style) || !numbers(2, 2) ||
@@ -579,10 +594,8 @@ bool SxfDocumentBuilder::ReadLinearDimension(const SxfRecord& record) {
     TqGePnt2d base2;
     int projection1 = 0;
     int projection2 = 0;
-    int valueShown = 0;
     if (!point(4, lineStart) || !point(6, lineEnd) || !SxfInteger(args[8], 0, 1, projection1) ||
-        !point(9, base1) || !SxfInteger(args[15], 0, 1, projection2) || !point(16, base2) ||
-        !SxfInteger(args[32], 0, 1, valueShown)) {
+        !point(9, base1) || !SxfInteger(args[15], 0, 1, projection2) || !point(16, base2)) {
         return false;
     }
     // Without its projection lines a dimension measures its own line.
@@ -604,21 +617,129 @@ bool SxfDocumentBuilder::ReadLinearDimension(const SxfRecord& record) {
     }
     DimensionSetting setting = *m_document.GetDimensionSetting();
     QString text;
+    if (!ReadDimensionValue(args, 32, setting, text)) {
+        return false;
+    }
+    return AddDimension(FeatureCreator::CreateLinearDimensionFeature(
+                            start, end, offset, std::fmod(projectionAngle + 720.0, 360.0),
+                            std::fmod(dimensionAngle + 360.0, 360.0), 0, QString(), 0, TqGePnt2d(),
+                            0, &setting, 1, 0),
+                        text, style);
+}
+
+bool SxfDocumentBuilder::ReadRadialDimension(const SxfRecord& record, bool diameter) {
+    // Style, the dimension line, one arrow (a radius) or two (a diameter),
+    // each two codes, a point and a scale, then the value as a linear
+    // dimension gives it.
+    const std::size_t arguments = diameter ? 30 : 25;
+    const auto& args = record.arguments;
+    Style style;
+    double v[6] = {};
+    if (args.size() != arguments || !ReadStyle(record, true, style)) {
+        return false;
+    }
+    if (!SxfNumbers(args, 4, 4, v) || !SxfNumbers(args, 10, 2, v + 4)) {
+        return false;
+    }
+    DimensionSetting setting = *m_document.GetDimensionSetting();
+    QString text;
+    if (!ReadDimensionValue(args, diameter ? 18 : 13, setting, text)) {
+        return false;
+    }
+    // The file's value is the whole text shown; the mark before it is the
+    // one the dimension draws itself when its setting adds one.
+    if (setting.GetAddRPhi() == 1 && !text.isEmpty()) {
+        static constexpr std::array<char16_t, 5> kSxfDiameterMarks = {
+            u'\u03C6', u'\u03A6', u'\u00F8', u'\u00D8', u'\u2205'};
+        const char16_t first = text.front().unicode();
+        if (diameter ? std::find(kSxfDiameterMarks.begin(), kSxfDiameterMarks.end(), first) !=
+                           kSxfDiameterMarks.end()
+                     : first == u'R') {
+            text = text.mid(1).trimmed();
+        }
+    }
+    const TqGePnt2d lineStart(v[0], v[1]);
+    const TqGePnt2d lineEnd(v[2], v[3]);
+    if (diameter) {
+        return AddDimension(FeatureCreator::CreateDiameterDimensionFeature(
+                                lineStart, lineEnd, 0, QString(), 0, TqGePnt2d(), &setting, 0),
+                            text, style);
+    }
+    // The arrow marks the end on the curve; the other end is the centre.
+    const TqGePnt2d arrow(v[4], v[5]);
+    const bool arrowAtStart = arrow.Distance(lineStart) < arrow.Distance(lineEnd);
+    return AddDimension(FeatureCreator::CreateRadiusDimensionFeature(
+                            arrowAtStart ? lineStart : lineEnd, arrowAtStart ? lineEnd : lineStart,
+                            0, QString(), 0, TqGePnt2d(), &setting, 0),
+                        text, style);
+}
+
+bool SxfDocumentBuilder::ReadAngularDimension(const SxfRecord& record) {
+    // Style, the dimension arc (centre, radius, start and end angle), two
+    // projection lines and two arrows as a linear dimension has them, then
+    // the value.
+    constexpr std::size_t kAngularDimArguments = 45;
+    const auto& args = record.arguments;
+    Style style;
+    double v[5] = {};
+    if (args.size() != kAngularDimArguments || !ReadStyle(record, true, style)) {
+        return false;
+    }
+    if (!SxfNumbers(args, 4, 5, v)) {
+        return false;
+    }
+    const TqGePnt2d centre(v[0], v[1]);
+    // Each measured point lies on its ray: at the base of its projection
+    // line, or on the arc without one.
+    const auto rayPoint = [&](std::size_t flag, double angle, TqGePnt2d& p) {
+        int shown = 0;
+        double x = 0.0;
+        double y = 0.0;
+        if (!SxfInteger(args[flag], 0, 1, shown) || !SxfNumber(args[flag + 1], x) ||
+            !SxfNumber(args[flag + 2], y)) {
+            return false;
+        }
+        const double distance = shown == 1 ? centre.Distance(TqGePnt2d(x, y)) : v[2];
+        const double radians = angle * std::numbers::pi / 180.0;
+        p = TqGePnt2d(v[0] + distance * std::cos(radians), v[1] + distance * std::sin(radians));
+        return true;
+    };
+    TqGePnt2d start;
+    TqGePnt2d end;
+    DimensionSetting setting = *m_document.GetDimensionSetting();
+    QString text;
+    if (!rayPoint(9, v[3], start) || !rayPoint(16, v[4], end) ||
+        !ReadDimensionValue(args, 33, setting, text)) {
+        return false;
+    }
+    return AddDimension(FeatureCreator::CreateAngularDimensionFeature(
+                            centre, start, end, v[2], 0, QString(), 0, TqGePnt2d(), &setting, 0),
+                        text, style);
+}
+
+bool SxfDocumentBuilder::ReadDimensionValue(const std::vector<QByteArray>& args, std::size_t flag,
+                                            DimensionSetting& setting, QString& text) const {
+    // The flag, the font, the text, its point, then its height.
+    int valueShown = 0;
+    if (args.size() < flag + 6 || !SxfInteger(args[flag], 0, 1, valueShown)) {
+        return false;
+    }
     if (valueShown == 1) {
         double height = 0.0;
-        if (SxfNumber(args[37], height) && height > 0.0) {
+        if (SxfNumber(args[flag + 5], height) && height > 0.0) {
             TextSetting font = setting.GetDimTextFont();
             if (font.SetTextHeight(height) != 0) {
                 setting.SetDimTextFont(font);
             }
         }
-        text = m_codec.Decode(args[34]).trimmed();
+        text = m_codec.Decode(args[flag + 2]).trimmed();
     }
-    std::unique_ptr<LinearDimension2dFeature> dimension =
-        FeatureCreator::CreateLinearDimensionFeature(start, end, offset,
-                                                     std::fmod(projectionAngle + 720.0, 360.0),
-                                                     std::fmod(dimensionAngle + 360.0, 360.0), 0,
-                                                     QString(), 0, TqGePnt2d(), 0, &setting, 1, 0);
+    return true;
+}
+
+bool SxfDocumentBuilder::AddDimension(std::unique_ptr<Dimension2dFeatureBase> dimension,
+                                      const QString& text, const Style& style) {
+    // Geometry the document refuses (coincident points) is passed over.
     if (!dimension) {
         m_skipped += 1;
         return true;

@@ -11,8 +11,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class Dimension2dFeatureBase;
+class DimensionSetting;
 class Draw2dDocument;
 class Feature2dBase;
 
@@ -61,6 +64,14 @@ private:
     bool ReadLayer(const SxfRecord& record);
     bool ReadStyle(const SxfRecord& record, bool withLineType, Style& style) const;
     bool ReadLinearDimension(const SxfRecord& record);
+    bool ReadAngularDimension(const SxfRecord& record);
+    bool ReadRadialDimension(const SxfRecord& record, bool diameter);
+    // The value fields from args[flag]: the stated text, and its height
+    // into setting. False for a damaged flag.
+    bool ReadDimensionValue(const std::vector<QByteArray>& args, std::size_t flag,
+                            DimensionSetting& setting, QString& text) const;
+    bool AddDimension(std::unique_ptr<Dimension2dFeatureBase> dimension, const QString& text,
+                      const Style& style);
     bool AddStyled(Feature2dBase& feature, const Style& style);
     std::int16_t DocumentColorNo(std::uint32_t rgb);
     std::int16_t NearestLineWidthNo(double width) const;

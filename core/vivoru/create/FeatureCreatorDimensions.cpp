@@ -12,24 +12,38 @@
 #include "core/vivoru/features/Tolerance2dFeature.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
 using FeatureMath::AngleOf;
 using FeatureMath::DirOf;
 
-// What every creator does once the geometry is set: the setting and its
-// numbers, the value text fields, the placement.
-template <typename Dim>
-std::unique_ptr<Dim> Finish(std::unique_ptr<Dim> dim, std::uint8_t manualText, const QString& text,
-                            std::uint8_t freeMode, const TqGePnt2d& textPoint,
-                            const DimensionSetting* setting, int creationFlag, int posAngleFlag) {
-    if (freeMode > 2 || !textPoint.IsFinite() || !dim->IsValidDimension()) {
-        return nullptr;
-    }
+// The horizontal position that keeps the value beside where it was dragged.
+constexpr int kHorizonBesideTextPoint = 7;
+
+// What every creator does: the geometry, the setting and its numbers, the
+// value text fields, the placement. setGeometry sets the definition and answers 0 when it makes
+// none. The dimension is laid out once at the end, unless the value is placed beside the text point
+// the previous layout left (free mode 0, horizon 7): then each step lays it out as it always has.
+template <typename Dim, typename SetGeometry>
+std::unique_ptr<Dim> Finish(std::unique_ptr<Dim> dim, const SetGeometry& setGeometry,
+                            std::uint8_t manualText, const QString& text, std::uint8_t freeMode,
+                            const TqGePnt2d& textPoint, const DimensionSetting* setting,
+                            int creationFlag, int posAngleFlag) {
     DimensionSetting own = setting != nullptr ? *setting : DimensionSetting();
     if (posAngleFlag == 1) {
         own.SetPosAngle(1);
+    }
+    DimensionSetting merged = dim->GetDimensionSetting();
+    merged.SetOnlyDefValue(&own);
+    std::optional<Dimension2dFeatureBase::LayoutBatch> once;
+    if (freeMode != 0 || merged.GetHorizonPos() != kHorizonBesideTextPoint) {
+        once.emplace(*dim);
+    }
+    if (setGeometry(*dim) == 0 || freeMode > 2 || !textPoint.IsFinite() ||
+        !dim->IsValidDimension()) {
+        return nullptr;
     }
     dim->SetDimensionSetting(own);
     dim->SetColorNo(own.GetColorNo());
@@ -45,6 +59,7 @@ std::unique_ptr<Dim> Finish(std::unique_ptr<Dim> dim, std::uint8_t manualText, c
     if (creationFlag == 1) {
         dim->ApplyAutomaticPlacement();
     }
+    once.reset();
     return dim;
 }
 
@@ -92,55 +107,55 @@ std::unique_ptr<LinearDimension2dFeature> FeatureCreator::CreateLinearDimensionF
     } else {
         dim = std::make_unique<LinearDimension2dFeature>();
     }
-    if (dim->SetGeometry(p1, p2, projectionLength, projectionAngle, dimensionAngle) == 0) {
-        return nullptr;
-    }
-    return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, creationFlag,
-                  posAngleFlag);
+    const auto geometry = [&](LinearDimension2dFeature& d) {
+        return d.SetGeometry(p1, p2, projectionLength, projectionAngle, dimensionAngle);
+    };
+    return Finish(std::move(dim), geometry, manualText, text, freeMode, textPoint, setting,
+                  creationFlag, posAngleFlag);
 }
 
 std::unique_ptr<RadiusDimension2dFeature> FeatureCreator::CreateRadiusDimensionFeature(
     const TqGePnt2d& pointOnCurve, const TqGePnt2d& centre, std::uint8_t manualText,
     const QString& text, std::uint8_t freeMode, const TqGePnt2d& textPoint,
     const DimensionSetting* setting, int posAngleFlag) {
-    auto dim = std::make_unique<RadiusDimension2dFeature>();
-    if (dim->SetPoint(pointOnCurve, centre) == 0) {
-        return nullptr;
-    }
-    return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, 1, posAngleFlag);
+    const auto geometry = [&](RadiusDimension2dFeature& d) {
+        return d.SetPoint(pointOnCurve, centre);
+    };
+    return Finish(std::make_unique<RadiusDimension2dFeature>(), geometry, manualText, text,
+                  freeMode, textPoint, setting, 1, posAngleFlag);
 }
 
 std::unique_ptr<DiameterDimension2dFeature> FeatureCreator::CreateDiameterDimensionFeature(
     const TqGePnt2d& first, const TqGePnt2d& opposite, std::uint8_t manualText, const QString& text,
     std::uint8_t freeMode, const TqGePnt2d& textPoint, const DimensionSetting* setting,
     int posAngleFlag) {
-    auto dim = std::make_unique<DiameterDimension2dFeature>();
-    if (dim->SetPoint(first, opposite) == 0) {
-        return nullptr;
-    }
-    return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, 1, posAngleFlag);
+    const auto geometry = [&](DiameterDimension2dFeature& d) {
+        return d.SetPoint(first, opposite);
+    };
+    return Finish(std::make_unique<DiameterDimension2dFeature>(), geometry, manualText, text,
+                  freeMode, textPoint, setting, 1, posAngleFlag);
 }
 
 std::unique_ptr<AngularDimension2dFeature> FeatureCreator::CreateAngularDimensionFeature(
     const TqGePnt2d& vertex, const TqGePnt2d& first, const TqGePnt2d& second, double radius,
     std::uint8_t manualText, const QString& text, std::uint8_t freeMode, const TqGePnt2d& textPoint,
     const DimensionSetting* setting, int posAngleFlag) {
-    auto dim = std::make_unique<AngularDimension2dFeature>();
-    if (dim->SetGeometry(vertex, radius, first, second) == 0) {
-        return nullptr;
-    }
-    return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, 1, posAngleFlag);
+    const auto geometry = [&](AngularDimension2dFeature& d) {
+        return d.SetGeometry(vertex, radius, first, second);
+    };
+    return Finish(std::make_unique<AngularDimension2dFeature>(), geometry, manualText, text,
+                  freeMode, textPoint, setting, 1, posAngleFlag);
 }
 
 std::unique_ptr<ArcDimension2dFeature> FeatureCreator::CreateArcDimensionFeature(
     const TqGePnt2d& centre, double radius, double startAngle, double endAngle,
     double projectionLength, std::uint8_t manualText, const QString& text, std::uint8_t freeMode,
     const TqGePnt2d& textPoint, const DimensionSetting* setting, int posAngleFlag) {
-    auto dim = std::make_unique<ArcDimension2dFeature>();
-    if (dim->SetGeometry(centre, radius, startAngle, endAngle, projectionLength) == 0) {
-        return nullptr;
-    }
-    return Finish(std::move(dim), manualText, text, freeMode, textPoint, setting, 1, posAngleFlag);
+    const auto geometry = [&](ArcDimension2dFeature& d) {
+        return d.SetGeometry(centre, radius, startAngle, endAngle, projectionLength);
+    };
+    return Finish(std::make_unique<ArcDimension2dFeature>(), geometry, manualText, text, freeMode,
+                  textPoint, setting, 1, posAngleFlag);
 }
 
 std::unique_ptr<Tolerance2dFeature> FeatureCreator::CreateToleranceFeature(

@@ -194,15 +194,41 @@ QString Dimension2dFeatureBase::FormatMeasure(double measured) const {
         m_setting.GetSeparateTextType(), m_setting.GetRound(), 0);
 }
 
-void Dimension2dFeatureBase::RebuildLayout() {
-    m_layout = DimensionLayout();
+bool Dimension2dFeatureBase::RefreshMeasure() {
     if (!IsValidDimension()) {
         m_measured = 0.0;
         m_shownText = m_manualMode == 1 ? m_valueText : QString();
-        return;
+        return false;
     }
     m_measured = ComputeMeasure();
     m_shownText = m_manualMode == 1 ? m_valueText : FormatMeasure(m_measured);
+    return true;
+}
+
+Dimension2dFeatureBase::LayoutBatch::LayoutBatch(Dimension2dFeatureBase& dim) : m_dim(dim) {
+    m_dim.m_held.held = true;
+}
+
+Dimension2dFeatureBase::LayoutBatch::~LayoutBatch() {
+    m_dim.m_held.held = false;
+    if (m_dim.m_held.stale) {
+        m_dim.m_held.stale = false;
+        m_dim.RebuildLayout();
+    }
+}
+
+void Dimension2dFeatureBase::RebuildLayout() {
+    if (m_held.held) {
+        // What the setters in the batch read (the shown text, the measure)
+        // stays current; the text measuring and the parts wait.
+        m_held.stale = true;
+        RefreshMeasure();
+        return;
+    }
+    m_layout = DimensionLayout();
+    if (!RefreshMeasure()) {
+        return;
+    }
     const double limitBase = GetFeatureType() == kFeatureAngularDimension
                                  ? m_measured
                                  : m_measured * m_setting.GetLengthDimValueScale();

@@ -106,6 +106,22 @@ public:
     // stores the decision in the feature's setting.
     void ApplyAutomaticPlacement();
 
+    // Holds the layout back while a run of values is set and lays the
+    // dimension out once when it ends; the measure and the shown text stay
+    // current meanwhile. Only for values whose final layout does not depend
+    // on the ones laid out before it (free mode 0 with the value beside the
+    // text point, horizon 7, reads the last laid-out anchor).
+    class VIVORU_API LayoutBatch {
+    public:
+        explicit LayoutBatch(Dimension2dFeatureBase& dim);
+        ~LayoutBatch();
+        LayoutBatch(const LayoutBatch&) = delete;
+        LayoutBatch& operator=(const LayoutBatch&) = delete;
+
+    private:
+        Dimension2dFeatureBase& m_dim;
+    };
+
     // kCopyGeometry takes the value text fields and the setting from any
     // dimension, and the geometry from the kinds whose data this kind holds.
     int Copy(const Feature2dBase* source, std::uint16_t flags) override;
@@ -159,7 +175,8 @@ protected:
     virtual void WriteGeometry(DocumentWriter& writer) const = 0;
     virtual void ReadGeometry(DocumentReader& reader) = 0;
 
-    // Remakes the measure, the shown text and the layout.
+    // Remakes the measure, the shown text and the layout (the layout later
+    // while a batch holds it).
     void RebuildLayout();
     // Lays the dimension line, its arrows and the value on a track.
     void LayoutTrack(DimensionLayout& layout, const Track& track, int arrows,
@@ -172,6 +189,8 @@ protected:
 private:
     void PlaceBlock(DimensionLayout& layout, const DimensionText::Block& block,
                     const TqGePnt2d& anchor, double angle) const;
+    // The measure and the shown text; false when the values make no dimension.
+    bool RefreshMeasure();
 
     QString m_valueText;
     int m_manualMode = 0;
@@ -182,4 +201,13 @@ private:
     QString m_shownText;
     double m_measured = 0.0;
     DimensionLayout m_layout;
+    // A batch belongs to the object it was opened on: copies start free.
+    struct HeldLayout {
+        bool held = false;
+        bool stale = false;
+        HeldLayout() = default;
+        HeldLayout(const HeldLayout&) {}
+        HeldLayout& operator=(const HeldLayout&) { return *this; }
+    };
+    HeldLayout m_held;
 };

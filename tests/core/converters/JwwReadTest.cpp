@@ -1,11 +1,13 @@
 #include "core/converters/jw/JWSetting.h"
 #include "core/converters/jw/JwConverter.h"
+#include "core/converters/jw/JwwData.h"
 #include "core/tqge/TqGeBndBox2d.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -240,6 +242,71 @@ TEST_F(JwwReadTest, SolidsBecomeFilledHatches) {
         ASSERT_TRUE(hatch->GetBox(box));
         EXPECT_NEAR(box.GetMaxPoint().X() - box.GetMinPoint().X(), 10, 1e-9);
     }
+}
+
+// Dimensions measure their line between the projection lines' far ends; a
+// value that only groups thousands differently stays live, any other is
+// kept as the drafter typed it.
+TEST_F(JwwReadTest, DimensionsBecomeLinearDimensions) {
+    struct Case {
+        const char* what;
+        std::uint32_t version;
+        double x2, y2;
+        QString text;
+        double offset1, offset2;
+        bool swapped;
+        double angle;
+        QString shown;
+        bool typed;
+    };
+    const Case cases[] = {
+        {"horizontal", 600, 100, 0, QStringLiteral("100"), 20, 30, false, 0, "100", false},
+        {"listed end first", 700, 100, 0, QStringLiteral("100"), 20, 30, true, 0, "100", false},
+        {"below, vertical", 600, 0, 1000, QStringLiteral("1,000"), -5, -5, false, 90, "1000",
+         false},
+        {"own text", 600, 100, 0, QStringLiteral("約100"), 10, 10, false, 0, "約100", true},
+        {"other number", 600, -60, 80, QStringLiteral("99"), 10, 0, false, 126.86989764584402, "99",
+         true},
+        {"before projection lines", 351, 100, 0, QStringLiteral("100"), 0, 0, false, 0, "100",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        document.InitDocument();
+        jwwtest::Header header;
+        header.version = c.version;
+        jwwtest::File file(header);
+        file.Dimension({0, 0, 3}, 10, 10, 10 + c.x2, 10 + c.y2, c.text, c.offset1, c.offset2,
+                       c.swapped);
+        ASSERT_EQ(Read(file.Data()), JWConvert::kDone);
+        const std::vector<Placed> features = Features();
+        ASSERT_EQ(features.size(), 1u);
+        const auto* dimension = dynamic_cast<const LinearDimension2dFeature*>(features[0].feature);
+        ASSERT_NE(dimension, nullptr);
+        EXPECT_NEAR(dimension->GetMeasuredValue(), std::hypot(c.x2, c.y2), 1e-9);
+        EXPECT_NEAR(dimension->GetDimensionAngle(), c.angle, 1e-9);
+        EXPECT_EQ(dimension->GetValueText(), c.shown);
+        EXPECT_EQ(dimension->GetValueTextManualMode(), c.typed ? 1 : 0);
+        // The measured points sit the projection lengths off the feet.
+        const TqGePnt2d foot1 = dimension->GetFirstFoot();
+        const TqGePnt2d foot2 = dimension->GetSecondFoot();
+        EXPECT_NEAR(foot2.Distance(foot1), std::hypot(c.x2, c.y2), 1e-9);
+        EXPECT_NEAR(dimension->GetStartPoint().Distance(foot1), std::abs(c.offset1), 1e-9);
+        EXPECT_NEAR(dimension->GetEndPoint().Distance(foot2), std::abs(c.offset2), 1e-9);
+        EXPECT_EQ(dimension->GetColor(), Jww::PenColor(3));
+    }
+    // A line of no length measures nothing: its value comes in as text.
+    document.InitDocument();
+    jwwtest::Header header;
+    header.version = 600;
+    jwwtest::File file(header);
+    file.Dimension({}, 5, 5, 5, 5, QStringLiteral("0"), 10, 10);
+    ASSERT_EQ(Read(file.Data()), JWConvert::kDone);
+    const std::vector<Placed> features = Features();
+    ASSERT_EQ(features.size(), 1u);
+    const auto* text = dynamic_cast<const Text2dFeature*>(features[0].feature);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), QStringLiteral("0"));
 }
 
 TEST_F(JwwReadTest, RefusesFilesOfOtherKindsAndUnknownClasses) {

@@ -10,7 +10,9 @@
 #include <QStringEncoder>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -118,15 +120,38 @@ public:
     File& Text(const Pen& pen, double x, double y, double height, double degrees,
                const QString& text) {
         jwwtest::Bytes body;
-        PutPen(body, pen, m_header.version);
-        body.F64(x).F64(y).F64(x + height * text.size()).F64(y).U32(1);
-        body.F64(height)
-            .F64(height)
-            .F64(0)
-            .F64(degrees)
-            .Str(QStringLiteral("ＭＳ ゴシック"))
-            .Str(text);
+        PutText(body, pen, x, y, height, degrees, text);
         return Add("CDataMoji", body);
+    }
+    // A dimension line from (x1, y1) to (x2, y2) showing text; from version
+    // 4.20 on with projection lines from the line to offset1 and offset2 off
+    // it (to the left of the line's direction), listed end first when
+    // swapped.
+    File& Dimension(const Pen& pen, double x1, double y1, double x2, double y2, const QString& text,
+                    double offset1 = 0.0, double offset2 = 0.0, bool swapped = false) {
+        const std::uint32_t v = m_header.version;
+        jwwtest::Bytes body;
+        PutPen(body, pen, v);
+        PutPen(body, pen, v);
+        body.F64(x1).F64(y1).F64(x2).F64(y2);
+        PutText(body, pen, (x1 + x2) / 2, (y1 + y2) / 2, 2.5, 0, text);
+        if (v >= 420) {
+            const double length = std::max(std::hypot(x2 - x1, y2 - y1), 1e-300);
+            const double nx = -(y2 - y1) / length;
+            const double ny = (x2 - x1) / length;
+            body.U16(0);
+            const auto projection = [&](double x, double y, double offset) {
+                PutPen(body, pen, v);
+                body.F64(x).F64(y).F64(x + nx * offset).F64(y + ny * offset);
+            };
+            projection(swapped ? x2 : x1, swapped ? y2 : y1, swapped ? offset2 : offset1);
+            projection(swapped ? x1 : x2, swapped ? y1 : y2, swapped ? offset1 : offset2);
+            for (int i = 0; i < 4; ++i) {
+                PutPen(body, pen, v);
+                body.F64(x1).F64(y1).U32(0);
+            }
+        }
+        return Add("CDataSunpou", body);
     }
     // Corners 1 to 4 in drawing order; the file keeps them as 1, 4, 2, 3.
     File& Solid(const Pen& pen, const std::array<double, 8>& corners, std::uint32_t rgb) {
@@ -216,6 +241,17 @@ private:
         QByteArray className;
         QByteArray body;
     };
+    void PutText(jwwtest::Bytes& body, const Pen& pen, double x, double y, double height,
+                 double degrees, const QString& text) const {
+        PutPen(body, pen, m_header.version);
+        body.F64(x).F64(y).F64(x + height * text.size()).F64(y).U32(1);
+        body.F64(height)
+            .F64(height)
+            .F64(0)
+            .F64(degrees)
+            .Str(QStringLiteral("ＭＳ ゴシック"))
+            .Str(text);
+    }
     File& Add(const char* className, const jwwtest::Bytes& body) {
         m_items.push_back({QByteArray(className), body.data});
         return *this;

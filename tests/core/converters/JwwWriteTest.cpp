@@ -1,4 +1,6 @@
+#include <memory>
 #include "core/converters/jw/JwConverter.h"
+#include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
@@ -181,8 +183,9 @@ TEST_F(JwwWriteTest, LineTypesAndWidthsMapBothWays) {
     EXPECT_EQ(scan.entities.back().style, 7) << "the layer's line type";
 }
 
-// Features a JWW cannot hold yet are left out; the others are still written.
-TEST_F(JwwWriteTest, KindsWithoutAJwwFormAreLeftOut) {
+// Kinds a JWW has no entity for go out as the pieces they are drawn with:
+// a polyline as its segments, a dimension as its lines, arrows and value.
+TEST_F(JwwWriteTest, KindsWithoutAJwwEntityGoOutAsTheirDrawnPieces) {
     Draw2dDocument document;
     Line2dFeature line;
     ASSERT_EQ(line.SetPoint({10, 10}, {20, 20}), 1);
@@ -195,11 +198,32 @@ TEST_F(JwwWriteTest, KindsWithoutAJwwFormAreLeftOut) {
     ASSERT_GE(document.AddFeature(&line, document.GetActiveDrawingID(), 0), 0);
     ASSERT_GE(document.AddFeature(&polyline, document.GetActiveDrawingID(), 0), 0);
     Write(document);
-    const jwwtest::Scanned scan = jwwtest::Scanner(written).Scan();
+    jwwtest::Scanned scan = jwwtest::Scanner(written).Scan();
     ASSERT_TRUE(scan.ok);
-    ASSERT_EQ(scan.entities.size(), 1u);
+    ASSERT_EQ(scan.entities.size(), 3u);
     EXPECT_EQ(scan.paper, 3u) << "the default A3 sheet";
     EXPECT_NEAR(scan.entities[0].numbers[0], 10 - 210, 1e-9);
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(scan.entities[i].className, QByteArray("CDataSen")) << i;
+    }
+    EXPECT_NEAR(scan.entities[1].numbers[0], 0 - 210, 1e-9);
+    EXPECT_NEAR(scan.entities[2].numbers[2], 9 - 210, 1e-9);
+
+    // A dimension measuring 100 from (0,0) up to (0,100), its line 20 to the right.
+    Draw2dDocument dimensioned;
+    std::unique_ptr<Feature2dBase> dimension(FeatureCreator::CreateLinearDimensionFeature(
+        {0, 0}, {0, 100}, 20, 0, 90, 0, QString(), 0, TqGePnt2d(), 0,
+        dimensioned.GetDimensionSetting(), 1, 0));
+    ASSERT_NE(dimension, nullptr);
+    ASSERT_GE(dimensioned.AddFeature(dimension.get(), dimensioned.GetActiveDrawingID(), 0), 0);
+    Write(dimensioned);
+    scan = jwwtest::Scanner(written).Scan();
+    ASSERT_TRUE(scan.ok);
+    EXPECT_EQ(scan.texts, QStringList({QStringLiteral("100")}));
+    const auto lines = std::count_if(scan.entities.begin(), scan.entities.end(), [](const auto& e) {
+        return e.className == QByteArray("CDataSen");
+    });
+    EXPECT_GE(lines, 3) << "the dimension line and both projection lines";
 }
 
 }  // namespace

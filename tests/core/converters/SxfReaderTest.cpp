@@ -1,8 +1,10 @@
 #include "core/converters/sxf/SXFSetting.h"
 #include "core/converters/sxf/SxfConverter.h"
 #include "core/converters/sxf/SxfFileConverter.h"
+#include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
@@ -10,6 +12,7 @@
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/Paper2dFeature.h"
@@ -345,6 +348,72 @@ TEST(SxfReaderTest, ReadsLinearDimensionsWithTheirProjectionsAndTypedValues) {
     EXPECT_EQ(typed.GetValueTextManualMode(), 1);
     EXPECT_EQ(typed.GetValueText(), QStringLiteral("幅"));
     EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 1);
+}
+
+// A radius runs from the centre to the curve, where its arrow is, whichever
+// end of its line the file puts first; a diameter spans its line. A stated
+// value other than the measure stays typed, a line of no length is passed
+// over and a record one argument short is damage.
+TEST(SxfReaderTest, ReadsRadiusAndDiameterDimensions) {
+    const QByteArray value = "'1','1',\\'%1\\','5','5','2.5','6','0','0','0','2','1'";
+    const auto radius = [&](const QByteArray& line, const QByteArray& arrow, const char* text) {
+        return Comment("#10 = radius_dim_feature('1','1','1','1'," + line + ",'1','1'," + arrow +
+                       ",'1'," + QByteArray(value).replace("%1", text) + ')');
+    };
+    const QByteArray diameter =
+        "#20 = diameter_dim_feature('1','1','1','1','-3','4','3','-4','1','1','-3','4','1',"
+        "'1','1','3','-4','1'," +
+        QByteArray(value).replace("%1", "") + ')';
+    const ReadOutcome read =
+        ReadSfc(SfcFile(radius("'10','10','13','14'", "'13','14'", "R5") +
+                        radius("'13','14','10','10'", "'13','14'", "\x8C\x61") +
+                        radius("'10','10','10','10'", "'10','10'", "") + Comment(diameter)));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    const auto& radii = read.byType.at(kFeatureRadiusDimension);
+    ASSERT_EQ(radii.size(), 2u);
+    for (const Feature2dBase* feature : radii) {
+        const auto& dimension = static_cast<const RadiusDimension2dFeature&>(*feature);
+        EXPECT_EQ(dimension.GetStartPoint(), TqGePnt2d(13, 14));
+        EXPECT_EQ(dimension.GetEndPoint(), TqGePnt2d(10, 10));
+        EXPECT_DOUBLE_EQ(dimension.GetMeasuredValue(), 5.0);
+        EXPECT_EQ(dimension.GetDimensionSetting().GetDimTextHight(), 2.5);
+    }
+    // The file's "R5" is the mark the dimension draws and its measure.
+    EXPECT_EQ(static_cast<const RadiusDimension2dFeature&>(*radii[0]).GetValueTextManualMode(), 0);
+    const auto& typed = static_cast<const RadiusDimension2dFeature&>(*radii[1]);
+    EXPECT_EQ(typed.GetValueTextManualMode(), 1);
+    EXPECT_EQ(typed.GetValueText(), QStringLiteral("径"));
+    ASSERT_EQ(read.byType.at(kFeatureDiameterDimension).size(), 1u);
+    const auto& across = static_cast<const DiameterDimension2dFeature&>(
+        *read.byType.at(kFeatureDiameterDimension)[0]);
+    EXPECT_DOUBLE_EQ(across.GetMeasuredValue(), 10.0);
+    EXPECT_EQ(across.GetValueTextManualMode(), 0);
+    EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 1);
+
+    const ReadOutcome shortRecord = ReadSfc(SfcFile(
+        Comment(QByteArray(diameter).replace("'1','1','3','-4','1',", "'1','1','3','-4',"))));
+    EXPECT_EQ(shortRecord.result, SxfFileConverter::kMalformed);
+    EXPECT_TRUE(shortRecord.error.contains(QLatin1String("diameter_dim_feature")))
+        << shortRecord.error.toStdString();
+}
+
+// An angle is measured from its start to its end angle; each measured point
+// sits on its ray at the base of its projection line, or on the arc without
+// one.
+TEST(SxfReaderTest, ReadsAngularDimensions) {
+    const ReadOutcome read =
+        ReadSfc(SfcFile(Comment("#10 = angular_dim_feature('1','1','1','1','0','0','20','0','90',"
+                                "'1','10','0','10','0','20','0','0','5','5','0','0','0','0',"
+                                "'1','1','20','0','1','1','1','0','20','1',"
+                                "'1','1',\\'\\','10','10','2.5','6','0','0','0','2','1')")));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    ASSERT_EQ(read.byType.at(kFeatureAngularDimension).size(), 1u);
+    const auto& angle =
+        static_cast<const AngularDimension2dFeature&>(*read.byType.at(kFeatureAngularDimension)[0]);
+    EXPECT_NEAR(angle.GetStartPoint().Distance(TqGePnt2d(10, 0)), 0.0, 1e-9);
+    EXPECT_NEAR(angle.GetEndPoint().Distance(TqGePnt2d(0, 20)), 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(angle.GetRadius(), 20.0);
+    EXPECT_NEAR(angle.GetMeasuredValue(), 90.0, 1e-9);
 }
 
 // Kinds the reader has no feature for are counted by name for the message

@@ -3,9 +3,11 @@
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGeBndBox2d.h"
 #include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
@@ -13,6 +15,7 @@
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/Paper2dFeature.h"
@@ -112,6 +115,15 @@ std::unique_ptr<Draw2dDocument> DrawingOfEveryKind() {
     features.push_back(FeatureCreator::CreateLinearDimensionFeature(
         {0, 0}, {0, 100}, 20, 0, 90, 0, QString(), 0, TqGePnt2d(), 0,
         document->GetDimensionSetting(), 1, 0));
+    // A radius of 5 from (50,50) to the circle's right, and a diameter across it.
+    features.push_back(FeatureCreator::CreateRadiusDimensionFeature(
+        {55, 50}, {50, 50}, 0, QString(), 0, TqGePnt2d(), document->GetDimensionSetting(), 0));
+    features.push_back(FeatureCreator::CreateDiameterDimensionFeature(
+        {50, 37.5}, {50, 62.5}, 0, QString(), 0, TqGePnt2d(), document->GetDimensionSetting(), 0));
+    // 60 degrees from the x axis at (0,0), its arc at radius 15.
+    features.push_back(FeatureCreator::CreateAngularDimensionFeature(
+        {0, 0}, {10, 0}, {5, 8.660254037844386}, 15, 0, QString(), 0, TqGePnt2d(),
+        document->GetDimensionSetting(), 0));
 
     for (std::size_t i = 0; i < features.size(); ++i) {
         Feature2dBase& feature = *features[i];
@@ -190,6 +202,15 @@ TEST(SxfWriterTest, WritesTheTablesAndFeatureRecordsOfAPaper) {
              "linear_dim_feature('2','2','1','3','20','0','20','100',"
              "'1','0','0','0','0','20','0','1','0','100','0','100','20','100',"
              "'1','1','20','0','1','1','1','20','100','1','1','1',",
+             // From the centre to the curve, the arrow on the curve.
+             // Each value with the mark the dimension draws before it.
+             "radius_dim_feature('1','2','1','3','50','50','55','50','1','1','55','50','1','1','1',"
+             "\\\\'R5\\\\',",
+             "diameter_dim_feature('2','2','1','3','50','37.5','50','62.5','1','1','50','37.5','1',"
+             "'1','1','50','62.5','1','1','1',\\\\'\x83\xD3"
+             "25\\\\',",
+             "angular_dim_feature('1','2','1','3','0','0','15','0','60','1','10','0','10','0',"
+             "'15','0','1',",
          }) {
         EXPECT_TRUE(text.contains(record)) << record.toStdString();
     }
@@ -265,6 +286,24 @@ TEST(SxfWriterTest, AWrittenFileReadsBackToTheSameDrawing) {
             EXPECT_DOUBLE_EQ(db.GetMeasuredValue(), da.GetMeasuredValue());
             EXPECT_NEAR(db.GetFirstFoot().Distance(da.GetFirstFoot()), 0.0, 1e-9);
             EXPECT_NEAR(db.GetSecondFoot().Distance(da.GetSecondFoot()), 0.0, 1e-9);
+            EXPECT_EQ(db.GetValueText(), da.GetValueText());
+            EXPECT_EQ(db.GetValueTextManualMode(), 0);
+        }
+        if (a.GetFeatureType() == kFeatureRadiusDimension ||
+            a.GetFeatureType() == kFeatureDiameterDimension) {
+            const auto& da = static_cast<const TwoPointDimension2dFeature&>(a);
+            const auto& db = static_cast<const TwoPointDimension2dFeature&>(b);
+            EXPECT_EQ(db.GetStartPoint(), da.GetStartPoint());
+            EXPECT_EQ(db.GetEndPoint(), da.GetEndPoint());
+            EXPECT_EQ(db.GetValueText(), da.GetValueText());
+            EXPECT_EQ(db.GetValueTextManualMode(), 0);
+        }
+        if (a.GetFeatureType() == kFeatureAngularDimension) {
+            const auto& da = static_cast<const AngularDimension2dFeature&>(a);
+            const auto& db = static_cast<const AngularDimension2dFeature&>(b);
+            EXPECT_NEAR(db.GetStartPoint().Distance(da.GetStartPoint()), 0.0, 1e-9);
+            EXPECT_NEAR(db.GetEndPoint().Distance(da.GetEndPoint()), 0.0, 1e-9);
+            EXPECT_DOUBLE_EQ(db.GetRadius(), da.GetRadius());
             EXPECT_EQ(db.GetValueText(), da.GetValueText());
             EXPECT_EQ(db.GetValueTextManualMode(), 0);
         }

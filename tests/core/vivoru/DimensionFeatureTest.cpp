@@ -661,13 +661,7 @@ TEST(DimensionArchiveTest, EveryKindRoundTripsAndRefusesTruncation) {
     }
 }
 
-// The layout a dimension holds against the one its values make afresh (a
-// read back lays out anew).
-void ExpectLaidOutAsItsValues(const Dimension2dFeatureBase& dim) {
-    const std::unique_ptr<Feature2dBase> read =
-        featurearchive::ReadBack(featurearchive::Written(dim));
-    ASSERT_NE(read, nullptr);
-    const auto& fresh = static_cast<const Dimension2dFeatureBase&>(*read);
+void ExpectSameLayout(const Dimension2dFeatureBase& dim, const Dimension2dFeatureBase& fresh) {
     EXPECT_EQ(dim.GetValueText(), fresh.GetValueText());
     EXPECT_DOUBLE_EQ(dim.GetMeasuredValue(), fresh.GetMeasuredValue());
     EXPECT_TRUE(dim.GetValueTextPoint().IsEqual(fresh.GetValueTextPoint(), 1e-12));
@@ -685,8 +679,21 @@ void ExpectLaidOutAsItsValues(const Dimension2dFeatureBase& dim) {
         EXPECT_EQ(held.texts[i].text, made.texts[i].text);
         EXPECT_TRUE(held.texts[i].point.IsEqual(made.texts[i].point, 1e-12));
     }
-    EXPECT_EQ(held.arrows.size(), made.arrows.size());
+    ASSERT_EQ(held.arrows.size(), made.arrows.size());
+    for (std::size_t i = 0; i < held.arrows.size(); ++i) {
+        EXPECT_TRUE(held.arrows[i].tip.IsEqual(made.arrows[i].tip, 1e-12));
+        EXPECT_DOUBLE_EQ(held.arrows[i].angle, made.arrows[i].angle);
+    }
     EXPECT_EQ(held.arcs.size(), made.arcs.size());
+}
+
+// The layout a dimension holds against the one its values make afresh (a
+// read back lays out anew).
+void ExpectLaidOutAsItsValues(const Dimension2dFeatureBase& dim) {
+    const std::unique_ptr<Feature2dBase> read =
+        featurearchive::ReadBack(featurearchive::Written(dim));
+    ASSERT_NE(read, nullptr);
+    ExpectSameLayout(dim, static_cast<const Dimension2dFeatureBase&>(*read));
 }
 
 TEST(DimensionCopyTest, ClonesAndUnchangedValuesKeepTheLayoutTheValuesMake) {
@@ -715,6 +722,79 @@ TEST(DimensionCopyTest, ClonesAndUnchangedValuesKeepTheLayoutTheValuesMake) {
         EXPECT_EQ(dim->GetValueText(), QStringLiteral("changed"));
         ExpectLaidOutAsItsValues(*dim);
     }
+}
+
+// The creator lays a dimension out once; the result is the one each setter
+// laying it out in turn makes, the automatic placement and a text dragged
+// beside the dimension (which reads the previous layout's anchor) included.
+TEST(DimensionCreatorTest, LaidOutOnceAsTheSettersOneByOneLayItOut) {
+    struct Case {
+        const char* name;
+        TqGePnt2d end;
+        int parallel;
+        std::uint8_t manual;
+        const char* text;
+        std::uint8_t freeMode;
+        TqGePnt2d textPoint;
+        int creation;
+        std::function<void(DimensionSetting&)> adjust;
+    } cases[] = {
+        // clang-format off
+        {"plain", {40, 0}, 0, 0, "", 0, {}, 1, [](DimensionSetting&) {}},
+        {"too short: arrows and value outside", {1, 0}, 0, 0, "", 0, {}, 1,
+         [](DimensionSetting& s) { s.SetAutoArrowPosition(1); s.SetAutoHorizonPos(1); s.SetPrecision(3); }},
+        {"parallel, typed text at a free point", {30, 20}, 1, 1, "A=<>", 2, {5, 30}, 1,
+         [](DimensionSetting&) {}},
+        {"manual mode without text, no placement", {25, 5}, 0, 1, "", 1, {12, 9}, 0,
+         [](DimensionSetting& s) { s.SetArrowPosition(1); }},
+        {"beside the text point, arrows brought inside", {40, 0}, 0, 0, "", 0, {5, 12}, 1,
+         [](DimensionSetting& s) { s.SetArrowPosition(1); s.SetAutoArrowPosition(1); s.SetAutoHorizonPos(0); s.SetHorizonPos(7); }},
+        {"beside the text point, too short", {2, 0}, 0, 0, "", 0, {9, 3}, 1,
+         [](DimensionSetting& s) { s.SetAutoArrowPosition(1); s.SetAutoHorizonPos(0); s.SetHorizonPos(7); }},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DimensionSetting setting;
+        c.adjust(setting);
+        const QString text = QString::fromLatin1(c.text);
+        const auto made = FeatureCreator::CreateLinearDimensionFeature(
+            {0, 0}, c.end, 15, 90, 0, c.manual, text, c.freeMode, c.textPoint, c.parallel, &setting,
+            c.creation, 0);
+        ASSERT_NE(made, nullptr);
+        std::unique_ptr<LinearDimension2dFeature> stepwise;
+        if (c.parallel == 1) {
+            stepwise = std::make_unique<ParallelDimension2dFeature>();
+        } else {
+            stepwise = std::make_unique<LinearDimension2dFeature>();
+        }
+        ASSERT_EQ(stepwise->SetGeometry({0, 0}, c.end, 15, 90, 0), 1);
+        stepwise->SetDimensionSetting(setting);
+        stepwise->SetColorNo(setting.GetColorNo());
+        stepwise->SetLineTypeNo(setting.GetLineTypeNo());
+        stepwise->SetLineWidthNo(setting.GetLineWidthNo());
+        stepwise->SetValueTextManualMode(c.manual);
+        stepwise->SetValueText(text);
+        stepwise->SetValueTextPosFreeMode(c.freeMode);
+        stepwise->SetValueTextPoint(c.textPoint);
+        if (c.creation == 1) {
+            stepwise->ApplyAutomaticPlacement();
+        }
+        EXPECT_TRUE(made->IsEqual(*stepwise, 1e-12));
+        ExpectSameLayout(*made, *stepwise);
+    }
+    // A radius goes the same way.
+    DimensionSetting setting;
+    const auto radius = FeatureCreator::CreateRadiusDimensionFeature({10, 0}, {0, 0}, 0, QString(),
+                                                                     0, TqGePnt2d(), &setting, 0);
+    ASSERT_NE(radius, nullptr);
+    RadiusDimension2dFeature stepwise;
+    ASSERT_EQ(stepwise.SetPoint({10, 0}, {0, 0}), 1);
+    stepwise.SetDimensionSetting(setting);
+    stepwise.SetValueTextPoint(TqGePnt2d());
+    stepwise.ApplyAutomaticPlacement();
+    EXPECT_TRUE(radius->IsEqual(stepwise, 1e-12));
+    ExpectSameLayout(*radius, stepwise);
 }
 
 TEST(DimensionCopyTest, GeometryCopiesAcrossTheLinearKindsOnly) {
