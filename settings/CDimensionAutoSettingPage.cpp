@@ -92,8 +92,8 @@ void CDimensionAutoSettingPage::DoDataExchange(platform::DataExchange& dx) {
     if (findChild<QWidget*>(QString::number(kIdAutoArrow)) == nullptr) {
         return;
     }
-    featurepage::DDX_CheckState(dx, kIdAutoArrow, m_autoArrow);
-    featurepage::DDX_CheckState(dx, kIdAutoHorizon, m_autoHorizon);
+    platform::DDX_Check(dx, kIdAutoArrow, m_autoArrow);
+    platform::DDX_Check(dx, kIdAutoHorizon, m_autoHorizon);
     platform::DDX_Radio(dx, {kIdNotSettled1, kIdNotSettled2, kIdNotSettled3}, m_notSettledMode);
 }
 

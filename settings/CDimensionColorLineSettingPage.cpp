@@ -133,11 +133,11 @@ void CDimensionColorLineSettingPage::DoDataExchange(platform::DataExchange& dx) 
     if (m_colorPicker == nullptr) {
         return;
     }
-    using featurepage::DDX_CheckState;
-    DDX_CheckState(dx, kIdTextColorDiffers, m_textColorDiffers);
-    DDX_CheckState(dx, kIdProjectionColorDiffers, m_projectionColorDiffers);
-    DDX_CheckState(dx, kIdProjectionLineTypeDiffers, m_projectionLineTypeDiffers);
-    DDX_CheckState(dx, kIdProjectionLineWidthDiffers, m_projectionLineWidthDiffers);
+    using platform::DDX_Check;
+    DDX_Check(dx, kIdTextColorDiffers, m_textColorDiffers);
+    DDX_Check(dx, kIdProjectionColorDiffers, m_projectionColorDiffers);
+    DDX_Check(dx, kIdProjectionLineTypeDiffers, m_projectionLineTypeDiffers);
+    DDX_Check(dx, kIdProjectionLineWidthDiffers, m_projectionLineWidthDiffers);
     ExchangeColor(dx, m_colorPicker, m_colorNo);
     featurepage::ExchangeLineType(dx, m_lineTypePicker, m_lineTypeNo, m_lineTypeTable,
                                   m_layerLineTypeNo);

@@ -199,17 +199,17 @@ void CDimensionSettingPage::DoDataExchange(platform::DataExchange& dx) {
     if (m_arrowType1Combo == nullptr) {
         return;
     }
-    using featurepage::DDX_CheckState;
+    using platform::DDX_Check;
     const bool unset = m_selectedFeatureMode;
-    DDX_CheckState(dx, kIdDimLineShow1, m_dimLineShow1);
-    DDX_CheckState(dx, kIdDimLineShow2, m_dimLineShow2);
+    DDX_Check(dx, kIdDimLineShow1, m_dimLineShow1);
+    DDX_Check(dx, kIdDimLineShow2, m_dimLineShow2);
     platform::DDX_CBIndex(dx, kIdArrowType1, m_arrowType1);
     platform::DDX_CBIndex(dx, kIdArrowType2, m_arrowType2);
     platform::DDX_CBIndex(dx, kIdArrowPosition, m_arrowPosition);
-    DDX_CheckState(dx, kIdOutsideArrowLine, m_outsideArrowLine);
-    DDX_CheckState(dx, kIdOutsideTextLine, m_outsideTextLine);
-    DDX_CheckState(dx, kIdProjectionShow1, m_projectionShow1);
-    DDX_CheckState(dx, kIdProjectionShow2, m_projectionShow2);
+    DDX_Check(dx, kIdOutsideArrowLine, m_outsideArrowLine);
+    DDX_Check(dx, kIdOutsideTextLine, m_outsideTextLine);
+    DDX_Check(dx, kIdProjectionShow1, m_projectionShow1);
+    DDX_Check(dx, kIdProjectionShow2, m_projectionShow2);
     platform::DDX_CBIndex(dx, kIdProjectionLineMode, m_projectionLineMode);
     platform::DDX_CBIndex(dx, kIdArcProjectionLineMode, m_arcProjectionLineMode);
     DDX_QK2Double(dx, kIdArrowSize1, m_arrowSize1, 0.0, kDimensionArrowSizeMax, false, false,

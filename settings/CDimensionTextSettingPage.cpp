@@ -190,7 +190,7 @@ void CDimensionTextSettingPage::DoDataExchange(platform::DataExchange& dx) {
     if (m_fontCombo == nullptr) {
         return;
     }
-    using featurepage::DDX_CheckState;
+    using platform::DDX_Check;
     using platform::DDX_CBIndex;
     const bool unset = m_selectedFeatureMode;
     DDX_CBIndex(dx, kIdHorizonPos, m_horizonPos);
@@ -198,10 +198,10 @@ void CDimensionTextSettingPage::DoDataExchange(platform::DataExchange& dx) {
     DDX_CBIndex(dx, kIdSeparateText, m_separateText);
     DDX_CBIndex(dx, kIdPosAngle, m_posAngle);
     DDX_CBIndex(dx, kIdVerticalPos, m_verticalPos);
-    DDX_CheckState(dx, kIdToFullWidth, m_toFullWidth);
-    DDX_CheckState(dx, kIdZeroVisible, m_zeroVisible);
-    DDX_CheckState(dx, kIdBold, m_font.bold);
-    DDX_CheckState(dx, kIdAddRPhi, m_addRPhi);
+    DDX_Check(dx, kIdToFullWidth, m_toFullWidth);
+    DDX_Check(dx, kIdZeroVisible, m_zeroVisible);
+    DDX_Check(dx, kIdBold, m_font.bold);
+    DDX_Check(dx, kIdAddRPhi, m_addRPhi);
     DDX_CBIndex(dx, kIdAnglePrecision, m_anglePrecision);
     DDX_CBIndex(dx, kIdLengthUnitFormat, m_lengthUnitFormat);
     DDX_CBIndex(dx, kIdAngleUnitFormat, m_angleUnitFormat);

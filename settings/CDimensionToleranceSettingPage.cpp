@@ -160,17 +160,17 @@ void CDimensionToleranceSettingPage::DoDataExchange(platform::DataExchange& dx) 
     if (m_precisionCombo == nullptr) {
         return;
     }
-    using featurepage::DDX_CheckState;
+    using platform::DDX_Check;
     using platform::DDX_CBIndex;
     const bool unset = m_selectedFeatureMode;
     DDX_CBIndex(dx, kIdType, m_type);
-    DDX_CheckState(dx, kIdValueVisible, m_valueVisible);
+    DDX_Check(dx, kIdValueVisible, m_valueVisible);
     DDX_CBIndex(dx, kIdPrecision, m_precision);
     DDX_CBIndex(dx, kIdAnglePrecision, m_anglePrecision);
-    DDX_CheckState(dx, kIdZeroVisible, m_zeroVisible);
+    DDX_Check(dx, kIdZeroVisible, m_zeroVisible);
     DDX_CBIndex(dx, kIdVerticalArrange, m_verticalArrange);
     DDX_CBIndex(dx, kIdHorizonArrange, m_horizonArrange);
-    DDX_CheckState(dx, kIdParenthesis, m_parenthesis);
+    DDX_Check(dx, kIdParenthesis, m_parenthesis);
     for (const auto& [id, value] :
          {std::pair{kIdTolerance1, &m_tolerance1}, std::pair{kIdTolerance2, &m_tolerance2},
           std::pair{kIdAngle1, &m_angle1}, std::pair{kIdAngle2, &m_angle2}}) {

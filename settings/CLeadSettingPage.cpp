@@ -263,11 +263,11 @@ void CLeadSettingPage::DoDataExchange(platform::DataExchange& dx) {
     if (m_arrowCombo == nullptr) {
         return;
     }
-    using featurepage::DDX_CheckState;
+    using platform::DDX_Check;
     const bool unset = m_selectedFeatureMode;
-    DDX_CheckState(dx, kIdUnderline, m_underline);
-    DDX_CheckState(dx, kIdTextColorDiffers, m_textColorDiffers);
-    DDX_CheckState(dx, kIdBold, m_font.bold);
+    DDX_Check(dx, kIdUnderline, m_underline);
+    DDX_Check(dx, kIdTextColorDiffers, m_textColorDiffers);
+    DDX_Check(dx, kIdBold, m_font.bold);
     platform::DDX_CBIndex(dx, kIdArrowType, m_arrowType);
     platform::DDX_CBIndex(dx, kIdAngleType, m_angleType);
     platform::DDX_CBIndex(dx, kIdOrientation, m_orientation);

@@ -51,35 +51,6 @@ int KeepPrecisionInList(int precision, const QComboBox* list) {
     return precision < list->count() ? precision : list->count() - 1;
 }
 
-void DDX_CheckState(platform::DataExchange& dx, int id, int& value) {
-    if (dx.HasFailed()) {
-        return;
-    }
-    auto* box = qobject_cast<QCheckBox*>(dx.PrepareCtrl(id));
-    if (box == nullptr) {
-        return;
-    }
-    if (dx.IsSaving()) {
-        switch (box->checkState()) {
-            case Qt::Unchecked:
-                value = 0;
-                break;
-            case Qt::PartiallyChecked:
-                value = 2;
-                break;
-            case Qt::Checked:
-                value = 1;
-                break;
-        }
-        return;
-    }
-    if (value == 2 && box->isTristate()) {
-        box->setCheckState(Qt::PartiallyChecked);
-    } else {
-        box->setCheckState(value != 0 ? Qt::Checked : Qt::Unchecked);
-    }
-}
-
 void ExchangeFontName(platform::DataExchange& dx, CQK2FontComboBox* combo, QString& name,
                       bool selectedFeatureMode) {
     if (dx.HasFailed() || combo == nullptr) {

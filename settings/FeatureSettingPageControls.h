@@ -41,8 +41,6 @@ QComboBox* MakeSplitList(QWidget* parent, int id, unsigned textId);
 // A precision after its list was filled for another format: kept when the
 // list has it, else the list's last entry (-1 for an empty list).
 int KeepPrecisionInList(int precision, const QComboBox* list);
-// 0 cleared, 1 set, 2 indeterminate.
-void DDX_CheckState(platform::DataExchange& dx, int id, int& value);
 
 // The font name: saving takes the chosen family ("\n" for none in
 // selected-feature mode); loading drops the vertical-writing "@" prefix and
