@@ -235,6 +235,31 @@ QByteArray ValueOf(const std::vector<DxfGroupFilter::Group>& groups, int code) {
     return QByteArray();
 }
 
+// Each of codes' last number among groups, as dxflib keeps the last; a
+// code that is missing or unreadable leaves its default in numbers.
+template <std::size_t N>
+void TakeLastNumbers(const std::vector<DxfGroupFilter::Group>& groups,
+                     const std::array<int, N>& codes, std::array<double, N>& numbers) {
+    for (const DxfGroupFilter::Group& group : groups) {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (codes[i] == group.first) {
+                double number = 0.0;
+                if (ParseReal(group.second, number)) {
+                    numbers[i] = number;
+                }
+                break;
+            }
+        }
+    }
+}
+
+// The own handle (5) of an entity; 0 when it has none.
+long long OwnHandle(const std::vector<DxfGroupFilter::Group>& groups) {
+    bool handled = false;
+    const long long handle = Trimmed(ValueOf(groups, 5)).toLongLong(&handled, 16);
+    return handled ? handle : 0;
+}
+
 }  // namespace
 
 DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
@@ -251,6 +276,9 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_lineEnds.clear();
     m_lineRuns.clear();
     m_circleValues.clear();
+    m_textValues.clear();
+    m_insertValues.clear();
+    m_dimensionValues.clear();
     m_lineRunGroups.clear();
     m_lineRunOutputEnd = 0;
     m_layouts.clear();
@@ -746,6 +774,14 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         WriteAttribute(groups);
         return;
     }
+    if (type == "TEXT") {
+        WriteText(groups, 0);
+        return;
+    }
+    if (type == "INSERT") {
+        WriteInsert(groups);
+        return;
+    }
     if (type == "POLYLINE") {
         m_polylineOutputSize = m_output.size();
         m_polylineOutputGroups = m_outputGroups;
@@ -937,13 +973,13 @@ void DxfGroupFilter::WriteDimension(const std::vector<Group>& groups) {
     }
     WriteGroup(0, "DIMENSION");
     for (const Group& group : groups) {
-        if (IsEntityBaseCode(group.first) ||
-            Contains({1, 10, 20, 11, 21, 13, 23, 14, 24, 15, 25, 16, 26, 40, 50, 52, 53, 70, 71},
-                     group.first)) {
+        if (IsEntityBaseCode(group.first) || Contains({1, 70, 71}, group.first)) {
             WriteGroup(group.first,
                        group.first == 1 ? group.second.left(kMaxValueLength) : group.second);
         }
     }
+    DimensionValues values;
+    TakeLastNumbers(groups, DimensionValues::kCodes, values.numbers);
     // dxflib hands the adapter no block name: the style name group carries
     // it, and the style goes by the handle.
     const QByteArray block = Trimmed(ValueOf(groups, 2));
@@ -955,8 +991,10 @@ void DxfGroupFilter::WriteDimension(const std::vector<Group>& groups) {
         std::find_if(m_dimensionStyles.begin(), m_dimensionStyles.end(),
                      [&style](const DimensionStyle& entry) { return entry.name == style; });
     if (found != m_dimensionStyles.end()) {
-        WriteHandle(static_cast<std::size_t>(found - m_dimensionStyles.begin()) + 1);
+        values.style = static_cast<std::size_t>(found - m_dimensionStyles.begin()) + 1;
     }
+    m_dimensionValues.push_back(values);
+    WriteHandle(m_dimensionValues.size());
 }
 
 void DxfGroupFilter::WriteLeader(const std::vector<Group>& groups) {
@@ -1235,15 +1273,52 @@ void DxfGroupFilter::WriteAttribute(const std::vector<Group>& groups) {
     attribute.constant = (flags & 2) != 0;
     attribute.tag = ValueOf(groups, 2).left(static_cast<qsizetype>(kMaxValueLength)).toStdString();
     m_attributes.push_back(attribute);
-    WriteGroup(0, "TEXT");
+    std::vector<Group> text;
+    text.reserve(groups.size());
     for (const Group& group : groups) {
         if (group.first == 74) {
-            WriteGroup(73, group.second);
-        } else if (group.first != 0 && group.first != 73 && IsKeptEntityCode("TEXT", group.first)) {
+            text.emplace_back(73, group.second);
+        } else if (group.first != 73) {
+            text.push_back(group);
+        }
+    }
+    WriteText(text, m_attributes.size());
+}
+
+void DxfGroupFilter::WriteText(const std::vector<Group>& groups, std::size_t attribute) {
+    static constexpr std::array<int, 7> kTextCodes = {10, 20, 11, 21, 40, 41, 50};
+    std::array<double, kTextCodes.size()> numbers = {
+        0.0, 0.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(),
+        2.5, 1.0, 0.0};
+    TakeLastNumbers(groups, kTextCodes, numbers);
+    WriteGroup(0, "TEXT");
+    for (const Group& group : groups) {
+        if (group.first != 0 && group.first != 5 && IsKeptEntityCode("TEXT", group.first) &&
+            !Contains({10, 20, 11, 21, 40, 41, 50, 51}, group.first)) {
             WriteGroup(group.first, group.second);
         }
     }
-    WriteHandle(m_attributes.size());
+    m_textValues.push_back(TextValues{numbers[0], numbers[1], numbers[2], numbers[3], numbers[4],
+                                      numbers[5], numbers[6], attribute});
+    WriteHandle(m_textValues.size());
+}
+
+void DxfGroupFilter::WriteInsert(const std::vector<Group>& groups) {
+    static constexpr std::array<int, 7> kInsertCodes = {10, 20, 41, 42, 50, 44, 45};
+    std::array<double, kInsertCodes.size()> numbers = {0.0, 0.0, 1.0, 1.0, 0.0, 0.0, 0.0};
+    TakeLastNumbers(groups, kInsertCodes, numbers);
+    WriteGroup(0, "INSERT");
+    for (const Group& group : groups) {
+        if (group.first != 0 && IsKeptEntityCode("INSERT", group.first) &&
+            !Contains({5, 10, 20, 41, 42, 43, 44, 45, 50}, group.first)) {
+            WriteGroup(group.first, group.second);
+        }
+    }
+    // The insert's own handle, which a GROUP object may name, stays with
+    // its values.
+    m_insertValues.push_back(InsertValues{numbers[0], numbers[1], numbers[2], numbers[3],
+                                          numbers[4], numbers[5], numbers[6], OwnHandle(groups)});
+    WriteHandle(m_insertValues.size());
 }
 
 void DxfGroupFilter::ReadViewport(const std::vector<Group>& groups) {

@@ -356,6 +356,20 @@ DxfImportAdapter::~DxfImportAdapter() {
     CloseFeatureRun();
 }
 
+namespace {
+
+// The values the filter keeps for the current entity, by the handle it gave
+// the entity; null when it gave none (the numbers stayed in the stream).
+template <class Values>
+const Values* ValuesByFilterHandle(const std::vector<Values>* table, int handle) {
+    if (table == nullptr || handle < 1 || static_cast<std::size_t>(handle) > table->size()) {
+        return nullptr;
+    }
+    return &(*table)[static_cast<std::size_t>(handle) - 1];
+}
+
+}  // namespace
+
 void DxfImportAdapter::OpenFeatureRun() {
     // The document folds the notices of a long run of adds into one.
     if (!m_featureRunOpen) {
@@ -1202,12 +1216,20 @@ void DxfImportAdapter::ApplyTextStyle(const std::string& name, double widthFacto
     }
 }
 
-void DxfImportAdapter::addText(const DL_TextData& data) {
+void DxfImportAdapter::addText(const DL_TextData& read) {
+    DL_TextData data = read;
     const DxfGroupFilter::Attribute* attribute = nullptr;
-    const int handle = attributes.getHandle();
-    if (m_attributes != nullptr && handle >= 1 &&
-        static_cast<std::size_t>(handle) <= m_attributes->size()) {
-        attribute = &(*m_attributes)[static_cast<std::size_t>(handle) - 1];
+    if (const DxfGroupFilter::TextValues* values =
+            ValuesByFilterHandle(m_textValues, attributes.getHandle())) {
+        data.ipx = values->x;
+        data.ipy = values->y;
+        data.apx = values->alignX;
+        data.apy = values->alignY;
+        data.height = values->height;
+        data.xScaleFactor = values->widthFactor;
+        // In radians as dxflib gives it.
+        data.angle = (values->degrees * 2 * kPi) / 360.0;
+        attribute = ValuesByFilterHandle(m_attributes, static_cast<int>(values->attribute));
     }
     if (attribute == nullptr || attribute->definition || m_pendingComponent == nullptr) {
         // The values of an insert follow it: anything else ends it.
@@ -1454,7 +1476,20 @@ void DxfImportAdapter::endBlock() {
     m_ignoredBlock.items.clear();
 }
 
-void DxfImportAdapter::addInsert(const DL_InsertData& data) {
+void DxfImportAdapter::addInsert(const DL_InsertData& read) {
+    DL_InsertData data = read;
+    m_insertHandle = attributes.getHandle();
+    if (const DxfGroupFilter::InsertValues* values =
+            ValuesByFilterHandle(m_insertValues, attributes.getHandle())) {
+        data.ipx = values->x;
+        data.ipy = values->y;
+        data.sx = values->scaleX;
+        data.sy = values->scaleY;
+        data.angle = values->degrees;
+        data.colSp = values->columnSpacing;
+        data.rowSp = values->rowSpacing;
+        m_insertHandle = values->handle;
+    }
     FlushPending();
     const EntityStyle style = CurrentStyle();
     const QString name = Upper(m_decoder.Decode(data.name));
@@ -1772,7 +1807,7 @@ void DxfImportAdapter::PlaceInsert(const QString& name, const TqGeGTrsf2d& trans
                 FlushComponent();
                 m_pendingComponent = std::make_unique<DrawComponent2dFeature>(component);
                 m_pendingComponentDrawing = drawingId;
-                m_pendingComponentHandle = attributes.getHandle();
+                m_pendingComponentHandle = m_insertHandle;
                 return;
             }
             OpenFeatureRun();
@@ -1880,19 +1915,41 @@ void ProjectionTo(const TqGePnt2d& point, const TqGePnt2d& onLine, double dimens
 
 }  // namespace
 
+const DxfGroupFilter::DimensionStyle* DxfImportAdapter::CurrentDimensionStyle() const {
+    const DxfGroupFilter::DimensionValues* values =
+        ValuesByFilterHandle(m_dimensionValues, attributes.getHandle());
+    if (values == nullptr || m_dimensionStyles == nullptr || values->style < 1 ||
+        values->style > m_dimensionStyles->size()) {
+        return nullptr;
+    }
+    return &(*m_dimensionStyles)[values->style - 1];
+}
+
+const DxfGroupFilter::DimensionValues* DxfImportAdapter::FilteredDimension(
+    DL_DimensionData& data) const {
+    const DxfGroupFilter::DimensionValues* values =
+        ValuesByFilterHandle(m_dimensionValues, attributes.getHandle());
+    if (values != nullptr) {
+        data.dpx = values->At(10);
+        data.dpy = values->At(20);
+        data.mpx = values->At(11);
+        data.mpy = values->At(21);
+        data.angle = values->At(53);
+    }
+    return values;
+}
+
 const DimensionSetting* DxfImportAdapter::CurrentDimensionSetting() {
     const DimensionSetting* own = m_document.GetDimensionSetting();
     if (own == nullptr) {
         return nullptr;
     }
     m_dimensionSetting = *own;
-    const int handle = attributes.getHandle();
-    if (m_dimensionStyles == nullptr || handle < 1 ||
-        static_cast<std::size_t>(handle) > m_dimensionStyles->size()) {
+    const DxfGroupFilter::DimensionStyle* named = CurrentDimensionStyle();
+    if (named == nullptr) {
         return &m_dimensionSetting;
     }
-    const DxfGroupFilter::DimensionStyle& style =
-        (*m_dimensionStyles)[static_cast<std::size_t>(handle) - 1];
+    const DxfGroupFilter::DimensionStyle& style = *named;
     DimensionSetting& setting = m_dimensionSetting;
     if (style.textHeight && *style.textHeight > 0.0) {
         TextSetting font = setting.GetDimTextFont();
@@ -1918,7 +1975,17 @@ const DimensionSetting* DxfImportAdapter::CurrentDimensionSetting() {
     return &m_dimensionSetting;
 }
 
-void DxfImportAdapter::addDimLinear(const DL_DimensionData& data, const DL_DimLinearData& edata) {
+void DxfImportAdapter::addDimLinear(const DL_DimensionData& read, const DL_DimLinearData& readExtra) {
+    DL_DimensionData data = read;
+    DL_DimLinearData edata = readExtra;
+    if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
+        edata.dpx1 = values->At(13);
+        edata.dpy1 = values->At(23);
+        edata.dpx2 = values->At(14);
+        edata.dpy2 = values->At(24);
+        edata.angle = values->At(50);
+        edata.oblique = values->At(52);
+    }
     FlushPending();
     const EntityStyle style = CurrentStyle();
     const TqGePnt2d p1(edata.dpx1, edata.dpy1);
@@ -1934,7 +2001,15 @@ void DxfImportAdapter::addDimLinear(const DL_DimensionData& data, const DL_DimLi
     AddDimension(std::move(feature), data, style);
 }
 
-void DxfImportAdapter::addDimAlign(const DL_DimensionData& data, const DL_DimAlignedData& edata) {
+void DxfImportAdapter::addDimAlign(const DL_DimensionData& read, const DL_DimAlignedData& readExtra) {
+    DL_DimensionData data = read;
+    DL_DimAlignedData edata = readExtra;
+    if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
+        edata.epx1 = values->At(13);
+        edata.epy1 = values->At(23);
+        edata.epx2 = values->At(14);
+        edata.epy2 = values->At(24);
+    }
     FlushPending();
     const EntityStyle style = CurrentStyle();
     const TqGePnt2d p1(edata.epx1, edata.epy1);
@@ -1950,7 +2025,14 @@ void DxfImportAdapter::addDimAlign(const DL_DimensionData& data, const DL_DimAli
     AddDimension(std::move(feature), data, style);
 }
 
-void DxfImportAdapter::addDimRadial(const DL_DimensionData& data, const DL_DimRadialData& edata) {
+void DxfImportAdapter::addDimRadial(const DL_DimensionData& read, const DL_DimRadialData& readExtra) {
+    DL_DimensionData data = read;
+    DL_DimRadialData edata = readExtra;
+    if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
+        edata.dpx = values->At(15);
+        edata.dpy = values->At(25);
+        edata.leader = values->At(40);
+    }
     FlushPending();
     const EntityStyle style = CurrentStyle();
     // The centre is the definition point, the point on the curve the other.
@@ -1960,8 +2042,15 @@ void DxfImportAdapter::addDimRadial(const DL_DimensionData& data, const DL_DimRa
                  data, style);
 }
 
-void DxfImportAdapter::addDimDiametric(const DL_DimensionData& data,
-                                       const DL_DimDiametricData& edata) {
+void DxfImportAdapter::addDimDiametric(const DL_DimensionData& read,
+                                       const DL_DimDiametricData& readExtra) {
+    DL_DimensionData data = read;
+    DL_DimDiametricData edata = readExtra;
+    if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
+        edata.dpx = values->At(15);
+        edata.dpy = values->At(25);
+        edata.leader = values->At(40);
+    }
     FlushPending();
     const EntityStyle style = CurrentStyle();
     AddDimension(FeatureCreator::CreateDiameterDimensionFeature(
@@ -1970,8 +2059,20 @@ void DxfImportAdapter::addDimDiametric(const DL_DimensionData& data,
                  data, style);
 }
 
-void DxfImportAdapter::addDimAngular(const DL_DimensionData& data,
-                                     const DL_DimAngular2LData& edata) {
+void DxfImportAdapter::addDimAngular(const DL_DimensionData& read,
+                                     const DL_DimAngular2LData& readExtra) {
+    DL_DimensionData data = read;
+    DL_DimAngular2LData edata = readExtra;
+    if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
+        edata.dpx1 = values->At(13);
+        edata.dpy1 = values->At(23);
+        edata.dpx2 = values->At(14);
+        edata.dpy2 = values->At(24);
+        edata.dpx3 = values->At(15);
+        edata.dpy3 = values->At(25);
+        edata.dpx4 = values->At(16);
+        edata.dpy4 = values->At(26);
+    }
     FlushPending();
     const EntityStyle style = CurrentStyle();
     // The first line runs through 13 and 14, the second through 15 and 10;
@@ -2013,8 +2114,18 @@ void DxfImportAdapter::addDimAngular(const DL_DimensionData& data,
     AddDimension(std::move(feature), data, style);
 }
 
-void DxfImportAdapter::addDimAngular3P(const DL_DimensionData& data,
-                                       const DL_DimAngular3PData& edata) {
+void DxfImportAdapter::addDimAngular3P(const DL_DimensionData& read,
+                                       const DL_DimAngular3PData& readExtra) {
+    DL_DimensionData data = read;
+    DL_DimAngular3PData edata = readExtra;
+    if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
+        edata.dpx1 = values->At(13);
+        edata.dpy1 = values->At(23);
+        edata.dpx2 = values->At(14);
+        edata.dpy2 = values->At(24);
+        edata.dpx3 = values->At(15);
+        edata.dpy3 = values->At(25);
+    }
     FlushPending();
     const EntityStyle style = CurrentStyle();
     // The vertex is 15, the rays run through 13 and 14, and 10 lies on the
@@ -2046,8 +2157,10 @@ void DxfImportAdapter::addDimAngular3P(const DL_DimensionData& data,
                  data, style);
 }
 
-void DxfImportAdapter::addDimOrdinate(const DL_DimensionData& data,
+void DxfImportAdapter::addDimOrdinate(const DL_DimensionData& read,
                                       const DL_DimOrdinateData& /*edata*/) {
+    DL_DimensionData data = read;
+    FilteredDimension(data);
     FlushPending();
     // No feature holds an ordinate: its pieces.
     AddDimension(nullptr, data, CurrentStyle());

@@ -76,7 +76,7 @@ public:
     const std::map<long long, std::vector<RecordId>>& GetRecordsByHandle() const {
         return m_recordsByHandle;
     }
-    // The dimension styles the filter read; a DIMENSION's handle names its.
+    // The dimension styles the filter read; a DIMENSION's values name its.
     void SetDimensionStyles(const std::vector<DxfGroupFilter::DimensionStyle>* styles) {
         m_dimensionStyles = styles;
     }
@@ -85,6 +85,17 @@ public:
     void SetLineRuns(const std::vector<DxfGroupFilter::LineRun>* runs) { m_lineRuns = runs; }
     void SetCircleValues(const std::vector<DxfGroupFilter::CircleValues>* values) {
         m_circleValues = values;
+    }
+    // The numbers of the TEXTs, INSERTs and DIMENSIONs the filter wrote
+    // without them, by the handle it gave each.
+    void SetTextValues(const std::vector<DxfGroupFilter::TextValues>* values) {
+        m_textValues = values;
+    }
+    void SetInsertValues(const std::vector<DxfGroupFilter::InsertValues>* values) {
+        m_insertValues = values;
+    }
+    void SetDimensionValues(const std::vector<DxfGroupFilter::DimensionValues>* values) {
+        m_dimensionValues = values;
     }
     // The blocks (upper-case names) of the other paper-space layouts and the
     // papers their features go onto, as they lie in the block, at Finish.
@@ -107,7 +118,7 @@ public:
     void SetHatchPatterns(const std::vector<DxfGroupFilter::HatchPattern>* patterns) {
         m_hatchPatterns = patterns;
     }
-    // The attributes the filter wrote as texts; such a text's handle names its.
+    // The attributes the filter wrote as texts; such a text's values name its.
     void SetAttributes(const std::vector<DxfGroupFilter::Attribute>* attributes) {
         m_attributes = attributes;
     }
@@ -147,12 +158,12 @@ public:
     void addFitPoint(const DL_FitPointData& data) override;
     void addKnot(const DL_KnotData& data) override;
     void addTextStyle(const DL_StyleData& data) override;
-    void addText(const DL_TextData& data) override;
+    void addText(const DL_TextData& read) override;
     void addMText(const DL_MTextData& data) override;
     void addMTextChunk(const std::string& text) override;
     void addBlock(const DL_BlockData& data) override;
     void endBlock() override;
-    void addInsert(const DL_InsertData& data) override;
+    void addInsert(const DL_InsertData& read) override;
     void addSolid(const DL_SolidData& data) override;
     void addTrace(const DL_TraceData& data) override;
     void add3dFace(const DL_3dFaceData& data) override;
@@ -354,6 +365,8 @@ private:
     long long m_lineHandle = 0;
     // The file's own handle of the circle or arc being added.
     long long m_circleHandle = 0;
+    // The file's own handle of the insert being placed.
+    long long m_insertHandle = 0;
     std::map<long long, std::vector<RecordId>> m_recordsByHandle;
     void NoteRecordHandle(RecordId id, long long handle);
     std::vector<PendingValueText> m_pendingValueTexts;
@@ -451,6 +464,13 @@ private:
     const std::vector<DxfGroupFilter::LineEnds>* m_lineEnds = nullptr;
     const std::vector<DxfGroupFilter::LineRun>* m_lineRuns = nullptr;
     const std::vector<DxfGroupFilter::CircleValues>* m_circleValues = nullptr;
+    const std::vector<DxfGroupFilter::TextValues>* m_textValues = nullptr;
+    const std::vector<DxfGroupFilter::InsertValues>* m_insertValues = nullptr;
+    const std::vector<DxfGroupFilter::DimensionValues>* m_dimensionValues = nullptr;
+    // The current DIMENSION's data with the filter's numbers in place of
+    // dxflib's, and its values (null when the filter left them in the stream).
+    const DxfGroupFilter::DimensionValues* FilteredDimension(DL_DimensionData& data) const;
+    const DxfGroupFilter::DimensionStyle* CurrentDimensionStyle() const;
     const std::vector<DxfGroupFilter::DimensionStyle>* m_dimensionStyles = nullptr;
     // The document's dimension setting with the current DIMENSION's style
     // sizes and decimals applied (valid until the next call).

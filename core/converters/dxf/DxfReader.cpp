@@ -264,6 +264,9 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
     adapter.SetLineEnds(&filter.GetLineEnds());
     adapter.SetLineRuns(&filter.GetLineRuns());
     adapter.SetCircleValues(&filter.GetCircleValues());
+    adapter.SetTextValues(&filter.GetTextValues());
+    adapter.SetInsertValues(&filter.GetInsertValues());
+    adapter.SetDimensionValues(&filter.GetDimensionValues());
     adapter.SetDimensionStyles(&filter.GetDimensionStyles());
     adapter.SetImageFiles(&filter.GetImageFiles(), m_folder);
     adapter.SetLineTypeScale(filter.GetLineTypeScale());
