@@ -10,6 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <span>
+#include <type_traits>
 
 namespace {
 
@@ -33,6 +34,14 @@ bool IsIntCode(int code) {
 
 QByteArray Trimmed(const QByteArray& value) {
     return value.trimmed();
+}
+
+// The value trimmed and in upper case, in bytes of its own: the file's
+// bytes are freed once the filter has run, and Qt hands back a view of
+// them when nothing changes.
+QByteArray OwnedUpper(const QByteArray& value) {
+    const QByteArray trimmed = value.trimmed();
+    return QByteArray(trimmed.constData(), trimmed.size()).toUpper();
 }
 
 bool IsBlank(char c) {
@@ -455,7 +464,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
             } else if (tableName == "BLOCK_RECORD" && objectType == "BLOCK_RECORD" &&
                        m_blockRecords.size() < 100000) {
                 const QByteArray handle = Trimmed(ValueOf(object, 5));
-                const QByteArray name = Trimmed(ValueOf(object, 2)).toUpper();
+                const QByteArray name = OwnedUpper(ValueOf(object, 2));
                 if (!handle.isEmpty() && name.startsWith("*PAPER_SPACE")) {
                     m_blockRecords.emplace_back(QByteArray(handle.constData(), handle.size()),
                                                 name);
@@ -474,7 +483,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
                 }
                 m_groups.push_back(std::move(handles));
             } else if (objectType == "IMAGEDEF" && m_imageFiles.size() < kMaxImageFiles) {
-                const QByteArray handle = Trimmed(ValueOf(object, 5)).toUpper();
+                const QByteArray handle = OwnedUpper(ValueOf(object, 5));
                 const QByteArray file = Trimmed(ValueOf(object, 1));
                 if (!handle.isEmpty() && !file.isEmpty()) {
                     m_imageFiles.emplace(handle, QByteArray(file.constData(), file.size()));
@@ -485,7 +494,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
             FilterEntity(object);
         } else if (section == "BLOCKS") {
             if (objectType == "BLOCK") {
-                const QByteArray name = Trimmed(ValueOf(object, 2)).toUpper();
+                const QByteArray name = OwnedUpper(ValueOf(object, 2));
                 // The other layouts' blocks are kept for their papers.
                 const bool layout =
                     m_readPaperSpace && name.startsWith("*PAPER_SPACE") && name != "*PAPER_SPACE";
@@ -1108,6 +1117,19 @@ void DxfGroupFilter::WriteMultiLeader(const std::vector<Group>& groups) {
     }
 }
 
+void DxfGroupFilter::ReleaseEntityValues() {
+    const auto release = [](auto& table) { std::decay_t<decltype(table)>().swap(table); };
+    release(m_lineEnds);
+    release(m_lineRuns);
+    release(m_circleValues);
+    release(m_textValues);
+    release(m_insertValues);
+    release(m_dimensionValues);
+    release(m_hatchBoundaries);
+    release(m_hatchPatterns);
+    release(m_attributes);
+}
+
 void DxfGroupFilter::WriteGroup(int code, const QByteArray& value) {
     char number[32];
     const auto [codeEnd, codeError] = std::to_chars(number, number + sizeof number, code);
@@ -1368,7 +1390,7 @@ void DxfGroupFilter::ReadViewport(const std::vector<Group>& groups) {
 
 void DxfGroupFilter::ReadDimensionStyle(const std::vector<Group>& groups) {
     DimensionStyle style;
-    style.name = Trimmed(ValueOf(groups, 2)).toUpper();
+    style.name = OwnedUpper(ValueOf(groups, 2));
     if (style.name.isEmpty() || m_dimensionStyles.size() >= kMaxDimensionStyles) {
         return;
     }

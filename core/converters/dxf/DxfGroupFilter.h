@@ -37,6 +37,11 @@ public:
     Result Run(const QByteArray& data, const std::function<bool(qsizetype)>& progress);
 
     const std::string& GetOutput() const { return m_output; }
+    // Frees the output once dxflib has read it.
+    void ReleaseOutput() { std::string().swap(m_output); }
+    // Frees what the entities bring beside the output (line ends, numbers,
+    // hatch loops and patterns, attributes) once the drawing is built.
+    void ReleaseEntityValues();
     // Header values, empty when the file has none.
     const QByteArray& GetAcadVersion() const { return m_acadVersion; }
     const QByteArray& GetCodePage() const { return m_codePage; }
