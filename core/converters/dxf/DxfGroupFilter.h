@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/converters/dxf/RuRuvaRariExport.h"
+
 #include <QByteArray>
 
 #include <array>
@@ -22,8 +24,9 @@
 // coordinate before its vertex indexes before the array, and an overlong
 // line stops its reader for good. The stream written here has counts that
 // match the data following them, every vertex opened by its x group, and
-// short lines, so dxflib only ever sees input it handles.
-class DxfGroupFilter {
+// short lines, so dxflib only ever sees input it handles. Exported for the
+// tests.
+class RURUVARARI_API DxfGroupFilter {
 public:
     enum Result {
         kOk = 0,
