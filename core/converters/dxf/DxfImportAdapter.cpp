@@ -60,6 +60,8 @@ namespace {
 
 using TqGe::kPi;
 constexpr double kDegreesPerRadian = 180.0 / kPi;
+// The horizontal position that keeps a dimension's value beside its text point.
+constexpr int kHorizonBesideTextPoint = 7;
 // Points per knot span of a spline drawn as a polyline.
 constexpr int kPointsPerSpan = 16;
 // The length a dot of a DXF line type (dash length 0) is given, in mm.
@@ -2171,9 +2173,17 @@ void DxfImportAdapter::AddDimension(std::unique_ptr<Dimension2dFeatureBase> feat
     if (feature && m_setting.ResolveDimensionRead == 0) {
         // "" and "<>" show the measured value; another text is typed, its
         // "<>" standing for the value.
+        // Each pair of setters lays the dimension out once, as the second
+        // alone would, unless the value sits beside the text point the last
+        // layout left (free mode 0, horizon 7): then each lays it out.
         const QString typed = DxfTextDecoder::ReplaceSpecials(
             DxfTextDecoder::StripMText(m_decoder.Decode(data.text)));
         if (!typed.isEmpty() && typed != QStringLiteral("<>")) {
+            std::optional<Dimension2dFeatureBase::LayoutBatch> once;
+            if (feature->GetValueTextPosFreeMode() != 0 ||
+                feature->GetDimensionSetting().GetHorizonPos() != kHorizonBesideTextPoint) {
+                once.emplace(*feature);
+            }
             QString text = typed;
             text.replace(QStringLiteral("<>"), feature->GetValueText());
             feature->SetValueText(text);
@@ -2185,6 +2195,8 @@ void DxfImportAdapter::AddDimension(std::unique_ptr<Dimension2dFeatureBase> feat
         if ((data.type & 128) != 0 && middle.IsFinite()) {
             const double half = 0.5 * feature->GetDimensionSetting().GetDimTextHight();
             const TqGeVec2d down = Direction(feature->GetLayout().textAngle - 90.0);
+            // In free mode the layout reads the point, not the last layout.
+            const Dimension2dFeatureBase::LayoutBatch once(*feature);
             feature->SetValueTextPosFreeMode(1);
             feature->SetValueTextPoint(middle + down * half);
         }
