@@ -441,7 +441,7 @@ void DxfImportAdapter::FlushLineType() {
         return;
     }
     m_lineTypeOpen = false;
-    m_styleKnown = false;
+    m_styles.clear();
     std::vector<double> dashes;
     dashes.swap(m_pendingDashes);
     for (double& dash : dashes) {
@@ -505,7 +505,7 @@ std::int16_t DxfImportAdapter::LayerColorNo(ColorRef color) {
     if (m_nextUserColor <= ColorFeatureTable::kLastColorNo &&
         m_colors.SetColor(m_nextUserColor, color) != 0) {
         m_colorsChanged = true;
-        m_styleKnown = false;
+        m_styles.clear();
         return m_nextUserColor++;
     }
     // Every user colour taken: the nearest one.
@@ -554,7 +554,7 @@ std::size_t DxfImportAdapter::LayerIndex(const QString& name) {
 
 void DxfImportAdapter::addLayer(const DL_LayerData& data) {
     FlushPending();
-    m_styleKnown = false;
+    m_styles.clear();
     const QString name = m_decoder.Decode(data.name);
     if (m_layers.contains(Upper(name.trimmed().isEmpty() ? QStringLiteral("0") : name))) {
         return;  // listed twice: the first entry holds
@@ -603,8 +603,10 @@ DxfImportAdapter::EntityStyle DxfImportAdapter::CurrentStyle() {
         attributes.getColor(),      attributes.getColor24(),
         attributes.getWidth(),      extrusion != nullptr && extrusion->getDirection()[2] < 0.0,
         attributes.isInPaperSpace()};
-    if (m_styleKnown && key == m_styleKey) {
-        return m_style;
+    for (const auto& [known, style] : m_styles) {
+        if (known == key) {
+            return style;
+        }
     }
     EntityStyle style;
     const std::size_t layer = LayerIndex(m_decoder.Decode(attributes.getLayer()));
@@ -630,9 +632,10 @@ DxfImportAdapter::EntityStyle DxfImportAdapter::CurrentStyle() {
     SetLineWeight(attributes.getWidth(), style);
     style.mirrored = key.mirrored;
     style.paperSpace = key.paperSpace;
-    m_styleKey = std::move(key);
-    m_style = style;
-    m_styleKnown = true;
+    if (m_styles.size() >= kMaxKnownStyles) {
+        m_styles.clear();
+    }
+    m_styles.emplace_back(std::move(key), style);
     return style;
 }
 

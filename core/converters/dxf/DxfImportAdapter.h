@@ -296,8 +296,9 @@ private:
     // those given (dxflib's) when it left them in the stream.
     DxfGroupFilter::CircleValues FilteredCircle(double cx, double cy, double radius, double start,
                                                 double end) const;
-    // Neighbouring entities mostly bring the same values: the last ones and
-    // their style, forgotten when a layer, line type or colour is added.
+    // Entities mostly bring values met before: the styles they make are
+    // kept by their values, forgotten when a layer, line type or colour is
+    // added.
     struct StyleKey {
         std::string layer;
         std::string lineType;
@@ -308,9 +309,10 @@ private:
         bool paperSpace = false;
         bool operator==(const StyleKey&) const = default;
     };
-    StyleKey m_styleKey;
-    EntityStyle m_style;
-    bool m_styleKnown = false;
+    // The styles of the last few distinct keys (a drawing's entities take
+    // turns among a few layers).
+    std::vector<std::pair<StyleKey, EntityStyle>> m_styles;
+    static constexpr std::size_t kMaxKnownStyles = 32;
     // Object coordinates to world coordinates (the 2D cases: extrusion +z or -z).
     static TqGePnt2d ToWorld(const EntityStyle& style, double x, double y);
     // The style's values on the feature.
