@@ -286,6 +286,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_lineRuns.clear();
     m_circleValues.clear();
     m_textValues.clear();
+    m_mtextValues.clear();
     m_insertValues.clear();
     m_dimensionValues.clear();
     m_lineRunGroups.clear();
@@ -824,19 +825,38 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         }
         WriteGroup(1, text);
     }
-    const bool mtextDirection = type == "MTEXT" && !ValueOf(groups, 11).isEmpty();
+    const bool isMText = type == "MTEXT";
+    const bool mtextDirection = isMText && !ValueOf(groups, 11).isEmpty();
+    MTextValues mtext;
     for (const Group& group : groups) {
         if (group.first != 0 && IsKeptEntityCode(type, group.first)) {
-            if (type == "MTEXT" && group.first == 50) {
+            if (isMText && group.first == 50) {
                 // dxflib reads the rotation in different units depending
                 // on the version; its direction vector is unambiguous.
                 if (!mtextDirection) {
                     double degrees = 0.0;
                     ParseReal(group.second, degrees);
                     const double radians = degrees * 3.14159265358979323846 / 180.0;
-                    WriteGroup(11, QByteArray::number(std::cos(radians), 'g', 17));
-                    WriteGroup(21, QByteArray::number(std::sin(radians), 'g', 17));
+                    mtext.directionX = std::cos(radians);
+                    mtext.directionY = std::sin(radians);
                 }
+                continue;
+            }
+            double* number = nullptr;
+            if (isMText) {
+                switch (group.first) {
+                    case 10: number = &mtext.x; break;
+                    case 20: number = &mtext.y; break;
+                    case 11: number = &mtext.directionX; break;
+                    case 21: number = &mtext.directionY; break;
+                    case 40: number = &mtext.height; break;
+                    case 44: number = &mtext.lineSpacing; break;
+                    default: break;
+                }
+            }
+            if (number != nullptr) {
+                // Beside the stream, the last one as dxflib keeps it.
+                ParseReal(group.second, *number);
                 continue;
             }
             if (type == "IMAGE" && (group.first == 13 || group.first == 23)) {
@@ -849,6 +869,10 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
             }
             WriteGroup(group.first, group.second);
         }
+    }
+    if (isMText) {
+        m_mtextValues.push_back(mtext);
+        WriteHandle(m_mtextValues.size());
     }
     if (type == "POLYLINE") {
         m_inPolyline = true;
@@ -1123,6 +1147,7 @@ void DxfGroupFilter::ReleaseEntityValues() {
     release(m_lineRuns);
     release(m_circleValues);
     release(m_textValues);
+    release(m_mtextValues);
     release(m_insertValues);
     release(m_dimensionValues);
     release(m_hatchBoundaries);

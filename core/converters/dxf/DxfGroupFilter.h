@@ -166,8 +166,8 @@ public:
         long long handle = 0;  // the entity's own handle in the file; 0 none
     };
     const std::vector<CircleValues>& GetCircleValues() const { return m_circleValues; }
-    // TEXT (and the ATTRIB and ATTDEF written as one), INSERT and DIMENSION
-    // likewise come without their numbers, carrying handle (5) n + 1 for
+    // TEXT (and the ATTRIB and ATTDEF written as one), MTEXT, INSERT and
+    // DIMENSION likewise come without their numbers, carrying handle (5) n + 1 for
     // values n; what the handle gave before rides in the values. A number
     // the file gives twice is its last, a missing one the default dxflib
     // takes for it.
@@ -183,6 +183,16 @@ public:
         std::size_t attribute = 0;  // n + 1 for GetAttributes()[n]; 0 none
     };
     const std::vector<TextValues>& GetTextValues() const { return m_textValues; }
+    struct MTextValues {
+        double x = 0.0;
+        double y = 0.0;
+        // The direction of its lines; (0, 0) when the file gives none.
+        double directionX = 0.0;
+        double directionY = 0.0;
+        double height = 2.5;
+        double lineSpacing = 1.0;
+    };
+    const std::vector<MTextValues>& GetMTextValues() const { return m_mtextValues; }
     struct InsertValues {
         double x = 0.0;
         double y = 0.0;
@@ -333,6 +343,7 @@ private:
     std::vector<LineRun> m_lineRuns;
     std::vector<CircleValues> m_circleValues;
     std::vector<TextValues> m_textValues;
+    std::vector<MTextValues> m_mtextValues;
     std::vector<InsertValues> m_insertValues;
     std::vector<DimensionValues> m_dimensionValues;
     // The groups the last run's LINE was written with, and where the output

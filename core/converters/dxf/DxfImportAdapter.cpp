@@ -1374,7 +1374,17 @@ void DxfImportAdapter::addMTextChunk(const std::string& text) {
     m_mtextChunks += text;
 }
 
-void DxfImportAdapter::addMText(const DL_MTextData& data) {
+void DxfImportAdapter::addMText(const DL_MTextData& read) {
+    DL_MTextData data = read;
+    if (const DxfGroupFilter::MTextValues* values =
+            ValuesByFilterHandle(m_mtextValues, attributes.getHandle())) {
+        data.ipx = values->x;
+        data.ipy = values->y;
+        data.dirx = values->directionX;
+        data.diry = values->directionY;
+        data.height = values->height;
+        data.lineSpacingFactor = values->lineSpacing;
+    }
     FlushPending();
     std::string bytes;
     bytes.swap(m_mtextChunks);

@@ -86,10 +86,13 @@ public:
     void SetCircleValues(const std::vector<DxfGroupFilter::CircleValues>* values) {
         m_circleValues = values;
     }
-    // The numbers of the TEXTs, INSERTs and DIMENSIONs the filter wrote
+    // The numbers of the TEXTs, MTEXTs, INSERTs and DIMENSIONs the filter wrote
     // without them, by the handle it gave each.
     void SetTextValues(const std::vector<DxfGroupFilter::TextValues>* values) {
         m_textValues = values;
+    }
+    void SetMTextValues(const std::vector<DxfGroupFilter::MTextValues>* values) {
+        m_mtextValues = values;
     }
     void SetInsertValues(const std::vector<DxfGroupFilter::InsertValues>* values) {
         m_insertValues = values;
@@ -159,7 +162,7 @@ public:
     void addKnot(const DL_KnotData& data) override;
     void addTextStyle(const DL_StyleData& data) override;
     void addText(const DL_TextData& read) override;
-    void addMText(const DL_MTextData& data) override;
+    void addMText(const DL_MTextData& read) override;
     void addMTextChunk(const std::string& text) override;
     void addBlock(const DL_BlockData& data) override;
     void endBlock() override;
@@ -467,6 +470,7 @@ private:
     const std::vector<DxfGroupFilter::LineRun>* m_lineRuns = nullptr;
     const std::vector<DxfGroupFilter::CircleValues>* m_circleValues = nullptr;
     const std::vector<DxfGroupFilter::TextValues>* m_textValues = nullptr;
+    const std::vector<DxfGroupFilter::MTextValues>* m_mtextValues = nullptr;
     const std::vector<DxfGroupFilter::InsertValues>* m_insertValues = nullptr;
     const std::vector<DxfGroupFilter::DimensionValues>* m_dimensionValues = nullptr;
     // The current DIMENSION's data with the filter's numbers in place of

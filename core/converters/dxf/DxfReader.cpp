@@ -275,6 +275,7 @@ int DxfReader::Import(QByteArray data, const std::function<bool(int, int)>& noti
     adapter.SetLineRuns(&filter.GetLineRuns());
     adapter.SetCircleValues(&filter.GetCircleValues());
     adapter.SetTextValues(&filter.GetTextValues());
+    adapter.SetMTextValues(&filter.GetMTextValues());
     adapter.SetInsertValues(&filter.GetInsertValues());
     adapter.SetDimensionValues(&filter.GetDimensionValues());
     adapter.SetDimensionStyles(&filter.GetDimensionStyles());

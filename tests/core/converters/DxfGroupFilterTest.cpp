@@ -20,11 +20,13 @@ namespace {
 // What dxflib itself makes of the entities when it reads their numbers.
 struct DxflibEntities : DL_CreationAdapter {
     std::vector<DL_TextData> texts;
+    std::vector<DL_MTextData> mtexts;
     std::vector<DL_InsertData> inserts;
     // Each dimension's numbers by their codes, as far as its kind reads them.
     std::vector<std::map<int, double>> dimensions;
 
     void addText(const DL_TextData& data) override { texts.push_back(data); }
+    void addMText(const DL_MTextData& data) override { mtexts.push_back(data); }
     void addInsert(const DL_InsertData& data) override { inserts.push_back(data); }
     void addDimLinear(const DL_DimensionData& data, const DL_DimLinearData& edata) override {
         std::map<int, double> numbers = Common(data);
@@ -75,7 +77,7 @@ void ExpectSame(double kept, double parsed) {
     }
 }
 
-// Texts, inserts and dimensions reach the reader without their numbers in
+// Texts, multi-line texts, inserts and dimensions reach the reader without their numbers in
 // the stream: the values kept beside it must be exactly what dxflib parses
 // from the file, defaults for missing numbers and odd spellings included.
 TEST(DxfGroupFilterTest, NumbersKeptBesideTheStreamAreTheOnesDxflibParses) {
@@ -86,6 +88,10 @@ TEST(DxfGroupFilterTest, NumbersKeptBesideTheStreamAreTheOnesDxflibParses) {
         "|0 TEXT|10 +2|20 1.5E+02|1 B"
         // A number given twice (the last counts), blanks about a value.
         "|0 TEXT|10 1|20 2|10 7|20 8|40  4.25 |1 C"
+        // A direction, a spacing; then an angle alone, then nothing of either.
+        "|0 MTEXT|10 3|20 4|11 0,6|21 0.8|40 1.25|44 1.5|71 5|1 M"
+        "|0 MTEXT|10 -1|20 -2|50 30|1 N"
+        "|0 MTEXT|10 1e1|20 2|1 O"
         "|0 INSERT|5 2F|2 B|10 1|20 2|41 2|42 -1|50 90|70 2|71 3|44 5|45 6"
         // Leading points, the scales missing.
         "|0 INSERT|2 B|10 ,5|20 -.25"
@@ -97,6 +103,7 @@ TEST(DxfGroupFilterTest, NumbersKeptBesideTheStreamAreTheOnesDxflibParses) {
     const QByteArray file = dxftest::DxfFile(entities);
     const DxflibEntities parsed = ReadByDxflib(file);
     ASSERT_EQ(parsed.texts.size(), 3u);
+    ASSERT_EQ(parsed.mtexts.size(), 3u);
     ASSERT_EQ(parsed.inserts.size(), 2u);
     ASSERT_EQ(parsed.dimensions.size(), 4u);
 
@@ -117,6 +124,25 @@ TEST(DxfGroupFilterTest, NumbersKeptBesideTheStreamAreTheOnesDxflibParses) {
         ExpectSame(texts[i].degrees * 2 * M_PI / 360.0, want.angle);
         EXPECT_EQ(texts[i].attribute, 0u);
     }
+
+    // dxflib takes an angle as it stands; the filter makes it the direction
+    // dxflib reads the same way in every version.
+    const std::vector<DxfGroupFilter::MTextValues>& mtexts = filter.GetMTextValues();
+    ASSERT_EQ(mtexts.size(), parsed.mtexts.size());
+    for (std::size_t i = 0; i < mtexts.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "mtext " << i);
+        const DL_MTextData& want = parsed.mtexts[i];
+        ExpectSame(mtexts[i].x, want.ipx);
+        ExpectSame(mtexts[i].y, want.ipy);
+        ExpectSame(mtexts[i].height, want.height);
+        ExpectSame(mtexts[i].lineSpacing, want.lineSpacingFactor);
+        if (i != 1) {
+            ExpectSame(mtexts[i].directionX, want.dirx);
+            ExpectSame(mtexts[i].directionY, want.diry);
+        }
+    }
+    EXPECT_NEAR(mtexts[1].directionX, std::sqrt(3.0) / 2.0, 1e-15);
+    EXPECT_NEAR(mtexts[1].directionY, 0.5, 1e-15);
 
     const std::vector<DxfGroupFilter::InsertValues>& inserts = filter.GetInsertValues();
     ASSERT_EQ(inserts.size(), parsed.inserts.size());
