@@ -844,14 +844,13 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
             }
             double* number = nullptr;
             if (isMText) {
-                switch (group.first) {
-                    case 10: number = &mtext.x; break;
-                    case 20: number = &mtext.y; break;
-                    case 11: number = &mtext.directionX; break;
-                    case 21: number = &mtext.directionY; break;
-                    case 40: number = &mtext.height; break;
-                    case 44: number = &mtext.lineSpacing; break;
-                    default: break;
+                const std::pair<int, double*> beside[] = {
+                    {10, &mtext.x},          {20, &mtext.y},      {11, &mtext.directionX},
+                    {21, &mtext.directionY}, {40, &mtext.height}, {44, &mtext.lineSpacing}};
+                for (const auto& [code, slot] : beside) {
+                    if (code == group.first) {
+                        number = slot;
+                    }
                 }
             }
             if (number != nullptr) {
@@ -1334,9 +1333,8 @@ void DxfGroupFilter::WriteAttribute(const std::vector<Group>& groups) {
 
 void DxfGroupFilter::WriteText(const std::vector<Group>& groups, std::size_t attribute) {
     static constexpr std::array<int, 7> kTextCodes = {10, 20, 11, 21, 40, 41, 50};
-    std::array<double, kTextCodes.size()> numbers = {
-        0.0, 0.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(),
-        2.5, 1.0, 0.0};
+    constexpr double kNoPoint = std::numeric_limits<double>::quiet_NaN();
+    std::array<double, kTextCodes.size()> numbers = {0.0, 0.0, kNoPoint, kNoPoint, 2.5, 1.0, 0.0};
     TakeLastNumbers(groups, kTextCodes, numbers);
     WriteGroup(0, "TEXT");
     for (const Group& group : groups) {

@@ -370,6 +370,12 @@ const Values* ValuesByFilterHandle(const std::vector<Values>* table, int handle)
     return &(*table)[static_cast<std::size_t>(handle) - 1];
 }
 
+// A point of a dimension's values by its x code (its y code is 10 more).
+void TakePoint(const DxfGroupFilter::DimensionValues& values, int xCode, double& x, double& y) {
+    x = values.At(xCode);
+    y = values.At(xCode + 10);
+}
+
 }  // namespace
 
 void DxfImportAdapter::OpenFeatureRun() {
@@ -1945,10 +1951,8 @@ const DxfGroupFilter::DimensionValues* DxfImportAdapter::FilteredDimension(
     const DxfGroupFilter::DimensionValues* values =
         ValuesByFilterHandle(m_dimensionValues, attributes.getHandle());
     if (values != nullptr) {
-        data.dpx = values->At(10);
-        data.dpy = values->At(20);
-        data.mpx = values->At(11);
-        data.mpy = values->At(21);
+        TakePoint(*values, 10, data.dpx, data.dpy);
+        TakePoint(*values, 11, data.mpx, data.mpy);
         data.angle = values->At(53);
     }
     return values;
@@ -1990,14 +1994,13 @@ const DimensionSetting* DxfImportAdapter::CurrentDimensionSetting() {
     return &m_dimensionSetting;
 }
 
-void DxfImportAdapter::addDimLinear(const DL_DimensionData& read, const DL_DimLinearData& readExtra) {
+void DxfImportAdapter::addDimLinear(const DL_DimensionData& read,
+                                    const DL_DimLinearData& readExtra) {
     DL_DimensionData data = read;
     DL_DimLinearData edata = readExtra;
     if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
-        edata.dpx1 = values->At(13);
-        edata.dpy1 = values->At(23);
-        edata.dpx2 = values->At(14);
-        edata.dpy2 = values->At(24);
+        TakePoint(*values, 13, edata.dpx1, edata.dpy1);
+        TakePoint(*values, 14, edata.dpx2, edata.dpy2);
         edata.angle = values->At(50);
         edata.oblique = values->At(52);
     }
@@ -2016,14 +2019,13 @@ void DxfImportAdapter::addDimLinear(const DL_DimensionData& read, const DL_DimLi
     AddDimension(std::move(feature), data, style);
 }
 
-void DxfImportAdapter::addDimAlign(const DL_DimensionData& read, const DL_DimAlignedData& readExtra) {
+void DxfImportAdapter::addDimAlign(const DL_DimensionData& read,
+                                   const DL_DimAlignedData& readExtra) {
     DL_DimensionData data = read;
     DL_DimAlignedData edata = readExtra;
     if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
-        edata.epx1 = values->At(13);
-        edata.epy1 = values->At(23);
-        edata.epx2 = values->At(14);
-        edata.epy2 = values->At(24);
+        TakePoint(*values, 13, edata.epx1, edata.epy1);
+        TakePoint(*values, 14, edata.epx2, edata.epy2);
     }
     FlushPending();
     const EntityStyle style = CurrentStyle();
@@ -2040,12 +2042,12 @@ void DxfImportAdapter::addDimAlign(const DL_DimensionData& read, const DL_DimAli
     AddDimension(std::move(feature), data, style);
 }
 
-void DxfImportAdapter::addDimRadial(const DL_DimensionData& read, const DL_DimRadialData& readExtra) {
+void DxfImportAdapter::addDimRadial(const DL_DimensionData& read,
+                                    const DL_DimRadialData& readExtra) {
     DL_DimensionData data = read;
     DL_DimRadialData edata = readExtra;
     if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
-        edata.dpx = values->At(15);
-        edata.dpy = values->At(25);
+        TakePoint(*values, 15, edata.dpx, edata.dpy);
         edata.leader = values->At(40);
     }
     FlushPending();
@@ -2062,8 +2064,7 @@ void DxfImportAdapter::addDimDiametric(const DL_DimensionData& read,
     DL_DimensionData data = read;
     DL_DimDiametricData edata = readExtra;
     if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
-        edata.dpx = values->At(15);
-        edata.dpy = values->At(25);
+        TakePoint(*values, 15, edata.dpx, edata.dpy);
         edata.leader = values->At(40);
     }
     FlushPending();
@@ -2079,14 +2080,10 @@ void DxfImportAdapter::addDimAngular(const DL_DimensionData& read,
     DL_DimensionData data = read;
     DL_DimAngular2LData edata = readExtra;
     if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
-        edata.dpx1 = values->At(13);
-        edata.dpy1 = values->At(23);
-        edata.dpx2 = values->At(14);
-        edata.dpy2 = values->At(24);
-        edata.dpx3 = values->At(15);
-        edata.dpy3 = values->At(25);
-        edata.dpx4 = values->At(16);
-        edata.dpy4 = values->At(26);
+        TakePoint(*values, 13, edata.dpx1, edata.dpy1);
+        TakePoint(*values, 14, edata.dpx2, edata.dpy2);
+        TakePoint(*values, 15, edata.dpx3, edata.dpy3);
+        TakePoint(*values, 16, edata.dpx4, edata.dpy4);
     }
     FlushPending();
     const EntityStyle style = CurrentStyle();
@@ -2134,12 +2131,9 @@ void DxfImportAdapter::addDimAngular3P(const DL_DimensionData& read,
     DL_DimensionData data = read;
     DL_DimAngular3PData edata = readExtra;
     if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
-        edata.dpx1 = values->At(13);
-        edata.dpy1 = values->At(23);
-        edata.dpx2 = values->At(14);
-        edata.dpy2 = values->At(24);
-        edata.dpx3 = values->At(15);
-        edata.dpy3 = values->At(25);
+        TakePoint(*values, 13, edata.dpx1, edata.dpy1);
+        TakePoint(*values, 14, edata.dpx2, edata.dpy2);
+        TakePoint(*values, 15, edata.dpx3, edata.dpy3);
     }
     FlushPending();
     const EntityStyle style = CurrentStyle();
