@@ -2,6 +2,8 @@
 
 #include "core/tqge/TqGe.h"
 
+#include <QByteArrayView>
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -132,7 +134,7 @@ bool IsEntityBaseCode(int code) {
     return Contains({8, 6, 62, 67, 420, 370, 210, 220, 230}, code);
 }
 
-bool IsKeptEntityCode(const QByteArray& type, int code) {
+bool IsKeptEntityCode(QByteArrayView type, int code) {
     // Heights (z) are left out: the drawing is flat, and dxflib then takes
     // its default instead of parsing each one.
     if (IsEntityBaseCode(code)) {
@@ -316,6 +318,11 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         return kNotDxf;
     }
     m_output.reserve(static_cast<std::size_t>(data.size()));
+    // Room for as many line ends as the file could hold lines (the shortest
+    // LINE takes about 32 bytes): growing by copies would cost time and,
+    // for a moment, twice the memory. Pages never written cost nothing.
+    constexpr std::size_t kShortestLineBytes = 32;
+    m_lineEnds.reserve(static_cast<std::size_t>(data.size()) / kShortestLineBytes);
 
     const qsizetype size = data.size();
     const qsizetype reportStep = std::max<qsizetype>(size / 100, 1);
@@ -1149,9 +1156,12 @@ void DxfGroupFilter::ReleaseEntityValues() {
     release(m_mtextValues);
     release(m_insertValues);
     release(m_dimensionValues);
-    release(m_hatchBoundaries);
-    release(m_hatchPatterns);
     release(m_attributes);
+}
+
+void DxfGroupFilter::ReleaseHatchValues() {
+    std::vector<std::vector<HatchLoop>>().swap(m_hatchBoundaries);
+    std::vector<HatchPattern>().swap(m_hatchPatterns);
 }
 
 void DxfGroupFilter::WriteGroup(int code, const QByteArray& value) {
@@ -1195,7 +1205,8 @@ void DxfGroupFilter::Refuse(const QByteArray& type) {
 }
 
 void DxfGroupFilter::WriteGroup(int code, const char* value) {
-    WriteGroup(code, QByteArray(value));
+    // A view of the literal: no copy for each group written.
+    WriteGroup(code, QByteArray::fromRawData(value, static_cast<qsizetype>(std::strlen(value))));
 }
 
 namespace {

@@ -42,9 +42,11 @@ public:
     const std::string& GetOutput() const { return m_output; }
     // Frees the output once dxflib has read it.
     void ReleaseOutput() { std::string().swap(m_output); }
-    // Frees what the entities bring beside the output (line ends, numbers,
-    // hatch loops and patterns, attributes) once the drawing is built.
+    // Frees what the entities bring beside the output once dxflib has read
+    // it: line ends, numbers and attributes; the hatches' loops and
+    // patterns stay, the last hatch is only finished at the end.
     void ReleaseEntityValues();
+    void ReleaseHatchValues();
     // Header values, empty when the file has none.
     const QByteArray& GetAcadVersion() const { return m_acadVersion; }
     const QByteArray& GetCodePage() const { return m_codePage; }

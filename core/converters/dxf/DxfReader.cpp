@@ -304,9 +304,10 @@ int DxfReader::Import(QByteArray data, const std::function<bool(int, int)>& noti
         DL_Dxf dxf;
         read = dxf.in(stream, &adapter);
         filter.ReleaseOutput();
+        filter.ReleaseEntityValues();
         if (!buffer.IsCancelled()) {
             adapter.Finish();
-            filter.ReleaseEntityValues();
+            filter.ReleaseHatchValues();
             MakeGroups(filter.GetGroups(), adapter.GetRecordsByHandle());
         }
     } catch (const std::exception&) {
