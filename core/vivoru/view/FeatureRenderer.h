@@ -258,9 +258,10 @@ private:
                               QPainterPath& fill) const;
     // Whether a text shows smaller than the greek size.
     bool IsGreekText(const Feature2dBase& text) const;
-    // Strokes and fills local paths in the style (lines solid).
+    // Strokes and fills local paths in the style (lines solid); a fill of
+    // glyphs (fillIsText) is smoothed as text.
     void DrawLocalPaths(const QPainterPath& stroke, const QPainterPath& fill,
-                        const RenderStyle& style, bool solid);
+                        const RenderStyle& style, bool solid, bool fillIsText = false);
     void AddPixel(const QPointF& device, const QColor& color);
     // What is gathered in another colour is drawn before anything of color.
     void UseColor(const QColor& color);
