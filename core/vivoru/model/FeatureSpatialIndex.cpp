@@ -7,6 +7,7 @@
 #include <boost/iterator/function_output_iterator.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -313,6 +314,75 @@ struct FeatureSpatialIndex::Impl {
             }
         }
         exact = std::move(exactBoxes);
+        BuildAbove();
+    }
+
+    // Packs distinct records whose exact boxes the source gives. The boxes
+    // are asked for twice, once for their curve order and once in it, so
+    // that no record's box is held twice: the packing then needs no more
+    // memory than the packed index holds.
+    void PackFromSource(std::vector<RecordId>&& records) {
+        ClearPacked();
+        // First a record's centre, as two floats, then its code in the high
+        // word and its index in the low one.
+        std::vector<std::uint64_t> order;
+        order.reserve(records.size());
+        constexpr float kInfinity = std::numeric_limits<float>::infinity();
+        CompactRect centres{kInfinity, kInfinity, -kInfinity, -kInfinity};
+        std::size_t kept = 0;
+        for (const RecordId id : records) {
+            Rect box{};
+            if (!ToRect(source(id), box)) {
+                unbounded.insert(id);
+                continue;
+            }
+            Extend(box);
+            const auto cx = static_cast<float>((box.xmin + box.xmax) * 0.5);
+            const auto cy = static_cast<float>((box.ymin + box.ymax) * 0.5);
+            centres.Add(CompactRect{cx, cy, cx, cy});
+            order.push_back(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(cx)) << 32 |
+                            std::bit_cast<std::uint32_t>(cy));
+            records[kept++] = id;
+        }
+        const std::size_t count = kept;
+        packedLive = count;
+        if (count == 0) {
+            return;
+        }
+        const double width = static_cast<double>(centres.xmax) - centres.xmin;
+        const double height = static_cast<double>(centres.ymax) - centres.ymin;
+        const double sx = width > 0.0 && std::isfinite(width) ? 65535.0 / width : 0.0;
+        const double sy = height > 0.0 && std::isfinite(height) ? 65535.0 / height : 0.0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto cx = std::bit_cast<float>(static_cast<std::uint32_t>(order[i] >> 32));
+            const auto cy = std::bit_cast<float>(static_cast<std::uint32_t>(order[i]));
+            const double x = (static_cast<double>(cx) - centres.xmin) * sx;
+            const double y = (static_cast<double>(cy) - centres.ymin) * sy;
+            order[i] = static_cast<std::uint64_t>(
+                           HilbertCode(static_cast<std::uint32_t>(std::clamp(x, 0.0, 65535.0)),
+                                       static_cast<std::uint32_t>(std::clamp(y, 0.0, 65535.0))))
+                           << 32 |
+                       i;
+        }
+        std::sort(order.begin(), order.end());
+        ids.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            ids[i] = records[order[i] & 0xFFFFFFFFu];
+        }
+        std::vector<std::uint64_t>().swap(order);
+        std::vector<RecordId>().swap(records);
+        boxes.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            Rect box{};
+            ToRect(source(ids[i]), box);
+            boxes[i] = ToCompact(box);
+        }
+        BuildAbove();
+    }
+
+    // The node levels over the packed records and the lookup by id.
+    void BuildAbove() {
+        const std::size_t count = ids.size();
         const std::vector<CompactRect>* below = &boxes;
         while (below->size() > kNodeSize) {
             std::vector<CompactRect> level((below->size() + kNodeSize - 1) / kNodeSize);
@@ -466,22 +536,7 @@ void FeatureSpatialIndex::BulkLoad(std::vector<RecordId>&& records,
     Clear();
     Impl& impl = *m_impl;
     impl.source = std::move(boxOf);
-    std::vector<CompactRect> boxes;
-    boxes.reserve(records.size());
-    // The bounded ids move to the front of records, which the index keeps.
-    std::size_t kept = 0;
-    for (const RecordId id : records) {
-        Rect box{};
-        if (ToRect(impl.source(id), box)) {
-            boxes.push_back(ToCompact(box));
-            records[kept++] = id;
-            impl.Extend(box);
-        } else {
-            impl.unbounded.insert(id);
-        }
-    }
-    records.resize(kept);
-    impl.Pack(std::move(boxes), {}, std::move(records));
+    impl.PackFromSource(std::move(records));
 }
 
 void FeatureSpatialIndex::Insert(RecordId id, const TqGeBndBox2d& source) {

@@ -716,7 +716,7 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
     // Reads only the record information: the feature itself is read when
     // it is drawn.
     const auto add = [&](int s, const FeatureSlot& record, const TqGeBndBox2d& box) {
-        const RecordId layerId = record.layerId;
+        const RecordId layerId = d.records->LayerOf(record);
         if (layerId != lastLayer || lastOrder < 0) {
             const auto layer = d.layerOrder.find(layerId);
             lastLayer = layerId;
