@@ -142,20 +142,24 @@ Box ToBox(const Rect& rect) {
 }
 
 // The position of (x, y) of a 65536 x 65536 grid along the Hilbert curve.
+// Level by level from the top bit, the quadrant's digit; the lower levels
+// are seen swapped and flipped as the quadrants taken so far turn them.
+// Without branches: which way a level turns is as good as random, and a
+// mispredicted branch per level doubled the time of a large packing.
 std::uint32_t HilbertCode(std::uint32_t x, std::uint32_t y) {
-    constexpr std::uint32_t n = 1u << 16;
     std::uint32_t d = 0;
-    for (std::uint32_t s = n / 2; s > 0; s /= 2) {
-        const std::uint32_t rx = (x & s) != 0 ? 1 : 0;
-        const std::uint32_t ry = (y & s) != 0 ? 1 : 0;
-        d += s * s * ((3 * rx) ^ ry);
-        if (ry == 0) {
-            if (rx == 1) {
-                x = n - 1 - x;
-                y = n - 1 - y;
-            }
-            std::swap(x, y);
-        }
+    std::uint32_t swapped = 0;
+    std::uint32_t flipped = 0;
+    for (int level = 15; level >= 0; --level) {
+        std::uint32_t rx = (x >> level) & 1u;
+        std::uint32_t ry = (y >> level) & 1u;
+        const std::uint32_t exchange = (rx ^ ry) & swapped;
+        rx ^= exchange ^ flipped;
+        ry ^= exchange ^ flipped;
+        d = d << 2 | ((3u * rx) ^ ry);
+        const std::uint32_t turns = ry ^ 1u;
+        flipped ^= rx & turns;
+        swapped ^= turns;
     }
     return d;
 }
@@ -330,13 +334,18 @@ struct FeatureSpatialIndex::Impl {
         constexpr float kInfinity = std::numeric_limits<float>::infinity();
         CompactRect centres{kInfinity, kInfinity, -kInfinity, -kInfinity};
         std::size_t kept = 0;
+        Rect bounds{};
         for (const RecordId id : records) {
             Rect box{};
             if (!ToRect(source(id), box)) {
                 unbounded.insert(id);
                 continue;
             }
-            Extend(box);
+            if (kept == 0) {
+                bounds = box;
+            } else {
+                bounds.Add(box);
+            }
             const auto cx = static_cast<float>((box.xmin + box.xmax) * 0.5);
             const auto cy = static_cast<float>((box.ymin + box.ymax) * 0.5);
             centres.Add(CompactRect{cx, cy, cx, cy});
@@ -349,6 +358,7 @@ struct FeatureSpatialIndex::Impl {
         if (count == 0) {
             return;
         }
+        Extend(bounds);
         const double width = static_cast<double>(centres.xmax) - centres.xmin;
         const double height = static_cast<double>(centres.ymax) - centres.ymin;
         const double sx = width > 0.0 && std::isfinite(width) ? 65535.0 / width : 0.0;
