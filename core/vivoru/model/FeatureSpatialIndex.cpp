@@ -322,9 +322,9 @@ struct FeatureSpatialIndex::Impl {
     }
 
     // Packs distinct records whose exact boxes the source gives. The boxes
-    // are asked for twice, once for their curve order and once in it, so
-    // that no record's box is held twice: the packing then needs no more
-    // memory than the packed index holds.
+    // are asked for twice, once for their curve order and once to be stored
+    // in it, so that no record's box is held twice: the packing needs
+    // little more memory than the packed index holds.
     void PackFromSource(std::vector<RecordId>&& records) {
         ClearPacked();
         // First a record's centre, as two floats, then its code in the high
@@ -375,18 +375,25 @@ struct FeatureSpatialIndex::Impl {
                        i;
         }
         std::sort(order.begin(), order.end());
+        // Where each record goes. The boxes are asked for in the records'
+        // own order: in curve order every ask would land somewhere else in
+        // the source's memory.
+        std::vector<std::uint32_t> placeOf(count);
         ids.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
-            ids[i] = records[order[i] & 0xFFFFFFFFu];
+            const auto from = static_cast<std::uint32_t>(order[i] & 0xFFFFFFFFu);
+            ids[i] = records[from];
+            placeOf[from] = static_cast<std::uint32_t>(i);
         }
         std::vector<std::uint64_t>().swap(order);
-        std::vector<RecordId>().swap(records);
         boxes.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = 0; j < count; ++j) {
             Rect box{};
-            ToRect(source(ids[i]), box);
-            boxes[i] = ToCompact(box);
+            ToRect(source(records[j]), box);
+            boxes[placeOf[j]] = ToCompact(box);
         }
+        std::vector<RecordId>().swap(records);
+        std::vector<std::uint32_t>().swap(placeOf);
         BuildAbove();
     }
 
