@@ -375,25 +375,26 @@ struct FeatureSpatialIndex::Impl {
                        i;
         }
         std::sort(order.begin(), order.end());
-        // Where each record goes. The boxes are asked for in the records'
-        // own order: in curve order every ask would land somewhere else in
-        // the source's memory.
-        std::vector<std::uint32_t> placeOf(count);
+        // Each record's id goes to its place in curve order, and the place
+        // takes the id's room in records. The boxes are then asked for in
+        // the records' own order: in curve order every ask would land
+        // somewhere else in the source's memory.
+        static_assert(sizeof(RecordId) == sizeof(std::uint32_t));
         ids.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
-            const auto from = static_cast<std::uint32_t>(order[i] & 0xFFFFFFFFu);
+            const std::size_t from = order[i] & 0xFFFFFFFFu;
             ids[i] = records[from];
-            placeOf[from] = static_cast<std::uint32_t>(i);
+            records[from] = static_cast<RecordId>(i);
         }
         std::vector<std::uint64_t>().swap(order);
         boxes.resize(count);
         for (std::size_t j = 0; j < count; ++j) {
+            const auto place = static_cast<std::size_t>(static_cast<std::uint32_t>(records[j]));
             Rect box{};
-            ToRect(source(records[j]), box);
-            boxes[placeOf[j]] = ToCompact(box);
+            ToRect(source(ids[place]), box);
+            boxes[place] = ToCompact(box);
         }
         std::vector<RecordId>().swap(records);
-        std::vector<std::uint32_t>().swap(placeOf);
         BuildAbove();
     }
 
