@@ -1441,7 +1441,11 @@ int Draw2dView::DrawView(QPainter& painter, int withOverlay) {
                 painter.setClipRegion(open, Qt::IntersectClip);
                 const QTransform toClient = state.fallbackGrid.ToClient(m_transform);
                 painter.setTransform(toClient, true);
-                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                // Smoothed only when it shrinks, where a thin line would
+                // otherwise break up: enlarged for the moment until the new
+                // tiles come, its pixels may show, and the paint is then
+                // several times cheaper.
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, toClient.m11() < 1.0);
                 for (const auto& [key, tile] : layer.fallback) {
                     const QRectF rect(TileRectOf(key));
                     if (toClient.mapRect(rect).intersects(QRectF(client))) {

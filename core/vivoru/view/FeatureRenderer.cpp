@@ -349,15 +349,22 @@ RenderStyle FeatureRenderer::ShowOn(RenderStyle style, const QColor& background)
     return style;
 }
 
-double FeatureRenderer::PenWidthPixels(const RenderStyle& style) const {
-    switch (m_settings.lineWidthDisplayMode) {
+double FeatureRenderer::GetPenWidthPixels(const RenderStyle& style, const Settings& settings,
+                                          double pixelsPerMm) {
+    switch (settings.lineWidthDisplayMode) {
         case 1:
             return 1.0;
         case 2:
-            return std::max(1.0, style.widthMm * FixedPixelsPerMm());
+            return std::max(
+                1.0, style.widthMm * (settings.fixedPixelsPerMm > 0.0 ? settings.fixedPixelsPerMm
+                                                                      : kScreenPixelsPerMm));
         default:
-            return std::max(1.0, style.widthMm * m_pixelsPerMm);
+            return std::max(1.0, style.widthMm * pixelsPerMm);
     }
+}
+
+double FeatureRenderer::PenWidthPixels(const RenderStyle& style) const {
+    return GetPenWidthPixels(style, m_settings, m_pixelsPerMm);
 }
 
 QPen FeatureRenderer::MakePen(const RenderStyle& style) const {
@@ -592,6 +599,16 @@ void FeatureRenderer::DrawPixel(const QPoint& device, const QColor& color) {
     }
 }
 
+void FeatureRenderer::DrawPixelRgb(const QPoint& device, QRgb color) {
+    if (!m_haveGatheredColor || color != m_gatheredColor) {
+        UseColor(QColor::fromRgba(color));
+    }
+    m_pixels.push_back(device);
+    if (m_pixels.size() >= kLineBatch) {
+        FlushPixels();
+    }
+}
+
 void FeatureRenderer::UseColor(const QColor& color) {
     // Whatever is drawn in one colour may be drawn in any order: the
     // gathered lines and pixels wait only for a feature of another colour.
@@ -670,9 +687,12 @@ void FeatureRenderer::FlushPixels() {
         m_painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
         const int width = m_image->width();
         const int height = m_image->height();
+        // The rows once: asking the image for each row checks its sharing.
+        uchar* const bits = m_image->bits();
+        const qsizetype stride = m_image->bytesPerLine();
         for (const QPoint& pixel : m_pixels) {
             if (pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < width && pixel.y() < height) {
-                reinterpret_cast<QRgb*>(m_image->scanLine(pixel.y()))[pixel.x()] = m_gatheredColor;
+                reinterpret_cast<QRgb*>(bits + stride * pixel.y())[pixel.x()] = m_gatheredColor;
             }
         }
     } else {

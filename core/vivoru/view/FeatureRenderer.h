@@ -202,6 +202,13 @@ public:
     // A feature smaller than a device pixel, known to lie in this one
     // (device coordinates), as Draw would draw it.
     void DrawPixel(const QPoint& device, const QColor& color);
+    // The same in a colour resolved beforehand (as QColor::rgba() gives
+    // it), for pictures that draw many features as their pixels.
+    void DrawPixelRgb(const QPoint& device, QRgb color);
+    // The pen width in device pixels a style draws with under settings, at
+    // pixelsPerMm device pixels per world millimetre.
+    static double GetPenWidthPixels(const RenderStyle& style, const Settings& settings,
+                                    double pixelsPerMm);
     // The feature's outline in device coordinates (markers included), for
     // overlays; false for a kind with nothing to draw.
     bool BuildDevicePath(const Feature2dBase& feature, QPainterPath& path) const;

@@ -77,6 +77,10 @@ struct RenderJob::Item {
     // (view device pixels); kNoPixel else.
     std::int32_t pixelX = kNoPixel;
     std::int32_t pixelY = kNoPixel;
+    // With pixelShown, the record is drawn as that pixel in this colour,
+    // resolved while it was collected: the feature is not read again.
+    QRgb pixelColor = 0;
+    bool pixelShown = false;
 
     static std::uint64_t Order(int layerOrder, int source, std::int32_t position) {
         const auto layer = static_cast<std::uint64_t>(std::clamp(layerOrder, 0, 0xFFFF));
@@ -112,6 +116,31 @@ public:
     std::vector<std::vector<int>> cells;  // rectangle indices per cell
     std::vector<Part> parts;
     std::vector<char> drawn;  // per rectangle: anything to draw
+
+    // The rectangle holding a device pixel, -1 for none.
+    int RectOfPixel(std::int32_t x, std::int32_t y) const {
+        if (x < bounds.left() || y < bounds.top() || x > bounds.right() || y > bounds.bottom()) {
+            return -1;
+        }
+        const int cell =
+            (y - bounds.top()) / kCellSize * cellColumns + (x - bounds.left()) / kCellSize;
+        for (const int i : cells[static_cast<std::size_t>(cell)]) {
+            if (rects[static_cast<std::size_t>(i)].contains(x, y)) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    // Adds a pixel item to the bin of the rectangle its pixel lies in: it
+    // draws nothing elsewhere, whatever its stroke's reach.
+    void BinPixel(Part& part, const Item& item) const {
+        const int index = RectOfPixel(item.pixelX, item.pixelY);
+        if (index >= 0 &&
+            (part.fills.empty() || part.fills[static_cast<std::size_t>(index)] != 0)) {
+            part.bins[static_cast<std::size_t>(index)].push_back(item);
+        }
+    }
 
     // Adds item to the bins of the rectangles everywhere.
     void BinEverywhere(Part& part, const Item& item) const {
@@ -708,13 +737,40 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
     }
     // How far a stroke or marker reaches beyond a box, device pixels.
     const double reach = d.widthReachMm * d.pixelsPerMm;
+    // The base picture draws a plain line or circle smaller than a device
+    // pixel as the pixel its middle lies in, coloured here while its value
+    // is at hand (its box was just read from it). A line whose pen is wider
+    // than a pixel draws as it is: its dot is larger than the pixel.
+    const bool pixelsAtCollect = d.layer == kBaseLayer;
+    FeatureRenderer::StyleKey lastPixelKey;
+    const FeatureRenderer::StyleCache::Entry* lastPixelStyle = nullptr;
+    bool lastPixelHairline = false;
+    QRgb lastPixelColor = 0;
+    const auto resolvePixel = [&](const FeatureSlot& record, Item& item) {
+        if (!record.IsInline() || (record.kind != kFeatureLine && record.kind != kFeatureCircle)) {
+            return;
+        }
+        const FeatureRenderer::StyleKey key(*item.feature);
+        if (lastPixelStyle == nullptr || !(key == lastPixelKey)) {
+            lastPixelKey = key;
+            lastPixelStyle = &d.styles->Get(key);
+            lastPixelHairline = FeatureRenderer::GetPenWidthPixels(
+                                    lastPixelStyle->shown, d.settings, d.pixelsPerMm) <= 1.0;
+            lastPixelColor = lastPixelStyle->shown.color.rgba();
+        }
+        if (record.kind == kFeatureLine && !lastPixelHairline) {
+            return;
+        }
+        item.pixelColor = lastPixelColor;
+        item.pixelShown = true;
+    };
     const std::size_t records = part.end > part.begin ? part.end - part.begin : 0;
     for (std::vector<Item>& bin : part.bins) {
         bin.reserve(c.rects.size() == 1 ? records : records / c.rects.size() * 5 / 4 + 16);
     }
 
     // Reads only the record information: the feature itself is read when
-    // it is drawn.
+    // it is drawn, unless it draws as its pixel.
     const auto add = [&](int s, const FeatureSlot& record, const TqGeBndBox2d& box) {
         const RecordId layerId = record.layerId;
         if (layerId != lastLayer || lastOrder < 0) {
@@ -760,7 +816,14 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             if (std::abs(px) < 1e9 && std::abs(py) < 1e9) {
                 item.pixelX = static_cast<std::int32_t>(px);
                 item.pixelY = static_cast<std::int32_t>(py);
+                if (pixelsAtCollect) {
+                    resolvePixel(record, item);
+                }
             }
+        }
+        if (item.pixelShown) {
+            c.BinPixel(part, item);
+            return;
         }
         c.Bin(part, x0 - reach, y0 - reach, x1 + reach, y1 + reach, item);
     };
@@ -905,7 +968,7 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
             }
             // The features lie scattered in memory: ask for the ones a few
             // places on while this one draws.
-            if (i + kPrefetchAhead < count) {
+            if (i + kPrefetchAhead < count && !items[i + kPrefetchAhead].pixelShown) {
                 Prefetch(items[i + kPrefetchAhead].feature);
             }
             if (item.GetSource() != source) {
@@ -918,6 +981,12 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
                 } else {
                     painter.setClipPath(worldToTile.map(shown.clip));
                 }
+            }
+            if (item.pixelShown) {
+                renderer.DrawPixelRgb(
+                    QPoint(item.pixelX - deviceRect.x(), item.pixelY - deviceRect.y()),
+                    item.pixelColor);
+                continue;
             }
             const FeatureRenderer::StyleKey key(*item.feature);
             if (style == nullptr || !(key == lastKey)) {

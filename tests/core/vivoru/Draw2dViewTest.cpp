@@ -12,6 +12,7 @@
 #include "core/vivoru/settings/GridSetting.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/OverlayList.h"
+#include "core/vivoru/view/RenderJob.h"
 #include "tests/core/vivoru/ReferenceImage.h"
 #include "tests/core/vivoru/TestViewHost.h"
 #include "tests/support/PixelTools.h"
@@ -306,6 +307,154 @@ TEST(Draw2dViewTest, CurvesSmallerThanAPixelShowAsThePixelTheyLieIn) {
         EXPECT_TRUE(
             InkNear(image, sheet.view.ConvertPointWorldToClient(picked), selection.rgb(), 1))
             << tiles;
+    }
+}
+
+// Zoomed far out the picture draws a hairline smaller than a pixel as the
+// pixel its middle lies in. Against the same lines drawn one by one exactly:
+// where the exact picture is the line's colour the picture is too, it inks
+// nothing the exact one leaves blank, and long lines, lines with wide pens,
+// selected and highlighted lines keep their exact picture.
+TEST(Draw2dViewTest, LinesSmallerThanAPixelKeepTheExactPictureWhereItShows) {
+    struct Case {
+        const char* name;
+        std::vector<QLineF> lines;  // client pixels
+        double widthMm = 0.0;       // 0: the layer's hairline
+        bool selected = false;
+        bool highlighted = false;
+        bool exact = false;  // the whole picture as the exact one
+        int inkedPixels = -1;
+    };
+    std::vector<QLineF> cluster;
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            // Two lines across each pixel's edges, their middles inside it.
+            cluster.emplace_back(40.6 + x, 30.2 + y, 41.3 + x, 30.6 + y);
+            cluster.emplace_back(40.3 + x, 30.7 + y, 40.6 + x, 31.2 + y);
+        }
+    }
+    const std::vector<Case> cases = {
+        {"inside one pixel", {{30.2, 20.3, 30.8, 20.9}}, 0.0, false, false, true, 1},
+        {"across a pixel edge", {{30.6, 20.2, 31.3, 20.9}}, 0.0, false, false, false, 1},
+        {"across a pixel corner", {{30.7, 20.7, 31.2, 21.2}}, 0.0, false, false, false, 1},
+        {"long thin line", {{10.3, 10.6, 110.4, 62.2}}, 0.0, false, false, true, -1},
+        {"dense cluster", cluster, 0.0, false, false, false, 100},
+        {"wide pen", {{30.6, 20.2, 31.3, 20.9}}, 0.5, false, false, true, -1},
+        {"selected", {{30.6, 20.2, 31.3, 20.9}, {60.3, 40.6, 61.2, 41.1}}, 0.0, true},
+        {"highlighted", {{30.6, 20.2, 31.3, 20.9}}, 0.0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Draw2dDocument document;
+        TestHost host;
+        host.size = QSize(120, 80);
+        Draw2dView view(&host);
+        view.SetDrawDocument(&document);
+        view.SetDrawingFeature(document.GetActiveDrawingFeature());
+        view.SetPaperBackColor(0xFFFFFF, 0xFFFFFF);
+        view.InitializeView(0);
+        view.SetWorldSpace(TqGePnt2d(20, 20), TqGePnt2d(140, 100));
+        view.SetDisplayModeOverride(c.widthMm > 0.0 ? 2 : 1, -1);
+        view.SetAsyncRendering(false);
+        const auto paint = [&] {
+            QImage image(host.size, QImage::Format_RGB32);
+            QPainter painter(&image);
+            view.DrawView(painter);
+            return image;
+        };
+        const QImage ground = paint();
+
+        std::vector<std::unique_ptr<Line2dFeature>> lines;
+        std::vector<RecordId> ids;
+        for (const QLineF& client : c.lines) {
+            lines.push_back(ColoredLine(0, 0, 1, 1));
+            lines.back()->SetPoint(view.ConvertPointClientToWorld(client.p1()),
+                                   view.ConvertPointClientToWorld(client.p2()));
+            if (c.widthMm > 0.0) {
+                lines.back()->SetLineWidthNo(-1);
+                lines.back()->SetLineWidth(c.widthMm);
+            }
+            ids.push_back(document.AddFeature(lines.back().get(), nullptr, 1));
+        }
+        view.UpdateView(1, 1);
+        RenderStyle highlight;
+        highlight.color = QColor(0, 160, 0);
+        RenderStyle selection;
+        selection.color = ColorRefToQColor(view.GetSelectedFeatureColor());
+        // The picture with nothing marked, and the marks drawn exactly over it.
+        QImage marked;
+        if (c.selected || c.highlighted) {
+            marked = paint();
+        }
+        if (c.selected) {
+            // Handles would cover the lines.
+            document.GetSelectionManager()->SetFeatureTrackerEnabled(0);
+            for (const RecordId id : ids) {
+                document.GetSelectionManager()->SelectFeature(FeatureLayout(id, -1));
+            }
+            view.UpdateSelection(0);
+        }
+        if (c.highlighted) {
+            ASSERT_TRUE(view.BeginDrawTemporaryFeature(nullptr));
+            view.DrawTemporaryFeature(*lines.front(), &highlight);
+            view.EndDrawTemporaryFeature();
+        }
+        const QImage shown = paint();
+
+        QImage exact = ground;
+        const auto drawExactly = [&](QImage& image, bool features, bool marks) {
+            QPainter painter(&image);
+            FeatureRenderer renderer(document, painter, view.GetTransform().GetWorldToClient(),
+                                     view.GetScale(), TqGeBndBox2d(0, 0, 420, 297),
+                                     RenderJob::GetRenderSettings(view));
+            for (const auto& line : lines) {
+                if (features) {
+                    renderer.Draw(*line);
+                }
+            }
+            for (const auto& line : lines) {
+                if (marks && (c.selected || (c.highlighted && line == lines.front()))) {
+                    renderer.Draw(*line, c.selected ? &selection : &highlight);
+                }
+            }
+        };
+        drawExactly(exact, true, true);
+        if (!marked.isNull()) {
+            drawExactly(marked, false, true);
+        }
+        const auto near = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 &&
+                   std::abs(qBlue(a) - qBlue(b)) <= 3;
+        };
+        const QRgb ink = qRgb(255, 0, 0);
+        int differing = 0;
+        int differingFromMarked = 0;
+        int inkedOutside = 0;
+        int inkLost = 0;
+        int inked = 0;
+        for (int y = 0; y < ground.height(); ++y) {
+            for (int x = 0; x < ground.width(); ++x) {
+                const QRgb picture = shown.pixel(x, y);
+                const QRgb reference = exact.pixel(x, y);
+                differing += near(picture, reference) ? 0 : 1;
+                if (!marked.isNull()) {
+                    differingFromMarked += near(picture, marked.pixel(x, y)) ? 0 : 1;
+                }
+                const bool blank = reference == ground.pixel(x, y);
+                inkedOutside += blank && !near(picture, ground.pixel(x, y)) ? 1 : 0;
+                inkLost += reference == ink && picture != ink ? 1 : 0;
+                inked += picture == ink ? 1 : 0;
+            }
+        }
+        if (c.exact) {
+            EXPECT_EQ(differing, 0);
+        }
+        EXPECT_EQ(differingFromMarked, 0);
+        EXPECT_EQ(inkedOutside, 0);
+        EXPECT_EQ(inkLost, 0);
+        if (c.inkedPixels >= 0) {
+            EXPECT_EQ(inked, c.inkedPixels);
+        }
     }
 }
 
