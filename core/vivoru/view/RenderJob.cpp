@@ -81,6 +81,9 @@ struct RenderJob::Item {
     // resolved while it was collected: the feature is not read again.
     QRgb pixelColor = 0;
     bool pixelShown = false;
+    // A line's other end lies in the pixel this far from the first.
+    std::int8_t otherEndX = 0;
+    std::int8_t otherEndY = 0;
 
     static std::uint64_t Order(int layerOrder, int source, std::int32_t position) {
         const auto layer = static_cast<std::uint64_t>(std::clamp(layerOrder, 0, 0xFFFF));
@@ -132,13 +135,22 @@ public:
         return -1;
     }
 
-    // Adds a pixel item to the bin of the rectangle its pixel lies in: it
+    // Adds a pixel item to the bins of the rectangles its pixels lie in: it
     // draws nothing elsewhere, whatever its stroke's reach.
     void BinPixel(Part& part, const Item& item) const {
-        const int index = RectOfPixel(item.pixelX, item.pixelY);
-        if (index >= 0 &&
-            (part.fills.empty() || part.fills[static_cast<std::size_t>(index)] != 0)) {
-            part.bins[static_cast<std::size_t>(index)].push_back(item);
+        const int first = RectOfPixel(item.pixelX, item.pixelY);
+        const int second =
+            item.otherEndX == 0 && item.otherEndY == 0
+                ? first
+                : RectOfPixel(item.pixelX + item.otherEndX, item.pixelY + item.otherEndY);
+        for (const int index : {first, second}) {
+            if (index >= 0 &&
+                (part.fills.empty() || part.fills[static_cast<std::size_t>(index)] != 0)) {
+                part.bins[static_cast<std::size_t>(index)].push_back(item);
+            }
+            if (second == first) {
+                break;
+            }
         }
     }
 
@@ -737,16 +749,18 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
     }
     // How far a stroke or marker reaches beyond a box, device pixels.
     const double reach = d.widthReachMm * d.pixelsPerMm;
-    // The base picture draws a plain line or circle smaller than a device
-    // pixel as the pixel its middle lies in, coloured here while its value
-    // is at hand (its box was just read from it). A line whose pen is wider
-    // than a pixel draws as it is: its dot is larger than the pixel.
+    // The base picture draws a plain circle smaller than a device pixel as
+    // the pixel its middle lies in and such a line as the pixels of its two
+    // ends (as much ink as the stroke would lay, within what it touches),
+    // coloured here while the value is at hand (its box was just read from
+    // it). A line whose pen is wider than a pixel draws as it is: its dot
+    // is larger than the pixels.
     const bool pixelsAtCollect = d.layer == kBaseLayer;
     FeatureRenderer::StyleKey lastPixelKey;
     const FeatureRenderer::StyleCache::Entry* lastPixelStyle = nullptr;
     bool lastPixelHairline = false;
     QRgb lastPixelColor = 0;
-    const auto resolvePixel = [&](const FeatureSlot& record, Item& item) {
+    const auto resolvePixel = [&](const FeatureSlot& record, Item& item, const QTransform& map) {
         if (!record.IsInline() || (record.kind != kFeatureLine && record.kind != kFeatureCircle)) {
             return;
         }
@@ -758,8 +772,25 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
                                     lastPixelStyle->shown, d.settings, d.pixelsPerMm) <= 1.0;
             lastPixelColor = lastPixelStyle->shown.color.rgba();
         }
-        if (record.kind == kFeatureLine && !lastPixelHairline) {
-            return;
+        if (record.kind == kFeatureLine) {
+            if (!lastPixelHairline) {
+                return;
+            }
+            const auto& line = static_cast<const Line2dFeature&>(*item.feature);
+            const QPointF a = map.map(QPointF(line.GetStartPoint().X(), line.GetStartPoint().Y()));
+            const QPointF b = map.map(QPointF(line.GetEndPoint().X(), line.GetEndPoint().Y()));
+            const double ax = std::floor(a.x());
+            const double ay = std::floor(a.y());
+            const double dx = std::floor(b.x()) - ax;
+            const double dy = std::floor(b.y()) - ay;
+            if (!(std::abs(ax) < 1e9 && std::abs(ay) < 1e9 && std::abs(dx) <= 1.0 &&
+                  std::abs(dy) <= 1.0)) {
+                return;
+            }
+            item.pixelX = static_cast<std::int32_t>(ax);
+            item.pixelY = static_cast<std::int32_t>(ay);
+            item.otherEndX = static_cast<std::int8_t>(dx);
+            item.otherEndY = static_cast<std::int8_t>(dy);
         }
         item.pixelColor = lastPixelColor;
         item.pixelShown = true;
@@ -817,7 +848,7 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
                 item.pixelX = static_cast<std::int32_t>(px);
                 item.pixelY = static_cast<std::int32_t>(py);
                 if (pixelsAtCollect) {
-                    resolvePixel(record, item);
+                    resolvePixel(record, item, map);
                 }
             }
         }
@@ -983,9 +1014,12 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
                 }
             }
             if (item.pixelShown) {
-                renderer.DrawPixelRgb(
-                    QPoint(item.pixelX - deviceRect.x(), item.pixelY - deviceRect.y()),
-                    item.pixelColor);
+                const QPoint pixel(item.pixelX - deviceRect.x(), item.pixelY - deviceRect.y());
+                renderer.DrawPixelRgb(pixel, item.pixelColor);
+                if (item.otherEndX != 0 || item.otherEndY != 0) {
+                    renderer.DrawPixelRgb(pixel + QPoint(item.otherEndX, item.otherEndY),
+                                          item.pixelColor);
+                }
                 continue;
             }
             const FeatureRenderer::StyleKey key(*item.feature);

@@ -311,7 +311,7 @@ TEST(Draw2dViewTest, CurvesSmallerThanAPixelShowAsThePixelTheyLieIn) {
 }
 
 // Zoomed far out the picture draws a hairline smaller than a pixel as the
-// pixel its middle lies in. Against the same lines drawn one by one exactly:
+// pixels of its ends, in tiles. Against the same lines drawn one by one exactly:
 // where the exact picture is the line's colour the picture is too, it inks
 // nothing the exact one leaves blank, and long lines, lines with wide pens,
 // selected and highlighted lines keep their exact picture.
@@ -328,17 +328,18 @@ TEST(Draw2dViewTest, LinesSmallerThanAPixelKeepTheExactPictureWhereItShows) {
     std::vector<QLineF> cluster;
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 10; ++x) {
-            // Two lines across each pixel's edges, their middles inside it.
+            // Two lines from each pixel across its right and lower edges.
             cluster.emplace_back(40.6 + x, 30.2 + y, 41.3 + x, 30.6 + y);
             cluster.emplace_back(40.3 + x, 30.7 + y, 40.6 + x, 31.2 + y);
         }
     }
     const std::vector<Case> cases = {
         {"inside one pixel", {{30.2, 20.3, 30.8, 20.9}}, 0.0, false, false, true, 1},
-        {"across a pixel edge", {{30.6, 20.2, 31.3, 20.9}}, 0.0, false, false, false, 1},
-        {"across a pixel corner", {{30.7, 20.7, 31.2, 21.2}}, 0.0, false, false, false, 1},
+        {"across a pixel edge", {{30.6, 20.2, 31.3, 20.9}}, 0.0, false, false, false, 2},
+        {"across a pixel corner", {{30.7, 20.7, 31.2, 21.2}}, 0.0, false, false, false, 2},
+        {"across a tile edge", {{255.6, 20.2, 256.3, 20.9}}, 0.0, false, false, false, 2},
         {"long thin line", {{10.3, 10.6, 110.4, 62.2}}, 0.0, false, false, true, -1},
-        {"dense cluster", cluster, 0.0, false, false, false, 100},
+        {"dense cluster", cluster, 0.0, false, false, false, 120},
         {"wide pen", {{30.6, 20.2, 31.3, 20.9}}, 0.5, false, false, true, -1},
         {"selected", {{30.6, 20.2, 31.3, 20.9}, {60.3, 40.6, 61.2, 41.1}}, 0.0, true},
         {"highlighted", {{30.6, 20.2, 31.3, 20.9}}, 0.0, false, true},
@@ -347,13 +348,13 @@ TEST(Draw2dViewTest, LinesSmallerThanAPixelKeepTheExactPictureWhereItShows) {
         SCOPED_TRACE(c.name);
         Draw2dDocument document;
         TestHost host;
-        host.size = QSize(120, 80);
+        host.size = QSize(300, 80);
         Draw2dView view(&host);
         view.SetDrawDocument(&document);
         view.SetDrawingFeature(document.GetActiveDrawingFeature());
         view.SetPaperBackColor(0xFFFFFF, 0xFFFFFF);
         view.InitializeView(0);
-        view.SetWorldSpace(TqGePnt2d(20, 20), TqGePnt2d(140, 100));
+        view.SetWorldSpace(TqGePnt2d(20, 20), TqGePnt2d(320, 100));
         view.SetDisplayModeOverride(c.widthMm > 0.0 ? 2 : 1, -1);
         view.SetAsyncRendering(false);
         const auto paint = [&] {
