@@ -2,6 +2,7 @@
 
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/FeatureType.h"
+#include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/FeatureSpatialIndex.h"
@@ -60,6 +61,16 @@ inline void Prefetch(const Feature2dBase* feature) {
 const FeatureSlot* LiveRecord(const RecordTable& records, RecordId id) {
     const FeatureSlot* record = records.FindLive(id);
     return record != nullptr && records.GetValue(*record) != nullptr ? record : nullptr;
+}
+
+// A point through a map that is affine (as a view's are) without a call;
+// another map as Qt maps it.
+QPointF MapLocalPointToDevice(const QTransform& map, const TqGePnt2d& point) {
+    if (map.isAffine()) {
+        return QPointF(map.m11() * point.X() + map.m21() * point.Y() + map.dx(),
+                       map.m12() * point.X() + map.m22() * point.Y() + map.dy());
+    }
+    return map.map(QPointF(point.X(), point.Y()));
 }
 
 }  // namespace
@@ -777,8 +788,8 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
                 return;
             }
             const auto& line = static_cast<const Line2dFeature&>(*item.feature);
-            const QPointF a = map.map(QPointF(line.GetStartPoint().X(), line.GetStartPoint().Y()));
-            const QPointF b = map.map(QPointF(line.GetEndPoint().X(), line.GetEndPoint().Y()));
+            const QPointF a = MapLocalPointToDevice(map, line.GetStartPoint());
+            const QPointF b = MapLocalPointToDevice(map, line.GetEndPoint());
             const double ax = std::floor(a.x());
             const double ay = std::floor(a.y());
             const double dx = std::floor(b.x()) - ax;
@@ -802,7 +813,8 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
 
     // Reads only the record information: the feature itself is read when
     // it is drawn, unless it draws as its pixel.
-    const auto add = [&](int s, const FeatureSlot& record, const TqGeBndBox2d& box) {
+    const auto addExtents = [&](int s, const FeatureSlot& record, bool isVoid, double xmin,
+                                double ymin, double xmax, double ymax) {
         const RecordId layerId = record.layerId;
         if (layerId != lastLayer || lastOrder < 0) {
             const auto layer = d.layerOrder.find(layerId);
@@ -814,12 +826,10 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             return;
         }
         Item item{d.records->GetValue(record), Item::Order(lastOrder, s, record.position)};
-        if (box.IsVoid()) {
+        if (isVoid) {
             c.BinEverywhere(part, item);
             return;
         }
-        double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
-        box.Get(xmin, ymin, xmax, ymax);
         const QTransform& map = localToDevice[static_cast<std::size_t>(s)];
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
         if (map.type() <= QTransform::TxScale) {
@@ -858,6 +868,11 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
         }
         c.Bin(part, x0 - reach, y0 - reach, x1 + reach, y1 + reach, item);
     };
+    const auto add = [&](int s, const FeatureSlot& record, const TqGeBndBox2d& box) {
+        double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+        const bool isVoid = !box.Get(xmin, ymin, xmax, ymax);
+        addExtents(s, record, isVoid, xmin, ymin, xmax, ymax);
+    };
 
     if (d.layer == kSelectionLayer) {
         for (std::size_t k = part.begin; k < part.end; ++k) {
@@ -876,6 +891,8 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
     const TqGeBndBox2d& local = localBounds[static_cast<std::size_t>(part.source)];
     if (!part.query) {
         const std::vector<RecordId>& list = *source.records;
+        double lx0 = 0.0, ly0 = 0.0, lx1 = 0.0, ly1 = 0.0;
+        const bool anywhere = local.Get(lx0, ly0, lx1, ly1);
         for (std::size_t k = part.begin; k < part.end; ++k) {
             if (!keepGoing()) {
                 ok = false;
@@ -883,6 +900,21 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             }
             const FeatureSlot* record = LiveRecord(*d.records, list[k]);
             if (record == nullptr) {
+                continue;
+            }
+            if (record->IsInline() && record->kind == kFeatureLine) {
+                // A plain line's box is its two ends, read here rather than
+                // built: most of a large drawing is lines.
+                const auto& line = static_cast<const Line2dFeature&>(*d.records->GetValue(*record));
+                const TqGePnt2d& a = line.GetStartPoint();
+                const TqGePnt2d& b = line.GetEndPoint();
+                const double xmin = std::min(a.X(), b.X());
+                const double xmax = std::max(a.X(), b.X());
+                const double ymin = std::min(a.Y(), b.Y());
+                const double ymax = std::max(a.Y(), b.Y());
+                if (anywhere && xmax >= lx0 && xmin <= lx1 && ymax >= ly0 && ymin <= ly1) {
+                    addExtents(part.source, *record, false, xmin, ymin, xmax, ymax);
+                }
                 continue;
             }
             const TqGeBndBox2d box = d.records->GetBox(*record);
