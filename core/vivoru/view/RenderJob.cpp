@@ -63,12 +63,12 @@ const FeatureSlot* LiveRecord(const RecordTable& records, RecordId id) {
     return record != nullptr && records.GetValue(*record) != nullptr ? record : nullptr;
 }
 
-// A point through a map that is affine (as a view's are) without a call;
-// another map as Qt maps it.
-QPointF MapLocalPointToDevice(const QTransform& map, const TqGePnt2d& point) {
-    if (map.isAffine()) {
-        return QPointF(map.m11() * point.X() + map.m21() * point.Y() + map.dx(),
-                       map.m12() * point.X() + map.m22() * point.Y() + map.dy());
+// A point through a map that only scales and moves (scaleOnly, as a view's
+// own map does) without a call; another map as Qt maps it.
+inline QPointF MapLocalPointToDevice(const QTransform& map, bool scaleOnly,
+                                     const TqGePnt2d& point) {
+    if (scaleOnly) {
+        return QPointF(map.m11() * point.X() + map.dx(), map.m22() * point.Y() + map.dy());
     }
     return map.map(QPointF(point.X(), point.Y()));
 }
@@ -750,10 +750,15 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
     const int sourceCount = static_cast<int>(d.sources.size());
     std::vector<QTransform> localToDevice(static_cast<std::size_t>(sourceCount));
     std::vector<TqGeBndBox2d> localBounds(static_cast<std::size_t>(sourceCount));
+    // Whether a source's map only scales and moves, asked once: a record
+    // is mapped in a few multiplications then.
+    std::vector<char> scalesOnly(static_cast<std::size_t>(sourceCount));
     const QRectF worldRect = d.deviceToWorld.mapRect(QRectF(part.bounds));
     for (int s = 0; s < sourceCount; ++s) {
         const Data::Source& source = d.sources[static_cast<std::size_t>(s)];
         localToDevice[static_cast<std::size_t>(s)] = source.localToWorld * d.worldToDevice;
+        scalesOnly[static_cast<std::size_t>(s)] =
+            localToDevice[static_cast<std::size_t>(s)].type() <= QTransform::TxScale ? 1 : 0;
         TqGeBndBox2d local = ToBndBox(source.worldToLocal.mapRect(worldRect));
         local.Enlarge(d.widthReachMm * source.localPerWorld);
         localBounds[static_cast<std::size_t>(s)] = local;
@@ -771,7 +776,8 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
     const FeatureRenderer::StyleCache::Entry* lastPixelStyle = nullptr;
     bool lastPixelHairline = false;
     QRgb lastPixelColor = 0;
-    const auto resolvePixel = [&](const FeatureSlot& record, Item& item, const QTransform& map) {
+    const auto resolvePixel = [&](const FeatureSlot& record, Item& item, const QTransform& map,
+                                  bool scaleOnly) {
         if (!record.IsInline() || (record.kind != kFeatureLine && record.kind != kFeatureCircle)) {
             return;
         }
@@ -788,8 +794,8 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
                 return;
             }
             const auto& line = static_cast<const Line2dFeature&>(*item.feature);
-            const QPointF a = MapLocalPointToDevice(map, line.GetStartPoint());
-            const QPointF b = MapLocalPointToDevice(map, line.GetEndPoint());
+            const QPointF a = MapLocalPointToDevice(map, scaleOnly, line.GetStartPoint());
+            const QPointF b = MapLocalPointToDevice(map, scaleOnly, line.GetEndPoint());
             const double ax = std::floor(a.x());
             const double ay = std::floor(a.y());
             const double dx = std::floor(b.x()) - ax;
@@ -832,7 +838,8 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
         }
         const QTransform& map = localToDevice[static_cast<std::size_t>(s)];
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-        if (map.type() <= QTransform::TxScale) {
+        const bool scaleOnly = scalesOnly[static_cast<std::size_t>(s)] != 0;
+        if (scaleOnly) {
             x0 = map.m11() * xmin + map.dx();
             x1 = map.m11() * xmax + map.dx();
             y0 = map.m22() * ymin + map.dy();
@@ -858,7 +865,7 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
                 item.pixelX = static_cast<std::int32_t>(px);
                 item.pixelY = static_cast<std::int32_t>(py);
                 if (pixelsAtCollect) {
-                    resolvePixel(record, item, map);
+                    resolvePixel(record, item, map, scaleOnly);
                 }
             }
         }
