@@ -159,6 +159,18 @@ bool InkNear(const QImage& image, const QPointF& client, QRgb color, int radius 
     return false;
 }
 
+// The document's active drawing on white paper and ground, lowerLeft to
+// upperRight in view, rendered on the calling thread.
+void ShowOnWhite(Draw2dView& view, Draw2dDocument& document, int graphicsMode,
+                 const TqGePnt2d& lowerLeft, const TqGePnt2d& upperRight) {
+    view.SetDrawDocument(&document);
+    view.SetDrawingFeature(document.GetActiveDrawingFeature());
+    view.SetPaperBackColor(0xFFFFFF, 0xFFFFFF);
+    view.InitializeView(graphicsMode);
+    view.SetWorldSpace(lowerLeft, upperRight);
+    view.SetAsyncRendering(false);
+}
+
 }  // namespace
 
 // The whole picture of a paper view and of a part view, as a drafter sees it:
@@ -350,13 +362,8 @@ TEST(Draw2dViewTest, LinesSmallerThanAPixelKeepTheExactPictureWhereItShows) {
         TestHost host;
         host.size = QSize(300, 80);
         Draw2dView view(&host);
-        view.SetDrawDocument(&document);
-        view.SetDrawingFeature(document.GetActiveDrawingFeature());
-        view.SetPaperBackColor(0xFFFFFF, 0xFFFFFF);
-        view.InitializeView(0);
-        view.SetWorldSpace(TqGePnt2d(20, 20), TqGePnt2d(320, 100));
+        ShowOnWhite(view, document, 0, TqGePnt2d(20, 20), TqGePnt2d(320, 100));
         view.SetDisplayModeOverride(c.widthMm > 0.0 ? 2 : 1, -1);
-        view.SetAsyncRendering(false);
         const auto paint = [&] {
             QImage image(host.size, QImage::Format_RGB32);
             QPainter painter(&image);
@@ -720,12 +727,7 @@ TEST(Draw2dViewTest, PicturesUseDevicePixelsAndTheGraphicsModeSmoothing) {
     DenseHost host;
     host.size = QSize(100, 50);
     Draw2dView view(&host);
-    view.SetDrawDocument(&document);
-    view.SetDrawingFeature(document.GetActiveDrawingFeature());
-    view.SetPaperBackColor(0xFFFFFF, 0xFFFFFF);
-    view.InitializeView(2);
-    view.SetWorldSpace(TqGePnt2d(0, 0), TqGePnt2d(100, 50));
-    view.SetAsyncRendering(false);
+    ShowOnWhite(view, document, 2, TqGePnt2d(0, 0), TqGePnt2d(100, 50));
 
     const auto paint = [&]() {
         QImage image(QSize(200, 100), QImage::Format_RGB32);
