@@ -18,6 +18,7 @@
 #include "tests/support/PixelTools.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
@@ -263,6 +264,32 @@ TEST(Draw2dViewTest, AZoomShowsTheLastPictureScaledAtOnce) {
         }
     }
     EXPECT_GT(reddish, 0);
+    ASSERT_TRUE(sheet.view.WaitForRender(10000));
+    EXPECT_LT(reference::DifferentShare(sheet.Paint(), sheet.PaintSynchronously()), 0.0005);
+}
+
+// A zoom's renders wait for the paint that shows the last picture scaled, so
+// that paint has the processors to itself; a window that does not paint
+// still gets its picture.
+TEST(Draw2dViewTest, AZoomRendersAfterThePaintThatShowsItOrSoonWithout) {
+    Sheet sheet;
+    sheet.PaintAsynchronously();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(sheet.view.ZoomIn(QPoint(160, 115), 0.5), 1);
+    QCoreApplication::processEvents();
+    // Only while the wait for the paint lasts (a loaded machine may take
+    // longer to get here).
+    if (clock.elapsed() < 10) {
+        EXPECT_EQ(sheet.document.GetRenderGate()->GetRunningJobCount(), 0);
+    }
+    sheet.Paint();
+    ASSERT_TRUE(sheet.view.WaitForRender(10000));
+    EXPECT_LT(reference::DifferentShare(sheet.Paint(), sheet.PaintSynchronously()), 0.0005);
+
+    // No paint at all.
+    sheet.view.SetAsyncRendering(true);
+    ASSERT_EQ(sheet.view.ZoomOut(QPoint(160, 115), 0.5), 1);
     ASSERT_TRUE(sheet.view.WaitForRender(10000));
     EXPECT_LT(reference::DifferentShare(sheet.Paint(), sheet.PaintSynchronously()), 0.0005);
 }
