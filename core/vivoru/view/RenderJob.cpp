@@ -765,12 +765,12 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
     }
     // How far a stroke or marker reaches beyond a box, device pixels.
     const double reach = d.widthReachMm * d.pixelsPerMm;
-    // The base picture draws a plain circle smaller than a device pixel as
-    // the pixel its middle lies in and such a line as the pixels of its two
-    // ends (as much ink as the stroke would lay, within what it touches),
-    // coloured here while the value is at hand (its box was just read from
-    // it). A line whose pen is wider than a pixel draws as it is: its dot
-    // is larger than the pixels.
+    // The base picture draws a feature smaller than a device pixel as the
+    // pixel its middle lies in and such a line as the pixels of its two ends
+    // (as much ink as the stroke would lay, within what it touches),
+    // coloured here: the records are read in the order they lie in memory,
+    // the tiles' shares are not. A line whose pen is wider than a pixel
+    // draws as it is: its dot is larger than the pixels.
     const bool pixelsAtCollect = d.layer == kBaseLayer;
     FeatureRenderer::StyleKey lastPixelKey;
     const FeatureRenderer::StyleCache::Entry* lastPixelStyle = nullptr;
@@ -778,7 +778,10 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
     QRgb lastPixelColor = 0;
     const auto resolvePixel = [&](const FeatureSlot& record, Item& item, const QTransform& map,
                                   bool scaleOnly) {
-        if (!record.IsInline() || (record.kind != kFeatureLine && record.kind != kFeatureCircle)) {
+        // Markers draw at a size of their own; the members of components and
+        // groups have colours of their own.
+        if (record.kind == kFeaturePointMarker || record.kind == kFeatureComponent ||
+            record.kind == kFeatureGroup) {
             return;
         }
         const FeatureRenderer::StyleKey key(*item.feature);

@@ -1,3 +1,4 @@
+#include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
@@ -316,15 +317,22 @@ TEST(Draw2dViewTest, APanWithinTheMarginShowsTheCompletePictureAtOnce) {
     EXPECT_LT(reference::DifferentShare(panned, sheet.PaintSynchronously()), 0.0005);
 }
 
-// Curves smaller than a pixel show as the pixel their box lies in, on the
-// paper and through the turned layout, in tiles and in one piece, and in the
-// selection colour when selected.
+// Curves smaller than a pixel show as the pixel their box lies in, whatever
+// their kind, on the paper and through the turned layout, in tiles and in
+// one piece, and in the selection colour when selected.
 TEST(Draw2dViewTest, CurvesSmallerThanAPixelShowAsThePixelTheyLieIn) {
     Sheet sheet;
     const TqGePnt2d onPaper(330.3, 120.4);
     const TqGePnt2d inPart(-60.2, 25.1);
     const TqGePnt2d picked(350.2, 140.6);
+    const TqGePnt2d arcCentre(300.4, 100.3);
     sheet.Add(Colored(std::make_unique<Circle2dFeature>(onPaper, 0.2), kBlue), sheet.paper);
+    // A kind kept on the heap, as most kinds are.
+    auto arc = Colored(std::make_unique<Arc2dFeature>(), kDarkGreen);
+    arc->SetCenterPoint(arcCentre);
+    arc->SetRadius(0.2);
+    arc->SetAngle(0.0, 120.0);
+    sheet.Add(std::move(arc), sheet.paper);
     sheet.Add(Colored(std::make_unique<Circle2dFeature>(inPart, 0.3), kBlue), sheet.part);
     const RecordId selected =
         sheet.Add(Colored(std::make_unique<Circle2dFeature>(picked, 0.2), kBlue), sheet.paper);
@@ -346,14 +354,17 @@ TEST(Draw2dViewTest, CurvesSmallerThanAPixelShowAsThePixelTheyLieIn) {
         EXPECT_TRUE(
             InkNear(image, sheet.view.ConvertPointWorldToClient(picked), selection.rgb(), 1))
             << tiles;
+        EXPECT_TRUE(
+            InkNear(image, sheet.view.ConvertPointWorldToClient(arcCentre), qRgb(0, 0xA0, 0), 1))
+            << tiles;
     }
 }
 
 // Zoomed far out the picture draws a hairline smaller than a pixel as the
-// pixels of its ends, in tiles. Against the same lines drawn one by one exactly:
-// where the exact picture is the line's colour the picture is too, it inks
-// nothing the exact one leaves blank, and long lines, lines with wide pens,
-// selected and highlighted lines keep their exact picture.
+// pixels of its ends, in tiles. Against the same lines drawn one by one
+// exactly: where the exact picture is the line's colour the picture is too,
+// it inks nothing the exact one leaves blank, and long lines, lines with wide
+// pens, selected and highlighted lines keep their exact picture.
 TEST(Draw2dViewTest, LinesSmallerThanAPixelKeepTheExactPictureWhereItShows) {
     struct Case {
         const char* name;
