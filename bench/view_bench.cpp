@@ -250,6 +250,14 @@ Shown& CachedShown(int count, int kind) {
     return *fixture;
 }
 
+// One wheel step in or out over the middle of the view.
+void TurnWheel(Shown& shown, bool in) {
+    const QPointF point(960, 540);
+    QWheelEvent wheel(point, shown.view->mapToGlobal(point), QPoint(), QPoint(0, in ? 120 : -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(shown.view.get(), &wheel);
+}
+
 // Wheel steps over the middle of the view, in and out by turns, each from a
 // complete picture of the whole drawing.
 void BM_WheelStepLatency(benchmark::State& state) {
@@ -262,13 +270,8 @@ void BM_WheelStepLatency(benchmark::State& state) {
     for (auto _ : state) {
         bench::Settle(watched);
         const QImage before = shown.view->Grab().copy();
-        const bench::StepTime time = bench::TimeStep(watched, shown.view->clock, before, [&] {
-            const QPointF point(960, 540);
-            QWheelEvent wheel(point, shown.view->mapToGlobal(point), QPoint(),
-                              QPoint(0, in ? 120 : -120), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
-            QApplication::sendEvent(shown.view.get(), &wheel);
-        });
+        const bench::StepTime time =
+            bench::TimeStep(watched, shown.view->clock, before, [&] { TurnWheel(shown, in); });
         in = !in;
         first.push_back(time.firstChangeMs);
         complete.push_back(time.completeMs);
@@ -295,15 +298,7 @@ void BM_WheelTurnLatency(benchmark::State& state) {
         QImage before = shown.view->Grab().copy();
         for (int step = 0; step < 4; ++step) {
             const bench::StepTime time = bench::TimeStep(
-                watched, shown.view->clock, before,
-                [&] {
-                    const QPointF point(960, 540);
-                    QWheelEvent wheel(point, shown.view->mapToGlobal(point), QPoint(),
-                                      QPoint(0, in ? 120 : -120), Qt::NoButton, Qt::NoModifier,
-                                      Qt::NoScrollPhase, false);
-                    QApplication::sendEvent(shown.view.get(), &wheel);
-                },
-                40);
+                watched, shown.view->clock, before, [&] { TurnWheel(shown, in); }, 40);
             first.push_back(time.firstChangeMs);
             before = shown.view->Grab().copy();
         }
