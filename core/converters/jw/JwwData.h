@@ -62,6 +62,9 @@ struct LayerGroup {
     std::array<Layer, kLayerCount> layers;
 };
 
+// A text's attribute flag: written top to bottom.
+constexpr std::uint16_t kVerticalTextFlag = 0x0020;
+
 // What every entity carries.
 struct EntityBase {
     std::uint32_t curveGroup = 0;
@@ -113,14 +116,17 @@ struct Solid {
 };
 
 // The dimension line runs foot to foot; the text is the value as the file
-// shows it. Files from version 4.20 on also keep the projection lines.
+// shows it, where the file puts it. Files from version 4.20 on also keep
+// the projection lines and four points: the feet, then the measured points.
 struct Dimension {
     EntityBase base;
     Line line;
     Text text;
     bool hasProjectionLines = false;
+    std::uint16_t sxfMode = 0;
     Line projection1;
     Line projection2;
+    std::array<Point, 4> points;
 };
 
 struct BlockInsert {

@@ -18,6 +18,7 @@
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
 #include <algorithm>
@@ -175,6 +176,10 @@ RecordId JwwDocumentBuilder::LayerFor(const Jww::EntityBase& base) {
     if (m_layers[g][l] != kNoRecord && layer.state == 0) {
         m_document.SetLayerOwnHide(m_layers[g][l], 1, 0);
     }
+    // Shown only, or protected from edits: shown, not editable.
+    if (m_layers[g][l] != kNoRecord && (layer.state == 1 || layer.protect != 0)) {
+        m_document.SetLayerState(m_layers[g][l], LayerFeature::kStateDisplayOnlyValue, 0);
+    }
     return m_layers[g][l];
 }
 
@@ -328,6 +333,7 @@ void JwwDocumentBuilder::AddPoint(const Jww::Point& point) {
         ++m_skipped;
         return;
     }
+    feature.SetVirtual(point.temporary);
     Add(feature, b);
 }
 
@@ -353,6 +359,7 @@ void JwwDocumentBuilder::AddText(const Jww::Text& text) {
     setting.SetItalic((style / 10000u) % 2u == 1u ? 1 : 0);
     setting.SetBold(style >= 20000u ? 1 : 0);
     setting.SetAlignment(0);
+    setting.SetLayout((b.flags & Jww::kVerticalTextFlag) != 0 ? 1 : 0);
     std::unique_ptr<Text2dFeature> feature =
         FeatureCreator::CreateTextFeature(text.text, TqGePnt2d(X(b, text.x1), Y(b, text.y1)),
                                           JwwNormalizedDegrees(text.degrees), &setting);
@@ -467,6 +474,17 @@ void JwwDocumentBuilder::AddDimension(const Jww::Dimension& dimension) {
     if (!value.isEmpty() && !JwwSameValueText(value, feature->GetValueText())) {
         feature->SetValueText(value);
         feature->SetValueTextManualMode(1);
+    }
+    // The value stays where the file shows it (the middle of its baseline)
+    // unless that is where the setting would put it anyway.
+    const Jww::EntityBase& tb = text.base;
+    const TqGePnt2d shown((X(tb, text.x1) + X(tb, text.x2)) / 2.0,
+                          (Y(tb, text.y1) + Y(tb, text.y2)) / 2.0);
+    const double tolerance = std::max(1e-3, 0.05 * std::max(text.sizeY, 0.0));
+    if (!value.isEmpty() && feature->GetLayout().valid &&
+        shown.Distance(feature->GetLayout().textAnchor) > tolerance) {
+        feature->SetValueTextPosFreeMode(1);
+        feature->SetValueTextPoint(shown);
     }
     Stroke(*feature, b);
     Add(*feature, b);

@@ -4,17 +4,22 @@
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Arrow2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
@@ -61,6 +66,89 @@ std::uint16_t JwwNearestPen(ColorRef color) {
     return best;
 }
 
+// Twice the signed area of a polygon: positive counter-clockwise.
+double JwwTwiceSignedArea(const std::vector<TqGePnt2d>& polygon) {
+    double area = 0.0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const TqGePnt2d& a = polygon[i];
+        const TqGePnt2d& b = polygon[(i + 1) % polygon.size()];
+        area += a.X() * b.Y() - b.X() * a.Y();
+    }
+    return area;
+}
+
+double JwwCross(const TqGePnt2d& o, const TqGePnt2d& a, const TqGePnt2d& b) {
+    return (a.X() - o.X()) * (b.Y() - o.Y()) - (a.Y() - o.Y()) * (b.X() - o.X());
+}
+
+// A simple polygon cut into the three- and four-cornered pieces a Jw_cad
+// solid can be: itself when it is convex with up to four corners, else
+// triangles cut off at its ears. Empty when no ear is found (the outline
+// crosses itself).
+std::vector<std::array<TqGePnt2d, 4>> JwwSolidPieces(std::vector<TqGePnt2d> polygon) {
+    std::vector<std::array<TqGePnt2d, 4>> pieces;
+    if (JwwTwiceSignedArea(polygon) < 0.0) {
+        std::reverse(polygon.begin(), polygon.end());
+    }
+    const auto convex = [&polygon]() {
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            if (JwwCross(polygon[i], polygon[(i + 1) % polygon.size()],
+                         polygon[(i + 2) % polygon.size()]) < 0.0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (polygon.size() == 4 && convex()) {
+        pieces.push_back({polygon[0], polygon[1], polygon[2], polygon[3]});
+        return pieces;
+    }
+    while (polygon.size() >= 3) {
+        if (polygon.size() == 3) {
+            pieces.push_back({polygon[0], polygon[1], polygon[2], polygon[2]});
+            break;
+        }
+        bool cut = false;
+        for (std::size_t i = 0; i < polygon.size() && !cut; ++i) {
+            const std::size_t n = polygon.size();
+            const TqGePnt2d& a = polygon[(i + n - 1) % n];
+            const TqGePnt2d& b = polygon[i];
+            const TqGePnt2d& c = polygon[(i + 1) % n];
+            if (JwwCross(a, b, c) <= 0.0) {
+                continue;  // a reflex or straight corner is no ear
+            }
+            bool empty = true;
+            for (std::size_t j = 0; j < n && empty; ++j) {
+                const TqGePnt2d& p = polygon[j];
+                if (j == i || j == (i + n - 1) % n || j == (i + 1) % n) {
+                    continue;
+                }
+                empty = !(JwwCross(a, b, p) >= 0.0 && JwwCross(b, c, p) >= 0.0 &&
+                          JwwCross(c, a, p) >= 0.0);
+            }
+            if (empty) {
+                pieces.push_back({a, b, c, c});
+                polygon.erase(polygon.begin() + std::ptrdiff_t(i));
+                cut = true;
+            }
+        }
+        if (!cut) {
+            // Only straight corners left: the rest has no area.
+            bool straight = true;
+            for (std::size_t i = 0; i < polygon.size() && straight; ++i) {
+                const std::size_t n = polygon.size();
+                straight = std::abs(JwwCross(polygon[(i + n - 1) % n], polygon[i],
+                                             polygon[(i + 1) % n])) < 1e-12;
+            }
+            if (!straight) {
+                pieces.clear();
+            }
+            break;
+        }
+    }
+    return pieces;
+}
+
 }  // namespace
 
 JwwDocumentExtractor::JwwDocumentExtractor(const Draw2dDocument& document, RecordId paperId)
@@ -76,8 +164,16 @@ Jww::EntityBase JwwDocumentExtractor::BaseFor(const Feature2dBase& feature, int 
         int& used = m_usedSlots[group];
         const int slot = std::min(used, Jww::kLayerCount - 1);
         if (used < Jww::kLayerCount) {
-            file.groups[std::size_t(group)].layers[std::size_t(slot)].name =
-                m_document.GetLayerTable()->GetLayerName(feature.GetLayerID());
+            Jww::Layer& target = file.groups[std::size_t(group)].layers[std::size_t(slot)];
+            target.name = m_document.GetLayerTable()->GetLayerName(feature.GetLayerID());
+            // Hidden layers stay hidden, those not editable are shown only.
+            if (const LayerFeature* layer =
+                    m_document.GetLayerTable()->GetLayerFeature(feature.GetLayerID())) {
+                target.state = !layer->IsDisplay() ? 0u
+                               : layer->GetLayerState() == LayerFeature::kStateDisplayOnlyValue
+                                   ? 1u
+                                   : 2u;
+            }
             ++used;
         }
         found = m_layerSlots.emplace(key, slot).first;
@@ -111,7 +207,7 @@ Jww::EntityBase JwwDocumentExtractor::BaseFor(const Feature2dBase& feature, int 
 
 void JwwDocumentExtractor::AddFeature(const Feature2dBase& feature, const Placement& place,
                                       Jww::File& file, int depth) {
-    Jww::Entities& out = file.entities;
+    Jww::Entities& out = *m_target;
     const auto add = [&out](Jww::Kind kind, std::size_t index) {
         out.order.push_back({kind, std::uint32_t(index)});
     };
@@ -191,6 +287,7 @@ void JwwDocumentExtractor::AddFeature(const Feature2dBase& feature, const Placem
         p.base = BaseFor(feature, place.group, file);
         p.x = point->GetPoint().X() + dx;
         p.y = point->GetPoint().Y() + dy;
+        p.temporary = point->IsVirtual();
         out.points.push_back(p);
         add(Jww::Kind::Point, out.points.size() - 1);
     } else if (const auto* text = dynamic_cast<const Text2dFeature*>(&feature)) {
@@ -208,12 +305,89 @@ void JwwDocumentExtractor::AddFeature(const Feature2dBase& feature, const Placem
         t.y2 = t.y1 + length * std::sin(t.degrees * kJwwRadiansPerDegree);
         t.kind = (setting.GetItalic() != 0 ? 10000u : 0u) + (setting.GetBold() != 0 ? 20000u : 0u);
         t.font = setting.GetFontName();
+        if (setting.GetLayout() == 1) {
+            t.base.flags |= Jww::kVerticalTextFlag;
+        }
         t.text = text->GetText();
         out.texts.push_back(t);
         add(Jww::Kind::Text, out.texts.size() - 1);
+    } else if (const auto* dimension = dynamic_cast<const LinearDimension2dFeature*>(&feature);
+               dimension != nullptr && dimension->GetLayout().valid) {
+        AddLinearDimension(*dimension, place, file);
+    } else if (const auto* component = dynamic_cast<const DrawComponent2dFeature*>(&feature);
+               component != nullptr && AddBlockInsert(*component, place, file, depth)) {
+    } else if (const auto* hatch = dynamic_cast<const Hatch2dFeature*>(&feature);
+               hatch != nullptr && AddSolidFill(*hatch, place, file)) {
     } else if (!AddDrawnParts(feature, place, file, depth)) {
         ++m_skipped;
     }
+}
+
+// Jw_cad keeps the dimension line foot to foot, the value where it is
+// shown, and draws the rest (arrows, projection lines) from its own
+// settings; the projection lines run from the measured points to the feet.
+void JwwDocumentExtractor::AddLinearDimension(const LinearDimension2dFeature& dimension,
+                                              const Placement& place, Jww::File& file) {
+    const DimensionLayout& layout = dimension.GetLayout();
+    const auto moved = [&place](const TqGePnt2d& p) {
+        return TqGePnt2d(p.X() + place.offsetX, p.Y() + place.offsetY);
+    };
+    const auto line = [](const Jww::EntityBase& base, const TqGePnt2d& a, const TqGePnt2d& b) {
+        Jww::Line l;
+        l.base = base;
+        l.x1 = a.X();
+        l.y1 = a.Y();
+        l.x2 = b.X();
+        l.y2 = b.Y();
+        return l;
+    };
+    const TqGePnt2d foot1 = moved(dimension.GetFirstFoot());
+    const TqGePnt2d foot2 = moved(dimension.GetSecondFoot());
+    const TqGePnt2d start = moved(dimension.GetStartPoint());
+    const TqGePnt2d end = moved(dimension.GetEndPoint());
+    Jww::Dimension d;
+    d.base = BaseFor(dimension, place.group, file);
+    d.line = line(d.base, foot1, foot2);
+    d.hasProjectionLines = true;
+    d.projection1 = line(d.base, start, foot1);
+    d.projection2 = line(d.base, end, foot2);
+    const TqGePnt2d corners[] = {foot1, foot2, start, end};
+    for (std::size_t i = 0; i < d.points.size(); ++i) {
+        d.points[i].base = d.base;
+        d.points[i].base.penStyle = 1;
+        d.points[i].x = corners[i].X();
+        d.points[i].y = corners[i].Y();
+    }
+    // The value's baseline, centred on the layout's anchor.
+    const TextSetting& font = dimension.GetDimensionSetting().GetDimTextFont();
+    double height = font.GetTextHeight();
+    double width = 0.0;
+    if (!layout.texts.empty()) {
+        height = layout.texts.front().height;
+        const DimensionLayout::Text& last = layout.texts.back();
+        const TqGeVec2d along(std::cos(layout.textAngle * kJwwRadiansPerDegree),
+                              std::sin(layout.textAngle * kJwwRadiansPerDegree));
+        width = (last.point - layout.texts.front().point).Dot(along) + last.width;
+    }
+    Jww::Text& t = d.text;
+    t.base = d.base;
+    t.base.penStyle = 1;
+    t.degrees = layout.textAngle;
+    const double c = std::cos(t.degrees * kJwwRadiansPerDegree);
+    const double s = std::sin(t.degrees * kJwwRadiansPerDegree);
+    const TqGePnt2d anchor = moved(layout.textAnchor);
+    t.x1 = anchor.X() - c * width / 2.0;
+    t.y1 = anchor.Y() - s * width / 2.0;
+    t.x2 = anchor.X() + c * width / 2.0;
+    t.y2 = anchor.Y() + s * width / 2.0;
+    t.sizeY = height;
+    t.sizeX = height * font.GetWidthFactor();
+    t.spacing = font.GetCharSpacing();
+    t.font = font.GetFontName();
+    t.text = dimension.GetValueText();
+    Jww::Entities& out = *m_target;
+    out.dimensions.push_back(d);
+    out.order.push_back({Jww::Kind::Dimension, std::uint32_t(out.dimensions.size() - 1)});
 }
 
 bool JwwDocumentExtractor::AddDrawnParts(const Feature2dBase& feature, const Placement& place,
@@ -244,7 +418,123 @@ bool JwwDocumentExtractor::AddDrawnParts(const Feature2dBase& feature, const Pla
     if (const auto* arrow = dynamic_cast<const Arrow2dFeature*>(&feature)) {
         return FeatureResolver::ResolveArrowFeature(nullptr, arrow, receiver, &walk) != 0;
     }
+    // A pattern of the document's own needs the document to be found.
+    if (const auto* hatch = dynamic_cast<const Hatch2dFeature*>(&feature)) {
+        return FeatureResolver::ResolveHatchFeature(&m_document, nullptr, hatch, receiver, &walk) !=
+               0;
+    }
     return FeatureResolver::ResolveFeature(nullptr, &feature, receiver, &walk) != 0;
+}
+
+bool JwwDocumentExtractor::AddBlockInsert(const DrawComponent2dFeature& component,
+                                          const Placement& place, Jww::File& file, int depth) {
+    if (!DrawComponentOverrides::Of(component).IsEmpty()) {
+        return false;
+    }
+    const std::int32_t number =
+        DefinitionFor(component.GetDrawComponentDefineID(), place.group, file, depth);
+    if (number == 0) {
+        return false;
+    }
+    Jww::BlockInsert block;
+    block.base = BaseFor(component, place.group, file);
+    block.x = component.GetOrigin().X() + place.offsetX;
+    block.y = component.GetOrigin().Y() + place.offsetY;
+    block.scaleX = component.GetScaleX();
+    block.scaleY = component.GetScaleY();
+    block.rotationRadians = component.GetAngle() * kJwwRadiansPerDegree;
+    block.definition = std::uint32_t(number);
+    Jww::Entities& out = *m_target;
+    out.blocks.push_back(block);
+    out.order.push_back({Jww::Kind::Block, std::uint32_t(out.blocks.size() - 1)});
+    return true;
+}
+
+std::int32_t JwwDocumentExtractor::DefinitionFor(RecordId defineId, int group, Jww::File& file,
+                                                 int depth) {
+    const auto key = std::make_pair(defineId, group);
+    if (const auto found = m_definitions.find(key); found != m_definitions.end()) {
+        return found->second;
+    }
+    // Definitions inside definitions: as deep as a reader follows them.
+    constexpr int kMaxDefinitionDepth = 8;
+    const DrawComponent2dFeatureDefine* define =
+        m_document.GetComponentDefineTable()->GetComponentDefine(defineId);
+    if (define == nullptr || depth >= kMaxDefinitionDepth) {
+        return 0;
+    }
+    const std::int32_t number = std::int32_t(file.blockDefinitions.size()) + 1;
+    m_definitions.emplace(key, number);
+    Jww::BlockDefinition definition;
+    definition.number = number;
+    definition.name = define->GetComponentName();
+    definition.base.layerGroup = std::uint16_t(group);
+    // The members in the definition's own coordinates.
+    Jww::Entities* const outer = m_target;
+    m_target = &definition.entities;
+    for (const RecordId id : define->GetFeatureRecordIDList()) {
+        if (const Feature2dBase* member = m_document.GetFeature(id)) {
+            AddFeature(*member, {group, 0.0, 0.0}, file, depth + 1);
+        }
+    }
+    m_target = outer;
+    file.blockDefinitions.push_back(std::move(definition));
+    return number;
+}
+
+bool JwwDocumentExtractor::AddSolidFill(const Hatch2dFeature& hatch, const Placement& place,
+                                        Jww::File& file) {
+    if (hatch.GetHatchType() != Hatch2dFeature::kHatchTypeSolid ||
+        hatch.GetInnerRegionCount() != 0 || hatch.GetOuterRegion() == nullptr) {
+        return false;
+    }
+    // Curved sides as chords a tenth of a millimetre off at most.
+    constexpr double kChordTolerance = 0.1;
+    TqArrayOfGePnt2d outline;
+    if (!hatch.GetOuterRegion()->GetPolygon(outline, kChordTolerance)) {
+        return false;
+    }
+    std::vector<TqGePnt2d> polygon;
+    for (int i = 0; i < outline.Length(); ++i) {
+        const TqGePnt2d p(outline[i].X() + place.offsetX, outline[i].Y() + place.offsetY);
+        if (polygon.empty() || !polygon.back().IsEqual(p, 1e-9)) {
+            polygon.push_back(p);
+        }
+    }
+    while (polygon.size() > 1 && polygon.front().IsEqual(polygon.back(), 1e-9)) {
+        polygon.pop_back();
+    }
+    if (polygon.size() < 3 || std::abs(JwwTwiceSignedArea(polygon)) < 1e-12) {
+        return false;
+    }
+    const std::vector<std::array<TqGePnt2d, 4>> pieces = JwwSolidPieces(polygon);
+    if (pieces.empty()) {
+        return false;
+    }
+    Jww::EntityBase base = BaseFor(hatch, place.group, file);
+    // The fill's own colour, as an exact colour of its own.
+    const ColorFeatureTable& colors = *m_document.GetColorFeatureTable();
+    const std::int16_t colorNo = hatch.GetSolidColorNo();
+    const ColorRef rgb =
+        colors.IsExistColorNo(colorNo) ? colors.GetColorRef(colorNo) : Jww::PenColor(base.penColor);
+    base.penColor = 10;
+    base.penStyle = 1;
+    base.penWidth = 0;
+    Jww::Entities& out = *m_target;
+    for (const std::array<TqGePnt2d, 4>& piece : pieces) {
+        Jww::Solid solid;
+        solid.base = base;
+        solid.rgb = rgb & 0xFFFFFF;
+        // The file keeps the corners as 1, 4, 2, 3.
+        std::size_t slot = 0;
+        for (const std::size_t corner : {0u, 3u, 1u, 2u}) {
+            solid.xy[slot++] = piece[corner].X();
+            solid.xy[slot++] = piece[corner].Y();
+        }
+        out.solids.push_back(solid);
+        out.order.push_back({Jww::Kind::Solid, std::uint32_t(out.solids.size() - 1)});
+    }
+    return true;
 }
 
 void JwwDocumentExtractor::AddDrawing(RecordId drawingId, const Placement& placement,
@@ -268,6 +558,7 @@ bool JwwDocumentExtractor::Extract(Jww::File& file) {
     }
     file = Jww::File();
     file.version = 600;
+    m_target = &file.entities;
     const double width = paper->GetPaperWidth();
     const double height = paper->GetPaperHeight();
     file.paperSize = JwwPaperNumber(width, height);

@@ -61,7 +61,16 @@ public:
         m_out.U32(JwwWriter::kVersion);
         WriteHeader();
         WriteEntities(m_file.entities);
-        m_out.U32(0);  // no block definitions
+        m_out.U32(std::uint32_t(m_file.blockDefinitions.size()));
+        for (const Jww::BlockDefinition& definition : m_file.blockDefinitions) {
+            WriteClassTag("CDataList");
+            WriteBase(definition.base);
+            m_out.I32(definition.number);
+            m_out.I32(1);  // referred to
+            m_out.U32(0);  // made at
+            m_out.String(definition.name);
+            WriteEntities(definition.entities);
+        }
         return m_out.Data();
     }
 
@@ -70,6 +79,8 @@ private:
     void WriteBase(const Jww::EntityBase& base);
     void WriteLine(const Jww::Line& line);
     void WriteText(const Jww::Text& text);
+    void WritePoint(const Jww::Point& point);
+    void WriteDimension(const Jww::Dimension& dimension);
     void WriteClassTag(const char* name);
     void WriteEntities(const Jww::Entities& entities);
 
@@ -201,13 +212,43 @@ void JwwFileWriter::WriteText(const Jww::Text& text) {
     m_out.String(text.text);
 }
 
+void JwwFileWriter::WritePoint(const Jww::Point& point) {
+    WriteBase(point.base);
+    m_out.F64(point.x);
+    m_out.F64(point.y);
+    m_out.U32(point.temporary ? 1 : 0);
+    if (point.base.penStyle == 100) {
+        m_out.U32(point.code);
+        m_out.F64(point.angleRadians);
+        m_out.F64(point.scale);
+    }
+}
+
+// The members follow the dimension's own fields without class tags of
+// their own.
+void JwwFileWriter::WriteDimension(const Jww::Dimension& dimension) {
+    WriteBase(dimension.base);
+    WriteLine(dimension.line);
+    WriteText(dimension.text);
+    m_out.U16(dimension.sxfMode);
+    WriteLine(dimension.projection1);
+    WriteLine(dimension.projection2);
+    for (const Jww::Point& point : dimension.points) {
+        WritePoint(point);
+    }
+}
+
 // A class's first object names it; later ones refer to its index. Every
 // class and every object takes the next index of the archive's map.
 void JwwFileWriter::WriteClassTag(const char* name) {
     const QByteArray key(name);
     const auto found = m_classIndex.find(key);
-    if (found != m_classIndex.end()) {
+    if (found != m_classIndex.end() && found->second < 0x7FFFu) {
         m_out.U16(std::uint16_t(0x8000u | found->second));
+    } else if (found != m_classIndex.end()) {
+        // A class first met past the word's range: the long reference.
+        m_out.U16(0x7FFF);
+        m_out.U32(0x80000000u | found->second);
     } else {
         m_out.U16(0xFFFF);
         m_out.U16(std::uint16_t(JwwWriter::kVersion));
@@ -219,11 +260,7 @@ void JwwFileWriter::WriteClassTag(const char* name) {
 }
 
 void JwwFileWriter::WriteEntities(const Jww::Entities& entities) {
-    // Only the kinds written here are counted.
-    std::size_t count = 0;
-    for (const Jww::EntityRef& ref : entities.order) {
-        count += ref.kind != Jww::Kind::Dimension && ref.kind != Jww::Kind::Block ? 1 : 0;
-    }
+    const std::size_t count = entities.order.size();
     if (count < 0xFFFF) {
         m_out.U16(std::uint16_t(count));
     } else {
@@ -250,20 +287,10 @@ void JwwFileWriter::WriteEntities(const Jww::Entities& entities) {
                 m_out.U32(arc.fullCircle ? 1 : 0);
                 break;
             }
-            case Jww::Kind::Point: {
-                const Jww::Point& point = entities.points[ref.index];
+            case Jww::Kind::Point:
                 WriteClassTag("CDataTen");
-                WriteBase(point.base);
-                m_out.F64(point.x);
-                m_out.F64(point.y);
-                m_out.U32(point.temporary ? 1 : 0);
-                if (point.base.penStyle == 100) {
-                    m_out.U32(point.code);
-                    m_out.F64(point.angleRadians);
-                    m_out.F64(point.scale);
-                }
+                WritePoint(entities.points[ref.index]);
                 break;
-            }
             case Jww::Kind::Text:
                 WriteClassTag("CDataMoji");
                 WriteText(entities.texts[ref.index]);
@@ -281,8 +308,21 @@ void JwwFileWriter::WriteEntities(const Jww::Entities& entities) {
                 break;
             }
             case Jww::Kind::Dimension:
-            case Jww::Kind::Block:
-                break;  // not written yet; never put into the list
+                WriteClassTag("CDataSunpou");
+                WriteDimension(entities.dimensions[ref.index]);
+                break;
+            case Jww::Kind::Block: {
+                const Jww::BlockInsert& block = entities.blocks[ref.index];
+                WriteClassTag("CDataBlock");
+                WriteBase(block.base);
+                m_out.F64(block.x);
+                m_out.F64(block.y);
+                m_out.F64(block.scaleX);
+                m_out.F64(block.scaleY);
+                m_out.F64(block.rotationRadians);
+                m_out.U32(block.definition);
+                break;
+            }
         }
     }
 }

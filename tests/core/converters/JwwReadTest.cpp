@@ -309,6 +309,24 @@ TEST_F(JwwReadTest, DimensionsBecomeLinearDimensions) {
     EXPECT_EQ(text->GetText(), QStringLiteral("0"));
 }
 
+// A dimension's value stays where the file shows it: the middle of its
+// baseline becomes the value's point, held there.
+TEST_F(JwwReadTest, DimensionValuesStayWhereTheFileShowsThem) {
+    jwwtest::File file;
+    // The value "100", 2.5 high, starts at the line's middle (60, 10).
+    file.Dimension({0, 0, 3}, 10, 10, 110, 10, QStringLiteral("100"), 20, 20);
+    ASSERT_EQ(Read(file.Data()), JWConvert::kDone);
+    const std::vector<Placed> features = Features();
+    ASSERT_EQ(features.size(), 1u);
+    const auto* dimension = dynamic_cast<const LinearDimension2dFeature*>(features[0].feature);
+    ASSERT_NE(dimension, nullptr);
+    EXPECT_EQ(dimension->GetValueTextPosFreeMode(), 1);
+    const TqGePnt2d expected(60 + 2.5 * 3 / 2 + 210, 10 + 148.5);
+    EXPECT_TRUE(dimension->GetValueTextPoint().IsEqual(expected, 1e-9));
+    EXPECT_TRUE(dimension->GetLayout().textAnchor.IsEqual(expected, 1e-9));
+    EXPECT_EQ(dimension->GetValueText(), QStringLiteral("100")) << "still the live measure";
+}
+
 TEST_F(JwwReadTest, RefusesFilesOfOtherKindsAndUnknownClasses) {
     EXPECT_EQ(Read(QByteArray()), JWConvert::kNotJwFile);
     EXPECT_EQ(Read(QByteArray("JwsData.\x58\x02\0\0", 12)), JWConvert::kNotJwFile);

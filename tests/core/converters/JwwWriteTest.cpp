@@ -1,16 +1,24 @@
 #include <memory>
 #include "core/converters/jw/JwConverter.h"
 #include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/settings/HatchSetting.h"
+#include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
@@ -23,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -209,21 +218,345 @@ TEST_F(JwwWriteTest, KindsWithoutAJwwEntityGoOutAsTheirDrawnPieces) {
     EXPECT_NEAR(scan.entities[1].numbers[0], 0 - 210, 1e-9);
     EXPECT_NEAR(scan.entities[2].numbers[2], 9 - 210, 1e-9);
 
-    // A dimension measuring 100 from (0,0) up to (0,100), its line 20 to the right.
+    // An angle of 90° at the origin, its arc 30 out: the arc, two lines
+    // and the value.
     Draw2dDocument dimensioned;
-    std::unique_ptr<Feature2dBase> dimension(FeatureCreator::CreateLinearDimensionFeature(
-        {0, 0}, {0, 100}, 20, 0, 90, 0, QString(), 0, TqGePnt2d(), 0,
-        dimensioned.GetDimensionSetting(), 1, 0));
+    std::unique_ptr<Feature2dBase> dimension(FeatureCreator::CreateAngularDimensionFeature(
+        {0, 0}, {50, 0}, {0, 50}, 30, 0, QString(), 0, TqGePnt2d(),
+        dimensioned.GetDimensionSetting(), 0));
     ASSERT_NE(dimension, nullptr);
     ASSERT_GE(dimensioned.AddFeature(dimension.get(), dimensioned.GetActiveDrawingID(), 0), 0);
     Write(dimensioned);
     scan = jwwtest::Scanner(written).Scan();
     ASSERT_TRUE(scan.ok);
-    EXPECT_EQ(scan.texts, QStringList({QStringLiteral("100")}));
-    const auto lines = std::count_if(scan.entities.begin(), scan.entities.end(), [](const auto& e) {
-        return e.className == QByteArray("CDataSen");
-    });
-    EXPECT_GE(lines, 3) << "the dimension line and both projection lines";
+    ASSERT_EQ(scan.texts.size(), 1);
+    EXPECT_TRUE(scan.texts[0].startsWith(QStringLiteral("90"))) << scan.texts[0].toStdString();
+    const auto count = [&scan](const char* kind) {
+        return std::count_if(scan.entities.begin(), scan.entities.end(),
+                             [kind](const auto& e) { return e.className == QByteArray(kind); });
+    };
+    EXPECT_GE(count("CDataEnko"), 1) << "the dimension's arc";
+    EXPECT_GE(count("CDataSen"), 2) << "its projection lines and arrows";
+}
+
+// Linear dimensions go out as Jw_cad's own: the line foot to foot, the
+// value where it is shown, the projection lines from the measured points
+// and the four points; they come back with their geometry, their typed
+// text and a value moved off its place.
+TEST_F(JwwWriteTest, LinearDimensionsGoOutAsJwwDimensions) {
+    Draw2dDocument document;
+    const DimensionSetting* setting = document.GetDimensionSetting();
+    // Measuring 100 from (0,0) up to (0,100), the line 20 to the right.
+    std::unique_ptr<LinearDimension2dFeature> vertical(FeatureCreator::CreateLinearDimensionFeature(
+        {0, 0}, {0, 100}, 20, 0, 90, 0, QString(), 0, TqGePnt2d(), 0, setting, 1, 0));
+    // From (10,10) to (110,10), the line 15 above, its own text well off it.
+    std::unique_ptr<LinearDimension2dFeature> typed(FeatureCreator::CreateLinearDimensionFeature(
+        {10, 10}, {110, 10}, 15, 90, 0, 1, QStringLiteral("約100"), 1, TqGePnt2d(60, 40), 0,
+        setting, 1, 0));
+    ASSERT_NE(vertical, nullptr);
+    ASSERT_NE(typed, nullptr);
+    ASSERT_EQ(typed->GetValueTextPosFreeMode(), 1);
+    const RecordId paper = document.GetActiveDrawingID();
+    ASSERT_GE(document.AddFeature(vertical.get(), paper, 0), 0);
+    ASSERT_GE(document.AddFeature(typed.get(), paper, 0), 0);
+    const QString path = Write(document);
+
+    const jwwtest::Scanned scan = jwwtest::Scanner(written).Scan();
+    ASSERT_TRUE(scan.ok);
+    ASSERT_EQ(scan.entities.size(), 2u);
+    // Jw_cad's origin is the A3 sheet's centre.
+    const auto jw = [](double x, double y) { return std::array<double, 2>{x - 210, y - 148.5}; };
+    {
+        const jwwtest::Scanned::Entity& e = scan.entities[0];
+        ASSERT_EQ(e.className, QByteArray("CDataSunpou"));
+        EXPECT_EQ(e.text, QStringLiteral("100"));
+        ASSERT_EQ(e.all.size(), 28u);
+        const std::vector<double> expected = {
+            // the line, foot to foot
+            jw(20, 0)[0], jw(20, 0)[1], jw(20, 100)[0], jw(20, 100)[1],
+            // the projection lines, measured point to foot
+            jw(0, 0)[0], jw(0, 0)[1], jw(20, 0)[0], jw(20, 0)[1], jw(0, 100)[0], jw(0, 100)[1],
+            jw(20, 100)[0], jw(20, 100)[1],
+            // the feet, then the measured points
+            jw(20, 0)[0], jw(20, 0)[1], jw(20, 100)[0], jw(20, 100)[1], jw(0, 0)[0], jw(0, 0)[1],
+            jw(0, 100)[0], jw(0, 100)[1]};
+        std::vector<double> found(e.all.begin(), e.all.begin() + 4);
+        found.insert(found.end(), e.all.begin() + 12, e.all.end());
+        ASSERT_EQ(found.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_NEAR(found[i], expected[i], 1e-9) << i;
+        }
+        EXPECT_DOUBLE_EQ(e.all[11], vertical->GetLayout().textAngle) << "the value's angle";
+    }
+    {
+        const jwwtest::Scanned::Entity& e = scan.entities[1];
+        EXPECT_EQ(e.text, QStringLiteral("約100"));
+        // The middle of the value's baseline is the point it was moved to.
+        EXPECT_NEAR((e.all[4] + e.all[6]) / 2, jw(60, 40)[0], 1e-9);
+        EXPECT_NEAR((e.all[5] + e.all[7]) / 2, jw(60, 40)[1], 1e-9);
+        EXPECT_GT(e.all[6] - e.all[4], 1.0) << "the baseline runs along the text";
+    }
+
+    Draw2dDocument reread;
+    QString error;
+    ASSERT_EQ(JwConverter().ReadJWWFile(path, &reread, error, 0), JWConvert::kDone);
+    const std::vector<RecordId> ids =
+        reread.ChangeDrawingFeature(reread.GetActiveDrawingID())->GetFeatureRecordIDList();
+    ASSERT_EQ(ids.size(), 2u);
+    const LinearDimension2dFeature* originals[] = {vertical.get(), typed.get()};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto* back = dynamic_cast<const LinearDimension2dFeature*>(reread.GetFeature(ids[i]));
+        ASSERT_NE(back, nullptr);
+        const LinearDimension2dFeature& original = *originals[i];
+        EXPECT_TRUE(back->GetStartPoint().IsEqual(original.GetStartPoint(), 1e-9));
+        EXPECT_TRUE(back->GetEndPoint().IsEqual(original.GetEndPoint(), 1e-9));
+        EXPECT_TRUE(back->GetFirstFoot().IsEqual(original.GetFirstFoot(), 1e-9));
+        EXPECT_NEAR(back->GetMeasuredValue(), 100, 1e-9);
+        EXPECT_EQ(back->GetValueText(), original.GetValueText());
+        EXPECT_EQ(back->GetValueTextManualMode(), original.GetValueTextManualMode());
+        EXPECT_EQ(back->GetValueTextPosFreeMode(), original.GetValueTextPosFreeMode());
+        EXPECT_TRUE(back->GetLayout().textAnchor.IsEqual(original.GetLayout().textAnchor, 1e-6));
+    }
+}
+
+// Placed components go out as block inserts of one definition per
+// component definition, written once however often it is placed; one
+// placed with a pen of its own goes out as its pieces. Read back, every
+// member lies where the placement put it.
+TEST_F(JwwWriteTest, ComponentsGoOutAsBlocks) {
+    Draw2dDocument document;
+    DrawComponent2dFeatureDefine definition;
+    definition.SetComponentName(QStringLiteral("ボルト"));
+    Line2dFeature line;
+    ASSERT_EQ(line.SetPoint({0, 0}, {10, 0}), 1);
+    definition.AddComponentFeature(line);
+    ASSERT_EQ(line.SetPoint({0, 0}, {0, 5}), 1);
+    definition.AddComponentFeature(line);
+    const RecordId defineId = document.AddDrawComponentDefine(definition);
+    ASSERT_NE(defineId, kNoRecord);
+    struct Placement {
+        double x, y, degrees, scaleX, scaleY;
+        bool ownColor;
+    };
+    const Placement placements[] = {
+        {50, 50, 90, 2, 2, false},
+        {100, 20, 0, -1, 1, false},  // mirrored
+        {200, 100, 0, 1, 1, true},
+    };
+    const RecordId paper = document.GetActiveDrawingID();
+    for (const Placement& p : placements) {
+        DrawComponent2dFeature component;
+        component.SetDrawComponentDefineID(defineId);
+        ASSERT_EQ(component.SetOrigin({p.x, p.y}), 1);
+        ASSERT_EQ(component.SetAngle(p.degrees), 1);
+        ASSERT_EQ(component.SetScale(p.scaleX, p.scaleY), 1);
+        if (p.ownColor) {
+            component.SetColorNo(3);
+        }
+        ASSERT_GE(document.AddFeature(&component, paper, 0), 0);
+    }
+    const QString path = Write(document);
+
+    const jwwtest::Scanned scan = jwwtest::Scanner(written).Scan();
+    ASSERT_TRUE(scan.ok);
+    ASSERT_EQ(scan.definitions.size(), 1u);
+    EXPECT_EQ(scan.definitions[0].name, QStringLiteral("ボルト"));
+    ASSERT_EQ(scan.definitions[0].entities.size(), 2u);
+    EXPECT_EQ(scan.definitions[0].entities[0].className, QByteArray("CDataSen"));
+    EXPECT_DOUBLE_EQ(scan.definitions[0].entities[0].numbers[2], 10) << "in its own coordinates";
+    ASSERT_EQ(scan.entities.size(), 4u) << "two inserts and the third's two lines";
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const jwwtest::Scanned::Entity& block = scan.entities[i];
+        ASSERT_EQ(block.className, QByteArray("CDataBlock"));
+        EXPECT_EQ(std::int32_t(block.word), scan.definitions[0].number);
+        const Placement& p = placements[i];
+        EXPECT_NEAR(block.all[0], p.x - 210, 1e-9);
+        EXPECT_NEAR(block.all[1], p.y - 148.5, 1e-9);
+        EXPECT_DOUBLE_EQ(block.all[2], p.scaleX);
+        EXPECT_DOUBLE_EQ(block.all[3], p.scaleY);
+        EXPECT_NEAR(block.all[4], p.degrees * std::numbers::pi / 180, 1e-12);
+    }
+    EXPECT_EQ(scan.entities[2].className, QByteArray("CDataSen"));
+
+    Draw2dDocument reread;
+    QString error;
+    ASSERT_EQ(JwConverter().ReadJWWFile(path, &reread, error, 0), JWConvert::kDone);
+    QStringList lines;
+    for (const RecordId id :
+         reread.ChangeDrawingFeature(reread.GetActiveDrawingID())->GetFeatureRecordIDList()) {
+        const auto* member = dynamic_cast<const Line2dFeature*>(reread.GetFeature(id));
+        ASSERT_NE(member, nullptr);
+        lines << QStringLiteral("%1 %2 %3 %4")
+                     .arg(member->GetStartPoint().X(), 0, 'f', 3)
+                     .arg(member->GetStartPoint().Y(), 0, 'f', 3)
+                     .arg(member->GetEndPoint().X(), 0, 'f', 3)
+                     .arg(member->GetEndPoint().Y(), 0, 'f', 3);
+    }
+    EXPECT_EQ(lines, QStringList({
+                         "50.000 50.000 50.000 70.000",  // turned, twice the size
+                         "50.000 50.000 40.000 50.000",
+                         "100.000 20.000 90.000 20.000",  // mirrored
+                         "100.000 20.000 100.000 25.000",
+                         "200.000 100.000 210.000 100.000",  // as pieces
+                         "200.000 100.000 200.000 105.000",
+                     }));
+}
+
+// Solid fills go out as Jw_cad solids in their own colour: a convex
+// four-cornered one as one solid, another outline cut into triangles that
+// cover it; a fill with a hole, which no solid can hold, as its outlines.
+TEST_F(JwwWriteTest, SolidFillsGoOutAsSolids) {
+    Draw2dDocument document;
+    HatchSetting setting = *document.GetHatchSetting();
+    ASSERT_NE(setting.SetHatchType(Hatch2dFeature::kHatchTypeSolid), 0);
+    const std::int16_t red =
+        document.GetColorFeatureTable()->FindColorNumberByRef(ColorRef(0x0000FF));
+    ASSERT_TRUE(Hatch2dFeature::IsHatchColorNo(red));
+    ASSERT_NE(setting.SetSolidColorNo(red), 0);
+    const RecordId paper = document.GetActiveDrawingID();
+    const auto add = [&](const TqArrayOfGePnt2d& outline, const TqArrayOfGePnt2d* hole) {
+        std::unique_ptr<Hatch2dFeature> hatch =
+            FeatureCreator::CreateHatchFeature(outline, nullptr, nullptr, 0, &setting);
+        ASSERT_NE(hatch, nullptr);
+        if (hole != nullptr) {
+            std::unique_ptr<Hatch2dFeature> inner =
+                FeatureCreator::CreateHatchFeature(*hole, nullptr, nullptr, 0, &setting);
+            ASSERT_NE(inner, nullptr);
+            ASSERT_GE(hatch->AddInnerRegions(*inner->GetOuterRegion()), 0);
+        }
+        ASSERT_GE(document.AddFeature(hatch.get(), paper, 0), 0);
+    };
+    const TqArrayOfGePnt2d square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    // An L of area 300, its reflex corner at (10,10).
+    const TqArrayOfGePnt2d ell{{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}};
+    const TqArrayOfGePnt2d hole{{2, 2}, {4, 2}, {4, 4}};
+    add(square, nullptr);
+    add(ell, nullptr);
+    add(square, &hole);
+    const QString path = Write(document);
+
+    const jwwtest::Scanned scan = jwwtest::Scanner(written).Scan();
+    ASSERT_TRUE(scan.ok);
+    std::vector<const jwwtest::Scanned::Entity*> solids;
+    int lines = 0;
+    for (const jwwtest::Scanned::Entity& e : scan.entities) {
+        if (e.className == QByteArray("CDataSolid")) {
+            solids.push_back(&e);
+            EXPECT_EQ(e.color, 10) << "a colour of its own";
+            EXPECT_EQ(e.word, 0x0000FFu) << "red";
+        }
+        lines += e.className == QByteArray("CDataSen") ? 1 : 0;
+    }
+    ASSERT_EQ(solids.size(), 5u) << "the square whole, the L in four triangles";
+    EXPECT_EQ(lines, 4 + 3) << "the holed fill's outlines";
+    // Corners stored 1, 4, 2, 3: the square's second stored corner is its fourth.
+    EXPECT_NEAR(solids[0]->all[2], 0 - 210, 1e-9);
+    EXPECT_NEAR(solids[0]->all[3], 10 - 148.5, 1e-9);
+    double area = 0;
+    for (std::size_t i = 1; i < solids.size(); ++i) {
+        const std::vector<double>& v = solids[i]->all;
+        // Corners 1, 2, 3 (a triangle repeats its third as the fourth).
+        const double x1 = v[0], y1 = v[1], x2 = v[4], y2 = v[5], x3 = v[6], y3 = v[7];
+        EXPECT_EQ(v[2], v[6]) << "a triangle";
+        area += std::abs((x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1)) / 2;
+    }
+    EXPECT_NEAR(area, 300, 1e-9) << "the triangles cover the L";
+
+    Draw2dDocument reread;
+    QString error;
+    ASSERT_EQ(JwConverter().ReadJWWFile(path, &reread, error, 0), JWConvert::kDone);
+    const std::vector<RecordId> ids =
+        reread.ChangeDrawingFeature(reread.GetActiveDrawingID())->GetFeatureRecordIDList();
+    ASSERT_EQ(ids.size(), 5u + 7u);
+    const auto* fill = dynamic_cast<const Hatch2dFeature*>(reread.GetFeature(ids[0]));
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->GetHatchType(), Hatch2dFeature::kHatchTypeSolid);
+    EXPECT_EQ(reread.GetColorFeatureTable()->GetColorRef(fill->GetSolidColorNo()),
+              ColorRef(0x0000FF));
+    TqArrayOfGePnt2d outline;
+    ASSERT_TRUE(fill->GetOuterRegion()->GetPolygon(outline, 0.1));
+    TqGeBndBox2d box;
+    for (int i = 0; i < outline.Length(); ++i) {
+        box.Add(outline[i]);
+    }
+    EXPECT_NEAR(box.GetWidth(), 10, 1e-9);
+    EXPECT_NEAR(box.GetHeight(), 10, 1e-9);
+}
+
+// Layers shown only or protected come in shown only and go out shown
+// only, hidden ones hidden; texts written top to bottom and temporary
+// points keep what they are both ways.
+TEST_F(JwwWriteTest, LayerStatesVerticalTextsAndTemporaryPointsGoBothWays) {
+    jwwtest::Header header;
+    jwwtest::Group& group = header.groups[0];
+    group.layerNames = {QStringLiteral("編集"), QStringLiteral("表示のみ"), QStringLiteral("保護"),
+                        QStringLiteral("非表示")};
+    group.layerStates[1] = 1;
+    group.layerProtects[2] = 1;
+    group.layerStates[3] = 0;
+    jwwtest::File file(header);
+    for (std::uint16_t layer = 0; layer < 4; ++layer) {
+        file.Line({0, layer, 2}, 0, layer, 10, layer);
+    }
+    jwwtest::Pen vertical{0, 0, 2};
+    vertical.flags = 0x0020;
+    file.Text(vertical, 5, 5, 3, 0, QStringLiteral("縦書き"))
+        .Text({0, 0, 2}, 5, 20, 3, 0, QStringLiteral("横書き"))
+        .Point({0, 0, 2}, 1, 1, true)
+        .Point({0, 0, 2}, 2, 2, false);
+    Draw2dDocument document;
+    ASSERT_EQ(JwConverter().ReadJwwData(file.Data(), document), JWConvert::kDone);
+
+    const DrawingFeatureBase* paper = document.ChangeDrawingFeature(document.GetActiveDrawingID());
+    const std::vector<RecordId> ids = paper->GetFeatureRecordIDList();
+    ASSERT_EQ(ids.size(), 8u);
+    const struct {
+        int state;
+        bool shown;
+    } layers[] = {{LayerFeature::kStateEditableValue, true},
+                  {LayerFeature::kStateDisplayOnlyValue, true},
+                  {LayerFeature::kStateDisplayOnlyValue, true},
+                  {LayerFeature::kStateEditableValue, false}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const LayerFeature* layer =
+            document.GetLayerTable()->GetLayerFeature(document.GetFeature(ids[i])->GetLayerID());
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->GetLayerState(), layers[i].state);
+        EXPECT_EQ(layer->IsDisplay(), layers[i].shown);
+    }
+    const auto text = [&](std::size_t i) {
+        return dynamic_cast<const Text2dFeature*>(document.GetFeature(ids[i]));
+    };
+    ASSERT_NE(text(4), nullptr);
+    ASSERT_NE(text(5), nullptr);
+    EXPECT_EQ(text(4)->GetTextSetting().GetLayout(), 1) << "top to bottom";
+    EXPECT_EQ(text(5)->GetTextSetting().GetLayout(), 0);
+    const auto point = [&](std::size_t i) {
+        return dynamic_cast<const PointMarker2dFeature*>(document.GetFeature(ids[i]));
+    };
+    ASSERT_NE(point(6), nullptr);
+    ASSERT_NE(point(7), nullptr);
+    EXPECT_TRUE(point(6)->IsVirtual());
+    EXPECT_FALSE(point(7)->IsVirtual());
+
+    Write(document);
+    const jwwtest::Scanned scan = jwwtest::Scanner(written).Scan();
+    ASSERT_TRUE(scan.ok);
+    ASSERT_EQ(scan.entities.size(), 8u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const jwwtest::Scanned::Entity& line = scan.entities[i];
+        EXPECT_EQ(scan.layerNames[std::size_t(line.group * 16 + line.layer)], group.layerNames[i]);
+        const std::uint32_t expected[] = {2, 1, 1, 0};
+        EXPECT_EQ(scan.layerStates[std::size_t(line.group * 16 + line.layer)], expected[i]);
+    }
+    EXPECT_EQ(scan.entities[4].flags & 0x0020, 0x0020);
+    EXPECT_EQ(scan.entities[5].flags & 0x0020, 0);
+    EXPECT_EQ(scan.entities[6].word, 1u) << "temporary";
+    EXPECT_EQ(scan.entities[7].word, 0u);
 }
 
 }  // namespace
