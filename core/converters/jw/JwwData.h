@@ -62,8 +62,12 @@ struct LayerGroup {
     std::array<Layer, kLayerCount> layers;
 };
 
-// A text's attribute flag: written top to bottom.
+// A text's attribute flags: written top to bottom; the value of a radius,
+// a diameter or an angle dimension.
 constexpr std::uint16_t kVerticalTextFlag = 0x0020;
+constexpr std::uint16_t kRadiusValueTextFlag = 0x0100;
+constexpr std::uint16_t kDiameterValueTextFlag = 0x0200;
+constexpr std::uint16_t kAngleValueTextFlag = 0x0400;
 
 // What every entity carries.
 struct EntityBase {

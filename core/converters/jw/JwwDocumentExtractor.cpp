@@ -1,9 +1,11 @@
 #include "core/converters/jw/JwwDocumentExtractor.h"
 
 #include "core/vivoru/edit/FeatureResolver.h"
+#include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Arrow2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
@@ -12,6 +14,7 @@
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
@@ -308,6 +311,7 @@ void JwwDocumentExtractor::AddFeature(const Feature2dBase& feature, const Placem
         if (setting.GetLayout() == 1) {
             t.base.flags |= Jww::kVerticalTextFlag;
         }
+        t.base.flags |= m_pieceTextFlags;
         t.text = text->GetText();
         out.texts.push_back(t);
         add(Jww::Kind::Text, out.texts.size() - 1);
@@ -415,6 +419,21 @@ bool JwwDocumentExtractor::AddDrawnParts(const Feature2dBase& feature, const Pla
         w->self->AddFeature(*part, *w->place, *w->file, w->depth + 1);
         return 1;
     };
+    // Jw_cad draws radius, diameter and angle dimensions as lines, arcs and
+    // a value text that says what it measures.
+    const std::uint16_t outerFlags = m_pieceTextFlags;
+    if (dynamic_cast<const RadiusDimension2dFeature*>(&feature) != nullptr) {
+        m_pieceTextFlags = Jww::kRadiusValueTextFlag;
+    } else if (dynamic_cast<const DiameterDimension2dFeature*>(&feature) != nullptr) {
+        m_pieceTextFlags = Jww::kDiameterValueTextFlag;
+    } else if (dynamic_cast<const AngularDimension2dFeature*>(&feature) != nullptr) {
+        m_pieceTextFlags = Jww::kAngleValueTextFlag;
+    }
+    struct RestoreFlags {
+        std::uint16_t& flags;
+        std::uint16_t value;
+        ~RestoreFlags() { flags = value; }
+    } restore{m_pieceTextFlags, outerFlags};
     if (const auto* arrow = dynamic_cast<const Arrow2dFeature*>(&feature)) {
         return FeatureResolver::ResolveArrowFeature(nullptr, arrow, receiver, &walk) != 0;
     }

@@ -64,6 +64,8 @@ private:
     std::map<int, int> m_usedSlots;
     // Where entities go: the file's list, or a definition's while it is made.
     Jww::Entities* m_target = nullptr;
+    // The attribute flags the texts of a dimension's pieces carry.
+    std::uint16_t m_pieceTextFlags = 0;
     // (component definition, group) -> the file's definition number.
     std::map<std::pair<RecordId, int>, std::int32_t> m_definitions;
     int m_skipped = 0;

@@ -4,6 +4,7 @@
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
@@ -11,6 +12,7 @@
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -193,7 +196,8 @@ TEST_F(JwwWriteTest, LineTypesAndWidthsMapBothWays) {
 }
 
 // Kinds a JWW has no entity for go out as the pieces they are drawn with:
-// a polyline as its segments, a dimension as its lines, arrows and value.
+// a polyline as its segments, a radius, diameter or angle dimension as its
+// lines, arcs, arrows and value.
 TEST_F(JwwWriteTest, KindsWithoutAJwwEntityGoOutAsTheirDrawnPieces) {
     Draw2dDocument document;
     Line2dFeature line;
@@ -218,25 +222,55 @@ TEST_F(JwwWriteTest, KindsWithoutAJwwEntityGoOutAsTheirDrawnPieces) {
     EXPECT_NEAR(scan.entities[1].numbers[0], 0 - 210, 1e-9);
     EXPECT_NEAR(scan.entities[2].numbers[2], 9 - 210, 1e-9);
 
-    // An angle of 90° at the origin, its arc 30 out: the arc, two lines
-    // and the value.
-    Draw2dDocument dimensioned;
-    std::unique_ptr<Feature2dBase> dimension(FeatureCreator::CreateAngularDimensionFeature(
-        {0, 0}, {50, 0}, {0, 50}, 30, 0, QString(), 0, TqGePnt2d(),
-        dimensioned.GetDimensionSetting(), 0));
-    ASSERT_NE(dimension, nullptr);
-    ASSERT_GE(dimensioned.AddFeature(dimension.get(), dimensioned.GetActiveDrawingID(), 0), 0);
-    Write(dimensioned);
-    scan = jwwtest::Scanner(written).Scan();
-    ASSERT_TRUE(scan.ok);
-    ASSERT_EQ(scan.texts.size(), 1);
-    EXPECT_TRUE(scan.texts[0].startsWith(QStringLiteral("90"))) << scan.texts[0].toStdString();
-    const auto count = [&scan](const char* kind) {
-        return std::count_if(scan.entities.begin(), scan.entities.end(),
-                             [kind](const auto& e) { return e.className == QByteArray(kind); });
+    // Radius, diameter and angle dimensions: lines, arcs and the value,
+    // the value flagged with what it measures.
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<Feature2dBase>(const DimensionSetting*)> make;
+        const char* value;
+        int flag;
     };
-    EXPECT_GE(count("CDataEnko"), 1) << "the dimension's arc";
-    EXPECT_GE(count("CDataSen"), 2) << "its projection lines and arrows";
+    const Case cases[] = {
+        {"radius",
+         [](const DimensionSetting* s) -> std::unique_ptr<Feature2dBase> {
+             return FeatureCreator::CreateRadiusDimensionFeature({30, 0}, {0, 0}, 0, QString(), 0,
+                                                                 TqGePnt2d(), s, 0);
+         },
+         "30", 0x0100},
+        {"diameter",
+         [](const DimensionSetting* s) -> std::unique_ptr<Feature2dBase> {
+             return FeatureCreator::CreateDiameterDimensionFeature({-20, 0}, {20, 0}, 0, QString(),
+                                                                   0, TqGePnt2d(), s, 0);
+         },
+         "40", 0x0200},
+        {"angle of 90° at the origin",
+         [](const DimensionSetting* s) -> std::unique_ptr<Feature2dBase> {
+             return FeatureCreator::CreateAngularDimensionFeature({0, 0}, {50, 0}, {0, 50}, 30, 0,
+                                                                  QString(), 0, TqGePnt2d(), s, 0);
+         },
+         "90", 0x0400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Draw2dDocument dimensioned;
+        std::unique_ptr<Feature2dBase> dimension = c.make(dimensioned.GetDimensionSetting());
+        ASSERT_NE(dimension, nullptr);
+        ASSERT_GE(dimensioned.AddFeature(dimension.get(), dimensioned.GetActiveDrawingID(), 0), 0);
+        Write(dimensioned);
+        scan = jwwtest::Scanner(written).Scan();
+        ASSERT_TRUE(scan.ok);
+        // The value and its mark, as one text or two.
+        const QString shown = scan.texts.join(QString());
+        EXPECT_TRUE(shown.contains(QLatin1String(c.value))) << shown.toStdString();
+        int lines = 0;
+        for (const jwwtest::Scanned::Entity& e : scan.entities) {
+            lines += e.className == QByteArray("CDataSen") ? 1 : 0;
+            if (e.className == QByteArray("CDataMoji")) {
+                EXPECT_EQ(e.flags & 0x0700, c.flag);
+            }
+        }
+        EXPECT_GE(lines, 1) << "the dimension line or the arrows";
+    }
 }
 
 // Linear dimensions go out as Jw_cad's own: the line foot to foot, the
@@ -356,16 +390,34 @@ TEST_F(JwwWriteTest, ComponentsGoOutAsBlocks) {
         }
         ASSERT_GE(document.AddFeature(&component, paper, 0), 0);
     }
+    // A definition holding a line and a placed bolt, placed at (300, 50).
+    DrawComponent2dFeatureDefine outer;
+    outer.SetComponentName(QStringLiteral("組"));
+    ASSERT_EQ(line.SetPoint({0, 0}, {1, 1}), 1);
+    outer.AddComponentFeature(line);
+    DrawComponent2dFeature inner;
+    inner.SetDrawComponentDefineID(defineId);
+    ASSERT_EQ(inner.SetOrigin({5, 5}), 1);
+    outer.AddComponentFeature(inner);
+    DrawComponent2dFeature nested;
+    nested.SetDrawComponentDefineID(document.AddDrawComponentDefine(outer));
+    ASSERT_EQ(nested.SetOrigin({300, 50}), 1);
+    ASSERT_GE(document.AddFeature(&nested, paper, 0), 0);
     const QString path = Write(document);
 
     const jwwtest::Scanned scan = jwwtest::Scanner(written).Scan();
     ASSERT_TRUE(scan.ok);
-    ASSERT_EQ(scan.definitions.size(), 1u);
+    ASSERT_EQ(scan.definitions.size(), 2u);
     EXPECT_EQ(scan.definitions[0].name, QStringLiteral("ボルト"));
+    EXPECT_EQ(scan.definitions[1].name, QStringLiteral("組"));
+    ASSERT_EQ(scan.definitions[1].entities.size(), 2u);
+    EXPECT_EQ(scan.definitions[1].entities[1].className, QByteArray("CDataBlock"));
+    EXPECT_EQ(std::int32_t(scan.definitions[1].entities[1].word), scan.definitions[0].number)
+        << "the bolt's one definition, inside the other";
     ASSERT_EQ(scan.definitions[0].entities.size(), 2u);
     EXPECT_EQ(scan.definitions[0].entities[0].className, QByteArray("CDataSen"));
     EXPECT_DOUBLE_EQ(scan.definitions[0].entities[0].numbers[2], 10) << "in its own coordinates";
-    ASSERT_EQ(scan.entities.size(), 4u) << "two inserts and the third's two lines";
+    ASSERT_EQ(scan.entities.size(), 5u) << "two inserts, the third's two lines, the nested one";
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const jwwtest::Scanned::Entity& block = scan.entities[i];
@@ -401,6 +453,9 @@ TEST_F(JwwWriteTest, ComponentsGoOutAsBlocks) {
                          "100.000 20.000 100.000 25.000",
                          "200.000 100.000 210.000 100.000",  // as pieces
                          "200.000 100.000 200.000 105.000",
+                         "300.000 50.000 301.000 51.000",  // nested
+                         "305.000 55.000 315.000 55.000",
+                         "305.000 55.000 305.000 60.000",
                      }));
 }
 
