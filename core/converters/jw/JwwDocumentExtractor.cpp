@@ -304,8 +304,11 @@ void JwwDocumentExtractor::AddFeature(const Feature2dBase& feature, const Placem
         t.spacing = setting.GetCharSpacing();
         t.degrees = text->GetAngle();
         const double length = (t.sizeX + t.spacing) * double(text->GetText().size());
-        t.x2 = t.x1 + length * std::cos(t.degrees * kJwwRadiansPerDegree);
-        t.y2 = t.y1 + length * std::sin(t.degrees * kJwwRadiansPerDegree);
+        // Written top to bottom, the text runs a right angle clockwise of
+        // its angle.
+        const double runs = t.degrees - (setting.GetLayout() == 1 ? 90.0 : 0.0);
+        t.x2 = t.x1 + length * std::cos(runs * kJwwRadiansPerDegree);
+        t.y2 = t.y1 + length * std::sin(runs * kJwwRadiansPerDegree);
         t.kind = (setting.GetItalic() != 0 ? 10000u : 0u) + (setting.GetBold() != 0 ? 20000u : 0u);
         t.font = setting.GetFontName();
         if (setting.GetLayout() == 1) {

@@ -609,6 +609,8 @@ TEST_F(JwwWriteTest, LayerStatesVerticalTextsAndTemporaryPointsGoBothWays) {
         EXPECT_EQ(scan.layerStates[std::size_t(line.group * 16 + line.layer)], expected[i]);
     }
     EXPECT_EQ(scan.entities[4].flags & 0x0020, 0x0020);
+    EXPECT_NEAR(scan.entities[4].numbers[2], scan.entities[4].numbers[0], 1e-9);
+    EXPECT_LT(scan.entities[4].numbers[3], scan.entities[4].numbers[1]) << "runs down the page";
     EXPECT_EQ(scan.entities[5].flags & 0x0020, 0);
     EXPECT_EQ(scan.entities[6].word, 1u) << "temporary";
     EXPECT_EQ(scan.entities[7].word, 0u);
