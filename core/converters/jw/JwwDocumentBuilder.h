@@ -16,9 +16,12 @@ class Feature2dBase;
 // true size with its own scale, the origin at the paper's centre: the
 // entities of a group drawn 1:1 go onto the paper, those of any other
 // scale onto a part drawing of their own laid out on the paper's centre at
-// that scale, so sizes stay true and the sheet looks as it did.
+// that scale, so sizes stay true and the sheet looks as it did. Layers shown
+// only or protected come in shown only; texts flagged vertical are written
+// top to bottom, temporary points are virtual.
 // Pen colours become direct colours; dimensions come in as linear
-// dimensions (a value text that is not the measure kept as typed), solids as solid hatches; a block
+// dimensions (a value text that is not the measure kept as typed, the value
+// where the file shows it), solids as solid hatches; a block
 // insert comes in as the features of its definition, moved, turned and scaled as the insert says
 // (nested ones too, a bounded number of levels and features deep).
 class JwwDocumentBuilder {

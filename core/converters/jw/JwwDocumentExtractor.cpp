@@ -379,6 +379,8 @@ void JwwDocumentExtractor::AddLinearDimension(const LinearDimension2dFeature& di
     Jww::Text& t = d.text;
     t.base = d.base;
     t.base.penStyle = 1;
+    // A text's width word holds its own dimension settings, not a width.
+    t.base.penWidth = 0;
     t.degrees = layout.textAngle;
     const double c = std::cos(t.degrees * kJwwRadiansPerDegree);
     const double s = std::sin(t.degrees * kJwwRadiansPerDegree);

@@ -3,6 +3,7 @@
 #include <QStringEncoder>
 
 #include <cstring>
+#include <initializer_list>
 #include <map>
 
 namespace {
@@ -23,6 +24,11 @@ public:
     void U32s(int count, std::uint32_t value = 0) {
         for (int i = 0; i < count; ++i) {
             U32(value);
+        }
+    }
+    void F64s(std::initializer_list<double> values) {
+        for (const double value : values) {
+            F64(value);
         }
     }
     void F64s(int count, double value = 0.0) {
@@ -191,36 +197,25 @@ void JwwFileWriter::WriteBase(const Jww::EntityBase& base) {
 
 void JwwFileWriter::WriteLine(const Jww::Line& line) {
     WriteBase(line.base);
-    m_out.F64(line.x1);
-    m_out.F64(line.y1);
-    m_out.F64(line.x2);
-    m_out.F64(line.y2);
+    m_out.F64s({line.x1, line.y1, line.x2, line.y2});
 }
 
 void JwwFileWriter::WriteText(const Jww::Text& text) {
     WriteBase(text.base);
-    m_out.F64(text.x1);
-    m_out.F64(text.y1);
-    m_out.F64(text.x2);
-    m_out.F64(text.y2);
+    m_out.F64s({text.x1, text.y1, text.x2, text.y2});
     m_out.U32(text.kind);
-    m_out.F64(text.sizeX);
-    m_out.F64(text.sizeY);
-    m_out.F64(text.spacing);
-    m_out.F64(text.degrees);
+    m_out.F64s({text.sizeX, text.sizeY, text.spacing, text.degrees});
     m_out.String(text.font);
     m_out.String(text.text);
 }
 
 void JwwFileWriter::WritePoint(const Jww::Point& point) {
     WriteBase(point.base);
-    m_out.F64(point.x);
-    m_out.F64(point.y);
+    m_out.F64s({point.x, point.y});
     m_out.U32(point.temporary ? 1 : 0);
     if (point.base.penStyle == 100) {
         m_out.U32(point.code);
-        m_out.F64(point.angleRadians);
-        m_out.F64(point.scale);
+        m_out.F64s({point.angleRadians, point.scale});
     }
 }
 
@@ -277,13 +272,8 @@ void JwwFileWriter::WriteEntities(const Jww::Entities& entities) {
                 const Jww::Arc& arc = entities.arcs[ref.index];
                 WriteClassTag("CDataEnko");
                 WriteBase(arc.base);
-                m_out.F64(arc.cx);
-                m_out.F64(arc.cy);
-                m_out.F64(arc.radius);
-                m_out.F64(arc.startRadians);
-                m_out.F64(arc.sweepRadians);
-                m_out.F64(arc.tiltRadians);
-                m_out.F64(arc.flatness);
+                m_out.F64s({arc.cx, arc.cy, arc.radius, arc.startRadians, arc.sweepRadians,
+                            arc.tiltRadians, arc.flatness});
                 m_out.U32(arc.fullCircle ? 1 : 0);
                 break;
             }
@@ -315,11 +305,7 @@ void JwwFileWriter::WriteEntities(const Jww::Entities& entities) {
                 const Jww::BlockInsert& block = entities.blocks[ref.index];
                 WriteClassTag("CDataBlock");
                 WriteBase(block.base);
-                m_out.F64(block.x);
-                m_out.F64(block.y);
-                m_out.F64(block.scaleX);
-                m_out.F64(block.scaleY);
-                m_out.F64(block.rotationRadians);
+                m_out.F64s({block.x, block.y, block.scaleX, block.scaleY, block.rotationRadians});
                 m_out.U32(block.definition);
                 break;
             }

@@ -353,7 +353,8 @@ struct Scanned {
         int flags = 0;
         std::array<double, 4> numbers{};
         std::vector<double> all;
-        // A point's temporary flag, a solid's colour, a block's definition.
+        // A point's temporary flag, a solid's colour, a block's definition,
+        // the settings word of a dimension's text.
         std::uint32_t word = 0;
         QString text;  // a text's or a dimension's value
     };
@@ -537,6 +538,7 @@ private:
                 Line(entity);
                 Scanned::Entity text;
                 Base(text);
+                entity.word = std::uint32_t(text.width);
                 Text(entity);
                 if (m_version >= 420) {
                     U16();

@@ -290,6 +290,7 @@ TEST_F(JwwWriteTest, LinearDimensionsGoOutAsJwwDimensions) {
     ASSERT_NE(vertical, nullptr);
     ASSERT_NE(typed, nullptr);
     ASSERT_EQ(typed->GetValueTextPosFreeMode(), 1);
+    vertical->SetLineWidthNo(3);
     const RecordId paper = document.GetActiveDrawingID();
     ASSERT_GE(document.AddFeature(vertical.get(), paper, 0), 0);
     ASSERT_GE(document.AddFeature(typed.get(), paper, 0), 0);
@@ -321,6 +322,8 @@ TEST_F(JwwWriteTest, LinearDimensionsGoOutAsJwwDimensions) {
             EXPECT_NEAR(found[i], expected[i], 1e-9) << i;
         }
         EXPECT_DOUBLE_EQ(e.all[11], vertical->GetLayout().textAngle) << "the value's angle";
+        EXPECT_GT(e.width, 0) << "the line's own width";
+        EXPECT_EQ(e.word, 0u) << "the text's settings word holds no width";
     }
     {
         const jwwtest::Scanned::Entity& e = scan.entities[1];
