@@ -440,6 +440,31 @@ bool JwwDocumentExtractor::AddDrawnParts(const Feature2dBase& feature, const Pla
         ~RestoreFlags() { flags = value; }
     } restore{m_pieceTextFlags, outerFlags};
     if (const auto* arrow = dynamic_cast<const Arrow2dFeature*>(&feature)) {
+        // A filled head: solids of its own colour under its outline.
+        if (arrow->IsFilled()) {
+            const Jww::EntityBase base = BaseFor(feature, place.group, file);
+            ColorRef color = feature.GetColor();
+            if (feature.GetColorNo() >= 0) {
+                color = m_document.GetColorFeatureTable()->GetColorRef(feature.GetColorNo());
+            }
+            for (const Arrow2dFeature::Outline& outline : arrow->GetOutlines()) {
+                if (outline.kind != Arrow2dFeature::Outline::kPolyline || !outline.IsClosed()) {
+                    continue;
+                }
+                std::vector<TqGePnt2d> polygon;
+                for (int i = 0; i < outline.points.Length(); ++i) {
+                    const TqGePnt2d p(outline.points[i].X() + place.offsetX,
+                                      outline.points[i].Y() + place.offsetY);
+                    if (polygon.empty() || !polygon.back().IsEqual(p, 1e-9)) {
+                        polygon.push_back(p);
+                    }
+                }
+                while (polygon.size() > 1 && polygon.front().IsEqual(polygon.back(), 1e-9)) {
+                    polygon.pop_back();
+                }
+                AddSolids(polygon, base, color);
+            }
+        }
         return FeatureResolver::ResolveArrowFeature(nullptr, arrow, receiver, &walk) != 0;
     }
     // A pattern of the document's own needs the document to be found.
@@ -531,16 +556,21 @@ bool JwwDocumentExtractor::AddSolidFill(const Hatch2dFeature& hatch, const Place
     if (polygon.size() < 3 || std::abs(JwwTwiceSignedArea(polygon)) < 1e-12) {
         return false;
     }
-    const std::vector<std::array<TqGePnt2d, 4>> pieces = JwwSolidPieces(polygon);
-    if (pieces.empty()) {
-        return false;
-    }
-    Jww::EntityBase base = BaseFor(hatch, place.group, file);
+    const Jww::EntityBase base = BaseFor(hatch, place.group, file);
     // The fill's own colour, as an exact colour of its own.
     const ColorFeatureTable& colors = *m_document.GetColorFeatureTable();
     const std::int16_t colorNo = hatch.GetSolidColorNo();
     const ColorRef rgb =
         colors.IsExistColorNo(colorNo) ? colors.GetColorRef(colorNo) : Jww::PenColor(base.penColor);
+    return AddSolids(polygon, base, rgb);
+}
+
+bool JwwDocumentExtractor::AddSolids(const std::vector<TqGePnt2d>& polygon, Jww::EntityBase base,
+                                     ColorRef rgb) {
+    const std::vector<std::array<TqGePnt2d, 4>> pieces = JwwSolidPieces(polygon);
+    if (pieces.empty()) {
+        return false;
+    }
     base.penColor = 10;
     base.penStyle = 1;
     base.penWidth = 0;

@@ -4,6 +4,7 @@
 #include "core/vivoru/model/ViVoruTypes.h"
 
 #include <map>
+#include <vector>
 
 class Draw2dDocument;
 class DrawComponent2dFeature;
@@ -11,6 +12,7 @@ class Feature2dBase;
 class Hatch2dFeature;
 class LinearDimension2dFeature;
 class Paper2dFeature;
+class TqGePnt2d;
 
 // Turns one paper of a document into what a JWW file holds: the paper's own
 // features become layer group 0 at 1:1, each part drawing laid out on it
@@ -56,6 +58,9 @@ private:
     std::int32_t DefinitionFor(RecordId defineId, int group, Jww::File& file, int depth);
     // False for a fill Jw_cad's solids cannot cover (holes, no area).
     bool AddSolidFill(const Hatch2dFeature& hatch, const Placement& placement, Jww::File& file);
+    // Solids of one colour covering a simple polygon given in file units;
+    // false when it cannot be cut into them.
+    bool AddSolids(const std::vector<TqGePnt2d>& polygon, Jww::EntityBase base, ColorRef color);
 
     const Draw2dDocument& m_document;
     RecordId m_paperId;

@@ -3,6 +3,7 @@
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/Arrow2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/DrawComponent2dFeature.h"
@@ -464,7 +465,8 @@ TEST_F(JwwWriteTest, ComponentsGoOutAsBlocks) {
 
 // Solid fills go out as Jw_cad solids in their own colour: a convex
 // four-cornered one as one solid, another outline cut into triangles that
-// cover it; a fill with a hole, which no solid can hold, as its outlines.
+// cover it; a fill with a hole, which no solid can hold, as its outlines;
+// filled arrow heads as solids too.
 TEST_F(JwwWriteTest, SolidFillsGoOutAsSolids) {
     Draw2dDocument document;
     HatchSetting setting = *document.GetHatchSetting();
@@ -541,6 +543,35 @@ TEST_F(JwwWriteTest, SolidFillsGoOutAsSolids) {
     }
     EXPECT_NEAR(box.GetWidth(), 10, 1e-9);
     EXPECT_NEAR(box.GetHeight(), 10, 1e-9);
+
+    // A filled arrow head: a solid in the arrow's colour under its outline;
+    // an open one only its strokes.
+    for (const int type : {5, 1}) {
+        SCOPED_TRACE(type);
+        Draw2dDocument arrows;
+        Arrow2dFeature arrow;
+        ASSERT_EQ(arrow.SetPoint({100, 100}), 1);
+        ASSERT_EQ(arrow.SetDirection(1, 0), 1);
+        ASSERT_EQ(arrow.SetArrowType(type), 1);
+        ASSERT_EQ(arrow.SetSize(5), 1);
+        arrow.SetColorNo(-1);
+        arrow.SetColor(ColorRef(0x00FF0000));  // blue
+        ASSERT_GE(arrows.AddFeature(&arrow, arrows.GetActiveDrawingID(), 0), 0);
+        Write(arrows);
+        const jwwtest::Scanned heads = jwwtest::Scanner(written).Scan();
+        ASSERT_TRUE(heads.ok);
+        int filled = 0;
+        int strokes = 0;
+        for (const jwwtest::Scanned::Entity& e : heads.entities) {
+            if (e.className == QByteArray("CDataSolid")) {
+                ++filled;
+                EXPECT_EQ(e.word, 0x00FF0000u);
+            }
+            strokes += e.className == QByteArray("CDataSen") ? 1 : 0;
+        }
+        EXPECT_EQ(filled > 0, Arrow2dFeature::IsFilledType(type));
+        EXPECT_GE(strokes, 2);
+    }
 }
 
 // Layers shown only or protected come in shown only and go out shown
