@@ -176,8 +176,10 @@ RecordId JwwDocumentBuilder::LayerFor(const Jww::EntityBase& base) {
     if (m_layers[g][l] != kNoRecord && layer.state == 0) {
         m_document.SetLayerOwnHide(m_layers[g][l], 1, 0);
     }
-    // Shown only, or protected from edits: shown, not editable.
-    if (m_layers[g][l] != kNoRecord && (layer.state == 1 || layer.protect != 0)) {
+    // Shown only, or protected from edits, itself or with its group: shown,
+    // not editable.
+    if (m_layers[g][l] != kNoRecord &&
+        (layer.state == 1 || layer.protect != 0 || group.state == 1 || group.protect != 0)) {
         m_document.SetLayerState(m_layers[g][l], LayerFeature::kStateDisplayOnlyValue, 0);
     }
     return m_layers[g][l];

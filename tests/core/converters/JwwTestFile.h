@@ -65,6 +65,7 @@ struct Group {
     std::array<QString, 16> layerNames;
     std::array<std::uint32_t, 16> layerStates{2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
     std::array<std::uint32_t, 16> layerProtects{};
+    std::uint32_t protect = 0;
 };
 
 struct Header {
@@ -263,7 +264,7 @@ private:
         const std::uint32_t v = m_header.version;
         out.Str(QStringLiteral("テスト")).U32(m_header.paper).U32(m_header.writeGroup);
         for (const Group& g : m_header.groups) {
-            out.U32(g.state).U32(0).F64(g.scale).U32(0);
+            out.U32(g.state).U32(0).F64(g.scale).U32(g.protect);
             for (int l = 0; l < 16; ++l) {
                 out.U32(g.layerStates[std::size_t(l)]).U32(g.layerProtects[std::size_t(l)]);
             }

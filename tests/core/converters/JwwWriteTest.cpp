@@ -585,10 +585,14 @@ TEST_F(JwwWriteTest, LayerStatesVerticalTextsAndTemporaryPointsGoBothWays) {
     group.layerStates[1] = 1;
     group.layerProtects[2] = 1;
     group.layerStates[3] = 0;
+    // Groups shown only or protected hold their layers so.
+    header.groups[1].state = 1;
+    header.groups[2].protect = 1;
     jwwtest::File file(header);
     for (std::uint16_t layer = 0; layer < 4; ++layer) {
         file.Line({0, layer, 2}, 0, layer, 10, layer);
     }
+    file.Line({1, 0, 2}, 0, 10, 10, 10).Line({2, 0, 2}, 0, 11, 10, 11);
     jwwtest::Pen vertical{0, 0, 2};
     vertical.flags = 0x0020;
     file.Text(vertical, 5, 5, 3, 0, QStringLiteral("縦書き"))
@@ -600,15 +604,15 @@ TEST_F(JwwWriteTest, LayerStatesVerticalTextsAndTemporaryPointsGoBothWays) {
 
     const DrawingFeatureBase* paper = document.ChangeDrawingFeature(document.GetActiveDrawingID());
     const std::vector<RecordId> ids = paper->GetFeatureRecordIDList();
-    ASSERT_EQ(ids.size(), 8u);
+    ASSERT_EQ(ids.size(), 10u);
     const struct {
         int state;
         bool shown;
-    } layers[] = {{LayerFeature::kStateEditableValue, true},
-                  {LayerFeature::kStateDisplayOnlyValue, true},
-                  {LayerFeature::kStateDisplayOnlyValue, true},
-                  {LayerFeature::kStateEditableValue, false}};
-    for (std::size_t i = 0; i < 4; ++i) {
+    } layers[] = {
+        {LayerFeature::kStateEditableValue, true},    {LayerFeature::kStateDisplayOnlyValue, true},
+        {LayerFeature::kStateDisplayOnlyValue, true}, {LayerFeature::kStateEditableValue, false},
+        {LayerFeature::kStateDisplayOnlyValue, true}, {LayerFeature::kStateDisplayOnlyValue, true}};
+    for (std::size_t i = 0; i < std::size(layers); ++i) {
         SCOPED_TRACE(i);
         const LayerFeature* layer =
             document.GetLayerTable()->GetLayerFeature(document.GetFeature(ids[i])->GetLayerID());
@@ -619,22 +623,22 @@ TEST_F(JwwWriteTest, LayerStatesVerticalTextsAndTemporaryPointsGoBothWays) {
     const auto text = [&](std::size_t i) {
         return dynamic_cast<const Text2dFeature*>(document.GetFeature(ids[i]));
     };
-    ASSERT_NE(text(4), nullptr);
-    ASSERT_NE(text(5), nullptr);
-    EXPECT_EQ(text(4)->GetTextSetting().GetLayout(), 1) << "top to bottom";
-    EXPECT_EQ(text(5)->GetTextSetting().GetLayout(), 0);
+    ASSERT_NE(text(6), nullptr);
+    ASSERT_NE(text(7), nullptr);
+    EXPECT_EQ(text(6)->GetTextSetting().GetLayout(), 1) << "top to bottom";
+    EXPECT_EQ(text(7)->GetTextSetting().GetLayout(), 0);
     const auto point = [&](std::size_t i) {
         return dynamic_cast<const PointMarker2dFeature*>(document.GetFeature(ids[i]));
     };
-    ASSERT_NE(point(6), nullptr);
-    ASSERT_NE(point(7), nullptr);
-    EXPECT_TRUE(point(6)->IsVirtual());
-    EXPECT_FALSE(point(7)->IsVirtual());
+    ASSERT_NE(point(8), nullptr);
+    ASSERT_NE(point(9), nullptr);
+    EXPECT_TRUE(point(8)->IsVirtual());
+    EXPECT_FALSE(point(9)->IsVirtual());
 
     Write(document);
     const jwwtest::Scanned scan = jwwtest::Scanner(written).Scan();
     ASSERT_TRUE(scan.ok);
-    ASSERT_EQ(scan.entities.size(), 8u);
+    ASSERT_EQ(scan.entities.size(), 10u);
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const jwwtest::Scanned::Entity& line = scan.entities[i];
@@ -642,12 +646,12 @@ TEST_F(JwwWriteTest, LayerStatesVerticalTextsAndTemporaryPointsGoBothWays) {
         const std::uint32_t expected[] = {2, 1, 1, 0};
         EXPECT_EQ(scan.layerStates[std::size_t(line.group * 16 + line.layer)], expected[i]);
     }
-    EXPECT_EQ(scan.entities[4].flags & 0x0020, 0x0020);
-    EXPECT_NEAR(scan.entities[4].numbers[2], scan.entities[4].numbers[0], 1e-9);
-    EXPECT_LT(scan.entities[4].numbers[3], scan.entities[4].numbers[1]) << "runs down the page";
-    EXPECT_EQ(scan.entities[5].flags & 0x0020, 0);
-    EXPECT_EQ(scan.entities[6].word, 1u) << "temporary";
-    EXPECT_EQ(scan.entities[7].word, 0u);
+    EXPECT_EQ(scan.entities[6].flags & 0x0020, 0x0020);
+    EXPECT_NEAR(scan.entities[6].numbers[2], scan.entities[6].numbers[0], 1e-9);
+    EXPECT_LT(scan.entities[6].numbers[3], scan.entities[6].numbers[1]) << "runs down the page";
+    EXPECT_EQ(scan.entities[7].flags & 0x0020, 0);
+    EXPECT_EQ(scan.entities[8].word, 1u) << "temporary";
+    EXPECT_EQ(scan.entities[9].word, 0u);
 }
 
 }  // namespace
