@@ -1,5 +1,7 @@
 #include <memory>
 #include "core/converters/jw/JwConverter.h"
+#include "core/converters/jw/JwwReader.h"
+#include "core/converters/jw/JwwWriter.h"
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
@@ -652,6 +654,35 @@ TEST_F(JwwWriteTest, LayerStatesVerticalTextsAndTemporaryPointsGoBothWays) {
     EXPECT_EQ(scan.entities[7].flags & 0x0020, 0);
     EXPECT_EQ(scan.entities[8].word, 1u) << "temporary";
     EXPECT_EQ(scan.entities[9].word, 0u);
+}
+
+// A class first met after the archive's map has passed a word's range is
+// named by the long reference from its second object on.
+TEST(JwwWriter, ClassesFirstMetLateTakeTheLongReference) {
+    Jww::File file;
+    file.version = JwwWriter::kVersion;
+    constexpr std::uint32_t kLines = 0x8000;
+    file.entities.lines.resize(kLines);
+    for (std::uint32_t i = 0; i < kLines; ++i) {
+        file.entities.lines[i].x2 = 1.0 + i;
+        file.entities.order.push_back({Jww::Kind::Line, i});
+    }
+    for (const char* text : {"一", "二"}) {
+        Jww::Text t;
+        t.text = QString::fromUtf8(text);
+        file.entities.texts.push_back(t);
+        file.entities.order.push_back(
+            {Jww::Kind::Text, std::uint32_t(file.entities.texts.size() - 1)});
+    }
+    const QByteArray bytes = JwwWriter::Write(file);
+    const jwwtest::Scanned scan = jwwtest::Scanner(bytes).Scan();
+    ASSERT_TRUE(scan.ok);
+    EXPECT_EQ(scan.texts, QStringList({QStringLiteral("一"), QStringLiteral("二")}));
+    Jww::File back;
+    ASSERT_EQ(JwwReader::Read(bytes, back), JwwReader::Result::Done);
+    ASSERT_EQ(back.entities.texts.size(), 2u);
+    EXPECT_EQ(back.entities.texts[1].text, QStringLiteral("二"));
+    EXPECT_EQ(back.entities.lines.size(), kLines);
 }
 
 }  // namespace
