@@ -112,7 +112,11 @@ struct Text {
     QString text;
 };
 
-// Corners in the file's order: 1, 4, 2, 3.
+// Corners in the file's order: 1, 4, 2, 3. A solid of pen style 101 (and
+// the rings and bands above it) is round: its places hold the centre, the
+// radius and flatness, the tilt and start, the sweep and the part filled
+// (100 all, 0 a sector, 5 a segment).
+constexpr std::uint8_t kRoundSolidStyle = 101;
 struct Solid {
     EntityBase base;
     std::array<double, 8> xy{};

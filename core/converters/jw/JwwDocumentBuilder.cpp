@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -275,57 +276,56 @@ void JwwDocumentBuilder::AddLine(const Jww::Line& line) {
     Add(feature, b);
 }
 
-void JwwDocumentBuilder::AddArc(const Jww::Arc& arc) {
+std::unique_ptr<Feature2dBase> JwwDocumentBuilder::MakeCurve(const Jww::Arc& arc) const {
     const Jww::EntityBase& b = arc.base;
     const TqGePnt2d centre(X(b, arc.cx), Y(b, arc.cy));
     const double startDegrees = arc.startRadians * kJwwDegreesPerRadian;
     const double endDegrees = (arc.startRadians + arc.sweepRadians) * kJwwDegreesPerRadian;
     const bool round = std::abs(arc.flatness - 1.0) < 1e-9;
-    bool made = false;
     if (round && arc.fullCircle) {
-        Circle2dFeature circle;
-        made = circle.SetCenterPoint(centre) != 0 && circle.SetRadius(arc.radius) != 0;
-        if (made) {
-            Stroke(circle, b);
-            Add(circle, b);
+        auto circle = std::make_unique<Circle2dFeature>();
+        if (circle->SetCenterPoint(centre) != 0 && circle->SetRadius(arc.radius) != 0) {
+            return circle;
         }
     } else if (round) {
         // The tilt only turns where the arc starts.
         const double tilt = arc.tiltRadians * kJwwDegreesPerRadian;
-        Arc2dFeature feature;
-        made = feature.SetCenterPoint(centre) != 0 && feature.SetRadius(arc.radius) != 0 &&
-               feature.SetAngle(JwwNormalizedDegrees(startDegrees + tilt),
-                                JwwNormalizedDegrees(endDegrees + tilt)) != 0;
-        if (made) {
-            Stroke(feature, b);
-            Add(feature, b);
+        auto feature = std::make_unique<Arc2dFeature>();
+        if (feature->SetCenterPoint(centre) != 0 && feature->SetRadius(arc.radius) != 0 &&
+            feature->SetAngle(JwwNormalizedDegrees(startDegrees + tilt),
+                              JwwNormalizedDegrees(endDegrees + tilt)) != 0) {
+            return feature;
         }
     } else if (arc.flatness > 0.0) {
         const double tilt = JwwNormalizedDegrees(arc.tiltRadians * kJwwDegreesPerRadian);
         const double minor = arc.radius * arc.flatness;
         if (arc.fullCircle) {
-            Ellipse2dFeature ellipse;
-            made = ellipse.SetCenterPoint(centre) != 0 &&
-                   ellipse.SetRadius(arc.radius, minor) != 0 && ellipse.SetAngle(tilt) != 0;
-            if (made) {
-                Stroke(ellipse, b);
-                Add(ellipse, b);
+            auto ellipse = std::make_unique<Ellipse2dFeature>();
+            if (ellipse->SetCenterPoint(centre) != 0 &&
+                ellipse->SetRadius(arc.radius, minor) != 0 && ellipse->SetAngle(tilt) != 0) {
+                return ellipse;
             }
         } else {
-            EllipseArc2dFeature ellipse;
-            made = ellipse.SetCenterPoint(centre) != 0 &&
-                   ellipse.SetRadius(arc.radius, minor) != 0 && ellipse.SetAngle(tilt) != 0 &&
-                   ellipse.SetStartEndAngle(JwwNormalizedDegrees(startDegrees),
-                                            JwwNormalizedDegrees(endDegrees)) != 0;
-            if (made) {
-                Stroke(ellipse, b);
-                Add(ellipse, b);
+            auto ellipse = std::make_unique<EllipseArc2dFeature>();
+            if (ellipse->SetCenterPoint(centre) != 0 &&
+                ellipse->SetRadius(arc.radius, minor) != 0 && ellipse->SetAngle(tilt) != 0 &&
+                ellipse->SetStartEndAngle(JwwNormalizedDegrees(startDegrees),
+                                          JwwNormalizedDegrees(endDegrees)) != 0) {
+                return ellipse;
             }
         }
     }
-    if (!made) {
+    return nullptr;
+}
+
+void JwwDocumentBuilder::AddArc(const Jww::Arc& arc) {
+    std::unique_ptr<Feature2dBase> curve = MakeCurve(arc);
+    if (!curve) {
         ++m_skipped;
+        return;
     }
+    Stroke(*curve, arc.base);
+    Add(*curve, arc.base);
 }
 
 void JwwDocumentBuilder::AddPoint(const Jww::Point& point) {
@@ -534,8 +534,72 @@ void JwwDocumentBuilder::AddBlock(const Jww::BlockInsert& block, int depth) {
     m_blockBase = savedBase;
 }
 
+bool JwwDocumentBuilder::MakeRoundSolidOutline(const Jww::Solid& solid,
+                                               Region2dFeature& outline) const {
+    // The corners' places hold the centre, the radius and flatness, the tilt
+    // and start, the sweep and what part of the curve is filled.
+    Jww::Arc arc;
+    arc.base = solid.base;
+    arc.cx = solid.xy[0];
+    arc.cy = solid.xy[1];
+    arc.radius = solid.xy[2];
+    arc.flatness = solid.xy[3];
+    arc.tiltRadians = solid.xy[4];
+    arc.startRadians = solid.xy[5];
+    arc.sweepRadians = solid.xy[6];
+    const double part = solid.xy[7];
+    constexpr double kJwwWholeSolid = 100.0;
+    constexpr double kJwwSectorSolid = 0.0;
+    constexpr double kJwwSegmentSolid = 5.0;
+    arc.fullCircle = part == kJwwWholeSolid;
+    if (!arc.fullCircle && part != kJwwSectorSolid && part != kJwwSegmentSolid) {
+        return false;  // rings and the outside of arcs are not built
+    }
+    std::unique_ptr<Feature2dBase> curve = MakeCurve(arc);
+    if (!curve) {
+        return false;
+    }
+    TqGePnt2d from;
+    TqGePnt2d to;
+    if (const auto* round = dynamic_cast<const Arc2dFeature*>(curve.get())) {
+        from = round->GetStartPoint();
+        to = round->GetEndPoint();
+    } else if (const auto* oval = dynamic_cast<const EllipseArc2dFeature*>(curve.get())) {
+        from = oval->GetStartPoint();
+        to = oval->GetEndPoint();
+    }
+    if (outline.AddFeature(std::move(curve)) < 0) {
+        return false;
+    }
+    if (arc.fullCircle) {
+        return true;
+    }
+    const auto side = [&outline](const TqGePnt2d& a, const TqGePnt2d& b) {
+        Line2dFeature line;
+        return line.SetPoint(a, b) != 0 && outline.AddFeature(line.Clone()) >= 0;
+    };
+    if (part == kJwwSegmentSolid) {
+        return side(to, from);
+    }
+    const TqGePnt2d centre(X(solid.base, arc.cx), Y(solid.base, arc.cy));
+    return side(to, centre) && side(centre, from);
+}
+
 void JwwDocumentBuilder::AddSolid(const Jww::Solid& solid) {
     const Jww::EntityBase& b = solid.base;
+    if (b.penStyle == Jww::kRoundSolidStyle) {
+        Region2dFeature outline;
+        if (!MakeRoundSolidOutline(solid, outline)) {
+            ++m_skipped;
+            return;
+        }
+        AddSolidFill(outline, solid);
+        return;
+    }
+    if (b.penStyle > Jww::kRoundSolidStyle) {
+        ++m_skipped;  // rings and bands along curves
+        return;
+    }
     // The file keeps the corners as 1, 4, 2, 3; a triangle repeats one.
     std::vector<TqGePnt2d> corners;
     for (const int corner : {0, 2, 3, 1}) {
@@ -555,6 +619,15 @@ void JwwDocumentBuilder::AddSolid(const Jww::Solid& solid) {
         closed = side.SetPoint(corners[i], corners[(i + 1) % corners.size()]) != 0 &&
                  outline.AddFeature(side.Clone()) >= 0;
     }
+    if (!closed) {
+        ++m_skipped;  // no area to fill
+        return;
+    }
+    AddSolidFill(outline, solid);
+}
+
+void JwwDocumentBuilder::AddSolidFill(const Region2dFeature& outline, const Jww::Solid& solid) {
+    const Jww::EntityBase& b = solid.base;
     // A hatch fills with a colour of the table: the one that holds the
     // solid's colour, else the nearest one.
     const ColorRef color =
@@ -564,7 +637,7 @@ void JwwDocumentBuilder::AddSolid(const Jww::Solid& solid) {
         number = JwwNearestHatchColorNo(*m_document.GetColorFeatureTable(), color);
     }
     Hatch2dFeature fill;
-    if (!closed || fill.SetOuterRegion(outline) == 0 ||
+    if (fill.SetOuterRegion(outline) == 0 ||
         fill.SetHatchType(Hatch2dFeature::kHatchTypeSolid) == 0 ||
         (Hatch2dFeature::IsHatchColorNo(number) && fill.SetSolidColorNo(number) == 0) ||
         fill.IsValidRegion() == 0) {

@@ -4,9 +4,11 @@
 #include "core/vivoru/model/ViVoruTypes.h"
 
 #include <array>
+#include <memory>
 
 class Draw2dDocument;
 class Feature2dBase;
+class Region2dFeature;
 
 // Builds a new document from a read JWW file.
 //
@@ -47,13 +49,20 @@ private:
     // The line type and width of a line or curve, from the document's tables.
     void Stroke(Feature2dBase& feature, const Jww::EntityBase& base) const;
     void AddLine(const Jww::Line& line);
+    // A circle, an arc, an ellipse or an elliptical arc; null when the
+    // values make none.
+    std::unique_ptr<Feature2dBase> MakeCurve(const Jww::Arc& arc) const;
     void AddArc(const Jww::Arc& arc);
     void AddPoint(const Jww::Point& point);
     void AddText(const Jww::Text& text);
     // A dimension becomes a linear dimension measuring its line.
     void AddDimension(const Jww::Dimension& dimension);
-    // A solid becomes a solid hatch of its three or four corners.
+    // A solid becomes a solid hatch of its three or four corners; a round
+    // one (a disc, a sector or a segment of a circle or an ellipse) one of
+    // its curve.
     void AddSolid(const Jww::Solid& solid);
+    bool MakeRoundSolidOutline(const Jww::Solid& solid, Region2dFeature& outline) const;
+    void AddSolidFill(const Region2dFeature& outline, const Jww::Solid& solid);
     // A point of a group on the paper drawn 1:1 sits off the paper's centre.
     double X(const Jww::EntityBase& base, double x) const;
     double Y(const Jww::EntityBase& base, double y) const;

@@ -15,6 +15,7 @@
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
@@ -537,6 +538,37 @@ bool JwwDocumentExtractor::AddSolidFill(const Hatch2dFeature& hatch, const Place
         hatch.GetInnerRegionCount() != 0 || hatch.GetOuterRegion() == nullptr) {
         return false;
     }
+    // A whole circle or ellipse: Jw_cad's round solid holds it exactly.
+    const Region2dFeature& region = *hatch.GetOuterRegion();
+    if (region.GetFeatureCount() == 1) {
+        const Feature2dBase* curve = region.GetFeature(0);
+        const auto* circle = dynamic_cast<const Circle2dFeature*>(curve);
+        const auto* ellipse = dynamic_cast<const Ellipse2dFeature*>(curve);
+        if (circle != nullptr || ellipse != nullptr) {
+            const Jww::EntityBase base = BaseFor(hatch, place.group, file);
+            const TqGePnt2d centre =
+                circle != nullptr ? circle->GetCenterPoint() : ellipse->GetCenterPoint();
+            Jww::Solid solid;
+            solid.base = base;
+            solid.base.penStyle = Jww::kRoundSolidStyle;
+            solid.base.penColor = 10;
+            solid.base.penWidth = 0;
+            solid.rgb = SolidColorOf(hatch, base) & 0xFFFFFF;
+            solid.xy = {
+                centre.X() + place.offsetX,
+                centre.Y() + place.offsetY,
+                circle != nullptr ? circle->GetRadius() : ellipse->GetMajorRadius(),
+                circle != nullptr ? 1.0 : ellipse->GetMinorRadius() / ellipse->GetMajorRadius(),
+                circle != nullptr ? 0.0 : ellipse->GetAngle() * kJwwRadiansPerDegree,
+                0.0,
+                2.0 * std::numbers::pi,
+                100.0};
+            Jww::Entities& out = *m_target;
+            out.solids.push_back(solid);
+            out.order.push_back({Jww::Kind::Solid, std::uint32_t(out.solids.size() - 1)});
+            return true;
+        }
+    }
     // Curved sides as chords a tenth of a millimetre off at most.
     constexpr double kChordTolerance = 0.1;
     TqArrayOfGePnt2d outline;
@@ -557,12 +589,16 @@ bool JwwDocumentExtractor::AddSolidFill(const Hatch2dFeature& hatch, const Place
         return false;
     }
     const Jww::EntityBase base = BaseFor(hatch, place.group, file);
-    // The fill's own colour, as an exact colour of its own.
+    return AddSolids(polygon, base, SolidColorOf(hatch, base));
+}
+
+// The fill's own colour, kept exact as a colour of its own.
+ColorRef JwwDocumentExtractor::SolidColorOf(const Hatch2dFeature& hatch,
+                                            const Jww::EntityBase& base) const {
     const ColorFeatureTable& colors = *m_document.GetColorFeatureTable();
     const std::int16_t colorNo = hatch.GetSolidColorNo();
-    const ColorRef rgb =
-        colors.IsExistColorNo(colorNo) ? colors.GetColorRef(colorNo) : Jww::PenColor(base.penColor);
-    return AddSolids(polygon, base, rgb);
+    return colors.IsExistColorNo(colorNo) ? colors.GetColorRef(colorNo)
+                                          : Jww::PenColor(base.penColor);
 }
 
 bool JwwDocumentExtractor::AddSolids(const std::vector<TqGePnt2d>& polygon, Jww::EntityBase base,

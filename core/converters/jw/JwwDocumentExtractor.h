@@ -60,6 +60,7 @@ private:
     bool AddSolidFill(const Hatch2dFeature& hatch, const Placement& placement, Jww::File& file);
     // Solids of one colour covering a simple polygon given in file units;
     // false when it cannot be cut into them.
+    ColorRef SolidColorOf(const Hatch2dFeature& hatch, const Jww::EntityBase& base) const;
     bool AddSolids(const std::vector<TqGePnt2d>& polygon, Jww::EntityBase base, ColorRef color);
 
     const Draw2dDocument& m_document;

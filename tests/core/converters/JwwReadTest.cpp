@@ -247,6 +247,47 @@ TEST_F(JwwReadTest, SolidsBecomeFilledHatches) {
 // Dimensions measure their line between the projection lines' far ends; a
 // value that only groups thousands differently stays live, any other is
 // kept as the drafter typed it.
+// Round solids come in as solid hatches bounded by their curve: a disc, an
+// elliptical disc, a sector and a segment; rings are left out.
+TEST_F(JwwReadTest, RoundSolidsBecomeHatchesOfTheirCurves) {
+    constexpr double kPi = 3.141592653589793;
+    const jwwtest::Pen round{0, 0, 10, 101};
+    jwwtest::File file;
+    file.RoundSolid(round, {0, 0, 10, 1, 0, 0, 2 * kPi, 100}, 0x0000FF)
+        .RoundSolid(round, {50, 0, 20, 0.5, kPi / 2, 0, 2 * kPi, 100}, 0x0000FF)
+        .RoundSolid(round, {100, 0, 10, 1, 0, 0, kPi / 2, 0}, 0x0000FF)
+        .RoundSolid(round, {150, 0, 10, 1, 0, 0, kPi, 5}, 0x0000FF)
+        .RoundSolid({0, 0, 10, 105}, {200, 0, 10, 1, 0, 0, 2 * kPi, 5}, 0x0000FF);
+    ASSERT_EQ(Read(file.Data()), JWConvert::kDone);
+    const std::vector<Placed> features = Features();
+    ASSERT_EQ(features.size(), 4u);
+    struct Expected {
+        const char* what;
+        int curves;  // members of the outline
+        double minX, minY, maxX, maxY;
+    };
+    // Around the A3 sheet's centre (210, 148.5).
+    const Expected expected[] = {
+        {"disc", 1, -10, -10, 10, 10},
+        {"ellipse turned upright", 1, 40, -20, 60, 20},
+        {"quarter sector", 3, 100, 0, 110, 10},
+        {"half segment", 2, 140, 0, 160, 10},
+    };
+    for (std::size_t i = 0; i < features.size(); ++i) {
+        SCOPED_TRACE(expected[i].what);
+        const auto* hatch = dynamic_cast<const Hatch2dFeature*>(features[i].feature);
+        ASSERT_NE(hatch, nullptr);
+        EXPECT_EQ(hatch->GetHatchType(), Hatch2dFeature::kHatchTypeSolid);
+        EXPECT_EQ(hatch->GetOuterRegion()->GetFeatureCount(), expected[i].curves);
+        TqGeBndBox2d box;
+        ASSERT_TRUE(hatch->GetBox(box));
+        EXPECT_NEAR(box.GetMinPoint().X(), expected[i].minX + 210, 1e-6);
+        EXPECT_NEAR(box.GetMinPoint().Y(), expected[i].minY + 148.5, 1e-6);
+        EXPECT_NEAR(box.GetMaxPoint().X(), expected[i].maxX + 210, 1e-6);
+        EXPECT_NEAR(box.GetMaxPoint().Y(), expected[i].maxY + 148.5, 1e-6);
+    }
+}
+
 TEST_F(JwwReadTest, DimensionsBecomeLinearDimensions) {
     struct Case {
         const char* what;

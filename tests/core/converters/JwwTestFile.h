@@ -168,6 +168,19 @@ public:
         }
         return Add("CDataSolid", body);
     }
+    // A round solid (pen style 101 and up): centre, radius, flatness, tilt,
+    // start, sweep and the part filled, as the file keeps them.
+    File& RoundSolid(const Pen& pen, const std::array<double, 8>& values, std::uint32_t rgb) {
+        jwwtest::Bytes body;
+        PutPen(body, pen, m_header.version);
+        for (const double value : values) {
+            body.F64(value);
+        }
+        if (pen.color == 10) {
+            body.U32(rgb);
+        }
+        return Add("CDataSolid", body);
+    }
     File& Solid(const Pen& pen) {
         jwwtest::Bytes body;
         PutPen(body, pen, m_header.version);

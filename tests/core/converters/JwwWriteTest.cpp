@@ -16,6 +16,7 @@
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
@@ -468,7 +469,7 @@ TEST_F(JwwWriteTest, ComponentsGoOutAsBlocks) {
 // Solid fills go out as Jw_cad solids in their own colour: a convex
 // four-cornered one as one solid, another outline cut into triangles that
 // cover it; a fill with a hole, which no solid can hold, as its outlines;
-// filled arrow heads as solids too.
+// a filled circle as a round solid; filled arrow heads as solids too.
 TEST_F(JwwWriteTest, SolidFillsGoOutAsSolids) {
     Draw2dDocument document;
     HatchSetting setting = *document.GetHatchSetting();
@@ -545,6 +546,42 @@ TEST_F(JwwWriteTest, SolidFillsGoOutAsSolids) {
     }
     EXPECT_NEAR(box.GetWidth(), 10, 1e-9);
     EXPECT_NEAR(box.GetHeight(), 10, 1e-9);
+
+    // A filled circle: one round solid that holds it exactly.
+    {
+        Draw2dDocument discs;
+        Circle2dFeature circle;
+        ASSERT_EQ(circle.SetCenterPoint({100, 50}), 1);
+        ASSERT_EQ(circle.SetRadius(7), 1);
+        Region2dFeature region;
+        ASSERT_GE(region.AddFeature(circle.Clone()), 0);
+        Hatch2dFeature disc;
+        ASSERT_NE(disc.SetOuterRegion(region), 0);
+        ASSERT_NE(disc.SetHatchType(Hatch2dFeature::kHatchTypeSolid), 0);
+        ASSERT_NE(disc.SetSolidColorNo(red), 0);
+        ASSERT_GE(discs.AddFeature(&disc, discs.GetActiveDrawingID(), 0), 0);
+        const QString discPath = Write(discs);
+        const jwwtest::Scanned round = jwwtest::Scanner(written).Scan();
+        ASSERT_TRUE(round.ok);
+        ASSERT_EQ(round.entities.size(), 1u);
+        EXPECT_EQ(round.entities[0].style, 101);
+        const std::vector<double> values = {100 - 210, 50 - 148.5,           7,  1, 0,
+                                            0,         2 * std::numbers::pi, 100};
+        EXPECT_EQ(round.entities[0].all, values);
+        EXPECT_EQ(round.entities[0].word, 0x0000FFu);
+        Draw2dDocument back;
+        ASSERT_EQ(JwConverter().ReadJWWFile(discPath, &back, error, 0), JWConvert::kDone);
+        const std::vector<RecordId> discIds =
+            back.ChangeDrawingFeature(back.GetActiveDrawingID())->GetFeatureRecordIDList();
+        ASSERT_EQ(discIds.size(), 1u);
+        const auto* again = dynamic_cast<const Hatch2dFeature*>(back.GetFeature(discIds[0]));
+        ASSERT_NE(again, nullptr);
+        const auto* edge =
+            dynamic_cast<const Circle2dFeature*>(again->GetOuterRegion()->GetFeature(0));
+        ASSERT_NE(edge, nullptr);
+        EXPECT_TRUE(edge->GetCenterPoint().IsEqual(TqGePnt2d(100, 50), 1e-9));
+        EXPECT_DOUBLE_EQ(edge->GetRadius(), 7);
+    }
 
     // A filled arrow head: a solid in the arrow's colour under its outline;
     // an open one only its strokes.
