@@ -286,6 +286,30 @@ TEST_F(JwwReadTest, RoundSolidsBecomeHatchesOfTheirCurves) {
         EXPECT_NEAR(box.GetMaxPoint().X(), expected[i].maxX + 210, 1e-6);
         EXPECT_NEAR(box.GetMaxPoint().Y(), expected[i].maxY + 148.5, 1e-6);
     }
+
+    // Values no curve takes are left out, the rest of the file read.
+    const std::array<double, 8> hostile[] = {
+        {0, 0, -5, 1, 0, 0, 2 * kPi, 100},  // a negative radius
+        {0, 0, 0, 1, 0, 0, kPi, 0},         // no radius
+        {0, 0, 10, 0, 0, 0, 2 * kPi, 100},  // no flatness
+        {0, 0, 10, -2, 0, 0, kPi, 5},       // a negative flatness
+        {0, 0, 10, 1, 0, 0, 0, 0},          // no sweep
+        {0, 0, 1e300, 1, 0, 0, 1e300, 0},   // beyond any sheet
+    };
+    for (const std::array<double, 8>& values : hostile) {
+        document.InitDocument();
+        jwwtest::File bad;
+        bad.RoundSolid(round, values, 0x0000FF).Line({}, 0, 0, 10, 0);
+        ASSERT_EQ(Read(bad.Data()), JWConvert::kDone);
+        const std::vector<Placed> read = Features();
+        ASSERT_GE(read.size(), 1u);
+        EXPECT_NE(dynamic_cast<const Line2dFeature*>(read.back().feature), nullptr);
+        for (const Placed& placed : read) {
+            if (const auto* hatch = dynamic_cast<const Hatch2dFeature*>(placed.feature)) {
+                EXPECT_NE(hatch->IsValidRegion(), 0);
+            }
+        }
+    }
 }
 
 TEST_F(JwwReadTest, DimensionsBecomeLinearDimensions) {
