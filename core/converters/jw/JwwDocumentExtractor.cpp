@@ -70,6 +70,22 @@ std::uint16_t JwwNearestPen(ColorRef color) {
     return best;
 }
 
+// An outline's corners moved by (dx, dy), without repeats and without the
+// closing corner.
+std::vector<TqGePnt2d> JwwPolygonAt(const TqArrayOfGePnt2d& outline, double dx, double dy) {
+    std::vector<TqGePnt2d> polygon;
+    for (int i = 0; i < outline.Length(); ++i) {
+        const TqGePnt2d p(outline[i].X() + dx, outline[i].Y() + dy);
+        if (polygon.empty() || !polygon.back().IsEqual(p, 1e-9)) {
+            polygon.push_back(p);
+        }
+    }
+    while (polygon.size() > 1 && polygon.front().IsEqual(polygon.back(), 1e-9)) {
+        polygon.pop_back();
+    }
+    return polygon;
+}
+
 // Twice the signed area of a polygon: positive counter-clockwise.
 double JwwTwiceSignedArea(const std::vector<TqGePnt2d>& polygon) {
     double area = 0.0;
@@ -452,18 +468,7 @@ bool JwwDocumentExtractor::AddDrawnParts(const Feature2dBase& feature, const Pla
                 if (outline.kind != Arrow2dFeature::Outline::kPolyline || !outline.IsClosed()) {
                     continue;
                 }
-                std::vector<TqGePnt2d> polygon;
-                for (int i = 0; i < outline.points.Length(); ++i) {
-                    const TqGePnt2d p(outline.points[i].X() + place.offsetX,
-                                      outline.points[i].Y() + place.offsetY);
-                    if (polygon.empty() || !polygon.back().IsEqual(p, 1e-9)) {
-                        polygon.push_back(p);
-                    }
-                }
-                while (polygon.size() > 1 && polygon.front().IsEqual(polygon.back(), 1e-9)) {
-                    polygon.pop_back();
-                }
-                AddSolids(polygon, base, color);
+                AddSolids(JwwPolygonAt(outline.points, place.offsetX, place.offsetY), base, color);
             }
         }
         return FeatureResolver::ResolveArrowFeature(nullptr, arrow, receiver, &walk) != 0;
@@ -575,16 +580,7 @@ bool JwwDocumentExtractor::AddSolidFill(const Hatch2dFeature& hatch, const Place
     if (!hatch.GetOuterRegion()->GetPolygon(outline, kChordTolerance)) {
         return false;
     }
-    std::vector<TqGePnt2d> polygon;
-    for (int i = 0; i < outline.Length(); ++i) {
-        const TqGePnt2d p(outline[i].X() + place.offsetX, outline[i].Y() + place.offsetY);
-        if (polygon.empty() || !polygon.back().IsEqual(p, 1e-9)) {
-            polygon.push_back(p);
-        }
-    }
-    while (polygon.size() > 1 && polygon.front().IsEqual(polygon.back(), 1e-9)) {
-        polygon.pop_back();
-    }
+    const std::vector<TqGePnt2d> polygon = JwwPolygonAt(outline, place.offsetX, place.offsetY);
     if (polygon.size() < 3 || std::abs(JwwTwiceSignedArea(polygon)) < 1e-12) {
         return false;
     }
