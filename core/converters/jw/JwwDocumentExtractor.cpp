@@ -102,25 +102,39 @@ double JwwCross(const TqGePnt2d& o, const TqGePnt2d& a, const TqGePnt2d& b) {
 }
 
 // A simple polygon cut into the three- and four-cornered pieces a Jw_cad
-// solid can be: itself when it is convex with up to four corners, else
-// triangles cut off at its ears. Empty when no ear is found (the outline
-// crosses itself).
+// solid can be: a convex one into a fan of four-cornered pieces (itself
+// with up to four corners), another into triangles cut off at its ears.
+// Empty when no ear is found (the outline crosses itself) or when a concave
+// outline has more corners than cutting ears may take time for.
 std::vector<std::array<TqGePnt2d, 4>> JwwSolidPieces(std::vector<TqGePnt2d> polygon) {
+    constexpr std::size_t kMaxEarCutCorners = 512;
     std::vector<std::array<TqGePnt2d, 4>> pieces;
     if (JwwTwiceSignedArea(polygon) < 0.0) {
         std::reverse(polygon.begin(), polygon.end());
     }
-    const auto convex = [&polygon]() {
-        for (std::size_t i = 0; i < polygon.size(); ++i) {
-            if (JwwCross(polygon[i], polygon[(i + 1) % polygon.size()],
-                         polygon[(i + 2) % polygon.size()]) < 0.0) {
-                return false;
-            }
+    // Chords of a curve may turn back by rounding alone.
+    double extent = 0.0;
+    for (const TqGePnt2d& p : polygon) {
+        extent =
+            std::max({extent, std::abs(p.X() - polygon[0].X()), std::abs(p.Y() - polygon[0].Y())});
+    }
+    const double straightTolerance = 1e-12 * extent * extent;
+    bool convex = true;
+    for (std::size_t i = 0; convex && i < polygon.size(); ++i) {
+        convex = JwwCross(polygon[i], polygon[(i + 1) % polygon.size()],
+                          polygon[(i + 2) % polygon.size()]) >= -straightTolerance;
+    }
+    if (convex && polygon.size() >= 3) {
+        std::size_t i = 1;
+        for (; i + 2 < polygon.size(); i += 2) {
+            pieces.push_back({polygon[0], polygon[i], polygon[i + 1], polygon[i + 2]});
         }
-        return true;
-    };
-    if (polygon.size() == 4 && convex()) {
-        pieces.push_back({polygon[0], polygon[1], polygon[2], polygon[3]});
+        if (i + 1 < polygon.size()) {
+            pieces.push_back({polygon[0], polygon[i], polygon[i + 1], polygon[i + 1]});
+        }
+        return pieces;
+    }
+    if (polygon.size() > kMaxEarCutCorners) {
         return pieces;
     }
     while (polygon.size() >= 3) {

@@ -547,6 +547,63 @@ TEST_F(JwwWriteTest, SolidFillsGoOutAsSolids) {
     EXPECT_NEAR(box.GetWidth(), 10, 1e-9);
     EXPECT_NEAR(box.GetHeight(), 10, 1e-9);
 
+    // A half disc, convex, as a fan of four-cornered pieces that covers it;
+    // a concave outline of too many corners to cut quickly as its outline.
+    {
+        Draw2dDocument fans;
+        Arc2dFeature rim;
+        ASSERT_EQ(rim.SetCenterPoint({200, 100}), 1);
+        ASSERT_EQ(rim.SetRadius(100), 1);
+        ASSERT_EQ(rim.SetAngle(0, 180), 1);
+        Line2dFeature base;
+        ASSERT_EQ(base.SetPoint({100, 100}, {300, 100}), 1);
+        Region2dFeature half;
+        ASSERT_GE(half.AddFeature(rim.Clone()), 0);
+        ASSERT_GE(half.AddFeature(base.Clone()), 0);
+        Hatch2dFeature fill;
+        ASSERT_NE(fill.SetOuterRegion(half), 0);
+        ASSERT_NE(fill.SetHatchType(Hatch2dFeature::kHatchTypeSolid), 0);
+        ASSERT_GE(fans.AddFeature(&fill, fans.GetActiveDrawingID(), 0), 0);
+        TqArrayOfGePnt2d star;
+        for (int i = 0; i < 600; ++i) {
+            const double r = i % 2 == 0 ? 50 : 40;
+            const double a = 2 * std::numbers::pi * i / 600;
+            star.Add({300 + r * std::cos(a), 200 + r * std::sin(a)});
+        }
+        std::unique_ptr<Hatch2dFeature> spiky =
+            FeatureCreator::CreateHatchFeature(star, nullptr, nullptr, 0, &setting);
+        ASSERT_NE(spiky, nullptr);
+        ASSERT_GE(fans.AddFeature(spiky.get(), fans.GetActiveDrawingID(), 0), 0);
+        Write(fans);
+        const jwwtest::Scanned fan = jwwtest::Scanner(written).Scan();
+        ASSERT_TRUE(fan.ok);
+        double covered = 0;
+        int pieces = 0;
+        int outline = 0;
+        for (const jwwtest::Scanned::Entity& e : fan.entities) {
+            outline += e.className == QByteArray("CDataSen") ? 1 : 0;
+            if (e.className != QByteArray("CDataSolid")) {
+                continue;
+            }
+            ++pieces;
+            // Corners 1, 2, 3, 4 from the stored 1, 4, 2, 3.
+            const std::vector<double>& v = e.all;
+            const double x[] = {v[0], v[4], v[6], v[2]};
+            const double y[] = {v[1], v[5], v[7], v[3]};
+            double twice = 0;
+            for (int k = 0; k < 4; ++k) {
+                twice += x[k] * y[(k + 1) % 4] - x[(k + 1) % 4] * y[k];
+                const double turn = (x[(k + 1) % 4] - x[k]) * (y[(k + 2) % 4] - y[k]) -
+                                    (y[(k + 1) % 4] - y[k]) * (x[(k + 2) % 4] - x[k]);
+                EXPECT_GE(turn, -1e-6) << "convex, counter-clockwise";
+            }
+            covered += twice / 2;
+        }
+        EXPECT_NEAR(covered, std::numbers::pi * 100 * 100 / 2, 40) << "chords 0.1 off at most";
+        EXPECT_GT(pieces, 10);
+        EXPECT_EQ(outline, 600) << "the star's sides";
+    }
+
     // A filled circle: one round solid that holds it exactly.
     {
         Draw2dDocument discs;
