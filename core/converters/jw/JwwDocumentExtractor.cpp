@@ -101,83 +101,87 @@ double JwwCross(const TqGePnt2d& o, const TqGePnt2d& a, const TqGePnt2d& b) {
     return (a.X() - o.X()) * (b.Y() - o.Y()) - (a.Y() - o.Y()) * (b.X() - o.X());
 }
 
-// A simple polygon cut into the three- and four-cornered pieces a Jw_cad
-// solid can be: a convex one into a fan of four-cornered pieces (itself
-// with up to four corners), another into triangles cut off at its ears.
-// Empty when no ear is found (the outline crosses itself) or when a concave
-// outline has more corners than cutting ears may take time for.
-std::vector<std::array<TqGePnt2d, 4>> JwwSolidPieces(std::vector<TqGePnt2d> polygon) {
-    constexpr std::size_t kMaxEarCutCorners = 512;
-    std::vector<std::array<TqGePnt2d, 4>> pieces;
-    if (JwwTwiceSignedArea(polygon) < 0.0) {
-        std::reverse(polygon.begin(), polygon.end());
+using JwwSolidPiece = std::array<TqGePnt2d, 4>;
+
+// An area bounded by rings (the outline, then its holes) cut into the
+// three- and four-cornered pieces a Jw_cad solid can be: a convex outline
+// without holes into a fan of four-cornered pieces (itself with up to four
+// corners), any other into trapezoids between the heights of its corners,
+// filled by the even-odd rule. Empty when that takes more pieces than a
+// drawing should hold.
+std::vector<JwwSolidPiece> JwwSolidPieces(std::vector<std::vector<TqGePnt2d>> rings) {
+    constexpr std::size_t kMaxSolidPieces = 20000;
+    std::vector<JwwSolidPiece> pieces;
+    std::vector<TqGePnt2d>& outer = rings.front();
+    if (JwwTwiceSignedArea(outer) < 0.0) {
+        std::reverse(outer.begin(), outer.end());
     }
     // Chords of a curve may turn back by rounding alone.
     double extent = 0.0;
-    for (const TqGePnt2d& p : polygon) {
-        extent =
-            std::max({extent, std::abs(p.X() - polygon[0].X()), std::abs(p.Y() - polygon[0].Y())});
+    for (const TqGePnt2d& p : outer) {
+        extent = std::max({extent, std::abs(p.X() - outer[0].X()), std::abs(p.Y() - outer[0].Y())});
     }
     const double straightTolerance = 1e-12 * extent * extent;
-    bool convex = true;
-    for (std::size_t i = 0; convex && i < polygon.size(); ++i) {
-        convex = JwwCross(polygon[i], polygon[(i + 1) % polygon.size()],
-                          polygon[(i + 2) % polygon.size()]) >= -straightTolerance;
+    bool convex = rings.size() == 1;
+    for (std::size_t i = 0; convex && i < outer.size(); ++i) {
+        convex = JwwCross(outer[i], outer[(i + 1) % outer.size()], outer[(i + 2) % outer.size()]) >=
+                 -straightTolerance;
     }
-    if (convex && polygon.size() >= 3) {
+    if (convex) {
         std::size_t i = 1;
-        for (; i + 2 < polygon.size(); i += 2) {
-            pieces.push_back({polygon[0], polygon[i], polygon[i + 1], polygon[i + 2]});
+        for (; i + 2 < outer.size(); i += 2) {
+            pieces.push_back({outer[0], outer[i], outer[i + 1], outer[i + 2]});
         }
-        if (i + 1 < polygon.size()) {
-            pieces.push_back({polygon[0], polygon[i], polygon[i + 1], polygon[i + 1]});
+        if (i + 1 < outer.size()) {
+            pieces.push_back({outer[0], outer[i], outer[i + 1], outer[i + 1]});
         }
         return pieces;
     }
-    if (polygon.size() > kMaxEarCutCorners) {
-        return pieces;
+    struct Edge {
+        TqGePnt2d low;
+        TqGePnt2d high;
+        double XAt(double y) const {
+            return low.X() + (high.X() - low.X()) * (y - low.Y()) / (high.Y() - low.Y());
+        }
+    };
+    std::vector<Edge> edges;
+    std::vector<double> heights;
+    for (const std::vector<TqGePnt2d>& ring : rings) {
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const TqGePnt2d& a = ring[i];
+            const TqGePnt2d& b = ring[(i + 1) % ring.size()];
+            heights.push_back(a.Y());
+            if (a.Y() != b.Y()) {
+                edges.push_back(a.Y() < b.Y() ? Edge{a, b} : Edge{b, a});
+            }
+        }
     }
-    while (polygon.size() >= 3) {
-        if (polygon.size() == 3) {
-            pieces.push_back({polygon[0], polygon[1], polygon[2], polygon[2]});
-            break;
-        }
-        bool cut = false;
-        for (std::size_t i = 0; i < polygon.size() && !cut; ++i) {
-            const std::size_t n = polygon.size();
-            const TqGePnt2d& a = polygon[(i + n - 1) % n];
-            const TqGePnt2d& b = polygon[i];
-            const TqGePnt2d& c = polygon[(i + 1) % n];
-            if (JwwCross(a, b, c) <= 0.0) {
-                continue;  // a reflex or straight corner is no ear
-            }
-            bool empty = true;
-            for (std::size_t j = 0; j < n && empty; ++j) {
-                const TqGePnt2d& p = polygon[j];
-                if (j == i || j == (i + n - 1) % n || j == (i + 1) % n) {
-                    continue;
-                }
-                empty = !(JwwCross(a, b, p) >= 0.0 && JwwCross(b, c, p) >= 0.0 &&
-                          JwwCross(c, a, p) >= 0.0);
-            }
-            if (empty) {
-                pieces.push_back({a, b, c, c});
-                polygon.erase(polygon.begin() + std::ptrdiff_t(i));
-                cut = true;
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    // Per edge crossing a band: its x at the middle, the bottom and the top.
+    std::vector<std::array<double, 3>> crossings;
+    for (std::size_t h = 0; h + 1 < heights.size(); ++h) {
+        const double bottom = heights[h];
+        const double top = heights[h + 1];
+        const double middle = (bottom + top) / 2.0;
+        crossings.clear();
+        for (const Edge& edge : edges) {
+            if (edge.low.Y() <= bottom && edge.high.Y() >= top) {
+                crossings.push_back({edge.XAt(middle), edge.XAt(bottom), edge.XAt(top)});
             }
         }
-        if (!cut) {
-            // Only straight corners left: the rest has no area.
-            bool straight = true;
-            for (std::size_t i = 0; i < polygon.size() && straight; ++i) {
-                const std::size_t n = polygon.size();
-                straight = std::abs(JwwCross(polygon[(i + n - 1) % n], polygon[i],
-                                             polygon[(i + 1) % n])) < 1e-12;
+        std::sort(crossings.begin(), crossings.end());
+        for (std::size_t c = 0; c + 1 < crossings.size(); c += 2) {
+            const std::array<double, 3>& left = crossings[c];
+            const std::array<double, 3>& right = crossings[c + 1];
+            if (right[1] - left[1] <= 1e-12 && right[2] - left[2] <= 1e-12) {
+                continue;  // edges that meet all along the band
             }
-            if (!straight) {
-                pieces.clear();
+            pieces.push_back({TqGePnt2d(left[1], bottom), TqGePnt2d(right[1], bottom),
+                              TqGePnt2d(right[2], top), TqGePnt2d(left[2], top)});
+            if (pieces.size() > kMaxSolidPieces) {
+                return {};
             }
-            break;
         }
     }
     return pieces;
@@ -482,7 +486,8 @@ bool JwwDocumentExtractor::AddDrawnParts(const Feature2dBase& feature, const Pla
                 if (outline.kind != Arrow2dFeature::Outline::kPolyline || !outline.IsClosed()) {
                     continue;
                 }
-                AddSolids(JwwPolygonAt(outline.points, place.offsetX, place.offsetY), base, color);
+                AddSolids({JwwPolygonAt(outline.points, place.offsetX, place.offsetY)}, base,
+                          color);
             }
         }
         return FeatureResolver::ResolveArrowFeature(nullptr, arrow, receiver, &walk) != 0;
@@ -554,12 +559,12 @@ std::int32_t JwwDocumentExtractor::DefinitionFor(RecordId defineId, int group, J
 bool JwwDocumentExtractor::AddSolidFill(const Hatch2dFeature& hatch, const Placement& place,
                                         Jww::File& file) {
     if (hatch.GetHatchType() != Hatch2dFeature::kHatchTypeSolid ||
-        hatch.GetInnerRegionCount() != 0 || hatch.GetOuterRegion() == nullptr) {
+        hatch.GetOuterRegion() == nullptr) {
         return false;
     }
     // A whole circle or ellipse: Jw_cad's round solid holds it exactly.
     const Region2dFeature& region = *hatch.GetOuterRegion();
-    if (region.GetFeatureCount() == 1) {
+    if (region.GetFeatureCount() == 1 && hatch.GetInnerRegionCount() == 0) {
         const Feature2dBase* curve = region.GetFeature(0);
         const auto* circle = dynamic_cast<const Circle2dFeature*>(curve);
         const auto* ellipse = dynamic_cast<const Ellipse2dFeature*>(curve);
@@ -590,16 +595,20 @@ bool JwwDocumentExtractor::AddSolidFill(const Hatch2dFeature& hatch, const Place
     }
     // Curved sides as chords a tenth of a millimetre off at most.
     constexpr double kChordTolerance = 0.1;
-    TqArrayOfGePnt2d outline;
-    if (!hatch.GetOuterRegion()->GetPolygon(outline, kChordTolerance)) {
-        return false;
-    }
-    const std::vector<TqGePnt2d> polygon = JwwPolygonAt(outline, place.offsetX, place.offsetY);
-    if (polygon.size() < 3 || std::abs(JwwTwiceSignedArea(polygon)) < 1e-12) {
-        return false;
+    std::vector<std::vector<TqGePnt2d>> rings;
+    for (int i = -1; i < hatch.GetInnerRegionCount(); ++i) {
+        const Region2dFeature* ring = i < 0 ? hatch.GetOuterRegion() : hatch.GetInnerRegion(i);
+        TqArrayOfGePnt2d outline;
+        if (ring == nullptr || !ring->GetPolygon(outline, kChordTolerance)) {
+            return false;
+        }
+        rings.push_back(JwwPolygonAt(outline, place.offsetX, place.offsetY));
+        if (rings.back().size() < 3 || std::abs(JwwTwiceSignedArea(rings.back())) < 1e-12) {
+            return false;
+        }
     }
     const Jww::EntityBase base = BaseFor(hatch, place.group, file);
-    return AddSolids(polygon, base, SolidColorOf(hatch, base));
+    return AddSolids(rings, base, SolidColorOf(hatch, base));
 }
 
 // The fill's own colour, kept exact as a colour of its own.
@@ -611,9 +620,12 @@ ColorRef JwwDocumentExtractor::SolidColorOf(const Hatch2dFeature& hatch,
                                           : Jww::PenColor(base.penColor);
 }
 
-bool JwwDocumentExtractor::AddSolids(const std::vector<TqGePnt2d>& polygon, Jww::EntityBase base,
-                                     ColorRef rgb) {
-    const std::vector<std::array<TqGePnt2d, 4>> pieces = JwwSolidPieces(polygon);
+bool JwwDocumentExtractor::AddSolids(const std::vector<std::vector<TqGePnt2d>>& rings,
+                                     Jww::EntityBase base, ColorRef rgb) {
+    if (rings.empty() || rings.front().size() < 3) {
+        return false;
+    }
+    const std::vector<JwwSolidPiece> pieces = JwwSolidPieces(rings);
     if (pieces.empty()) {
         return false;
     }
@@ -621,7 +633,7 @@ bool JwwDocumentExtractor::AddSolids(const std::vector<TqGePnt2d>& polygon, Jww:
     base.penStyle = 1;
     base.penWidth = 0;
     Jww::Entities& out = *m_target;
-    for (const std::array<TqGePnt2d, 4>& piece : pieces) {
+    for (const JwwSolidPiece& piece : pieces) {
         Jww::Solid solid;
         solid.base = base;
         solid.rgb = rgb & 0xFFFFFF;

@@ -56,12 +56,14 @@ private:
     // The file's definition number for a component definition in a group;
     // 0 when it cannot be made.
     std::int32_t DefinitionFor(RecordId defineId, int group, Jww::File& file, int depth);
-    // False for a fill Jw_cad's solids cannot cover (holes, no area).
+    // False for a fill Jw_cad's solids cannot cover (no area).
     bool AddSolidFill(const Hatch2dFeature& hatch, const Placement& placement, Jww::File& file);
-    // Solids of one colour covering a simple polygon given in file units;
-    // false when it cannot be cut into them.
+    // The colour a solid fill is drawn in.
     ColorRef SolidColorOf(const Hatch2dFeature& hatch, const Jww::EntityBase& base) const;
-    bool AddSolids(const std::vector<TqGePnt2d>& polygon, Jww::EntityBase base, ColorRef color);
+    // Solids of one colour covering an area given by its outline and holes
+    // in file units; false when it cannot be cut into them.
+    bool AddSolids(const std::vector<std::vector<TqGePnt2d>>& rings, Jww::EntityBase base,
+                   ColorRef color);
 
     const Draw2dDocument& m_document;
     RecordId m_paperId;

@@ -467,9 +467,9 @@ TEST_F(JwwWriteTest, ComponentsGoOutAsBlocks) {
 }
 
 // Solid fills go out as Jw_cad solids in their own colour: a convex
-// four-cornered one as one solid, another outline cut into triangles that
-// cover it; a fill with a hole, which no solid can hold, as its outlines;
-// a filled circle as a round solid; filled arrow heads as solids too.
+// four-cornered one as one solid, other outlines, holes and all, cut into
+// convex pieces that cover them; a filled circle as a round solid; filled
+// arrow heads as solids too.
 TEST_F(JwwWriteTest, SolidFillsGoOutAsSolids) {
     Draw2dDocument document;
     HatchSetting setting = *document.GetHatchSetting();
@@ -502,37 +502,46 @@ TEST_F(JwwWriteTest, SolidFillsGoOutAsSolids) {
 
     const jwwtest::Scanned scan = jwwtest::Scanner(written).Scan();
     ASSERT_TRUE(scan.ok);
+    // A scanned solid's corners 1 to 4 from the stored 1, 4, 2, 3: each piece
+    // convex and counter-clockwise; its area.
+    const auto pieceArea = [](const jwwtest::Scanned::Entity& e) {
+        const std::vector<double>& v = e.all;
+        const double x[] = {v[0], v[4], v[6], v[2]};
+        const double y[] = {v[1], v[5], v[7], v[3]};
+        double twice = 0;
+        for (int k = 0; k < 4; ++k) {
+            twice += x[k] * y[(k + 1) % 4] - x[(k + 1) % 4] * y[k];
+            const double turn = (x[(k + 1) % 4] - x[k]) * (y[(k + 2) % 4] - y[k]) -
+                                (y[(k + 1) % 4] - y[k]) * (x[(k + 2) % 4] - x[k]);
+            EXPECT_GE(turn, -1e-6) << "convex, counter-clockwise";
+        }
+        return twice / 2;
+    };
     std::vector<const jwwtest::Scanned::Entity*> solids;
     int lines = 0;
+    double area = 0;
     for (const jwwtest::Scanned::Entity& e : scan.entities) {
         if (e.className == QByteArray("CDataSolid")) {
             solids.push_back(&e);
             EXPECT_EQ(e.color, 10) << "a colour of its own";
             EXPECT_EQ(e.word, 0x0000FFu) << "red";
+            area += pieceArea(e);
         }
         lines += e.className == QByteArray("CDataSen") ? 1 : 0;
     }
-    ASSERT_EQ(solids.size(), 5u) << "the square whole, the L in four triangles";
-    EXPECT_EQ(lines, 4 + 3) << "the holed fill's outlines";
-    // Corners stored 1, 4, 2, 3: the square's second stored corner is its fourth.
-    EXPECT_NEAR(solids[0]->all[2], 0 - 210, 1e-9);
-    EXPECT_NEAR(solids[0]->all[3], 10 - 148.5, 1e-9);
-    double area = 0;
-    for (std::size_t i = 1; i < solids.size(); ++i) {
-        const std::vector<double>& v = solids[i]->all;
-        // Corners 1, 2, 3 (a triangle repeats its third as the fourth).
-        const double x1 = v[0], y1 = v[1], x2 = v[4], y2 = v[5], x3 = v[6], y3 = v[7];
-        EXPECT_EQ(v[2], v[6]) << "a triangle";
-        area += std::abs((x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1)) / 2;
-    }
-    EXPECT_NEAR(area, 300, 1e-9) << "the triangles cover the L";
+    EXPECT_EQ(lines, 0) << "every fill as solids";
+    EXPECT_NEAR(area, 100 + 300 + (100 - 2), 1e-9) << "the square, the L, the square less its hole";
+    // The square whole; corners stored 1, 4, 2, 3.
+    ASSERT_GE(solids.size(), 3u);
+    EXPECT_EQ(solids[0]->all, std::vector<double>({0 - 210, 0 - 148.5, 0 - 210, 10 - 148.5,
+                                                   10 - 210, 0 - 148.5, 10 - 210, 10 - 148.5}));
 
     Draw2dDocument reread;
     QString error;
     ASSERT_EQ(JwConverter().ReadJWWFile(path, &reread, error, 0), JWConvert::kDone);
     const std::vector<RecordId> ids =
         reread.ChangeDrawingFeature(reread.GetActiveDrawingID())->GetFeatureRecordIDList();
-    ASSERT_EQ(ids.size(), 5u + 7u);
+    ASSERT_EQ(ids.size(), solids.size());
     const auto* fill = dynamic_cast<const Hatch2dFeature*>(reread.GetFeature(ids[0]));
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->GetHatchType(), Hatch2dFeature::kHatchTypeSolid);
@@ -547,8 +556,8 @@ TEST_F(JwwWriteTest, SolidFillsGoOutAsSolids) {
     EXPECT_NEAR(box.GetWidth(), 10, 1e-9);
     EXPECT_NEAR(box.GetHeight(), 10, 1e-9);
 
-    // A half disc, convex, as a fan of four-cornered pieces that covers it;
-    // a concave outline of too many corners to cut quickly as its outline.
+    // A half disc, convex, as a fan of four-cornered pieces, and a star of
+    // 600 corners as bands: together they cover both.
     {
         Draw2dDocument fans;
         Arc2dFeature rim;
@@ -565,10 +574,16 @@ TEST_F(JwwWriteTest, SolidFillsGoOutAsSolids) {
         ASSERT_NE(fill.SetHatchType(Hatch2dFeature::kHatchTypeSolid), 0);
         ASSERT_GE(fans.AddFeature(&fill, fans.GetActiveDrawingID(), 0), 0);
         TqArrayOfGePnt2d star;
+        double starArea = 0;
         for (int i = 0; i < 600; ++i) {
             const double r = i % 2 == 0 ? 50 : 40;
             const double a = 2 * std::numbers::pi * i / 600;
             star.Add({300 + r * std::cos(a), 200 + r * std::sin(a)});
+        }
+        for (int i = 0; i < 600; ++i) {
+            const TqGePnt2d& p = star[i];
+            const TqGePnt2d& q = star[(i + 1) % 600];
+            starArea += (p.X() * q.Y() - q.X() * p.Y()) / 2;
         }
         std::unique_ptr<Hatch2dFeature> spiky =
             FeatureCreator::CreateHatchFeature(star, nullptr, nullptr, 0, &setting);
@@ -578,30 +593,14 @@ TEST_F(JwwWriteTest, SolidFillsGoOutAsSolids) {
         const jwwtest::Scanned fan = jwwtest::Scanner(written).Scan();
         ASSERT_TRUE(fan.ok);
         double covered = 0;
-        int pieces = 0;
         int outline = 0;
         for (const jwwtest::Scanned::Entity& e : fan.entities) {
             outline += e.className == QByteArray("CDataSen") ? 1 : 0;
-            if (e.className != QByteArray("CDataSolid")) {
-                continue;
-            }
-            ++pieces;
-            // Corners 1, 2, 3, 4 from the stored 1, 4, 2, 3.
-            const std::vector<double>& v = e.all;
-            const double x[] = {v[0], v[4], v[6], v[2]};
-            const double y[] = {v[1], v[5], v[7], v[3]};
-            double twice = 0;
-            for (int k = 0; k < 4; ++k) {
-                twice += x[k] * y[(k + 1) % 4] - x[(k + 1) % 4] * y[k];
-                const double turn = (x[(k + 1) % 4] - x[k]) * (y[(k + 2) % 4] - y[k]) -
-                                    (y[(k + 1) % 4] - y[k]) * (x[(k + 2) % 4] - x[k]);
-                EXPECT_GE(turn, -1e-6) << "convex, counter-clockwise";
-            }
-            covered += twice / 2;
+            covered += e.className == QByteArray("CDataSolid") ? pieceArea(e) : 0;
         }
-        EXPECT_NEAR(covered, std::numbers::pi * 100 * 100 / 2, 40) << "chords 0.1 off at most";
-        EXPECT_GT(pieces, 10);
-        EXPECT_EQ(outline, 600) << "the star's sides";
+        EXPECT_NEAR(covered, std::numbers::pi * 100 * 100 / 2 + starArea, 40)
+            << "chords 0.1 off at most";
+        EXPECT_EQ(outline, 0);
     }
 
     // A filled circle: one round solid that holds it exactly.
