@@ -107,8 +107,8 @@ using JwwSolidPiece = std::array<TqGePnt2d, 4>;
 // three- and four-cornered pieces a Jw_cad solid can be: a convex outline
 // without holes into a fan of four-cornered pieces (itself with up to four
 // corners), any other into trapezoids between the heights of its corners,
-// filled by the even-odd rule. Empty when that takes more pieces than a
-// drawing should hold.
+// filled by the even-odd rule. Empty when that takes more corners or pieces
+// than an export should wait for.
 std::vector<JwwSolidPiece> JwwSolidPieces(std::vector<std::vector<TqGePnt2d>> rings) {
     constexpr std::size_t kMaxSolidPieces = 20000;
     std::vector<JwwSolidPiece> pieces;
@@ -144,6 +144,16 @@ std::vector<JwwSolidPiece> JwwSolidPieces(std::vector<std::vector<TqGePnt2d>> ri
             return low.X() + (high.X() - low.X()) * (y - low.Y()) / (high.Y() - low.Y());
         }
     };
+    // Every band looks at every edge: beyond this many the fill would
+    // stall the export.
+    constexpr std::size_t kMaxBandCorners = 8192;
+    std::size_t corners = 0;
+    for (const std::vector<TqGePnt2d>& ring : rings) {
+        corners += ring.size();
+    }
+    if (corners > kMaxBandCorners) {
+        return pieces;
+    }
     std::vector<Edge> edges;
     std::vector<double> heights;
     for (const std::vector<TqGePnt2d>& ring : rings) {
