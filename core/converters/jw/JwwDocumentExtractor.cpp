@@ -127,6 +127,9 @@ std::vector<JwwSolidPiece> JwwSolidPieces(std::vector<std::vector<TqGePnt2d>> ri
         convex = JwwCross(outer[i], outer[(i + 1) % outer.size()], outer[(i + 2) % outer.size()]) >=
                  -straightTolerance;
     }
+    if (convex && outer.size() / 2 > kMaxSolidPieces) {
+        return pieces;
+    }
     if (convex) {
         std::size_t i = 1;
         for (; i + 2 < outer.size(); i += 2) {
