@@ -136,17 +136,33 @@ bool JwwDocumentBuilder::OnPaper(const Jww::EntityBase& base) const {
     return !(scale > 0.0) || std::abs(scale - 1.0) < 1e-9;
 }
 
-// A block's members stay in the block's coordinates until Add maps them.
+// Jw_cad keeps every length on the paper, in millimetres, whatever its
+// group's scale: a group drawn at 1:50 holds a tenth of a metre as 2. Its
+// part drawing keeps true sizes. A block's members stay in the block's
+// coordinates until Add maps them (the insert carries the scale).
+double JwwDocumentBuilder::GroupScale(const Jww::EntityBase& base) const {
+    if (m_blockTransform != nullptr || m_insertDrawing != kNoRecord || OnPaper(base)) {
+        return 1.0;
+    }
+    return m_file.groups[base.layerGroup].scale;
+}
+
+double JwwDocumentBuilder::Length(const Jww::EntityBase& base, double length) const {
+    const double scaled = length * GroupScale(base);
+    // Only a hostile file's value runs past the largest number.
+    return std::isfinite(scaled) ? scaled : length;
+}
+
 double JwwDocumentBuilder::X(const Jww::EntityBase& base, double x) const {
     return m_blockTransform == nullptr && m_insertDrawing == kNoRecord && OnPaper(base)
                ? x + m_centreX
-               : x;
+               : Length(base, x);
 }
 
 double JwwDocumentBuilder::Y(const Jww::EntityBase& base, double y) const {
     return m_blockTransform == nullptr && m_insertDrawing == kNoRecord && OnPaper(base)
                ? y + m_centreY
-               : y;
+               : Length(base, y);
 }
 
 RecordId JwwDocumentBuilder::LayerFor(const Jww::EntityBase& base) {
@@ -279,36 +295,37 @@ void JwwDocumentBuilder::AddLine(const Jww::Line& line) {
 std::unique_ptr<Feature2dBase> JwwDocumentBuilder::MakeCurve(const Jww::Arc& arc) const {
     const Jww::EntityBase& b = arc.base;
     const TqGePnt2d centre(X(b, arc.cx), Y(b, arc.cy));
+    const double radius = Length(b, arc.radius);
     const double startDegrees = arc.startRadians * kJwwDegreesPerRadian;
     const double endDegrees = (arc.startRadians + arc.sweepRadians) * kJwwDegreesPerRadian;
     const bool round = std::abs(arc.flatness - 1.0) < 1e-9;
     if (round && arc.fullCircle) {
         auto circle = std::make_unique<Circle2dFeature>();
-        if (circle->SetCenterPoint(centre) != 0 && circle->SetRadius(arc.radius) != 0) {
+        if (circle->SetCenterPoint(centre) != 0 && circle->SetRadius(radius) != 0) {
             return circle;
         }
     } else if (round) {
         // The tilt only turns where the arc starts.
         const double tilt = arc.tiltRadians * kJwwDegreesPerRadian;
         auto feature = std::make_unique<Arc2dFeature>();
-        if (feature->SetCenterPoint(centre) != 0 && feature->SetRadius(arc.radius) != 0 &&
+        if (feature->SetCenterPoint(centre) != 0 && feature->SetRadius(radius) != 0 &&
             feature->SetAngle(JwwNormalizedDegrees(startDegrees + tilt),
                               JwwNormalizedDegrees(endDegrees + tilt)) != 0) {
             return feature;
         }
     } else if (arc.flatness > 0.0) {
         const double tilt = JwwNormalizedDegrees(arc.tiltRadians * kJwwDegreesPerRadian);
-        const double minor = arc.radius * arc.flatness;
+        const double minor = radius * arc.flatness;
         if (arc.fullCircle) {
             auto ellipse = std::make_unique<Ellipse2dFeature>();
-            if (ellipse->SetCenterPoint(centre) != 0 &&
-                ellipse->SetRadius(arc.radius, minor) != 0 && ellipse->SetAngle(tilt) != 0) {
+            if (ellipse->SetCenterPoint(centre) != 0 && ellipse->SetRadius(radius, minor) != 0 &&
+                ellipse->SetAngle(tilt) != 0) {
                 return ellipse;
             }
         } else {
             auto ellipse = std::make_unique<EllipseArc2dFeature>();
-            if (ellipse->SetCenterPoint(centre) != 0 &&
-                ellipse->SetRadius(arc.radius, minor) != 0 && ellipse->SetAngle(tilt) != 0 &&
+            if (ellipse->SetCenterPoint(centre) != 0 && ellipse->SetRadius(radius, minor) != 0 &&
+                ellipse->SetAngle(tilt) != 0 &&
                 ellipse->SetStartEndAngle(JwwNormalizedDegrees(startDegrees),
                                           JwwNormalizedDegrees(endDegrees)) != 0) {
                 return ellipse;
@@ -346,13 +363,13 @@ void JwwDocumentBuilder::AddText(const Jww::Text& text) {
     }
     TextSetting setting = *m_document.GetTextSetting();
     if (text.sizeY > 0.0) {
-        setting.SetTextHeight(text.sizeY);
+        setting.SetTextHeight(Length(b, text.sizeY));
         if (text.sizeX > 0.0) {
             setting.SetWidthFactor(text.sizeX / text.sizeY);
         }
     }
     if (text.spacing >= 0.0) {
-        setting.SetCharSpacing(text.spacing);
+        setting.SetCharSpacing(Length(b, text.spacing));
     }
     if (!text.font.trimmed().isEmpty()) {
         setting.SetFontName(text.font);
@@ -458,7 +475,7 @@ void JwwDocumentBuilder::AddDimension(const Jww::Dimension& dimension) {
     const Jww::Text& text = dimension.text;
     if (text.sizeY > 0.0) {
         TextSetting font = setting.GetDimTextFont();
-        if (font.SetTextHeight(text.sizeY) != 0) {
+        if (font.SetTextHeight(Length(text.base, text.sizeY)) != 0) {
             setting.SetDimTextFont(font);
         }
     }
@@ -482,7 +499,7 @@ void JwwDocumentBuilder::AddDimension(const Jww::Dimension& dimension) {
     const Jww::EntityBase& tb = text.base;
     const TqGePnt2d shown((X(tb, text.x1) + X(tb, text.x2)) / 2.0,
                           (Y(tb, text.y1) + Y(tb, text.y2)) / 2.0);
-    const double tolerance = std::max(1e-3, 0.05 * std::max(text.sizeY, 0.0));
+    const double tolerance = std::max(1e-3, 0.05 * std::max(Length(tb, text.sizeY), 0.0));
     if (!value.isEmpty() && feature->GetLayout().valid &&
         shown.Distance(feature->GetLayout().textAnchor) > tolerance) {
         feature->SetValueTextPosFreeMode(1);
@@ -504,8 +521,11 @@ void JwwDocumentBuilder::AddBlock(const Jww::BlockInsert& block, int depth) {
         return;
     }
     const Jww::EntityBase& b = block.base;
-    const double c = std::cos(block.rotationRadians);
-    const double s = std::sin(block.rotationRadians);
+    // The members are on the paper too: an insert of a scaled group brings
+    // them to true size.
+    const double size = GroupScale(b);
+    const double c = std::cos(block.rotationRadians) * size;
+    const double s = std::sin(block.rotationRadians) * size;
     Affine inner;
     inner.a = c * block.scaleX;
     inner.b = -s * block.scaleY;

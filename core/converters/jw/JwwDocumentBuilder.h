@@ -14,11 +14,12 @@ class Region2dFeature;
 //
 // The file's paper becomes the document's paper; each layer group becomes
 // a layer group, each of its layers that holds entities or has a name a
-// layer in it, hidden where the file hides it. Jw_cad keeps every group at
-// true size with its own scale, the origin at the paper's centre: the
-// entities of a group drawn 1:1 go onto the paper, those of any other
-// scale onto a part drawing of their own laid out on the paper's centre at
-// that scale, so sizes stay true and the sheet looks as it did. Layers shown
+// layer in it, hidden where the file hides it. Jw_cad keeps every length
+// in millimetres on the paper, the origin at the paper's centre, each group
+// with its own scale: the entities of a group drawn 1:1 go onto the paper,
+// those of any other scale, brought to true size (text sizes too), onto a
+// part drawing of their own laid out on the paper's centre at that scale,
+// so the sheet looks as it did. Layers shown
 // only or protected come in shown only; texts flagged vertical are written
 // top to bottom, temporary points are virtual.
 // Pen colours become direct colours; dimensions come in as linear
@@ -63,7 +64,10 @@ private:
     void AddSolid(const Jww::Solid& solid);
     bool MakeRoundSolidOutline(const Jww::Solid& solid, Region2dFeature& outline) const;
     void AddSolidFill(const Region2dFeature& outline, const Jww::Solid& solid);
-    // A point of a group on the paper drawn 1:1 sits off the paper's centre.
+    // A point of a group on the paper drawn 1:1 sits off the paper's centre;
+    // one of a scaled group, and any length, takes the group's scale.
+    double GroupScale(const Jww::EntityBase& base) const;
+    double Length(const Jww::EntityBase& base, double length) const;
     double X(const Jww::EntityBase& base, double x) const;
     double Y(const Jww::EntityBase& base, double y) const;
     bool OnPaper(const Jww::EntityBase& base) const;

@@ -29,6 +29,7 @@
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -50,6 +51,72 @@ std::uint32_t JwwPaperNumber(double width, double height) {
         }
     }
     return 3;
+}
+
+// Jw_cad keeps every length on the paper, in millimetres, whatever its
+// group's scale; a part drawing keeps true sizes. Brings each entity's
+// lengths onto the paper by its group's factor (the layout's scale).
+void JwwScaleToPaper(Jww::Entities& entities, const std::array<double, Jww::kGroupCount>& factors) {
+    const auto factorOf = [&factors](const Jww::EntityBase& base) {
+        return base.layerGroup < factors.size() ? factors[base.layerGroup] : 1.0;
+    };
+    const auto scaleLine = [](Jww::Line& l, double k) {
+        l.x1 *= k;
+        l.y1 *= k;
+        l.x2 *= k;
+        l.y2 *= k;
+    };
+    const auto scaleText = [](Jww::Text& t, double k) {
+        t.x1 *= k;
+        t.y1 *= k;
+        t.x2 *= k;
+        t.y2 *= k;
+        t.sizeX *= k;
+        t.sizeY *= k;
+        t.spacing *= k;
+    };
+    for (Jww::Line& l : entities.lines) {
+        scaleLine(l, factorOf(l.base));
+    }
+    for (Jww::Arc& a : entities.arcs) {
+        const double k = factorOf(a.base);
+        a.cx *= k;
+        a.cy *= k;
+        a.radius *= k;
+    }
+    for (Jww::Point& p : entities.points) {
+        const double k = factorOf(p.base);
+        p.x *= k;
+        p.y *= k;
+    }
+    for (Jww::Text& t : entities.texts) {
+        scaleText(t, factorOf(t.base));
+    }
+    for (Jww::Solid& solid : entities.solids) {
+        const double k = factorOf(solid.base);
+        // A round one holds its centre and radius, then ratios and angles.
+        const std::size_t lengths = solid.base.penStyle >= Jww::kRoundSolidStyle ? 3 : 8;
+        for (std::size_t i = 0; i < lengths; ++i) {
+            solid.xy[i] *= k;
+        }
+    }
+    for (Jww::Dimension& d : entities.dimensions) {
+        const double k = factorOf(d.base);
+        scaleLine(d.line, k);
+        scaleText(d.text, k);
+        scaleLine(d.projection1, k);
+        scaleLine(d.projection2, k);
+        for (Jww::Point& p : d.points) {
+            p.x *= k;
+            p.y *= k;
+        }
+    }
+    // The members of a block's definition are scaled where they are kept.
+    for (Jww::BlockInsert& b : entities.blocks) {
+        const double k = factorOf(b.base);
+        b.x *= k;
+        b.y *= k;
+    }
 }
 
 // The pen whose colour lies nearest.
@@ -689,6 +756,9 @@ bool JwwDocumentExtractor::Extract(Jww::File& file) {
     file.paperSize = JwwPaperNumber(width, height);
     file.groups[0].name = paper->GetDrawingName();
     AddDrawing(m_paperId, {0, -width / 2.0, -height / 2.0}, file);
+    // Per group, the layout's scale that brings its lengths onto the paper.
+    std::array<double, Jww::kGroupCount> factors;
+    factors.fill(1.0);
     int group = 1;
     for (int i = 0; i < paper->GetPartLayoutCount(); ++i) {
         const PartDrawingLayout* layout = paper->GetPartLayout(i);
@@ -706,6 +776,7 @@ bool JwwDocumentExtractor::Extract(Jww::File& file) {
         }
         Jww::LayerGroup& target = file.groups[std::size_t(group)];
         target.scale = 1.0 / scale;
+        factors[std::size_t(group)] = scale;
         if (const DrawingFeatureBase* drawing =
                 m_document.ChangeDrawingFeature(layout->GetDrawingID())) {
             target.name = drawing->GetDrawingName();
@@ -715,6 +786,11 @@ bool JwwDocumentExtractor::Extract(Jww::File& file) {
         const double oy = (layout->GetOrigin().Y() - height / 2.0) / scale;
         AddDrawing(layout->GetDrawingID(), {group, ox, oy}, file);
         ++group;
+    }
+    JwwScaleToPaper(file.entities, factors);
+    // Each group has definitions of its own, their members in its units.
+    for (Jww::BlockDefinition& definition : file.blockDefinitions) {
+        JwwScaleToPaper(definition.entities, factors);
     }
     return true;
 }

@@ -17,7 +17,8 @@ class TqGePnt2d;
 // Turns one paper of a document into what a JWW file holds: the paper's own
 // features become layer group 0 at 1:1, each part drawing laid out on it
 // (unturned, one scale for both axes) a further group at the layout's
-// scale, at true size. The layers a group's features lie on take its 16
+// scale, its lengths (text sizes too) in millimetres on the paper, as Jw_cad
+// keeps every group's. The layers a group's features lie on take its 16
 // layers in the order they are met, the rest share the last one. Lines,
 // circles, arcs, ellipses, points, texts and linear dimensions are written
 // as their own kinds, placed components as block inserts of definitions

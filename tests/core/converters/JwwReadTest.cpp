@@ -123,12 +123,14 @@ TEST_F(JwwReadTest, EachEntityKindLandsOnItsLayerAndDrawing) {
         const auto* circle = dynamic_cast<const Circle2dFeature*>(features[1].feature);
         ASSERT_NE(circle, nullptr);
         EXPECT_NEAR(circle->GetRadius(), 2, kJwwTol);
-        // 1:100 entities keep their true size on a part drawing laid out at 1:100.
+        // 1:100 entities, kept on the paper, come to true size on a part
+        // drawing laid out at 1:100: 100 mm on the paper is 10 m.
         const auto* arc = dynamic_cast<const Arc2dFeature*>(features[2].feature);
         ASSERT_NE(arc, nullptr);
         EXPECT_NE(features[2].drawing, paper);
         EXPECT_EQ(features[3].drawing, features[2].drawing);
-        EXPECT_NEAR(arc->GetCenterPoint().X(), 100, kJwwTol);
+        EXPECT_NEAR(arc->GetCenterPoint().X(), 10000, kJwwTol);
+        EXPECT_NEAR(arc->GetRadius(), 5000, kJwwTol);
         EXPECT_NEAR(arc->GetStartAngle(), 0, 1e-7);
         EXPECT_NEAR(arc->GetEndAngle(), 90, 1e-7);
         const PartDrawingLayout* layout =

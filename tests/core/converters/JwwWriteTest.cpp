@@ -141,6 +141,104 @@ TEST_F(JwwWriteTest, EveryKindAndScaledGroupSurvivesARoundTrip) {
     EXPECT_EQ(scan.entities[1].color, 8) << "red stays red";
 }
 
+// Jw_cad keeps every length in millimetres on the paper, whatever its
+// group's scale. Read in, a 1:50 group comes to true size with its texts'
+// sizes, its dimension measuring what its value says and its block's
+// members; a 1:1 group's stay as they are. Written out, both go back onto
+// the paper as the file had them.
+TEST_F(JwwWriteTest, ScaledGroupsKeepTheirLengthsOnThePaper) {
+    jwwtest::Header header;
+    header.groups[1].scale = 50.0;
+    jwwtest::File window;
+    window.Line({1, 0, 2}, 0, 0, 10, 0);
+    jwwtest::File file(header);
+    file.Text({0, 0, 2}, -100, -50, 5, 0, QStringLiteral("図面名"))
+        .Text({1, 0, 2}, 20, 10, 3.5, 0, QStringLiteral("居間"))
+        .Dimension({1, 0, 2}, 0, -20, 100, -20, QStringLiteral("5,000"), 8, 8)
+        .Block({1, 0, 2}, 40, 40, 1, 1, 0, 1)
+        .Definition(1, QStringLiteral("窓"), window);
+    Draw2dDocument document;
+    ASSERT_EQ(JwConverter().ReadJwwData(file.Data(), document), JWConvert::kDone);
+    const RecordId paper = document.GetActiveDrawingID();
+    std::vector<const Feature2dBase*> onPaper;
+    std::vector<const Feature2dBase*> scaled;
+    RecordId part = kNoRecord;
+    for (const RecordId drawing : document.GetDrawingOrderList()) {
+        for (const RecordId id : document.ChangeDrawingFeature(drawing)->GetFeatureRecordIDList()) {
+            (drawing == paper ? onPaper : scaled).push_back(document.GetFeature(id));
+            part = drawing == paper ? part : drawing;
+        }
+    }
+    ASSERT_EQ(onPaper.size(), 1u);
+    ASSERT_EQ(scaled.size(), 3u);
+    const auto* title = dynamic_cast<const Text2dFeature*>(onPaper[0]);
+    ASSERT_NE(title, nullptr);
+    EXPECT_DOUBLE_EQ(title->GetTextSetting().GetTextHeight(), 5.0);
+    EXPECT_TRUE(title->GetPoint().IsEqual(TqGePnt2d(110, 98.5), 1e-9)) << "A3's centre moved";
+    const auto* room = dynamic_cast<const Text2dFeature*>(scaled[0]);
+    ASSERT_NE(room, nullptr);
+    EXPECT_DOUBLE_EQ(room->GetTextSetting().GetTextHeight(), 175.0);
+    EXPECT_TRUE(room->GetPoint().IsEqual(TqGePnt2d(1000, 500), 1e-9));
+    const auto* dimension = dynamic_cast<const LinearDimension2dFeature*>(scaled[1]);
+    ASSERT_NE(dimension, nullptr);
+    EXPECT_NEAR(dimension->GetMeasuredValue(), 5000, 1e-9);
+    EXPECT_EQ(dimension->GetValueTextManualMode(), 0) << "its value is the measure";
+    EXPECT_DOUBLE_EQ(dimension->GetDimensionSetting().GetDimTextFont().GetTextHeight(), 125.0);
+    const auto* member = dynamic_cast<const Line2dFeature*>(scaled[2]);
+    ASSERT_NE(member, nullptr);
+    EXPECT_TRUE(member->GetStartPoint().IsEqual(TqGePnt2d(2000, 2000), 1e-9));
+    EXPECT_TRUE(member->GetEndPoint().IsEqual(TqGePnt2d(2500, 2000), 1e-9));
+
+    // A component 5 m long placed 50 m off the part drawing's origin.
+    DrawComponent2dFeatureDefine definition;
+    definition.SetComponentName(QStringLiteral("窓"));
+    Line2dFeature sill;
+    ASSERT_EQ(sill.SetPoint({0, 0}, {5000, 0}), 1);
+    definition.AddComponentFeature(sill);
+    DrawComponent2dFeature placed;
+    placed.SetDrawComponentDefineID(document.AddDrawComponentDefine(definition));
+    ASSERT_EQ(placed.SetOrigin({50000, 0}), 1);
+    ASSERT_GE(document.AddFeature(&placed, part, 0), 0);
+
+    Write(document);
+    const jwwtest::Scanned scan = jwwtest::Scanner(written).Scan();
+    ASSERT_TRUE(scan.ok);
+    EXPECT_DOUBLE_EQ(scan.scales[1], 50.0);
+    ASSERT_EQ(scan.entities.size(), 5u);
+    // What each entity holds first: a text's baseline start and its width,
+    // height and spacing; a dimension's line, the value's height and its
+    // first projection line, measured point to foot; a line's ends.
+    struct Expected {
+        QByteArray className;
+        int group;
+        std::vector<std::pair<std::size_t, double>> values;
+    };
+    const Expected expected[] = {
+        {"CDataMoji", 0, {{0, -100}, {1, -50}, {4, 5}, {5, 5}, {6, 0}}},
+        {"CDataMoji", 1, {{0, 20}, {1, 10}, {4, 3.5}, {5, 3.5}, {6, 0}}},
+        {"CDataSunpou",
+         1,
+         {{0, 0}, {1, -20}, {2, 100}, {3, -20}, {9, 2.5}, {12, 0}, {13, -12}, {14, 0}, {15, -20}}},
+        // The block came in as its members.
+        {"CDataSen", 1, {{0, 40}, {1, 40}, {2, 50}, {3, 40}}},
+        {"CDataBlock", 1, {{0, 1000}, {1, 0}, {2, 1}, {3, 1}}},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const jwwtest::Scanned::Entity& e = scan.entities[i];
+        EXPECT_EQ(e.className, expected[i].className);
+        EXPECT_EQ(e.group, expected[i].group);
+        for (const auto& [index, value] : expected[i].values) {
+            ASSERT_LT(index, e.all.size());
+            EXPECT_NEAR(e.all[index], value, 1e-9) << index;
+        }
+    }
+    ASSERT_EQ(scan.definitions.size(), 1u);
+    ASSERT_EQ(scan.definitions[0].entities.size(), 1u);
+    const std::array<double, 4> onThePaper = {0, 0, 100, 0};
+    EXPECT_EQ(scan.definitions[0].entities[0].numbers, onThePaper) << "the members too";
+}
+
 // Jw_cad's line types and pen widths come in as the document's line types
 // and nearest widths of its tables, and go out again as they came; a
 // feature that takes them from its layer is written with the layer's.
