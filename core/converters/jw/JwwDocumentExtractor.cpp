@@ -60,34 +60,19 @@ void JwwScaleToPaper(Jww::Entities& entities, const std::array<double, Jww::kGro
     const auto factorOf = [&factors](const Jww::EntityBase& base) {
         return base.layerGroup < factors.size() ? factors[base.layerGroup] : 1.0;
     };
-    const auto scaleLine = [](Jww::Line& l, double k) {
-        l.x1 *= k;
-        l.y1 *= k;
-        l.x2 *= k;
-        l.y2 *= k;
-    };
-    const auto scaleText = [](Jww::Text& t, double k) {
-        t.x1 *= k;
-        t.y1 *= k;
-        t.x2 *= k;
-        t.y2 *= k;
-        t.sizeX *= k;
-        t.sizeY *= k;
-        t.spacing *= k;
+    const auto scale = [](double k, auto&... lengths) { ((lengths *= k), ...); };
+    const auto scaleLine = [&scale](Jww::Line& l, double k) { scale(k, l.x1, l.y1, l.x2, l.y2); };
+    const auto scaleText = [&scale](Jww::Text& t, double k) {
+        scale(k, t.x1, t.y1, t.x2, t.y2, t.sizeX, t.sizeY, t.spacing);
     };
     for (Jww::Line& l : entities.lines) {
         scaleLine(l, factorOf(l.base));
     }
     for (Jww::Arc& a : entities.arcs) {
-        const double k = factorOf(a.base);
-        a.cx *= k;
-        a.cy *= k;
-        a.radius *= k;
+        scale(factorOf(a.base), a.cx, a.cy, a.radius);
     }
     for (Jww::Point& p : entities.points) {
-        const double k = factorOf(p.base);
-        p.x *= k;
-        p.y *= k;
+        scale(factorOf(p.base), p.x, p.y);
     }
     for (Jww::Text& t : entities.texts) {
         scaleText(t, factorOf(t.base));
@@ -107,15 +92,12 @@ void JwwScaleToPaper(Jww::Entities& entities, const std::array<double, Jww::kGro
         scaleLine(d.projection1, k);
         scaleLine(d.projection2, k);
         for (Jww::Point& p : d.points) {
-            p.x *= k;
-            p.y *= k;
+            scale(k, p.x, p.y);
         }
     }
     // The members of a block's definition are scaled where they are kept.
     for (Jww::BlockInsert& b : entities.blocks) {
-        const double k = factorOf(b.base);
-        b.x *= k;
-        b.y *= k;
+        scale(factorOf(b.base), b.x, b.y);
     }
 }
 
