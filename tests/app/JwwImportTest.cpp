@@ -46,6 +46,16 @@ protected:
         file.write(bytes);
         return path;
     }
+    // Opens path as the user does; it must come up as one new document with
+    // no message. Null when it did not.
+    static CQK2Doc* OpenNew(CQK2App& app, const QString& path) {
+        const int documents = apptest::DocumentCount(app);
+        platform::MessageBoxRecorder boxes;
+        const bool opened = app.OpenDocumentFile(path) != nullptr;
+        EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts().join(u'\n').toStdString();
+        EXPECT_EQ(apptest::DocumentCount(app), documents + 1);
+        return opened ? apptest::ActiveDocument(app) : nullptr;
+    }
     QString m_folder;
 };
 
@@ -118,12 +128,7 @@ TEST_F(JwwImport, AJwwOpensWithItsPaperAndScaledGroup) {
         .Line({2, 0, 2}, 0, 0, 0, 5000);
     const QString path = Write(QStringLiteral("plan.jww"), file.Data());
     apptest::RunProgram([&](CQK2App& app) {
-        const int documents = DocumentCount(app);
-        platform::MessageBoxRecorder boxes;
-        ASSERT_NE(app.OpenDocumentFile(path), nullptr);
-        EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts().join(u'\n').toStdString();
-        EXPECT_EQ(DocumentCount(app), documents + 1);
-        CQK2Doc* doc = ActiveDocument(app);
+        CQK2Doc* doc = OpenNew(app, path);
         ASSERT_NE(doc, nullptr);
         const Draw2dDocument& core = *doc->GetDraw2dDocument();
         ASSERT_EQ(core.GetDrawingFeatureCount(), 2);
@@ -153,12 +158,7 @@ TEST_F(JwwImport, AJwcOpensWithItsPaperAndScaledGroup) {
         .Line(100, 100, 200, 100, 1, 3, jwctest::Layer(1, 4));
     const QString path = Write(QStringLiteral("古い図面.jwc"), file.Data());
     apptest::RunProgram([&](CQK2App& app) {
-        const int documents = DocumentCount(app);
-        platform::MessageBoxRecorder boxes;
-        ASSERT_NE(app.OpenDocumentFile(path), nullptr);
-        EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts().join(u'\n').toStdString();
-        EXPECT_EQ(DocumentCount(app), documents + 1);
-        CQK2Doc* doc = ActiveDocument(app);
+        CQK2Doc* doc = OpenNew(app, path);
         ASSERT_NE(doc, nullptr);
         const Draw2dDocument& core = *doc->GetDraw2dDocument();
         ASSERT_EQ(core.GetDrawingFeatureCount(), 2);

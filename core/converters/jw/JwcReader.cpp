@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -80,15 +81,19 @@ public:
         return std::uint32_t(m_data[at]) | (std::uint32_t(m_data[at + 1]) << 8) |
                (std::uint32_t(m_data[at + 2]) << 16) | (std::uint32_t(m_data[at + 3]) << 24);
     }
-    // A coordinate; one that is not a number breaks the drawing.
-    double F32(qsizetype at) const {
+    double RawF32(qsizetype at) const {
         const std::uint32_t raw = U32(at);
         float value = 0.0f;
         std::memcpy(&value, &raw, sizeof value);
+        return double(value);
+    }
+    // A coordinate; one that is not a number breaks the drawing.
+    double F32(qsizetype at) const {
+        const double value = RawF32(at);
         if (!std::isfinite(value)) {
             throw JwcFailure{};
         }
-        return double(value);
+        return value;
     }
     // Bytes up to the first NUL within count.
     QByteArrayView Zstring(qsizetype at, qsizetype count) const {
@@ -247,12 +252,7 @@ private:
         };
         for (int g = 0; g < Jww::kGroupCount; ++g) {
             Jww::LayerGroup& group = m_file.groups[g];
-            const double scale = m_floatScales ? double([&] {
-                const std::uint32_t raw = m_in.U32(kJwcScalesAt + 4 * g);
-                float value = 0.0f;
-                std::memcpy(&value, &raw, sizeof value);
-                return value;
-            }())
+            const double scale = m_floatScales ? m_in.RawF32(kJwcScalesAt + 4 * g)
                                                : double(m_in.U16(kJwcScalesAt + 2 * g));
             group.scale = std::isfinite(scale) && scale > 0.0 ? scale : 1.0;
             group.state = state(editAt + g, visibleAt + g);
@@ -278,8 +278,11 @@ private:
     }
     double Scale(const Jww::EntityBase& base) const { return m_file.groups[base.layerGroup].scale; }
 
-    void Append(Jww::Kind kind, std::size_t index) {
-        m_file.entities.order.push_back({kind, std::uint32_t(index)});
+    // Keeps the entity in its list and in the file's order.
+    template <typename Entity>
+    void Append(std::vector<Entity>& list, Jww::Kind kind, const Entity& entity) {
+        list.push_back(entity);
+        m_file.entities.order.push_back({kind, std::uint32_t(list.size() - 1)});
     }
 
     void ReadTemporaryPoints() {
@@ -289,8 +292,7 @@ private:
             point.x = X(point.base, m_in.F32(kJwcTemporaryXAt + 4 * i));
             point.y = Y(point.base, m_in.F32(kJwcTemporaryYAt + 4 * i));
             point.temporary = true;
-            m_file.entities.points.push_back(point);
-            Append(Jww::Kind::Point, m_file.entities.points.size() - 1);
+            Append(m_file.entities.points, Jww::Kind::Point, point);
         }
     }
 
@@ -301,8 +303,7 @@ private:
         line.y1 = Y(line.base, m_in.F32(at + 4));
         line.x2 = X(line.base, m_in.F32(at + 8));
         line.y2 = Y(line.base, m_in.F32(at + 12));
-        m_file.entities.lines.push_back(line);
-        Append(Jww::Kind::Line, m_file.entities.lines.size() - 1);
+        Append(m_file.entities.lines, Jww::Kind::Line, line);
     }
 
     // Equal start and end angles make a whole circle or ellipse; the angles
@@ -325,8 +326,7 @@ private:
         arc.startRadians = arc.fullCircle ? 0.0 : start * kJwcRadiansPerDegree;
         arc.sweepRadians = sweep * kJwcRadiansPerDegree;
         arc.tiltRadians = tilt * kJwcRadiansPerDegree;
-        m_file.entities.arcs.push_back(arc);
-        Append(Jww::Kind::Arc, m_file.entities.arcs.size() - 1);
+        Append(m_file.entities.arcs, Jww::Kind::Arc, arc);
     }
 
     // A text names its string by the DOS address it had; its size, spacing
@@ -359,8 +359,7 @@ private:
             throw JwcFailure{};
         }
         text.text = JwcDecode(m_in.Zstring(m_poolAt + qsizetype(offset), m_poolLength - offset));
-        m_file.entities.texts.push_back(text);
-        Append(Jww::Kind::Text, m_file.entities.texts.size() - 1);
+        Append(m_file.entities.texts, Jww::Kind::Text, text);
     }
 
     void ReadPoint(qsizetype at) {
@@ -368,8 +367,7 @@ private:
         point.base = JwcBase(1, m_in.U8(at + 9), m_in.U8(at + 8));
         point.x = X(point.base, m_in.F32(at));
         point.y = Y(point.base, m_in.F32(at + 4));
-        m_file.entities.points.push_back(point);
-        Append(Jww::Kind::Point, m_file.entities.points.size() - 1);
+        Append(m_file.entities.points, Jww::Kind::Point, point);
     }
 
     void ReadNames(qsizetype at) {

@@ -9,9 +9,8 @@
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/settings/TextSetting.h"
-#include "core/vivoru/tables/LayerFeature.h"
-#include "core/vivoru/tables/LayerFeatureTable.h"
 
+#include "JwTestDocument.h"
 #include "JwcTestFile.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +19,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -32,35 +30,11 @@ constexpr double kJwcTol = 1e-3;
 // One sheet unit of A3 in millimetres.
 constexpr double kA3Unit = 420.0 / 518.0;
 
-struct JwcPlaced {
-    const Feature2dBase* feature;
-    RecordId drawing;
-};
-
 class JwcReadTest : public ::testing::Test {
 protected:
-    std::vector<JwcPlaced> Features() const {
-        std::vector<JwcPlaced> features;
-        for (const RecordId drawing : document.GetDrawingOrderList()) {
-            for (RecordId id = document.GetNextFeatureRecordID(drawing, -1, 0); id != -1;
-                 id = document.GetNextFeatureRecordID(drawing, id, 0)) {
-                features.push_back({document.GetFeature(id), drawing});
-            }
-        }
-        std::sort(features.begin(), features.end(), [](const JwcPlaced& a, const JwcPlaced& b) {
-            return a.feature->GetFeatureNo() < b.feature->GetFeatureNo();
-        });
-        return features;
-    }
+    std::vector<jwtest::Placed> Features() const { return jwtest::FeaturesInOrder(document); }
     const LayerFeature* Layer(RecordId parent, const QString& name) const {
-        const LayerFeatureTable* table = document.GetLayerTable();
-        for (int i = 0; i < table->GetChildLayerFeatureCount(parent); ++i) {
-            const LayerFeature* child = table->GetChildLayerFeature(parent, i);
-            if (child != nullptr && child->GetLayerName() == name) {
-                return child;
-            }
-        }
-        return nullptr;
+        return jwtest::ChildLayer(document, parent, name);
     }
 
     Draw2dDocument document;
@@ -108,7 +82,7 @@ TEST_F(JwcReadTest, EveryKindLandsInPlaceOnItsLayer) {
         EXPECT_DOUBLE_EQ(sheet->GetPaperWidth(), 420.0);
         EXPECT_DOUBLE_EQ(sheet->GetPaperHeight(), 297.0);
 
-        const std::vector<JwcPlaced> f = Features();
+        const std::vector<jwtest::Placed> f = Features();
         // The temporary point comes first, as Jw_cad lists it.
         ASSERT_EQ(f.size(), 8u);
         EXPECT_NE(dynamic_cast<const PointMarker2dFeature*>(f[0].feature), nullptr);

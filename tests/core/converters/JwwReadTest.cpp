@@ -18,6 +18,7 @@
 #include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 
+#include "JwTestDocument.h"
 #include "JwwTestFile.h"
 
 #include <gtest/gtest.h>
@@ -33,38 +34,14 @@ namespace {
 
 constexpr double kJwwTol = 1e-9;
 
-struct Placed {
-    const Feature2dBase* feature;
-    RecordId drawing;
-};
+using Placed = jwtest::Placed;
 
 class JwwReadTest : public ::testing::Test {
 protected:
     int Read(const QByteArray& bytes) { return converter.ReadJwwData(bytes, document); }
-    // The features of every drawing in the order they were made.
-    std::vector<Placed> Features() const {
-        std::vector<Placed> features;
-        for (const RecordId drawing : document.GetDrawingOrderList()) {
-            for (RecordId id = document.GetNextFeatureRecordID(drawing, -1, 0); id != -1;
-                 id = document.GetNextFeatureRecordID(drawing, id, 0)) {
-                features.push_back({document.GetFeature(id), drawing});
-            }
-        }
-        std::sort(features.begin(), features.end(), [](const Placed& a, const Placed& b) {
-            return a.feature->GetFeatureNo() < b.feature->GetFeatureNo();
-        });
-        return features;
-    }
-    // The layer or group of that name right below parent.
+    std::vector<Placed> Features() const { return jwtest::FeaturesInOrder(document); }
     const LayerFeature* Layer(RecordId parent, const QString& name) const {
-        const LayerFeatureTable* table = document.GetLayerTable();
-        for (int i = 0; i < table->GetChildLayerFeatureCount(parent); ++i) {
-            const LayerFeature* child = table->GetChildLayerFeature(parent, i);
-            if (child != nullptr && child->GetLayerName() == name) {
-                return child;
-            }
-        }
-        return nullptr;
+        return jwtest::ChildLayer(document, parent, name);
     }
 
     Draw2dDocument document;
