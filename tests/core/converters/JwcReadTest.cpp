@@ -212,13 +212,16 @@ TEST_F(JwcReadTest, DamagedFilesAreRefusedWhole) {
         {"pool ends before it starts", 600, "4000:0000,4000:000d", "4000:0010,4000:000d"},
         {"address not hexadecimal", 600, "4000:0000,4000:000d", "4000:0000,40g0:000d"},
     };
+    const auto expectRefused = [this](const QByteArray& bad) {
+        Draw2dDocument empty;
+        EXPECT_EQ(converter.ReadJwcData(bad, empty), JWConvert::kDamaged);
+        EXPECT_EQ(empty.GetFeatureCount(), 0);
+    };
     for (const Poke& poke : pokes) {
         SCOPED_TRACE(poke.what);
         const QByteArray bad = withField(poke.line, poke.from, poke.to);
         ASSERT_EQ(bad.size(), good.size());
-        Draw2dDocument fresh;
-        EXPECT_EQ(converter.ReadJwcData(bad, fresh), JWConvert::kDamaged);
-        EXPECT_EQ(fresh.GetFeatureCount(), 0);
+        expectRefused(bad);
     }
 
     // A text whose address lies outside the pool, and a coordinate that is
@@ -228,11 +231,7 @@ TEST_F(JwcReadTest, DamagedFilesAreRefusedWhole) {
          {std::tuple{"text address", text + 16, QByteArray("\x00\x01\x00\x40", 4)},
           std::tuple{"not a number", records + 4, QByteArray("\x00\x00\xc0\x7f", 4)}}) {
         SCOPED_TRACE(what);
-        QByteArray bad = good;
-        bad.replace(offset, bytes.size(), bytes);
-        Draw2dDocument fresh;
-        EXPECT_EQ(converter.ReadJwcData(bad, fresh), JWConvert::kDamaged);
-        EXPECT_EQ(fresh.GetFeatureCount(), 0);
+        expectRefused(QByteArray(good).replace(offset, bytes.size(), bytes));
     }
 }
 
