@@ -72,6 +72,7 @@ constexpr unsigned kIdsSxfSkippedOtherKinds = 52604;
 constexpr int kTypeDxf = 10;
 constexpr int kTypeDwg = 11;
 constexpr int kTypeSfc = 15;
+constexpr int kTypeP21 = 16;
 constexpr int kTypeJwc = 12;
 constexpr int kTypeJww = 14;
 constexpr int kTypePdf = 18;
@@ -425,6 +426,7 @@ bool CQK2Doc::ExportToFile(const QString& path) {
         case kTypeDwg:
             return ExportDxfDwg(path);
         case kTypeSfc:
+        case kTypeP21:
             return ExportSxf(path);
         case kTypePdf:
             return ExportPdf(path);

@@ -255,9 +255,11 @@ TEST(SxfReaderTest, RefusesDamagedFilesWithTheirCodeAndPlace) {
     }
 }
 
-TEST(SxfReaderTest, AnswersForP21FilesAndMissingFilesWithoutTouchingTheDocument) {
+TEST(SxfReaderTest, AnswersForEmptyAndMissingFilesWithoutTouchingTheDocument) {
+    // Without a feature comment the frame is read as the P21 form, and an
+    // empty DATA section holds no drawing.
     const ReadOutcome p21 = ReadSfc(SfcFile(""), QStringLiteral("t.p21"));
-    EXPECT_EQ(p21.result, SxfFileConverter::kNotAvailable);
+    EXPECT_EQ(p21.result, SxfFileConverter::kNotSxf);
 
     Draw2dDocument document;
     document.InitDocument();

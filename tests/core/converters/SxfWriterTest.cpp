@@ -28,9 +28,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -217,11 +219,16 @@ TEST(SxfWriterTest, WritesTheTablesAndFeatureRecordsOfAPaper) {
     EXPECT_LT(text.indexOf("layer_feature"), text.indexOf("line_feature"));
 }
 
+// Both forms of the file, chosen by its name.
+class SxfRoundTrip : public testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(SxfWriterTest, SxfRoundTrip, testing::Values("round.sfc", "round.p21"));
+
 // What is written reads back to the same drawing: sheet, layers and every
 // feature with its geometry, colour, width and layer.
-TEST(SxfWriterTest, AWrittenFileReadsBackToTheSameDrawing) {
+TEST_P(SxfRoundTrip, AWrittenFileReadsBackToTheSameDrawing) {
     QTemporaryDir dir;
-    const QString path = TempPath(dir, "round.sfc");
+    const QString path = TempPath(dir, GetParam());
     std::unique_ptr<Draw2dDocument> original = DrawingOfEveryKind();
     ASSERT_EQ(Write(*original, path), SxfFileConverter::kDone);
     std::unique_ptr<Draw2dDocument> copy = Read(path);
@@ -318,6 +325,65 @@ TEST(SxfWriterTest, AWrittenFileReadsBackToTheSameDrawing) {
         copy->GetLayerTable()->GetLayerIDFromName(kNoRecord, QStringLiteral("hidden"))));
 }
 
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+// The P21 form holds the SFC form's records as entity instances, in plain
+// ASCII: names in upper case, numbers and lists typed, texts in escapes.
+TEST(SxfWriterTest, WritesTheSameRecordsAsPlainAsciiP21Instances) {
+    QTemporaryDir dir;
+    const QString path = TempPath(dir, "plan.p21");
+    std::unique_ptr<Draw2dDocument> document = DrawingOfEveryKind();
+    ASSERT_EQ(Write(*document, path), SxfFileConverter::kDone);
+    const QByteArray text = ReadAll(path);
+    EXPECT_TRUE(text.startsWith("ISO-10303-21;\r\nHEADER;\r\n"));
+    EXPECT_TRUE(text.contains("FILE_NAME('plan.p21',"));
+    EXPECT_TRUE(text.endsWith("ENDSEC;\r\nEND-ISO-10303-21;\r\n"));
+    EXPECT_FALSE(text.contains("/*")) << "no feature comments";
+    EXPECT_TRUE(std::all_of(text.cbegin(), text.cend(), [](char c) {
+        return c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7F);
+    }));
+    for (const QByteArray& instance : std::vector<QByteArray>{
+             "=USER_DEFINED_COLOUR_FEATURE(0,128,128);",
+             "=WIDTH_FEATURE(0.3);",
+             "=LAYER_FEATURE('\\X2\\58C1\\X0\\',1);",
+             "=LAYER_FEATURE('hidden',0);",
+             "=DRAWING_SHEET_FEATURE('\\X2\\914D7F6E56F3\\X0\\',2,1,0,0);",
+             "=LINE_FEATURE(1,2,1,3,1.5,2,100,50.25);",
+             "=POLYLINE_FEATURE(2,17,2,10,4,(0,10,20,30),(0,5,0,7.125));",
+             "=TEXT_STRING_FEATURE(2,2,1,'\\X2\\30BD30D530C88868\\X0\\ No.1',30,40,3.5,25.2,0,"
+             "15,0,7,1);",
+             "=USER_DEFINED_FONT_FEATURE('\\X2\\93967DDA\\X0\\',4,(6,1.5,0.5,1.5));",
+             "=RADIUS_DIM_FEATURE(1,2,1,3,50,50,55,50,1,1,55,50,1,1,1,'R5',",
+         }) {
+        EXPECT_TRUE(text.contains(instance)) << instance.toStdString();
+    }
+}
+
+// One drawing written in each form reads back to equal documents: written
+// again as SFC, both give the same records byte for byte.
+TEST(SxfWriterTest, TheSameDrawingInBothFormsReadsToEqualDocuments) {
+    QTemporaryDir dir;
+    std::unique_ptr<Draw2dDocument> original = DrawingOfEveryKind();
+    ASSERT_EQ(Write(*original, TempPath(dir, "a.sfc")), SxfFileConverter::kDone);
+    ASSERT_EQ(Write(*original, TempPath(dir, "a.p21")), SxfFileConverter::kDone);
+    std::unique_ptr<Draw2dDocument> fromSfc = Read(TempPath(dir, "a.sfc"));
+    std::unique_ptr<Draw2dDocument> fromP21 = Read(TempPath(dir, "a.p21"));
+    ASSERT_EQ(FeaturesOf(*fromP21).size(), FeaturesOf(*original).size());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sfc")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("p21")));
+    ASSERT_EQ(Write(*fromSfc, TempPath(dir, "sfc/again.sfc")), SxfFileConverter::kDone);
+    ASSERT_EQ(Write(*fromP21, TempPath(dir, "p21/again.sfc")), SxfFileConverter::kDone);
+    // Past the header, which holds the time of writing.
+    const auto records = [](const QByteArray& file) { return file.mid(file.indexOf("DATA;")); };
+    const QByteArray sfcRecords = records(ReadAll(TempPath(dir, "sfc/again.sfc")));
+    EXPECT_GT(static_cast<std::size_t>(sfcRecords.count("/*SXF")), FeaturesOf(*original).size());
+    EXPECT_EQ(records(ReadAll(TempPath(dir, "p21/again.sfc"))), sfcRecords);
+}
+
 TEST(SxfWriterTest, RefusesWhatItCannotWriteAndLeavesNoFile) {
     QTemporaryDir dir;
     std::unique_ptr<Draw2dDocument> document = DrawingOfEveryKind();
@@ -333,8 +399,6 @@ TEST(SxfWriterTest, RefusesWhatItCannotWriteAndLeavesNoFile) {
     EXPECT_EQ(converter->WriteFile(dir.filePath(QStringLiteral("no/such/folder/x.sfc")),
                                    document.get(), &setting, error),
               SxfFileConverter::kWriteFailed);
-    EXPECT_EQ(converter->WriteFile(TempPath(dir, "x.p21"), document.get(), &setting, error),
-              SxfFileConverter::kNotAvailable);
 }
 
 }  // namespace
