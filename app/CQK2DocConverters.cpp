@@ -68,6 +68,7 @@ constexpr unsigned kIdsSxfSkippedHead = 52601;
 constexpr unsigned kIdsSxfSkippedKind = 52602;
 constexpr unsigned kIdsSxfSkippedShapeless = 52603;
 constexpr unsigned kIdsSxfSkippedOtherKinds = 52604;
+constexpr unsigned kIdsSxfNoFeatureRecords = 52610;
 
 constexpr int kTypeDxf = 10;
 constexpr int kTypeDwg = 11;
@@ -266,10 +267,15 @@ bool CQK2Doc::ImportSxf(const QString& path) {
         result = converter->ReadFile(path, m_document.get(), setting, error);
     }
     if (result < 0) {
-        platform::MessageBox::Warning(
-            DialogParent(), result == SxfFileConverter::kCancelled
-                                ? LoadResString(kIdsReadCancelled)
-                                : LoadResString(kIdsSxfReadFailed).arg(result).arg(error));
+        QString text = LoadResString(kIdsSxfReadFailed).arg(result).arg(error);
+        if (result == SxfFileConverter::kCancelled) {
+            text = LoadResString(kIdsReadCancelled);
+        } else if (result == SxfFileConverter::kNotSxf && FileTool::GetFileType(path) == kTypeP21) {
+            // Most P21 files from elsewhere are STEP entities, not feature records.
+            text = LoadResString(kIdsSxfNoFeatureRecords)
+                       .arg(FileTool::SplitFileName(path, FileTool::kDisplayName));
+        }
+        platform::MessageBox::Warning(DialogParent(), text);
         return false;
     }
     m_document->ClearUndoRedoHistory();

@@ -197,6 +197,10 @@ TEST_F(SxfImport, AP21FileOpensAndAP21ExportOpensAgain) {
     plan.replace("56F397625", "56F39762");
     const QString path = Write(QStringLiteral("plan.p21"), plan);
     const QString damaged = Write(QStringLiteral("damaged.p21"), kPlanP21);
+    const QString foreign =
+        Write(QStringLiteral("solid.p21"),
+              "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('AP202'));\nENDSEC;\nDATA;\n"
+              "#1=CARTESIAN_POINT('',(0.,0.));\nENDSEC;\nEND-ISO-10303-21;\n");
     const QString target = m_folder + QStringLiteral("/out.p21");
     apptest::RunProgram([&](CQK2App& app) {
         app.SetSxfShowSettingsFlag(0);
@@ -230,5 +234,8 @@ TEST_F(SxfImport, AP21FileOpensAndAP21ExportOpensAgain) {
         ASSERT_FALSE(boxes.boxes.isEmpty());
         EXPECT_TRUE(boxes.Texts().back().contains(QStringLiteral("line 9")))
             << boxes.Texts().back().toStdString();
+        // A STEP file of entities, not feature records, says what to do instead.
+        EXPECT_EQ(app.OpenDocumentFile(foreign), nullptr);
+        EXPECT_EQ(boxes.Texts().back(), LoadResString(52610).arg(QStringLiteral("solid.p21")));
     });
 }

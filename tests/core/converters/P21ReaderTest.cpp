@@ -35,15 +35,15 @@ QByteArray P21File(const QByteArray& instances) {
 }
 
 std::vector<SxfRecord> ParseAll(const QByteArray& bytes,
-                                P21InstanceParser::Result expected = SfcFeatureParser::kOk) {
+                                const SxfTextCodec& codec = SxfTextCodec(false)) {
     std::vector<SxfRecord> records;
-    P21InstanceParser parser;
+    P21InstanceParser parser(codec);
     EXPECT_EQ(parser.Parse(bytes,
                            [&](const SxfRecord& record) {
                                records.push_back(record);
                                return true;
                            }),
-              expected);
+              SfcFeatureParser::kOk);
     return records;
 }
 
@@ -150,14 +150,7 @@ TEST(P21ReaderTest, ReadsEveryKindOfValueAsTheFeatureCommentFormHoldsIt) {
 // escape.
 TEST(P21ReaderTest, ReadsRawShiftJisTextsWithTheirTrailBackslashes) {
     const QByteArray bytes = P21File("#1=T('\x83\x5C\x83\x74\x83\x67\x95\x5C');");
-    std::vector<SxfRecord> records;
-    P21InstanceParser parser{SxfTextCodec::ForFile(bytes)};
-    ASSERT_EQ(parser.Parse(bytes,
-                           [&](const SxfRecord& record) {
-                               records.push_back(record);
-                               return true;
-                           }),
-              SfcFeatureParser::kOk);
+    const std::vector<SxfRecord> records = ParseAll(bytes, SxfTextCodec::ForFile(bytes));
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(QString::fromUtf8(records[0].arguments[0]), QStringLiteral("ソフト表"));
 }
