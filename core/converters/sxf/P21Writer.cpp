@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,20 +22,16 @@ bool IsP21Integer(const QByteArray& text) {
     return true;
 }
 
-// A real as the standard writes it: a point always, an upper-case exponent.
-QByteArray P21Real(double value) {
-    QByteArray text = QByteArray::number(value, 'g', 17);
-    // The shortest text that reads back as the same value.
-    for (int precision = 1; precision < 17; ++precision) {
-        const QByteArray shorter = QByteArray::number(value, 'g', precision);
-        if (shorter.toDouble() == value) {
-            text = shorter;
-            break;
-        }
+// A real as the standard writes it, from its text: a point always, an
+// upper-case exponent ("1e-05" becomes "1.E-05"), the digits as they were.
+QByteArray P21Real(const QByteArray& number) {
+    QByteArray text = number.toUpper();
+    const qsizetype digits = text.startsWith('-') || text.startsWith('+') ? 1 : 0;
+    if (digits >= text.size() || text[digits] < '0' || text[digits] > '9') {
+        text.insert(digits, '0');
     }
-    text.replace('e', 'E');
-    const qsizetype exponent = text.indexOf('E');
     if (!text.contains('.')) {
+        const qsizetype exponent = text.indexOf('E');
         text.insert(exponent < 0 ? text.size() : exponent, '.');
     }
     return text;
@@ -60,8 +57,12 @@ QByteArray P21PlainValue(const QByteArray& raw, int depth = 0) {
     }
     bool ok = false;
     const double number = value.toDouble(&ok);
-    if (ok && std::isfinite(number)) {
-        return P21Real(number);
+    // Only plain decimal texts: "inf", "nan" and hex forms are no P21 reals.
+    const bool plain = std::all_of(value.cbegin(), value.cend(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+    });
+    if (ok && plain && std::isfinite(number)) {
+        return P21Real(value);
     }
     if (depth == 0 && value.size() >= 2 && value.front() == '(' && value.back() == ')') {
         const QByteArray inner = value.mid(1, value.size() - 2).trimmed();

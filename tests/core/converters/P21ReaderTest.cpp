@@ -1,4 +1,5 @@
 #include "core/converters/sxf/P21InstanceParser.h"
+#include "core/converters/sxf/P21Writer.h"
 #include "core/converters/sxf/SXFSetting.h"
 #include "core/converters/sxf/SxfConverter.h"
 #include "core/converters/sxf/SxfFileConverter.h"
@@ -143,6 +144,40 @@ TEST(P21ReaderTest, ReadsEveryKindOfValueAsTheFeatureCommentFormHoldsIt) {
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].instanceId, 7);
     EXPECT_EQ(records[1].instanceId, 900000000000LL);
+}
+
+// The writer types each value of a record, and the reader gives back what the
+// builder needs: every value and the escapes at their edges.
+TEST(P21ReaderTest, ReadsBackEveryValueTheWriterTypes) {
+    SxfRecord record;
+    record.instanceId = 42;
+    record.name = "some_feature";
+    record.arguments = {"7", "-3", "+4", "1e-05", "1.5e+20", ".5", "-.25", "$", "#12", "(1,2.5)",
+                        "()", "inf", "x'y", "a\\b",
+                        // Texts as the SFC writer leaves them: Shift-JIS bytes.
+                        "\x95\xC7 'q' \\ 1", ""};
+    record.textArguments.assign(record.arguments.size(), false);
+    record.textArguments[14] = true;
+    record.textArguments[15] = true;
+    const QByteArray instance = P21Writer::InstanceText(record, SxfTextCodec(false));
+    EXPECT_EQ(instance,
+              "#42=SOME_FEATURE(7,-3,4,1.E-05,1.5E+20,0.5,-0.25,$,#12,(1,2.5),(),'inf','x''y',"
+              "'a\\\\b','\\X2\\58C1\\X0\\ ''q'' \\\\ 1','');\r\n");
+    const std::vector<SxfRecord> read = ParseAll(P21File(instance));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].instanceId, 42);
+    EXPECT_EQ(read[0].name, "some_feature");
+    const std::vector<QByteArray> expected = {
+        "7",   "-3",    "4",   "1e-05", "1.5e+20",
+        "0.5", "-0.25", "$",   "#12",   "(1,2.5)",
+        "()",  "inf",   "x'y", "a\\b",  QStringLiteral("壁 'q' \\ 1").toUtf8(),
+        ""};
+    EXPECT_EQ(read[0].arguments, expected);
+    std::vector<bool> texts(expected.size(), false);
+    for (const std::size_t text : {11, 12, 13, 14, 15}) {
+        texts[text] = true;
+    }
+    EXPECT_EQ(read[0].textArguments, texts);
 }
 
 // Raw Shift-JIS inside a text is outside the standard, but Japanese writers
