@@ -426,9 +426,15 @@ bool P21InstanceParser::ParseHeader(Cursor& cursor) {
         }
         cursor.pos = start;
         QByteArray name;
-        if (count >= kP21MaxHeaderEntities || !ParseEntity(cursor, name, nullptr) ||
+        SxfRecord entity;
+        if (count >= kP21MaxHeaderEntities || !ParseEntity(cursor, name, &entity) ||
             !cursor.Take(';')) {
             return false;
+        }
+        // SXF names its STEP form (AP202 entities) in the file's description.
+        if (name == "file_description" && !entity.arguments.empty() &&
+            entity.arguments[0].toLower().contains("ap202_mode")) {
+            m_ap202 = true;
         }
     }
 }
@@ -438,6 +444,7 @@ P21InstanceParser::Result P21InstanceParser::Parse(const QByteArray& data,
                                                    const std::function<bool(qsizetype)>& progress) {
     m_errorOffset = 0;
     m_featureRecords = false;
+    m_ap202 = false;
     Cursor cursor{data};
     if (data.startsWith("\xEF\xBB\xBF")) {
         cursor.pos = 3;
@@ -448,6 +455,9 @@ P21InstanceParser::Result P21InstanceParser::Parse(const QByteArray& data,
     if (cursor.Keyword() != "HEADER" || !cursor.Take(';') || !ParseHeader(cursor)) {
         m_errorOffset = cursor.pos;
         return SfcFeatureParser::kMalformed;
+    }
+    if (m_ap202) {
+        return SfcFeatureParser::kNotSfc;
     }
     qsizetype recordCount = 0;
     qsizetype nextProgress = kP21ProgressStride;

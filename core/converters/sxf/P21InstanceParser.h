@@ -57,4 +57,7 @@ private:
     SxfTextCodec m_codec;
     qsizetype m_errorOffset = 0;
     bool m_featureRecords = false;
+    // The header names the AP202 form of SXF (STEP entities, not feature
+    // records): the parse stops after it with kNotSfc.
+    bool m_ap202 = false;
 };

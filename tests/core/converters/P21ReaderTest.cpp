@@ -270,6 +270,8 @@ TEST(P21ReaderTest, RefusesDamagedAndForeignFilesWithTheirCodeAndPlace) {
          SxfFileConverter::kMalformed, "line 8: line_feature"},
         {"a number that is none", P21File("#30=LINE_FEATURE(1,1,1,1,0.,1.E,1.,1.);\n"),
          SxfFileConverter::kMalformed, "line 8"},
+        {"the AP202 form named in the header, whatever follows",
+         P21File(line).replace("feature_mode", "AP202_mode"), SxfFileConverter::kNotSxf, ""},
         {"another schema's entities",
          P21File("#1=CARTESIAN_POINT('',(0.,0.));\n#2=DIRECTION('',(1.,0.));\n"
                  "#3=(GEOMETRIC_REPRESENTATION_CONTEXT(2)REPRESENTATION_CONTEXT('',''));\n"),
