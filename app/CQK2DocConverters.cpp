@@ -267,15 +267,16 @@ bool CQK2Doc::ImportSxf(const QString& path) {
         result = converter->ReadFile(path, m_document.get(), setting, error);
     }
     if (result < 0) {
-        QString text = LoadResString(kIdsSxfReadFailed).arg(result).arg(error);
-        if (result == SxfFileConverter::kCancelled) {
-            text = LoadResString(kIdsReadCancelled);
-        } else if (result == SxfFileConverter::kNotSxf && FileTool::GetFileType(path) == kTypeP21) {
+        if (result == SxfFileConverter::kNotSxf && error.isEmpty() &&
+            FileTool::GetFileType(path) == kTypeP21) {
             // Most P21 files from elsewhere are STEP entities, not feature records.
-            text = LoadResString(kIdsSxfNoFeatureRecords)
-                       .arg(FileTool::SplitFileName(path, FileTool::kDisplayName));
+            error = LoadResString(kIdsSxfNoFeatureRecords)
+                        .arg(FileTool::SplitFileName(path, FileTool::kDisplayName));
         }
-        platform::MessageBox::Warning(DialogParent(), text);
+        platform::MessageBox::Warning(
+            DialogParent(), result == SxfFileConverter::kCancelled
+                                ? LoadResString(kIdsReadCancelled)
+                                : LoadResString(kIdsSxfReadFailed).arg(result).arg(error));
         return false;
     }
     m_document->ClearUndoRedoHistory();

@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
+#include "core/converters/sxf/SxfFileConverter.h"
 #include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -236,6 +237,9 @@ TEST_F(SxfImport, AP21FileOpensAndAP21ExportOpensAgain) {
             << boxes.Texts().back().toStdString();
         // A STEP file of entities, not feature records, says what to do instead.
         EXPECT_EQ(app.OpenDocumentFile(foreign), nullptr);
-        EXPECT_EQ(boxes.Texts().back(), LoadResString(52610).arg(QStringLiteral("solid.p21")));
+        EXPECT_EQ(boxes.Texts().back(),
+                  LoadResString(kIdsSxfReadFailed)
+                      .arg(SxfFileConverter::kNotSxf)
+                      .arg(LoadResString(52610).arg(QStringLiteral("solid.p21"))));
     });
 }
