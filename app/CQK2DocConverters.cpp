@@ -269,7 +269,7 @@ bool CQK2Doc::ImportSxf(const QString& path) {
     if (result < 0) {
         if (result == SxfFileConverter::kNotSxf && error.isEmpty() &&
             FileTool::GetFileType(path) == kTypeP21) {
-            // Most P21 files from elsewhere are STEP entities, not feature records.
+            // A STEP file of another schema holds no SXF drawing.
             error = LoadResString(kIdsSxfNoFeatureRecords)
                         .arg(FileTool::SplitFileName(path, FileTool::kDisplayName));
         }

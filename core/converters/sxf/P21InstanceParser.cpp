@@ -456,7 +456,7 @@ P21InstanceParser::Result P21InstanceParser::Parse(const QByteArray& data,
         m_errorOffset = cursor.pos;
         return SfcFeatureParser::kMalformed;
     }
-    if (m_ap202) {
+    if (m_ap202 != m_readAp202) {
         return SfcFeatureParser::kNotSfc;
     }
     qsizetype recordCount = 0;

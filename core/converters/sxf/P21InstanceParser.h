@@ -41,6 +41,11 @@ public:
     // Whether the last parse met an instance of a feature record (a name
     // ending in "_feature"): STEP files of other schemas have none.
     bool HasFeatureRecords() const { return m_featureRecords; }
+    // Whether the last parse met a header naming the AP202 form of SXF.
+    bool IsAp202() const { return m_ap202; }
+    // Reads the instances of an AP202 file too, rather than stopping at its
+    // header with kNotSfc.
+    void SetReadAp202(bool read) { m_readAp202 = read; }
 
     // The text of a quoted string body (between the quotes, '' still
     // doubled) with its escapes resolved; false for a broken escape.
@@ -58,6 +63,8 @@ private:
     qsizetype m_errorOffset = 0;
     bool m_featureRecords = false;
     // The header names the AP202 form of SXF (STEP entities, not feature
-    // records): the parse stops after it with kNotSfc.
+    // records): unless those are asked for, the parse stops after it with
+    // kNotSfc.
     bool m_ap202 = false;
+    bool m_readAp202 = false;
 };

@@ -1,5 +1,6 @@
 #include "core/converters/sxf/SxfConverter.h"
 
+#include "core/converters/sxf/Ap202Translator.h"
 #include "core/converters/sxf/P21InstanceParser.h"
 #include "core/converters/sxf/P21Writer.h"
 #include "core/converters/sxf/SXFSetting.h"
@@ -143,6 +144,9 @@ int SxfConverter::ReadPasses(const QByteArray& data, bool p21, Draw2dDocument& d
     };
     int result = failure(pass([&](const SxfRecord& record) { return builder.ReadTable(record); }, 0,
                               kSxfTableShare));
+    if (result == kNotSxf && p21 && p21Parser.IsAp202()) {
+        return ReadAp202(data, fileCodec, builder, error, setting);
+    }
     if (result != kDone) {
         return result;
     }
@@ -154,6 +158,53 @@ int SxfConverter::ReadPasses(const QByteArray& data, bool p21, Draw2dDocument& d
     builder.BeginFeatures();
     result = failure(pass([&](const SxfRecord& record) { return builder.ReadFeature(record); },
                           kSxfTableShare, 100));
+    builder.EndFeatures();
+    if (setting != nullptr && result == kDone) {
+        setting->SetSkipped(builder.GetSkippedKinds(), builder.GetSkippedCount());
+    }
+    return result;
+}
+
+int SxfConverter::ReadAp202(const QByteArray& data, const SxfTextCodec& fileCodec,
+                            SxfDocumentBuilder& builder, QString& error, SXFSetting* setting) {
+    const qsizetype size = std::max<qsizetype>(data.size(), 1);
+    Ap202Translator translator(fileCodec);
+    const Ap202Translator::Result translated = translator.Translate(data, [&](qsizetype done) {
+        return Notify(NotifyProgressInfo::kStageStep,
+                      static_cast<int>(done * kSxfTableShare / size));
+    });
+    switch (translated) {
+        case SfcFeatureParser::kOk:
+            break;
+        case SfcFeatureParser::kNotSfc:
+            return kNotSxf;
+        case SfcFeatureParser::kTooLarge:
+            return kTooLarge;
+        case SfcFeatureParser::kCancelled:
+            return kCancelled;
+        default:
+            error = SxfRecordPlace(data, translator.GetErrorOffset(), translator.GetErrorName());
+            return kMalformed;
+    }
+    const auto damaged = [&] {
+        error = SxfRecordPlace(data, builder.GetErrorOffset(), builder.GetErrorName());
+        return kMalformed;
+    };
+    const std::vector<SxfRecord>& records = translator.GetRecords();
+    for (const SxfRecord& record : records) {
+        if (!builder.ReadTable(record)) {
+            return damaged();
+        }
+    }
+    builder.EndTables();
+    builder.BeginFeatures();
+    int result = kDone;
+    for (const SxfRecord& record : records) {
+        if (!builder.ReadFeature(record)) {
+            result = damaged();
+            break;
+        }
+    }
     builder.EndFeatures();
     if (setting != nullptr && result == kDone) {
         setting->SetSkipped(builder.GetSkippedKinds(), builder.GetSkippedCount());

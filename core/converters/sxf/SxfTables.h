@@ -39,12 +39,33 @@ inline constexpr int kMaxUserColors = 240;
 inline constexpr std::array<std::int16_t, 15> kPredefinedLineTypeNos = {
     1, 2, 4, 6, 9, 14, 5, 8, 13, 7, 12, 10, 11, 3, 15,
 };
+// Their names, as the files give them.
+inline constexpr std::array<const char*, 15> kPredefinedLineTypeNames = {
+    "continuous",
+    "dashed",
+    "dashed spaced",
+    "long dashed dotted",
+    "long dashed double-dotted",
+    "long dashed triplicate-dotted",
+    "dotted",
+    "chain",
+    "chain double dash",
+    "dashed dotted",
+    "double-dashed dotted",
+    "dashed double-dotted",
+    "double-dashed double-dotted",
+    "dashed triplicate-dotted",
+    "double-dashed triplicate-dotted",
+};
 inline constexpr int kFirstUserLineTypeCode = 16;
 inline constexpr int kMaxUserLineTypes = 17;
 
 // The pre-defined widths 1..9 are the document's fixed widths 1..9
 // (0.13 to 2.0 mm).
 inline constexpr int kPredefinedWidthCount = 9;
+inline constexpr std::array<double, kPredefinedWidthCount> kPredefinedWidths = {
+    0.13, 0.18, 0.25, 0.35, 0.5, 0.7, 1.0, 1.4, 2.0,
+};
 inline constexpr int kMaxUserWidths = 7;
 
 inline constexpr int kMaxLayers = 256;
