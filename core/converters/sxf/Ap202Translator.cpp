@@ -105,7 +105,9 @@ Ap202Translator::Result Ap202Translator::Translate(const QByteArray& data,
     bool drawn = !m_records.empty();
     for (const long long id : m_order) {
         const Entity& entity = m_entities.at(id);
-        if (!NameOf(entity).endsWith("styled_item")) {
+        // Over-riding styled items restyle another item; it is drawn once.
+        const QByteArray& name = NameOf(entity);
+        if (name != "styled_item" && !name.endsWith("+styled_item")) {
             continue;
         }
         drawn = true;
