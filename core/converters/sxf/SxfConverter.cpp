@@ -38,6 +38,24 @@ QString SxfRecordPlace(const QByteArray& data, qsizetype offset, const QByteArra
     return name.isEmpty() ? line : line + QStringLiteral(": ") + QString::fromLatin1(name);
 }
 
+// The converter's code for a parse that stopped; kDone for one that finished.
+int SxfParseResultCode(SfcFeatureParser::Result parsed) {
+    switch (parsed) {
+        case SfcFeatureParser::kNotSfc:
+            return SxfFileConverter::kNotSxf;
+        case SfcFeatureParser::kTooLarge:
+            return SxfFileConverter::kTooLarge;
+        case SfcFeatureParser::kCancelled:
+            return SxfFileConverter::kCancelled;
+        case SfcFeatureParser::kMalformed:
+        case SfcFeatureParser::kRejected:
+            return SxfFileConverter::kMalformed;
+        case SfcFeatureParser::kOk:
+            break;
+    }
+    return SxfFileConverter::kDone;
+}
+
 }  // namespace
 
 void SxfConverter::SetNotifyProgressFunction(NotifyProgressFunction function, void* userData) {
@@ -124,23 +142,12 @@ int SxfConverter::ReadPasses(const QByteArray& data, bool p21, Draw2dDocument& d
         return p21 ? p21Parser.GetErrorOffset() : sfcParser.GetErrorOffset();
     };
     const auto failure = [&](SfcFeatureParser::Result parsed) {
-        switch (parsed) {
-            case SfcFeatureParser::kNotSfc:
-                return kNotSxf;
-            case SfcFeatureParser::kTooLarge:
-                return kTooLarge;
-            case SfcFeatureParser::kCancelled:
-                return kCancelled;
-            case SfcFeatureParser::kMalformed:
-                error = SxfRecordPlace(data, errorOffset(), QByteArray());
-                return kMalformed;
-            case SfcFeatureParser::kRejected:
-                error = SxfRecordPlace(data, builder.GetErrorOffset(), builder.GetErrorName());
-                return kMalformed;
-            case SfcFeatureParser::kOk:
-                break;
+        if (parsed == SfcFeatureParser::kMalformed) {
+            error = SxfRecordPlace(data, errorOffset(), QByteArray());
+        } else if (parsed == SfcFeatureParser::kRejected) {
+            error = SxfRecordPlace(data, builder.GetErrorOffset(), builder.GetErrorName());
         }
-        return kDone;
+        return SxfParseResultCode(parsed);
     };
     int result = failure(pass([&](const SxfRecord& record) { return builder.ReadTable(record); }, 0,
                               kSxfTableShare));
@@ -173,18 +180,12 @@ int SxfConverter::ReadAp202(const QByteArray& data, const SxfTextCodec& fileCode
         return Notify(NotifyProgressInfo::kStageStep,
                       static_cast<int>(done * kSxfTableShare / size));
     });
-    switch (translated) {
-        case SfcFeatureParser::kOk:
-            break;
-        case SfcFeatureParser::kNotSfc:
-            return kNotSxf;
-        case SfcFeatureParser::kTooLarge:
-            return kTooLarge;
-        case SfcFeatureParser::kCancelled:
-            return kCancelled;
-        default:
+    if (translated != SfcFeatureParser::kOk) {
+        if (translated == SfcFeatureParser::kMalformed ||
+            translated == SfcFeatureParser::kRejected) {
             error = SxfRecordPlace(data, translator.GetErrorOffset(), translator.GetErrorName());
-            return kMalformed;
+        }
+        return SxfParseResultCode(translated);
     }
     const auto damaged = [&] {
         error = SxfRecordPlace(data, builder.GetErrorOffset(), builder.GetErrorName());
