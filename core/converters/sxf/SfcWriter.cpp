@@ -9,6 +9,7 @@
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -20,8 +21,11 @@
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/settings/UserDefinedHatchFormat.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
@@ -30,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -217,13 +222,25 @@ SfcWriter::Codes SfcWriter::CodesOf(const Feature2dBase& feature) {
 }
 
 bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features) {
-    const Codes codes = CodesOf(feature);
+    return WriteCodedFeature(feature, CodesOf(feature), false, features);
+}
+
+bool SfcWriter::WriteCodedFeature(const Feature2dBase& feature, const Codes& codes, bool member,
+                                  QByteArray& features) {
     const QByteArray styled = SfcInteger(codes.layer) + ',' + SfcInteger(codes.color) + ',' +
                               SfcInteger(codes.lineType) + ',' + SfcInteger(codes.width);
     const QByteArray coloured = SfcInteger(codes.layer) + ',' + SfcInteger(codes.color);
     switch (feature.GetFeatureType()) {
         case kFeatureLine: {
             const auto& line = static_cast<const Line2dFeature&>(feature);
+            if (member) {
+                // A composite curve is made of polylines, arcs and splines.
+                Emit(features,
+                     "polyline_feature(" + styled + ',' +
+                         SfcPointLists(TqArrayOfGePnt2d{line.GetStartPoint(), line.GetEndPoint()}) +
+                         ')');
+                return true;
+            }
             Emit(features, "line_feature(" + styled + ',' + SfcNumber(line.GetStartPoint().X()) +
                                ',' + SfcNumber(line.GetStartPoint().Y()) + ',' +
                                SfcNumber(line.GetEndPoint().X()) + ',' +
@@ -350,9 +367,156 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
                      ",'1')");
             return true;
         }
+        case kFeatureHatch:
+            return WriteHatch(static_cast<const Hatch2dFeature&>(feature), codes, features);
         default:
             return false;
     }
+}
+
+int SfcWriter::ColorCodeOfNo(std::int16_t colorNo, int byLayer) {
+    if (colorNo <= 0) {
+        return byLayer;
+    }
+    const ColorRef color = m_document.GetColorFeatureTable()->GetColorRef(colorNo);
+    return color == ColorFeatureTable::kInvalidColorRef ? byLayer : ColorCode(color);
+}
+
+int SfcWriter::WriteCompositeCurve(const Region2dFeature& region, const Codes& codes, bool shown,
+                                   QByteArray& features) {
+    for (int i = 0; i < region.GetFeatureCount(); ++i) {
+        if (!WriteCodedFeature(*region.GetFeature(i), codes, true, features)) {
+            return 0;
+        }
+    }
+    Emit(features, "composite_curve_org_feature(" + SfcInteger(codes.color) + ',' +
+                       SfcInteger(codes.lineType) + ',' + SfcInteger(codes.width) + ',' +
+                       SfcInteger(shown ? 1 : 0) + ')');
+    return ++m_compositeCount;
+}
+
+bool SfcWriter::WriteHatch(const Hatch2dFeature& hatch, const Codes& codes, QByteArray& features) {
+    const Region2dFeature* outer = hatch.GetOuterRegion();
+    if (outer == nullptr) {
+        return false;
+    }
+    // The boundary first, each region a composite curve of its members,
+    // then the fill naming them by their number.
+    Codes boundary = codes;
+    boundary.color = ColorCodeOfNo(hatch.GetRegionColorNo(), codes.color);
+    if (hatch.GetRegionLineTypeNo() > 0) {
+        boundary.lineType = LineTypeCode(hatch.GetRegionLineTypeNo());
+    }
+    if (hatch.GetRegionLineWidthNo() > 0) {
+        boundary.width = WidthCode(hatch.GetRegionLineWidthNo());
+    }
+    const bool shown = hatch.GetRegionDisplayMode() == 1;
+    const int outerNo =
+        WriteCompositeCurve(*outer, boundary, shown && outer->IsDisplay(), features);
+    if (outerNo == 0) {
+        return false;
+    }
+    QByteArray islands;
+    int islandCount = 0;
+    for (int i = 0; i < hatch.GetInnerRegionCount(); ++i) {
+        const Region2dFeature& island = *hatch.GetInnerRegion(i);
+        const int number =
+            WriteCompositeCurve(island, boundary, shown && island.IsDisplay(), features);
+        if (number == 0) {
+            return false;
+        }
+        islands += (islandCount++ > 0 ? "," : "") + QByteArray::number(number);
+    }
+    const QByteArray regions =
+        SfcInteger(outerNo) + ',' + SfcInteger(islandCount) + ",'(" + islands + ")'";
+    const QByteArray layer = SfcInteger(codes.layer);
+    if (hatch.GetHatchType() == Hatch2dFeature::kHatchTypeSolid) {
+        Emit(features, "fill_area_style_colour_feature(" + layer + ',' +
+                           SfcInteger(ColorCodeOfNo(hatch.GetSolidColorNo(), codes.color)) + ',' +
+                           regions + ')');
+        return true;
+    }
+    // Line families: their codes, a point they pass, spacing and angle.
+    QByteArray families;
+    int familyCount = 0;
+    const auto family = [&](std::int16_t colorNo, std::int16_t lineTypeNo, std::int16_t widthNo,
+                            const TqGePnt2d& point, double space, double angle) {
+        if (familyCount >= sxftables::kMaxHatchFamilies) {
+            return;
+        }
+        families +=
+            ",'(" + QByteArray::number(ColorCodeOfNo(colorNo, codes.color)) + ',' +
+            QByteArray::number(lineTypeNo > 0 ? LineTypeCode(lineTypeNo) : codes.lineType) + ',' +
+            QByteArray::number(widthNo > 0 ? WidthCode(widthNo) : codes.width) + ',' +
+            QByteArray::number(point.X(), 'g', 15) + ',' + QByteArray::number(point.Y(), 'g', 15) +
+            ',' + QByteArray::number(space, 'g', 15) + ',' +
+            QByteArray::number(std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0), 'g', 15) + ")'";
+        ++familyCount;
+    };
+    if (hatch.GetHatchType() == Hatch2dFeature::kHatchTypeUser) {
+        const HatchPatternTable* patterns = m_document.GetHatchPatternTable();
+        const HatchPatternBase* pattern =
+            patterns != nullptr ? patterns->GetHatchPattern(hatch.GetPatternID()) : nullptr;
+        const UserDefinedHatchFormat* format = hatch.GetUserDefinedHatchFormat();
+        if (pattern == nullptr || format == nullptr) {
+            return false;
+        }
+        if (pattern->IsShapeHatchPattern()) {
+            // Known to another program by its name only.
+            Emit(features, "externally_defined_hatch_feature(" + layer + ',' +
+                               SfcText(pattern->GetPatternName()) + ',' + regions + ')');
+            return true;
+        }
+        // The pattern is tiled from the hatch point, scaled and turned.
+        const auto& lines = static_cast<const LineHatchPattern&>(*pattern);
+        const double scale = format->GetPatternScale();
+        const double turn = format->GetPatternAngle() * std::numbers::pi / 180.0;
+        for (int i = 0; i < lines.GetLineItemCount(); ++i) {
+            const LineHatchPatternLineItem& item = lines.GetLineItem(i);
+            const TqGePnt2d& p = item.GetPoint();
+            const TqGePnt2d placed(
+                hatch.GetPoint().X() + scale * (p.X() * std::cos(turn) - p.Y() * std::sin(turn)),
+                hatch.GetPoint().Y() + scale * (p.X() * std::sin(turn) + p.Y() * std::cos(turn)));
+            family(item.GetColorNo(), item.GetLineTypeNo(), item.GetLineWidthNo(), placed,
+                   item.GetSpace() * scale, item.GetAngle() + format->GetPatternAngle());
+        }
+    } else {
+        // The standard patterns are screen patterns without a size: the lines
+        // of the nearest look at a spacing a drafter would hatch with.
+        constexpr double kStandardHatchSpacing = 3.0;
+        const std::int16_t colorNo = hatch.GetPatternColorNo();
+        const auto lineAt = [&](double angle) {
+            family(colorNo, 1, 0, hatch.GetPoint(), kStandardHatchSpacing, angle);
+        };
+        switch (hatch.GetPatternType()) {
+            case 0:
+                lineAt(0.0);
+                break;
+            case 1:
+                lineAt(90.0);
+                break;
+            case 2:
+                lineAt(135.0);
+                break;
+            case 4:
+                lineAt(0.0);
+                lineAt(90.0);
+                break;
+            case 5:
+                lineAt(45.0);
+                lineAt(135.0);
+                break;
+            default:
+                lineAt(45.0);
+                break;
+        }
+    }
+    if (familyCount == 0) {
+        return false;
+    }
+    Emit(features, "fill_area_style_hatching_feature(" + layer + ',' + SfcInteger(familyCount) +
+                       families + ',' + regions + ')');
+    return true;
 }
 
 bool SfcWriter::Write(QByteArray& out, const QString& fileName) {

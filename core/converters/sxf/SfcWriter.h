@@ -11,6 +11,8 @@
 
 class Draw2dDocument;
 class Feature2dBase;
+class Hatch2dFeature;
+class Region2dFeature;
 
 // Writes one paper of a document as an SFC file: the ISO 10303-21 frame with
 // the sheet, the layers, the user colours and widths, then the features as
@@ -39,6 +41,17 @@ private:
     int WidthCode(std::int16_t widthNo);
     int LineTypeCode(std::int16_t lineTypeNo);
     bool WriteFeature(const Feature2dBase& feature, QByteArray& features);
+    // member: the feature is part of a composite curve, whose records are
+    // polylines rather than lines.
+    bool WriteCodedFeature(const Feature2dBase& feature, const Codes& codes, bool member,
+                           QByteArray& features);
+    // Colour numbers 0 and below (by layer) and unknown ones give byLayer.
+    int ColorCodeOfNo(std::int16_t colorNo, int byLayer);
+    // The region's members and its composite curve record; the curve's
+    // number, 0 when a member cannot be written.
+    int WriteCompositeCurve(const Region2dFeature& region, const Codes& codes, bool shown,
+                            QByteArray& features);
+    bool WriteHatch(const Hatch2dFeature& hatch, const Codes& codes, QByteArray& features);
     void Emit(QByteArray& out, const QByteArray& record);
 
     const Draw2dDocument& m_document;
@@ -50,4 +63,5 @@ private:
     std::vector<std::int16_t> m_userLineTypes;
     long long m_nextInstance = 10;
     int m_skipped = 0;
+    int m_compositeCount = 0;
 };

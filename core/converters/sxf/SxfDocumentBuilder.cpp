@@ -12,6 +12,7 @@
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -22,7 +23,10 @@
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/settings/UserDefinedHatchFormat.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
@@ -176,6 +180,7 @@ bool SxfDocumentBuilder::ReadFeature(const SxfRecord& record) {
 }
 
 void SxfDocumentBuilder::EndFeatures() {
+    EndCompositeCurves();
     if (m_undoOpen) {
         m_document.EndUndoOperation();
         m_undoOpen = false;
@@ -357,23 +362,35 @@ bool SxfDocumentBuilder::ReadStyle(const SxfRecord& record, bool withLineType, S
     style.layerId = layer >= 1 && layer <= static_cast<int>(m_layers.size())
                         ? m_layers[static_cast<std::size_t>(layer - 1)]
                         : kNoRecord;
-    style.colorNo = color >= 1 && color <= static_cast<int>(m_colors.size())
-                        ? m_colors[static_cast<std::size_t>(color - 1)]
-                        : m_colors.front();
+    style.colorNo = ColorNoOfCode(color);
     if (withLineType) {
         int type = 0;
         int width = 0;
         if (!SxfInteger(args[2], 0, 32, type) || !SxfInteger(args[3], 0, 16, width)) {
             return false;
         }
-        style.lineTypeNo = type >= 1 && type <= static_cast<int>(m_lineTypes.size())
-                               ? m_lineTypes[static_cast<std::size_t>(type - 1)]
-                               : std::int16_t{1};
-        style.lineWidthNo = width >= 1 && width <= static_cast<int>(m_widths.size())
-                                ? m_widths[static_cast<std::size_t>(width - 1)]
-                                : std::int16_t{1};
+        style.lineTypeNo = LineTypeNoOfCode(type);
+        style.lineWidthNo = WidthNoOfCode(width);
     }
     return true;
+}
+
+std::int16_t SxfDocumentBuilder::ColorNoOfCode(int code) const {
+    return code >= 1 && code <= static_cast<int>(m_colors.size())
+               ? m_colors[static_cast<std::size_t>(code - 1)]
+               : m_colors.front();
+}
+
+std::int16_t SxfDocumentBuilder::LineTypeNoOfCode(int code) const {
+    return code >= 1 && code <= static_cast<int>(m_lineTypes.size())
+               ? m_lineTypes[static_cast<std::size_t>(code - 1)]
+               : std::int16_t{1};
+}
+
+std::int16_t SxfDocumentBuilder::WidthNoOfCode(int code) const {
+    return code >= 1 && code <= static_cast<int>(m_widths.size())
+               ? m_widths[static_cast<std::size_t>(code - 1)]
+               : std::int16_t{1};
 }
 
 bool SxfDocumentBuilder::AddStyled(Feature2dBase& feature, const Style& style) {
@@ -389,6 +406,17 @@ bool SxfDocumentBuilder::AddStyled(Feature2dBase& feature, const Style& style) {
 bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
     bool added = false;
     const QByteArray& name = record.name;
+    static constexpr std::array<const char*, 7> kSxfCurveRecordNames = {
+        "line_feature",    "polyline_feature",    "circle_feature", "arc_feature",
+        "ellipse_feature", "ellipse_arc_feature", "spline_feature",
+    };
+    if (std::none_of(kSxfCurveRecordNames.begin(), kSxfCurveRecordNames.end(),
+                     [&](const char* curve) { return name == curve; })) {
+        if (name == "composite_curve_org_feature") {
+            return ReadCompositeCurve(record);
+        }
+        FlushCurveRun();
+    }
     const auto& args = record.arguments;
     Style style;
     double v[8] = {};
@@ -402,7 +430,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         Line2dFeature line;
         // A line of no length is the file's, but not a line: it is passed over.
         added = line.SetPoint(TqGePnt2d(v[0], v[1]), TqGePnt2d(v[2], v[3])) != 0 &&
-                AddStyled(line, style);
+                AddCurve(line, style);
         m_skipped += added ? 0 : 1;
         return true;
     }
@@ -413,7 +441,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
             return false;
         }
         Polyline2dFeature polyline;
-        added = polyline.SetPointArray(points) != 0 && AddStyled(polyline, style);
+        added = polyline.SetPointArray(points) != 0 && AddCurve(polyline, style);
         m_skipped += added ? 0 : 1;
         return true;
     }
@@ -423,7 +451,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         }
         Circle2dFeature circle;
         added = circle.SetCenterPoint(TqGePnt2d(v[0], v[1])) != 0 && circle.SetRadius(v[2]) != 0 &&
-                AddStyled(circle, style);
+                AddCurve(circle, style);
         m_skipped += added ? 0 : 1;
         return true;
     }
@@ -441,7 +469,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         Arc2dFeature arc;
         added = arc.SetCenterPoint(TqGePnt2d(v[0], v[1])) != 0 && arc.SetRadius(v[2]) != 0 &&
                 arc.SetAngle(start, end) != 0 && arc.SetDirection(direction) != 0 &&
-                AddStyled(arc, style);
+                AddCurve(arc, style);
         m_skipped += added ? 0 : 1;
         return true;
     }
@@ -451,7 +479,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         }
         Ellipse2dFeature ellipse;
         added = ellipse.SetCenterPoint(TqGePnt2d(v[0], v[1])) != 0 &&
-                SetSxfEllipseAxes(ellipse, v[2], v[3], v[4]) && AddStyled(ellipse, style);
+                SetSxfEllipseAxes(ellipse, v[2], v[3], v[4]) && AddCurve(ellipse, style);
         m_skipped += added ? 0 : 1;
         return true;
     }
@@ -475,7 +503,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         added = arc.SetCenterPoint(TqGePnt2d(v[0], v[1])) != 0 &&
                 SetSxfEllipseAxes(arc, v[2], v[3], rotation) &&
                 arc.SetStartEndAngle(start - shift, end - shift) != 0 &&
-                arc.SetDirection(direction) != 0 && AddStyled(arc, style);
+                arc.SetDirection(direction) != 0 && AddCurve(arc, style);
         m_skipped += added ? 0 : 1;
         return true;
     }
@@ -488,7 +516,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         }
         BSplineCurve2dFeature spline;
         spline.SetClosed(closed == 1);
-        added = spline.SetPointArray(points) != 0 && AddStyled(spline, style);
+        added = spline.SetPointArray(points) != 0 && AddCurve(spline, style);
         m_skipped += added ? 0 : 1;
         return true;
     }
@@ -564,6 +592,10 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         }
         m_skipped += added ? 0 : 1;
         return true;
+    }
+    if (name == "fill_area_style_colour_feature" || name == "fill_area_style_hatching_feature" ||
+        name == "fill_area_style_tiles_feature" || name == "externally_defined_hatch_feature") {
+        return ReadHatch(record);
     }
     NoteSkippedKind(name);
     return true;
@@ -785,4 +817,315 @@ void SxfDocumentBuilder::NoteSkippedKind(const QByteArray& name) {
         m_skippedKinds.push_back({QString(), 0});
     }
     ++m_skippedKinds.back().count;
+}
+
+bool SxfDocumentBuilder::AddCurve(const Feature2dBase& feature, const Style& style) {
+    // Curves wait in a run: a composite curve record after them takes them
+    // as its members, any other record puts them on the paper.
+    if (static_cast<int>(m_curveRun.size()) >= kMaxCompositeMembers) {
+        FlushCurveRun();
+    }
+    m_curveRun.push_back({feature.Clone(), style});
+    return true;
+}
+
+void SxfDocumentBuilder::FlushCurveRun() {
+    for (RunCurve& curve : m_curveRun) {
+        m_skipped += AddStyled(*curve.feature, curve.style) ? 0 : 1;
+    }
+    m_curveRun.clear();
+}
+
+bool SxfDocumentBuilder::ReadCompositeCurve(const SxfRecord& record) {
+    // The colour, line type and width of its boundary, and whether it shows;
+    // its members are the curves just before it.
+    const auto& args = record.arguments;
+    int color = 0;
+    int type = 0;
+    int width = 0;
+    int shown = 0;
+    if (args.size() != 4 || !SxfInteger(args[0], 0, 256, color) ||
+        !SxfInteger(args[1], 0, 32, type) || !SxfInteger(args[2], 0, 16, width) ||
+        !SxfInteger(args[3], 0, 1, shown) ||
+        static_cast<int>(m_composites.size()) >= kMaxCompositeCurves) {
+        return false;
+    }
+    CompositeCurve composite;
+    composite.style.colorNo = ColorNoOfCode(color);
+    composite.style.lineTypeNo = LineTypeNoOfCode(type);
+    composite.style.lineWidthNo = WidthNoOfCode(width);
+    composite.visible = shown == 1;
+    // Its members are the curves since the last record of another kind.
+    // Files that put other curves before them without a record between get
+    // the shortest closed chain at the end of the run.
+    const auto chainOf = [&](std::size_t count) {
+        composite.region.RemoveAllFeatures();
+        for (std::size_t i = m_curveRun.size() - count; i < m_curveRun.size(); ++i) {
+            composite.region.AddFeature(m_curveRun[i].feature.get(), 1);
+        }
+        return composite.region.IsValidConnection() != 0;
+    };
+    constexpr std::size_t kSxfShortestChainTries = 64;
+    std::size_t members = m_curveRun.size();
+    if (members > 0 && !chainOf(members)) {
+        members = 0;
+        for (std::size_t count = 1; count < std::min(m_curveRun.size(), kSxfShortestChainTries);
+             ++count) {
+            if (chainOf(count)) {
+                members = count;
+                break;
+            }
+        }
+    }
+    if (members == 0) {
+        // Curves that close no area stay the curves they are.
+        composite.region.RemoveAllFeatures();
+    } else {
+        for (std::size_t i = m_curveRun.size() - members; i < m_curveRun.size(); ++i) {
+            composite.layers.push_back(m_curveRun[i].style.layerId);
+        }
+        m_curveRun.resize(m_curveRun.size() - members);
+    }
+    FlushCurveRun();
+    m_compositeByInstance.emplace(record.instanceId, m_composites.size());
+    m_composites.push_back(std::move(composite));
+    return true;
+}
+
+void SxfDocumentBuilder::EndCompositeCurves() {
+    FlushCurveRun();
+    // A shown composite curve that bounds no hatch is drawn as its members.
+    for (const CompositeCurve& composite : m_composites) {
+        if (composite.used || !composite.visible) {
+            continue;
+        }
+        for (int i = 0; i < composite.region.GetFeatureCount(); ++i) {
+            std::unique_ptr<Feature2dBase> member = composite.region.GetFeature(i)->Clone();
+            Style style = composite.style;
+            style.layerId = composite.layers[static_cast<std::size_t>(i)];
+            m_skipped += AddStyled(*member, style) ? 0 : 1;
+        }
+    }
+    m_composites.clear();
+    m_compositeByInstance.clear();
+}
+
+SxfDocumentBuilder::CompositeCurve* SxfDocumentBuilder::CompositeOf(double reference) {
+    // Writers number composite curves 1.. in the order of the file; some
+    // give the instance number instead.
+    const auto number = static_cast<long long>(reference);
+    if (static_cast<double>(number) != reference) {
+        return nullptr;
+    }
+    if (number >= 1 && number <= static_cast<long long>(m_composites.size())) {
+        return &m_composites[static_cast<std::size_t>(number - 1)];
+    }
+    const auto found = m_compositeByInstance.find(number);
+    return found != m_compositeByInstance.end() ? &m_composites[found->second] : nullptr;
+}
+
+bool SxfDocumentBuilder::ReadHatchBoundary(const std::vector<QByteArray>& args, std::size_t first,
+                                           Hatch2dFeature& hatch, Style& style, bool& shapeless) {
+    // The outer composite curve, the island count and the islands' list.
+    double outer = 0.0;
+    int islands = 0;
+    std::vector<double> inner;
+    if (args.size() != first + 3 || !SxfNumber(args[first], outer) ||
+        !SxfInteger(args[first + 1], 0, kMaxHatchIslands, islands) ||
+        (islands > 0 && !SxfNumberList(args[first + 2], islands, inner))) {
+        return false;
+    }
+    std::vector<CompositeCurve*> curves;
+    for (std::size_t i = 0; i <= inner.size(); ++i) {
+        CompositeCurve* curve = CompositeOf(i == 0 ? outer : inner[i - 1]);
+        if (curve == nullptr) {
+            return false;
+        }
+        curves.push_back(curve);
+    }
+    CompositeCurve& boundary = *curves.front();
+    Region2dFeature region = boundary.region;
+    region.SetDisplay(boundary.visible ? 1 : 0);
+    if (region.GetFeatureCount() == 0 || hatch.SetOuterRegion(region) == 0) {
+        shapeless = true;
+        return true;
+    }
+    for (std::size_t i = 1; i < curves.size(); ++i) {
+        if (curves[i]->region.GetFeatureCount() == 0) {
+            continue;
+        }
+        Region2dFeature island = curves[i]->region;
+        island.SetDisplay(curves[i]->visible ? 1 : 0);
+        // An island outside the area or given twice is left out.
+        hatch.AddInnerRegions(island);
+    }
+    for (CompositeCurve* curve : curves) {
+        curve->used = true;
+    }
+    // The hatch's own line type and width are its boundary's.
+    style.lineTypeNo = boundary.style.lineTypeNo;
+    style.lineWidthNo = boundary.style.lineWidthNo;
+    hatch.SetRegionDisplayMode(boundary.visible ? 1 : 0);
+    if (Hatch2dFeature::IsHatchColorNo(boundary.style.colorNo)) {
+        hatch.SetRegionColorNo(boundary.style.colorNo);
+    }
+    hatch.SetRegionLineTypeNo(boundary.style.lineTypeNo);
+    if (Hatch2dFeature::IsHatchLineWidthNo(boundary.style.lineWidthNo)) {
+        hatch.SetRegionLineWidthNo(boundary.style.lineWidthNo);
+    }
+    return true;
+}
+
+bool SxfDocumentBuilder::ReadHatch(const SxfRecord& record) {
+    const QByteArray& name = record.name;
+    const auto& args = record.arguments;
+    Style style;
+    int layer = 0;
+    if (args.size() < 2 || !SxfInteger(args[0], 0, sxftables::kMaxLayers, layer)) {
+        return false;
+    }
+    style.layerId = layer >= 1 && layer <= static_cast<int>(m_layers.size())
+                        ? m_layers[static_cast<std::size_t>(layer - 1)]
+                        : kNoRecord;
+    Hatch2dFeature hatch;
+    bool shapeless = false;
+    const auto setColor = [&](std::int16_t colorNo) {
+        style.colorNo = colorNo;
+        if (Hatch2dFeature::IsHatchColorNo(colorNo)) {
+            hatch.SetSolidColorNo(colorNo);
+            hatch.SetPatternColorNo(colorNo);
+        }
+    };
+    if (name == "fill_area_style_colour_feature") {
+        int color = 0;
+        if (!SxfInteger(args[1], 0, 256, color) ||
+            !ReadHatchBoundary(args, 2, hatch, style, shapeless)) {
+            return false;
+        }
+        hatch.SetHatchType(Hatch2dFeature::kHatchTypeSolid);
+        setColor(ColorNoOfCode(color));
+    } else if (name == "fill_area_style_hatching_feature") {
+        // One to four line families, each its colour, line type and width
+        // codes, a point the lines pass, their spacing and angle.
+        int families = 0;
+        if (!SxfInteger(args[1], 1, sxftables::kMaxHatchFamilies, families) ||
+            args.size() != 2 + static_cast<std::size_t>(families) + 3) {
+            return false;
+        }
+        std::vector<LineHatchPatternLineItem> items;
+        for (int i = 0; i < families; ++i) {
+            std::vector<double> values;
+            if (!SxfNumberList(args[2 + static_cast<std::size_t>(i)], 7, values)) {
+                return false;
+            }
+            LineHatchPatternLineItem item;
+            const std::int16_t widthNo = WidthNoOfCode(static_cast<int>(values[2]));
+            item.SetColorNo(ColorNoOfCode(static_cast<int>(values[0])));
+            item.SetLineTypeNo(LineTypeNoOfCode(static_cast<int>(values[1])));
+            item.SetLineWidthNo(Hatch2dFeature::IsHatchLineWidthNo(widthNo) ? widthNo : 1);
+            item.SetPoint(TqGePnt2d(values[3], values[4]));
+            item.SetSpace(std::fabs(values[5]));
+            item.SetAngle(std::fmod(std::fmod(values[6], 360.0) + 360.0, 360.0));
+            items.push_back(item);
+        }
+        if (!ReadHatchBoundary(args, 2 + static_cast<std::size_t>(families), hatch, style,
+                               shapeless)) {
+            return false;
+        }
+        setColor(items.front().GetColorNo());
+        const RecordId pattern = LinePatternOf(items);
+        if (pattern > 0) {
+            hatch.SetHatchType(Hatch2dFeature::kHatchTypeUser);
+            hatch.SetPatternID(static_cast<int>(pattern));
+        } else {
+            hatch.SetHatchType(Hatch2dFeature::kHatchTypeStandard);
+            hatch.SetPatternType(StandardPatternOfAngle(items.front().GetAngle()));
+        }
+    } else if (name == "externally_defined_hatch_feature" ||
+               name == "fill_area_style_tiles_feature") {
+        // A pattern known by its name: the document's pattern of that name,
+        // else the nearest standard pattern. Tiles give their colour, the
+        // pattern's anchor, two repeat vectors, scales and an angle.
+        const bool tiles = name == "fill_area_style_tiles_feature";
+        int color = 0;
+        double v[9] = {};
+        if (tiles && (args.size() != 15 || !SxfInteger(args[2], 0, 256, color) ||
+                      !SxfNumbers(args, 3, 9, v))) {
+            return false;
+        }
+        if (!ReadHatchBoundary(args, tiles ? 12 : 2, hatch, style, shapeless)) {
+            return false;
+        }
+        if (tiles) {
+            setColor(ColorNoOfCode(color));
+            hatch.SetPoint(TqGePnt2d(v[0], v[1]));
+        }
+        const QString patternName = m_codec.Decode(args[1]).trimmed();
+        const HatchPatternTable* patterns = m_document.GetHatchPatternTable();
+        const RecordId pattern = patterns != nullptr && !patternName.isEmpty()
+                                     ? patterns->GetHatchPatternID(patternName)
+                                     : kNoRecord;
+        if (pattern > 0) {
+            hatch.SetHatchType(Hatch2dFeature::kHatchTypeUser);
+            hatch.SetPatternID(static_cast<int>(pattern));
+            UserDefinedHatchFormat* format = hatch.GetUserDefinedHatchFormat();
+            if (tiles) {
+                if (v[6] > 0.0) {
+                    format->SetPatternScale(v[6]);
+                }
+                format->SetPatternAngle(v[8]);
+            }
+        } else {
+            hatch.SetHatchType(Hatch2dFeature::kHatchTypeStandard);
+            hatch.SetPatternType(StandardPatternOfAngle(tiles ? v[8] + 45.0 : 45.0));
+        }
+    } else {
+        return false;
+    }
+    if (shapeless || hatch.IsValidRegion() == 0) {
+        m_skipped += 1;
+        return true;
+    }
+    m_skipped += AddStyled(hatch, style) ? 0 : 1;
+    return true;
+}
+
+int SxfDocumentBuilder::StandardPatternOfAngle(double degrees) {
+    // The document's line patterns: horizontal, vertical, "\" and "/".
+    static constexpr std::array<int, 4> kSxfPatternByDirection = {0, 3, 1, 2};
+    const double within = std::fmod(std::fmod(degrees, 180.0) + 180.0, 180.0);
+    return kSxfPatternByDirection[static_cast<std::size_t>(std::floor((within + 22.5) / 45.0)) % 4];
+}
+
+RecordId SxfDocumentBuilder::LinePatternOf(const std::vector<LineHatchPatternLineItem>& items) {
+    // Hatches of the same lines share one pattern of the document's table.
+    for (const MadePattern& made : m_madePatterns) {
+        if (made.items.size() == items.size() &&
+            std::equal(items.begin(), items.end(), made.items.begin(),
+                       [](const LineHatchPatternLineItem& a, const LineHatchPatternLineItem& b) {
+                           return a.IsEqual(b);
+                       })) {
+            return made.id;
+        }
+    }
+    if (static_cast<int>(m_madePatterns.size()) >= kMaxMadeHatchPatterns) {
+        return kNoRecord;
+    }
+    const HatchPatternTable& table = *m_document.GetHatchPatternTable();
+    QString name;
+    do {
+        name = QStringLiteral("SXF_HATCH_%1").arg(++m_patternSerial);
+    } while (table.GetHatchPatternID(name) > 0);
+    LineHatchPattern pattern;
+    if (pattern.SetPatternName(name) == 0) {
+        return kNoRecord;
+    }
+    for (const LineHatchPatternLineItem& item : items) {
+        pattern.AddLineItem(item);
+    }
+    const RecordId id = m_document.AddHatchPattern(pattern);
+    if (id > 0) {
+        m_madePatterns.push_back({items, id});
+    }
+    return id;
 }

@@ -4,11 +4,15 @@
 #include "core/converters/sxf/SXFSetting.h"
 #include "core/converters/sxf/SfcFeatureParser.h"
 #include "core/converters/sxf/SxfTextCodec.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPatternLineItem.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 
 #include <QString>
+
+#include <unordered_map>
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +22,7 @@ class Dimension2dFeatureBase;
 class DimensionSetting;
 class Draw2dDocument;
 class Feature2dBase;
+class Hatch2dFeature;
 
 // Builds a document from the records of an SXF file in two passes over the
 // file: the tables first (wherever the file puts them, since features name
@@ -29,6 +34,12 @@ public:
     static constexpr int kMaxPolylinePoints = 1'000'000;
     // Kinds named one by one in what the read passed over; more share one entry.
     static constexpr int kMaxSkippedKinds = 24;
+    // A run of curves longer than this bounds no hatch: it goes on the paper.
+    static constexpr int kMaxCompositeMembers = 65536;
+    static constexpr int kMaxCompositeCurves = 262'144;
+    static constexpr int kMaxHatchIslands = 4096;
+    // Line hatchings of their own pattern; more take the nearest standard one.
+    static constexpr int kMaxMadeHatchPatterns = 256;
 
     SxfDocumentBuilder(Draw2dDocument& document, const SxfTextCodec& codec)
         : m_document(document), m_codec(codec) {}
@@ -73,6 +84,41 @@ private:
     bool AddDimension(std::unique_ptr<Dimension2dFeatureBase> dimension, const QString& text,
                       const Style& style);
     bool AddStyled(Feature2dBase& feature, const Style& style);
+    // The document's numbers for the file's codes; unknown codes take the first.
+    std::int16_t ColorNoOfCode(int code) const;
+    std::int16_t LineTypeNoOfCode(int code) const;
+    std::int16_t WidthNoOfCode(int code) const;
+
+    struct RunCurve {
+        std::unique_ptr<Feature2dBase> feature;
+        Style style;
+    };
+    // A composite curve: its members as a closed region (none when they
+    // close no area), the style of its boundary, the layers of its members.
+    struct CompositeCurve {
+        Region2dFeature region;
+        Style style;
+        std::vector<RecordId> layers;
+        bool visible = false;
+        bool used = false;
+    };
+    struct MadePattern {
+        std::vector<LineHatchPatternLineItem> items;
+        RecordId id = kNoRecord;
+    };
+    bool AddCurve(const Feature2dBase& feature, const Style& style);
+    void FlushCurveRun();
+    bool ReadCompositeCurve(const SxfRecord& record);
+    void EndCompositeCurves();
+    CompositeCurve* CompositeOf(double reference);
+    // The boundary fields from args[first] to the end. False for a damaged
+    // list or a reference to no composite curve; shapeless when the outer
+    // curve closes no area.
+    bool ReadHatchBoundary(const std::vector<QByteArray>& args, std::size_t first,
+                           Hatch2dFeature& hatch, Style& style, bool& shapeless);
+    bool ReadHatch(const SxfRecord& record);
+    RecordId LinePatternOf(const std::vector<LineHatchPatternLineItem>& items);
+    static int StandardPatternOfAngle(double degrees);
     std::int16_t DocumentColorNo(std::uint32_t rgb);
     std::int16_t NearestLineWidthNo(double width) const;
     // The document's number for a user line type of the file.
@@ -98,4 +144,9 @@ private:
     int m_skipped = 0;
     std::vector<SXFSetting::SkippedKind> m_skippedKinds;
     bool m_sheetRead = false;
+    std::vector<RunCurve> m_curveRun;
+    std::vector<CompositeCurve> m_composites;
+    std::unordered_map<long long, std::size_t> m_compositeByInstance;
+    std::vector<MadePattern> m_madePatterns;
+    int m_patternSerial = 0;
 };

@@ -49,6 +49,9 @@ inline constexpr int kMaxUserWidths = 7;
 
 inline constexpr int kMaxLayers = 256;
 
+// A line hatching has one to four families of lines.
+inline constexpr int kMaxHatchFamilies = 4;
+
 // Sheet types 0..4 are A0..A4, 9 a free size.
 inline constexpr int kFreeSheetType = 9;
 

@@ -8,6 +8,7 @@
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -18,7 +19,9 @@
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
 #include <gtest/gtest.h>
@@ -448,6 +451,114 @@ TEST(SxfReaderTest, CountsTheKindsItPassesOverWithinABound) {
     ASSERT_EQ(read.setting.GetSkippedKinds().size(), 25u);
     EXPECT_TRUE(read.setting.GetSkippedKinds().back().name.isEmpty());
     EXPECT_EQ(read.setting.GetSkippedKinds().back().count, 42 - 24);
+}
+
+// Hatches point at composite curves by their number in the file; each
+// composite curve is made of the curves just before it.
+TEST(SxfReaderTest, ReadsHatchesOnTheCompositeCurvesTheyName) {
+    const QByteArray square =
+        "polyline_feature('0','0','0','0','5','(0,100,100,0,0)','(0,0,100,100,0)')";
+    const QByteArray features =
+        Comment("#10 = layer_feature('h','1')") +
+        // 1: the outer square, shown in red, as two halves.
+        Comment("#20 = polyline_feature('0','0','0','0','3','(0,100,100)','(0,0,100)')") +
+        Comment("#30 = polyline_feature('0','0','0','0','3','(100,0,0)','(100,100,0)')") +
+        Comment("#40 = composite_curve_org_feature('2','1','3','1')") +
+        // 2: an island, not shown.
+        Comment(
+            "#50 = polyline_feature('0','0','0','0','5','(40,60,60,40,40)','(40,40,60,60,40)')") +
+        Comment("#60 = composite_curve_org_feature('1','1','1','0')") +
+        Comment("#70 = fill_area_style_colour_feature('1','4','1','1','(2)')") +
+        // 3: a circle after a line of the drawing, with no record between.
+        Comment("#80 = line_feature('1','1','1','1','300','0','400','0')") +
+        Comment("#90 = circle_feature('0','0','0','0','200','50','25')") +
+        Comment("#100 = composite_curve_org_feature('1','1','1','0')") +
+        Comment(
+            "#110 = fill_area_style_hatching_feature('1','2',"
+            "'(2,1,1,0,0,2.5,45)','(3,2,1,1,0,4,-30)','3','0','()')") +
+        // 4: shown and bounding no hatch: drawn as its member.
+        Comment("#120 = " + square) +
+        Comment("#130 = composite_curve_org_feature('5','1','1','1')") +
+        // 5: an open curve, left as it is; the hatch on it is shapeless.
+        Comment("#140 = polyline_feature('1','1','1','1','3','(0,10,20)','(200,210,200)')") +
+        Comment("#150 = composite_curve_org_feature('1','1','1','1')") +
+        Comment("#160 = fill_area_style_colour_feature('1','3','5','0','()')") +
+        // A pattern known by name only, on curve 3 again, named by its instance.
+        Comment(
+            "#170 = externally_defined_hatch_feature('1',\\\\'sxf_hatch_x\\\\','100','0','()')");
+    const ReadOutcome read = ReadSfc(SfcFile(features));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    const Draw2dDocument& document = *read.document;
+    const ColorFeatureTable& colors = *document.GetColorFeatureTable();
+
+    ASSERT_EQ(read.byType.at(kFeatureHatch).size(), 3u);
+    const auto& solid = static_cast<const Hatch2dFeature&>(*read.byType.at(kFeatureHatch)[0]);
+    EXPECT_EQ(solid.GetHatchType(), Hatch2dFeature::kHatchTypeSolid);
+    EXPECT_EQ(colors.GetColorRef(solid.GetSolidColorNo()) & 0xFFFFFF, 0xFF0000u);  // blue
+    EXPECT_EQ(solid.GetOuterRegion()->GetFeatureCount(), 2);
+    ASSERT_EQ(solid.GetInnerRegionCount(), 1);
+    EXPECT_EQ(solid.GetRegionDisplayMode(), 1);
+    EXPECT_EQ(solid.GetOuterRegion()->IsDisplay(), 1);
+    EXPECT_EQ(solid.GetInnerRegion(0)->IsDisplay(), 0);
+    EXPECT_EQ(colors.GetColorRef(solid.GetRegionColorNo()) & 0xFFFFFF, 0x0000FFu);  // red
+    EXPECT_DOUBLE_EQ(document.GetLineWidthFeatureTable()->GetLineWidth(solid.GetLineWidthNo()),
+                     0.25);
+    EXPECT_TRUE(solid.IsInsideArea({20, 20}, 0.01));
+    EXPECT_FALSE(solid.IsInsideArea({50, 50}, 0.01));
+
+    const auto& lines = static_cast<const Hatch2dFeature&>(*read.byType.at(kFeatureHatch)[1]);
+    ASSERT_EQ(lines.GetHatchType(), Hatch2dFeature::kHatchTypeUser);
+    const auto* pattern = static_cast<const LineHatchPattern*>(
+        document.GetHatchPatternTable()->GetHatchPattern(lines.GetPatternID()));
+    ASSERT_NE(pattern, nullptr);
+    ASSERT_EQ(pattern->GetLineItemCount(), 2);
+    EXPECT_DOUBLE_EQ(pattern->GetLineSpace(0), 2.5);
+    EXPECT_DOUBLE_EQ(pattern->GetLineAngle(0), 45.0);
+    EXPECT_DOUBLE_EQ(pattern->GetLineSpace(1), 4.0);
+    EXPECT_DOUBLE_EQ(pattern->GetLineAngle(1), 330.0);
+    EXPECT_EQ(pattern->GetLineItem(1).GetPoint(), TqGePnt2d(1, 0));
+    EXPECT_EQ(colors.GetColorRef(pattern->GetLineItem(1).GetColorNo()) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(pattern->GetLineItem(1).GetLineTypeNo(), 2);
+    EXPECT_EQ(lines.GetOuterRegion()->GetFeature(0)->GetFeatureType(), kFeatureCircle);
+
+    const auto& named = static_cast<const Hatch2dFeature&>(*read.byType.at(kFeatureHatch)[2]);
+    EXPECT_EQ(named.GetHatchType(), Hatch2dFeature::kHatchTypeStandard);
+
+    // The drawing's line, the shown square and the open curve are on the
+    // paper; the hatches' members are not.
+    EXPECT_EQ(read.byType.at(kFeatureLine).size(), 1u);
+    EXPECT_EQ(read.byType.count(kFeatureCircle), 0u);
+    ASSERT_EQ(read.byType.at(kFeaturePolyline).size(), 2u);
+    EXPECT_EQ(colors.GetColorRef(read.byType.at(kFeaturePolyline)[1]->GetColorNo()) & 0xFFFFFF,
+              0x00FFFFu);  // yellow, the composite curve's colour
+    EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 1);
+    EXPECT_TRUE(read.setting.GetSkippedKinds().empty());
+}
+
+TEST(SxfReaderTest, RefusesHatchesOnMissingCurvesOrWithDamagedLists) {
+    const QByteArray closed = Comment("#10 = circle_feature('0','0','0','0','0','0','5')") +
+                              Comment("#20 = composite_curve_org_feature('1','1','1','0')");
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"a curve the file does not have",
+         "#30 = fill_area_style_colour_feature('1','1','2','0','()')"},
+        {"a composite curve of an unknown colour code",
+         "#30 = composite_curve_org_feature('999','1','1','0')"},
+        {"more islands than listed", "#30 = fill_area_style_colour_feature('1','1','1','2','(1)')"},
+        {"five line families",
+         "#30 = fill_area_style_hatching_feature('1','5','(1,1,1,0,0,1,0)','(1,1,1,0,0,1,0)',"
+         "'(1,1,1,0,0,1,0)','(1,1,1,0,0,1,0)','(1,1,1,0,0,1,0)','1','0','()')"},
+        {"a family of six values",
+         "#30 = fill_area_style_hatching_feature('1','1','(1,1,1,0,0,1)','1','0','()')"},
+        {"tiles one argument short",
+         "#30 = fill_area_style_tiles_feature('1',\\\\'t\\\\','1','0','0','1','0','1','90','1',"
+         "'1','0','1','0')"},
+    };
+    for (const auto& [what, record] : cases) {
+        SCOPED_TRACE(what);
+        const ReadOutcome read = ReadSfc(SfcFile(closed + Comment(record)));
+        EXPECT_EQ(read.result, SxfFileConverter::kMalformed);
+        EXPECT_TRUE(read.error.contains(QLatin1String("feature"))) << read.error.toStdString();
+    }
 }
 
 int CancelAtOnce(NotifyProgressInfo* info, void*) {

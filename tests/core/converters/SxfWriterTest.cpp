@@ -11,17 +11,22 @@
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/settings/UserDefinedHatchFormat.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
@@ -31,7 +36,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -316,6 +323,119 @@ TEST(SxfWriterTest, AWrittenFileReadsBackToTheSameDrawing) {
     }
     EXPECT_TRUE(copy->GetLayerTable()->IsLayerHide(
         copy->GetLayerTable()->GetLayerIDFromName(kNoRecord, QStringLiteral("hidden"))));
+}
+
+Region2dFeature SquareRegion(double x, double y, double size) {
+    Region2dFeature region;
+    Polyline2dFeature outline;
+    outline.SetPointArray(
+        TqArrayOfGePnt2d{{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}, {x, y}});
+    region.AddFeature(&outline, 1);
+    return region;
+}
+
+// A solid hatch with an island and a shown boundary, a hatch of a line
+// pattern tiled at scale 2 and 30 degrees, and a standard cross hatch.
+TEST(SxfWriterTest, WritesHatchesAsCompositeCurvesAndFillsThatReadBack) {
+    auto document = std::make_unique<Draw2dDocument>();
+    document->InitDocument();
+    const RecordId paper = document->GetActiveDrawingID();
+    LineHatchPattern pattern;
+    ASSERT_NE(pattern.SetPatternName(QStringLiteral("煉瓦")), 0);
+    LineHatchPatternLineItem item;
+    item.SetAngle(0);
+    item.SetSpace(1.5);
+    item.SetPoint({1, 0});
+    pattern.AddLineItem(item);
+    item.SetAngle(90);
+    item.SetLineTypeNo(2);
+    pattern.AddLineItem(item);
+    const RecordId patternId = document->AddHatchPattern(pattern);
+    ASSERT_GT(patternId, 0);
+
+    Hatch2dFeature solid;
+    ASSERT_NE(solid.SetOuterRegion(SquareRegion(0, 0, 100)), 0);
+    ASSERT_NE(solid.AddInnerRegions(SquareRegion(40, 40, 20)), 0);
+    solid.SetHatchType(Hatch2dFeature::kHatchTypeSolid);
+    solid.SetSolidColorNo(4);
+    solid.SetRegionDisplayMode(1);
+    Hatch2dFeature tiled;
+    Region2dFeature round;
+    Circle2dFeature circle;
+    circle.SetCenterPoint({200, 50});
+    circle.SetRadius(25);
+    round.AddFeature(&circle, 1);
+    ASSERT_NE(tiled.SetOuterRegion(round), 0);
+    tiled.SetHatchType(Hatch2dFeature::kHatchTypeUser);
+    tiled.SetPatternID(static_cast<int>(patternId));
+    tiled.GetUserDefinedHatchFormat()->SetPatternScale(2);
+    tiled.GetUserDefinedHatchFormat()->SetPatternAngle(30);
+    tiled.SetPoint({10, 0});
+    Hatch2dFeature cross;
+    ASSERT_NE(cross.SetOuterRegion(SquareRegion(300, 0, 50)), 0);
+    cross.SetHatchType(Hatch2dFeature::kHatchTypeStandard);
+    cross.SetPatternType(4);
+    for (Hatch2dFeature* hatch : {&solid, &tiled, &cross}) {
+        hatch->SetColorNo(2);
+        hatch->SetLineWidthNo(3);
+        ASSERT_GE(document->AddFeature(hatch, paper, 0), 0);
+    }
+
+    QTemporaryDir dir;
+    const QString path = TempPath(dir, "hatch.sfc");
+    ASSERT_EQ(Write(*document, path), SxfFileConverter::kDone);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    // Members before their curve, curves numbered 1.. in the file's order.
+    EXPECT_TRUE(text.contains("polyline_feature('1','2','1','3','5','(0,100,100,0,0)'"));
+    EXPECT_TRUE(text.contains("composite_curve_org_feature('2','1','3','1')"));
+    EXPECT_TRUE(text.contains("composite_curve_org_feature('2','1','3','0')"));
+    EXPECT_TRUE(text.contains("fill_area_style_colour_feature('1','4','1','1','(2)')"));
+    EXPECT_TRUE(text.contains("circle_feature('1','2','1','3','200','50','25')"));
+    EXPECT_TRUE(text.contains("fill_area_style_hatching_feature('1','2','(2,1,3,"));
+    EXPECT_TRUE(text.contains(",'3','0','()')"));
+    EXPECT_TRUE(
+        text.contains("fill_area_style_hatching_feature('1','2','(2,1,3,0,0,3,0)',"
+                      "'(2,1,3,0,0,3,90)','4','0','()')"));
+
+    std::unique_ptr<Draw2dDocument> copy = Read(path);
+    const std::vector<const Feature2dBase*> after = FeaturesOf(*copy);
+    ASSERT_EQ(after.size(), 3u);
+    for (const Feature2dBase* feature : after) {
+        ASSERT_EQ(feature->GetFeatureType(), kFeatureHatch);
+    }
+    const auto& solidCopy = static_cast<const Hatch2dFeature&>(*after[0]);
+    EXPECT_EQ(solidCopy.GetHatchType(), Hatch2dFeature::kHatchTypeSolid);
+    EXPECT_EQ(copy->GetColorFeatureTable()->GetColorRef(solidCopy.GetSolidColorNo()),
+              document->GetColorFeatureTable()->GetColorRef(4));
+    EXPECT_EQ(solidCopy.GetInnerRegionCount(), 1);
+    EXPECT_EQ(solidCopy.GetRegionDisplayMode(), 1);
+    EXPECT_TRUE(solidCopy.GetOuterRegion()->IsEqual(*solid.GetOuterRegion()));
+    EXPECT_DOUBLE_EQ(copy->GetLineWidthFeatureTable()->GetLineWidth(solidCopy.GetLineWidthNo()),
+                     0.25);
+
+    // The tiled pattern comes back as its lines where they were drawn.
+    const auto& tiledCopy = static_cast<const Hatch2dFeature&>(*after[1]);
+    ASSERT_EQ(tiledCopy.GetHatchType(), Hatch2dFeature::kHatchTypeUser);
+    const auto* lines = static_cast<const LineHatchPattern*>(
+        copy->GetHatchPatternTable()->GetHatchPattern(tiledCopy.GetPatternID()));
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->GetLineItemCount(), 2);
+    EXPECT_DOUBLE_EQ(lines->GetLineSpace(0), 3.0);
+    EXPECT_DOUBLE_EQ(lines->GetLineAngle(0), 30.0);
+    EXPECT_DOUBLE_EQ(lines->GetLineAngle(1), 120.0);
+    EXPECT_NEAR(lines->GetLineItem(0).GetPoint().Distance(
+                    TqGePnt2d(10 + 2 * std::cos(std::numbers::pi / 6), 2 * 0.5)),
+                0.0, 1e-9);
+    EXPECT_EQ(lines->GetLineItem(1).GetLineTypeNo(), 2);
+    TqGeBndBox2d box;
+    ASSERT_TRUE(tiledCopy.GetBox(box));
+    EXPECT_NEAR(box.GetMinPoint().Distance(TqGePnt2d(175, 25)), 0.0, 1e-9);
+
+    const auto& crossCopy = static_cast<const Hatch2dFeature&>(*after[2]);
+    EXPECT_EQ(crossCopy.GetHatchType(), Hatch2dFeature::kHatchTypeUser);
+    EXPECT_EQ(crossCopy.GetRegionDisplayMode(), 0);
 }
 
 TEST(SxfWriterTest, RefusesWhatItCannotWriteAndLeavesNoFile) {
