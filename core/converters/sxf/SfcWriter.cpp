@@ -4,12 +4,15 @@
 #include "core/converters/sxf/SxfTextCodec.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/ArcDimension2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
+#include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -19,7 +22,9 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/settings/BalloonSetting.h"
 #include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/settings/UserDefinedHatchFormat.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
@@ -92,9 +97,58 @@ QByteArray SfcProjections(const TqGePnt2d& from1, const TqGePnt2d& to1, const Tq
            SfcPoint(from2) + ',' + SfcPoint(from2) + ',' + SfcPoint(to2);
 }
 
-// A filled arrow at its tip, at full scale.
-QByteArray SfcArrow(const TqGePnt2d& tip) {
-    return "'1','1'," + SfcPoint(tip) + ",'1'";
+// The arrow a dimension draws at tip: its code, whether it points out of
+// the dimension (along outward) or in, and its scale to the standard size.
+// No arrow there writes code 0.
+QByteArray SfcArrow(const DimensionLayout& layout, const TqGePnt2d& tip, const TqGeVec2d& outward) {
+    const DimensionLayout::Arrow* nearest = nullptr;
+    for (const DimensionLayout::Arrow& arrow : layout.arrows) {
+        if (nearest == nullptr || arrow.tip.Distance(tip) < nearest->tip.Distance(tip)) {
+            nearest = &arrow;
+        }
+    }
+    const double tolerance = 1e-6 * std::max(1.0, std::fabs(tip.X()) + std::fabs(tip.Y()));
+    const int code = nearest != nullptr && nearest->tip.Distance(tip) <= tolerance
+                         ? sxftables::ArrowCodeOfType(nearest->type)
+                         : 0;
+    if (code == 0) {
+        return "'0','0'," + SfcPoint(tip) + ",'0'";
+    }
+    const double radians = nearest->angle * std::numbers::pi / 180.0;
+    const bool out = TqGeVec2d(std::cos(radians), std::sin(radians)).Dot(outward) >= 0.0;
+    return SfcInteger(code) + ',' + SfcInteger(out ? 1 : 2) + ',' + SfcPoint(tip) + ',' +
+           SfcNumber(nearest->size / sxftables::kStandardArrowSize);
+}
+
+// The arrows at the ends of a dimension arc about centre, each pointing
+// out along the arc.
+QByteArray SfcArcArrows(const DimensionLayout& layout, const TqGePnt2d& centre,
+                        const TqGePnt2d& start, const TqGePnt2d& end) {
+    const TqGeVec2d toStart = start - centre;
+    const TqGeVec2d toEnd = end - centre;
+    return SfcArrow(layout, start, TqGeVec2d(toStart.Y(), -toStart.X())) + ',' +
+           SfcArrow(layout, end, TqGeVec2d(-toEnd.Y(), toEnd.X()));
+}
+
+// The text fields of a label or balloon: shown, font, the text, its point,
+// height, width, spacing, angle, slant, base point and direction. typed is
+// the whole text when it differs from the laid-out one.
+QByteArray SfcTextFields(const Text2dFeature* text, const TqGePnt2d& fallback,
+                         const QString& typed = {}) {
+    if (text == nullptr && typed.isEmpty()) {
+        return "'0','1'," + SfcText(QString()) + ',' + SfcPoint(fallback) +
+               ",'0','0','0','0','0','1','1'";
+    }
+    const TextSetting setting = text != nullptr ? text->GetTextSetting() : TextSetting();
+    const QString value = !typed.isEmpty() ? typed : text->GetText();
+    return "'1','1'," + SfcText(value) + ',' +
+           SfcPoint(text != nullptr ? text->GetPoint() : fallback) + ',' +
+           SfcNumber(setting.GetTextHeight()) + ',' + SfcNumber(SfcStringWidth(value, setting)) +
+           ',' + SfcNumber(setting.GetCharSpacing()) + ',' +
+           SfcNumber(text != nullptr ? text->GetAngle() : 0.0) + ',' +
+           SfcNumber(setting.GetSlantAngle()) + ',' +
+           SfcInteger(sxftables::BasePointOfAlignment(std::clamp(setting.GetAlignment(), 0, 8))) +
+           ",'1'";
 }
 
 // The shown value of a dimension: its text at its point, the middle of its
@@ -258,13 +312,16 @@ bool SfcWriter::WriteCodedFeature(const Feature2dBase& feature, const Codes& cod
             const auto& dimension = static_cast<const LinearDimension2dFeature&>(feature);
             const TqGePnt2d foot1 = dimension.GetFirstFoot();
             const TqGePnt2d foot2 = dimension.GetSecondFoot();
+            const DimensionLayout& layout = dimension.GetLayout();
             // Each projection line runs from its measured point to its foot;
             // each arrow sits on its foot.
             const QByteArray projections =
                 SfcProjections(dimension.GetStartPoint(), foot1, dimension.GetEndPoint(), foot2);
             Emit(features, "linear_dim_feature(" + styled + ',' + SfcPoint(foot1) + ',' +
-                               SfcPoint(foot2) + ',' + projections + ',' + SfcArrow(foot1) + ',' +
-                               SfcArrow(foot2) + ',' + SfcDimensionValue(dimension) + ')');
+                               SfcPoint(foot2) + ',' + projections + ',' +
+                               SfcArrow(layout, foot1, foot1 - foot2) + ',' +
+                               SfcArrow(layout, foot2, foot2 - foot1) + ',' +
+                               SfcDimensionValue(dimension) + ')');
             return true;
         }
         case kFeatureAngularDimension: {
@@ -283,7 +340,7 @@ bool SfcWriter::WriteCodedFeature(const Feature2dBase& feature, const Codes& cod
             Emit(features, "angular_dim_feature(" + styled + ',' + SfcPoint(centre) + ',' +
                                SfcNumber(radius) + ',' + SfcNumber(dimension.GetStartAngle()) +
                                ',' + SfcNumber(dimension.GetEndAngle()) + ',' + projections + ',' +
-                               SfcArrow(arc1) + ',' + SfcArrow(arc2) + ',' +
+                               SfcArcArrows(dimension.GetLayout(), centre, arc1, arc2) + ',' +
                                SfcDimensionValue(dimension) + ')');
             return true;
         }
@@ -293,17 +350,81 @@ bool SfcWriter::WriteCodedFeature(const Feature2dBase& feature, const Codes& cod
             Emit(features, "radius_dim_feature(" + styled + ',' +
                                SfcPoint(dimension.GetEndPoint()) + ',' +
                                SfcPoint(dimension.GetStartPoint()) + ',' +
-                               SfcArrow(dimension.GetStartPoint()) + ',' +
-                               SfcDimensionValue(dimension, QStringLiteral("R")) + ')');
+                               SfcArrow(dimension.GetLayout(), dimension.GetStartPoint(),
+                                        dimension.GetStartPoint() - dimension.GetEndPoint()) +
+                               ',' + SfcDimensionValue(dimension, QStringLiteral("R")) + ')');
             return true;
         }
         case kFeatureDiameterDimension: {
             const auto& dimension = static_cast<const DiameterDimension2dFeature&>(feature);
+            Emit(features, "diameter_dim_feature(" + styled + ',' +
+                               SfcPoint(dimension.GetStartPoint()) + ',' +
+                               SfcPoint(dimension.GetEndPoint()) + ',' +
+                               SfcArrow(dimension.GetLayout(), dimension.GetStartPoint(),
+                                        dimension.GetStartPoint() - dimension.GetEndPoint()) +
+                               ',' +
+                               SfcArrow(dimension.GetLayout(), dimension.GetEndPoint(),
+                                        dimension.GetEndPoint() - dimension.GetStartPoint()) +
+                               ',' + SfcDimensionValue(dimension, QString(QChar(0x03C6))) + ')');
+            return true;
+        }
+        case kFeatureArcDimension: {
+            // The dimension arc runs between the feet; the projection lines
+            // from the measured arc out to them.
+            const auto& dimension = static_cast<const ArcDimension2dFeature&>(feature);
+            const TqGePnt2d& centre = dimension.GetCenterPoint();
+            const DimensionLayout& layout = dimension.GetLayout();
+            const auto onArc = [&](double degrees) {
+                const double radians = degrees * std::numbers::pi / 180.0;
+                return TqGePnt2d(centre.X() + dimension.GetRadius() * std::cos(radians),
+                                 centre.Y() + dimension.GetRadius() * std::sin(radians));
+            };
+            const auto angleOf = [&](const TqGePnt2d& p) {
+                const double degrees =
+                    std::atan2(p.Y() - centre.Y(), p.X() - centre.X()) * 180.0 / std::numbers::pi;
+                return degrees < 0.0 ? degrees + 360.0 : degrees;
+            };
+            const QByteArray projections =
+                SfcProjections(onArc(dimension.GetStartAngle()), layout.foot1,
+                               onArc(dimension.GetEndAngle()), layout.foot2);
+            Emit(features, "curve_dim_feature(" + styled + ',' + SfcPoint(centre) + ',' +
+                               SfcNumber(centre.Distance(layout.foot1)) + ',' +
+                               SfcNumber(angleOf(layout.foot1)) + ',' +
+                               SfcNumber(angleOf(layout.foot2)) + ',' + projections + ',' +
+                               SfcArcArrows(layout, centre, layout.foot1, layout.foot2) + ',' +
+                               SfcDimensionValue(dimension) + ')');
+            return true;
+        }
+        case kFeatureLead: {
+            // The line with its arrow at the first point, the text at its place.
+            const auto& lead = static_cast<const Lead2dFeature&>(feature);
+            const LeadSetting setting = lead.GetLeadSetting();
+            const Text2dFeature* text = lead.GetTextFeature();
+            const TqGePnt2d last = lead.GetPoint(lead.GetPointSize() - 1);
+            Emit(features, "label_feature(" + styled + ',' + SfcPointLists(lead.GetPointArray()) +
+                               ',' + SfcInteger(sxftables::ArrowCodeOfType(setting.GetType())) +
+                               ',' + SfcNumber(setting.GetSize() / sxftables::kStandardArrowSize) +
+                               ',' + SfcTextFields(text, last) + ')');
+            return true;
+        }
+        case kFeatureBalloon: {
+            // A balloon without a leader has its centre as its one point.
+            const auto& balloon = static_cast<const Balloon2dFeature&>(feature);
+            const BalloonSetting setting = balloon.GetBalloonSetting();
+            TqArrayOfGePnt2d points = balloon.GetLeadPointArray();
+            if (points.Length() < 2) {
+                points = TqArrayOfGePnt2d{balloon.GetCenterPoint(), balloon.GetCenterPoint()};
+            }
+            const std::vector<Text2dFeature>& texts = balloon.GetTextFeatures();
             Emit(features,
-                 "diameter_dim_feature(" + styled + ',' + SfcPoint(dimension.GetStartPoint()) +
-                     ',' + SfcPoint(dimension.GetEndPoint()) + ',' +
-                     SfcArrow(dimension.GetStartPoint()) + ',' + SfcArrow(dimension.GetEndPoint()) +
-                     ',' + SfcDimensionValue(dimension, QString(QChar(0x03C6))) + ')');
+                 "balloon_feature(" + styled + ',' + SfcPointLists(points) + ',' +
+                     SfcPoint(balloon.GetCenterPoint()) + ',' + SfcNumber(balloon.GetRadius()) +
+                     ',' + SfcInteger(sxftables::ArrowCodeOfType(setting.GetLeadArrowType())) +
+                     ',' + SfcNumber(setting.GetLeadArrowSize() / sxftables::kStandardArrowSize) +
+                     ',' +
+                     SfcTextFields(texts.empty() ? nullptr : &texts.front(),
+                                   balloon.GetCenterPoint(), balloon.GetText()) +
+                     ')');
             return true;
         }
         case kFeatureBSplineCurve: {

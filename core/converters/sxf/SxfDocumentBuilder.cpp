@@ -7,12 +7,15 @@
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/ArcDimension2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
+#include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -21,7 +24,9 @@
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/settings/BalloonSetting.h"
 #include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/settings/UserDefinedHatchFormat.h"
 #include "core/vivoru/tables/HatchPatternTable.h"
@@ -523,8 +528,11 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
     if (name == "linear_dim_feature") {
         return ReadLinearDimension(record);
     }
-    if (name == "angular_dim_feature") {
-        return ReadAngularDimension(record);
+    if (name == "angular_dim_feature" || name == "curve_dim_feature") {
+        return ReadAngularDimension(record, name == "curve_dim_feature");
+    }
+    if (name == "label_feature" || name == "balloon_feature") {
+        return ReadLabel(record, name == "balloon_feature");
     }
     if (name == "radius_dim_feature" || name == "diameter_dim_feature") {
         return ReadRadialDimension(record, name == "diameter_dim_feature");
@@ -649,7 +657,8 @@ bool SxfDocumentBuilder::ReadLinearDimension(const SxfRecord& record) {
     }
     DimensionSetting setting = *m_document.GetDimensionSetting();
     QString text;
-    if (!ReadDimensionValue(args, 32, setting, text)) {
+    if (!ReadDimensionArrows(args, 22, 27, setting) ||
+        !ReadDimensionValue(args, 32, setting, text)) {
         return false;
     }
     return AddDimension(FeatureCreator::CreateLinearDimensionFeature(
@@ -675,7 +684,8 @@ bool SxfDocumentBuilder::ReadRadialDimension(const SxfRecord& record, bool diame
     }
     DimensionSetting setting = *m_document.GetDimensionSetting();
     QString text;
-    if (!ReadDimensionValue(args, diameter ? 18 : 13, setting, text)) {
+    if (!ReadDimensionArrows(args, 8, diameter ? 13 : 8, setting) ||
+        !ReadDimensionValue(args, diameter ? 18 : 13, setting, text)) {
         return false;
     }
     // The file's value is the whole text shown; the mark before it is the
@@ -706,7 +716,7 @@ bool SxfDocumentBuilder::ReadRadialDimension(const SxfRecord& record, bool diame
                         text, style);
 }
 
-bool SxfDocumentBuilder::ReadAngularDimension(const SxfRecord& record) {
+bool SxfDocumentBuilder::ReadAngularDimension(const SxfRecord& record, bool arcLength) {
     // Style, the dimension arc (centre, radius, start and end angle), two
     // projection lines and two arrows as a linear dimension has them, then
     // the value.
@@ -741,12 +751,166 @@ bool SxfDocumentBuilder::ReadAngularDimension(const SxfRecord& record) {
     DimensionSetting setting = *m_document.GetDimensionSetting();
     QString text;
     if (!rayPoint(9, v[3], start) || !rayPoint(16, v[4], end) ||
+        !ReadDimensionArrows(args, 23, 28, setting) ||
         !ReadDimensionValue(args, 33, setting, text)) {
         return false;
+    }
+    if (arcLength) {
+        // The file's arc is the dimension arc; the measured arc passes the
+        // bases of the projection lines, which run out to it radially or
+        // parallel to the arc's bisector.
+        const auto base = [&](std::size_t flag, TqGePnt2d& p) {
+            int shown = 0;
+            double x = 0.0;
+            double y = 0.0;
+            SxfInteger(args[flag], 0, 1, shown);
+            if (shown == 1 && SxfNumber(args[flag + 1], x) && SxfNumber(args[flag + 2], y)) {
+                p = TqGePnt2d(x, y);
+            }
+        };
+        base(9, start);
+        base(16, end);
+        const double measured = centre.Distance(start);
+        const double from =
+            std::atan2(start.Y() - v[1], start.X() - v[0]) * 180.0 / std::numbers::pi;
+        const double to = std::atan2(end.Y() - v[1], end.X() - v[0]) * 180.0 / std::numbers::pi;
+        double endX = 0.0;
+        double endY = 0.0;
+        if (!SxfNumber(args[14], endX) || !SxfNumber(args[15], endY)) {
+            return false;
+        }
+        const TqGeVec2d out(endX - start.X(), endY - start.Y());
+        const TqGeVec2d ray = start - centre;
+        const bool radial = std::fabs(out.Crossed(ray)) <= 1e-9 * out.Magnitude() * ray.Magnitude();
+        double offset = v[2] - measured;
+        if (!radial) {
+            const double sweep = std::fmod(std::fmod(to - from, 360.0) + 360.0, 360.0);
+            const double bisector = (from + 0.5 * sweep) * std::numbers::pi / 180.0;
+            offset = out.Dot(TqGeVec2d(std::cos(bisector), std::sin(bisector)));
+        }
+        setting.SetArcProjectionLineMode(radial ? 1 : 0);
+        return AddDimension(
+            FeatureCreator::CreateArcDimensionFeature(
+                centre, measured, std::fmod(from + 360.0, 360.0), std::fmod(to + 360.0, 360.0),
+                offset, 0, QString(), 0, TqGePnt2d(), &setting, 0),
+            text, style);
     }
     return AddDimension(FeatureCreator::CreateAngularDimensionFeature(
                             centre, start, end, v[2], 0, QString(), 0, TqGePnt2d(), &setting, 0),
                         text, style);
+}
+
+bool SxfDocumentBuilder::ReadArrow(const std::vector<QByteArray>& args, std::size_t first,
+                                   int& type, double& size, int& inward) const {
+    // Its code, whether it points out or in, its point and its scale.
+    int code = 0;
+    int direction = 0;
+    double scale = 0.0;
+    if (args.size() < first + 5 || !SxfInteger(args[first], -1'000'000, 1'000'000, code) ||
+        !SxfInteger(args[first + 1], -1'000'000, 1'000'000, direction) ||
+        !SxfNumber(args[first + 4], scale)) {
+        return false;
+    }
+    // A code the exchange rules do not have is drawn as a filled arrow.
+    type = code >= 0 && code <= sxftables::kMaxArrowCode ? code : 6;
+    if (scale > 0.0) {
+        size = scale * sxftables::kStandardArrowSize;
+    }
+    inward = direction == 2 ? 1 : 0;
+    return true;
+}
+
+bool SxfDocumentBuilder::ReadDimensionArrows(const std::vector<QByteArray>& args, std::size_t first,
+                                             std::size_t second, DimensionSetting& setting) const {
+    int type1 = setting.GetArrowType1();
+    int type2 = setting.GetArrowType2();
+    double size1 = setting.GetArrowSize1();
+    double size2 = setting.GetArrowSize2();
+    int inward = 0;
+    int inward2 = 0;
+    if (!ReadArrow(args, first, type1, size1, inward) ||
+        !ReadArrow(args, second, type2, size2, inward2)) {
+        return false;
+    }
+    // The file says where its arrows are: the dimension does not move them.
+    setting.SetArrowType1(type1);
+    setting.SetArrowType2(type2);
+    setting.SetArrowSize1(size1);
+    setting.SetArrowSize2(size2);
+    setting.SetAutoArrowPosition(0);
+    setting.SetArrowPosition(inward);
+    return true;
+}
+
+bool SxfDocumentBuilder::ReadLabel(const SxfRecord& record, bool balloon) {
+    // Style, the points, a balloon's circle (centre, radius), the arrow at
+    // the first point (code and scale), then the text fields.
+    const auto& args = record.arguments;
+    Style style;
+    TqArrayOfGePnt2d points;
+    double circle[3] = {};
+    const std::size_t arrow = balloon ? 10 : 7;
+    int code = 0;
+    double scale = 0.0;
+    int shown = 0;
+    if (args.size() != (balloon ? 24u : 21u) || !ReadStyle(record, true, style) ||
+        !SxfPointLists(args, 4, points) || (balloon && !SxfNumbers(args, 7, 3, circle)) ||
+        !SxfInteger(args[arrow], -1'000'000, 1'000'000, code) ||
+        !SxfNumber(args[arrow + 1], scale) || !SxfInteger(args[arrow + 2], 0, 1, shown)) {
+        return false;
+    }
+    const int type = code >= 0 && code <= sxftables::kMaxArrowCode ? code : 6;
+    double height = 0.0;
+    QString text;
+    if (shown == 1) {
+        text = m_codec.Decode(args[arrow + 4]).trimmed();
+        if (!SxfNumber(args[arrow + 7], height)) {
+            return false;
+        }
+    }
+    std::unique_ptr<Feature2dBase> feature;
+    if (balloon) {
+        BalloonSetting setting = *m_document.GetBalloonSetting();
+        setting.SetLeadArrowType(type);
+        if (scale > 0.0) {
+            setting.SetLeadArrowSize(scale * sxftables::kStandardArrowSize);
+        }
+        if (circle[2] > 0.0) {
+            setting.SetSize(2.0 * circle[2]);
+        }
+        TextSetting font = setting.GetTextFont();
+        if (height > 0.0 && font.SetTextHeight(height) != 0) {
+            setting.SetTextFont(font);
+        }
+        setting.SetColorNo(style.colorNo);
+        setting.SetLineTypeNo(style.lineTypeNo);
+        setting.SetLineWidthNo(style.lineWidthNo);
+        // A leader of one place is no leader: the balloon stands at its centre.
+        bool leader = false;
+        for (int i = 1; i < points.Length(); ++i) {
+            leader = leader || points.GetAt(i).Distance(points.GetAt(0)) > 1e-9;
+        }
+        feature = FeatureCreator::CreateBalloonFeature(
+            nullptr, text, leader ? points : TqArrayOfGePnt2d{TqGePnt2d(circle[0], circle[1])},
+            &setting);
+    } else {
+        LeadSetting setting = *m_document.GetLeadSetting();
+        setting.SetType(type);
+        if (scale > 0.0) {
+            setting.SetSize(scale * sxftables::kStandardArrowSize);
+        }
+        TextSetting font = setting.GetTextFont();
+        if (height > 0.0 && font.SetTextHeight(height) != 0) {
+            setting.SetTextFont(font);
+        }
+        setting.SetColorNo(style.colorNo);
+        setting.SetLineTypeNo(style.lineTypeNo);
+        setting.SetLineWidthNo(style.lineWidthNo);
+        feature =
+            FeatureCreator::CreateLeadFeature(nullptr, text, points, 0, TqGePnt2d(), &setting);
+    }
+    m_skipped += feature && AddStyled(*feature, style) ? 0 : 1;
+    return true;
 }
 
 bool SxfDocumentBuilder::ReadDimensionValue(const std::vector<QByteArray>& args, std::size_t flag,

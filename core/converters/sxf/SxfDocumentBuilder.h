@@ -75,7 +75,15 @@ private:
     bool ReadLayer(const SxfRecord& record);
     bool ReadStyle(const SxfRecord& record, bool withLineType, Style& style) const;
     bool ReadLinearDimension(const SxfRecord& record);
-    bool ReadAngularDimension(const SxfRecord& record);
+    // arcLength: a curve dimension, measuring the length of its arc.
+    bool ReadAngularDimension(const SxfRecord& record, bool arcLength);
+    // One arrow from args[first]: the document's type, its size (kept
+    // when the file gives no scale) and whether it points in.
+    bool ReadArrow(const std::vector<QByteArray>& args, std::size_t first, int& type, double& size,
+                   int& inward) const;
+    bool ReadDimensionArrows(const std::vector<QByteArray>& args, std::size_t first,
+                             std::size_t second, DimensionSetting& setting) const;
+    bool ReadLabel(const SxfRecord& record, bool balloon);
     bool ReadRadialDimension(const SxfRecord& record, bool diameter);
     // The value fields from args[flag]: the stated text, and its height
     // into setting. False for a damaged flag.

@@ -55,6 +55,17 @@ inline constexpr int kMaxHatchFamilies = 4;
 // Sheet types 0..4 are A0..A4, 9 a free size.
 inline constexpr int kFreeSheetType = 9;
 
+// The arrow codes 1..11 (blanked arrow, blanked box, blanked dot, dimension
+// origin, filled box, filled arrow, filled dot, integral symbol, open arrow,
+// slash, unfilled arrow) are the document's arrow types 1..11; its two
+// wide triangles go out as the nearest, filled and unfilled arrows.
+inline constexpr int kMaxArrowCode = 11;
+inline constexpr int ArrowCodeOfType(int type) {
+    return type == 12 ? 6 : (type == 13 ? 11 : (type >= 0 && type <= kMaxArrowCode ? type : 6));
+}
+// An arrow's scale is its size over this, in millimetres.
+inline constexpr double kStandardArrowSize = 2.5;
+
 // The document's text alignment (0..8) and the SXF base point (1..9) both
 // run bottom row first, left to right: base point 1 is the bottom left.
 inline constexpr int AlignmentOfBasePoint(int basePoint) {

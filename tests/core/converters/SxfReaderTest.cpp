@@ -3,12 +3,15 @@
 #include "core/converters/sxf/SxfFileConverter.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/ArcDimension2dFeature.h"
+#include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -17,6 +20,9 @@
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/settings/BalloonSetting.h"
+#include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/HatchPatternTable.h"
@@ -30,8 +36,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -451,6 +459,104 @@ TEST(SxfReaderTest, CountsTheKindsItPassesOverWithinABound) {
     ASSERT_EQ(read.setting.GetSkippedKinds().size(), 25u);
     EXPECT_TRUE(read.setting.GetSkippedKinds().back().name.isEmpty());
     EXPECT_EQ(read.setting.GetSkippedKinds().back().count, 42 - 24);
+}
+
+// Arrow codes 1..11 are the document's arrow types; the second code says
+// whether the arrows point out of the dimension or in from outside, the
+// scale is to the standard 2.5 mm arrow.
+TEST(SxfReaderTest, ReadsTheArrowsOfDimensionsByTheirCodes) {
+    struct Case {
+        QByteArray arrow1;
+        QByteArray arrow2;
+        int type1;
+        int type2;
+        double size1;
+        int position;
+    };
+    const std::vector<Case> cases = {
+        {"'6','1','0','20','1'", "'6','1','100','20','1'", 6, 6, 2.5, 0},
+        {"'9','2','0','20','2'", "'10','2','100','20','0.5'", 9, 10, 5.0, 1},
+        {"'0','0','0','20','0'", "'0','0','100','20','0'", 0, 0, -1.0, 0},
+        // A code the exchange rules lack is drawn as a filled arrow.
+        {"'99','1','0','20','1'", "'-3','1','100','20','1'", 6, 6, 2.5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arrow1.toStdString());
+        const ReadOutcome read = ReadSfc(SfcFile(Comment(
+            "#10 = linear_dim_feature('1','1','1','1','0','20','100','20','1','0','0','0','2','0',"
+            "'22','1','100','0','100','2','100','22'," +
+            c.arrow1 + ',' + c.arrow2 +
+            ",'1','1',\\'100\\','50','21','3.5','6','0','0','0','2','1')")));
+        ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+        const auto& dimension = static_cast<const LinearDimension2dFeature&>(
+            *read.byType.at(kFeatureLinearDimension).at(0));
+        const DimensionSetting& setting = dimension.GetDimensionSetting();
+        EXPECT_EQ(setting.GetArrowType1(), c.type1);
+        EXPECT_EQ(setting.GetArrowType2(), c.type2);
+        if (c.size1 > 0) {
+            EXPECT_DOUBLE_EQ(setting.GetArrowSize1(), c.size1);
+        }
+        EXPECT_EQ(setting.GetArrowPosition(), c.position);
+        EXPECT_EQ(setting.GetAutoArrowPosition(), 0);
+    }
+}
+
+// An arc-length dimension gives its dimension arc and the bases of its
+// projection lines on the measured arc; labels and balloons their points,
+// the arrow at the first, and their text.
+TEST(SxfReaderTest, ReadsArcLengthDimensionsLabelsAndBalloons) {
+    const QByteArray noValue = "'0','1',\\'\\','0','0','0','0','0','0','0','1','1'";
+    const QByteArray sjisNote = "\x92\x8D\x8B\x4C";  // 注記
+    const ReadOutcome read = ReadSfc(SfcFile(
+        Comment("#10 = curve_dim_feature('1','1','1','1','0','0','30','0','90',"
+                "'1','20','0','20','0','30','0','1','0','20','0','20','0','30',"
+                "'9','2','30','0','2','9','2','0','30','2'," +
+                noValue + ")") +
+        Comment("#20 = label_feature('1','2','1','1','3','(0,10,30)','(0,10,10)','7','0.8',"
+                "'1','1',\\'" +
+                sjisNote + "\\','30','10','5','10','0','0','0','1','1')") +
+        Comment("#30 = balloon_feature('1','1','1','1','2','(50,60)','(0,10)','65','10','5',"
+                "'6','1','1','1',\\'A1\\','65','10','3','4','0','0','0','5','1')") +
+        // A balloon with no leader: its points are its centre.
+        Comment("#40 = balloon_feature('1','1','1','1','2','(80,80)','(0,0)','80','0','4',"
+                "'0','1'," +
+                noValue + ")") +
+        // A label of one place is no label.
+        Comment("#50 = label_feature('1','2','1','1','2','(0,0)','(5,5)','7','1'," + noValue +
+                ")")));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+
+    const auto& arc =
+        static_cast<const ArcDimension2dFeature&>(*read.byType.at(kFeatureArcDimension).at(0));
+    EXPECT_EQ(arc.GetCenterPoint(), TqGePnt2d(0, 0));
+    EXPECT_DOUBLE_EQ(arc.GetRadius(), 20.0);
+    EXPECT_DOUBLE_EQ(arc.GetProjectionLength(), 10.0);
+    EXPECT_DOUBLE_EQ(arc.GetStartAngle(), 0.0);
+    EXPECT_DOUBLE_EQ(arc.GetEndAngle(), 90.0);
+    EXPECT_NEAR(arc.GetMeasuredValue(), 10.0 * std::numbers::pi, 1e-9);
+    EXPECT_EQ(arc.GetDimensionSetting().GetArrowType1(), 9);
+    EXPECT_DOUBLE_EQ(arc.GetDimensionSetting().GetArrowSize1(), 5.0);
+
+    ASSERT_EQ(read.byType.at(kFeatureLead).size(), 1u);
+    const auto& lead = static_cast<const Lead2dFeature&>(*read.byType.at(kFeatureLead)[0]);
+    EXPECT_EQ(lead.GetPointArray(), (TqArrayOfGePnt2d{{0, 0}, {10, 10}, {30, 10}}));
+    EXPECT_EQ(lead.GetText(), QStringLiteral("注記"));
+    EXPECT_EQ(lead.GetLeadSetting().GetType(), 7);
+    EXPECT_DOUBLE_EQ(lead.GetLeadSetting().GetSize(), 2.0);
+    EXPECT_DOUBLE_EQ(lead.GetLeadSetting().GetTextFont().GetTextHeight(), 5.0);
+    EXPECT_EQ(read.document->GetColorFeatureTable()->GetColorRef(lead.GetColorNo()) & 0xFFFFFF,
+              0x0000FFu);
+
+    ASSERT_EQ(read.byType.at(kFeatureBalloon).size(), 2u);
+    const auto& balloon = static_cast<const Balloon2dFeature&>(*read.byType.at(kFeatureBalloon)[0]);
+    EXPECT_EQ(balloon.GetText(), QStringLiteral("A1"));
+    EXPECT_EQ(balloon.GetLeadPointSize(), 2);
+    EXPECT_DOUBLE_EQ(balloon.GetRadius(), 5.0);
+    EXPECT_EQ(balloon.GetBalloonSetting().GetLeadArrowType(), 6);
+    const auto& alone = static_cast<const Balloon2dFeature&>(*read.byType.at(kFeatureBalloon)[1]);
+    EXPECT_EQ(alone.GetCenterPoint(), TqGePnt2d(80, 0));
+    EXPECT_DOUBLE_EQ(alone.GetRadius(), 4.0);
+    EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 1);
 }
 
 // Hatches point at composite curves by their number in the file; each

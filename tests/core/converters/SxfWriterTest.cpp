@@ -5,13 +5,16 @@
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/ArcDimension2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
+#include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -21,6 +24,8 @@
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/settings/BalloonSetting.h"
+#include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/settings/UserDefinedHatchFormat.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
@@ -131,6 +136,19 @@ std::unique_ptr<Draw2dDocument> DrawingOfEveryKind() {
     features.push_back(FeatureCreator::CreateAngularDimensionFeature(
         {0, 0}, {10, 0}, {5, 8.660254037844386}, 15, 0, QString(), 0, TqGePnt2d(),
         document->GetDimensionSetting(), 0));
+    // An arc length of a quarter circle of radius 20, its arc 10 outside.
+    features.push_back(FeatureCreator::CreateArcDimensionFeature(
+        {300, 0}, 20, 0, 90, 10, 0, QString(), 0, TqGePnt2d(), document->GetDimensionSetting(), 0));
+    // A label with an open arrow twice the standard size, and a balloon.
+    LeadSetting leadSetting = *document->GetLeadSetting();
+    leadSetting.SetType(9);
+    leadSetting.SetSize(5);
+    features.push_back(FeatureCreator::CreateLeadFeature(
+        nullptr, QStringLiteral("注記"), TqArrayOfGePnt2d{{200, 0}, {210, 10}, {230, 10}}, 0,
+        TqGePnt2d(), &leadSetting));
+    features.push_back(FeatureCreator::CreateBalloonFeature(nullptr, QStringLiteral("A1"),
+                                                            TqArrayOfGePnt2d{{250, 0}, {260, 10}},
+                                                            document->GetBalloonSetting()));
 
     for (std::size_t i = 0; i < features.size(); ++i) {
         Feature2dBase& feature = *features[i];
@@ -218,6 +236,15 @@ TEST(SxfWriterTest, WritesTheTablesAndFeatureRecordsOfAPaper) {
              "25\\\\',",
              "angular_dim_feature('1','2','1','3','0','0','15','0','60','1','10','0','10','0',"
              "'15','0','1',",
+             // Its dimension arc through the feet, the projection lines out
+             // from the measured arc parallel to the bisector.
+             "curve_dim_feature('2','2','1','3','300','0','27.9793265193181','14.6388065951783',"
+             "'75.3611934048217','1','320','0','320','0','327.071067811865','7.07106781186548',"
+             "'1','300','20','300','20','307.071067811865','27.0710678118655',",
+             // The points, the open arrow at twice the standard size, the text.
+             "label_feature('1','2','1','3','3','(200,210,230)','(0,10,10)','9','2','1','1',"
+             "\\\\'\x92\x8D\x8B\x4C\\\\',",
+             "balloon_feature('2','2','1','3','2','(250,260)','(0,10)',",
          }) {
         EXPECT_TRUE(text.contains(record)) << record.toStdString();
     }
@@ -313,6 +340,30 @@ TEST(SxfWriterTest, AWrittenFileReadsBackToTheSameDrawing) {
             EXPECT_DOUBLE_EQ(db.GetRadius(), da.GetRadius());
             EXPECT_EQ(db.GetValueText(), da.GetValueText());
             EXPECT_EQ(db.GetValueTextManualMode(), 0);
+        }
+        if (a.GetFeatureType() == kFeatureArcDimension) {
+            const auto& da = static_cast<const ArcDimension2dFeature&>(a);
+            const auto& db = static_cast<const ArcDimension2dFeature&>(b);
+            EXPECT_DOUBLE_EQ(db.GetRadius(), da.GetRadius());
+            EXPECT_NEAR(db.GetProjectionLength(), da.GetProjectionLength(), 1e-9);
+            EXPECT_DOUBLE_EQ(db.GetMeasuredValue(), da.GetMeasuredValue());
+            EXPECT_EQ(db.GetDimensionSetting().GetArrowType1(),
+                      da.GetDimensionSetting().GetArrowType1());
+        }
+        if (a.GetFeatureType() == kFeatureLead) {
+            const auto& la = static_cast<const Lead2dFeature&>(a);
+            const auto& lb = static_cast<const Lead2dFeature&>(b);
+            EXPECT_EQ(lb.GetPointArray(), la.GetPointArray());
+            EXPECT_EQ(lb.GetText(), la.GetText());
+            EXPECT_EQ(lb.GetLeadSetting().GetType(), 9);
+            EXPECT_DOUBLE_EQ(lb.GetLeadSetting().GetSize(), 5.0);
+        }
+        if (a.GetFeatureType() == kFeatureBalloon) {
+            const auto& ba = static_cast<const Balloon2dFeature&>(a);
+            const auto& bb = static_cast<const Balloon2dFeature&>(b);
+            EXPECT_EQ(bb.GetLeadPointArray(), ba.GetLeadPointArray());
+            EXPECT_EQ(bb.GetCenterPoint(), ba.GetCenterPoint());
+            EXPECT_EQ(bb.GetText(), ba.GetText());
         }
         if (a.GetFeatureType() == kFeatureBSplineCurve) {
             const auto& sa = static_cast<const BSplineCurve2dFeature&>(a);
