@@ -68,6 +68,9 @@ constexpr unsigned kIdsSxfSkippedHead = 52601;
 constexpr unsigned kIdsSxfSkippedKind = 52602;
 constexpr unsigned kIdsSxfSkippedShapeless = 52603;
 constexpr unsigned kIdsSxfSkippedOtherKinds = 52604;
+constexpr unsigned kIdsSxfConvertedHead = 52650;
+constexpr unsigned kIdsSxfConvertedClothoids = 52651;
+constexpr unsigned kIdsSxfConvertedSymbols = 52652;
 
 constexpr int kTypeDxf = 10;
 constexpr int kTypeDwg = 11;
@@ -282,10 +285,23 @@ bool CQK2Doc::ImportSxf(const QString& path) {
     if (setting->GetSkippedShapelessCount() > 0) {
         skipped << LoadResString(kIdsSxfSkippedShapeless).arg(setting->GetSkippedShapelessCount());
     }
+    const QString fileName = FileTool::SplitFileName(path, FileTool::kDisplayName);
     if (!skipped.isEmpty()) {
-        m_loadMessage = LoadResString(kIdsSxfSkippedHead)
-                            .arg(FileTool::SplitFileName(path, FileTool::kDisplayName)) +
-                        u'\n' + skipped.join(u'\n');
+        m_loadMessage =
+            LoadResString(kIdsSxfSkippedHead).arg(fileName) + u'\n' + skipped.join(u'\n');
+    }
+    // Kinds the drawing has none of, read as the nearest it has.
+    QStringList converted;
+    for (const SXFSetting::SkippedKind& kind : setting->GetConvertedKinds()) {
+        converted << LoadResString(kind.name == QLatin1String("clothoid_feature")
+                                       ? kIdsSxfConvertedClothoids
+                                       : kIdsSxfConvertedSymbols)
+                         .arg(kind.count);
+    }
+    if (!converted.isEmpty()) {
+        m_loadMessage += (m_loadMessage.isEmpty() ? QString() : QStringLiteral("\n\n")) +
+                         LoadResString(kIdsSxfConvertedHead).arg(fileName) + u'\n' +
+                         converted.join(u'\n');
     }
     if (CMainFrame* frame = Frame()) {
         frame->SetStatusInformation(LoadResString(kIdsImported), 3000);

@@ -102,12 +102,14 @@ TEST_F(SxfImport, ADamagedFileSaysWhereAndLeavesNoDocument) {
 }
 
 // Kinds the program has no feature for, and shapes without size, are
-// named once the drawing is open, rather than dropped without a word.
+// named once the drawing is open, rather than dropped without a word; so
+// are kinds read as the nearest the drawing has.
 TEST_F(SxfImport, OpeningAFileWithKindsItCannotReadSaysWhichWereLeftOut) {
     QByteArray bytes = kPlanSfc;
     bytes.replace("ENDSEC;\nEND-ISO",
                   "/*SXF\n#60 = clothoid_feature('1','1','1','1','0','0','5','0','0','0','9')\n"
                   "#70 = clothoid_feature('1','1','1','1','0','0','5','0','0','0','9')\n"
+                  "#75 = landmark_feature('1')\n"
                   "#80 = circle_feature('1','1','1','1','0','0','0')\nSXF*/\n"
                   "ENDSEC;\nEND-ISO");
     const QString path = Write(QStringLiteral("curves.sfc"), bytes);
@@ -117,8 +119,10 @@ TEST_F(SxfImport, OpeningAFileWithKindsItCannotReadSaysWhichWereLeftOut) {
         ASSERT_EQ(boxes.boxes.size(), 1);
         EXPECT_EQ(boxes.Texts()[0],
                   LoadResString(52601).arg(QStringLiteral("curves.sfc")) + u'\n' +
-                      LoadResString(52602).arg(QStringLiteral("clothoid_feature")).arg(2) + u'\n' +
-                      LoadResString(52603).arg(1));
+                      LoadResString(52602).arg(QStringLiteral("landmark_feature")).arg(1) + u'\n' +
+                      LoadResString(52603).arg(1) + QStringLiteral("\n\n") +
+                      LoadResString(52650).arg(QStringLiteral("curves.sfc")) + u'\n' +
+                      LoadResString(52651).arg(2));
     });
 }
 

@@ -77,6 +77,7 @@ int SxfConverter::ReadSfcData(const QByteArray& data, Draw2dDocument& document, 
     error.clear();
     if (setting != nullptr) {
         setting->SetSkipped({}, 0);
+        setting->SetConverted({});
     }
     Notify(NotifyProgressInfo::kStageBegin, 0);
     const int result = ReadSfcPasses(data, document, error, setting);
@@ -131,6 +132,7 @@ int SxfConverter::ReadSfcPasses(const QByteArray& data, Draw2dDocument& document
     builder.EndFeatures();
     if (setting != nullptr && result == kDone) {
         setting->SetSkipped(builder.GetSkippedKinds(), builder.GetSkippedCount());
+        setting->SetConverted(builder.GetConvertedKinds());
     }
     return result;
 }

@@ -12,6 +12,7 @@
 #include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
+#include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
@@ -23,12 +24,14 @@
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/settings/BalloonSetting.h"
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/settings/UserDefinedHatchFormat.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineHatchPattern.h"
@@ -405,7 +408,13 @@ bool SxfDocumentBuilder::AddStyled(Feature2dBase& feature, const Style& style) {
     feature.SetColorNo(style.colorNo);
     feature.SetLineTypeNo(style.lineTypeNo);
     feature.SetLineWidthNo(style.lineWidthNo);
-    return m_document.AddFeature(&feature, m_paperId, 0) >= 0;
+    const RecordId id = m_document.AddFeature(&feature, m_paperId, 0);
+    if (id < 0) {
+        return false;
+    }
+    // The next part drawing takes what was read since the last one.
+    m_sinceAssembly.push_back(id);
+    return true;
 }
 
 bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
@@ -421,6 +430,23 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
             return ReadCompositeCurve(record);
         }
         FlushCurveRun();
+        if (name == "sfig_org_feature") {
+            return ReadPartDefinition(record);
+        }
+        if (name == "sfig_locate_feature") {
+            return ReadPartPlacement(record);
+        }
+        if (name == "drawing_sheet_feature") {
+            // What the sheet holds stays on the paper.
+            m_sinceAssembly.clear();
+            return true;
+        }
+    }
+    if (name == "clothoid_feature") {
+        return ReadClothoid(record);
+    }
+    if (name == "externally_defined_symbol_feature") {
+        return ReadSymbol(record);
     }
     const auto& args = record.arguments;
     Style style;
@@ -1292,4 +1318,194 @@ RecordId SxfDocumentBuilder::LinePatternOf(const std::vector<LineHatchPatternLin
         m_madePatterns.push_back({items, id});
     }
     return id;
+}
+
+namespace {
+
+// The clothoid of parameter a from its base, tangent along x: the point at
+// arc length s. Simpson's rule over steps intervals, from `from` at p.
+TqGePnt2d SxfClothoidStep(double a, double sign, double from, double to, const TqGePnt2d& p,
+                          int steps) {
+    const double h = (to - from) / steps;
+    double x = 0.0;
+    double y = 0.0;
+    for (int k = 0; k <= steps; ++k) {
+        const double u = from + k * h;
+        const double theta = u * u / (2.0 * a * a);
+        const double weight = k == 0 || k == steps ? 1.0 : (k % 2 == 1 ? 4.0 : 2.0);
+        x += weight * std::cos(theta);
+        y += weight * std::sin(theta);
+    }
+    return TqGePnt2d(p.X() + x * h / 3.0, p.Y() + sign * y * h / 3.0);
+}
+
+}  // namespace
+
+bool SxfDocumentBuilder::ReadClothoid(const SxfRecord& record) {
+    // Style, the base point, the parameter A, the direction (0 turning
+    // left), the angle of the tangent at the base, then the arc lengths
+    // from the base where the curve starts and ends.
+    const auto& args = record.arguments;
+    Style style;
+    double v[3] = {};
+    double w[3] = {};
+    int direction = 0;
+    if (args.size() != 11 || !ReadStyle(record, true, style) || !SxfNumbers(args, 4, 3, v) ||
+        !SxfInteger(args[7], 0, 1, direction) || !SxfNumbers(args, 8, 3, w)) {
+        return false;
+    }
+    const double a = v[2];
+    const double from = w[1];
+    const double to = w[2];
+    // Past 50 times its parameter a clothoid winds ever tighter: no drawing.
+    constexpr double kSxfMaxClothoidTurns = 50.0;
+    if (!(a > 0.0) || from == to ||
+        std::max(std::fabs(from), std::fabs(to)) / a > kSxfMaxClothoidTurns) {
+        m_skipped += 1;
+        return true;
+    }
+    const double sign = direction == 1 ? -1.0 : 1.0;
+    const int count =
+        static_cast<int>(std::clamp(std::ceil(std::fabs(to - from) / (0.02 * a)), 16.0, 1024.0));
+    const int lead = 2 * std::max(8, static_cast<int>(std::ceil(std::fabs(from) / a * 40.0)));
+    TqGePnt2d local =
+        from == 0.0 ? TqGePnt2d(0, 0) : SxfClothoidStep(a, sign, 0.0, from, TqGePnt2d(0, 0), lead);
+    const double turn = w[0] * std::numbers::pi / 180.0;
+    const auto placed = [&](const TqGePnt2d& p) {
+        return TqGePnt2d(v[0] + p.X() * std::cos(turn) - p.Y() * std::sin(turn),
+                         v[1] + p.X() * std::sin(turn) + p.Y() * std::cos(turn));
+    };
+    // The document has no clothoid: a spline through points along it.
+    TqArrayOfGePnt2d points;
+    points.Add(placed(local));
+    for (int i = 1; i <= count; ++i) {
+        const double s0 = from + (to - from) * (i - 1) / count;
+        const double s1 = from + (to - from) * i / count;
+        local = SxfClothoidStep(a, sign, s0, s1, local, 4);
+        points.Add(placed(local));
+    }
+    BSplineCurve2dFeature spline;
+    if (spline.SetPointArray(points) == 0) {
+        m_skipped += 1;
+        return true;
+    }
+    NoteConvertedKind(record.name);
+    return AddCurve(spline, style);
+}
+
+bool SxfDocumentBuilder::ReadSymbol(const SxfRecord& record) {
+    // The layer, whether it has a colour of its own and that colour, the
+    // symbol's name, its point, angle and scale. The document knows no
+    // symbols by name: a point marker stands where it is.
+    const auto& args = record.arguments;
+    int layer = 0;
+    int colored = 0;
+    int color = 0;
+    double v[4] = {};
+    if (args.size() != 8 || !SxfInteger(args[0], 0, sxftables::kMaxLayers, layer) ||
+        !SxfInteger(args[1], 0, 1, colored) || !SxfInteger(args[2], 0, 256, color) ||
+        !SxfNumbers(args, 4, 4, v)) {
+        return false;
+    }
+    Style style;
+    style.layerId = layer >= 1 && layer <= static_cast<int>(m_layers.size())
+                        ? m_layers[static_cast<std::size_t>(layer - 1)]
+                        : kNoRecord;
+    style.colorNo = ColorNoOfCode(colored == 1 ? color : 0);
+    PointMarker2dFeature point;
+    point.SetMarkerType(1);
+    point.SetAngle(std::fmod(std::fmod(v[2], 360.0) + 360.0, 360.0));
+    if (point.SetPoint(TqGePnt2d(v[0], v[1])) == 0 || !AddStyled(point, style)) {
+        m_skipped += 1;
+        return true;
+    }
+    NoteConvertedKind(record.name);
+    return true;
+}
+
+bool SxfDocumentBuilder::ReadPartDefinition(const SxfRecord& record) {
+    // Its name and kind (1, 2 part drawings, 3 a drawing group, 4 a
+    // drawing part); it holds what was read since the last part drawing.
+    const auto& args = record.arguments;
+    int kind = 0;
+    if (args.size() != 2 || !SxfInteger(args[1], 1, 4, kind) ||
+        static_cast<int>(m_parts.size()) >= kMaxPartDefinitions) {
+        return false;
+    }
+    const QString name = m_codec.Decode(args[0]).trimmed();
+    std::vector<RecordId> members;
+    members.swap(m_sinceAssembly);
+    if (name.isEmpty() || m_parts.count(name) != 0) {
+        // A second definition of a name, or none, leaves its features on the paper.
+        return true;
+    }
+    DrawComponent2dFeatureDefine define;
+    for (const RecordId id : members) {
+        define.AddFeatureRecordID(id);
+    }
+    // The document's names are unique ignoring case and bounded in length.
+    const DrawComponent2dFeatureDefineTable& table = *m_document.GetComponentDefineTable();
+    constexpr int kMaxLength = DrawComponent2dFeatureDefine::kMaxComponentNameLength;
+    QString unique = name.left(kMaxLength);
+    for (int n = 2; table.IsComponentNameExists(unique); ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        unique = name.left(kMaxLength - suffix.size()) + suffix;
+    }
+    Part part;
+    part.kind = kind;
+    if (!members.empty() && define.SetComponentName(unique) != 0) {
+        part.defineId = m_document.AddDrawComponentDefine(define, 0);
+    }
+    if (part.defineId != kNoRecord) {
+        // Its features now live in the definition.
+        for (const RecordId id : members) {
+            m_document.DeleteFeature(id, 0);
+        }
+    }
+    m_parts.emplace(name, part);
+    return true;
+}
+
+bool SxfDocumentBuilder::ReadPartPlacement(const SxfRecord& record) {
+    // The layer, the part's name, its point, angle and x and y scales.
+    const auto& args = record.arguments;
+    int layer = 0;
+    double v[5] = {};
+    if (args.size() != 7 || !SxfInteger(args[0], 0, sxftables::kMaxLayers, layer) ||
+        !SxfNumbers(args, 2, 5, v)) {
+        return false;
+    }
+    const auto found = m_parts.find(m_codec.Decode(args[1]).trimmed());
+    if (found == m_parts.end() || found->second.defineId == kNoRecord) {
+        m_skipped += 1;
+        return true;
+    }
+    DrawComponent2dFeature component;
+    component.SetDrawComponentDefineID(found->second.defineId);
+    // A drawing group is placed as it stands.
+    const bool group = found->second.kind == 3;
+    const bool placed =
+        component.SetOrigin(TqGePnt2d(v[0], v[1])) != 0 &&
+        (group || (component.SetAngle(v[2]) != 0 && component.SetScale(v[3], v[4]) != 0));
+    Style style;
+    style.layerId = layer >= 1 && layer <= static_cast<int>(m_layers.size())
+                        ? m_layers[static_cast<std::size_t>(layer - 1)]
+                        : kNoRecord;
+    // A placement takes its members' own colours and lines.
+    style.colorNo = 0;
+    style.lineTypeNo = 0;
+    style.lineWidthNo = 0;
+    m_skipped += placed && AddStyled(component, style) ? 0 : 1;
+    return true;
+}
+
+void SxfDocumentBuilder::NoteConvertedKind(const QByteArray& name) {
+    const QString kind = QString::fromLatin1(name);
+    for (SXFSetting::SkippedKind& converted : m_convertedKinds) {
+        if (converted.name == kind) {
+            ++converted.count;
+            return;
+        }
+    }
+    m_convertedKinds.push_back({kind, 1});
 }

@@ -40,6 +40,7 @@ public:
     static constexpr int kMaxHatchIslands = 4096;
     // Line hatchings of their own pattern; more take the nearest standard one.
     static constexpr int kMaxMadeHatchPatterns = 256;
+    static constexpr int kMaxPartDefinitions = 65536;
 
     SxfDocumentBuilder(Draw2dDocument& document, const SxfTextCodec& codec)
         : m_document(document), m_codec(codec) {}
@@ -60,6 +61,10 @@ public:
     int GetSkippedCount() const { return m_skipped; }
     // Features of kinds not read, by record name in the order first met.
     const std::vector<SXFSetting::SkippedKind>& GetSkippedKinds() const { return m_skippedKinds; }
+    // Features of kinds the document lacks, read as the nearest kind it has.
+    const std::vector<SXFSetting::SkippedKind>& GetConvertedKinds() const {
+        return m_convertedKinds;
+    }
 
 private:
     struct Style {
@@ -127,6 +132,18 @@ private:
     bool ReadHatch(const SxfRecord& record);
     RecordId LinePatternOf(const std::vector<LineHatchPatternLineItem>& items);
     static int StandardPatternOfAngle(double degrees);
+    bool ReadClothoid(const SxfRecord& record);
+    bool ReadSymbol(const SxfRecord& record);
+    bool ReadPartDefinition(const SxfRecord& record);
+    bool ReadPartPlacement(const SxfRecord& record);
+    void NoteConvertedKind(const QByteArray& name);
+
+    // A part drawing by its name in the file: its kind and the document's
+    // definition (none when it held nothing).
+    struct Part {
+        int kind = 4;
+        RecordId defineId = kNoRecord;
+    };
     std::int16_t DocumentColorNo(std::uint32_t rgb);
     std::int16_t NearestLineWidthNo(double width) const;
     // The document's number for a user line type of the file.
@@ -156,5 +173,9 @@ private:
     std::vector<CompositeCurve> m_composites;
     std::unordered_map<long long, std::size_t> m_compositeByInstance;
     std::vector<MadePattern> m_madePatterns;
+    std::vector<SXFSetting::SkippedKind> m_convertedKinds;
+    // The records read since the last part drawing or sheet record.
+    std::vector<RecordId> m_sinceAssembly;
+    std::unordered_map<QString, Part> m_parts;
     int m_patternSerial = 0;
 };

@@ -1,12 +1,15 @@
 #include "core/converters/sxf/SXFSetting.h"
 #include "core/converters/sxf/SxfConverter.h"
 #include "core/converters/sxf/SxfFileConverter.h"
+#include "core/tqge/TqGeBndBox2d.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/ArcDimension2dFeature.h"
+#include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
+#include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
@@ -19,12 +22,14 @@
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/settings/BalloonSetting.h"
 #include "core/vivoru/settings/DimensionSetting.h"
 #include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineHatchPattern.h"
@@ -432,21 +437,17 @@ TEST(SxfReaderTest, ReadsAngularDimensions) {
 // many kinds a file invents.
 TEST(SxfReaderTest, CountsTheKindsItPassesOverWithinABound) {
     QByteArray features = Comment("#10 = layer_feature('a','1')") +
-                          Comment(
-                              "#20 = clothoid_feature('1','1','1','1','0','0','5','0','0',"
-                              "'0','10')") +
-                          Comment(
-                              "#30 = clothoid_feature('1','1','1','1','0','0','5','0','0',"
-                              "'0','10')") +
-                          Comment("#40 = sfig_locate_feature('1',\\'s\\','0','0','0','1','1')") +
+                          Comment("#20 = landmark_feature('1','1','0','0')") +
+                          Comment("#30 = landmark_feature('1','1','5','0')") +
+                          Comment("#40 = survey_mark_feature('1',\\'s\\','0','0')") +
                           Comment("#50 = line_feature('1','1','1','1','0','0','10','0')");
     ReadOutcome read = ReadSfc(SfcFile(features));
     ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
     const std::vector<SXFSetting::SkippedKind>& kinds = read.setting.GetSkippedKinds();
     ASSERT_EQ(kinds.size(), 2u);
-    EXPECT_EQ(kinds[0].name, QStringLiteral("clothoid_feature"));
+    EXPECT_EQ(kinds[0].name, QStringLiteral("landmark_feature"));
     EXPECT_EQ(kinds[0].count, 2);
-    EXPECT_EQ(kinds[1].name, QStringLiteral("sfig_locate_feature"));
+    EXPECT_EQ(kinds[1].name, QStringLiteral("survey_mark_feature"));
     EXPECT_EQ(kinds[1].count, 1);
     EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 0);
 
@@ -557,6 +558,88 @@ TEST(SxfReaderTest, ReadsArcLengthDimensionsLabelsAndBalloons) {
     EXPECT_EQ(alone.GetCenterPoint(), TqGePnt2d(80, 0));
     EXPECT_DOUBLE_EQ(alone.GetRadius(), 4.0);
     EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 1);
+}
+
+// A part drawing holds what the file gives before it; its placements
+// become the document's components. Kinds the document has none of come in
+// as the nearest it has, and are named as such.
+TEST(SxfReaderTest, ReadsPartDrawingsClothoidsAndSymbols) {
+    const ReadOutcome read = ReadSfc(SfcFile(
+        Comment("#10 = layer_feature('a','1')") +
+        Comment("#20 = line_feature('1','1','1','1','0','0','10','0')") +
+        Comment("#30 = circle_feature('1','2','1','1','5','5','2')") +
+        Comment("#40 = sfig_org_feature(\\'PART\\','4')") +
+        Comment("#50 = line_feature('1','1','1','1','0','0','0','10')") +
+        Comment("#60 = sfig_org_feature(\\'G\\','3')") +
+        Comment("#70 = clothoid_feature('1','1','1','1','1','2','10','1','90','0','10')") +
+        Comment("#80 = externally_defined_symbol_feature('1','1','2',\\'north\\','50','60','30',"
+                "'1')") +
+        Comment("#90 = sfig_locate_feature('1',\\'PART\\','100','100','90','2','2')") +
+        // A drawing group stands as it is drawn, whatever its placement says.
+        Comment("#100 = sfig_locate_feature('1',\\'G\\','5','5','30','3','3')") +
+        Comment("#110 = sfig_locate_feature('1',\\'NONE\\','0','0','0','1','1')") +
+        Comment("#120 = drawing_sheet_feature(\\'S\\','3','1','0','0')")));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    const Draw2dDocument& document = *read.document;
+
+    const DrawComponent2dFeatureDefineTable& defines = *document.GetComponentDefineTable();
+    ASSERT_EQ(defines.GetComponentDefineCount(), 2);
+    EXPECT_EQ(read.byType.count(kFeatureLine), 0u);
+    EXPECT_EQ(read.byType.count(kFeatureCircle), 0u);
+    ASSERT_EQ(read.byType.at(kFeatureComponent).size(), 2u);
+    const auto& part =
+        static_cast<const DrawComponent2dFeature&>(*read.byType.at(kFeatureComponent)[0]);
+    const DrawComponent2dFeatureDefine* partDefine =
+        defines.GetComponentDefine(part.GetDrawComponentDefineID());
+    ASSERT_NE(partDefine, nullptr);
+    EXPECT_EQ(partDefine->GetComponentName(), QStringLiteral("PART"));
+    EXPECT_EQ(partDefine->GetRecordIdData()->size(), 2u);
+    EXPECT_EQ(part.GetOrigin(), TqGePnt2d(100, 100));
+    EXPECT_DOUBLE_EQ(part.GetAngle(), 90.0);
+    EXPECT_DOUBLE_EQ(part.GetScaleX(), 2.0);
+    const auto& group =
+        static_cast<const DrawComponent2dFeature&>(*read.byType.at(kFeatureComponent)[1]);
+    EXPECT_EQ(defines.GetComponentDefine(group.GetDrawComponentDefineID())->GetComponentName(),
+              QStringLiteral("G"));
+    EXPECT_DOUBLE_EQ(group.GetAngle(), 0.0);
+    EXPECT_DOUBLE_EQ(group.GetScaleX(), 1.0);
+    // The part's line from (0,0) to (10,0), placed: turned, doubled, moved.
+    TqGeBndBox2d box;
+    ASSERT_TRUE(part.GetBox(box));
+    EXPECT_NEAR(box.GetMinPoint().Distance(TqGePnt2d(86, 100)), 0.0, 1e-9);
+    EXPECT_NEAR(box.GetMaxPoint().Distance(TqGePnt2d(100, 120)), 0.0, 1e-9);
+
+    // The clothoid turns right from (1,2) heading up; its end, worked out
+    // here by the midpoint rule, is where the spline ends.
+    ASSERT_EQ(read.byType.at(kFeatureBSplineCurve).size(), 1u);
+    const auto& spline =
+        static_cast<const BSplineCurve2dFeature&>(*read.byType.at(kFeatureBSplineCurve)[0]);
+    double x = 0.0;
+    double y = 0.0;
+    constexpr int kSteps = 100000;
+    for (int i = 0; i < kSteps; ++i) {
+        const double u = (i + 0.5) * 10.0 / kSteps;
+        x += std::cos(u * u / 200.0) * 10.0 / kSteps;
+        y -= std::sin(u * u / 200.0) * 10.0 / kSteps;
+    }
+    EXPECT_EQ(spline.GetPoint(0), TqGePnt2d(1, 2));
+    EXPECT_NEAR(
+        spline.GetPointArray().GetAt(spline.GetPointSize() - 1).Distance(TqGePnt2d(1 - y, 2 + x)),
+        0.0, 1e-9);
+
+    ASSERT_EQ(read.byType.at(kFeaturePointMarker).size(), 1u);
+    const auto& symbol =
+        static_cast<const PointMarker2dFeature&>(*read.byType.at(kFeaturePointMarker)[0]);
+    EXPECT_EQ(symbol.GetPoint(), TqGePnt2d(50, 60));
+    EXPECT_EQ(document.GetColorFeatureTable()->GetColorRef(symbol.GetColorNo()) & 0xFFFFFF,
+              0x0000FFu);
+
+    EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 1);
+    const std::vector<SXFSetting::SkippedKind>& converted = read.setting.GetConvertedKinds();
+    ASSERT_EQ(converted.size(), 2u);
+    EXPECT_EQ(converted[0].name, QStringLiteral("clothoid_feature"));
+    EXPECT_EQ(converted[1].name, QStringLiteral("externally_defined_symbol_feature"));
+    EXPECT_TRUE(read.setting.GetSkippedKinds().empty());
 }
 
 // Hatches point at composite curves by their number in the file; each
