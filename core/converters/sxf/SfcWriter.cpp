@@ -9,6 +9,7 @@
 #include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
+#include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
@@ -20,6 +21,7 @@
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/settings/BalloonSetting.h"
@@ -28,6 +30,7 @@
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/settings/UserDefinedHatchFormat.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineHatchPattern.h"
@@ -490,9 +493,63 @@ bool SfcWriter::WriteCodedFeature(const Feature2dBase& feature, const Codes& cod
         }
         case kFeatureHatch:
             return WriteHatch(static_cast<const Hatch2dFeature&>(feature), codes, features);
+        case kFeatureComponent: {
+            // Its definition once, as a drawing part before the features
+            // that place it; then its placement.
+            const auto& component = static_cast<const DrawComponent2dFeature&>(feature);
+            const QString name = PartName(component.GetDrawComponentDefineID(), 0);
+            if (name.isEmpty()) {
+                return false;
+            }
+            Emit(features, "sfig_locate_feature(" + SfcInteger(codes.layer) + ',' + SfcText(name) +
+                               ',' + SfcPoint(component.GetOrigin()) + ',' +
+                               SfcNumber(component.GetAngle()) + ',' +
+                               SfcNumber(component.GetScaleX()) + ',' +
+                               SfcNumber(component.GetScaleY()) + ')');
+            return true;
+        }
         default:
             return false;
     }
+}
+
+QString SfcWriter::PartName(RecordId defineId, int depth) {
+    const auto written = m_partNames.find(defineId);
+    if (written != m_partNames.end()) {
+        return written->second;
+    }
+    const DrawComponent2dFeatureDefineTable* table = m_document.GetComponentDefineTable();
+    const DrawComponent2dFeatureDefine* define =
+        table != nullptr ? table->GetComponentDefine(defineId) : nullptr;
+    if (define == nullptr || depth > Draw2dDocument::kMaxComponentDepth) {
+        return QString();
+    }
+    // The members of a drawing part are the records just before it; parts
+    // its members place are written before them.
+    QByteArray members;
+    for (const RecordId id : *define->GetRecordIdData()) {
+        const Feature2dBase* member = m_document.GetFeature(id);
+        if (member == nullptr) {
+            continue;
+        }
+        if (member->GetFeatureType() == kFeatureComponent &&
+            PartName(static_cast<const DrawComponent2dFeature&>(*member).GetDrawComponentDefineID(),
+                     depth + 1)
+                .isEmpty()) {
+            ++m_skipped;
+            continue;
+        }
+        if (!WriteFeature(*member, members)) {
+            ++m_skipped;
+        }
+    }
+    const QString name = define->GetComponentName();
+    m_definitions += members;
+    constexpr int kSxfDrawingPart = 4;
+    Emit(m_definitions,
+         "sfig_org_feature(" + SfcText(name) + ',' + SfcInteger(kSxfDrawingPart) + ')');
+    m_partNames.emplace(defineId, name);
+    return name;
 }
 
 int SfcWriter::ColorCodeOfNo(std::int16_t colorNo, int byLayer) {
@@ -716,6 +773,6 @@ bool SfcWriter::Write(QByteArray& out, const QString& fileName) {
                      SfcInteger(paper.GetPaperOrientation() == kPaperLandscape ? 1 : 0) + ',' +
                      SfcNumber(standard ? 0.0 : paper.GetPaperWidth()) + ',' +
                      SfcNumber(standard ? 0.0 : paper.GetPaperHeight()) + ')');
-    out += tables + features + "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
+    out += tables + m_definitions + features + "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class Draw2dDocument;
@@ -52,6 +53,9 @@ private:
     int WriteCompositeCurve(const Region2dFeature& region, const Codes& codes, bool shown,
                             QByteArray& features);
     bool WriteHatch(const Hatch2dFeature& hatch, const Codes& codes, QByteArray& features);
+    // The name of the drawing part written for a component definition, its
+    // records written first; "" when it cannot be written.
+    QString PartName(RecordId defineId, int depth);
     void Emit(QByteArray& out, const QByteArray& record);
 
     const Draw2dDocument& m_document;
@@ -64,4 +68,7 @@ private:
     long long m_nextInstance = 10;
     int m_skipped = 0;
     int m_compositeCount = 0;
+    // The drawing parts, written before the paper's features.
+    QByteArray m_definitions;
+    std::unordered_map<RecordId, QString> m_partNames;
 };

@@ -10,6 +10,7 @@
 #include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
+#include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
@@ -23,12 +24,14 @@
 #include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/settings/BalloonSetting.h"
 #include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/settings/UserDefinedHatchFormat.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineHatchPattern.h"
@@ -487,6 +490,80 @@ TEST(SxfWriterTest, WritesHatchesAsCompositeCurvesAndFillsThatReadBack) {
     const auto& crossCopy = static_cast<const Hatch2dFeature&>(*after[2]);
     EXPECT_EQ(crossCopy.GetHatchType(), Hatch2dFeature::kHatchTypeUser);
     EXPECT_EQ(crossCopy.GetRegionDisplayMode(), 0);
+}
+
+// A component definition goes out once, as a drawing part before the
+// features that place it, one placed inside another too.
+TEST(SxfWriterTest, WritesComponentsAsDrawingPartsThatReadBack) {
+    auto document = std::make_unique<Draw2dDocument>();
+    document->InitDocument();
+    const RecordId paper = document->GetActiveDrawingID();
+    DrawComponent2dFeatureDefine bolt;
+    ASSERT_NE(bolt.SetComponentName(QStringLiteral("ボルト")), 0);
+    Circle2dFeature head;
+    head.SetCenterPoint({0, 0});
+    head.SetRadius(3);
+    bolt.AddComponentFeature(head);
+    const RecordId boltId = document->AddDrawComponentDefine(bolt, 0);
+    ASSERT_GT(boltId, 0);
+    DrawComponent2dFeatureDefine plate;
+    ASSERT_NE(plate.SetComponentName(QStringLiteral("plate")), 0);
+    Line2dFeature edge;
+    edge.SetPoint({0, 0}, {40, 0});
+    plate.AddComponentFeature(edge);
+    DrawComponent2dFeature inner;
+    inner.SetDrawComponentDefineID(boltId);
+    inner.SetOrigin({10, 5});
+    plate.AddComponentFeature(inner);
+    const RecordId plateId = document->AddDrawComponentDefine(plate, 0);
+    ASSERT_GT(plateId, 0);
+    DrawComponent2dFeature placed;
+    placed.SetDrawComponentDefineID(plateId);
+    placed.SetOrigin({100, 50});
+    placed.SetAngle(30);
+    placed.SetScale(2, 2);
+    ASSERT_GE(document->AddFeature(&placed, paper, 0), 0);
+    placed.SetOrigin({200, 50});
+    placed.SetAngle(0);
+    placed.SetScale(1, -1);
+    ASSERT_GE(document->AddFeature(&placed, paper, 0), 0);
+
+    QTemporaryDir dir;
+    const QString path = TempPath(dir, "parts.sfc");
+    ASSERT_EQ(Write(*document, path), SxfFileConverter::kDone);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const qsizetype boltAt =
+        text.indexOf("sfig_org_feature(\\\\'\x83\x7B\x83\x8B\x83\x67\\\\','4')");
+    const qsizetype plateAt = text.indexOf("sfig_org_feature(\\\\'plate\\\\','4')");
+    ASSERT_GE(boltAt, 0);
+    ASSERT_GT(plateAt, boltAt);
+    EXPECT_EQ(text.count("sfig_org_feature("), 2);
+    EXPECT_GT(text.indexOf("sfig_locate_feature('1',\\\\'plate\\\\','100','50','30','2','2')"),
+              plateAt);
+    EXPECT_TRUE(text.contains("sfig_locate_feature('1',\\\\'plate\\\\','200','50','0','1','-1')"));
+
+    std::unique_ptr<Draw2dDocument> copy = Read(path);
+    const std::vector<const Feature2dBase*> before = FeaturesOf(*document);
+    const std::vector<const Feature2dBase*> after = FeaturesOf(*copy);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(copy->GetComponentDefineTable()->GetComponentDefineCount(), 2);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        ASSERT_EQ(after[i]->GetFeatureType(), kFeatureComponent);
+        const auto& a = static_cast<const DrawComponent2dFeature&>(*before[i]);
+        const auto& b = static_cast<const DrawComponent2dFeature&>(*after[i]);
+        EXPECT_EQ(copy->GetComponentDefineTable()
+                      ->GetComponentDefine(b.GetDrawComponentDefineID())
+                      ->GetComponentName(),
+                  QStringLiteral("plate"));
+        TqGeBndBox2d boxA;
+        TqGeBndBox2d boxB;
+        ASSERT_TRUE(a.GetBox(boxA));
+        ASSERT_TRUE(b.GetBox(boxB));
+        EXPECT_NEAR(boxA.GetMinPoint().Distance(boxB.GetMinPoint()), 0.0, 1e-9);
+        EXPECT_NEAR(boxA.GetMaxPoint().Distance(boxB.GetMaxPoint()), 0.0, 1e-9);
+    }
 }
 
 TEST(SxfWriterTest, RefusesWhatItCannotWriteAndLeavesNoFile) {
