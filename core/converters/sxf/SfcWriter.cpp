@@ -2,9 +2,11 @@
 
 #include "core/converters/sxf/SxfTables.h"
 #include "core/converters/sxf/SxfTextCodec.h"
+#include "core/vivoru/edit/FeatureResolver.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/ArcDimension2dFeature.h"
+#include "core/vivoru/features/Arrow2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
 #include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
@@ -12,7 +14,9 @@
 #include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/Feature2dList.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
@@ -38,6 +42,9 @@
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
 #include <QDateTime>
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -279,7 +286,43 @@ SfcWriter::Codes SfcWriter::CodesOf(const Feature2dBase& feature) {
 }
 
 bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features) {
+    if (m_breakUpDimensions) {
+        Feature2dList parts;
+        if (FeatureResolver::GetDimensionParts(feature, parts) != 0) {
+            return WriteParts(parts, features);
+        }
+    }
     return WriteCodedFeature(feature, CodesOf(feature), false, features);
+}
+
+namespace {
+
+struct SfcArrowParts {
+    Feature2dList parts;
+};
+
+int TakeSfcArrowPart(const DrawingFeatureBase*, const Feature2dBase* part, void* userData) {
+    static_cast<SfcArrowParts*>(userData)->parts.AddFeature(part->Clone());
+    return 1;
+}
+
+}  // namespace
+
+bool SfcWriter::WriteParts(const Feature2dList& parts, QByteArray& features) {
+    // A dimension as the lines, arcs, texts and arrow outlines it is drawn with.
+    bool written = true;
+    for (int i = 0; i < parts.GetFeatureSize(); ++i) {
+        const Feature2dBase& part = *parts.GetFeature(i);
+        if (part.GetFeatureType() == kFeatureArrow) {
+            SfcArrowParts outline;
+            FeatureResolver::ResolveArrowFeature(nullptr, static_cast<const Arrow2dFeature*>(&part),
+                                                 &TakeSfcArrowPart, &outline);
+            written = WriteParts(outline.parts, features) && written;
+            continue;
+        }
+        written = WriteCodedFeature(part, CodesOf(part), false, features) && written;
+    }
+    return written;
 }
 
 bool SfcWriter::WriteCodedFeature(const Feature2dBase& feature, const Codes& codes, bool member,
@@ -775,4 +818,29 @@ bool SfcWriter::Write(QByteArray& out, const QString& fileName) {
                      SfcNumber(standard ? 0.0 : paper.GetPaperHeight()) + ')');
     out += tables + m_definitions + features + "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
     return true;
+}
+
+const Image2dFeature* SfcWriter::FirstImage(const Draw2dDocument& document, RecordId paperId) {
+    if (document.ChangeDrawingFeature(paperId) == nullptr) {
+        return nullptr;
+    }
+    for (RecordId id = document.GetNextFeatureRecordID(paperId, -1, 0); id != -1;
+         id = document.GetNextFeatureRecordID(paperId, id, 0)) {
+        const Feature2dBase* feature = document.GetFeature(id);
+        if (feature != nullptr && feature->GetFeatureType() == kFeatureImage &&
+            static_cast<const Image2dFeature*>(feature)->HasImage()) {
+            return static_cast<const Image2dFeature*>(feature);
+        }
+    }
+    return nullptr;
+}
+
+bool SfcWriter::WriteTiff(const Image2dFeature& image, const QString& path) {
+    // The whole file or none, as the drawing itself.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    QImageWriter writer(&file, "tiff");
+    return writer.write(image.GetImage()) && file.commit();
 }

@@ -12,6 +12,8 @@
 
 class Draw2dDocument;
 class Feature2dBase;
+class Feature2dList;
+class Image2dFeature;
 class Hatch2dFeature;
 class Region2dFeature;
 
@@ -27,6 +29,13 @@ public:
     // False when paperId names no paper.
     bool Write(QByteArray& out, const QString& fileName);
     int GetSkippedCount() const { return m_skipped; }
+    // Dimensions go out as the lines, arcs, texts and arrows they are drawn with.
+    void SetBreakUpDimensions(bool breakUp) { m_breakUpDimensions = breakUp; }
+
+    // The paper's first image with a picture, written beside the drawing as
+    // TIFF; null when it has none.
+    static const Image2dFeature* FirstImage(const Draw2dDocument& document, RecordId paperId);
+    static bool WriteTiff(const Image2dFeature& image, const QString& path);
 
 private:
     struct Codes {
@@ -53,6 +62,7 @@ private:
     int WriteCompositeCurve(const Region2dFeature& region, const Codes& codes, bool shown,
                             QByteArray& features);
     bool WriteHatch(const Hatch2dFeature& hatch, const Codes& codes, QByteArray& features);
+    bool WriteParts(const Feature2dList& parts, QByteArray& features);
     // The name of the drawing part written for a component definition, its
     // records written first; "" when it cannot be written.
     QString PartName(RecordId defineId, int depth);
@@ -68,6 +78,7 @@ private:
     long long m_nextInstance = 10;
     int m_skipped = 0;
     int m_compositeCount = 0;
+    bool m_breakUpDimensions = false;
     // The drawing parts, written before the paper's features.
     QByteArray m_definitions;
     std::unordered_map<RecordId, QString> m_partNames;

@@ -145,6 +145,7 @@ int SxfConverter::WriteFile(const QString& path, Draw2dDocument* document, SXFSe
     }
     Notify(NotifyProgressInfo::kStageBegin, 0);
     SfcWriter writer(*document, setting->PaperID);
+    writer.SetBreakUpDimensions(setting->ResolveDimensionWrite != 0);
     QByteArray bytes;
     if (!writer.Write(bytes, QFileInfo(path).fileName())) {
         Notify(NotifyProgressInfo::kStageEnd, 100);
@@ -158,10 +159,14 @@ int SxfConverter::WriteFile(const QString& path, Draw2dDocument* document, SXFSe
     QSaveFile file(path);
     const bool written =
         file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const Image2dFeature* image = SfcWriter::FirstImage(*document, setting->PaperID);
+    const bool imageWritten = !written || setting->GetTifFilePathName().isEmpty() ||
+                              image == nullptr ||
+                              SfcWriter::WriteTiff(*image, setting->GetTifFilePathName());
     Notify(NotifyProgressInfo::kStageEnd, 100);
-    return written ? kDone : kWriteFailed;
+    return written && imageWritten ? kDone : kWriteFailed;
 }
 
-bool SxfConverter::IsConvertableImageFeatureInQK(Draw2dDocument*, RecordId) {
-    return false;
+bool SxfConverter::IsConvertableImageFeatureInQK(Draw2dDocument* document, RecordId paperId) {
+    return document != nullptr && SfcWriter::FirstImage(*document, paperId) != nullptr;
 }

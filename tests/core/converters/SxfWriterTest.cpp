@@ -15,6 +15,7 @@
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
@@ -41,10 +42,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -564,6 +569,63 @@ TEST(SxfWriterTest, WritesComponentsAsDrawingPartsThatReadBack) {
         EXPECT_NEAR(boxA.GetMinPoint().Distance(boxB.GetMinPoint()), 0.0, 1e-9);
         EXPECT_NEAR(boxA.GetMaxPoint().Distance(boxB.GetMaxPoint()), 0.0, 1e-9);
     }
+}
+
+// With the break-up setting a dimension goes out as what it is drawn
+// with; the paper's image goes beside the drawing as a TIFF file.
+TEST(SxfWriterTest, BreaksUpDimensionsAndWritesThePapersImageAsTiff) {
+    auto document = std::make_unique<Draw2dDocument>();
+    document->InitDocument();
+    const RecordId paper = document->GetActiveDrawingID();
+    std::unique_ptr<LinearDimension2dFeature> dimension =
+        FeatureCreator::CreateLinearDimensionFeature({0, 0}, {100, 0}, 20, 90, 0, 0, QString(), 0,
+                                                     TqGePnt2d(), 0,
+                                                     document->GetDimensionSetting(), 1, 0);
+    ASSERT_GE(document->AddFeature(dimension.get(), paper, 0), 0);
+    std::unique_ptr<SxfFileConverter> converter(DaDurEruz_CreateSxfFileConverter());
+    EXPECT_FALSE(converter->IsConvertableImageFeatureInQK(document.get(), paper));
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(QColor(10, 200, 30));
+    Image2dFeature image;
+    ASSERT_NE(image.SetImage(picture), 0);
+    image.SetPoint({150, 10});
+    image.SetWidth(40);
+    image.SetHeight(20);
+    ASSERT_GE(document->AddFeature(&image, paper, 0), 0);
+    EXPECT_TRUE(converter->IsConvertableImageFeatureInQK(document.get(), paper));
+
+    QTemporaryDir dir;
+    const QString path = TempPath(dir, "broken.sfc");
+    const QString tif = TempPath(dir, "broken.tif");
+    SXFSetting setting;
+    setting.PaperID = paper;
+    setting.ResolveDimensionWrite = 1;
+    ASSERT_TRUE(setting.SetTifFilePathName(tif));
+    QString error;
+    ASSERT_EQ(converter->WriteFile(path, document.get(), &setting, error), SxfFileConverter::kDone);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_FALSE(text.contains("linear_dim_feature"));
+    // The dimension line between the feet, the value as a text.
+    EXPECT_TRUE(text.contains("','20','100','20')\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("text_string_feature(")) << text.toStdString();
+
+    QImageReader reader(tif);
+    EXPECT_EQ(reader.format(), QByteArray("tiff"));
+    const QImage back = reader.read();
+    ASSERT_FALSE(back.isNull()) << reader.errorString().toStdString();
+    EXPECT_EQ(back.size(), QSize(8, 4));
+    EXPECT_EQ(back.pixelColor(3, 2), QColor(10, 200, 30));
+
+    std::unique_ptr<Draw2dDocument> copy = Read(path);
+    std::map<int, int> kinds;
+    for (const Feature2dBase* feature : FeaturesOf(*copy)) {
+        ++kinds[feature->GetFeatureType()];
+    }
+    EXPECT_EQ(kinds.count(kFeatureLinearDimension), 0u);
+    EXPECT_GE(kinds[kFeatureLine], 3);
+    EXPECT_EQ(kinds[kFeatureText], 1);
 }
 
 TEST(SxfWriterTest, RefusesWhatItCannotWriteAndLeavesNoFile) {
