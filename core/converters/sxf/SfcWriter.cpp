@@ -285,28 +285,45 @@ SfcWriter::Codes SfcWriter::CodesOf(const Feature2dBase& feature) {
     return codes;
 }
 
-bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features) {
-    if (m_breakUpDimensions) {
-        Feature2dList parts;
-        if (FeatureResolver::GetDimensionParts(feature, parts) != 0) {
-            return WriteParts(parts, features);
-        }
-    }
-    return WriteCodedFeature(feature, CodesOf(feature), false, features);
-}
-
 namespace {
 
-struct SfcArrowParts {
+struct SfcResolvedParts {
     Feature2dList parts;
 };
 
-int TakeSfcArrowPart(const DrawingFeatureBase*, const Feature2dBase* part, void* userData) {
-    static_cast<SfcArrowParts*>(userData)->parts.AddFeature(part->Clone());
+int TakeSfcResolvedPart(const DrawingFeatureBase*, const Feature2dBase* part, void* userData) {
+    // Helper markers are not drawn: they have no place in the file.
+    if (part->GetFeatureType() == kFeaturePointMarker &&
+        static_cast<const PointMarker2dFeature*>(part)->IsVirtual()) {
+        return 1;
+    }
+    static_cast<SfcResolvedParts*>(userData)->parts.AddFeature(part->Clone());
     return 1;
 }
 
 }  // namespace
+
+bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features) {
+    // Kinds the settings break up, and tolerance frames, which the exchange
+    // form has no record for, go out as what they are drawn with.
+    const int kind = feature.GetFeatureType();
+    const bool dimension = kind >= kFeatureLinearDimension && kind <= kFeatureParallelDimension;
+    SfcResolvedParts resolved;
+    if ((dimension && m_breakUp.dimensions) || kind == kFeatureTolerance) {
+        FeatureResolver::GetDimensionParts(feature, resolved.parts);
+    } else if ((kind == kFeatureLead && m_breakUp.leads) ||
+               (kind == kFeatureBalloon && m_breakUp.balloons)) {
+        FeatureResolver::ResolveFeature(nullptr, &feature, &TakeSfcResolvedPart, &resolved);
+    } else if (kind == kFeatureHatch && m_breakUp.hatches) {
+        FeatureResolver::ResolveHatchFeature(&m_document, nullptr,
+                                             static_cast<const Hatch2dFeature*>(&feature),
+                                             &TakeSfcResolvedPart, &resolved);
+    }
+    if (resolved.parts.GetFeatureSize() > 0) {
+        return WriteParts(resolved.parts, features);
+    }
+    return WriteCodedFeature(feature, CodesOf(feature), false, features);
+}
 
 bool SfcWriter::WriteParts(const Feature2dList& parts, QByteArray& features) {
     // A dimension as the lines, arcs, texts and arrow outlines it is drawn with.
@@ -314,9 +331,9 @@ bool SfcWriter::WriteParts(const Feature2dList& parts, QByteArray& features) {
     for (int i = 0; i < parts.GetFeatureSize(); ++i) {
         const Feature2dBase& part = *parts.GetFeature(i);
         if (part.GetFeatureType() == kFeatureArrow) {
-            SfcArrowParts outline;
+            SfcResolvedParts outline;
             FeatureResolver::ResolveArrowFeature(nullptr, static_cast<const Arrow2dFeature*>(&part),
-                                                 &TakeSfcArrowPart, &outline);
+                                                 &TakeSfcResolvedPart, &outline);
             written = WriteParts(outline.parts, features) && written;
             continue;
         }

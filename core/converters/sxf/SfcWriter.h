@@ -29,8 +29,15 @@ public:
     // False when paperId names no paper.
     bool Write(QByteArray& out, const QString& fileName);
     int GetSkippedCount() const { return m_skipped; }
-    // Dimensions go out as the lines, arcs, texts and arrows they are drawn with.
-    void SetBreakUpDimensions(bool breakUp) { m_breakUpDimensions = breakUp; }
+    // The kinds that go out as the lines, arcs, texts and arrows they are
+    // drawn with.
+    struct BreakUp {
+        bool dimensions = false;
+        bool leads = false;
+        bool balloons = false;
+        bool hatches = false;
+    };
+    void SetBreakUp(const BreakUp& breakUp) { m_breakUp = breakUp; }
 
     // The paper's first image with a picture, written beside the drawing as
     // TIFF; null when it has none.
@@ -78,7 +85,7 @@ private:
     long long m_nextInstance = 10;
     int m_skipped = 0;
     int m_compositeCount = 0;
-    bool m_breakUpDimensions = false;
+    BreakUp m_breakUp;
     // The drawing parts, written before the paper's features.
     QByteArray m_definitions;
     std::unordered_map<RecordId, QString> m_partNames;

@@ -145,7 +145,8 @@ int SxfConverter::WriteFile(const QString& path, Draw2dDocument* document, SXFSe
     }
     Notify(NotifyProgressInfo::kStageBegin, 0);
     SfcWriter writer(*document, setting->PaperID);
-    writer.SetBreakUpDimensions(setting->ResolveDimensionWrite != 0);
+    writer.SetBreakUp({setting->ResolveDimensionWrite != 0, setting->ResolveLeadWrite != 0,
+                       setting->ResolveBaloonWrite != 0, setting->ResolveHatchWrite != 0});
     QByteArray bytes;
     if (!writer.Write(bytes, QFileInfo(path).fileName())) {
         Notify(NotifyProgressInfo::kStageEnd, 100);

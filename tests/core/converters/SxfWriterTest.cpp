@@ -582,6 +582,10 @@ TEST(SxfWriterTest, BreaksUpDimensionsAndWritesThePapersImageAsTiff) {
                                                      TqGePnt2d(), 0,
                                                      document->GetDimensionSetting(), 1, 0);
     ASSERT_GE(document->AddFeature(dimension.get(), paper, 0), 0);
+    std::unique_ptr<Lead2dFeature> lead = FeatureCreator::CreateLeadFeature(
+        nullptr, QStringLiteral("A"), TqArrayOfGePnt2d{{0, 50}, {20, 60}}, 0, TqGePnt2d(),
+        document->GetLeadSetting());
+    ASSERT_GE(document->AddFeature(lead.get(), paper, 0), 0);
     std::unique_ptr<SxfFileConverter> converter(DaDurEruz_CreateSxfFileConverter());
     EXPECT_FALSE(converter->IsConvertableImageFeatureInQK(document.get(), paper));
     QImage picture(8, 4, QImage::Format_RGB32);
@@ -600,6 +604,7 @@ TEST(SxfWriterTest, BreaksUpDimensionsAndWritesThePapersImageAsTiff) {
     SXFSetting setting;
     setting.PaperID = paper;
     setting.ResolveDimensionWrite = 1;
+    setting.ResolveLeadWrite = 1;
     ASSERT_TRUE(setting.SetTifFilePathName(tif));
     QString error;
     ASSERT_EQ(converter->WriteFile(path, document.get(), &setting, error), SxfFileConverter::kDone);
@@ -607,6 +612,7 @@ TEST(SxfWriterTest, BreaksUpDimensionsAndWritesThePapersImageAsTiff) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     EXPECT_FALSE(text.contains("linear_dim_feature"));
+    EXPECT_FALSE(text.contains("label_feature"));
     // The dimension line between the feet, the value as a text.
     EXPECT_TRUE(text.contains("','20','100','20')\r\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("text_string_feature(")) << text.toStdString();
@@ -624,8 +630,9 @@ TEST(SxfWriterTest, BreaksUpDimensionsAndWritesThePapersImageAsTiff) {
         ++kinds[feature->GetFeatureType()];
     }
     EXPECT_EQ(kinds.count(kFeatureLinearDimension), 0u);
-    EXPECT_GE(kinds[kFeatureLine], 3);
-    EXPECT_EQ(kinds[kFeatureText], 1);
+    EXPECT_EQ(kinds.count(kFeatureLead), 0u);
+    EXPECT_GE(kinds[kFeatureLine], 4);
+    EXPECT_EQ(kinds[kFeatureText], 2);
 }
 
 TEST(SxfWriterTest, RefusesWhatItCannotWriteAndLeavesNoFile) {
