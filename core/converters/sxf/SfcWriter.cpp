@@ -15,6 +15,7 @@
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/Feature2dList.h"
+#include "core/vivoru/features/FeatureAttribute.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
@@ -573,6 +574,43 @@ bool SfcWriter::WriteCodedFeature(const Feature2dBase& feature, const Codes& cod
     }
 }
 
+bool SfcWriter::WriteAttributed(const Feature2dBase& feature, QByteArray& features) {
+    const FeatureAttribute* attribute = feature.GetAttribute();
+    if (attribute == nullptr || attribute->GetAttributeCount() == 0 ||
+        feature.GetFeatureType() == kFeatureComponent) {
+        return false;
+    }
+    // Each attribute is a drawing group named after it around the feature
+    // (a second one around the first, and so on), written with the drawing
+    // parts; the paper places the outermost. "$$" divides the name's fields.
+    QByteArray members;
+    if (!WriteFeature(feature, members)) {
+        return false;
+    }
+    m_definitions += members;
+    const auto field = [](QString text) {
+        return text.replace(QLatin1String("$$"), QLatin1String("$"));
+    };
+    constexpr int kSxfDrawingGroup = 3;
+    QString inner;
+    for (int i = 0; i < attribute->GetAttributeCount(); ++i) {
+        const QString name = field(attribute->GetAttributeName(i));
+        const QString group = QStringLiteral("$$ATRU$$%1$$").arg(++m_attributeGroups) + name +
+                              QLatin1String("$$") + name + QLatin1String("$$") +
+                              field(attribute->GetAttributeValue(i)) + QLatin1String("$$STR");
+        if (!inner.isEmpty()) {
+            Emit(m_definitions,
+                 "sfig_locate_feature('0'," + SfcText(inner) + ",'0','0','0','1','1')");
+        }
+        Emit(m_definitions,
+             "sfig_org_feature(" + SfcText(group) + ',' + SfcInteger(kSxfDrawingGroup) + ')');
+        inner = group;
+    }
+    Emit(features, "sfig_locate_feature(" + SfcInteger(CodesOf(feature).layer) + ',' +
+                       SfcText(inner) + ",'0','0','0','1','1')");
+    return true;
+}
+
 QString SfcWriter::PartName(RecordId defineId, int depth) {
     const auto written = m_partNames.find(defineId);
     if (written != m_partNames.end()) {
@@ -769,7 +807,8 @@ bool SfcWriter::Write(QByteArray& out, const QString& fileName) {
     for (RecordId id = m_document.GetNextFeatureRecordID(m_paperId, -1, 0); id != -1;
          id = m_document.GetNextFeatureRecordID(m_paperId, id, 0)) {
         const Feature2dBase* feature = m_document.GetFeature(id);
-        if (feature != nullptr && !WriteFeature(*feature, features)) {
+        if (feature != nullptr && !WriteAttributed(*feature, features) &&
+            !WriteFeature(*feature, features)) {
             ++m_skipped;
         }
     }

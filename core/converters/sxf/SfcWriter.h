@@ -73,6 +73,9 @@ private:
     // The name of the drawing part written for a component definition, its
     // records written first; "" when it cannot be written.
     QString PartName(RecordId defineId, int depth);
+    // A feature with attributes, in the groups that carry them; false, with
+    // nothing written, for one without.
+    bool WriteAttributed(const Feature2dBase& feature, QByteArray& features);
     void Emit(QByteArray& out, const QByteArray& record);
 
     const Draw2dDocument& m_document;
@@ -89,4 +92,5 @@ private:
     // The drawing parts, written before the paper's features.
     QByteArray m_definitions;
     std::unordered_map<RecordId, QString> m_partNames;
+    int m_attributeGroups = 0;
 };

@@ -15,6 +15,7 @@
 #include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/FeatureAttribute.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
@@ -37,6 +38,8 @@
 #include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -1435,6 +1438,9 @@ bool SxfDocumentBuilder::ReadPartDefinition(const SxfRecord& record) {
     const QString name = m_codec.Decode(args[0]).trimmed();
     std::vector<RecordId> members;
     members.swap(m_sinceAssembly);
+    if (name.startsWith(QLatin1String("$$ATR"))) {
+        return ReadAttributeGroup(name, std::move(members));
+    }
     if (name.isEmpty() || m_parts.count(name) != 0) {
         // A second definition of a name, or none, leaves its features on the paper.
         return true;
@@ -1475,7 +1481,16 @@ bool SxfDocumentBuilder::ReadPartPlacement(const SxfRecord& record) {
         !SxfNumbers(args, 2, 5, v)) {
         return false;
     }
-    const auto found = m_parts.find(m_codec.Decode(args[1]).trimmed());
+    const QString name = m_codec.Decode(args[1]).trimmed();
+    const auto attributeGroup = m_attributeGroups.find(name);
+    if (attributeGroup != m_attributeGroups.end()) {
+        // Placing an attribute's group places its features as they stand,
+        // for a group around it to take.
+        m_sinceAssembly.insert(m_sinceAssembly.end(), attributeGroup->second.begin(),
+                               attributeGroup->second.end());
+        return true;
+    }
+    const auto found = m_parts.find(name);
     if (found == m_parts.end() || found->second.defineId == kNoRecord) {
         m_skipped += 1;
         return true;
@@ -1496,6 +1511,37 @@ bool SxfDocumentBuilder::ReadPartPlacement(const SxfRecord& record) {
     style.lineTypeNo = 0;
     style.lineWidthNo = 0;
     m_skipped += placed && AddStyled(component, style) ? 0 : 1;
+    return true;
+}
+
+bool SxfDocumentBuilder::ReadAttributeGroup(const QString& name, std::vector<RecordId> members) {
+    // "$$ATRU$$figure id$$figure name$$attribute name$$value$$type$$unit"
+    // gives its features one attribute; they stay on the paper. Attribute
+    // files and text attributes name no value here: the group only groups.
+    const QStringList fields = name.split(QLatin1String("$$"));
+    if (fields.size() >= 6 && fields[1] == QLatin1String("ATRU") && !fields[4].isEmpty()) {
+        for (const RecordId id : members) {
+            const Feature2dBase* feature = m_document.GetFeature(id);
+            if (feature == nullptr) {
+                continue;
+            }
+            std::unique_ptr<Feature2dBase> attributed = feature->Clone();
+            FeatureAttribute attribute =
+                feature->GetAttribute() != nullptr ? *feature->GetAttribute() : FeatureAttribute();
+            if (attribute.HasAttribute(fields[4])) {
+                attribute.SetAttributeValue(fields[4], fields[5]);
+            } else {
+                attribute.AddAttribute(fields[4], fields[5]);
+            }
+            attributed->SetAttribute(attribute);
+            m_document.UpdateFeature(id, attributed.get(), 0, kCopyAttribute);
+        }
+    }
+    // Kept for a group around it; past the bound its features are only its own.
+    if (m_attributeMemberCount + members.size() <= kMaxAttributeGroupMembers) {
+        m_attributeMemberCount += members.size();
+        m_attributeGroups[name] = std::move(members);
+    }
     return true;
 }
 

@@ -41,6 +41,8 @@ public:
     // Line hatchings of their own pattern; more take the nearest standard one.
     static constexpr int kMaxMadeHatchPatterns = 256;
     static constexpr int kMaxPartDefinitions = 65536;
+    // The features that attribute groups hold, kept for the groups around them.
+    static constexpr std::size_t kMaxAttributeGroupMembers = 4'000'000;
 
     SxfDocumentBuilder(Draw2dDocument& document, const SxfTextCodec& codec)
         : m_document(document), m_codec(codec) {}
@@ -136,6 +138,7 @@ private:
     bool ReadSymbol(const SxfRecord& record);
     bool ReadPartDefinition(const SxfRecord& record);
     bool ReadPartPlacement(const SxfRecord& record);
+    bool ReadAttributeGroup(const QString& name, std::vector<RecordId> members);
     void NoteConvertedKind(const QByteArray& name);
 
     // A part drawing by its name in the file: its kind and the document's
@@ -177,5 +180,7 @@ private:
     // The records read since the last part drawing or sheet record.
     std::vector<RecordId> m_sinceAssembly;
     std::unordered_map<QString, Part> m_parts;
+    std::unordered_map<QString, std::vector<RecordId>> m_attributeGroups;
+    std::size_t m_attributeMemberCount = 0;
     int m_patternSerial = 0;
 };

@@ -13,6 +13,7 @@
 #include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/FeatureAttribute.h"
 #include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Image2dFeature.h"
@@ -633,6 +634,62 @@ TEST(SxfWriterTest, BreaksUpDimensionsAndWritesThePapersImageAsTiff) {
     EXPECT_EQ(kinds.count(kFeatureLead), 0u);
     EXPECT_GE(kinds[kFeatureLine], 4);
     EXPECT_EQ(kinds[kFeatureText], 2);
+}
+
+// Attributes go out in the exchange form's attribute groups, one group
+// an attribute around the feature, and come back on the feature.
+TEST(SxfWriterTest, WritesAttributesInGroupsThatReadBackOntoTheirFeatures) {
+    auto document = std::make_unique<Draw2dDocument>();
+    document->InitDocument();
+    const RecordId paper = document->GetActiveDrawingID();
+    Line2dFeature plain;
+    plain.SetPoint({0, 0}, {10, 0});
+    ASSERT_GE(document->AddFeature(&plain, paper, 0), 0);
+    Line2dFeature marked;
+    marked.SetPoint({0, 10}, {10, 10});
+    FeatureAttribute attribute;
+    attribute.AddAttribute(QStringLiteral("番号"), QStringLiteral("A-1"));
+    attribute.AddAttribute(QStringLiteral("material"), QStringLiteral("SS$$400"));
+    marked.SetAttribute(attribute);
+    ASSERT_GE(document->AddFeature(&marked, paper, 0), 0);
+
+    QTemporaryDir dir;
+    const QString path = TempPath(dir, "attributes.sfc");
+    ASSERT_EQ(Write(*document, path), SxfFileConverter::kDone);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const QByteArray sjisNumber = "\x94\xD4\x8D\x86";  // 番号
+    const qsizetype first =
+        text.indexOf(QByteArray("sfig_org_feature(\\\\'$$ATRU$$1$$" + sjisNumber + "$$" +
+                                sjisNumber + "$$A-1$$STR\\\\','3')"));
+    const qsizetype second =
+        text.indexOf("sfig_org_feature(\\\\'$$ATRU$$2$$material$$material$$SS$400$$STR\\\\','3')");
+    ASSERT_GE(first, 0);
+    ASSERT_GT(second, first);
+    EXPECT_LT(text.indexOf("'0','10','10','10')"), first);
+    EXPECT_GT(text.indexOf("sfig_locate_feature('1',\\\\'$$ATRU$$2$$"), second);
+
+    std::unique_ptr<Draw2dDocument> copy = Read(path);
+    const std::vector<const Feature2dBase*> after = FeaturesOf(*copy);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(copy->GetComponentDefineTable()->GetComponentDefineCount(), 0);
+    const Feature2dBase* withAttributes = nullptr;
+    for (const Feature2dBase* feature : after) {
+        ASSERT_EQ(feature->GetFeatureType(), kFeatureLine);
+        if (feature->GetAttribute() != nullptr &&
+            feature->GetAttribute()->GetAttributeCount() > 0) {
+            withAttributes = feature;
+        }
+    }
+    ASSERT_NE(withAttributes, nullptr);
+    EXPECT_EQ(static_cast<const Line2dFeature*>(withAttributes)->GetStartPoint(), TqGePnt2d(0, 10));
+    const FeatureAttribute& back = *withAttributes->GetAttribute();
+    ASSERT_EQ(back.GetAttributeCount(), 2);
+    EXPECT_EQ(back.GetAttributeItem(QStringLiteral("番号")) != nullptr, true);
+    EXPECT_EQ(back.GetAttributeValue(0), QStringLiteral("A-1"));
+    EXPECT_EQ(back.GetAttributeName(1), QStringLiteral("material"));
+    EXPECT_EQ(back.GetAttributeValue(1), QStringLiteral("SS$400"));
 }
 
 TEST(SxfWriterTest, RefusesWhatItCannotWriteAndLeavesNoFile) {
