@@ -1687,14 +1687,7 @@ QString DxfImportAdapter::DefinitionName(const Block& block) const {
     if (m_setting.BlockNameWithFileName == 1 && !m_fileTitle.isEmpty()) {
         base = m_fileTitle + QLatin1Char('_') + base;
     }
-    const DrawComponent2dFeatureDefineTable& table = *m_document.GetComponentDefineTable();
-    constexpr int kMaxLength = DrawComponent2dFeatureDefine::kMaxComponentNameLength;
-    QString name = base.left(kMaxLength);
-    for (int n = 2; table.IsComponentNameExists(name); ++n) {
-        const QString suffix = QStringLiteral(" (%1)").arg(n);
-        name = base.left(kMaxLength - suffix.size()) + suffix;
-    }
-    return name;
+    return m_document.GetComponentDefineTable()->MakeUniqueComponentName(base);
 }
 
 bool DxfImportAdapter::MakeDefinition(const QString& name, Block& block) {

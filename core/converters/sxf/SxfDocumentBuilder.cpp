@@ -897,6 +897,16 @@ bool SxfDocumentBuilder::ReadLabel(const SxfRecord& record, bool balloon) {
             return false;
         }
     }
+    // Both settings take the file's text height and the record's style.
+    const auto dress = [&](auto& setting) {
+        TextSetting font = setting.GetTextFont();
+        if (height > 0.0 && font.SetTextHeight(height) != 0) {
+            setting.SetTextFont(font);
+        }
+        setting.SetColorNo(style.colorNo);
+        setting.SetLineTypeNo(style.lineTypeNo);
+        setting.SetLineWidthNo(style.lineWidthNo);
+    };
     std::unique_ptr<Feature2dBase> feature;
     if (balloon) {
         BalloonSetting setting = *m_document.GetBalloonSetting();
@@ -907,13 +917,7 @@ bool SxfDocumentBuilder::ReadLabel(const SxfRecord& record, bool balloon) {
         if (circle[2] > 0.0) {
             setting.SetSize(2.0 * circle[2]);
         }
-        TextSetting font = setting.GetTextFont();
-        if (height > 0.0 && font.SetTextHeight(height) != 0) {
-            setting.SetTextFont(font);
-        }
-        setting.SetColorNo(style.colorNo);
-        setting.SetLineTypeNo(style.lineTypeNo);
-        setting.SetLineWidthNo(style.lineWidthNo);
+        dress(setting);
         // A leader of one place is no leader: the balloon stands at its centre.
         bool leader = false;
         for (int i = 1; i < points.Length(); ++i) {
@@ -928,13 +932,7 @@ bool SxfDocumentBuilder::ReadLabel(const SxfRecord& record, bool balloon) {
         if (scale > 0.0) {
             setting.SetSize(scale * sxftables::kStandardArrowSize);
         }
-        TextSetting font = setting.GetTextFont();
-        if (height > 0.0 && font.SetTextHeight(height) != 0) {
-            setting.SetTextFont(font);
-        }
-        setting.SetColorNo(style.colorNo);
-        setting.SetLineTypeNo(style.lineTypeNo);
-        setting.SetLineWidthNo(style.lineWidthNo);
+        dress(setting);
         feature =
             FeatureCreator::CreateLeadFeature(nullptr, text, points, 0, TqGePnt2d(), &setting);
     }
@@ -1450,13 +1448,7 @@ bool SxfDocumentBuilder::ReadPartDefinition(const SxfRecord& record) {
         define.AddFeatureRecordID(id);
     }
     // The document's names are unique ignoring case and bounded in length.
-    const DrawComponent2dFeatureDefineTable& table = *m_document.GetComponentDefineTable();
-    constexpr int kMaxLength = DrawComponent2dFeatureDefine::kMaxComponentNameLength;
-    QString unique = name.left(kMaxLength);
-    for (int n = 2; table.IsComponentNameExists(unique); ++n) {
-        const QString suffix = QStringLiteral(" (%1)").arg(n);
-        unique = name.left(kMaxLength - suffix.size()) + suffix;
-    }
+    const QString unique = m_document.GetComponentDefineTable()->MakeUniqueComponentName(name);
     Part part;
     part.kind = kind;
     if (!members.empty() && define.SetComponentName(unique) != 0) {

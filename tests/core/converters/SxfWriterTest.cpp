@@ -182,6 +182,14 @@ int Write(Draw2dDocument& document, const QString& path) {
     return converter->WriteFile(path, &document, &setting, error);
 }
 
+// The bytes of the file written from the document's active paper.
+QByteArray WrittenBytes(Draw2dDocument& document, const QString& path) {
+    EXPECT_EQ(Write(document, path), SxfFileConverter::kDone);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
 std::unique_ptr<Draw2dDocument> Read(const QString& path) {
     auto document = std::make_unique<Draw2dDocument>();
     document->InitDocument();
@@ -385,6 +393,12 @@ TEST(SxfWriterTest, AWrittenFileReadsBackToTheSameDrawing) {
         copy->GetLayerTable()->GetLayerIDFromName(kNoRecord, QStringLiteral("hidden"))));
 }
 
+std::unique_ptr<Draw2dDocument> EmptyDrawing() {
+    auto document = std::make_unique<Draw2dDocument>();
+    document->InitDocument();
+    return document;
+}
+
 Region2dFeature SquareRegion(double x, double y, double size) {
     Region2dFeature region;
     Polyline2dFeature outline;
@@ -397,8 +411,7 @@ Region2dFeature SquareRegion(double x, double y, double size) {
 // A solid hatch with an island and a shown boundary, a hatch of a line
 // pattern tiled at scale 2 and 30 degrees, and a standard cross hatch.
 TEST(SxfWriterTest, WritesHatchesAsCompositeCurvesAndFillsThatReadBack) {
-    auto document = std::make_unique<Draw2dDocument>();
-    document->InitDocument();
+    std::unique_ptr<Draw2dDocument> document = EmptyDrawing();
     const RecordId paper = document->GetActiveDrawingID();
     LineHatchPattern pattern;
     ASSERT_NE(pattern.SetPatternName(QStringLiteral("煉瓦")), 0);
@@ -443,10 +456,7 @@ TEST(SxfWriterTest, WritesHatchesAsCompositeCurvesAndFillsThatReadBack) {
 
     QTemporaryDir dir;
     const QString path = TempPath(dir, "hatch.sfc");
-    ASSERT_EQ(Write(*document, path), SxfFileConverter::kDone);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
+    const QByteArray text = WrittenBytes(*document, path);
     // Members before their curve, curves numbered 1.. in the file's order.
     EXPECT_TRUE(text.contains("polyline_feature('1','2','1','3','5','(0,100,100,0,0)'"));
     EXPECT_TRUE(text.contains("composite_curve_org_feature('2','1','3','1')"));
@@ -501,8 +511,7 @@ TEST(SxfWriterTest, WritesHatchesAsCompositeCurvesAndFillsThatReadBack) {
 // A component definition goes out once, as a drawing part before the
 // features that place it, one placed inside another too.
 TEST(SxfWriterTest, WritesComponentsAsDrawingPartsThatReadBack) {
-    auto document = std::make_unique<Draw2dDocument>();
-    document->InitDocument();
+    std::unique_ptr<Draw2dDocument> document = EmptyDrawing();
     const RecordId paper = document->GetActiveDrawingID();
     DrawComponent2dFeatureDefine bolt;
     ASSERT_NE(bolt.SetComponentName(QStringLiteral("ボルト")), 0);
@@ -536,10 +545,7 @@ TEST(SxfWriterTest, WritesComponentsAsDrawingPartsThatReadBack) {
 
     QTemporaryDir dir;
     const QString path = TempPath(dir, "parts.sfc");
-    ASSERT_EQ(Write(*document, path), SxfFileConverter::kDone);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
+    const QByteArray text = WrittenBytes(*document, path);
     const qsizetype boltAt =
         text.indexOf("sfig_org_feature(\\\\'\x83\x7B\x83\x8B\x83\x67\\\\','4')");
     const qsizetype plateAt = text.indexOf("sfig_org_feature(\\\\'plate\\\\','4')");
@@ -575,8 +581,7 @@ TEST(SxfWriterTest, WritesComponentsAsDrawingPartsThatReadBack) {
 // With the break-up setting a dimension goes out as what it is drawn
 // with; the paper's image goes beside the drawing as a TIFF file.
 TEST(SxfWriterTest, BreaksUpDimensionsAndWritesThePapersImageAsTiff) {
-    auto document = std::make_unique<Draw2dDocument>();
-    document->InitDocument();
+    std::unique_ptr<Draw2dDocument> document = EmptyDrawing();
     const RecordId paper = document->GetActiveDrawingID();
     std::unique_ptr<LinearDimension2dFeature> dimension =
         FeatureCreator::CreateLinearDimensionFeature({0, 0}, {100, 0}, 20, 90, 0, 0, QString(), 0,
@@ -639,8 +644,7 @@ TEST(SxfWriterTest, BreaksUpDimensionsAndWritesThePapersImageAsTiff) {
 // Attributes go out in the exchange form's attribute groups, one group
 // an attribute around the feature, and come back on the feature.
 TEST(SxfWriterTest, WritesAttributesInGroupsThatReadBackOntoTheirFeatures) {
-    auto document = std::make_unique<Draw2dDocument>();
-    document->InitDocument();
+    std::unique_ptr<Draw2dDocument> document = EmptyDrawing();
     const RecordId paper = document->GetActiveDrawingID();
     Line2dFeature plain;
     plain.SetPoint({0, 0}, {10, 0});
@@ -655,10 +659,7 @@ TEST(SxfWriterTest, WritesAttributesInGroupsThatReadBackOntoTheirFeatures) {
 
     QTemporaryDir dir;
     const QString path = TempPath(dir, "attributes.sfc");
-    ASSERT_EQ(Write(*document, path), SxfFileConverter::kDone);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
+    const QByteArray text = WrittenBytes(*document, path);
     const QByteArray sjisNumber = "\x94\xD4\x8D\x86";  // 番号
     const qsizetype first =
         text.indexOf(QByteArray("sfig_org_feature(\\\\'$$ATRU$$1$$" + sjisNumber + "$$" +
