@@ -658,16 +658,19 @@ int SfcWriter::ColorCodeOfNo(std::int16_t colorNo, int byLayer) {
     return color == ColorFeatureTable::kInvalidColorRef ? byLayer : ColorCode(color);
 }
 
-int SfcWriter::WriteCompositeCurve(const Region2dFeature& region, const Codes& codes, bool shown,
-                                   QByteArray& features) {
+int SfcWriter::WriteCompositeCurve(const Region2dFeature& region, const Codes& codes, bool shown) {
+    // With the drawing parts, so that its members follow the record that
+    // closes another assembly: any reader tells them apart.
+    QByteArray members;
     for (int i = 0; i < region.GetFeatureCount(); ++i) {
-        if (!WriteCodedFeature(*region.GetFeature(i), codes, true, features)) {
+        if (!WriteCodedFeature(*region.GetFeature(i), codes, true, members)) {
             return 0;
         }
     }
-    Emit(features, "composite_curve_org_feature(" + SfcInteger(codes.color) + ',' +
-                       SfcInteger(codes.lineType) + ',' + SfcInteger(codes.width) + ',' +
-                       SfcInteger(shown ? 1 : 0) + ')');
+    m_definitions += members;
+    Emit(m_definitions, "composite_curve_org_feature(" + SfcInteger(codes.color) + ',' +
+                            SfcInteger(codes.lineType) + ',' + SfcInteger(codes.width) + ',' +
+                            SfcInteger(shown ? 1 : 0) + ')');
     return ++m_compositeCount;
 }
 
@@ -687,8 +690,7 @@ bool SfcWriter::WriteHatch(const Hatch2dFeature& hatch, const Codes& codes, QByt
         boundary.width = WidthCode(hatch.GetRegionLineWidthNo());
     }
     const bool shown = hatch.GetRegionDisplayMode() == 1;
-    const int outerNo =
-        WriteCompositeCurve(*outer, boundary, shown && outer->IsDisplay(), features);
+    const int outerNo = WriteCompositeCurve(*outer, boundary, shown && outer->IsDisplay());
     if (outerNo == 0) {
         return false;
     }
@@ -696,8 +698,7 @@ bool SfcWriter::WriteHatch(const Hatch2dFeature& hatch, const Codes& codes, QByt
     int islandCount = 0;
     for (int i = 0; i < hatch.GetInnerRegionCount(); ++i) {
         const Region2dFeature& island = *hatch.GetInnerRegion(i);
-        const int number =
-            WriteCompositeCurve(island, boundary, shown && island.IsDisplay(), features);
+        const int number = WriteCompositeCurve(island, boundary, shown && island.IsDisplay());
         if (number == 0) {
             return false;
         }
@@ -865,13 +866,14 @@ bool SfcWriter::Write(QByteArray& out, const QString& fileName) {
         Emit(tables, "layer_feature(" + SfcText(layers.GetLayerName(id)) + ',' +
                          SfcInteger(layers.IsLayerHide(id) ? 0 : 1) + ')');
     }
+    // The sheet closes what is drawn on it: its record comes last.
     const int type = paper.GetPaperSizeType();
     const bool standard = type >= kPaperA0 && type <= kPaperA4;
-    Emit(tables, "drawing_sheet_feature(" + SfcText(paper.GetDrawingName()) + ',' +
-                     SfcInteger(standard ? type : sxftables::kFreeSheetType) + ',' +
-                     SfcInteger(paper.GetPaperOrientation() == kPaperLandscape ? 1 : 0) + ',' +
-                     SfcNumber(standard ? 0.0 : paper.GetPaperWidth()) + ',' +
-                     SfcNumber(standard ? 0.0 : paper.GetPaperHeight()) + ')');
+    Emit(features, "drawing_sheet_feature(" + SfcText(paper.GetDrawingName()) + ',' +
+                       SfcInteger(standard ? type : sxftables::kFreeSheetType) + ',' +
+                       SfcInteger(paper.GetPaperOrientation() == kPaperLandscape ? 1 : 0) + ',' +
+                       SfcNumber(standard ? 0.0 : paper.GetPaperWidth()) + ',' +
+                       SfcNumber(standard ? 0.0 : paper.GetPaperHeight()) + ')');
     out += tables + m_definitions + features + "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
     return true;
 }

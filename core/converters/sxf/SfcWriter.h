@@ -66,8 +66,7 @@ private:
     int ColorCodeOfNo(std::int16_t colorNo, int byLayer);
     // The region's members and its composite curve record; the curve's
     // number, 0 when a member cannot be written.
-    int WriteCompositeCurve(const Region2dFeature& region, const Codes& codes, bool shown,
-                            QByteArray& features);
+    int WriteCompositeCurve(const Region2dFeature& region, const Codes& codes, bool shown);
     bool WriteHatch(const Hatch2dFeature& hatch, const Codes& codes, QByteArray& features);
     bool WriteParts(const Feature2dList& parts, QByteArray& features);
     // The name of the drawing part written for a component definition, its

@@ -448,6 +448,10 @@ TEST(SxfWriterTest, WritesHatchesAsCompositeCurvesAndFillsThatReadBack) {
     ASSERT_NE(cross.SetOuterRegion(SquareRegion(300, 0, 50)), 0);
     cross.SetHatchType(Hatch2dFeature::kHatchTypeStandard);
     cross.SetPatternType(4);
+    // A closed outline drawn just before the hatches stays the drawing's.
+    Polyline2dFeature outline;
+    outline.SetPointArray(TqArrayOfGePnt2d{{0, 200}, {50, 200}, {50, 250}, {0, 200}});
+    ASSERT_GE(document->AddFeature(&outline, paper, 0), 0);
     for (Hatch2dFeature* hatch : {&solid, &tiled, &cross}) {
         hatch->SetColorNo(2);
         hatch->SetLineWidthNo(3);
@@ -465,13 +469,20 @@ TEST(SxfWriterTest, WritesHatchesAsCompositeCurvesAndFillsThatReadBack) {
     EXPECT_TRUE(text.contains("circle_feature('1','2','1','3','200','50','25')"));
     EXPECT_TRUE(text.contains("fill_area_style_hatching_feature('1','2','(2,1,3,"));
     EXPECT_TRUE(text.contains(",'3','0','()')"));
+    // The curves, each closing its members, before everything on the
+    // paper; the sheet closing the paper last.
+    EXPECT_LT(text.lastIndexOf("composite_curve_org_feature"),
+              text.indexOf("polyline_feature('1','1','1','1','4','(0,50,50,0)'"));
+    EXPECT_GT(text.indexOf("drawing_sheet_feature"), text.lastIndexOf("fill_area_style"));
     EXPECT_TRUE(
         text.contains("fill_area_style_hatching_feature('1','2','(2,1,3,0,0,3,0)',"
                       "'(2,1,3,0,0,3,90)','4','0','()')"));
 
     std::unique_ptr<Draw2dDocument> copy = Read(path);
-    const std::vector<const Feature2dBase*> after = FeaturesOf(*copy);
-    ASSERT_EQ(after.size(), 3u);
+    std::vector<const Feature2dBase*> after = FeaturesOf(*copy);
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after.front()->GetFeatureType(), kFeaturePolyline);
+    after.erase(after.begin());
     for (const Feature2dBase* feature : after) {
         ASSERT_EQ(feature->GetFeatureType(), kFeatureHatch);
     }
