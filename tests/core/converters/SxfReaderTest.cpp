@@ -38,7 +38,9 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -812,6 +814,31 @@ TEST(SxfReaderTest, SurvivesEveryTruncationAndByteDamageOfAGoodFile) {
             damaged[at] = bad;
             const int result = ReadBytes(damaged);
             EXPECT_TRUE(result == SxfFileConverter::kDone || result < 0) << at << " " << int(bad);
+        }
+    }
+}
+
+// The fuzzer's seeds hold every kind the reader knows, part drawings and
+// hatches on composite curves among them: each reads, and a cut or a
+// damaged byte of one gives a document or a refusal, never a crash.
+TEST(SxfReaderTest, ReadsTheFuzzSeedsAndSurvivesTheirCutsAndDamage) {
+    const QDir corpus(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../fuzz/sxf_corpus"));
+    const QStringList seeds = corpus.entryList({QStringLiteral("*.sfc")}, QDir::Files);
+    ASSERT_GE(seeds.size(), 7);
+    for (const QString& seed : seeds) {
+        SCOPED_TRACE(seed.toStdString());
+        QFile file(corpus.filePath(seed));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray good = file.readAll();
+        ASSERT_EQ(ReadBytes(good), SxfFileConverter::kDone);
+        const qsizetype dataStart = good.indexOf("DATA;");
+        for (qsizetype at = dataStart; at < good.size(); at += 5) {
+            const int cut = ReadBytes(good.left(at));
+            EXPECT_TRUE(cut == SxfFileConverter::kDone || cut < 0) << "cut at " << at;
+            QByteArray damaged = good;
+            damaged[at] = at % 2 == 0 ? '\'' : '(';
+            const int result = ReadBytes(damaged);
+            EXPECT_TRUE(result == SxfFileConverter::kDone || result < 0) << at;
         }
     }
 }
