@@ -183,8 +183,15 @@ bool CMainFrame::KeepsKeysFromShortcuts(const QWidget* focus, const QKeyEvent& k
         key.modifiers().testFlag(Qt::ControlModifier)) {
         return false;
     }
-    return qobject_cast<const QLineEdit*>(focus) != nullptr ||
-           qobject_cast<const QComboBox*>(focus) != nullptr;
+    if (qobject_cast<const QLineEdit*>(focus) != nullptr) {
+        return true;
+    }
+    // A list of choices without text of its own uses plain keys to find an
+    // entry; keys with Ctrl or Alt (undo, save) stay the window's.
+    const auto* combo = qobject_cast<const QComboBox*>(focus);
+    return combo != nullptr &&
+           (combo->isEditable() ||
+            (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0);
 }
 
 void CMainFrame::InstallTypedKeysFilter() {
