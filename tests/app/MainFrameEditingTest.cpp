@@ -8,6 +8,11 @@
 #include "app/CQK2View.h"
 #include "commands/framework/CommandManager.h"
 #include "core/vivoru/create/FeatureCreator.h"
+#include "core/vivoru/features/Balloon2dFeature.h"
+#include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -28,7 +33,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -141,25 +149,75 @@ TEST_F(MainFrameEditing, ThePropertyBarFollowsASelectionThatACommandOrAnUndoChan
     });
 }
 
+// Each kind opens its own page of the dialog; OK without a change writes
+// nothing.
 TEST_F(MainFrameEditing, OkInChangeShapeSettingsWithoutAChangeLeavesNoUndoStep) {
-    apptest::RunProgram([](CQK2App& app) {
+    using Make = std::function<std::unique_ptr<Feature2dBase>()>;
+    const std::vector<std::pair<const char*, Make>> kinds = {
+        {"line",
+         []() -> std::unique_ptr<Feature2dBase> {
+             return FeatureCreator::CreateLineFeature(TqGePnt2d(0, 0), TqGePnt2d(9, 4));
+         }},
+        {"circle",
+         []() -> std::unique_ptr<Feature2dBase> {
+             return FeatureCreator::CreateCircleFeature(TqGePnt2d(0, 0), 5.0);
+         }},
+        {"marker",
+         []() -> std::unique_ptr<Feature2dBase> {
+             return FeatureCreator::CreatePointMarkerFeature(nullptr, TqGePnt2d(4, 0), nullptr);
+         }},
+        {"text",
+         []() -> std::unique_ptr<Feature2dBase> {
+             return FeatureCreator::CreateTextFeature(QStringLiteral("AB"), TqGePnt2d(0, 20), 0,
+                                                      nullptr);
+         }},
+        {"lead",
+         []() -> std::unique_ptr<Feature2dBase> {
+             const TqArrayOfGePnt2d points{TqGePnt2d(0, 0), TqGePnt2d(10, 10)};
+             return FeatureCreator::CreateLeadFeature(nullptr, QStringLiteral("A"), points, 0,
+                                                      TqGePnt2d(), nullptr);
+         }},
+        {"balloon",
+         []() -> std::unique_ptr<Feature2dBase> {
+             const TqArrayOfGePnt2d points{TqGePnt2d(0, 0), TqGePnt2d(10, 10)};
+             return FeatureCreator::CreateBalloonFeature(nullptr, QStringLiteral("1"), points,
+                                                         nullptr);
+         }},
+        {"dimension",
+         []() -> std::unique_ptr<Feature2dBase> {
+             return FeatureCreator::CreateLinearDimensionFeature(
+                 TqGePnt2d(0, 10), TqGePnt2d(30, 10), 5, 90, 0, 0, QString(), 0, TqGePnt2d(), 0,
+                 nullptr, 0, 0);
+         }},
+        {"hatch",
+         []() -> std::unique_ptr<Feature2dBase> {
+             const TqArrayOfGePnt2d square{TqGePnt2d(0, 0), TqGePnt2d(20, 0), TqGePnt2d(20, 20),
+                                           TqGePnt2d(0, 20)};
+             return FeatureCreator::CreateHatchFeature(square, nullptr, nullptr, 0, nullptr);
+         }},
+    };
+    apptest::RunProgram([&](CQK2App& app) {
         CQK2Doc& doc = *apptest::ActiveDocument(app);
         Draw2dDocument& core = *doc.GetDraw2dDocument();
         CommandManager& manager = *app.GetCommandManager();
-        apptest::AddLine(doc, 0);
-        auto text =
-            FeatureCreator::CreateTextFeature(QStringLiteral("AB"), TqGePnt2d(0, 20), 0, nullptr);
-        AddFeature(doc, *text);
-        auto marker = FeatureCreator::CreatePointMarkerFeature(nullptr, TqGePnt2d(40, 0), nullptr);
-        AddFeature(doc, *marker);
-        core.ClearUndoRedoHistory();
-        core.SetModified(false);
-        ASSERT_EQ(manager.SelectAllFeatures(&core), 1);
-        ConfirmNextModalDialog();
-        ASSERT_TRUE(manager.StartCommand(QStringLiteral("Talwick.Edit.ChangeShapeSetting")));
-        manager.CancelAllCommands();
-        EXPECT_FALSE(core.CanUndo()) << core.GetUndoName().toStdString();
-        EXPECT_FALSE(core.IsModified());
+        for (const auto& [name, make] : kinds) {
+            SCOPED_TRACE(name);
+            const std::unique_ptr<Feature2dBase> feature = make();
+            ASSERT_NE(feature, nullptr);
+            const RecordId id = AddFeature(doc, *feature);
+            core.ClearUndoRedoHistory();
+            core.SetModified(false);
+            manager.ClearSelection(&core);
+            ASSERT_EQ(
+                manager.SelectPickedFeature(&core, FeatureLayout(id, kNoRecord), TqGePnt2d(), 0),
+                1);
+            ConfirmNextModalDialog();
+            ASSERT_TRUE(manager.StartCommand(QStringLiteral("Talwick.Edit.ChangeShapeSetting")));
+            manager.CancelAllCommands();
+            EXPECT_FALSE(core.CanUndo()) << core.GetUndoName().toStdString();
+            EXPECT_FALSE(core.IsModified());
+            EXPECT_FALSE(doc.IsModified());
+        }
     });
 }
 
