@@ -594,7 +594,19 @@ int Draw2dDocument::LoadDefaultHatchPattern(const QString& folder) {
         }
         const std::unique_ptr<HatchPatternBase> pattern =
             HatchPatternBase::ReadPatternFile(file.readAll());
-        if (pattern != nullptr && AddHatchPattern(*pattern) != kNoRecord) {
+        if (pattern == nullptr) {
+            continue;
+        }
+        // The patterns the program ships carry its English names; they take
+        // the names of the language in use. Any other keeps its own.
+        for (int i = 0; i < TqLanguage::kShippedHatchPatternNameCount; ++i) {
+            const int id = TqLanguage::kShippedHatchPatternNameBase + i;
+            if (pattern->GetPatternName() == TqLanguage::GetBuiltInString(id)) {
+                pattern->SetPatternName(TqLanguage::GetString(id));
+                break;
+            }
+        }
+        if (AddHatchPattern(*pattern) != kNoRecord) {
             ++added;
         }
     }
