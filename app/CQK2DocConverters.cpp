@@ -49,6 +49,7 @@ constexpr unsigned kIdsTifExists = 10080;
 constexpr unsigned kIdsTifRefused = 10081;
 constexpr unsigned kIdsReadCancelled = 10085;
 constexpr unsigned kIdsImported = 10086;
+constexpr unsigned kIdsImportedWithoutParts = 52905;
 constexpr unsigned kIdsSxfReadFailed = 10087;
 constexpr unsigned kIdsNotReadable = 11567;
 constexpr unsigned kIdsNoConverter = 12780;
@@ -153,6 +154,15 @@ int ShowExportResult(const QString& path, const QString& secondLabel = QString()
 
 }  // namespace
 
+void CQK2Doc::ShowImportedStatus() {
+    // A file read with parts left out is no clean import: the report of
+    // what was left out follows when the drawing shows.
+    if (CMainFrame* frame = Frame()) {
+        frame->SetStatusInformation(
+            LoadResString(m_loadMessage.isEmpty() ? kIdsImported : kIdsImportedWithoutParts), 3000);
+    }
+}
+
 bool CQK2Doc::ImportDxfDwg(const QString& path) {
     CQK2App* app = App();
     ACadConvSetting* setting = app != nullptr ? app->GetAcadConvSetting() : nullptr;
@@ -240,9 +250,7 @@ bool CQK2Doc::ImportDxfDwg(const QString& path) {
                             .arg(FileTool::SplitFileName(path, FileTool::kDisplayName)) +
                         u'\n' + skipped.join(u'\n');
     }
-    if (CMainFrame* frame = Frame()) {
-        frame->SetStatusInformation(LoadResString(kIdsImported), 3000);
-    }
+    ShowImportedStatus();
     return true;
 }
 
@@ -287,9 +295,7 @@ bool CQK2Doc::ImportSxf(const QString& path) {
                             .arg(FileTool::SplitFileName(path, FileTool::kDisplayName)) +
                         u'\n' + skipped.join(u'\n');
     }
-    if (CMainFrame* frame = Frame()) {
-        frame->SetStatusInformation(LoadResString(kIdsImported), 3000);
-    }
+    ShowImportedStatus();
     return true;
 }
 
@@ -326,9 +332,7 @@ bool CQK2Doc::ImportJwcad(const QString& path) {
         return false;
     }
     m_document->ClearUndoRedoHistory();
-    if (CMainFrame* frame = Frame()) {
-        frame->SetStatusInformation(LoadResString(kIdsImported), 3000);
-    }
+    ShowImportedStatus();
     return true;
 }
 
