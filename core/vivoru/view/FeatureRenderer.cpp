@@ -508,9 +508,13 @@ void FeatureRenderer::AddMarkerPath(const Feature2dBase& feature, QPainterPath& 
     turn.translate(centre.x(), centre.y());
     turn.rotateRadians(deviceAngle);
     QPainterPath shape;
+    const double third = half / 3.0;
     switch (marker.GetMarkerType()) {
-        case 0:
-            shape.addRect(QRectF(-0.5, -0.5, 1.0, 1.0));
+        case 0:  // x
+            shape.moveTo(-half, -half);
+            shape.lineTo(half, half);
+            shape.moveTo(-half, half);
+            shape.lineTo(half, -half);
             break;
         case 1:  // +
             shape.moveTo(-half, 0);
@@ -518,16 +522,29 @@ void FeatureRenderer::AddMarkerPath(const Feature2dBase& feature, QPainterPath& 
             shape.moveTo(0, -half);
             shape.lineTo(0, half);
             break;
-        case 2:  // x
-            shape.moveTo(-half, -half);
-            shape.lineTo(half, half);
-            shape.moveTo(-half, half);
-            shape.lineTo(half, -half);
+        case 2:  // a dot: one pixel whatever the size
+            shape.addRect(QRectF(-0.5, -0.5, 1.0, 1.0));
             break;
         case 3:
+        case 7:
             shape.addEllipse(QPointF(0, 0), half, half);
             break;
-        default:
+        case 5:
+        case 9:
+            // Pointing up, centred on its centroid; y is down on the device.
+            shape.moveTo(0, -4 * third);
+            shape.lineTo(half, 2 * third);
+            shape.lineTo(-half, 2 * third);
+            shape.closeSubpath();
+            break;
+        case 6:
+            shape.moveTo(0, -half);
+            shape.lineTo(half, 0);
+            shape.lineTo(0, half);
+            shape.lineTo(-half, 0);
+            shape.closeSubpath();
+            break;
+        default:  // 4 and 8
             shape.addRect(QRectF(-half, -half, 2 * half, 2 * half));
             break;
     }
@@ -919,7 +936,9 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
         m_painter.resetTransform();
         m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
         m_painter.setPen(solid);
-        m_painter.setBrush(Qt::NoBrush);
+        // Types 7 to 9 are the filled circle, square and triangle.
+        const int markerType = static_cast<const PointMarker2dFeature&>(feature).GetMarkerType();
+        m_painter.setBrush(markerType >= 7 ? QBrush(solid.color()) : QBrush(Qt::NoBrush));
         m_painter.drawPath(path);
         m_painter.restore();
         return;
