@@ -317,13 +317,7 @@ TEST_F(MainFrameServices, TheComponentPanelsEditOpensTheDefinitionInItsTab) {
         CMainFrame& frame = *app.GetMainFrame();
         CQK2TabView& tabs = *frame.GetActiveTabView();
         Draw2dDocument& core = *tabs.GetDraw2dDocument();
-        Line2dFeature line;
-        line.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(10, 0));
-        line.SetLayerID(core.GetCurrentLayerID());
-        DrawComponent2dFeatureDefine define;
-        define.SetComponentName(QStringLiteral("Bolt"));
-        define.AddComponentFeature(line);
-        const RecordId bolt = core.AddDrawComponentDefine(define);
+        const RecordId bolt = apptest::AddComponentDefine(core, QStringLiteral("Bolt"), 10);
         ASSERT_GT(bolt, 0);
         ASSERT_EQ(frame.SelectComponentInBar(&core, bolt), 1);
         CDrawComponentBar& bar = *frame.GetComponentBar();
@@ -355,16 +349,9 @@ TEST_F(MainFrameServices, AClickOnAComponentOfThePanelFillsThePlacementCommandsR
         CMainFrame& frame = *app.GetMainFrame();
         Draw2dDocument& core = *frame.GetActiveTabView()->GetDraw2dDocument();
         CommandManager& manager = *app.GetCommandManager();
-        std::vector<RecordId> ids;
-        for (const char* name : {"Bolt", "Nut"}) {
-            Line2dFeature line;
-            line.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(10, 0));
-            line.SetLayerID(core.GetCurrentLayerID());
-            DrawComponent2dFeatureDefine define;
-            define.SetComponentName(QString::fromLatin1(name));
-            define.AddComponentFeature(line);
-            ids.push_back(core.AddDrawComponentDefine(define));
-        }
+        const std::vector<RecordId> ids = {
+            apptest::AddComponentDefine(core, QStringLiteral("Bolt"), 10),
+            apptest::AddComponentDefine(core, QStringLiteral("Nut"), 10)};
         CDrawComponentBar& bar = *frame.GetComponentBar();
         frame.ShowComponentBar(true);
         ASSERT_EQ(frame.SelectComponentInBar(&core, ids[0]), 1);

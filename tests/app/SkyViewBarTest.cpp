@@ -9,9 +9,7 @@
 #include "app/CQK2View.h"
 #include "commands/framework/CommandManager.h"
 #include "commands/framework/ViewCommand.h"
-#include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
-#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/view/Draw2dView.h"
@@ -442,13 +440,7 @@ TEST_F(SkyViewBar, LeavingAComponentEditorShowsThePaperInFrontWhole) {
         };
         ASSERT_TRUE(showsWholePaper());
 
-        Line2dFeature line;
-        line.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(2, 0));
-        line.SetLayerID(core.GetCurrentLayerID());
-        DrawComponent2dFeatureDefine define;
-        define.SetComponentName(QStringLiteral("Pin"));
-        define.AddComponentFeature(line);
-        const RecordId pin = core.AddDrawComponentDefine(define);
+        const RecordId pin = apptest::AddComponentDefine(core, QStringLiteral("Pin"), 2);
         ASSERT_EQ(frame.SelectComponentInBar(&core, pin), 1);
         ASSERT_TRUE(frame.GetComponentBar()->OnCommand(CDrawComponentBar::kIdEdit));
         QApplication::processEvents();
