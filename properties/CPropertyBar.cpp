@@ -595,7 +595,10 @@ void CPropertyBar::OnDocumentNotify(NotifyInfoBase* info) {
 }
 
 void CPropertyBar::FollowSelection() {
-    if (m_shownKind != kKindShapeFeature || m_document == nullptr) {
+    // A running command keeps the rows of what it works on; the manager
+    // clears them when a command takes the selection.
+    if (m_shownKind != kKindShapeFeature || m_document == nullptr ||
+        (m_commandManager != nullptr && m_commandManager->GetRunningCommandCount() > 0)) {
         return;
     }
     std::vector<FeatureLayout> selected;

@@ -106,7 +106,7 @@ private:
     // Shape adapters whose feature is gone are dropped; whether any were.
     bool DropGoneTargets();
     // The rows of shape features follow a selection that changed without a
-    // pick (an undo, a command that took it, a dialog).
+    // pick while no command runs (an undo, a dialog).
     void FollowSelection();
     // Asks the adapters what a change record means for them.
     void ApplyUpdateActions(const NotifyInfoBase& info);
