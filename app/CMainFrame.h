@@ -530,7 +530,7 @@ private:
 public:
     // Whether a key typed with the focus on this control stays the control's
     // own instead of running a shortcut of the window.
-    static bool KeepsKeysFromShortcuts(const QWidget* focus, const QKeyEvent& key);
+    bool KeepsKeysFromShortcuts(const QWidget* focus, const QKeyEvent& key) const;
     // Shift and Ctrl pressed or released while the drawing shows the
     // selection's handles; true when the key was taken.
     bool OnTrackerModifierKey(const QKeyEvent& key);

@@ -48,6 +48,8 @@ constexpr platform::CommandId kIdAddInManager = 34998;
 constexpr platform::CommandId kIdSkyView = 32312;
 constexpr platform::CommandId kIdUserOrigin = 34345;
 constexpr platform::CommandId kIdResetUserOrigin = 34346;
+constexpr unsigned kIdUndoCommand = 57643;
+constexpr unsigned kIdRedoCommand = 57644;
 constexpr platform::CommandId kIdLayerOfSelection = 34247;
 constexpr platform::CommandId kIdSelectionPartFirst = 34136;
 constexpr platform::CommandId kIdSelectionSideFirst = 34138;
@@ -121,8 +123,8 @@ public:
             return true;
         }
         if (event->type() == QEvent::ShortcutOverride &&
-            CMainFrame::KeepsKeysFromShortcuts(qobject_cast<QWidget*>(watched),
-                                               *static_cast<QKeyEvent*>(event))) {
+            m_frame->KeepsKeysFromShortcuts(qobject_cast<QWidget*>(watched),
+                                            *static_cast<QKeyEvent*>(event))) {
             // Accepted, the key goes to the control as a plain key press.
             event->accept();
             return true;
@@ -175,7 +177,7 @@ platform::CommandTarget* CMainFrame::GetComponentDrawingGuard() {
     return m_componentDrawingGuard.get();
 }
 
-bool CMainFrame::KeepsKeysFromShortcuts(const QWidget* focus, const QKeyEvent& key) {
+bool CMainFrame::KeepsKeysFromShortcuts(const QWidget* focus, const QKeyEvent& key) const {
     if (focus == nullptr) {
         return false;
     }
@@ -183,8 +185,17 @@ bool CMainFrame::KeepsKeysFromShortcuts(const QWidget* focus, const QKeyEvent& k
         key.modifiers().testFlag(Qt::ControlModifier)) {
         return false;
     }
-    return qobject_cast<const QLineEdit*>(focus) != nullptr ||
-           qobject_cast<const QComboBox*>(focus) != nullptr;
+    if (qobject_cast<const QLineEdit*>(focus) != nullptr) {
+        return true;
+    }
+    // A list of choices without text of its own has nothing to undo: the
+    // undo and redo keys stay the drawing's.
+    const auto* combo = qobject_cast<const QComboBox*>(focus);
+    if (combo == nullptr) {
+        return false;
+    }
+    const unsigned command = GetCommandOfKey(QKeySequence(key.keyCombination()));
+    return combo->isEditable() || (command != kIdUndoCommand && command != kIdRedoCommand);
 }
 
 void CMainFrame::InstallTypedKeysFilter() {

@@ -228,7 +228,7 @@ constexpr IdRange<Route> kRoutes[] = {
     {33215, 33215, Route::kInsertJwFigures},  // JWS
     {33208, 33209, Route::kExport},           // DXF, DWG
     {33210, 33210, Route::kExport},           // SFC
-    {33211, 33211, Route::kNotAvailable},     // P21
+    {33211, 33211, Route::kExport},           // P21
     {33212, 33212, Route::kExport},           // JWW
     {33216, 33216, Route::kExport},           // PDF
     {57857, 57858, Route::kOleItem},          // links, convert
@@ -704,16 +704,13 @@ bool CQK2Doc::OnOpenDocument(const QString& path) {
         if (!(dxf ? ImportDxfDwg(path) : ImportJwcad(path))) {
             return false;
         }
-    } else if (type == kTypeSfc) {
+    } else if (type == kTypeSfc || type == kTypeP21) {
         DeleteContents();
         m_document->SetNotifyFunction(nullptr, nullptr);
         m_document->InitDocument();
         if (!ImportSxf(path)) {
             return false;
         }
-    } else if (type == kTypeP21) {
-        ShowNotAvailable();
-        return false;
     } else {
         platform::MessageBox::Warning(
             DialogParent(), LoadResString(kIdsUnsupportedFile)
@@ -1328,6 +1325,7 @@ bool CQK2Doc::OnCommand(platform::CommandId id) {
             OnExport(id == 33208   ? CQK2FileDialog::kFilterDxf
                      : id == 33209 ? CQK2FileDialog::kFilterDwg
                      : id == 33210 ? CQK2FileDialog::kFilterSfc
+                     : id == 33211 ? CQK2FileDialog::kFilterP21
                      : id == 33212 ? CQK2FileDialog::kFilterJww
                                    : CQK2FileDialog::kFilterPdf);
             break;

@@ -123,6 +123,9 @@ public:
     void OnDocumentProperties();
 
     // ---- import and export through the converter libraries (CQK2DocConverters.cpp)
+    // Tells in the status bar that the file was imported, or that parts were
+    // left out when the read left a report of them.
+    void ShowImportedStatus();
     // Reads a DXF or DWG file into this new document; false (after the
     // message) when it could not.
     bool ImportDxfDwg(const QString& path);

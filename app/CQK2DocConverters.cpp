@@ -49,6 +49,7 @@ constexpr unsigned kIdsTifExists = 10080;
 constexpr unsigned kIdsTifRefused = 10081;
 constexpr unsigned kIdsReadCancelled = 10085;
 constexpr unsigned kIdsImported = 10086;
+constexpr unsigned kIdsImportedWithoutParts = 52905;
 constexpr unsigned kIdsSxfReadFailed = 10087;
 constexpr unsigned kIdsNotReadable = 11567;
 constexpr unsigned kIdsNoConverter = 12780;
@@ -68,10 +69,15 @@ constexpr unsigned kIdsSxfSkippedHead = 52601;
 constexpr unsigned kIdsSxfSkippedKind = 52602;
 constexpr unsigned kIdsSxfSkippedShapeless = 52603;
 constexpr unsigned kIdsSxfSkippedOtherKinds = 52604;
+constexpr unsigned kIdsSxfConvertedHead = 52650;
+constexpr unsigned kIdsSxfConvertedClothoids = 52651;
+constexpr unsigned kIdsSxfConvertedSymbols = 52652;
+constexpr unsigned kIdsSxfNoFeatureRecords = 52610;
 
 constexpr int kTypeDxf = 10;
 constexpr int kTypeDwg = 11;
 constexpr int kTypeSfc = 15;
+constexpr int kTypeP21 = 16;
 constexpr int kTypeJwc = 12;
 constexpr int kTypeJww = 14;
 constexpr int kTypePdf = 18;
@@ -152,6 +158,15 @@ int ShowExportResult(const QString& path, const QString& secondLabel = QString()
 }
 
 }  // namespace
+
+void CQK2Doc::ShowImportedStatus() {
+    // A file read with parts left out is no clean import: the report of
+    // what was left out follows when the drawing shows.
+    if (CMainFrame* frame = Frame()) {
+        frame->SetStatusInformation(
+            LoadResString(m_loadMessage.isEmpty() ? kIdsImported : kIdsImportedWithoutParts), 3000);
+    }
+}
 
 bool CQK2Doc::ImportDxfDwg(const QString& path) {
     CQK2App* app = App();
@@ -240,9 +255,7 @@ bool CQK2Doc::ImportDxfDwg(const QString& path) {
                             .arg(FileTool::SplitFileName(path, FileTool::kDisplayName)) +
                         u'\n' + skipped.join(u'\n');
     }
-    if (CMainFrame* frame = Frame()) {
-        frame->SetStatusInformation(LoadResString(kIdsImported), 3000);
-    }
+    ShowImportedStatus();
     return true;
 }
 
@@ -265,6 +278,12 @@ bool CQK2Doc::ImportSxf(const QString& path) {
         result = converter->ReadFile(path, m_document.get(), setting, error);
     }
     if (result < 0) {
+        if (result == SxfFileConverter::kNotSxf && error.isEmpty() &&
+            FileTool::GetFileType(path) == kTypeP21) {
+            // A STEP file of another schema holds no SXF drawing.
+            error = LoadResString(kIdsSxfNoFeatureRecords)
+                        .arg(FileTool::SplitFileName(path, FileTool::kDisplayName));
+        }
         platform::MessageBox::Warning(
             DialogParent(), result == SxfFileConverter::kCancelled
                                 ? LoadResString(kIdsReadCancelled)
@@ -282,14 +301,25 @@ bool CQK2Doc::ImportSxf(const QString& path) {
     if (setting->GetSkippedShapelessCount() > 0) {
         skipped << LoadResString(kIdsSxfSkippedShapeless).arg(setting->GetSkippedShapelessCount());
     }
+    const QString fileName = FileTool::SplitFileName(path, FileTool::kDisplayName);
     if (!skipped.isEmpty()) {
-        m_loadMessage = LoadResString(kIdsSxfSkippedHead)
-                            .arg(FileTool::SplitFileName(path, FileTool::kDisplayName)) +
-                        u'\n' + skipped.join(u'\n');
+        m_loadMessage =
+            LoadResString(kIdsSxfSkippedHead).arg(fileName) + u'\n' + skipped.join(u'\n');
     }
-    if (CMainFrame* frame = Frame()) {
-        frame->SetStatusInformation(LoadResString(kIdsImported), 3000);
+    // Kinds the drawing has none of, read as the nearest it has.
+    QStringList converted;
+    for (const SXFSetting::SkippedKind& kind : setting->GetConvertedKinds()) {
+        converted << LoadResString(kind.name == QLatin1String("clothoid_feature")
+                                       ? kIdsSxfConvertedClothoids
+                                       : kIdsSxfConvertedSymbols)
+                         .arg(kind.count);
     }
+    if (!converted.isEmpty()) {
+        m_loadMessage += (m_loadMessage.isEmpty() ? QString() : QStringLiteral("\n\n")) +
+                         LoadResString(kIdsSxfConvertedHead).arg(fileName) + u'\n' +
+                         converted.join(u'\n');
+    }
+    ShowImportedStatus();
     return true;
 }
 
@@ -326,9 +356,7 @@ bool CQK2Doc::ImportJwcad(const QString& path) {
         return false;
     }
     m_document->ClearUndoRedoHistory();
-    if (CMainFrame* frame = Frame()) {
-        frame->SetStatusInformation(LoadResString(kIdsImported), 3000);
-    }
+    ShowImportedStatus();
     return true;
 }
 
@@ -425,6 +453,7 @@ bool CQK2Doc::ExportToFile(const QString& path) {
         case kTypeDwg:
             return ExportDxfDwg(path);
         case kTypeSfc:
+        case kTypeP21:
             return ExportSxf(path);
         case kTypePdf:
             return ExportPdf(path);

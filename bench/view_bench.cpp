@@ -3,8 +3,9 @@
 // a 1920 x 1080 view, a zoom step, and how soon a redraw that input made
 // pointless stops. Then, in a shown view rendering on its worker threads as
 // the program does, how soon a wheel step or a pan step shows a changed
-// picture and the complete one, on 100,000 and 1,000,000 short lines and
-// 1,000,000 mixed curves. Measured only.
+// picture and the complete one, and how a fast turn of the wheel follows,
+// on 100,000 and 1,000,000 short lines and 1,000,000 mixed curves. Measured
+// only.
 
 #include "app/CQK2Doc.h"
 #include "app/CQK2View.h"
@@ -249,6 +250,14 @@ Shown& CachedShown(int count, int kind) {
     return *fixture;
 }
 
+// One wheel step in or out over the middle of the view.
+void TurnWheel(Shown& shown, bool in) {
+    const QPointF point(960, 540);
+    QWheelEvent wheel(point, shown.view->mapToGlobal(point), QPoint(), QPoint(0, in ? 120 : -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(shown.view.get(), &wheel);
+}
+
 // Wheel steps over the middle of the view, in and out by turns, each from a
 // complete picture of the whole drawing.
 void BM_WheelStepLatency(benchmark::State& state) {
@@ -261,13 +270,8 @@ void BM_WheelStepLatency(benchmark::State& state) {
     for (auto _ : state) {
         bench::Settle(watched);
         const QImage before = shown.view->Grab().copy();
-        const bench::StepTime time = bench::TimeStep(watched, shown.view->clock, before, [&] {
-            const QPointF point(960, 540);
-            QWheelEvent wheel(point, shown.view->mapToGlobal(point), QPoint(),
-                              QPoint(0, in ? 120 : -120), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
-            QApplication::sendEvent(shown.view.get(), &wheel);
-        });
+        const bench::StepTime time =
+            bench::TimeStep(watched, shown.view->clock, before, [&] { TurnWheel(shown, in); });
         in = !in;
         first.push_back(time.firstChangeMs);
         complete.push_back(time.completeMs);
@@ -275,6 +279,38 @@ void BM_WheelStepLatency(benchmark::State& state) {
     }
     state.counters["first_change_ms"] = bench::Median(first);
     state.counters["complete_ms"] = bench::Median(complete);
+}
+
+// A fast turn of the wheel: four steps in, 40 ms apart, from a complete
+// picture of the whole drawing, then four back out. Counted: the slowest
+// first change of a step, and the time from the last step of a turn to the
+// complete picture (what each step's rendering left unfinished is given up
+// for the next one).
+void BM_WheelTurnLatency(benchmark::State& state) {
+    Shown& shown = CachedShown(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    shown.view->GetDraw2dView()->ZoomAll();
+    const bench::WatchedView watched = shown.Watched();
+    std::vector<double> first;
+    std::vector<double> complete;
+    bool in = true;
+    for (auto _ : state) {
+        bench::Settle(watched);
+        QImage before = shown.view->Grab().copy();
+        for (int step = 0; step < 4; ++step) {
+            const bench::StepTime time = bench::TimeStep(
+                watched, shown.view->clock, before, [&] { TurnWheel(shown, in); }, 40);
+            first.push_back(time.firstChangeMs);
+            before = shown.view->Grab().copy();
+        }
+        const bench::StepTime last = bench::TimeStep(watched, shown.view->clock, before, [] {});
+        complete.push_back(std::max(last.completeMs, 0.0));
+        state.SetIterationTime(std::max(last.completeMs, 0.0) / 1000.0);
+        in = !in;
+    }
+    state.counters["first_change_ms_worst"] =
+        first.empty() ? -1.0 : *std::max_element(first.begin(), first.end());
+    state.counters["first_change_ms"] = bench::Median(first);
+    state.counters["complete_after_ms"] = bench::Median(complete);
 }
 
 // Pan steps of 30 x 20 pixels (the view moved as the command manager's drag
@@ -311,6 +347,7 @@ void LatencyArgs(benchmark::internal::Benchmark* bench) {
         ->UseManualTime();
 }
 BENCHMARK(BM_WheelStepLatency)->Apply(LatencyArgs)->Iterations(12);
+BENCHMARK(BM_WheelTurnLatency)->Apply(LatencyArgs)->Iterations(6);
 BENCHMARK(BM_PanStepLatency)->Apply(LatencyArgs)->Iterations(16);
 
 }  // namespace

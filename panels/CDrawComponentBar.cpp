@@ -69,6 +69,14 @@ CDrawComponentBar::CDrawComponentBar(QWidget* parent) : QDockWidget(parent) {
     connect(m_list, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem*) { OnCommand(kIdInsert); });
     connect(m_list, &QListWidget::itemSelectionChanged, m_toolBar, &CPanelToolBar::UpdateButtons);
+    // While components are being placed a click chooses the one to place,
+    // the selected one too (its selection does not change).
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
+        if (m_commandManager != nullptr &&
+            m_commandManager->GetActiveCommandIdentifier() == kPlaceComponentCommand) {
+            InsertSelectedComponent();
+        }
+    });
     connect(m_list, &CDrawComponentCommandListCtrl::CommandPosted, this,
             [this](unsigned id) { OnCommand(id); });
     connect(m_list, &CDrawComponentCommandListCtrl::ContextMenuRequested, this,

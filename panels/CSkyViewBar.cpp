@@ -88,6 +88,11 @@ void CSkyViewBar::OnDocumentNotify(NotifyInfoBase* info) {
             info->GetHostDrawing() != nullptr ? info->GetHostDrawing() : info->GetDrawing();
         own->SetDrawingFeature(drawing);
         own->SetActiveLayout(info->GetLayout());
+        // Another drawing in front is shown whole: the zoom the previous one
+        // had (a component's small drawing) would cut it off.
+        if (drawing != nullptr && drawing->GetDrawingID() != m_shownDrawingId) {
+            m_window->ShowWholeDrawing();
+        }
         m_window->update();
     } else if (kind == NotifyKind::kDrawing) {
         // A drawing removed (or its removal undone) may be the one shown.

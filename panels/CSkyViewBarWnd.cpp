@@ -136,6 +136,19 @@ void CSkyViewBarWnd::FitToMainView() {
     UpdateView(0, 0);
 }
 
+void CSkyViewBarWnd::ShowWholeDrawing() {
+    const DrawingFeatureBase* drawing = m_view->GetDrawingFeature();
+    if (drawing == nullptr) {
+        return;
+    }
+    if (drawing->IsPaperFeature() ? m_view->ZoomPaper() == 0
+                                  : m_view->ZoomAll() == 0 && m_view->ZoomLayout() == 0) {
+        return;
+    }
+    m_fitPending = false;
+    UpdateView(0, 0);
+}
+
 void CSkyViewBarWnd::SetDocument(Draw2dDocument* document) {
     m_view->SetDrawDocument(document);
     if (document == nullptr) {

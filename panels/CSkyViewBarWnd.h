@@ -69,6 +69,9 @@ public:
     void InitializeView(int graphicsMode);
     // The overview shows the main view's area with a margin.
     void FitToMainView();
+    // The own view shows its drawing whole: a paper with a margin, another
+    // drawing all it holds (its layout area when it holds nothing).
+    void ShowWholeDrawing();
     // The active drawing of document (null: nothing) is shown.
     void SetDocument(Draw2dDocument* document);
     // The frame in client pixels; none without a main view.

@@ -9,6 +9,7 @@
 #include "commands/modify/PickedFeatureSettings.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/NotifyInfoBase.h"
+#include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/settings/ImageSetting.h"
 #include "core/vivoru/settings/OleObjectSetting.h"
 #include "platform/LoadResString.h"
@@ -47,6 +48,17 @@ constexpr EditCommand kEditCommands[] = {
     {37158, "Talwick.Property.EditPoint", 20}, {37159, "Talwick.Property.EditPoint", 21},
     {37160, "Talwick.Property.EditPoint", 0},
 };
+
+// The features whose shape adapters are in the list.
+std::unordered_set<RecordId> ShapeFeatureIdsOf(const CPropertyBar::PropertyList& properties) {
+    std::unordered_set<RecordId> ids;
+    for (const auto& property : properties) {
+        if (const auto* shape = dynamic_cast<const ShapeFeaturePropertyBase*>(property.get())) {
+            ids.insert(shape->GetFeatureID());
+        }
+    }
+    return ids;
+}
 
 const EditCommand* FindEditCommand(platform::CommandId id) {
     for (const EditCommand& command : kEditCommands) {
@@ -571,8 +583,42 @@ void CPropertyBar::OnDocumentNotify(NotifyInfoBase* info) {
         case NotifyKind::kUnitFormat:
             RefreshPropertyValues();
             return;
+        case NotifyKind::kRedraw:
+            if (info->GetSubKind() == NotifySubKind::kRedrawSelection &&
+                (info->GetDocument() == nullptr || info->GetDocument() == m_document)) {
+                FollowSelection();
+            }
+            return;
         default:
             return;
+    }
+}
+
+void CPropertyBar::FollowSelection() {
+    // A running command keeps the rows of what it works on; the manager
+    // clears them when a command takes the selection.
+    if (m_shownKind != kKindShapeFeature || m_document == nullptr ||
+        (m_commandManager != nullptr && m_commandManager->GetRunningCommandCount() > 0)) {
+        return;
+    }
+    std::vector<FeatureLayout> selected;
+    m_document->GetSelectionManager()->GetSelectedFeatureList(selected);
+    std::unordered_set<RecordId> selectedIds;
+    for (const FeatureLayout& feature : selected) {
+        selectedIds.insert(feature.GetRecordID());
+    }
+    const std::unordered_set<RecordId> shown = ShapeFeatureIdsOf(m_properties);
+    if (selectedIds == shown) {
+        return;
+    }
+    PropertyList properties =
+        ShapeFeaturePropertyBase::CreateFeatureProperties(m_document, selected);
+    if (properties.empty()) {
+        ClearProperties(kKindShapeFeature);
+    } else if (ShapeFeatureIdsOf(properties) != shown) {
+        // Selected features of a kind without rows make the two sets differ
+        // for good: only a real change rebuilds the rows.
+        SetFeatureProperties(properties, false, false);
     }
 }
 

@@ -105,6 +105,9 @@ private:
     void RemoveAllRows();
     // Shape adapters whose feature is gone are dropped; whether any were.
     bool DropGoneTargets();
+    // The rows of shape features follow a selection that changed without a
+    // pick while no command runs (an undo, a dialog).
+    void FollowSelection();
     // Asks the adapters what a change record means for them.
     void ApplyUpdateActions(const NotifyInfoBase& info);
     // The item of row id merged over every adapter: false when an adapter

@@ -21,14 +21,6 @@ namespace {
 
 constexpr int kAddTextMaxChars = 256;
 
-double PercentOfRatio(double ratio) {
-    return ratio == kUnsetSettingDouble ? ratio : ratio * 100.0;
-}
-
-double RatioOfPercent(double percent) {
-    return percent == kUnsetSettingDouble ? percent : percent * 0.01;
-}
-
 }  // namespace
 
 CDimensionAddTextSettingPage::CDimensionAddTextSettingPage()
@@ -43,13 +35,15 @@ void CDimensionAddTextSettingPage::LoadSetting(const DimensionSetting& setting) 
     m_insideType = setting.GetInsideAdditionTextType();
     m_texts[1] = setting.GetInsideAdditionText1();
     m_texts[2] = setting.GetInsideAdditionText2();
-    m_insideRatioPercent = PercentOfRatio(setting.GetInsideAdditionTextSizeRatio());
+    m_loadedInsideRatio = setting.GetInsideAdditionTextSizeRatio();
+    m_insideRatioPercent = featurepage::PercentOfRatio(m_loadedInsideRatio);
     m_insideVertical = setting.GetInsideAdditionTextVerticalArrangeType();
     m_insideHorizon = setting.GetInsideAdditionTextHorizonArrangeType();
     m_postType = setting.GetPostAdditionTextType();
     m_texts[3] = setting.GetPostAdditionText1();
     m_texts[4] = setting.GetPostAdditionText2();
-    m_postRatioPercent = PercentOfRatio(setting.GetPostAdditionTextSizeRatio());
+    m_loadedPostRatio = setting.GetPostAdditionTextSizeRatio();
+    m_postRatioPercent = featurepage::PercentOfRatio(m_loadedPostRatio);
     m_postVertical = setting.GetPostAdditionTextVerticalArrangeType();
     m_postHorizon = setting.GetPostAdditionTextHorizonArrangeType();
     if (IsPageCreated()) {
@@ -62,13 +56,15 @@ int CDimensionAddTextSettingPage::ReadSetting(DimensionSetting& setting) const {
     setting.SetInsideAdditionTextType(m_insideType);
     setting.SetInsideAdditionText1(m_texts[1]);
     setting.SetInsideAdditionText2(m_texts[2]);
-    setting.SetInsideAdditionTextSizeRatio(RatioOfPercent(m_insideRatioPercent));
+    setting.SetInsideAdditionTextSizeRatio(
+        featurepage::RatioOfPercent(m_insideRatioPercent, m_loadedInsideRatio));
     setting.SetInsideAdditionTextVerticalArrangeType(m_insideVertical);
     setting.SetInsideAdditionTextHorizonArrangeType(m_insideHorizon);
     setting.SetPostAdditionTextType(m_postType);
     setting.SetPostAdditionText1(m_texts[3]);
     setting.SetPostAdditionText2(m_texts[4]);
-    setting.SetPostAdditionTextSizeRatio(RatioOfPercent(m_postRatioPercent));
+    setting.SetPostAdditionTextSizeRatio(
+        featurepage::RatioOfPercent(m_postRatioPercent, m_loadedPostRatio));
     setting.SetPostAdditionTextVerticalArrangeType(m_postVertical);
     setting.SetPostAdditionTextHorizonArrangeType(m_postHorizon);
     return 1;

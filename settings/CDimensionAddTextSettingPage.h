@@ -61,10 +61,12 @@ private:
     std::array<bool, 5> m_textModified = {};
     int m_insideType = -1;
     double m_insideRatioPercent = 50.0;
+    double m_loadedInsideRatio = 0.5;
     int m_insideVertical = -1;
     int m_insideHorizon = -1;
     int m_postType = -1;
     double m_postRatioPercent = 50.0;
+    double m_loadedPostRatio = 0.5;
     int m_postVertical = -1;
     int m_postHorizon = -1;
     std::array<QComboBox*, 5> m_textCombos = {};

@@ -70,8 +70,8 @@ void CDimensionToleranceSettingPage::LoadSetting(const DimensionSetting& setting
     m_precision = setting.GetTolerancePrecision();
     m_anglePrecision = setting.GetToleranceAnglePrecision();
     m_zeroVisible = setting.GetToleranceZeroVisible();
-    const double ratio = setting.GetToleranceTextSizeRatio();
-    m_sizeRatioPercent = ratio == kUnsetSettingDouble ? ratio : ratio * 100.0;
+    m_loadedSizeRatio = setting.GetToleranceTextSizeRatio();
+    m_sizeRatioPercent = featurepage::PercentOfRatio(m_loadedSizeRatio);
     m_verticalArrange = setting.GetToleranceVerticalTrueUpType();
     m_horizonArrange = setting.GetToleranceHorizonTrueUpType();
     m_parenthesis = setting.GetToleranceAddParenthesis();
@@ -91,7 +91,7 @@ int CDimensionToleranceSettingPage::ReadSetting(DimensionSetting& setting) const
     setting.SetToleranceAnglePrecision(m_anglePrecision);
     setting.SetToleranceZeroVisible(m_zeroVisible);
     setting.SetToleranceTextSizeRatio(
-        m_sizeRatioPercent == kUnsetSettingDouble ? m_sizeRatioPercent : m_sizeRatioPercent * 0.01);
+        featurepage::RatioOfPercent(m_sizeRatioPercent, m_loadedSizeRatio));
     setting.SetToleranceVerticalTrueUpType(m_verticalArrange);
     setting.SetToleranceHorizonTrueUpType(m_horizonArrange);
     setting.SetToleranceAddParenthesis(m_parenthesis);

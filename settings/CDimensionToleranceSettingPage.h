@@ -56,6 +56,7 @@ private:
     int m_anglePrecision = -1;
     int m_zeroVisible = 0;
     double m_sizeRatioPercent = 100.0;
+    double m_loadedSizeRatio = 1.0;
     int m_verticalArrange = -1;
     int m_horizonArrange = -1;
     int m_parenthesis = 0;

@@ -11,6 +11,7 @@
 #include "platform/DataExchange.h"
 #include "platform/LoadResString.h"
 #include "settings/ConverterPageControls.h"
+#include "settings/FeatureSettingPageControls.h"
 #include "settings/SettingSampleBuilders.h"
 
 #include <QCheckBox>
@@ -40,8 +41,8 @@ void CTextSettingPage::LoadSetting(const TextSetting& setting) {
     m_fontName = setting.GetFontName();
     m_colorNo = setting.GetColorNo();
     m_height = setting.GetTextHeight();
-    const double factor = setting.GetWidthFactor();
-    m_widthPercent = SettingValues::IsUnset(factor) ? factor : factor * 100.0;
+    m_loadedWidthFactor = setting.GetWidthFactor();
+    m_widthPercent = featurepage::PercentOfRatio(m_loadedWidthFactor);
     m_charSpacing = setting.GetCharSpacing();
     m_lineSpacing = setting.GetLineSpacing();
     m_slantAngle = setting.GetSlantAngle();
@@ -63,8 +64,7 @@ int CTextSettingPage::ReadSetting(TextSetting& setting) const {
     }
     // The setters refuse values out of range and keep what the setting had.
     setting.SetTextHeight(m_height);
-    setting.SetWidthFactor(SettingValues::IsUnset(m_widthPercent) ? m_widthPercent
-                                                                  : m_widthPercent * 0.01);
+    setting.SetWidthFactor(featurepage::RatioOfPercent(m_widthPercent, m_loadedWidthFactor));
     setting.SetCharSpacing(m_charSpacing);
     setting.SetLineSpacing(m_lineSpacing);
     setting.SetSlantAngle(m_slantAngle);

@@ -88,6 +88,7 @@ private:
     int m_italicFlag = 0;
     int m_strikeOutFlag = 0;
     double m_widthPercent = 100.0;
+    double m_loadedWidthFactor = 1.0;
     int m_underLineFlag = 0;
     int m_boldFlag = 0;
     QString m_fontName;

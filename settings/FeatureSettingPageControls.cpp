@@ -123,12 +123,23 @@ FontGroup MakeFontGroup(QWidget* parent, bool threeState, int columns) {
     return group;
 }
 
+double PercentOfRatio(double ratio) {
+    return ratio == kUnsetSettingDouble ? ratio : ratio * 100.0;
+}
+
+double RatioOfPercent(double percent, double loadedRatio) {
+    if (percent == kUnsetSettingDouble) {
+        return percent;
+    }
+    return percent == PercentOfRatio(loadedRatio) ? loadedRatio : percent / 100.0;
+}
+
 FontFields ReadFontFields(const TextSetting& font) {
     FontFields fields;
     fields.name = font.GetFontName();
     fields.height = font.GetTextHeight();
-    const double ratio = font.GetWidthFactor();
-    fields.widthPercent = ratio == kUnsetSettingDouble ? ratio : ratio * 100.0;
+    fields.loadedWidthRatio = font.GetWidthFactor();
+    fields.widthPercent = PercentOfRatio(fields.loadedWidthRatio);
     fields.bold = font.GetBold();
     fields.slant = font.GetSlantAngle();
     fields.spacing = font.GetCharSpacing();
@@ -141,10 +152,9 @@ void WriteFontFields(const FontFields& fields, TextSetting& font) {
     if (isSize(fields.height)) {
         font.SetTextHeight(fields.height);
     }
-    if (fields.widthPercent == kUnsetSettingDouble) {
-        font.SetWidthFactor(fields.widthPercent);
-    } else if (isSize(fields.widthPercent * 0.01)) {
-        font.SetWidthFactor(fields.widthPercent * 0.01);
+    if (const double ratio = RatioOfPercent(fields.widthPercent, fields.loadedWidthRatio);
+        isSize(ratio)) {
+        font.SetWidthFactor(ratio);
     }
     font.SetBold(fields.bold);
     if (fields.slant == kUnsetSettingDouble || (fields.slant >= -85.0 && fields.slant <= 85.0)) {

@@ -65,11 +65,19 @@ struct FontGroup {
 };
 FontGroup MakeFontGroup(QWidget* parent, bool threeState, int columns);
 
+// A ratio shown in percent (the unset marker stays), and the ratio of a
+// percentage: the ratio the page was loaded with when the percentage is
+// still the one it showed, since ratio * 100 / 100 need not give the ratio
+// back and an unchanged page must not change the setting.
+double PercentOfRatio(double ratio);
+double RatioOfPercent(double percent, double loadedRatio);
+
 // The fields a page edits of a text font; the width ratio in percent.
 struct FontFields {
     QString name;
     double height = 0.0;
     double widthPercent = 100.0;
+    double loadedWidthRatio = 1.0;
     int bold = 0;
     double slant = 0.0;
     double spacing = 0.0;

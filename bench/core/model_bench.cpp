@@ -1,8 +1,10 @@
 // The document model on a large drawing: one million lines added in one
-// operation, undone and redone, saved and loaded, and one million mixed
-// features added. Measured only; the peak resident size after each step is
-// reported as bytes per line (per feature). Run one benchmark a process
-// (--benchmark_filter) to see each step's own peak.
+// operation, undone and redone, saved (into memory and into a file) and
+// loaded, and one million mixed features added. Measured only; the peak
+// resident size after each step is reported as bytes per line (per
+// feature), of the whole process and over what it held before the step.
+// Run one benchmark a process (--benchmark_filter) to see each step's own
+// peak.
 
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
@@ -14,11 +16,14 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDataStream>
+#include <QTemporaryFile>
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 
@@ -31,6 +36,33 @@ double PeakResidentBytes() {
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) * 1024.0;
 }
+
+double ResidentBytes() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// The peak per line, of the whole process and over what the process held
+// when the benchmark began (the libraries, the runner): the model's own.
+class PeakCounters {
+public:
+    PeakCounters() : m_start(ResidentBytes()) {}
+    void Report(benchmark::State& state, const char* peak, const char* growth) const {
+        const double top = PeakResidentBytes();
+        state.counters[peak] = top / kLines;
+        state.counters[growth] = (top - m_start) / kLines;
+    }
+
+private:
+    double m_start;
+};
 
 std::unique_ptr<Draw2dDocument> MakeDrawing() {
     auto document = std::make_unique<Draw2dDocument>();
@@ -58,6 +90,7 @@ QByteArray Save(Draw2dDocument& document) {
 }
 
 void BM_AddMillionLines(benchmark::State& state) {
+    const PeakCounters peaks;
     for (auto _ : state) {
         std::unique_ptr<Draw2dDocument> document = MakeDrawing();
         benchmark::DoNotOptimize(document->GetFeatureCount());
@@ -65,32 +98,57 @@ void BM_AddMillionLines(benchmark::State& state) {
         document.reset();
         state.ResumeTiming();
     }
-    state.counters["peak_bytes_per_line"] = PeakResidentBytes() / kLines;
+    peaks.Report(state, "peak_bytes_per_line", "growth_bytes_per_line");
 }
 BENCHMARK(BM_AddMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_UndoRedoMillionLines(benchmark::State& state) {
+    const PeakCounters peaks;
     std::unique_ptr<Draw2dDocument> document = MakeDrawing();
     for (auto _ : state) {
         document->Undo(1);
         document->Redo(1);
     }
-    state.counters["peak_bytes_per_line"] = PeakResidentBytes() / kLines;
+    peaks.Report(state, "peak_bytes_per_line", "growth_bytes_per_line");
 }
 BENCHMARK(BM_UndoRedoMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SaveMillionLines(benchmark::State& state) {
+    const PeakCounters peaks;
     std::unique_ptr<Draw2dDocument> document = MakeDrawing();
     qsizetype size = 0;
     for (auto _ : state) {
         size = Save(*document).size();
     }
     state.counters["file_bytes_per_line"] = static_cast<double>(size) / kLines;
-    state.counters["peak_bytes_per_line"] = PeakResidentBytes() / kLines;
+    peaks.Report(state, "peak_bytes_per_line", "growth_bytes_per_line");
 }
 BENCHMARK(BM_SaveMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same save into a file, as the streamed path writes it piece by
+// piece: the peak is the model's own, without the bytes of the file that
+// the buffer above holds.
+void BM_SaveMillionLinesToFile(benchmark::State& state) {
+    const PeakCounters peaks;
+    std::unique_ptr<Draw2dDocument> document = MakeDrawing();
+    qint64 size = 0;
+    for (auto _ : state) {
+        QTemporaryFile file;
+        if (!file.open()) {
+            state.SkipWithError("no temporary file");
+            return;
+        }
+        QDataStream stream(&file);
+        document->SaveToArchive(stream, DrawViewInfo());
+        size = file.size();
+    }
+    state.counters["file_bytes_per_line"] = static_cast<double>(size) / kLines;
+    peaks.Report(state, "peak_bytes_per_line", "growth_bytes_per_line");
+}
+BENCHMARK(BM_SaveMillionLinesToFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_LoadMillionLines(benchmark::State& state) {
+    const PeakCounters peaks;
     QByteArray bytes;
     {
         std::unique_ptr<Draw2dDocument> document = MakeDrawing();
@@ -106,12 +164,13 @@ void BM_LoadMillionLines(benchmark::State& state) {
         document.LoadFromArchive(stream, views, message);
         benchmark::DoNotOptimize(document.GetFeatureCount());
     }
-    state.counters["peak_bytes_per_line"] = PeakResidentBytes() / kLines;
+    peaks.Report(state, "peak_bytes_per_line", "growth_bytes_per_line");
 }
 BENCHMARK(BM_LoadMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Lines, arcs, circles and polylines, a quarter each.
 void BM_AddMillionMixedFeatures(benchmark::State& state) {
+    const PeakCounters peaks;
     for (auto _ : state) {
         auto document = std::make_unique<Draw2dDocument>();
         const RecordId layer = document->AddLayer(QStringLiteral("Shapes"));
@@ -155,7 +214,7 @@ void BM_AddMillionMixedFeatures(benchmark::State& state) {
         document.reset();
         state.ResumeTiming();
     }
-    state.counters["peak_bytes_per_feature"] = PeakResidentBytes() / kLines;
+    peaks.Report(state, "peak_bytes_per_feature", "growth_bytes_per_feature");
 }
 BENCHMARK(BM_AddMillionMixedFeatures)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -30,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
@@ -352,10 +353,19 @@ void BM_OneThreadRenderAgainstDirect(benchmark::State& state) {
     const QTransform worldToDevice = drawing.view.GetTransform().GetWorldToClient(1.0);
     QImage image(kViewSize, QImage::Format_ARGB32_Premultiplied);
     std::vector<double> render;
+    std::vector<double> renderCpu;
     std::vector<double> direct;
     QElapsedTimer clock;
+    // The thread's own processor time too: on a loaded machine the clock
+    // also counts the time other processes had the core.
+    const auto threadCpuMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    };
     for (auto _ : state) {
         clock.start();
+        const double cpuStart = threadCpuMs();
         const std::shared_ptr<const RenderJob> job =
             RenderJob::Create(drawing.view, RenderJob::kBaseLayer);
         {
@@ -363,6 +373,7 @@ void BM_OneThreadRenderAgainstDirect(benchmark::State& state) {
             job->Render(painter, QRect(QPoint(0, 0), kViewSize));
         }
         render.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        renderCpu.push_back(threadCpuMs() - cpuStart);
 
         clock.start();
         image.fill(Qt::white);
@@ -379,6 +390,7 @@ void BM_OneThreadRenderAgainstDirect(benchmark::State& state) {
         state.SetIterationTime(render.back() / 1000.0);
     }
     state.counters["render_ms"] = bench::Median(render);
+    state.counters["render_cpu_ms"] = bench::Median(renderCpu);
     state.counters["direct_ms"] = bench::Median(direct);
     state.counters["ratio"] = bench::Median(render) / bench::Median(direct);
 }

@@ -376,6 +376,10 @@ bool CommandManager::TakePreselection() {
     if (command->IsClearSelectionOnStart() && selection->IsSelectionEmpty() == 0) {
         selection->UnselectAll(1);
         selection->SendSelectionNotify();
+        // The rows of the selection the command took go with it.
+        if (m_notifyTarget != nullptr && m_notifyTarget->HasPropertyBar()) {
+            m_notifyTarget->ClearFeatureProperties();
+        }
     }
     if (!taken) {
         return false;

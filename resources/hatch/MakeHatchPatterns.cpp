@@ -4,6 +4,7 @@
 #include "core/vivoru/tables/HatchPatternBase.h"
 #include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineHatchPatternLineItem.h"
+#include "core/vivoru/tools/TqLanguage.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,9 +22,12 @@ struct Family {
     double y = 0.0;
 };
 
-LineHatchPattern MakeLinePattern(const QString& name, std::initializer_list<Family> families) {
+// The pattern is named by its English name in the core's texts: a new
+// document gives it the name of the language in use.
+LineHatchPattern MakeLinePattern(int nameIndex, std::initializer_list<Family> families) {
     LineHatchPattern pattern;
-    pattern.SetPatternName(name);
+    pattern.SetPatternName(
+        TqLanguage::GetBuiltInString(TqLanguage::kShippedHatchPatternNameBase + nameIndex));
     for (const Family& family : families) {
         LineHatchPatternLineItem item;
         item.SetAngle(family.angle);
@@ -53,16 +57,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Spacings in millimetres of the drawing at pattern scale 1.
-    const bool written =
-        WritePattern(folder, QStringLiteral("01-lines45.vmch"),
-                     MakeLinePattern(QStringLiteral("Lines 45"), {{45.0, 3.0}})) &&
-        WritePattern(folder, QStringLiteral("02-cross45.vmch"),
-                     MakeLinePattern(QStringLiteral("Cross 45"), {{45.0, 3.0}, {135.0, 3.0}})) &&
-        WritePattern(folder, QStringLiteral("03-grid.vmch"),
-                     MakeLinePattern(QStringLiteral("Grid"), {{0.0, 5.0}, {90.0, 5.0}})) &&
-        WritePattern(
-            folder, QStringLiteral("04-lines45-pair.vmch"),
-            MakeLinePattern(QStringLiteral("Lines 45 pair"), {{45.0, 6.0}, {45.0, 6.0, 0.0, 1.0}}));
+    const bool written = WritePattern(folder, QStringLiteral("01-lines45.vmch"),
+                                      MakeLinePattern(0, {{45.0, 3.0}})) &&
+                         WritePattern(folder, QStringLiteral("02-cross45.vmch"),
+                                      MakeLinePattern(1, {{45.0, 3.0}, {135.0, 3.0}})) &&
+                         WritePattern(folder, QStringLiteral("03-grid.vmch"),
+                                      MakeLinePattern(2, {{0.0, 5.0}, {90.0, 5.0}})) &&
+                         WritePattern(folder, QStringLiteral("04-lines45-pair.vmch"),
+                                      MakeLinePattern(3, {{45.0, 6.0}, {45.0, 6.0, 0.0, 1.0}}));
     if (!written) {
         std::fprintf(stderr, "cannot write the patterns into %s\n", argv[1]);
         return 1;

@@ -10,6 +10,7 @@
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "platform/CommandRouter.h"
 #include "platform/CommandUI.h"
 #include "platform/Registry.h"
@@ -87,6 +88,18 @@ inline RecordId AddLine(CQK2Doc& doc, double x) {
     const RecordId id = core.AddFeature(line.get(), core.GetActiveDrawingID(), 1);
     core.EndUndoOperation();
     return id;
+}
+
+// A component definition named name holding one line from (0, 0) to
+// (length, 0); its record id.
+inline RecordId AddComponentDefine(Draw2dDocument& core, const QString& name, double length) {
+    Line2dFeature line;
+    line.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(length, 0));
+    line.SetLayerID(core.GetCurrentLayerID());
+    DrawComponent2dFeatureDefine define;
+    define.SetComponentName(name);
+    define.AddComponentFeature(line);
+    return core.AddDrawComponentDefine(define);
 }
 
 // Mouse and key input to a window as the window system sends it.

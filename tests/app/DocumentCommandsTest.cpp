@@ -122,7 +122,7 @@ const Case kCases[] = {
     {33208, Effect::kAsksForFile},            // DXF export
     {33209, Effect::kAsksForFile},            // DWG export
     {33210, Effect::kAsksForFile},            // SFC export
-    {33211, Effect::kNotAvailable},           // P21 export
+    {33211, Effect::kAsksForFile},            // P21 export
     {33216, Effect::kAsksForFile},            // PDF export
     {57857, Effect::kDisabled},               // OLE items do not exist here
     {57858, Effect::kDisabled},

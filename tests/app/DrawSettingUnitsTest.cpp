@@ -78,6 +78,14 @@ TEST_F(DrawSettingUnits, TheChosenLengthFormatShowsInThePropertyAndCommandBars) 
         ASSERT_TRUE(shown);
         EXPECT_EQ(core.GetLengthUnitFormatType(), kFeetInchDecimal);
         EXPECT_EQ(NumericTextConversion::GetUnitSettings().lengthUnitFormat, kFeetInchDecimal);
+        // The command took the selection; picked again, the line's rows
+        // read in the new format.
+        EXPECT_EQ(properties.GetItemCount(), 0);
+        const auto pickLine = [&] {
+            return manager.ApplyPickToSelection(&core, {FeatureLayout(line, -1)}, 0,
+                                                TqArrayOfGePnt2d(), 0);
+        };
+        ASSERT_EQ(pickLine(), 1);
         const QString after = RowTexts(properties);
         EXPECT_TRUE(after.contains(u'"')) << after.toStdString();
 
@@ -93,6 +101,7 @@ TEST_F(DrawSettingUnits, TheChosenLengthFormatShowsInThePropertyAndCommandBars) 
 
         // One undo step brings the old format back everywhere.
         core.Undo(1);
+        ASSERT_EQ(pickLine(), 1);
         EXPECT_EQ(core.GetLengthUnitFormatType(), 0);
         EXPECT_EQ(RowTexts(properties), before);
         NumericTextConversion::ResetUnitSettings();

@@ -226,6 +226,7 @@ TEST_F(DxfImportExport, ADamagedOrBinaryFileOpensWithOneReportOfWhatWasLeftOut) 
             const RecordId first = core.GetNextFeatureRecordID(model(doc), -1, 0);
             ASSERT_NE(first, -1);
             EXPECT_NE(core.GetNextFeatureRecordID(model(doc), first, 0), -1) << "both read";
+            EXPECT_EQ(app.GetMainFrame()->GetLastInformation(), LoadResString(10086));
         }
         platform::MessageBoxRecorder boxes;
         auto* doc = qobject_cast<CQK2Doc*>(app.OpenDocumentFile(ascii.fileName()));
@@ -237,6 +238,8 @@ TEST_F(DxfImportExport, ADamagedOrBinaryFileOpensWithOneReportOfWhatWasLeftOut) 
         const RecordId first = core.GetNextFeatureRecordID(model(doc), -1, 0);
         ASSERT_NE(first, -1) << "the line stays";
         EXPECT_EQ(core.GetNextFeatureRecordID(model(doc), first, 0), -1);
+        EXPECT_EQ(app.GetMainFrame()->GetLastInformation(), LoadResString(52905))
+            << "no clean import";
     });
 }
 

@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ExportBoxCloser.h"
+#include "tests/core/converters/JwcTestFile.h"
 #include "tests/core/converters/JwwTestFile.h"
 #include "tests/support/TestSupport.h"
 
@@ -44,6 +45,16 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return path;
+    }
+    // Opens path as the user does; it must come up as one new document with
+    // no message. Null when it did not.
+    static CQK2Doc* OpenNew(CQK2App& app, const QString& path) {
+        const int documents = apptest::DocumentCount(app);
+        platform::MessageBoxRecorder boxes;
+        const bool opened = app.OpenDocumentFile(path) != nullptr;
+        EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts().join(u'\n').toStdString();
+        EXPECT_EQ(apptest::DocumentCount(app), documents + 1);
+        return opened ? apptest::ActiveDocument(app) : nullptr;
     }
     QString m_folder;
 };
@@ -117,12 +128,7 @@ TEST_F(JwwImport, AJwwOpensWithItsPaperAndScaledGroup) {
         .Line({2, 0, 2}, 0, 0, 0, 5000);
     const QString path = Write(QStringLiteral("plan.jww"), file.Data());
     apptest::RunProgram([&](CQK2App& app) {
-        const int documents = DocumentCount(app);
-        platform::MessageBoxRecorder boxes;
-        ASSERT_NE(app.OpenDocumentFile(path), nullptr);
-        EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts().join(u'\n').toStdString();
-        EXPECT_EQ(DocumentCount(app), documents + 1);
-        CQK2Doc* doc = ActiveDocument(app);
+        CQK2Doc* doc = OpenNew(app, path);
         ASSERT_NE(doc, nullptr);
         const Draw2dDocument& core = *doc->GetDraw2dDocument();
         ASSERT_EQ(core.GetDrawingFeatureCount(), 2);
@@ -140,6 +146,31 @@ TEST_F(JwwImport, AJwwOpensWithItsPaperAndScaledGroup) {
     });
 }
 
+// A drawing of Jw_cad for MS-DOS opens the same way, its Japanese text and
+// layer names read from Shift-JIS.
+TEST_F(JwwImport, AJwcOpensWithItsPaperAndScaledGroup) {
+    jwctest::File file;
+    file.sheet = 2;  // A2
+    file.scales[1] = 20.0;
+    file.layerNames[1][4] = QStringLiteral("道路");
+    file.Line(0, 0, 518, 0, 1, 2, 0)
+        .Text(10, 10, 50, 10, 5, 0, QStringLiteral("配置図"))
+        .Line(100, 100, 200, 100, 1, 3, jwctest::Layer(1, 4));
+    const QString path = Write(QStringLiteral("古い図面.jwc"), file.Data());
+    apptest::RunProgram([&](CQK2App& app) {
+        CQK2Doc* doc = OpenNew(app, path);
+        ASSERT_NE(doc, nullptr);
+        const Draw2dDocument& core = *doc->GetDraw2dDocument();
+        ASSERT_EQ(core.GetDrawingFeatureCount(), 2);
+        const std::vector<RecordId>& order = core.GetDrawingOrderList();
+        EXPECT_EQ(core.GetFeatureCount(order[0]), 2);
+        EXPECT_EQ(core.GetFeatureCount(order[1]), 1);
+        const DrawViewInfo& views = doc->GetDrawViewInfo();
+        ASSERT_GE(views.GetViewInfoCount(), 2);
+        EXPECT_EQ(views.GetViewType(1), 1) << "the 1:20 group's part drawing";
+    });
+}
+
 TEST_F(JwwImport, DamagedAndForeignFilesGiveTheirMessageAndNoDocument) {
     const QByteArray good = jwwtest::File().Line({}, 0, 0, 1, 1).Data();
     // The message's string id, and the result code it shows (0: none).
@@ -152,7 +183,9 @@ TEST_F(JwwImport, DamagedAndForeignFilesGiveTheirMessageAndNoDocument) {
         {"cut.jww", good.left(good.size() / 2), 10071, JWConvert::kDamaged},
         {"text.jww", QByteArray("not a drawing at all"), 10088, 0},
         {"empty.jww", QByteArray(), 10088, 0},
-        {"old.jwc", QByteArray("JwcData"), 52501, 0},
+        {"old.jwc", QByteArray("JwcData"), 10088, 0},
+        {"cut.jwc", jwctest::File().Line(0, 0, 1, 1, 1, 1, 0).Data().chopped(100), 10071,
+         JWConvert::kDamaged},
     };
     apptest::RunProgram([&](CQK2App& app) {
         for (const auto& c : cases) {

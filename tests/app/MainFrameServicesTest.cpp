@@ -7,7 +7,9 @@
 #include "app/CQK2Doc.h"
 #include "app/CQK2TabView.h"
 #include "app/CQK2View.h"
+#include "commands/framework/CommandBase.h"
 #include "commands/framework/CommandManager.h"
+#include "commands/framework/DrawComponentParameterItem.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
@@ -15,6 +17,7 @@
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "panels/CDrawComponentBar.h"
+#include "panels/CDrawComponentListCtrl.h"
 #include "panels/CDrawingListCtrl.h"
 #include "panels/CDrawingTableView.h"
 #include "platform/CommandRouter.h"
@@ -31,10 +34,12 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -312,13 +317,7 @@ TEST_F(MainFrameServices, TheComponentPanelsEditOpensTheDefinitionInItsTab) {
         CMainFrame& frame = *app.GetMainFrame();
         CQK2TabView& tabs = *frame.GetActiveTabView();
         Draw2dDocument& core = *tabs.GetDraw2dDocument();
-        Line2dFeature line;
-        line.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(10, 0));
-        line.SetLayerID(core.GetCurrentLayerID());
-        DrawComponent2dFeatureDefine define;
-        define.SetComponentName(QStringLiteral("Bolt"));
-        define.AddComponentFeature(line);
-        const RecordId bolt = core.AddDrawComponentDefine(define);
+        const RecordId bolt = apptest::AddComponentDefine(core, QStringLiteral("Bolt"), 10);
         ASSERT_GT(bolt, 0);
         ASSERT_EQ(frame.SelectComponentInBar(&core, bolt), 1);
         CDrawComponentBar& bar = *frame.GetComponentBar();
@@ -340,6 +339,49 @@ TEST_F(MainFrameServices, TheComponentPanelsEditOpensTheDefinitionInItsTab) {
         ASSERT_TRUE(bar.OnCommand(CDrawComponentBar::kIdEdit));
         EXPECT_EQ(tabs.count(), before + 1);
         EXPECT_EQ(tabs.GetActiveViewType(), kViewTypeComponentEditor);
+    });
+}
+
+// While the placement command runs, a click on a component of the panel
+// chooses it for the command, also when that component is already selected.
+TEST_F(MainFrameServices, AClickOnAComponentOfThePanelFillsThePlacementCommandsRow) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        Draw2dDocument& core = *frame.GetActiveTabView()->GetDraw2dDocument();
+        CommandManager& manager = *app.GetCommandManager();
+        const std::vector<RecordId> ids = {
+            apptest::AddComponentDefine(core, QStringLiteral("Bolt"), 10),
+            apptest::AddComponentDefine(core, QStringLiteral("Nut"), 10)};
+        CDrawComponentBar& bar = *frame.GetComponentBar();
+        frame.ShowComponentBar(true);
+        ASSERT_EQ(frame.SelectComponentInBar(&core, ids[0]), 1);
+        ASSERT_TRUE(manager.StartCommand(QStringLiteral("Talwick.Shape.AddDrawComponent")));
+        QApplication::processEvents();
+        const auto chosen = [&manager] {
+            int id = -1;
+            const auto* row = dynamic_cast<const QK2Command::DrawComponentParameterItem*>(
+                manager.GetActiveCommand()->GetCurrentItem(0));
+            return row != nullptr && !row->IsEmpty() && row->GetDefineId(id) ? id : -1;
+        };
+        ASSERT_EQ(chosen(), -1);
+        QListWidget& list = *bar.GetList();
+        const auto click = [&list](const char* name) {
+            const QList<QListWidgetItem*> found =
+                list.findItems(QString::fromLatin1(name), Qt::MatchExactly);
+            if (found.size() == 1) {
+                QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                                  list.visualItemRect(found[0]).center());
+            }
+            return found.size() == 1;
+        };
+        const std::pair<const char*, RecordId> clicks[] = {
+            {"Bolt", ids[0]}, {"Nut", ids[1]}, {"Nut", ids[1]}};
+        for (const auto& [name, id] : clicks) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(click(name));
+            EXPECT_EQ(bar.GetList()->GetSelectedComponentId(), id);
+            EXPECT_EQ(chosen(), id);
+        }
     });
 }
 

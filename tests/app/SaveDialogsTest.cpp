@@ -135,6 +135,7 @@ TEST_F(SaveDialogs, SaveAsUnderAnotherProgramsTypeWritesItsFileAndKeepsTheDrawin
     apptest::RunProgram([&](CQK2App& app) {
         app.SetDxfShowSettingsFlag(0);
         app.SetPdfShowSettingsFlag(0);
+        app.SetSxfShowSettingsFlag(0);
         CQK2Doc* doc = apptest::ActiveDocument(app);
         apptest::AddLine(*doc, 0);
         ASSERT_TRUE(doc->DoSave(drawing, true));
@@ -145,7 +146,9 @@ TEST_F(SaveDialogs, SaveAsUnderAnotherProgramsTypeWritesItsFileAndKeepsTheDrawin
             const char* patterns;
             const char* name;
             const char* start;
-        } cases[] = {{"(*.dxf)", "plan", "999\n"}, {"(*.pdf)", "plan", "%PDF-"}};
+        } cases[] = {{"(*.dxf)", "plan", "999\n"},
+                     {"(*.pdf)", "plan", "%PDF-"},
+                     {"(*.p21)", "plan", "ISO-10303-21;"}};
         for (const auto& c : cases) {
             SCOPED_TRACE(c.patterns);
             platform::MessageBoxRecorder boxes;
@@ -169,15 +172,6 @@ TEST_F(SaveDialogs, SaveAsUnderAnotherProgramsTypeWritesItsFileAndKeepsTheDrawin
             EXPECT_TRUE(doc->IsModified());
         }
         EXPECT_EQ(EzdxfLineCount(PathOf(QStringLiteral("plan.dxf"))), 2);
-
-        // A type without its converter yet says so and writes nothing.
-        platform::MessageBoxRecorder boxes;
-        FileDialogDriver driver(SaveAs(QStringLiteral("(*.p21)"), QStringLiteral("plan")));
-        Route(app, kIdFileSaveAs);
-        EXPECT_TRUE(driver.seen.shown);
-        ASSERT_EQ(boxes.boxes.size(), 1);
-        EXPECT_EQ(boxes.Texts()[0], LoadResString(platform::kIdsNotAvailableYet));
-        EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("plan.p21"))));
     });
 }
 

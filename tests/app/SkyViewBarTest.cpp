@@ -11,7 +11,9 @@
 #include "commands/framework/ViewCommand.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "panels/CDrawComponentBar.h"
 #include "panels/CSkyViewBar.h"
 #include "panels/CSkyViewBarWnd.h"
 #include "panels/CSkyViewToolBar.h"
@@ -416,6 +418,40 @@ TEST_F(SkyViewBar, TheOverviewShowsTheDrawingInFrontAndDropsOneThatIsDeleted) {
         EXPECT_EQ(core.ChangeDrawingFeature(shown->GetDrawingID()), shown);
         EXPECT_NE(shown->GetDrawingID(), partId);
         window.grab();
+    });
+}
+
+// Back from a component's editor, whose small drawing the overview zoomed
+// in on, the overview shows the whole paper in front again.
+TEST_F(SkyViewBar, LeavingAComponentEditorShowsThePaperInFrontWhole) {
+    apptest::RunProgram([](CQK2App& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CQK2TabView& tabs = *frame.GetActiveTabView();
+        Draw2dDocument& core = *tabs.GetDraw2dDocument();
+        CSkyViewBarWnd& window = ShowOverview(frame);
+        const Draw2dView& own = *window.GetDraw2dView();
+        const auto* paper = dynamic_cast<const Paper2dFeature*>(own.GetDrawingFeature());
+        ASSERT_NE(paper, nullptr);
+        const auto showsWholePaper = [&] {
+            const WorldArea area = AreaOf(own);
+            return area.lowerLeft.X() <= 0.0 && area.lowerLeft.Y() <= 0.0 &&
+                   area.upperRight.X() >= paper->GetPaperWidth() &&
+                   area.upperRight.Y() >= paper->GetPaperHeight();
+        };
+        ASSERT_TRUE(showsWholePaper());
+
+        const RecordId pin = apptest::AddComponentDefine(core, QStringLiteral("Pin"), 2);
+        ASSERT_EQ(frame.SelectComponentInBar(&core, pin), 1);
+        ASSERT_TRUE(frame.GetComponentBar()->OnCommand(CDrawComponentBar::kIdEdit));
+        QApplication::processEvents();
+        ASSERT_EQ(tabs.GetActiveViewType(), kViewTypeComponentEditor);
+        ClickButton(*frame.GetSkyViewBar()->GetZoomToolBar(), CSkyViewBar::kIdFitOverview);
+        ASSERT_LT(AreaOf(own).Width(), paper->GetPaperWidth()) << "the editor's zoom";
+
+        tabs.setCurrentIndex(0);
+        QApplication::processEvents();
+        EXPECT_EQ(own.GetDrawingFeature(), paper);
+        EXPECT_TRUE(showsWholePaper());
     });
 }
 

@@ -1,7 +1,9 @@
 #include "app/CMainFrame.h"
 #include "app/CQK2App.h"
 #include "app/CQK2Doc.h"
+#include "core/converters/sxf/SxfFileConverter.h"
 #include "core/vivoru/features/FeatureType.h"
+#include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawViewInfo.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
@@ -14,6 +16,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -102,12 +106,14 @@ TEST_F(SxfImport, ADamagedFileSaysWhereAndLeavesNoDocument) {
 }
 
 // Kinds the program has no feature for, and shapes without size, are
-// named once the drawing is open, rather than dropped without a word.
+// named once the drawing is open, rather than dropped without a word; so
+// are kinds read as the nearest the drawing has.
 TEST_F(SxfImport, OpeningAFileWithKindsItCannotReadSaysWhichWereLeftOut) {
     QByteArray bytes = kPlanSfc;
     bytes.replace("ENDSEC;\nEND-ISO",
                   "/*SXF\n#60 = clothoid_feature('1','1','1','1','0','0','5','0','0','0','9')\n"
                   "#70 = clothoid_feature('1','1','1','1','0','0','5','0','0','0','9')\n"
+                  "#75 = landmark_feature('1')\n"
                   "#80 = circle_feature('1','1','1','1','0','0','0')\nSXF*/\n"
                   "ENDSEC;\nEND-ISO");
     const QString path = Write(QStringLiteral("curves.sfc"), bytes);
@@ -117,8 +123,10 @@ TEST_F(SxfImport, OpeningAFileWithKindsItCannotReadSaysWhichWereLeftOut) {
         ASSERT_EQ(boxes.boxes.size(), 1);
         EXPECT_EQ(boxes.Texts()[0],
                   LoadResString(52601).arg(QStringLiteral("curves.sfc")) + u'\n' +
-                      LoadResString(52602).arg(QStringLiteral("clothoid_feature")).arg(2) + u'\n' +
-                      LoadResString(52603).arg(1));
+                      LoadResString(52602).arg(QStringLiteral("landmark_feature")).arg(1) + u'\n' +
+                      LoadResString(52603).arg(1) + QStringLiteral("\n\n") +
+                      LoadResString(52650).arg(QStringLiteral("curves.sfc")) + u'\n' +
+                      LoadResString(52651).arg(2));
     });
 }
 
@@ -158,3 +166,84 @@ TEST_F(SxfImport, AnSfcExportWritesThePaperThatOpensAgainWithItsFeatures) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same plan in the P21 form, as another writer lays it out: upper-case
+// names, typed values, the Japanese text in \X2\ escapes (図面).
+const QByteArray kPlanP21 =
+    "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');\n"
+    "FILE_NAME('plan.p21','2026-12-19T10:00:00',(''),(''),'','','');\n"
+    "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\nENDSEC;\nDATA;\n"
+    "#10 = LINE_FEATURE(2, 1, 1, 1, 10., 10., 200., 150.);\n"
+    "#20 = TEXT_STRING_FEATURE(1, 1, 1, '\\X2\\56F397625\\X0\\', 20., 20., 5., 10., 0., 0., 0., 7, "
+    "1);\n"
+    "#30 = DRAWING_SHEET_FEATURE('plan', 2, 1, 0., 0.);\n"
+    "#40 = LAYER_FEATURE('notes', 1);\n#50 = LAYER_FEATURE('outline', 1);\n"
+    "ENDSEC;\nEND-ISO-10303-21;\n";
+
+std::vector<const Feature2dBase*> FeaturesOfKind(const Draw2dDocument& core, int type) {
+    std::vector<const Feature2dBase*> features;
+    for (RecordId id = core.GetNextFeatureRecordID(-1, 0); id != -1;
+         id = core.GetNextFeatureRecordID(id, 0)) {
+        if (core.GetFeature(id)->GetFeatureType() == type) {
+            features.push_back(core.GetFeature(id));
+        }
+    }
+    return features;
+}
+
+}  // namespace
+
+// A P21 file opens as the SFC one does; the drawing exported as P21 opens
+// again with its features, and a damaged P21 file says where.
+TEST_F(SxfImport, AP21FileOpensAndAP21ExportOpensAgain) {
+    QByteArray plan = kPlanP21;
+    plan.replace("56F397625", "56F39762");
+    const QString path = Write(QStringLiteral("plan.p21"), plan);
+    const QString damaged = Write(QStringLiteral("damaged.p21"), kPlanP21);
+    const QString foreign =
+        Write(QStringLiteral("solid.p21"),
+              "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('AP202'));\nENDSEC;\nDATA;\n"
+              "#1=CARTESIAN_POINT('',(0.,0.));\nENDSEC;\nEND-ISO-10303-21;\n");
+    const QString target = m_folder + QStringLiteral("/out.p21");
+    apptest::RunProgram([&](CQK2App& app) {
+        app.SetSxfShowSettingsFlag(0);
+        platform::MessageBoxRecorder boxes;
+        auto* doc = qobject_cast<CQK2Doc*>(app.OpenDocumentFile(path));
+        ASSERT_NE(doc, nullptr) << boxes.Texts().join(u'|').toStdString();
+        EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.Texts().join(u'|').toStdString();
+        const Draw2dDocument& core = *doc->GetDraw2dDocument();
+        EXPECT_EQ(core.GetActiveDrawingFeature()->GetDrawingName(), QStringLiteral("plan"));
+        ASSERT_EQ(FeaturesOfKind(core, kFeatureLine).size(), 1u);
+        const std::vector<const Feature2dBase*> texts = FeaturesOfKind(core, kFeatureText);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(static_cast<const Text2dFeature*>(texts[0])->GetText(), QStringLiteral("図面"));
+
+        apptest::ExportBoxCloser closer;
+        ASSERT_TRUE(doc->ExportToFile(target)) << boxes.Texts().join(u'|').toStdString();
+        EXPECT_TRUE(closer.seen);
+        QFile written(target);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(written.readAll().contains("/*SXF")) << "the P21 form, not SFC";
+        auto* again = qobject_cast<CQK2Doc*>(app.OpenDocumentFile(target));
+        ASSERT_NE(again, nullptr) << boxes.Texts().join(u'|').toStdString();
+        const std::vector<const Feature2dBase*> read =
+            FeaturesOfKind(*again->GetDraw2dDocument(), kFeatureText);
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(static_cast<const Text2dFeature*>(read[0])->GetText(), QStringLiteral("図面"));
+        EXPECT_EQ(FeaturesOfKind(*again->GetDraw2dDocument(), kFeatureLine).size(), 1u);
+
+        // An odd number of hex digits in the escape is damage.
+        EXPECT_EQ(app.OpenDocumentFile(damaged), nullptr);
+        ASSERT_FALSE(boxes.boxes.isEmpty());
+        EXPECT_TRUE(boxes.Texts().back().contains(QStringLiteral("line 9")))
+            << boxes.Texts().back().toStdString();
+        // A STEP file of entities, not feature records, says what to do instead.
+        EXPECT_EQ(app.OpenDocumentFile(foreign), nullptr);
+        EXPECT_EQ(boxes.Texts().back(),
+                  LoadResString(kIdsSxfReadFailed)
+                      .arg(SxfFileConverter::kNotSxf)
+                      .arg(LoadResString(52610).arg(QStringLiteral("solid.p21"))));
+    });
+}

@@ -4,9 +4,10 @@
 # copy of its corpus: document_fuzzer on document streams (corpus/),
 # file_fuzzer on whole native files (file_corpus/ plus seeds written afresh
 # by file_fuzzer_seeds, so they always have the current format), dxf_fuzzer
-# on DXF files (dxf_corpus/), sxf_fuzzer on SFC files (sxf_corpus/), jww_fuzzer
-# on JWW files (jww_corpus/). 0 runs the corpora once and stops. Targets may be
-# named after the seconds (document, file, dxf, sxf, jww); KESTRAD_FUZZ_FLAGS adds
+# on DXF files (dxf_corpus/), sxf_fuzzer on SFC files (sxf_corpus/), p21_fuzzer
+# on P21 files (p21_corpus/), jww_fuzzer on JWW files (jww_corpus/). 0 runs the
+# corpora once and stops. Targets may be named after the seconds (document,
+# file, dxf, sxf, p21, jww); KESTRAD_FUZZ_FLAGS adds
 # libFuzzer flags (e.g. -max_len=4096); KESTRAD_FUZZ_JOBS caps the build's
 # parallel jobs (default: every core).
 # Findings are kept in build/fuzz/findings. Without clang it says so and does
@@ -17,7 +18,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(document file dxf sxf jww)
+    targets=(document file dxf sxf p21 jww)
 fi
 if ! command -v clang++ >/dev/null; then
     echo "fuzz: clang++ not found; the fuzzers are not built"
@@ -40,8 +41,9 @@ for target in "${targets[@]}"; do
         file) build+=(file_fuzzer file_fuzzer_seeds) ;;
         dxf) build+=(dxf_fuzzer) ;;
         sxf) build+=(sxf_fuzzer) ;;
+        p21) build+=(p21_fuzzer) ;;
         jww) build+=(jww_fuzzer) ;;
-        *) echo "fuzz: no target $target (document, file, dxf, sxf, jww)" >&2; exit 2 ;;
+        *) echo "fuzz: no target $target (document, file, dxf, sxf, p21, jww)" >&2; exit 2 ;;
     esac
 done
 cmake --build build/fuzz --target "${build[@]}" --parallel "${KESTRAD_FUZZ_JOBS:-$(nproc)}"
@@ -60,6 +62,7 @@ for target in "${targets[@]}"; do
         document) cp tests/fuzz/corpus/* "$corpus/" ;;
         dxf) cp tests/fuzz/dxf_corpus/* "$corpus/" ;;
         sxf) cp tests/fuzz/sxf_corpus/* "$corpus/" ;;
+        p21) cp tests/fuzz/p21_corpus/* "$corpus/" ;;
         jww) cp tests/fuzz/jww_corpus/* "$corpus/" ;;
         file)
             cp tests/fuzz/file_corpus/* "$corpus/"

@@ -1101,6 +1101,10 @@ TEST_F(PropertyBarTest, AMoveAndItsUndoReachTheRowsOfTheMovedFeatures) {
         manager.SetParameterText(command->GetCurrentParameter(), QStringLiteral("3, 4"), true), 1);
     ASSERT_EQ(manager.GetActiveCommand(), nullptr);
     Settle();
+    // The command took the selection, and with it the rows.
+    EXPECT_TRUE(bar->GetFeatureProperties().empty());
+    Select({first});
+    List()->SelectItem(RowOf(11));
     EXPECT_EQ(ValueText(11), QStringLiteral("3, 4"));
     EXPECT_EQ(ValueText(12), QStringLiteral("13, 4"));
     ASSERT_TRUE(document.Undo(1));

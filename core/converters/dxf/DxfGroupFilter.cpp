@@ -2,6 +2,8 @@
 
 #include "core/tqge/TqGe.h"
 
+#include <QByteArrayView>
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <span>
+#include <type_traits>
 
 namespace {
 
@@ -33,6 +36,14 @@ bool IsIntCode(int code) {
 
 QByteArray Trimmed(const QByteArray& value) {
     return value.trimmed();
+}
+
+// The value trimmed and in upper case, in bytes of its own: the file's
+// bytes are freed once the filter has run, and Qt hands back a view of
+// them when nothing changes.
+QByteArray OwnedUpper(const QByteArray& value) {
+    const QByteArray trimmed = value.trimmed();
+    return QByteArray(trimmed.constData(), trimmed.size()).toUpper();
 }
 
 bool IsBlank(char c) {
@@ -123,7 +134,7 @@ bool IsEntityBaseCode(int code) {
     return Contains({8, 6, 62, 67, 420, 370, 210, 220, 230}, code);
 }
 
-bool IsKeptEntityCode(const QByteArray& type, int code) {
+bool IsKeptEntityCode(QByteArrayView type, int code) {
     // Heights (z) are left out: the drawing is flat, and dxflib then takes
     // its default instead of parsing each one.
     if (IsEntityBaseCode(code)) {
@@ -235,6 +246,31 @@ QByteArray ValueOf(const std::vector<DxfGroupFilter::Group>& groups, int code) {
     return QByteArray();
 }
 
+// Each of codes' last number among groups, as dxflib keeps the last; a
+// code that is missing or unreadable leaves its default in numbers.
+template <std::size_t N>
+void TakeLastNumbers(const std::vector<DxfGroupFilter::Group>& groups,
+                     const std::array<int, N>& codes, std::array<double, N>& numbers) {
+    for (const DxfGroupFilter::Group& group : groups) {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (codes[i] == group.first) {
+                double number = 0.0;
+                if (ParseReal(group.second, number)) {
+                    numbers[i] = number;
+                }
+                break;
+            }
+        }
+    }
+}
+
+// The own handle (5) of an entity; 0 when it has none.
+long long OwnHandle(const std::vector<DxfGroupFilter::Group>& groups) {
+    bool handled = false;
+    const long long handle = Trimmed(ValueOf(groups, 5)).toLongLong(&handled, 16);
+    return handled ? handle : 0;
+}
+
 }  // namespace
 
 DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
@@ -251,6 +287,10 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_lineEnds.clear();
     m_lineRuns.clear();
     m_circleValues.clear();
+    m_textValues.clear();
+    m_mtextValues.clear();
+    m_insertValues.clear();
+    m_dimensionValues.clear();
     m_lineRunGroups.clear();
     m_lineRunOutputEnd = 0;
     m_layouts.clear();
@@ -278,6 +318,11 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         return kNotDxf;
     }
     m_output.reserve(static_cast<std::size_t>(data.size()));
+    // Room for as many line ends as the file could hold lines (the shortest
+    // LINE takes about 32 bytes): growing by copies would cost time and,
+    // for a moment, twice the memory. Pages never written cost nothing.
+    constexpr std::size_t kShortestLineBytes = 32;
+    m_lineEnds.reserve(static_cast<std::size_t>(data.size()) / kShortestLineBytes);
 
     const qsizetype size = data.size();
     const qsizetype reportStep = std::max<qsizetype>(size / 100, 1);
@@ -427,7 +472,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
             } else if (tableName == "BLOCK_RECORD" && objectType == "BLOCK_RECORD" &&
                        m_blockRecords.size() < 100000) {
                 const QByteArray handle = Trimmed(ValueOf(object, 5));
-                const QByteArray name = Trimmed(ValueOf(object, 2)).toUpper();
+                const QByteArray name = OwnedUpper(ValueOf(object, 2));
                 if (!handle.isEmpty() && name.startsWith("*PAPER_SPACE")) {
                     m_blockRecords.emplace_back(QByteArray(handle.constData(), handle.size()),
                                                 name);
@@ -446,7 +491,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
                 }
                 m_groups.push_back(std::move(handles));
             } else if (objectType == "IMAGEDEF" && m_imageFiles.size() < kMaxImageFiles) {
-                const QByteArray handle = Trimmed(ValueOf(object, 5)).toUpper();
+                const QByteArray handle = OwnedUpper(ValueOf(object, 5));
                 const QByteArray file = Trimmed(ValueOf(object, 1));
                 if (!handle.isEmpty() && !file.isEmpty()) {
                     m_imageFiles.emplace(handle, QByteArray(file.constData(), file.size()));
@@ -457,7 +502,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
             FilterEntity(object);
         } else if (section == "BLOCKS") {
             if (objectType == "BLOCK") {
-                const QByteArray name = Trimmed(ValueOf(object, 2)).toUpper();
+                const QByteArray name = OwnedUpper(ValueOf(object, 2));
                 // The other layouts' blocks are kept for their papers.
                 const bool layout =
                     m_readPaperSpace && name.startsWith("*PAPER_SPACE") && name != "*PAPER_SPACE";
@@ -746,6 +791,14 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         WriteAttribute(groups);
         return;
     }
+    if (type == "TEXT") {
+        WriteText(groups, 0);
+        return;
+    }
+    if (type == "INSERT") {
+        WriteInsert(groups);
+        return;
+    }
     if (type == "POLYLINE") {
         m_polylineOutputSize = m_output.size();
         m_polylineOutputGroups = m_outputGroups;
@@ -779,19 +832,37 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         }
         WriteGroup(1, text);
     }
-    const bool mtextDirection = type == "MTEXT" && !ValueOf(groups, 11).isEmpty();
+    const bool isMText = type == "MTEXT";
+    const bool mtextDirection = isMText && !ValueOf(groups, 11).isEmpty();
+    MTextValues mtext;
     for (const Group& group : groups) {
         if (group.first != 0 && IsKeptEntityCode(type, group.first)) {
-            if (type == "MTEXT" && group.first == 50) {
+            if (isMText && group.first == 50) {
                 // dxflib reads the rotation in different units depending
                 // on the version; its direction vector is unambiguous.
                 if (!mtextDirection) {
                     double degrees = 0.0;
                     ParseReal(group.second, degrees);
                     const double radians = degrees * 3.14159265358979323846 / 180.0;
-                    WriteGroup(11, QByteArray::number(std::cos(radians), 'g', 17));
-                    WriteGroup(21, QByteArray::number(std::sin(radians), 'g', 17));
+                    mtext.directionX = std::cos(radians);
+                    mtext.directionY = std::sin(radians);
                 }
+                continue;
+            }
+            double* number = nullptr;
+            if (isMText) {
+                const std::pair<int, double*> beside[] = {
+                    {10, &mtext.x},          {20, &mtext.y},      {11, &mtext.directionX},
+                    {21, &mtext.directionY}, {40, &mtext.height}, {44, &mtext.lineSpacing}};
+                for (const auto& [code, slot] : beside) {
+                    if (code == group.first) {
+                        number = slot;
+                    }
+                }
+            }
+            if (number != nullptr) {
+                // Beside the stream, the last one as dxflib keeps it.
+                ParseReal(group.second, *number);
                 continue;
             }
             if (type == "IMAGE" && (group.first == 13 || group.first == 23)) {
@@ -804,6 +875,10 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
             }
             WriteGroup(group.first, group.second);
         }
+    }
+    if (isMText) {
+        m_mtextValues.push_back(mtext);
+        WriteHandle(m_mtextValues.size());
     }
     if (type == "POLYLINE") {
         m_inPolyline = true;
@@ -937,13 +1012,13 @@ void DxfGroupFilter::WriteDimension(const std::vector<Group>& groups) {
     }
     WriteGroup(0, "DIMENSION");
     for (const Group& group : groups) {
-        if (IsEntityBaseCode(group.first) ||
-            Contains({1, 10, 20, 11, 21, 13, 23, 14, 24, 15, 25, 16, 26, 40, 50, 52, 53, 70, 71},
-                     group.first)) {
+        if (IsEntityBaseCode(group.first) || Contains({1, 70, 71}, group.first)) {
             WriteGroup(group.first,
                        group.first == 1 ? group.second.left(kMaxValueLength) : group.second);
         }
     }
+    DimensionValues values;
+    TakeLastNumbers(groups, DimensionValues::kCodes, values.numbers);
     // dxflib hands the adapter no block name: the style name group carries
     // it, and the style goes by the handle.
     const QByteArray block = Trimmed(ValueOf(groups, 2));
@@ -955,8 +1030,10 @@ void DxfGroupFilter::WriteDimension(const std::vector<Group>& groups) {
         std::find_if(m_dimensionStyles.begin(), m_dimensionStyles.end(),
                      [&style](const DimensionStyle& entry) { return entry.name == style; });
     if (found != m_dimensionStyles.end()) {
-        WriteHandle(static_cast<std::size_t>(found - m_dimensionStyles.begin()) + 1);
+        values.style = static_cast<std::size_t>(found - m_dimensionStyles.begin()) + 1;
     }
+    m_dimensionValues.push_back(values);
+    WriteHandle(m_dimensionValues.size());
 }
 
 void DxfGroupFilter::WriteLeader(const std::vector<Group>& groups) {
@@ -1070,6 +1147,23 @@ void DxfGroupFilter::WriteMultiLeader(const std::vector<Group>& groups) {
     }
 }
 
+void DxfGroupFilter::ReleaseEntityValues() {
+    const auto release = [](auto& table) { std::decay_t<decltype(table)>().swap(table); };
+    release(m_lineEnds);
+    release(m_lineRuns);
+    release(m_circleValues);
+    release(m_textValues);
+    release(m_mtextValues);
+    release(m_insertValues);
+    release(m_dimensionValues);
+    release(m_attributes);
+}
+
+void DxfGroupFilter::ReleaseHatchValues() {
+    std::vector<std::vector<HatchLoop>>().swap(m_hatchBoundaries);
+    std::vector<HatchPattern>().swap(m_hatchPatterns);
+}
+
 void DxfGroupFilter::WriteGroup(int code, const QByteArray& value) {
     char number[32];
     const auto [codeEnd, codeError] = std::to_chars(number, number + sizeof number, code);
@@ -1111,7 +1205,8 @@ void DxfGroupFilter::Refuse(const QByteArray& type) {
 }
 
 void DxfGroupFilter::WriteGroup(int code, const char* value) {
-    WriteGroup(code, QByteArray(value));
+    // A view of the literal: no copy for each group written.
+    WriteGroup(code, QByteArray::fromRawData(value, static_cast<qsizetype>(std::strlen(value))));
 }
 
 namespace {
@@ -1235,15 +1330,51 @@ void DxfGroupFilter::WriteAttribute(const std::vector<Group>& groups) {
     attribute.constant = (flags & 2) != 0;
     attribute.tag = ValueOf(groups, 2).left(static_cast<qsizetype>(kMaxValueLength)).toStdString();
     m_attributes.push_back(attribute);
-    WriteGroup(0, "TEXT");
+    std::vector<Group> text;
+    text.reserve(groups.size());
     for (const Group& group : groups) {
         if (group.first == 74) {
-            WriteGroup(73, group.second);
-        } else if (group.first != 0 && group.first != 73 && IsKeptEntityCode("TEXT", group.first)) {
+            text.emplace_back(73, group.second);
+        } else if (group.first != 73) {
+            text.push_back(group);
+        }
+    }
+    WriteText(text, m_attributes.size());
+}
+
+void DxfGroupFilter::WriteText(const std::vector<Group>& groups, std::size_t attribute) {
+    static constexpr std::array<int, 7> kTextCodes = {10, 20, 11, 21, 40, 41, 50};
+    constexpr double kNoPoint = std::numeric_limits<double>::quiet_NaN();
+    std::array<double, kTextCodes.size()> numbers = {0.0, 0.0, kNoPoint, kNoPoint, 2.5, 1.0, 0.0};
+    TakeLastNumbers(groups, kTextCodes, numbers);
+    WriteGroup(0, "TEXT");
+    for (const Group& group : groups) {
+        if (group.first != 0 && group.first != 5 && IsKeptEntityCode("TEXT", group.first) &&
+            !Contains({10, 20, 11, 21, 40, 41, 50, 51}, group.first)) {
             WriteGroup(group.first, group.second);
         }
     }
-    WriteHandle(m_attributes.size());
+    m_textValues.push_back(TextValues{numbers[0], numbers[1], numbers[2], numbers[3], numbers[4],
+                                      numbers[5], numbers[6], attribute});
+    WriteHandle(m_textValues.size());
+}
+
+void DxfGroupFilter::WriteInsert(const std::vector<Group>& groups) {
+    static constexpr std::array<int, 7> kInsertCodes = {10, 20, 41, 42, 50, 44, 45};
+    std::array<double, kInsertCodes.size()> numbers = {0.0, 0.0, 1.0, 1.0, 0.0, 0.0, 0.0};
+    TakeLastNumbers(groups, kInsertCodes, numbers);
+    WriteGroup(0, "INSERT");
+    for (const Group& group : groups) {
+        if (group.first != 0 && IsKeptEntityCode("INSERT", group.first) &&
+            !Contains({5, 10, 20, 41, 42, 43, 44, 45, 50}, group.first)) {
+            WriteGroup(group.first, group.second);
+        }
+    }
+    // The insert's own handle, which a GROUP object may name, stays with
+    // its values.
+    m_insertValues.push_back(InsertValues{numbers[0], numbers[1], numbers[2], numbers[3],
+                                          numbers[4], numbers[5], numbers[6], OwnHandle(groups)});
+    WriteHandle(m_insertValues.size());
 }
 
 void DxfGroupFilter::ReadViewport(const std::vector<Group>& groups) {
@@ -1293,7 +1424,7 @@ void DxfGroupFilter::ReadViewport(const std::vector<Group>& groups) {
 
 void DxfGroupFilter::ReadDimensionStyle(const std::vector<Group>& groups) {
     DimensionStyle style;
-    style.name = Trimmed(ValueOf(groups, 2)).toUpper();
+    style.name = OwnedUpper(ValueOf(groups, 2));
     if (style.name.isEmpty() || m_dimensionStyles.size() >= kMaxDimensionStyles) {
         return;
     }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/converters/dxf/RuRuvaRariExport.h"
+
 #include <QByteArray>
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,8 +24,9 @@
 // coordinate before its vertex indexes before the array, and an overlong
 // line stops its reader for good. The stream written here has counts that
 // match the data following them, every vertex opened by its x group, and
-// short lines, so dxflib only ever sees input it handles.
-class DxfGroupFilter {
+// short lines, so dxflib only ever sees input it handles. Exported for the
+// tests.
+class RURUVARARI_API DxfGroupFilter {
 public:
     enum Result {
         kOk = 0,
@@ -35,6 +40,13 @@ public:
     Result Run(const QByteArray& data, const std::function<bool(qsizetype)>& progress);
 
     const std::string& GetOutput() const { return m_output; }
+    // Frees the output once dxflib has read it.
+    void ReleaseOutput() { std::string().swap(m_output); }
+    // Frees what the entities bring beside the output once dxflib has read
+    // it: line ends, numbers and attributes; the hatches' loops and
+    // patterns stay, the last hatch is only finished at the end.
+    void ReleaseEntityValues();
+    void ReleaseHatchValues();
     // Header values, empty when the file has none.
     const QByteArray& GetAcadVersion() const { return m_acadVersion; }
     const QByteArray& GetCodePage() const { return m_codePage; }
@@ -97,8 +109,8 @@ public:
     }
 
     // ATTRIB and ATTDEF are written as TEXT (its value; an ATTDEF's is its
-    // default) carrying handle (5) n + 1 for attribute n, which gives the
-    // rest.
+    // default) whose values (GetTextValues()) name attribute n, which gives
+    // the rest.
     struct Attribute {
         bool definition = false;  // ATTDEF
         bool invisible = false;
@@ -156,6 +168,61 @@ public:
         long long handle = 0;  // the entity's own handle in the file; 0 none
     };
     const std::vector<CircleValues>& GetCircleValues() const { return m_circleValues; }
+    // TEXT (and the ATTRIB and ATTDEF written as one), MTEXT, INSERT and
+    // DIMENSION likewise come without their numbers, carrying handle (5) n + 1 for
+    // values n; what the handle gave before rides in the values. A number
+    // the file gives twice is its last, a missing one the default dxflib
+    // takes for it.
+    struct TextValues {
+        double x = 0.0;
+        double y = 0.0;
+        // The alignment point; not a number when the file gives none.
+        double alignX = std::numeric_limits<double>::quiet_NaN();
+        double alignY = std::numeric_limits<double>::quiet_NaN();
+        double height = 2.5;
+        double widthFactor = 1.0;
+        double degrees = 0.0;
+        std::size_t attribute = 0;  // n + 1 for GetAttributes()[n]; 0 none
+    };
+    const std::vector<TextValues>& GetTextValues() const { return m_textValues; }
+    struct MTextValues {
+        double x = 0.0;
+        double y = 0.0;
+        // The direction of its lines; (0, 0) when the file gives none.
+        double directionX = 0.0;
+        double directionY = 0.0;
+        double height = 2.5;
+        double lineSpacing = 1.0;
+    };
+    const std::vector<MTextValues>& GetMTextValues() const { return m_mtextValues; }
+    struct InsertValues {
+        double x = 0.0;
+        double y = 0.0;
+        double scaleX = 1.0;
+        double scaleY = 1.0;
+        double degrees = 0.0;
+        double columnSpacing = 0.0;
+        double rowSpacing = 0.0;
+        long long handle = 0;  // the insert's own handle in the file; 0 none
+    };
+    const std::vector<InsertValues>& GetInsertValues() const { return m_insertValues; }
+    struct DimensionValues {
+        // The numbers of every kind of dimension, by their codes.
+        static constexpr std::array<int, 16> kCodes = {10, 20, 11, 21, 13, 23, 14, 24,
+                                                       15, 25, 16, 26, 40, 50, 52, 53};
+        std::array<double, kCodes.size()> numbers = {};
+        std::size_t style = 0;  // n + 1 for GetDimensionStyles()[n]; 0 none
+        // The number of that code (one of kCodes).
+        double At(int code) const {
+            for (std::size_t i = 0; i < kCodes.size(); ++i) {
+                if (kCodes[i] == code) {
+                    return numbers[i];
+                }
+            }
+            return 0.0;
+        }
+    };
+    const std::vector<DimensionValues>& GetDimensionValues() const { return m_dimensionValues; }
 
     // Paper space: its entities are passed on (with their group 67) and its
     // viewports kept here; otherwise both are left out.
@@ -192,8 +259,7 @@ public:
 
     // A dimension style (TABLES, DIMSTYLE): the sizes it gives, in drawing
     // units with its overall scale applied, and its decimal places; unset
-    // when the entry lacks them. A DIMENSION carries handle (5) n + 1 for
-    // style n.
+    // when the entry lacks them. A DIMENSION's values name its style.
     struct DimensionStyle {
         QByteArray name;  // upper case
         std::optional<double> textHeight;
@@ -239,6 +305,10 @@ private:
     void WriteMultiLeader(const std::vector<Group>& groups);
     void WriteHatch(const std::vector<Group>& groups);
     void WriteAttribute(const std::vector<Group>& groups);
+    // A TEXT's groups without its numbers, which go beside; attribute is
+    // the index + 1 of its attribute, 0 for none.
+    void WriteText(const std::vector<Group>& groups, std::size_t attribute);
+    void WriteInsert(const std::vector<Group>& groups);
     // A centre-line vertex of a wide polyline, with the widths of the
     // segment it starts.
     struct WideVertex {
@@ -274,6 +344,10 @@ private:
     std::vector<LineEnds> m_lineEnds;
     std::vector<LineRun> m_lineRuns;
     std::vector<CircleValues> m_circleValues;
+    std::vector<TextValues> m_textValues;
+    std::vector<MTextValues> m_mtextValues;
+    std::vector<InsertValues> m_insertValues;
+    std::vector<DimensionValues> m_dimensionValues;
     // The groups the last run's LINE was written with, and where the output
     // ended after it: a LINE with the same groups right there joins the run.
     std::vector<Group> m_lineRunGroups;

@@ -60,6 +60,8 @@ namespace {
 
 using TqGe::kPi;
 constexpr double kDegreesPerRadian = 180.0 / kPi;
+// The horizontal position that keeps a dimension's value beside its text point.
+constexpr int kHorizonBesideTextPoint = 7;
 // Points per knot span of a spline drawn as a polyline.
 constexpr int kPointsPerSpan = 16;
 // The length a dot of a DXF line type (dash length 0) is given, in mm.
@@ -356,6 +358,26 @@ DxfImportAdapter::~DxfImportAdapter() {
     CloseFeatureRun();
 }
 
+namespace {
+
+// The values the filter keeps for the current entity, by the handle it gave
+// the entity; null when it gave none (the numbers stayed in the stream).
+template <class Values>
+const Values* ValuesByFilterHandle(const std::vector<Values>* table, int handle) {
+    if (table == nullptr || handle < 1 || static_cast<std::size_t>(handle) > table->size()) {
+        return nullptr;
+    }
+    return &(*table)[static_cast<std::size_t>(handle) - 1];
+}
+
+// A point of a dimension's values by its x code (its y code is 10 more).
+void TakePoint(const DxfGroupFilter::DimensionValues& values, int xCode, double& x, double& y) {
+    x = values.At(xCode);
+    y = values.At(xCode + 10);
+}
+
+}  // namespace
+
 void DxfImportAdapter::OpenFeatureRun() {
     // The document folds the notices of a long run of adds into one.
     if (!m_featureRunOpen) {
@@ -425,7 +447,7 @@ void DxfImportAdapter::FlushLineType() {
         return;
     }
     m_lineTypeOpen = false;
-    m_styleKnown = false;
+    m_styles.clear();
     std::vector<double> dashes;
     dashes.swap(m_pendingDashes);
     for (double& dash : dashes) {
@@ -489,7 +511,7 @@ std::int16_t DxfImportAdapter::LayerColorNo(ColorRef color) {
     if (m_nextUserColor <= ColorFeatureTable::kLastColorNo &&
         m_colors.SetColor(m_nextUserColor, color) != 0) {
         m_colorsChanged = true;
-        m_styleKnown = false;
+        m_styles.clear();
         return m_nextUserColor++;
     }
     // Every user colour taken: the nearest one.
@@ -538,7 +560,7 @@ std::size_t DxfImportAdapter::LayerIndex(const QString& name) {
 
 void DxfImportAdapter::addLayer(const DL_LayerData& data) {
     FlushPending();
-    m_styleKnown = false;
+    m_styles.clear();
     const QString name = m_decoder.Decode(data.name);
     if (m_layers.contains(Upper(name.trimmed().isEmpty() ? QStringLiteral("0") : name))) {
         return;  // listed twice: the first entry holds
@@ -587,8 +609,10 @@ DxfImportAdapter::EntityStyle DxfImportAdapter::CurrentStyle() {
         attributes.getColor(),      attributes.getColor24(),
         attributes.getWidth(),      extrusion != nullptr && extrusion->getDirection()[2] < 0.0,
         attributes.isInPaperSpace()};
-    if (m_styleKnown && key == m_styleKey) {
-        return m_style;
+    for (const auto& [known, style] : m_styles) {
+        if (known == key) {
+            return style;
+        }
     }
     EntityStyle style;
     const std::size_t layer = LayerIndex(m_decoder.Decode(attributes.getLayer()));
@@ -614,9 +638,10 @@ DxfImportAdapter::EntityStyle DxfImportAdapter::CurrentStyle() {
     SetLineWeight(attributes.getWidth(), style);
     style.mirrored = key.mirrored;
     style.paperSpace = key.paperSpace;
-    m_styleKey = std::move(key);
-    m_style = style;
-    m_styleKnown = true;
+    if (m_styles.size() >= kMaxKnownStyles) {
+        m_styles.clear();
+    }
+    m_styles.emplace_back(std::move(key), style);
     return style;
 }
 
@@ -734,6 +759,8 @@ void DxfImportAdapter::addPoint(const DL_PointData& data) {
         ++m_refused;
         return;
     }
+    // A DXF point shows as a dot unless the drawing's point mode says more.
+    point.SetMarkerType(PointMarker2dFeature::kDotMarkerType);
     AddFeature(point, CurrentStyle());
 }
 
@@ -1202,12 +1229,20 @@ void DxfImportAdapter::ApplyTextStyle(const std::string& name, double widthFacto
     }
 }
 
-void DxfImportAdapter::addText(const DL_TextData& data) {
+void DxfImportAdapter::addText(const DL_TextData& read) {
+    DL_TextData data = read;
     const DxfGroupFilter::Attribute* attribute = nullptr;
-    const int handle = attributes.getHandle();
-    if (m_attributes != nullptr && handle >= 1 &&
-        static_cast<std::size_t>(handle) <= m_attributes->size()) {
-        attribute = &(*m_attributes)[static_cast<std::size_t>(handle) - 1];
+    if (const DxfGroupFilter::TextValues* values =
+            ValuesByFilterHandle(m_textValues, attributes.getHandle())) {
+        data.ipx = values->x;
+        data.ipy = values->y;
+        data.apx = values->alignX;
+        data.apy = values->alignY;
+        data.height = values->height;
+        data.xScaleFactor = values->widthFactor;
+        // In radians as dxflib gives it.
+        data.angle = (values->degrees * 2 * kPi) / 360.0;
+        attribute = ValuesByFilterHandle(m_attributes, static_cast<int>(values->attribute));
     }
     if (attribute == nullptr || attribute->definition || m_pendingComponent == nullptr) {
         // The values of an insert follow it: anything else ends it.
@@ -1347,7 +1382,17 @@ void DxfImportAdapter::addMTextChunk(const std::string& text) {
     m_mtextChunks += text;
 }
 
-void DxfImportAdapter::addMText(const DL_MTextData& data) {
+void DxfImportAdapter::addMText(const DL_MTextData& read) {
+    DL_MTextData data = read;
+    if (const DxfGroupFilter::MTextValues* values =
+            ValuesByFilterHandle(m_mtextValues, attributes.getHandle())) {
+        data.ipx = values->x;
+        data.ipy = values->y;
+        data.dirx = values->directionX;
+        data.diry = values->directionY;
+        data.height = values->height;
+        data.lineSpacingFactor = values->lineSpacing;
+    }
     FlushPending();
     std::string bytes;
     bytes.swap(m_mtextChunks);
@@ -1454,7 +1499,20 @@ void DxfImportAdapter::endBlock() {
     m_ignoredBlock.items.clear();
 }
 
-void DxfImportAdapter::addInsert(const DL_InsertData& data) {
+void DxfImportAdapter::addInsert(const DL_InsertData& read) {
+    DL_InsertData data = read;
+    m_insertHandle = attributes.getHandle();
+    if (const DxfGroupFilter::InsertValues* values =
+            ValuesByFilterHandle(m_insertValues, attributes.getHandle())) {
+        data.ipx = values->x;
+        data.ipy = values->y;
+        data.sx = values->scaleX;
+        data.sy = values->scaleY;
+        data.angle = values->degrees;
+        data.colSp = values->columnSpacing;
+        data.rowSp = values->rowSpacing;
+        m_insertHandle = values->handle;
+    }
     FlushPending();
     const EntityStyle style = CurrentStyle();
     const QString name = Upper(m_decoder.Decode(data.name));
@@ -1687,14 +1745,7 @@ QString DxfImportAdapter::DefinitionName(const Block& block) const {
     if (m_setting.BlockNameWithFileName == 1 && !m_fileTitle.isEmpty()) {
         base = m_fileTitle + QLatin1Char('_') + base;
     }
-    const DrawComponent2dFeatureDefineTable& table = *m_document.GetComponentDefineTable();
-    constexpr int kMaxLength = DrawComponent2dFeatureDefine::kMaxComponentNameLength;
-    QString name = base.left(kMaxLength);
-    for (int n = 2; table.IsComponentNameExists(name); ++n) {
-        const QString suffix = QStringLiteral(" (%1)").arg(n);
-        name = base.left(kMaxLength - suffix.size()) + suffix;
-    }
-    return name;
+    return m_document.GetComponentDefineTable()->MakeUniqueComponentName(base);
 }
 
 bool DxfImportAdapter::MakeDefinition(const QString& name, Block& block) {
@@ -1772,7 +1823,7 @@ void DxfImportAdapter::PlaceInsert(const QString& name, const TqGeGTrsf2d& trans
                 FlushComponent();
                 m_pendingComponent = std::make_unique<DrawComponent2dFeature>(component);
                 m_pendingComponentDrawing = drawingId;
-                m_pendingComponentHandle = attributes.getHandle();
+                m_pendingComponentHandle = m_insertHandle;
                 return;
             }
             OpenFeatureRun();
@@ -1880,19 +1931,39 @@ void ProjectionTo(const TqGePnt2d& point, const TqGePnt2d& onLine, double dimens
 
 }  // namespace
 
+const DxfGroupFilter::DimensionStyle* DxfImportAdapter::CurrentDimensionStyle() const {
+    const DxfGroupFilter::DimensionValues* values =
+        ValuesByFilterHandle(m_dimensionValues, attributes.getHandle());
+    if (values == nullptr || m_dimensionStyles == nullptr || values->style < 1 ||
+        values->style > m_dimensionStyles->size()) {
+        return nullptr;
+    }
+    return &(*m_dimensionStyles)[values->style - 1];
+}
+
+const DxfGroupFilter::DimensionValues* DxfImportAdapter::FilteredDimension(
+    DL_DimensionData& data) const {
+    const DxfGroupFilter::DimensionValues* values =
+        ValuesByFilterHandle(m_dimensionValues, attributes.getHandle());
+    if (values != nullptr) {
+        TakePoint(*values, 10, data.dpx, data.dpy);
+        TakePoint(*values, 11, data.mpx, data.mpy);
+        data.angle = values->At(53);
+    }
+    return values;
+}
+
 const DimensionSetting* DxfImportAdapter::CurrentDimensionSetting() {
     const DimensionSetting* own = m_document.GetDimensionSetting();
     if (own == nullptr) {
         return nullptr;
     }
     m_dimensionSetting = *own;
-    const int handle = attributes.getHandle();
-    if (m_dimensionStyles == nullptr || handle < 1 ||
-        static_cast<std::size_t>(handle) > m_dimensionStyles->size()) {
+    const DxfGroupFilter::DimensionStyle* named = CurrentDimensionStyle();
+    if (named == nullptr) {
         return &m_dimensionSetting;
     }
-    const DxfGroupFilter::DimensionStyle& style =
-        (*m_dimensionStyles)[static_cast<std::size_t>(handle) - 1];
+    const DxfGroupFilter::DimensionStyle& style = *named;
     DimensionSetting& setting = m_dimensionSetting;
     if (style.textHeight && *style.textHeight > 0.0) {
         TextSetting font = setting.GetDimTextFont();
@@ -1918,7 +1989,16 @@ const DimensionSetting* DxfImportAdapter::CurrentDimensionSetting() {
     return &m_dimensionSetting;
 }
 
-void DxfImportAdapter::addDimLinear(const DL_DimensionData& data, const DL_DimLinearData& edata) {
+void DxfImportAdapter::addDimLinear(const DL_DimensionData& read,
+                                    const DL_DimLinearData& readExtra) {
+    DL_DimensionData data = read;
+    DL_DimLinearData edata = readExtra;
+    if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
+        TakePoint(*values, 13, edata.dpx1, edata.dpy1);
+        TakePoint(*values, 14, edata.dpx2, edata.dpy2);
+        edata.angle = values->At(50);
+        edata.oblique = values->At(52);
+    }
     FlushPending();
     const EntityStyle style = CurrentStyle();
     const TqGePnt2d p1(edata.dpx1, edata.dpy1);
@@ -1934,7 +2014,14 @@ void DxfImportAdapter::addDimLinear(const DL_DimensionData& data, const DL_DimLi
     AddDimension(std::move(feature), data, style);
 }
 
-void DxfImportAdapter::addDimAlign(const DL_DimensionData& data, const DL_DimAlignedData& edata) {
+void DxfImportAdapter::addDimAlign(const DL_DimensionData& read,
+                                   const DL_DimAlignedData& readExtra) {
+    DL_DimensionData data = read;
+    DL_DimAlignedData edata = readExtra;
+    if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
+        TakePoint(*values, 13, edata.epx1, edata.epy1);
+        TakePoint(*values, 14, edata.epx2, edata.epy2);
+    }
     FlushPending();
     const EntityStyle style = CurrentStyle();
     const TqGePnt2d p1(edata.epx1, edata.epy1);
@@ -1950,7 +2037,14 @@ void DxfImportAdapter::addDimAlign(const DL_DimensionData& data, const DL_DimAli
     AddDimension(std::move(feature), data, style);
 }
 
-void DxfImportAdapter::addDimRadial(const DL_DimensionData& data, const DL_DimRadialData& edata) {
+void DxfImportAdapter::addDimRadial(const DL_DimensionData& read,
+                                    const DL_DimRadialData& readExtra) {
+    DL_DimensionData data = read;
+    DL_DimRadialData edata = readExtra;
+    if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
+        TakePoint(*values, 15, edata.dpx, edata.dpy);
+        edata.leader = values->At(40);
+    }
     FlushPending();
     const EntityStyle style = CurrentStyle();
     // The centre is the definition point, the point on the curve the other.
@@ -1960,8 +2054,14 @@ void DxfImportAdapter::addDimRadial(const DL_DimensionData& data, const DL_DimRa
                  data, style);
 }
 
-void DxfImportAdapter::addDimDiametric(const DL_DimensionData& data,
-                                       const DL_DimDiametricData& edata) {
+void DxfImportAdapter::addDimDiametric(const DL_DimensionData& read,
+                                       const DL_DimDiametricData& readExtra) {
+    DL_DimensionData data = read;
+    DL_DimDiametricData edata = readExtra;
+    if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
+        TakePoint(*values, 15, edata.dpx, edata.dpy);
+        edata.leader = values->At(40);
+    }
     FlushPending();
     const EntityStyle style = CurrentStyle();
     AddDimension(FeatureCreator::CreateDiameterDimensionFeature(
@@ -1970,8 +2070,16 @@ void DxfImportAdapter::addDimDiametric(const DL_DimensionData& data,
                  data, style);
 }
 
-void DxfImportAdapter::addDimAngular(const DL_DimensionData& data,
-                                     const DL_DimAngular2LData& edata) {
+void DxfImportAdapter::addDimAngular(const DL_DimensionData& read,
+                                     const DL_DimAngular2LData& readExtra) {
+    DL_DimensionData data = read;
+    DL_DimAngular2LData edata = readExtra;
+    if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
+        TakePoint(*values, 13, edata.dpx1, edata.dpy1);
+        TakePoint(*values, 14, edata.dpx2, edata.dpy2);
+        TakePoint(*values, 15, edata.dpx3, edata.dpy3);
+        TakePoint(*values, 16, edata.dpx4, edata.dpy4);
+    }
     FlushPending();
     const EntityStyle style = CurrentStyle();
     // The first line runs through 13 and 14, the second through 15 and 10;
@@ -2013,8 +2121,15 @@ void DxfImportAdapter::addDimAngular(const DL_DimensionData& data,
     AddDimension(std::move(feature), data, style);
 }
 
-void DxfImportAdapter::addDimAngular3P(const DL_DimensionData& data,
-                                       const DL_DimAngular3PData& edata) {
+void DxfImportAdapter::addDimAngular3P(const DL_DimensionData& read,
+                                       const DL_DimAngular3PData& readExtra) {
+    DL_DimensionData data = read;
+    DL_DimAngular3PData edata = readExtra;
+    if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
+        TakePoint(*values, 13, edata.dpx1, edata.dpy1);
+        TakePoint(*values, 14, edata.dpx2, edata.dpy2);
+        TakePoint(*values, 15, edata.dpx3, edata.dpy3);
+    }
     FlushPending();
     const EntityStyle style = CurrentStyle();
     // The vertex is 15, the rays run through 13 and 14, and 10 lies on the
@@ -2046,8 +2161,10 @@ void DxfImportAdapter::addDimAngular3P(const DL_DimensionData& data,
                  data, style);
 }
 
-void DxfImportAdapter::addDimOrdinate(const DL_DimensionData& data,
+void DxfImportAdapter::addDimOrdinate(const DL_DimensionData& read,
                                       const DL_DimOrdinateData& /*edata*/) {
+    DL_DimensionData data = read;
+    FilteredDimension(data);
     FlushPending();
     // No feature holds an ordinate: its pieces.
     AddDimension(nullptr, data, CurrentStyle());
@@ -2058,9 +2175,17 @@ void DxfImportAdapter::AddDimension(std::unique_ptr<Dimension2dFeatureBase> feat
     if (feature && m_setting.ResolveDimensionRead == 0) {
         // "" and "<>" show the measured value; another text is typed, its
         // "<>" standing for the value.
+        // Each pair of setters lays the dimension out once, as the second
+        // alone would, unless the value sits beside the text point the last
+        // layout left (free mode 0, horizon 7): then each lays it out.
         const QString typed = DxfTextDecoder::ReplaceSpecials(
             DxfTextDecoder::StripMText(m_decoder.Decode(data.text)));
         if (!typed.isEmpty() && typed != QStringLiteral("<>")) {
+            std::optional<Dimension2dFeatureBase::LayoutBatch> once;
+            if (feature->GetValueTextPosFreeMode() != 0 ||
+                feature->GetDimensionSetting().GetHorizonPos() != kHorizonBesideTextPoint) {
+                once.emplace(*feature);
+            }
             QString text = typed;
             text.replace(QStringLiteral("<>"), feature->GetValueText());
             feature->SetValueText(text);
@@ -2072,6 +2197,8 @@ void DxfImportAdapter::AddDimension(std::unique_ptr<Dimension2dFeatureBase> feat
         if ((data.type & 128) != 0 && middle.IsFinite()) {
             const double half = 0.5 * feature->GetDimensionSetting().GetDimTextHight();
             const TqGeVec2d down = Direction(feature->GetLayout().textAngle - 90.0);
+            // In free mode the layout reads the point, not the last layout.
+            const Dimension2dFeatureBase::LayoutBatch once(*feature);
             feature->SetValueTextPosFreeMode(1);
             feature->SetValueTextPoint(middle + down * half);
         }

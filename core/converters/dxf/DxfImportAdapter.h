@@ -76,7 +76,7 @@ public:
     const std::map<long long, std::vector<RecordId>>& GetRecordsByHandle() const {
         return m_recordsByHandle;
     }
-    // The dimension styles the filter read; a DIMENSION's handle names its.
+    // The dimension styles the filter read; a DIMENSION's values name its.
     void SetDimensionStyles(const std::vector<DxfGroupFilter::DimensionStyle>* styles) {
         m_dimensionStyles = styles;
     }
@@ -85,6 +85,20 @@ public:
     void SetLineRuns(const std::vector<DxfGroupFilter::LineRun>* runs) { m_lineRuns = runs; }
     void SetCircleValues(const std::vector<DxfGroupFilter::CircleValues>* values) {
         m_circleValues = values;
+    }
+    // The numbers of the TEXTs, MTEXTs, INSERTs and DIMENSIONs the filter wrote
+    // without them, by the handle it gave each.
+    void SetTextValues(const std::vector<DxfGroupFilter::TextValues>* values) {
+        m_textValues = values;
+    }
+    void SetMTextValues(const std::vector<DxfGroupFilter::MTextValues>* values) {
+        m_mtextValues = values;
+    }
+    void SetInsertValues(const std::vector<DxfGroupFilter::InsertValues>* values) {
+        m_insertValues = values;
+    }
+    void SetDimensionValues(const std::vector<DxfGroupFilter::DimensionValues>* values) {
+        m_dimensionValues = values;
     }
     // The blocks (upper-case names) of the other paper-space layouts and the
     // papers their features go onto, as they lie in the block, at Finish.
@@ -107,7 +121,7 @@ public:
     void SetHatchPatterns(const std::vector<DxfGroupFilter::HatchPattern>* patterns) {
         m_hatchPatterns = patterns;
     }
-    // The attributes the filter wrote as texts; such a text's handle names its.
+    // The attributes the filter wrote as texts; such a text's values name its.
     void SetAttributes(const std::vector<DxfGroupFilter::Attribute>* attributes) {
         m_attributes = attributes;
     }
@@ -147,12 +161,12 @@ public:
     void addFitPoint(const DL_FitPointData& data) override;
     void addKnot(const DL_KnotData& data) override;
     void addTextStyle(const DL_StyleData& data) override;
-    void addText(const DL_TextData& data) override;
-    void addMText(const DL_MTextData& data) override;
+    void addText(const DL_TextData& read) override;
+    void addMText(const DL_MTextData& read) override;
     void addMTextChunk(const std::string& text) override;
     void addBlock(const DL_BlockData& data) override;
     void endBlock() override;
-    void addInsert(const DL_InsertData& data) override;
+    void addInsert(const DL_InsertData& read) override;
     void addSolid(const DL_SolidData& data) override;
     void addTrace(const DL_TraceData& data) override;
     void add3dFace(const DL_3dFaceData& data) override;
@@ -285,8 +299,9 @@ private:
     // those given (dxflib's) when it left them in the stream.
     DxfGroupFilter::CircleValues FilteredCircle(double cx, double cy, double radius, double start,
                                                 double end) const;
-    // Neighbouring entities mostly bring the same values: the last ones and
-    // their style, forgotten when a layer, line type or colour is added.
+    // Entities mostly bring values met before: the styles they make are
+    // kept by their values, forgotten when a layer, line type or colour is
+    // added.
     struct StyleKey {
         std::string layer;
         std::string lineType;
@@ -297,9 +312,10 @@ private:
         bool paperSpace = false;
         bool operator==(const StyleKey&) const = default;
     };
-    StyleKey m_styleKey;
-    EntityStyle m_style;
-    bool m_styleKnown = false;
+    // The styles of the last few distinct keys (a drawing's entities take
+    // turns among a few layers).
+    std::vector<std::pair<StyleKey, EntityStyle>> m_styles;
+    static constexpr std::size_t kMaxKnownStyles = 32;
     // Object coordinates to world coordinates (the 2D cases: extrusion +z or -z).
     static TqGePnt2d ToWorld(const EntityStyle& style, double x, double y);
     // The style's values on the feature.
@@ -354,6 +370,8 @@ private:
     long long m_lineHandle = 0;
     // The file's own handle of the circle or arc being added.
     long long m_circleHandle = 0;
+    // The file's own handle of the insert being placed.
+    long long m_insertHandle = 0;
     std::map<long long, std::vector<RecordId>> m_recordsByHandle;
     void NoteRecordHandle(RecordId id, long long handle);
     std::vector<PendingValueText> m_pendingValueTexts;
@@ -451,6 +469,14 @@ private:
     const std::vector<DxfGroupFilter::LineEnds>* m_lineEnds = nullptr;
     const std::vector<DxfGroupFilter::LineRun>* m_lineRuns = nullptr;
     const std::vector<DxfGroupFilter::CircleValues>* m_circleValues = nullptr;
+    const std::vector<DxfGroupFilter::TextValues>* m_textValues = nullptr;
+    const std::vector<DxfGroupFilter::MTextValues>* m_mtextValues = nullptr;
+    const std::vector<DxfGroupFilter::InsertValues>* m_insertValues = nullptr;
+    const std::vector<DxfGroupFilter::DimensionValues>* m_dimensionValues = nullptr;
+    // The current DIMENSION's data with the filter's numbers in place of
+    // dxflib's, and its values (null when the filter left them in the stream).
+    const DxfGroupFilter::DimensionValues* FilteredDimension(DL_DimensionData& data) const;
+    const DxfGroupFilter::DimensionStyle* CurrentDimensionStyle() const;
     const std::vector<DxfGroupFilter::DimensionStyle>* m_dimensionStyles = nullptr;
     // The document's dimension setting with the current DIMENSION's style
     // sizes and decimals applied (valid until the next call).

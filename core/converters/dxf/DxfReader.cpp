@@ -142,13 +142,17 @@ int DxfReader::Read(const QString& path) {
     }
     m_folder = QFileInfo(path).absolutePath();
     m_fileTitle = QFileInfo(path).completeBaseName();
-    const int result = ReadData(file.readAll());
+    const int result = ReadBytes(file.readAll());
     m_fileTitle.clear();
     m_folder.clear();
     return result;
 }
 
 int DxfReader::ReadData(const QByteArray& data) {
+    return ReadBytes(data);
+}
+
+int DxfReader::ReadBytes(QByteArray data) {
     int position = -1;
     const auto notify = [this, &position](int stage, int value) -> bool {
         if (m_progress == nullptr) {
@@ -170,7 +174,7 @@ int DxfReader::ReadData(const QByteArray& data) {
     };
     notify(NotifyProgressInfo::kStageBegin, 0);
     notify(NotifyProgressInfo::kStageRange, 0);
-    const int result = Import(data, notify);
+    const int result = Import(std::move(data), notify);
     notify(NotifyProgressInfo::kStageEnd, kProgressUpper);
     return result;
 }
@@ -190,18 +194,24 @@ std::vector<DxfGroupFilter::Viewport> ViewportsOn(const DxfGroupFilter& filter,
 
 }  // namespace
 
-int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)>& notify) {
+int DxfReader::Import(QByteArray data, const std::function<bool(int, int)>& notify) {
     // Binary DXF is read as the text it stands for.
-    const QByteArray decoded =
-        dxfbinary::IsBinaryDxf(data) ? dxfbinary::ToText(data) : QByteArray();
+    QByteArray decoded = dxfbinary::IsBinaryDxf(data) ? dxfbinary::ToText(data) : QByteArray();
+    if (!decoded.isEmpty()) {
+        data = QByteArray();
+    }
     const QByteArray& text = decoded.isEmpty() ? data : decoded;
-    const qsizetype size = std::max<qsizetype>(text.size(), 1);
+    const qsizetype textSize = text.size();
+    const qsizetype size = std::max<qsizetype>(textSize, 1);
     DxfGroupFilter filter;
     filter.SetReadPaperSpace(m_setting.ModelSpaceOnlyRead == 0);
     filter.SetWidePolylinesAsHatches(m_setting.ConvWPolylineToHatch != 0);
     const DxfGroupFilter::Result filtered = filter.Run(text, [&](qsizetype done) {
         return notify(NotifyProgressInfo::kStageStep, static_cast<int>(done * kFilterShare / size));
     });
+    // Nothing the filter keeps points into the bytes.
+    data = QByteArray();
+    decoded = QByteArray();
     switch (filtered) {
         case DxfGroupFilter::kNotDxf:
             return AcadConvert::kNotReadable;
@@ -258,12 +268,16 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
         layoutBlocks.emplace_back(QString::fromLatin1(layout.block), id);
     }
     DxfImportAdapter adapter(m_document, m_setting, decoder);
-    adapter.LimitExpansion(text.size());
+    adapter.LimitExpansion(textSize);
     adapter.SetFileTitle(m_fileTitle);
     adapter.SetLayoutBlocks(std::move(layoutBlocks));
     adapter.SetLineEnds(&filter.GetLineEnds());
     adapter.SetLineRuns(&filter.GetLineRuns());
     adapter.SetCircleValues(&filter.GetCircleValues());
+    adapter.SetTextValues(&filter.GetTextValues());
+    adapter.SetMTextValues(&filter.GetMTextValues());
+    adapter.SetInsertValues(&filter.GetInsertValues());
+    adapter.SetDimensionValues(&filter.GetDimensionValues());
     adapter.SetDimensionStyles(&filter.GetDimensionStyles());
     adapter.SetImageFiles(&filter.GetImageFiles(), m_folder);
     adapter.SetLineTypeScale(filter.GetLineTypeScale());
@@ -289,8 +303,11 @@ int DxfReader::Import(const QByteArray& data, const std::function<bool(int, int)
         std::istream stream(&buffer);
         DL_Dxf dxf;
         read = dxf.in(stream, &adapter);
+        filter.ReleaseOutput();
+        filter.ReleaseEntityValues();
         if (!buffer.IsCancelled()) {
             adapter.Finish();
+            filter.ReleaseHatchValues();
             MakeGroups(filter.GetGroups(), adapter.GetRecordsByHandle());
         }
     } catch (const std::exception&) {

@@ -31,8 +31,12 @@ public:
     int ReadData(const QByteArray& data);
 
 private:
-    // notify(stage, position): false from a step cancels.
-    int Import(const QByteArray& data, const std::function<bool(int, int)>& notify);
+    // ReadData on bytes of its own, which it frees once they are parsed.
+    int ReadBytes(QByteArray data);
+    // notify(stage, position): false from a step cancels. The bytes are
+    // let go as soon as the filter has read them, the filtered stream and
+    // the numbers kept beside it once the drawing is built.
+    int Import(QByteArray data, const std::function<bool(int, int)>& notify);
     // Sizes the paper as the setting says and shows the model space on it
     // through a part layout, scaled to fit or at the set scale.
     // A file with viewports on its paper space shows the model through them.

@@ -1,6 +1,7 @@
 #include "core/converters/jw/JwConverter.h"
 
 #include "core/converters/jw/JWSetting.h"
+#include "core/converters/jw/JwcReader.h"
 #include "core/converters/jw/JwwDocumentBuilder.h"
 #include "core/converters/jw/JwwDocumentExtractor.h"
 #include "core/converters/jw/JwwReader.h"
@@ -48,8 +49,18 @@ bool JwConverter::Progress(int stage, int position) {
 
 int JwConverter::ReadJwwData(const QByteArray& bytes, Draw2dDocument& document) {
     Jww::File file;
-    if (const int read = JwwReadResult(JwwReader::Read(bytes, file)); read != kDone) {
-        return read;
+    return BuildDocument(JwwReader::Read(bytes, file), file, document);
+}
+
+int JwConverter::ReadJwcData(const QByteArray& bytes, Draw2dDocument& document) {
+    Jww::File file;
+    return BuildDocument(JwcReader::Read(bytes, file), file, document);
+}
+
+int JwConverter::BuildDocument(JwwReader::Result read, const Jww::File& file,
+                               Draw2dDocument& document) {
+    if (const int result = JwwReadResult(read); result != kDone) {
+        return result;
     }
     if (!Progress(NotifyProgressInfo::kStageStep, 50)) {
         return kCancelled;
@@ -61,9 +72,8 @@ int JwConverter::ReadJwwData(const QByteArray& bytes, Draw2dDocument& document) 
     return kDone;
 }
 
-int JwConverter::ReadJWWFile(const QString& path, Draw2dDocument* document, QString& error,
-                             int /*flags*/) {
-    error.clear();
+int JwConverter::ReadDrawingFile(const QString& path, Draw2dDocument* document,
+                                 int (JwConverter::*read)(const QByteArray&, Draw2dDocument&)) {
     if (document == nullptr) {
         return kNoDocument;
     }
@@ -78,15 +88,21 @@ int JwConverter::ReadJWWFile(const QString& path, Draw2dDocument* document, QStr
     const QByteArray bytes = in.read(kMaxFileBytes + 1);
     int result = kOpenFailed;
     if (bytes.size() <= kMaxFileBytes) {
-        result = Progress(NotifyProgressInfo::kStageStep, 10) ? ReadJwwData(bytes, *document)
+        result = Progress(NotifyProgressInfo::kStageStep, 10) ? (this->*read)(bytes, *document)
                                                               : kCancelled;
     }
     Progress(NotifyProgressInfo::kStageFinish, 100);
     return result;
 }
 
-int JwConverter::ReadJWCFile(const QString&, Draw2dDocument* document, int) {
-    return document == nullptr ? kNoDocument : kNotSupported;
+int JwConverter::ReadJWWFile(const QString& path, Draw2dDocument* document, QString& error,
+                             int /*flags*/) {
+    error.clear();
+    return ReadDrawingFile(path, document, &JwConverter::ReadJwwData);
+}
+
+int JwConverter::ReadJWCFile(const QString& path, Draw2dDocument* document, int /*flags*/) {
+    return ReadDrawingFile(path, document, &JwConverter::ReadJwcData);
 }
 
 int JwConverter::ReadJWKFile(const QString&, const QStringList&, Draw2dDocument* document,

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/converters/jw/JWConvert.h"
+#include "core/converters/jw/JwwReader.h"
 
-// The converter RaRIZudu_CreateJWConvert makes: JWW reading and writing and
-// JWS figure insertion; JWC and JWK answer kNotSupported.
+// The converter RaRIZudu_CreateJWConvert makes: JWW and JWC reading, JWW
+// writing and JWS figure insertion; JWK answers kNotSupported.
 class RARIZUDU_API JwConverter final : public JWConvert {
 public:
     // A JWW above this size is refused before it is read into memory.
@@ -23,12 +24,19 @@ public:
 
     // Reads JWW bytes into document; the result codes of ReadJWWFile.
     int ReadJwwData(const QByteArray& bytes, Draw2dDocument& document);
+    // Reads JWC bytes into document; the result codes of ReadJWCFile.
+    int ReadJwcData(const QByteArray& bytes, Draw2dDocument& document);
     // Inserts the figures of JWS bytes into document's active drawing, onto
     // layer (kNoRecord: layers of their own groups); the results of
     // ReadJWSFile.
     int InsertJwsData(const QByteArray& bytes, Draw2dDocument& document, RecordId layer);
 
 private:
+    // Makes the document of a file the reader read (or its refusal).
+    int BuildDocument(JwwReader::Result read, const Jww::File& file, Draw2dDocument& document);
+    // Reads the file at path (bounded in size) and hands its bytes to read.
+    int ReadDrawingFile(const QString& path, Draw2dDocument* document,
+                        int (JwConverter::*read)(const QByteArray&, Draw2dDocument&));
     // False when the callback asked to stop.
     bool Progress(int stage, int position);
 

@@ -62,6 +62,13 @@ struct LayerGroup {
     std::array<Layer, kLayerCount> layers;
 };
 
+// A text's attribute flags: written top to bottom; the value of a radius,
+// a diameter or an angle dimension.
+constexpr std::uint16_t kVerticalTextFlag = 0x0020;
+constexpr std::uint16_t kRadiusValueTextFlag = 0x0100;
+constexpr std::uint16_t kDiameterValueTextFlag = 0x0200;
+constexpr std::uint16_t kAngleValueTextFlag = 0x0400;
+
 // What every entity carries.
 struct EntityBase {
     std::uint32_t curveGroup = 0;
@@ -105,7 +112,11 @@ struct Text {
     QString text;
 };
 
-// Corners in the file's order: 1, 4, 2, 3.
+// Corners in the file's order: 1, 4, 2, 3. A solid of pen style 101 (and
+// the rings and bands above it) is round: its places hold the centre, the
+// radius and flatness, the tilt and start, the sweep and the part filled
+// (100 all, 0 a sector, 5 a segment).
+constexpr std::uint8_t kRoundSolidStyle = 101;
 struct Solid {
     EntityBase base;
     std::array<double, 8> xy{};
@@ -113,14 +124,17 @@ struct Solid {
 };
 
 // The dimension line runs foot to foot; the text is the value as the file
-// shows it. Files from version 4.20 on also keep the projection lines.
+// shows it, where the file puts it. Files from version 4.20 on also keep
+// the projection lines and four points: the feet, then the measured points.
 struct Dimension {
     EntityBase base;
     Line line;
     Text text;
     bool hasProjectionLines = false;
+    std::uint16_t sxfMode = 0;
     Line projection1;
     Line projection2;
+    std::array<Point, 4> points;
 };
 
 struct BlockInsert {

@@ -18,10 +18,12 @@
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -134,17 +136,33 @@ bool JwwDocumentBuilder::OnPaper(const Jww::EntityBase& base) const {
     return !(scale > 0.0) || std::abs(scale - 1.0) < 1e-9;
 }
 
-// A block's members stay in the block's coordinates until Add maps them.
+// Jw_cad keeps every length on the paper, in millimetres, whatever its
+// group's scale: a group drawn at 1:50 holds a tenth of a metre as 2. Its
+// part drawing keeps true sizes. A block's members stay in the block's
+// coordinates until Add maps them (the insert carries the scale).
+double JwwDocumentBuilder::GroupScale(const Jww::EntityBase& base) const {
+    if (m_blockTransform != nullptr || m_insertDrawing != kNoRecord || OnPaper(base)) {
+        return 1.0;
+    }
+    return m_file.groups[base.layerGroup].scale;
+}
+
+double JwwDocumentBuilder::Length(const Jww::EntityBase& base, double length) const {
+    const double scaled = length * GroupScale(base);
+    // Only a hostile file's value runs past the largest number.
+    return std::isfinite(scaled) ? scaled : length;
+}
+
 double JwwDocumentBuilder::X(const Jww::EntityBase& base, double x) const {
     return m_blockTransform == nullptr && m_insertDrawing == kNoRecord && OnPaper(base)
                ? x + m_centreX
-               : x;
+               : Length(base, x);
 }
 
 double JwwDocumentBuilder::Y(const Jww::EntityBase& base, double y) const {
     return m_blockTransform == nullptr && m_insertDrawing == kNoRecord && OnPaper(base)
                ? y + m_centreY
-               : y;
+               : Length(base, y);
 }
 
 RecordId JwwDocumentBuilder::LayerFor(const Jww::EntityBase& base) {
@@ -174,6 +192,12 @@ RecordId JwwDocumentBuilder::LayerFor(const Jww::EntityBase& base) {
     m_layers[g][l] = m_document.AddLayer(name, m_groupLayers[g], 0);
     if (m_layers[g][l] != kNoRecord && layer.state == 0) {
         m_document.SetLayerOwnHide(m_layers[g][l], 1, 0);
+    }
+    // Shown only, or protected from edits, itself or with its group: shown,
+    // not editable.
+    if (m_layers[g][l] != kNoRecord &&
+        (layer.state == 1 || layer.protect != 0 || group.state == 1 || group.protect != 0)) {
+        m_document.SetLayerState(m_layers[g][l], LayerFeature::kStateDisplayOnlyValue, 0);
     }
     return m_layers[g][l];
 }
@@ -268,57 +292,57 @@ void JwwDocumentBuilder::AddLine(const Jww::Line& line) {
     Add(feature, b);
 }
 
-void JwwDocumentBuilder::AddArc(const Jww::Arc& arc) {
+std::unique_ptr<Feature2dBase> JwwDocumentBuilder::MakeCurve(const Jww::Arc& arc) const {
     const Jww::EntityBase& b = arc.base;
     const TqGePnt2d centre(X(b, arc.cx), Y(b, arc.cy));
+    const double radius = Length(b, arc.radius);
     const double startDegrees = arc.startRadians * kJwwDegreesPerRadian;
     const double endDegrees = (arc.startRadians + arc.sweepRadians) * kJwwDegreesPerRadian;
     const bool round = std::abs(arc.flatness - 1.0) < 1e-9;
-    bool made = false;
     if (round && arc.fullCircle) {
-        Circle2dFeature circle;
-        made = circle.SetCenterPoint(centre) != 0 && circle.SetRadius(arc.radius) != 0;
-        if (made) {
-            Stroke(circle, b);
-            Add(circle, b);
+        auto circle = std::make_unique<Circle2dFeature>();
+        if (circle->SetCenterPoint(centre) != 0 && circle->SetRadius(radius) != 0) {
+            return circle;
         }
     } else if (round) {
         // The tilt only turns where the arc starts.
         const double tilt = arc.tiltRadians * kJwwDegreesPerRadian;
-        Arc2dFeature feature;
-        made = feature.SetCenterPoint(centre) != 0 && feature.SetRadius(arc.radius) != 0 &&
-               feature.SetAngle(JwwNormalizedDegrees(startDegrees + tilt),
-                                JwwNormalizedDegrees(endDegrees + tilt)) != 0;
-        if (made) {
-            Stroke(feature, b);
-            Add(feature, b);
+        auto feature = std::make_unique<Arc2dFeature>();
+        if (feature->SetCenterPoint(centre) != 0 && feature->SetRadius(radius) != 0 &&
+            feature->SetAngle(JwwNormalizedDegrees(startDegrees + tilt),
+                              JwwNormalizedDegrees(endDegrees + tilt)) != 0) {
+            return feature;
         }
     } else if (arc.flatness > 0.0) {
         const double tilt = JwwNormalizedDegrees(arc.tiltRadians * kJwwDegreesPerRadian);
-        const double minor = arc.radius * arc.flatness;
+        const double minor = radius * arc.flatness;
         if (arc.fullCircle) {
-            Ellipse2dFeature ellipse;
-            made = ellipse.SetCenterPoint(centre) != 0 &&
-                   ellipse.SetRadius(arc.radius, minor) != 0 && ellipse.SetAngle(tilt) != 0;
-            if (made) {
-                Stroke(ellipse, b);
-                Add(ellipse, b);
+            auto ellipse = std::make_unique<Ellipse2dFeature>();
+            if (ellipse->SetCenterPoint(centre) != 0 && ellipse->SetRadius(radius, minor) != 0 &&
+                ellipse->SetAngle(tilt) != 0) {
+                return ellipse;
             }
         } else {
-            EllipseArc2dFeature ellipse;
-            made = ellipse.SetCenterPoint(centre) != 0 &&
-                   ellipse.SetRadius(arc.radius, minor) != 0 && ellipse.SetAngle(tilt) != 0 &&
-                   ellipse.SetStartEndAngle(JwwNormalizedDegrees(startDegrees),
-                                            JwwNormalizedDegrees(endDegrees)) != 0;
-            if (made) {
-                Stroke(ellipse, b);
-                Add(ellipse, b);
+            auto ellipse = std::make_unique<EllipseArc2dFeature>();
+            if (ellipse->SetCenterPoint(centre) != 0 && ellipse->SetRadius(radius, minor) != 0 &&
+                ellipse->SetAngle(tilt) != 0 &&
+                ellipse->SetStartEndAngle(JwwNormalizedDegrees(startDegrees),
+                                          JwwNormalizedDegrees(endDegrees)) != 0) {
+                return ellipse;
             }
         }
     }
-    if (!made) {
+    return nullptr;
+}
+
+void JwwDocumentBuilder::AddArc(const Jww::Arc& arc) {
+    std::unique_ptr<Feature2dBase> curve = MakeCurve(arc);
+    if (!curve) {
         ++m_skipped;
+        return;
     }
+    Stroke(*curve, arc.base);
+    Add(*curve, arc.base);
 }
 
 void JwwDocumentBuilder::AddPoint(const Jww::Point& point) {
@@ -328,6 +352,9 @@ void JwwDocumentBuilder::AddPoint(const Jww::Point& point) {
         ++m_skipped;
         return;
     }
+    // Jw_cad draws its points as dots.
+    feature.SetMarkerType(PointMarker2dFeature::kDotMarkerType);
+    feature.SetVirtual(point.temporary);
     Add(feature, b);
 }
 
@@ -338,13 +365,13 @@ void JwwDocumentBuilder::AddText(const Jww::Text& text) {
     }
     TextSetting setting = *m_document.GetTextSetting();
     if (text.sizeY > 0.0) {
-        setting.SetTextHeight(text.sizeY);
+        setting.SetTextHeight(Length(b, text.sizeY));
         if (text.sizeX > 0.0) {
             setting.SetWidthFactor(text.sizeX / text.sizeY);
         }
     }
     if (text.spacing >= 0.0) {
-        setting.SetCharSpacing(text.spacing);
+        setting.SetCharSpacing(Length(b, text.spacing));
     }
     if (!text.font.trimmed().isEmpty()) {
         setting.SetFontName(text.font);
@@ -353,6 +380,7 @@ void JwwDocumentBuilder::AddText(const Jww::Text& text) {
     setting.SetItalic((style / 10000u) % 2u == 1u ? 1 : 0);
     setting.SetBold(style >= 20000u ? 1 : 0);
     setting.SetAlignment(0);
+    setting.SetLayout((b.flags & Jww::kVerticalTextFlag) != 0 ? 1 : 0);
     std::unique_ptr<Text2dFeature> feature =
         FeatureCreator::CreateTextFeature(text.text, TqGePnt2d(X(b, text.x1), Y(b, text.y1)),
                                           JwwNormalizedDegrees(text.degrees), &setting);
@@ -449,7 +477,7 @@ void JwwDocumentBuilder::AddDimension(const Jww::Dimension& dimension) {
     const Jww::Text& text = dimension.text;
     if (text.sizeY > 0.0) {
         TextSetting font = setting.GetDimTextFont();
-        if (font.SetTextHeight(text.sizeY) != 0) {
+        if (font.SetTextHeight(Length(text.base, text.sizeY)) != 0) {
             setting.SetDimTextFont(font);
         }
     }
@@ -468,6 +496,17 @@ void JwwDocumentBuilder::AddDimension(const Jww::Dimension& dimension) {
         feature->SetValueText(value);
         feature->SetValueTextManualMode(1);
     }
+    // The value stays where the file shows it (the middle of its baseline)
+    // unless that is where the setting would put it anyway.
+    const Jww::EntityBase& tb = text.base;
+    const TqGePnt2d shown((X(tb, text.x1) + X(tb, text.x2)) / 2.0,
+                          (Y(tb, text.y1) + Y(tb, text.y2)) / 2.0);
+    const double tolerance = std::max(1e-3, 0.05 * std::max(Length(tb, text.sizeY), 0.0));
+    if (!value.isEmpty() && feature->GetLayout().valid &&
+        shown.Distance(feature->GetLayout().textAnchor) > tolerance) {
+        feature->SetValueTextPosFreeMode(1);
+        feature->SetValueTextPoint(shown);
+    }
     Stroke(*feature, b);
     Add(*feature, b);
 }
@@ -484,8 +523,11 @@ void JwwDocumentBuilder::AddBlock(const Jww::BlockInsert& block, int depth) {
         return;
     }
     const Jww::EntityBase& b = block.base;
-    const double c = std::cos(block.rotationRadians);
-    const double s = std::sin(block.rotationRadians);
+    // The members are on the paper too: an insert of a scaled group brings
+    // them to true size.
+    const double size = GroupScale(b);
+    const double c = std::cos(block.rotationRadians) * size;
+    const double s = std::sin(block.rotationRadians) * size;
     Affine inner;
     inner.a = c * block.scaleX;
     inner.b = -s * block.scaleY;
@@ -514,8 +556,72 @@ void JwwDocumentBuilder::AddBlock(const Jww::BlockInsert& block, int depth) {
     m_blockBase = savedBase;
 }
 
+bool JwwDocumentBuilder::MakeRoundSolidOutline(const Jww::Solid& solid,
+                                               Region2dFeature& outline) const {
+    // The corners' places hold the centre, the radius and flatness, the tilt
+    // and start, the sweep and what part of the curve is filled.
+    Jww::Arc arc;
+    arc.base = solid.base;
+    arc.cx = solid.xy[0];
+    arc.cy = solid.xy[1];
+    arc.radius = solid.xy[2];
+    arc.flatness = solid.xy[3];
+    arc.tiltRadians = solid.xy[4];
+    arc.startRadians = solid.xy[5];
+    arc.sweepRadians = solid.xy[6];
+    const double part = solid.xy[7];
+    constexpr double kJwwWholeSolid = 100.0;
+    constexpr double kJwwSectorSolid = 0.0;
+    constexpr double kJwwSegmentSolid = 5.0;
+    arc.fullCircle = part == kJwwWholeSolid;
+    if (!arc.fullCircle && part != kJwwSectorSolid && part != kJwwSegmentSolid) {
+        return false;  // rings and the outside of arcs are not built
+    }
+    std::unique_ptr<Feature2dBase> curve = MakeCurve(arc);
+    if (!curve) {
+        return false;
+    }
+    TqGePnt2d from;
+    TqGePnt2d to;
+    if (const auto* round = dynamic_cast<const Arc2dFeature*>(curve.get())) {
+        from = round->GetStartPoint();
+        to = round->GetEndPoint();
+    } else if (const auto* oval = dynamic_cast<const EllipseArc2dFeature*>(curve.get())) {
+        from = oval->GetStartPoint();
+        to = oval->GetEndPoint();
+    }
+    if (outline.AddFeature(std::move(curve)) < 0) {
+        return false;
+    }
+    if (arc.fullCircle) {
+        return true;
+    }
+    const auto side = [&outline](const TqGePnt2d& a, const TqGePnt2d& b) {
+        Line2dFeature line;
+        return line.SetPoint(a, b) != 0 && outline.AddFeature(line.Clone()) >= 0;
+    };
+    if (part == kJwwSegmentSolid) {
+        return side(to, from);
+    }
+    const TqGePnt2d centre(X(solid.base, arc.cx), Y(solid.base, arc.cy));
+    return side(to, centre) && side(centre, from);
+}
+
 void JwwDocumentBuilder::AddSolid(const Jww::Solid& solid) {
     const Jww::EntityBase& b = solid.base;
+    if (b.penStyle == Jww::kRoundSolidStyle) {
+        Region2dFeature outline;
+        if (!MakeRoundSolidOutline(solid, outline)) {
+            ++m_skipped;
+            return;
+        }
+        AddSolidFill(outline, solid);
+        return;
+    }
+    if (b.penStyle > Jww::kRoundSolidStyle) {
+        ++m_skipped;  // rings and bands along curves
+        return;
+    }
     // The file keeps the corners as 1, 4, 2, 3; a triangle repeats one.
     std::vector<TqGePnt2d> corners;
     for (const int corner : {0, 2, 3, 1}) {
@@ -535,6 +641,15 @@ void JwwDocumentBuilder::AddSolid(const Jww::Solid& solid) {
         closed = side.SetPoint(corners[i], corners[(i + 1) % corners.size()]) != 0 &&
                  outline.AddFeature(side.Clone()) >= 0;
     }
+    if (!closed) {
+        ++m_skipped;  // no area to fill
+        return;
+    }
+    AddSolidFill(outline, solid);
+}
+
+void JwwDocumentBuilder::AddSolidFill(const Region2dFeature& outline, const Jww::Solid& solid) {
+    const Jww::EntityBase& b = solid.base;
     // A hatch fills with a colour of the table: the one that holds the
     // solid's colour, else the nearest one.
     const ColorRef color =
@@ -544,7 +659,7 @@ void JwwDocumentBuilder::AddSolid(const Jww::Solid& solid) {
         number = JwwNearestHatchColorNo(*m_document.GetColorFeatureTable(), color);
     }
     Hatch2dFeature fill;
-    if (!closed || fill.SetOuterRegion(outline) == 0 ||
+    if (fill.SetOuterRegion(outline) == 0 ||
         fill.SetHatchType(Hatch2dFeature::kHatchTypeSolid) == 0 ||
         (Hatch2dFeature::IsHatchColorNo(number) && fill.SetSolidColorNo(number) == 0) ||
         fill.IsValidRegion() == 0) {

@@ -4,21 +4,27 @@
 #include "core/vivoru/model/ViVoruTypes.h"
 
 #include <array>
+#include <memory>
 
 class Draw2dDocument;
 class Feature2dBase;
+class Region2dFeature;
 
 // Builds a new document from a read JWW file.
 //
 // The file's paper becomes the document's paper; each layer group becomes
 // a layer group, each of its layers that holds entities or has a name a
-// layer in it, hidden where the file hides it. Jw_cad keeps every group at
-// true size with its own scale, the origin at the paper's centre: the
-// entities of a group drawn 1:1 go onto the paper, those of any other
-// scale onto a part drawing of their own laid out on the paper's centre at
-// that scale, so sizes stay true and the sheet looks as it did.
+// layer in it, hidden where the file hides it. Jw_cad keeps every length
+// in millimetres on the paper, the origin at the paper's centre, each group
+// with its own scale: the entities of a group drawn 1:1 go onto the paper,
+// those of any other scale, brought to true size (text sizes too), onto a
+// part drawing of their own laid out on the paper's centre at that scale,
+// so the sheet looks as it did. Layers shown
+// only or protected come in shown only; texts flagged vertical are written
+// top to bottom, temporary points are virtual.
 // Pen colours become direct colours; dimensions come in as linear
-// dimensions (a value text that is not the measure kept as typed), solids as solid hatches; a block
+// dimensions (a value text that is not the measure kept as typed, the value
+// where the file shows it), solids as solid hatches; a block
 // insert comes in as the features of its definition, moved, turned and scaled as the insert says
 // (nested ones too, a bounded number of levels and features deep).
 class JwwDocumentBuilder {
@@ -44,14 +50,24 @@ private:
     // The line type and width of a line or curve, from the document's tables.
     void Stroke(Feature2dBase& feature, const Jww::EntityBase& base) const;
     void AddLine(const Jww::Line& line);
+    // A circle, an arc, an ellipse or an elliptical arc; null when the
+    // values make none.
+    std::unique_ptr<Feature2dBase> MakeCurve(const Jww::Arc& arc) const;
     void AddArc(const Jww::Arc& arc);
     void AddPoint(const Jww::Point& point);
     void AddText(const Jww::Text& text);
     // A dimension becomes a linear dimension measuring its line.
     void AddDimension(const Jww::Dimension& dimension);
-    // A solid becomes a solid hatch of its three or four corners.
+    // A solid becomes a solid hatch of its three or four corners; a round
+    // one (a disc, a sector or a segment of a circle or an ellipse) one of
+    // its curve.
     void AddSolid(const Jww::Solid& solid);
-    // A point of a group on the paper drawn 1:1 sits off the paper's centre.
+    bool MakeRoundSolidOutline(const Jww::Solid& solid, Region2dFeature& outline) const;
+    void AddSolidFill(const Region2dFeature& outline, const Jww::Solid& solid);
+    // A point of a group on the paper drawn 1:1 sits off the paper's centre;
+    // one of a scaled group, and any length, takes the group's scale.
+    double GroupScale(const Jww::EntityBase& base) const;
+    double Length(const Jww::EntityBase& base, double length) const;
     double X(const Jww::EntityBase& base, double x) const;
     double Y(const Jww::EntityBase& base, double y) const;
     bool OnPaper(const Jww::EntityBase& base) const;

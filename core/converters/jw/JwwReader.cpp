@@ -413,12 +413,12 @@ void JwwFileParser::ReadObject(JwwClass kind, Jww::Entities& entities, int depth
             dimension.line = ReadLine(ReadBase());
             dimension.text = ReadText(ReadBase());
             if (AtLeast(420)) {
-                m_in.U16();
+                dimension.sxfMode = m_in.U16();
                 dimension.hasProjectionLines = true;
                 dimension.projection1 = ReadLine(ReadBase());
                 dimension.projection2 = ReadLine(ReadBase());
-                for (int i = 0; i < 4; ++i) {
-                    ReadPoint(ReadBase());
+                for (Jww::Point& point : dimension.points) {
+                    point = ReadPoint(ReadBase());
                 }
             }
             entities.dimensions.push_back(dimension);

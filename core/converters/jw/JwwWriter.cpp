@@ -3,6 +3,7 @@
 #include <QStringEncoder>
 
 #include <cstring>
+#include <initializer_list>
 #include <map>
 
 namespace {
@@ -23,6 +24,11 @@ public:
     void U32s(int count, std::uint32_t value = 0) {
         for (int i = 0; i < count; ++i) {
             U32(value);
+        }
+    }
+    void F64s(std::initializer_list<double> values) {
+        for (const double value : values) {
+            F64(value);
         }
     }
     void F64s(int count, double value = 0.0) {
@@ -61,7 +67,16 @@ public:
         m_out.U32(JwwWriter::kVersion);
         WriteHeader();
         WriteEntities(m_file.entities);
-        m_out.U32(0);  // no block definitions
+        m_out.U32(std::uint32_t(m_file.blockDefinitions.size()));
+        for (const Jww::BlockDefinition& definition : m_file.blockDefinitions) {
+            WriteClassTag("CDataList");
+            WriteBase(definition.base);
+            m_out.I32(definition.number);
+            m_out.I32(1);  // referred to
+            m_out.U32(0);  // made at
+            m_out.String(definition.name);
+            WriteEntities(definition.entities);
+        }
         return m_out.Data();
     }
 
@@ -70,6 +85,8 @@ private:
     void WriteBase(const Jww::EntityBase& base);
     void WriteLine(const Jww::Line& line);
     void WriteText(const Jww::Text& text);
+    void WritePoint(const Jww::Point& point);
+    void WriteDimension(const Jww::Dimension& dimension);
     void WriteClassTag(const char* name);
     void WriteEntities(const Jww::Entities& entities);
 
@@ -180,25 +197,40 @@ void JwwFileWriter::WriteBase(const Jww::EntityBase& base) {
 
 void JwwFileWriter::WriteLine(const Jww::Line& line) {
     WriteBase(line.base);
-    m_out.F64(line.x1);
-    m_out.F64(line.y1);
-    m_out.F64(line.x2);
-    m_out.F64(line.y2);
+    m_out.F64s({line.x1, line.y1, line.x2, line.y2});
 }
 
 void JwwFileWriter::WriteText(const Jww::Text& text) {
     WriteBase(text.base);
-    m_out.F64(text.x1);
-    m_out.F64(text.y1);
-    m_out.F64(text.x2);
-    m_out.F64(text.y2);
+    m_out.F64s({text.x1, text.y1, text.x2, text.y2});
     m_out.U32(text.kind);
-    m_out.F64(text.sizeX);
-    m_out.F64(text.sizeY);
-    m_out.F64(text.spacing);
-    m_out.F64(text.degrees);
+    m_out.F64s({text.sizeX, text.sizeY, text.spacing, text.degrees});
     m_out.String(text.font);
     m_out.String(text.text);
+}
+
+void JwwFileWriter::WritePoint(const Jww::Point& point) {
+    WriteBase(point.base);
+    m_out.F64s({point.x, point.y});
+    m_out.U32(point.temporary ? 1 : 0);
+    if (point.base.penStyle == 100) {
+        m_out.U32(point.code);
+        m_out.F64s({point.angleRadians, point.scale});
+    }
+}
+
+// The members follow the dimension's own fields without class tags of
+// their own.
+void JwwFileWriter::WriteDimension(const Jww::Dimension& dimension) {
+    WriteBase(dimension.base);
+    WriteLine(dimension.line);
+    WriteText(dimension.text);
+    m_out.U16(dimension.sxfMode);
+    WriteLine(dimension.projection1);
+    WriteLine(dimension.projection2);
+    for (const Jww::Point& point : dimension.points) {
+        WritePoint(point);
+    }
 }
 
 // A class's first object names it; later ones refer to its index. Every
@@ -206,8 +238,12 @@ void JwwFileWriter::WriteText(const Jww::Text& text) {
 void JwwFileWriter::WriteClassTag(const char* name) {
     const QByteArray key(name);
     const auto found = m_classIndex.find(key);
-    if (found != m_classIndex.end()) {
+    if (found != m_classIndex.end() && found->second < 0x7FFFu) {
         m_out.U16(std::uint16_t(0x8000u | found->second));
+    } else if (found != m_classIndex.end()) {
+        // A class first met past the word's range: the long reference.
+        m_out.U16(0x7FFF);
+        m_out.U32(0x80000000u | found->second);
     } else {
         m_out.U16(0xFFFF);
         m_out.U16(std::uint16_t(JwwWriter::kVersion));
@@ -219,11 +255,7 @@ void JwwFileWriter::WriteClassTag(const char* name) {
 }
 
 void JwwFileWriter::WriteEntities(const Jww::Entities& entities) {
-    // Only the kinds written here are counted.
-    std::size_t count = 0;
-    for (const Jww::EntityRef& ref : entities.order) {
-        count += ref.kind != Jww::Kind::Dimension && ref.kind != Jww::Kind::Block ? 1 : 0;
-    }
+    const std::size_t count = entities.order.size();
     if (count < 0xFFFF) {
         m_out.U16(std::uint16_t(count));
     } else {
@@ -240,30 +272,15 @@ void JwwFileWriter::WriteEntities(const Jww::Entities& entities) {
                 const Jww::Arc& arc = entities.arcs[ref.index];
                 WriteClassTag("CDataEnko");
                 WriteBase(arc.base);
-                m_out.F64(arc.cx);
-                m_out.F64(arc.cy);
-                m_out.F64(arc.radius);
-                m_out.F64(arc.startRadians);
-                m_out.F64(arc.sweepRadians);
-                m_out.F64(arc.tiltRadians);
-                m_out.F64(arc.flatness);
+                m_out.F64s({arc.cx, arc.cy, arc.radius, arc.startRadians, arc.sweepRadians,
+                            arc.tiltRadians, arc.flatness});
                 m_out.U32(arc.fullCircle ? 1 : 0);
                 break;
             }
-            case Jww::Kind::Point: {
-                const Jww::Point& point = entities.points[ref.index];
+            case Jww::Kind::Point:
                 WriteClassTag("CDataTen");
-                WriteBase(point.base);
-                m_out.F64(point.x);
-                m_out.F64(point.y);
-                m_out.U32(point.temporary ? 1 : 0);
-                if (point.base.penStyle == 100) {
-                    m_out.U32(point.code);
-                    m_out.F64(point.angleRadians);
-                    m_out.F64(point.scale);
-                }
+                WritePoint(entities.points[ref.index]);
                 break;
-            }
             case Jww::Kind::Text:
                 WriteClassTag("CDataMoji");
                 WriteText(entities.texts[ref.index]);
@@ -281,8 +298,17 @@ void JwwFileWriter::WriteEntities(const Jww::Entities& entities) {
                 break;
             }
             case Jww::Kind::Dimension:
-            case Jww::Kind::Block:
-                break;  // not written yet; never put into the list
+                WriteClassTag("CDataSunpou");
+                WriteDimension(entities.dimensions[ref.index]);
+                break;
+            case Jww::Kind::Block: {
+                const Jww::BlockInsert& block = entities.blocks[ref.index];
+                WriteClassTag("CDataBlock");
+                WriteBase(block.base);
+                m_out.F64s({block.x, block.y, block.scaleX, block.scaleY, block.rotationRadians});
+                m_out.U32(block.definition);
+                break;
+            }
         }
     }
 }

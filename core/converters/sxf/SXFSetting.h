@@ -56,9 +56,14 @@ public:
         m_skippedKinds = std::move(kinds);
         m_skippedShapeless = shapeless;
     }
+    // Features of kinds the drawing has none of, read as the nearest kind it
+    // has (clothoids as splines, symbols as point markers), by record name.
+    const std::vector<SkippedKind>& GetConvertedKinds() const { return m_convertedKinds; }
+    void SetConverted(std::vector<SkippedKind> kinds) { m_convertedKinds = std::move(kinds); }
 
 private:
     QString m_tifPath;
     std::vector<SkippedKind> m_skippedKinds;
+    std::vector<SkippedKind> m_convertedKinds;
     int m_skippedShapeless = 0;
 };

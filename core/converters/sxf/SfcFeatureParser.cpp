@@ -73,6 +73,7 @@ SfcFeatureParser::Result SfcFeatureParser::Parse(const QByteArray& data, const R
                 return kTooLarge;
             }
             record.arguments.clear();
+            record.textArguments.clear();
             if (!ParseRecord(data, pos, record)) {
                 return kMalformed;
             }
@@ -133,11 +134,13 @@ bool SfcFeatureParser::ParseRecord(const QByteArray& data, qsizetype& pos, SxfRe
                 return false;
             }
             QByteArray argument;
+            bool text = false;
             m_errorOffset = pos;
-            if (!ParseArgument(data, pos, argument)) {
+            if (!ParseArgument(data, pos, argument, text)) {
                 return false;
             }
             record.arguments.push_back(std::move(argument));
+            record.textArguments.push_back(text);
             SkipSfcSpaces(data, pos);
             if (pos < data.size() && data[pos] == ',') {
                 ++pos;
@@ -158,7 +161,8 @@ bool SfcFeatureParser::ParseRecord(const QByteArray& data, qsizetype& pos, SxfRe
     return true;
 }
 
-bool SfcFeatureParser::ParseArgument(const QByteArray& data, qsizetype& pos, QByteArray& argument) {
+bool SfcFeatureParser::ParseArgument(const QByteArray& data, qsizetype& pos, QByteArray& argument,
+                                     bool& text) {
     SkipSfcSpaces(data, pos);
     qsizetype start = pos;
     while (pos < data.size() && data[pos] == '\\') {
@@ -166,6 +170,7 @@ bool SfcFeatureParser::ParseArgument(const QByteArray& data, qsizetype& pos, QBy
     }
     const qsizetype backslashes = pos - start;
     const bool escaped = backslashes > 0;
+    text = escaped;
     if (pos < data.size() && data[pos] == '\'') {
         // Texts are written \'...\' (numbers '...'): a text ends at the quote
         // that a backslash precedes and a separator follows, so a quote or a

@@ -13,6 +13,8 @@ struct SxfRecord {
     long long instanceId = 0;
     QByteArray name;
     std::vector<QByteArray> arguments;
+    // Which arguments were written as texts, for the forms that type values.
+    std::vector<bool> textArguments;
     // Where the record starts in the file, for the error text.
     qsizetype offset = 0;
 };
@@ -46,7 +48,7 @@ public:
 
 private:
     bool ParseRecord(const QByteArray& data, qsizetype& pos, SxfRecord& record);
-    bool ParseArgument(const QByteArray& data, qsizetype& pos, QByteArray& argument);
+    bool ParseArgument(const QByteArray& data, qsizetype& pos, QByteArray& argument, bool& text);
 
     qsizetype m_errorOffset = 0;
 };

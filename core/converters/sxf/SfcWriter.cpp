@@ -2,13 +2,23 @@
 
 #include "core/converters/sxf/SxfTables.h"
 #include "core/converters/sxf/SxfTextCodec.h"
+#include "core/vivoru/edit/FeatureResolver.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/ArcDimension2dFeature.h"
+#include "core/vivoru/features/Arrow2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
+#include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
+#include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/Feature2dList.h"
+#include "core/vivoru/features/FeatureAttribute.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Image2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -16,20 +26,31 @@
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/settings/BalloonSetting.h"
 #include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/settings/UserDefinedHatchFormat.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
 #include <QDateTime>
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -87,9 +108,58 @@ QByteArray SfcProjections(const TqGePnt2d& from1, const TqGePnt2d& to1, const Tq
            SfcPoint(from2) + ',' + SfcPoint(from2) + ',' + SfcPoint(to2);
 }
 
-// A filled arrow at its tip, at full scale.
-QByteArray SfcArrow(const TqGePnt2d& tip) {
-    return "'1','1'," + SfcPoint(tip) + ",'1'";
+// The arrow a dimension draws at tip: its code, whether it points out of
+// the dimension (along outward) or in, and its scale to the standard size.
+// No arrow there writes code 0.
+QByteArray SfcArrow(const DimensionLayout& layout, const TqGePnt2d& tip, const TqGeVec2d& outward) {
+    const DimensionLayout::Arrow* nearest = nullptr;
+    for (const DimensionLayout::Arrow& arrow : layout.arrows) {
+        if (nearest == nullptr || arrow.tip.Distance(tip) < nearest->tip.Distance(tip)) {
+            nearest = &arrow;
+        }
+    }
+    const double tolerance = 1e-6 * std::max(1.0, std::fabs(tip.X()) + std::fabs(tip.Y()));
+    const int code = nearest != nullptr && nearest->tip.Distance(tip) <= tolerance
+                         ? sxftables::ArrowCodeOfType(nearest->type)
+                         : 0;
+    if (code == 0) {
+        return "'0','0'," + SfcPoint(tip) + ",'0'";
+    }
+    const double radians = nearest->angle * std::numbers::pi / 180.0;
+    const bool out = TqGeVec2d(std::cos(radians), std::sin(radians)).Dot(outward) >= 0.0;
+    return SfcInteger(code) + ',' + SfcInteger(out ? 1 : 2) + ',' + SfcPoint(tip) + ',' +
+           SfcNumber(nearest->size / sxftables::kStandardArrowSize);
+}
+
+// The arrows at the ends of a dimension arc about centre, each pointing
+// out along the arc.
+QByteArray SfcArcArrows(const DimensionLayout& layout, const TqGePnt2d& centre,
+                        const TqGePnt2d& start, const TqGePnt2d& end) {
+    const TqGeVec2d toStart = start - centre;
+    const TqGeVec2d toEnd = end - centre;
+    return SfcArrow(layout, start, TqGeVec2d(toStart.Y(), -toStart.X())) + ',' +
+           SfcArrow(layout, end, TqGeVec2d(-toEnd.Y(), toEnd.X()));
+}
+
+// The text fields of a label or balloon: shown, font, the text, its point,
+// height, width, spacing, angle, slant, base point and direction. typed is
+// the whole text when it differs from the laid-out one.
+QByteArray SfcTextFields(const Text2dFeature* text, const TqGePnt2d& fallback,
+                         const QString& typed = {}) {
+    if (text == nullptr && typed.isEmpty()) {
+        return "'0','1'," + SfcText(QString()) + ',' + SfcPoint(fallback) +
+               ",'0','0','0','0','0','1','1'";
+    }
+    const TextSetting setting = text != nullptr ? text->GetTextSetting() : TextSetting();
+    const QString value = !typed.isEmpty() ? typed : text->GetText();
+    return "'1','1'," + SfcText(value) + ',' +
+           SfcPoint(text != nullptr ? text->GetPoint() : fallback) + ',' +
+           SfcNumber(setting.GetTextHeight()) + ',' + SfcNumber(SfcStringWidth(value, setting)) +
+           ',' + SfcNumber(setting.GetCharSpacing()) + ',' +
+           SfcNumber(text != nullptr ? text->GetAngle() : 0.0) + ',' +
+           SfcNumber(setting.GetSlantAngle()) + ',' +
+           SfcInteger(sxftables::BasePointOfAlignment(std::clamp(setting.GetAlignment(), 0, 8))) +
+           ",'1'";
 }
 
 // The shown value of a dimension: its text at its point, the middle of its
@@ -216,14 +286,79 @@ SfcWriter::Codes SfcWriter::CodesOf(const Feature2dBase& feature) {
     return codes;
 }
 
+namespace {
+
+struct SfcResolvedParts {
+    Feature2dList parts;
+};
+
+int TakeSfcResolvedPart(const DrawingFeatureBase*, const Feature2dBase* part, void* userData) {
+    // Helper markers are not drawn: they have no place in the file.
+    if (part->GetFeatureType() == kFeaturePointMarker &&
+        static_cast<const PointMarker2dFeature*>(part)->IsVirtual()) {
+        return 1;
+    }
+    static_cast<SfcResolvedParts*>(userData)->parts.AddFeature(part->Clone());
+    return 1;
+}
+
+}  // namespace
+
 bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features) {
-    const Codes codes = CodesOf(feature);
+    // Kinds the settings break up, and tolerance frames, which the exchange
+    // form has no record for, go out as what they are drawn with.
+    const int kind = feature.GetFeatureType();
+    const bool dimension = kind >= kFeatureLinearDimension && kind <= kFeatureParallelDimension;
+    SfcResolvedParts resolved;
+    if ((dimension && m_breakUp.dimensions) || kind == kFeatureTolerance) {
+        FeatureResolver::GetDimensionParts(feature, resolved.parts);
+    } else if ((kind == kFeatureLead && m_breakUp.leads) ||
+               (kind == kFeatureBalloon && m_breakUp.balloons)) {
+        FeatureResolver::ResolveFeature(nullptr, &feature, &TakeSfcResolvedPart, &resolved);
+    } else if (kind == kFeatureHatch && m_breakUp.hatches) {
+        FeatureResolver::ResolveHatchFeature(&m_document, nullptr,
+                                             static_cast<const Hatch2dFeature*>(&feature),
+                                             &TakeSfcResolvedPart, &resolved);
+    }
+    if (resolved.parts.GetFeatureSize() > 0) {
+        return WriteParts(resolved.parts, features);
+    }
+    return WriteCodedFeature(feature, CodesOf(feature), false, features);
+}
+
+bool SfcWriter::WriteParts(const Feature2dList& parts, QByteArray& features) {
+    // A dimension as the lines, arcs, texts and arrow outlines it is drawn with.
+    bool written = true;
+    for (int i = 0; i < parts.GetFeatureSize(); ++i) {
+        const Feature2dBase& part = *parts.GetFeature(i);
+        if (part.GetFeatureType() == kFeatureArrow) {
+            SfcResolvedParts outline;
+            FeatureResolver::ResolveArrowFeature(nullptr, static_cast<const Arrow2dFeature*>(&part),
+                                                 &TakeSfcResolvedPart, &outline);
+            written = WriteParts(outline.parts, features) && written;
+            continue;
+        }
+        written = WriteCodedFeature(part, CodesOf(part), false, features) && written;
+    }
+    return written;
+}
+
+bool SfcWriter::WriteCodedFeature(const Feature2dBase& feature, const Codes& codes, bool member,
+                                  QByteArray& features) {
     const QByteArray styled = SfcInteger(codes.layer) + ',' + SfcInteger(codes.color) + ',' +
                               SfcInteger(codes.lineType) + ',' + SfcInteger(codes.width);
     const QByteArray coloured = SfcInteger(codes.layer) + ',' + SfcInteger(codes.color);
     switch (feature.GetFeatureType()) {
         case kFeatureLine: {
             const auto& line = static_cast<const Line2dFeature&>(feature);
+            if (member) {
+                // A composite curve is made of polylines, arcs and splines.
+                Emit(features,
+                     "polyline_feature(" + styled + ',' +
+                         SfcPointLists(TqArrayOfGePnt2d{line.GetStartPoint(), line.GetEndPoint()}) +
+                         ')');
+                return true;
+            }
             Emit(features, "line_feature(" + styled + ',' + SfcNumber(line.GetStartPoint().X()) +
                                ',' + SfcNumber(line.GetStartPoint().Y()) + ',' +
                                SfcNumber(line.GetEndPoint().X()) + ',' +
@@ -241,13 +376,16 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
             const auto& dimension = static_cast<const LinearDimension2dFeature&>(feature);
             const TqGePnt2d foot1 = dimension.GetFirstFoot();
             const TqGePnt2d foot2 = dimension.GetSecondFoot();
+            const DimensionLayout& layout = dimension.GetLayout();
             // Each projection line runs from its measured point to its foot;
             // each arrow sits on its foot.
             const QByteArray projections =
                 SfcProjections(dimension.GetStartPoint(), foot1, dimension.GetEndPoint(), foot2);
             Emit(features, "linear_dim_feature(" + styled + ',' + SfcPoint(foot1) + ',' +
-                               SfcPoint(foot2) + ',' + projections + ',' + SfcArrow(foot1) + ',' +
-                               SfcArrow(foot2) + ',' + SfcDimensionValue(dimension) + ')');
+                               SfcPoint(foot2) + ',' + projections + ',' +
+                               SfcArrow(layout, foot1, foot1 - foot2) + ',' +
+                               SfcArrow(layout, foot2, foot2 - foot1) + ',' +
+                               SfcDimensionValue(dimension) + ')');
             return true;
         }
         case kFeatureAngularDimension: {
@@ -266,7 +404,7 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
             Emit(features, "angular_dim_feature(" + styled + ',' + SfcPoint(centre) + ',' +
                                SfcNumber(radius) + ',' + SfcNumber(dimension.GetStartAngle()) +
                                ',' + SfcNumber(dimension.GetEndAngle()) + ',' + projections + ',' +
-                               SfcArrow(arc1) + ',' + SfcArrow(arc2) + ',' +
+                               SfcArcArrows(dimension.GetLayout(), centre, arc1, arc2) + ',' +
                                SfcDimensionValue(dimension) + ')');
             return true;
         }
@@ -276,17 +414,81 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
             Emit(features, "radius_dim_feature(" + styled + ',' +
                                SfcPoint(dimension.GetEndPoint()) + ',' +
                                SfcPoint(dimension.GetStartPoint()) + ',' +
-                               SfcArrow(dimension.GetStartPoint()) + ',' +
-                               SfcDimensionValue(dimension, QStringLiteral("R")) + ')');
+                               SfcArrow(dimension.GetLayout(), dimension.GetStartPoint(),
+                                        dimension.GetStartPoint() - dimension.GetEndPoint()) +
+                               ',' + SfcDimensionValue(dimension, QStringLiteral("R")) + ')');
             return true;
         }
         case kFeatureDiameterDimension: {
             const auto& dimension = static_cast<const DiameterDimension2dFeature&>(feature);
+            Emit(features, "diameter_dim_feature(" + styled + ',' +
+                               SfcPoint(dimension.GetStartPoint()) + ',' +
+                               SfcPoint(dimension.GetEndPoint()) + ',' +
+                               SfcArrow(dimension.GetLayout(), dimension.GetStartPoint(),
+                                        dimension.GetStartPoint() - dimension.GetEndPoint()) +
+                               ',' +
+                               SfcArrow(dimension.GetLayout(), dimension.GetEndPoint(),
+                                        dimension.GetEndPoint() - dimension.GetStartPoint()) +
+                               ',' + SfcDimensionValue(dimension, QString(QChar(0x03C6))) + ')');
+            return true;
+        }
+        case kFeatureArcDimension: {
+            // The dimension arc runs between the feet; the projection lines
+            // from the measured arc out to them.
+            const auto& dimension = static_cast<const ArcDimension2dFeature&>(feature);
+            const TqGePnt2d& centre = dimension.GetCenterPoint();
+            const DimensionLayout& layout = dimension.GetLayout();
+            const auto onArc = [&](double degrees) {
+                const double radians = degrees * std::numbers::pi / 180.0;
+                return TqGePnt2d(centre.X() + dimension.GetRadius() * std::cos(radians),
+                                 centre.Y() + dimension.GetRadius() * std::sin(radians));
+            };
+            const auto angleOf = [&](const TqGePnt2d& p) {
+                const double degrees =
+                    std::atan2(p.Y() - centre.Y(), p.X() - centre.X()) * 180.0 / std::numbers::pi;
+                return degrees < 0.0 ? degrees + 360.0 : degrees;
+            };
+            const QByteArray projections =
+                SfcProjections(onArc(dimension.GetStartAngle()), layout.foot1,
+                               onArc(dimension.GetEndAngle()), layout.foot2);
+            Emit(features, "curve_dim_feature(" + styled + ',' + SfcPoint(centre) + ',' +
+                               SfcNumber(centre.Distance(layout.foot1)) + ',' +
+                               SfcNumber(angleOf(layout.foot1)) + ',' +
+                               SfcNumber(angleOf(layout.foot2)) + ',' + projections + ',' +
+                               SfcArcArrows(layout, centre, layout.foot1, layout.foot2) + ',' +
+                               SfcDimensionValue(dimension) + ')');
+            return true;
+        }
+        case kFeatureLead: {
+            // The line with its arrow at the first point, the text at its place.
+            const auto& lead = static_cast<const Lead2dFeature&>(feature);
+            const LeadSetting setting = lead.GetLeadSetting();
+            const Text2dFeature* text = lead.GetTextFeature();
+            const TqGePnt2d last = lead.GetPoint(lead.GetPointSize() - 1);
+            Emit(features, "label_feature(" + styled + ',' + SfcPointLists(lead.GetPointArray()) +
+                               ',' + SfcInteger(sxftables::ArrowCodeOfType(setting.GetType())) +
+                               ',' + SfcNumber(setting.GetSize() / sxftables::kStandardArrowSize) +
+                               ',' + SfcTextFields(text, last) + ')');
+            return true;
+        }
+        case kFeatureBalloon: {
+            // A balloon without a leader has its centre as its one point.
+            const auto& balloon = static_cast<const Balloon2dFeature&>(feature);
+            const BalloonSetting setting = balloon.GetBalloonSetting();
+            TqArrayOfGePnt2d points = balloon.GetLeadPointArray();
+            if (points.Length() < 2) {
+                points = TqArrayOfGePnt2d{balloon.GetCenterPoint(), balloon.GetCenterPoint()};
+            }
+            const std::vector<Text2dFeature>& texts = balloon.GetTextFeatures();
             Emit(features,
-                 "diameter_dim_feature(" + styled + ',' + SfcPoint(dimension.GetStartPoint()) +
-                     ',' + SfcPoint(dimension.GetEndPoint()) + ',' +
-                     SfcArrow(dimension.GetStartPoint()) + ',' + SfcArrow(dimension.GetEndPoint()) +
-                     ',' + SfcDimensionValue(dimension, QString(QChar(0x03C6))) + ')');
+                 "balloon_feature(" + styled + ',' + SfcPointLists(points) + ',' +
+                     SfcPoint(balloon.GetCenterPoint()) + ',' + SfcNumber(balloon.GetRadius()) +
+                     ',' + SfcInteger(sxftables::ArrowCodeOfType(setting.GetLeadArrowType())) +
+                     ',' + SfcNumber(setting.GetLeadArrowSize() / sxftables::kStandardArrowSize) +
+                     ',' +
+                     SfcTextFields(texts.empty() ? nullptr : &texts.front(),
+                                   balloon.GetCenterPoint(), balloon.GetText()) +
+                     ')');
             return true;
         }
         case kFeatureBSplineCurve: {
@@ -350,9 +552,248 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
                      ",'1')");
             return true;
         }
+        case kFeatureHatch:
+            return WriteHatch(static_cast<const Hatch2dFeature&>(feature), codes, features);
+        case kFeatureComponent: {
+            // Its definition once, as a drawing part before the features
+            // that place it; then its placement.
+            const auto& component = static_cast<const DrawComponent2dFeature&>(feature);
+            const QString name = PartName(component.GetDrawComponentDefineID(), 0);
+            if (name.isEmpty()) {
+                return false;
+            }
+            Emit(features, "sfig_locate_feature(" + SfcInteger(codes.layer) + ',' + SfcText(name) +
+                               ',' + SfcPoint(component.GetOrigin()) + ',' +
+                               SfcNumber(component.GetAngle()) + ',' +
+                               SfcNumber(component.GetScaleX()) + ',' +
+                               SfcNumber(component.GetScaleY()) + ')');
+            return true;
+        }
         default:
             return false;
     }
+}
+
+bool SfcWriter::WriteAttributed(const Feature2dBase& feature, QByteArray& features) {
+    const FeatureAttribute* attribute = feature.GetAttribute();
+    if (attribute == nullptr || attribute->GetAttributeCount() == 0 ||
+        feature.GetFeatureType() == kFeatureComponent) {
+        return false;
+    }
+    // Each attribute is a drawing group named after it around the feature
+    // (a second one around the first, and so on), written with the drawing
+    // parts; the paper places the outermost. "$$" divides the name's fields.
+    QByteArray members;
+    if (!WriteFeature(feature, members)) {
+        return false;
+    }
+    m_definitions += members;
+    const auto field = [](QString text) {
+        return text.replace(QLatin1String("$$"), QLatin1String("$"));
+    };
+    constexpr int kSxfDrawingGroup = 3;
+    QString inner;
+    for (int i = 0; i < attribute->GetAttributeCount(); ++i) {
+        const QString name = field(attribute->GetAttributeName(i));
+        const QString group = QStringLiteral("$$ATRU$$%1$$").arg(++m_attributeGroups) + name +
+                              QLatin1String("$$") + name + QLatin1String("$$") +
+                              field(attribute->GetAttributeValue(i)) + QLatin1String("$$STR");
+        if (!inner.isEmpty()) {
+            Emit(m_definitions,
+                 "sfig_locate_feature('0'," + SfcText(inner) + ",'0','0','0','1','1')");
+        }
+        Emit(m_definitions,
+             "sfig_org_feature(" + SfcText(group) + ',' + SfcInteger(kSxfDrawingGroup) + ')');
+        inner = group;
+    }
+    Emit(features, "sfig_locate_feature(" + SfcInteger(CodesOf(feature).layer) + ',' +
+                       SfcText(inner) + ",'0','0','0','1','1')");
+    return true;
+}
+
+QString SfcWriter::PartName(RecordId defineId, int depth) {
+    const auto written = m_partNames.find(defineId);
+    if (written != m_partNames.end()) {
+        return written->second;
+    }
+    const DrawComponent2dFeatureDefineTable* table = m_document.GetComponentDefineTable();
+    const DrawComponent2dFeatureDefine* define =
+        table != nullptr ? table->GetComponentDefine(defineId) : nullptr;
+    if (define == nullptr || depth > Draw2dDocument::kMaxComponentDepth) {
+        return QString();
+    }
+    // The members of a drawing part are the records just before it; parts
+    // its members place are written before them.
+    QByteArray members;
+    for (const RecordId id : *define->GetRecordIdData()) {
+        const Feature2dBase* member = m_document.GetFeature(id);
+        if (member == nullptr) {
+            continue;
+        }
+        if (member->GetFeatureType() == kFeatureComponent &&
+            PartName(static_cast<const DrawComponent2dFeature&>(*member).GetDrawComponentDefineID(),
+                     depth + 1)
+                .isEmpty()) {
+            ++m_skipped;
+            continue;
+        }
+        if (!WriteFeature(*member, members)) {
+            ++m_skipped;
+        }
+    }
+    const QString name = define->GetComponentName();
+    m_definitions += members;
+    constexpr int kSxfDrawingPart = 4;
+    Emit(m_definitions,
+         "sfig_org_feature(" + SfcText(name) + ',' + SfcInteger(kSxfDrawingPart) + ')');
+    m_partNames.emplace(defineId, name);
+    return name;
+}
+
+int SfcWriter::ColorCodeOfNo(std::int16_t colorNo, int byLayer) {
+    if (colorNo <= 0) {
+        return byLayer;
+    }
+    const ColorRef color = m_document.GetColorFeatureTable()->GetColorRef(colorNo);
+    return color == ColorFeatureTable::kInvalidColorRef ? byLayer : ColorCode(color);
+}
+
+int SfcWriter::WriteCompositeCurve(const Region2dFeature& region, const Codes& codes, bool shown) {
+    // With the drawing parts, so that its members follow the record that
+    // closes another assembly: any reader tells them apart.
+    QByteArray members;
+    for (int i = 0; i < region.GetFeatureCount(); ++i) {
+        if (!WriteCodedFeature(*region.GetFeature(i), codes, true, members)) {
+            return 0;
+        }
+    }
+    m_definitions += members;
+    Emit(m_definitions, "composite_curve_org_feature(" + SfcInteger(codes.color) + ',' +
+                            SfcInteger(codes.lineType) + ',' + SfcInteger(codes.width) + ',' +
+                            SfcInteger(shown ? 1 : 0) + ')');
+    return ++m_compositeCount;
+}
+
+bool SfcWriter::WriteHatch(const Hatch2dFeature& hatch, const Codes& codes, QByteArray& features) {
+    const Region2dFeature* outer = hatch.GetOuterRegion();
+    if (outer == nullptr) {
+        return false;
+    }
+    // The boundary first, each region a composite curve of its members,
+    // then the fill naming them by their number.
+    Codes boundary = codes;
+    boundary.color = ColorCodeOfNo(hatch.GetRegionColorNo(), codes.color);
+    if (hatch.GetRegionLineTypeNo() > 0) {
+        boundary.lineType = LineTypeCode(hatch.GetRegionLineTypeNo());
+    }
+    if (hatch.GetRegionLineWidthNo() > 0) {
+        boundary.width = WidthCode(hatch.GetRegionLineWidthNo());
+    }
+    const bool shown = hatch.GetRegionDisplayMode() == 1;
+    const int outerNo = WriteCompositeCurve(*outer, boundary, shown && outer->IsDisplay());
+    if (outerNo == 0) {
+        return false;
+    }
+    QByteArray islands;
+    int islandCount = 0;
+    for (int i = 0; i < hatch.GetInnerRegionCount(); ++i) {
+        const Region2dFeature& island = *hatch.GetInnerRegion(i);
+        const int number = WriteCompositeCurve(island, boundary, shown && island.IsDisplay());
+        if (number == 0) {
+            return false;
+        }
+        islands += (islandCount++ > 0 ? "," : "") + QByteArray::number(number);
+    }
+    const QByteArray regions =
+        SfcInteger(outerNo) + ',' + SfcInteger(islandCount) + ",'(" + islands + ")'";
+    const QByteArray layer = SfcInteger(codes.layer);
+    if (hatch.GetHatchType() == Hatch2dFeature::kHatchTypeSolid) {
+        Emit(features, "fill_area_style_colour_feature(" + layer + ',' +
+                           SfcInteger(ColorCodeOfNo(hatch.GetSolidColorNo(), codes.color)) + ',' +
+                           regions + ')');
+        return true;
+    }
+    // Line families: their codes, a point they pass, spacing and angle.
+    QByteArray families;
+    int familyCount = 0;
+    const auto family = [&](std::int16_t colorNo, std::int16_t lineTypeNo, std::int16_t widthNo,
+                            const TqGePnt2d& point, double space, double angle) {
+        if (familyCount >= sxftables::kMaxHatchFamilies) {
+            return;
+        }
+        families +=
+            ",'(" + QByteArray::number(ColorCodeOfNo(colorNo, codes.color)) + ',' +
+            QByteArray::number(lineTypeNo > 0 ? LineTypeCode(lineTypeNo) : codes.lineType) + ',' +
+            QByteArray::number(widthNo > 0 ? WidthCode(widthNo) : codes.width) + ',' +
+            QByteArray::number(point.X(), 'g', 15) + ',' + QByteArray::number(point.Y(), 'g', 15) +
+            ',' + QByteArray::number(space, 'g', 15) + ',' +
+            QByteArray::number(std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0), 'g', 15) + ")'";
+        ++familyCount;
+    };
+    if (hatch.GetHatchType() == Hatch2dFeature::kHatchTypeUser) {
+        const HatchPatternTable* patterns = m_document.GetHatchPatternTable();
+        const HatchPatternBase* pattern =
+            patterns != nullptr ? patterns->GetHatchPattern(hatch.GetPatternID()) : nullptr;
+        const UserDefinedHatchFormat* format = hatch.GetUserDefinedHatchFormat();
+        if (pattern == nullptr || format == nullptr) {
+            return false;
+        }
+        if (pattern->IsShapeHatchPattern()) {
+            // Known to another program by its name only.
+            Emit(features, "externally_defined_hatch_feature(" + layer + ',' +
+                               SfcText(pattern->GetPatternName()) + ',' + regions + ')');
+            return true;
+        }
+        // The pattern is tiled from the hatch point, scaled and turned.
+        const auto& lines = static_cast<const LineHatchPattern&>(*pattern);
+        const double scale = format->GetPatternScale();
+        const double turn = format->GetPatternAngle() * std::numbers::pi / 180.0;
+        for (int i = 0; i < lines.GetLineItemCount(); ++i) {
+            const LineHatchPatternLineItem& item = lines.GetLineItem(i);
+            const TqGePnt2d& p = item.GetPoint();
+            const TqGePnt2d placed(
+                hatch.GetPoint().X() + scale * (p.X() * std::cos(turn) - p.Y() * std::sin(turn)),
+                hatch.GetPoint().Y() + scale * (p.X() * std::sin(turn) + p.Y() * std::cos(turn)));
+            family(item.GetColorNo(), item.GetLineTypeNo(), item.GetLineWidthNo(), placed,
+                   item.GetSpace() * scale, item.GetAngle() + format->GetPatternAngle());
+        }
+    } else {
+        // The standard patterns are screen patterns without a size: the lines
+        // of the nearest look at a spacing a drafter would hatch with.
+        constexpr double kStandardHatchSpacing = 3.0;
+        const std::int16_t colorNo = hatch.GetPatternColorNo();
+        const auto lineAt = [&](double angle) {
+            family(colorNo, 1, 0, hatch.GetPoint(), kStandardHatchSpacing, angle);
+        };
+        switch (hatch.GetPatternType()) {
+            case 0:
+                lineAt(0.0);
+                break;
+            case 1:
+                lineAt(90.0);
+                break;
+            case 2:
+                lineAt(135.0);
+                break;
+            case 4:
+                lineAt(0.0);
+                lineAt(90.0);
+                break;
+            case 5:
+                lineAt(45.0);
+                lineAt(135.0);
+                break;
+            default:
+                lineAt(45.0);
+                break;
+        }
+    }
+    if (familyCount == 0) {
+        return false;
+    }
+    Emit(features, "fill_area_style_hatching_feature(" + layer + ',' + SfcInteger(familyCount) +
+                       families + ',' + regions + ')');
+    return true;
 }
 
 bool SfcWriter::Write(QByteArray& out, const QString& fileName) {
@@ -367,7 +808,8 @@ bool SfcWriter::Write(QByteArray& out, const QString& fileName) {
     for (RecordId id = m_document.GetNextFeatureRecordID(m_paperId, -1, 0); id != -1;
          id = m_document.GetNextFeatureRecordID(m_paperId, id, 0)) {
         const Feature2dBase* feature = m_document.GetFeature(id);
-        if (feature != nullptr && !WriteFeature(*feature, features)) {
+        if (feature != nullptr && !WriteAttributed(*feature, features) &&
+            !WriteFeature(*feature, features)) {
             ++m_skipped;
         }
     }
@@ -424,13 +866,39 @@ bool SfcWriter::Write(QByteArray& out, const QString& fileName) {
         Emit(tables, "layer_feature(" + SfcText(layers.GetLayerName(id)) + ',' +
                          SfcInteger(layers.IsLayerHide(id) ? 0 : 1) + ')');
     }
+    // The sheet closes what is drawn on it: its record comes last.
     const int type = paper.GetPaperSizeType();
     const bool standard = type >= kPaperA0 && type <= kPaperA4;
-    Emit(tables, "drawing_sheet_feature(" + SfcText(paper.GetDrawingName()) + ',' +
-                     SfcInteger(standard ? type : sxftables::kFreeSheetType) + ',' +
-                     SfcInteger(paper.GetPaperOrientation() == kPaperLandscape ? 1 : 0) + ',' +
-                     SfcNumber(standard ? 0.0 : paper.GetPaperWidth()) + ',' +
-                     SfcNumber(standard ? 0.0 : paper.GetPaperHeight()) + ')');
-    out += tables + features + "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
+    Emit(features, "drawing_sheet_feature(" + SfcText(paper.GetDrawingName()) + ',' +
+                       SfcInteger(standard ? type : sxftables::kFreeSheetType) + ',' +
+                       SfcInteger(paper.GetPaperOrientation() == kPaperLandscape ? 1 : 0) + ',' +
+                       SfcNumber(standard ? 0.0 : paper.GetPaperWidth()) + ',' +
+                       SfcNumber(standard ? 0.0 : paper.GetPaperHeight()) + ')');
+    out += tables + m_definitions + features + "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
     return true;
+}
+
+const Image2dFeature* SfcWriter::FirstImage(const Draw2dDocument& document, RecordId paperId) {
+    if (document.ChangeDrawingFeature(paperId) == nullptr) {
+        return nullptr;
+    }
+    for (RecordId id = document.GetNextFeatureRecordID(paperId, -1, 0); id != -1;
+         id = document.GetNextFeatureRecordID(paperId, id, 0)) {
+        const Feature2dBase* feature = document.GetFeature(id);
+        if (feature != nullptr && feature->GetFeatureType() == kFeatureImage &&
+            static_cast<const Image2dFeature*>(feature)->HasImage()) {
+            return static_cast<const Image2dFeature*>(feature);
+        }
+    }
+    return nullptr;
+}
+
+bool SfcWriter::WriteTiff(const Image2dFeature& image, const QString& path) {
+    // The whole file or none, as the drawing itself.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    QImageWriter writer(&file, "tiff");
+    return writer.write(image.GetImage()) && file.commit();
 }

@@ -1,5 +1,8 @@
 #include "core/converters/sxf/SxfConverter.h"
 
+#include "core/converters/sxf/Ap202Translator.h"
+#include "core/converters/sxf/P21InstanceParser.h"
+#include "core/converters/sxf/P21Writer.h"
 #include "core/converters/sxf/SXFSetting.h"
 #include "core/converters/sxf/SfcFeatureParser.h"
 #include "core/converters/sxf/SfcWriter.h"
@@ -17,22 +20,40 @@ namespace {
 
 constexpr int kSxfTableShare = 30;
 
-// What a read or write of path answers before it starts, or 0 to go on: the
-// STEP form (P21) has no reader or writer yet.
-int RefusedCall(const QString& path, const Draw2dDocument* document, const SXFSetting* setting) {
+// What a read or write answers before it starts, or 0 to go on.
+int RefusedCall(const Draw2dDocument* document, const SXFSetting* setting) {
     if (document == nullptr || setting == nullptr) {
         return SxfFileConverter::kNoDocument;
     }
-    if (QFileInfo(path).suffix().compare(QLatin1String("p21"), Qt::CaseInsensitive) == 0) {
-        return SxfFileConverter::kNotAvailable;
-    }
     return 0;
+}
+
+bool IsP21Path(const QString& path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("p21"), Qt::CaseInsensitive) == 0;
 }
 
 QString SxfRecordPlace(const QByteArray& data, qsizetype offset, const QByteArray& name) {
     const QString line =
         QStringLiteral("line %1").arg(SfcFeatureParser::LineOfOffset(data, offset));
     return name.isEmpty() ? line : line + QStringLiteral(": ") + QString::fromLatin1(name);
+}
+
+// The converter's code for a parse that stopped; kDone for one that finished.
+int SxfParseResultCode(SfcFeatureParser::Result parsed) {
+    switch (parsed) {
+        case SfcFeatureParser::kNotSfc:
+            return SxfFileConverter::kNotSxf;
+        case SfcFeatureParser::kTooLarge:
+            return SxfFileConverter::kTooLarge;
+        case SfcFeatureParser::kCancelled:
+            return SxfFileConverter::kCancelled;
+        case SfcFeatureParser::kMalformed:
+        case SfcFeatureParser::kRejected:
+            return SxfFileConverter::kMalformed;
+        case SfcFeatureParser::kOk:
+            break;
+    }
+    return SxfFileConverter::kDone;
 }
 
 }  // namespace
@@ -55,7 +76,7 @@ bool SxfConverter::Notify(int stage, int position) {
 int SxfConverter::ReadFile(const QString& path, Draw2dDocument* document, SXFSetting* setting,
                            QString& error) {
     error.clear();
-    if (const int refused = RefusedCall(path, document, setting); refused != 0) {
+    if (const int refused = RefusedCall(document, setting); refused != 0) {
         return refused;
     }
     QFile file(path);
@@ -69,65 +90,124 @@ int SxfConverter::ReadFile(const QString& path, Draw2dDocument* document, SXFSet
     if (data.size() != file.size()) {
         return kOpenFailed;
     }
-    return ReadSfcData(data, *document, error, setting);
+    // The content names the form, whatever the file is called: SFC files
+    // hold their features in comments, P21 files as entity instances.
+    return data.contains("/*SXF") ? ReadSfcData(data, *document, error, setting)
+                                  : ReadP21Data(data, *document, error, setting);
 }
 
 int SxfConverter::ReadSfcData(const QByteArray& data, Draw2dDocument& document, QString& error,
                               SXFSetting* setting) {
+    return ReadData(data, false, document, error, setting);
+}
+
+int SxfConverter::ReadP21Data(const QByteArray& data, Draw2dDocument& document, QString& error,
+                              SXFSetting* setting) {
+    return ReadData(data, true, document, error, setting);
+}
+
+int SxfConverter::ReadData(const QByteArray& data, bool p21, Draw2dDocument& document,
+                           QString& error, SXFSetting* setting) {
     error.clear();
     if (setting != nullptr) {
         setting->SetSkipped({}, 0);
+        setting->SetConverted({});
     }
     Notify(NotifyProgressInfo::kStageBegin, 0);
-    const int result = ReadSfcPasses(data, document, error, setting);
+    const int result = ReadPasses(data, p21, document, error, setting);
     Notify(NotifyProgressInfo::kStageEnd, 100);
     return result;
 }
 
-int SxfConverter::ReadSfcPasses(const QByteArray& data, Draw2dDocument& document, QString& error,
-                                SXFSetting* setting) {
+int SxfConverter::ReadPasses(const QByteArray& data, bool p21, Draw2dDocument& document,
+                             QString& error, SXFSetting* setting) {
     const qsizetype size = std::max<qsizetype>(data.size(), 1);
-    const SxfTextCodec codec = SxfTextCodec::ForFile(data);
+    const SxfTextCodec fileCodec = SxfTextCodec::ForFile(data);
+    // The P21 parser hands its texts on as UTF-8, whatever the file held.
+    const SxfTextCodec codec = p21 ? SxfTextCodec(true) : fileCodec;
     SxfDocumentBuilder builder(document, codec);
     if (!builder.BeginTables()) {
         return kNoDocument;
     }
-    SfcFeatureParser parser;
+    SfcFeatureParser sfcParser;
+    P21InstanceParser p21Parser(fileCodec);
     // The tables take the first part of the progress range, the features the rest.
     const auto pass = [&](const SfcFeatureParser::RecordSink& sink, int low, int high) {
-        return parser.Parse(data, sink, [&](qsizetype done) {
+        const auto progress = [&](qsizetype done) {
             return Notify(NotifyProgressInfo::kStageStep,
                           low + static_cast<int>(done * (high - low) / size));
-        });
+        };
+        return p21 ? p21Parser.Parse(data, sink, progress) : sfcParser.Parse(data, sink, progress);
+    };
+    const auto errorOffset = [&] {
+        return p21 ? p21Parser.GetErrorOffset() : sfcParser.GetErrorOffset();
     };
     const auto failure = [&](SfcFeatureParser::Result parsed) {
-        switch (parsed) {
-            case SfcFeatureParser::kNotSfc:
-                return kNotSxf;
-            case SfcFeatureParser::kTooLarge:
-                return kTooLarge;
-            case SfcFeatureParser::kCancelled:
-                return kCancelled;
-            case SfcFeatureParser::kMalformed:
-                error = SxfRecordPlace(data, parser.GetErrorOffset(), QByteArray());
-                return kMalformed;
-            case SfcFeatureParser::kRejected:
-                error = SxfRecordPlace(data, builder.GetErrorOffset(), builder.GetErrorName());
-                return kMalformed;
-            case SfcFeatureParser::kOk:
-                break;
+        if (parsed == SfcFeatureParser::kMalformed) {
+            error = SxfRecordPlace(data, errorOffset(), QByteArray());
+        } else if (parsed == SfcFeatureParser::kRejected) {
+            error = SxfRecordPlace(data, builder.GetErrorOffset(), builder.GetErrorName());
         }
-        return kDone;
+        return SxfParseResultCode(parsed);
     };
     int result = failure(pass([&](const SxfRecord& record) { return builder.ReadTable(record); }, 0,
                               kSxfTableShare));
+    if (result == kNotSxf && p21 && p21Parser.IsAp202()) {
+        return ReadAp202(data, fileCodec, builder, error, setting);
+    }
     if (result != kDone) {
         return result;
+    }
+    // A STEP file of another schema holds no SXF feature at all.
+    if (p21 && !p21Parser.HasFeatureRecords()) {
+        return kNotSxf;
     }
     builder.EndTables();
     builder.BeginFeatures();
     result = failure(pass([&](const SxfRecord& record) { return builder.ReadFeature(record); },
                           kSxfTableShare, 100));
+    builder.EndFeatures();
+    if (setting != nullptr && result == kDone) {
+        setting->SetSkipped(builder.GetSkippedKinds(), builder.GetSkippedCount());
+        setting->SetConverted(builder.GetConvertedKinds());
+    }
+    return result;
+}
+
+int SxfConverter::ReadAp202(const QByteArray& data, const SxfTextCodec& fileCodec,
+                            SxfDocumentBuilder& builder, QString& error, SXFSetting* setting) {
+    const qsizetype size = std::max<qsizetype>(data.size(), 1);
+    Ap202Translator translator(fileCodec);
+    const Ap202Translator::Result translated = translator.Translate(data, [&](qsizetype done) {
+        return Notify(NotifyProgressInfo::kStageStep,
+                      static_cast<int>(done * kSxfTableShare / size));
+    });
+    if (translated != SfcFeatureParser::kOk) {
+        if (translated == SfcFeatureParser::kMalformed ||
+            translated == SfcFeatureParser::kRejected) {
+            error = SxfRecordPlace(data, translator.GetErrorOffset(), translator.GetErrorName());
+        }
+        return SxfParseResultCode(translated);
+    }
+    const auto damaged = [&] {
+        error = SxfRecordPlace(data, builder.GetErrorOffset(), builder.GetErrorName());
+        return kMalformed;
+    };
+    const std::vector<SxfRecord>& records = translator.GetRecords();
+    for (const SxfRecord& record : records) {
+        if (!builder.ReadTable(record)) {
+            return damaged();
+        }
+    }
+    builder.EndTables();
+    builder.BeginFeatures();
+    int result = kDone;
+    for (const SxfRecord& record : records) {
+        if (!builder.ReadFeature(record)) {
+            result = damaged();
+            break;
+        }
+    }
     builder.EndFeatures();
     if (setting != nullptr && result == kDone) {
         setting->SetSkipped(builder.GetSkippedKinds(), builder.GetSkippedCount());
@@ -138,13 +218,27 @@ int SxfConverter::ReadSfcPasses(const QByteArray& data, Draw2dDocument& document
 int SxfConverter::WriteFile(const QString& path, Draw2dDocument* document, SXFSetting* setting,
                             QString& error) {
     error.clear();
-    if (const int refused = RefusedCall(path, document, setting); refused != 0) {
+    if (const int refused = RefusedCall(document, setting); refused != 0) {
         return refused;
     }
     Notify(NotifyProgressInfo::kStageBegin, 0);
-    SfcWriter writer(*document, setting->PaperID);
+    const SfcWriter::BreakUp breakUp{
+        setting->ResolveDimensionWrite != 0, setting->ResolveLeadWrite != 0,
+        setting->ResolveBaloonWrite != 0, setting->ResolveHatchWrite != 0};
+    // The name chooses the form.
     QByteArray bytes;
-    if (!writer.Write(bytes, QFileInfo(path).fileName())) {
+    const QString fileName = QFileInfo(path).fileName();
+    bool written = false;
+    if (IsP21Path(path)) {
+        P21Writer writer(*document, setting->PaperID);
+        writer.SetBreakUp(breakUp);
+        written = writer.Write(bytes, fileName);
+    } else {
+        SfcWriter writer(*document, setting->PaperID);
+        writer.SetBreakUp(breakUp);
+        written = writer.Write(bytes, fileName);
+    }
+    if (!written) {
         Notify(NotifyProgressInfo::kStageEnd, 100);
         return kNoDocument;
     }
@@ -154,12 +248,16 @@ int SxfConverter::WriteFile(const QString& path, Draw2dDocument* document, SXFSe
     }
     // The whole file or none: a failed write leaves no half file behind.
     QSaveFile file(path);
-    const bool written =
+    const bool saved =
         file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const Image2dFeature* image = SfcWriter::FirstImage(*document, setting->PaperID);
+    const bool imageWritten = !saved || setting->GetTifFilePathName().isEmpty() ||
+                              image == nullptr ||
+                              SfcWriter::WriteTiff(*image, setting->GetTifFilePathName());
     Notify(NotifyProgressInfo::kStageEnd, 100);
-    return written ? kDone : kWriteFailed;
+    return saved && imageWritten ? kDone : kWriteFailed;
 }
 
-bool SxfConverter::IsConvertableImageFeatureInQK(Draw2dDocument*, RecordId) {
-    return false;
+bool SxfConverter::IsConvertableImageFeatureInQK(Draw2dDocument* document, RecordId paperId) {
+    return document != nullptr && SfcWriter::FirstImage(*document, paperId) != nullptr;
 }

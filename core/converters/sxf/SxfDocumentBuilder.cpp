@@ -7,11 +7,17 @@
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/ArcDimension2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
+#include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
+#include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/FeatureAttribute.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -19,12 +25,21 @@
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/settings/BalloonSetting.h"
 #include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/settings/UserDefinedHatchFormat.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -176,6 +191,7 @@ bool SxfDocumentBuilder::ReadFeature(const SxfRecord& record) {
 }
 
 void SxfDocumentBuilder::EndFeatures() {
+    EndCompositeCurves();
     if (m_undoOpen) {
         m_document.EndUndoOperation();
         m_undoOpen = false;
@@ -357,23 +373,35 @@ bool SxfDocumentBuilder::ReadStyle(const SxfRecord& record, bool withLineType, S
     style.layerId = layer >= 1 && layer <= static_cast<int>(m_layers.size())
                         ? m_layers[static_cast<std::size_t>(layer - 1)]
                         : kNoRecord;
-    style.colorNo = color >= 1 && color <= static_cast<int>(m_colors.size())
-                        ? m_colors[static_cast<std::size_t>(color - 1)]
-                        : m_colors.front();
+    style.colorNo = ColorNoOfCode(color);
     if (withLineType) {
         int type = 0;
         int width = 0;
         if (!SxfInteger(args[2], 0, 32, type) || !SxfInteger(args[3], 0, 16, width)) {
             return false;
         }
-        style.lineTypeNo = type >= 1 && type <= static_cast<int>(m_lineTypes.size())
-                               ? m_lineTypes[static_cast<std::size_t>(type - 1)]
-                               : std::int16_t{1};
-        style.lineWidthNo = width >= 1 && width <= static_cast<int>(m_widths.size())
-                                ? m_widths[static_cast<std::size_t>(width - 1)]
-                                : std::int16_t{1};
+        style.lineTypeNo = LineTypeNoOfCode(type);
+        style.lineWidthNo = WidthNoOfCode(width);
     }
     return true;
+}
+
+std::int16_t SxfDocumentBuilder::ColorNoOfCode(int code) const {
+    return code >= 1 && code <= static_cast<int>(m_colors.size())
+               ? m_colors[static_cast<std::size_t>(code - 1)]
+               : m_colors.front();
+}
+
+std::int16_t SxfDocumentBuilder::LineTypeNoOfCode(int code) const {
+    return code >= 1 && code <= static_cast<int>(m_lineTypes.size())
+               ? m_lineTypes[static_cast<std::size_t>(code - 1)]
+               : std::int16_t{1};
+}
+
+std::int16_t SxfDocumentBuilder::WidthNoOfCode(int code) const {
+    return code >= 1 && code <= static_cast<int>(m_widths.size())
+               ? m_widths[static_cast<std::size_t>(code - 1)]
+               : std::int16_t{1};
 }
 
 bool SxfDocumentBuilder::AddStyled(Feature2dBase& feature, const Style& style) {
@@ -383,12 +411,46 @@ bool SxfDocumentBuilder::AddStyled(Feature2dBase& feature, const Style& style) {
     feature.SetColorNo(style.colorNo);
     feature.SetLineTypeNo(style.lineTypeNo);
     feature.SetLineWidthNo(style.lineWidthNo);
-    return m_document.AddFeature(&feature, m_paperId, 0) >= 0;
+    const RecordId id = m_document.AddFeature(&feature, m_paperId, 0);
+    if (id < 0) {
+        return false;
+    }
+    // The next part drawing takes what was read since the last one.
+    m_sinceAssembly.push_back(id);
+    return true;
 }
 
 bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
     bool added = false;
     const QByteArray& name = record.name;
+    static constexpr std::array<const char*, 7> kSxfCurveRecordNames = {
+        "line_feature",    "polyline_feature",    "circle_feature", "arc_feature",
+        "ellipse_feature", "ellipse_arc_feature", "spline_feature",
+    };
+    if (std::none_of(kSxfCurveRecordNames.begin(), kSxfCurveRecordNames.end(),
+                     [&](const char* curve) { return name == curve; })) {
+        if (name == "composite_curve_org_feature") {
+            return ReadCompositeCurve(record);
+        }
+        FlushCurveRun();
+        if (name == "sfig_org_feature") {
+            return ReadPartDefinition(record);
+        }
+        if (name == "sfig_locate_feature") {
+            return ReadPartPlacement(record);
+        }
+        if (name == "drawing_sheet_feature") {
+            // What the sheet holds stays on the paper.
+            m_sinceAssembly.clear();
+            return true;
+        }
+    }
+    if (name == "clothoid_feature") {
+        return ReadClothoid(record);
+    }
+    if (name == "externally_defined_symbol_feature") {
+        return ReadSymbol(record);
+    }
     const auto& args = record.arguments;
     Style style;
     double v[8] = {};
@@ -402,7 +464,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         Line2dFeature line;
         // A line of no length is the file's, but not a line: it is passed over.
         added = line.SetPoint(TqGePnt2d(v[0], v[1]), TqGePnt2d(v[2], v[3])) != 0 &&
-                AddStyled(line, style);
+                AddCurve(line, style);
         m_skipped += added ? 0 : 1;
         return true;
     }
@@ -413,7 +475,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
             return false;
         }
         Polyline2dFeature polyline;
-        added = polyline.SetPointArray(points) != 0 && AddStyled(polyline, style);
+        added = polyline.SetPointArray(points) != 0 && AddCurve(polyline, style);
         m_skipped += added ? 0 : 1;
         return true;
     }
@@ -423,7 +485,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         }
         Circle2dFeature circle;
         added = circle.SetCenterPoint(TqGePnt2d(v[0], v[1])) != 0 && circle.SetRadius(v[2]) != 0 &&
-                AddStyled(circle, style);
+                AddCurve(circle, style);
         m_skipped += added ? 0 : 1;
         return true;
     }
@@ -441,7 +503,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         Arc2dFeature arc;
         added = arc.SetCenterPoint(TqGePnt2d(v[0], v[1])) != 0 && arc.SetRadius(v[2]) != 0 &&
                 arc.SetAngle(start, end) != 0 && arc.SetDirection(direction) != 0 &&
-                AddStyled(arc, style);
+                AddCurve(arc, style);
         m_skipped += added ? 0 : 1;
         return true;
     }
@@ -451,7 +513,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         }
         Ellipse2dFeature ellipse;
         added = ellipse.SetCenterPoint(TqGePnt2d(v[0], v[1])) != 0 &&
-                SetSxfEllipseAxes(ellipse, v[2], v[3], v[4]) && AddStyled(ellipse, style);
+                SetSxfEllipseAxes(ellipse, v[2], v[3], v[4]) && AddCurve(ellipse, style);
         m_skipped += added ? 0 : 1;
         return true;
     }
@@ -475,7 +537,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         added = arc.SetCenterPoint(TqGePnt2d(v[0], v[1])) != 0 &&
                 SetSxfEllipseAxes(arc, v[2], v[3], rotation) &&
                 arc.SetStartEndAngle(start - shift, end - shift) != 0 &&
-                arc.SetDirection(direction) != 0 && AddStyled(arc, style);
+                arc.SetDirection(direction) != 0 && AddCurve(arc, style);
         m_skipped += added ? 0 : 1;
         return true;
     }
@@ -488,15 +550,18 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         }
         BSplineCurve2dFeature spline;
         spline.SetClosed(closed == 1);
-        added = spline.SetPointArray(points) != 0 && AddStyled(spline, style);
+        added = spline.SetPointArray(points) != 0 && AddCurve(spline, style);
         m_skipped += added ? 0 : 1;
         return true;
     }
     if (name == "linear_dim_feature") {
         return ReadLinearDimension(record);
     }
-    if (name == "angular_dim_feature") {
-        return ReadAngularDimension(record);
+    if (name == "angular_dim_feature" || name == "curve_dim_feature") {
+        return ReadAngularDimension(record, name == "curve_dim_feature");
+    }
+    if (name == "label_feature" || name == "balloon_feature") {
+        return ReadLabel(record, name == "balloon_feature");
     }
     if (name == "radius_dim_feature" || name == "diameter_dim_feature") {
         return ReadRadialDimension(record, name == "diameter_dim_feature");
@@ -565,6 +630,10 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         m_skipped += added ? 0 : 1;
         return true;
     }
+    if (name == "fill_area_style_colour_feature" || name == "fill_area_style_hatching_feature" ||
+        name == "fill_area_style_tiles_feature" || name == "externally_defined_hatch_feature") {
+        return ReadHatch(record);
+    }
     NoteSkippedKind(name);
     return true;
 }
@@ -617,7 +686,8 @@ bool SxfDocumentBuilder::ReadLinearDimension(const SxfRecord& record) {
     }
     DimensionSetting setting = *m_document.GetDimensionSetting();
     QString text;
-    if (!ReadDimensionValue(args, 32, setting, text)) {
+    if (!ReadDimensionArrows(args, 22, 27, setting) ||
+        !ReadDimensionValue(args, 32, setting, text)) {
         return false;
     }
     return AddDimension(FeatureCreator::CreateLinearDimensionFeature(
@@ -643,7 +713,8 @@ bool SxfDocumentBuilder::ReadRadialDimension(const SxfRecord& record, bool diame
     }
     DimensionSetting setting = *m_document.GetDimensionSetting();
     QString text;
-    if (!ReadDimensionValue(args, diameter ? 18 : 13, setting, text)) {
+    if (!ReadDimensionArrows(args, 8, diameter ? 13 : 8, setting) ||
+        !ReadDimensionValue(args, diameter ? 18 : 13, setting, text)) {
         return false;
     }
     // The file's value is the whole text shown; the mark before it is the
@@ -674,7 +745,7 @@ bool SxfDocumentBuilder::ReadRadialDimension(const SxfRecord& record, bool diame
                         text, style);
 }
 
-bool SxfDocumentBuilder::ReadAngularDimension(const SxfRecord& record) {
+bool SxfDocumentBuilder::ReadAngularDimension(const SxfRecord& record, bool arcLength) {
     // Style, the dimension arc (centre, radius, start and end angle), two
     // projection lines and two arrows as a linear dimension has them, then
     // the value.
@@ -709,12 +780,164 @@ bool SxfDocumentBuilder::ReadAngularDimension(const SxfRecord& record) {
     DimensionSetting setting = *m_document.GetDimensionSetting();
     QString text;
     if (!rayPoint(9, v[3], start) || !rayPoint(16, v[4], end) ||
+        !ReadDimensionArrows(args, 23, 28, setting) ||
         !ReadDimensionValue(args, 33, setting, text)) {
         return false;
+    }
+    if (arcLength) {
+        // The file's arc is the dimension arc; the measured arc passes the
+        // bases of the projection lines, which run out to it radially or
+        // parallel to the arc's bisector.
+        const auto base = [&](std::size_t flag, TqGePnt2d& p) {
+            int shown = 0;
+            double x = 0.0;
+            double y = 0.0;
+            SxfInteger(args[flag], 0, 1, shown);
+            if (shown == 1 && SxfNumber(args[flag + 1], x) && SxfNumber(args[flag + 2], y)) {
+                p = TqGePnt2d(x, y);
+            }
+        };
+        base(9, start);
+        base(16, end);
+        const double measured = centre.Distance(start);
+        const double from =
+            std::atan2(start.Y() - v[1], start.X() - v[0]) * 180.0 / std::numbers::pi;
+        const double to = std::atan2(end.Y() - v[1], end.X() - v[0]) * 180.0 / std::numbers::pi;
+        double endX = 0.0;
+        double endY = 0.0;
+        if (!SxfNumber(args[14], endX) || !SxfNumber(args[15], endY)) {
+            return false;
+        }
+        const TqGeVec2d out(endX - start.X(), endY - start.Y());
+        const TqGeVec2d ray = start - centre;
+        const bool radial = std::fabs(out.Crossed(ray)) <= 1e-9 * out.Magnitude() * ray.Magnitude();
+        double offset = v[2] - measured;
+        if (!radial) {
+            const double sweep = std::fmod(std::fmod(to - from, 360.0) + 360.0, 360.0);
+            const double bisector = (from + 0.5 * sweep) * std::numbers::pi / 180.0;
+            offset = out.Dot(TqGeVec2d(std::cos(bisector), std::sin(bisector)));
+        }
+        setting.SetArcProjectionLineMode(radial ? 1 : 0);
+        return AddDimension(
+            FeatureCreator::CreateArcDimensionFeature(
+                centre, measured, std::fmod(from + 360.0, 360.0), std::fmod(to + 360.0, 360.0),
+                offset, 0, QString(), 0, TqGePnt2d(), &setting, 0),
+            text, style);
     }
     return AddDimension(FeatureCreator::CreateAngularDimensionFeature(
                             centre, start, end, v[2], 0, QString(), 0, TqGePnt2d(), &setting, 0),
                         text, style);
+}
+
+bool SxfDocumentBuilder::ReadArrow(const std::vector<QByteArray>& args, std::size_t first,
+                                   int& type, double& size, int& inward) const {
+    // Its code, whether it points out or in, its point and its scale.
+    int code = 0;
+    int direction = 0;
+    double scale = 0.0;
+    if (args.size() < first + 5 || !SxfInteger(args[first], -1'000'000, 1'000'000, code) ||
+        !SxfInteger(args[first + 1], -1'000'000, 1'000'000, direction) ||
+        !SxfNumber(args[first + 4], scale)) {
+        return false;
+    }
+    // A code the exchange rules do not have is drawn as a filled arrow.
+    type = code >= 0 && code <= sxftables::kMaxArrowCode ? code : 6;
+    if (scale > 0.0) {
+        size = scale * sxftables::kStandardArrowSize;
+    }
+    inward = direction == 2 ? 1 : 0;
+    return true;
+}
+
+bool SxfDocumentBuilder::ReadDimensionArrows(const std::vector<QByteArray>& args, std::size_t first,
+                                             std::size_t second, DimensionSetting& setting) const {
+    int type1 = setting.GetArrowType1();
+    int type2 = setting.GetArrowType2();
+    double size1 = setting.GetArrowSize1();
+    double size2 = setting.GetArrowSize2();
+    int inward = 0;
+    int inward2 = 0;
+    if (!ReadArrow(args, first, type1, size1, inward) ||
+        !ReadArrow(args, second, type2, size2, inward2)) {
+        return false;
+    }
+    // The file says where its arrows are: the dimension does not move them.
+    setting.SetArrowType1(type1);
+    setting.SetArrowType2(type2);
+    setting.SetArrowSize1(size1);
+    setting.SetArrowSize2(size2);
+    setting.SetAutoArrowPosition(0);
+    setting.SetArrowPosition(inward);
+    return true;
+}
+
+bool SxfDocumentBuilder::ReadLabel(const SxfRecord& record, bool balloon) {
+    // Style, the points, a balloon's circle (centre, radius), the arrow at
+    // the first point (code and scale), then the text fields.
+    const auto& args = record.arguments;
+    Style style;
+    TqArrayOfGePnt2d points;
+    double circle[3] = {};
+    const std::size_t arrow = balloon ? 10 : 7;
+    int code = 0;
+    double scale = 0.0;
+    int shown = 0;
+    if (args.size() != (balloon ? 24u : 21u) || !ReadStyle(record, true, style) ||
+        !SxfPointLists(args, 4, points) || (balloon && !SxfNumbers(args, 7, 3, circle)) ||
+        !SxfInteger(args[arrow], -1'000'000, 1'000'000, code) ||
+        !SxfNumber(args[arrow + 1], scale) || !SxfInteger(args[arrow + 2], 0, 1, shown)) {
+        return false;
+    }
+    const int type = code >= 0 && code <= sxftables::kMaxArrowCode ? code : 6;
+    double height = 0.0;
+    QString text;
+    if (shown == 1) {
+        text = m_codec.Decode(args[arrow + 4]).trimmed();
+        if (!SxfNumber(args[arrow + 7], height)) {
+            return false;
+        }
+    }
+    // Both settings take the file's text height and the record's style.
+    const auto dress = [&](auto& setting) {
+        TextSetting font = setting.GetTextFont();
+        if (height > 0.0 && font.SetTextHeight(height) != 0) {
+            setting.SetTextFont(font);
+        }
+        setting.SetColorNo(style.colorNo);
+        setting.SetLineTypeNo(style.lineTypeNo);
+        setting.SetLineWidthNo(style.lineWidthNo);
+    };
+    std::unique_ptr<Feature2dBase> feature;
+    if (balloon) {
+        BalloonSetting setting = *m_document.GetBalloonSetting();
+        setting.SetLeadArrowType(type);
+        if (scale > 0.0) {
+            setting.SetLeadArrowSize(scale * sxftables::kStandardArrowSize);
+        }
+        if (circle[2] > 0.0) {
+            setting.SetSize(2.0 * circle[2]);
+        }
+        dress(setting);
+        // A leader of one place is no leader: the balloon stands at its centre.
+        bool leader = false;
+        for (int i = 1; i < points.Length(); ++i) {
+            leader = leader || points.GetAt(i).Distance(points.GetAt(0)) > 1e-9;
+        }
+        feature = FeatureCreator::CreateBalloonFeature(
+            nullptr, text, leader ? points : TqArrayOfGePnt2d{TqGePnt2d(circle[0], circle[1])},
+            &setting);
+    } else {
+        LeadSetting setting = *m_document.GetLeadSetting();
+        setting.SetType(type);
+        if (scale > 0.0) {
+            setting.SetSize(scale * sxftables::kStandardArrowSize);
+        }
+        dress(setting);
+        feature =
+            FeatureCreator::CreateLeadFeature(nullptr, text, points, 0, TqGePnt2d(), &setting);
+    }
+    m_skipped += feature && AddStyled(*feature, style) ? 0 : 1;
+    return true;
 }
 
 bool SxfDocumentBuilder::ReadDimensionValue(const std::vector<QByteArray>& args, std::size_t flag,
@@ -785,4 +1008,542 @@ void SxfDocumentBuilder::NoteSkippedKind(const QByteArray& name) {
         m_skippedKinds.push_back({QString(), 0});
     }
     ++m_skippedKinds.back().count;
+}
+
+bool SxfDocumentBuilder::AddCurve(const Feature2dBase& feature, const Style& style) {
+    // Curves wait in a run: a composite curve record after them takes them
+    // as its members, any other record puts them on the paper.
+    if (static_cast<int>(m_curveRun.size()) >= kMaxCompositeMembers) {
+        FlushCurveRun();
+    }
+    m_curveRun.push_back({feature.Clone(), style});
+    return true;
+}
+
+void SxfDocumentBuilder::FlushCurveRun() {
+    for (RunCurve& curve : m_curveRun) {
+        m_skipped += AddStyled(*curve.feature, curve.style) ? 0 : 1;
+    }
+    m_curveRun.clear();
+}
+
+bool SxfDocumentBuilder::ReadCompositeCurve(const SxfRecord& record) {
+    // The colour, line type and width of its boundary, and whether it shows;
+    // its members are the curves just before it.
+    const auto& args = record.arguments;
+    int color = 0;
+    int type = 0;
+    int width = 0;
+    int shown = 0;
+    if (args.size() != 4 || !SxfInteger(args[0], 0, 256, color) ||
+        !SxfInteger(args[1], 0, 32, type) || !SxfInteger(args[2], 0, 16, width) ||
+        !SxfInteger(args[3], 0, 1, shown) ||
+        static_cast<int>(m_composites.size()) >= kMaxCompositeCurves) {
+        return false;
+    }
+    CompositeCurve composite;
+    composite.style.colorNo = ColorNoOfCode(color);
+    composite.style.lineTypeNo = LineTypeNoOfCode(type);
+    composite.style.lineWidthNo = WidthNoOfCode(width);
+    composite.visible = shown == 1;
+    // Its members are the curves since the last record of another kind.
+    // Files that put other curves before them without a record between get
+    // the shortest closed chain at the end of the run.
+    const auto chainOf = [&](std::size_t count) {
+        composite.region.RemoveAllFeatures();
+        for (std::size_t i = m_curveRun.size() - count; i < m_curveRun.size(); ++i) {
+            composite.region.AddFeature(m_curveRun[i].feature.get(), 1);
+        }
+        return composite.region.IsValidConnection() != 0;
+    };
+    constexpr std::size_t kSxfShortestChainTries = 64;
+    std::size_t members = m_curveRun.size();
+    if (members > 0 && !chainOf(members)) {
+        members = 0;
+        for (std::size_t count = 1; count < std::min(m_curveRun.size(), kSxfShortestChainTries);
+             ++count) {
+            if (chainOf(count)) {
+                members = count;
+                break;
+            }
+        }
+    }
+    if (members == 0) {
+        // Curves that close no area stay the curves they are.
+        composite.region.RemoveAllFeatures();
+    } else {
+        for (std::size_t i = m_curveRun.size() - members; i < m_curveRun.size(); ++i) {
+            composite.layers.push_back(m_curveRun[i].style.layerId);
+        }
+        m_curveRun.resize(m_curveRun.size() - members);
+    }
+    FlushCurveRun();
+    m_compositeByInstance.emplace(record.instanceId, m_composites.size());
+    m_composites.push_back(std::move(composite));
+    return true;
+}
+
+void SxfDocumentBuilder::EndCompositeCurves() {
+    FlushCurveRun();
+    // A shown composite curve that bounds no hatch is drawn as its members.
+    for (const CompositeCurve& composite : m_composites) {
+        if (composite.used || !composite.visible) {
+            continue;
+        }
+        for (int i = 0; i < composite.region.GetFeatureCount(); ++i) {
+            std::unique_ptr<Feature2dBase> member = composite.region.GetFeature(i)->Clone();
+            Style style = composite.style;
+            style.layerId = composite.layers[static_cast<std::size_t>(i)];
+            m_skipped += AddStyled(*member, style) ? 0 : 1;
+        }
+    }
+    m_composites.clear();
+    m_compositeByInstance.clear();
+}
+
+SxfDocumentBuilder::CompositeCurve* SxfDocumentBuilder::CompositeOf(double reference) {
+    // Writers number composite curves 1.. in the order of the file; some
+    // give the instance number instead.
+    const auto number = static_cast<long long>(reference);
+    if (static_cast<double>(number) != reference) {
+        return nullptr;
+    }
+    if (number >= 1 && number <= static_cast<long long>(m_composites.size())) {
+        return &m_composites[static_cast<std::size_t>(number - 1)];
+    }
+    const auto found = m_compositeByInstance.find(number);
+    return found != m_compositeByInstance.end() ? &m_composites[found->second] : nullptr;
+}
+
+bool SxfDocumentBuilder::ReadHatchBoundary(const std::vector<QByteArray>& args, std::size_t first,
+                                           Hatch2dFeature& hatch, Style& style, bool& shapeless) {
+    // The outer composite curve, the island count and the islands' list.
+    double outer = 0.0;
+    int islands = 0;
+    std::vector<double> inner;
+    if (args.size() != first + 3 || !SxfNumber(args[first], outer) ||
+        !SxfInteger(args[first + 1], 0, kMaxHatchIslands, islands) ||
+        (islands > 0 && !SxfNumberList(args[first + 2], islands, inner))) {
+        return false;
+    }
+    std::vector<CompositeCurve*> curves;
+    for (std::size_t i = 0; i <= inner.size(); ++i) {
+        CompositeCurve* curve = CompositeOf(i == 0 ? outer : inner[i - 1]);
+        if (curve == nullptr) {
+            return false;
+        }
+        curves.push_back(curve);
+    }
+    CompositeCurve& boundary = *curves.front();
+    Region2dFeature region = boundary.region;
+    region.SetDisplay(boundary.visible ? 1 : 0);
+    if (region.GetFeatureCount() == 0 || hatch.SetOuterRegion(region) == 0) {
+        shapeless = true;
+        return true;
+    }
+    for (std::size_t i = 1; i < curves.size(); ++i) {
+        if (curves[i]->region.GetFeatureCount() == 0) {
+            continue;
+        }
+        Region2dFeature island = curves[i]->region;
+        island.SetDisplay(curves[i]->visible ? 1 : 0);
+        // An island outside the area or given twice is left out.
+        hatch.AddInnerRegions(island);
+    }
+    for (CompositeCurve* curve : curves) {
+        curve->used = true;
+    }
+    // The hatch's own line type and width are its boundary's.
+    style.lineTypeNo = boundary.style.lineTypeNo;
+    style.lineWidthNo = boundary.style.lineWidthNo;
+    hatch.SetRegionDisplayMode(boundary.visible ? 1 : 0);
+    if (Hatch2dFeature::IsHatchColorNo(boundary.style.colorNo)) {
+        hatch.SetRegionColorNo(boundary.style.colorNo);
+    }
+    hatch.SetRegionLineTypeNo(boundary.style.lineTypeNo);
+    if (Hatch2dFeature::IsHatchLineWidthNo(boundary.style.lineWidthNo)) {
+        hatch.SetRegionLineWidthNo(boundary.style.lineWidthNo);
+    }
+    return true;
+}
+
+bool SxfDocumentBuilder::ReadHatch(const SxfRecord& record) {
+    const QByteArray& name = record.name;
+    const auto& args = record.arguments;
+    Style style;
+    int layer = 0;
+    if (args.size() < 2 || !SxfInteger(args[0], 0, sxftables::kMaxLayers, layer)) {
+        return false;
+    }
+    style.layerId = layer >= 1 && layer <= static_cast<int>(m_layers.size())
+                        ? m_layers[static_cast<std::size_t>(layer - 1)]
+                        : kNoRecord;
+    Hatch2dFeature hatch;
+    bool shapeless = false;
+    const auto setColor = [&](std::int16_t colorNo) {
+        style.colorNo = colorNo;
+        if (Hatch2dFeature::IsHatchColorNo(colorNo)) {
+            hatch.SetSolidColorNo(colorNo);
+            hatch.SetPatternColorNo(colorNo);
+        }
+    };
+    if (name == "fill_area_style_colour_feature") {
+        int color = 0;
+        if (!SxfInteger(args[1], 0, 256, color) ||
+            !ReadHatchBoundary(args, 2, hatch, style, shapeless)) {
+            return false;
+        }
+        hatch.SetHatchType(Hatch2dFeature::kHatchTypeSolid);
+        setColor(ColorNoOfCode(color));
+    } else if (name == "fill_area_style_hatching_feature") {
+        // One to four line families, each its colour, line type and width
+        // codes, a point the lines pass, their spacing and angle.
+        int families = 0;
+        if (!SxfInteger(args[1], 1, sxftables::kMaxHatchFamilies, families) ||
+            args.size() != 2 + static_cast<std::size_t>(families) + 3) {
+            return false;
+        }
+        std::vector<LineHatchPatternLineItem> items;
+        for (int i = 0; i < families; ++i) {
+            std::vector<double> values;
+            if (!SxfNumberList(args[2 + static_cast<std::size_t>(i)], 7, values)) {
+                return false;
+            }
+            LineHatchPatternLineItem item;
+            const std::int16_t widthNo = WidthNoOfCode(static_cast<int>(values[2]));
+            item.SetColorNo(ColorNoOfCode(static_cast<int>(values[0])));
+            item.SetLineTypeNo(LineTypeNoOfCode(static_cast<int>(values[1])));
+            item.SetLineWidthNo(Hatch2dFeature::IsHatchLineWidthNo(widthNo) ? widthNo : 1);
+            item.SetPoint(TqGePnt2d(values[3], values[4]));
+            item.SetSpace(std::fabs(values[5]));
+            item.SetAngle(std::fmod(std::fmod(values[6], 360.0) + 360.0, 360.0));
+            items.push_back(item);
+        }
+        if (!ReadHatchBoundary(args, 2 + static_cast<std::size_t>(families), hatch, style,
+                               shapeless)) {
+            return false;
+        }
+        setColor(items.front().GetColorNo());
+        const RecordId pattern = LinePatternOf(items);
+        if (pattern > 0) {
+            hatch.SetHatchType(Hatch2dFeature::kHatchTypeUser);
+            hatch.SetPatternID(static_cast<int>(pattern));
+        } else {
+            hatch.SetHatchType(Hatch2dFeature::kHatchTypeStandard);
+            hatch.SetPatternType(StandardPatternOfAngle(items.front().GetAngle()));
+        }
+    } else if (name == "externally_defined_hatch_feature" ||
+               name == "fill_area_style_tiles_feature") {
+        // A pattern known by its name: the document's pattern of that name,
+        // else the nearest standard pattern. Tiles give their colour, the
+        // pattern's anchor, two repeat vectors, scales and an angle.
+        const bool tiles = name == "fill_area_style_tiles_feature";
+        int color = 0;
+        double v[9] = {};
+        if (tiles && (args.size() != 15 || !SxfInteger(args[2], 0, 256, color) ||
+                      !SxfNumbers(args, 3, 9, v))) {
+            return false;
+        }
+        if (!ReadHatchBoundary(args, tiles ? 12 : 2, hatch, style, shapeless)) {
+            return false;
+        }
+        if (tiles) {
+            setColor(ColorNoOfCode(color));
+            hatch.SetPoint(TqGePnt2d(v[0], v[1]));
+        }
+        const QString patternName = m_codec.Decode(args[1]).trimmed();
+        const HatchPatternTable* patterns = m_document.GetHatchPatternTable();
+        const RecordId pattern = patterns != nullptr && !patternName.isEmpty()
+                                     ? patterns->GetHatchPatternID(patternName)
+                                     : kNoRecord;
+        if (pattern > 0) {
+            hatch.SetHatchType(Hatch2dFeature::kHatchTypeUser);
+            hatch.SetPatternID(static_cast<int>(pattern));
+            UserDefinedHatchFormat* format = hatch.GetUserDefinedHatchFormat();
+            if (tiles) {
+                if (v[6] > 0.0) {
+                    format->SetPatternScale(v[6]);
+                }
+                format->SetPatternAngle(v[8]);
+            }
+        } else {
+            hatch.SetHatchType(Hatch2dFeature::kHatchTypeStandard);
+            hatch.SetPatternType(StandardPatternOfAngle(tiles ? v[8] + 45.0 : 45.0));
+        }
+    } else {
+        return false;
+    }
+    if (shapeless || hatch.IsValidRegion() == 0) {
+        m_skipped += 1;
+        return true;
+    }
+    m_skipped += AddStyled(hatch, style) ? 0 : 1;
+    return true;
+}
+
+int SxfDocumentBuilder::StandardPatternOfAngle(double degrees) {
+    // The document's line patterns: horizontal, vertical, "\" and "/".
+    static constexpr std::array<int, 4> kSxfPatternByDirection = {0, 3, 1, 2};
+    const double within = std::fmod(std::fmod(degrees, 180.0) + 180.0, 180.0);
+    return kSxfPatternByDirection[static_cast<std::size_t>(std::floor((within + 22.5) / 45.0)) % 4];
+}
+
+RecordId SxfDocumentBuilder::LinePatternOf(const std::vector<LineHatchPatternLineItem>& items) {
+    // Hatches of the same lines share one pattern of the document's table.
+    for (const MadePattern& made : m_madePatterns) {
+        if (made.items.size() == items.size() &&
+            std::equal(items.begin(), items.end(), made.items.begin(),
+                       [](const LineHatchPatternLineItem& a, const LineHatchPatternLineItem& b) {
+                           return a.IsEqual(b);
+                       })) {
+            return made.id;
+        }
+    }
+    if (static_cast<int>(m_madePatterns.size()) >= kMaxMadeHatchPatterns) {
+        return kNoRecord;
+    }
+    const HatchPatternTable& table = *m_document.GetHatchPatternTable();
+    QString name;
+    do {
+        name = QStringLiteral("SXF_HATCH_%1").arg(++m_patternSerial);
+    } while (table.GetHatchPatternID(name) > 0);
+    LineHatchPattern pattern;
+    if (pattern.SetPatternName(name) == 0) {
+        return kNoRecord;
+    }
+    for (const LineHatchPatternLineItem& item : items) {
+        pattern.AddLineItem(item);
+    }
+    const RecordId id = m_document.AddHatchPattern(pattern);
+    if (id > 0) {
+        m_madePatterns.push_back({items, id});
+    }
+    return id;
+}
+
+namespace {
+
+// The clothoid of parameter a from its base, tangent along x: the point at
+// arc length s. Simpson's rule over steps intervals, from `from` at p.
+TqGePnt2d SxfClothoidStep(double a, double sign, double from, double to, const TqGePnt2d& p,
+                          int steps) {
+    const double h = (to - from) / steps;
+    double x = 0.0;
+    double y = 0.0;
+    for (int k = 0; k <= steps; ++k) {
+        const double u = from + k * h;
+        const double theta = u * u / (2.0 * a * a);
+        const double weight = k == 0 || k == steps ? 1.0 : (k % 2 == 1 ? 4.0 : 2.0);
+        x += weight * std::cos(theta);
+        y += weight * std::sin(theta);
+    }
+    return TqGePnt2d(p.X() + x * h / 3.0, p.Y() + sign * y * h / 3.0);
+}
+
+}  // namespace
+
+bool SxfDocumentBuilder::ReadClothoid(const SxfRecord& record) {
+    // Style, the base point, the parameter A, the direction (0 turning
+    // left), the angle of the tangent at the base, then the arc lengths
+    // from the base where the curve starts and ends.
+    const auto& args = record.arguments;
+    Style style;
+    double v[3] = {};
+    double w[3] = {};
+    int direction = 0;
+    if (args.size() != 11 || !ReadStyle(record, true, style) || !SxfNumbers(args, 4, 3, v) ||
+        !SxfInteger(args[7], 0, 1, direction) || !SxfNumbers(args, 8, 3, w)) {
+        return false;
+    }
+    const double a = v[2];
+    const double from = w[1];
+    const double to = w[2];
+    // Past 50 times its parameter a clothoid winds ever tighter: no drawing.
+    constexpr double kSxfMaxClothoidTurns = 50.0;
+    if (!(a > 0.0) || from == to ||
+        std::max(std::fabs(from), std::fabs(to)) / a > kSxfMaxClothoidTurns) {
+        m_skipped += 1;
+        return true;
+    }
+    const double sign = direction == 1 ? -1.0 : 1.0;
+    const int count =
+        static_cast<int>(std::clamp(std::ceil(std::fabs(to - from) / (0.02 * a)), 16.0, 1024.0));
+    const int lead = 2 * std::max(8, static_cast<int>(std::ceil(std::fabs(from) / a * 40.0)));
+    TqGePnt2d local =
+        from == 0.0 ? TqGePnt2d(0, 0) : SxfClothoidStep(a, sign, 0.0, from, TqGePnt2d(0, 0), lead);
+    const double turn = w[0] * std::numbers::pi / 180.0;
+    const auto placed = [&](const TqGePnt2d& p) {
+        return TqGePnt2d(v[0] + p.X() * std::cos(turn) - p.Y() * std::sin(turn),
+                         v[1] + p.X() * std::sin(turn) + p.Y() * std::cos(turn));
+    };
+    // The document has no clothoid: a spline through points along it.
+    TqArrayOfGePnt2d points;
+    points.Add(placed(local));
+    for (int i = 1; i <= count; ++i) {
+        const double s0 = from + (to - from) * (i - 1) / count;
+        const double s1 = from + (to - from) * i / count;
+        local = SxfClothoidStep(a, sign, s0, s1, local, 4);
+        points.Add(placed(local));
+    }
+    BSplineCurve2dFeature spline;
+    if (spline.SetPointArray(points) == 0) {
+        m_skipped += 1;
+        return true;
+    }
+    NoteConvertedKind(record.name);
+    return AddCurve(spline, style);
+}
+
+bool SxfDocumentBuilder::ReadSymbol(const SxfRecord& record) {
+    // The layer, whether it has a colour of its own and that colour, the
+    // symbol's name, its point, angle and scale. The document knows no
+    // symbols by name: a point marker stands where it is.
+    const auto& args = record.arguments;
+    int layer = 0;
+    int colored = 0;
+    int color = 0;
+    double v[4] = {};
+    if (args.size() != 8 || !SxfInteger(args[0], 0, sxftables::kMaxLayers, layer) ||
+        !SxfInteger(args[1], 0, 1, colored) || !SxfInteger(args[2], 0, 256, color) ||
+        !SxfNumbers(args, 4, 4, v)) {
+        return false;
+    }
+    Style style;
+    style.layerId = layer >= 1 && layer <= static_cast<int>(m_layers.size())
+                        ? m_layers[static_cast<std::size_t>(layer - 1)]
+                        : kNoRecord;
+    style.colorNo = ColorNoOfCode(colored == 1 ? color : 0);
+    PointMarker2dFeature point;
+    point.SetMarkerType(1);
+    point.SetAngle(std::fmod(std::fmod(v[2], 360.0) + 360.0, 360.0));
+    if (point.SetPoint(TqGePnt2d(v[0], v[1])) == 0 || !AddStyled(point, style)) {
+        m_skipped += 1;
+        return true;
+    }
+    NoteConvertedKind(record.name);
+    return true;
+}
+
+bool SxfDocumentBuilder::ReadPartDefinition(const SxfRecord& record) {
+    // Its name and kind (1, 2 part drawings, 3 a drawing group, 4 a
+    // drawing part); it holds what was read since the last part drawing.
+    const auto& args = record.arguments;
+    int kind = 0;
+    if (args.size() != 2 || !SxfInteger(args[1], 1, 4, kind) ||
+        static_cast<int>(m_parts.size()) >= kMaxPartDefinitions) {
+        return false;
+    }
+    const QString name = m_codec.Decode(args[0]).trimmed();
+    std::vector<RecordId> members;
+    members.swap(m_sinceAssembly);
+    if (name.startsWith(QLatin1String("$$ATR"))) {
+        return ReadAttributeGroup(name, std::move(members));
+    }
+    if (name.isEmpty() || m_parts.count(name) != 0) {
+        // A second definition of a name, or none, leaves its features on the paper.
+        return true;
+    }
+    DrawComponent2dFeatureDefine define;
+    for (const RecordId id : members) {
+        define.AddFeatureRecordID(id);
+    }
+    // The document's names are unique ignoring case and bounded in length.
+    const QString unique = m_document.GetComponentDefineTable()->MakeUniqueComponentName(name);
+    Part part;
+    part.kind = kind;
+    if (!members.empty() && define.SetComponentName(unique) != 0) {
+        part.defineId = m_document.AddDrawComponentDefine(define, 0);
+    }
+    if (part.defineId != kNoRecord) {
+        // Its features now live in the definition.
+        for (const RecordId id : members) {
+            m_document.DeleteFeature(id, 0);
+        }
+    }
+    m_parts.emplace(name, part);
+    return true;
+}
+
+bool SxfDocumentBuilder::ReadPartPlacement(const SxfRecord& record) {
+    // The layer, the part's name, its point, angle and x and y scales.
+    const auto& args = record.arguments;
+    int layer = 0;
+    double v[5] = {};
+    if (args.size() != 7 || !SxfInteger(args[0], 0, sxftables::kMaxLayers, layer) ||
+        !SxfNumbers(args, 2, 5, v)) {
+        return false;
+    }
+    const QString name = m_codec.Decode(args[1]).trimmed();
+    const auto attributeGroup = m_attributeGroups.find(name);
+    if (attributeGroup != m_attributeGroups.end()) {
+        // Placing an attribute's group places its features as they stand,
+        // for a group around it to take.
+        m_sinceAssembly.insert(m_sinceAssembly.end(), attributeGroup->second.begin(),
+                               attributeGroup->second.end());
+        return true;
+    }
+    const auto found = m_parts.find(name);
+    if (found == m_parts.end() || found->second.defineId == kNoRecord) {
+        m_skipped += 1;
+        return true;
+    }
+    DrawComponent2dFeature component;
+    component.SetDrawComponentDefineID(found->second.defineId);
+    // A drawing group is placed as it stands.
+    const bool group = found->second.kind == 3;
+    const bool placed =
+        component.SetOrigin(TqGePnt2d(v[0], v[1])) != 0 &&
+        (group || (component.SetAngle(v[2]) != 0 && component.SetScale(v[3], v[4]) != 0));
+    Style style;
+    style.layerId = layer >= 1 && layer <= static_cast<int>(m_layers.size())
+                        ? m_layers[static_cast<std::size_t>(layer - 1)]
+                        : kNoRecord;
+    // A placement takes its members' own colours and lines.
+    style.colorNo = 0;
+    style.lineTypeNo = 0;
+    style.lineWidthNo = 0;
+    m_skipped += placed && AddStyled(component, style) ? 0 : 1;
+    return true;
+}
+
+bool SxfDocumentBuilder::ReadAttributeGroup(const QString& name, std::vector<RecordId> members) {
+    // "$$ATRU$$figure id$$figure name$$attribute name$$value$$type$$unit"
+    // gives its features one attribute; they stay on the paper. Attribute
+    // files and text attributes name no value here: the group only groups.
+    const QStringList fields = name.split(QLatin1String("$$"));
+    if (fields.size() >= 6 && fields[1] == QLatin1String("ATRU") && !fields[4].isEmpty()) {
+        for (const RecordId id : members) {
+            const Feature2dBase* feature = m_document.GetFeature(id);
+            if (feature == nullptr) {
+                continue;
+            }
+            std::unique_ptr<Feature2dBase> attributed = feature->Clone();
+            FeatureAttribute attribute =
+                feature->GetAttribute() != nullptr ? *feature->GetAttribute() : FeatureAttribute();
+            if (attribute.HasAttribute(fields[4])) {
+                attribute.SetAttributeValue(fields[4], fields[5]);
+            } else {
+                attribute.AddAttribute(fields[4], fields[5]);
+            }
+            attributed->SetAttribute(attribute);
+            m_document.UpdateFeature(id, attributed.get(), 0, kCopyAttribute);
+        }
+    }
+    // Kept for a group around it; past the bound its features are only its own.
+    if (m_attributeMemberCount + members.size() <= kMaxAttributeGroupMembers) {
+        m_attributeMemberCount += members.size();
+        m_attributeGroups[name] = std::move(members);
+    }
+    return true;
+}
+
+void SxfDocumentBuilder::NoteConvertedKind(const QByteArray& name) {
+    const QString kind = QString::fromLatin1(name);
+    for (SXFSetting::SkippedKind& converted : m_convertedKinds) {
+        if (converted.name == kind) {
+            ++converted.count;
+            return;
+        }
+    }
+    m_convertedKinds.push_back({kind, 1});
 }

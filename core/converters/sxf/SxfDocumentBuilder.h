@@ -4,11 +4,15 @@
 #include "core/converters/sxf/SXFSetting.h"
 #include "core/converters/sxf/SfcFeatureParser.h"
 #include "core/converters/sxf/SxfTextCodec.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPatternLineItem.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 
 #include <QString>
+
+#include <unordered_map>
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +22,7 @@ class Dimension2dFeatureBase;
 class DimensionSetting;
 class Draw2dDocument;
 class Feature2dBase;
+class Hatch2dFeature;
 
 // Builds a document from the records of an SXF file in two passes over the
 // file: the tables first (wherever the file puts them, since features name
@@ -29,6 +34,15 @@ public:
     static constexpr int kMaxPolylinePoints = 1'000'000;
     // Kinds named one by one in what the read passed over; more share one entry.
     static constexpr int kMaxSkippedKinds = 24;
+    // A run of curves longer than this bounds no hatch: it goes on the paper.
+    static constexpr int kMaxCompositeMembers = 65536;
+    static constexpr int kMaxCompositeCurves = 262'144;
+    static constexpr int kMaxHatchIslands = 4096;
+    // Line hatchings of their own pattern; more take the nearest standard one.
+    static constexpr int kMaxMadeHatchPatterns = 256;
+    static constexpr int kMaxPartDefinitions = 65536;
+    // The features that attribute groups hold, kept for the groups around them.
+    static constexpr std::size_t kMaxAttributeGroupMembers = 4'000'000;
 
     SxfDocumentBuilder(Draw2dDocument& document, const SxfTextCodec& codec)
         : m_document(document), m_codec(codec) {}
@@ -49,6 +63,10 @@ public:
     int GetSkippedCount() const { return m_skipped; }
     // Features of kinds not read, by record name in the order first met.
     const std::vector<SXFSetting::SkippedKind>& GetSkippedKinds() const { return m_skippedKinds; }
+    // Features of kinds the document lacks, read as the nearest kind it has.
+    const std::vector<SXFSetting::SkippedKind>& GetConvertedKinds() const {
+        return m_convertedKinds;
+    }
 
 private:
     struct Style {
@@ -64,7 +82,15 @@ private:
     bool ReadLayer(const SxfRecord& record);
     bool ReadStyle(const SxfRecord& record, bool withLineType, Style& style) const;
     bool ReadLinearDimension(const SxfRecord& record);
-    bool ReadAngularDimension(const SxfRecord& record);
+    // arcLength: a curve dimension, measuring the length of its arc.
+    bool ReadAngularDimension(const SxfRecord& record, bool arcLength);
+    // One arrow from args[first]: the document's type, its size (kept
+    // when the file gives no scale) and whether it points in.
+    bool ReadArrow(const std::vector<QByteArray>& args, std::size_t first, int& type, double& size,
+                   int& inward) const;
+    bool ReadDimensionArrows(const std::vector<QByteArray>& args, std::size_t first,
+                             std::size_t second, DimensionSetting& setting) const;
+    bool ReadLabel(const SxfRecord& record, bool balloon);
     bool ReadRadialDimension(const SxfRecord& record, bool diameter);
     // The value fields from args[flag]: the stated text, and its height
     // into setting. False for a damaged flag.
@@ -73,6 +99,54 @@ private:
     bool AddDimension(std::unique_ptr<Dimension2dFeatureBase> dimension, const QString& text,
                       const Style& style);
     bool AddStyled(Feature2dBase& feature, const Style& style);
+    // The document's numbers for the file's codes; unknown codes take the first.
+    std::int16_t ColorNoOfCode(int code) const;
+    std::int16_t LineTypeNoOfCode(int code) const;
+    std::int16_t WidthNoOfCode(int code) const;
+
+    struct RunCurve {
+        std::unique_ptr<Feature2dBase> feature;
+        Style style;
+    };
+    // A composite curve: its members as a closed region (none when they
+    // close no area), the style of its boundary, the layers of its members.
+    struct CompositeCurve {
+        Region2dFeature region;
+        Style style;
+        std::vector<RecordId> layers;
+        bool visible = false;
+        bool used = false;
+    };
+    struct MadePattern {
+        std::vector<LineHatchPatternLineItem> items;
+        RecordId id = kNoRecord;
+    };
+    bool AddCurve(const Feature2dBase& feature, const Style& style);
+    void FlushCurveRun();
+    bool ReadCompositeCurve(const SxfRecord& record);
+    void EndCompositeCurves();
+    CompositeCurve* CompositeOf(double reference);
+    // The boundary fields from args[first] to the end. False for a damaged
+    // list or a reference to no composite curve; shapeless when the outer
+    // curve closes no area.
+    bool ReadHatchBoundary(const std::vector<QByteArray>& args, std::size_t first,
+                           Hatch2dFeature& hatch, Style& style, bool& shapeless);
+    bool ReadHatch(const SxfRecord& record);
+    RecordId LinePatternOf(const std::vector<LineHatchPatternLineItem>& items);
+    static int StandardPatternOfAngle(double degrees);
+    bool ReadClothoid(const SxfRecord& record);
+    bool ReadSymbol(const SxfRecord& record);
+    bool ReadPartDefinition(const SxfRecord& record);
+    bool ReadPartPlacement(const SxfRecord& record);
+    bool ReadAttributeGroup(const QString& name, std::vector<RecordId> members);
+    void NoteConvertedKind(const QByteArray& name);
+
+    // A part drawing by its name in the file: its kind and the document's
+    // definition (none when it held nothing).
+    struct Part {
+        int kind = 4;
+        RecordId defineId = kNoRecord;
+    };
     std::int16_t DocumentColorNo(std::uint32_t rgb);
     std::int16_t NearestLineWidthNo(double width) const;
     // The document's number for a user line type of the file.
@@ -98,4 +172,15 @@ private:
     int m_skipped = 0;
     std::vector<SXFSetting::SkippedKind> m_skippedKinds;
     bool m_sheetRead = false;
+    std::vector<RunCurve> m_curveRun;
+    std::vector<CompositeCurve> m_composites;
+    std::unordered_map<long long, std::size_t> m_compositeByInstance;
+    std::vector<MadePattern> m_madePatterns;
+    std::vector<SXFSetting::SkippedKind> m_convertedKinds;
+    // The records read since the last part drawing or sheet record.
+    std::vector<RecordId> m_sinceAssembly;
+    std::unordered_map<QString, Part> m_parts;
+    std::unordered_map<QString, std::vector<RecordId>> m_attributeGroups;
+    std::size_t m_attributeMemberCount = 0;
+    int m_patternSerial = 0;
 };

@@ -39,18 +39,53 @@ inline constexpr int kMaxUserColors = 240;
 inline constexpr std::array<std::int16_t, 15> kPredefinedLineTypeNos = {
     1, 2, 4, 6, 9, 14, 5, 8, 13, 7, 12, 10, 11, 3, 15,
 };
+// Their names, as the files give them.
+inline constexpr std::array<const char*, 15> kPredefinedLineTypeNames = {
+    "continuous",
+    "dashed",
+    "dashed spaced",
+    "long dashed dotted",
+    "long dashed double-dotted",
+    "long dashed triplicate-dotted",
+    "dotted",
+    "chain",
+    "chain double dash",
+    "dashed dotted",
+    "double-dashed dotted",
+    "dashed double-dotted",
+    "double-dashed double-dotted",
+    "dashed triplicate-dotted",
+    "double-dashed triplicate-dotted",
+};
 inline constexpr int kFirstUserLineTypeCode = 16;
 inline constexpr int kMaxUserLineTypes = 17;
 
 // The pre-defined widths 1..9 are the document's fixed widths 1..9
 // (0.13 to 2.0 mm).
 inline constexpr int kPredefinedWidthCount = 9;
+inline constexpr std::array<double, kPredefinedWidthCount> kPredefinedWidths = {
+    0.13, 0.18, 0.25, 0.35, 0.5, 0.7, 1.0, 1.4, 2.0,
+};
 inline constexpr int kMaxUserWidths = 7;
 
 inline constexpr int kMaxLayers = 256;
 
+// A line hatching has one to four families of lines.
+inline constexpr int kMaxHatchFamilies = 4;
+
 // Sheet types 0..4 are A0..A4, 9 a free size.
 inline constexpr int kFreeSheetType = 9;
+
+// The arrow codes 1..11 (blanked arrow, blanked box, blanked dot, dimension
+// origin, filled box, filled arrow, filled dot, integral symbol, open arrow,
+// slash, unfilled arrow) are the document's arrow types 1..11; its two
+// wide triangles go out as the nearest, filled and unfilled arrows.
+inline constexpr int kMaxArrowCode = 11;
+inline constexpr int ArrowCodeOfType(int type) {
+    return type == 12 ? 6 : (type == 13 ? 11 : (type >= 0 && type <= kMaxArrowCode ? type : 6));
+}
+// An arrow's scale is its size over this, in millimetres.
+inline constexpr double kStandardArrowSize = 2.5;
 
 // The document's text alignment (0..8) and the SXF base point (1..9) both
 // run bottom row first, left to right: base point 1 is the bottom left.

@@ -48,7 +48,7 @@ int Feature2dBase::SetLineWidth(double width) {
     if (!(width >= 0.0) || !std::isfinite(width)) {
         return 0;
     }
-    m_lineWidth = width;
+    StoreLineWidth(width);
     return 1;
 }
 
@@ -57,12 +57,63 @@ int Feature2dBase::SetLayerID(RecordId id) {
     return 1;
 }
 
+Feature2dBase::Feature2dBase(const Feature2dBase& other)
+    : m_featureNo(other.m_featureNo),
+      m_kind(other.m_kind),
+      m_colorNo(other.m_colorNo),
+      m_color(other.m_color),
+      m_lineTypeNo(other.m_lineTypeNo),
+      m_lineWidthNo(other.m_lineWidthNo),
+      m_recordId(other.m_recordId),
+      m_layerId(other.m_layerId),
+      m_extras(other.m_extras ? std::make_unique<Extras>(*other.m_extras) : nullptr) {}
+
+Feature2dBase& Feature2dBase::operator=(const Feature2dBase& other) {
+    if (this != &other) {
+        m_kind = other.m_kind;
+        CopyBase(&other);
+        CopyAttribute(&other);
+    }
+    return *this;
+}
+
+const std::shared_ptr<const FeatureAttribute>& Feature2dBase::GetSharedAttribute() const {
+    static const std::shared_ptr<const FeatureAttribute> none;
+    return m_extras ? m_extras->attribute : none;
+}
+
+Feature2dBase::Extras& Feature2dBase::EnsureExtras() {
+    if (!m_extras) {
+        m_extras = std::make_unique<Extras>();
+    }
+    return *m_extras;
+}
+
+void Feature2dBase::DropExtrasIfEmpty() {
+    if (m_extras && !m_extras->attribute && m_extras->lineWidth == 0.0 &&
+        !std::signbit(m_extras->lineWidth)) {
+        m_extras.reset();
+    }
+}
+
+void Feature2dBase::StoreLineWidth(double width) {
+    if (m_extras || width != 0.0 || std::signbit(width)) {
+        EnsureExtras().lineWidth = width;
+        DropExtrasIfEmpty();
+    }
+}
+
 void Feature2dBase::SetAttribute(const FeatureAttribute& attribute) {
-    m_attribute = std::make_shared<const FeatureAttribute>(attribute);
+    SetAttribute(std::make_shared<const FeatureAttribute>(attribute));
 }
 
 void Feature2dBase::SetAttribute(std::shared_ptr<const FeatureAttribute> attribute) {
-    m_attribute = std::move(attribute);
+    if (attribute) {
+        EnsureExtras().attribute = std::move(attribute);
+    } else if (m_extras) {
+        m_extras->attribute.reset();
+        DropExtrasIfEmpty();
+    }
 }
 
 int Feature2dBase::CopyBase(const Feature2dBase* source) {
@@ -75,7 +126,7 @@ int Feature2dBase::CopyBase(const Feature2dBase* source) {
     m_color = source->m_color;
     m_lineTypeNo = source->m_lineTypeNo;
     m_lineWidthNo = source->m_lineWidthNo;
-    m_lineWidth = source->m_lineWidth;
+    StoreLineWidth(source->GetLineWidth());
     m_layerId = source->m_layerId;
     return 1;
 }
@@ -94,10 +145,10 @@ int Feature2dBase::Copy(const Feature2dBase* source, std::uint16_t flags) {
 }
 
 void Feature2dBase::CopyAttribute(const Feature2dBase* source) {
-    if (source == nullptr) {
+    if (source == nullptr || source == this) {
         return;
     }
-    m_attribute = source->m_attribute;
+    SetAttribute(source->GetSharedAttribute());
 }
 
 bool Feature2dBase::IsBaseEqual(const Feature2dBase& other) const {
@@ -105,13 +156,14 @@ bool Feature2dBase::IsBaseEqual(const Feature2dBase& other) const {
     const auto isEmpty = [](const std::shared_ptr<const FeatureAttribute>& set) {
         return set == nullptr || set->GetAttributeCount() == 0;
     };
-    const bool sameAttributes = m_attribute != nullptr && other.m_attribute != nullptr
-                                    ? *m_attribute == *other.m_attribute
-                                    : isEmpty(m_attribute) && isEmpty(other.m_attribute);
+    const std::shared_ptr<const FeatureAttribute>& mine = GetSharedAttribute();
+    const std::shared_ptr<const FeatureAttribute>& theirs = other.GetSharedAttribute();
+    const bool sameAttributes =
+        mine != nullptr && theirs != nullptr ? *mine == *theirs : isEmpty(mine) && isEmpty(theirs);
     return m_kind == other.m_kind && m_featureNo == other.m_featureNo &&
            m_recordId == other.m_recordId && m_colorNo == other.m_colorNo &&
            m_color == other.m_color && m_lineTypeNo == other.m_lineTypeNo &&
-           m_lineWidthNo == other.m_lineWidthNo && m_lineWidth == other.m_lineWidth &&
+           m_lineWidthNo == other.m_lineWidthNo && GetLineWidth() == other.GetLineWidth() &&
            m_layerId == other.m_layerId && sameAttributes;
 }
 

@@ -34,7 +34,7 @@ public:
 
     std::int32_t GetFeatureNo() const { return m_featureNo; }
     void SetFeatureNo(std::int32_t number) { m_featureNo = number; }
-    FeatureType GetFeatureType() const { return m_kind; }
+    FeatureType GetFeatureType() const { return static_cast<FeatureType>(m_kind); }
     RecordId GetRecordID() const { return m_recordId; }
     void SetRecordID(RecordId id) { m_recordId = id; }
 
@@ -50,7 +50,7 @@ public:
     // Refuses numbers above 15.
     int SetLineWidthNo(std::int16_t number);
     // Millimetres.
-    double GetLineWidth() const { return m_lineWidth; }
+    double GetLineWidth() const { return m_extras ? m_extras->lineWidth : 0.0; }
     // Refuses a negative or non-finite width.
     int SetLineWidth(double width);
     RecordId GetLayerID() const { return m_layerId; }
@@ -63,13 +63,13 @@ public:
 
     // The attribute set, possibly null. Copies of a feature share the set; it
     // is never changed in place, so sharing is safe.
-    const FeatureAttribute* GetAttribute() const { return m_attribute.get(); }
-    const std::shared_ptr<const FeatureAttribute>& GetSharedAttribute() const {
-        return m_attribute;
+    const FeatureAttribute* GetAttribute() const {
+        return m_extras ? m_extras->attribute.get() : nullptr;
     }
+    const std::shared_ptr<const FeatureAttribute>& GetSharedAttribute() const;
     void SetAttribute(const FeatureAttribute& attribute);
     void SetAttribute(std::shared_ptr<const FeatureAttribute> attribute);
-    void ClearAttribute() { m_attribute.reset(); }
+    void ClearAttribute() { SetAttribute(std::shared_ptr<const FeatureAttribute>()); }
 
     // Number, record id, colour number, colour, line type, line width number,
     // width and layer; not the kind, the geometry or the attributes.
@@ -129,22 +129,33 @@ public:
                                  RecordId id);
 
 protected:
-    explicit Feature2dBase(FeatureType kind) : m_kind(kind) {}
-    // Copies the base values and the attribute pointer, as kinds' own copies do.
-    Feature2dBase(const Feature2dBase&) = default;
-    Feature2dBase& operator=(const Feature2dBase&) = default;
+    explicit Feature2dBase(FeatureType kind) : m_kind(static_cast<std::uint16_t>(kind)) {}
+    // Copies the base values and shares the attribute set, as kinds' own
+    // copies do.
+    Feature2dBase(const Feature2dBase& other);
+    Feature2dBase& operator=(const Feature2dBase& other);
     // The base part of IsEqual.
     bool IsBaseEqual(const Feature2dBase& other) const;
 
 private:
+    // What few features have: a direct width, an attribute set. Kept apart
+    // so that the base of every feature packs into 40 bytes (a drawing holds
+    // millions of lines).
+    struct Extras {
+        double lineWidth = 0.0;
+        std::shared_ptr<const FeatureAttribute> attribute;
+    };
+    Extras& EnsureExtras();
+    void DropExtrasIfEmpty();
+    void StoreLineWidth(double width);
+
     std::int32_t m_featureNo = -1;
-    FeatureType m_kind;
-    RecordId m_recordId = kNoRecord;
+    std::uint16_t m_kind;
     std::int16_t m_colorNo = 0;
     ColorRef m_color = 0;
     std::int16_t m_lineTypeNo = 0;
     std::int16_t m_lineWidthNo = 0;
-    double m_lineWidth = 0.0;
+    RecordId m_recordId = kNoRecord;
     RecordId m_layerId = kNoRecord;
-    std::shared_ptr<const FeatureAttribute> m_attribute;
+    std::unique_ptr<Extras> m_extras;
 };

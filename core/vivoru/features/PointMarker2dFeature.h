@@ -12,6 +12,9 @@ class VIVORU_API PointMarker2dFeature : public Feature2dBase {
 public:
     static constexpr int kMarkerTypeCount = 10;
 
+    // Type 2 is a dot of one pixel whatever the size.
+    static constexpr int kDotMarkerType = 2;
+
     PointMarker2dFeature() : Feature2dBase(kFeaturePointMarker) {}
     explicit PointMarker2dFeature(const TqGePnt2d& point);
     PointMarker2dFeature(const PointMarker2dFeature&) = default;

@@ -474,7 +474,7 @@ bool Draw2dDocument::UpdateFeature(RecordId id, const Feature2dBase* feature, in
     CheckId(id);
     FeatureSlot* record = m_records->Find(id);
     if (feature == nullptr || record == nullptr || record->IsDeleted() ||
-        m_drawings.count(record->drawingId) == 0) {
+        m_drawings.count(m_records->DrawingOf(*record)) == 0) {
         return false;
     }
     const std::shared_ptr<const Feature2dBase> old = m_records->ShareValue(*record);
@@ -492,12 +492,13 @@ bool Draw2dDocument::UpdateFeature(RecordId id, const Feature2dBase* feature, in
             }
         }
     }
-    if (!FitsModelExtent(*updated) || IsRefusedByEditedComponent(*updated, record->drawingId)) {
+    if (!FitsModelExtent(*updated) ||
+        IsRefusedByEditedComponent(*updated, m_records->DrawingOf(*record))) {
         return false;
     }
     updated->SetRecordID(id);
     updated->SetFeatureNo(old->GetFeatureNo());
-    DrawingFeatureBase* drawing = ChangeDrawingFeature(record->drawingId);
+    DrawingFeatureBase* drawing = ChangeDrawingFeature(m_records->DrawingOf(*record));
     if (updated->OnBeforeUpdateRecord(this, drawing, id, old.get(), mask) == 0) {
         return false;
     }
@@ -505,7 +506,7 @@ bool Draw2dDocument::UpdateFeature(RecordId id, const Feature2dBase* feature, in
         return true;
     }
     AutoOperation operation(*this);
-    const RecordId drawingId = record->drawingId;
+    const RecordId drawingId = m_records->DrawingOf(*record);
     const bool layerChanged = updated->GetLayerID() != old->GetLayerID();
     const TqGeBndBox2d oldBox = m_records->GetBox(*record);
     std::shared_ptr<const Feature2dBase> value(std::move(updated));
@@ -531,11 +532,12 @@ bool Draw2dDocument::UpdateFeature(RecordId id, const Feature2dBase* feature, in
 bool Draw2dDocument::DeleteFeature(RecordId id, int notify) {
     CheckId(id);
     FeatureSlot* record = m_records->Find(id);
-    if (record == nullptr || record->IsDeleted() || m_drawings.count(record->drawingId) == 0) {
+    if (record == nullptr || record->IsDeleted() ||
+        m_drawings.count(m_records->DrawingOf(*record)) == 0) {
         return false;
     }
     AutoOperation operation(*this);
-    const RecordId drawingId = record->drawingId;
+    const RecordId drawingId = m_records->DrawingOf(*record);
     DrawingFeatureBase* drawing = ChangeDrawingFeature(drawingId);
     const_cast<Feature2dBase*>(m_records->GetValue(*record))
         ->OnBeforeDeleteRecord(this, drawing, id);
@@ -549,11 +551,12 @@ bool Draw2dDocument::DeleteFeature(RecordId id, int notify) {
 bool Draw2dDocument::MoveFeatureToDrawing(RecordId id, RecordId drawingId, int notify) {
     CheckId(id);
     FeatureSlot* record = m_records->Find(id);
-    if (record == nullptr || record->IsDeleted() || m_drawings.count(record->drawingId) == 0 ||
+    if (record == nullptr || record->IsDeleted() ||
+        m_drawings.count(m_records->DrawingOf(*record)) == 0 ||
         ChangeDrawingFeature(drawingId) == nullptr) {
         return false;
     }
-    const RecordId from = record->drawingId;
+    const RecordId from = m_records->DrawingOf(*record);
     if (from == drawingId) {
         return true;
     }
@@ -572,8 +575,8 @@ bool Draw2dDocument::MoveFeatureToDrawing(RecordId id, RecordId drawingId, int n
 }
 
 void Draw2dDocument::MoveRecord(RecordId id, FeatureSlot& record, RecordId drawingId) {
-    m_indexPending[record.drawingId].push_back(id);
-    DrawingFeatureBase* from = FindDrawingObject(record.drawingId);
+    m_indexPending[m_records->DrawingOf(record)].push_back(id);
+    DrawingFeatureBase* from = FindDrawingObject(m_records->DrawingOf(record));
     DrawingFeatureBase* to = FindDrawingObject(drawingId);
     if (from != nullptr) {
         std::vector<RecordId> ids = from->GetFeatureRecordIDList();
@@ -590,7 +593,7 @@ void Draw2dDocument::MoveRecord(RecordId id, FeatureSlot& record, RecordId drawi
             from->ReplaceFeatureRecordIDs(std::move(ids), deleted);
         }
     }
-    record.drawingId = drawingId;
+    m_records->SetDrawing(record, drawingId);
     if (to != nullptr) {
         record.position = to->GetFeatureListSize();
         to->AppendFeatureRecordID(id);
@@ -607,7 +610,7 @@ void Draw2dDocument::SetRecordDeleted(RecordId id, FeatureSlot& record, bool del
     }
     m_records->SetDeleted(record, deleted);
     UpdateIndex(id, record);
-    if (DrawingFeatureBase* drawing = FindDrawingObject(record.drawingId)) {
+    if (DrawingFeatureBase* drawing = FindDrawingObject(m_records->DrawingOf(record))) {
         drawing->AdjustDeletedFeatureCount(deleted ? 1 : -1);
     }
     if (deleted && m_selection->UnselectRecord(id, 1) > 0) {
@@ -627,10 +630,10 @@ void Draw2dDocument::SetRecordValue(RecordId id, FeatureSlot& record,
 void Draw2dDocument::UpdateIndex(RecordId id, const FeatureSlot& record) {
     // Members of component definitions are found through their
     // definitions, never in a drawing.
-    if (m_drawings.count(record.drawingId) == 0) {
+    if (m_drawings.count(m_records->DrawingOf(record)) == 0) {
         return;
     }
-    std::vector<RecordId>& pending = m_indexPending[record.drawingId];
+    std::vector<RecordId>& pending = m_indexPending[m_records->DrawingOf(record)];
     // Past the rebuild threshold the ids are not needed any more.
     if (pending.empty() || pending.back() != id) {
         pending.push_back(id);
@@ -647,7 +650,8 @@ void Draw2dDocument::LoadSpatialIndex(RecordId drawingId, FeatureSpatialIndex& i
     ids.reserve(static_cast<std::size_t>(drawing->GetFeatureCount()));
     for (const RecordId id : drawing->GetFeatureRecordIDList()) {
         const FeatureSlot* record = m_records->Find(id);
-        if (record != nullptr && !record->IsDeleted() && record->drawingId == drawingId) {
+        if (record != nullptr && !record->IsDeleted() &&
+            m_records->DrawingOf(*record) == drawingId) {
             ids.push_back(id);
         }
     }
@@ -671,7 +675,8 @@ void Draw2dDocument::FlushSpatialIndexes() const {
         }
         for (const RecordId id : touched) {
             const FeatureSlot* record = m_records->Find(id);
-            if (record != nullptr && !record->IsDeleted() && record->drawingId == drawingId) {
+            if (record != nullptr && !record->IsDeleted() &&
+                m_records->DrawingOf(*record) == drawingId) {
                 index.Insert(id, m_records->GetBox(*record));
             } else {
                 index.Remove(id);
@@ -730,23 +735,23 @@ void Draw2dDocument::ApplyFeatureValue(RecordId id,
     }
     const bool wasDeleted = record->IsDeleted();
     const TqGeBndBox2d oldBox = m_records->GetBox(*record);
-    if (record->drawingId != owner && owner != kNoRecord) {
+    if (m_records->DrawingOf(*record) != owner && owner != kNoRecord) {
         MoveRecord(id, *record, owner);
         NotifyFeature(NotifySubKind::kFeatureMoved, id, owner, 0);
     }
-    const RecordId drawingId = record->drawingId;
+    const RecordId drawingId = m_records->DrawingOf(*record);
     if (value == nullptr && !keepValue) {
         SetRecordDeleted(id, *record, true);
         NotifyFeature(NotifySubKind::kFeatureDeleted, id, drawingId, 0);
     } else {
-        const RecordId oldLayer = record->layerId;
+        const RecordId oldLayer = m_records->LayerOf(*record);
         if (value != nullptr) {
             SetRecordValue(id, *record, value);
         } else {
             // The record comes back with the value it kept while deleted.
             m_records->RefreshBox(id, *record);
         }
-        const bool layerChanged = record->layerId != oldLayer;
+        const bool layerChanged = m_records->LayerOf(*record) != oldLayer;
         SetRecordDeleted(id, *record, false);
         UpdateIndex(id, *record);
         DrawingFeatureBase* drawing = FindDrawingObject(drawingId);
@@ -798,7 +803,7 @@ const FeatureSlot* Draw2dDocument::FindKept(RecordId id) const {
 
 RecordId Draw2dDocument::GetFeatureLayerID(RecordId id) const {
     const FeatureSlot* record = FindKept(id);
-    return record == nullptr ? kNoRecord : record->layerId;
+    return record == nullptr ? kNoRecord : m_records->LayerOf(*record);
 }
 
 std::int32_t Draw2dDocument::GetFeatureNo(RecordId id) const {
@@ -808,7 +813,7 @@ std::int32_t Draw2dDocument::GetFeatureNo(RecordId id) const {
 
 RecordId Draw2dDocument::GetFeatureDrawingID(RecordId id) const {
     const FeatureSlot* record = FindLive(id);
-    return record == nullptr ? kNoRecord : record->drawingId;
+    return record == nullptr ? kNoRecord : m_records->DrawingOf(*record);
 }
 
 std::int32_t Draw2dDocument::GetFeaturePosition(RecordId id) const {
@@ -818,7 +823,7 @@ std::int32_t Draw2dDocument::GetFeaturePosition(RecordId id) const {
 
 DrawingFeatureBase* Draw2dDocument::GetParentDrawingFeature(RecordId id) const {
     const FeatureSlot* record = FindKept(id);
-    const RecordId drawingId = record == nullptr ? kNoRecord : record->drawingId;
+    const RecordId drawingId = record == nullptr ? kNoRecord : m_records->DrawingOf(*record);
     return drawingId == kNoRecord ? nullptr : ChangeDrawingFeature(drawingId);
 }
 
@@ -879,8 +884,8 @@ const FeatureRecordInfo* Draw2dDocument::GetResolveData(RecordId id) const {
     }
     // The record's own values, as they are now.
     FeatureRecordInfo& info = const_cast<FeatureRecordInfo&>(*known);
-    info.SetDrawingFeatureID(record->drawingId);
-    info.SetLayerID(record->layerId);
+    info.SetDrawingFeatureID(m_records->DrawingOf(*record));
+    info.SetLayerID(m_records->LayerOf(*record));
     info.SetPosition(record->position);
     info.SetFeatureNo(value->GetFeatureNo());
     info.SetBox(m_records->GetBox(*record));
@@ -922,7 +927,7 @@ RecordId Draw2dDocument::GetNextFeatureRecordID(RecordId drawingId, RecordId pre
     if (previousId != kNoRecord) {
         CheckId(previousId);
         const FeatureSlot* previous = m_records->Find(previousId);
-        if (previous == nullptr || previous->drawingId != drawingId) {
+        if (previous == nullptr || m_records->DrawingOf(*previous) != drawingId) {
             return kNoRecord;
         }
         position = previous->position + 1;
@@ -945,13 +950,13 @@ int Draw2dDocument::IsFeatureEditable(RecordId id) const {
     if (record == nullptr) {
         return 0;
     }
-    const DrawingFeatureBase* drawing = ChangeDrawingFeature(record->drawingId);
+    const DrawingFeatureBase* drawing = ChangeDrawingFeature(m_records->DrawingOf(*record));
     // Layer 0 is a group's or component's "members keep their own layers":
     // no layer locks it.
-    const bool ownLayers = record->layerId == 0 &&
+    const bool ownLayers = m_records->LayerOf(*record) == 0 &&
                            (record->kind == kFeatureGroup || record->kind == kFeatureComponent);
     return drawing != nullptr && IsEditableDrawingFeature(drawing) != 0 &&
-                   (ownLayers || IsEditableLayerID(record->layerId) != 0)
+                   (ownLayers || IsEditableLayerID(m_records->LayerOf(*record)) != 0)
                ? 1
                : 0;
 }
@@ -1016,7 +1021,7 @@ bool Draw2dDocument::GetFeatureRecordListInDisplayOrder(RecordId drawingId,
             if (record == nullptr) {
                 continue;
             }
-            const RecordId layerId = record->layerId;
+            const RecordId layerId = m_records->LayerOf(*record);
             if (displayedOnly != 0 && layerId != 0 && IsDisplayLayerID(layerId) == 0) {
                 continue;
             }

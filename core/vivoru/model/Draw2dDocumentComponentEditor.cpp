@@ -294,7 +294,7 @@ void Draw2dDocument::RebindPlacedComponents(std::vector<RecordId> defineIds) {
             if (!BindComponent(*bound)) {
                 continue;
             }
-            const RecordId drawingId = record->drawingId;
+            const RecordId drawingId = m_records->DrawingOf(*record);
             const TqGeBndBox2d oldBox = m_records->GetBox(*record);
             std::shared_ptr<const Feature2dBase> value(std::move(bound));
             SetRecordValue(id, *record, value);

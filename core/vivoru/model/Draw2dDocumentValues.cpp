@@ -111,7 +111,8 @@ int Draw2dDocument::IsLayerUsed(RecordId id) const {
     bool used = false;
     m_records->ForEach([&](RecordId, const FeatureSlot& record) {
         if (!used && !record.IsDeleted()) {
-            used = std::find(layers.begin(), layers.end(), record.layerId) != layers.end();
+            used =
+                std::find(layers.begin(), layers.end(), m_records->LayerOf(record)) != layers.end();
         }
     });
     return used ? 1 : 0;
@@ -130,7 +131,7 @@ bool Draw2dDocument::HasLiveRecordOn(const std::vector<RecordId>& layers,
     bool found = false;
     m_records->ForEach([&](RecordId, const FeatureSlot& record) {
         if (!found && record.IsLive() &&
-            std::binary_search(layers.begin(), layers.end(), record.layerId)) {
+            std::binary_search(layers.begin(), layers.end(), m_records->LayerOf(record))) {
             found = accept(record);
         }
     });
@@ -144,7 +145,7 @@ int Draw2dDocument::FindComponentDefineIDUsingLayer(RecordId id, std::vector<Rec
         [&](RecordId member) {
             const FeatureSlot* record = member > 0 ? m_records->FindLive(member) : nullptr;
             return record != nullptr &&
-                   std::binary_search(layers.begin(), layers.end(), record->layerId);
+                   std::binary_search(layers.begin(), layers.end(), m_records->LayerOf(*record));
         },
         ids);
 }
@@ -213,7 +214,7 @@ int Draw2dDocument::IsExistFeatureInLayer(RecordId id) const {
 int Draw2dDocument::GetFeatureCountByLayer(RecordId id) const {
     int count = 0;
     m_records->ForEach([&](RecordId, const FeatureSlot& record) {
-        if (record.IsLive() && record.layerId == id) {
+        if (record.IsLive() && m_records->LayerOf(record) == id) {
             ++count;
         }
     });
@@ -224,7 +225,7 @@ std::unordered_map<RecordId, int> Draw2dDocument::GetFeatureCountsByLayer() cons
     std::unordered_map<RecordId, int> counts;
     m_records->ForEach([&](RecordId, const FeatureSlot& record) {
         if (record.IsLive()) {
-            ++counts[record.layerId];
+            ++counts[m_records->LayerOf(record)];
         }
     });
     return counts;
@@ -247,7 +248,8 @@ int Draw2dDocument::DeleteLayer(RecordId id, int notify) {
     const std::vector<RecordId> layers = GetLayerAndBelow(id);
     std::vector<RecordId> features;
     m_records->ForEach([&](RecordId recordId, const FeatureSlot& record) {
-        if (record.IsLive() && std::binary_search(layers.begin(), layers.end(), record.layerId)) {
+        if (record.IsLive() &&
+            std::binary_search(layers.begin(), layers.end(), m_records->LayerOf(record))) {
             features.push_back(recordId);
         }
     });
@@ -594,7 +596,19 @@ int Draw2dDocument::LoadDefaultHatchPattern(const QString& folder) {
         }
         const std::unique_ptr<HatchPatternBase> pattern =
             HatchPatternBase::ReadPatternFile(file.readAll());
-        if (pattern != nullptr && AddHatchPattern(*pattern) != kNoRecord) {
+        if (pattern == nullptr) {
+            continue;
+        }
+        // The patterns the program ships carry its English names; they take
+        // the names of the language in use. Any other keeps its own.
+        for (int i = 0; i < TqLanguage::kShippedHatchPatternNameCount; ++i) {
+            const int id = TqLanguage::kShippedHatchPatternNameBase + i;
+            if (pattern->GetPatternName() == TqLanguage::GetBuiltInString(id)) {
+                pattern->SetPatternName(TqLanguage::GetString(id));
+                break;
+            }
+        }
+        if (AddHatchPattern(*pattern) != kNoRecord) {
             ++added;
         }
     }

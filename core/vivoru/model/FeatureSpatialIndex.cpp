@@ -7,6 +7,7 @@
 #include <boost/iterator/function_output_iterator.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -141,20 +142,24 @@ Box ToBox(const Rect& rect) {
 }
 
 // The position of (x, y) of a 65536 x 65536 grid along the Hilbert curve.
+// Level by level from the top bit, the quadrant's digit; the lower levels
+// are seen swapped and flipped as the quadrants taken so far turn them.
+// Without branches: which way a level turns is as good as random, and a
+// mispredicted branch per level doubled the time of a large packing.
 std::uint32_t HilbertCode(std::uint32_t x, std::uint32_t y) {
-    constexpr std::uint32_t n = 1u << 16;
     std::uint32_t d = 0;
-    for (std::uint32_t s = n / 2; s > 0; s /= 2) {
-        const std::uint32_t rx = (x & s) != 0 ? 1 : 0;
-        const std::uint32_t ry = (y & s) != 0 ? 1 : 0;
-        d += s * s * ((3 * rx) ^ ry);
-        if (ry == 0) {
-            if (rx == 1) {
-                x = n - 1 - x;
-                y = n - 1 - y;
-            }
-            std::swap(x, y);
-        }
+    std::uint32_t swapped = 0;
+    std::uint32_t flipped = 0;
+    for (int level = 15; level >= 0; --level) {
+        std::uint32_t rx = (x >> level) & 1u;
+        std::uint32_t ry = (y >> level) & 1u;
+        const std::uint32_t exchange = (rx ^ ry) & swapped;
+        rx ^= exchange ^ flipped;
+        ry ^= exchange ^ flipped;
+        d = d << 2 | ((3u * rx) ^ ry);
+        const std::uint32_t turns = ry ^ 1u;
+        flipped ^= rx & turns;
+        swapped ^= turns;
     }
     return d;
 }
@@ -313,6 +318,89 @@ struct FeatureSpatialIndex::Impl {
             }
         }
         exact = std::move(exactBoxes);
+        BuildAbove();
+    }
+
+    // Packs distinct records whose exact boxes the source gives. The boxes
+    // are asked for twice, once for their curve order and once to be stored
+    // in it, so that no record's box is held twice: the packing needs
+    // little more memory than the packed index holds.
+    void PackFromSource(std::vector<RecordId>&& records) {
+        ClearPacked();
+        // First a record's centre, as two floats, then its code in the high
+        // word and its index in the low one.
+        std::vector<std::uint64_t> order;
+        order.reserve(records.size());
+        constexpr float kInfinity = std::numeric_limits<float>::infinity();
+        CompactRect centres{kInfinity, kInfinity, -kInfinity, -kInfinity};
+        std::size_t kept = 0;
+        Rect bounds{};
+        for (const RecordId id : records) {
+            Rect box{};
+            if (!ToRect(source(id), box)) {
+                unbounded.insert(id);
+                continue;
+            }
+            if (kept == 0) {
+                bounds = box;
+            } else {
+                bounds.Add(box);
+            }
+            const auto cx = static_cast<float>((box.xmin + box.xmax) * 0.5);
+            const auto cy = static_cast<float>((box.ymin + box.ymax) * 0.5);
+            centres.Add(CompactRect{cx, cy, cx, cy});
+            order.push_back(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(cx)) << 32 |
+                            std::bit_cast<std::uint32_t>(cy));
+            records[kept++] = id;
+        }
+        const std::size_t count = kept;
+        packedLive = count;
+        if (count == 0) {
+            return;
+        }
+        Extend(bounds);
+        const double width = static_cast<double>(centres.xmax) - centres.xmin;
+        const double height = static_cast<double>(centres.ymax) - centres.ymin;
+        const double sx = width > 0.0 && std::isfinite(width) ? 65535.0 / width : 0.0;
+        const double sy = height > 0.0 && std::isfinite(height) ? 65535.0 / height : 0.0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto cx = std::bit_cast<float>(static_cast<std::uint32_t>(order[i] >> 32));
+            const auto cy = std::bit_cast<float>(static_cast<std::uint32_t>(order[i]));
+            const double x = (static_cast<double>(cx) - centres.xmin) * sx;
+            const double y = (static_cast<double>(cy) - centres.ymin) * sy;
+            order[i] = static_cast<std::uint64_t>(
+                           HilbertCode(static_cast<std::uint32_t>(std::clamp(x, 0.0, 65535.0)),
+                                       static_cast<std::uint32_t>(std::clamp(y, 0.0, 65535.0))))
+                           << 32 |
+                       i;
+        }
+        std::sort(order.begin(), order.end());
+        // Each record's id goes to its place in curve order, and the place
+        // takes the id's room in records. The boxes are then asked for in
+        // the records' own order: in curve order every ask would land
+        // somewhere else in the source's memory.
+        static_assert(sizeof(RecordId) == sizeof(std::uint32_t));
+        ids.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t from = order[i] & 0xFFFFFFFFu;
+            ids[i] = records[from];
+            records[from] = static_cast<RecordId>(i);
+        }
+        std::vector<std::uint64_t>().swap(order);
+        boxes.resize(count);
+        for (std::size_t j = 0; j < count; ++j) {
+            const auto place = static_cast<std::size_t>(static_cast<std::uint32_t>(records[j]));
+            Rect box{};
+            ToRect(source(ids[place]), box);
+            boxes[place] = ToCompact(box);
+        }
+        std::vector<RecordId>().swap(records);
+        BuildAbove();
+    }
+
+    // The node levels over the packed records and the lookup by id.
+    void BuildAbove() {
+        const std::size_t count = ids.size();
         const std::vector<CompactRect>* below = &boxes;
         while (below->size() > kNodeSize) {
             std::vector<CompactRect> level((below->size() + kNodeSize - 1) / kNodeSize);
@@ -466,22 +554,7 @@ void FeatureSpatialIndex::BulkLoad(std::vector<RecordId>&& records,
     Clear();
     Impl& impl = *m_impl;
     impl.source = std::move(boxOf);
-    std::vector<CompactRect> boxes;
-    boxes.reserve(records.size());
-    // The bounded ids move to the front of records, which the index keeps.
-    std::size_t kept = 0;
-    for (const RecordId id : records) {
-        Rect box{};
-        if (ToRect(impl.source(id), box)) {
-            boxes.push_back(ToCompact(box));
-            records[kept++] = id;
-            impl.Extend(box);
-        } else {
-            impl.unbounded.insert(id);
-        }
-    }
-    records.resize(kept);
-    impl.Pack(std::move(boxes), {}, std::move(records));
+    impl.PackFromSource(std::move(records));
 }
 
 void FeatureSpatialIndex::Insert(RecordId id, const TqGeBndBox2d& source) {

@@ -100,8 +100,24 @@ template class FeatureValueStore<PointMarker2dFeature>;
 
 // ---- RecordTable
 
-RecordTable::RecordTable() = default;
+static_assert(sizeof(FeatureSlot) == 16);
+static_assert(sizeof(Line2dFeature) <= 72);
+
+RecordTable::RecordTable() : m_placements{{kNoRecord, kNoRecord}} {}
 RecordTable::~RecordTable() = default;
+
+std::uint32_t RecordTable::PlacementOf(RecordId drawingId, RecordId layerId) {
+    const std::pair<RecordId, RecordId> pair(drawingId, layerId);
+    if (pair == m_placements.front()) {
+        return 0;
+    }
+    const auto [it, added] =
+        m_placementIndex.try_emplace(pair, static_cast<std::uint32_t>(m_placements.size()));
+    if (added) {
+        m_placements.push_back(pair);
+    }
+    return it->second;
+}
 
 FeatureSlot* RecordTable::FindSparse(RecordId id) {
     const auto it = m_sparse.find(id);
@@ -160,9 +176,8 @@ FeatureSlot& RecordTable::Create(RecordId id, std::unique_ptr<Feature2dBase> val
     }
     *slot = FeatureSlot();
     slot->flags = FeatureSlot::kUsed;
-    slot->drawingId = drawingId;
     slot->position = position;
-    slot->layerId = value->GetLayerID();
+    slot->placement = PlacementOf(drawingId, value->GetLayerID());
     slot->kind = static_cast<std::uint8_t>(value->GetFeatureType());
     if (const std::uint32_t index = Store(*value); index != kNone) {
         slot->where = index;
@@ -282,6 +297,8 @@ void RecordTable::Clear() {
     m_lines.Clear();
     m_circles.Clear();
     m_markers.Clear();
+    m_placements.resize(1);
+    m_placementIndex.clear();
     m_heap.clear();
     m_freeHeap.clear();
     m_points.clear();
@@ -324,7 +341,7 @@ void RecordTable::SetValue(RecordId id, FeatureSlot& slot,
         }
         m_heap[slot.where].value = value;
     }
-    slot.layerId = value->GetLayerID();
+    slot.placement = PlacementOf(DrawingOf(slot), value->GetLayerID());
     slot.kind = static_cast<std::uint8_t>(value->GetFeatureType());
     RefreshBox(id, slot);
 }

@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // What the table keeps for every record id: where its value is, where the
-// record lives and its state. Small and flat, so that a pass over a drawing
-// touches little memory.
+// record lives and its state. Small and flat (16 bytes), so that a pass over
+// a drawing touches little memory: the drawing and layer pair is one of the
+// table's few distinct pairs (RecordTable::DrawingOf, LayerOf).
 struct VIVORU_API FeatureSlot {
     static constexpr std::uint8_t kUsed = 1;
     static constexpr std::uint8_t kDeleted = 2;
@@ -27,9 +29,9 @@ struct VIVORU_API FeatureSlot {
 
     // Index into the store of the kind (kInline) or into the heap values.
     std::uint32_t where = 0;
-    RecordId drawingId = kNoRecord;
-    RecordId layerId = kNoRecord;
     std::int32_t position = -1;
+    // Index of the drawing and layer pair in the table; 0 is neither.
+    std::uint32_t placement = 0;
     std::uint8_t kind = 0;
     std::uint8_t flags = 0;
 
@@ -113,6 +115,13 @@ public:
     void Erase(RecordId id);
     void Clear();
 
+    // The drawing holding the record and the layer of its value.
+    RecordId DrawingOf(const FeatureSlot& slot) const { return m_placements[slot.placement].first; }
+    RecordId LayerOf(const FeatureSlot& slot) const { return m_placements[slot.placement].second; }
+    void SetDrawing(FeatureSlot& slot, RecordId drawingId) {
+        slot.placement = PlacementOf(drawingId, LayerOf(slot));
+    }
+
     const Feature2dBase* GetValue(const FeatureSlot& slot) const {
         if (slot.IsInline()) {
             return GetStored(slot.kind, slot.where);
@@ -166,6 +175,12 @@ private:
 
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
+    struct PlacementHash {
+        std::size_t operator()(const std::pair<RecordId, RecordId>& pair) const {
+            return std::hash<RecordId>()(pair.first) * 31u ^ std::hash<RecordId>()(pair.second);
+        }
+    };
+
     struct HeapValue {
         std::shared_ptr<const Feature2dBase> value;
         TqGeBndBox2d box;
@@ -190,6 +205,8 @@ private:
     void ReleaseStored(std::uint8_t kind, std::uint32_t index);
     std::shared_ptr<const Feature2dBase> ShareStored(std::uint8_t kind, std::uint32_t index) const;
 
+    std::uint32_t PlacementOf(RecordId drawingId, RecordId layerId);
+
     FeatureSlot* FindSparse(RecordId id);
     FeatureSlot& SlotFor(RecordId id);
     FeatureSlot* AllocateChunk(std::uint32_t chunk);
@@ -205,6 +222,11 @@ private:
     FeatureValueStore<Line2dFeature> m_lines;
     FeatureValueStore<Circle2dFeature> m_circles;
     FeatureValueStore<PointMarker2dFeature> m_markers;
+    // The distinct drawing and layer pairs records use; never shrinks but on
+    // Clear (a drawing has few layers).
+    std::vector<std::pair<RecordId, RecordId>> m_placements;
+    std::unordered_map<std::pair<RecordId, RecordId>, std::uint32_t, PlacementHash>
+        m_placementIndex;
     std::vector<HeapValue> m_heap;
     std::vector<std::uint32_t> m_freeHeap;
     mutable std::unordered_map<RecordId, std::shared_ptr<const TqArrayOfGePnt2d>> m_points;

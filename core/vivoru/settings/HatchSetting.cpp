@@ -1,6 +1,7 @@
 #include "core/vivoru/settings/HatchSetting.h"
 
 #include "core/vivoru/settings/SettingValues.h"
+#include "core/vivoru/tools/TqLanguage.h"
 
 #include <stdexcept>
 
@@ -75,7 +76,8 @@ QString HatchSetting::GetPatternName(int index) {
     }
     // The patterns are numbered for the user from 1; the drawn look is the
     // renderer's.
-    return QStringLiteral("Pattern %1").arg(index + 1, 2, 10, QChar('0'));
+    return TqLanguage::GetString(TqLanguage::kHatchPatternNameFormat)
+        .arg(index + 1, 2, 10, QChar('0'));
 }
 
 template <typename Self, typename Other, typename F>

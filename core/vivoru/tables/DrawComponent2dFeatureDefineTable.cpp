@@ -50,6 +50,16 @@ bool DrawComponent2dFeatureDefineTable::IsComponentNameExists(const QString& nam
     return m_names.count(name.toCaseFolded()) != 0;
 }
 
+QString DrawComponent2dFeatureDefineTable::MakeUniqueComponentName(const QString& base) const {
+    constexpr int kMaxLength = DrawComponent2dFeatureDefine::kMaxComponentNameLength;
+    QString name = base.left(kMaxLength);
+    for (int n = 2; IsComponentNameExists(name); ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        name = base.left(kMaxLength - suffix.size()) + suffix;
+    }
+    return name;
+}
+
 void DrawComponent2dFeatureDefineTable::ForEachComponentDefine(
     const std::function<void(const DrawComponent2dFeatureDefine&)>& visit) const {
     for (const auto& [id, define] : m_defines) {

@@ -34,6 +34,9 @@ public:
     QString GetComponentDefineName(RecordId id) const;
     // Ignoring case, as drawing names.
     bool IsComponentNameExists(const QString& name) const;
+    // base cut to the name length, or with " (2)", " (3)" ... when a
+    // definition has that name: one no definition has.
+    QString MakeUniqueComponentName(const QString& base) const;
     // Every definition in definition order.
     void ForEachComponentDefine(
         const std::function<void(const DrawComponent2dFeatureDefine&)>& visit) const;

@@ -45,6 +45,8 @@ QString BuiltIn(int id) {
             return QStringLiteral("Part %1");
         case TqLanguage::kPartLayoutName:
             return QStringLiteral("Layout");
+        case TqLanguage::kHatchPatternNameFormat:
+            return QStringLiteral("Pattern %1");
         default:
             break;
     }
@@ -74,6 +76,13 @@ QString BuiltIn(int id) {
         "Dash three dots",
         "Dash four dots",
     };
+    static const char* const shippedHatchPatternNames[TqLanguage::kShippedHatchPatternNameCount] = {
+        "Lines 45", "Cross 45", "Grid", "Lines 45 pair"};
+    if (id >= TqLanguage::kShippedHatchPatternNameBase &&
+        id < TqLanguage::kShippedHatchPatternNameBase + TqLanguage::kShippedHatchPatternNameCount) {
+        return QString::fromLatin1(
+            shippedHatchPatternNames[id - TqLanguage::kShippedHatchPatternNameBase]);
+    }
     constexpr int lineTypeCount = static_cast<int>(std::size(lineTypeNames));
     if (id >= TqLanguage::kLineTypeNameBase && id < TqLanguage::kLineTypeNameBase + lineTypeCount) {
         return QString::fromLatin1(lineTypeNames[id - TqLanguage::kLineTypeNameBase]);
@@ -109,6 +118,10 @@ QString TqLanguage::GetString(int id) {
     }
     strings.cache.insert(id, text);
     return text;
+}
+
+QString TqLanguage::GetBuiltInString(int id) {
+    return BuiltIn(id);
 }
 
 QString TqLanguage::GetSnapKindName(int snapKind) {

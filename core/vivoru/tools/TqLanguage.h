@@ -34,11 +34,21 @@ public:
     // 15) of a new table: base + number, as the tables number them.
     static constexpr int kColorNameBase = 50209;
     static constexpr int kLineTypeNameBase = 50230;
+    // The name of a standard hatch pattern: "%1" stands for its number
+    // from 01.
+    static constexpr int kHatchPatternNameFormat = 52900;
+    // The names of the line hatch patterns the program ships (its folder
+    // "Hatch"): base + 0 to count - 1.
+    static constexpr int kShippedHatchPatternNameBase = 52901;
+    static constexpr int kShippedHatchPatternNameCount = 4;
 
     static void SetStringLoader(StringLoader loader);
     // Cached texts are dropped (the language changed, or at exit).
     static void Clear();
     static QString GetString(int id);
+    // The built-in English text, whatever the loader says: the names stored
+    // in the shipped files, by which they are recognised.
+    static QString GetBuiltInString(int id);
     // The name of the lowest snap kind bit set; empty for 0.
     static QString GetSnapKindName(int snapKind);
 };

@@ -61,6 +61,9 @@ constexpr int kMarginTilePriority = 1;
 // A render that finds the document inside an operation (a dialog opened
 // mid-change runs the event loop) tries again after this many milliseconds.
 constexpr int kRetryMs = 15;
+// A zoom's renders start after the next paint, or after this many
+// milliseconds without one.
+constexpr int kStartAfterPaintMs = 10;
 // ZoomAll and friends leave this share of the view around what they show.
 constexpr double kFitMargin = 0.05;
 
@@ -211,6 +214,8 @@ struct Draw2dView::RenderState {
     Grid fallbackGrid;
     quint64 nextSerial = 1;
     bool startScheduled = false;
+    // A zoom's renders wait for the paint that shows the last picture scaled.
+    bool startAfterPaint = false;
     mutable std::shared_ptr<const FeatureRenderer::StyleCache> styles;
     // The last base picture's job: the layout frames and print range are
     // painted from it over the tiles.
@@ -975,7 +980,8 @@ void Draw2dView::TransformChanged() {
     const qreal ratio = GetDevicePixelRatio();
     const TqGePnt2d corner = m_transform.ConvertPointClientToWorld(QPointF(0, 0));
     QPoint offset;
-    if (OffsetInGrid(state.grid, m_transform, ratio, offset)) {
+    const bool newGrid = !OffsetInGrid(state.grid, m_transform, ratio, offset);
+    if (!newGrid) {
         state.offset = offset;
     } else {
         // A new scale (or a move by part of a pixel): new tiles. The last
@@ -1012,7 +1018,20 @@ void Draw2dView::TransformChanged() {
     }
     state.deviceSize = GetDeviceSize();
     EnsureTiles();
-    ScheduleStart();
+    if (newGrid && m_async && m_host != nullptr && !state.startScheduled) {
+        // The last picture scaled is painted first, before the workers take
+        // the processors: the renders start after that paint, or soon
+        // without one (a window not shown).
+        state.startAfterPaint = true;
+        QTimer::singleShot(kStartAfterPaintMs, &state.receiver, [this] {
+            if (m_render->startAfterPaint) {
+                m_render->startAfterPaint = false;
+                ScheduleStart();
+            }
+        });
+    } else {
+        ScheduleStart();
+    }
     // At once: the picture moved, or the last one scaled.
     InvalidateView();
 }
@@ -1032,7 +1051,7 @@ void Draw2dView::MarkContent(int index, const QRect* area) {
 
 void Draw2dView::ScheduleStart() {
     RenderState& state = *m_render;
-    if (!m_async || state.startScheduled) {
+    if (!m_async || state.startScheduled || state.startAfterPaint) {
         return;
     }
     state.startScheduled = true;
@@ -1441,7 +1460,11 @@ int Draw2dView::DrawView(QPainter& painter, int withOverlay) {
                 painter.setClipRegion(open, Qt::IntersectClip);
                 const QTransform toClient = state.fallbackGrid.ToClient(m_transform);
                 painter.setTransform(toClient, true);
-                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                // Smoothed only when it shrinks, where a thin line would
+                // otherwise break up: enlarged for the moment until the new
+                // tiles come, its pixels may show, and the paint is then
+                // several times cheaper.
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, toClient.m11() < 1.0);
                 for (const auto& [key, tile] : layer.fallback) {
                     const QRectF rect(TileRectOf(key));
                     if (toClient.mapRect(rect).intersects(QRectF(client))) {
@@ -1472,6 +1495,10 @@ int Draw2dView::DrawView(QPainter& painter, int withOverlay) {
         m_render->overlay[kOverlayMarks].Paint(painter);
     }
     painter.restore();
+    if (state.startAfterPaint) {
+        state.startAfterPaint = false;
+        ScheduleStart();
+    }
     return 1;
 }
 

@@ -349,15 +349,22 @@ RenderStyle FeatureRenderer::ShowOn(RenderStyle style, const QColor& background)
     return style;
 }
 
-double FeatureRenderer::PenWidthPixels(const RenderStyle& style) const {
-    switch (m_settings.lineWidthDisplayMode) {
+double FeatureRenderer::GetPenWidthPixels(const RenderStyle& style, const Settings& settings,
+                                          double pixelsPerMm) {
+    switch (settings.lineWidthDisplayMode) {
         case 1:
             return 1.0;
         case 2:
-            return std::max(1.0, style.widthMm * FixedPixelsPerMm());
+            return std::max(
+                1.0, style.widthMm * (settings.fixedPixelsPerMm > 0.0 ? settings.fixedPixelsPerMm
+                                                                      : kScreenPixelsPerMm));
         default:
-            return std::max(1.0, style.widthMm * m_pixelsPerMm);
+            return std::max(1.0, style.widthMm * pixelsPerMm);
     }
+}
+
+double FeatureRenderer::PenWidthPixels(const RenderStyle& style) const {
+    return GetPenWidthPixels(style, m_settings, m_pixelsPerMm);
 }
 
 QPen FeatureRenderer::MakePen(const RenderStyle& style) const {
@@ -508,9 +515,13 @@ void FeatureRenderer::AddMarkerPath(const Feature2dBase& feature, QPainterPath& 
     turn.translate(centre.x(), centre.y());
     turn.rotateRadians(deviceAngle);
     QPainterPath shape;
+    const double third = half / 3.0;
     switch (marker.GetMarkerType()) {
-        case 0:
-            shape.addRect(QRectF(-0.5, -0.5, 1.0, 1.0));
+        case 0:  // x
+            shape.moveTo(-half, -half);
+            shape.lineTo(half, half);
+            shape.moveTo(-half, half);
+            shape.lineTo(half, -half);
             break;
         case 1:  // +
             shape.moveTo(-half, 0);
@@ -518,16 +529,29 @@ void FeatureRenderer::AddMarkerPath(const Feature2dBase& feature, QPainterPath& 
             shape.moveTo(0, -half);
             shape.lineTo(0, half);
             break;
-        case 2:  // x
-            shape.moveTo(-half, -half);
-            shape.lineTo(half, half);
-            shape.moveTo(-half, half);
-            shape.lineTo(half, -half);
+        case 2:  // a dot: one pixel whatever the size
+            shape.addRect(QRectF(-0.5, -0.5, 1.0, 1.0));
             break;
         case 3:
+        case 7:
             shape.addEllipse(QPointF(0, 0), half, half);
             break;
-        default:
+        case 5:
+        case 9:
+            // Pointing up, centred on its centroid; y is down on the device.
+            shape.moveTo(0, -4 * third);
+            shape.lineTo(half, 2 * third);
+            shape.lineTo(-half, 2 * third);
+            shape.closeSubpath();
+            break;
+        case 6:
+            shape.moveTo(0, -half);
+            shape.lineTo(half, 0);
+            shape.lineTo(0, half);
+            shape.lineTo(-half, 0);
+            shape.closeSubpath();
+            break;
+        default:  // 4 and 8
             shape.addRect(QRectF(-half, -half, 2 * half, 2 * half));
             break;
     }
@@ -586,6 +610,16 @@ void FeatureRenderer::AddPixel(const QPointF& device, const QColor& color) {
 
 void FeatureRenderer::DrawPixel(const QPoint& device, const QColor& color) {
     UseColor(color);
+    m_pixels.push_back(device);
+    if (m_pixels.size() >= kLineBatch) {
+        FlushPixels();
+    }
+}
+
+void FeatureRenderer::DrawPixelRgb(const QPoint& device, QRgb color) {
+    if (!m_haveGatheredColor || color != m_gatheredColor) {
+        UseColor(QColor::fromRgba(color));
+    }
     m_pixels.push_back(device);
     if (m_pixels.size() >= kLineBatch) {
         FlushPixels();
@@ -670,9 +704,12 @@ void FeatureRenderer::FlushPixels() {
         m_painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
         const int width = m_image->width();
         const int height = m_image->height();
+        // The rows once: asking the image for each row checks its sharing.
+        uchar* const bits = m_image->bits();
+        const qsizetype stride = m_image->bytesPerLine();
         for (const QPoint& pixel : m_pixels) {
             if (pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < width && pixel.y() < height) {
-                reinterpret_cast<QRgb*>(m_image->scanLine(pixel.y()))[pixel.x()] = m_gatheredColor;
+                reinterpret_cast<QRgb*>(bits + stride * pixel.y())[pixel.x()] = m_gatheredColor;
             }
         }
     } else {
@@ -919,7 +956,9 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
         m_painter.resetTransform();
         m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
         m_painter.setPen(solid);
-        m_painter.setBrush(Qt::NoBrush);
+        // Types 7 to 9 are the filled circle, square and triangle.
+        const int markerType = static_cast<const PointMarker2dFeature&>(feature).GetMarkerType();
+        m_painter.setBrush(markerType >= 7 ? QBrush(solid.color()) : QBrush(Qt::NoBrush));
         m_painter.drawPath(path);
         m_painter.restore();
         return;

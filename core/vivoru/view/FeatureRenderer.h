@@ -202,6 +202,13 @@ public:
     // A feature smaller than a device pixel, known to lie in this one
     // (device coordinates), as Draw would draw it.
     void DrawPixel(const QPoint& device, const QColor& color);
+    // The same in a colour resolved beforehand (as QColor::rgba() gives
+    // it), for pictures that draw many features as their pixels.
+    void DrawPixelRgb(const QPoint& device, QRgb color);
+    // The pen width in device pixels a style draws with under settings, at
+    // pixelsPerMm device pixels per world millimetre.
+    static double GetPenWidthPixels(const RenderStyle& style, const Settings& settings,
+                                    double pixelsPerMm);
     // The feature's outline in device coordinates (markers included), for
     // overlays; false for a kind with nothing to draw.
     bool BuildDevicePath(const Feature2dBase& feature, QPainterPath& path) const;
@@ -258,9 +265,10 @@ private:
                               QPainterPath& fill) const;
     // Whether a text shows smaller than the greek size.
     bool IsGreekText(const Feature2dBase& text) const;
-    // Strokes and fills local paths in the style (lines solid).
+    // Strokes and fills local paths in the style (lines solid); a fill of
+    // glyphs (fillIsText) is smoothed as text.
     void DrawLocalPaths(const QPainterPath& stroke, const QPainterPath& fill,
-                        const RenderStyle& style, bool solid);
+                        const RenderStyle& style, bool solid, bool fillIsText = false);
     void AddPixel(const QPointF& device, const QColor& color);
     // What is gathered in another colour is drawn before anything of color.
     void UseColor(const QColor& color);

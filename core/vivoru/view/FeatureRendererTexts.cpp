@@ -151,7 +151,7 @@ bool FeatureRenderer::BuildTextFamilyPaths(const Feature2dBase& feature, QPainte
 }
 
 void FeatureRenderer::DrawLocalPaths(const QPainterPath& stroke, const QPainterPath& fill,
-                                     const RenderStyle& style, bool solid) {
+                                     const RenderStyle& style, bool solid, bool fillIsText) {
     if (stroke.isEmpty() && fill.isEmpty()) {
         return;
     }
@@ -162,9 +162,17 @@ void FeatureRenderer::DrawLocalPaths(const QPainterPath& stroke, const QPainterP
     m_painter.resetTransform();
     m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
     if (!fill.isEmpty()) {
+        // Glyphs are smoothed as the painter smooths any text, whether lines
+        // are or not: filled without, a stem thinner than a pixel that covers
+        // no pixel's centre vanishes, and a letter with it.
+        m_painter.setRenderHint(
+            QPainter::Antialiasing,
+            m_settings.antialias ||
+                (fillIsText && m_painter.testRenderHint(QPainter::TextAntialiasing)));
         QPainterPath device = m_localToDevice.map(fill);
         device.setFillRule(Qt::WindingFill);
         m_painter.fillPath(device, style.color);
+        m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
     }
     if (!stroke.isEmpty()) {
         QPen pen = MakePen(style);
@@ -204,7 +212,7 @@ void FeatureRenderer::DrawTextFamily(const Feature2dBase& feature, const RenderS
         // A greeked block is a one-pixel outline.
         RenderStyle thin = style;
         thin.widthMm = 0.0;
-        DrawLocalPaths(stroke, fill, thin, true);
+        DrawLocalPaths(stroke, fill, thin, true, true);
         return;
     }
     std::vector<std::unique_ptr<Feature2dBase>> parts;

@@ -2,6 +2,7 @@
 
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/FeatureType.h"
+#include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/FeatureSpatialIndex.h"
@@ -62,6 +63,16 @@ const FeatureSlot* LiveRecord(const RecordTable& records, RecordId id) {
     return record != nullptr && records.GetValue(*record) != nullptr ? record : nullptr;
 }
 
+// A point through a map that only scales and moves (scaleOnly, as a view's
+// own map does) without a call; another map as Qt maps it.
+inline QPointF MapLocalPointToDevice(const QTransform& map, bool scaleOnly,
+                                     const TqGePnt2d& point) {
+    if (scaleOnly) {
+        return QPointF(map.m11() * point.X() + map.dx(), map.m22() * point.Y() + map.dy());
+    }
+    return map.map(QPointF(point.X(), point.Y()));
+}
+
 }  // namespace
 
 // A record to draw: its feature and where it comes in the drawing order
@@ -77,6 +88,13 @@ struct RenderJob::Item {
     // (view device pixels); kNoPixel else.
     std::int32_t pixelX = kNoPixel;
     std::int32_t pixelY = kNoPixel;
+    // With pixelShown, the record is drawn as that pixel in this colour,
+    // resolved while it was collected: the feature is not read again.
+    QRgb pixelColor = 0;
+    bool pixelShown = false;
+    // A line's other end lies in the pixel this far from the first.
+    std::int8_t otherEndX = 0;
+    std::int8_t otherEndY = 0;
 
     static std::uint64_t Order(int layerOrder, int source, std::int32_t position) {
         const auto layer = static_cast<std::uint64_t>(std::clamp(layerOrder, 0, 0xFFFF));
@@ -112,6 +130,40 @@ public:
     std::vector<std::vector<int>> cells;  // rectangle indices per cell
     std::vector<Part> parts;
     std::vector<char> drawn;  // per rectangle: anything to draw
+
+    // The rectangle holding a device pixel, -1 for none.
+    int RectOfPixel(std::int32_t x, std::int32_t y) const {
+        if (x < bounds.left() || y < bounds.top() || x > bounds.right() || y > bounds.bottom()) {
+            return -1;
+        }
+        const int cell =
+            (y - bounds.top()) / kCellSize * cellColumns + (x - bounds.left()) / kCellSize;
+        for (const int i : cells[static_cast<std::size_t>(cell)]) {
+            if (rects[static_cast<std::size_t>(i)].contains(x, y)) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    // Adds a pixel item to the bins of the rectangles its pixels lie in: it
+    // draws nothing elsewhere, whatever its stroke's reach.
+    void BinPixel(Part& part, const Item& item) const {
+        const int first = RectOfPixel(item.pixelX, item.pixelY);
+        const int second =
+            item.otherEndX == 0 && item.otherEndY == 0
+                ? first
+                : RectOfPixel(item.pixelX + item.otherEndX, item.pixelY + item.otherEndY);
+        for (const int index : {first, second}) {
+            if (index >= 0 &&
+                (part.fills.empty() || part.fills[static_cast<std::size_t>(index)] != 0)) {
+                part.bins[static_cast<std::size_t>(index)].push_back(item);
+            }
+            if (second == first) {
+                break;
+            }
+        }
+    }
 
     // Adds item to the bins of the rectangles everywhere.
     void BinEverywhere(Part& part, const Item& item) const {
@@ -698,25 +750,81 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
     const int sourceCount = static_cast<int>(d.sources.size());
     std::vector<QTransform> localToDevice(static_cast<std::size_t>(sourceCount));
     std::vector<TqGeBndBox2d> localBounds(static_cast<std::size_t>(sourceCount));
+    // Whether a source's map only scales and moves, asked once: a record
+    // is mapped in a few multiplications then.
+    std::vector<char> scalesOnly(static_cast<std::size_t>(sourceCount));
     const QRectF worldRect = d.deviceToWorld.mapRect(QRectF(part.bounds));
     for (int s = 0; s < sourceCount; ++s) {
         const Data::Source& source = d.sources[static_cast<std::size_t>(s)];
         localToDevice[static_cast<std::size_t>(s)] = source.localToWorld * d.worldToDevice;
+        scalesOnly[static_cast<std::size_t>(s)] =
+            localToDevice[static_cast<std::size_t>(s)].type() <= QTransform::TxScale ? 1 : 0;
         TqGeBndBox2d local = ToBndBox(source.worldToLocal.mapRect(worldRect));
         local.Enlarge(d.widthReachMm * source.localPerWorld);
         localBounds[static_cast<std::size_t>(s)] = local;
     }
     // How far a stroke or marker reaches beyond a box, device pixels.
     const double reach = d.widthReachMm * d.pixelsPerMm;
+    // The base picture draws a feature smaller than a device pixel as the
+    // pixel its middle lies in and such a line as the pixels of its two ends
+    // (as much ink as the stroke would lay, within what it touches),
+    // coloured here: the records are read in the order they lie in memory,
+    // the tiles' shares are not. A line whose pen is wider than a pixel
+    // draws as it is: its dot is larger than the pixels.
+    const bool pixelsAtCollect = d.layer == kBaseLayer;
+    FeatureRenderer::StyleKey lastPixelKey;
+    const FeatureRenderer::StyleCache::Entry* lastPixelStyle = nullptr;
+    bool lastPixelHairline = false;
+    QRgb lastPixelColor = 0;
+    const auto resolvePixel = [&](const FeatureSlot& record, Item& item, const QTransform& map,
+                                  bool scaleOnly) {
+        // Markers draw at a size of their own; the members of components and
+        // groups have colours of their own.
+        if (record.kind == kFeaturePointMarker || record.kind == kFeatureComponent ||
+            record.kind == kFeatureGroup) {
+            return;
+        }
+        const FeatureRenderer::StyleKey key(*item.feature);
+        if (lastPixelStyle == nullptr || !(key == lastPixelKey)) {
+            lastPixelKey = key;
+            lastPixelStyle = &d.styles->Get(key);
+            lastPixelHairline = FeatureRenderer::GetPenWidthPixels(
+                                    lastPixelStyle->shown, d.settings, d.pixelsPerMm) <= 1.0;
+            lastPixelColor = lastPixelStyle->shown.color.rgba();
+        }
+        if (record.kind == kFeatureLine) {
+            if (!lastPixelHairline) {
+                return;
+            }
+            const auto& line = static_cast<const Line2dFeature&>(*item.feature);
+            const QPointF a = MapLocalPointToDevice(map, scaleOnly, line.GetStartPoint());
+            const QPointF b = MapLocalPointToDevice(map, scaleOnly, line.GetEndPoint());
+            const double ax = std::floor(a.x());
+            const double ay = std::floor(a.y());
+            const double dx = std::floor(b.x()) - ax;
+            const double dy = std::floor(b.y()) - ay;
+            if (!(std::abs(ax) < 1e9 && std::abs(ay) < 1e9 && std::abs(dx) <= 1.0 &&
+                  std::abs(dy) <= 1.0)) {
+                return;
+            }
+            item.pixelX = static_cast<std::int32_t>(ax);
+            item.pixelY = static_cast<std::int32_t>(ay);
+            item.otherEndX = static_cast<std::int8_t>(dx);
+            item.otherEndY = static_cast<std::int8_t>(dy);
+        }
+        item.pixelColor = lastPixelColor;
+        item.pixelShown = true;
+    };
     const std::size_t records = part.end > part.begin ? part.end - part.begin : 0;
     for (std::vector<Item>& bin : part.bins) {
         bin.reserve(c.rects.size() == 1 ? records : records / c.rects.size() * 5 / 4 + 16);
     }
 
     // Reads only the record information: the feature itself is read when
-    // it is drawn.
-    const auto add = [&](int s, const FeatureSlot& record, const TqGeBndBox2d& box) {
-        const RecordId layerId = record.layerId;
+    // it is drawn, unless it draws as its pixel.
+    const auto addExtents = [&](int s, const FeatureSlot& record, bool isVoid, double xmin,
+                                double ymin, double xmax, double ymax) {
+        const RecordId layerId = d.records->LayerOf(record);
         if (layerId != lastLayer || lastOrder < 0) {
             const auto layer = d.layerOrder.find(layerId);
             lastLayer = layerId;
@@ -727,15 +835,14 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             return;
         }
         Item item{d.records->GetValue(record), Item::Order(lastOrder, s, record.position)};
-        if (box.IsVoid()) {
+        if (isVoid) {
             c.BinEverywhere(part, item);
             return;
         }
-        double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
-        box.Get(xmin, ymin, xmax, ymax);
         const QTransform& map = localToDevice[static_cast<std::size_t>(s)];
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-        if (map.type() <= QTransform::TxScale) {
+        const bool scaleOnly = scalesOnly[static_cast<std::size_t>(s)] != 0;
+        if (scaleOnly) {
             x0 = map.m11() * xmin + map.dx();
             x1 = map.m11() * xmax + map.dx();
             y0 = map.m22() * ymin + map.dy();
@@ -760,9 +867,21 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             if (std::abs(px) < 1e9 && std::abs(py) < 1e9) {
                 item.pixelX = static_cast<std::int32_t>(px);
                 item.pixelY = static_cast<std::int32_t>(py);
+                if (pixelsAtCollect) {
+                    resolvePixel(record, item, map, scaleOnly);
+                }
             }
         }
+        if (item.pixelShown) {
+            c.BinPixel(part, item);
+            return;
+        }
         c.Bin(part, x0 - reach, y0 - reach, x1 + reach, y1 + reach, item);
+    };
+    const auto add = [&](int s, const FeatureSlot& record, const TqGeBndBox2d& box) {
+        double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+        const bool isVoid = !box.Get(xmin, ymin, xmax, ymax);
+        addExtents(s, record, isVoid, xmin, ymin, xmax, ymax);
     };
 
     if (d.layer == kSelectionLayer) {
@@ -782,6 +901,8 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
     const TqGeBndBox2d& local = localBounds[static_cast<std::size_t>(part.source)];
     if (!part.query) {
         const std::vector<RecordId>& list = *source.records;
+        double lx0 = 0.0, ly0 = 0.0, lx1 = 0.0, ly1 = 0.0;
+        const bool anywhere = local.Get(lx0, ly0, lx1, ly1);
         for (std::size_t k = part.begin; k < part.end; ++k) {
             if (!keepGoing()) {
                 ok = false;
@@ -789,6 +910,21 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             }
             const FeatureSlot* record = LiveRecord(*d.records, list[k]);
             if (record == nullptr) {
+                continue;
+            }
+            if (record->IsInline() && record->kind == kFeatureLine) {
+                // A plain line's box is its two ends, read here rather than
+                // built: most of a large drawing is lines.
+                const auto& line = static_cast<const Line2dFeature&>(*d.records->GetValue(*record));
+                const TqGePnt2d& a = line.GetStartPoint();
+                const TqGePnt2d& b = line.GetEndPoint();
+                const double xmin = std::min(a.X(), b.X());
+                const double xmax = std::max(a.X(), b.X());
+                const double ymin = std::min(a.Y(), b.Y());
+                const double ymax = std::max(a.Y(), b.Y());
+                if (anywhere && xmax >= lx0 && xmin <= lx1 && ymax >= ly0 && ymin <= ly1) {
+                    addExtents(part.source, *record, false, xmin, ymin, xmax, ymax);
+                }
                 continue;
             }
             const TqGeBndBox2d box = d.records->GetBox(*record);
@@ -905,7 +1041,7 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
             }
             // The features lie scattered in memory: ask for the ones a few
             // places on while this one draws.
-            if (i + kPrefetchAhead < count) {
+            if (i + kPrefetchAhead < count && !items[i + kPrefetchAhead].pixelShown) {
                 Prefetch(items[i + kPrefetchAhead].feature);
             }
             if (item.GetSource() != source) {
@@ -918,6 +1054,15 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
                 } else {
                     painter.setClipPath(worldToTile.map(shown.clip));
                 }
+            }
+            if (item.pixelShown) {
+                const QPoint pixel(item.pixelX - deviceRect.x(), item.pixelY - deviceRect.y());
+                renderer.DrawPixelRgb(pixel, item.pixelColor);
+                if (item.otherEndX != 0 || item.otherEndY != 0) {
+                    renderer.DrawPixelRgb(pixel + QPoint(item.otherEndX, item.otherEndY),
+                                          item.pixelColor);
+                }
+                continue;
             }
             const FeatureRenderer::StyleKey key(*item.feature);
             if (style == nullptr || !(key == lastKey)) {

@@ -185,6 +185,67 @@ TEST_F(DxfDimensionReadTest, TypedTextsStandInsteadOfTheValue) {
     }
 }
 
+// A typed text and a moved text are applied to the dimension in one layout
+// each; the result is the one their setters, laying it out one by one, make.
+TEST_F(DxfDimensionReadTest, TypedAndMovedTextsLayOutAsTheSettersOneByOne) {
+    struct Case {
+        QByteArray text;
+        bool moved;
+    };
+    const Case cases[] = {{"Typ.", false}, {"", true}, {"4x <> EQ", true}};
+    const auto dimension = [](const QByteArray& text, bool moved) -> QByteArray {
+        return "0 DIMENSION|10 0|20 3|11 20|21 8|70 " + QByteArray(moved ? "160" : "32") + "|1 " +
+               text + "|13 0|23 0|14 10|24 0|50 0";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.constData());
+        Draw2dDocument plain;
+        Draw2dDocument changed;
+        ASSERT_EQ(DxfReader(plain, setting).ReadData(DxfFile(dimension("", false))),
+                  AcadConvert::kDone);
+        ASSERT_EQ(DxfReader(changed, setting).ReadData(DxfFile(dimension(c.text, c.moved))),
+                  AcadConvert::kDone);
+        const auto* made = dynamic_cast<const Dimension2dFeatureBase*>(
+            changed.GetFeature(changed.GetNextFeatureRecordID(-1, 0)));
+        const auto* created = dynamic_cast<const Dimension2dFeatureBase*>(
+            plain.GetFeature(plain.GetNextFeatureRecordID(-1, 0)));
+        ASSERT_NE(made, nullptr);
+        ASSERT_NE(created, nullptr);
+        const std::unique_ptr<Feature2dBase> copy = created->Clone();
+        auto& stepwise = static_cast<Dimension2dFeatureBase&>(*copy);
+        if (!c.text.isEmpty()) {
+            QString text = QString::fromLatin1(c.text);
+            text.replace(QStringLiteral("<>"), stepwise.GetValueText());
+            stepwise.SetValueText(text);
+            stepwise.SetValueTextManualMode(1);
+        }
+        if (c.moved) {
+            const double half = 0.5 * stepwise.GetDimensionSetting().GetDimTextHight();
+            const double down = (stepwise.GetLayout().textAngle - 90.0) * std::numbers::pi / 180.0;
+            stepwise.SetValueTextPosFreeMode(1);
+            stepwise.SetValueTextPoint(
+                TqGePnt2d(20 + half * std::cos(down), 8 + half * std::sin(down)));
+        }
+        EXPECT_TRUE(made->IsEqual(stepwise, 1e-12));
+        EXPECT_EQ(made->GetValueText(), stepwise.GetValueText());
+        EXPECT_TRUE(made->GetValueTextPoint().IsEqual(stepwise.GetValueTextPoint(), 1e-12));
+        const DimensionLayout& held = made->GetLayout();
+        const DimensionLayout& laid = stepwise.GetLayout();
+        EXPECT_TRUE(held.textAnchor.IsEqual(laid.textAnchor, 1e-12));
+        EXPECT_DOUBLE_EQ(held.textAngle, laid.textAngle);
+        ASSERT_EQ(held.lines.size(), laid.lines.size());
+        for (std::size_t i = 0; i < held.lines.size(); ++i) {
+            EXPECT_TRUE(held.lines[i].start.IsEqual(laid.lines[i].start, 1e-12));
+            EXPECT_TRUE(held.lines[i].end.IsEqual(laid.lines[i].end, 1e-12));
+        }
+        ASSERT_EQ(held.texts.size(), laid.texts.size());
+        for (std::size_t i = 0; i < held.texts.size(); ++i) {
+            EXPECT_EQ(held.texts[i].text, laid.texts[i].text);
+            EXPECT_TRUE(held.texts[i].point.IsEqual(laid.texts[i].point, 1e-12));
+        }
+    }
+}
+
 TEST_F(DxfDimensionReadTest, AMovedTextKeepsItsPlace) {
     // Flag 128: the text was placed by hand, its middle at (20, 8).
     const std::vector<const Feature2dBase*> features =

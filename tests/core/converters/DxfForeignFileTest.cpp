@@ -4,6 +4,7 @@
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
@@ -87,6 +88,9 @@ TEST_P(DxfForeignFileTest, EveryKindComesInWithItsLayersAndTexts) {
         onWalls += feature->GetLayerID() == walls ? 1 : 0;
         if (const auto* text = dynamic_cast<const Text2dFeature*>(feature)) {
             texts << text->GetText();
+        }
+        if (const auto* point = dynamic_cast<const PointMarker2dFeature*>(feature)) {
+            EXPECT_EQ(point->GetMarkerType(), PointMarker2dFeature::kDotMarkerType);
         }
     }
     EXPECT_EQ(onWalls, 3);

@@ -18,6 +18,7 @@
 #include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 
+#include "JwTestDocument.h"
 #include "JwwTestFile.h"
 
 #include <gtest/gtest.h>
@@ -33,38 +34,14 @@ namespace {
 
 constexpr double kJwwTol = 1e-9;
 
-struct Placed {
-    const Feature2dBase* feature;
-    RecordId drawing;
-};
+using Placed = jwtest::Placed;
 
 class JwwReadTest : public ::testing::Test {
 protected:
     int Read(const QByteArray& bytes) { return converter.ReadJwwData(bytes, document); }
-    // The features of every drawing in the order they were made.
-    std::vector<Placed> Features() const {
-        std::vector<Placed> features;
-        for (const RecordId drawing : document.GetDrawingOrderList()) {
-            for (RecordId id = document.GetNextFeatureRecordID(drawing, -1, 0); id != -1;
-                 id = document.GetNextFeatureRecordID(drawing, id, 0)) {
-                features.push_back({document.GetFeature(id), drawing});
-            }
-        }
-        std::sort(features.begin(), features.end(), [](const Placed& a, const Placed& b) {
-            return a.feature->GetFeatureNo() < b.feature->GetFeatureNo();
-        });
-        return features;
-    }
-    // The layer or group of that name right below parent.
+    std::vector<Placed> Features() const { return jwtest::FeaturesInOrder(document); }
     const LayerFeature* Layer(RecordId parent, const QString& name) const {
-        const LayerFeatureTable* table = document.GetLayerTable();
-        for (int i = 0; i < table->GetChildLayerFeatureCount(parent); ++i) {
-            const LayerFeature* child = table->GetChildLayerFeature(parent, i);
-            if (child != nullptr && child->GetLayerName() == name) {
-                return child;
-            }
-        }
-        return nullptr;
+        return jwtest::ChildLayer(document, parent, name);
     }
 
     Draw2dDocument document;
@@ -123,12 +100,14 @@ TEST_F(JwwReadTest, EachEntityKindLandsOnItsLayerAndDrawing) {
         const auto* circle = dynamic_cast<const Circle2dFeature*>(features[1].feature);
         ASSERT_NE(circle, nullptr);
         EXPECT_NEAR(circle->GetRadius(), 2, kJwwTol);
-        // 1:100 entities keep their true size on a part drawing laid out at 1:100.
+        // 1:100 entities, kept on the paper, come to true size on a part
+        // drawing laid out at 1:100: 100 mm on the paper is 10 m.
         const auto* arc = dynamic_cast<const Arc2dFeature*>(features[2].feature);
         ASSERT_NE(arc, nullptr);
         EXPECT_NE(features[2].drawing, paper);
         EXPECT_EQ(features[3].drawing, features[2].drawing);
-        EXPECT_NEAR(arc->GetCenterPoint().X(), 100, kJwwTol);
+        EXPECT_NEAR(arc->GetCenterPoint().X(), 10000, kJwwTol);
+        EXPECT_NEAR(arc->GetRadius(), 5000, kJwwTol);
         EXPECT_NEAR(arc->GetStartAngle(), 0, 1e-7);
         EXPECT_NEAR(arc->GetEndAngle(), 90, 1e-7);
         const PartDrawingLayout* layout =
@@ -142,6 +121,7 @@ TEST_F(JwwReadTest, EachEntityKindLandsOnItsLayerAndDrawing) {
         const auto* point = dynamic_cast<const PointMarker2dFeature*>(features[4].feature);
         ASSERT_NE(point, nullptr);
         EXPECT_NEAR(point->GetPoint().Y(), 212, kJwwTol);
+        EXPECT_EQ(point->GetMarkerType(), PointMarker2dFeature::kDotMarkerType);
         const auto* text = dynamic_cast<const Text2dFeature*>(features[5].feature);
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->GetText(), QStringLiteral("日本語の文字"));
@@ -247,6 +227,71 @@ TEST_F(JwwReadTest, SolidsBecomeFilledHatches) {
 // Dimensions measure their line between the projection lines' far ends; a
 // value that only groups thousands differently stays live, any other is
 // kept as the drafter typed it.
+// Round solids come in as solid hatches bounded by their curve: a disc, an
+// elliptical disc, a sector and a segment; rings are left out.
+TEST_F(JwwReadTest, RoundSolidsBecomeHatchesOfTheirCurves) {
+    constexpr double kPi = 3.141592653589793;
+    const jwwtest::Pen round{0, 0, 10, 101};
+    jwwtest::File file;
+    file.RoundSolid(round, {0, 0, 10, 1, 0, 0, 2 * kPi, 100}, 0x0000FF)
+        .RoundSolid(round, {50, 0, 20, 0.5, kPi / 2, 0, 2 * kPi, 100}, 0x0000FF)
+        .RoundSolid(round, {100, 0, 10, 1, 0, 0, kPi / 2, 0}, 0x0000FF)
+        .RoundSolid(round, {150, 0, 10, 1, 0, 0, kPi, 5}, 0x0000FF)
+        .RoundSolid({0, 0, 10, 105}, {200, 0, 10, 1, 0, 0, 2 * kPi, 5}, 0x0000FF);
+    ASSERT_EQ(Read(file.Data()), JWConvert::kDone);
+    const std::vector<Placed> features = Features();
+    ASSERT_EQ(features.size(), 4u);
+    struct Expected {
+        const char* what;
+        int curves;  // members of the outline
+        double minX, minY, maxX, maxY;
+    };
+    // Around the A3 sheet's centre (210, 148.5).
+    const Expected expected[] = {
+        {"disc", 1, -10, -10, 10, 10},
+        {"ellipse turned upright", 1, 40, -20, 60, 20},
+        {"quarter sector", 3, 100, 0, 110, 10},
+        {"half segment", 2, 140, 0, 160, 10},
+    };
+    for (std::size_t i = 0; i < features.size(); ++i) {
+        SCOPED_TRACE(expected[i].what);
+        const auto* hatch = dynamic_cast<const Hatch2dFeature*>(features[i].feature);
+        ASSERT_NE(hatch, nullptr);
+        EXPECT_EQ(hatch->GetHatchType(), Hatch2dFeature::kHatchTypeSolid);
+        EXPECT_EQ(hatch->GetOuterRegion()->GetFeatureCount(), expected[i].curves);
+        TqGeBndBox2d box;
+        ASSERT_TRUE(hatch->GetBox(box));
+        EXPECT_NEAR(box.GetMinPoint().X(), expected[i].minX + 210, 1e-6);
+        EXPECT_NEAR(box.GetMinPoint().Y(), expected[i].minY + 148.5, 1e-6);
+        EXPECT_NEAR(box.GetMaxPoint().X(), expected[i].maxX + 210, 1e-6);
+        EXPECT_NEAR(box.GetMaxPoint().Y(), expected[i].maxY + 148.5, 1e-6);
+    }
+
+    // Values no curve takes are left out, the rest of the file read.
+    const std::array<double, 8> hostile[] = {
+        {0, 0, -5, 1, 0, 0, 2 * kPi, 100},  // a negative radius
+        {0, 0, 0, 1, 0, 0, kPi, 0},         // no radius
+        {0, 0, 10, 0, 0, 0, 2 * kPi, 100},  // no flatness
+        {0, 0, 10, -2, 0, 0, kPi, 5},       // a negative flatness
+        {0, 0, 10, 1, 0, 0, 0, 0},          // no sweep
+        {0, 0, 1e300, 1, 0, 0, 1e300, 0},   // beyond any sheet
+    };
+    for (const std::array<double, 8>& values : hostile) {
+        document.InitDocument();
+        jwwtest::File bad;
+        bad.RoundSolid(round, values, 0x0000FF).Line({}, 0, 0, 10, 0);
+        ASSERT_EQ(Read(bad.Data()), JWConvert::kDone);
+        const std::vector<Placed> read = Features();
+        ASSERT_GE(read.size(), 1u);
+        EXPECT_NE(dynamic_cast<const Line2dFeature*>(read.back().feature), nullptr);
+        for (const Placed& placed : read) {
+            if (const auto* hatch = dynamic_cast<const Hatch2dFeature*>(placed.feature)) {
+                EXPECT_NE(hatch->IsValidRegion(), 0);
+            }
+        }
+    }
+}
+
 TEST_F(JwwReadTest, DimensionsBecomeLinearDimensions) {
     struct Case {
         const char* what;
@@ -307,6 +352,24 @@ TEST_F(JwwReadTest, DimensionsBecomeLinearDimensions) {
     const auto* text = dynamic_cast<const Text2dFeature*>(features[0].feature);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetText(), QStringLiteral("0"));
+}
+
+// A dimension's value stays where the file shows it: the middle of its
+// baseline becomes the value's point, held there.
+TEST_F(JwwReadTest, DimensionValuesStayWhereTheFileShowsThem) {
+    jwwtest::File file;
+    // The value "100", 2.5 high, starts at the line's middle (60, 10).
+    file.Dimension({0, 0, 3}, 10, 10, 110, 10, QStringLiteral("100"), 20, 20);
+    ASSERT_EQ(Read(file.Data()), JWConvert::kDone);
+    const std::vector<Placed> features = Features();
+    ASSERT_EQ(features.size(), 1u);
+    const auto* dimension = dynamic_cast<const LinearDimension2dFeature*>(features[0].feature);
+    ASSERT_NE(dimension, nullptr);
+    EXPECT_EQ(dimension->GetValueTextPosFreeMode(), 1);
+    const TqGePnt2d expected(60 + 2.5 * 3 / 2 + 210, 10 + 148.5);
+    EXPECT_TRUE(dimension->GetValueTextPoint().IsEqual(expected, 1e-9));
+    EXPECT_TRUE(dimension->GetLayout().textAnchor.IsEqual(expected, 1e-9));
+    EXPECT_EQ(dimension->GetValueText(), QStringLiteral("100")) << "still the live measure";
 }
 
 TEST_F(JwwReadTest, RefusesFilesOfOtherKindsAndUnknownClasses) {

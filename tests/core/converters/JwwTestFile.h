@@ -64,6 +64,8 @@ struct Group {
     QString name;
     std::array<QString, 16> layerNames;
     std::array<std::uint32_t, 16> layerStates{2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    std::array<std::uint32_t, 16> layerProtects{};
+    std::uint32_t protect = 0;
 };
 
 struct Header {
@@ -81,6 +83,7 @@ struct Pen {
     std::uint8_t style = 1;
     // Hundredths of a millimetre; 0 leaves it to the pen colour.
     std::uint16_t width = 0;
+    std::uint16_t flags = 0;  // the attribute word (0x20: vertical text)
 };
 
 inline void PutPen(Bytes& out, const Pen& pen, std::uint32_t version) {
@@ -88,7 +91,7 @@ inline void PutPen(Bytes& out, const Pen& pen, std::uint32_t version) {
     if (version >= 351) {
         out.U16(pen.width);
     }
-    out.U16(pen.layer).U16(pen.group).U16(0);
+    out.U16(pen.layer).U16(pen.group).U16(pen.flags);
 }
 
 class File {
@@ -108,10 +111,10 @@ public:
         body.F64(cx).F64(cy).F64(r).F64(start).F64(sweep).F64(tilt).F64(flatness).U32(full);
         return Add("CDataEnko", body);
     }
-    File& Point(const Pen& pen, double x, double y) {
+    File& Point(const Pen& pen, double x, double y, bool temporary = false) {
         jwwtest::Bytes body;
         PutPen(body, pen, m_header.version);
-        body.F64(x).F64(y).U32(0);
+        body.F64(x).F64(y).U32(temporary ? 1 : 0);
         if (pen.style == 100) {
             body.U32(1).F64(0).F64(1);
         }
@@ -159,6 +162,19 @@ public:
         PutPen(body, pen, m_header.version);
         for (const int corner : {0, 3, 1, 2}) {
             body.F64(corners[std::size_t(corner) * 2]).F64(corners[std::size_t(corner) * 2 + 1]);
+        }
+        if (pen.color == 10) {
+            body.U32(rgb);
+        }
+        return Add("CDataSolid", body);
+    }
+    // A round solid (pen style 101 and up): centre, radius, flatness, tilt,
+    // start, sweep and the part filled, as the file keeps them.
+    File& RoundSolid(const Pen& pen, const std::array<double, 8>& values, std::uint32_t rgb) {
+        jwwtest::Bytes body;
+        PutPen(body, pen, m_header.version);
+        for (const double value : values) {
+            body.F64(value);
         }
         if (pen.color == 10) {
             body.U32(rgb);
@@ -261,9 +277,9 @@ private:
         const std::uint32_t v = m_header.version;
         out.Str(QStringLiteral("テスト")).U32(m_header.paper).U32(m_header.writeGroup);
         for (const Group& g : m_header.groups) {
-            out.U32(g.state).U32(0).F64(g.scale).U32(0);
+            out.U32(g.state).U32(0).F64(g.scale).U32(g.protect);
             for (int l = 0; l < 16; ++l) {
-                out.U32(g.layerStates[std::size_t(l)]).U32(0);
+                out.U32(g.layerStates[std::size_t(l)]).U32(g.layerProtects[std::size_t(l)]);
             }
         }
         out.Zeros(14 + 7).Doubles(3).Zeros(2).Doubles(5);
@@ -337,8 +353,10 @@ struct Scanned {
     std::array<double, 16> scales{};
     std::array<QString, 16> groupNames;
     std::array<QString, 256> layerNames;
+    std::array<std::uint32_t, 256> layerStates{};
     // Per entity: class name, group, layer, pen colour and its first four
-    // numbers (for a text, its string is in texts).
+    // numbers (for a text, its string is in texts); every number it holds,
+    // nested records' too, in file order.
     struct Entity {
         QByteArray className;
         int group = 0;
@@ -346,10 +364,22 @@ struct Scanned {
         int color = 0;
         int style = 0;
         int width = 0;
+        int flags = 0;
         std::array<double, 4> numbers{};
+        std::vector<double> all;
+        // A point's temporary flag, a solid's colour, a block's definition,
+        // the settings word of a dimension's text.
+        std::uint32_t word = 0;
+        QString text;  // a text's or a dimension's value
     };
     std::vector<Entity> entities;
     QStringList texts;
+    struct Definition {
+        std::int32_t number = 0;
+        QString name;
+        std::vector<Entity> entities;
+    };
+    std::vector<Definition> definitions;
 };
 
 class Scanner {
@@ -364,6 +394,7 @@ public:
         m_at = 8;
         result.version = U32();
         const std::uint32_t v = result.version;
+        m_version = v;
         Str();
         result.paper = U32();
         U32();
@@ -371,7 +402,11 @@ public:
             U32();
             U32();
             result.scales[std::size_t(g)] = F64();
-            Skip(4 + 16 * 8);
+            U32();
+            for (int l = 0; l < 16; ++l) {
+                result.layerStates[std::size_t(g * 16 + l)] = U32();
+                U32();
+            }
         }
         Skip(21 * 4 + 3 * 8 + 2 * 4 + 5 * 8);
         for (QString& name : result.layerNames) {
@@ -397,63 +432,145 @@ public:
             }
         }
         Skip(10 * 28 + 3 * 8 + 8 + 2 * 8 + 4 + 6 * 8);
-        const int count = U16();
-        std::map<int, QByteArray> classes;
-        int next = 1;
-        for (int i = 0; i < count && !m_failed; ++i) {
-            const int tag = U16();
-            Scanned::Entity entity;
-            if (tag == 0xFFFF) {
-                U16();
-                const int length = U16();
-                entity.className = m_bytes.mid(m_at, length);
-                m_at += length;
-                classes[next++] = entity.className;
-            } else {
-                entity.className = classes[tag & 0x7FFF];
-            }
-            ++next;
-            Skip(4);
-            const int style = U8();
-            entity.style = style;
-            entity.color = U16();
-            if (v >= 351) {
-                entity.width = U16();
-            }
-            entity.layer = U16();
-            entity.group = U16();
-            U16();
-            const QByteArray& kind = entity.className;
-            const int doubles = kind == "CDataSen"    ? 4
-                                : kind == "CDataEnko" ? 7
-                                : kind == "CDataTen"  ? 2
-                                : kind == "CDataMoji" ? 4
-                                                      : -1;
-            if (doubles < 0) {
-                return result;  // a kind this scan does not know
-            }
-            for (int d = 0; d < doubles; ++d) {
-                const double value = F64();
-                if (d < 4) {
-                    entity.numbers[std::size_t(d)] = value;
-                }
-            }
-            if (kind == "CDataEnko") {
-                U32();
-            } else if (kind == "CDataTen") {
-                U32();
-                if (style == 100) {
-                    Skip(20);
-                }
-            } else if (kind == "CDataMoji") {
-                Skip(4 + 4 * 8);
-                Str();
-                result.texts << Str();
-            }
-            result.entities.push_back(entity);
+        if (!ScanList(result.entities, U16())) {
+            return result;
         }
-        result.ok = !m_failed && U32() == 0 && m_at == m_bytes.size();
+        for (const Scanned::Entity& entity : result.entities) {
+            if (entity.className == "CDataMoji") {
+                result.texts << entity.text;
+            }
+        }
+        // Block definitions: a dword count, each a list object with its
+        // own base, number, flag, time, name and entity list.
+        const std::uint32_t definitions = U32();
+        for (std::uint32_t i = 0; i < definitions && !m_failed; ++i) {
+            if (Tag() != "CDataList") {
+                return result;
+            }
+            Scanned::Definition definition;
+            Scanned::Entity base;
+            Base(base);
+            definition.number = std::int32_t(U32());
+            U32();
+            U32();
+            definition.name = Str();
+            if (!ScanList(definition.entities, U16())) {
+                return result;
+            }
+            result.definitions.push_back(definition);
+        }
+        result.ok = !m_failed && m_at == m_bytes.size();
         return result;
+    }
+
+private:
+    // The class of the next object: named the first time, then referred to
+    // by its index; every class and object takes the next index.
+    QByteArray Tag() {
+        const int tag = U16();
+        QByteArray name;
+        if (tag == 0xFFFF) {
+            U16();
+            const int length = U16();
+            name = m_bytes.mid(m_at, length);
+            Skip(length);
+            m_classes[m_next++] = name;
+        } else if (tag == 0x7FFF) {
+            name = m_classes[int(U32() & 0x7FFFFFFF)];
+        } else {
+            name = m_classes[tag & 0x7FFF];
+        }
+        ++m_next;
+        return name;
+    }
+    void Base(Scanned::Entity& entity) {
+        Skip(4);
+        entity.style = U8();
+        entity.color = U16();
+        if (m_version >= 351) {
+            entity.width = U16();
+        }
+        entity.layer = U16();
+        entity.group = U16();
+        entity.flags = U16();
+    }
+    void Doubles(Scanned::Entity& entity, int count) {
+        for (int d = 0; d < count; ++d) {
+            const double value = F64();
+            if (entity.all.size() < 4) {
+                entity.numbers[entity.all.size()] = value;
+            }
+            entity.all.push_back(value);
+        }
+    }
+    void Line(Scanned::Entity& entity) {
+        Scanned::Entity base;
+        Base(base);
+        Doubles(entity, 4);
+    }
+    void Text(Scanned::Entity& entity) {
+        Doubles(entity, 4);
+        U32();
+        Doubles(entity, 4);
+        Str();
+        entity.text = Str();
+    }
+    void Point(Scanned::Entity& entity) {
+        Doubles(entity, 2);
+        entity.word = U32();
+        if (entity.style == 100) {
+            U32();
+            Doubles(entity, 2);
+        }
+    }
+    bool ScanList(std::vector<Scanned::Entity>& entities, int count) {
+        for (int i = 0; i < count && !m_failed; ++i) {
+            Scanned::Entity entity;
+            entity.className = Tag();
+            Base(entity);
+            const QByteArray& kind = entity.className;
+            if (kind == "CDataSen") {
+                Doubles(entity, 4);
+            } else if (kind == "CDataEnko") {
+                Doubles(entity, 7);
+                entity.word = U32();
+            } else if (kind == "CDataTen") {
+                Point(entity);
+            } else if (kind == "CDataMoji") {
+                Text(entity);
+            } else if (kind == "CDataSolid") {
+                Doubles(entity, 8);
+                if (entity.color == 10) {
+                    entity.word = U32();
+                }
+            } else if (kind == "CDataBlock") {
+                Doubles(entity, 5);
+                entity.word = U32();
+            } else if (kind == "CDataSunpou") {
+                // The line and the text, each with a base of its own; from
+                // 4.20 the SXF word, two projection lines and four points.
+                Line(entity);
+                Scanned::Entity text;
+                Base(text);
+                entity.word = std::uint32_t(text.width);
+                Text(entity);
+                if (m_version >= 420) {
+                    U16();
+                    Line(entity);
+                    Line(entity);
+                    for (int p = 0; p < 4; ++p) {
+                        Scanned::Entity point;
+                        Base(point);
+                        Point(point);
+                        entity.all.insert(entity.all.end(), point.all.begin(), point.all.end());
+                    }
+                }
+            } else {
+                return false;  // a kind this scan does not know
+            }
+            entities.push_back(entity);
+        }
+        return !m_failed;
     }
 
 private:
@@ -494,6 +611,9 @@ private:
     const QByteArray& m_bytes;
     qsizetype m_at = 0;
     bool m_failed = false;
+    std::uint32_t m_version = 0;
+    std::map<int, QByteArray> m_classes;
+    int m_next = 1;
 };
 
 }  // namespace jwwtest

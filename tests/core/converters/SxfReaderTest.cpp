@@ -1,13 +1,20 @@
 #include "core/converters/sxf/SXFSetting.h"
 #include "core/converters/sxf/SxfConverter.h"
 #include "core/converters/sxf/SxfFileConverter.h"
+#include "core/tqge/TqGeBndBox2d.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/ArcDimension2dFeature.h"
+#include "core/vivoru/features/BSplineCurve2dFeature.h"
+#include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
+#include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -15,20 +22,31 @@
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/settings/BalloonSetting.h"
+#include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -255,9 +273,11 @@ TEST(SxfReaderTest, RefusesDamagedFilesWithTheirCodeAndPlace) {
     }
 }
 
-TEST(SxfReaderTest, AnswersForP21FilesAndMissingFilesWithoutTouchingTheDocument) {
+TEST(SxfReaderTest, AnswersForEmptyAndMissingFilesWithoutTouchingTheDocument) {
+    // Without a feature comment the frame is read as the P21 form, and an
+    // empty DATA section holds no drawing.
     const ReadOutcome p21 = ReadSfc(SfcFile(""), QStringLiteral("t.p21"));
-    EXPECT_EQ(p21.result, SxfFileConverter::kNotAvailable);
+    EXPECT_EQ(p21.result, SxfFileConverter::kNotSxf);
 
     Draw2dDocument document;
     document.InitDocument();
@@ -421,21 +441,17 @@ TEST(SxfReaderTest, ReadsAngularDimensions) {
 // many kinds a file invents.
 TEST(SxfReaderTest, CountsTheKindsItPassesOverWithinABound) {
     QByteArray features = Comment("#10 = layer_feature('a','1')") +
-                          Comment(
-                              "#20 = clothoid_feature('1','1','1','1','0','0','5','0','0',"
-                              "'0','10')") +
-                          Comment(
-                              "#30 = clothoid_feature('1','1','1','1','0','0','5','0','0',"
-                              "'0','10')") +
-                          Comment("#40 = sfig_locate_feature('1',\\'s\\','0','0','0','1','1')") +
+                          Comment("#20 = landmark_feature('1','1','0','0')") +
+                          Comment("#30 = landmark_feature('1','1','5','0')") +
+                          Comment("#40 = survey_mark_feature('1',\\'s\\','0','0')") +
                           Comment("#50 = line_feature('1','1','1','1','0','0','10','0')");
     ReadOutcome read = ReadSfc(SfcFile(features));
     ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
     const std::vector<SXFSetting::SkippedKind>& kinds = read.setting.GetSkippedKinds();
     ASSERT_EQ(kinds.size(), 2u);
-    EXPECT_EQ(kinds[0].name, QStringLiteral("clothoid_feature"));
+    EXPECT_EQ(kinds[0].name, QStringLiteral("landmark_feature"));
     EXPECT_EQ(kinds[0].count, 2);
-    EXPECT_EQ(kinds[1].name, QStringLiteral("sfig_locate_feature"));
+    EXPECT_EQ(kinds[1].name, QStringLiteral("survey_mark_feature"));
     EXPECT_EQ(kinds[1].count, 1);
     EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 0);
 
@@ -448,6 +464,294 @@ TEST(SxfReaderTest, CountsTheKindsItPassesOverWithinABound) {
     ASSERT_EQ(read.setting.GetSkippedKinds().size(), 25u);
     EXPECT_TRUE(read.setting.GetSkippedKinds().back().name.isEmpty());
     EXPECT_EQ(read.setting.GetSkippedKinds().back().count, 42 - 24);
+}
+
+// Arrow codes 1..11 are the document's arrow types; the second code says
+// whether the arrows point out of the dimension or in from outside, the
+// scale is to the standard 2.5 mm arrow.
+TEST(SxfReaderTest, ReadsTheArrowsOfDimensionsByTheirCodes) {
+    struct Case {
+        QByteArray arrow1;
+        QByteArray arrow2;
+        int type1;
+        int type2;
+        double size1;
+        int position;
+    };
+    const std::vector<Case> cases = {
+        {"'6','1','0','20','1'", "'6','1','100','20','1'", 6, 6, 2.5, 0},
+        {"'9','2','0','20','2'", "'10','2','100','20','0.5'", 9, 10, 5.0, 1},
+        {"'0','0','0','20','0'", "'0','0','100','20','0'", 0, 0, -1.0, 0},
+        // A code the exchange rules lack is drawn as a filled arrow.
+        {"'99','1','0','20','1'", "'-3','1','100','20','1'", 6, 6, 2.5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arrow1.toStdString());
+        const ReadOutcome read = ReadSfc(SfcFile(Comment(
+            "#10 = linear_dim_feature('1','1','1','1','0','20','100','20','1','0','0','0','2','0',"
+            "'22','1','100','0','100','2','100','22'," +
+            c.arrow1 + ',' + c.arrow2 +
+            ",'1','1',\\'100\\','50','21','3.5','6','0','0','0','2','1')")));
+        ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+        const auto& dimension = static_cast<const LinearDimension2dFeature&>(
+            *read.byType.at(kFeatureLinearDimension).at(0));
+        const DimensionSetting& setting = dimension.GetDimensionSetting();
+        EXPECT_EQ(setting.GetArrowType1(), c.type1);
+        EXPECT_EQ(setting.GetArrowType2(), c.type2);
+        if (c.size1 > 0) {
+            EXPECT_DOUBLE_EQ(setting.GetArrowSize1(), c.size1);
+        }
+        EXPECT_EQ(setting.GetArrowPosition(), c.position);
+        EXPECT_EQ(setting.GetAutoArrowPosition(), 0);
+    }
+}
+
+// An arc-length dimension gives its dimension arc and the bases of its
+// projection lines on the measured arc; labels and balloons their points,
+// the arrow at the first, and their text.
+TEST(SxfReaderTest, ReadsArcLengthDimensionsLabelsAndBalloons) {
+    const QByteArray noValue = "'0','1',\\'\\','0','0','0','0','0','0','0','1','1'";
+    const QByteArray sjisNote = "\x92\x8D\x8B\x4C";  // 注記
+    const ReadOutcome read = ReadSfc(SfcFile(
+        Comment("#10 = curve_dim_feature('1','1','1','1','0','0','30','0','90',"
+                "'1','20','0','20','0','30','0','1','0','20','0','20','0','30',"
+                "'9','2','30','0','2','9','2','0','30','2'," +
+                noValue + ")") +
+        Comment("#20 = label_feature('1','2','1','1','3','(0,10,30)','(0,10,10)','7','0.8',"
+                "'1','1',\\'" +
+                sjisNote + "\\','30','10','5','10','0','0','0','1','1')") +
+        Comment("#30 = balloon_feature('1','1','1','1','2','(50,60)','(0,10)','65','10','5',"
+                "'6','1','1','1',\\'A1\\','65','10','3','4','0','0','0','5','1')") +
+        // A balloon with no leader: its points are its centre.
+        Comment("#40 = balloon_feature('1','1','1','1','2','(80,80)','(0,0)','80','0','4',"
+                "'0','1'," +
+                noValue + ")") +
+        // A label of one place is no label.
+        Comment("#50 = label_feature('1','2','1','1','2','(0,0)','(5,5)','7','1'," + noValue +
+                ")")));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+
+    const auto& arc =
+        static_cast<const ArcDimension2dFeature&>(*read.byType.at(kFeatureArcDimension).at(0));
+    EXPECT_EQ(arc.GetCenterPoint(), TqGePnt2d(0, 0));
+    EXPECT_DOUBLE_EQ(arc.GetRadius(), 20.0);
+    EXPECT_DOUBLE_EQ(arc.GetProjectionLength(), 10.0);
+    EXPECT_DOUBLE_EQ(arc.GetStartAngle(), 0.0);
+    EXPECT_DOUBLE_EQ(arc.GetEndAngle(), 90.0);
+    EXPECT_NEAR(arc.GetMeasuredValue(), 10.0 * std::numbers::pi, 1e-9);
+    EXPECT_EQ(arc.GetDimensionSetting().GetArrowType1(), 9);
+    EXPECT_DOUBLE_EQ(arc.GetDimensionSetting().GetArrowSize1(), 5.0);
+
+    ASSERT_EQ(read.byType.at(kFeatureLead).size(), 1u);
+    const auto& lead = static_cast<const Lead2dFeature&>(*read.byType.at(kFeatureLead)[0]);
+    EXPECT_EQ(lead.GetPointArray(), (TqArrayOfGePnt2d{{0, 0}, {10, 10}, {30, 10}}));
+    EXPECT_EQ(lead.GetText(), QStringLiteral("注記"));
+    EXPECT_EQ(lead.GetLeadSetting().GetType(), 7);
+    EXPECT_DOUBLE_EQ(lead.GetLeadSetting().GetSize(), 2.0);
+    EXPECT_DOUBLE_EQ(lead.GetLeadSetting().GetTextFont().GetTextHeight(), 5.0);
+    EXPECT_EQ(read.document->GetColorFeatureTable()->GetColorRef(lead.GetColorNo()) & 0xFFFFFF,
+              0x0000FFu);
+
+    ASSERT_EQ(read.byType.at(kFeatureBalloon).size(), 2u);
+    const auto& balloon = static_cast<const Balloon2dFeature&>(*read.byType.at(kFeatureBalloon)[0]);
+    EXPECT_EQ(balloon.GetText(), QStringLiteral("A1"));
+    EXPECT_EQ(balloon.GetLeadPointSize(), 2);
+    EXPECT_DOUBLE_EQ(balloon.GetRadius(), 5.0);
+    EXPECT_EQ(balloon.GetBalloonSetting().GetLeadArrowType(), 6);
+    const auto& alone = static_cast<const Balloon2dFeature&>(*read.byType.at(kFeatureBalloon)[1]);
+    EXPECT_EQ(alone.GetCenterPoint(), TqGePnt2d(80, 0));
+    EXPECT_DOUBLE_EQ(alone.GetRadius(), 4.0);
+    EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 1);
+}
+
+// A part drawing holds what the file gives before it; its placements
+// become the document's components. Kinds the document has none of come in
+// as the nearest it has, and are named as such.
+TEST(SxfReaderTest, ReadsPartDrawingsClothoidsAndSymbols) {
+    const ReadOutcome read = ReadSfc(SfcFile(
+        Comment("#10 = layer_feature('a','1')") +
+        Comment("#20 = line_feature('1','1','1','1','0','0','10','0')") +
+        Comment("#30 = circle_feature('1','2','1','1','5','5','2')") +
+        Comment("#40 = sfig_org_feature(\\'PART\\','4')") +
+        Comment("#50 = line_feature('1','1','1','1','0','0','0','10')") +
+        Comment("#60 = sfig_org_feature(\\'G\\','3')") +
+        Comment("#70 = clothoid_feature('1','1','1','1','1','2','10','1','90','0','10')") +
+        Comment("#80 = externally_defined_symbol_feature('1','1','2',\\'north\\','50','60','30',"
+                "'1')") +
+        Comment("#90 = sfig_locate_feature('1',\\'PART\\','100','100','90','2','2')") +
+        // A drawing group stands as it is drawn, whatever its placement says.
+        Comment("#100 = sfig_locate_feature('1',\\'G\\','5','5','30','3','3')") +
+        Comment("#110 = sfig_locate_feature('1',\\'NONE\\','0','0','0','1','1')") +
+        Comment("#120 = drawing_sheet_feature(\\'S\\','3','1','0','0')")));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    const Draw2dDocument& document = *read.document;
+
+    const DrawComponent2dFeatureDefineTable& defines = *document.GetComponentDefineTable();
+    ASSERT_EQ(defines.GetComponentDefineCount(), 2);
+    EXPECT_EQ(read.byType.count(kFeatureLine), 0u);
+    EXPECT_EQ(read.byType.count(kFeatureCircle), 0u);
+    ASSERT_EQ(read.byType.at(kFeatureComponent).size(), 2u);
+    const auto& part =
+        static_cast<const DrawComponent2dFeature&>(*read.byType.at(kFeatureComponent)[0]);
+    const DrawComponent2dFeatureDefine* partDefine =
+        defines.GetComponentDefine(part.GetDrawComponentDefineID());
+    ASSERT_NE(partDefine, nullptr);
+    EXPECT_EQ(partDefine->GetComponentName(), QStringLiteral("PART"));
+    EXPECT_EQ(partDefine->GetRecordIdData()->size(), 2u);
+    EXPECT_EQ(part.GetOrigin(), TqGePnt2d(100, 100));
+    EXPECT_DOUBLE_EQ(part.GetAngle(), 90.0);
+    EXPECT_DOUBLE_EQ(part.GetScaleX(), 2.0);
+    const auto& group =
+        static_cast<const DrawComponent2dFeature&>(*read.byType.at(kFeatureComponent)[1]);
+    EXPECT_EQ(defines.GetComponentDefine(group.GetDrawComponentDefineID())->GetComponentName(),
+              QStringLiteral("G"));
+    EXPECT_DOUBLE_EQ(group.GetAngle(), 0.0);
+    EXPECT_DOUBLE_EQ(group.GetScaleX(), 1.0);
+    // The part's line from (0,0) to (10,0), placed: turned, doubled, moved.
+    TqGeBndBox2d box;
+    ASSERT_TRUE(part.GetBox(box));
+    EXPECT_NEAR(box.GetMinPoint().Distance(TqGePnt2d(86, 100)), 0.0, 1e-9);
+    EXPECT_NEAR(box.GetMaxPoint().Distance(TqGePnt2d(100, 120)), 0.0, 1e-9);
+
+    // The clothoid turns right from (1,2) heading up; its end, worked out
+    // here by the midpoint rule, is where the spline ends.
+    ASSERT_EQ(read.byType.at(kFeatureBSplineCurve).size(), 1u);
+    const auto& spline =
+        static_cast<const BSplineCurve2dFeature&>(*read.byType.at(kFeatureBSplineCurve)[0]);
+    double x = 0.0;
+    double y = 0.0;
+    constexpr int kSteps = 100000;
+    for (int i = 0; i < kSteps; ++i) {
+        const double u = (i + 0.5) * 10.0 / kSteps;
+        x += std::cos(u * u / 200.0) * 10.0 / kSteps;
+        y -= std::sin(u * u / 200.0) * 10.0 / kSteps;
+    }
+    EXPECT_EQ(spline.GetPoint(0), TqGePnt2d(1, 2));
+    EXPECT_NEAR(
+        spline.GetPointArray().GetAt(spline.GetPointSize() - 1).Distance(TqGePnt2d(1 - y, 2 + x)),
+        0.0, 1e-9);
+
+    ASSERT_EQ(read.byType.at(kFeaturePointMarker).size(), 1u);
+    const auto& symbol =
+        static_cast<const PointMarker2dFeature&>(*read.byType.at(kFeaturePointMarker)[0]);
+    EXPECT_EQ(symbol.GetPoint(), TqGePnt2d(50, 60));
+    EXPECT_EQ(document.GetColorFeatureTable()->GetColorRef(symbol.GetColorNo()) & 0xFFFFFF,
+              0x0000FFu);
+
+    EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 1);
+    const std::vector<SXFSetting::SkippedKind>& converted = read.setting.GetConvertedKinds();
+    ASSERT_EQ(converted.size(), 2u);
+    EXPECT_EQ(converted[0].name, QStringLiteral("clothoid_feature"));
+    EXPECT_EQ(converted[1].name, QStringLiteral("externally_defined_symbol_feature"));
+    EXPECT_TRUE(read.setting.GetSkippedKinds().empty());
+}
+
+// Hatches point at composite curves by their number in the file; each
+// composite curve is made of the curves just before it.
+TEST(SxfReaderTest, ReadsHatchesOnTheCompositeCurvesTheyName) {
+    const QByteArray square =
+        "polyline_feature('0','0','0','0','5','(0,100,100,0,0)','(0,0,100,100,0)')";
+    const QByteArray features =
+        Comment("#10 = layer_feature('h','1')") +
+        // 1: the outer square, shown in red, as two halves.
+        Comment("#20 = polyline_feature('0','0','0','0','3','(0,100,100)','(0,0,100)')") +
+        Comment("#30 = polyline_feature('0','0','0','0','3','(100,0,0)','(100,100,0)')") +
+        Comment("#40 = composite_curve_org_feature('2','1','3','1')") +
+        // 2: an island, not shown.
+        Comment(
+            "#50 = polyline_feature('0','0','0','0','5','(40,60,60,40,40)','(40,40,60,60,40)')") +
+        Comment("#60 = composite_curve_org_feature('1','1','1','0')") +
+        Comment("#70 = fill_area_style_colour_feature('1','4','1','1','(2)')") +
+        // 3: a circle after a line of the drawing, with no record between.
+        Comment("#80 = line_feature('1','1','1','1','300','0','400','0')") +
+        Comment("#90 = circle_feature('0','0','0','0','200','50','25')") +
+        Comment("#100 = composite_curve_org_feature('1','1','1','0')") +
+        Comment(
+            "#110 = fill_area_style_hatching_feature('1','2',"
+            "'(2,1,1,0,0,2.5,45)','(3,2,1,1,0,4,-30)','3','0','()')") +
+        // 4: shown and bounding no hatch: drawn as its member.
+        Comment("#120 = " + square) +
+        Comment("#130 = composite_curve_org_feature('5','1','1','1')") +
+        // 5: an open curve, left as it is; the hatch on it is shapeless.
+        Comment("#140 = polyline_feature('1','1','1','1','3','(0,10,20)','(200,210,200)')") +
+        Comment("#150 = composite_curve_org_feature('1','1','1','1')") +
+        Comment("#160 = fill_area_style_colour_feature('1','3','5','0','()')") +
+        // A pattern known by name only, on curve 3 again, named by its instance.
+        Comment(
+            "#170 = externally_defined_hatch_feature('1',\\\\'sxf_hatch_x\\\\','100','0','()')");
+    const ReadOutcome read = ReadSfc(SfcFile(features));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    const Draw2dDocument& document = *read.document;
+    const ColorFeatureTable& colors = *document.GetColorFeatureTable();
+
+    ASSERT_EQ(read.byType.at(kFeatureHatch).size(), 3u);
+    const auto& solid = static_cast<const Hatch2dFeature&>(*read.byType.at(kFeatureHatch)[0]);
+    EXPECT_EQ(solid.GetHatchType(), Hatch2dFeature::kHatchTypeSolid);
+    EXPECT_EQ(colors.GetColorRef(solid.GetSolidColorNo()) & 0xFFFFFF, 0xFF0000u);  // blue
+    EXPECT_EQ(solid.GetOuterRegion()->GetFeatureCount(), 2);
+    ASSERT_EQ(solid.GetInnerRegionCount(), 1);
+    EXPECT_EQ(solid.GetRegionDisplayMode(), 1);
+    EXPECT_EQ(solid.GetOuterRegion()->IsDisplay(), 1);
+    EXPECT_EQ(solid.GetInnerRegion(0)->IsDisplay(), 0);
+    EXPECT_EQ(colors.GetColorRef(solid.GetRegionColorNo()) & 0xFFFFFF, 0x0000FFu);  // red
+    EXPECT_DOUBLE_EQ(document.GetLineWidthFeatureTable()->GetLineWidth(solid.GetLineWidthNo()),
+                     0.25);
+    EXPECT_TRUE(solid.IsInsideArea({20, 20}, 0.01));
+    EXPECT_FALSE(solid.IsInsideArea({50, 50}, 0.01));
+
+    const auto& lines = static_cast<const Hatch2dFeature&>(*read.byType.at(kFeatureHatch)[1]);
+    ASSERT_EQ(lines.GetHatchType(), Hatch2dFeature::kHatchTypeUser);
+    const auto* pattern = static_cast<const LineHatchPattern*>(
+        document.GetHatchPatternTable()->GetHatchPattern(lines.GetPatternID()));
+    ASSERT_NE(pattern, nullptr);
+    ASSERT_EQ(pattern->GetLineItemCount(), 2);
+    EXPECT_DOUBLE_EQ(pattern->GetLineSpace(0), 2.5);
+    EXPECT_DOUBLE_EQ(pattern->GetLineAngle(0), 45.0);
+    EXPECT_DOUBLE_EQ(pattern->GetLineSpace(1), 4.0);
+    EXPECT_DOUBLE_EQ(pattern->GetLineAngle(1), 330.0);
+    EXPECT_EQ(pattern->GetLineItem(1).GetPoint(), TqGePnt2d(1, 0));
+    EXPECT_EQ(colors.GetColorRef(pattern->GetLineItem(1).GetColorNo()) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(pattern->GetLineItem(1).GetLineTypeNo(), 2);
+    EXPECT_EQ(lines.GetOuterRegion()->GetFeature(0)->GetFeatureType(), kFeatureCircle);
+
+    const auto& named = static_cast<const Hatch2dFeature&>(*read.byType.at(kFeatureHatch)[2]);
+    EXPECT_EQ(named.GetHatchType(), Hatch2dFeature::kHatchTypeStandard);
+
+    // The drawing's line, the shown square and the open curve are on the
+    // paper; the hatches' members are not.
+    EXPECT_EQ(read.byType.at(kFeatureLine).size(), 1u);
+    EXPECT_EQ(read.byType.count(kFeatureCircle), 0u);
+    ASSERT_EQ(read.byType.at(kFeaturePolyline).size(), 2u);
+    EXPECT_EQ(colors.GetColorRef(read.byType.at(kFeaturePolyline)[1]->GetColorNo()) & 0xFFFFFF,
+              0x00FFFFu);  // yellow, the composite curve's colour
+    EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 1);
+    EXPECT_TRUE(read.setting.GetSkippedKinds().empty());
+}
+
+TEST(SxfReaderTest, RefusesHatchesOnMissingCurvesOrWithDamagedLists) {
+    const QByteArray closed = Comment("#10 = circle_feature('0','0','0','0','0','0','5')") +
+                              Comment("#20 = composite_curve_org_feature('1','1','1','0')");
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"a curve the file does not have",
+         "#30 = fill_area_style_colour_feature('1','1','2','0','()')"},
+        {"a composite curve of an unknown colour code",
+         "#30 = composite_curve_org_feature('999','1','1','0')"},
+        {"more islands than listed", "#30 = fill_area_style_colour_feature('1','1','1','2','(1)')"},
+        {"five line families",
+         "#30 = fill_area_style_hatching_feature('1','5','(1,1,1,0,0,1,0)','(1,1,1,0,0,1,0)',"
+         "'(1,1,1,0,0,1,0)','(1,1,1,0,0,1,0)','(1,1,1,0,0,1,0)','1','0','()')"},
+        {"a family of six values",
+         "#30 = fill_area_style_hatching_feature('1','1','(1,1,1,0,0,1)','1','0','()')"},
+        {"tiles one argument short",
+         "#30 = fill_area_style_tiles_feature('1',\\\\'t\\\\','1','0','0','1','0','1','90','1',"
+         "'1','0','1','0')"},
+    };
+    for (const auto& [what, record] : cases) {
+        SCOPED_TRACE(what);
+        const ReadOutcome read = ReadSfc(SfcFile(closed + Comment(record)));
+        EXPECT_EQ(read.result, SxfFileConverter::kMalformed);
+        EXPECT_TRUE(read.error.contains(QLatin1String("feature"))) << read.error.toStdString();
+    }
 }
 
 int CancelAtOnce(NotifyProgressInfo* info, void*) {
@@ -512,6 +816,31 @@ TEST(SxfReaderTest, SurvivesEveryTruncationAndByteDamageOfAGoodFile) {
             damaged[at] = bad;
             const int result = ReadBytes(damaged);
             EXPECT_TRUE(result == SxfFileConverter::kDone || result < 0) << at << " " << int(bad);
+        }
+    }
+}
+
+// The fuzzer's seeds hold every kind the reader knows, part drawings and
+// hatches on composite curves among them: each reads, and a cut or a
+// damaged byte of one gives a document or a refusal, never a crash.
+TEST(SxfReaderTest, ReadsTheFuzzSeedsAndSurvivesTheirCutsAndDamage) {
+    const QDir corpus(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../fuzz/sxf_corpus"));
+    const QStringList seeds = corpus.entryList({QStringLiteral("*.sfc")}, QDir::Files);
+    ASSERT_GE(seeds.size(), 7);
+    for (const QString& seed : seeds) {
+        SCOPED_TRACE(seed.toStdString());
+        QFile file(corpus.filePath(seed));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray good = file.readAll();
+        ASSERT_EQ(ReadBytes(good), SxfFileConverter::kDone);
+        const qsizetype dataStart = good.indexOf("DATA;");
+        for (qsizetype at = dataStart; at < good.size(); at += 5) {
+            const int cut = ReadBytes(good.left(at));
+            EXPECT_TRUE(cut == SxfFileConverter::kDone || cut < 0) << "cut at " << at;
+            QByteArray damaged = good;
+            damaged[at] = at % 2 == 0 ? '\'' : '(';
+            const int result = ReadBytes(damaged);
+            EXPECT_TRUE(result == SxfFileConverter::kDone || result < 0) << at;
         }
     }
 }

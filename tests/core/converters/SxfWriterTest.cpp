@@ -5,33 +5,56 @@
 #include "core/vivoru/create/FeatureCreator.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
 #include "core/vivoru/features/Arc2dFeature.h"
+#include "core/vivoru/features/ArcDimension2dFeature.h"
 #include "core/vivoru/features/BSplineCurve2dFeature.h"
+#include "core/vivoru/features/Balloon2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/DiameterDimension2dFeature.h"
+#include "core/vivoru/features/DrawComponent2dFeature.h"
 #include "core/vivoru/features/Ellipse2dFeature.h"
 #include "core/vivoru/features/EllipseArc2dFeature.h"
+#include "core/vivoru/features/FeatureAttribute.h"
 #include "core/vivoru/features/FeatureType.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Image2dFeature.h"
+#include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
+#include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
 #include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/settings/BalloonSetting.h"
+#include "core/vivoru/settings/LeadSetting.h"
 #include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/settings/UserDefinedHatchFormat.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
+#include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -124,6 +147,19 @@ std::unique_ptr<Draw2dDocument> DrawingOfEveryKind() {
     features.push_back(FeatureCreator::CreateAngularDimensionFeature(
         {0, 0}, {10, 0}, {5, 8.660254037844386}, 15, 0, QString(), 0, TqGePnt2d(),
         document->GetDimensionSetting(), 0));
+    // An arc length of a quarter circle of radius 20, its arc 10 outside.
+    features.push_back(FeatureCreator::CreateArcDimensionFeature(
+        {300, 0}, 20, 0, 90, 10, 0, QString(), 0, TqGePnt2d(), document->GetDimensionSetting(), 0));
+    // A label with an open arrow twice the standard size, and a balloon.
+    LeadSetting leadSetting = *document->GetLeadSetting();
+    leadSetting.SetType(9);
+    leadSetting.SetSize(5);
+    features.push_back(FeatureCreator::CreateLeadFeature(
+        nullptr, QStringLiteral("注記"), TqArrayOfGePnt2d{{200, 0}, {210, 10}, {230, 10}}, 0,
+        TqGePnt2d(), &leadSetting));
+    features.push_back(FeatureCreator::CreateBalloonFeature(nullptr, QStringLiteral("A1"),
+                                                            TqArrayOfGePnt2d{{250, 0}, {260, 10}},
+                                                            document->GetBalloonSetting()));
 
     for (std::size_t i = 0; i < features.size(); ++i) {
         Feature2dBase& feature = *features[i];
@@ -146,6 +182,14 @@ int Write(Draw2dDocument& document, const QString& path) {
     setting.PaperID = document.GetActiveDrawingID();
     QString error;
     return converter->WriteFile(path, &document, &setting, error);
+}
+
+// The bytes of the file written from the document's active paper.
+QByteArray WrittenBytes(Draw2dDocument& document, const QString& path) {
+    EXPECT_EQ(Write(document, path), SxfFileConverter::kDone);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
 }
 
 std::unique_ptr<Draw2dDocument> Read(const QString& path) {
@@ -211,17 +255,31 @@ TEST(SxfWriterTest, WritesTheTablesAndFeatureRecordsOfAPaper) {
              "25\\\\',",
              "angular_dim_feature('1','2','1','3','0','0','15','0','60','1','10','0','10','0',"
              "'15','0','1',",
+             // Its dimension arc through the feet, the projection lines out
+             // from the measured arc parallel to the bisector.
+             "curve_dim_feature('2','2','1','3','300','0','27.9793265193181','14.6388065951783',"
+             "'75.3611934048217','1','320','0','320','0','327.071067811865','7.07106781186548',"
+             "'1','300','20','300','20','307.071067811865','27.0710678118655',",
+             // The points, the open arrow at twice the standard size, the text.
+             "label_feature('1','2','1','3','3','(200,210,230)','(0,10,10)','9','2','1','1',"
+             "\\\\'\x92\x8D\x8B\x4C\\\\',",
+             "balloon_feature('2','2','1','3','2','(250,260)','(0,10)',",
          }) {
         EXPECT_TRUE(text.contains(record)) << record.toStdString();
     }
     EXPECT_LT(text.indexOf("layer_feature"), text.indexOf("line_feature"));
 }
 
+// Both forms of the file, chosen by its name.
+class SxfRoundTrip : public testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(SxfWriterTest, SxfRoundTrip, testing::Values("round.sfc", "round.p21"));
+
 // What is written reads back to the same drawing: sheet, layers and every
 // feature with its geometry, colour, width and layer.
-TEST(SxfWriterTest, AWrittenFileReadsBackToTheSameDrawing) {
+TEST_P(SxfRoundTrip, AWrittenFileReadsBackToTheSameDrawing) {
     QTemporaryDir dir;
-    const QString path = TempPath(dir, "round.sfc");
+    const QString path = TempPath(dir, GetParam());
     std::unique_ptr<Draw2dDocument> original = DrawingOfEveryKind();
     ASSERT_EQ(Write(*original, path), SxfFileConverter::kDone);
     std::unique_ptr<Draw2dDocument> copy = Read(path);
@@ -307,6 +365,30 @@ TEST(SxfWriterTest, AWrittenFileReadsBackToTheSameDrawing) {
             EXPECT_EQ(db.GetValueText(), da.GetValueText());
             EXPECT_EQ(db.GetValueTextManualMode(), 0);
         }
+        if (a.GetFeatureType() == kFeatureArcDimension) {
+            const auto& da = static_cast<const ArcDimension2dFeature&>(a);
+            const auto& db = static_cast<const ArcDimension2dFeature&>(b);
+            EXPECT_DOUBLE_EQ(db.GetRadius(), da.GetRadius());
+            EXPECT_NEAR(db.GetProjectionLength(), da.GetProjectionLength(), 1e-9);
+            EXPECT_DOUBLE_EQ(db.GetMeasuredValue(), da.GetMeasuredValue());
+            EXPECT_EQ(db.GetDimensionSetting().GetArrowType1(),
+                      da.GetDimensionSetting().GetArrowType1());
+        }
+        if (a.GetFeatureType() == kFeatureLead) {
+            const auto& la = static_cast<const Lead2dFeature&>(a);
+            const auto& lb = static_cast<const Lead2dFeature&>(b);
+            EXPECT_EQ(lb.GetPointArray(), la.GetPointArray());
+            EXPECT_EQ(lb.GetText(), la.GetText());
+            EXPECT_EQ(lb.GetLeadSetting().GetType(), 9);
+            EXPECT_DOUBLE_EQ(lb.GetLeadSetting().GetSize(), 5.0);
+        }
+        if (a.GetFeatureType() == kFeatureBalloon) {
+            const auto& ba = static_cast<const Balloon2dFeature&>(a);
+            const auto& bb = static_cast<const Balloon2dFeature&>(b);
+            EXPECT_EQ(bb.GetLeadPointArray(), ba.GetLeadPointArray());
+            EXPECT_EQ(bb.GetCenterPoint(), ba.GetCenterPoint());
+            EXPECT_EQ(bb.GetText(), ba.GetText());
+        }
         if (a.GetFeatureType() == kFeatureBSplineCurve) {
             const auto& sa = static_cast<const BSplineCurve2dFeature&>(a);
             const auto& sb = static_cast<const BSplineCurve2dFeature&>(b);
@@ -316,6 +398,376 @@ TEST(SxfWriterTest, AWrittenFileReadsBackToTheSameDrawing) {
     }
     EXPECT_TRUE(copy->GetLayerTable()->IsLayerHide(
         copy->GetLayerTable()->GetLayerIDFromName(kNoRecord, QStringLiteral("hidden"))));
+}
+
+std::unique_ptr<Draw2dDocument> EmptyDrawing() {
+    auto document = std::make_unique<Draw2dDocument>();
+    document->InitDocument();
+    return document;
+}
+
+Region2dFeature SquareRegion(double x, double y, double size) {
+    Region2dFeature region;
+    Polyline2dFeature outline;
+    outline.SetPointArray(
+        TqArrayOfGePnt2d{{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}, {x, y}});
+    region.AddFeature(&outline, 1);
+    return region;
+}
+
+// A solid hatch with an island and a shown boundary, a hatch of a line
+// pattern tiled at scale 2 and 30 degrees, and a standard cross hatch.
+TEST(SxfWriterTest, WritesHatchesAsCompositeCurvesAndFillsThatReadBack) {
+    std::unique_ptr<Draw2dDocument> document = EmptyDrawing();
+    const RecordId paper = document->GetActiveDrawingID();
+    LineHatchPattern pattern;
+    ASSERT_NE(pattern.SetPatternName(QStringLiteral("煉瓦")), 0);
+    LineHatchPatternLineItem item;
+    item.SetAngle(0);
+    item.SetSpace(1.5);
+    item.SetPoint({1, 0});
+    pattern.AddLineItem(item);
+    item.SetAngle(90);
+    item.SetLineTypeNo(2);
+    pattern.AddLineItem(item);
+    const RecordId patternId = document->AddHatchPattern(pattern);
+    ASSERT_GT(patternId, 0);
+
+    Hatch2dFeature solid;
+    ASSERT_NE(solid.SetOuterRegion(SquareRegion(0, 0, 100)), 0);
+    ASSERT_NE(solid.AddInnerRegions(SquareRegion(40, 40, 20)), 0);
+    solid.SetHatchType(Hatch2dFeature::kHatchTypeSolid);
+    solid.SetSolidColorNo(4);
+    solid.SetRegionDisplayMode(1);
+    Hatch2dFeature tiled;
+    Region2dFeature round;
+    Circle2dFeature circle;
+    circle.SetCenterPoint({200, 50});
+    circle.SetRadius(25);
+    round.AddFeature(&circle, 1);
+    ASSERT_NE(tiled.SetOuterRegion(round), 0);
+    tiled.SetHatchType(Hatch2dFeature::kHatchTypeUser);
+    tiled.SetPatternID(static_cast<int>(patternId));
+    tiled.GetUserDefinedHatchFormat()->SetPatternScale(2);
+    tiled.GetUserDefinedHatchFormat()->SetPatternAngle(30);
+    tiled.SetPoint({10, 0});
+    Hatch2dFeature cross;
+    ASSERT_NE(cross.SetOuterRegion(SquareRegion(300, 0, 50)), 0);
+    cross.SetHatchType(Hatch2dFeature::kHatchTypeStandard);
+    cross.SetPatternType(4);
+    // A closed outline drawn just before the hatches stays the drawing's.
+    Polyline2dFeature outline;
+    outline.SetPointArray(TqArrayOfGePnt2d{{0, 200}, {50, 200}, {50, 250}, {0, 200}});
+    ASSERT_GE(document->AddFeature(&outline, paper, 0), 0);
+    for (Hatch2dFeature* hatch : {&solid, &tiled, &cross}) {
+        hatch->SetColorNo(2);
+        hatch->SetLineWidthNo(3);
+        ASSERT_GE(document->AddFeature(hatch, paper, 0), 0);
+    }
+
+    QTemporaryDir dir;
+    const QString path = TempPath(dir, "hatch.sfc");
+    const QByteArray text = WrittenBytes(*document, path);
+    // Members before their curve, curves numbered 1.. in the file's order.
+    EXPECT_TRUE(text.contains("polyline_feature('1','2','1','3','5','(0,100,100,0,0)'"));
+    EXPECT_TRUE(text.contains("composite_curve_org_feature('2','1','3','1')"));
+    EXPECT_TRUE(text.contains("composite_curve_org_feature('2','1','3','0')"));
+    EXPECT_TRUE(text.contains("fill_area_style_colour_feature('1','4','1','1','(2)')"));
+    EXPECT_TRUE(text.contains("circle_feature('1','2','1','3','200','50','25')"));
+    EXPECT_TRUE(text.contains("fill_area_style_hatching_feature('1','2','(2,1,3,"));
+    EXPECT_TRUE(text.contains(",'3','0','()')"));
+    // The curves, each closing its members, before everything on the
+    // paper; the sheet closing the paper last.
+    EXPECT_LT(text.lastIndexOf("composite_curve_org_feature"),
+              text.indexOf("polyline_feature('1','1','1','1','4','(0,50,50,0)'"));
+    EXPECT_GT(text.indexOf("drawing_sheet_feature"), text.lastIndexOf("fill_area_style"));
+    EXPECT_TRUE(
+        text.contains("fill_area_style_hatching_feature('1','2','(2,1,3,0,0,3,0)',"
+                      "'(2,1,3,0,0,3,90)','4','0','()')"));
+
+    std::unique_ptr<Draw2dDocument> copy = Read(path);
+    std::vector<const Feature2dBase*> after = FeaturesOf(*copy);
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after.front()->GetFeatureType(), kFeaturePolyline);
+    after.erase(after.begin());
+    for (const Feature2dBase* feature : after) {
+        ASSERT_EQ(feature->GetFeatureType(), kFeatureHatch);
+    }
+    const auto& solidCopy = static_cast<const Hatch2dFeature&>(*after[0]);
+    EXPECT_EQ(solidCopy.GetHatchType(), Hatch2dFeature::kHatchTypeSolid);
+    EXPECT_EQ(copy->GetColorFeatureTable()->GetColorRef(solidCopy.GetSolidColorNo()),
+              document->GetColorFeatureTable()->GetColorRef(4));
+    EXPECT_EQ(solidCopy.GetInnerRegionCount(), 1);
+    EXPECT_EQ(solidCopy.GetRegionDisplayMode(), 1);
+    EXPECT_TRUE(solidCopy.GetOuterRegion()->IsEqual(*solid.GetOuterRegion()));
+    EXPECT_DOUBLE_EQ(copy->GetLineWidthFeatureTable()->GetLineWidth(solidCopy.GetLineWidthNo()),
+                     0.25);
+
+    // The tiled pattern comes back as its lines where they were drawn.
+    const auto& tiledCopy = static_cast<const Hatch2dFeature&>(*after[1]);
+    ASSERT_EQ(tiledCopy.GetHatchType(), Hatch2dFeature::kHatchTypeUser);
+    const auto* lines = static_cast<const LineHatchPattern*>(
+        copy->GetHatchPatternTable()->GetHatchPattern(tiledCopy.GetPatternID()));
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->GetLineItemCount(), 2);
+    EXPECT_DOUBLE_EQ(lines->GetLineSpace(0), 3.0);
+    EXPECT_DOUBLE_EQ(lines->GetLineAngle(0), 30.0);
+    EXPECT_DOUBLE_EQ(lines->GetLineAngle(1), 120.0);
+    EXPECT_NEAR(lines->GetLineItem(0).GetPoint().Distance(
+                    TqGePnt2d(10 + 2 * std::cos(std::numbers::pi / 6), 2 * 0.5)),
+                0.0, 1e-9);
+    EXPECT_EQ(lines->GetLineItem(1).GetLineTypeNo(), 2);
+    TqGeBndBox2d box;
+    ASSERT_TRUE(tiledCopy.GetBox(box));
+    EXPECT_NEAR(box.GetMinPoint().Distance(TqGePnt2d(175, 25)), 0.0, 1e-9);
+
+    const auto& crossCopy = static_cast<const Hatch2dFeature&>(*after[2]);
+    EXPECT_EQ(crossCopy.GetHatchType(), Hatch2dFeature::kHatchTypeUser);
+    EXPECT_EQ(crossCopy.GetRegionDisplayMode(), 0);
+}
+
+// A component definition goes out once, as a drawing part before the
+// features that place it, one placed inside another too.
+TEST(SxfWriterTest, WritesComponentsAsDrawingPartsThatReadBack) {
+    std::unique_ptr<Draw2dDocument> document = EmptyDrawing();
+    const RecordId paper = document->GetActiveDrawingID();
+    DrawComponent2dFeatureDefine bolt;
+    ASSERT_NE(bolt.SetComponentName(QStringLiteral("ボルト")), 0);
+    Circle2dFeature head;
+    head.SetCenterPoint({0, 0});
+    head.SetRadius(3);
+    bolt.AddComponentFeature(head);
+    const RecordId boltId = document->AddDrawComponentDefine(bolt, 0);
+    ASSERT_GT(boltId, 0);
+    DrawComponent2dFeatureDefine plate;
+    ASSERT_NE(plate.SetComponentName(QStringLiteral("plate")), 0);
+    Line2dFeature edge;
+    edge.SetPoint({0, 0}, {40, 0});
+    plate.AddComponentFeature(edge);
+    DrawComponent2dFeature inner;
+    inner.SetDrawComponentDefineID(boltId);
+    inner.SetOrigin({10, 5});
+    plate.AddComponentFeature(inner);
+    const RecordId plateId = document->AddDrawComponentDefine(plate, 0);
+    ASSERT_GT(plateId, 0);
+    DrawComponent2dFeature placed;
+    placed.SetDrawComponentDefineID(plateId);
+    placed.SetOrigin({100, 50});
+    placed.SetAngle(30);
+    placed.SetScale(2, 2);
+    ASSERT_GE(document->AddFeature(&placed, paper, 0), 0);
+    placed.SetOrigin({200, 50});
+    placed.SetAngle(0);
+    placed.SetScale(1, -1);
+    ASSERT_GE(document->AddFeature(&placed, paper, 0), 0);
+
+    QTemporaryDir dir;
+    const QString path = TempPath(dir, "parts.sfc");
+    const QByteArray text = WrittenBytes(*document, path);
+    const qsizetype boltAt =
+        text.indexOf("sfig_org_feature(\\\\'\x83\x7B\x83\x8B\x83\x67\\\\','4')");
+    const qsizetype plateAt = text.indexOf("sfig_org_feature(\\\\'plate\\\\','4')");
+    ASSERT_GE(boltAt, 0);
+    ASSERT_GT(plateAt, boltAt);
+    EXPECT_EQ(text.count("sfig_org_feature("), 2);
+    EXPECT_GT(text.indexOf("sfig_locate_feature('1',\\\\'plate\\\\','100','50','30','2','2')"),
+              plateAt);
+    EXPECT_TRUE(text.contains("sfig_locate_feature('1',\\\\'plate\\\\','200','50','0','1','-1')"));
+
+    std::unique_ptr<Draw2dDocument> copy = Read(path);
+    const std::vector<const Feature2dBase*> before = FeaturesOf(*document);
+    const std::vector<const Feature2dBase*> after = FeaturesOf(*copy);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(copy->GetComponentDefineTable()->GetComponentDefineCount(), 2);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        ASSERT_EQ(after[i]->GetFeatureType(), kFeatureComponent);
+        const auto& a = static_cast<const DrawComponent2dFeature&>(*before[i]);
+        const auto& b = static_cast<const DrawComponent2dFeature&>(*after[i]);
+        EXPECT_EQ(copy->GetComponentDefineTable()
+                      ->GetComponentDefine(b.GetDrawComponentDefineID())
+                      ->GetComponentName(),
+                  QStringLiteral("plate"));
+        TqGeBndBox2d boxA;
+        TqGeBndBox2d boxB;
+        ASSERT_TRUE(a.GetBox(boxA));
+        ASSERT_TRUE(b.GetBox(boxB));
+        EXPECT_NEAR(boxA.GetMinPoint().Distance(boxB.GetMinPoint()), 0.0, 1e-9);
+        EXPECT_NEAR(boxA.GetMaxPoint().Distance(boxB.GetMaxPoint()), 0.0, 1e-9);
+    }
+}
+
+// With the break-up setting a dimension goes out as what it is drawn
+// with; the paper's image goes beside the drawing as a TIFF file.
+TEST(SxfWriterTest, BreaksUpDimensionsAndWritesThePapersImageAsTiff) {
+    std::unique_ptr<Draw2dDocument> document = EmptyDrawing();
+    const RecordId paper = document->GetActiveDrawingID();
+    std::unique_ptr<LinearDimension2dFeature> dimension =
+        FeatureCreator::CreateLinearDimensionFeature({0, 0}, {100, 0}, 20, 90, 0, 0, QString(), 0,
+                                                     TqGePnt2d(), 0,
+                                                     document->GetDimensionSetting(), 1, 0);
+    ASSERT_GE(document->AddFeature(dimension.get(), paper, 0), 0);
+    std::unique_ptr<Lead2dFeature> lead = FeatureCreator::CreateLeadFeature(
+        nullptr, QStringLiteral("A"), TqArrayOfGePnt2d{{0, 50}, {20, 60}}, 0, TqGePnt2d(),
+        document->GetLeadSetting());
+    ASSERT_GE(document->AddFeature(lead.get(), paper, 0), 0);
+    std::unique_ptr<SxfFileConverter> converter(DaDurEruz_CreateSxfFileConverter());
+    EXPECT_FALSE(converter->IsConvertableImageFeatureInQK(document.get(), paper));
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(QColor(10, 200, 30));
+    Image2dFeature image;
+    ASSERT_NE(image.SetImage(picture), 0);
+    image.SetPoint({150, 10});
+    image.SetWidth(40);
+    image.SetHeight(20);
+    ASSERT_GE(document->AddFeature(&image, paper, 0), 0);
+    EXPECT_TRUE(converter->IsConvertableImageFeatureInQK(document.get(), paper));
+
+    QTemporaryDir dir;
+    const QString path = TempPath(dir, "broken.sfc");
+    const QString tif = TempPath(dir, "broken.tif");
+    SXFSetting setting;
+    setting.PaperID = paper;
+    setting.ResolveDimensionWrite = 1;
+    setting.ResolveLeadWrite = 1;
+    ASSERT_TRUE(setting.SetTifFilePathName(tif));
+    QString error;
+    ASSERT_EQ(converter->WriteFile(path, document.get(), &setting, error), SxfFileConverter::kDone);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_FALSE(text.contains("linear_dim_feature"));
+    EXPECT_FALSE(text.contains("label_feature"));
+    // The dimension line between the feet, the value as a text.
+    EXPECT_TRUE(text.contains("','20','100','20')\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("text_string_feature(")) << text.toStdString();
+
+    QImageReader reader(tif);
+    EXPECT_EQ(reader.format(), QByteArray("tiff"));
+    const QImage back = reader.read();
+    ASSERT_FALSE(back.isNull()) << reader.errorString().toStdString();
+    EXPECT_EQ(back.size(), QSize(8, 4));
+    EXPECT_EQ(back.pixelColor(3, 2), QColor(10, 200, 30));
+
+    std::unique_ptr<Draw2dDocument> copy = Read(path);
+    std::map<int, int> kinds;
+    for (const Feature2dBase* feature : FeaturesOf(*copy)) {
+        ++kinds[feature->GetFeatureType()];
+    }
+    EXPECT_EQ(kinds.count(kFeatureLinearDimension), 0u);
+    EXPECT_EQ(kinds.count(kFeatureLead), 0u);
+    EXPECT_GE(kinds[kFeatureLine], 4);
+    EXPECT_EQ(kinds[kFeatureText], 2);
+}
+
+// Attributes go out in the exchange form's attribute groups, one group
+// an attribute around the feature, and come back on the feature.
+TEST(SxfWriterTest, WritesAttributesInGroupsThatReadBackOntoTheirFeatures) {
+    std::unique_ptr<Draw2dDocument> document = EmptyDrawing();
+    const RecordId paper = document->GetActiveDrawingID();
+    Line2dFeature plain;
+    plain.SetPoint({0, 0}, {10, 0});
+    ASSERT_GE(document->AddFeature(&plain, paper, 0), 0);
+    Line2dFeature marked;
+    marked.SetPoint({0, 10}, {10, 10});
+    FeatureAttribute attribute;
+    attribute.AddAttribute(QStringLiteral("番号"), QStringLiteral("A-1"));
+    attribute.AddAttribute(QStringLiteral("material"), QStringLiteral("SS$$400"));
+    marked.SetAttribute(attribute);
+    ASSERT_GE(document->AddFeature(&marked, paper, 0), 0);
+
+    QTemporaryDir dir;
+    const QString path = TempPath(dir, "attributes.sfc");
+    const QByteArray text = WrittenBytes(*document, path);
+    const QByteArray sjisNumber = "\x94\xD4\x8D\x86";  // 番号
+    const qsizetype first =
+        text.indexOf(QByteArray("sfig_org_feature(\\\\'$$ATRU$$1$$" + sjisNumber + "$$" +
+                                sjisNumber + "$$A-1$$STR\\\\','3')"));
+    const qsizetype second =
+        text.indexOf("sfig_org_feature(\\\\'$$ATRU$$2$$material$$material$$SS$400$$STR\\\\','3')");
+    ASSERT_GE(first, 0);
+    ASSERT_GT(second, first);
+    EXPECT_LT(text.indexOf("'0','10','10','10')"), first);
+    EXPECT_GT(text.indexOf("sfig_locate_feature('1',\\\\'$$ATRU$$2$$"), second);
+
+    std::unique_ptr<Draw2dDocument> copy = Read(path);
+    const std::vector<const Feature2dBase*> after = FeaturesOf(*copy);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(copy->GetComponentDefineTable()->GetComponentDefineCount(), 0);
+    const Feature2dBase* withAttributes = nullptr;
+    for (const Feature2dBase* feature : after) {
+        ASSERT_EQ(feature->GetFeatureType(), kFeatureLine);
+        if (feature->GetAttribute() != nullptr &&
+            feature->GetAttribute()->GetAttributeCount() > 0) {
+            withAttributes = feature;
+        }
+    }
+    ASSERT_NE(withAttributes, nullptr);
+    EXPECT_EQ(static_cast<const Line2dFeature*>(withAttributes)->GetStartPoint(), TqGePnt2d(0, 10));
+    const FeatureAttribute& back = *withAttributes->GetAttribute();
+    ASSERT_EQ(back.GetAttributeCount(), 2);
+    EXPECT_EQ(back.GetAttributeItem(QStringLiteral("番号")) != nullptr, true);
+    EXPECT_EQ(back.GetAttributeValue(0), QStringLiteral("A-1"));
+    EXPECT_EQ(back.GetAttributeName(1), QStringLiteral("material"));
+    EXPECT_EQ(back.GetAttributeValue(1), QStringLiteral("SS$400"));
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+// The P21 form holds the SFC form's records as entity instances, in plain
+// ASCII: names in upper case, numbers and lists typed, texts in escapes.
+TEST(SxfWriterTest, WritesTheSameRecordsAsPlainAsciiP21Instances) {
+    QTemporaryDir dir;
+    const QString path = TempPath(dir, "plan.p21");
+    std::unique_ptr<Draw2dDocument> document = DrawingOfEveryKind();
+    ASSERT_EQ(Write(*document, path), SxfFileConverter::kDone);
+    const QByteArray text = ReadAll(path);
+    EXPECT_TRUE(text.startsWith("ISO-10303-21;\r\nHEADER;\r\n"));
+    EXPECT_TRUE(text.contains("FILE_NAME('plan.p21',"));
+    EXPECT_TRUE(text.endsWith("ENDSEC;\r\nEND-ISO-10303-21;\r\n"));
+    EXPECT_FALSE(text.contains("/*")) << "no feature comments";
+    EXPECT_TRUE(std::all_of(text.cbegin(), text.cend(), [](char c) {
+        return c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7F);
+    }));
+    for (const QByteArray& instance : std::vector<QByteArray>{
+             "=USER_DEFINED_COLOUR_FEATURE(0,128,128);",
+             "=WIDTH_FEATURE(0.3);",
+             "=LAYER_FEATURE('\\X2\\58C1\\X0\\',1);",
+             "=LAYER_FEATURE('hidden',0);",
+             "=DRAWING_SHEET_FEATURE('\\X2\\914D7F6E56F3\\X0\\',2,1,0,0);",
+             "=LINE_FEATURE(1,2,1,3,1.5,2,100,50.25);",
+             "=POLYLINE_FEATURE(2,17,2,10,4,(0,10,20,30),(0,5,0,7.125));",
+             "=TEXT_STRING_FEATURE(2,2,1,'\\X2\\30BD30D530C88868\\X0\\ No.1',30,40,3.5,25.2,0,"
+             "15,0,7,1);",
+             "=USER_DEFINED_FONT_FEATURE('\\X2\\93967DDA\\X0\\',4,(6,1.5,0.5,1.5));",
+             "=RADIUS_DIM_FEATURE(1,2,1,3,50,50,55,50,1,1,55,50,1,1,1,'R5',",
+         }) {
+        EXPECT_TRUE(text.contains(instance)) << instance.toStdString();
+    }
+}
+
+// One drawing written in each form reads back to equal documents: written
+// again as SFC, both give the same records byte for byte.
+TEST(SxfWriterTest, TheSameDrawingInBothFormsReadsToEqualDocuments) {
+    QTemporaryDir dir;
+    std::unique_ptr<Draw2dDocument> original = DrawingOfEveryKind();
+    ASSERT_EQ(Write(*original, TempPath(dir, "a.sfc")), SxfFileConverter::kDone);
+    ASSERT_EQ(Write(*original, TempPath(dir, "a.p21")), SxfFileConverter::kDone);
+    std::unique_ptr<Draw2dDocument> fromSfc = Read(TempPath(dir, "a.sfc"));
+    std::unique_ptr<Draw2dDocument> fromP21 = Read(TempPath(dir, "a.p21"));
+    ASSERT_EQ(FeaturesOf(*fromP21).size(), FeaturesOf(*original).size());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sfc")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("p21")));
+    ASSERT_EQ(Write(*fromSfc, TempPath(dir, "sfc/again.sfc")), SxfFileConverter::kDone);
+    ASSERT_EQ(Write(*fromP21, TempPath(dir, "p21/again.sfc")), SxfFileConverter::kDone);
+    // Past the header, which holds the time of writing.
+    const auto records = [](const QByteArray& file) { return file.mid(file.indexOf("DATA;")); };
+    const QByteArray sfcRecords = records(ReadAll(TempPath(dir, "sfc/again.sfc")));
+    EXPECT_GT(static_cast<std::size_t>(sfcRecords.count("/*SXF")), FeaturesOf(*original).size());
+    EXPECT_EQ(records(ReadAll(TempPath(dir, "p21/again.sfc"))), sfcRecords);
 }
 
 TEST(SxfWriterTest, RefusesWhatItCannotWriteAndLeavesNoFile) {
@@ -333,8 +785,6 @@ TEST(SxfWriterTest, RefusesWhatItCannotWriteAndLeavesNoFile) {
     EXPECT_EQ(converter->WriteFile(dir.filePath(QStringLiteral("no/such/folder/x.sfc")),
                                    document.get(), &setting, error),
               SxfFileConverter::kWriteFailed);
-    EXPECT_EQ(converter->WriteFile(TempPath(dir, "x.p21"), document.get(), &setting, error),
-              SxfFileConverter::kNotAvailable);
 }
 
 }  // namespace

@@ -846,6 +846,61 @@ TEST(DocumentTest, ValuesHandedOutStayValidAcrossChangesPurgeAndTheDocument) {
     }
 }
 
+// The record keeps its drawing and its layer apart from its value: every
+// change of one, undone and redone, must leave the other where it was.
+TEST(DocumentTest, ARecordsDrawingAndLayerFollowEachChangeUndoAndRedo) {
+    Draw2dDocument document;
+    const RecordId paper = document.GetDrawingFeatureByIndex(0)->GetDrawingID();
+    const RecordId part = document.AddPartDrawingFeature(QStringLiteral("Part"));
+    const RecordId first = document.AddLayer(QStringLiteral("First"));
+    const RecordId second = document.AddLayer(QStringLiteral("Second"));
+    Line2dFeature line;
+    line.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(4, 3));
+    line.SetLayerID(first);
+    const RecordId id = document.AddFeature(&line, paper, 0);
+    // A neighbour on the same pair, so that a shared pair is never changed
+    // for both.
+    const RecordId neighbour = document.AddFeature(&line, paper, 0);
+
+    Line2dFeature onSecond = line;
+    onSecond.SetLayerID(second);
+    onSecond.SetPoint(TqGePnt2d(10, 10), TqGePnt2d(12, 10));
+    struct Step {
+        const char* name;
+        std::function<bool()> change;
+        RecordId drawing;  // kNoRecord: the record is deleted
+        RecordId layer;
+    };
+    const Step steps[] = {
+        {"layer changed", [&] { return document.UpdateFeature(id, &onSecond); }, paper, second},
+        {"moved to the part", [&] { return document.MoveFeatureToDrawing(id, part); }, part,
+         second},
+        {"deleted", [&] { return document.DeleteFeature(id); }, kNoRecord, second},
+        {"deletion undone", [&] { return document.Undo(); }, part, second},
+        {"move undone", [&] { return document.Undo(); }, paper, second},
+        {"layer change undone", [&] { return document.Undo(); }, paper, first},
+        {"layer change redone", [&] { return document.Redo(); }, paper, second},
+        {"move redone", [&] { return document.Redo(); }, part, second},
+        {"moved back", [&] { return document.MoveFeatureToDrawing(id, paper); }, paper, second},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(step.change());
+        EXPECT_EQ(document.GetFeatureDrawingID(id), step.drawing);
+        EXPECT_EQ(document.GetFeatureLayerID(id), step.layer) << "kept while deleted too";
+        EXPECT_EQ(document.GetFeature(id) == nullptr, step.drawing == kNoRecord);
+        EXPECT_EQ(document.GetFeatureCountByLayer(second),
+                  step.drawing != kNoRecord && step.layer == second ? 1 : 0);
+        EXPECT_EQ(document.GetFeatureCountByLayer(first),
+                  step.drawing != kNoRecord && step.layer == first ? 2 : 1);
+        for (const RecordId drawing : {paper, part}) {
+            EXPECT_EQ(document.GetSpatialIndex(drawing)->Contains(id), drawing == step.drawing);
+        }
+        EXPECT_EQ(document.GetFeatureDrawingID(neighbour), paper);
+        EXPECT_EQ(document.GetFeatureLayerID(neighbour), first);
+    }
+}
+
 TEST(Draw2dDocumentTest, ALineTypeIsUsedByLiveFeaturesAndByLayers) {
     Draw2dDocument document;
     const RecordId layer = document.AddLayer(QStringLiteral("A"));

@@ -1,3 +1,4 @@
+#include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
@@ -12,11 +13,13 @@
 #include "core/vivoru/settings/GridSetting.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/OverlayList.h"
+#include "core/vivoru/view/RenderJob.h"
 #include "tests/core/vivoru/ReferenceImage.h"
 #include "tests/core/vivoru/TestViewHost.h"
 #include "tests/support/PixelTools.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
@@ -158,6 +161,18 @@ bool InkNear(const QImage& image, const QPointF& client, QRgb color, int radius 
     return false;
 }
 
+// The document's active drawing on white paper and ground, lowerLeft to
+// upperRight in view, rendered on the calling thread.
+void ShowOnWhite(Draw2dView& view, Draw2dDocument& document, int graphicsMode,
+                 const TqGePnt2d& lowerLeft, const TqGePnt2d& upperRight) {
+    view.SetDrawDocument(&document);
+    view.SetDrawingFeature(document.GetActiveDrawingFeature());
+    view.SetPaperBackColor(0xFFFFFF, 0xFFFFFF);
+    view.InitializeView(graphicsMode);
+    view.SetWorldSpace(lowerLeft, upperRight);
+    view.SetAsyncRendering(false);
+}
+
 }  // namespace
 
 // The whole picture of a paper view and of a part view, as a drafter sees it:
@@ -254,6 +269,32 @@ TEST(Draw2dViewTest, AZoomShowsTheLastPictureScaledAtOnce) {
     EXPECT_LT(reference::DifferentShare(sheet.Paint(), sheet.PaintSynchronously()), 0.0005);
 }
 
+// A zoom's renders wait for the paint that shows the last picture scaled, so
+// that paint has the processors to itself; a window that does not paint
+// still gets its picture.
+TEST(Draw2dViewTest, AZoomRendersAfterThePaintThatShowsItOrSoonWithout) {
+    Sheet sheet;
+    sheet.PaintAsynchronously();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(sheet.view.ZoomIn(QPoint(160, 115), 0.5), 1);
+    QCoreApplication::processEvents();
+    // Only while the wait for the paint lasts (a loaded machine may take
+    // longer to get here).
+    if (clock.elapsed() < 10) {
+        EXPECT_EQ(sheet.document.GetRenderGate()->GetRunningJobCount(), 0);
+    }
+    sheet.Paint();
+    ASSERT_TRUE(sheet.view.WaitForRender(10000));
+    EXPECT_LT(reference::DifferentShare(sheet.Paint(), sheet.PaintSynchronously()), 0.0005);
+
+    // No paint at all.
+    sheet.view.SetAsyncRendering(true);
+    ASSERT_EQ(sheet.view.ZoomOut(QPoint(160, 115), 0.5), 1);
+    ASSERT_TRUE(sheet.view.WaitForRender(10000));
+    EXPECT_LT(reference::DifferentShare(sheet.Paint(), sheet.PaintSynchronously()), 0.0005);
+}
+
 // The tiles stay fixed to the drawing with a margin around the window: a
 // small pan shows the whole new picture at once and renders no tile in view
 // again.
@@ -276,15 +317,22 @@ TEST(Draw2dViewTest, APanWithinTheMarginShowsTheCompletePictureAtOnce) {
     EXPECT_LT(reference::DifferentShare(panned, sheet.PaintSynchronously()), 0.0005);
 }
 
-// Curves smaller than a pixel show as the pixel their box lies in, on the
-// paper and through the turned layout, in tiles and in one piece, and in the
-// selection colour when selected.
+// Curves smaller than a pixel show as the pixel their box lies in, whatever
+// their kind, on the paper and through the turned layout, in tiles and in
+// one piece, and in the selection colour when selected.
 TEST(Draw2dViewTest, CurvesSmallerThanAPixelShowAsThePixelTheyLieIn) {
     Sheet sheet;
     const TqGePnt2d onPaper(330.3, 120.4);
     const TqGePnt2d inPart(-60.2, 25.1);
     const TqGePnt2d picked(350.2, 140.6);
+    const TqGePnt2d arcCentre(300.4, 100.3);
     sheet.Add(Colored(std::make_unique<Circle2dFeature>(onPaper, 0.2), kBlue), sheet.paper);
+    // A kind kept on the heap, as most kinds are.
+    auto arc = Colored(std::make_unique<Arc2dFeature>(), kDarkGreen);
+    arc->SetCenterPoint(arcCentre);
+    arc->SetRadius(0.2);
+    arc->SetAngle(0.0, 120.0);
+    sheet.Add(std::move(arc), sheet.paper);
     sheet.Add(Colored(std::make_unique<Circle2dFeature>(inPart, 0.3), kBlue), sheet.part);
     const RecordId selected =
         sheet.Add(Colored(std::make_unique<Circle2dFeature>(picked, 0.2), kBlue), sheet.paper);
@@ -306,6 +354,153 @@ TEST(Draw2dViewTest, CurvesSmallerThanAPixelShowAsThePixelTheyLieIn) {
         EXPECT_TRUE(
             InkNear(image, sheet.view.ConvertPointWorldToClient(picked), selection.rgb(), 1))
             << tiles;
+        EXPECT_TRUE(
+            InkNear(image, sheet.view.ConvertPointWorldToClient(arcCentre), qRgb(0, 0xA0, 0), 1))
+            << tiles;
+    }
+}
+
+// Zoomed far out the picture draws a hairline smaller than a pixel as the
+// pixels of its ends, in tiles. Against the same lines drawn one by one
+// exactly: where the exact picture is the line's colour the picture is too,
+// it inks nothing the exact one leaves blank, and long lines, lines with wide
+// pens, selected and highlighted lines keep their exact picture.
+TEST(Draw2dViewTest, LinesSmallerThanAPixelKeepTheExactPictureWhereItShows) {
+    struct Case {
+        const char* name;
+        std::vector<QLineF> lines;  // client pixels
+        double widthMm = 0.0;       // 0: the layer's hairline
+        bool selected = false;
+        bool highlighted = false;
+        bool exact = false;  // the whole picture as the exact one
+        int inkedPixels = -1;
+    };
+    std::vector<QLineF> cluster;
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            // Two lines from each pixel across its right and lower edges.
+            cluster.emplace_back(40.6 + x, 30.2 + y, 41.3 + x, 30.6 + y);
+            cluster.emplace_back(40.3 + x, 30.7 + y, 40.6 + x, 31.2 + y);
+        }
+    }
+    const std::vector<Case> cases = {
+        {"inside one pixel", {{30.2, 20.3, 30.8, 20.9}}, 0.0, false, false, true, 1},
+        {"across a pixel edge", {{30.6, 20.2, 31.3, 20.9}}, 0.0, false, false, false, 2},
+        {"across a pixel corner", {{30.7, 20.7, 31.2, 21.2}}, 0.0, false, false, false, 2},
+        {"across a tile edge", {{255.6, 20.2, 256.3, 20.9}}, 0.0, false, false, false, 2},
+        {"long thin line", {{10.3, 10.6, 110.4, 62.2}}, 0.0, false, false, true, -1},
+        {"dense cluster", cluster, 0.0, false, false, false, 120},
+        {"wide pen", {{30.6, 20.2, 31.3, 20.9}}, 0.5, false, false, true, -1},
+        {"selected", {{30.6, 20.2, 31.3, 20.9}, {60.3, 40.6, 61.2, 41.1}}, 0.0, true},
+        {"highlighted", {{30.6, 20.2, 31.3, 20.9}}, 0.0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Draw2dDocument document;
+        TestHost host;
+        host.size = QSize(300, 80);
+        Draw2dView view(&host);
+        ShowOnWhite(view, document, 0, TqGePnt2d(20, 20), TqGePnt2d(320, 100));
+        view.SetDisplayModeOverride(c.widthMm > 0.0 ? 2 : 1, -1);
+        const auto paint = [&] {
+            QImage image(host.size, QImage::Format_RGB32);
+            QPainter painter(&image);
+            view.DrawView(painter);
+            return image;
+        };
+        const QImage ground = paint();
+
+        std::vector<std::unique_ptr<Line2dFeature>> lines;
+        std::vector<RecordId> ids;
+        for (const QLineF& client : c.lines) {
+            lines.push_back(ColoredLine(0, 0, 1, 1));
+            lines.back()->SetPoint(view.ConvertPointClientToWorld(client.p1()),
+                                   view.ConvertPointClientToWorld(client.p2()));
+            if (c.widthMm > 0.0) {
+                lines.back()->SetLineWidthNo(-1);
+                lines.back()->SetLineWidth(c.widthMm);
+            }
+            ids.push_back(document.AddFeature(lines.back().get(), nullptr, 1));
+        }
+        view.UpdateView(1, 1);
+        RenderStyle highlight;
+        highlight.color = QColor(0, 160, 0);
+        RenderStyle selection;
+        selection.color = ColorRefToQColor(view.GetSelectedFeatureColor());
+        // The picture with nothing marked, and the marks drawn exactly over it.
+        QImage marked;
+        if (c.selected || c.highlighted) {
+            marked = paint();
+        }
+        if (c.selected) {
+            // Handles would cover the lines.
+            document.GetSelectionManager()->SetFeatureTrackerEnabled(0);
+            for (const RecordId id : ids) {
+                document.GetSelectionManager()->SelectFeature(FeatureLayout(id, -1));
+            }
+            view.UpdateSelection(0);
+        }
+        if (c.highlighted) {
+            ASSERT_TRUE(view.BeginDrawTemporaryFeature(nullptr));
+            view.DrawTemporaryFeature(*lines.front(), &highlight);
+            view.EndDrawTemporaryFeature();
+        }
+        const QImage shown = paint();
+
+        QImage exact = ground;
+        const auto drawExactly = [&](QImage& image, bool features, bool marks) {
+            QPainter painter(&image);
+            FeatureRenderer renderer(document, painter, view.GetTransform().GetWorldToClient(),
+                                     view.GetScale(), TqGeBndBox2d(0, 0, 420, 297),
+                                     RenderJob::GetRenderSettings(view));
+            for (const auto& line : lines) {
+                if (features) {
+                    renderer.Draw(*line);
+                }
+            }
+            for (const auto& line : lines) {
+                if (marks && (c.selected || (c.highlighted && line == lines.front()))) {
+                    renderer.Draw(*line, c.selected ? &selection : &highlight);
+                }
+            }
+        };
+        drawExactly(exact, true, true);
+        if (!marked.isNull()) {
+            drawExactly(marked, false, true);
+        }
+        const auto near = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 &&
+                   std::abs(qBlue(a) - qBlue(b)) <= 3;
+        };
+        const QRgb ink = qRgb(255, 0, 0);
+        int differing = 0;
+        int differingFromMarked = 0;
+        int inkedOutside = 0;
+        int inkLost = 0;
+        int inked = 0;
+        for (int y = 0; y < ground.height(); ++y) {
+            for (int x = 0; x < ground.width(); ++x) {
+                const QRgb picture = shown.pixel(x, y);
+                const QRgb reference = exact.pixel(x, y);
+                differing += near(picture, reference) ? 0 : 1;
+                if (!marked.isNull()) {
+                    differingFromMarked += near(picture, marked.pixel(x, y)) ? 0 : 1;
+                }
+                const bool blank = reference == ground.pixel(x, y);
+                inkedOutside += blank && !near(picture, ground.pixel(x, y)) ? 1 : 0;
+                inkLost += reference == ink && picture != ink ? 1 : 0;
+                inked += picture == ink ? 1 : 0;
+            }
+        }
+        if (c.exact) {
+            EXPECT_EQ(differing, 0);
+        }
+        EXPECT_EQ(differingFromMarked, 0);
+        EXPECT_EQ(inkedOutside, 0);
+        EXPECT_EQ(inkLost, 0);
+        if (c.inkedPixels >= 0) {
+            EXPECT_EQ(inked, c.inkedPixels);
+        }
     }
 }
 
@@ -570,12 +765,7 @@ TEST(Draw2dViewTest, PicturesUseDevicePixelsAndTheGraphicsModeSmoothing) {
     DenseHost host;
     host.size = QSize(100, 50);
     Draw2dView view(&host);
-    view.SetDrawDocument(&document);
-    view.SetDrawingFeature(document.GetActiveDrawingFeature());
-    view.SetPaperBackColor(0xFFFFFF, 0xFFFFFF);
-    view.InitializeView(2);
-    view.SetWorldSpace(TqGePnt2d(0, 0), TqGePnt2d(100, 50));
-    view.SetAsyncRendering(false);
+    ShowOnWhite(view, document, 2, TqGePnt2d(0, 0), TqGePnt2d(100, 50));
 
     const auto paint = [&]() {
         QImage image(QSize(200, 100), QImage::Format_RGB32);

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -219,6 +221,68 @@ TEST(FeatureBase, CopiesShareAttributesUntilOneIsGivenNewOnes) {
     EXPECT_EQ(copy->GetAttribute(), nullptr);
     ASSERT_NE(original.GetAttribute(), nullptr);
     EXPECT_EQ(original.GetSharedAttribute().use_count(), 1);
+}
+
+// The direct width and the attribute set are kept together apart from the
+// other base values: each must survive the other's change and every way of
+// copying, and a copy must never share what it can change.
+TEST(FeatureBase, DirectWidthAndAttributesSurviveEachOtherAndEveryCopy) {
+    struct State {
+        const char* name;
+        double width;
+        bool attribute;
+    };
+    const State states[] = {
+        {"neither", 0.0, false}, {"width", 0.35, false}, {"set", 0.0, true}, {"both", 0.7, true}};
+    const auto make = [](const State& state) {
+        ProbeFeature feature;
+        feature.SetLineWidthNo(-1);
+        feature.SetLineWidth(state.width);
+        if (state.attribute) {
+            feature.SetAttribute(
+                MakeAttribute(QStringLiteral("part"), QString::number(state.width)));
+        }
+        return feature;
+    };
+    const auto expectState = [](const Feature2dBase& feature, const State& state) {
+        EXPECT_EQ(feature.GetLineWidth(), state.width);
+        EXPECT_EQ(feature.GetAttribute() != nullptr, state.attribute);
+    };
+    using CopyInto = void (*)(ProbeFeature & target, const ProbeFeature& source);
+    const std::pair<const char*, CopyInto> copies[] = {
+        {"assigned", [](ProbeFeature& target, const ProbeFeature& source) { target = source; }},
+        {"copied with every flag",
+         [](ProbeFeature& target, const ProbeFeature& source) { target.Copy(&source, kCopyAll); }},
+        {"constructed", [](ProbeFeature& target, const ProbeFeature& source) {
+             target.~ProbeFeature();
+             new (&target) ProbeFeature(source);
+         }}};
+    for (const State& from : states) {
+        for (const State& into : states) {
+            for (const auto& [how, copy] : copies) {
+                SCOPED_TRACE(testing::Message()
+                             << from.name << " " << how << " over " << into.name);
+                const ProbeFeature source = make(from);
+                ProbeFeature target = make(into);
+                copy(target, source);
+                expectState(target, from);
+                EXPECT_EQ(target.GetAttribute(), source.GetAttribute()) << "the set is shared";
+                EXPECT_TRUE(target.IsEqual(source));
+
+                // Changing the copy's width leaves the source alone, and
+                // each value outlives the other's removal.
+                EXPECT_EQ(target.SetLineWidth(1.25), 1);
+                expectState(source, from);
+                target.ClearAttribute();
+                EXPECT_EQ(target.GetLineWidth(), 1.25);
+                EXPECT_EQ(target.SetLineWidth(0.0), 1);
+                target.SetAttribute(MakeAttribute(QStringLiteral("part"), QStringLiteral("new")));
+                EXPECT_EQ(target.GetLineWidth(), 0.0);
+                EXPECT_EQ(target.GetAttribute()->GetAttributeValue(0), QStringLiteral("new"));
+                expectState(source, from);
+            }
+        }
+    }
 }
 
 TEST(FeatureBase, IsEqualComparesKindBaseAndAttributeValues) {

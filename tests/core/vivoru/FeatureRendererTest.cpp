@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,45 @@ void DrawTogether(Canvas& canvas, const Draw2dDocument& document,
 // Lines of one pen and features smaller than a pixel are gathered and drawn
 // together: the picture is the one drawing them one by one gives, each tiny
 // feature the pixel it lies in.
+// Each marker type draws the shape the settings name it by; a dot stays one
+// pixel whatever its size.
+TEST(FeatureRendererTest, EveryMarkerTypeDrawsTheShapeItIsNamedFor) {
+    struct Case {
+        int type;
+        const char* name;
+        std::vector<QPoint> ink;
+        std::vector<QPoint> blank;
+    };
+    const QPoint centre(50, 50);
+    const std::vector<Case> cases = {
+        {0, "cross", {{55, 55}, {45, 55}}, {{55, 50}, centre + QPoint(0, 5)}},
+        {1, "plus", {{55, 50}, {50, 55}}, {{55, 55}, {45, 45}}},
+        {2, "dot", {centre}, {{52, 50}, {50, 52}, {60, 60}}},
+        {3, "circle", {{60, 50}, {50, 40}}, {centre, {58, 58}}},
+        {4, "square", {{60, 55}, {55, 40}}, {centre}},
+        {5, "triangle", {{50, 37}, {45, 56}}, {centre, {58, 40}}},
+        {6, "diamond", {{55, 45}, {60, 50}}, {centre, {58, 42}}},
+        {7, "filled circle", {centre, {56, 50}}, {{58, 58}}},
+        {8, "filled square", {centre, {58, 58}}, {{62, 62}}},
+        {9, "filled triangle", {centre, {50, 40}}, {{58, 40}}},
+    };
+    const Draw2dDocument document;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PointMarker2dFeature marker(TqGePnt2d(50, 50));
+        ASSERT_EQ(marker.SetMarkerType(c.type), 1);
+        marker.SetSize(20);
+        Canvas canvas;
+        canvas.Draw(document, marker);
+        for (const QPoint& at : c.ink) {
+            EXPECT_TRUE(canvas.IsInk(at.x(), at.y())) << at.x() << "," << at.y();
+        }
+        for (const QPoint& at : c.blank) {
+            EXPECT_FALSE(canvas.IsInk(at.x(), at.y())) << at.x() << "," << at.y();
+        }
+    }
+}
+
 TEST(FeatureRendererTest, GatheredFeaturesGiveThePictureOfDrawingThemOneByOne) {
     Draw2dDocument document;
     std::vector<std::unique_ptr<Feature2dBase>> owned;

@@ -22,6 +22,7 @@
 #include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineHatchPatternLineItem.h"
 #include "core/vivoru/tables/ShapeHatchPattern.h"
+#include "core/vivoru/tools/TqLanguage.h"
 
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGeDir2d.h"
@@ -106,6 +107,38 @@ TEST(HatchDefaultPatternTest, LoadsThePatternFilesOfAFolderAndSkipsTheRest) {
     EXPECT_EQ(document.LoadDefaultHatchPattern(kFixtureFolder), 0) << "names already taken";
     EXPECT_EQ(document.LoadDefaultHatchPattern(kFixtureFolder + QStringLiteral("/none")), 0);
     EXPECT_EQ(document.LoadDefaultHatchPattern(QString()), 0);
+}
+
+// In another language the patterns the program ships (recognised by their
+// English names) and the standard patterns take that language's names; a
+// pattern a file named otherwise keeps its name.
+TEST(HatchDefaultPatternTest, ShippedAndStandardPatternsTakeTheNamesOfTheLanguageInUse) {
+    struct LoaderGuard {
+        ~LoaderGuard() { TqLanguage::SetStringLoader(nullptr); }
+    } guard;
+    TqLanguage::SetStringLoader([](int id) {
+        switch (id) {
+            case TqLanguage::kHatchPatternNameFormat:
+                return QStringLiteral("パターン %1");
+            case TqLanguage::kShippedHatchPatternNameBase:
+                return QStringLiteral("斜線 45");
+            case TqLanguage::kShippedHatchPatternNameBase + 2:
+                return QStringLiteral("格子");
+            default:
+                return QString();
+        }
+    });
+    Draw2dDocument document;
+    EXPECT_EQ(document.LoadDefaultHatchPattern(kFixtureFolder), 3);
+    QStringList names;
+    const HatchPatternTable& table = *document.GetHatchPatternTable();
+    for (int i = 0; i < table.GetHatchPatternCount(); ++i) {
+        names.append(table.GetHatchPatternByIndex(i)->GetPatternName());
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("斜線 45"), QStringLiteral("格子"),
+                                  QStringLiteral("LINES 45")}));
+    EXPECT_EQ(HatchSetting::GetPatternName(0), QStringLiteral("パターン 01"));
+    EXPECT_EQ(HatchSetting::GetPatternName(52), QStringLiteral("パターン 53"));
 }
 
 TEST(HatchDefaultPatternTest, EveryCutOrChangedPatternFileLoadsOrIsRefused) {

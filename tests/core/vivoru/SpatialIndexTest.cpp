@@ -215,6 +215,81 @@ TEST(FeatureSpatialIndexTest, BoxesMeetAtTheirEdgesAndUnboundedRecordsAlwaysAnsw
     EXPECT_FALSE(index.Contains(2));
 }
 
+// A bulk load from the records' own boxes orders them by their centres
+// and stores their boxes in that order: every set, however its centres lie,
+// must answer as the boxes do, keep its extent and let each record go.
+TEST(FeatureSpatialIndexTest, BulkLoadsFromTheRecordsBoxesAnswerAsTheBoxes) {
+    const TqGeBndBox2d none;
+    std::vector<TqGeBndBox2d> onePoint(300, TqGeBndBox2d(5, 5, 5, 5));
+    std::vector<TqGeBndBox2d> wideApart;
+    for (int i = 0; i < 200; ++i) {
+        const double x = (i % 2 == 0 ? -1e29 : 1e29) + i;
+        wideApart.emplace_back(x, -i, x + 1.0, -i + 0.5);
+    }
+    std::vector<TqGeBndBox2d> mixed;
+    for (int i = 0; i < 500; ++i) {
+        mixed.push_back(i % 50 == 0  ? none
+                        : i % 7 == 0 ? TqGeBndBox2d(0, 0, 1e3, 1e3)
+                                     : TqGeBndBox2d(i % 23, i / 23, i % 23 + 0.5, i / 23 + 2));
+    }
+    struct Case {
+        const char* name;
+        std::vector<TqGeBndBox2d> boxes;
+    };
+    const Case cases[] = {
+        {"one record", {TqGeBndBox2d(1, 2, 3, 4)}},
+        {"every centre at one point", onePoint},
+        {"only unbounded records", {none, none, TqGeBndBox2d(-1e31, 0, 1, 1)}},
+        {"centres wide apart along one line", wideApart},
+        {"shared boxes, unbounded ones and a grid", mixed},
+    };
+    const TqGeBndBox2d queries[] = {
+        TqGeBndBox2d(5, 5, 5, 5), TqGeBndBox2d(0, 0, 3, 3), TqGeBndBox2d(-1e29, -10, -1e29 + 20, 0),
+        TqGeBndBox2d(1e29, -300, 2e29, 0), TqGeBndBox2d(20, 20, 22, 21)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Ids from 10 on in steps of three: the source is asked by id.
+        const auto boxOf = [&c](RecordId id) {
+            return c.boxes[static_cast<std::size_t>(id - 10) / 3];
+        };
+        std::vector<RecordId> ids;
+        TqGeBndBox2d extent;
+        for (std::size_t i = 0; i < c.boxes.size(); ++i) {
+            ids.push_back(static_cast<RecordId>(10 + 3 * i));
+            if (!Unbounded(c.boxes[i])) {
+                extent.Add(c.boxes[i]);
+            }
+        }
+        FeatureSpatialIndex index;
+        index.BulkLoad(ids, boxOf);
+        EXPECT_EQ(index.GetCount(), static_cast<int>(ids.size()));
+        EXPECT_EQ(index.GetExtent(), extent);
+        std::set<RecordId> live(ids.begin(), ids.end());
+        for (std::size_t gone = 0; gone <= ids.size();
+             gone += std::max<std::size_t>(1, ids.size() / 4)) {
+            for (const TqGeBndBox2d& query : queries) {
+                std::vector<RecordId> found;
+                index.Query(query, found);
+                std::set<RecordId> expected;
+                for (const RecordId id : live) {
+                    if (Unbounded(boxOf(id)) || Meets(boxOf(id), query)) {
+                        expected.insert(id);
+                    }
+                }
+                EXPECT_EQ(std::set<RecordId>(found.begin(), found.end()), expected);
+                EXPECT_EQ(found.size(), expected.size());
+            }
+            if (gone < ids.size()) {
+                EXPECT_TRUE(index.Contains(ids[gone]));
+                index.Remove(ids[gone]);
+                EXPECT_FALSE(index.Contains(ids[gone]));
+                live.erase(ids[gone]);
+            }
+        }
+        EXPECT_EQ(index.GetCount(), static_cast<int>(live.size()));
+    }
+}
+
 // Boxes beyond single precision would pack as infinities, and their centres
 // as NaN: they are kept aside as unbounded, and the packed ones still sort
 // and answer soundly.

@@ -503,3 +503,63 @@ TEST(TextPictures, TwoLineTextsInEveryAlignment) {
     painter.end();
     reference::ExpectMatchesReference(image, QStringLiteral("text_alignments"));
 }
+
+// A narrow letter between two wide ones, a few pixels tall: its stem is
+// thinner than a pixel, yet the letter shows at every sub-pixel position, as
+// wide as its advance puts it between the neighbours. The picture of the
+// whole text is compared with that of the two neighbours alone, drawn where
+// the layout puts them.
+TEST(TextPictures, NarrowLettersShowAtEveryWidthFactorPositionAndAngle) {
+    struct Case {
+        double factor;
+        QChar letter;
+        double degrees;
+    };
+    const Case cases[] = {{1.0, u'i', 0}, {1.0, u'l', 0},  {1.0, u'1', 0}, {0.7, u'i', 0},
+                          {0.7, u'l', 0}, {0.7, u'1', 0},  {0.5, u'i', 0}, {0.5, u'l', 0},
+                          {0.5, u'1', 0}, {0.7, u'i', 15}, {0.5, u'l', 30}};
+    FeatureRenderer::Settings settings;
+    settings.antialias = false;
+    const double pixel = 0.5;  // mm at RenderFeatures' 2 px per mm
+    for (const Case& c : cases) {
+        TextSetting setting = Font("DejaVu Sans", 4);  // an 8 px cell
+        setting.SetWidthFactor(c.factor);
+        const QString wide = QStringLiteral("H");
+        const double before = MakeText(wide, setting).GetLayoutWidth();
+        const double through = MakeText(wide + c.letter, setting).GetLayoutWidth();
+        const double radians = c.degrees * TqGe::kDegToRad;
+        for (int step = 0; step < 10; ++step) {
+            const TqGePnt2d base(10 + step * pixel / 10, 20);
+            const Text2dFeature whole = MakeText(wide + c.letter + wide, setting, base, c.degrees);
+            const Text2dFeature left = MakeText(wide, setting, base, c.degrees);
+            const Text2dFeature right = MakeText(wide, setting,
+                                                 TqGePnt2d(base.X() + through * std::cos(radians),
+                                                           base.Y() + through * std::sin(radians)),
+                                                 c.degrees);
+            const QImage withLetter = RenderFeatures({&whole}, settings);
+            const QImage without = RenderFeatures({&left, &right}, settings);
+            // Where the letter inks, in the text's frame (mm along and across).
+            const TqGePnt2d origin = whole.GetBlockOrigin();
+            int letterInk = 0;
+            int strayInk = 0;
+            for (int y = 0; y < withLetter.height(); ++y) {
+                for (int x = 0; x < withLetter.width(); ++x) {
+                    if (qGray(without.pixel(x, y)) - qGray(withLetter.pixel(x, y)) < 48) {
+                        continue;
+                    }
+                    const double dx = (x + 0.5) * pixel - origin.X();
+                    const double dy = (withLetter.height() - y - 0.5) * pixel - origin.Y();
+                    const double along = dx * std::cos(radians) + dy * std::sin(radians);
+                    const bool inAdvance = along > before - pixel && along < through + pixel;
+                    ++(inAdvance ? letterInk : strayInk);
+                }
+            }
+            const std::string name = QString(c.letter).toStdString() + " at " +
+                                     std::to_string(c.factor) + ", " + std::to_string(c.degrees) +
+                                     " degrees, step " + std::to_string(step);
+            // A stem of at least three pixels; nothing moved elsewhere.
+            EXPECT_GE(letterInk, 3) << name;
+            EXPECT_EQ(strayInk, 0) << name;
+        }
+    }
+}

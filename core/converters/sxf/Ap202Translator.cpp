@@ -1,0 +1,609 @@
+#include "core/converters/sxf/Ap202Translator.h"
+
+#include "core/converters/sxf/SxfTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The elements of a list value "(a,b,(c,d))", split at its top level; an
+// empty vector for a value that is no list. Texts in it are quoted.
+std::vector<QByteArray> Ap202ListElements(const QByteArray& value) {
+    std::vector<QByteArray> elements;
+    if (value.size() < 2 || value.front() != '(' || value.back() != ')') {
+        return elements;
+    }
+    int depth = 0;
+    bool quoted = false;
+    qsizetype start = 1;
+    for (qsizetype i = 1; i + 1 < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\'') {
+            quoted = !quoted;  // '' inside a text toggles twice
+        } else if (!quoted && c == '(') {
+            ++depth;
+        } else if (!quoted && c == ')') {
+            --depth;
+        } else if (!quoted && depth == 0 && c == ',') {
+            elements.push_back(value.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (value.size() > 2) {
+        elements.push_back(value.mid(start, value.size() - 1 - start));
+    }
+    return elements;
+}
+
+bool Ap202Number(const QByteArray& text, double& value) {
+    bool ok = false;
+    value = text.toDouble(&ok);
+    // The builder bounds sizes; here a number need only be one.
+    return ok && std::isfinite(value);
+}
+
+QByteArray Ap202NumberText(double value) {
+    return QByteArray::number(value, 'g', 17);
+}
+
+QByteArray Ap202NumberList(const std::vector<double>& values) {
+    QByteArray list = "(";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        list += (i > 0 ? "," : "") + Ap202NumberText(values[i]);
+    }
+    return list + ')';
+}
+
+// The pre-defined colour or line type code of a name, 0 for none.
+template <typename Names, typename NameOf>
+int Ap202PredefinedCode(const Names& names, const QByteArray& name, NameOf nameOf) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (name == nameOf(names[i])) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+constexpr double kAp202SheetTolerance = 0.5;
+
+}  // namespace
+
+Ap202Translator::Result Ap202Translator::Translate(const QByteArray& data,
+                                                   const std::function<bool(qsizetype)>& progress) {
+    m_entities.clear();
+    m_order.clear();
+    m_names.clear();
+    m_nameIndex.clear();
+    m_records.clear();
+    m_features.clear();
+    m_errorOffset = 0;
+    m_errorName.clear();
+    bool tooMany = false;
+    const Result parsed = m_parser.Parse(
+        data,
+        [&](const SxfRecord& record) {
+            if (static_cast<qsizetype>(m_entities.size()) >= kMaxEntities) {
+                tooMany = true;
+                return false;
+            }
+            return Collect(record);
+        },
+        progress);
+    if (parsed != SfcFeatureParser::kOk) {
+        m_errorOffset = m_parser.GetErrorOffset();
+        if (parsed == SfcFeatureParser::kRejected) {
+            return tooMany ? SfcFeatureParser::kTooLarge : SfcFeatureParser::kMalformed;
+        }
+        return parsed;
+    }
+    if (!TranslateSheet() || !TranslateLayers()) {
+        return SfcFeatureParser::kMalformed;
+    }
+    bool drawn = !m_records.empty();
+    for (const long long id : m_order) {
+        const Entity& entity = m_entities.at(id);
+        // Over-riding styled items restyle another item; it is drawn once.
+        const QByteArray& name = NameOf(entity);
+        if (name != "styled_item" && !name.endsWith("+styled_item")) {
+            continue;
+        }
+        drawn = true;
+        if (!TranslateStyledItem(id, entity)) {
+            return SfcFeatureParser::kMalformed;
+        }
+    }
+    // No sheet, no layer and nothing drawn: whatever the header says, this
+    // is no SXF drawing.
+    if (!drawn) {
+        return SfcFeatureParser::kNotSfc;
+    }
+    m_records.insert(m_records.end(), std::make_move_iterator(m_features.begin()),
+                     std::make_move_iterator(m_features.end()));
+    m_features.clear();
+    return SfcFeatureParser::kOk;
+}
+
+bool Ap202Translator::Collect(const SxfRecord& record) {
+    auto name = m_nameIndex.find(record.name);
+    if (name == m_nameIndex.end()) {
+        if (static_cast<int>(m_names.size()) >= kMaxEntityNames) {
+            m_errorName = record.name;
+            return false;
+        }
+        name = m_nameIndex.emplace(record.name, static_cast<int>(m_names.size())).first;
+        m_names.push_back(record.name);
+    }
+    Entity entity{name->second, record.arguments, record.offset};
+    // Two instances of one number make every reference to it ambiguous.
+    if (!m_entities.emplace(record.instanceId, std::move(entity)).second) {
+        m_errorName = record.name;
+        return false;
+    }
+    m_order.push_back(record.instanceId);
+    return true;
+}
+
+const Ap202Translator::Entity* Ap202Translator::Find(const QByteArray& reference) const {
+    if (reference.size() < 2 || reference.front() != '#') {
+        return nullptr;
+    }
+    bool ok = false;
+    const long long id = reference.mid(1).toLongLong(&ok);
+    const auto found = ok ? m_entities.find(id) : m_entities.end();
+    return found != m_entities.end() ? &found->second : nullptr;
+}
+
+const Ap202Translator::Entity* Ap202Translator::Find(const QByteArray& reference,
+                                                     const char* name) const {
+    const Entity* entity = Find(reference);
+    return entity != nullptr && NameOf(*entity) == name ? entity : nullptr;
+}
+
+bool Ap202Translator::Fail(const Entity& entity) {
+    m_errorOffset = entity.offset;
+    m_errorName = NameOf(entity);
+    return false;
+}
+
+bool Ap202Translator::Point(const QByteArray& reference, double& x, double& y) const {
+    const Entity* point = Find(reference, "cartesian_point");
+    if (point == nullptr || point->arguments.size() != 2) {
+        return false;
+    }
+    const std::vector<QByteArray> xy = Ap202ListElements(point->arguments[1]);
+    return (xy.size() == 2 || xy.size() == 3) && Ap202Number(xy[0], x) && Ap202Number(xy[1], y);
+}
+
+bool Ap202Translator::Placement(const QByteArray& reference, double& x, double& y,
+                                double& angle) const {
+    const Entity* placement = Find(reference, "axis2_placement_2d");
+    if (placement == nullptr || placement->arguments.size() != 3 ||
+        !Point(placement->arguments[1], x, y)) {
+        return false;
+    }
+    angle = 0.0;
+    if (placement->arguments[2] == "$") {
+        return true;
+    }
+    const Entity* direction = Find(placement->arguments[2], "direction");
+    if (direction == nullptr || direction->arguments.size() != 2) {
+        return false;
+    }
+    const std::vector<QByteArray> ratios = Ap202ListElements(direction->arguments[1]);
+    double dx = 0.0;
+    double dy = 0.0;
+    if (ratios.size() != 2 || !Ap202Number(ratios[0], dx) || !Ap202Number(ratios[1], dy) ||
+        (dx == 0.0 && dy == 0.0)) {
+        return false;
+    }
+    angle = std::atan2(dy, dx);
+    return true;
+}
+
+bool Ap202Translator::TranslateSheet() {
+    // One sheet per file: the first revision, its size from the presentation
+    // size that names it.
+    for (const long long id : m_order) {
+        const Entity& sheet = m_entities.at(id);
+        if (NameOf(sheet) != "drawing_sheet_revision") {
+            continue;
+        }
+        if (sheet.arguments.empty()) {
+            return Fail(sheet);
+        }
+        const QByteArray self = '#' + QByteArray::number(id);
+        for (const long long sizeId : m_order) {
+            const Entity& size = m_entities.at(sizeId);
+            if (NameOf(size) != "presentation_size" || size.arguments.size() != 2 ||
+                size.arguments[0] != self) {
+                continue;
+            }
+            const Entity* box = Find(size.arguments[1], "planar_box");
+            double width = 0.0;
+            double height = 0.0;
+            if (box == nullptr || box->arguments.size() != 4 ||
+                !Ap202Number(box->arguments[1], width) || !Ap202Number(box->arguments[2], height)) {
+                return Fail(size);
+            }
+            // A0..A4 by their sizes in either orientation, anything else free.
+            static constexpr std::array<std::array<double, 2>, 5> kIsoSheets = {{
+                {1189.0, 841.0},
+                {841.0, 594.0},
+                {594.0, 420.0},
+                {420.0, 297.0},
+                {297.0, 210.0},
+            }};
+            int type = sxftables::kFreeSheetType;
+            int orientation = width >= height ? 1 : 0;
+            for (std::size_t i = 0; i < kIsoSheets.size(); ++i) {
+                const double longSide = std::max(width, height);
+                const double shortSide = std::min(width, height);
+                if (std::abs(longSide - kIsoSheets[i][0]) < kAp202SheetTolerance &&
+                    std::abs(shortSide - kIsoSheets[i][1]) < kAp202SheetTolerance) {
+                    type = static_cast<int>(i);
+                }
+            }
+            // The revision is named by its size ("A3_horizontal"); the
+            // drawing's own name is its title's.
+            QByteArray name;
+            for (const long long titleId : m_order) {
+                const Entity& title = m_entities.at(titleId);
+                if (NameOf(title) == "draughting_title" && title.arguments.size() == 3) {
+                    name = title.arguments[2];
+                    break;
+                }
+            }
+            SxfRecord record;
+            record.name = "drawing_sheet_feature";
+            record.offset = sheet.offset;
+            record.arguments = {name, QByteArray::number(type), QByteArray::number(orientation),
+                                Ap202NumberText(width), Ap202NumberText(height)};
+            m_records.push_back(std::move(record));
+            return true;
+        }
+        return true;
+    }
+    return true;
+}
+
+bool Ap202Translator::TranslateLayers() {
+    m_layerOfItem.clear();
+    int layers = 0;
+    for (const long long id : m_order) {
+        const Entity& layer = m_entities.at(id);
+        if (NameOf(layer) != "presentation_layer_assignment") {
+            continue;
+        }
+        if (layer.arguments.size() != 3 || !layer.arguments[2].startsWith('(')) {
+            return Fail(layer);
+        }
+        // Layers past the table's size keep their items on the current layer.
+        if (layers >= sxftables::kMaxLayers) {
+            continue;
+        }
+        ++layers;
+        SxfRecord record;
+        record.name = "layer_feature";
+        record.offset = layer.offset;
+        record.arguments = {layer.arguments[0], "1"};
+        m_records.push_back(std::move(record));
+        for (const QByteArray& item : Ap202ListElements(layer.arguments[2])) {
+            bool ok = false;
+            const long long itemId = item.startsWith('#') ? item.mid(1).toLongLong(&ok) : 0;
+            if (ok) {
+                m_layerOfItem.emplace(itemId, layers);
+            }
+        }
+    }
+    return true;
+}
+
+bool Ap202Translator::ColorCode(const QByteArray& reference, int& code) {
+    const Entity* color = Find(reference);
+    if (color == nullptr) {
+        return false;
+    }
+    const long long id = reference.mid(1).toLongLong();
+    if (const auto known = m_colorCodes.find(id); known != m_colorCodes.end()) {
+        code = known->second;
+        return true;
+    }
+    const auto colorName = [](const sxftables::NamedColor& named) { return named.name; };
+    const QByteArray& kind = NameOf(*color);
+    if (kind == "draughting_pre_defined_colour") {
+        if (color->arguments.size() != 1) {
+            return false;
+        }
+        code = Ap202PredefinedCode(sxftables::kPredefinedColors, color->arguments[0], colorName);
+    } else if (kind == "colour_rgb") {
+        double rgb[3] = {};
+        if (color->arguments.size() != 4 || !Ap202Number(color->arguments[1], rgb[0]) ||
+            !Ap202Number(color->arguments[2], rgb[1]) ||
+            !Ap202Number(color->arguments[3], rgb[2])) {
+            return false;
+        }
+        // The pre-defined colours past the eight the schema names are RGB
+        // colours named "$$SXF_" and the SXF name.
+        const QByteArray& name = color->arguments[0];
+        code = name.startsWith("$$SXF_")
+                   ? Ap202PredefinedCode(sxftables::kPredefinedColors, name.mid(6), colorName)
+                   : 0;
+        if (code == 0 && m_userColors < sxftables::kMaxUserColors) {
+            SxfRecord record;
+            record.name = "user_defined_colour_feature";
+            record.offset = color->offset;
+            for (const double part : rgb) {
+                record.arguments.push_back(QByteArray::number(
+                    static_cast<int>(std::lround(std::clamp(part, 0.0, 1.0) * 255.0))));
+            }
+            m_records.push_back(std::move(record));
+            code = sxftables::kFirstUserColorCode + m_userColors++;
+        }
+    } else {
+        return false;
+    }
+    m_colorCodes.emplace(id, code);
+    return true;
+}
+
+bool Ap202Translator::LineTypeCode(const QByteArray& reference, int& code) {
+    const Entity* font = Find(reference);
+    if (font == nullptr) {
+        return false;
+    }
+    const long long id = reference.mid(1).toLongLong();
+    if (const auto known = m_lineTypeCodes.find(id); known != m_lineTypeCodes.end()) {
+        code = known->second;
+        return true;
+    }
+    const auto typeName = [](const char* name) { return name; };
+    const QByteArray& kind = NameOf(*font);
+    if (kind == "draughting_pre_defined_curve_font") {
+        if (font->arguments.size() != 1) {
+            return false;
+        }
+        code =
+            Ap202PredefinedCode(sxftables::kPredefinedLineTypeNames, font->arguments[0], typeName);
+    } else if (kind == "curve_style_font") {
+        if (font->arguments.size() != 2) {
+            return false;
+        }
+        // Pre-defined types the schema has no name for come as patterns
+        // named "$$", the SXF name and "_".
+        const QByteArray& name = font->arguments[0];
+        code = name.startsWith("$$") && name.endsWith('_')
+                   ? Ap202PredefinedCode(sxftables::kPredefinedLineTypeNames,
+                                         name.mid(2, name.size() - 3), typeName)
+                   : 0;
+        if (code == 0 && m_userLineTypes < sxftables::kMaxUserLineTypes) {
+            std::vector<double> pitches;
+            const std::vector<QByteArray> patterns = Ap202ListElements(font->arguments[1]);
+            for (const QByteArray& reference : patterns) {
+                const Entity* pattern = Find(reference, "curve_style_font_pattern");
+                double visible = 0.0;
+                double invisible = 0.0;
+                if (pattern == nullptr || pattern->arguments.size() != 2 ||
+                    !Ap202Number(pattern->arguments[0], visible) ||
+                    !Ap202Number(pattern->arguments[1], invisible)) {
+                    return false;
+                }
+                pitches.push_back(visible);
+                pitches.push_back(invisible);
+            }
+            // The builder reads 2 to 8 pitches; other patterns stay continuous.
+            if (pitches.size() >= 2 && pitches.size() <= 8) {
+                SxfRecord record;
+                record.name = "user_defined_font_feature";
+                record.offset = font->offset;
+                record.arguments = {name, QByteArray::number(static_cast<int>(pitches.size())),
+                                    Ap202NumberList(pitches)};
+                m_records.push_back(std::move(record));
+                code = sxftables::kFirstUserLineTypeCode + m_userLineTypes++;
+            }
+        }
+    } else {
+        return false;
+    }
+    m_lineTypeCodes.emplace(id, code);
+    return true;
+}
+
+bool Ap202Translator::WidthCode(const QByteArray& reference, int& code) {
+    const Entity* measure = Find(reference, "length_measure_with_unit");
+    double width = 0.0;
+    if (measure == nullptr || measure->arguments.size() != 2 ||
+        !Ap202Number(measure->arguments[0], width) || width < 0.0) {
+        return false;
+    }
+    const long long id = reference.mid(1).toLongLong();
+    if (const auto known = m_widthCodes.find(id); known != m_widthCodes.end()) {
+        code = known->second;
+        return true;
+    }
+    code = 0;
+    for (std::size_t i = 0; i < sxftables::kPredefinedWidths.size(); ++i) {
+        if (std::abs(sxftables::kPredefinedWidths[i] - width) < 1e-9) {
+            code = static_cast<int>(i) + 1;
+        }
+    }
+    if (code == 0 && m_userWidths < sxftables::kMaxUserWidths) {
+        SxfRecord record;
+        record.name = "width_feature";
+        record.offset = measure->offset;
+        record.arguments = {Ap202NumberText(width)};
+        m_records.push_back(std::move(record));
+        code = sxftables::kPredefinedWidthCount + 1 + m_userWidths++;
+    }
+    m_widthCodes.emplace(id, code);
+    return true;
+}
+
+bool Ap202Translator::CurveCodes(const QByteArray& styles, Codes& codes) {
+    // The first curve style among the item's style assignments draws it.
+    for (const QByteArray& reference : Ap202ListElements(styles)) {
+        const Entity* assignment = Find(reference, "presentation_style_assignment");
+        if (assignment == nullptr || assignment->arguments.size() != 1) {
+            return false;
+        }
+        for (const QByteArray& styleReference : Ap202ListElements(assignment->arguments[0])) {
+            const Entity* style = Find(styleReference);
+            if (style == nullptr) {
+                return false;
+            }
+            if (NameOf(*style) != "curve_style") {
+                continue;
+            }
+            return style->arguments.size() == 4 &&
+                   LineTypeCode(style->arguments[1], codes.lineType) &&
+                   WidthCode(style->arguments[2], codes.width) &&
+                   ColorCode(style->arguments[3], codes.color);
+        }
+    }
+    return true;
+}
+
+void Ap202Translator::AddFeature(const QByteArray& name, const Codes& codes,
+                                 std::vector<QByteArray> values) {
+    SxfRecord record;
+    record.name = name;
+    record.arguments = {QByteArray::number(codes.layer), QByteArray::number(codes.color),
+                        QByteArray::number(codes.lineType), QByteArray::number(codes.width)};
+    record.arguments.insert(record.arguments.end(), std::make_move_iterator(values.begin()),
+                            std::make_move_iterator(values.end()));
+    m_features.push_back(std::move(record));
+}
+
+bool Ap202Translator::TranslateStyledItem(long long id, const Entity& styled) {
+    // A styled item, alone or as the last part of a complex instance, ends
+    // with its styles and its item.
+    const auto& args = styled.arguments;
+    if (args.size() < 2) {
+        return Fail(styled);
+    }
+    const Entity* item = Find(args.back());
+    if (item == nullptr) {
+        return Fail(styled);
+    }
+    Codes codes;
+    const auto layer = m_layerOfItem.find(id);
+    codes.layer = layer != m_layerOfItem.end() ? layer->second : 0;
+    const QByteArray& kind = NameOf(*item);
+    const bool curve = kind == "trimmed_curve" || kind == "circle" || kind == "polyline";
+    if (!curve) {
+        // Named for the load message; the builder passes it over.
+        SxfRecord record;
+        record.name = kind;
+        record.offset = item->offset;
+        m_features.push_back(std::move(record));
+        return true;
+    }
+    if (!CurveCodes(args[args.size() - 2], codes)) {
+        return Fail(styled);
+    }
+    if (kind == "polyline") {
+        std::vector<double> xs;
+        std::vector<double> ys;
+        if (item->arguments.size() != 2) {
+            return Fail(*item);
+        }
+        for (const QByteArray& reference : Ap202ListElements(item->arguments[1])) {
+            double x = 0.0;
+            double y = 0.0;
+            if (!Point(reference, x, y)) {
+                return Fail(*item);
+            }
+            xs.push_back(x);
+            ys.push_back(y);
+        }
+        AddFeature("polyline_feature", codes,
+                   {QByteArray::number(static_cast<qsizetype>(xs.size())), Ap202NumberList(xs),
+                    Ap202NumberList(ys)});
+        m_features.back().offset = item->offset;
+        return true;
+    }
+    const Entity* basis = item;
+    if (kind == "trimmed_curve") {
+        if (item->arguments.size() != 6) {
+            return Fail(*item);
+        }
+        basis = Find(item->arguments[1]);
+        // A curve trimmed from itself is a loop, not a curve.
+        if (basis == nullptr || basis == item) {
+            return Fail(*item);
+        }
+    }
+    const QByteArray& basisKind = NameOf(*basis);
+    if (basisKind == "line" && basis != item) {
+        // The line's trims are its end points.
+        const std::vector<QByteArray> trim1 = Ap202ListElements(item->arguments[2]);
+        const std::vector<QByteArray> trim2 = Ap202ListElements(item->arguments[3]);
+        double v[4] = {};
+        const auto pointOf = [&](const std::vector<QByteArray>& trims, double& x, double& y) {
+            return std::any_of(trims.begin(), trims.end(),
+                               [&](const QByteArray& trim) { return Point(trim, x, y); });
+        };
+        if (!pointOf(trim1, v[0], v[1]) || !pointOf(trim2, v[2], v[3])) {
+            return Fail(*item);
+        }
+        AddFeature("line_feature", codes,
+                   {Ap202NumberText(v[0]), Ap202NumberText(v[1]), Ap202NumberText(v[2]),
+                    Ap202NumberText(v[3])});
+        m_features.back().offset = item->offset;
+        return true;
+    }
+    if (basisKind != "circle") {
+        SxfRecord record;
+        record.name = basis == item ? kind : kind + '+' + basisKind;
+        record.offset = item->offset;
+        m_features.push_back(std::move(record));
+        return true;
+    }
+    double cx = 0.0;
+    double cy = 0.0;
+    double axis = 0.0;
+    double radius = 0.0;
+    if (basis->arguments.size() != 3 || !Placement(basis->arguments[1], cx, cy, axis) ||
+        !Ap202Number(basis->arguments[2], radius)) {
+        return Fail(*basis);
+    }
+    std::vector<QByteArray> circle = {Ap202NumberText(cx), Ap202NumberText(cy),
+                                      Ap202NumberText(radius)};
+    if (basis == item) {
+        AddFeature("circle_feature", codes, std::move(circle));
+        m_features.back().offset = item->offset;
+        return true;
+    }
+    // Each trim is a parameter (the angle in radians from the placement's
+    // axis), a point on the circle, or both.
+    const auto angleOf = [&](const QByteArray& trims, double& degrees) {
+        for (const QByteArray& trim : Ap202ListElements(trims)) {
+            double x = 0.0;
+            double y = 0.0;
+            double parameter = 0.0;
+            if (trim.startsWith('#') ? Point(trim, x, y) : Ap202Number(trim, parameter)) {
+                const double radians =
+                    trim.startsWith('#') ? std::atan2(y - cy, x - cx) : parameter + axis;
+                degrees =
+                    std::fmod(std::fmod(radians * 180.0 / std::numbers::pi, 360.0) + 360.0, 360.0);
+                return true;
+            }
+        }
+        return false;
+    };
+    double start = 0.0;
+    double end = 0.0;
+    const QByteArray& sense = item->arguments[4];
+    if (!angleOf(item->arguments[2], start) || !angleOf(item->arguments[3], end) ||
+        (sense != "T" && sense != "F")) {
+        return Fail(*item);
+    }
+    // Agreeing with the circle's sense runs counter-clockwise.
+    circle.insert(circle.end(), {QByteArray(sense == "T" ? "0" : "1"), Ap202NumberText(start),
+                                 Ap202NumberText(end)});
+    AddFeature("arc_feature", codes, std::move(circle));
+    m_features.back().offset = item->offset;
+    return true;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/converters/sxf/DaDurEruzExport.h"
+#include "core/converters/sxf/P21InstanceParser.h"
+#include "core/converters/sxf/SfcFeatureParser.h"
+#include "core/converters/sxf/SxfTextCodec.h"
+
+#include <QByteArray>
+
+#include <functional>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+// Turns the STEP entities of an SXF file in its AP202 form into the feature
+// records the SFC form holds, so that the one builder makes the document.
+// A drawn item there is a styled item: its geometry (a trimmed line or
+// circle, a circle, a polyline) points at its points and placements, its
+// style at a curve style naming a font, a width and a colour; the layers are
+// presentation layer assignments listing their items; the sheet is a drawing
+// sheet revision with its size as a planar box.
+//
+// The file is outside input: the entities are held in one bounded table,
+// every chain is followed a fixed number of steps (so a cycle cannot loop),
+// and a reference to a missing entity or one of the wrong kind is a damaged
+// file. Styled items of kinds not translated yet become records named by
+// their geometry's entity, which the builder counts as kinds not read.
+class DADURERUZ_API Ap202Translator {
+public:
+    using Result = SfcFeatureParser::Result;
+
+    static constexpr qsizetype kMaxEntities = 4'000'000;
+    // Distinct entity names kept apart; a file with more is not one of ours.
+    static constexpr int kMaxEntityNames = 1024;
+
+    explicit Ap202Translator(const SxfTextCodec& codec) : m_parser(codec) {
+        m_parser.SetReadAp202(true);
+    }
+
+    // Reads data and translates it; the records are then the tables first,
+    // then the features, in the file's order.
+    Result Translate(const QByteArray& data, const std::function<bool(qsizetype)>& progress = {});
+    const std::vector<SxfRecord>& GetRecords() const { return m_records; }
+    qsizetype GetErrorOffset() const { return m_errorOffset; }
+    // The entity the damage was found at, empty when the syntax was.
+    const QByteArray& GetErrorName() const { return m_errorName; }
+
+private:
+    struct Entity {
+        int nameIndex = 0;
+        std::vector<QByteArray> arguments;
+        qsizetype offset = 0;
+    };
+    struct Codes {
+        int layer = 0;
+        int color = 0;
+        int lineType = 0;
+        int width = 0;
+    };
+
+    bool Collect(const SxfRecord& record);
+    bool TranslateSheet();
+    bool TranslateLayers();
+    bool TranslateStyledItem(long long id, const Entity& item);
+    bool CurveCodes(const QByteArray& styles, Codes& codes);
+    bool ColorCode(const QByteArray& reference, int& code);
+    bool LineTypeCode(const QByteArray& reference, int& code);
+    bool WidthCode(const QByteArray& reference, int& code);
+    bool Point(const QByteArray& reference, double& x, double& y) const;
+    // The placement's origin and the angle in radians of its x axis.
+    bool Placement(const QByteArray& reference, double& x, double& y, double& angle) const;
+
+    const Entity* Find(const QByteArray& reference, const char* name) const;
+    const Entity* Find(const QByteArray& reference) const;
+    const QByteArray& NameOf(const Entity& entity) const { return m_names[entity.nameIndex]; }
+    bool Fail(const Entity& entity);
+    void AddFeature(const QByteArray& name, const Codes& codes, std::vector<QByteArray> values);
+
+    P21InstanceParser m_parser;
+    std::unordered_map<long long, Entity> m_entities;
+    std::vector<long long> m_order;
+    std::vector<QByteArray> m_names;
+    std::map<QByteArray, int> m_nameIndex;
+    std::unordered_map<long long, int> m_layerOfItem;
+    std::unordered_map<long long, int> m_colorCodes;
+    std::unordered_map<long long, int> m_lineTypeCodes;
+    std::unordered_map<long long, int> m_widthCodes;
+    int m_userColors = 0;
+    int m_userLineTypes = 0;
+    int m_userWidths = 0;
+    std::vector<SxfRecord> m_records;
+    std::vector<SxfRecord> m_features;
+    qsizetype m_errorOffset = 0;
+    QByteArray m_errorName;
+};
