@@ -2,6 +2,8 @@
 
 #include "core/converters/sxf/SxfTables.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -68,6 +70,39 @@ int Ap202PredefinedCode(const Names& names, const QByteArray& name, NameOf nameO
 }
 
 constexpr double kAp202SheetTolerance = 0.5;
+
+// The base point of a text (1..9: bottom, middle, top line, each left,
+// centre, right) from the literal's name, "$$SXF_" and its line and side;
+// a literal named otherwise keeps its baseline alignment.
+int Ap202TextBasePoint(const QByteArray& name, const QByteArray& alignment) {
+    static constexpr std::array<const char*, 3> kLines = {"baseline", "middleline", "topline"};
+    static constexpr std::array<const char*, 3> kSides = {"left", "centre", "right"};
+    const QByteArray label = name.startsWith("$$SXF_") ? name.mid(6) : "baseline " + alignment;
+    for (std::size_t line = 0; line < kLines.size(); ++line) {
+        for (std::size_t side = 0; side < kSides.size(); ++side) {
+            if (label == QByteArray(kLines[line]) + ' ' + kSides[side]) {
+                return static_cast<int>(line * kSides.size() + side) + 1;
+            }
+        }
+    }
+    return 1;
+}
+
+// A text font named "name-ascent-descent" gives the share of the letter
+// height above and below the baseline; any other font stands on it.
+void Ap202FontMetrics(const QByteArray& name, double& ascent, double& descent) {
+    ascent = 1.0;
+    descent = 0.0;
+    const qsizetype last = name.lastIndexOf('-');
+    const qsizetype before = last > 0 ? name.lastIndexOf('-', last - 1) : -1;
+    double up = 0.0;
+    double down = 0.0;
+    if (before >= 0 && Ap202Number(name.mid(before + 1, last - before - 1), up) &&
+        Ap202Number(name.mid(last + 1), down) && up > 0.0 && down >= 0.0) {
+        ascent = up;
+        descent = down;
+    }
+}
 
 }  // namespace
 
@@ -491,7 +526,11 @@ bool Ap202Translator::TranslateStyledItem(long long id, const Entity& styled) {
     const auto layer = m_layerOfItem.find(id);
     codes.layer = layer != m_layerOfItem.end() ? layer->second : 0;
     const QByteArray& kind = NameOf(*item);
-    const bool curve = kind == "trimmed_curve" || kind == "circle" || kind == "polyline";
+    if (kind == "text_literal_with_extent") {
+        return TranslateText(styled, *item, codes.layer);
+    }
+    const bool curve =
+        kind == "trimmed_curve" || kind == "circle" || kind == "ellipse" || kind == "polyline";
     if (!curve) {
         // Named for the load message; the builder passes it over.
         SxfRecord record;
@@ -554,6 +593,9 @@ bool Ap202Translator::TranslateStyledItem(long long id, const Entity& styled) {
         m_features.back().offset = item->offset;
         return true;
     }
+    if (basisKind == "ellipse") {
+        return TranslateEllipse(*item, *basis, codes);
+    }
     if (basisKind != "circle") {
         SxfRecord record;
         record.name = basis == item ? kind : kind + '+' + basisKind;
@@ -605,5 +647,190 @@ bool Ap202Translator::TranslateStyledItem(long long id, const Entity& styled) {
                                  Ap202NumberText(end)});
     AddFeature("arc_feature", codes, std::move(circle));
     m_features.back().offset = item->offset;
+    return true;
+}
+
+int Ap202Translator::FontCode(long long id) {
+    // Fonts are numbered as the texts first use them; the builder keeps no
+    // font table, so past its size every text takes the first.
+    const auto known = m_fontCodes.find(id);
+    if (known != m_fontCodes.end()) {
+        return known->second;
+    }
+    const int code = static_cast<int>(m_fontCodes.size()) < sxftables::kMaxTextFonts
+                         ? static_cast<int>(m_fontCodes.size()) + 1
+                         : 1;
+    m_fontCodes.emplace(id, code);
+    return code;
+}
+
+bool Ap202Translator::TextStyle(const QByteArray& styles, int& color, double& spacing,
+                                double& slant) {
+    for (const QByteArray& reference : Ap202ListElements(styles)) {
+        const Entity* assignment = Find(reference, "presentation_style_assignment");
+        if (assignment == nullptr || assignment->arguments.size() != 1) {
+            return false;
+        }
+        for (const QByteArray& styleReference : Ap202ListElements(assignment->arguments[0])) {
+            const Entity* style = Find(styleReference);
+            if (style == nullptr) {
+                return false;
+            }
+            // A text style alone, one of its subtypes, or the three as one
+            // complex instance: the name and appearance first, then the box
+            // and the spacing of the parts present.
+            const QList<QByteArray> parts = NameOf(*style).split('+');
+            if (!parts.contains("text_style") && !NameOf(*style).startsWith("text_style_with_")) {
+                continue;
+            }
+            const auto& args = style->arguments;
+            const bool box = parts.contains("text_style_with_box_characteristics");
+            const bool spaced = parts.contains("text_style_with_spacing");
+            if (args.size() != 2u + (box ? 1u : 0u) + (spaced ? 1u : 0u)) {
+                return false;
+            }
+            const Entity* appearance = Find(args[1], "text_style_for_defined_font");
+            if (appearance == nullptr || appearance->arguments.size() != 1 ||
+                !ColorCode(appearance->arguments[0], color)) {
+                return false;
+            }
+            if (box) {
+                // Height, width, slant and rotation, in the order SXF
+                // writers give them; the height and width the extent holds.
+                const std::vector<QByteArray> characteristics = Ap202ListElements(args[2]);
+                double radians = 0.0;
+                if (characteristics.size() == 4 && !Ap202Number(characteristics[2], radians)) {
+                    return false;
+                }
+                slant = radians * 180.0 / std::numbers::pi;
+            }
+            if (spaced && !Ap202Number(args.back(), spacing)) {
+                return false;
+            }
+            return true;
+        }
+    }
+    return true;
+}
+
+bool Ap202Translator::TranslateText(const Entity& styled, const Entity& literal, int layer) {
+    // Name, literal, placement, alignment, path, font and extent.
+    const auto& args = literal.arguments;
+    if (args.size() != 7) {
+        return Fail(literal);
+    }
+    int color = 0;
+    double spacing = 0.0;
+    double slant = 0.0;
+    if (!TextStyle(styled.arguments[styled.arguments.size() - 2], color, spacing, slant)) {
+        return Fail(styled);
+    }
+    double x = 0.0;
+    double y = 0.0;
+    double angle = 0.0;
+    const Entity* font = Find(args[5]);
+    const Entity* extent = Find(args[6], "planar_extent");
+    double width = 0.0;
+    double height = 0.0;
+    if (!Placement(args[2], x, y, angle) || font == nullptr || extent == nullptr ||
+        extent->arguments.size() != 3 || !Ap202Number(extent->arguments[1], width) ||
+        !Ap202Number(extent->arguments[2], height)) {
+        return Fail(literal);
+    }
+    const int basePoint = Ap202TextBasePoint(args[0], args[3]);
+    // The file places a text on its baseline, the record by its base point
+    // on the box from the font's descent to its ascent. SXF writers put the
+    // baseline of a middle or top line text below its base point by the
+    // font's share of the height, and that of a bottom line text as far
+    // above it as a middle one's lies below (half the height for a font of
+    // no metrics); this undoes it.
+    double ascent = 1.0;
+    double descent = 0.0;
+    Ap202FontMetrics(font->arguments.empty() ? QByteArray() : font->arguments[0], ascent, descent);
+    const double centre = height * (ascent - descent) / 2.0 / (ascent + descent);
+    const double up = basePoint <= 3   ? -centre
+                      : basePoint <= 6 ? centre
+                                       : height * ascent / (ascent + descent);
+    x -= up * std::sin(angle);
+    y += up * std::cos(angle);
+    const QByteArray path = args[4].toUpper();
+    const int direction = path == "DOWN" || path == "UP" ? 2 : 1;
+    SxfRecord record;
+    record.name = "text_string_feature";
+    record.offset = literal.offset;
+    record.arguments = {QByteArray::number(layer),
+                        QByteArray::number(color),
+                        QByteArray::number(FontCode(args[5].mid(1).toLongLong())),
+                        args[1],
+                        Ap202NumberText(x),
+                        Ap202NumberText(y),
+                        Ap202NumberText(height),
+                        Ap202NumberText(width),
+                        Ap202NumberText(spacing),
+                        Ap202NumberText(angle * 180.0 / std::numbers::pi),
+                        Ap202NumberText(slant),
+                        QByteArray::number(basePoint),
+                        QByteArray::number(direction)};
+    m_features.push_back(std::move(record));
+    return true;
+}
+
+bool Ap202Translator::TranslateEllipse(const Entity& item, const Entity& ellipse,
+                                       const Codes& codes) {
+    double cx = 0.0;
+    double cy = 0.0;
+    double axis = 0.0;
+    double rx = 0.0;
+    double ry = 0.0;
+    if (ellipse.arguments.size() != 4 || !Placement(ellipse.arguments[1], cx, cy, axis) ||
+        !Ap202Number(ellipse.arguments[2], rx) || !Ap202Number(ellipse.arguments[3], ry)) {
+        return Fail(ellipse);
+    }
+    const double rotation = axis * 180.0 / std::numbers::pi;
+    std::vector<QByteArray> values = {Ap202NumberText(cx), Ap202NumberText(cy), Ap202NumberText(rx),
+                                      Ap202NumberText(ry)};
+    if (&item == &ellipse) {
+        values.push_back(Ap202NumberText(rotation));
+        AddFeature("ellipse_feature", codes, std::move(values));
+        m_features.back().offset = item.offset;
+        return true;
+    }
+    // The trims are the ellipse's own parameter, the angle in the circle it
+    // is squeezed from, as the record holds its angles; a point is turned
+    // into its parameter.
+    const auto angleOf = [&](const QByteArray& trims, double& degrees) {
+        for (const QByteArray& trim : Ap202ListElements(trims)) {
+            double x = 0.0;
+            double y = 0.0;
+            double radians = 0.0;
+            if (trim.startsWith('#')) {
+                if (!Point(trim, x, y) || rx <= 0.0 || ry <= 0.0) {
+                    continue;
+                }
+                const double dx = x - cx;
+                const double dy = y - cy;
+                const double along = dx * std::cos(axis) + dy * std::sin(axis);
+                const double across = dy * std::cos(axis) - dx * std::sin(axis);
+                radians = std::atan2(across / ry, along / rx);
+            } else if (!Ap202Number(trim, radians)) {
+                continue;
+            }
+            degrees =
+                std::fmod(std::fmod(radians * 180.0 / std::numbers::pi, 360.0) + 360.0, 360.0);
+            return true;
+        }
+        return false;
+    };
+    double start = 0.0;
+    double end = 0.0;
+    const QByteArray& sense = item.arguments[4];
+    if (!angleOf(item.arguments[2], start) || !angleOf(item.arguments[3], end) ||
+        (sense != "T" && sense != "F")) {
+        return Fail(item);
+    }
+    values.insert(values.end(), {QByteArray(sense == "T" ? "0" : "1"), Ap202NumberText(rotation),
+                                 Ap202NumberText(start), Ap202NumberText(end)});
+    AddFeature("ellipse_arc_feature", codes, std::move(values));
+    m_features.back().offset = item.offset;
     return true;
 }
