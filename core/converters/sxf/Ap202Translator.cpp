@@ -476,28 +476,40 @@ bool Ap202Translator::WidthCode(const QByteArray& reference, int& code) {
     return true;
 }
 
-bool Ap202Translator::CurveCodes(const QByteArray& styles, Codes& codes) {
-    // The first curve style among the item's style assignments draws it.
+bool Ap202Translator::FirstStyle(const QByteArray& styles,
+                                 const std::function<bool(const QByteArray&)>& wanted,
+                                 const Entity*& style) const {
+    style = nullptr;
     for (const QByteArray& reference : Ap202ListElements(styles)) {
         const Entity* assignment = Find(reference, "presentation_style_assignment");
         if (assignment == nullptr || assignment->arguments.size() != 1) {
             return false;
         }
         for (const QByteArray& styleReference : Ap202ListElements(assignment->arguments[0])) {
-            const Entity* style = Find(styleReference);
-            if (style == nullptr) {
+            const Entity* found = Find(styleReference);
+            if (found == nullptr) {
                 return false;
             }
-            if (NameOf(*style) != "curve_style") {
-                continue;
+            if (wanted(NameOf(*found))) {
+                style = found;
+                return true;
             }
-            return style->arguments.size() == 4 &&
-                   LineTypeCode(style->arguments[1], codes.lineType) &&
-                   WidthCode(style->arguments[2], codes.width) &&
-                   ColorCode(style->arguments[3], codes.color);
         }
     }
     return true;
+}
+
+bool Ap202Translator::CurveCodes(const QByteArray& styles, Codes& codes) {
+    // The first curve style among the item's style assignments draws it.
+    const Entity* style = nullptr;
+    if (!FirstStyle(
+            styles, [](const QByteArray& name) { return name == "curve_style"; }, style)) {
+        return false;
+    }
+    return style == nullptr ||
+           (style->arguments.size() == 4 && LineTypeCode(style->arguments[1], codes.lineType) &&
+            WidthCode(style->arguments[2], codes.width) &&
+            ColorCode(style->arguments[3], codes.color));
 }
 
 void Ap202Translator::AddFeature(const QByteArray& name, const Codes& codes,
@@ -618,33 +630,20 @@ bool Ap202Translator::TranslateStyledItem(long long id, const Entity& styled) {
         m_features.back().offset = item->offset;
         return true;
     }
-    // Each trim is a parameter (the angle in radians from the placement's
-    // axis), a point on the circle, or both.
-    const auto angleOf = [&](const QByteArray& trims, double& degrees) {
-        for (const QByteArray& trim : Ap202ListElements(trims)) {
-            double x = 0.0;
-            double y = 0.0;
-            double parameter = 0.0;
-            if (trim.startsWith('#') ? Point(trim, x, y) : Ap202Number(trim, parameter)) {
-                const double radians =
-                    trim.startsWith('#') ? std::atan2(y - cy, x - cx) : parameter + axis;
-                degrees =
-                    std::fmod(std::fmod(radians * 180.0 / std::numbers::pi, 360.0) + 360.0, 360.0);
-                return true;
-            }
-        }
-        return false;
-    };
+    // A parameter is the angle from the placement's axis.
     double start = 0.0;
     double end = 0.0;
-    const QByteArray& sense = item->arguments[4];
-    if (!angleOf(item->arguments[2], start) || !angleOf(item->arguments[3], end) ||
-        (sense != "T" && sense != "F")) {
+    QByteArray direction;
+    if (!TrimAngles(
+            *item, axis,
+            [&](double x, double y, double& radians) {
+                radians = std::atan2(y - cy, x - cx);
+                return true;
+            },
+            start, end, direction)) {
         return Fail(*item);
     }
-    // Agreeing with the circle's sense runs counter-clockwise.
-    circle.insert(circle.end(), {QByteArray(sense == "T" ? "0" : "1"), Ap202NumberText(start),
-                                 Ap202NumberText(end)});
+    circle.insert(circle.end(), {direction, Ap202NumberText(start), Ap202NumberText(end)});
     AddFeature("arc_feature", codes, std::move(circle));
     m_features.back().offset = item->offset;
     return true;
@@ -666,51 +665,45 @@ int Ap202Translator::FontCode(long long id) {
 
 bool Ap202Translator::TextStyle(const QByteArray& styles, int& color, double& spacing,
                                 double& slant) {
-    for (const QByteArray& reference : Ap202ListElements(styles)) {
-        const Entity* assignment = Find(reference, "presentation_style_assignment");
-        if (assignment == nullptr || assignment->arguments.size() != 1) {
+    // A text style alone, one of its subtypes, or the three as one complex
+    // instance: the name and appearance first, then the box and the spacing
+    // of the parts present.
+    const Entity* style = nullptr;
+    if (!FirstStyle(
+            styles,
+            [](const QByteArray& name) {
+                return name.split('+').contains("text_style") ||
+                       name.startsWith("text_style_with_");
+            },
+            style)) {
+        return false;
+    }
+    if (style == nullptr) {
+        return true;
+    }
+    const QList<QByteArray> parts = NameOf(*style).split('+');
+    const auto& args = style->arguments;
+    const bool box = parts.contains("text_style_with_box_characteristics");
+    const bool spaced = parts.contains("text_style_with_spacing");
+    if (args.size() != 2u + (box ? 1u : 0u) + (spaced ? 1u : 0u)) {
+        return false;
+    }
+    const Entity* appearance = Find(args[1], "text_style_for_defined_font");
+    if (appearance == nullptr || appearance->arguments.size() != 1 ||
+        !ColorCode(appearance->arguments[0], color)) {
+        return false;
+    }
+    if (box) {
+        // Height, width, slant and rotation, in the order SXF writers give
+        // them; the height and width the extent holds.
+        const std::vector<QByteArray> characteristics = Ap202ListElements(args[2]);
+        double radians = 0.0;
+        if (characteristics.size() == 4 && !Ap202Number(characteristics[2], radians)) {
             return false;
         }
-        for (const QByteArray& styleReference : Ap202ListElements(assignment->arguments[0])) {
-            const Entity* style = Find(styleReference);
-            if (style == nullptr) {
-                return false;
-            }
-            // A text style alone, one of its subtypes, or the three as one
-            // complex instance: the name and appearance first, then the box
-            // and the spacing of the parts present.
-            const QList<QByteArray> parts = NameOf(*style).split('+');
-            if (!parts.contains("text_style") && !NameOf(*style).startsWith("text_style_with_")) {
-                continue;
-            }
-            const auto& args = style->arguments;
-            const bool box = parts.contains("text_style_with_box_characteristics");
-            const bool spaced = parts.contains("text_style_with_spacing");
-            if (args.size() != 2u + (box ? 1u : 0u) + (spaced ? 1u : 0u)) {
-                return false;
-            }
-            const Entity* appearance = Find(args[1], "text_style_for_defined_font");
-            if (appearance == nullptr || appearance->arguments.size() != 1 ||
-                !ColorCode(appearance->arguments[0], color)) {
-                return false;
-            }
-            if (box) {
-                // Height, width, slant and rotation, in the order SXF
-                // writers give them; the height and width the extent holds.
-                const std::vector<QByteArray> characteristics = Ap202ListElements(args[2]);
-                double radians = 0.0;
-                if (characteristics.size() == 4 && !Ap202Number(characteristics[2], radians)) {
-                    return false;
-                }
-                slant = radians * 180.0 / std::numbers::pi;
-            }
-            if (spaced && !Ap202Number(args.back(), spacing)) {
-                return false;
-            }
-            return true;
-        }
+        slant = radians * 180.0 / std::numbers::pi;
     }
-    return true;
+    return !spaced || Ap202Number(args.back(), spacing);
 }
 
 bool Ap202Translator::TranslateText(const Entity& styled, const Entity& literal, int layer) {
@@ -798,22 +791,45 @@ bool Ap202Translator::TranslateEllipse(const Entity& item, const Entity& ellipse
     // The trims are the ellipse's own parameter, the angle in the circle it
     // is squeezed from, as the record holds its angles; a point is turned
     // into its parameter.
-    const auto angleOf = [&](const QByteArray& trims, double& degrees) {
-        for (const QByteArray& trim : Ap202ListElements(trims)) {
-            double x = 0.0;
-            double y = 0.0;
-            double radians = 0.0;
-            if (trim.startsWith('#')) {
-                if (!Point(trim, x, y) || rx <= 0.0 || ry <= 0.0) {
-                    continue;
-                }
+    double start = 0.0;
+    double end = 0.0;
+    QByteArray direction;
+    if (!TrimAngles(
+            item, 0.0,
+            [&](double x, double y, double& radians) {
                 const double dx = x - cx;
                 const double dy = y - cy;
                 const double along = dx * std::cos(axis) + dy * std::sin(axis);
                 const double across = dy * std::cos(axis) - dx * std::sin(axis);
                 radians = std::atan2(across / ry, along / rx);
-            } else if (!Ap202Number(trim, radians)) {
+                return rx > 0.0 && ry > 0.0;
+            },
+            start, end, direction)) {
+        return Fail(item);
+    }
+    values.insert(values.end(), {direction, Ap202NumberText(rotation), Ap202NumberText(start),
+                                 Ap202NumberText(end)});
+    AddFeature("ellipse_arc_feature", codes, std::move(values));
+    m_features.back().offset = item.offset;
+    return true;
+}
+
+bool Ap202Translator::TrimAngles(const Entity& trimmed, double parameterOffset,
+                                 const std::function<bool(double, double, double&)>& pointAngle,
+                                 double& start, double& end, QByteArray& direction) const {
+    // Each trim is a parameter, a point on the curve, or both; the first
+    // that reads gives the angle, in degrees from 0 to 360.
+    const auto angleOf = [&](const QByteArray& trims, double& degrees) {
+        for (const QByteArray& trim : Ap202ListElements(trims)) {
+            double x = 0.0;
+            double y = 0.0;
+            double radians = 0.0;
+            if (trim.startsWith('#') ? !Point(trim, x, y) || !pointAngle(x, y, radians)
+                                     : !Ap202Number(trim, radians)) {
                 continue;
+            }
+            if (!trim.startsWith('#')) {
+                radians += parameterOffset;
             }
             degrees =
                 std::fmod(std::fmod(radians * 180.0 / std::numbers::pi, 360.0) + 360.0, 360.0);
@@ -821,16 +837,9 @@ bool Ap202Translator::TranslateEllipse(const Entity& item, const Entity& ellipse
         }
         return false;
     };
-    double start = 0.0;
-    double end = 0.0;
-    const QByteArray& sense = item.arguments[4];
-    if (!angleOf(item.arguments[2], start) || !angleOf(item.arguments[3], end) ||
-        (sense != "T" && sense != "F")) {
-        return Fail(item);
-    }
-    values.insert(values.end(), {QByteArray(sense == "T" ? "0" : "1"), Ap202NumberText(rotation),
-                                 Ap202NumberText(start), Ap202NumberText(end)});
-    AddFeature("ellipse_arc_feature", codes, std::move(values));
-    m_features.back().offset = item.offset;
-    return true;
+    // Agreeing with the curve's sense runs counter-clockwise.
+    const QByteArray& sense = trimmed.arguments[4];
+    direction = sense == "T" ? "0" : "1";
+    return angleOf(trimmed.arguments[2], start) && angleOf(trimmed.arguments[3], end) &&
+           (sense == "T" || sense == "F");
 }

@@ -64,10 +64,19 @@ private:
     bool TranslateSheet();
     bool TranslateLayers();
     bool TranslateStyledItem(long long id, const Entity& item);
+    // The first style among an item's style assignments whose entity name
+    // is wanted, or none; false for a broken assignment.
+    bool FirstStyle(const QByteArray& styles, const std::function<bool(const QByteArray&)>& wanted,
+                    const Entity*& style) const;
     bool CurveCodes(const QByteArray& styles, Codes& codes);
     bool ColorCode(const QByteArray& reference, int& code);
     bool LineTypeCode(const QByteArray& reference, int& code);
     bool WidthCode(const QByteArray& reference, int& code);
+    // The start and end angles of a trimmed circle or ellipse and its
+    // direction code; a parameter trim is offset by parameterOffset.
+    bool TrimAngles(const Entity& trimmed, double parameterOffset,
+                    const std::function<bool(double, double, double&)>& pointAngle, double& start,
+                    double& end, QByteArray& direction) const;
     bool TranslateEllipse(const Entity& item, const Entity& ellipse, const Codes& codes);
     bool TranslateText(const Entity& styled, const Entity& literal, int layer);
     // The colour, spacing and slant (degrees) of the first text style among
