@@ -2,6 +2,8 @@
 
 #include "core/converters/sxf/SxfTables.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -68,6 +70,39 @@ int Ap202PredefinedCode(const Names& names, const QByteArray& name, NameOf nameO
 }
 
 constexpr double kAp202SheetTolerance = 0.5;
+
+// The base point of a text (1..9: bottom, middle, top line, each left,
+// centre, right) from the literal's name, "$$SXF_" and its line and side;
+// a literal named otherwise keeps its baseline alignment.
+int Ap202TextBasePoint(const QByteArray& name, const QByteArray& alignment) {
+    static constexpr std::array<const char*, 3> kLines = {"baseline", "middleline", "topline"};
+    static constexpr std::array<const char*, 3> kSides = {"left", "centre", "right"};
+    const QByteArray label = name.startsWith("$$SXF_") ? name.mid(6) : "baseline " + alignment;
+    for (std::size_t line = 0; line < kLines.size(); ++line) {
+        for (std::size_t side = 0; side < kSides.size(); ++side) {
+            if (label == QByteArray(kLines[line]) + ' ' + kSides[side]) {
+                return static_cast<int>(line * kSides.size() + side) + 1;
+            }
+        }
+    }
+    return 1;
+}
+
+// A text font named "name-ascent-descent" gives the share of the letter
+// height above and below the baseline; any other font stands on it.
+void Ap202FontMetrics(const QByteArray& name, double& ascent, double& descent) {
+    ascent = 1.0;
+    descent = 0.0;
+    const qsizetype last = name.lastIndexOf('-');
+    const qsizetype before = last > 0 ? name.lastIndexOf('-', last - 1) : -1;
+    double up = 0.0;
+    double down = 0.0;
+    if (before >= 0 && Ap202Number(name.mid(before + 1, last - before - 1), up) &&
+        Ap202Number(name.mid(last + 1), down) && up > 0.0 && down >= 0.0) {
+        ascent = up;
+        descent = down;
+    }
+}
 
 }  // namespace
 
@@ -441,28 +476,40 @@ bool Ap202Translator::WidthCode(const QByteArray& reference, int& code) {
     return true;
 }
 
-bool Ap202Translator::CurveCodes(const QByteArray& styles, Codes& codes) {
-    // The first curve style among the item's style assignments draws it.
+bool Ap202Translator::FirstStyle(const QByteArray& styles,
+                                 const std::function<bool(const QByteArray&)>& wanted,
+                                 const Entity*& style) const {
+    style = nullptr;
     for (const QByteArray& reference : Ap202ListElements(styles)) {
         const Entity* assignment = Find(reference, "presentation_style_assignment");
         if (assignment == nullptr || assignment->arguments.size() != 1) {
             return false;
         }
         for (const QByteArray& styleReference : Ap202ListElements(assignment->arguments[0])) {
-            const Entity* style = Find(styleReference);
-            if (style == nullptr) {
+            const Entity* found = Find(styleReference);
+            if (found == nullptr) {
                 return false;
             }
-            if (NameOf(*style) != "curve_style") {
-                continue;
+            if (wanted(NameOf(*found))) {
+                style = found;
+                return true;
             }
-            return style->arguments.size() == 4 &&
-                   LineTypeCode(style->arguments[1], codes.lineType) &&
-                   WidthCode(style->arguments[2], codes.width) &&
-                   ColorCode(style->arguments[3], codes.color);
         }
     }
     return true;
+}
+
+bool Ap202Translator::CurveCodes(const QByteArray& styles, Codes& codes) {
+    // The first curve style among the item's style assignments draws it.
+    const Entity* style = nullptr;
+    if (!FirstStyle(
+            styles, [](const QByteArray& name) { return name == "curve_style"; }, style)) {
+        return false;
+    }
+    return style == nullptr ||
+           (style->arguments.size() == 4 && LineTypeCode(style->arguments[1], codes.lineType) &&
+            WidthCode(style->arguments[2], codes.width) &&
+            ColorCode(style->arguments[3], codes.color));
 }
 
 void Ap202Translator::AddFeature(const QByteArray& name, const Codes& codes,
@@ -491,7 +538,11 @@ bool Ap202Translator::TranslateStyledItem(long long id, const Entity& styled) {
     const auto layer = m_layerOfItem.find(id);
     codes.layer = layer != m_layerOfItem.end() ? layer->second : 0;
     const QByteArray& kind = NameOf(*item);
-    const bool curve = kind == "trimmed_curve" || kind == "circle" || kind == "polyline";
+    if (kind == "text_literal_with_extent") {
+        return TranslateText(styled, *item, codes.layer);
+    }
+    const bool curve =
+        kind == "trimmed_curve" || kind == "circle" || kind == "ellipse" || kind == "polyline";
     if (!curve) {
         // Named for the load message; the builder passes it over.
         SxfRecord record;
@@ -554,6 +605,9 @@ bool Ap202Translator::TranslateStyledItem(long long id, const Entity& styled) {
         m_features.back().offset = item->offset;
         return true;
     }
+    if (basisKind == "ellipse") {
+        return TranslateEllipse(*item, *basis, codes);
+    }
     if (basisKind != "circle") {
         SxfRecord record;
         record.name = basis == item ? kind : kind + '+' + basisKind;
@@ -576,34 +630,216 @@ bool Ap202Translator::TranslateStyledItem(long long id, const Entity& styled) {
         m_features.back().offset = item->offset;
         return true;
     }
-    // Each trim is a parameter (the angle in radians from the placement's
-    // axis), a point on the circle, or both.
+    // A parameter is the angle from the placement's axis.
+    double start = 0.0;
+    double end = 0.0;
+    QByteArray direction;
+    if (!TrimAngles(
+            *item, axis,
+            [&](double x, double y, double& radians) {
+                radians = std::atan2(y - cy, x - cx);
+                return true;
+            },
+            start, end, direction)) {
+        return Fail(*item);
+    }
+    circle.insert(circle.end(), {direction, Ap202NumberText(start), Ap202NumberText(end)});
+    AddFeature("arc_feature", codes, std::move(circle));
+    m_features.back().offset = item->offset;
+    return true;
+}
+
+int Ap202Translator::FontCode(long long id) {
+    // Fonts are numbered as the texts first use them; the builder keeps no
+    // font table, so past its size every text takes the first.
+    const auto known = m_fontCodes.find(id);
+    if (known != m_fontCodes.end()) {
+        return known->second;
+    }
+    const int code = static_cast<int>(m_fontCodes.size()) < sxftables::kMaxTextFonts
+                         ? static_cast<int>(m_fontCodes.size()) + 1
+                         : 1;
+    m_fontCodes.emplace(id, code);
+    return code;
+}
+
+bool Ap202Translator::TextStyle(const QByteArray& styles, int& color, double& spacing,
+                                double& slant) {
+    // A text style alone, one of its subtypes, or the three as one complex
+    // instance: the name and appearance first, then the box and the spacing
+    // of the parts present.
+    const Entity* style = nullptr;
+    if (!FirstStyle(
+            styles,
+            [](const QByteArray& name) {
+                return name.split('+').contains("text_style") ||
+                       name.startsWith("text_style_with_");
+            },
+            style)) {
+        return false;
+    }
+    if (style == nullptr) {
+        return true;
+    }
+    const QList<QByteArray> parts = NameOf(*style).split('+');
+    const auto& args = style->arguments;
+    const bool box = parts.contains("text_style_with_box_characteristics");
+    const bool spaced = parts.contains("text_style_with_spacing");
+    if (args.size() != 2u + (box ? 1u : 0u) + (spaced ? 1u : 0u)) {
+        return false;
+    }
+    const Entity* appearance = Find(args[1], "text_style_for_defined_font");
+    if (appearance == nullptr || appearance->arguments.size() != 1 ||
+        !ColorCode(appearance->arguments[0], color)) {
+        return false;
+    }
+    if (box) {
+        // Height, width, slant and rotation, in the order SXF writers give
+        // them; the height and width the extent holds.
+        const std::vector<QByteArray> characteristics = Ap202ListElements(args[2]);
+        double radians = 0.0;
+        if (characteristics.size() == 4 && !Ap202Number(characteristics[2], radians)) {
+            return false;
+        }
+        slant = radians * 180.0 / std::numbers::pi;
+    }
+    return !spaced || Ap202Number(args.back(), spacing);
+}
+
+bool Ap202Translator::TranslateText(const Entity& styled, const Entity& literal, int layer) {
+    // Name, literal, placement, alignment, path, font and extent.
+    const auto& args = literal.arguments;
+    if (args.size() != 7) {
+        return Fail(literal);
+    }
+    int color = 0;
+    double spacing = 0.0;
+    double slant = 0.0;
+    if (!TextStyle(styled.arguments[styled.arguments.size() - 2], color, spacing, slant)) {
+        return Fail(styled);
+    }
+    double x = 0.0;
+    double y = 0.0;
+    double angle = 0.0;
+    const Entity* font = Find(args[5]);
+    const Entity* extent = Find(args[6], "planar_extent");
+    double width = 0.0;
+    double height = 0.0;
+    if (!Placement(args[2], x, y, angle) || font == nullptr || extent == nullptr ||
+        extent->arguments.size() != 3 || !Ap202Number(extent->arguments[1], width) ||
+        !Ap202Number(extent->arguments[2], height)) {
+        return Fail(literal);
+    }
+    const int basePoint = Ap202TextBasePoint(args[0], args[3]);
+    // The file places a text on its baseline, the record by its base point
+    // on the box from the font's descent to its ascent. SXF writers put the
+    // baseline of a middle or top line text below its base point by the
+    // font's share of the height, and that of a bottom line text as far
+    // above it as a middle one's lies below (half the height for a font of
+    // no metrics); this undoes it.
+    double ascent = 1.0;
+    double descent = 0.0;
+    Ap202FontMetrics(font->arguments.empty() ? QByteArray() : font->arguments[0], ascent, descent);
+    const double centre = height * (ascent - descent) / 2.0 / (ascent + descent);
+    const double up = basePoint <= 3   ? -centre
+                      : basePoint <= 6 ? centre
+                                       : height * ascent / (ascent + descent);
+    x -= up * std::sin(angle);
+    y += up * std::cos(angle);
+    const QByteArray path = args[4].toUpper();
+    const int direction = path == "DOWN" || path == "UP" ? 2 : 1;
+    SxfRecord record;
+    record.name = "text_string_feature";
+    record.offset = literal.offset;
+    record.arguments = {QByteArray::number(layer),
+                        QByteArray::number(color),
+                        QByteArray::number(FontCode(args[5].mid(1).toLongLong())),
+                        args[1],
+                        Ap202NumberText(x),
+                        Ap202NumberText(y),
+                        Ap202NumberText(height),
+                        Ap202NumberText(width),
+                        Ap202NumberText(spacing),
+                        Ap202NumberText(angle * 180.0 / std::numbers::pi),
+                        Ap202NumberText(slant),
+                        QByteArray::number(basePoint),
+                        QByteArray::number(direction)};
+    m_features.push_back(std::move(record));
+    return true;
+}
+
+bool Ap202Translator::TranslateEllipse(const Entity& item, const Entity& ellipse,
+                                       const Codes& codes) {
+    double cx = 0.0;
+    double cy = 0.0;
+    double axis = 0.0;
+    double rx = 0.0;
+    double ry = 0.0;
+    if (ellipse.arguments.size() != 4 || !Placement(ellipse.arguments[1], cx, cy, axis) ||
+        !Ap202Number(ellipse.arguments[2], rx) || !Ap202Number(ellipse.arguments[3], ry)) {
+        return Fail(ellipse);
+    }
+    const double rotation = axis * 180.0 / std::numbers::pi;
+    std::vector<QByteArray> values = {Ap202NumberText(cx), Ap202NumberText(cy), Ap202NumberText(rx),
+                                      Ap202NumberText(ry)};
+    if (&item == &ellipse) {
+        values.push_back(Ap202NumberText(rotation));
+        AddFeature("ellipse_feature", codes, std::move(values));
+        m_features.back().offset = item.offset;
+        return true;
+    }
+    // The trims are the ellipse's own parameter, the angle in the circle it
+    // is squeezed from, as the record holds its angles; a point is turned
+    // into its parameter.
+    double start = 0.0;
+    double end = 0.0;
+    QByteArray direction;
+    if (!TrimAngles(
+            item, 0.0,
+            [&](double x, double y, double& radians) {
+                const double dx = x - cx;
+                const double dy = y - cy;
+                const double along = dx * std::cos(axis) + dy * std::sin(axis);
+                const double across = dy * std::cos(axis) - dx * std::sin(axis);
+                radians = std::atan2(across / ry, along / rx);
+                return rx > 0.0 && ry > 0.0;
+            },
+            start, end, direction)) {
+        return Fail(item);
+    }
+    values.insert(values.end(), {direction, Ap202NumberText(rotation), Ap202NumberText(start),
+                                 Ap202NumberText(end)});
+    AddFeature("ellipse_arc_feature", codes, std::move(values));
+    m_features.back().offset = item.offset;
+    return true;
+}
+
+bool Ap202Translator::TrimAngles(const Entity& trimmed, double parameterOffset,
+                                 const std::function<bool(double, double, double&)>& pointAngle,
+                                 double& start, double& end, QByteArray& direction) const {
+    // Each trim is a parameter, a point on the curve, or both; the first
+    // that reads gives the angle, in degrees from 0 to 360.
     const auto angleOf = [&](const QByteArray& trims, double& degrees) {
         for (const QByteArray& trim : Ap202ListElements(trims)) {
             double x = 0.0;
             double y = 0.0;
-            double parameter = 0.0;
-            if (trim.startsWith('#') ? Point(trim, x, y) : Ap202Number(trim, parameter)) {
-                const double radians =
-                    trim.startsWith('#') ? std::atan2(y - cy, x - cx) : parameter + axis;
-                degrees =
-                    std::fmod(std::fmod(radians * 180.0 / std::numbers::pi, 360.0) + 360.0, 360.0);
-                return true;
+            double radians = 0.0;
+            if (trim.startsWith('#') ? !Point(trim, x, y) || !pointAngle(x, y, radians)
+                                     : !Ap202Number(trim, radians)) {
+                continue;
             }
+            if (!trim.startsWith('#')) {
+                radians += parameterOffset;
+            }
+            degrees =
+                std::fmod(std::fmod(radians * 180.0 / std::numbers::pi, 360.0) + 360.0, 360.0);
+            return true;
         }
         return false;
     };
-    double start = 0.0;
-    double end = 0.0;
-    const QByteArray& sense = item->arguments[4];
-    if (!angleOf(item->arguments[2], start) || !angleOf(item->arguments[3], end) ||
-        (sense != "T" && sense != "F")) {
-        return Fail(*item);
-    }
-    // Agreeing with the circle's sense runs counter-clockwise.
-    circle.insert(circle.end(), {QByteArray(sense == "T" ? "0" : "1"), Ap202NumberText(start),
-                                 Ap202NumberText(end)});
-    AddFeature("arc_feature", codes, std::move(circle));
-    m_features.back().offset = item->offset;
-    return true;
+    // Agreeing with the curve's sense runs counter-clockwise.
+    const QByteArray& sense = trimmed.arguments[4];
+    direction = sense == "T" ? "0" : "1";
+    return angleOf(trimmed.arguments[2], start) && angleOf(trimmed.arguments[3], end) &&
+           (sense == "T" || sense == "F");
 }

@@ -14,11 +14,13 @@
 
 // Turns the STEP entities of an SXF file in its AP202 form into the feature
 // records the SFC form holds, so that the one builder makes the document.
-// A drawn item there is a styled item: its geometry (a trimmed line or
-// circle, a circle, a polyline) points at its points and placements, its
-// style at a curve style naming a font, a width and a colour; the layers are
-// presentation layer assignments listing their items; the sheet is a drawing
-// sheet revision with its size as a planar box.
+// A drawn item there is a styled item: its geometry (a trimmed line, circle
+// or ellipse, a circle, an ellipse, a polyline) points at its points and
+// placements, its style at a curve style naming a font, a width and a
+// colour; the layers are presentation layer assignments listing their
+// items; the sheet is a drawing sheet revision with its size as a planar
+// box. A text is a literal with extent placed by its baseline, styled by a
+// text style with box characteristics and spacing.
 //
 // The file is outside input: the entities are held in one bounded table,
 // every chain is followed a fixed number of steps (so a cycle cannot loop),
@@ -62,10 +64,25 @@ private:
     bool TranslateSheet();
     bool TranslateLayers();
     bool TranslateStyledItem(long long id, const Entity& item);
+    // The first style among an item's style assignments whose entity name
+    // is wanted, or none; false for a broken assignment.
+    bool FirstStyle(const QByteArray& styles, const std::function<bool(const QByteArray&)>& wanted,
+                    const Entity*& style) const;
     bool CurveCodes(const QByteArray& styles, Codes& codes);
     bool ColorCode(const QByteArray& reference, int& code);
     bool LineTypeCode(const QByteArray& reference, int& code);
     bool WidthCode(const QByteArray& reference, int& code);
+    // The start and end angles of a trimmed circle or ellipse and its
+    // direction code; a parameter trim is offset by parameterOffset.
+    bool TrimAngles(const Entity& trimmed, double parameterOffset,
+                    const std::function<bool(double, double, double&)>& pointAngle, double& start,
+                    double& end, QByteArray& direction) const;
+    bool TranslateEllipse(const Entity& item, const Entity& ellipse, const Codes& codes);
+    bool TranslateText(const Entity& styled, const Entity& literal, int layer);
+    // The colour, spacing and slant (degrees) of the first text style among
+    // an item's style assignments.
+    bool TextStyle(const QByteArray& styles, int& color, double& spacing, double& slant);
+    int FontCode(long long id);
     bool Point(const QByteArray& reference, double& x, double& y) const;
     // The placement's origin and the angle in radians of its x axis.
     bool Placement(const QByteArray& reference, double& x, double& y, double& angle) const;
@@ -85,6 +102,7 @@ private:
     std::unordered_map<long long, int> m_colorCodes;
     std::unordered_map<long long, int> m_lineTypeCodes;
     std::unordered_map<long long, int> m_widthCodes;
+    std::unordered_map<long long, int> m_fontCodes;
     int m_userColors = 0;
     int m_userLineTypes = 0;
     int m_userWidths = 0;

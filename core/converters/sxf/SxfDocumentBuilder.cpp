@@ -591,7 +591,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         int basePoint = 0;
         int direction = 0;
         if (args.size() != 13 || !ReadStyle(record, false, style) ||
-            !SxfInteger(args[2], 0, 1024, font) || !numbers(4, 7) ||
+            !SxfInteger(args[2], 0, sxftables::kMaxTextFonts, font) || !numbers(4, 7) ||
             !SxfInteger(args[11], 1, 9, basePoint) || !SxfInteger(args[12], 1, 2, direction)) {
             return false;
         }

@@ -69,6 +69,7 @@ inline constexpr std::array<double, kPredefinedWidthCount> kPredefinedWidths = {
 inline constexpr int kMaxUserWidths = 7;
 
 inline constexpr int kMaxLayers = 256;
+inline constexpr int kMaxTextFonts = 1024;
 
 // A line hatching has one to four families of lines.
 inline constexpr int kMaxHatchFamilies = 4;

@@ -1589,22 +1589,18 @@ const OverlayList& Draw2dView::GetOverlay(int temporaryFeatures) const {
 }
 
 void Draw2dView::AddOverlayPath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
-                                bool antialias) {
+                                bool antialias, bool smoothAsText) {
     RenderState& state = *m_render;
     if (state.sessionPart < 0 || path.isEmpty()) {
         return;
     }
     if (state.sessionPainter != nullptr) {
-        QPainter& painter = *state.sessionPainter;
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing, antialias);
-        painter.setPen(pen);
-        painter.setBrush(brush);
-        painter.drawPath(path);
-        painter.restore();
+        OverlayList one;
+        one.AddPath(path, pen, brush, antialias, smoothAsText);
+        one.Paint(*state.sessionPainter);
         return;
     }
-    state.session.AddPath(path, pen, brush, antialias);
+    state.session.AddPath(path, pen, brush, antialias, smoothAsText);
 }
 
 void Draw2dView::DrawTemporaryPath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
@@ -1856,19 +1852,23 @@ void Draw2dView::DrawTemporaryFeature(const DrawingFeatureBase*, const PartDrawi
     }
     QPainterPath path;
     QPainterPath fill;
-    if (!renderer.BuildDevicePaths(local, path, fill)) {
+    QPainterPath glyphs;
+    if (!renderer.BuildDevicePaths(local, path, fill, &glyphs)) {
         return;
     }
     const RenderStyle resolved = style != nullptr ? *style : renderer.ResolveStyle(local);
     QPen pen = renderer.MakePen(resolved);
     const int kind = local.GetFeatureType();
     // Markers and annotation outlines are drawn solid, as in the picture.
-    if (kind == kFeaturePointMarker || !fill.isEmpty() || kind == kFeatureArrow ||
-        kind == kFeatureText) {
+    if (kind == kFeaturePointMarker || !fill.isEmpty() || !glyphs.isEmpty() ||
+        kind == kFeatureArrow || kind == kFeatureText) {
         pen.setStyle(Qt::SolidLine);
     }
     if (!fill.isEmpty()) {
         AddOverlayPath(fill, QPen(Qt::NoPen), QBrush(resolved.color), IsAntialiased());
     }
+    // Glyphs smoothed as in the picture: filled crisp, a stem thinner than a
+    // pixel would vanish from a text being moved.
+    AddOverlayPath(glyphs, QPen(Qt::NoPen), QBrush(resolved.color), IsAntialiased(), true);
     AddOverlayPath(path, pen, Qt::NoBrush, IsAntialiased());
 }

@@ -333,8 +333,9 @@ private:
     };
     bool BeginOverlay(OverlayPart part, QPainter* painter);
     void EndOverlay(OverlayPart part);
+    // smoothAsText: smoothed also where the painter smooths text (glyphs).
     void AddOverlayPath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
-                        bool antialias);
+                        bool antialias, bool smoothAsText = false);
     bool ApplyTransform(const ViewTransform& before);
     QSize GetHostSize() const;
     void RequestRepaint(const QRect& clientRect);

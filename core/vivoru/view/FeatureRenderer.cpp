@@ -583,18 +583,24 @@ bool FeatureRenderer::BuildDevicePath(const Feature2dBase& feature, QPainterPath
 }
 
 bool FeatureRenderer::BuildDevicePaths(const Feature2dBase& feature, QPainterPath& stroke,
-                                       QPainterPath& fill) const {
+                                       QPainterPath& fill, QPainterPath* glyphs) const {
     if (feature.GetFeatureType() == kFeatureComponent ||
         feature.GetFeatureType() == kFeatureGroup) {
-        return BuildComponentPaths(feature, stroke, fill);
+        return BuildComponentPaths(feature, stroke, fill, glyphs);
     }
     QPainterPath localStroke;
     QPainterPath localFill;
-    if (BuildTextFamilyPaths(feature, localStroke, localFill)) {
+    QPainterPath localGlyphs;
+    if (BuildTextFamilyPaths(feature, localStroke, localFill,
+                             glyphs != nullptr ? &localGlyphs : nullptr)) {
         stroke.addPath(m_localToDevice.map(localStroke));
         fill.addPath(m_localToDevice.map(localFill));
         fill.setFillRule(Qt::WindingFill);
-        return !localStroke.isEmpty() || !localFill.isEmpty();
+        if (glyphs != nullptr) {
+            glyphs->addPath(m_localToDevice.map(localGlyphs));
+            glyphs->setFillRule(Qt::WindingFill);
+        }
+        return !localStroke.isEmpty() || !localFill.isEmpty() || !localGlyphs.isEmpty();
     }
     return BuildDevicePath(feature, stroke);
 }

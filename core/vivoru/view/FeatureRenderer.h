@@ -213,9 +213,10 @@ public:
     // overlays; false for a kind with nothing to draw.
     bool BuildDevicePath(const Feature2dBase& feature, QPainterPath& path) const;
     // As BuildDevicePath, the parts drawn filled (glyphs, filled arrow
-    // heads) apart from those stroked.
-    bool BuildDevicePaths(const Feature2dBase& feature, QPainterPath& stroke,
-                          QPainterPath& fill) const;
+    // heads) apart from those stroked; given glyphs, text glyphs go there,
+    // apart from the heads, to be smoothed as text.
+    bool BuildDevicePaths(const Feature2dBase& feature, QPainterPath& stroke, QPainterPath& fill,
+                          QPainterPath* glyphs = nullptr) const;
     // The curve of a feature in its own coordinates: lines and rays cut to
     // the reach of viewBox, other curves as chords of about 2 device pixels
     // at pixelsPerMm. False for a kind without a curve.
@@ -253,16 +254,16 @@ private:
     // its own style as the component's numbers override it, or all in style
     // with override.
     void DrawComponentFamily(const Feature2dBase& feature, const RenderStyle& style, bool override);
-    bool BuildComponentPaths(const Feature2dBase& feature, QPainterPath& stroke,
-                             QPainterPath& fill) const;
+    bool BuildComponentPaths(const Feature2dBase& feature, QPainterPath& stroke, QPainterPath& fill,
+                             QPainterPath* glyphs = nullptr) const;
     void AddMarkerPath(const Feature2dBase& feature, QPainterPath& path) const;
 
     // ---- texts, arrows, leads and balloons (FeatureRendererTexts.cpp)
     // The outlines of a feature of the text family in local coordinates:
     // stroke gets its lines, fill its glyphs and filled heads. False for
-    // other kinds.
+    // other kinds. Given glyphs, text glyphs go there instead of fill.
     bool BuildTextFamilyPaths(const Feature2dBase& feature, QPainterPath& stroke,
-                              QPainterPath& fill) const;
+                              QPainterPath& fill, QPainterPath* glyphs = nullptr) const;
     // Whether a text shows smaller than the greek size.
     bool IsGreekText(const Feature2dBase& text) const;
     // Strokes and fills local paths in the style (lines solid); a fill of

@@ -155,7 +155,7 @@ void FeatureRenderer::DrawComponentFamily(const Feature2dBase& feature, const Re
 }
 
 bool FeatureRenderer::BuildComponentPaths(const Feature2dBase& feature, QPainterPath& stroke,
-                                          QPainterPath& fill) const {
+                                          QPainterPath& fill, QPainterPath* glyphs) const {
     bool any = false;
     DrawComponent2dFeature::VisitCompoundMembers(
         feature, [&](const Feature2dBase& member, const TqGeGTrsf2d& map, double sizeScale,
@@ -163,7 +163,7 @@ bool FeatureRenderer::BuildComponentPaths(const Feature2dBase& feature, QPainter
             const std::unique_ptr<Feature2dBase> placed =
                 DrawComponent2dFeature::PlaceMember(member, map, sizeScale, overrides);
             if (placed != nullptr && m_tables->IsLayerShown(placed->GetLayerID()) &&
-                BuildDevicePaths(*placed, stroke, fill)) {
+                BuildDevicePaths(*placed, stroke, fill, glyphs)) {
                 any = true;
             }
             return true;

@@ -122,7 +122,7 @@ bool FeatureRenderer::IsGreekText(const Feature2dBase& feature) const {
 }
 
 bool FeatureRenderer::BuildTextFamilyPaths(const Feature2dBase& feature, QPainterPath& stroke,
-                                           QPainterPath& fill) const {
+                                           QPainterPath& fill, QPainterPath* glyphs) const {
     fill.setFillRule(Qt::WindingFill);
     // By class, not kind code: stand-ins of other classes may carry the codes.
     if (const auto* text = dynamic_cast<const Text2dFeature*>(&feature)) {
@@ -130,8 +130,10 @@ bool FeatureRenderer::BuildTextFamilyPaths(const Feature2dBase& feature, QPainte
             AddBlockOutline(*text, stroke);
             return true;
         }
-        const QPainterPath glyphs = TextLayout(text->GetText(), text->GetTextSetting()).BuildPath();
-        fill.addPath(TextToLocal(*text).map(glyphs));
+        QPainterPath& into = glyphs != nullptr ? *glyphs : fill;
+        into.setFillRule(Qt::WindingFill);
+        into.addPath(TextToLocal(*text).map(
+            TextLayout(text->GetText(), text->GetTextSetting()).BuildPath()));
         return true;
     }
     if (const auto* arrow = dynamic_cast<const Arrow2dFeature*>(&feature)) {
@@ -143,7 +145,7 @@ bool FeatureRenderer::BuildTextFamilyPaths(const Feature2dBase& feature, QPainte
         return false;
     }
     for (const auto& part : parts) {
-        if (!BuildTextFamilyPaths(*part, stroke, fill)) {
+        if (!BuildTextFamilyPaths(*part, stroke, fill, glyphs)) {
             BuildPath(*part, stroke);
         }
     }

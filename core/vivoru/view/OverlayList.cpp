@@ -13,12 +13,13 @@ constexpr double kTextPadding = 2.0;
 }  // namespace
 
 void OverlayList::AddPath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
-                          bool antialias) {
+                          bool antialias, bool smoothAsText) {
     Item item;
     item.path = path;
     item.pen = pen;
     item.brush = brush;
     item.antialias = antialias;
+    item.smoothAsText = smoothAsText;
     m_items.push_back(std::move(item));
 }
 
@@ -64,7 +65,10 @@ void OverlayList::Paint(QPainter& painter) const {
             painter.drawText(box.adjusted(kTextPadding, kTextPadding, -kTextPadding, -kTextPadding),
                              Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, item.text);
         } else {
-            painter.setRenderHint(QPainter::Antialiasing, item.antialias);
+            painter.setRenderHint(
+                QPainter::Antialiasing,
+                item.antialias ||
+                    (item.smoothAsText && painter.testRenderHint(QPainter::TextAntialiasing)));
             painter.setPen(item.pen);
             painter.setBrush(item.brush);
             painter.drawPath(item.path);
@@ -75,8 +79,9 @@ void OverlayList::Paint(QPainter& painter) const {
 
 bool OverlayList::Item::operator==(const Item& other) const {
     return path == other.path && pen == other.pen && brush == other.brush &&
-           antialias == other.antialias && text == other.text && topLeft == other.topLeft &&
-           font == other.font && background == other.background;
+           antialias == other.antialias && smoothAsText == other.smoothAsText &&
+           text == other.text && topLeft == other.topLeft && font == other.font &&
+           background == other.background;
 }
 
 bool OverlayList::operator==(const OverlayList& other) const {

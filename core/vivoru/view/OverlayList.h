@@ -23,8 +23,10 @@ public:
     bool IsEmpty() const { return m_items.empty(); }
     int GetCount() const { return static_cast<int>(m_items.size()); }
 
+    // smoothAsText: smoothed also where the painting painter smooths text
+    // (glyphs), whatever antialias says.
     void AddPath(const QPainterPath& path, const QPen& pen, const QBrush& brush = Qt::NoBrush,
-                 bool antialias = false);
+                 bool antialias = false, bool smoothAsText = false);
     // Text with its top-left corner at topLeft, on a filled box when
     // background is valid.
     void AddText(const QPointF& topLeft, const QString& text, const QFont& font,
@@ -42,6 +44,7 @@ private:
         QPen pen;
         QBrush brush;
         bool antialias = false;
+        bool smoothAsText = false;
         QString text;
         QPointF topLeft;
         QFont font;

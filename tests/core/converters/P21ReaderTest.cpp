@@ -3,14 +3,18 @@
 #include "core/converters/sxf/SXFSetting.h"
 #include "core/converters/sxf/SxfConverter.h"
 #include "core/converters/sxf/SxfFileConverter.h"
+#include "core/converters/sxf/SxfTables.h"
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/Ellipse2dFeature.h"
+#include "core/vivoru/features/EllipseArc2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/Paper2dFeature.h"
+#include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
@@ -21,6 +25,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -357,10 +362,17 @@ constexpr const char* kAp202Occurrence =
 
 // A3 landscape titled 平面図; layers 外形 and notes; a red continuous 0.35
 // line, an orange circle dashed spaced, a clockwise arc on a turned
-// placement, a teal polyline on a user line type 0.6 wide, an ellipse and a
-// text (kinds not read yet).
+// placement, a teal polyline on a user line type 0.6 wide, an ellipse and an
+// elliptic arc, and two texts. The texts are laid out as the public
+// JACIC SXF library writes them: the literal named "$$SXF_" and its base
+// point, placed on its baseline, its extent the string's width and height;
+// the style one complex instance of text style, box characteristics (slant in
+// radians) and spacing; the font external, named with its ascent and descent.
 QByteArray Ap202Drawing() {
     const QByteArray occurrence = kAp202Occurrence;
+    const QByteArray textOccurrence =
+        "ANNOTATION_OCCURRENCE()ANNOTATION_TEXT_OCCURRENCE()DRAUGHTING_ANNOTATION_OCCURRENCE()"
+        "GEOMETRIC_REPRESENTATION_ITEM()REPRESENTATION_ITEM('')";
     return Ap202File(
         "#1=DRAUGHTING_PRE_DEFINED_COLOUR('red');\n"
         "#2=COLOUR_RGB('$$SXF_orange',1.,0.50196,0.);\n"
@@ -413,10 +425,45 @@ QByteArray Ap202Drawing() {
         "#61=(" +
         occurrence +
         "STYLED_ITEM((#12),#60));\n"
-        "#62=TEXT_LITERAL_WITH_EXTENT('','\\X2\\56F3\\X0\\',#31,'',.LEFT.,#98);\n"
-        "#63=STYLED_ITEM('',(#12),#62);\n"
+        "/* an elliptic arc from its parameter 0 to a point at parameter 90 degrees, upright */\n"
+        "#120=ELLIPSE('',#42,10.,5.);\n"
+        "#121=CARTESIAN_POINT('',(-5.,0.));\n"
+        "#122=TRIMMED_CURVE('',#120,(PARAMETER_VALUE(0.)),(#121),.T.,.PARAMETER.);\n"
+        "#123=(" +
+        occurrence +
+        "STYLED_ITEM((#12),#122));\n"
+        "#100=EXTERNAL_SOURCE(IDENTIFIER('scadec'));\n"
+        "#101=EXTERNALLY_DEFINED_TEXT_FONT(IDENTIFIER('\\X2\\30B730C330AF\\X0\\-15-3'),#100);\n"
+        "#102=TEXT_STYLE_FOR_DEFINED_FONT(#3);\n"
+        "#103=(TEXT_STYLE('',#102)TEXT_STYLE_WITH_BOX_CHARACTERISTICS((BOX_HEIGHT(3.6),"
+        "BOX_WIDTH(2.88),BOX_SLANT_ANGLE(0.2617993877991494),BOX_ROTATE_ANGLE(1.5707963267948966)))"
+        "TEXT_STYLE_WITH_SPACING(LENGTH_MEASURE(0.5)));\n"
+        "#104=PRESENTATION_STYLE_ASSIGNMENT((#103));\n"
+        "/* topline centre, turned upright: the baseline lies 3.6 * 15 / 18 below the top */\n"
+        "#105=CARTESIAN_POINT('',(100.,50.));\n"
+        "#106=DIRECTION('',(0.,1.));\n"
+        "#107=AXIS2_PLACEMENT_2D('',#105,#106);\n"
+        "#108=PLANAR_EXTENT('',12.,3.6);\n"
+        "#109=TEXT_LITERAL_WITH_EXTENT('$$SXF_topline centre','\\X2\\56F3\\X0\\ A-1',#107,"
+        "'baseline centre',.RIGHT.,#101,#108);\n"
+        "#110=(" +
+        textOccurrence +
+        "STYLED_ITEM((#104),#109));\n"
+        "/* baseline left in a font of no metrics, a plain text style */\n"
+        "#111=EXTERNALLY_DEFINED_TEXT_FONT(IDENTIFIER('MS Mincho'),#100);\n"
+        "#112=TEXT_STYLE_FOR_DEFINED_FONT(#1);\n"
+        "#113=TEXT_STYLE('',#112);\n"
+        "#114=PRESENTATION_STYLE_ASSIGNMENT((#113));\n"
+        "#115=CARTESIAN_POINT('',(20.,82.5));\n"
+        "#116=AXIS2_PLACEMENT_2D('',#115,$);\n"
+        "#117=PLANAR_EXTENT('',20.,5.);\n"
+        "#118=TEXT_LITERAL_WITH_EXTENT('$$SXF_baseline left','notes',#116,'baseline left',"
+        ".RIGHT.,#111,#117);\n"
+        "#119=(" +
+        textOccurrence +
+        "STYLED_ITEM((#114),#118));\n"
         "#70=PRESENTATION_LAYER_ASSIGNMENT('\\X2\\59165F62\\X0\\','',(#26,#33,#45));\n"
-        "#71=PRESENTATION_LAYER_ASSIGNMENT('notes','',(#54,#61,#63));\n"
+        "#71=PRESENTATION_LAYER_ASSIGNMENT('notes','',(#54,#61,#110,#119));\n"
         "#81=DRAUGHTING_TITLE((#82),'JAPANESE','\\X2\\5E73976256F3\\X0\\');\n"
         "#83=PLANAR_BOX('',420.,297.,#84);\n"
         "#85=DRAWING_SHEET_REVISION('A3_horizontal',(#26,#33),#86,'01');\n"
@@ -433,7 +480,7 @@ TEST(Ap202ReaderTest, OpensTheSheetLayersStylesAndCurvesOfAnotherProgramsFile) {
     EXPECT_EQ(paper->GetPaperOrientation(), kPaperLandscape);
 
     const std::vector<const Feature2dBase*> features = FeaturesIn(*read.document);
-    ASSERT_EQ(features.size(), 4u);
+    ASSERT_EQ(features.size(), 8u);
     const LayerFeatureTable& layers = *read.document->GetLayerTable();
     const ColorFeatureTable& colors = *read.document->GetColorFeatureTable();
     const LineTypeFeatureTable& lineTypes = *read.document->GetLineTypeFeatureTable();
@@ -472,12 +519,49 @@ TEST(Ap202ReaderTest, OpensTheSheetLayersStylesAndCurvesOfAnotherProgramsFile) {
     EXPECT_EQ(lineTypes.GetLineTypeName(polyline.GetLineTypeNo()), QStringLiteral("my chain"));
     EXPECT_NE(polyline.GetLineWidthNo(), line.GetLineWidthNo());
 
-    const std::vector<SXFSetting::SkippedKind>& skipped = read.setting.GetSkippedKinds();
-    ASSERT_EQ(skipped.size(), 2u);
-    EXPECT_EQ(skipped[0].name, QStringLiteral("ellipse"));
-    EXPECT_EQ(skipped[0].count, 1);
-    EXPECT_EQ(skipped[1].name, QStringLiteral("text_literal_with_extent"));
-    EXPECT_EQ(skipped[1].count, 1);
+    ASSERT_EQ(features[4]->GetFeatureType(), kFeatureEllipse);
+    const auto& ellipse = static_cast<const Ellipse2dFeature&>(*features[4]);
+    EXPECT_EQ(ellipse.GetCenterPoint(), TqGePnt2d(50, 60));
+    EXPECT_DOUBLE_EQ(ellipse.GetMajorRadius(), 10.0);
+    EXPECT_DOUBLE_EQ(ellipse.GetMinorRadius(), 5.0);
+    EXPECT_NEAR(std::fmod(ellipse.GetAngle(), 180.0), 0.0, 1e-9);
+
+    // On the placement turned upright, parameter 0 lies up the long axis and
+    // the point given lies at the end of the short one.
+    ASSERT_EQ(features[5]->GetFeatureType(), kFeatureEllipseArc);
+    const auto& ellipticArc = static_cast<const EllipseArc2dFeature&>(*features[5]);
+    EXPECT_NEAR(ellipticArc.GetStartPoint().X(), 0.0, 1e-9);
+    EXPECT_NEAR(ellipticArc.GetStartPoint().Y(), 10.0, 1e-9);
+    EXPECT_NEAR(ellipticArc.GetEndPoint().X(), -5.0, 1e-9);
+    EXPECT_NEAR(ellipticArc.GetEndPoint().Y(), 0.0, 1e-9);
+    EXPECT_EQ(ellipticArc.GetDirection(), 0);
+
+    // The base points: the top centre lies the font's ascent above the
+    // baseline, across the turned text; the bottom left half the height
+    // below it, as SXF writers place a font of no metrics.
+    ASSERT_EQ(features[6]->GetFeatureType(), kFeatureText);
+    const auto& upright = static_cast<const Text2dFeature&>(*features[6]);
+    EXPECT_EQ(upright.GetText(), QStringLiteral("図 A-1"));
+    EXPECT_NEAR(upright.GetPoint().X(), 97.0, 1e-9);
+    EXPECT_NEAR(upright.GetPoint().Y(), 50.0, 1e-9);
+    EXPECT_NEAR(upright.GetAngle(), 90.0, 1e-9);
+    const TextSetting uprightSetting = upright.GetTextSetting();
+    EXPECT_DOUBLE_EQ(uprightSetting.GetTextHeight(), 3.6);
+    EXPECT_NEAR(uprightSetting.GetSlantAngle(), 15.0, 1e-9);
+    EXPECT_DOUBLE_EQ(uprightSetting.GetCharSpacing(), 0.5);
+    EXPECT_EQ(uprightSetting.GetAlignment(), sxftables::AlignmentOfBasePoint(8));
+    EXPECT_EQ(bgr(upright), 0x808000u);
+    EXPECT_EQ(layers.GetLayerName(upright.GetLayerID()), QStringLiteral("notes"));
+
+    ASSERT_EQ(features[7]->GetFeatureType(), kFeatureText);
+    const auto& plain = static_cast<const Text2dFeature&>(*features[7]);
+    EXPECT_EQ(plain.GetPoint(), TqGePnt2d(20, 80));
+    EXPECT_EQ(plain.GetAngle(), 0.0);
+    EXPECT_EQ(plain.GetTextSetting().GetSlantAngle(), 0.0);
+    EXPECT_EQ(plain.GetAlignment(), sxftables::AlignmentOfBasePoint(1));
+    EXPECT_EQ(bgr(plain), 0x0000FFu);
+
+    EXPECT_TRUE(read.setting.GetSkippedKinds().empty());
 }
 
 // References to missing entities or entities of the wrong kind, loops and
@@ -510,6 +594,14 @@ TEST(Ap202ReaderTest, RefusesBrokenEntityChainsWithTheirPlace) {
          "trimmed_curve"},
         {"a styled item with no item", "STYLED_ITEM('',(#12),#44)", "STYLED_ITEM('',(#12),#94)",
          SxfFileConverter::kMalformed, "styled_item"},
+        {"an ellipse with one semi-axis", "ELLIPSE('',#42,10.,5.)", "ELLIPSE('',#42,10.)",
+         SxfFileConverter::kMalformed, "ellipse"},
+        {"an elliptic arc trimmed by a colour", "(PARAMETER_VALUE(0.)),(#121)",
+         "(PARAMETER_VALUE(0.)),(#1)", SxfFileConverter::kMalformed, "trimmed_curve"},
+        {"a text with no extent", "#101,#108)", "#101,#93)", SxfFileConverter::kMalformed,
+         "text_literal_with_extent"},
+        {"a text style coloured by a point", "TEXT_STYLE_FOR_DEFINED_FONT(#3)",
+         "TEXT_STYLE_FOR_DEFINED_FONT(#20)", SxfFileConverter::kMalformed, "styled_item"},
     };
     const QByteArray good = Ap202Drawing();
     for (const Case& c : cases) {
@@ -529,7 +621,7 @@ TEST(Ap202ReaderTest, RefusesBrokenEntityChainsWithTheirPlace) {
 TEST(Ap202ReaderTest, SurvivesEveryTruncationAndByteDamageOfAGoodFile) {
     const QByteArray good = Ap202Drawing();
     const qsizetype whole = static_cast<qsizetype>(FeaturesIn(*ReadP21(good).document).size());
-    ASSERT_EQ(whole, 4);
+    ASSERT_EQ(whole, 8);
     const qsizetype end = good.indexOf("END-ISO-10303-21;") + 17;
     for (qsizetype length = 0; length < end; length += 3) {
         const P21Read read = ReadP21(good.left(length));

@@ -9,10 +9,12 @@
 #include "core/vivoru/io/DocumentWriter.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/settings/TextSetting.h"
+#include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/DrawingManager.h"
 #include "core/vivoru/view/FeatureRenderer.h"
 #include "tests/core/vivoru/FeatureArchive.h"
 #include "tests/core/vivoru/ReferenceImage.h"
+#include "tests/core/vivoru/TestViewHost.h"
 
 #include <QImage>
 #include <QPainter>
@@ -21,7 +23,9 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -504,62 +508,164 @@ TEST(TextPictures, TwoLineTextsInEveryAlignment) {
     reference::ExpectMatchesReference(image, QStringLiteral("text_alignments"));
 }
 
+namespace {
+
+// "H", a narrow letter and "H" a few pixels tall (an 8 px cell at 2 px per
+// mm), at base moved by steps of a tenth of a pixel, and its two "H"s alone
+// where the layout puts them.
+struct NarrowLetterTexts {
+    NarrowLetterTexts(double factor, QChar letter, double degrees, int step) {
+        TextSetting setting = Font("DejaVu Sans", 4);
+        setting.SetWidthFactor(factor);
+        const QString wide = QStringLiteral("H");
+        before = MakeText(wide, setting).GetLayoutWidth();
+        through = MakeText(wide + letter, setting).GetLayoutWidth();
+        radians = degrees * TqGe::kDegToRad;
+        const TqGePnt2d base(10 + step * 0.05, 20);
+        whole = MakeText(wide + letter + wide, setting, base, degrees);
+        left = MakeText(wide, setting, base, degrees);
+        right = MakeText(wide, setting,
+                         TqGePnt2d(base.X() + through * std::cos(radians),
+                                   base.Y() + through * std::sin(radians)),
+                         degrees);
+    }
+
+    // The pixels the letter darkens (the picture of the whole text against
+    // that of the two "H"s) within its advance and elsewhere; centre gives a
+    // pixel's centre in world coordinates.
+    template <typename Centre>
+    std::pair<int, int> CountInk(const QImage& withLetter, const QImage& without,
+                                 const Centre& centre) const {
+        const double pixel = 0.5;
+        const TqGePnt2d origin = whole.GetBlockOrigin();
+        int letterInk = 0;
+        int strayInk = 0;
+        for (int y = 0; y < withLetter.height(); ++y) {
+            for (int x = 0; x < withLetter.width(); ++x) {
+                if (qGray(without.pixel(x, y)) - qGray(withLetter.pixel(x, y)) < 48) {
+                    continue;
+                }
+                const TqGePnt2d at = centre(x, y);
+                const double along = (at.X() - origin.X()) * std::cos(radians) +
+                                     (at.Y() - origin.Y()) * std::sin(radians);
+                const bool inAdvance = along > before - pixel && along < through + pixel;
+                ++(inAdvance ? letterInk : strayInk);
+            }
+        }
+        return {letterInk, strayInk};
+    }
+
+    Text2dFeature whole;
+    Text2dFeature left;
+    Text2dFeature right;
+    double before = 0;
+    double through = 0;
+    double radians = 0;
+};
+
+struct NarrowLetterCase {
+    double factor;
+    QChar letter;
+    double degrees;
+
+    std::string Name() const {
+        return QString(letter).toStdString() + " at " + std::to_string(factor) + ", " +
+               std::to_string(degrees) + " degrees";
+    }
+};
+
+}  // namespace
+
 // A narrow letter between two wide ones, a few pixels tall: its stem is
 // thinner than a pixel, yet the letter shows at every sub-pixel position, as
 // wide as its advance puts it between the neighbours. The picture of the
 // whole text is compared with that of the two neighbours alone, drawn where
 // the layout puts them.
 TEST(TextPictures, NarrowLettersShowAtEveryWidthFactorPositionAndAngle) {
-    struct Case {
-        double factor;
-        QChar letter;
-        double degrees;
-    };
-    const Case cases[] = {{1.0, u'i', 0}, {1.0, u'l', 0},  {1.0, u'1', 0}, {0.7, u'i', 0},
-                          {0.7, u'l', 0}, {0.7, u'1', 0},  {0.5, u'i', 0}, {0.5, u'l', 0},
-                          {0.5, u'1', 0}, {0.7, u'i', 15}, {0.5, u'l', 30}};
+    const NarrowLetterCase cases[] = {{1.0, u'i', 0},  {1.0, u'l', 0}, {1.0, u'1', 0},
+                                      {0.7, u'i', 0},  {0.7, u'l', 0}, {0.7, u'1', 0},
+                                      {0.5, u'i', 0},  {0.5, u'l', 0}, {0.5, u'1', 0},
+                                      {0.7, u'i', 15}, {0.5, u'l', 30}};
     FeatureRenderer::Settings settings;
     settings.antialias = false;
     const double pixel = 0.5;  // mm at RenderFeatures' 2 px per mm
-    for (const Case& c : cases) {
-        TextSetting setting = Font("DejaVu Sans", 4);  // an 8 px cell
-        setting.SetWidthFactor(c.factor);
-        const QString wide = QStringLiteral("H");
-        const double before = MakeText(wide, setting).GetLayoutWidth();
-        const double through = MakeText(wide + c.letter, setting).GetLayoutWidth();
-        const double radians = c.degrees * TqGe::kDegToRad;
+    for (const NarrowLetterCase& c : cases) {
         for (int step = 0; step < 10; ++step) {
-            const TqGePnt2d base(10 + step * pixel / 10, 20);
-            const Text2dFeature whole = MakeText(wide + c.letter + wide, setting, base, c.degrees);
-            const Text2dFeature left = MakeText(wide, setting, base, c.degrees);
-            const Text2dFeature right = MakeText(wide, setting,
-                                                 TqGePnt2d(base.X() + through * std::cos(radians),
-                                                           base.Y() + through * std::sin(radians)),
-                                                 c.degrees);
-            const QImage withLetter = RenderFeatures({&whole}, settings);
-            const QImage without = RenderFeatures({&left, &right}, settings);
-            // Where the letter inks, in the text's frame (mm along and across).
-            const TqGePnt2d origin = whole.GetBlockOrigin();
-            int letterInk = 0;
-            int strayInk = 0;
-            for (int y = 0; y < withLetter.height(); ++y) {
-                for (int x = 0; x < withLetter.width(); ++x) {
-                    if (qGray(without.pixel(x, y)) - qGray(withLetter.pixel(x, y)) < 48) {
-                        continue;
-                    }
-                    const double dx = (x + 0.5) * pixel - origin.X();
-                    const double dy = (withLetter.height() - y - 0.5) * pixel - origin.Y();
-                    const double along = dx * std::cos(radians) + dy * std::sin(radians);
-                    const bool inAdvance = along > before - pixel && along < through + pixel;
-                    ++(inAdvance ? letterInk : strayInk);
-                }
-            }
-            const std::string name = QString(c.letter).toStdString() + " at " +
-                                     std::to_string(c.factor) + ", " + std::to_string(c.degrees) +
-                                     " degrees, step " + std::to_string(step);
+            const NarrowLetterTexts texts(c.factor, c.letter, c.degrees, step);
+            const QImage withLetter = RenderFeatures({&texts.whole}, settings);
+            const QImage without = RenderFeatures({&texts.left, &texts.right}, settings);
+            const auto [letterInk, strayInk] =
+                texts.CountInk(withLetter, without, [&](int x, int y) {
+                    return TqGePnt2d((x + 0.5) * pixel, (withLetter.height() - y - 0.5) * pixel);
+                });
+            const std::string name = c.Name() + ", step " + std::to_string(step);
             // A stem of at least three pixels; nothing moved elsewhere.
             EXPECT_GE(letterInk, 3) << name;
             EXPECT_EQ(strayInk, 0) << name;
         }
     }
+}
+
+// A text being moved or placed is drawn in the overlay: its thin letters show
+// there too with smoothing off, while filled arrow heads stay crisp.
+TEST(TextPictures, NarrowLettersShowInTheMovingPreviewAndHeadsStayCrisp) {
+    Draw2dDocument document;
+    TestViewHost host;
+    host.size = QSize(200, 100);
+    Draw2dView view(&host);
+    view.SetDrawDocument(&document);
+    view.SetDrawingFeature(document.GetActiveDrawingFeature());
+    view.SetPaperColor(0xFFFFFF);
+    view.InitializeView(2);  // no smoothing
+    view.SetWorldSpace(TqGePnt2d(0, 0), TqGePnt2d(100, 50));
+    view.SetAsyncRendering(false);
+    ASSERT_NEAR(view.ConvertLengthWorldToClient(1.0), 2.0, 1e-9);
+    ASSERT_FALSE(view.IsAntialiased());
+    RenderStyle black;
+    black.color = Qt::black;
+    // The view's picture with the given features as the moving preview.
+    const auto preview = [&](const std::vector<const Feature2dBase*>& features) {
+        EXPECT_TRUE(view.BeginDrawTemporaryFeature(nullptr));
+        for (const Feature2dBase* feature : features) {
+            view.DrawTemporaryFeature(*feature, &black);
+        }
+        view.EndDrawTemporaryFeature();
+        QImage image(host.size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view.DrawView(painter);
+        return image;
+    };
+
+    const NarrowLetterCase cases[] = {{0.5, u'i', 0}, {0.7, u'l', 0}, {0.5, u'l', 30}};
+    for (const NarrowLetterCase& c : cases) {
+        int fewest = std::numeric_limits<int>::max();
+        for (int step = 0; step < 10; ++step) {
+            const NarrowLetterTexts texts(c.factor, c.letter, c.degrees, step);
+            const auto [letterInk, strayInk] = texts.CountInk(
+                preview({&texts.whole}), preview({&texts.left, &texts.right}),
+                [&](int x, int y) { return view.ConvertPointClientToWorld(QPoint(x, y)); });
+            fewest = std::min(fewest, letterInk);
+        }
+        EXPECT_GE(fewest, 3) << c.Name();
+    }
+
+    // A filled head in the same preview: ink only, no shades at its edges.
+    Arrow2dFeature head;
+    head.SetPoint(TqGePnt2d(30, 25));
+    head.SetDirection(1, 0.3);
+    head.SetArrowType(5);
+    head.SetSize(8);
+    ASSERT_TRUE(head.IsFilled());
+    const QImage bare = preview({});
+    const QImage arrow = preview({&head});
+    std::set<QRgb> colors;
+    for (int y = 0; y < arrow.height(); ++y) {
+        for (int x = 0; x < arrow.width(); ++x) {
+            if (arrow.pixel(x, y) != bare.pixel(x, y)) {
+                colors.insert(arrow.pixel(x, y));
+            }
+        }
+    }
+    EXPECT_EQ(colors, std::set<QRgb>{qRgb(0, 0, 0)});
 }
