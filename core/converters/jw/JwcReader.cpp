@@ -267,15 +267,9 @@ private:
 
     // Sheet units to millimetres on the paper around the sheet's centre, as
     // a JWW keeps them; the document builder applies each group's scale.
-    double X(const Jww::EntityBase&, double x) const {
-        return x * m_sheetWidth / kJwcSheetUnits - m_sheetWidth / 2.0;
-    }
-    double Y(const Jww::EntityBase&, double y) const {
-        return y * m_sheetWidth / kJwcSheetUnits - m_sheetHeight / 2.0;
-    }
-    double Length(const Jww::EntityBase&, double length) const {
-        return length * m_sheetWidth / kJwcSheetUnits;
-    }
+    double X(double x) const { return x * m_sheetWidth / kJwcSheetUnits - m_sheetWidth / 2.0; }
+    double Y(double y) const { return y * m_sheetWidth / kJwcSheetUnits - m_sheetHeight / 2.0; }
+    double Length(double length) const { return length * m_sheetWidth / kJwcSheetUnits; }
 
     // Keeps the entity in its list and in the file's order.
     template <typename Entity>
@@ -288,8 +282,8 @@ private:
         for (int i = 1; i <= m_temporaryPoints; ++i) {
             Jww::Point point;
             point.base = JwcBase(1, 1, m_in.U8(kJwcTemporaryLayerAt + i));
-            point.x = X(point.base, m_in.F32(kJwcTemporaryXAt + 4 * i));
-            point.y = Y(point.base, m_in.F32(kJwcTemporaryYAt + 4 * i));
+            point.x = X(m_in.F32(kJwcTemporaryXAt + 4 * i));
+            point.y = Y(m_in.F32(kJwcTemporaryYAt + 4 * i));
             point.temporary = true;
             Append(m_file.entities.points, Jww::Kind::Point, point);
         }
@@ -298,10 +292,10 @@ private:
     void ReadLine(qsizetype at) {
         Jww::Line line;
         line.base = JwcBase(m_in.U8(at + 16), m_in.U8(at + 17), m_in.U8(at + 18));
-        line.x1 = X(line.base, m_in.F32(at));
-        line.y1 = Y(line.base, m_in.F32(at + 4));
-        line.x2 = X(line.base, m_in.F32(at + 8));
-        line.y2 = Y(line.base, m_in.F32(at + 12));
+        line.x1 = X(m_in.F32(at));
+        line.y1 = Y(m_in.F32(at + 4));
+        line.x2 = X(m_in.F32(at + 8));
+        line.y2 = Y(m_in.F32(at + 12));
         Append(m_file.entities.lines, Jww::Kind::Line, line);
     }
 
@@ -310,9 +304,9 @@ private:
     void ReadArc(qsizetype at) {
         Jww::Arc arc;
         arc.base = JwcBase(m_in.U8(at + 26), m_in.U8(at + 27), m_in.U8(at + 28));
-        arc.cx = X(arc.base, m_in.F32(at));
-        arc.cy = Y(arc.base, m_in.F32(at + 4));
-        arc.radius = Length(arc.base, m_in.F32(at + 8));
+        arc.cx = X(m_in.F32(at));
+        arc.cy = Y(m_in.F32(at + 4));
+        arc.radius = Length(m_in.F32(at + 8));
         arc.flatness = m_in.U16(at + 12) / kJwcFlatnessUnit;
         const double start = std::int32_t(m_in.U32(at + 14)) / kJwcAngleUnit;
         const double end = std::int32_t(m_in.U32(at + 18)) / kJwcAngleUnit;
@@ -340,10 +334,10 @@ private:
         const double y1 = m_in.F32(at + 4);
         const double x2 = m_in.F32(at + 8);
         const double y2 = m_in.F32(at + 12);
-        text.x1 = X(text.base, x1);
-        text.y1 = Y(text.base, y1);
-        text.x2 = X(text.base, x2);
-        text.y2 = Y(text.base, y2);
+        text.x1 = X(x1);
+        text.y1 = Y(y1);
+        text.x2 = X(x2);
+        text.y2 = Y(y2);
         text.degrees =
             x1 == x2 && y1 == y2 ? 0.0 : std::atan2(y2 - y1, x2 - x1) / kJwcRadiansPerDegree;
         if (styled) {
@@ -364,8 +358,8 @@ private:
     void ReadPoint(qsizetype at) {
         Jww::Point point;
         point.base = JwcBase(1, m_in.U8(at + 9), m_in.U8(at + 8));
-        point.x = X(point.base, m_in.F32(at));
-        point.y = Y(point.base, m_in.F32(at + 4));
+        point.x = X(m_in.F32(at));
+        point.y = Y(m_in.F32(at + 4));
         Append(m_file.entities.points, Jww::Kind::Point, point);
     }
 
