@@ -625,12 +625,12 @@ void CQK2Doc::LoadFromStorage(const platform::CompoundFile& storage) {
         // would lose nothing now but overwrite that file on the next save.
         throw CQK2ArchiveException(CQK2ArchiveException::kNotDocument, storage.Path());
     }
-    QString error;
-    const std::optional<QByteArray> bytes = storage.ReadStream(kDocumentStreamName, &error);
-    if (!bytes) {
+    // Read piece by piece from the file: a large drawing's stream is never held whole.
+    const std::unique_ptr<QIODevice> device = storage.OpenStream(kDocumentStreamName);
+    if (!device) {
         throw CQK2ArchiveException(CQK2ArchiveException::kCorrupt, storage.Path());
     }
-    QDataStream stream(*bytes);
+    QDataStream stream(device.get());
     stream.setByteOrder(QDataStream::LittleEndian);
     // The framework's item list comes first; this program keeps no items.
     quint32 itemCount = 0;
@@ -869,11 +869,18 @@ void CQK2Doc::SaveToStorage(platform::CompoundFile& storage) {
     if (tabs != nullptr && tabs->IsInitialised()) {
         tabs->SaveViewInfo(m_viewInfo);
     }
-    // The framework's item list comes first: a count of 0 (four bytes).
-    const QByteArray bytes =
-        m_document->SaveToArchive(QByteArray(4, '\0'), m_viewInfo, m_saveFormatVersion);
+    // Written piece by piece into the compound file's scratch space, so that the stream is
+    // never held whole in memory beside the drawing.
+    const auto write = [this](QIODevice& device) {
+        QDataStream stream(&device);
+        stream.setByteOrder(QDataStream::LittleEndian);
+        // The framework's item list comes first: a count of 0.
+        stream << quint32(0);
+        m_document->SaveToArchive(stream, m_viewInfo, m_saveFormatVersion);
+        return stream.status() == QDataStream::Ok;
+    };
     QString error;
-    if (!storage.WriteStream(kDocumentStreamName, bytes, &error)) {
+    if (!storage.WriteStream(kDocumentStreamName, write, &error)) {
         throw std::runtime_error(error.toStdString());
     }
 }

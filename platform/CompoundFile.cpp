@@ -1,5 +1,6 @@
 #include "platform/CompoundFile.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -191,6 +192,11 @@ struct Node {
         byName.erase(it);
         return true;
     }
+};
+
+struct StreamPlace {
+    Node* parent = nullptr;
+    QString name;
 };
 
 bool SplitPath(const QString& path, QStringList* parts, QString* error) {
@@ -603,6 +609,13 @@ bool RewindSource(GsfInput* source) {
     return gsf_input_tell(source) == 0;
 }
 
+bool FailStreamTooLarge(QString* error, const QString& path, bool writing) {
+    return Fail(error,
+                QStringLiteral("the stream %1 %2 larger than %3 bytes")
+                    .arg(Quoted(path), writing ? QStringLiteral("would be") : QStringLiteral("is"))
+                    .arg(CompoundFile::kMaxStreamSize));
+}
+
 std::optional<QByteArray> ReadNodeData(const Node& node, const QString& path, QString* error) {
     if (node.data) {
         return node.data;
@@ -611,9 +624,7 @@ std::optional<QByteArray> ReadNodeData(const Node& node, const QString& path, QS
         return QByteArray();
     }
     if (node.size > CompoundFile::kMaxStreamSize) {
-        Fail(error, QStringLiteral("the stream %1 is larger than %2 bytes")
-                        .arg(Quoted(path))
-                        .arg(CompoundFile::kMaxStreamSize));
+        FailStreamTooLarge(error, path, false);
         return std::nullopt;
     }
     // The buffer grows with what has been read, not with the size the directory claims.
@@ -1613,6 +1624,7 @@ public:
     ScopedDescriptor(const ScopedDescriptor&) = delete;
     ScopedDescriptor& operator=(const ScopedDescriptor&) = delete;
     int Get() const { return m_fd; }
+    void Release() { m_fd = -1; }
     void Reset(int fd = -1) {
         if (m_fd >= 0) {
             ::close(m_fd);
@@ -1622,6 +1634,72 @@ public:
 
 private:
     int m_fd;
+};
+
+// An unnamed file for the bytes of a stream written before Commit: in `folder` when it can
+// be made there (the compound file goes there too), else in the temporary folder. -1 with
+// errno set when neither works.
+int OpenScratchFile(const QString& folder) {
+    int code = 0;
+    for (const QString& place : {folder, QDir::tempPath()}) {
+        const QByteArray name = QFile::encodeName(place);
+        int fd = ::open(name.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            return fd;
+        }
+        // File systems without unnamed files get a named one that is unlinked at once.
+        QByteArray pattern = name + "/.kestrad-stream-XXXXXX";
+        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd >= 0) {
+            ::unlink(pattern.constData());
+            return fd;
+        }
+        code = errno;
+    }
+    errno = code;
+    return -1;
+}
+
+// Reads a stream from its source on demand. It holds a reference of its own to the source,
+// so it stays readable when the stream is replaced meanwhile, and seeks before every read, so
+// that other readers of the same source do not disturb it.
+class StreamSourceDevice final : public QIODevice {
+public:
+    StreamSourceDevice(GsfInput* source, qint64 size) : m_source(source), m_size(size) {
+        g_object_ref(source);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_size; }
+    bool seek(qint64 position) override {
+        if (!QIODevice::seek(position)) {
+            return false;
+        }
+        m_at = position;
+        return true;
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 length = std::min(maxSize, m_size - m_at);
+        if (length <= 0) {
+            return 0;
+        }
+        if (gsf_input_seek(m_source.get(), m_at, G_SEEK_SET) ||
+            gsf_input_read(m_source.get(), size_t(length), reinterpret_cast<guint8*>(data)) ==
+                nullptr) {
+            setErrorString(QStringLiteral("the stream is damaged or truncated"));
+            return -1;
+        }
+        m_at += length;
+        return length;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    GRef<GsfInput> m_source;
+    qint64 m_size;
+    qint64 m_at = 0;
 };
 
 bool IsBase36(const QString& text) {
@@ -1761,6 +1839,33 @@ struct CompoundFile::Impl {
         node->name = name;
         node->isStorage = isStorage;
         return parent->AddChild(std::move(node));
+    }
+
+    // Where a stream is to be written: its storage and its name, checked before anything
+    // is changed.
+    std::optional<StreamPlace> FindStreamPlace(const QString& entryPath, QString* error) {
+        if (!CheckWritable(error)) {
+            return std::nullopt;
+        }
+        StreamPlace place;
+        place.parent = FindParent(entryPath, &place.name, error);
+        if (place.parent == nullptr) {
+            return std::nullopt;
+        }
+        const Node* node = place.parent->Child(place.name);
+        if (node != nullptr && node->isStorage) {
+            Fail(error, QStringLiteral("%1 is a storage, not a stream").arg(Quoted(entryPath)));
+            return std::nullopt;
+        }
+        if (node == nullptr && !CheckNewName(place.name, error)) {
+            return std::nullopt;
+        }
+        return place;
+    }
+
+    static Node* PlaceStream(const StreamPlace& place) {
+        Node* node = place.parent->Child(place.name);
+        return node != nullptr ? node : AddChild(place.parent, place.name, false);
     }
 
     static void SetData(Node* node, QByteArray data) {
@@ -2070,31 +2175,96 @@ std::optional<QByteArray> CompoundFile::ReadStream(const QString& path, QString*
     return ReadNodeData(*node, path, error);
 }
 
+std::unique_ptr<QIODevice> CompoundFile::OpenStream(const QString& path, QString* error) const {
+    const Node* node = m_impl->Find(path, error);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (node->isStorage) {
+        Fail(error, QStringLiteral("%1 is a storage, not a stream").arg(Quoted(path)));
+        return nullptr;
+    }
+    if (node->size > kMaxStreamSize) {
+        FailStreamTooLarge(error, path, false);
+        return nullptr;
+    }
+    std::unique_ptr<QIODevice> device;
+    if (node->data || node->source == nullptr) {
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(node->data.value_or(QByteArray()));
+        device = std::move(buffer);
+    } else {
+        device = std::make_unique<StreamSourceDevice>(node->source.get(), node->size);
+    }
+    device->open(QIODevice::ReadOnly);
+    return device;
+}
+
 bool CompoundFile::WriteStream(const QString& path, const QByteArray& data, QString* error) {
     if (!m_impl->CheckWritable(error)) {
         return false;
     }
     if (data.size() > kMaxStreamSize) {
-        return Fail(error, QStringLiteral("the stream %1 would be larger than %2 bytes")
-                               .arg(Quoted(path))
-                               .arg(kMaxStreamSize));
+        return FailStreamTooLarge(error, path, true);
     }
-    QString name;
-    Node* parent = m_impl->FindParent(path, &name, error);
-    if (parent == nullptr) {
+    const std::optional<StreamPlace> place = m_impl->FindStreamPlace(path, error);
+    if (!place) {
         return false;
     }
-    Node* node = parent->Child(name);
-    if (node != nullptr && node->isStorage) {
-        return Fail(error, QStringLiteral("%1 is a storage, not a stream").arg(Quoted(path)));
+    Impl::SetData(m_impl->PlaceStream(*place), data);
+    return true;
+}
+
+bool CompoundFile::WriteStream(const QString& path, const std::function<bool(QIODevice&)>& write,
+                               QString* error) {
+    const std::optional<StreamPlace> place = m_impl->FindStreamPlace(path, error);
+    if (!place) {
+        return false;
     }
-    if (node == nullptr) {
-        if (!CheckNewName(name, error)) {
-            return false;
+    ScopedDescriptor scratch(OpenScratchFile(QFileInfo(m_impl->path).absolutePath()));
+    if (scratch.Get() < 0) {
+        return Fail(error, QStringLiteral("no scratch file for the stream %1: %2")
+                               .arg(Quoted(path), DescribeErrno(errno)));
+    }
+    qint64 size = 0;
+    {
+        QFile device;
+        if (!device.open(scratch.Get(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+            return Fail(error, QStringLiteral("the stream %1 cannot be written: %2")
+                                   .arg(Quoted(path), device.errorString()));
         }
-        node = m_impl->AddChild(parent, name, false);
+        const bool written = write(device);
+        if (!device.flush() || device.error() != QFileDevice::NoError) {
+            return Fail(error, QStringLiteral("writing the stream %1 failed: %2")
+                                   .arg(Quoted(path), device.errorString()));
+        }
+        if (!written) {
+            return Fail(error, QStringLiteral("the stream %1 was not written").arg(Quoted(path)));
+        }
+        size = device.size();
     }
-    Impl::SetData(node, data);
+    if (size > kMaxStreamSize) {
+        return FailStreamTooLarge(error, path, true);
+    }
+    // libgsf takes the file's position for its own start and skips seeks to where it stands.
+    FILE* file = ::lseek(scratch.Get(), 0, SEEK_SET) == 0 ? ::fdopen(scratch.Get(), "rb") : nullptr;
+    if (file == nullptr) {
+        return Fail(error, DescribeErrno(errno));
+    }
+    scratch.Release();
+    // The input owns the file from here on and closes it when the stream is replaced or the
+    // compound file goes; being unnamed, the scratch file then vanishes.
+    GRef<GsfInput> input(gsf_input_stdio_new_FILE("stream scratch file", file, FALSE));
+    if (input == nullptr) {
+        std::fclose(file);
+    }
+    if (input == nullptr || gsf_input_size(input.get()) != size) {
+        return Fail(error, QStringLiteral("the stream %1 cannot be read back").arg(Quoted(path)));
+    }
+    Node* node = m_impl->PlaceStream(*place);
+    node->data.reset();
+    node->source = std::move(input);
+    node->size = size;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QIODevice>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -111,8 +113,19 @@ public:
     bool IsStorage(const QString& path) const;
 
     std::optional<QByteArray> ReadStream(const QString& path, QString* error = nullptr) const;
+    // The same stream as a device, open for reading, that reads it from the file piece by
+    // piece as it is asked for, so that a large stream is never held whole in memory. It reads
+    // the content the stream had when it was opened, and fails (a read returns -1) where that
+    // content turns out to be damaged. Fails where ReadStream fails for the entry.
+    std::unique_ptr<QIODevice> OpenStream(const QString& path, QString* error = nullptr) const;
     // Creates or replaces a stream; its storage must exist.
     bool WriteStream(const QString& path, const QByteArray& data, QString* error = nullptr);
+    // The same with the bytes that `write` writes into the device it is given, which go to an
+    // unnamed scratch file beside the compound file (or in the temporary folder) until Commit
+    // rather than into memory. The stream is left as it was when `write` returns false, the
+    // device fails or the stream would pass kMaxStreamSize.
+    bool WriteStream(const QString& path, const std::function<bool(QIODevice&)>& write,
+                     QString* error = nullptr);
     // Creates a storage, or succeeds when it already exists; its parent storage must exist.
     bool CreateStorage(const QString& path, QString* error = nullptr);
     // Removes a stream, or a storage with everything in it.

@@ -162,6 +162,62 @@ TEST_F(CQK2DocTest, SaveCloseAndOpenGiveBackAnEqualDocument) {
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QStringLiteral(" | "));
 }
 
+// The drawing's stream goes into the file piece by piece and is read back the same way; its
+// bytes are those that writing the whole stream at once gave, and files holding either open
+// alike.
+TEST_F(CQK2DocTest, StreamedSavesWriteTheStreamWholeSavesWroteAndBothOpen) {
+    Boxes boxes;
+    struct Case {
+        const char* name;
+        int lines;  // 20000 lines pass the 1 MiB piece size the copies use
+        bool titled;
+    };
+    const Case cases[] = {{"empty", 0, false}, {"few", 3, true}, {"many", 20000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString streamed = PathOf(QString::fromLatin1(c.name) + u"-streamed.vmcd");
+        const QString whole = PathOf(QString::fromLatin1(c.name) + u"-whole.vmcd");
+        CQK2Doc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        Draw2dDocument& core = *doc.GetDraw2dDocument();
+        core.BeginUndoOperation();
+        for (int i = 0; i < c.lines; ++i) {
+            Line2dFeature line;
+            line.SetPoint(TqGePnt2d(i % 100, i / 100), TqGePnt2d(i % 100 + 0.5, i / 100 + 0.25));
+            line.SetLayerID(core.GetCurrentLayerID());
+            core.AddFeature(&line, core.GetActiveDrawingID(), 0);
+        }
+        core.EndUndoOperation();
+        if (c.titled) {
+            doc.GetDocumentProperties().SetTitle(QStringLiteral("平面図"));
+        }
+        ASSERT_TRUE(doc.DoSave(streamed, true));
+
+        // The stream is the one written whole, as saves did before; a file holding that
+        // opens alike.
+        const QByteArray wholeStream =
+            core.SaveToArchive(QByteArray(4, '\0'), doc.GetDrawViewInfo(), 0);
+        EXPECT_TRUE(DocumentStream(streamed) == wholeStream);
+        ASSERT_TRUE(QFile::copy(streamed, whole));
+        {
+            QString error;
+            auto file = platform::CompoundFile::Open(whole, platform::CompoundFile::Mode::ReadWrite,
+                                                     &error);
+            ASSERT_NE(file, nullptr) << error.toStdString();
+            ASSERT_TRUE(file->WriteStream(CQK2Doc::kDocumentStreamName, wholeStream, &error));
+            ASSERT_TRUE(file->Commit(&error)) << error.toStdString();
+        }
+        for (const QString& path : {streamed, whole}) {
+            CQK2Doc reopened;
+            ASSERT_TRUE(reopened.OnOpenDocument(path));
+            EXPECT_TRUE(reopened.GetDraw2dDocument()->IsEqual(core));
+            EXPECT_EQ(reopened.GetDraw2dDocument()->GetFeatureCount(), c.lines);
+            EXPECT_EQ(reopened.GetDrawViewInfo(), doc.GetDrawViewInfo());
+        }
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QStringLiteral(" | "));
+}
+
 TEST_F(CQK2DocTest, FilesThatAreNoDrawingFailWithAMessageAndLeaveNothing) {
     const QString good = PathOf(QStringLiteral("good.vmcd"));
     {

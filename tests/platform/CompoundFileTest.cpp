@@ -180,6 +180,125 @@ TEST_F(CompoundFileStorage, RoundTripsNestedStoragesAndStreamsOfEverySize) {
     EXPECT_FALSE(error.isEmpty());
 }
 
+// Writes bytes into a device in uneven pieces, as a streaming writer does.
+std::function<bool(QIODevice&)> PieceWriter(const QByteArray& bytes) {
+    return [bytes](QIODevice& device) {
+        for (qsizetype done = 0, piece = 1; done < bytes.size();
+             done += piece, piece = piece * 3 + 1) {
+            piece = std::min(piece, bytes.size() - done);
+            if (device.write(bytes.constData() + done, piece) != piece) {
+                return false;
+            }
+        }
+        return true;
+    };
+}
+
+// Reads a device to its end in uneven pieces, seeking back once on the way.
+QByteArray ReadInPieces(QIODevice& device) {
+    QByteArray read;
+    for (qint64 piece = 7; !device.atEnd(); piece = piece * 5 % 70001 + 1) {
+        const QByteArray bytes = device.read(piece);
+        if (bytes.isEmpty()) {
+            break;
+        }
+        read += bytes;
+    }
+    if (device.size() > 10 && device.seek(device.size() / 2)) {
+        read.truncate(device.size() / 2);
+        read += device.readAll();
+    }
+    return read;
+}
+
+TEST_F(CompoundFileStorage, StreamsThroughDevicesMatchWholeBuffersByteForByte) {
+    // Both sides of the small-stream limit and of the 1 MiB piece size the copies use.
+    const qsizetype sizes[] = {0, 1, 4095, 4096, 4097, (qsizetype(1) << 20) + 3, 3000001};
+    QString error;
+    const QString buffered = PathOf(QStringLiteral("buffered.vmcd"));
+    const QString streamed = PathOf(QStringLiteral("streamed.vmcd"));
+    {
+        auto byBuffer = CompoundFile::Create(buffered, &error);
+        auto byDevice = CompoundFile::Create(streamed, &error);
+        ASSERT_NE(byBuffer, nullptr) << error;
+        ASSERT_NE(byDevice, nullptr) << error;
+        for (CompoundFile* file : {byBuffer.get(), byDevice.get()}) {
+            ASSERT_TRUE(file->CreateStorage(QStringLiteral("Outer"), &error)) << error;
+        }
+        for (const qsizetype size : sizes) {
+            const QString name = QStringLiteral("Outer/S%1").arg(size);
+            const QByteArray bytes = Pattern(size, quint32(size));
+            ASSERT_TRUE(byBuffer->WriteStream(name, bytes, &error)) << error;
+            ASSERT_TRUE(byDevice->WriteStream(name, PieceWriter(bytes), &error)) << error;
+            // Before Commit the stream reads back from where it waits.
+            for (CompoundFile* file : {byBuffer.get(), byDevice.get()}) {
+                std::unique_ptr<QIODevice> device = file->OpenStream(name, &error);
+                ASSERT_NE(device, nullptr) << error;
+                EXPECT_EQ(device->size(), size);
+                EXPECT_EQ(ReadInPieces(*device), bytes) << size;
+            }
+            EXPECT_EQ(byDevice->ReadStream(name), bytes) << size;
+        }
+        ASSERT_TRUE(byBuffer->Commit(&error)) << error;
+        ASSERT_TRUE(byDevice->Commit(&error)) << error;
+    }
+    const QByteArray written = ReadFileBytes(streamed);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_TRUE(written == ReadFileBytes(buffered));
+
+    auto reopened = OpenChecked(streamed, CompoundFile::Mode::ReadWrite);
+    ASSERT_NE(reopened, nullptr);
+    for (const qsizetype size : sizes) {
+        SCOPED_TRACE(size);
+        const QString name = QStringLiteral("Outer/S%1").arg(size);
+        std::unique_ptr<QIODevice> device = reopened->OpenStream(name, &error);
+        ASSERT_NE(device, nullptr) << error;
+        EXPECT_EQ(device->size(), size);
+        EXPECT_EQ(ReadInPieces(*device), Pattern(size, quint32(size)));
+    }
+    // A device opened before its stream is replaced keeps reading what it opened.
+    const QString name = QStringLiteral("Outer/S4097");
+    std::unique_ptr<QIODevice> before = reopened->OpenStream(name);
+    ASSERT_NE(before, nullptr);
+    ASSERT_TRUE(reopened->WriteStream(name, PieceWriter(Pattern(10, 9)), &error)) << error;
+    EXPECT_EQ(before->readAll(), Pattern(4097, 4097));
+    EXPECT_EQ(reopened->ReadStream(name), Pattern(10, 9));
+
+    EXPECT_EQ(reopened->OpenStream(QStringLiteral("Outer"), &error), nullptr);
+    EXPECT_EQ(reopened->OpenStream(QStringLiteral("Missing"), &error), nullptr);
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(CompoundFileStorage, AFailedStreamedWriteLeavesTheStreamAsItWas) {
+    const QString path = WriteSample(QStringLiteral("failed.vmcd"));
+    auto file = OpenChecked(path, CompoundFile::Mode::ReadWrite);
+    ASSERT_NE(file, nullptr);
+    const auto refuse = [](QIODevice& device) {
+        device.write(Pattern(100000, 5));
+        return false;
+    };
+    QString error;
+    EXPECT_FALSE(file->WriteStream(QStringLiteral("QK2Document"), refuse, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(file->ReadStream(QStringLiteral("QK2Document")), Pattern(20000, 1));
+    EXPECT_FALSE(file->WriteStream(QStringLiteral("Fresh"), refuse));
+    EXPECT_FALSE(file->IsStream(QStringLiteral("Fresh")));
+    // A storage, a missing storage and a bad name are refused before anything is written.
+    bool called = false;
+    const auto note = [&called](QIODevice&) { return called = true; };
+    EXPECT_FALSE(file->WriteStream(QStringLiteral("Outer"), note));
+    EXPECT_FALSE(file->WriteStream(QStringLiteral("Nowhere/Stream"), note));
+    EXPECT_FALSE(file->WriteStream(QString(40, u'x'), note));
+    EXPECT_FALSE(called);
+    ASSERT_TRUE(file->Commit(&error)) << error;
+    auto reopened = OpenChecked(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->ReadStream(QStringLiteral("QK2Document")), Pattern(20000, 1));
+    EXPECT_FALSE(reopened->IsStream(QStringLiteral("Fresh")));
+    EXPECT_FALSE(reopened->WriteStream(QStringLiteral("QK2Document"), note, &error));
+    EXPECT_FALSE(called);
+}
+
 TEST_F(CompoundFileStorage, ClassIdIsStoredInWindowsGuidLayout) {
     const QString path = WriteSample(QStringLiteral("classid.vmcd"));
     const QByteArray bytes = ReadFileBytes(path);
