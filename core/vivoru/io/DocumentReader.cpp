@@ -16,14 +16,33 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+
+// What a reader of a source holds at least once it reads: big enough that
+// the source is asked seldom, small beside a large drawing.
+constexpr std::size_t kSourceWindow = std::size_t{1} << 20;
+
+}  // namespace
+
 DocumentReader::DocumentReader(const QByteArray& data, QString* message)
     : m_data(data.constData()),
+      m_windowEnd(static_cast<std::size_t>(data.size())),
       m_end(static_cast<std::size_t>(data.size())),
       m_message(message),
       m_depth(&m_ownDepth) {}
 
+DocumentReader::DocumentReader(QDataStream& source, std::size_t size, QString* message)
+    : m_data(""),
+      m_windowEnd(0),
+      m_end(size),
+      m_source(&source),
+      m_message(message),
+      m_depth(&m_ownDepth) {}
+
 DocumentReader::DocumentReader(const char* begin, std::size_t size, QString* message, int* depth)
-    : m_data(begin), m_end(size), m_message(message), m_depth(depth) {}
+    : m_data(begin), m_windowEnd(size), m_end(size), m_message(message), m_depth(depth) {}
+
+DocumentReader::~DocumentReader() = default;
 
 void DocumentReader::Fail() const {
     throw CQK2ArchiveException(CQK2ArchiveException::kCorrupt);
@@ -37,9 +56,32 @@ void DocumentReader::Require(bool condition) const {
 
 const char* DocumentReader::Take(std::size_t size) {
     Require(size <= GetRemaining());
-    const char* at = m_data + m_pos;
+    if (m_pos + size > m_windowEnd) {
+        Refill(size);
+    }
+    const char* at = m_data + (m_pos - m_windowStart);
     m_pos += size;
     return at;
+}
+
+void DocumentReader::Refill(std::size_t size) {
+    Require(m_source != nullptr);
+    // The bytes not yet taken move to the front; the rest comes from the
+    // source, at most up to the section's end.
+    const std::size_t kept = m_windowEnd - m_pos;
+    const std::size_t length = std::min(std::max(size, kSourceWindow), m_end - m_pos);
+    if (kept > 0) {
+        std::memmove(m_window.data(), m_window.constData() + (m_pos - m_windowStart), kept);
+    }
+    m_window.resize(static_cast<qsizetype>(length));
+    for (std::size_t done = kept; done < length;) {
+        const int piece = static_cast<int>(std::min<std::size_t>(length - done, kSourceWindow));
+        Require(m_source->readRawData(m_window.data() + done, piece) == piece);
+        done += static_cast<std::size_t>(piece);
+    }
+    m_windowStart = m_pos;
+    m_windowEnd = m_pos + length;
+    m_data = m_window.constData();
 }
 
 std::uint8_t DocumentReader::ReadUInt8() {
@@ -225,8 +267,15 @@ std::unique_ptr<DocumentReader> DocumentReader::ReadSection(std::uint32_t& tag) 
     const std::uint64_t length = ReadUInt64();
     Require(length <= GetRemaining());
     const char* payload = Take(static_cast<std::size_t>(length));
-    return std::unique_ptr<DocumentReader>(
+    auto section = std::unique_ptr<DocumentReader>(
         new DocumentReader(payload, static_cast<std::size_t>(length), m_message, m_depth));
+    if (m_source != nullptr) {
+        // This reader's window moves on as it reads: the section keeps its
+        // own copy.
+        section->m_window = QByteArray(payload, static_cast<qsizetype>(length));
+        section->m_data = section->m_window.constData();
+    }
+    return section;
 }
 
 void DocumentReader::ExpectEnd() const {

@@ -4,6 +4,7 @@
 #include "core/vivoru/model/ViVoruTypes.h"
 
 #include <QByteArray>
+#include <QDataStream>
 #include <QString>
 
 #include <cstdint>
@@ -43,6 +44,12 @@ public:
     explicit DocumentReader(const QByteArray& data, QString* message = nullptr);
     // A temporary would be gone before the first read.
     explicit DocumentReader(QByteArray&& data, QString* message = nullptr) = delete;
+    // The next size bytes of source, read from it piece by piece as they are
+    // asked for, so that a large section is never held whole; a short source
+    // is corrupt where the reads reach its end. Once the reader has been read
+    // to its end (ExpectEnd) the source stands just past the section.
+    DocumentReader(QDataStream& source, std::size_t size, QString* message = nullptr);
+    ~DocumentReader();
     DocumentReader(const DocumentReader&) = delete;
     DocumentReader& operator=(const DocumentReader&) = delete;
 
@@ -115,10 +122,18 @@ private:
     // soon as that is read.
     std::unique_ptr<Feature2dBase> ReadFeatureAfterKind(int kind, std::int32_t& number);
     const char* Take(std::size_t size);
+    // Makes the next size bytes of the source readable at m_data.
+    void Refill(std::size_t size);
 
+    // The bytes from m_windowStart on; the whole range unless read from a
+    // source.
     const char* m_data;
+    std::size_t m_windowStart = 0;
+    std::size_t m_windowEnd;
     std::size_t m_pos = 0;
     std::size_t m_end;
+    QDataStream* m_source = nullptr;
+    QByteArray m_window;
     QString* m_message;
     int m_ownDepth = 0;
     int* m_depth;

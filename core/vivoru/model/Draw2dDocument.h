@@ -744,9 +744,12 @@ private:
     void WriteArchive(DocumentWriter& writer, QDataStream* sink, const DrawViewInfo& views,
                       std::uint32_t formatVersion);
     void ReadArchive(QDataStream& stream, DrawViewInfo& views, QString& message);
-    void ReadSections(const std::map<std::uint32_t, QByteArray>& sections, DrawViewInfo& views,
-                      QString& message);
-    void ReadDrawings(const QByteArray& section, QString& message,
+    // With drawingsStream, the drawings section is read from it as it is
+    // parsed (drawingsLength bytes), and the sections after it from it then.
+    void ReadSections(std::map<std::uint32_t, QByteArray>& sections, DrawViewInfo& views,
+                      QString& message, QDataStream* drawingsStream = nullptr,
+                      std::uint64_t drawingsLength = 0);
+    void ReadDrawings(DocumentReader& reader,
                       const std::function<void(DocumentReader&, RecordId)>& claimId);
     // The repairs of references read before the drawings they name: each
     // takes any stored value that names nothing alike, 0 and negative ones

@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_set>
 #include <vector>
@@ -174,6 +175,50 @@ std::uint32_t ReadWord(QDataStream& stream) {
 
 std::uint64_t ReadLong(QDataStream& stream) {
     return qFromLittleEndian<std::uint64_t>(ReadExact(stream, 8).constData());
+}
+
+constexpr std::uint32_t kNoSection = 0;
+
+// Reads sections into sections up to the end of the stream (nullopt), or
+// up to the header of the first section tagged stopAt, whose length it
+// gives; its payload is next in the stream. Sections of later versions of
+// the format are skipped; one that comes twice is corrupt.
+std::optional<std::uint64_t> ReadSectionsUntil(QDataStream& stream,
+                                               std::map<std::uint32_t, QByteArray>& sections,
+                                               std::uint32_t stopAt) {
+    for (;;) {
+        const std::uint32_t tag = ReadWord(stream);
+        const std::uint64_t length = ReadLong(stream);
+        if (tag == stopAt && sections.count(tag) == 0) {
+            return length;
+        }
+        QByteArray payload = ReadPayload(stream, length);
+        if (tag == ArchiveTags::kEnd) {
+            return std::nullopt;
+        }
+        if (std::find(std::begin(kMandatorySections), std::end(kMandatorySections), tag) ==
+            std::end(kMandatorySections)) {
+            continue;  // a section of a later version of this format
+        }
+        if (!sections.emplace(tag, std::move(payload)).second) {
+            Corrupt();
+        }
+    }
+}
+
+// Whether every section read before the one tagged before is there (every
+// section for kNoSection), but for the one tagged besides.
+bool HasSectionsBefore(const std::map<std::uint32_t, QByteArray>& sections, std::uint32_t before,
+                       std::uint32_t besides = kNoSection) {
+    for (const std::uint32_t tag : kMandatorySections) {
+        if (tag == before) {
+            break;
+        }
+        if (tag != besides && sections.count(tag) == 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void WriteDocumentValues(DocumentWriter& writer, const DocumentValues& v) {
@@ -424,25 +469,20 @@ void Draw2dDocument::ReadArchive(QDataStream& stream, DrawViewInfo& views, QStri
     const QByteArray productBytes = ReadExact(stream, productSize);
 
     std::map<std::uint32_t, QByteArray> sections;
-    for (;;) {
-        const std::uint32_t tag = ReadWord(stream);
-        const std::uint64_t length = ReadLong(stream);
-        QByteArray payload = ReadPayload(stream, length);
-        if (tag == ArchiveTags::kEnd) {
-            break;
-        }
-        if (std::find(std::begin(kMandatorySections), std::end(kMandatorySections), tag) ==
-            std::end(kMandatorySections)) {
-            continue;  // a section of a later version of this format
-        }
-        if (!sections.emplace(tag, std::move(payload)).second) {
-            Corrupt();
-        }
+    // From a device other than a buffer in memory the drawings, nearly all of
+    // a large document, are parsed as they are read rather than held whole,
+    // once the sections they rely on have come (they come first in every
+    // file this program writes).
+    const bool streamDrawings = qobject_cast<QBuffer*>(stream.device()) == nullptr;
+    std::optional<std::uint64_t> drawingsLength =
+        ReadSectionsUntil(stream, sections, streamDrawings ? ArchiveTags::kDrawings : kNoSection);
+    if (drawingsLength && !HasSectionsBefore(sections, ArchiveTags::kDrawings)) {
+        sections.emplace(ArchiveTags::kDrawings, ReadPayload(stream, *drawingsLength));
+        drawingsLength.reset();
+        ReadSectionsUntil(stream, sections, kNoSection);
     }
-    for (const std::uint32_t tag : kMandatorySections) {
-        if (sections.count(tag) == 0) {
-            Corrupt();
-        }
+    if (!drawingsLength && !HasSectionsBefore(sections, kNoSection)) {
+        Corrupt();
     }
 
     {
@@ -450,11 +490,13 @@ void Draw2dDocument::ReadArchive(QDataStream& stream, DrawViewInfo& views, QStri
         m_productVersion.Read(product);
         product.ExpectEnd();
     }
-    ReadSections(sections, views, message);
+    ReadSections(sections, views, message, drawingsLength ? &stream : nullptr,
+                 drawingsLength.value_or(0));
 }
 
-void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sections,
-                                  DrawViewInfo& views, QString& message) {
+void Draw2dDocument::ReadSections(std::map<std::uint32_t, QByteArray>& sections,
+                                  DrawViewInfo& views, QString& message,
+                                  QDataStream* drawingsStream, std::uint64_t drawingsLength) {
     ResetModel();
     ClaimedIds ids;
     const auto claimId = [&ids](DocumentReader& reader, RecordId id) {
@@ -536,8 +578,30 @@ void Draw2dDocument::ReadSections(const std::map<std::uint32_t, QByteArray>& sec
     ReadStreamPart(CQK2ArchiveException::kPartComponents, [&] {
         ReadComponentDefines(sections.at(ArchiveTags::kComponents), message, claimId);
     });
-    ReadStreamPart(CQK2ArchiveException::kPartDrawings,
-                   [&] { ReadDrawings(sections.at(ArchiveTags::kDrawings), message, claimId); });
+    ReadStreamPart(CQK2ArchiveException::kPartDrawings, [&] {
+        if (drawingsStream == nullptr) {
+            DocumentReader reader(sections.at(ArchiveTags::kDrawings), &message);
+            ReadDrawings(reader, claimId);
+            return;
+        }
+        // A device that knows its size refuses a damaged length at once.
+        const QIODevice* device = drawingsStream->device();
+        if (device != nullptr && !device->isSequential() &&
+            drawingsLength >
+                static_cast<std::uint64_t>(std::max<qint64>(device->bytesAvailable(), 0))) {
+            Corrupt();
+        }
+        DocumentReader reader(*drawingsStream, static_cast<std::size_t>(drawingsLength), &message);
+        ReadDrawings(reader, claimId);
+    });
+    if (drawingsStream != nullptr) {
+        // The sections after the drawings come now.
+        ReadSectionsUntil(*drawingsStream, sections, kNoSection);
+        if (sections.count(ArchiveTags::kDrawings) != 0 ||
+            !HasSectionsBefore(sections, kNoSection, ArchiveTags::kDrawings)) {
+            Corrupt();
+        }
+    }
     RepairHatchFeaturePatterns(message);
     ReadStreamPart(CQK2ArchiveException::kPartViews, [&] {
         DocumentReader reader(sections.at(ArchiveTags::kViews), &message);
@@ -763,9 +827,8 @@ void Draw2dDocument::RemoveDanglingTabs(DrawViewInfo& views, QString& message) c
     }
 }
 
-void Draw2dDocument::ReadDrawings(const QByteArray& section, QString& message,
+void Draw2dDocument::ReadDrawings(DocumentReader& reader,
                                   const std::function<void(DocumentReader&, RecordId)>& claimId) {
-    DocumentReader reader(section, &message);
     const std::size_t count = reader.ReadCount(8);
     std::vector<RecordId> order;
     // Names are unique ignoring case, as the document compares them; an

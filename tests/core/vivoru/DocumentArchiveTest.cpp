@@ -54,12 +54,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -544,6 +547,139 @@ TEST(DocumentArchiveTest, ForeignNewerAndDamagedStreamsGiveTheirCause) {
     QByteArray missing = bytes;
     missing[drawings] = 'X';
     EXPECT_EQ(LoadCause(missing), CQK2ArchiveException::kCorrupt);
+}
+
+// A device that reads only forward, as a pipe does.
+class ForwardOnlyDevice : public QIODevice {
+public:
+    explicit ForwardOnlyDevice(QByteArray bytes) : m_bytes(std::move(bytes)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 length = std::min<qint64>(maxSize, m_bytes.size() - m_at);
+        if (length <= 0) {
+            return -1;
+        }
+        std::memcpy(data, m_bytes.constData() + m_at, static_cast<std::size_t>(length));
+        m_at += length;
+        return length;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_at = 0;
+};
+
+// Loads bytes through a buffer (0), a file (1) or a forward-only device
+// (2): the cause of the refusal, -1 when it loads.
+int LoadCauseThrough(int device, const QByteArray& bytes, Draw2dDocument& document,
+                     DrawViewInfo& views, QString& message) {
+    QBuffer buffer;
+    QTemporaryFile file;
+    ForwardOnlyDevice forward(bytes);
+    QIODevice* source = &forward;
+    if (device == 0) {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        source = &buffer;
+    } else if (device == 1) {
+        if (!file.open() || file.write(bytes) != bytes.size() || !file.seek(0)) {
+            ADD_FAILURE() << "no temporary file";
+        }
+        source = &file;
+    }
+    QDataStream stream(source);
+    try {
+        document.LoadFromArchive(stream, views, message);
+    } catch (const CQK2ArchiveException& e) {
+        return e.GetCause();
+    }
+    return -1;
+}
+
+// A stream with the section tagged tag moved to the front of the sections.
+QByteArray WithSectionFirst(const QByteArray& bytes, std::uint32_t tag) {
+    qsizetype length = 0;
+    const qsizetype at = FindSection(bytes, tag, length);
+    const qsizetype first = 12 + qFromLittleEndian<quint32>(bytes.constData() + 8);
+    QByteArray moved = bytes;
+    const QByteArray section = moved.mid(at, 12 + length);
+    moved.remove(at, 12 + length);
+    moved.insert(first, section);
+    return moved;
+}
+
+// Read from a file or a pipe, the drawings are parsed as they arrive instead
+// of being held whole: the documents, repairs and refusals are those of a
+// stream in memory, whatever the document, its damage or its order.
+TEST(DocumentArchiveTest, FilesAndPipesLoadAsBuffersDo) {
+    Draw2dDocument full;
+    DrawViewInfo fullViews;
+    BuildDocument(full, fullViews);
+    Draw2dDocument many;
+    many.BeginUndoOperation();
+    for (int i = 0; i < 40000; ++i) {
+        Line2dFeature line;
+        line.SetPoint(TqGePnt2d(i % 200, i / 200), TqGePnt2d(i % 200 + 0.5, i / 200 + 0.5));
+        many.AddFeature(&line);
+    }
+    many.EndUndoOperation();
+    const QByteArray small = SmallDocument();
+    QByteArray duplicated = small;
+    {
+        qsizetype length = 0;
+        const qsizetype at = FindSection(small, ArchiveTags::kDrawings, length);
+        duplicated.insert(at, small.mid(at, 12 + length));
+    }
+    QByteArray noViews = small;
+    {
+        qsizetype length = 0;
+        noViews[FindSection(small, ArchiveTags::kViews, length)] = 'X';
+    }
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    std::vector<Case> cases = {
+        {"every kind", Save(full, fullViews)},
+        {"more than the reading window", Save(many, DrawViewInfo())},
+        {"small", small},
+        {"drawings first", WithSectionFirst(small, ArchiveTags::kDrawings)},
+        {"views first", WithSectionFirst(small, ArchiveTags::kViews)},
+        {"drawings twice", duplicated},
+        {"no views", noViews},
+    };
+    ASSERT_GT(cases[1].bytes.size(), 2 << 20);
+    // Cut and flipped within the small one's drawings and after them.
+    qsizetype drawingsLength = 0;
+    const qsizetype drawingsAt = FindSection(small, ArchiveTags::kDrawings, drawingsLength);
+    for (qsizetype at = drawingsAt - 4; at < small.size(); at += 5) {
+        cases.push_back({"cut", small.left(at)});
+        QByteArray flipped = small;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0x5A);
+        cases.push_back({"flipped", flipped});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << ", " << c.bytes.size() << " bytes");
+        Draw2dDocument expected;
+        DrawViewInfo expectedViews;
+        QString expectedMessage;
+        const int cause = LoadCauseThrough(0, c.bytes, expected, expectedViews, expectedMessage);
+        for (const int device : {1, 2}) {
+            SCOPED_TRACE(device == 1 ? "file" : "forward only");
+            Draw2dDocument loaded;
+            DrawViewInfo views;
+            QString message;
+            EXPECT_EQ(LoadCauseThrough(device, c.bytes, loaded, views, message), cause);
+            EXPECT_TRUE(loaded.IsEqual(expected));
+            EXPECT_EQ(views, expectedViews);
+            EXPECT_EQ(message, expectedMessage);
+        }
+    }
 }
 
 // A number outside the model makes the stream damaged, and the refusal
