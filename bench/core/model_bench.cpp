@@ -126,6 +126,15 @@ QByteArray Save(Draw2dDocument& document) {
     return bytes;
 }
 
+void LoadFrom(QIODevice& device) {
+    Draw2dDocument document;
+    QDataStream stream(&device);
+    DrawViewInfo views;
+    QString message;
+    document.LoadFromArchive(stream, views, message);
+    benchmark::DoNotOptimize(document.GetFeatureCount());
+}
+
 void BM_AddMillionLines(benchmark::State& state) {
     const PeakCounters peaks;
     for (auto _ : state) {
@@ -192,14 +201,9 @@ void BM_LoadMillionLines(benchmark::State& state) {
     }
     const PeakCounters peaks;
     for (auto _ : state) {
-        Draw2dDocument document;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        QDataStream stream(&buffer);
-        DrawViewInfo views;
-        QString message;
-        document.LoadFromArchive(stream, views, message);
-        benchmark::DoNotOptimize(document.GetFeatureCount());
+        LoadFrom(buffer);
     }
     peaks.Report(state, "peak_bytes_per_line", "growth_bytes_per_line");
 }
@@ -255,12 +259,7 @@ void BM_LoadMillionLinesFromCompoundFile(benchmark::State& state) {
             state.SkipWithError("the compound file does not open");
             return;
         }
-        Draw2dDocument document;
-        QDataStream stream(device.get());
-        DrawViewInfo views;
-        QString message;
-        document.LoadFromArchive(stream, views, message);
-        benchmark::DoNotOptimize(document.GetFeatureCount());
+        LoadFrom(*device);
     }
     peaks.Report(state, "peak_bytes_per_line", "growth_bytes_per_line");
 }
