@@ -1,0 +1,77 @@
+// The program's own save and open of a million-line drawing: the document
+// stream goes into a compound file piece by piece and is read back from it
+// the same way, so a step's peak is the model's, not the model's and the
+// stream's. Measured only, as model_bench measures: run one benchmark a
+// process (--benchmark_filter) to see each step's own peak.
+
+#include "bench/core/ModelPeaks.h"
+#include "platform/CompoundFile.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace bench;
+
+// The program's own save and open: the stream goes into a compound file
+// piece by piece and is read back from it the same way, so the peak is the
+// model's, not the model's and the stream's.
+const QString kCompoundStreamName = QStringLiteral("QK2Document");
+
+bool SaveToCompoundFile(Draw2dDocument& document, const QString& path) {
+    auto file = platform::CompoundFile::Create(path, nullptr);
+    return file != nullptr &&
+           file->WriteStream(kCompoundStreamName,
+                             [&document](QIODevice& device) {
+                                 QDataStream stream(&device);
+                                 document.SaveToArchive(stream, DrawViewInfo());
+                                 return stream.status() == QDataStream::Ok;
+                             }) &&
+           file->Commit(nullptr);
+}
+
+void BM_SaveMillionLinesToCompoundFile(benchmark::State& state) {
+    std::unique_ptr<Draw2dDocument> document = MakeDrawing();
+    const PeakCounters peaks;
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lines.vmcd"));
+    for (auto _ : state) {
+        if (!SaveToCompoundFile(*document, path)) {
+            state.SkipWithError("the compound file was not written");
+            return;
+        }
+    }
+    state.counters["file_bytes_per_line"] = static_cast<double>(QFileInfo(path).size()) / kLines;
+    peaks.Report(state, "peak_bytes_per_line", "growth_bytes_per_line");
+}
+BENCHMARK(BM_SaveMillionLinesToCompoundFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadMillionLinesFromCompoundFile(benchmark::State& state) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lines.vmcd"));
+    if (!SaveToCompoundFile(*MakeDrawing(), path)) {
+        state.SkipWithError("the compound file was not written");
+        return;
+    }
+    const PeakCounters peaks;
+    for (auto _ : state) {
+        auto file =
+            platform::CompoundFile::Open(path, platform::CompoundFile::Mode::ReadOnly, nullptr);
+        std::unique_ptr<QIODevice> device =
+            file != nullptr ? file->OpenStream(kCompoundStreamName) : nullptr;
+        if (device == nullptr) {
+            state.SkipWithError("the compound file does not open");
+            return;
+        }
+        LoadFrom(*device);
+    }
+    peaks.Report(state, "peak_bytes_per_line", "growth_bytes_per_line");
+}
+BENCHMARK(BM_LoadMillionLinesFromCompoundFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
