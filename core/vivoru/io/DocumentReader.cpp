@@ -73,12 +73,15 @@ void DocumentReader::Refill(std::size_t size) {
     if (kept > 0) {
         std::memmove(m_window.data(), m_window.constData() + (m_pos - m_windowStart), kept);
     }
-    m_window.resize(static_cast<qsizetype>(length));
+    // The window grows as the bytes arrive, not by a length a damaged stream
+    // may claim.
     for (std::size_t done = kept; done < length;) {
         const int piece = static_cast<int>(std::min<std::size_t>(length - done, kSourceWindow));
+        m_window.resize(static_cast<qsizetype>(done) + piece);
         Require(m_source->readRawData(m_window.data() + done, piece) == piece);
         done += static_cast<std::size_t>(piece);
     }
+    m_window.resize(static_cast<qsizetype>(length));
     m_windowStart = m_pos;
     m_windowEnd = m_pos + length;
     m_data = m_window.constData();
