@@ -1544,8 +1544,7 @@ bool Draw2dView::WaitForRender(int timeoutMs) {
 
 namespace {
 
-// The device pixels a picture drawn onto rect fills: those whose centre
-// lies inside it.
+// The pixels whose centre lies inside rect.
 QRect PixelsFilledBy(const QRectF& rect) {
     return QRect(
         QPoint(static_cast<int>(std::round(rect.left())), static_cast<int>(std::round(rect.top()))),
@@ -1582,14 +1581,15 @@ void Draw2dView::PaintStandIns(QPainter& painter, int index) const {
         QRegion filled;
         painter.save();
         painter.setClipRegion(open, Qt::IntersectClip);
-        painter.setTransform(toClient, true);
         for (const auto& [key, tile] : tiles) {
-            const QRectF rect(TileRectOf(key));
-            const QRectF target = toClient.mapRect(rect);
-            if (!target.intersects(QRectF(client))) {
+            // On whole pixels: neighbours then share their edges exactly,
+            // where each drawn on its own fractional rectangle may leave a
+            // column between them.
+            const QRect target = PixelsFilledBy(toClient.mapRect(QRectF(TileRectOf(key))));
+            if (!target.intersects(client)) {
                 continue;
             }
-            filled += PixelsFilledBy(target);
+            filled += target;
             if (tile.image.isNull()) {
                 continue;
             }
@@ -1605,7 +1605,7 @@ void Draw2dView::PaintStandIns(QPainter& painter, int index) const {
             }
             const double scale = shown * tile.image.width() / picture->width();
             painter.setRenderHint(QPainter::SmoothPixmapTransform, scale < 1.0);
-            painter.drawImage(rect, *picture);
+            painter.drawImage(QRectF(target), *picture);
         }
         painter.restore();
         // A newer picture covers an older one also where it is transparent.

@@ -930,3 +930,58 @@ TEST(Draw2dViewTest, CirclesThroughAnUnevenLayoutBecomeEllipses) {
     EXPECT_NEAR(box.GetWidth(), 8.0, 1e-7);
     EXPECT_NEAR(box.GetHeight(), 8.0, 1e-7);
 }
+
+// Fast turns of the wheel in and out, each step interrupting the last one's
+// rendering at another point: the pictures standing in meanwhile join
+// without a gap, so the ground never shows through the paper.
+TEST(Draw2dViewTest, PicturesStandingInDuringFastZoomsLeaveNoGap) {
+    Sheet sheet;
+    sheet.host.size = QSize(900, 640);
+    sheet.view.ResizeView();
+    sheet.view.ZoomPaper();
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> x(0, 420);
+    std::uniform_real_distribution<double> y(0, 297);
+    sheet.document.BeginUndoOperation();
+    for (int i = 0; i < 40000; ++i) {
+        const double x0 = x(random);
+        const double y0 = y(random);
+        auto line = ColoredLine(x0, y0, x0 + 3, y0 + 1, 0x404040);
+        line->SetLayerID(sheet.layer);
+        sheet.document.AddFeature(line.get(), sheet.paper, 0);
+    }
+    sheet.document.EndUndoOperation();
+    sheet.PaintAsynchronously();
+    const auto isGround = [](QRgb pixel) {
+        return qRed(pixel) < 100 && qGreen(pixel) > 150 && qBlue(pixel) > 200;
+    };
+    for (int turn = 0; turn < 8; ++turn) {
+        for (int step = 0; step < 4; ++step) {
+            SCOPED_TRACE(testing::Message() << "turn " << turn << " step " << step);
+            const QPoint at(450 + turn, 320);
+            ASSERT_EQ(turn % 2 == 0 ? sheet.view.ZoomIn(at, 0.25) : sheet.view.ZoomOut(at, 0.25),
+                      1);
+            const QImage shown = sheet.Paint();
+            const QRect paper = QRectF(sheet.view.ConvertPointWorldToClient(TqGePnt2d(5, 5)),
+                                       sheet.view.ConvertPointWorldToClient(TqGePnt2d(415, 292)))
+                                    .normalized()
+                                    .toAlignedRect()
+                                    .adjusted(2, 2, -2, -2) &
+                                shown.rect();
+            int ground = 0;
+            for (int row = paper.top(); row <= paper.bottom(); ++row) {
+                for (int column = paper.left(); column <= paper.right(); ++column) {
+                    ground += isGround(shown.pixel(column, row)) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(ground, 0);
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 3 + 4 * step) {
+                QCoreApplication::processEvents();
+                QThread::usleep(200);
+            }
+        }
+        ASSERT_TRUE(sheet.view.WaitForRender(20000));
+    }
+}
