@@ -258,18 +258,6 @@ void TurnWheel(Shown& shown, bool in) {
     QApplication::sendEvent(shown.view.get(), &wheel);
 }
 
-// Moves the view by a third of a pixel, so that no picture of an earlier
-// step fits it: a step back to a scale the view showed before takes that
-// picture back at once, which would hide what rendering costs.
-void MoveOffEarlierPictures(Draw2dView& view) {
-    TqGePnt2d lowerLeft;
-    TqGePnt2d upperRight;
-    view.GetWorldSpace(lowerLeft, upperRight);
-    const double third = view.ConvertLengthClientToWorld(1.0 / 3.0);
-    view.SetWorldSpace(TqGePnt2d(lowerLeft.X() + third, lowerLeft.Y() + third),
-                       TqGePnt2d(upperRight.X() + third, upperRight.Y() + third));
-}
-
 // Wheel steps over the middle of the view, in and out by turns, each from a
 // complete picture of the whole drawing that no earlier step drew.
 void BM_WheelStepLatency(benchmark::State& state) {
@@ -280,7 +268,7 @@ void BM_WheelStepLatency(benchmark::State& state) {
     std::vector<double> complete;
     bool in = true;
     for (auto _ : state) {
-        MoveOffEarlierPictures(*shown.view->GetDraw2dView());
+        bench::MoveOffEarlierPictures(*shown.view->GetDraw2dView());
         bench::Settle(watched);
         const QImage before = shown.view->Grab().copy();
         const bench::StepTime time =
@@ -311,7 +299,7 @@ void BM_WheelTurnLatency(benchmark::State& state) {
     bool in = true;
     for (auto _ : state) {
         if (in) {
-            MoveOffEarlierPictures(*shown.view->GetDraw2dView());
+            bench::MoveOffEarlierPictures(*shown.view->GetDraw2dView());
         }
         bench::Settle(watched);
         QImage before = shown.view->Grab().copy();

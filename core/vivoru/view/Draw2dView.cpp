@@ -69,6 +69,8 @@ constexpr double kFitMargin = 0.05;
 // Pictures of earlier scales kept to stand in while a zoom's tiles render:
 // the last complete one and those of steps a later step interrupted.
 constexpr std::size_t kMaxStandIns = 3;
+// Of those, the complete pictures kept once the view is complete again.
+constexpr std::size_t kKeptCompletePictures = 1;
 // Scales this close (relative) count as one: a zoom in and back out by the
 // same factor lands on the picture it left.
 constexpr double kSameScale = 1e-9;
@@ -1151,11 +1153,15 @@ void Draw2dView::DropStandInsOnceComplete() {
     if (state.standIns.empty() || !IsViewComplete()) {
         return;
     }
-    // Nothing of them shows any more; complete pictures of other scales
-    // are kept to be taken back when the view returns to them.
+    // Nothing of them shows any more; the newest complete picture of
+    // another scale is kept to be taken back when the view returns to it (a
+    // step in and back out), the others let go of their memory.
     std::erase_if(state.standIns, [](const RenderState::StandIn& standIn) {
         return standIn.stale || !standIn.complete;
     });
+    if (state.standIns.size() > kKeptCompletePictures) {
+        state.standIns.resize(kKeptCompletePictures);
+    }
 }
 
 void Draw2dView::MarkContent(int index, const QRect* area) {
