@@ -168,14 +168,34 @@ struct Draw2dView::TilePictures {
 
     static TilePictures Reduced(QImage image) {
         TilePictures pictures;
-        if (!image.isNull() && image.width() >= 4 && image.height() >= 4) {
-            pictures.half =
-                image.scaled(image.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            pictures.quarter = pictures.half.scaled(pictures.half.size() / 2, Qt::IgnoreAspectRatio,
-                                                    Qt::SmoothTransformation);
+        if (!image.isNull() && image.format() == QImage::Format_ARGB32_Premultiplied &&
+            image.width() >= 4 && image.height() >= 4) {
+            pictures.half = Halved(image);
+            pictures.quarter = Halved(pictures.half);
         }
         pictures.full = std::move(image);
         return pictures;
+    }
+
+    // Each pixel the mean of the four it replaces (premultiplied channels
+    // average as they are): many times cheaper than a smooth scaling.
+    static QImage Halved(const QImage& image) {
+        const int width = image.width() / 2;
+        const int height = image.height() / 2;
+        QImage half(width, height, QImage::Format_ARGB32_Premultiplied);
+        const auto mean = [](quint32 a, quint32 b) {
+            return (a & b) + (((a ^ b) & 0xFEFEFEFEu) >> 1);
+        };
+        for (int y = 0; y < height; ++y) {
+            const auto* upper = reinterpret_cast<const quint32*>(image.constScanLine(2 * y));
+            const auto* lower = reinterpret_cast<const quint32*>(image.constScanLine(2 * y + 1));
+            auto* out = reinterpret_cast<quint32*>(half.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                out[x] = mean(mean(upper[2 * x], upper[2 * x + 1]),
+                              mean(lower[2 * x], lower[2 * x + 1]));
+            }
+        }
+        return half;
     }
 };
 
