@@ -116,6 +116,22 @@ struct Sheet {
         view.ZoomPaper();
     }
 
+    // Short grey lines strewn over the paper, as a busy drawing has them.
+    void AddShortLines(int count, unsigned seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> x(0, 420);
+        std::uniform_real_distribution<double> y(0, 297);
+        document.BeginUndoOperation();
+        for (int i = 0; i < count; ++i) {
+            const double x0 = x(random);
+            const double y0 = y(random);
+            auto line = ColoredLine(x0, y0, x0 + 3, y0 + 1, 0x404040);
+            line->SetLayerID(layer);
+            document.AddFeature(line.get(), paper, 0);
+        }
+        document.EndUndoOperation();
+    }
+
     QImage Paint(int* result = nullptr) {
         QImage image(host.size, QImage::Format_RGB32);
         image.fill(Qt::magenta);
@@ -510,18 +526,7 @@ TEST(Draw2dViewTest, LinesSmallerThanAPixelKeepTheExactPictureWhereItShows) {
 // document cancel the running job, and the final picture is the newest one.
 TEST(Draw2dViewTest, ZoomAndDocumentChangesCancelTheRunningRender) {
     Sheet sheet;
-    std::mt19937 random(3);
-    std::uniform_real_distribution<double> x(0, 420);
-    std::uniform_real_distribution<double> y(0, 297);
-    sheet.document.BeginUndoOperation();
-    for (int i = 0; i < 60000; ++i) {
-        const double x0 = x(random);
-        const double y0 = y(random);
-        auto line = ColoredLine(x0, y0, x0 + 3, y0 + 1, 0x404040);
-        line->SetLayerID(sheet.layer);
-        sheet.document.AddFeature(line.get(), sheet.paper, 0);
-    }
-    sheet.document.EndUndoOperation();
+    sheet.AddShortLines(60000, 3);
     sheet.view.SetAsyncRendering(true);
     sheet.view.UpdateView(1, 1);
     QCoreApplication::processEvents();  // the render starts
@@ -547,18 +552,7 @@ TEST(Draw2dViewTest, InterruptedZoomStepsEndWithTheExactPictureOfTheLastScale) {
     sheet.host.size = QSize(700, 530);  // several tiles each way
     sheet.view.ResizeView();
     sheet.view.ZoomPaper();
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> x(0, 420);
-    std::uniform_real_distribution<double> y(0, 297);
-    sheet.document.BeginUndoOperation();
-    for (int i = 0; i < 20000; ++i) {
-        const double x0 = x(random);
-        const double y0 = y(random);
-        auto line = ColoredLine(x0, y0, x0 + 3, y0 + 1, 0x404040);
-        line->SetLayerID(sheet.layer);
-        sheet.document.AddFeature(line.get(), sheet.paper, 0);
-    }
-    sheet.document.EndUndoOperation();
+    sheet.AddShortLines(20000, 7);
     sheet.PaintAsynchronously();
     const QPoint at(300, 200);
     for (const int waitMs : {0, 2, 8, 30, 200}) {
@@ -939,18 +933,7 @@ TEST(Draw2dViewTest, PicturesStandingInDuringFastZoomsLeaveNoGap) {
     sheet.host.size = QSize(900, 640);
     sheet.view.ResizeView();
     sheet.view.ZoomPaper();
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> x(0, 420);
-    std::uniform_real_distribution<double> y(0, 297);
-    sheet.document.BeginUndoOperation();
-    for (int i = 0; i < 40000; ++i) {
-        const double x0 = x(random);
-        const double y0 = y(random);
-        auto line = ColoredLine(x0, y0, x0 + 3, y0 + 1, 0x404040);
-        line->SetLayerID(sheet.layer);
-        sheet.document.AddFeature(line.get(), sheet.paper, 0);
-    }
-    sheet.document.EndUndoOperation();
+    sheet.AddShortLines(40000, 7);
     sheet.PaintAsynchronously();
     const auto isGround = [](QRgb pixel) {
         return qRed(pixel) < 100 && qGreen(pixel) > 150 && qBlue(pixel) > 200;
