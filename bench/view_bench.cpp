@@ -259,7 +259,7 @@ void TurnWheel(Shown& shown, bool in) {
 }
 
 // Wheel steps over the middle of the view, in and out by turns, each from a
-// complete picture of the whole drawing.
+// complete picture of the whole drawing that no earlier step drew.
 void BM_WheelStepLatency(benchmark::State& state) {
     Shown& shown = CachedShown(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     shown.view->GetDraw2dView()->ZoomAll();
@@ -268,6 +268,7 @@ void BM_WheelStepLatency(benchmark::State& state) {
     std::vector<double> complete;
     bool in = true;
     for (auto _ : state) {
+        bench::MoveOffEarlierPictures(*shown.view->GetDraw2dView());
         bench::Settle(watched);
         const QImage before = shown.view->Grab().copy();
         const bench::StepTime time =
@@ -282,35 +283,48 @@ void BM_WheelStepLatency(benchmark::State& state) {
 }
 
 // A fast turn of the wheel: four steps in, 40 ms apart, from a complete
-// picture of the whole drawing, then four back out. Counted: the slowest
-// first change of a step, and the time from the last step of a turn to the
-// complete picture (what each step's rendering left unfinished is given up
-// for the next one).
+// picture of the whole drawing that no earlier turn drew, then four back
+// out. Counted: the slowest first change of a step, and the time from the
+// last step of a turn to the complete picture, for the turns in and out
+// apart (what each step's rendering left unfinished stands in for the next
+// one; a turn out ends on the scale the turn in started from, whose picture
+// is still at hand).
 void BM_WheelTurnLatency(benchmark::State& state) {
     Shown& shown = CachedShown(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     shown.view->GetDraw2dView()->ZoomAll();
     const bench::WatchedView watched = shown.Watched();
     std::vector<double> first;
-    std::vector<double> complete;
+    std::vector<double> completeIn;
+    std::vector<double> completeOut;
     bool in = true;
     for (auto _ : state) {
+        if (in) {
+            bench::MoveOffEarlierPictures(*shown.view->GetDraw2dView());
+        }
         bench::Settle(watched);
         QImage before = shown.view->Grab().copy();
+        double complete = 0.0;
         for (int step = 0; step < 4; ++step) {
+            const bool last = step == 3;
             const bench::StepTime time = bench::TimeStep(
-                watched, shown.view->clock, before, [&] { TurnWheel(shown, in); }, 40);
+                watched, shown.view->clock, before, [&] { TurnWheel(shown, in); },
+                last ? 60000 : 40);
             first.push_back(time.firstChangeMs);
-            before = shown.view->Grab().copy();
+            if (last) {
+                complete = std::max(time.completeMs, 0.0);
+            } else {
+                before = shown.view->Grab().copy();
+            }
         }
-        const bench::StepTime last = bench::TimeStep(watched, shown.view->clock, before, [] {});
-        complete.push_back(std::max(last.completeMs, 0.0));
-        state.SetIterationTime(std::max(last.completeMs, 0.0) / 1000.0);
+        (in ? completeIn : completeOut).push_back(complete);
+        state.SetIterationTime(complete / 1000.0);
         in = !in;
     }
     state.counters["first_change_ms_worst"] =
         first.empty() ? -1.0 : *std::max_element(first.begin(), first.end());
     state.counters["first_change_ms"] = bench::Median(first);
-    state.counters["complete_after_ms"] = bench::Median(complete);
+    state.counters["complete_after_in_ms"] = bench::Median(completeIn);
+    state.counters["complete_after_out_ms"] = bench::Median(completeOut);
 }
 
 // Pan steps of 30 x 20 pixels (the view moved as the command manager's drag

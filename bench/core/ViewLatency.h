@@ -5,6 +5,8 @@
 // before, and until the last repaint the step's rendering asked for (the
 // complete picture). Shared by the core and the program benchmarks.
 
+#include "core/tqge/TqGePnt2d.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -85,6 +87,19 @@ inline StepTime TimeStep(const WatchedView& view, QElapsedTimer& clock, const QI
         time.completeMs = static_cast<double>(view.lastRequestNs()) / 1e6;
     }
     return time;
+}
+
+// Moves a drawing view by a third of a pixel, so that no picture of an
+// earlier step fits it: a step back to a scale the view showed before takes
+// that picture back at once, which would hide what rendering costs.
+template <typename View>
+void MoveOffEarlierPictures(View& view) {
+    TqGePnt2d lowerLeft;
+    TqGePnt2d upperRight;
+    view.GetWorldSpace(lowerLeft, upperRight);
+    const double third = view.ConvertLengthClientToWorld(1.0 / 3.0);
+    view.SetWorldSpace(TqGePnt2d(lowerLeft.X() + third, lowerLeft.Y() + third),
+                       TqGePnt2d(upperRight.X() + third, upperRight.Y() + third));
 }
 
 // Delivers events until the view has rendered everything it wants.

@@ -208,7 +208,7 @@ BENCHMARK(BM_AddOneFeature)
     ->UseRealTime();
 
 // Zoom steps about the middle of the view, in and out by turns, each from a
-// complete picture of the whole drawing.
+// complete picture of the whole drawing that no earlier step drew.
 void BM_ZoomStepLatency(benchmark::State& state) {
     Drawing& drawing = Cached(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     drawing.ShowAll();
@@ -217,6 +217,7 @@ void BM_ZoomStepLatency(benchmark::State& state) {
     std::vector<double> complete;
     bool in = true;
     for (auto _ : state) {
+        bench::MoveOffEarlierPictures(drawing.view);
         bench::Settle(watched);
         const QImage before = drawing.Shown().copy();
         const bench::StepTime time = bench::TimeStep(watched, drawing.host.clock, before, [&] {
@@ -236,7 +237,8 @@ void BM_ZoomStepLatency(benchmark::State& state) {
 }
 
 // Zoom All from a view of a tenth of the drawing's side, each from a
-// complete picture of that view.
+// complete picture of that view, drawn anew as after a change of the
+// drawing: the view would otherwise take back the last Zoom All's picture.
 void BM_ZoomAllLatency(benchmark::State& state) {
     Drawing& drawing = Cached(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const bench::WatchedView watched = drawing.Watched();
@@ -247,6 +249,7 @@ void BM_ZoomAllLatency(benchmark::State& state) {
     for (auto _ : state) {
         drawing.view.SetWorldSpace(TqGePnt2d(middle - half, middle - half),
                                    TqGePnt2d(middle + half, middle + half));
+        drawing.view.UpdateView(1, 1);
         bench::Settle(watched);
         const QImage before = drawing.Shown().copy();
         const bench::StepTime time =

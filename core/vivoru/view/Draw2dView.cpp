@@ -66,6 +66,14 @@ constexpr int kRetryMs = 15;
 constexpr int kStartAfterPaintMs = 10;
 // ZoomAll and friends leave this share of the view around what they show.
 constexpr double kFitMargin = 0.05;
+// Pictures of earlier scales kept to stand in while a zoom's tiles render:
+// the last complete one and those of steps a later step interrupted.
+constexpr std::size_t kMaxStandIns = 3;
+// Of those, the complete pictures kept once the view is complete again.
+constexpr std::size_t kKeptCompletePictures = 1;
+// Scales this close (relative) count as one: a zoom in and back out by the
+// same factor lands on the picture it left.
+constexpr double kSameScale = 1e-9;
 
 // Where the workers' tiles go: the view's receiver while it lives. The view
 // empties it under the lock before the receiver dies, so a worker never posts
@@ -81,6 +89,10 @@ struct Mailbox {
         }
     }
 };
+
+bool SameScale(double a, double b) {
+    return std::abs(a - b) <= kSameScale * std::max(std::abs(a), std::abs(b));
+}
 
 bool SameView(const ViewTransform& a, const ViewTransform& b) {
     return a.GetCenter().X() == b.GetCenter().X() && a.GetCenter().Y() == b.GetCenter().Y() &&
@@ -127,7 +139,7 @@ struct Grid {
 // Where the view's device pixel (0, 0) lies in grid: false unless on a
 // whole grid pixel at the grid's scale.
 bool OffsetInGrid(const Grid& grid, const ViewTransform& view, qreal ratio, QPoint& offset) {
-    if (!grid.valid || grid.scale != view.GetScale() || grid.ratio != ratio) {
+    if (!grid.valid || !SameScale(grid.scale, view.GetScale()) || grid.ratio != ratio) {
         return false;
     }
     const QPointF corner = grid.ToGrid(view.ConvertPointClientToWorld(QPointF(0, 0)));
@@ -145,6 +157,48 @@ bool OffsetInGrid(const Grid& grid, const ViewTransform& view, qreal ratio, QPoi
 
 // ---- render state
 
+// A rendered tile and copies of it at half and a quarter of its size: a
+// picture shown shrunk as a stand-in is drawn from the copy nearest its
+// size without smoothing, several times cheaper than smoothing the whole
+// one, and thin lines stay (as grey) where skipping pixels would drop them.
+struct Draw2dView::TilePictures {
+    QImage full;
+    QImage half;
+    QImage quarter;
+
+    static TilePictures Reduced(QImage image) {
+        TilePictures pictures;
+        if (!image.isNull() && image.format() == QImage::Format_ARGB32_Premultiplied &&
+            image.width() >= 4 && image.height() >= 4) {
+            pictures.half = Halved(image);
+            pictures.quarter = Halved(pictures.half);
+        }
+        pictures.full = std::move(image);
+        return pictures;
+    }
+
+    // Each pixel the mean of the four it replaces (premultiplied channels
+    // average as they are): many times cheaper than a smooth scaling.
+    static QImage Halved(const QImage& image) {
+        const int width = image.width() / 2;
+        const int height = image.height() / 2;
+        QImage half(width, height, QImage::Format_ARGB32_Premultiplied);
+        const auto mean = [](quint32 a, quint32 b) {
+            return (a & b) + (((a ^ b) & 0xFEFEFEFEu) >> 1);
+        };
+        for (int y = 0; y < height; ++y) {
+            const auto* upper = reinterpret_cast<const quint32*>(image.constScanLine(2 * y));
+            const auto* lower = reinterpret_cast<const quint32*>(image.constScanLine(2 * y + 1));
+            auto* out = reinterpret_cast<quint32*>(half.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                out[x] = mean(mean(upper[2 * x], upper[2 * x + 1]),
+                              mean(lower[2 * x], lower[2 * x + 1]));
+            }
+        }
+        return half;
+    }
+};
+
 // A set of tiles rendered together from one snapshot of the view: their
 // records collected once, in parts on the workers, then each tile drawn.
 // Shared by the workers and the view.
@@ -156,7 +210,7 @@ struct Draw2dView::RenderBatch {
     std::atomic<int> partsLeft{0};
     std::atomic<bool> failed{false};
     std::shared_ptr<Mailbox> mailbox;
-    std::function<void(int index, bool ok, QImage image, bool empty)> deliver;
+    std::function<void(int index, bool ok, TilePictures pictures, bool empty)> deliver;
     std::function<void()> abandoned;
 
     // Set before the workers start, then only read.
@@ -173,6 +227,9 @@ struct Draw2dView::RenderBatch {
 struct Draw2dView::RenderState {
     struct Tile {
         QImage image;  // null: transparent
+        // Reduced copies (see TilePictures); null when not made.
+        QImage half;
+        QImage quarter;
         bool drawn = false;
         // Grid pixels still to render (empty: up to date); what is drawn
         // shows until then.
@@ -181,9 +238,6 @@ struct Draw2dView::RenderState {
     };
     struct LayerState {
         std::unordered_map<qint64, Tile> tiles;
-        // The last picture at another grid, shown scaled where the tiles
-        // of this one are not drawn yet.
-        std::unordered_map<qint64, Tile> fallback;
         std::vector<std::shared_ptr<RenderBatch>> running;
 
         void CancelRunning() {
@@ -204,14 +258,26 @@ struct Draw2dView::RenderState {
         mailbox->receiver = nullptr;
     }
 
+    // A picture at another grid, shown scaled where the tiles of this one
+    // are not drawn yet: its drawn tiles (a null image drew nothing).
+    struct StandIn {
+        Grid grid;
+        bool complete = false;
+        // Content changed since it was drawn: it stands in, but is not
+        // taken back as the view's own tiles.
+        bool stale = false;
+        std::unordered_map<qint64, Tile> tiles[2];
+    };
+
     QObject receiver;
     std::shared_ptr<Mailbox> mailbox;
     LayerState layers[2];
+    // Newest first; the newer shows over the older.
+    std::vector<StandIn> standIns;
     Grid grid;
     quint64 gridId = 0;
     QPoint offset;     // grid pixel of the view's device pixel (0, 0)
     QSize deviceSize;  // of the view the tiles were laid out for
-    Grid fallbackGrid;
     quint64 nextSerial = 1;
     bool startScheduled = false;
     // A zoom's renders wait for the paint that shows the last picture scaled.
@@ -246,7 +312,7 @@ public:
         RenderBatch& batch = *m_batch;
         bool ok = false;
         bool empty = false;
-        QImage image;
+        TilePictures pictures;
         if (batch.wanted[static_cast<std::size_t>(m_index)].load() && !m_gate->IsCancelled()) {
             RenderJob::Collection& collection = *batch.collection;
             if (batch.job->IsEmpty(collection, m_index)) {
@@ -254,19 +320,24 @@ public:
                 empty = true;
             } else {
                 const QSize size = batch.gridRects[static_cast<std::size_t>(m_index)].size();
-                image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+                QImage image(size, QImage::Format_ARGB32_Premultiplied);
                 image.fill(Qt::transparent);
-                QPainter painter(&image);
-                ok = batch.job->Render(painter, collection, m_index,
-                                       [this] { return !m_gate->IsCancelled(); });
+                {
+                    QPainter painter(&image);
+                    ok = batch.job->Render(painter, collection, m_index,
+                                           [this] { return !m_gate->IsCancelled(); });
+                }
+                if (ok) {
+                    pictures = TilePictures::Reduced(std::move(image));
+                }
             }
         }
         // Let go of the document before the UI thread hears of it.
         m_gate.reset();
-        batch.mailbox->Post(
-            [batch = m_batch, index = m_index, ok, empty, image = std::move(image)]() mutable {
-                batch->deliver(index, ok, std::move(image), empty);
-            });
+        batch.mailbox->Post([batch = m_batch, index = m_index, ok, empty,
+                             pictures = std::move(pictures)]() mutable {
+            batch->deliver(index, ok, std::move(pictures), empty);
+        });
     }
 
 private:
@@ -984,37 +1055,30 @@ void Draw2dView::TransformChanged() {
     if (!newGrid) {
         state.offset = offset;
     } else {
-        // A new scale (or a move by part of a pixel): new tiles. The last
-        // complete picture shows scaled meanwhile; a picture not complete
-        // yet stands in only for nothing.
-        const bool keepOld =
-            m_async && state.grid.valid && (IsViewComplete() || !state.fallbackGrid.valid);
+        // A new scale (or a move by part of a pixel): new tiles. What the
+        // old grid has drawn, complete or not, shows scaled meanwhile, over
+        // the pictures of the grids before it; an earlier grid that fits
+        // the view again is taken back as it is.
         for (RenderState::LayerState& layer : state.layers) {
             layer.CancelRunning();
-            if (keepOld) {
-                layer.fallback.clear();
-                for (auto& [key, tile] : layer.tiles) {
-                    if (tile.drawn && !tile.image.isNull()) {
-                        layer.fallback.emplace(key, std::move(tile));
-                    }
-                }
-            } else if (!m_async) {
-                layer.fallback.clear();
-            }
+        }
+        if (m_async && state.grid.valid) {
+            KeepAsStandIn();
+        } else if (!m_async) {
+            state.standIns.clear();
+        }
+        for (RenderState::LayerState& layer : state.layers) {
             layer.tiles.clear();
         }
-        if (keepOld) {
-            state.fallbackGrid = state.grid;
-        } else if (!m_async) {
-            state.fallbackGrid = Grid();
+        if (!TakeBackStandIn()) {
+            state.grid.valid = true;
+            state.grid.scale = m_transform.GetScale();
+            state.grid.ratio = ratio;
+            state.grid.originX = corner.X();
+            state.grid.originY = corner.Y();
+            state.gridId = state.nextSerial++;
+            state.offset = QPoint(0, 0);
         }
-        state.grid.valid = true;
-        state.grid.scale = m_transform.GetScale();
-        state.grid.ratio = ratio;
-        state.grid.originX = corner.X();
-        state.grid.originY = corner.Y();
-        state.gridId = state.nextSerial++;
-        state.offset = QPoint(0, 0);
     }
     state.deviceSize = GetDeviceSize();
     EnsureTiles();
@@ -1036,7 +1100,94 @@ void Draw2dView::TransformChanged() {
     InvalidateView();
 }
 
+void Draw2dView::KeepAsStandIn() {
+    RenderState& state = *m_render;
+    RenderState::StandIn picture;
+    picture.grid = state.grid;
+    picture.complete = IsViewComplete();
+    bool any = false;
+    for (int index = 0; index < 2; ++index) {
+        for (auto& [key, tile] : state.layers[index].tiles) {
+            if (!tile.drawn) {
+                continue;
+            }
+            picture.stale = picture.stale || !tile.pending.isEmpty();
+            tile.queued = 0;
+            picture.tiles[index].emplace(key, std::move(tile));
+            any = true;
+        }
+    }
+    if (any) {
+        state.standIns.insert(state.standIns.begin(), std::move(picture));
+    }
+    // Only what may still show, or show again soon, is kept: the tiles
+    // within the view's size around it.
+    const QRect client(QPoint(0, 0), m_transform.GetClientSize());
+    const QRectF reach =
+        QRectF(client.adjusted(-client.width(), -client.height(), client.width(), client.height()));
+    for (RenderState::StandIn& standIn : state.standIns) {
+        const QTransform toClient = standIn.grid.ToClient(m_transform);
+        for (auto& tiles : standIn.tiles) {
+            std::erase_if(tiles, [&](const auto& entry) {
+                return !toClient.mapRect(QRectF(TileRectOf(entry.first))).intersects(reach);
+            });
+        }
+    }
+    std::erase_if(state.standIns, [](const RenderState::StandIn& standIn) {
+        return standIn.tiles[0].empty() && standIn.tiles[1].empty();
+    });
+    while (state.standIns.size() > kMaxStandIns) {
+        // The oldest picture of an interrupted step goes first.
+        auto oldest =
+            std::find_if(state.standIns.rbegin(), state.standIns.rend(),
+                         [](const RenderState::StandIn& standIn) { return !standIn.complete; });
+        if (oldest == state.standIns.rend()) {
+            oldest = state.standIns.rbegin();
+        }
+        state.standIns.erase(std::next(oldest).base());
+    }
+}
+
+bool Draw2dView::TakeBackStandIn() {
+    RenderState& state = *m_render;
+    const qreal ratio = GetDevicePixelRatio();
+    for (auto it = state.standIns.begin(); it != state.standIns.end(); ++it) {
+        QPoint offset;
+        if (it->stale || !OffsetInGrid(it->grid, m_transform, ratio, offset)) {
+            continue;
+        }
+        state.grid = it->grid;
+        state.gridId = state.nextSerial++;
+        state.offset = offset;
+        for (int index = 0; index < 2; ++index) {
+            state.layers[index].tiles = std::move(it->tiles[index]);
+        }
+        state.standIns.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void Draw2dView::DropStandInsOnceComplete() {
+    RenderState& state = *m_render;
+    if (state.standIns.empty() || !IsViewComplete()) {
+        return;
+    }
+    // Nothing of them shows any more; the newest complete picture of
+    // another scale is kept to be taken back when the view returns to it (a
+    // step in and back out), the others let go of their memory.
+    std::erase_if(state.standIns, [](const RenderState::StandIn& standIn) {
+        return standIn.stale || !standIn.complete;
+    });
+    if (state.standIns.size() > kKeptCompletePictures) {
+        state.standIns.resize(kKeptCompletePictures);
+    }
+}
+
 void Draw2dView::MarkContent(int index, const QRect* area) {
+    for (RenderState::StandIn& standIn : m_render->standIns) {
+        standIn.stale = true;
+    }
     RenderState::LayerState& layer = m_render->layers[index];
     // The running batches would draw the old state: give them up.
     layer.CancelRunning();
@@ -1170,12 +1321,15 @@ void Draw2dView::StartRenders() {
         if (job == nullptr) {
             // Nothing to show (no selection, say): repainted only when the
             // layer showed something.
-            bool showed = !layer.fallback.empty();
+            bool showed = false;
             for (const auto& [key, tile] : layer.tiles) {
                 showed = showed || !tile.image.isNull();
             }
             layer.tiles.clear();
-            layer.fallback.clear();
+            for (RenderState::StandIn& standIn : state.standIns) {
+                showed = showed || !standIn.tiles[index].empty();
+                standIn.tiles[index].clear();
+            }
             if (showed) {
                 InvalidateView();
             }
@@ -1210,9 +1364,9 @@ void Draw2dView::StartRenders() {
         batch->tilesLeft = static_cast<int>(keys.size());
         batch->collection = job->BeginCollection(std::move(rects), pool.maxThreadCount());
         std::weak_ptr<RenderBatch> weak = batch;
-        batch->deliver = [this, weak](int tileIndex, bool ok, QImage image, bool empty) {
+        batch->deliver = [this, weak](int tileIndex, bool ok, TilePictures pictures, bool empty) {
             if (const std::shared_ptr<RenderBatch> held = weak.lock()) {
-                TileArrived(held, tileIndex, ok, image, empty);
+                TileArrived(held, tileIndex, ok, std::move(pictures), empty);
             }
         };
         batch->abandoned = [this, weak] {
@@ -1235,14 +1389,21 @@ void Draw2dView::StartRenders() {
     }
 }
 
-void Draw2dView::StoreTile(int index, qint64 key, const QRect& gridRect, const QImage& image,
+void Draw2dView::StoreTile(int index, qint64 key, const QRect& gridRect, TilePictures pictures,
                            bool empty) {
     RenderState& state = *m_render;
     RenderState::Tile& tile = state.layers[index].tiles[key];
     const QRect whole = TileRectOf(key);
+    const QImage& image = pictures.full;
     if (gridRect == whole) {
-        tile.image = empty ? QImage() : image;
+        tile.image = empty ? QImage() : std::move(pictures.full);
+        tile.half = empty ? QImage() : std::move(pictures.half);
+        tile.quarter = empty ? QImage() : std::move(pictures.quarter);
     } else if (!empty || !tile.image.isNull()) {
+        // The reduced copies no longer match: a shrunk stand-in smooths
+        // this one.
+        tile.half = QImage();
+        tile.quarter = QImage();
         if (tile.image.isNull()) {
             tile.image = QImage(whole.size(), QImage::Format_ARGB32_Premultiplied);
             tile.image.fill(Qt::transparent);
@@ -1282,7 +1443,7 @@ void Draw2dView::BatchEnded(const std::shared_ptr<RenderBatch>& batch) {
 }
 
 void Draw2dView::TileArrived(const std::shared_ptr<RenderBatch>& batch, int index, bool ok,
-                             const QImage& image, bool empty) {
+                             TilePictures pictures, bool empty) {
     RenderState& state = *m_render;
     RenderState::LayerState& layer = state.layers[batch->layer];
     const qint64 key = batch->keys[static_cast<std::size_t>(index)];
@@ -1300,18 +1461,12 @@ void Draw2dView::TileArrived(const std::shared_ptr<RenderBatch>& batch, int inde
         return;
     }
     const QRect gridRect = batch->gridRects[static_cast<std::size_t>(index)];
-    StoreTile(batch->layer, key, gridRect, image, empty);
+    StoreTile(batch->layer, key, gridRect, std::move(pictures), empty);
     const qreal ratio = state.grid.ratio;
     const QRectF client(QPointF(gridRect.topLeft() - state.offset) / ratio,
                         QSizeF(gridRect.size()) / ratio);
     RequestRepaint(client.toAlignedRect() & QRect(QPoint(0, 0), m_transform.GetClientSize()));
-    if (state.fallbackGrid.valid && IsViewComplete()) {
-        // Wholly covered: nothing of it shows any more.
-        for (RenderState::LayerState& each : state.layers) {
-            each.fallback.clear();
-        }
-        state.fallbackGrid = Grid();
-    }
+    DropStandInsOnceComplete();
 }
 
 int Draw2dView::RenderNow() {
@@ -1340,7 +1495,9 @@ int Draw2dView::RenderNow() {
         }
         if (job == nullptr) {
             layer.tiles.clear();
-            layer.fallback.clear();
+            for (RenderState::StandIn& standIn : state.standIns) {
+                standIn.tiles[index].clear();
+            }
             continue;
         }
         // A running batch would render the same tiles again.
@@ -1359,7 +1516,7 @@ int Draw2dView::RenderNow() {
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const QRect gridRect = rects[i].translated(state.offset);
             if (job->IsEmpty(*collection, static_cast<int>(i))) {
-                StoreTile(index, keys[i], gridRect, QImage(), true);
+                StoreTile(index, keys[i], gridRect, TilePictures(), true);
                 continue;
             }
             QImage image(gridRect.size(), QImage::Format_ARGB32_Premultiplied);
@@ -1372,15 +1529,10 @@ int Draw2dView::RenderNow() {
             if (!ok) {
                 return 0;
             }
-            StoreTile(index, keys[i], gridRect, image, false);
+            StoreTile(index, keys[i], gridRect, TilePictures{std::move(image), {}, {}}, false);
         }
     }
-    if (state.fallbackGrid.valid && IsViewComplete()) {
-        for (RenderState::LayerState& each : state.layers) {
-            each.fallback.clear();
-        }
-        state.fallbackGrid = Grid();
-    }
+    DropStandInsOnceComplete();
     return 1;
 }
 
@@ -1416,6 +1568,77 @@ bool Draw2dView::WaitForRender(int timeoutMs) {
     return true;
 }
 
+namespace {
+
+// The pixels whose centre lies inside rect.
+QRect PixelsFilledBy(const QRectF& rect) {
+    return QRect(
+        QPoint(static_cast<int>(std::round(rect.left())), static_cast<int>(std::round(rect.top()))),
+        QPoint(static_cast<int>(std::round(rect.right())) - 1,
+               static_cast<int>(std::round(rect.bottom())) - 1));
+}
+
+}  // namespace
+
+void Draw2dView::PaintStandIns(QPainter& painter, int index) const {
+    const RenderState& state = *m_render;
+    const QRect client(QPoint(0, 0), m_transform.GetClientSize());
+    const qreal ratio = state.grid.ratio;
+    // Where the view's own tiles have nothing yet.
+    QRegion open(client);
+    for (const auto& [key, tile] : state.layers[index].tiles) {
+        if (tile.drawn) {
+            const QRect rect = TileRectOf(key);
+            open -=
+                QRectF(QPointF(rect.topLeft() - state.offset) / ratio, QSizeF(rect.size()) / ratio)
+                    .toAlignedRect();
+        }
+    }
+    for (const RenderState::StandIn& standIn : state.standIns) {
+        if (open.isEmpty()) {
+            return;
+        }
+        const auto& tiles = standIn.tiles[index];
+        if (tiles.empty()) {
+            continue;
+        }
+        const QTransform toClient = standIn.grid.ToClient(m_transform);
+        const double shown = toClient.m11();  // client pixels per tile pixel
+        QRegion filled;
+        painter.save();
+        painter.setClipRegion(open, Qt::IntersectClip);
+        for (const auto& [key, tile] : tiles) {
+            // On whole pixels: neighbours then share their edges exactly,
+            // where each drawn on its own fractional rectangle may leave a
+            // column between them.
+            const QRect target = PixelsFilledBy(toClient.mapRect(QRectF(TileRectOf(key))));
+            if (!target.intersects(client)) {
+                continue;
+            }
+            filled += target;
+            if (tile.image.isNull()) {
+                continue;
+            }
+            // Enlarged, the pixels may show for the moment until the new
+            // tiles come; shrunk, the reduced copy nearest the size is
+            // enlarged instead, and only a picture smaller still is
+            // smoothed.
+            const QImage* picture = &tile.image;
+            if (shown < 1.0 && shown < 0.5 && !tile.quarter.isNull()) {
+                picture = &tile.quarter;
+            } else if (shown < 1.0 && !tile.half.isNull()) {
+                picture = &tile.half;
+            }
+            const double scale = shown * tile.image.width() / picture->width();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, scale < 1.0);
+            painter.drawImage(QRectF(target), *picture);
+        }
+        painter.restore();
+        // A newer picture covers an older one also where it is transparent.
+        open -= filled;
+    }
+}
+
 int Draw2dView::DrawView(QPainter& painter, int withOverlay) {
     if (!m_async && RenderNow() == 0) {
         return 0;
@@ -1447,32 +1670,8 @@ int Draw2dView::DrawView(QPainter& painter, int withOverlay) {
         if (index == RenderJob::kSelectionLayer && state.frames != nullptr) {
             state.frames->PaintFrames(painter, m_transform.GetWorldToClient(1.0));
         }
-        if (state.fallbackGrid.valid && !layer.fallback.empty()) {
-            // The last picture, scaled, where this one has nothing yet.
-            QRegion open(client);
-            for (const auto& [key, tile] : layer.tiles) {
-                if (tile.drawn) {
-                    open -= clientRectOf(key).toAlignedRect();
-                }
-            }
-            if (!open.isEmpty()) {
-                painter.save();
-                painter.setClipRegion(open, Qt::IntersectClip);
-                const QTransform toClient = state.fallbackGrid.ToClient(m_transform);
-                painter.setTransform(toClient, true);
-                // Smoothed only when it shrinks, where a thin line would
-                // otherwise break up: enlarged for the moment until the new
-                // tiles come, its pixels may show, and the paint is then
-                // several times cheaper.
-                painter.setRenderHint(QPainter::SmoothPixmapTransform, toClient.m11() < 1.0);
-                for (const auto& [key, tile] : layer.fallback) {
-                    const QRectF rect(TileRectOf(key));
-                    if (toClient.mapRect(rect).intersects(QRectF(client))) {
-                        painter.drawImage(rect, tile.image);
-                    }
-                }
-                painter.restore();
-            }
+        if (!state.standIns.empty()) {
+            PaintStandIns(painter, index);
         }
         for (const auto& [key, tile] : layer.tiles) {
             if (!tile.drawn || tile.image.isNull()) {

@@ -323,6 +323,7 @@ public:
 private:
     struct RenderState;
     struct RenderBatch;
+    struct TilePictures;
     class TileTask;
     class CollectTask;
     friend class RenderJob;
@@ -350,9 +351,16 @@ private:
     void MarkContent(int layer, const QRect* area);
     void ScheduleStart();
     void StartRenders();
-    void StoreTile(int layer, qint64 key, const QRect& gridRect, const QImage& image, bool empty);
+    void StoreTile(int layer, qint64 key, const QRect& gridRect, TilePictures pictures, bool empty);
     void TileArrived(const std::shared_ptr<RenderBatch>& batch, int index, bool ok,
-                     const QImage& image, bool empty);
+                     TilePictures pictures, bool empty);
+    // A zoom leaves the old grid's drawn tiles as a picture that stands in
+    // for the new ones; a later zoom that lands on a grid such a picture was
+    // drawn for takes it back (false when none fits).
+    void KeepAsStandIn();
+    bool TakeBackStandIn();
+    void DropStandInsOnceComplete();
+    void PaintStandIns(QPainter& painter, int layer) const;
     void BatchEnded(const std::shared_ptr<RenderBatch>& batch);
     bool IsViewComplete() const;
     // The styles the view's pictures draw with, kept while the document's

@@ -22,9 +22,11 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <set>
 
@@ -112,6 +114,22 @@ struct Sheet {
         view.SetGraphicsMode(2);
         view.InitializeView(2);
         view.ZoomPaper();
+    }
+
+    // Short grey lines strewn over the paper, as a busy drawing has them.
+    void AddShortLines(int count, unsigned seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> x(0, 420);
+        std::uniform_real_distribution<double> y(0, 297);
+        document.BeginUndoOperation();
+        for (int i = 0; i < count; ++i) {
+            const double x0 = x(random);
+            const double y0 = y(random);
+            auto line = ColoredLine(x0, y0, x0 + 3, y0 + 1, 0x404040);
+            line->SetLayerID(layer);
+            document.AddFeature(line.get(), paper, 0);
+        }
+        document.EndUndoOperation();
     }
 
     QImage Paint(int* result = nullptr) {
@@ -508,18 +526,7 @@ TEST(Draw2dViewTest, LinesSmallerThanAPixelKeepTheExactPictureWhereItShows) {
 // document cancel the running job, and the final picture is the newest one.
 TEST(Draw2dViewTest, ZoomAndDocumentChangesCancelTheRunningRender) {
     Sheet sheet;
-    std::mt19937 random(3);
-    std::uniform_real_distribution<double> x(0, 420);
-    std::uniform_real_distribution<double> y(0, 297);
-    sheet.document.BeginUndoOperation();
-    for (int i = 0; i < 60000; ++i) {
-        const double x0 = x(random);
-        const double y0 = y(random);
-        auto line = ColoredLine(x0, y0, x0 + 3, y0 + 1, 0x404040);
-        line->SetLayerID(sheet.layer);
-        sheet.document.AddFeature(line.get(), sheet.paper, 0);
-    }
-    sheet.document.EndUndoOperation();
+    sheet.AddShortLines(60000, 3);
     sheet.view.SetAsyncRendering(true);
     sheet.view.UpdateView(1, 1);
     QCoreApplication::processEvents();  // the render starts
@@ -534,6 +541,102 @@ TEST(Draw2dViewTest, ZoomAndDocumentChangesCancelTheRunningRender) {
     const QImage latest = sheet.Paint();
     EXPECT_LT(reference::DifferentShare(latest, sheet.PaintSynchronously()), 0.0005);
     EXPECT_NE(added, kNoRecord);
+}
+
+// A zoom step that the next one interrupts leaves what it had drawn to stand
+// in; however far it had come, the steps end with the exact picture of the
+// last scale. A step back to a scale whose complete picture is at hand shows
+// it at once, and after a change of the drawing that picture is drawn anew.
+TEST(Draw2dViewTest, InterruptedZoomStepsEndWithTheExactPictureOfTheLastScale) {
+    Sheet sheet;
+    sheet.host.size = QSize(700, 530);  // several tiles each way
+    sheet.view.ResizeView();
+    sheet.view.ZoomPaper();
+    sheet.AddShortLines(20000, 7);
+    sheet.PaintAsynchronously();
+    const QPoint at(300, 200);
+    for (const int waitMs : {0, 2, 8, 30, 200}) {
+        SCOPED_TRACE(waitMs);
+        ASSERT_EQ(sheet.view.ZoomIn(at, 0.3), 1);
+        sheet.Paint();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < waitMs) {
+            QCoreApplication::processEvents();
+            QThread::usleep(200);
+        }
+        // Neither back to the scale before nor on to the same grid.
+        ASSERT_EQ(sheet.view.ZoomOut(QPoint(410, 260), 0.5), 1);
+        sheet.Paint();
+        ASSERT_TRUE(sheet.view.WaitForRender(20000));
+        EXPECT_LT(reference::DifferentShare(sheet.Paint(), sheet.PaintSynchronously()), 0.0005);
+        sheet.view.SetAsyncRendering(true);
+    }
+
+    const QImage left = sheet.PaintAsynchronously();
+    ASSERT_EQ(sheet.view.ZoomIn(at, 0.3), 1);
+    ASSERT_TRUE(sheet.view.WaitForRender(20000));
+    ASSERT_EQ(sheet.view.ZoomOut(at, 0.3), 1);
+    EXPECT_FALSE(sheet.view.IsRendering());
+    EXPECT_EQ(sheet.Paint(), left);
+
+    ASSERT_EQ(sheet.view.ZoomIn(at, 0.3), 1);
+    ASSERT_TRUE(sheet.view.WaitForRender(20000));
+    sheet.Add(ColoredLine(40, 250, 380, 30, kBlue), sheet.paper);
+    sheet.view.UpdateView(1, 0);
+    ASSERT_TRUE(sheet.view.WaitForRender(20000));
+    ASSERT_EQ(sheet.view.ZoomOut(at, 0.3), 1);
+    ASSERT_TRUE(sheet.view.WaitForRender(20000));
+    const QImage changed = sheet.Paint();
+    EXPECT_NE(changed, left);
+    EXPECT_LT(reference::DifferentShare(changed, sheet.PaintSynchronously()), 0.0005);
+}
+
+// Shrunk to stand in while a zoom out renders, the last picture keeps every
+// hairline where it now lies (greyed), where taking every n-th pixel would
+// drop some of them.
+TEST(Draw2dViewTest, AShrunkStandInKeepsEveryHairline) {
+    Draw2dDocument document;
+    TestHost host;
+    host.size = QSize(600, 400);
+    Draw2dView view(&host);
+    ShowOnWhite(view, document, 2, TqGePnt2d(0, 0), TqGePnt2d(600, 400));
+    const RecordId drawing = document.GetActiveDrawingFeature()->GetDrawingID();
+    std::vector<double> heights;
+    for (double y = 40.0; y < 360.0; y += 7.0) {
+        // Through the middle of a pixel row.
+        const double world = view.ConvertPointClientToWorld(QPointF(0.0, y + 0.5)).Y();
+        auto line = ColoredLine(100, world, 500, world, 0x000000);
+        document.AddFeature(line.get(), drawing, 0);
+        heights.push_back(world);
+    }
+    view.SetAsyncRendering(true);
+    view.UpdateView(1, 1);
+    ASSERT_TRUE(view.WaitForRender(20000));
+    const QPoint middle(300, 200);
+    for (const double factor : {0.25, 0.6, 1.0}) {
+        SCOPED_TRACE(factor);
+        ASSERT_EQ(view.ZoomOut(middle, factor), 1);
+        QImage image(host.size, QImage::Format_RGB32);
+        {
+            QPainter painter(&image);
+            view.DrawView(painter);  // no events processed: the stand-in
+        }
+        int missing = 0;
+        for (const double world : heights) {
+            const QPointF client = view.ConvertPointWorldToClient(TqGePnt2d(300, world));
+            int darkest = 255;
+            for (int dy = -1; dy <= 1; ++dy) {
+                const int row = static_cast<int>(std::floor(client.y())) + dy;
+                darkest = std::min(darkest, qGray(image.pixel(static_cast<int>(client.x()), row)));
+            }
+            missing += darkest < 235 ? 0 : 1;
+        }
+        EXPECT_EQ(missing, 0);
+        ASSERT_TRUE(view.WaitForRender(20000));
+        ASSERT_EQ(view.ZoomIn(middle, factor), 1);
+        ASSERT_TRUE(view.WaitForRender(20000));
+    }
 }
 
 // The synchronous form asks the break procedure every 256 features and
@@ -820,4 +923,48 @@ TEST(Draw2dViewTest, CirclesThroughAnUnevenLayoutBecomeEllipses) {
     ASSERT_TRUE(back->GetBox(box));
     EXPECT_NEAR(box.GetWidth(), 8.0, 1e-7);
     EXPECT_NEAR(box.GetHeight(), 8.0, 1e-7);
+}
+
+// Fast turns of the wheel in and out, each step interrupting the last one's
+// rendering at another point: the pictures standing in meanwhile join
+// without a gap, so the ground never shows through the paper.
+TEST(Draw2dViewTest, PicturesStandingInDuringFastZoomsLeaveNoGap) {
+    Sheet sheet;
+    sheet.host.size = QSize(900, 640);
+    sheet.view.ResizeView();
+    sheet.view.ZoomPaper();
+    sheet.AddShortLines(40000, 7);
+    sheet.PaintAsynchronously();
+    const auto isGround = [](QRgb pixel) {
+        return qRed(pixel) < 100 && qGreen(pixel) > 150 && qBlue(pixel) > 200;
+    };
+    for (int turn = 0; turn < 8; ++turn) {
+        for (int step = 0; step < 4; ++step) {
+            SCOPED_TRACE(testing::Message() << "turn " << turn << " step " << step);
+            const QPoint at(450 + turn, 320);
+            ASSERT_EQ(turn % 2 == 0 ? sheet.view.ZoomIn(at, 0.25) : sheet.view.ZoomOut(at, 0.25),
+                      1);
+            const QImage shown = sheet.Paint();
+            const QRect paper = QRectF(sheet.view.ConvertPointWorldToClient(TqGePnt2d(5, 5)),
+                                       sheet.view.ConvertPointWorldToClient(TqGePnt2d(415, 292)))
+                                    .normalized()
+                                    .toAlignedRect()
+                                    .adjusted(2, 2, -2, -2) &
+                                shown.rect();
+            int ground = 0;
+            for (int row = paper.top(); row <= paper.bottom(); ++row) {
+                for (int column = paper.left(); column <= paper.right(); ++column) {
+                    ground += isGround(shown.pixel(column, row)) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(ground, 0);
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 3 + 4 * step) {
+                QCoreApplication::processEvents();
+                QThread::usleep(200);
+            }
+        }
+        ASSERT_TRUE(sheet.view.WaitForRender(20000));
+    }
 }
