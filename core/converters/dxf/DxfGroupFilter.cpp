@@ -293,6 +293,9 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_dimensionValues.clear();
     m_lineRunGroups.clear();
     m_lineRunOutputEnd = 0;
+    m_directOutput.clear();
+    m_directRuns.clear();
+    m_writingDirect = false;
     m_layouts.clear();
     m_dimensionStyles.clear();
     m_imageFiles.clear();
@@ -729,11 +732,15 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         return;
     }
     if (isLine) {
+        BeginDirect();
         WriteLine(groups, LineEnds{values[0], values[1], values[2], values[3]});
+        EndDirect();
         return;
     }
     if (isCircle) {
+        BeginDirect();
         WriteCircle(groups, CircleValues{values[0], values[1], values[2], values[3], values[4]});
+        EndDirect();
         return;
     }
     if (type == "LWPOLYLINE") {
@@ -745,7 +752,9 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         return;
     }
     if (type == "DIMENSION") {
+        BeginDirect();
         WriteDimension(groups);
+        EndDirect();
         return;
     }
     if (type == "ARC_DIMENSION") {
@@ -768,7 +777,9 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
                 dimension.push_back(group);
             }
         }
+        BeginDirect();
         WriteDimension(dimension);
+        EndDirect();
         return;
     }
     if (type == "LEADER") {
@@ -788,15 +799,21 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         return;
     }
     if (type == "ATTRIB" || type == "ATTDEF") {
+        BeginDirect();
         WriteAttribute(groups);
+        EndDirect();
         return;
     }
     if (type == "TEXT") {
+        BeginDirect();
         WriteText(groups, 0);
+        EndDirect();
         return;
     }
     if (type == "INSERT") {
+        BeginDirect();
         WriteInsert(groups);
+        EndDirect();
         return;
     }
     if (type == "POLYLINE") {
@@ -1201,6 +1218,41 @@ void DxfGroupFilter::Refuse(const QByteArray& type) {
         ++found->second;
     } else if (m_skipped.size() < kMaxSkippedKinds) {
         m_skipped.emplace_back(name, 1);
+    }
+}
+
+void DxfGroupFilter::BeginDirect() {
+    if (!m_direct || m_directRuns.size() >= kDirectRunMark) {
+        return;
+    }
+    if (m_directRuns.empty() || m_output.size() != m_directRunOutputEnd) {
+        // Something else was written since the last run: a new one.
+        m_directRunOutputStart = m_output.size();
+        WriteGroup(0, "LINE");
+        WriteHandle(kDirectRunMark + m_directRuns.size());
+        m_directRuns.push_back({m_directOutput.size(), m_directOutput.size()});
+        m_directRunOutputEnd = m_output.size();
+        // A line run never reaches across into another direct run.
+        m_lineRunOutputEnd = std::string::npos;
+    }
+    m_output.swap(m_directOutput);
+    m_writingDirect = true;
+}
+
+void DxfGroupFilter::EndDirect() {
+    if (!m_writingDirect) {
+        return;
+    }
+    m_output.swap(m_directOutput);
+    m_writingDirect = false;
+    DirectRun& run = m_directRuns.back();
+    run.end = m_directOutput.size();
+    if (run.begin == run.end) {
+        // A refused entity wrote nothing: no run stands in its place.
+        m_output.resize(m_directRunOutputStart);
+        m_outputGroups -= 2;
+        m_directRuns.pop_back();
+        m_directRunOutputEnd = std::string::npos;
     }
 }
 

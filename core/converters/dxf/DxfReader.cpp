@@ -206,6 +206,7 @@ int DxfReader::Import(QByteArray data, const std::function<bool(int, int)>& noti
     DxfGroupFilter filter;
     filter.SetReadPaperSpace(m_setting.ModelSpaceOnlyRead == 0);
     filter.SetWidePolylinesAsHatches(m_setting.ConvWPolylineToHatch != 0);
+    filter.SetDirectEntities(m_directEntities);
     const DxfGroupFilter::Result filtered = filter.Run(text, [&](qsizetype done) {
         return notify(NotifyProgressInfo::kStageStep, static_cast<int>(done * kFilterShare / size));
     });
@@ -273,6 +274,7 @@ int DxfReader::Import(QByteArray data, const std::function<bool(int, int)>& noti
     adapter.SetLayoutBlocks(std::move(layoutBlocks));
     adapter.SetLineEnds(&filter.GetLineEnds());
     adapter.SetLineRuns(&filter.GetLineRuns());
+    adapter.SetDirectRecords(&filter.GetDirectOutput(), &filter.GetDirectRuns());
     adapter.SetCircleValues(&filter.GetCircleValues());
     adapter.SetTextValues(&filter.GetTextValues());
     adapter.SetMTextValues(&filter.GetMTextValues());

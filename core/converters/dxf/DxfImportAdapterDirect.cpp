@@ -1,0 +1,328 @@
+// The records the filter keeps beside the stream, handed to the adapter's
+// entity callbacks with the values and defaults dxflib would give them, so
+// that a run of them costs dxflib nothing but the one LINE standing in its
+// place.
+#include "core/converters/dxf/DxfImportAdapter.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <limits>
+#include <numbers>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+// One record's groups as dxflib keeps them: the last of a repeated code.
+class DirectRecordValues {
+public:
+    explicit DirectRecordValues(const std::vector<std::pair<int, std::string_view>>& groups)
+        : m_groups(groups) {}
+
+    bool Has(int code) const { return Find(code) != nullptr; }
+    std::string String(int code, const char* fallback) const {
+        const std::string_view* value = Find(code);
+        return value != nullptr ? std::string(*value) : std::string(fallback);
+    }
+    int Int(int code, int fallback, int base = 10) const {
+        const std::string_view* value = Find(code);
+        if (value == nullptr) {
+            return fallback;
+        }
+        // strtol as dxflib reads it, on a terminated copy.
+        char text[72];
+        const std::size_t length = std::min(value->size(), sizeof text - 1);
+        std::copy_n(value->data(), length, text);
+        text[length] = '\0';
+        char* end = nullptr;
+        return static_cast<int>(std::strtol(text, &end, base));
+    }
+    double Real(int code, double fallback) const {
+        const std::string_view* value = Find(code);
+        if (value == nullptr) {
+            return fallback;
+        }
+        // As dxflib reads it: a comma taken as the point, then a stream.
+        std::string text(*value);
+        std::replace(text.begin(), text.end(), ',', '.');
+        std::istringstream stream(text);
+        double number = 0.0;
+        stream >> number;
+        return number;
+    }
+
+private:
+    const std::string_view* Find(int code) const {
+        for (auto at = m_groups.rbegin(); at != m_groups.rend(); ++at) {
+            if (at->first == code) {
+                return &at->second;
+            }
+        }
+        return nullptr;
+    }
+
+    const std::vector<std::pair<int, std::string_view>>& m_groups;
+};
+
+// Hands each record of the run to hand(type, groups), the groups' values
+// without the line ends dxflib drops.
+template <typename Hand>
+void ForEachDirectRecord(std::string_view records, const DxfGroupFilter::DirectRun& run,
+                         std::vector<std::pair<int, std::string_view>>& groups, const Hand& hand) {
+    if (run.begin > run.end || run.end > records.size()) {
+        return;
+    }
+    std::string_view type;
+    groups.clear();
+    std::size_t at = run.begin;
+    while (at < run.end) {
+        const std::size_t codeEnd = records.find('\n', at);
+        if (codeEnd == std::string_view::npos || codeEnd >= run.end) {
+            break;
+        }
+        int code = 0;
+        std::from_chars(records.data() + at, records.data() + codeEnd, code);
+        const std::size_t valueStart = codeEnd + 1;
+        std::size_t valueEnd = records.find('\n', valueStart);
+        if (valueEnd == std::string_view::npos || valueEnd > run.end) {
+            valueEnd = run.end;
+        }
+        std::string_view value = records.substr(valueStart, valueEnd - valueStart);
+        while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) {
+            value.remove_suffix(1);
+        }
+        at = valueEnd + 1;
+        if (code == 0) {
+            if (!type.empty()) {
+                hand(type, groups);
+            }
+            type = value;
+            groups.clear();
+        } else {
+            groups.emplace_back(code, value);
+        }
+    }
+    if (!type.empty()) {
+        hand(type, groups);
+    }
+    groups.clear();
+}
+
+}  // namespace
+
+void DxfImportAdapter::ReadDirectRun(std::size_t index) {
+    if (m_directRecords == nullptr || m_directRuns == nullptr || index >= m_directRuns->size()) {
+        return;
+    }
+    // The scratch is the adapter's, so a run allocates nothing; records are
+    // handed one at a time, never from within another.
+    std::vector<std::pair<int, std::string_view>> groups;
+    groups.swap(m_directGroups);
+    ForEachDirectRecord(
+        *m_directRecords, (*m_directRuns)[index], groups,
+        [this](std::string_view type, const std::vector<std::pair<int, std::string_view>>& record) {
+            HandDirectRecord(type, record);
+        });
+    groups.swap(m_directGroups);
+}
+
+std::optional<DxfImportAdapter::DimensionJob> DxfImportAdapter::DimensionOfRecord(
+    const std::vector<std::pair<int, std::string_view>>& groups) {
+    const DirectRecordValues values(groups);
+    DL_DimensionData data(values.Real(10, 0.0), values.Real(20, 0.0), values.Real(30, 0.0),
+                          values.Real(11, 0.0), values.Real(21, 0.0), values.Real(31, 0.0),
+                          values.Int(70, 0), values.Int(71, 5), values.Int(72, 1),
+                          values.Real(41, 1.0), values.String(1, ""), values.String(3, ""),
+                          values.Real(53, 0.0));
+    data.arrow1Flipped = values.Int(74, 0) == 1;
+    data.arrow2Flipped = values.Int(75, 0) == 1;
+    const auto point = [&values](int code) {
+        return std::array<double, 3>{values.Real(code, 0.0), values.Real(code + 10, 0.0),
+                                     values.Real(code + 20, 0.0)};
+    };
+    const std::array<double, 3> p13 = point(13);
+    const std::array<double, 3> p14 = point(14);
+    const std::array<double, 3> p15 = point(15);
+    DimensionExtra extra;
+    switch (values.Int(70, 0) & 0x07) {
+        case 0:
+            extra = DL_DimLinearData(p13[0], p13[1], p13[2], p14[0], p14[1], p14[2],
+                                     values.Real(50, 0.0), values.Real(52, 0.0));
+            break;
+        case 1:
+            extra = DL_DimAlignedData(p13[0], p13[1], p13[2], p14[0], p14[1], p14[2]);
+            break;
+        case 2: {
+            const std::array<double, 3> p16 = point(16);
+            extra = DL_DimAngular2LData(p13[0], p13[1], p13[2], p14[0], p14[1], p14[2], p15[0],
+                                        p15[1], p15[2], p16[0], p16[1], p16[2]);
+            break;
+        }
+        case 3:
+            extra = DL_DimDiametricData(p15[0], p15[1], p15[2], values.Real(40, 0.0));
+            break;
+        case 4:
+            extra = DL_DimRadialData(p15[0], p15[1], p15[2], values.Real(40, 0.0));
+            break;
+        case 5:
+            extra = DL_DimAngular3PData(p13[0], p13[1], p13[2], p14[0], p14[1], p14[2], p15[0],
+                                        p15[1], p15[2]);
+            break;
+        case 6:
+            extra = DL_DimOrdinateData(p13[0], p13[1], p13[2], p14[0], p14[1], p14[2],
+                                       (values.Int(70, 0) & 64) == 64);
+            break;
+        default:
+            return std::nullopt;  // dxflib passes no such kind on
+    }
+    return DimensionJob{std::move(data), std::move(extra)};
+}
+
+void DxfImportAdapter::CollectDimensionJobs() {
+    m_dimensionJobsCollected = true;
+    if (m_directRecords == nullptr || m_directRuns == nullptr || m_dimensionValues == nullptr ||
+        m_dimensionValues->empty()) {
+        return;
+    }
+    m_dimensionJobs.resize(m_dimensionValues->size());
+    std::vector<std::pair<int, std::string_view>> groups;
+    for (const DxfGroupFilter::DirectRun& run : *m_directRuns) {
+        ForEachDirectRecord(*m_directRecords, run, groups,
+                            [this](std::string_view type,
+                                   const std::vector<std::pair<int, std::string_view>>& record) {
+                                if (type != "DIMENSION") {
+                                    return;
+                                }
+                                const int handle = DirectRecordValues(record).Int(5, -1, 16);
+                                std::optional<DimensionJob> job = DimensionOfRecord(record);
+                                if (!job || handle < 1 ||
+                                    static_cast<std::size_t>(handle) > m_dimensionJobs.size()) {
+                                    return;
+                                }
+                                FilterDimension(handle, job->data, job->extra);
+                                m_dimensionJobs[static_cast<std::size_t>(handle) - 1] =
+                                    std::move(job);
+                            });
+    }
+}
+
+void DxfImportAdapter::PrebuildDimensions(std::size_t first) {
+    // A window bounds what waits built at any time.
+    constexpr std::size_t kWindow = 512;
+    const std::size_t last = std::min(first + kWindow, m_dimensionJobs.size());
+    m_prebuiltBegin = first;
+    m_prebuiltEnd = last;
+    m_prebuiltDimensions.clear();
+    m_prebuiltDimensions.resize(last - first);
+    m_dimensionPrebuilt.assign(last - first, 0);
+    std::atomic<std::size_t> next{first};
+    const auto work = [this, &next, last]() {
+        for (std::size_t index = next++; index < last; index = next++) {
+            const std::optional<DimensionJob>& job = m_dimensionJobs[index];
+            if (!job) {
+                continue;
+            }
+            try {
+                m_prebuiltDimensions[index - m_prebuiltBegin] =
+                    BuildDimension(job->data, job->extra, static_cast<int>(index) + 1);
+                m_dimensionPrebuilt[index - m_prebuiltBegin] = 1;
+            } catch (const std::exception&) {
+                // Left to the callback, which meets the failure in order.
+            }
+        }
+    };
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t helpers =
+        std::min<std::size_t>({cores - 1, kMaxDimensionBuilders - 1, (last - first) / 16});
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (std::size_t i = 0; i < helpers; ++i) {
+        threads.emplace_back(work);
+    }
+    work();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+}
+
+bool DxfImportAdapter::TakePrebuiltDimension(int handle,
+                                             std::unique_ptr<Dimension2dFeatureBase>& feature) {
+    if (!m_dimensionJobsCollected) {
+        CollectDimensionJobs();
+    }
+    if (handle < 1 || static_cast<std::size_t>(handle) > m_dimensionJobs.size() ||
+        !m_dimensionJobs[static_cast<std::size_t>(handle) - 1]) {
+        return false;
+    }
+    const std::size_t index = static_cast<std::size_t>(handle) - 1;
+    if (index < m_prebuiltBegin || index >= m_prebuiltEnd) {
+        PrebuildDimensions(index);
+    }
+    const std::size_t slot = index - m_prebuiltBegin;
+    if (m_dimensionPrebuilt[slot] == 0) {
+        return false;
+    }
+    m_dimensionPrebuilt[slot] = 0;
+    feature = std::move(m_prebuiltDimensions[slot]);
+    return true;
+}
+
+void DxfImportAdapter::HandDirectRecord(
+    std::string_view type, const std::vector<std::pair<int, std::string_view>>& groups) {
+    const DirectRecordValues values(groups);
+    // The entity's base values, as dxflib sets them before each entity.
+    int width = -1;
+    if (values.Has(39) && !values.Has(370)) {
+        width = values.Int(39, -1);
+    } else if (values.Has(370)) {
+        width = values.Int(370, -1);
+    }
+    DL_Attributes read(values.String(8, "0"), values.Int(62, 256), values.Int(420, -1), width,
+                       values.String(6, "BYLAYER"), values.Int(5, -1, 16));
+    read.setInPaperSpace(values.Int(67, 0) != 0);
+    read.setLinetypeScale(values.Real(48, 1.0));
+    setAttributes(read);
+    setExtrusion(values.Real(210, 0.0), values.Real(220, 0.0), values.Real(230, 1.0),
+                 values.Real(30, 0.0));
+
+    // A text's alignment point when the record gives none.
+    constexpr double kNoTextPoint = std::numeric_limits<double>::quiet_NaN();
+    if (type == "LINE") {
+        addLine(DL_LineData(values.Real(10, 0.0), values.Real(20, 0.0), values.Real(30, 0.0),
+                            values.Real(11, 0.0), values.Real(21, 0.0), values.Real(31, 0.0)));
+    } else if (type == "CIRCLE") {
+        addCircle(DL_CircleData(values.Real(10, 0.0), values.Real(20, 0.0), values.Real(30, 0.0),
+                                values.Real(40, 0.0)));
+    } else if (type == "ARC") {
+        addArc(DL_ArcData(values.Real(10, 0.0), values.Real(20, 0.0), values.Real(30, 0.0),
+                          values.Real(40, 0.0), values.Real(50, 0.0), values.Real(51, 0.0)));
+    } else if (type == "TEXT") {
+        addText(DL_TextData(values.Real(10, 0.0), values.Real(20, 0.0), values.Real(30, 0.0),
+                            values.Real(11, kNoTextPoint), values.Real(21, kNoTextPoint),
+                            values.Real(31, kNoTextPoint), values.Real(40, 2.5),
+                            values.Real(41, 1.0), values.Int(71, 0), values.Int(72, 0),
+                            values.Int(73, 0), values.String(1, ""), values.String(7, ""),
+                            (values.Real(50, 0.0) * 2 * std::numbers::pi) / 360.0));
+    } else if (type == "INSERT") {
+        const std::string name = values.String(2, "");
+        if (name.empty()) {
+            return;  // dxflib passes no insert without a block
+        }
+        addInsert(DL_InsertData(name, values.Real(10, 0.0), values.Real(20, 0.0),
+                                values.Real(30, 0.0), values.Real(41, 1.0), values.Real(42, 1.0),
+                                values.Real(43, 1.0), values.Real(50, 0.0), values.Int(70, 1),
+                                values.Int(71, 1), values.Real(44, 0.0), values.Real(45, 0.0)));
+    } else if (type == "DIMENSION") {
+        if (std::optional<DimensionJob> job = DimensionOfRecord(groups)) {
+            HandDimension(job->data, std::move(job->extra));
+        }
+    }
+}
