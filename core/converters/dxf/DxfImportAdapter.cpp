@@ -355,6 +355,7 @@ DxfImportAdapter::DxfImportAdapter(Draw2dDocument& document, const ACadConvSetti
 }
 
 DxfImportAdapter::~DxfImportAdapter() {
+    StopBuildingAhead();
     CloseFeatureRun();
 }
 
@@ -1980,8 +1981,8 @@ void DxfImportAdapter::FilterDimension(int handle, DL_DimensionData& data,
     }
 }
 
-std::optional<DimensionSetting> DxfImportAdapter::DimensionSettingOf(int handle) const {
-    const DimensionSetting* own = m_document.GetDimensionSetting();
+std::optional<DimensionSetting> DxfImportAdapter::DimensionSettingOf(
+    int handle, const DimensionSetting* own) const {
     if (own == nullptr) {
         return std::nullopt;
     }
@@ -2055,14 +2056,15 @@ void DxfImportAdapter::HandDimension(const DL_DimensionData& read, DimensionExtr
     const EntityStyle style = CurrentStyle();
     std::unique_ptr<Dimension2dFeatureBase> feature;
     if (!TakePrebuiltDimension(handle, feature)) {
-        feature = BuildDimension(data, extra, handle);
+        feature = BuildDimension(data, extra, handle, m_document.GetDimensionSetting());
     }
     AddDimension(std::move(feature), data, style);
 }
 
 std::unique_ptr<Dimension2dFeatureBase> DxfImportAdapter::BuildDimension(
-    const DL_DimensionData& data, const DimensionExtra& extra, int handle) const {
-    const std::optional<DimensionSetting> own = DimensionSettingOf(handle);
+    const DL_DimensionData& data, const DimensionExtra& extra, int handle,
+    const DimensionSetting* documentSetting) const {
+    const std::optional<DimensionSetting> own = DimensionSettingOf(handle, documentSetting);
     const DimensionSetting* setting = own ? &*own : nullptr;
     std::unique_ptr<Dimension2dFeatureBase> feature;
     if (const auto* edata = std::get_if<DL_DimLinearData>(&extra)) {

@@ -73,6 +73,9 @@ public:
 
     // Ends the last entity and stores the tables; call once after reading.
     void Finish();
+    // Stops the threads that build dimensions ahead; call as soon as dxflib
+    // has read the stream, before the filter's values go.
+    void StopBuildingAhead();
     // Entities that could not be built (absurd or degenerate geometry).
     int GetRefusedCount() const { return m_refused; }
     // The records the drawings' own entities became, by the entity's handle
@@ -501,23 +504,24 @@ private:
     void FilterDimension(int handle, DL_DimensionData& data, DimensionExtra& extra) const;
     const DxfGroupFilter::DimensionStyle* DimensionStyleOf(int handle) const;
     const std::vector<DxfGroupFilter::DimensionStyle>* m_dimensionStyles = nullptr;
-    // The document's dimension setting with the dimension's style sizes and
+    // documentSetting (the document's) with the dimension's style sizes and
     // decimals applied; none without a document setting.
-    std::optional<DimensionSetting> DimensionSettingOf(int handle) const;
+    std::optional<DimensionSetting> DimensionSettingOf(int handle,
+                                                       const DimensionSetting* documentSetting) const;
     // Every dimension kind's callback.
     void HandDimension(const DL_DimensionData& read, DimensionExtra extra);
     // The dimension's feature with its typed or moved text (null when its
     // geometry makes none, or for an ordinate). Reads only what stays fixed
     // while entities are read, so worker threads may build them ahead.
-    std::unique_ptr<Dimension2dFeatureBase> BuildDimension(const DL_DimensionData& data,
-                                                           const DimensionExtra& extra,
-                                                           int handle) const;
+    std::unique_ptr<Dimension2dFeatureBase> BuildDimension(
+        const DL_DimensionData& data, const DimensionExtra& extra, int handle,
+        const DimensionSetting* documentSetting) const;
     std::unique_ptr<Dimension2dFeatureBase> BuildTwoLineAngle(
         const DL_DimensionData& data, const DL_DimAngular2LData& edata,
         const DimensionSetting* setting) const;
     void PlaceDimensionText(Dimension2dFeatureBase& feature, const DL_DimensionData& data) const;
-    // The dimensions among the direct records, by their handle, built on
-    // worker threads a window at a time ahead of the callback that adds
+    // The dimensions among the direct records, by their handle, built by
+    // worker threads at most a window ahead of the callback that adds
     // them, which takes each in the file's order.
     struct DimensionJob {
         DL_DimensionData data;
@@ -525,18 +529,20 @@ private:
     };
     static std::optional<DimensionJob> DimensionOfRecord(
         const std::vector<std::pair<int, std::string_view>>& groups);
-    static constexpr std::size_t kMaxDimensionBuilders = 4;
     void CollectDimensionJobs();
-    void PrebuildDimensions(std::size_t first);
     // The feature built ahead for the dimension of that handle; false when
     // none was, and the callback builds it.
     bool TakePrebuiltDimension(int handle, std::unique_ptr<Dimension2dFeatureBase>& feature);
     std::vector<std::optional<DimensionJob>> m_dimensionJobs;
-    std::vector<std::unique_ptr<Dimension2dFeatureBase>> m_prebuiltDimensions;
-    std::vector<char> m_dimensionPrebuilt;
-    std::size_t m_prebuiltBegin = 0;
-    std::size_t m_prebuiltEnd = 0;
+    // The document's dimension setting as the builders read it.
+    std::optional<DimensionSetting> m_builderSetting;
     bool m_dimensionJobsCollected = false;
+    struct DimensionBuilders;
+    // Defined beside the builders, so that this header needs none of them.
+    struct DimensionBuildersDeleter {
+        void operator()(DimensionBuilders* builders) const;
+    };
+    std::unique_ptr<DimensionBuilders, DimensionBuildersDeleter> m_builders;
     std::vector<std::pair<QString, RecordId>> m_layoutBlocks;
     void PlaceBlockOn(const QString& name, RecordId drawingId);
 

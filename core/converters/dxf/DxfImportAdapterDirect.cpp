@@ -4,14 +4,18 @@
 // place.
 #include "core/converters/dxf/DxfImportAdapter.h"
 
+#include "core/vivoru/features/Dimension2dFeatureBase.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+
 #include <algorithm>
 #include <array>
-#include <atomic>
+#include <condition_variable>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <numbers>
 #include <optional>
 #include <sstream>
@@ -214,65 +218,132 @@ void DxfImportAdapter::CollectDimensionJobs() {
     }
 }
 
-void DxfImportAdapter::PrebuildDimensions(std::size_t first) {
-    // A window bounds what waits built at any time.
-    constexpr std::size_t kWindow = 512;
-    const std::size_t last = std::min(first + kWindow, m_dimensionJobs.size());
-    m_prebuiltBegin = first;
-    m_prebuiltEnd = last;
-    m_prebuiltDimensions.clear();
-    m_prebuiltDimensions.resize(last - first);
-    m_dimensionPrebuilt.assign(last - first, 0);
-    std::atomic<std::size_t> next{first};
-    const auto work = [this, &next, last]() {
-        for (std::size_t index = next++; index < last; index = next++) {
-            const std::optional<DimensionJob>& job = m_dimensionJobs[index];
-            if (!job) {
-                continue;
-            }
-            try {
-                m_prebuiltDimensions[index - m_prebuiltBegin] =
-                    BuildDimension(job->data, job->extra, static_cast<int>(index) + 1);
-                m_dimensionPrebuilt[index - m_prebuiltBegin] = 1;
-            } catch (const std::exception&) {
-                // Left to the callback, which meets the failure in order.
-            }
-        }
+// Worker threads that build the dimensions in handle order, never more
+// than a window ahead of the one taken last; they live for the whole read,
+// so each keeps the fonts it measured.
+struct DxfImportAdapter::DimensionBuilders {
+    static constexpr std::size_t kWindow = 256;
+    static constexpr std::size_t kMaxThreads = 3;
+    static constexpr std::size_t kNoIndex = std::numeric_limits<std::size_t>::max();
+    struct Slot {
+        std::size_t index = kNoIndex;
+        bool built = false;
+        std::unique_ptr<Dimension2dFeatureBase> feature;
     };
-    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-    const std::size_t helpers =
-        std::min<std::size_t>({cores - 1, kMaxDimensionBuilders - 1, (last - first) / 16});
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t next = 0;      // the next index to build
+    std::size_t consumed = 0;  // every index below is taken or passed by
+    bool stop = false;
+    std::vector<Slot> slots = std::vector<Slot>(kWindow);
     std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    for (std::size_t i = 0; i < helpers; ++i) {
-        threads.emplace_back(work);
+
+    void Work(const DxfImportAdapter& adapter) {
+        const std::vector<std::optional<DimensionJob>>& jobs = adapter.m_dimensionJobs;
+        while (true) {
+            std::size_t index = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] {
+                    return stop || (next < jobs.size() && next < consumed + kWindow);
+                });
+                if (stop) {
+                    return;
+                }
+                index = next++;
+            }
+            std::unique_ptr<Dimension2dFeatureBase> feature;
+            bool built = false;
+            if (const std::optional<DimensionJob>& job = jobs[index]) {
+                try {
+                    feature = adapter.BuildDimension(job->data, job->extra,
+                                                     static_cast<int>(index) + 1,
+                                                     adapter.m_builderSetting ? &*adapter.m_builderSetting
+                                                                              : nullptr);
+                    built = true;
+                } catch (const std::exception&) {
+                    // Left to the callback, which meets the failure in order.
+                }
+            }
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                // A late result of one passed by never covers a later one.
+                Slot& slot = slots[index % kWindow];
+                if (slot.index == kNoIndex || slot.index < index) {
+                    slot.index = index;
+                    slot.built = built;
+                    slot.feature = std::move(feature);
+                }
+            }
+            changed.notify_all();
+        }
     }
-    work();
-    for (std::thread& thread : threads) {
+};
+
+void DxfImportAdapter::DimensionBuildersDeleter::operator()(DimensionBuilders* builders) const {
+    delete builders;
+}
+
+void DxfImportAdapter::StopBuildingAhead() {
+    if (m_builders == nullptr) {
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_builders->mutex);
+        m_builders->stop = true;
+    }
+    m_builders->changed.notify_all();
+    for (std::thread& thread : m_builders->threads) {
         thread.join();
     }
+    m_builders.reset();
 }
 
 bool DxfImportAdapter::TakePrebuiltDimension(int handle,
                                              std::unique_ptr<Dimension2dFeatureBase>& feature) {
     if (!m_dimensionJobsCollected) {
         CollectDimensionJobs();
+        // A few dimensions are not worth the threads.
+        constexpr std::size_t kFewDimensions = 64;
+        const unsigned cores = std::thread::hardware_concurrency();
+        const std::size_t threads =
+            std::min<std::size_t>(DimensionBuilders::kMaxThreads, cores > 1 ? cores - 1 : 0);
+        if (m_dimensionJobs.size() >= kFewDimensions && threads > 0) {
+            const DimensionSetting* own = m_document.GetDimensionSetting();
+            if (own != nullptr) {
+                m_builderSetting = *own;
+            }
+            m_builders.reset(new DimensionBuilders());
+            for (std::size_t i = 0; i < threads; ++i) {
+                m_builders->threads.emplace_back(
+                    [builders = m_builders.get(), this] { builders->Work(*this); });
+            }
+        }
     }
-    if (handle < 1 || static_cast<std::size_t>(handle) > m_dimensionJobs.size() ||
-        !m_dimensionJobs[static_cast<std::size_t>(handle) - 1]) {
+    if (m_builders == nullptr || handle < 1 ||
+        static_cast<std::size_t>(handle) > m_dimensionJobs.size()) {
         return false;
     }
     const std::size_t index = static_cast<std::size_t>(handle) - 1;
-    if (index < m_prebuiltBegin || index >= m_prebuiltEnd) {
-        PrebuildDimensions(index);
+    DimensionBuilders& builders = *m_builders;
+    std::unique_lock<std::mutex> lock(builders.mutex);
+    if (index < builders.consumed) {
+        return false;  // asked again, or out of order: built here
     }
-    const std::size_t slot = index - m_prebuiltBegin;
-    if (m_dimensionPrebuilt[slot] == 0) {
-        return false;
-    }
-    m_dimensionPrebuilt[slot] = 0;
-    feature = std::move(m_prebuiltDimensions[slot]);
-    return true;
+    // Dimensions passed by are never asked for.
+    builders.consumed = index;
+    builders.next = std::max(builders.next, index);
+    builders.changed.notify_all();
+    DimensionBuilders::Slot& slot = builders.slots[index % DimensionBuilders::kWindow];
+    builders.changed.wait(lock, [&] { return slot.index == index; });
+    const bool built = slot.built;
+    feature = std::move(slot.feature);
+    slot.built = false;
+    builders.consumed = index + 1;
+    lock.unlock();
+    builders.changed.notify_all();
+    return built;
 }
 
 void DxfImportAdapter::HandDirectRecord(

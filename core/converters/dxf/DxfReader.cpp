@@ -305,6 +305,7 @@ int DxfReader::Import(QByteArray data, const std::function<bool(int, int)>& noti
         std::istream stream(&buffer);
         DL_Dxf dxf;
         read = dxf.in(stream, &adapter);
+        adapter.StopBuildingAhead();
         filter.ReleaseOutput();
         filter.ReleaseEntityValues();
         if (!buffer.IsCancelled()) {
@@ -313,6 +314,7 @@ int DxfReader::Import(QByteArray data, const std::function<bool(int, int)>& noti
             MakeGroups(filter.GetGroups(), adapter.GetRecordsByHandle());
         }
     } catch (const std::exception&) {
+        adapter.StopBuildingAhead();
         read = false;
     }
     m_document.ClearUndoRedoHistory();
