@@ -4,12 +4,12 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawViewInfo.h"
 
+#include "DxfEzdxf.h"
 #include "DxfTestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <string>
@@ -168,12 +168,9 @@ TEST(DxfDirectEntitiesTest, DimensionsBuiltAheadComeOutAsBuiltOneByOne) {
 
 // A drawing as another program writes it, with dimensions and their blocks,
 // attributes, arrays, groups and a paper-space layout.
-constexpr char kDrawingScript[] = R"PY(
-import sys, ezdxf
+constexpr char kDrawingBody[] = R"PY(
 from ezdxf.enums import TextEntityAlignment
-doc = ezdxf.new('R2010', setup=True)
 doc.layers.add('Walls', color=1)
-msp = doc.modelspace()
 lines = [msp.add_line((i, 0), (i, 5), dxfattribs={'layer': 'Walls'}) for i in range(3)]
 msp.add_lwpolyline([(0, 0), (5, 5), (9, 0)])
 msp.add_line((0, 0), (1, 1), dxfattribs={'layer': 'Walls'})
@@ -212,21 +209,15 @@ msp.add_arc_dim_3p(base=(90, 27), center=(90, 20), p1=(95, 20), p2=(90, 25)).ren
 msp.add_text('last', dxfattribs={'height': 2}).set_placement((0, 40))
 group = doc.groups.new('Pair')
 group.extend([lines[0], circle, seat])
-paper = doc.layout('Layout1')
-paper.add_line((0, 0), (100, 50))
-paper.add_text('on paper', dxfattribs={'height': 3}).set_placement((10, 10))
-doc.saveas(sys.argv[1])
+psp.add_line((0, 0), (100, 50))
+psp.add_text('on paper', dxfattribs={'height': 3}).set_placement((10, 10))
 )PY";
 
 TEST(DxfDirectEntitiesTest, ADrawingFromAnotherProgramMakesTheSameDocument) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("drawing.dxf"));
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromUtf8(kDrawingScript), path});
-    ASSERT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0)
-        << python.readAllStandardError().toStdString();
+    ASSERT_TRUE(dxftest::WriteWithEzdxf(kDrawingBody, path, QStringLiteral("R2010")));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     ExpectSameDocument(file.readAll(), 20);
