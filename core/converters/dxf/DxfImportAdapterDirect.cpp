@@ -232,22 +232,32 @@ struct DxfImportAdapter::DimensionBuilders {
     };
 
     std::mutex mutex;
-    std::condition_variable changed;
+    // Wakes sleeping builders once half the window is free again, and the
+    // reader when the dimension it waits for is there: a wake for every
+    // dimension would cost more than building it.
+    std::condition_variable forBuilders;
+    std::condition_variable forReader;
     std::size_t next = 0;      // the next index to build
     std::size_t consumed = 0;  // every index below is taken or passed by
+    std::size_t waitingFor = kNoIndex;
+    int sleeping = 0;
     bool stop = false;
     std::vector<Slot> slots = std::vector<Slot>(kWindow);
     std::vector<std::thread> threads;
 
     void Work(const DxfImportAdapter& adapter) {
         const std::vector<std::optional<DimensionJob>>& jobs = adapter.m_dimensionJobs;
+        const DimensionSetting* setting =
+            adapter.m_builderSetting ? &*adapter.m_builderSetting : nullptr;
         while (true) {
             std::size_t index = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] {
-                    return stop || (next < jobs.size() && next < consumed + kWindow);
-                });
+                while (!stop && !(next < jobs.size() && next < consumed + kWindow)) {
+                    ++sleeping;
+                    forBuilders.wait(lock);
+                    --sleeping;
+                }
                 if (stop) {
                     return;
                 }
@@ -258,14 +268,13 @@ struct DxfImportAdapter::DimensionBuilders {
             if (const std::optional<DimensionJob>& job = jobs[index]) {
                 try {
                     feature = adapter.BuildDimension(job->data, job->extra,
-                                                     static_cast<int>(index) + 1,
-                                                     adapter.m_builderSetting ? &*adapter.m_builderSetting
-                                                                              : nullptr);
+                                                     static_cast<int>(index) + 1, setting);
                     built = true;
                 } catch (const std::exception&) {
                     // Left to the callback, which meets the failure in order.
                 }
             }
+            bool awaited = false;
             {
                 const std::lock_guard<std::mutex> lock(mutex);
                 // A late result of one passed by never covers a later one.
@@ -275,8 +284,18 @@ struct DxfImportAdapter::DimensionBuilders {
                     slot.built = built;
                     slot.feature = std::move(feature);
                 }
+                awaited = waitingFor == index;
             }
-            changed.notify_all();
+            if (awaited) {
+                forReader.notify_one();
+            }
+        }
+    }
+
+    // Wakes the sleeping builders when the window has room for a batch.
+    void WakeBuilders(bool always) {
+        if (sleeping > 0 && (always || next + kWindow / 2 <= consumed + kWindow)) {
+            forBuilders.notify_all();
         }
     }
 };
@@ -293,7 +312,7 @@ void DxfImportAdapter::StopBuildingAhead() {
         const std::lock_guard<std::mutex> lock(m_builders->mutex);
         m_builders->stop = true;
     }
-    m_builders->changed.notify_all();
+    m_builders->forBuilders.notify_all();
     for (std::thread& thread : m_builders->threads) {
         thread.join();
     }
@@ -331,18 +350,22 @@ bool DxfImportAdapter::TakePrebuiltDimension(int handle,
     if (index < builders.consumed) {
         return false;  // asked again, or out of order: built here
     }
-    // Dimensions passed by are never asked for.
-    builders.consumed = index;
-    builders.next = std::max(builders.next, index);
-    builders.changed.notify_all();
     DimensionBuilders::Slot& slot = builders.slots[index % DimensionBuilders::kWindow];
-    builders.changed.wait(lock, [&] { return slot.index == index; });
+    if (slot.index != index) {
+        // Dimensions passed by are never asked for.
+        const bool jumped = index > builders.consumed || builders.next < index;
+        builders.consumed = index;
+        builders.next = std::max(builders.next, index);
+        builders.WakeBuilders(jumped);
+        builders.waitingFor = index;
+        builders.forReader.wait(lock, [&] { return slot.index == index; });
+        builders.waitingFor = DimensionBuilders::kNoIndex;
+    }
     const bool built = slot.built;
     feature = std::move(slot.feature);
     slot.built = false;
     builders.consumed = index + 1;
-    lock.unlock();
-    builders.changed.notify_all();
+    builders.WakeBuilders(false);
     return built;
 }
 
