@@ -321,6 +321,12 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         return kNotDxf;
     }
     m_output.reserve(static_cast<std::size_t>(data.size()));
+    // Likewise the direct records, which hold most of what a drawing of
+    // texts, dimensions and inserts writes: pages never written cost nothing,
+    // copies made while growing would.
+    if (m_direct) {
+        m_directOutput.reserve(static_cast<std::size_t>(data.size()));
+    }
     // Room for as many line ends as the file could hold lines (the shortest
     // LINE takes about 32 bytes): growing by copies would cost time and,
     // for a moment, twice the memory. Pages never written cost nothing.

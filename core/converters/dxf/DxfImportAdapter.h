@@ -533,7 +533,12 @@ private:
     // The feature built ahead for the dimension of that handle; false when
     // none was, and the callback builds it.
     bool TakePrebuiltDimension(int handle, std::unique_ptr<Dimension2dFeatureBase>& feature);
-    std::vector<std::optional<DimensionJob>> m_dimensionJobs;
+    // The dimension of that handle built from its record where; built false
+    // when the record makes no dimension callback.
+    std::unique_ptr<Dimension2dFeatureBase> BuildDimensionOfRecord(
+        const DxfGroupFilter::DirectRun& where, int handle, const DimensionSetting* setting,
+        std::vector<std::pair<int, std::string_view>>& groups, bool& built) const;
+    std::vector<DxfGroupFilter::DirectRun> m_dimensionRecords;
     // The document's dimension setting as the builders read it.
     std::optional<DimensionSetting> m_builderSetting;
     bool m_dimensionJobsCollected = false;

@@ -76,8 +76,8 @@ private:
     const std::vector<std::pair<int, std::string_view>>& m_groups;
 };
 
-// Hands each record of the run to hand(type, groups), the groups' values
-// without the line ends dxflib drops.
+// Hands each record of the run to hand(type, groups, where), the groups'
+// values without the line ends dxflib drops, where the record's bytes.
 template <typename Hand>
 void ForEachDirectRecord(std::string_view records, const DxfGroupFilter::DirectRun& run,
                          std::vector<std::pair<int, std::string_view>>& groups, const Hand& hand) {
@@ -85,9 +85,11 @@ void ForEachDirectRecord(std::string_view records, const DxfGroupFilter::DirectR
         return;
     }
     std::string_view type;
+    std::size_t recordStart = run.begin;
     groups.clear();
     std::size_t at = run.begin;
     while (at < run.end) {
+        const std::size_t groupStart = at;
         const std::size_t codeEnd = records.find('\n', at);
         if (codeEnd == std::string_view::npos || codeEnd >= run.end) {
             break;
@@ -106,16 +108,17 @@ void ForEachDirectRecord(std::string_view records, const DxfGroupFilter::DirectR
         at = valueEnd + 1;
         if (code == 0) {
             if (!type.empty()) {
-                hand(type, groups);
+                hand(type, groups, DxfGroupFilter::DirectRun{recordStart, groupStart});
             }
             type = value;
+            recordStart = groupStart;
             groups.clear();
         } else {
             groups.emplace_back(code, value);
         }
     }
     if (!type.empty()) {
-        hand(type, groups);
+        hand(type, groups, DxfGroupFilter::DirectRun{recordStart, std::min(at, run.end)});
     }
     groups.clear();
 }
@@ -132,9 +135,8 @@ void DxfImportAdapter::ReadDirectRun(std::size_t index) {
     groups.swap(m_directGroups);
     ForEachDirectRecord(
         *m_directRecords, (*m_directRuns)[index], groups,
-        [this](std::string_view type, const std::vector<std::pair<int, std::string_view>>& record) {
-            HandDirectRecord(type, record);
-        });
+        [this](std::string_view type, const std::vector<std::pair<int, std::string_view>>& record,
+               const DxfGroupFilter::DirectRun& /*where*/) { HandDirectRecord(type, record); });
     groups.swap(m_directGroups);
 }
 
@@ -196,26 +198,45 @@ void DxfImportAdapter::CollectDimensionJobs() {
         m_dimensionValues->empty()) {
         return;
     }
-    m_dimensionJobs.resize(m_dimensionValues->size());
+    // Where each dimension's record lies, by its handle; the builders parse
+    // them, so that what waits for them is a few bytes each.
+    m_dimensionRecords.resize(m_dimensionValues->size());
     std::vector<std::pair<int, std::string_view>> groups;
     for (const DxfGroupFilter::DirectRun& run : *m_directRuns) {
         ForEachDirectRecord(*m_directRecords, run, groups,
                             [this](std::string_view type,
-                                   const std::vector<std::pair<int, std::string_view>>& record) {
+                                   const std::vector<std::pair<int, std::string_view>>& record,
+                                   const DxfGroupFilter::DirectRun& where) {
                                 if (type != "DIMENSION") {
                                     return;
                                 }
                                 const int handle = DirectRecordValues(record).Int(5, -1, 16);
-                                std::optional<DimensionJob> job = DimensionOfRecord(record);
-                                if (!job || handle < 1 ||
-                                    static_cast<std::size_t>(handle) > m_dimensionJobs.size()) {
-                                    return;
+                                if (handle >= 1 &&
+                                    static_cast<std::size_t>(handle) <= m_dimensionRecords.size()) {
+                                    m_dimensionRecords[static_cast<std::size_t>(handle) - 1] = where;
                                 }
-                                FilterDimension(handle, job->data, job->extra);
-                                m_dimensionJobs[static_cast<std::size_t>(handle) - 1] =
-                                    std::move(job);
                             });
     }
+}
+
+std::unique_ptr<Dimension2dFeatureBase> DxfImportAdapter::BuildDimensionOfRecord(
+    const DxfGroupFilter::DirectRun& where, int handle, const DimensionSetting* setting,
+    std::vector<std::pair<int, std::string_view>>& groups, bool& built) const {
+    built = false;
+    std::unique_ptr<Dimension2dFeatureBase> feature;
+    ForEachDirectRecord(*m_directRecords, where, groups,
+                        [&](std::string_view /*type*/,
+                            const std::vector<std::pair<int, std::string_view>>& record,
+                            const DxfGroupFilter::DirectRun& /*where*/) {
+                            std::optional<DimensionJob> job = DimensionOfRecord(record);
+                            if (!job) {
+                                return;
+                            }
+                            FilterDimension(handle, job->data, job->extra);
+                            feature = BuildDimension(job->data, job->extra, handle, setting);
+                            built = true;
+                        });
+    return feature;
 }
 
 // Worker threads that build the dimensions in handle order, never more
@@ -246,14 +267,15 @@ struct DxfImportAdapter::DimensionBuilders {
     std::vector<std::thread> threads;
 
     void Work(const DxfImportAdapter& adapter) {
-        const std::vector<std::optional<DimensionJob>>& jobs = adapter.m_dimensionJobs;
+        const std::vector<DxfGroupFilter::DirectRun>& records = adapter.m_dimensionRecords;
+        std::vector<std::pair<int, std::string_view>> groups;
         const DimensionSetting* setting =
             adapter.m_builderSetting ? &*adapter.m_builderSetting : nullptr;
         while (true) {
             std::size_t index = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                while (!stop && !(next < jobs.size() && next < consumed + kWindow)) {
+                while (!stop && !(next < records.size() && next < consumed + kWindow)) {
                     ++sleeping;
                     forBuilders.wait(lock);
                     --sleeping;
@@ -265,13 +287,13 @@ struct DxfImportAdapter::DimensionBuilders {
             }
             std::unique_ptr<Dimension2dFeatureBase> feature;
             bool built = false;
-            if (const std::optional<DimensionJob>& job = jobs[index]) {
+            if (records[index].end > records[index].begin) {
                 try {
-                    feature = adapter.BuildDimension(job->data, job->extra,
-                                                     static_cast<int>(index) + 1, setting);
-                    built = true;
+                    feature = adapter.BuildDimensionOfRecord(
+                        records[index], static_cast<int>(index) + 1, setting, groups, built);
                 } catch (const std::exception&) {
                     // Left to the callback, which meets the failure in order.
+                    built = false;
                 }
             }
             bool awaited = false;
@@ -328,7 +350,7 @@ bool DxfImportAdapter::TakePrebuiltDimension(int handle,
         const unsigned cores = std::thread::hardware_concurrency();
         const std::size_t threads =
             std::min<std::size_t>(DimensionBuilders::kMaxThreads, cores > 1 ? cores - 1 : 0);
-        if (m_dimensionJobs.size() >= kFewDimensions && threads > 0) {
+        if (m_dimensionRecords.size() >= kFewDimensions && threads > 0) {
             const DimensionSetting* own = m_document.GetDimensionSetting();
             if (own != nullptr) {
                 m_builderSetting = *own;
@@ -341,7 +363,7 @@ bool DxfImportAdapter::TakePrebuiltDimension(int handle,
         }
     }
     if (m_builders == nullptr || handle < 1 ||
-        static_cast<std::size_t>(handle) > m_dimensionJobs.size()) {
+        static_cast<std::size_t>(handle) > m_dimensionRecords.size()) {
         return false;
     }
     const std::size_t index = static_cast<std::size_t>(handle) - 1;
