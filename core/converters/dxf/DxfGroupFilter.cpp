@@ -186,13 +186,14 @@ bool IsKeptEntityCode(QByteArrayView type, int code) {
 }
 
 bool IsImportedEntity(const QByteArray& type) {
-    static const char* const kTypes[] = {"LINE",   "XLINE",   "RAY",        "POINT",    "CIRCLE",
-                                         "ARC",    "ELLIPSE", "LWPOLYLINE", "POLYLINE", "VERTEX",
-                                         "SEQEND", "SPLINE",  "TEXT",       "MTEXT",    "INSERT",
-                                         "ATTRIB", "ATTDEF"};
-    return type == "HATCH" || type == "IMAGE" ||
-           std::any_of(std::begin(kTypes), std::end(kTypes),
-                       [&type](const char* name) { return type == name; });
+    // Views know their lengths: most names are told apart without a compare.
+    static constexpr QByteArrayView kTypes[] = {
+        "LINE",       "XLINE",    "RAY",    "POINT",  "CIRCLE", "ARC",  "ELLIPSE",
+        "LWPOLYLINE", "POLYLINE", "VERTEX", "SEQEND", "SPLINE", "TEXT", "MTEXT",
+        "INSERT",     "ATTRIB",   "ATTDEF", "HATCH",  "IMAGE"};
+    const QByteArrayView name(type);
+    return std::any_of(std::begin(kTypes), std::end(kTypes),
+                       [name](QByteArrayView known) { return name == known; });
 }
 
 // Annotations, and the filled corners of arrows and solid areas (3D faces

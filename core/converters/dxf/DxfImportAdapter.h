@@ -506,8 +506,8 @@ private:
     const std::vector<DxfGroupFilter::DimensionStyle>* m_dimensionStyles = nullptr;
     // documentSetting (the document's) with the dimension's style sizes and
     // decimals applied; none without a document setting.
-    std::optional<DimensionSetting> DimensionSettingOf(int handle,
-                                                       const DimensionSetting* documentSetting) const;
+    std::optional<DimensionSetting> DimensionSettingOf(
+        int handle, const DimensionSetting* documentSetting) const;
     // Every dimension kind's callback.
     void HandDimension(const DL_DimensionData& read, DimensionExtra extra);
     // The dimension's feature with its typed or moved text (null when its

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <array>
-#include <condition_variable>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <exception>
 #include <limits>
@@ -203,19 +203,19 @@ void DxfImportAdapter::CollectDimensionJobs() {
     m_dimensionRecords.resize(m_dimensionValues->size());
     std::vector<std::pair<int, std::string_view>> groups;
     for (const DxfGroupFilter::DirectRun& run : *m_directRuns) {
-        ForEachDirectRecord(*m_directRecords, run, groups,
-                            [this](std::string_view type,
-                                   const std::vector<std::pair<int, std::string_view>>& record,
-                                   const DxfGroupFilter::DirectRun& where) {
-                                if (type != "DIMENSION") {
-                                    return;
-                                }
-                                const int handle = DirectRecordValues(record).Int(5, -1, 16);
-                                if (handle >= 1 &&
-                                    static_cast<std::size_t>(handle) <= m_dimensionRecords.size()) {
-                                    m_dimensionRecords[static_cast<std::size_t>(handle) - 1] = where;
-                                }
-                            });
+        ForEachDirectRecord(
+            *m_directRecords, run, groups,
+            [this](std::string_view type,
+                   const std::vector<std::pair<int, std::string_view>>& record,
+                   const DxfGroupFilter::DirectRun& where) {
+                if (type != "DIMENSION") {
+                    return;
+                }
+                const int handle = DirectRecordValues(record).Int(5, -1, 16);
+                if (handle >= 1 && static_cast<std::size_t>(handle) <= m_dimensionRecords.size()) {
+                    m_dimensionRecords[static_cast<std::size_t>(handle) - 1] = where;
+                }
+            });
     }
 }
 
@@ -224,18 +224,18 @@ std::unique_ptr<Dimension2dFeatureBase> DxfImportAdapter::BuildDimensionOfRecord
     std::vector<std::pair<int, std::string_view>>& groups, bool& built) const {
     built = false;
     std::unique_ptr<Dimension2dFeatureBase> feature;
-    ForEachDirectRecord(*m_directRecords, where, groups,
-                        [&](std::string_view /*type*/,
-                            const std::vector<std::pair<int, std::string_view>>& record,
-                            const DxfGroupFilter::DirectRun& /*where*/) {
-                            std::optional<DimensionJob> job = DimensionOfRecord(record);
-                            if (!job) {
-                                return;
-                            }
-                            FilterDimension(handle, job->data, job->extra);
-                            feature = BuildDimension(job->data, job->extra, handle, setting);
-                            built = true;
-                        });
+    ForEachDirectRecord(
+        *m_directRecords, where, groups,
+        [&](std::string_view /*type*/, const std::vector<std::pair<int, std::string_view>>& record,
+            const DxfGroupFilter::DirectRun& /*where*/) {
+            std::optional<DimensionJob> job = DimensionOfRecord(record);
+            if (!job) {
+                return;
+            }
+            FilterDimension(handle, job->data, job->extra);
+            feature = BuildDimension(job->data, job->extra, handle, setting);
+            built = true;
+        });
     return feature;
 }
 
