@@ -267,10 +267,13 @@ BENCHMARK(BM_DxfReadAndTokenise)->Apply(GoalCases);
 
 // From the file on disk to the first complete picture of the whole drawing
 // in a full-HD view, as opening it in the program does; the peak memory
-// over what the process held before.
+// over what the process held before. direct:0 passes every entity through
+// dxflib, as the reader did before it handed the kinds kept beside the
+// stream to the adapter itself.
 void BM_DxfOpenToShown(benchmark::State& state) {
     bench::EnsureApplication();
     const int index = static_cast<int>(state.range(0));
+    const bool direct = state.range(1) != 0;
     const QString path = DxfPath(index);
     long peakKb = 0;
     int features = 0;
@@ -281,7 +284,9 @@ void BM_DxfOpenToShown(benchmark::State& state) {
         document->InitDocument();
         ACadConvSetting setting;
         setting.ModelSpaceOnlyRead = 1;
-        if (DxfReader(*document, setting).Read(path) < 0) {
+        DxfReader reader(*document, setting);
+        reader.SetDirectEntities(direct);
+        if (reader.Read(path) < 0) {
             state.SkipWithError("the reader refused the file");
             break;
         }
@@ -304,7 +309,15 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     state.counters["features"] = features;
     state.counters["peak_MB"] = peakKb / 1024.0;
 }
-BENCHMARK(BM_DxfOpenToShown)->Apply(GoalCases)->UseRealTime();
+BENCHMARK(BM_DxfOpenToShown)
+    ->Args({1, 1})
+    ->Args({3, 1})
+    ->Args({1, 0})
+    ->Args({3, 0})
+    ->ArgNames({"case", "direct"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 BENCHMARK(BM_DxfImport)
     ->Arg(0)
     ->Arg(1)

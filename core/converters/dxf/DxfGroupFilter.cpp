@@ -186,13 +186,14 @@ bool IsKeptEntityCode(QByteArrayView type, int code) {
 }
 
 bool IsImportedEntity(const QByteArray& type) {
-    static const char* const kTypes[] = {"LINE",   "XLINE",   "RAY",        "POINT",    "CIRCLE",
-                                         "ARC",    "ELLIPSE", "LWPOLYLINE", "POLYLINE", "VERTEX",
-                                         "SEQEND", "SPLINE",  "TEXT",       "MTEXT",    "INSERT",
-                                         "ATTRIB", "ATTDEF"};
-    return type == "HATCH" || type == "IMAGE" ||
-           std::any_of(std::begin(kTypes), std::end(kTypes),
-                       [&type](const char* name) { return type == name; });
+    // Views know their lengths: most names are told apart without a compare.
+    static constexpr QByteArrayView kTypes[] = {
+        "LINE",       "XLINE",    "RAY",    "POINT",  "CIRCLE", "ARC",  "ELLIPSE",
+        "LWPOLYLINE", "POLYLINE", "VERTEX", "SEQEND", "SPLINE", "TEXT", "MTEXT",
+        "INSERT",     "ATTRIB",   "ATTDEF", "HATCH",  "IMAGE"};
+    const QByteArrayView name(type);
+    return std::any_of(std::begin(kTypes), std::end(kTypes),
+                       [name](QByteArrayView known) { return name == known; });
 }
 
 // Annotations, and the filled corners of arrows and solid areas (3D faces
@@ -293,6 +294,9 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_dimensionValues.clear();
     m_lineRunGroups.clear();
     m_lineRunOutputEnd = 0;
+    m_directOutput.clear();
+    m_directRuns.clear();
+    m_writingDirect = false;
     m_layouts.clear();
     m_dimensionStyles.clear();
     m_imageFiles.clear();
@@ -318,6 +322,12 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         return kNotDxf;
     }
     m_output.reserve(static_cast<std::size_t>(data.size()));
+    // Likewise the direct records, which hold most of what a drawing of
+    // texts, dimensions and inserts writes: pages never written cost nothing,
+    // copies made while growing would.
+    if (m_direct) {
+        m_directOutput.reserve(static_cast<std::size_t>(data.size()));
+    }
     // Room for as many line ends as the file could hold lines (the shortest
     // LINE takes about 32 bytes): growing by copies would cost time and,
     // for a moment, twice the memory. Pages never written cost nothing.
@@ -729,11 +739,15 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         return;
     }
     if (isLine) {
+        BeginDirect();
         WriteLine(groups, LineEnds{values[0], values[1], values[2], values[3]});
+        EndDirect();
         return;
     }
     if (isCircle) {
+        BeginDirect();
         WriteCircle(groups, CircleValues{values[0], values[1], values[2], values[3], values[4]});
+        EndDirect();
         return;
     }
     if (type == "LWPOLYLINE") {
@@ -745,7 +759,9 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         return;
     }
     if (type == "DIMENSION") {
+        BeginDirect();
         WriteDimension(groups);
+        EndDirect();
         return;
     }
     if (type == "ARC_DIMENSION") {
@@ -768,7 +784,9 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
                 dimension.push_back(group);
             }
         }
+        BeginDirect();
         WriteDimension(dimension);
+        EndDirect();
         return;
     }
     if (type == "LEADER") {
@@ -788,15 +806,21 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         return;
     }
     if (type == "ATTRIB" || type == "ATTDEF") {
+        BeginDirect();
         WriteAttribute(groups);
+        EndDirect();
         return;
     }
     if (type == "TEXT") {
+        BeginDirect();
         WriteText(groups, 0);
+        EndDirect();
         return;
     }
     if (type == "INSERT") {
+        BeginDirect();
         WriteInsert(groups);
+        EndDirect();
         return;
     }
     if (type == "POLYLINE") {
@@ -1201,6 +1225,41 @@ void DxfGroupFilter::Refuse(const QByteArray& type) {
         ++found->second;
     } else if (m_skipped.size() < kMaxSkippedKinds) {
         m_skipped.emplace_back(name, 1);
+    }
+}
+
+void DxfGroupFilter::BeginDirect() {
+    if (!m_direct || m_directRuns.size() >= kDirectRunMark) {
+        return;
+    }
+    if (m_directRuns.empty() || m_output.size() != m_directRunOutputEnd) {
+        // Something else was written since the last run: a new one.
+        m_directRunOutputStart = m_output.size();
+        WriteGroup(0, "LINE");
+        WriteHandle(kDirectRunMark + m_directRuns.size());
+        m_directRuns.push_back({m_directOutput.size(), m_directOutput.size()});
+        m_directRunOutputEnd = m_output.size();
+        // A line run never reaches across into another direct run.
+        m_lineRunOutputEnd = std::string::npos;
+    }
+    m_output.swap(m_directOutput);
+    m_writingDirect = true;
+}
+
+void DxfGroupFilter::EndDirect() {
+    if (!m_writingDirect) {
+        return;
+    }
+    m_output.swap(m_directOutput);
+    m_writingDirect = false;
+    DirectRun& run = m_directRuns.back();
+    run.end = m_directOutput.size();
+    if (run.begin == run.end) {
+        // A refused entity wrote nothing: no run stands in its place.
+        m_output.resize(m_directRunOutputStart);
+        m_outputGroups -= 2;
+        m_directRuns.pop_back();
+        m_directRunOutputEnd = std::string::npos;
     }
 }
 

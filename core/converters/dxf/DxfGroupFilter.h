@@ -40,8 +40,29 @@ public:
     Result Run(const QByteArray& data, const std::function<bool(qsizetype)>& progress);
 
     const std::string& GetOutput() const { return m_output; }
-    // Frees the output once dxflib has read it.
-    void ReleaseOutput() { std::string().swap(m_output); }
+    // Frees the output, and the records beside it, once dxflib has read it.
+    void ReleaseOutput() {
+        std::string().swap(m_output);
+        std::string().swap(m_directOutput);
+        std::vector<DirectRun>().swap(m_directRuns);
+    }
+
+    // The kinds whose numbers are kept beside the stream (LINE, CIRCLE,
+    // ARC, TEXT and the attributes written as one, INSERT, DIMENSION) are
+    // written, when this is on, to records of their own instead of the
+    // output, in the same form; each stretch of them that follows one
+    // another is one run, and the output holds in its place one LINE whose
+    // handle (5) is kDirectRunMark + the run's index. Whoever reads the
+    // output hands those records over itself, in the run's place, without
+    // dxflib parsing them.
+    void SetDirectEntities(bool on) { m_direct = on; }
+    static constexpr std::size_t kDirectRunMark = 0x40000000;
+    struct DirectRun {
+        std::size_t begin = 0;  // offsets into GetDirectOutput()
+        std::size_t end = 0;
+    };
+    const std::string& GetDirectOutput() const { return m_directOutput; }
+    const std::vector<DirectRun>& GetDirectRuns() const { return m_directRuns; }
     // Frees what the entities bring beside the output once dxflib has read
     // it: line ends, numbers and attributes; the hatches' loops and
     // patterns stay, the last hatch is only finished at the end.
@@ -327,10 +348,22 @@ private:
     void RecordWideVertex(const std::vector<Group>& groups);
     void WriteGroup(int code, const QByteArray& value);
     void WriteGroup(int code, const char* value);
+    // Around the writing of an entity of the kinds handed over directly:
+    // the groups go to the direct records, in the current run or a new one.
+    void BeginDirect();
+    void EndDirect();
     // Counts the entity of that type as left out.
     void Refuse(const QByteArray& type);
 
     std::string m_output;
+    bool m_direct = false;
+    // Being written to in m_output's place between BeginDirect and EndDirect.
+    bool m_writingDirect = false;
+    std::string m_directOutput;
+    std::vector<DirectRun> m_directRuns;
+    // The output's size after the last run's LINE, and before it.
+    std::size_t m_directRunOutputEnd = 0;
+    std::size_t m_directRunOutputStart = 0;
     QByteArray m_acadVersion;
     QByteArray m_codePage;
     std::size_t m_outputGroups = 0;

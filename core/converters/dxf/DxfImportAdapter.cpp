@@ -355,6 +355,7 @@ DxfImportAdapter::DxfImportAdapter(Draw2dDocument& document, const ACadConvSetti
 }
 
 DxfImportAdapter::~DxfImportAdapter() {
+    StopBuildingAhead();
     CloseFeatureRun();
 }
 
@@ -765,13 +766,18 @@ void DxfImportAdapter::addPoint(const DL_PointData& data) {
 }
 
 void DxfImportAdapter::addLine(const DL_LineData& data) {
+    const int handle = attributes.getHandle();
+    if (m_directRuns != nullptr && handle >= static_cast<int>(DxfGroupFilter::kDirectRunMark)) {
+        // Stands for a run of the filter's direct records.
+        ReadDirectRun(static_cast<std::size_t>(handle) - DxfGroupFilter::kDirectRunMark);
+        return;
+    }
     FlushPending();
     // A run of lines of one style from the filter, or one line as dxflib
     // read it.
     const DxfGroupFilter::LineEnds own{data.x1, data.y1, data.x2, data.y2};
     const DxfGroupFilter::LineEnds* ends = &own;
     std::size_t count = 1;
-    const int handle = attributes.getHandle();
     if (m_lineEnds != nullptr && m_lineRuns != nullptr && handle >= 1 &&
         static_cast<std::size_t>(handle) <= m_lineRuns->size()) {
         const DxfGroupFilter::LineRun& run = (*m_lineRuns)[static_cast<std::size_t>(handle) - 1];
@@ -1931,9 +1937,8 @@ void ProjectionTo(const TqGePnt2d& point, const TqGePnt2d& onLine, double dimens
 
 }  // namespace
 
-const DxfGroupFilter::DimensionStyle* DxfImportAdapter::CurrentDimensionStyle() const {
-    const DxfGroupFilter::DimensionValues* values =
-        ValuesByFilterHandle(m_dimensionValues, attributes.getHandle());
+const DxfGroupFilter::DimensionStyle* DxfImportAdapter::DimensionStyleOf(int handle) const {
+    const DxfGroupFilter::DimensionValues* values = ValuesByFilterHandle(m_dimensionValues, handle);
     if (values == nullptr || m_dimensionStyles == nullptr || values->style < 1 ||
         values->style > m_dimensionStyles->size()) {
         return nullptr;
@@ -1941,30 +1946,52 @@ const DxfGroupFilter::DimensionStyle* DxfImportAdapter::CurrentDimensionStyle() 
     return &(*m_dimensionStyles)[values->style - 1];
 }
 
-const DxfGroupFilter::DimensionValues* DxfImportAdapter::FilteredDimension(
-    DL_DimensionData& data) const {
-    const DxfGroupFilter::DimensionValues* values =
-        ValuesByFilterHandle(m_dimensionValues, attributes.getHandle());
-    if (values != nullptr) {
-        TakePoint(*values, 10, data.dpx, data.dpy);
-        TakePoint(*values, 11, data.mpx, data.mpy);
-        data.angle = values->At(53);
+void DxfImportAdapter::FilterDimension(int handle, DL_DimensionData& data,
+                                       DimensionExtra& extra) const {
+    const DxfGroupFilter::DimensionValues* values = ValuesByFilterHandle(m_dimensionValues, handle);
+    if (values == nullptr) {
+        return;
     }
-    return values;
+    TakePoint(*values, 10, data.dpx, data.dpy);
+    TakePoint(*values, 11, data.mpx, data.mpy);
+    data.angle = values->At(53);
+    if (auto* linear = std::get_if<DL_DimLinearData>(&extra)) {
+        TakePoint(*values, 13, linear->dpx1, linear->dpy1);
+        TakePoint(*values, 14, linear->dpx2, linear->dpy2);
+        linear->angle = values->At(50);
+        linear->oblique = values->At(52);
+    } else if (auto* aligned = std::get_if<DL_DimAlignedData>(&extra)) {
+        TakePoint(*values, 13, aligned->epx1, aligned->epy1);
+        TakePoint(*values, 14, aligned->epx2, aligned->epy2);
+    } else if (auto* radial = std::get_if<DL_DimRadialData>(&extra)) {
+        TakePoint(*values, 15, radial->dpx, radial->dpy);
+        radial->leader = values->At(40);
+    } else if (auto* diametric = std::get_if<DL_DimDiametricData>(&extra)) {
+        TakePoint(*values, 15, diametric->dpx, diametric->dpy);
+        diametric->leader = values->At(40);
+    } else if (auto* angular = std::get_if<DL_DimAngular2LData>(&extra)) {
+        TakePoint(*values, 13, angular->dpx1, angular->dpy1);
+        TakePoint(*values, 14, angular->dpx2, angular->dpy2);
+        TakePoint(*values, 15, angular->dpx3, angular->dpy3);
+        TakePoint(*values, 16, angular->dpx4, angular->dpy4);
+    } else if (auto* threePoint = std::get_if<DL_DimAngular3PData>(&extra)) {
+        TakePoint(*values, 13, threePoint->dpx1, threePoint->dpy1);
+        TakePoint(*values, 14, threePoint->dpx2, threePoint->dpy2);
+        TakePoint(*values, 15, threePoint->dpx3, threePoint->dpy3);
+    }
 }
 
-const DimensionSetting* DxfImportAdapter::CurrentDimensionSetting() {
-    const DimensionSetting* own = m_document.GetDimensionSetting();
+std::optional<DimensionSetting> DxfImportAdapter::DimensionSettingOf(
+    int handle, const DimensionSetting* own) const {
     if (own == nullptr) {
-        return nullptr;
+        return std::nullopt;
     }
-    m_dimensionSetting = *own;
-    const DxfGroupFilter::DimensionStyle* named = CurrentDimensionStyle();
+    DimensionSetting setting = *own;
+    const DxfGroupFilter::DimensionStyle* named = DimensionStyleOf(handle);
     if (named == nullptr) {
-        return &m_dimensionSetting;
+        return setting;
     }
     const DxfGroupFilter::DimensionStyle& style = *named;
-    DimensionSetting& setting = m_dimensionSetting;
     if (style.textHeight && *style.textHeight > 0.0) {
         TextSetting font = setting.GetDimTextFont();
         if (font.SetTextHeight(CellHeight(*style.textHeight, font)) != 0) {
@@ -1986,102 +2013,129 @@ const DimensionSetting* DxfImportAdapter::CurrentDimensionSetting() {
     if (style.decimals) {
         setting.SetPrecision(*style.decimals);
     }
-    return &m_dimensionSetting;
+    return setting;
 }
 
-void DxfImportAdapter::addDimLinear(const DL_DimensionData& read,
-                                    const DL_DimLinearData& readExtra) {
+void DxfImportAdapter::addDimLinear(const DL_DimensionData& data, const DL_DimLinearData& edata) {
+    HandDimension(data, edata);
+}
+
+void DxfImportAdapter::addDimAlign(const DL_DimensionData& data, const DL_DimAlignedData& edata) {
+    HandDimension(data, edata);
+}
+
+void DxfImportAdapter::addDimRadial(const DL_DimensionData& data, const DL_DimRadialData& edata) {
+    HandDimension(data, edata);
+}
+
+void DxfImportAdapter::addDimDiametric(const DL_DimensionData& data,
+                                       const DL_DimDiametricData& edata) {
+    HandDimension(data, edata);
+}
+
+void DxfImportAdapter::addDimAngular(const DL_DimensionData& data,
+                                     const DL_DimAngular2LData& edata) {
+    HandDimension(data, edata);
+}
+
+void DxfImportAdapter::addDimAngular3P(const DL_DimensionData& data,
+                                       const DL_DimAngular3PData& edata) {
+    HandDimension(data, edata);
+}
+
+void DxfImportAdapter::addDimOrdinate(const DL_DimensionData& data,
+                                      const DL_DimOrdinateData& edata) {
+    HandDimension(data, edata);
+}
+
+void DxfImportAdapter::HandDimension(const DL_DimensionData& read, DimensionExtra extra) {
+    const int handle = attributes.getHandle();
     DL_DimensionData data = read;
-    DL_DimLinearData edata = readExtra;
-    if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
-        TakePoint(*values, 13, edata.dpx1, edata.dpy1);
-        TakePoint(*values, 14, edata.dpx2, edata.dpy2);
-        edata.angle = values->At(50);
-        edata.oblique = values->At(52);
-    }
+    FilterDimension(handle, data, extra);
     FlushPending();
     const EntityStyle style = CurrentStyle();
-    const TqGePnt2d p1(edata.dpx1, edata.dpy1);
-    const TqGePnt2d p2(edata.dpx2, edata.dpy2);
-    const double rotation = NormalizedDegrees(edata.angle);
-    double projection = 0.0;
-    double length = 0.0;
-    ProjectionTo(p1, TqGePnt2d(data.dpx, data.dpy), rotation, edata.oblique, projection, length);
-    std::unique_ptr<LinearDimension2dFeature> feature =
-        FeatureCreator::CreateLinearDimensionFeature(p1, p2, length, projection, rotation, 0,
-                                                     QString(), 0, TqGePnt2d(), 0,
-                                                     CurrentDimensionSetting(), 1, 0);
+    std::unique_ptr<Dimension2dFeatureBase> feature;
+    if (!TakePrebuiltDimension(handle, feature)) {
+        feature = BuildDimension(data, extra, handle, m_document.GetDimensionSetting());
+    }
     AddDimension(std::move(feature), data, style);
 }
 
-void DxfImportAdapter::addDimAlign(const DL_DimensionData& read,
-                                   const DL_DimAlignedData& readExtra) {
-    DL_DimensionData data = read;
-    DL_DimAlignedData edata = readExtra;
-    if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
-        TakePoint(*values, 13, edata.epx1, edata.epy1);
-        TakePoint(*values, 14, edata.epx2, edata.epy2);
+std::unique_ptr<Dimension2dFeatureBase> DxfImportAdapter::BuildDimension(
+    const DL_DimensionData& data, const DimensionExtra& extra, int handle,
+    const DimensionSetting* documentSetting) const {
+    const std::optional<DimensionSetting> own = DimensionSettingOf(handle, documentSetting);
+    const DimensionSetting* setting = own ? &*own : nullptr;
+    std::unique_ptr<Dimension2dFeatureBase> feature;
+    if (const auto* edata = std::get_if<DL_DimLinearData>(&extra)) {
+        const TqGePnt2d p1(edata->dpx1, edata->dpy1);
+        const TqGePnt2d p2(edata->dpx2, edata->dpy2);
+        const double rotation = NormalizedDegrees(edata->angle);
+        double projection = 0.0;
+        double length = 0.0;
+        ProjectionTo(p1, TqGePnt2d(data.dpx, data.dpy), rotation, edata->oblique, projection,
+                     length);
+        feature = FeatureCreator::CreateLinearDimensionFeature(
+            p1, p2, length, projection, rotation, 0, QString(), 0, TqGePnt2d(), 0, setting, 1, 0);
+    } else if (const auto* edata = std::get_if<DL_DimAlignedData>(&extra)) {
+        const TqGePnt2d p1(edata->epx1, edata->epy1);
+        const TqGePnt2d p2(edata->epx2, edata->epy2);
+        const double along = NormalizedDegrees(DegreesOf(p2 - p1));
+        double projection = 0.0;
+        double length = 0.0;
+        ProjectionTo(p1, TqGePnt2d(data.dpx, data.dpy), along, 0.0, projection, length);
+        feature = FeatureCreator::CreateLinearDimensionFeature(
+            p1, p2, length, projection, along, 0, QString(), 0, TqGePnt2d(), 1, setting, 1, 0);
+    } else if (const auto* edata = std::get_if<DL_DimRadialData>(&extra)) {
+        // The centre is the definition point, the point on the curve the other.
+        feature = FeatureCreator::CreateRadiusDimensionFeature(
+            TqGePnt2d(edata->dpx, edata->dpy), TqGePnt2d(data.dpx, data.dpy), 0, QString(), 0,
+            TqGePnt2d(), setting, 0);
+    } else if (const auto* edata = std::get_if<DL_DimDiametricData>(&extra)) {
+        feature = FeatureCreator::CreateDiameterDimensionFeature(
+            TqGePnt2d(edata->dpx, edata->dpy), TqGePnt2d(data.dpx, data.dpy), 0, QString(), 0,
+            TqGePnt2d(), setting, 0);
+    } else if (const auto* edata = std::get_if<DL_DimAngular2LData>(&extra)) {
+        feature = BuildTwoLineAngle(data, *edata, setting);
+    } else if (const auto* edata = std::get_if<DL_DimAngular3PData>(&extra)) {
+        // The vertex is 15, the rays run through 13 and 14, and 10 lies on
+        // the arc: the angle measured is the one holding it.
+        const TqGePnt2d centre(edata->dpx3, edata->dpy3);
+        TqGePnt2d start(edata->dpx1, edata->dpy1);
+        TqGePnt2d end(edata->dpx2, edata->dpy2);
+        const TqGePnt2d onArc(data.dpx, data.dpy);
+        if (SweepBetween(start - centre, onArc - centre) >
+            SweepBetween(start - centre, end - centre)) {
+            std::swap(start, end);
+        }
+        if ((data.type & DxfGroupFilter::kArcLengthMark) != 0) {
+            // The arc through 13 about 15 to the ray through 14; the
+            // dimension arc lies through 10.
+            const double radius = start.Distance(centre);
+            const auto degreesTo = [&centre](const TqGePnt2d& point) {
+                return std::atan2(point.Y() - centre.Y(), point.X() - centre.X()) *
+                       kDegreesPerRadian;
+            };
+            feature = FeatureCreator::CreateArcDimensionFeature(
+                centre, radius, NormalizedDegrees(degreesTo(start)),
+                NormalizedDegrees(degreesTo(end)), onArc.Distance(centre) - radius, 0, QString(), 0,
+                TqGePnt2d(), setting, 0);
+        } else {
+            feature = FeatureCreator::CreateAngularDimensionFeature(
+                centre, start, end, onArc.Distance(centre), 0, QString(), 0, TqGePnt2d(), setting,
+                0);
+        }
     }
-    FlushPending();
-    const EntityStyle style = CurrentStyle();
-    const TqGePnt2d p1(edata.epx1, edata.epy1);
-    const TqGePnt2d p2(edata.epx2, edata.epy2);
-    const double along = NormalizedDegrees(DegreesOf(p2 - p1));
-    double projection = 0.0;
-    double length = 0.0;
-    ProjectionTo(p1, TqGePnt2d(data.dpx, data.dpy), along, 0.0, projection, length);
-    std::unique_ptr<LinearDimension2dFeature> feature =
-        FeatureCreator::CreateLinearDimensionFeature(p1, p2, length, projection, along, 0,
-                                                     QString(), 0, TqGePnt2d(), 1,
-                                                     CurrentDimensionSetting(), 1, 0);
-    AddDimension(std::move(feature), data, style);
+    // An ordinate has no feature: its pieces come from its block.
+    if (feature && m_setting.ResolveDimensionRead == 0) {
+        PlaceDimensionText(*feature, data);
+    }
+    return feature;
 }
 
-void DxfImportAdapter::addDimRadial(const DL_DimensionData& read,
-                                    const DL_DimRadialData& readExtra) {
-    DL_DimensionData data = read;
-    DL_DimRadialData edata = readExtra;
-    if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
-        TakePoint(*values, 15, edata.dpx, edata.dpy);
-        edata.leader = values->At(40);
-    }
-    FlushPending();
-    const EntityStyle style = CurrentStyle();
-    // The centre is the definition point, the point on the curve the other.
-    AddDimension(FeatureCreator::CreateRadiusDimensionFeature(
-                     TqGePnt2d(edata.dpx, edata.dpy), TqGePnt2d(data.dpx, data.dpy), 0, QString(),
-                     0, TqGePnt2d(), CurrentDimensionSetting(), 0),
-                 data, style);
-}
-
-void DxfImportAdapter::addDimDiametric(const DL_DimensionData& read,
-                                       const DL_DimDiametricData& readExtra) {
-    DL_DimensionData data = read;
-    DL_DimDiametricData edata = readExtra;
-    if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
-        TakePoint(*values, 15, edata.dpx, edata.dpy);
-        edata.leader = values->At(40);
-    }
-    FlushPending();
-    const EntityStyle style = CurrentStyle();
-    AddDimension(FeatureCreator::CreateDiameterDimensionFeature(
-                     TqGePnt2d(edata.dpx, edata.dpy), TqGePnt2d(data.dpx, data.dpy), 0, QString(),
-                     0, TqGePnt2d(), CurrentDimensionSetting(), 0),
-                 data, style);
-}
-
-void DxfImportAdapter::addDimAngular(const DL_DimensionData& read,
-                                     const DL_DimAngular2LData& readExtra) {
-    DL_DimensionData data = read;
-    DL_DimAngular2LData edata = readExtra;
-    if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
-        TakePoint(*values, 13, edata.dpx1, edata.dpy1);
-        TakePoint(*values, 14, edata.dpx2, edata.dpy2);
-        TakePoint(*values, 15, edata.dpx3, edata.dpy3);
-        TakePoint(*values, 16, edata.dpx4, edata.dpy4);
-    }
-    FlushPending();
-    const EntityStyle style = CurrentStyle();
+std::unique_ptr<Dimension2dFeatureBase> DxfImportAdapter::BuildTwoLineAngle(
+    const DL_DimensionData& data, const DL_DimAngular2LData& edata,
+    const DimensionSetting* setting) const {
     // The first line runs through 13 and 14, the second through 15 and 10;
     // 16 lies on the dimension arc and picks which of the four angles the
     // lines make is meant.
@@ -2112,96 +2166,50 @@ void DxfImportAdapter::addDimAngular(const DL_DimensionData& read,
                     const TqGePnt2d end = swapped ? PointOnRay(centre, to, a1, a2, radius)
                                                   : PointOnRay(centre, to, b1, b2, radius);
                     feature = FeatureCreator::CreateAngularDimensionFeature(
-                        centre, start, end, radius, 0, QString(), 0, TqGePnt2d(),
-                        CurrentDimensionSetting(), 0);
+                        centre, start, end, radius, 0, QString(), 0, TqGePnt2d(), setting, 0);
                 }
             }
         }
     }
-    AddDimension(std::move(feature), data, style);
+    return feature;
 }
 
-void DxfImportAdapter::addDimAngular3P(const DL_DimensionData& read,
-                                       const DL_DimAngular3PData& readExtra) {
-    DL_DimensionData data = read;
-    DL_DimAngular3PData edata = readExtra;
-    if (const DxfGroupFilter::DimensionValues* values = FilteredDimension(data)) {
-        TakePoint(*values, 13, edata.dpx1, edata.dpy1);
-        TakePoint(*values, 14, edata.dpx2, edata.dpy2);
-        TakePoint(*values, 15, edata.dpx3, edata.dpy3);
+void DxfImportAdapter::PlaceDimensionText(Dimension2dFeatureBase& feature,
+                                          const DL_DimensionData& data) const {
+    // "" and "<>" show the measured value; another text is typed, its "<>"
+    // standing for the value.
+    // Each pair of setters lays the dimension out once, as the second alone
+    // would, unless the value sits beside the text point the last layout
+    // left (free mode 0, horizon 7): then each lays it out.
+    const QString typed =
+        DxfTextDecoder::ReplaceSpecials(DxfTextDecoder::StripMText(m_decoder.Decode(data.text)));
+    if (!typed.isEmpty() && typed != QStringLiteral("<>")) {
+        std::optional<Dimension2dFeatureBase::LayoutBatch> once;
+        if (feature.GetValueTextPosFreeMode() != 0 ||
+            feature.GetDimensionSetting().GetHorizonPos() != kHorizonBesideTextPoint) {
+            once.emplace(feature);
+        }
+        QString text = typed;
+        text.replace(QStringLiteral("<>"), feature.GetValueText());
+        feature.SetValueText(text);
+        feature.SetValueTextManualMode(1);
     }
-    FlushPending();
-    const EntityStyle style = CurrentStyle();
-    // The vertex is 15, the rays run through 13 and 14, and 10 lies on the
-    // arc: the angle measured is the one holding it.
-    const TqGePnt2d centre(edata.dpx3, edata.dpy3);
-    TqGePnt2d start(edata.dpx1, edata.dpy1);
-    TqGePnt2d end(edata.dpx2, edata.dpy2);
-    const TqGePnt2d onArc(data.dpx, data.dpy);
-    if (SweepBetween(start - centre, onArc - centre) > SweepBetween(start - centre, end - centre)) {
-        std::swap(start, end);
+    // A text moved by the user (flag 128) stays where it was; its DXF point
+    // is the middle of the text, here the middle of its bottom.
+    const TqGePnt2d middle(data.mpx, data.mpy);
+    if ((data.type & 128) != 0 && middle.IsFinite()) {
+        const double half = 0.5 * feature.GetDimensionSetting().GetDimTextHight();
+        const TqGeVec2d down = Direction(feature.GetLayout().textAngle - 90.0);
+        // In free mode the layout reads the point, not the last layout.
+        const Dimension2dFeatureBase::LayoutBatch once(feature);
+        feature.SetValueTextPosFreeMode(1);
+        feature.SetValueTextPoint(middle + down * half);
     }
-    if ((data.type & DxfGroupFilter::kArcLengthMark) != 0) {
-        // The arc through 13 about 15 to the ray through 14; the dimension
-        // arc lies through 10.
-        const double radius = start.Distance(centre);
-        const auto degreesTo = [&centre](const TqGePnt2d& point) {
-            return std::atan2(point.Y() - centre.Y(), point.X() - centre.X()) * kDegreesPerRadian;
-        };
-        AddDimension(FeatureCreator::CreateArcDimensionFeature(
-                         centre, radius, NormalizedDegrees(degreesTo(start)),
-                         NormalizedDegrees(degreesTo(end)), onArc.Distance(centre) - radius, 0,
-                         QString(), 0, TqGePnt2d(), CurrentDimensionSetting(), 0),
-                     data, style);
-        return;
-    }
-    AddDimension(FeatureCreator::CreateAngularDimensionFeature(
-                     centre, start, end, onArc.Distance(centre), 0, QString(), 0, TqGePnt2d(),
-                     CurrentDimensionSetting(), 0),
-                 data, style);
-}
-
-void DxfImportAdapter::addDimOrdinate(const DL_DimensionData& read,
-                                      const DL_DimOrdinateData& /*edata*/) {
-    DL_DimensionData data = read;
-    FilteredDimension(data);
-    FlushPending();
-    // No feature holds an ordinate: its pieces.
-    AddDimension(nullptr, data, CurrentStyle());
 }
 
 void DxfImportAdapter::AddDimension(std::unique_ptr<Dimension2dFeatureBase> feature,
                                     const DL_DimensionData& data, const EntityStyle& style) {
     if (feature && m_setting.ResolveDimensionRead == 0) {
-        // "" and "<>" show the measured value; another text is typed, its
-        // "<>" standing for the value.
-        // Each pair of setters lays the dimension out once, as the second
-        // alone would, unless the value sits beside the text point the last
-        // layout left (free mode 0, horizon 7): then each lays it out.
-        const QString typed = DxfTextDecoder::ReplaceSpecials(
-            DxfTextDecoder::StripMText(m_decoder.Decode(data.text)));
-        if (!typed.isEmpty() && typed != QStringLiteral("<>")) {
-            std::optional<Dimension2dFeatureBase::LayoutBatch> once;
-            if (feature->GetValueTextPosFreeMode() != 0 ||
-                feature->GetDimensionSetting().GetHorizonPos() != kHorizonBesideTextPoint) {
-                once.emplace(*feature);
-            }
-            QString text = typed;
-            text.replace(QStringLiteral("<>"), feature->GetValueText());
-            feature->SetValueText(text);
-            feature->SetValueTextManualMode(1);
-        }
-        // A text moved by the user (flag 128) stays where it was; its DXF
-        // point is the middle of the text, here the middle of its bottom.
-        const TqGePnt2d middle(data.mpx, data.mpy);
-        if ((data.type & 128) != 0 && middle.IsFinite()) {
-            const double half = 0.5 * feature->GetDimensionSetting().GetDimTextHight();
-            const TqGeVec2d down = Direction(feature->GetLayout().textAngle - 90.0);
-            // In free mode the layout reads the point, not the last layout.
-            const Dimension2dFeatureBase::LayoutBatch once(*feature);
-            feature->SetValueTextPosFreeMode(1);
-            feature->SetValueTextPoint(middle + down * half);
-        }
         AddFeature(*feature, style);
         return;
     }

@@ -19,6 +19,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 class ACadConvSetting;
@@ -68,6 +73,9 @@ public:
 
     // Ends the last entity and stores the tables; call once after reading.
     void Finish();
+    // Stops the threads that build dimensions ahead; call as soon as dxflib
+    // has read the stream, before the filter's values go.
+    void StopBuildingAhead();
     // Entities that could not be built (absurd or degenerate geometry).
     int GetRefusedCount() const { return m_refused; }
     // The records the drawings' own entities became, by the entity's handle
@@ -83,6 +91,13 @@ public:
     // The ends of the LINEs the filter wrote without coordinates.
     void SetLineEnds(const std::vector<DxfGroupFilter::LineEnds>* ends) { m_lineEnds = ends; }
     void SetLineRuns(const std::vector<DxfGroupFilter::LineRun>* runs) { m_lineRuns = runs; }
+    // The records the filter wrote beside the stream (SetDirectEntities):
+    // each run is read where its LINE stands, as dxflib would read them.
+    void SetDirectRecords(const std::string* records,
+                          const std::vector<DxfGroupFilter::DirectRun>* runs) {
+        m_directRecords = records;
+        m_directRuns = runs;
+    }
     void SetCircleValues(const std::vector<DxfGroupFilter::CircleValues>* values) {
         m_circleValues = values;
     }
@@ -277,6 +292,10 @@ private:
     // Ends a polyline or spline still collecting points, and the line type
     // still collecting dashes.
     void FlushPending();
+    // The filter's direct records of run index, each handed to its callback.
+    void ReadDirectRun(std::size_t index);
+    void HandDirectRecord(std::string_view type,
+                          const std::vector<std::pair<int, std::string_view>>& groups);
     void FlushLineType();
     void FlushPolyline();
     void FlushSpline();
@@ -468,20 +487,67 @@ private:
     std::string m_mtextChunks;
     const std::vector<DxfGroupFilter::LineEnds>* m_lineEnds = nullptr;
     const std::vector<DxfGroupFilter::LineRun>* m_lineRuns = nullptr;
+    const std::string* m_directRecords = nullptr;
+    const std::vector<DxfGroupFilter::DirectRun>* m_directRuns = nullptr;
+    std::vector<std::pair<int, std::string_view>> m_directGroups;
     const std::vector<DxfGroupFilter::CircleValues>* m_circleValues = nullptr;
     const std::vector<DxfGroupFilter::TextValues>* m_textValues = nullptr;
     const std::vector<DxfGroupFilter::MTextValues>* m_mtextValues = nullptr;
     const std::vector<DxfGroupFilter::InsertValues>* m_insertValues = nullptr;
     const std::vector<DxfGroupFilter::DimensionValues>* m_dimensionValues = nullptr;
-    // The current DIMENSION's data with the filter's numbers in place of
-    // dxflib's, and its values (null when the filter left them in the stream).
-    const DxfGroupFilter::DimensionValues* FilteredDimension(DL_DimensionData& data) const;
-    const DxfGroupFilter::DimensionStyle* CurrentDimensionStyle() const;
+    // What each kind of dimension brings beside the common values.
+    using DimensionExtra = std::variant<std::monostate, DL_DimLinearData, DL_DimAlignedData,
+                                        DL_DimRadialData, DL_DimDiametricData, DL_DimAngular2LData,
+                                        DL_DimAngular3PData, DL_DimOrdinateData>;
+    // A DIMENSION's data with the filter's numbers (by the handle it gave
+    // the dimension) in place of dxflib's.
+    void FilterDimension(int handle, DL_DimensionData& data, DimensionExtra& extra) const;
+    const DxfGroupFilter::DimensionStyle* DimensionStyleOf(int handle) const;
     const std::vector<DxfGroupFilter::DimensionStyle>* m_dimensionStyles = nullptr;
-    // The document's dimension setting with the current DIMENSION's style
-    // sizes and decimals applied (valid until the next call).
-    const DimensionSetting* CurrentDimensionSetting();
-    DimensionSetting m_dimensionSetting;
+    // documentSetting (the document's) with the dimension's style sizes and
+    // decimals applied; none without a document setting.
+    std::optional<DimensionSetting> DimensionSettingOf(
+        int handle, const DimensionSetting* documentSetting) const;
+    // Every dimension kind's callback.
+    void HandDimension(const DL_DimensionData& read, DimensionExtra extra);
+    // The dimension's feature with its typed or moved text (null when its
+    // geometry makes none, or for an ordinate). Reads only what stays fixed
+    // while entities are read, so worker threads may build them ahead.
+    std::unique_ptr<Dimension2dFeatureBase> BuildDimension(
+        const DL_DimensionData& data, const DimensionExtra& extra, int handle,
+        const DimensionSetting* documentSetting) const;
+    std::unique_ptr<Dimension2dFeatureBase> BuildTwoLineAngle(
+        const DL_DimensionData& data, const DL_DimAngular2LData& edata,
+        const DimensionSetting* setting) const;
+    void PlaceDimensionText(Dimension2dFeatureBase& feature, const DL_DimensionData& data) const;
+    // The dimensions among the direct records, by their handle, built by
+    // worker threads at most a window ahead of the callback that adds
+    // them, which takes each in the file's order.
+    struct DimensionJob {
+        DL_DimensionData data;
+        DimensionExtra extra;
+    };
+    static std::optional<DimensionJob> DimensionOfRecord(
+        const std::vector<std::pair<int, std::string_view>>& groups);
+    void CollectDimensionJobs();
+    // The feature built ahead for the dimension of that handle; false when
+    // none was, and the callback builds it.
+    bool TakePrebuiltDimension(int handle, std::unique_ptr<Dimension2dFeatureBase>& feature);
+    // The dimension of that handle built from its record where; built false
+    // when the record makes no dimension callback.
+    std::unique_ptr<Dimension2dFeatureBase> BuildDimensionOfRecord(
+        const DxfGroupFilter::DirectRun& where, int handle, const DimensionSetting* setting,
+        std::vector<std::pair<int, std::string_view>>& groups, bool& built) const;
+    std::vector<DxfGroupFilter::DirectRun> m_dimensionRecords;
+    // The document's dimension setting as the builders read it.
+    std::optional<DimensionSetting> m_builderSetting;
+    bool m_dimensionJobsCollected = false;
+    struct DimensionBuilders;
+    // Defined beside the builders, so that this header needs none of them.
+    struct DimensionBuildersDeleter {
+        void operator()(DimensionBuilders* builders) const;
+    };
+    std::unique_ptr<DimensionBuilders, DimensionBuildersDeleter> m_builders;
     std::vector<std::pair<QString, RecordId>> m_layoutBlocks;
     void PlaceBlockOn(const QString& name, RecordId drawingId);
 

@@ -206,6 +206,7 @@ int DxfReader::Import(QByteArray data, const std::function<bool(int, int)>& noti
     DxfGroupFilter filter;
     filter.SetReadPaperSpace(m_setting.ModelSpaceOnlyRead == 0);
     filter.SetWidePolylinesAsHatches(m_setting.ConvWPolylineToHatch != 0);
+    filter.SetDirectEntities(m_directEntities);
     const DxfGroupFilter::Result filtered = filter.Run(text, [&](qsizetype done) {
         return notify(NotifyProgressInfo::kStageStep, static_cast<int>(done * kFilterShare / size));
     });
@@ -273,6 +274,7 @@ int DxfReader::Import(QByteArray data, const std::function<bool(int, int)>& noti
     adapter.SetLayoutBlocks(std::move(layoutBlocks));
     adapter.SetLineEnds(&filter.GetLineEnds());
     adapter.SetLineRuns(&filter.GetLineRuns());
+    adapter.SetDirectRecords(&filter.GetDirectOutput(), &filter.GetDirectRuns());
     adapter.SetCircleValues(&filter.GetCircleValues());
     adapter.SetTextValues(&filter.GetTextValues());
     adapter.SetMTextValues(&filter.GetMTextValues());
@@ -303,6 +305,7 @@ int DxfReader::Import(QByteArray data, const std::function<bool(int, int)>& noti
         std::istream stream(&buffer);
         DL_Dxf dxf;
         read = dxf.in(stream, &adapter);
+        adapter.StopBuildingAhead();
         filter.ReleaseOutput();
         filter.ReleaseEntityValues();
         if (!buffer.IsCancelled()) {
@@ -311,6 +314,7 @@ int DxfReader::Import(QByteArray data, const std::function<bool(int, int)>& noti
             MakeGroups(filter.GetGroups(), adapter.GetRecordsByHandle());
         }
     } catch (const std::exception&) {
+        adapter.StopBuildingAhead();
         read = false;
     }
     m_document.ClearUndoRedoHistory();

@@ -29,6 +29,10 @@ public:
     int Read(const QString& path);
     // The same from the file's bytes (the tests and the fuzzer).
     int ReadData(const QByteArray& data);
+    // Whether the kinds the filter keeps beside the stream reach the
+    // adapter without dxflib (on by default); off, dxflib reads them as
+    // it reads the rest, which the tests compare against.
+    void SetDirectEntities(bool on) { m_directEntities = on; }
 
 private:
     // ReadData on bytes of its own, which it frees once they are parsed.
@@ -60,4 +64,5 @@ private:
     QString m_folder;
     // The file's name without folder and extension, while Read reads it.
     QString m_fileTitle;
+    bool m_directEntities = true;
 };

@@ -44,6 +44,7 @@ bool HaveFonts() {
 // The characters of a line, a surrogate pair kept together.
 QStringList SplitCharacters(const QString& line) {
     QStringList characters;
+    characters.reserve(line.size());
     for (qsizetype i = 0; i < line.size(); ++i) {
         if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate()) {
             characters.append(line.mid(i, 2));

@@ -1,0 +1,444 @@
+// The records the filter keeps beside the stream, handed to the adapter's
+// entity callbacks with the values and defaults dxflib would give them, so
+// that a run of them costs dxflib nothing but the one LINE standing in its
+// place.
+#include "core/converters/dxf/DxfImportAdapter.h"
+
+#include "core/vivoru/features/Dimension2dFeatureBase.h"
+#include "core/vivoru/model/Draw2dDocument.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <numbers>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+// One record's groups as dxflib keeps them: the last of a repeated code.
+class DirectRecordValues {
+public:
+    explicit DirectRecordValues(const std::vector<std::pair<int, std::string_view>>& groups)
+        : m_groups(groups) {}
+
+    bool Has(int code) const { return Find(code) != nullptr; }
+    std::string String(int code, const char* fallback) const {
+        const std::string_view* value = Find(code);
+        return value != nullptr ? std::string(*value) : std::string(fallback);
+    }
+    int Int(int code, int fallback, int base = 10) const {
+        const std::string_view* value = Find(code);
+        if (value == nullptr) {
+            return fallback;
+        }
+        // strtol as dxflib reads it, on a terminated copy.
+        char text[72];
+        const std::size_t length = std::min(value->size(), sizeof text - 1);
+        std::copy_n(value->data(), length, text);
+        text[length] = '\0';
+        char* end = nullptr;
+        return static_cast<int>(std::strtol(text, &end, base));
+    }
+    double Real(int code, double fallback) const {
+        const std::string_view* value = Find(code);
+        if (value == nullptr) {
+            return fallback;
+        }
+        // As dxflib reads it: a comma taken as the point, then a stream.
+        std::string text(*value);
+        std::replace(text.begin(), text.end(), ',', '.');
+        std::istringstream stream(text);
+        double number = 0.0;
+        stream >> number;
+        return number;
+    }
+
+private:
+    const std::string_view* Find(int code) const {
+        for (auto at = m_groups.rbegin(); at != m_groups.rend(); ++at) {
+            if (at->first == code) {
+                return &at->second;
+            }
+        }
+        return nullptr;
+    }
+
+    const std::vector<std::pair<int, std::string_view>>& m_groups;
+};
+
+// Hands each record of the run to hand(type, groups, where), the groups'
+// values without the line ends dxflib drops, where the record's bytes.
+template <typename Hand>
+void ForEachDirectRecord(std::string_view records, const DxfGroupFilter::DirectRun& run,
+                         std::vector<std::pair<int, std::string_view>>& groups, const Hand& hand) {
+    if (run.begin > run.end || run.end > records.size()) {
+        return;
+    }
+    std::string_view type;
+    std::size_t recordStart = run.begin;
+    groups.clear();
+    std::size_t at = run.begin;
+    while (at < run.end) {
+        const std::size_t groupStart = at;
+        const std::size_t codeEnd = records.find('\n', at);
+        if (codeEnd == std::string_view::npos || codeEnd >= run.end) {
+            break;
+        }
+        int code = 0;
+        std::from_chars(records.data() + at, records.data() + codeEnd, code);
+        const std::size_t valueStart = codeEnd + 1;
+        std::size_t valueEnd = records.find('\n', valueStart);
+        if (valueEnd == std::string_view::npos || valueEnd > run.end) {
+            valueEnd = run.end;
+        }
+        std::string_view value = records.substr(valueStart, valueEnd - valueStart);
+        while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) {
+            value.remove_suffix(1);
+        }
+        at = valueEnd + 1;
+        if (code == 0) {
+            if (!type.empty()) {
+                hand(type, groups, DxfGroupFilter::DirectRun{recordStart, groupStart});
+            }
+            type = value;
+            recordStart = groupStart;
+            groups.clear();
+        } else {
+            groups.emplace_back(code, value);
+        }
+    }
+    if (!type.empty()) {
+        hand(type, groups, DxfGroupFilter::DirectRun{recordStart, std::min(at, run.end)});
+    }
+    groups.clear();
+}
+
+}  // namespace
+
+void DxfImportAdapter::ReadDirectRun(std::size_t index) {
+    if (m_directRecords == nullptr || m_directRuns == nullptr || index >= m_directRuns->size()) {
+        return;
+    }
+    // The scratch is the adapter's, so a run allocates nothing; records are
+    // handed one at a time, never from within another.
+    std::vector<std::pair<int, std::string_view>> groups;
+    groups.swap(m_directGroups);
+    ForEachDirectRecord(
+        *m_directRecords, (*m_directRuns)[index], groups,
+        [this](std::string_view type, const std::vector<std::pair<int, std::string_view>>& record,
+               const DxfGroupFilter::DirectRun& /*where*/) { HandDirectRecord(type, record); });
+    groups.swap(m_directGroups);
+}
+
+std::optional<DxfImportAdapter::DimensionJob> DxfImportAdapter::DimensionOfRecord(
+    const std::vector<std::pair<int, std::string_view>>& groups) {
+    const DirectRecordValues values(groups);
+    DL_DimensionData data(values.Real(10, 0.0), values.Real(20, 0.0), values.Real(30, 0.0),
+                          values.Real(11, 0.0), values.Real(21, 0.0), values.Real(31, 0.0),
+                          values.Int(70, 0), values.Int(71, 5), values.Int(72, 1),
+                          values.Real(41, 1.0), values.String(1, ""), values.String(3, ""),
+                          values.Real(53, 0.0));
+    data.arrow1Flipped = values.Int(74, 0) == 1;
+    data.arrow2Flipped = values.Int(75, 0) == 1;
+    const auto point = [&values](int code) {
+        return std::array<double, 3>{values.Real(code, 0.0), values.Real(code + 10, 0.0),
+                                     values.Real(code + 20, 0.0)};
+    };
+    const std::array<double, 3> p13 = point(13);
+    const std::array<double, 3> p14 = point(14);
+    const std::array<double, 3> p15 = point(15);
+    DimensionExtra extra;
+    switch (values.Int(70, 0) & 0x07) {
+        case 0:
+            extra = DL_DimLinearData(p13[0], p13[1], p13[2], p14[0], p14[1], p14[2],
+                                     values.Real(50, 0.0), values.Real(52, 0.0));
+            break;
+        case 1:
+            extra = DL_DimAlignedData(p13[0], p13[1], p13[2], p14[0], p14[1], p14[2]);
+            break;
+        case 2: {
+            const std::array<double, 3> p16 = point(16);
+            extra = DL_DimAngular2LData(p13[0], p13[1], p13[2], p14[0], p14[1], p14[2], p15[0],
+                                        p15[1], p15[2], p16[0], p16[1], p16[2]);
+            break;
+        }
+        case 3:
+            extra = DL_DimDiametricData(p15[0], p15[1], p15[2], values.Real(40, 0.0));
+            break;
+        case 4:
+            extra = DL_DimRadialData(p15[0], p15[1], p15[2], values.Real(40, 0.0));
+            break;
+        case 5:
+            extra = DL_DimAngular3PData(p13[0], p13[1], p13[2], p14[0], p14[1], p14[2], p15[0],
+                                        p15[1], p15[2]);
+            break;
+        case 6:
+            extra = DL_DimOrdinateData(p13[0], p13[1], p13[2], p14[0], p14[1], p14[2],
+                                       (values.Int(70, 0) & 64) == 64);
+            break;
+        default:
+            return std::nullopt;  // dxflib passes no such kind on
+    }
+    return DimensionJob{std::move(data), std::move(extra)};
+}
+
+void DxfImportAdapter::CollectDimensionJobs() {
+    m_dimensionJobsCollected = true;
+    if (m_directRecords == nullptr || m_directRuns == nullptr || m_dimensionValues == nullptr ||
+        m_dimensionValues->empty()) {
+        return;
+    }
+    // Where each dimension's record lies, by its handle; the builders parse
+    // them, so that what waits for them is a few bytes each.
+    m_dimensionRecords.resize(m_dimensionValues->size());
+    std::vector<std::pair<int, std::string_view>> groups;
+    for (const DxfGroupFilter::DirectRun& run : *m_directRuns) {
+        ForEachDirectRecord(
+            *m_directRecords, run, groups,
+            [this](std::string_view type,
+                   const std::vector<std::pair<int, std::string_view>>& record,
+                   const DxfGroupFilter::DirectRun& where) {
+                if (type != "DIMENSION") {
+                    return;
+                }
+                const int handle = DirectRecordValues(record).Int(5, -1, 16);
+                if (handle >= 1 && static_cast<std::size_t>(handle) <= m_dimensionRecords.size()) {
+                    m_dimensionRecords[static_cast<std::size_t>(handle) - 1] = where;
+                }
+            });
+    }
+}
+
+std::unique_ptr<Dimension2dFeatureBase> DxfImportAdapter::BuildDimensionOfRecord(
+    const DxfGroupFilter::DirectRun& where, int handle, const DimensionSetting* setting,
+    std::vector<std::pair<int, std::string_view>>& groups, bool& built) const {
+    built = false;
+    std::unique_ptr<Dimension2dFeatureBase> feature;
+    ForEachDirectRecord(
+        *m_directRecords, where, groups,
+        [&](std::string_view /*type*/, const std::vector<std::pair<int, std::string_view>>& record,
+            const DxfGroupFilter::DirectRun& /*where*/) {
+            std::optional<DimensionJob> job = DimensionOfRecord(record);
+            if (!job) {
+                return;
+            }
+            FilterDimension(handle, job->data, job->extra);
+            feature = BuildDimension(job->data, job->extra, handle, setting);
+            built = true;
+        });
+    return feature;
+}
+
+// Worker threads that build the dimensions in handle order, never more
+// than a window ahead of the one taken last; they live for the whole read,
+// so each keeps the fonts it measured.
+struct DxfImportAdapter::DimensionBuilders {
+    static constexpr std::size_t kWindow = 256;
+    static constexpr std::size_t kMaxThreads = 3;
+    static constexpr std::size_t kNoIndex = std::numeric_limits<std::size_t>::max();
+    struct Slot {
+        std::size_t index = kNoIndex;
+        bool built = false;
+        std::unique_ptr<Dimension2dFeatureBase> feature;
+    };
+
+    std::mutex mutex;
+    // Wakes sleeping builders once half the window is free again, and the
+    // reader when the dimension it waits for is there: a wake for every
+    // dimension would cost more than building it.
+    std::condition_variable forBuilders;
+    std::condition_variable forReader;
+    std::size_t next = 0;      // the next index to build
+    std::size_t consumed = 0;  // every index below is taken or passed by
+    std::size_t waitingFor = kNoIndex;
+    int sleeping = 0;
+    bool stop = false;
+    std::vector<Slot> slots = std::vector<Slot>(kWindow);
+    std::vector<std::thread> threads;
+
+    void Work(const DxfImportAdapter& adapter) {
+        const std::vector<DxfGroupFilter::DirectRun>& records = adapter.m_dimensionRecords;
+        std::vector<std::pair<int, std::string_view>> groups;
+        const DimensionSetting* setting =
+            adapter.m_builderSetting ? &*adapter.m_builderSetting : nullptr;
+        while (true) {
+            std::size_t index = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                while (!stop && !(next < records.size() && next < consumed + kWindow)) {
+                    ++sleeping;
+                    forBuilders.wait(lock);
+                    --sleeping;
+                }
+                if (stop) {
+                    return;
+                }
+                index = next++;
+            }
+            std::unique_ptr<Dimension2dFeatureBase> feature;
+            bool built = false;
+            if (records[index].end > records[index].begin) {
+                try {
+                    feature = adapter.BuildDimensionOfRecord(
+                        records[index], static_cast<int>(index) + 1, setting, groups, built);
+                } catch (const std::exception&) {
+                    // Left to the callback, which meets the failure in order.
+                    built = false;
+                }
+            }
+            bool awaited = false;
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                // A late result of one passed by never covers a later one.
+                Slot& slot = slots[index % kWindow];
+                if (slot.index == kNoIndex || slot.index < index) {
+                    slot.index = index;
+                    slot.built = built;
+                    slot.feature = std::move(feature);
+                }
+                awaited = waitingFor == index;
+            }
+            if (awaited) {
+                forReader.notify_one();
+            }
+        }
+    }
+
+    // Wakes the sleeping builders when the window has room for a batch.
+    void WakeBuilders(bool always) {
+        if (sleeping > 0 && (always || next + kWindow / 2 <= consumed + kWindow)) {
+            forBuilders.notify_all();
+        }
+    }
+};
+
+void DxfImportAdapter::DimensionBuildersDeleter::operator()(DimensionBuilders* builders) const {
+    delete builders;
+}
+
+void DxfImportAdapter::StopBuildingAhead() {
+    if (m_builders == nullptr) {
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_builders->mutex);
+        m_builders->stop = true;
+    }
+    m_builders->forBuilders.notify_all();
+    for (std::thread& thread : m_builders->threads) {
+        thread.join();
+    }
+    m_builders.reset();
+}
+
+bool DxfImportAdapter::TakePrebuiltDimension(int handle,
+                                             std::unique_ptr<Dimension2dFeatureBase>& feature) {
+    if (!m_dimensionJobsCollected) {
+        CollectDimensionJobs();
+        // A few dimensions are not worth the threads.
+        constexpr std::size_t kFewDimensions = 64;
+        const unsigned cores = std::thread::hardware_concurrency();
+        const std::size_t threads =
+            std::min<std::size_t>(DimensionBuilders::kMaxThreads, cores > 1 ? cores - 1 : 0);
+        if (m_dimensionRecords.size() >= kFewDimensions && threads > 0) {
+            const DimensionSetting* own = m_document.GetDimensionSetting();
+            if (own != nullptr) {
+                m_builderSetting = *own;
+            }
+            m_builders.reset(new DimensionBuilders());
+            for (std::size_t i = 0; i < threads; ++i) {
+                m_builders->threads.emplace_back(
+                    [builders = m_builders.get(), this] { builders->Work(*this); });
+            }
+        }
+    }
+    if (m_builders == nullptr || handle < 1 ||
+        static_cast<std::size_t>(handle) > m_dimensionRecords.size()) {
+        return false;
+    }
+    const std::size_t index = static_cast<std::size_t>(handle) - 1;
+    DimensionBuilders& builders = *m_builders;
+    std::unique_lock<std::mutex> lock(builders.mutex);
+    if (index < builders.consumed) {
+        return false;  // asked again, or out of order: built here
+    }
+    DimensionBuilders::Slot& slot = builders.slots[index % DimensionBuilders::kWindow];
+    if (slot.index != index) {
+        // Dimensions passed by are never asked for.
+        const bool jumped = index > builders.consumed || builders.next < index;
+        builders.consumed = index;
+        builders.next = std::max(builders.next, index);
+        builders.WakeBuilders(jumped);
+        builders.waitingFor = index;
+        builders.forReader.wait(lock, [&] { return slot.index == index; });
+        builders.waitingFor = DimensionBuilders::kNoIndex;
+    }
+    const bool built = slot.built;
+    feature = std::move(slot.feature);
+    slot.built = false;
+    builders.consumed = index + 1;
+    builders.WakeBuilders(false);
+    return built;
+}
+
+void DxfImportAdapter::HandDirectRecord(
+    std::string_view type, const std::vector<std::pair<int, std::string_view>>& groups) {
+    const DirectRecordValues values(groups);
+    // The entity's base values, as dxflib sets them before each entity.
+    int width = -1;
+    if (values.Has(39) && !values.Has(370)) {
+        width = values.Int(39, -1);
+    } else if (values.Has(370)) {
+        width = values.Int(370, -1);
+    }
+    DL_Attributes read(values.String(8, "0"), values.Int(62, 256), values.Int(420, -1), width,
+                       values.String(6, "BYLAYER"), values.Int(5, -1, 16));
+    read.setInPaperSpace(values.Int(67, 0) != 0);
+    read.setLinetypeScale(values.Real(48, 1.0));
+    setAttributes(read);
+    setExtrusion(values.Real(210, 0.0), values.Real(220, 0.0), values.Real(230, 1.0),
+                 values.Real(30, 0.0));
+
+    // A text's alignment point when the record gives none.
+    constexpr double kNoTextPoint = std::numeric_limits<double>::quiet_NaN();
+    if (type == "LINE") {
+        addLine(DL_LineData(values.Real(10, 0.0), values.Real(20, 0.0), values.Real(30, 0.0),
+                            values.Real(11, 0.0), values.Real(21, 0.0), values.Real(31, 0.0)));
+    } else if (type == "CIRCLE") {
+        addCircle(DL_CircleData(values.Real(10, 0.0), values.Real(20, 0.0), values.Real(30, 0.0),
+                                values.Real(40, 0.0)));
+    } else if (type == "ARC") {
+        addArc(DL_ArcData(values.Real(10, 0.0), values.Real(20, 0.0), values.Real(30, 0.0),
+                          values.Real(40, 0.0), values.Real(50, 0.0), values.Real(51, 0.0)));
+    } else if (type == "TEXT") {
+        addText(DL_TextData(values.Real(10, 0.0), values.Real(20, 0.0), values.Real(30, 0.0),
+                            values.Real(11, kNoTextPoint), values.Real(21, kNoTextPoint),
+                            values.Real(31, kNoTextPoint), values.Real(40, 2.5),
+                            values.Real(41, 1.0), values.Int(71, 0), values.Int(72, 0),
+                            values.Int(73, 0), values.String(1, ""), values.String(7, ""),
+                            (values.Real(50, 0.0) * 2 * std::numbers::pi) / 360.0));
+    } else if (type == "INSERT") {
+        const std::string name = values.String(2, "");
+        if (name.empty()) {
+            return;  // dxflib passes no insert without a block
+        }
+        addInsert(DL_InsertData(name, values.Real(10, 0.0), values.Real(20, 0.0),
+                                values.Real(30, 0.0), values.Real(41, 1.0), values.Real(42, 1.0),
+                                values.Real(43, 1.0), values.Real(50, 0.0), values.Int(70, 1),
+                                values.Int(71, 1), values.Real(44, 0.0), values.Real(45, 0.0)));
+    } else if (type == "DIMENSION") {
+        if (std::optional<DimensionJob> job = DimensionOfRecord(groups)) {
+            HandDimension(job->data, std::move(job->extra));
+        }
+    }
+}
