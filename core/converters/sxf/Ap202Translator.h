@@ -87,6 +87,41 @@ private:
     // The placement's origin and the angle in radians of its x axis.
     bool Placement(const QByteArray& reference, double& x, double& y, double& angle) const;
 
+    // Splines, clothoids, composite curves, hatches, symbols and part
+    // drawings (Ap202TranslatorShapes.cpp).
+    static constexpr int kMaxPartNesting = 64;
+    static constexpr int kMaxSplinePoints = 4096;
+    static bool IsSplineKind(const QByteArray& kind);
+    static bool IsShapeKind(const QByteArray& kind);
+    // The curve record of a line, circle, ellipse, polyline, spline or a
+    // trimmed one, drawn in codes.
+    bool TranslateCurve(const Entity& item, const Codes& codes);
+    bool TranslateSpline(const Entity& spline, const Codes& codes);
+    bool TranslateClothoid(const Entity& trimmed, const Entity& clothoid, const Codes& codes);
+    // Before the styled items in the file's order: the part drawings, each
+    // after those it places, then the composite curves of the sheet, so
+    // that hatches find their boundaries read.
+    bool TranslateShapesFirst();
+    bool TranslateShape(long long id, const Entity& styled, const Entity& item, Codes codes);
+    bool TranslateComposite(long long id, const Entity& composite, const Codes& codes, bool shown);
+    bool CompositeNumber(const QByteArray& reference, int layer, int& number);
+    bool FillBoundary(const Entity& area, int layer, std::vector<QByteArray>& values);
+    bool TranslateFillArea(const Entity& styled, const Entity& area, int layer);
+    bool TranslateSymbol(const Entity& styled, const Entity& symbol, int layer);
+    bool TranslatePlacement(const Entity& symbol, int layer);
+    bool StyleCodes(const Entity& curveStyle, Codes& codes);
+    bool SymbolColor(const QByteArray& styles, int& color, bool& colored);
+    // The defined symbol's name (typed identifier or name), point, angle in
+    // degrees and scales from its target.
+    bool SymbolTarget(const QByteArray& reference, double& x, double& y, double& angle,
+                      double& xScale, double& yScale) const;
+    // The subfigure representation a mapped item places.
+    bool PartOf(const Entity& symbol, long long& representation) const;
+    std::unordered_map<long long, int> m_compositeNumbers;
+    std::unordered_map<long long, bool> m_invisible;
+    std::unordered_map<long long, bool> m_readFirst;
+    int m_compositeCount = 0;
+
     const Entity* Find(const QByteArray& reference, const char* name) const;
     const Entity* Find(const QByteArray& reference) const;
     const QByteArray& NameOf(const Entity& entity) const { return m_names[entity.nameIndex]; }
