@@ -373,4 +373,169 @@ TEST(Ap202ShapesReaderTest, ReadsPartsCompositeCurvesHatchesSplinesAndSymbolsAsT
     EXPECT_TRUE(step.setting.GetSkippedKinds().empty());
 }
 
+// B-splines other writers give: by their knots where the document's splines
+// can hold them, weighted or of a higher degree as a polyline along them.
+TEST(Ap202ShapesReaderTest, ReadsBSplinesByTheirKnotsAndWeightedOnesAlongTheirCurve) {
+    const QByteArray file = ShapesAp202(
+        ShapesStyles() +
+        "#610=CARTESIAN_POINT('',(0.,200.));\n"
+        "#611=CARTESIAN_POINT('',(10.,220.));\n"
+        "#612=CARTESIAN_POINT('',(20.,200.));\n"
+        "#613=CARTESIAN_POINT('',(30.,220.));\n"
+        "#614=B_SPLINE_CURVE_WITH_KNOTS('',2,(#610,#611,#612,#613),.UNSPECIFIED.,.F.,.U.,"
+        "(3,1,3),(0.,0.5,1.),.UNSPECIFIED.);\n" +
+        CurveOccurrence(615, "#12", "#614") +
+        "/* a quarter of the circle of radius 10 about the origin */\n"
+        "#621=CARTESIAN_POINT('',(10.,0.));\n"
+        "#622=CARTESIAN_POINT('',(10.,10.));\n"
+        "#623=CARTESIAN_POINT('',(0.,10.));\n"
+        "#620=(BOUNDED_CURVE()B_SPLINE_CURVE(2,(#621,#622,#623),.CIRCULAR_ARC.,.F.,.F.)"
+        "B_SPLINE_CURVE_WITH_KNOTS((3,3),(0.,1.),.PIECEWISE_BEZIER_KNOTS.)CURVE()"
+        "GEOMETRIC_REPRESENTATION_ITEM()RATIONAL_B_SPLINE_CURVE((1.,0.7071067811865476,1.))"
+        "REPRESENTATION_ITEM(''));\n" +
+        CurveOccurrence(624, "#14", "#620"));
+    const ShapesRead read = ReadShapes(file, true);
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    ASSERT_EQ(read.features.size(), 2u);
+    ASSERT_EQ(read.features[0]->GetFeatureType(), kFeatureBSplineCurve);
+    const auto& spline = static_cast<const BSplineCurve2dFeature&>(*read.features[0]);
+    EXPECT_EQ(spline.GetDegree(), 2);
+    ASSERT_EQ(spline.GetPointSize(), 4);
+    EXPECT_EQ(spline.GetPoint(3), TqGePnt2d(30, 220));
+    ASSERT_TRUE(spline.HasKnots());
+    std::vector<double> knots;
+    std::vector<int> multiplicities;
+    ASSERT_TRUE(spline.GetKnots(knots, multiplicities));
+    EXPECT_EQ(knots, (std::vector<double>{0.0, 0.5, 1.0}));
+    EXPECT_EQ(multiplicities, (std::vector<int>{3, 1, 3}));
+
+    ASSERT_EQ(read.features[1]->GetFeatureType(), kFeaturePolyline);
+    const auto& arc = static_cast<const Polyline2dFeature&>(*read.features[1]);
+    ASSERT_GE(arc.GetPointSize(), 9);
+    EXPECT_EQ(arc.GetPoint(0), TqGePnt2d(10, 0));
+    EXPECT_NEAR(arc.GetPoint(arc.GetPointSize() - 1).X(), 0.0, 1e-9);
+    for (int i = 0; i < arc.GetPointSize(); ++i) {
+        const TqGePnt2d& p = arc.GetPoint(i);
+        EXPECT_NEAR(std::hypot(p.X(), p.Y()), 10.0, 1e-9) << i;
+    }
+}
+
+// A text box's values are told by their types, not their places.
+TEST(Ap202ShapesReaderTest, ReadsTextBoxValuesByTheirTypesInAnyOrder) {
+    const QByteArray file = ShapesAp202(
+        ShapesStyles() +
+        "#101=EXTERNALLY_DEFINED_TEXT_FONT(IDENTIFIER('MS Mincho'),#18);\n"
+        "#102=TEXT_STYLE_FOR_DEFINED_FONT(#1);\n"
+        "#103=(TEXT_STYLE('',#102)TEXT_STYLE_WITH_BOX_CHARACTERISTICS(("
+        "BOX_SLANT_ANGLE(0.2617993877991494),BOX_HEIGHT(3.6),BOX_ROTATE_ANGLE(0.5),"
+        "BOX_WIDTH(2.88))));\n"
+        "#104=PRESENTATION_STYLE_ASSIGNMENT((#103));\n"
+        "#105=CARTESIAN_POINT('',(20.,80.));\n"
+        "#106=AXIS2_PLACEMENT_2D('',#105,$);\n"
+        "#107=PLANAR_EXTENT('',12.,3.6);\n"
+        "#108=TEXT_LITERAL_WITH_EXTENT('$$SXF_baseline left','slanted',#106,'baseline left',"
+        ".RIGHT.,#101,#107);\n"
+        "#109=(ANNOTATION_OCCURRENCE()ANNOTATION_TEXT_OCCURRENCE()"
+        "DRAUGHTING_ANNOTATION_OCCURRENCE()GEOMETRIC_REPRESENTATION_ITEM()"
+        "REPRESENTATION_ITEM('')STYLED_ITEM((#104),#108));\n");
+    const ShapesRead read = ReadShapes(file, true);
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    ASSERT_EQ(read.features.size(), 1u);
+    ASSERT_EQ(read.features[0]->GetFeatureType(), kFeatureText);
+    const auto& text = static_cast<const Text2dFeature&>(*read.features[0]);
+    EXPECT_NEAR(text.GetTextSetting().GetSlantAngle(), 15.0, 1e-9);
+    EXPECT_DOUBLE_EQ(text.GetTextSetting().GetTextHeight(), 3.6);
+}
+
+// Broken chains of these kinds are damage, named with their entity; a part
+// drawing that places itself has no end and is damage too.
+TEST(Ap202ShapesReaderTest, RefusesBrokenChainsWithTheirPlace) {
+    struct Case {
+        const char* what;
+        QByteArray from;
+        QByteArray to;
+        const char* errorHas;
+    };
+    const std::vector<Case> cases = {
+        {"a segment of a missing curve", ".T.,#405)", ".T.,#999)", "composite_curve"},
+        {"a segment that is a point", ".T.,#405)", ".T.,#300)", "cartesian_point"},
+        {"a hatch on a missing boundary", "(#407,#417)", "(#407,#998)", "annotation_fill_area"},
+        {"a hatch on a circle, not a composite curve", "(#407,#417)", "(#407,#422)",
+         "annotation_fill_area"},
+        {"a fill area style missing", "FILL_AREA_STYLE('',(#451))", "FILL_AREA_STYLE('',(#997))",
+         "fill_area_style"},
+        {"hatching without its repeat", "('',#11,#463,", "('',#11,#462,",
+         "fill_area_style_hatching"},
+        {"a tile that is a point", "SYMBOL_WITH_STYLE('',#499)", "SYMBOL_WITH_STYLE('',#300)",
+         "fill_area_style_tiles"},
+        {"a symbol with no target", "DEFINED_SYMBOL('',#634,#633)", "DEFINED_SYMBOL('',#634,#996)",
+         "defined_symbol"},
+        {"a part drawing placing itself", "MAPPED_ITEM(#321,#331)", "MAPPED_ITEM(#311,#331)",
+         "draughting_subfigure_representation"},
+        {"a placement of no part drawing", "MAPPED_ITEM(#311,#342)", "MAPPED_ITEM(#300,#342)",
+         "mapped_item"},
+        {"a spline point missing", "(#600,#601,#602", "(#600,#995,#602", "bezier_curve"},
+        {"a spline of degree 0", "BEZIER_CURVE('',3,", "BEZIER_CURVE('',0,", "bezier_curve"},
+        {"a clothoid with no parameter", "CLOTHOID('1',#622,10.)", "CLOTHOID('1',#622)",
+         "clothoid"},
+    };
+    const QByteArray good = ShapesDrawing();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(good.contains(c.from));
+        QByteArray bytes = good;
+        bytes.replace(c.from, c.to);
+        const ShapesRead read = ReadShapes(bytes, true);
+        EXPECT_EQ(read.result, SxfFileConverter::kMalformed);
+        EXPECT_TRUE(read.error.contains(QLatin1String(c.errorHas))) << read.error.toStdString();
+        EXPECT_TRUE(read.features.empty());
+    }
+    // Knots that do not fit their points, and weights that are no weights.
+    const QByteArray spline =
+        "#610=CARTESIAN_POINT('',(0.,0.));\n#611=CARTESIAN_POINT('',(1.,1.));\n"
+        "#612=CARTESIAN_POINT('',(2.,0.));\n";
+    for (const QByteArray& curve : {
+             QByteArray("B_SPLINE_CURVE_WITH_KNOTS('',2,(#610,#611,#612),.UNSPECIFIED.,.F.,.U.,"
+                        "(3,1),(0.,1.),.UNSPECIFIED.)"),
+             QByteArray("B_SPLINE_CURVE_WITH_KNOTS('',2,(#610,#611,#612),.UNSPECIFIED.,.F.,.U.,"
+                        "(3,3),(1.,0.),.UNSPECIFIED.)"),
+             QByteArray("(BOUNDED_CURVE()B_SPLINE_CURVE(2,(#610,#611,#612),.UNSPECIFIED.,.F.,.F.)"
+                        "B_SPLINE_CURVE_WITH_KNOTS((3,3),(0.,1.),.UNSPECIFIED.)CURVE()"
+                        "GEOMETRIC_REPRESENTATION_ITEM()RATIONAL_B_SPLINE_CURVE((1.,0.,1.))"
+                        "REPRESENTATION_ITEM(''))"),
+         }) {
+        SCOPED_TRACE(curve.toStdString());
+        const ShapesRead read = ReadShapes(ShapesAp202(ShapesStyles() + spline + "#613=" + curve +
+                                                       ";\n" + CurveOccurrence(614, "#12", "#613")),
+                                           true);
+        EXPECT_EQ(read.result, SxfFileConverter::kMalformed);
+        EXPECT_TRUE(read.features.empty());
+    }
+}
+
+// Every cut of the drawing is refused; byte damage reads or is refused. A
+// damaged file may draw a little more than the whole (a hatch left without
+// its boundary shows the boundary's curves), never much more.
+TEST(Ap202ShapesReaderTest, SurvivesEveryTruncationAndByteDamageOfAGoodFile) {
+    const QByteArray good = ShapesDrawing();
+    const std::size_t whole = ReadShapes(good, true).features.size();
+    ASSERT_EQ(whole, 9u);
+    const qsizetype dataStart = good.indexOf("DATA;");
+    for (qsizetype length = dataStart; length < good.size() - 20; length += 7) {
+        const ShapesRead read = ReadShapes(good.left(length), true);
+        EXPECT_LT(read.result, 0) << "cut at " << length;
+        EXPECT_TRUE(read.features.empty());
+    }
+    for (qsizetype at = dataStart; at < good.size(); at += 4) {
+        for (const char bad : {'#', ')'}) {
+            QByteArray damaged = good;
+            damaged[at] = bad;
+            const ShapesRead read = ReadShapes(damaged, true);
+            EXPECT_TRUE(read.result == SxfFileConverter::kDone || read.result < 0)
+                << at << " " << bad;
+            EXPECT_LE(read.features.size(), 2 * whole);
+        }
+    }
+}
+
 }  // namespace
