@@ -33,6 +33,12 @@ int Ap202Flag(const QByteArray& value) {
     return value == "T" ? 1 : value == "F" ? 0 : -1;
 }
 
+// A mapped item alone or as a part of a complex instance (an annotation
+// symbol placing a part drawing).
+bool Ap202IsMappedItem(const QByteArray& kind) {
+    return kind == "mapped_item" || (kind.contains('+') && kind.split('+').contains("mapped_item"));
+}
+
 long long Ap202IdOf(const QByteArray& reference) {
     bool ok = false;
     const long long id = reference.startsWith('#') ? reference.mid(1).toLongLong(&ok) : 0;
@@ -132,8 +138,7 @@ bool Ap202Translator::IsSplineKind(const QByteArray& kind) {
 
 bool Ap202Translator::IsShapeKind(const QByteArray& kind) {
     return kind == "composite_curve" || kind == "annotation_fill_area" ||
-           kind == "defined_symbol" ||
-           (kind.contains('+') && kind.split('+').contains("mapped_item"));
+           kind == "defined_symbol" || Ap202IsMappedItem(kind);
 }
 
 bool Ap202Translator::TranslateSpline(const Entity& spline, const Codes& codes) {
@@ -370,7 +375,7 @@ bool Ap202Translator::TranslateShapesFirst() {
                     continue;
                 }
                 const Entity* symbol = Find(found->second.arguments.back());
-                if (symbol == nullptr || !NameOf(*symbol).split('+').contains("mapped_item")) {
+                if (symbol == nullptr || !Ap202IsMappedItem(NameOf(*symbol))) {
                     continue;
                 }
                 long long nestedId = -1;
@@ -752,6 +757,10 @@ bool Ap202Translator::TranslateSymbol(const Entity& styled, const Entity& symbol
         return Fail(styled);
     }
     const QByteArray& kind = NameOf(*named);
+    if (kind == "pre_defined_terminator_symbol") {
+        // An arrow head: read with the dimension or label it ends.
+        return true;
+    }
     SxfRecord record;
     record.offset = symbol.offset;
     if (kind == "externally_defined_symbol") {
