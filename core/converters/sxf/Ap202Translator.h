@@ -117,6 +117,17 @@ private:
                       double& xScale, double& yScale) const;
     // The subfigure representation a mapped item places.
     bool PartOf(const Entity& symbol, long long& representation) const;
+    struct SymbolAt {
+        const Entity* named = nullptr;
+        double x = 0.0;
+        double y = 0.0;
+        double angle = 0.0;
+        double xScale = 0.0;
+        double yScale = 0.0;
+        int color = 0;
+        bool colored = false;
+    };
+    bool DefinedSymbol(const Entity& styled, const Entity& symbol, SymbolAt& at);
     std::unordered_map<long long, int> m_compositeNumbers;
     std::unordered_map<long long, bool> m_invisible;
     std::unordered_map<long long, bool> m_readFirst;

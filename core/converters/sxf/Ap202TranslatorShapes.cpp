@@ -668,26 +668,18 @@ bool Ap202Translator::TranslateFillArea(const Entity& styled, const Entity& area
             }
             vectors[i][1] = Ap202Degrees(std::atan2(dy, dx));
         }
-        const Entity* named = Find(symbol->arguments[1], "externally_defined_symbol");
-        double x = 0.0;
-        double y = 0.0;
-        double angle = 0.0;
-        double xScale = 0.0;
-        double yScale = 0.0;
-        int color = 0;
-        bool colored = false;
-        if (named == nullptr || named->arguments.empty() ||
-            !SymbolTarget(symbol->arguments[2], x, y, angle, xScale, yScale) ||
-            !SymbolColor(tileStyled->arguments[tileStyled->arguments.size() - 2], color, colored)) {
+        SymbolAt at;
+        if (!DefinedSymbol(*tileStyled, *symbol, at) ||
+            NameOf(*at.named) != "externally_defined_symbol") {
             return Fail(*symbol);
         }
         record.name = "fill_area_style_tiles_feature";
         args.insert(
             args.end(),
-            {Ap202Text(named->arguments[0]), QByteArray::number(color), Ap202NumberText(x),
-             Ap202NumberText(y), Ap202NumberText(vectors[0][0]), Ap202NumberText(vectors[0][1]),
+            {Ap202Text(at.named->arguments[0]), QByteArray::number(at.color), Ap202NumberText(at.x),
+             Ap202NumberText(at.y), Ap202NumberText(vectors[0][0]), Ap202NumberText(vectors[0][1]),
              Ap202NumberText(vectors[1][0]), Ap202NumberText(vectors[1][1]),
-             Ap202NumberText(xScale), Ap202NumberText(yScale), Ap202NumberText(angle)});
+             Ap202NumberText(at.xScale), Ap202NumberText(at.yScale), Ap202NumberText(at.angle)});
     } else {
         // A fill of a kind SXF does not write: named for the load message.
         record.name = kind;
@@ -739,24 +731,21 @@ bool Ap202Translator::SymbolColor(const QByteArray& styles, int& color, bool& co
     return true;
 }
 
+bool Ap202Translator::DefinedSymbol(const Entity& styled, const Entity& symbol, SymbolAt& at) {
+    // Name, the symbol (known by name, or a pre-defined one) and its
+    // target; the colour from the styled item's symbol style.
+    at.named = symbol.arguments.size() == 3 ? Find(symbol.arguments[1]) : nullptr;
+    return at.named != nullptr && !at.named->arguments.empty() && styled.arguments.size() >= 2 &&
+           SymbolTarget(symbol.arguments[2], at.x, at.y, at.angle, at.xScale, at.yScale) &&
+           SymbolColor(styled.arguments[styled.arguments.size() - 2], at.color, at.colored);
+}
+
 bool Ap202Translator::TranslateSymbol(const Entity& styled, const Entity& symbol, int layer) {
-    // Name, the symbol (known by name, or a pre-defined marker) and its target.
-    double x = 0.0;
-    double y = 0.0;
-    double angle = 0.0;
-    double xScale = 0.0;
-    double yScale = 0.0;
-    int color = 0;
-    bool colored = false;
-    const Entity* named = symbol.arguments.size() == 3 ? Find(symbol.arguments[1]) : nullptr;
-    if (named == nullptr || named->arguments.empty() ||
-        !SymbolTarget(symbol.arguments[2], x, y, angle, xScale, yScale)) {
+    SymbolAt at;
+    if (!DefinedSymbol(styled, symbol, at)) {
         return Fail(symbol);
     }
-    if (!SymbolColor(styled.arguments[styled.arguments.size() - 2], color, colored)) {
-        return Fail(styled);
-    }
-    const QByteArray& kind = NameOf(*named);
+    const QByteArray& kind = NameOf(*at.named);
     if (kind == "pre_defined_terminator_symbol") {
         // An arrow head: read with the dimension or label it ends.
         return true;
@@ -765,21 +754,21 @@ bool Ap202Translator::TranslateSymbol(const Entity& styled, const Entity& symbol
     record.offset = symbol.offset;
     if (kind == "externally_defined_symbol") {
         record.name = "externally_defined_symbol_feature";
-        record.arguments = {QByteArray::number(layer), colored ? "1" : "0",
-                            QByteArray::number(color), Ap202Text(named->arguments[0]),
-                            Ap202NumberText(x),        Ap202NumberText(y),
-                            Ap202NumberText(angle),    Ap202NumberText(xScale)};
+        record.arguments = {QByteArray::number(layer),    at.colored ? "1" : "0",
+                            QByteArray::number(at.color), Ap202Text(at.named->arguments[0]),
+                            Ap202NumberText(at.x),        Ap202NumberText(at.y),
+                            Ap202NumberText(at.angle),    Ap202NumberText(at.xScale)};
     } else if (kind == "pre_defined_point_marker_symbol") {
-        const QByteArray name = Ap202Text(named->arguments[0]);
+        const QByteArray name = Ap202Text(at.named->arguments[0]);
         const auto found = std::find(kAp202MarkerNames.begin(), kAp202MarkerNames.end(), name);
         const int marker = found != kAp202MarkerNames.end()
                                ? static_cast<int>(found - kAp202MarkerNames.begin()) + 1
                                : 1;
         record.name = "point_marker_feature";
-        record.arguments = {QByteArray::number(layer),  QByteArray::number(color),
-                            Ap202NumberText(x),         Ap202NumberText(y),
-                            QByteArray::number(marker), Ap202NumberText(angle),
-                            Ap202NumberText(xScale)};
+        record.arguments = {QByteArray::number(layer),  QByteArray::number(at.color),
+                            Ap202NumberText(at.x),      Ap202NumberText(at.y),
+                            QByteArray::number(marker), Ap202NumberText(at.angle),
+                            Ap202NumberText(at.xScale)};
     } else {
         record.name = kind;
     }
