@@ -176,7 +176,7 @@ bool Ap202Translator::TranslateSpline(const Entity& spline, const Codes& codes) 
         ys.push_back(y);
     }
     const int closed = Ap202Flag(args[first + 3]);
-    if (xs.size() < 2 || static_cast<std::size_t>(degree) >= xs.size()) {
+    if (xs.size() < 2 || (knotted && static_cast<std::size_t>(degree) >= xs.size())) {
         return Fail(spline);
     }
     const QByteArray count = QByteArray::number(static_cast<qsizetype>(xs.size()));
@@ -355,49 +355,55 @@ bool Ap202Translator::TranslateShapesFirst() {
     // Each part drawing after those its items place: a walk with a stack of
     // its own, so that nesting in the file cannot deepen the call stack.
     std::unordered_map<long long, int> state;  // 1 on the stack, 2 read
+    struct PartFrame {
+        long long id;
+        std::vector<long long> items;
+        std::size_t next;  // the first item not yet looked at
+    };
+    const auto frameOf = [&](long long id) {
+        PartFrame frame{id, {}, 0};
+        for (const QByteArray& reference : Ap202ListElements(m_entities.at(id).arguments[1])) {
+            frame.items.push_back(Ap202IdOf(reference));
+        }
+        state[id] = 1;
+        return frame;
+    };
     for (const long long root : parts) {
         if (state[root] == 2) {
             continue;
         }
-        std::vector<long long> stack = {root};
-        state[root] = 1;
+        std::vector<PartFrame> stack;
+        stack.push_back(frameOf(root));
         while (!stack.empty()) {
-            const long long partId = stack.back();
-            const Entity& part = m_entities.at(partId);
-            std::vector<long long> items;
-            for (const QByteArray& reference : Ap202ListElements(part.arguments[1])) {
-                items.push_back(Ap202IdOf(reference));
-            }
-            bool waiting = false;
-            for (const long long itemId : items) {
-                const auto found = m_entities.find(itemId);
-                if (found == m_entities.end() || !isStyled(found->second)) {
+            PartFrame& frame = stack.back();
+            const Entity& part = m_entities.at(frame.id);
+            long long nestedId = -1;
+            for (; frame.next < frame.items.size() && nestedId < 0; ++frame.next) {
+                const auto found = m_entities.find(frame.items[frame.next]);
+                if (found == m_entities.end() || !isStyled(found->second) ||
+                    found->second.arguments.empty()) {
                     continue;
                 }
                 const Entity* symbol = Find(found->second.arguments.back());
                 if (symbol == nullptr || !Ap202IsMappedItem(NameOf(*symbol))) {
                     continue;
                 }
-                long long nestedId = -1;
                 if (!PartOf(*symbol, nestedId)) {
                     return Fail(*symbol);
                 }
-                if (nestedId < 0 || state[nestedId] == 2) {
-                    continue;
+                if (state[nestedId] == 2) {
+                    nestedId = -1;
                 }
+            }
+            if (nestedId >= 0) {
                 // A part drawing placing itself, directly or not, has no end.
                 if (state[nestedId] == 1 || static_cast<int>(stack.size()) >= kMaxPartNesting) {
                     return Fail(part);
                 }
-                state[nestedId] = 1;
-                stack.push_back(nestedId);
-                waiting = true;
-                break;
-            }
-            if (waiting) {
+                stack.push_back(frameOf(nestedId));
                 continue;
             }
-            if (!translateItems(items)) {
+            if (!translateItems(frame.items)) {
                 return false;
             }
             QByteArray plain;
@@ -408,7 +414,7 @@ bool Ap202Translator::TranslateShapesFirst() {
             record.offset = part.offset;
             record.arguments = {plain, QByteArray::number(kind)};
             m_features.push_back(std::move(record));
-            state[partId] = 2;
+            state[frame.id] = 2;
             stack.pop_back();
         }
     }
