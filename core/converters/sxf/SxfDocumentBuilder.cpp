@@ -405,9 +405,9 @@ std::int16_t SxfDocumentBuilder::WidthNoOfCode(int code) const {
 }
 
 bool SxfDocumentBuilder::AddStyled(Feature2dBase& feature, const Style& style) {
-    if (style.layerId != kNoRecord) {
-        feature.SetLayerID(style.layerId);
-    }
+    // A feature of no layer the file names goes on the current one, where
+    // it shows, rather than on none.
+    feature.SetLayerID(style.layerId != kNoRecord ? style.layerId : m_document.GetCurrentLayerID());
     feature.SetColorNo(style.colorNo);
     feature.SetLineTypeNo(style.lineTypeNo);
     feature.SetLineWidthNo(style.lineWidthNo);

@@ -399,6 +399,8 @@ TEST(Ap202ShapesReaderTest, ReadsBSplinesByTheirKnotsAndWeightedOnesAlongTheirCu
     ASSERT_EQ(read.features.size(), 2u);
     ASSERT_EQ(read.features[0]->GetFeatureType(), kFeatureBSplineCurve);
     const auto& spline = static_cast<const BSplineCurve2dFeature&>(*read.features[0]);
+    // On no layer of the file: on the current one, where it shows.
+    EXPECT_EQ(spline.GetLayerID(), read.document->GetCurrentLayerID());
     EXPECT_EQ(spline.GetDegree(), 2);
     ASSERT_EQ(spline.GetPointSize(), 4);
     EXPECT_EQ(spline.GetPoint(3), TqGePnt2d(30, 220));
