@@ -540,4 +540,52 @@ TEST(Ap202ShapesReaderTest, SurvivesEveryTruncationAndByteDamageOfAGoodFile) {
     }
 }
 
+// Part drawings nest: each placed by the one before it, read innermost
+// first; past a depth no drawing needs, the file is refused rather than
+// walked on.
+TEST(Ap202ShapesReaderTest, ReadsNestedPartDrawingsInnermostFirstUpToABound) {
+    const auto nested = [](int depth) {
+        QByteArray instances = ShapesStyles() +
+                               "#300=CARTESIAN_POINT('',(0.,0.));\n"
+                               "#301=AXIS2_PLACEMENT_2D('',#300,$);\n"
+                               "#302=REPRESENTATION_CONTEXT('','');\n"
+                               "#303=SYMBOL_TARGET('',#301,1.,1.);\n"
+                               "#304=CARTESIAN_POINT('',(10.,0.));\n"
+                               "#305=POLYLINE('',(#300,#304));\n" +
+                               CurveOccurrence(306, "#12", "#305");
+        // Part k is #1000+10k, its map +1, the mapped item +2 and its
+        // occurrence +3 placing part k+1; the last holds the polyline.
+        for (int k = 0; k <= depth; ++k) {
+            const QByteArray n = QByteArray::number(1000 + 10 * k);
+            const QByteArray item = k == depth
+                                        ? QByteArray("#306")
+                                        : QByteArray("#") + QByteArray::number(1003 + 10 * k);
+            instances += "#" + n + "=DRAUGHTING_SUBFIGURE_REPRESENTATION('$$SXF_P_P" +
+                         QByteArray::number(k) + "',(" + item + ",#301),#302);\n";
+            instances += "#" + QByteArray::number(1001 + 10 * k) +
+                         "=SYMBOL_REPRESENTATION_MAP(#301,#" + n + ");\n";
+            if (k < depth) {
+                instances += "#" + QByteArray::number(1002 + 10 * k) + "=MAPPED_ITEM('',#" +
+                             QByteArray::number(1001 + 10 * (k + 1)) + ",#303);\n";
+                const QByteArray mapped = QByteArray("#") + QByteArray::number(1002 + 10 * k);
+                instances += SymbolOccurrence(1003 + 10 * k, "", "#17", mapped.constData());
+            }
+        }
+        instances +=
+            "#999=MAPPED_ITEM('',#1001,#303);\n" + SymbolOccurrence(998, "", "#17", "#999");
+        return ShapesAp202(instances);
+    };
+    const ShapesRead shallow = ReadShapes(nested(10), true);
+    ASSERT_EQ(shallow.result, SxfFileConverter::kDone) << shallow.error.toStdString();
+    EXPECT_EQ(shallow.document->GetComponentDefineTable()->GetComponentDefineCount(), 11);
+    ASSERT_EQ(shallow.features.size(), 1u);
+    EXPECT_EQ(shallow.features[0]->GetFeatureType(), kFeatureComponent);
+
+    const ShapesRead deep = ReadShapes(nested(80), true);
+    EXPECT_EQ(deep.result, SxfFileConverter::kMalformed);
+    EXPECT_TRUE(deep.error.contains(QLatin1String("draughting_subfigure_representation")))
+        << deep.error.toStdString();
+    EXPECT_TRUE(deep.features.empty());
+}
+
 }  // namespace
