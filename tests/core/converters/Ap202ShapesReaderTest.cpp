@@ -371,6 +371,14 @@ TEST(Ap202ShapesReaderTest, ReadsPartsCompositeCurvesHatchesSplinesAndSymbolsAsT
     EXPECT_NEAR(pattern->GetLineAngle(1), 330.0, 1e-9);
     EXPECT_EQ(pattern->GetLineItem(1).GetPoint(), TqGePnt2d(1, 0));
     EXPECT_TRUE(step.setting.GetSkippedKinds().empty());
+    // The clothoid and the symbol are named as read as the nearest kind.
+    const auto& converted = step.setting.GetConvertedKinds();
+    ASSERT_EQ(converted.size(), sfc.setting.GetConvertedKinds().size());
+    ASSERT_EQ(converted.size(), 2u);
+    for (std::size_t i = 0; i < converted.size(); ++i) {
+        EXPECT_EQ(converted[i].name, sfc.setting.GetConvertedKinds()[i].name);
+        EXPECT_EQ(converted[i].count, 1);
+    }
 }
 
 // B-splines other writers give: by their knots where the document's splines
