@@ -134,7 +134,7 @@ Ap202Translator::Result Ap202Translator::Translate(const QByteArray& data,
         }
         return parsed;
     }
-    if (!TranslateSheet() || !TranslateLayers()) {
+    if (!TranslateSheet() || !TranslateLayers() || !CollectCalloutParts()) {
         return SfcFeatureParser::kMalformed;
     }
     bool drawn = !m_records.empty();
@@ -146,6 +146,10 @@ Ap202Translator::Result Ap202Translator::Translate(const QByteArray& data,
             continue;
         }
         drawn = true;
+        // A callout's parts are drawn as the callout.
+        if (m_calloutParts.count(id) != 0) {
+            continue;
+        }
         if (!TranslateStyledItem(id, entity)) {
             return SfcFeatureParser::kMalformed;
         }
@@ -540,6 +544,9 @@ bool Ap202Translator::TranslateStyledItem(long long id, const Entity& styled) {
     const QByteArray& kind = NameOf(*item);
     if (kind == "text_literal_with_extent") {
         return TranslateText(styled, *item, codes.layer);
+    }
+    if (IsCalloutName(kind)) {
+        return TranslateCallout(*item, codes.layer);
     }
     const bool curve =
         kind == "trimmed_curve" || kind == "circle" || kind == "ellipse" || kind == "polyline";

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Turns the STEP entities of an SXF file in its AP202 form into the feature
@@ -86,6 +87,24 @@ private:
     bool Point(const QByteArray& reference, double& x, double& y) const;
     // The placement's origin and the angle in radians of its x axis.
     bool Placement(const QByteArray& reference, double& x, double& y, double& angle) const;
+
+    // Dimensions, labels and balloons: the draughting callouts, their parts
+    // (dimension, projection and leader curves, value texts, terminators)
+    // read into the records the SFC form gives them.
+    struct CalloutArrow {
+        bool present = false;
+        int code = 0;
+        double x = 0.0;
+        double y = 0.0;
+        double angle = 0.0;
+        double scale = 0.0;
+    };
+    static bool IsCalloutName(const QByteArray& name);
+    // Notes every entity a callout lists, so that it is not drawn again.
+    bool CollectCalloutParts();
+    bool TranslateCallout(const Entity& callout, int layer);
+    bool CalloutArrowOf(const Entity& terminator, CalloutArrow& arrow) const;
+    std::unordered_set<long long> m_calloutParts;
 
     const Entity* Find(const QByteArray& reference, const char* name) const;
     const Entity* Find(const QByteArray& reference) const;
