@@ -93,7 +93,7 @@ std::vector<QByteArray> Ap202CalloutContents(const std::vector<QByteArray>& args
     }
     std::vector<QByteArray> contents;
     const QByteArray& list = args[1].startsWith('(') ? args[1] : args[0];
-    // Split by hand: the list helper lives with the other sources.
+    // A list of references only, so a plain split serves.
     if (list.size() < 2 || list.front() != '(' || list.back() != ')') {
         return {};
     }
