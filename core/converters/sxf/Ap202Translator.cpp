@@ -134,7 +134,11 @@ Ap202Translator::Result Ap202Translator::Translate(const QByteArray& data,
         }
         return parsed;
     }
-    if (!TranslateSheet() || !TranslateLayers() || !CollectCalloutParts()) {
+    if (!TranslateSheet() || !TranslateLayers()) {
+        return SfcFeatureParser::kMalformed;
+    }
+    // Dimensions, labels and balloons draw their parts themselves.
+    if (!CollectCalloutParts()) {
         return SfcFeatureParser::kMalformed;
     }
     bool drawn = !m_records.empty();

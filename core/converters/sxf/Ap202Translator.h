@@ -105,6 +105,8 @@ private:
     bool TranslateCallout(const Entity& callout, int layer);
     bool CalloutArrowOf(const Entity& terminator, CalloutArrow& arrow) const;
     std::unordered_set<long long> m_calloutParts;
+    // Each callout is read once, however many items style it.
+    std::unordered_set<const Entity*> m_translatedCallouts;
 
     const Entity* Find(const QByteArray& reference, const char* name) const;
     const Entity* Find(const QByteArray& reference) const;

@@ -168,6 +168,7 @@ bool Ap202Translator::IsCalloutName(const QByteArray& name) {
 
 bool Ap202Translator::CollectCalloutParts() {
     m_calloutParts.clear();
+    m_translatedCallouts.clear();
     for (const long long id : m_order) {
         const Entity& callout = m_entities.at(id);
         if (!IsCalloutName(NameOf(callout))) {
@@ -220,7 +221,8 @@ bool Ap202Translator::CalloutArrowOf(const Entity& terminator, CalloutArrow& arr
 
 bool Ap202Translator::TranslateCallout(const Entity& callout, int layer) {
     const Ap202CalloutKind kind = Ap202CalloutKindOf(NameOf(callout));
-    if (kind == Ap202CalloutKind::kValue || kind == Ap202CalloutKind::kNone) {
+    if (kind == Ap202CalloutKind::kValue || kind == Ap202CalloutKind::kNone ||
+        !m_translatedCallouts.insert(&callout).second) {
         return true;
     }
     const std::vector<QByteArray> contents = Ap202CalloutContents(callout.arguments);

@@ -311,14 +311,14 @@ TEST(Ap202CalloutReaderTest, ReadsDimensionsLabelsAndBalloonsAsTheirSfcRecordsDo
 // What a callout lacks it comes in without: a radius of nothing but its
 // line, a diameter with arrows and no value, an arc length whose arc runs
 // clockwise in the file and whose parts carry no names, a label with no
-// arrow or text.
+// arrow or text. A callout styled twice is still one.
 TEST(Ap202CalloutReaderTest, ReadsIncompleteCalloutsWithWhatTheyHave) {
     const QByteArray unnamedPrj =
         "ANNOTATION_CURVE_OCCURRENCE()ANNOTATION_OCCURRENCE()DRAUGHTING_ANNOTATION_OCCURRENCE()"
         "GEOMETRIC_REPRESENTATION_ITEM()PROJECTION_CURVE()REPRESENTATION_ITEM(' ')";
     const QByteArray data =
         CalloutStyles() + TrimmedLine(100, kCalloutCurve, 10, 10, 10, 10, 13, 14) +
-        Callout(110, "RADIUS_DIMENSION", {107}, 0) +
+        Callout(110, "RADIUS_DIMENSION", {107}, 0) + "#115=STYLED_ITEM(' ',(#14),#110);\n" +
         TrimmedLine(200, kCalloutCurve, -3, 4, -3, 4, 3, -4) +
         Terminator(210, 1, "filled arrow", 1, -3, 4, -0.6, 0.8, 207) +
         Terminator(220, 2, "filled arrow", 1, 3, -4, 0.6, -0.8, 207) +
