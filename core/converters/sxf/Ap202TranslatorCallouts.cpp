@@ -92,7 +92,8 @@ std::vector<QByteArray> Ap202CalloutContents(const std::vector<QByteArray>& args
         return {};
     }
     std::vector<QByteArray> contents;
-    const QByteArray& list = args[1].startsWith('(') ? args[1] : args[0];
+    const QByteArray& list =
+        args[1].startsWith("(#") || !args[0].startsWith("(#") ? args[1] : args[0];
     // A list of references only, so a plain split serves.
     if (list.size() < 2 || list.front() != '(' || list.back() != ')') {
         return {};

@@ -311,7 +311,8 @@ TEST(Ap202CalloutReaderTest, ReadsDimensionsLabelsAndBalloonsAsTheirSfcRecordsDo
 // What a callout lacks it comes in without: a radius of nothing but its
 // line, a diameter with arrows and no value, an arc length whose arc runs
 // clockwise in the file and whose parts carry no names, a label with no
-// arrow or text. A callout styled twice is still one.
+// arrow or text, written as a complex instance. A callout styled twice is
+// still one.
 TEST(Ap202CalloutReaderTest, ReadsIncompleteCalloutsWithWhatTheyHave) {
     const QByteArray unnamedPrj =
         "ANNOTATION_CURVE_OCCURRENCE()ANNOTATION_OCCURRENCE()DRAUGHTING_ANNOTATION_OCCURRENCE()"
@@ -329,7 +330,9 @@ TEST(Ap202CalloutReaderTest, ReadsIncompleteCalloutsWithWhatTheyHave) {
         Terminator(330, 0, "open arrow", 2, 30, 0, 0, 1, 306) +
         Callout(340, "CURVE_DIMENSION", {306, 317, 327, 336}, 0) +
         TrimmedLine(400, kCalloutLeader, 0, 0, 0, 0, 40, 40) +
-        Callout(410, "LEADER_DIRECTED_CALLOUT", {407}, 0) +
+        // Written as a complex instance, its contents before its name.
+        "#410=(DRAUGHTING_CALLOUT((#407))GEOMETRIC_REPRESENTATION_ITEM()LEADER_DIRECTED_CALLOUT()"
+        "REPRESENTATION_ITEM('(1)'));\n#413=STYLED_ITEM(' ',(#14),#410);\n" +
         "#500=PRESENTATION_LAYER_ASSIGNMENT('dim',' ',(#107,#207,#306,#407));\n";
     const QByteArray noValue = "'0','0',\\'\\','0','0','0','0','0','0','0','1','1'";
     const std::vector<QByteArray> records = {
