@@ -90,6 +90,10 @@ Ap202Translator::Result Ap202Translator::Translate(const QByteArray& data,
     if (!TranslateSheet() || !TranslateLayers() || !TranslateShapesFirst()) {
         return SfcFeatureParser::kMalformed;
     }
+    // Dimensions, labels and balloons draw their parts themselves.
+    if (!CollectCalloutParts()) {
+        return SfcFeatureParser::kMalformed;
+    }
     bool drawn = !m_records.empty();
     for (const long long id : m_order) {
         const Entity& entity = m_entities.at(id);
@@ -99,6 +103,10 @@ Ap202Translator::Result Ap202Translator::Translate(const QByteArray& data,
             continue;
         }
         drawn = true;
+        // A callout's parts are drawn as the callout.
+        if (m_calloutParts.count(id) != 0) {
+            continue;
+        }
         if (m_readFirst.count(id) == 0 && !TranslateStyledItem(id, entity)) {
             return SfcFeatureParser::kMalformed;
         }
@@ -496,6 +504,9 @@ bool Ap202Translator::TranslateStyledItem(long long id, const Entity& styled) {
     }
     if (IsShapeKind(kind)) {
         return TranslateShape(id, styled, *item, codes);
+    }
+    if (IsCalloutName(kind)) {
+        return TranslateCallout(*item, codes.layer);
     }
     const bool curve = kind == "trimmed_curve" || kind == "circle" || kind == "ellipse" ||
                        kind == "polyline" || IsSplineKind(kind);

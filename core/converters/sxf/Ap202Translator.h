@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Turns the STEP entities of an SXF file in its AP202 form into the feature
@@ -132,6 +133,26 @@ private:
     std::unordered_map<long long, bool> m_invisible;
     std::unordered_map<long long, bool> m_readFirst;
     int m_compositeCount = 0;
+
+    // Dimensions, labels and balloons: the draughting callouts, their parts
+    // (dimension, projection and leader curves, value texts, terminators)
+    // read into the records the SFC form gives them.
+    struct CalloutArrow {
+        bool present = false;
+        int code = 0;
+        double x = 0.0;
+        double y = 0.0;
+        double angle = 0.0;
+        double scale = 0.0;
+    };
+    static bool IsCalloutName(const QByteArray& name);
+    // Notes every entity a callout lists, so that it is not drawn again.
+    bool CollectCalloutParts();
+    bool TranslateCallout(const Entity& callout, int layer);
+    bool CalloutArrowOf(const Entity& terminator, CalloutArrow& arrow) const;
+    std::unordered_set<long long> m_calloutParts;
+    // Each callout is read once, however many items style it.
+    std::unordered_set<const Entity*> m_translatedCallouts;
 
     const Entity* Find(const QByteArray& reference, const char* name) const;
     const Entity* Find(const QByteArray& reference) const;
