@@ -87,11 +87,10 @@ Ap202Translator::Result Ap202Translator::Translate(const QByteArray& data,
         }
         return parsed;
     }
-    if (!TranslateSheet() || !TranslateLayers() || !TranslateShapesFirst()) {
-        return SfcFeatureParser::kMalformed;
-    }
-    // Dimensions, labels and balloons draw their parts themselves.
-    if (!CollectCalloutParts()) {
+    // Dimensions, labels and balloons draw their parts themselves, in part
+    // drawings too.
+    if (!TranslateSheet() || !TranslateLayers() || !CollectCalloutParts() ||
+        !TranslateShapesFirst()) {
         return SfcFeatureParser::kMalformed;
     }
     bool drawn = !m_records.empty();

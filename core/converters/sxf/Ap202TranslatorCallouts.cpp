@@ -1,4 +1,5 @@
 #include "core/converters/sxf/Ap202Translator.h"
+#include "core/converters/sxf/Ap202Values.h"
 
 #include <QList>
 
@@ -107,18 +108,6 @@ std::vector<QByteArray> Ap202CalloutContents(const std::vector<QByteArray>& args
     return contents;
 }
 
-// A number, bare or typed ("RATIO_MEASURE(1.)").
-bool Ap202CalloutNumber(const QByteArray& text, double& value) {
-    QByteArray bare = text;
-    const qsizetype open = bare.indexOf('(');
-    if (open > 0 && bare.endsWith(')')) {
-        bare = bare.mid(open + 1, bare.size() - open - 2);
-    }
-    bool ok = false;
-    value = bare.toDouble(&ok);
-    return ok && std::isfinite(value);
-}
-
 int Ap202TerminatorCode(const QByteArray& name) {
     // The exchange rules' arrow codes 1..11, in order.
     static constexpr std::array<const char*, 11> kTerminators = {
@@ -132,10 +121,6 @@ int Ap202TerminatorCode(const QByteArray& name) {
     }
     // Another symbol at a dimension's end is drawn as the usual arrow.
     return 6;
-}
-
-QByteArray Ap202CalloutNumberText(double value) {
-    return QByteArray::number(value, 'g', 17);
 }
 
 // Which of two numbered parts ("$$SXF_arw_1", "$$SXF_prj_2") an entity
@@ -213,7 +198,7 @@ bool Ap202Translator::CalloutArrowOf(const Entity& terminator, CalloutArrow& arr
     const Entity* target = Find(symbol->arguments[2], "symbol_target");
     if (target == nullptr || target->arguments.size() != 4 ||
         !Placement(target->arguments[1], arrow.x, arrow.y, arrow.angle) ||
-        !Ap202CalloutNumber(target->arguments[2], arrow.scale)) {
+        !Ap202Number(target->arguments[2], arrow.scale)) {
         return false;
     }
     arrow.present = true;
@@ -318,7 +303,7 @@ bool Ap202Translator::TranslateCallout(const Entity& callout, int layer) {
     }
     const auto number = [](const QByteArray& text) {
         double value = 0.0;
-        Ap202CalloutNumber(text, value);
+        Ap202Number(text, value);
         return value;
     };
     // Whether an arrow points out of the dimension, along outward, or in.
@@ -327,9 +312,9 @@ bool Ap202Translator::TranslateCallout(const Entity& callout, int layer) {
             return std::vector<QByteArray>{"0", "0", "0", "0", "0"};
         }
         const bool out = std::cos(arrow.angle) * outX + std::sin(arrow.angle) * outY >= 0.0;
-        return std::vector<QByteArray>{
-            QByteArray::number(arrow.code), out ? "1" : "2", Ap202CalloutNumberText(arrow.x),
-            Ap202CalloutNumberText(arrow.y), Ap202CalloutNumberText(arrow.scale)};
+        return std::vector<QByteArray>{QByteArray::number(arrow.code), out ? "1" : "2",
+                                       Ap202NumberText(arrow.x), Ap202NumberText(arrow.y),
+                                       Ap202NumberText(arrow.scale)};
     };
     const auto append = [&](const std::vector<QByteArray>& more) {
         values.insert(values.end(), more.begin(), more.end());
@@ -341,8 +326,8 @@ bool Ap202Translator::TranslateCallout(const Entity& callout, int layer) {
                 continue;
             }
             const auto& p = projections[i]->arguments;
-            append({"1", Ap202CalloutNumberText(origins[i].x), Ap202CalloutNumberText(origins[i].y),
-                    p[4], p[5], p[6], p[7]});
+            append({"1", Ap202NumberText(origins[i].x), Ap202NumberText(origins[i].y), p[4], p[5],
+                    p[6], p[7]});
         }
     };
     // The value: shown or not, then the text's font, string and layout.
@@ -458,7 +443,7 @@ bool Ap202Translator::TranslateCallout(const Entity& callout, int layer) {
             append({o[4], o[5], o[6]});
         }
         append({arrow.present ? QByteArray::number(arrow.code) : QByteArray("0"),
-                arrow.present ? Ap202CalloutNumberText(arrow.scale) : QByteArray("0")});
+                arrow.present ? Ap202NumberText(arrow.scale) : QByteArray("0")});
         appendValue();
     }
     record.arguments = std::move(values);

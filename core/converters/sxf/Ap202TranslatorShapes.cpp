@@ -183,7 +183,8 @@ bool Ap202Translator::TranslateSpline(const Entity& spline, const Codes& codes) 
     if (!knotted) {
         // SXF splines: the document's spline of these points, its knots even.
         AddFeature("spline_feature", codes,
-                   {closed == 1 ? "1" : "0", count, Ap202NumberList(xs), Ap202NumberList(ys)});
+                   // The record's code is 0 for closed, 1 for open.
+                   {closed == 1 ? "0" : "1", count, Ap202NumberList(xs), Ap202NumberList(ys)});
         m_features.back().offset = spline.offset;
         return true;
     }
@@ -340,8 +341,19 @@ bool Ap202Translator::TranslateShapesFirst() {
         for (const bool composites : {true, false}) {
             for (const long long id : ids) {
                 const auto found = m_entities.find(id);
-                if (found == m_entities.end() || !isStyled(found->second) ||
-                    m_readFirst.count(id) != 0 || isComposite(found->second) != composites) {
+                if (found == m_entities.end() || m_readFirst.count(id) != 0) {
+                    continue;
+                }
+                // A part drawing lists its dimensions, labels and balloons
+                // themselves, not styled; their layer is their curve's.
+                if (IsCalloutName(NameOf(found->second))) {
+                    if (!composites && !TranslateCallout(found->second, 0)) {
+                        return false;
+                    }
+                    continue;
+                }
+                if (!isStyled(found->second) || m_calloutParts.count(id) != 0 ||
+                    isComposite(found->second) != composites) {
                     continue;
                 }
                 m_readFirst[id] = true;

@@ -549,7 +549,8 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
             return false;
         }
         BSplineCurve2dFeature spline;
-        spline.SetClosed(closed == 1);
+        // Its open/closed code is 0 for a closed spline, 1 for an open one.
+        spline.SetClosed(closed == 0);
         added = spline.SetPointArray(points) != 0 && AddCurve(spline, style);
         m_skipped += added ? 0 : 1;
         return true;

@@ -9,7 +9,11 @@
 #include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/RadiusDimension2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
+#include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+
+#include "SxfTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -27,21 +31,13 @@ namespace {
 // library writes them in the AP202 form, each beside the SFC record of the
 // same feature.
 
-QByteArray CalloutFrame(const QByteArray& mode, const QByteArray& data) {
-    return "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('SCADEC level2 " + mode +
-           "'),'2;1');\nFILE_NAME('t','2026-12-19T10:00:00',('a'),('b'),"
-           "'SCADEC_API_Ver3.30$$2.0','test','');\n"
-           "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\nENDSEC;\nDATA;\n" +
-           data + "ENDSEC;\nEND-ISO-10303-21;\n";
-}
-
 QByteArray CalloutSfc(const std::vector<QByteArray>& records) {
     QByteArray data = "/*SXF\n#1 = layer_feature('dim','1')\nSXF*/\n";
     int id = 10;
     for (const QByteArray& record : records) {
         data += "/*SXF\n#" + QByteArray::number(id++) + " = " + record + "\nSXF*/\n";
     }
-    return CalloutFrame("feature_mode", data);
+    return sxftest::StepFile("feature_mode", data);
 }
 
 QByteArray N(double value) {
@@ -224,30 +220,10 @@ std::vector<QByteArray> CompleteCalloutRecords() {
     };
 }
 
-struct CalloutRead {
-    int result = 0;
-    QString error;
-    std::unique_ptr<Draw2dDocument> document;
-    std::vector<const Feature2dBase*> features;
-    SXFSetting setting;
-};
-
-CalloutRead ReadCallouts(const QByteArray& bytes, bool p21) {
-    CalloutRead read;
-    read.document = std::make_unique<Draw2dDocument>();
-    read.document->InitDocument();
-    SxfConverter converter;
-    read.result = p21 ? converter.ReadP21Data(bytes, *read.document, read.error, &read.setting)
-                      : converter.ReadSfcData(bytes, *read.document, read.error, &read.setting);
-    for (RecordId id = read.document->GetNextFeatureRecordID(-1, 0); id != -1;
-         id = read.document->GetNextFeatureRecordID(id, 0)) {
-        read.features.push_back(read.document->GetFeature(id));
-    }
-    return read;
-}
+using CalloutRead = sxftest::Read;
 
 CalloutRead ReadAp202Callouts(const QByteArray& data) {
-    return ReadCallouts(CalloutFrame("AP202_mode", data), true);
+    return sxftest::ReadData(sxftest::StepFile("AP202_mode", data), true);
 }
 
 // The records written back from a document, past the header.
@@ -279,7 +255,7 @@ std::vector<int> CalloutTypes(const CalloutRead& read) {
 TEST(Ap202CalloutReaderTest, ReadsDimensionsLabelsAndBalloonsAsTheirSfcRecordsDo) {
     CalloutRead fromAp202 = ReadAp202Callouts(CompleteCallouts());
     ASSERT_EQ(fromAp202.result, SxfFileConverter::kDone) << fromAp202.error.toStdString();
-    CalloutRead fromSfc = ReadCallouts(CalloutSfc(CompleteCalloutRecords()), false);
+    CalloutRead fromSfc = sxftest::ReadData(CalloutSfc(CompleteCalloutRecords()), false);
     ASSERT_EQ(fromSfc.result, SxfFileConverter::kDone) << fromSfc.error.toStdString();
     const std::vector<int> kinds = {kFeatureLinearDimension, kFeatureAngularDimension, kFeatureLead,
                                     kFeatureBalloon};
@@ -311,8 +287,8 @@ TEST(Ap202CalloutReaderTest, ReadsDimensionsLabelsAndBalloonsAsTheirSfcRecordsDo
 // What a callout lacks it comes in without: a radius of nothing but its
 // line, a diameter with arrows and no value, an arc length whose arc runs
 // clockwise in the file and whose parts carry no names, a label with no
-// arrow or text, written as a complex instance. A callout styled twice is
-// still one.
+// arrow or text, written as a complex instance, an angle whose arc is
+// trimmed by typed parameters. A callout styled twice is still one.
 TEST(Ap202CalloutReaderTest, ReadsIncompleteCalloutsWithWhatTheyHave) {
     const QByteArray unnamedPrj =
         "ANNOTATION_CURVE_OCCURRENCE()ANNOTATION_OCCURRENCE()DRAUGHTING_ANNOTATION_OCCURRENCE()"
@@ -333,7 +309,13 @@ TEST(Ap202CalloutReaderTest, ReadsIncompleteCalloutsWithWhatTheyHave) {
         // Written as a complex instance, its contents before its name.
         "#410=(DRAUGHTING_CALLOUT((#407))GEOMETRIC_REPRESENTATION_ITEM()LEADER_DIRECTED_CALLOUT()"
         "REPRESENTATION_ITEM('(1)'));\n#413=STYLED_ITEM(' ',(#14),#410);\n" +
-        "#500=PRESENTATION_LAYER_ASSIGNMENT('dim',' ',(#107,#207,#306,#407));\n";
+        // An angle of nothing but its arc, trimmed by typed parameters.
+        Point(600, 50, 50) +
+        "#601=AXIS2_PLACEMENT_2D(' ',#600,$);\n#602=CIRCLE(' ',#601,10.);\n"
+        "#603=TRIMMED_CURVE(' ',#602,(PARAMETER_VALUE(0.)),(PARAMETER_VALUE(1.5707963267948966)),"
+        ".T.,.PARAMETER.);\n#604=(" +
+        kCalloutCurve + "STYLED_ITEM((#5),#603));\n" + Callout(610, "ANGULAR_DIMENSION", {604}, 0) +
+        "#500=PRESENTATION_LAYER_ASSIGNMENT('dim',' ',(#107,#207,#306,#407,#604));\n";
     const QByteArray noValue = "'0','0',\\'\\','0','0','0','0','0','0','0','1','1'";
     const std::vector<QByteArray> records = {
         "radius_dim_feature('1','2','1','4','10','10','13','14','0','0','0','0','0'," + noValue +
@@ -346,17 +328,20 @@ TEST(Ap202CalloutReaderTest, ReadsIncompleteCalloutsWithWhatTheyHave) {
         "'9','2','30','0','2','0','0','0','0','0'," +
             noValue + ')',
         "label_feature('1','2','1','4','2','(0,40)','(0,40)','0','0'," + noValue + ')',
+        "angular_dim_feature('1','2','1','4','50','50','10','0','90','0','0','0','0','0','0','0',"
+        "'0','0','0','0','0','0','0','0','0','0','0','0','0','0','0','0','0'," +
+            noValue + ')',
     };
     CalloutRead fromAp202 = ReadAp202Callouts(data);
     ASSERT_EQ(fromAp202.result, SxfFileConverter::kDone) << fromAp202.error.toStdString();
-    CalloutRead fromSfc = ReadCallouts(CalloutSfc(records), false);
+    CalloutRead fromSfc = sxftest::ReadData(CalloutSfc(records), false);
     ASSERT_EQ(fromSfc.result, SxfFileConverter::kDone) << fromSfc.error.toStdString();
     const std::vector<int> kinds = {kFeatureRadiusDimension, kFeatureDiameterDimension,
-                                    kFeatureArcDimension, kFeatureLead};
+                                    kFeatureArcDimension, kFeatureLead, kFeatureAngularDimension};
     EXPECT_EQ(CalloutTypes(fromSfc), kinds);
     EXPECT_EQ(CalloutTypes(fromAp202), kinds);
     EXPECT_EQ(CalloutRecordsOf(*fromAp202.document), CalloutRecordsOf(*fromSfc.document));
-    ASSERT_EQ(fromAp202.features.size(), 4u);
+    ASSERT_EQ(fromAp202.features.size(), 5u);
     const auto& radius = static_cast<const RadiusDimension2dFeature&>(*fromAp202.features[0]);
     EXPECT_DOUBLE_EQ(radius.GetMeasuredValue(), 5.0);
     const auto& arc = static_cast<const ArcDimension2dFeature&>(*fromAp202.features[2]);
@@ -365,17 +350,57 @@ TEST(Ap202CalloutReaderTest, ReadsIncompleteCalloutsWithWhatTheyHave) {
     EXPECT_DOUBLE_EQ(arc.GetRadius(), 20.0);
 }
 
+// A part drawing lists its dimensions themselves, not through styled items;
+// one of the parts it lists too. The dimension comes in inside the part,
+// none of its parts as a line or text of its own, as the SFC form has it;
+// placed on the sheet, the part is written back with it.
+TEST(Ap202CalloutReaderTest, ReadsTheDimensionsAPartDrawingListsIntoThePart) {
+    const QByteArray data =
+        CalloutStyles() + TrimmedLine(100, kCalloutCurve, 0, 20, 0, 20, 100, 20) +
+        Projection(110, 1, 0, 0, 0, 2, 0, 22) + ValueText(130, "100", 50, 21, 6) +
+        Terminator(140, 1, "filled arrow", 1, 0, 20, -1, 0, 107) +
+        "#160=LINEAR_DIMENSION(' ',(#107,#117,#134,#146));\n" + Point(170, 0, 0) +
+        "#171=AXIS2_PLACEMENT_2D(' ',#170,$);\n#172=REPRESENTATION_CONTEXT(' ',' ');\n"
+        "#173=DRAUGHTING_SUBFIGURE_REPRESENTATION('$$SXF_P_DIMS',(#160,#134,#171),#172);\n"
+        "#174=SYMBOL_REPRESENTATION_MAP(#171,#173);\n" +
+        Point(175, 200, 0) +
+        "#176=AXIS2_PLACEMENT_2D(' ',#175,$);\n#177=SYMBOL_TARGET(' ',#176,1.,1.);\n"
+        "#178=(ANNOTATION_SYMBOL()GEOMETRIC_REPRESENTATION_ITEM()MAPPED_ITEM(#174,#177)"
+        "REPRESENTATION_ITEM(' '));\n#179=(ANNOTATION_OCCURRENCE()ANNOTATION_SYMBOL_OCCURRENCE()"
+        "DRAUGHTING_ANNOTATION_OCCURRENCE()GEOMETRIC_REPRESENTATION_ITEM()"
+        "REPRESENTATION_ITEM('$$SXF_P_DIMS')STYLED_ITEM((#14),#178));\n"
+        "#500=PRESENTATION_LAYER_ASSIGNMENT('dim',' ',(#107,#179));\n";
+    const std::vector<QByteArray> records = {
+        "linear_dim_feature('1','2','1','4','0','20','100','20','1','0','0','0','2','0','22',"
+        "'0','0','0','0','0','0','0','6','1','0','20','1','0','0','0','0','0',"
+        "'1','1',\\'100\\','50','21','3.5','6','0','0','0','2','1')",
+        "sfig_org_feature(\\'DIMS\\','4')",
+        "sfig_locate_feature('1',\\'DIMS\\','200','0','0','1','1')",
+    };
+    CalloutRead fromAp202 = ReadAp202Callouts(data);
+    ASSERT_EQ(fromAp202.result, SxfFileConverter::kDone) << fromAp202.error.toStdString();
+    CalloutRead fromSfc = sxftest::ReadData(CalloutSfc(records), false);
+    ASSERT_EQ(fromSfc.result, SxfFileConverter::kDone) << fromSfc.error.toStdString();
+    EXPECT_EQ(CalloutTypes(fromAp202), std::vector<int>{kFeatureComponent});
+    EXPECT_EQ(CalloutTypes(fromSfc), std::vector<int>{kFeatureComponent});
+    EXPECT_EQ(CalloutRecordsOf(*fromAp202.document), CalloutRecordsOf(*fromSfc.document));
+    const DrawComponent2dFeatureDefineTable& table = *fromAp202.document->GetComponentDefineTable();
+    ASSERT_EQ(table.GetComponentDefineCount(), 1);
+    const DrawComponent2dFeatureDefine* part = table.GetComponentDefineByIndex(0);
+    EXPECT_EQ(part->GetComponentName(), QStringLiteral("DIMS"));
+    ASSERT_EQ(part->GetRecordIdData()->size(), 1u);
+    const Feature2dBase* dimension = fromAp202.document->GetFeature(part->GetRecordIdData()->at(0));
+    ASSERT_NE(dimension, nullptr);
+    EXPECT_EQ(dimension->GetFeatureType(), kFeatureLinearDimension);
+    EXPECT_EQ(fromAp202.document->GetLayerTable()->GetLayerName(dimension->GetLayerID()),
+              QStringLiteral("dim"));
+}
+
 // A callout naming a missing part, or a part of the wrong kind, a
 // dimension without its curve or on the wrong curve, a terminator without
 // its symbol: damage, with the entity named and nothing read.
 TEST(Ap202CalloutReaderTest, RefusesBrokenCalloutChains) {
-    struct Case {
-        const char* what;
-        QByteArray from;
-        QByteArray to;
-        const char* errorHas;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<sxftest::DamageCase> cases = {
         {"a missing part", "(#107,#117,#127,#134,#146,#156)", "(#107,#117,#127,#134,#146,#999)",
          "linear_dimension"},
         {"a point as a part", "(#107,#117,#127,#134,#146,#156)", "(#107,#117,#127,#134,#146,#100)",
@@ -396,25 +421,15 @@ TEST(Ap202CalloutReaderTest, RefusesBrokenCalloutChains) {
         {"a callout listing its own styled item", "(#304,#314,#326)", "(#304,#314,#333)",
          "styled_item"},
     };
-    const QByteArray good = CompleteCallouts();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(good.contains(c.from));
-        QByteArray bytes = good;
-        bytes.replace(c.from, c.to);
-        const CalloutRead read = ReadAp202Callouts(bytes);
-        EXPECT_EQ(read.result, SxfFileConverter::kMalformed);
-        EXPECT_TRUE(read.error.contains(QLatin1String(c.errorHas))) << read.error.toStdString();
-        EXPECT_TRUE(read.features.empty());
-    }
+    sxftest::ExpectEachDamageRefused(CompleteCallouts(), cases, ReadAp202Callouts);
 }
 
 TEST(Ap202CalloutReaderTest, SurvivesEveryTruncationAndByteDamageOfItsCallouts) {
-    const QByteArray good = CalloutFrame("AP202_mode", CompleteCallouts());
-    ASSERT_EQ(ReadCallouts(good, true).features.size(), 4u);
+    const QByteArray good = sxftest::StepFile("AP202_mode", CompleteCallouts());
+    ASSERT_EQ(sxftest::ReadData(good, true).features.size(), 4u);
     const qsizetype end = good.indexOf("END-ISO-10303-21;") + 17;
     for (qsizetype length = 0; length < end; length += 11) {
-        const CalloutRead read = ReadCallouts(good.left(length), true);
+        const CalloutRead read = sxftest::ReadData(good.left(length), true);
         EXPECT_LT(read.result, 0) << "cut at " << length;
         EXPECT_TRUE(read.features.empty());
     }
@@ -425,7 +440,7 @@ TEST(Ap202CalloutReaderTest, SurvivesEveryTruncationAndByteDamageOfItsCallouts) 
         const char bad = kBad[static_cast<std::size_t>(at / 2) % kBad.size()];
         QByteArray damaged = good;
         damaged[at] = bad;
-        const CalloutRead read = ReadCallouts(damaged, true);
+        const CalloutRead read = sxftest::ReadData(damaged, true);
         EXPECT_TRUE(read.result == SxfFileConverter::kDone || read.result < 0) << at << " " << bad;
         // Parts of a callout whose kind was hit come in on their own.
         EXPECT_LE(read.features.size(), 8u) << at << " " << bad;

@@ -14,6 +14,8 @@
 #include "core/vivoru/tables/HatchPatternTable.h"
 #include "core/vivoru/tables/LineHatchPattern.h"
 
+#include "SxfTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -28,14 +30,6 @@ namespace {
 // Files of the STEP AP202 form of SXF, laid out by hand as the public JACIC
 // SXF library writes them, each beside the SFC file of the same features,
 // written by the exchange rules: both must read to the same document.
-QByteArray ShapesStepFile(const QByteArray& description, const QByteArray& instances) {
-    return "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('SCADEC level2 " + description +
-           "'),'2;1');\nFILE_NAME('t.p21','2026-12-19T10:00:00',('a'),('b'),"
-           "'SCADEC_API_Ver3.30$$2.0','test','');\n"
-           "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\nENDSEC;\nDATA;\n" +
-           instances + "ENDSEC;\nEND-ISO-10303-21;\n";
-}
-
 QByteArray ShapesSfcFile(const std::vector<QByteArray>& records) {
     QByteArray features;
     int number = 10;
@@ -43,33 +37,13 @@ QByteArray ShapesSfcFile(const std::vector<QByteArray>& records) {
         features += "/*SXF\n#" + QByteArray::number(number) + " = " + record + "\nSXF*/\n";
         number += 10;
     }
-    return ShapesStepFile("feature_mode", features);
+    return sxftest::StepFile("feature_mode", features);
 }
 
-struct ShapesRead {
-    int result = 0;
-    QString error;
-    std::unique_ptr<Draw2dDocument> document;
-    std::vector<const Feature2dBase*> features;
-    SXFSetting setting;
-};
-
-ShapesRead ReadShapes(const QByteArray& bytes, bool p21) {
-    ShapesRead read;
-    read.document = std::make_unique<Draw2dDocument>();
-    read.document->InitDocument();
-    SxfConverter converter;
-    read.result = p21 ? converter.ReadP21Data(bytes, *read.document, read.error, &read.setting)
-                      : converter.ReadSfcData(bytes, *read.document, read.error, &read.setting);
-    for (RecordId id = read.document->GetNextFeatureRecordID(-1, 0); id != -1;
-         id = read.document->GetNextFeatureRecordID(id, 0)) {
-        read.features.push_back(read.document->GetFeature(id));
-    }
-    return read;
-}
+using ShapesRead = sxftest::Read;
 
 QByteArray ShapesAp202(const QByteArray& instances) {
-    return ShapesStepFile("AP202_mode", instances);
+    return sxftest::StepFile("AP202_mode", instances);
 }
 
 // The styled item heads of the occurrences SXF writers give.
@@ -306,7 +280,7 @@ std::vector<QByteArray> ShapesSfcRecords() {
         "externally_defined_hatch_feature('1',\\'sxf_hatch_x\\','4','0','()')",
         "fill_area_style_tiles_feature('1',\\'tile\\','5','500','0','10','0','5','90','2','3','0',"
         "'5','0','()')",
-        "spline_feature('1','2','1','4','0','5','(0,10,20,30,40)','(10,20,10,20,10)')",
+        "spline_feature('1','2','1','4','1','5','(0,10,20,30,40)','(10,20,10,20,10)')",
         "clothoid_feature('1','2','1','4','1','2','10','1','90','0','10')",
         "externally_defined_symbol_feature('1','1','2',\\'north\\','50','60','30','1')",
         "point_marker_feature('1','4','5','6','4','0','1')",
@@ -315,9 +289,9 @@ std::vector<QByteArray> ShapesSfcRecords() {
 }
 
 TEST(Ap202ShapesReaderTest, ReadsPartsCompositeCurvesHatchesSplinesAndSymbolsAsTheirSfcForm) {
-    const ShapesRead step = ReadShapes(ShapesDrawing(), true);
+    const ShapesRead step = sxftest::ReadData(ShapesDrawing(), true);
     ASSERT_EQ(step.result, SxfFileConverter::kDone) << step.error.toStdString();
-    const ShapesRead sfc = ReadShapes(ShapesSfcFile(ShapesSfcRecords()), false);
+    const ShapesRead sfc = sxftest::ReadData(ShapesSfcFile(ShapesSfcRecords()), false);
     ASSERT_EQ(sfc.result, SxfFileConverter::kDone) << sfc.error.toStdString();
 
     ASSERT_EQ(step.features.size(), sfc.features.size());
@@ -401,10 +375,13 @@ TEST(Ap202ShapesReaderTest, ReadsBSplinesByTheirKnotsAndWeightedOnesAlongTheirCu
         "B_SPLINE_CURVE_WITH_KNOTS((3,3),(0.,1.),.PIECEWISE_BEZIER_KNOTS.)CURVE()"
         "GEOMETRIC_REPRESENTATION_ITEM()RATIONAL_B_SPLINE_CURVE((1.,0.7071067811865476,1.))"
         "REPRESENTATION_ITEM(''));\n" +
-        CurveOccurrence(624, "#14", "#620"));
-    const ShapesRead read = ReadShapes(file, true);
+        CurveOccurrence(624, "#14", "#620") +
+        "/* an SXF spline, closed */\n"
+        "#630=BEZIER_CURVE('',3,(#610,#611,#612,#613),.UNSPECIFIED.,.T.,.U.);\n" +
+        CurveOccurrence(631, "#12", "#630"));
+    const ShapesRead read = sxftest::ReadData(file, true);
     ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
-    ASSERT_EQ(read.features.size(), 2u);
+    ASSERT_EQ(read.features.size(), 3u);
     ASSERT_EQ(read.features[0]->GetFeatureType(), kFeatureBSplineCurve);
     const auto& spline = static_cast<const BSplineCurve2dFeature&>(*read.features[0]);
     // On no layer of the file: on the current one, where it shows.
@@ -428,6 +405,9 @@ TEST(Ap202ShapesReaderTest, ReadsBSplinesByTheirKnotsAndWeightedOnesAlongTheirCu
         const TqGePnt2d& p = arc.GetPoint(i);
         EXPECT_NEAR(std::hypot(p.X(), p.Y()), 10.0, 1e-9) << i;
     }
+    ASSERT_EQ(read.features[2]->GetFeatureType(), kFeatureBSplineCurve);
+    EXPECT_TRUE(static_cast<const BSplineCurve2dFeature&>(*read.features[2]).IsClosed());
+    EXPECT_FALSE(spline.IsClosed());
 }
 
 // A text box's values are told by their types, not their places.
@@ -448,7 +428,7 @@ TEST(Ap202ShapesReaderTest, ReadsTextBoxValuesByTheirTypesInAnyOrder) {
         "#109=(ANNOTATION_OCCURRENCE()ANNOTATION_TEXT_OCCURRENCE()"
         "DRAUGHTING_ANNOTATION_OCCURRENCE()GEOMETRIC_REPRESENTATION_ITEM()"
         "REPRESENTATION_ITEM('')STYLED_ITEM((#104),#108));\n");
-    const ShapesRead read = ReadShapes(file, true);
+    const ShapesRead read = sxftest::ReadData(file, true);
     ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
     ASSERT_EQ(read.features.size(), 1u);
     ASSERT_EQ(read.features[0]->GetFeatureType(), kFeatureText);
@@ -460,13 +440,7 @@ TEST(Ap202ShapesReaderTest, ReadsTextBoxValuesByTheirTypesInAnyOrder) {
 // Broken chains of these kinds are damage, named with their entity; a part
 // drawing that places itself has no end and is damage too.
 TEST(Ap202ShapesReaderTest, RefusesBrokenChainsWithTheirPlace) {
-    struct Case {
-        const char* what;
-        QByteArray from;
-        QByteArray to;
-        const char* errorHas;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<sxftest::DamageCase> cases = {
         {"a segment of a missing curve", ".T.,#405)", ".T.,#999)", "composite_curve"},
         {"a segment that is a point", ".T.,#405)", ".T.,#300)", "cartesian_point"},
         {"a hatch on a missing boundary", "(#407,#417)", "(#407,#998)", "annotation_fill_area"},
@@ -489,17 +463,9 @@ TEST(Ap202ShapesReaderTest, RefusesBrokenChainsWithTheirPlace) {
         {"a clothoid with no parameter", "CLOTHOID('1',#622,10.)", "CLOTHOID('1',#622)",
          "clothoid"},
     };
-    const QByteArray good = ShapesDrawing();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(good.contains(c.from));
-        QByteArray bytes = good;
-        bytes.replace(c.from, c.to);
-        const ShapesRead read = ReadShapes(bytes, true);
-        EXPECT_EQ(read.result, SxfFileConverter::kMalformed);
-        EXPECT_TRUE(read.error.contains(QLatin1String(c.errorHas))) << read.error.toStdString();
-        EXPECT_TRUE(read.features.empty());
-    }
+    sxftest::ExpectEachDamageRefused(ShapesDrawing(), cases, [](const QByteArray& bytes) {
+        return sxftest::ReadData(bytes, true);
+    });
     // Knots that do not fit their points, and weights that are no weights.
     const QByteArray spline =
         "#610=CARTESIAN_POINT('',(0.,0.));\n#611=CARTESIAN_POINT('',(1.,1.));\n"
@@ -515,9 +481,10 @@ TEST(Ap202ShapesReaderTest, RefusesBrokenChainsWithTheirPlace) {
                         "REPRESENTATION_ITEM(''))"),
          }) {
         SCOPED_TRACE(curve.toStdString());
-        const ShapesRead read = ReadShapes(ShapesAp202(ShapesStyles() + spline + "#613=" + curve +
-                                                       ";\n" + CurveOccurrence(614, "#12", "#613")),
-                                           true);
+        const ShapesRead read =
+            sxftest::ReadData(ShapesAp202(ShapesStyles() + spline + "#613=" + curve + ";\n" +
+                                          CurveOccurrence(614, "#12", "#613")),
+                              true);
         EXPECT_EQ(read.result, SxfFileConverter::kMalformed);
         EXPECT_TRUE(read.features.empty());
     }
@@ -528,11 +495,11 @@ TEST(Ap202ShapesReaderTest, RefusesBrokenChainsWithTheirPlace) {
 // its boundary shows the boundary's curves), never much more.
 TEST(Ap202ShapesReaderTest, SurvivesEveryTruncationAndByteDamageOfAGoodFile) {
     const QByteArray good = ShapesDrawing();
-    const std::size_t whole = ReadShapes(good, true).features.size();
+    const std::size_t whole = sxftest::ReadData(good, true).features.size();
     ASSERT_EQ(whole, 9u);
     const qsizetype dataStart = good.indexOf("DATA;");
     for (qsizetype length = dataStart; length < good.size() - 20; length += 7) {
-        const ShapesRead read = ReadShapes(good.left(length), true);
+        const ShapesRead read = sxftest::ReadData(good.left(length), true);
         EXPECT_LT(read.result, 0) << "cut at " << length;
         EXPECT_TRUE(read.features.empty());
     }
@@ -540,7 +507,7 @@ TEST(Ap202ShapesReaderTest, SurvivesEveryTruncationAndByteDamageOfAGoodFile) {
         for (const char bad : {'#', ')'}) {
             QByteArray damaged = good;
             damaged[at] = bad;
-            const ShapesRead read = ReadShapes(damaged, true);
+            const ShapesRead read = sxftest::ReadData(damaged, true);
             EXPECT_TRUE(read.result == SxfFileConverter::kDone || read.result < 0)
                 << at << " " << bad;
             EXPECT_LE(read.features.size(), 2 * whole);
@@ -583,13 +550,13 @@ TEST(Ap202ShapesReaderTest, ReadsNestedPartDrawingsInnermostFirstUpToABound) {
             "#999=MAPPED_ITEM('',#1001,#303);\n" + SymbolOccurrence(998, "", "#17", "#999");
         return ShapesAp202(instances);
     };
-    const ShapesRead shallow = ReadShapes(nested(10), true);
+    const ShapesRead shallow = sxftest::ReadData(nested(10), true);
     ASSERT_EQ(shallow.result, SxfFileConverter::kDone) << shallow.error.toStdString();
     EXPECT_EQ(shallow.document->GetComponentDefineTable()->GetComponentDefineCount(), 11);
     ASSERT_EQ(shallow.features.size(), 1u);
     EXPECT_EQ(shallow.features[0]->GetFeatureType(), kFeatureComponent);
 
-    const ShapesRead deep = ReadShapes(nested(80), true);
+    const ShapesRead deep = sxftest::ReadData(nested(80), true);
     EXPECT_EQ(deep.result, SxfFileConverter::kMalformed);
     EXPECT_TRUE(deep.error.contains(QLatin1String("draughting_subfigure_representation")))
         << deep.error.toStdString();
