@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 
 namespace {
 
@@ -306,6 +307,16 @@ bool Ap202Translator::TranslateSheet() {
 
 bool Ap202Translator::TranslateLayers() {
     m_layerOfItem.clear();
+    // A layer listed by an invisibility is hidden.
+    std::set<QByteArray> hidden;
+    for (const long long id : m_order) {
+        const Entity& invisibility = m_entities.at(id);
+        if (NameOf(invisibility) == "invisibility" && invisibility.arguments.size() == 1) {
+            for (const QByteArray& item : Ap202ListElements(invisibility.arguments[0])) {
+                hidden.insert(item);
+            }
+        }
+    }
     int layers = 0;
     for (const long long id : m_order) {
         const Entity& layer = m_entities.at(id);
@@ -323,7 +334,8 @@ bool Ap202Translator::TranslateLayers() {
         SxfRecord record;
         record.name = "layer_feature";
         record.offset = layer.offset;
-        record.arguments = {layer.arguments[0], "1"};
+        record.arguments = {layer.arguments[0],
+                            hidden.contains('#' + QByteArray::number(id)) ? "0" : "1"};
         m_records.push_back(std::move(record));
         for (const QByteArray& item : Ap202ListElements(layer.arguments[2])) {
             bool ok = false;
