@@ -729,8 +729,14 @@ bool Ap202Writer::WriteRecord(const SxfRecord& record) {
 }
 
 bool Ap202Writer::Write(QByteArray& out, const QString& fileName) {
+    // Hatches, placed parts and arc dimensions have no entities here yet:
+    // they go out as what they are drawn with, so other programs show them.
+    SfcWriter::BreakUp breakUp = m_breakUp;
+    breakUp.hatches = true;
+    breakUp.components = true;
+    breakUp.arcDimensions = true;
     SfcWriter sfc(m_document, m_paperId);
-    sfc.SetBreakUp(m_breakUp);
+    sfc.SetBreakUp(breakUp);
     QByteArray sfcBytes;
     if (!sfc.Write(sfcBytes, fileName)) {
         return false;

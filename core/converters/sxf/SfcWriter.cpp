@@ -310,7 +310,9 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
     const int kind = feature.GetFeatureType();
     const bool dimension = kind >= kFeatureLinearDimension && kind <= kFeatureParallelDimension;
     SfcResolvedParts resolved;
-    if ((dimension && m_breakUp.dimensions) || kind == kFeatureTolerance) {
+    const bool arcDimension = kind == kFeatureAngularDimension || kind == kFeatureArcDimension;
+    if ((dimension && m_breakUp.dimensions) || (arcDimension && m_breakUp.arcDimensions) ||
+        kind == kFeatureTolerance) {
         FeatureResolver::GetDimensionParts(feature, resolved.parts);
     } else if ((kind == kFeatureLead && m_breakUp.leads) ||
                (kind == kFeatureBalloon && m_breakUp.balloons)) {
@@ -319,6 +321,22 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
         FeatureResolver::ResolveHatchFeature(&m_document, nullptr,
                                              static_cast<const Hatch2dFeature*>(&feature),
                                              &TakeSfcResolvedPart, &resolved);
+    }
+    if (kind == kFeatureComponent && m_breakUp.components) {
+        // One level at a time; the document's own nesting bounds the depth.
+        constexpr int kMaxComponentDepth = 64;
+        if (m_componentDepth >= kMaxComponentDepth) {
+            return false;
+        }
+        FeatureResolver::ResolveCompoundFeature(m_document, nullptr, &feature, &TakeSfcResolvedPart,
+                                                &resolved);
+        ++m_componentDepth;
+        bool written = resolved.parts.GetFeatureSize() > 0;
+        for (int i = 0; i < resolved.parts.GetFeatureSize(); ++i) {
+            written = WriteFeature(*resolved.parts.GetFeature(i), features) && written;
+        }
+        --m_componentDepth;
+        return written;
     }
     if (resolved.parts.GetFeatureSize() > 0) {
         return WriteParts(resolved.parts, features);

@@ -36,6 +36,11 @@ public:
         bool leads = false;
         bool balloons = false;
         bool hatches = false;
+        // For forms that carry no placed parts or arc dimensions yet:
+        // components as their placed features, angular and arc length
+        // dimensions as their parts.
+        bool components = false;
+        bool arcDimensions = false;
     };
     void SetBreakUp(const BreakUp& breakUp) { m_breakUp = breakUp; }
 
@@ -92,4 +97,6 @@ private:
     QByteArray m_definitions;
     std::unordered_map<RecordId, QString> m_partNames;
     int m_attributeGroups = 0;
+    // How deep the components being broken up are nested.
+    int m_componentDepth = 0;
 };

@@ -548,6 +548,24 @@ TEST(SxfWriterTest, WritesHatchesAsCompositeCurvesAndFillsThatReadBack) {
     const auto& crossCopy = static_cast<const Hatch2dFeature&>(*after[2]);
     EXPECT_EQ(crossCopy.GetHatchType(), Hatch2dFeature::kHatchTypeUser);
     EXPECT_EQ(crossCopy.GetRegionDisplayMode(), 0);
+
+    // The P21 form has no hatch entities yet: the hatches go out as what
+    // they are drawn with, no hatch and nothing beyond the drawing.
+    const QString p21Path = TempPath(dir, "hatch.p21");
+    ASSERT_EQ(Write(*document, p21Path), SxfFileConverter::kDone);
+    std::unique_ptr<Draw2dDocument> drawn = Read(p21Path);
+    const std::vector<const Feature2dBase*> parts = FeaturesOf(*drawn);
+    EXPECT_GT(parts.size(), 10u);
+    TqGeBndBox2d all;
+    for (const Feature2dBase* part : parts) {
+        EXPECT_NE(part->GetFeatureType(), kFeatureHatch);
+        TqGeBndBox2d partBox;
+        if (part->GetBox(partBox)) {
+            all.Add(partBox);
+        }
+    }
+    EXPECT_GE(all.GetMinPoint().X(), -1e-6);
+    EXPECT_LE(all.GetMaxPoint().X(), 350 + 1e-6);
 }
 
 // A component definition goes out once, as a drawing part before the
@@ -618,6 +636,30 @@ TEST(SxfWriterTest, WritesComponentsAsDrawingPartsThatReadBack) {
         EXPECT_NEAR(boxA.GetMinPoint().Distance(boxB.GetMinPoint()), 0.0, 1e-9);
         EXPECT_NEAR(boxA.GetMaxPoint().Distance(boxB.GetMaxPoint()), 0.0, 1e-9);
     }
+
+    // The P21 form has no part drawings yet: each placement goes out as its
+    // features where they are drawn, the nested bolt's head included.
+    const QString p21Path = TempPath(dir, "parts.p21");
+    EXPECT_EQ(WrittenBytes(*document, p21Path).count("=CIRCLE('',#"), 2);
+    std::unique_ptr<Draw2dDocument> exploded = Read(p21Path);
+    const std::vector<const Feature2dBase*> drawn = FeaturesOf(*exploded);
+    ASSERT_EQ(drawn.size(), 4u);
+    const auto extent = [](const std::vector<const Feature2dBase*>& features) {
+        TqGeBndBox2d all;
+        for (const Feature2dBase* feature : features) {
+            TqGeBndBox2d box;
+            EXPECT_TRUE(feature->GetBox(box));
+            all.Add(box);
+        }
+        return all;
+    };
+    EXPECT_NEAR(extent(drawn).GetMinPoint().Distance(extent(before).GetMinPoint()), 0.0, 1e-9);
+    EXPECT_NEAR(extent(drawn).GetMaxPoint().Distance(extent(before).GetMaxPoint()), 0.0, 1e-9);
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                            [](const Feature2dBase* feature) {
+                                return feature->GetFeatureType() == kFeatureLine;
+                            }),
+              2);
 }
 
 // With the break-up setting a dimension goes out as what it is drawn
