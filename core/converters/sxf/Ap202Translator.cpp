@@ -265,20 +265,13 @@ bool Ap202Translator::TranslateSheet() {
                 return Fail(size);
             }
             // A0..A4 by their sizes in either orientation, anything else free.
-            static constexpr std::array<std::array<double, 2>, 5> kIsoSheets = {{
-                {1189.0, 841.0},
-                {841.0, 594.0},
-                {594.0, 420.0},
-                {420.0, 297.0},
-                {297.0, 210.0},
-            }};
             int type = sxftables::kFreeSheetType;
             int orientation = width >= height ? 1 : 0;
-            for (std::size_t i = 0; i < kIsoSheets.size(); ++i) {
+            for (std::size_t i = 0; i < sxftables::kIsoSheetSizes.size(); ++i) {
                 const double longSide = std::max(width, height);
                 const double shortSide = std::min(width, height);
-                if (std::abs(longSide - kIsoSheets[i][0]) < kAp202SheetTolerance &&
-                    std::abs(shortSide - kIsoSheets[i][1]) < kAp202SheetTolerance) {
+                if (std::abs(longSide - sxftables::kIsoSheetSizes[i][0]) < kAp202SheetTolerance &&
+                    std::abs(shortSide - sxftables::kIsoSheetSizes[i][1]) < kAp202SheetTolerance) {
                     type = static_cast<int>(i);
                 }
             }

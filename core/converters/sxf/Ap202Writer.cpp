@@ -4,7 +4,6 @@
 #include "core/converters/sxf/SxfTables.h"
 #include "core/converters/sxf/SxfTextCodec.h"
 
-#include <QDateTime>
 #include <QLocale>
 
 #include <array>
@@ -654,21 +653,14 @@ void Ap202Writer::WriteSheet(const SxfRecord& record) {
     // Name, type (A0..A4, 9 free), orientation (1 landscape), free width
     // and height.
     const auto& args = record.arguments;
-    static constexpr std::array<std::array<double, 2>, 5> kIsoSheets = {{
-        {1189.0, 841.0},
-        {841.0, 594.0},
-        {594.0, 420.0},
-        {420.0, 297.0},
-        {297.0, 210.0},
-    }};
     const int type = Ap202RecordInteger(args, 1);
     const bool landscape = Ap202RecordInteger(args, 2) == 1;
     double width = Ap202RecordNumber(args, 3);
     double height = Ap202RecordNumber(args, 4);
     QByteArray sizeName = "free";
-    if (type >= 0 && type < static_cast<int>(kIsoSheets.size())) {
-        width = kIsoSheets[type][landscape ? 0 : 1];
-        height = kIsoSheets[type][landscape ? 1 : 0];
+    if (type >= 0 && type < static_cast<int>(sxftables::kIsoSheetSizes.size())) {
+        width = sxftables::kIsoSheetSizes[type][landscape ? 0 : 1];
+        height = sxftables::kIsoSheetSizes[type][landscape ? 1 : 0];
         sizeName = 'A' + QByteArray::number(type);
     }
     sizeName += landscape ? "_horizontal" : "_vertical";
@@ -735,36 +727,25 @@ bool Ap202Writer::Write(QByteArray& out, const QString& fileName) {
     breakUp.hatches = true;
     breakUp.components = true;
     breakUp.arcDimensions = true;
-    SfcWriter sfc(m_document, m_paperId);
-    sfc.SetBreakUp(breakUp);
-    QByteArray sfcBytes;
-    if (!sfc.Write(sfcBytes, fileName)) {
-        return false;
-    }
-    m_skipped = sfc.GetSkippedCount();
     m_data.clear();
     m_nextInstance = 1;
     // The sheet record comes last in the SFC form, after every feature it
     // lists; the layers follow it.
-    SfcFeatureParser parser;
-    if (parser.Parse(sfcBytes, [&](const SxfRecord& record) {
-            if (!WriteRecord(record)) {
-                ++m_skipped;
-            }
-            return true;
-        }) != SfcFeatureParser::kOk) {
+    int unwritten = 0;
+    if (!P21Writer::ForEachRecord(
+            m_document, m_paperId, breakUp, fileName,
+            [&](const SxfRecord& record) {
+                if (!WriteRecord(record)) {
+                    ++unwritten;
+                }
+                return true;
+            },
+            m_skipped)) {
         return false;
     }
+    m_skipped += unwritten;
     WriteLayers();
-    out =
-        "ISO-10303-21;\r\nHEADER;\r\n"
-        "FILE_DESCRIPTION(('SCADEC level2 AP202_mode'),'2;1');\r\n"
-        "FILE_NAME(" +
-        P21Writer::QuotedString(fileName) + ",'" +
-        QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toLatin1() +
-        "',(''),(''),'SCADEC_API_Ver3.30$$2.0','Kestrad','');\r\n"
-        "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\r\nENDSEC;\r\nDATA;\r\n" +
-        m_data + "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
+    out = P21Writer::FileText("AP202_mode", fileName, m_data);
     m_data.clear();
     return true;
 }
