@@ -327,6 +327,21 @@ bool Ap202Writer::WriteTableRecord(const SxfRecord& record) {
 }
 
 bool Ap202Writer::WriteCurve(const SxfRecord& record, const Codes& codes) {
+    const QByteArray item = CurveGeometry(record);
+    if (item.isEmpty()) {
+        return false;
+    }
+    Styled(item, CurveStyle(codes), codes.layer, false);
+    return true;
+}
+
+bool Ap202Writer::IsCurveRecord(const QByteArray& name) {
+    return name == "line_feature" || name == "polyline_feature" || name == "circle_feature" ||
+           name == "arc_feature" || name == "ellipse_feature" || name == "ellipse_arc_feature" ||
+           name == "spline_feature";
+}
+
+QByteArray Ap202Writer::CurveGeometry(const SxfRecord& record) {
     const QByteArray& name = record.name;
     const auto& args = record.arguments;
     const auto number = [&](std::size_t index) { return Ap202RecordNumber(args, index); };
@@ -369,11 +384,8 @@ bool Ap202Writer::WriteCurve(const SxfRecord& record, const Codes& codes) {
         }
         item = Add("BEZIER_CURVE('',3,(" + points + "),.UNSPECIFIED.," +
                    (Ap202RecordInteger(args, 4) == 1 ? ".T." : ".F.") + ",.U.)");
-    } else {
-        return false;
     }
-    Styled(item, CurveStyle(codes), codes.layer, false);
-    return true;
+    return item;
 }
 
 QByteArray Ap202Writer::LineItem(double x1, double y1, double x2, double y2, double baseX,
@@ -697,7 +709,119 @@ void Ap202Writer::WriteLayers() {
     }
 }
 
+bool Ap202Writer::TakeRecord(const SxfRecord& record) {
+    // A composite curve takes the curves written just before it as its
+    // members; a run of curves that no composite curve follows is drawn.
+    if (IsCurveRecord(record.name)) {
+        if (m_pendingCurves.size() >= kMaxPendingCurves) {
+            FlushCurves();
+        }
+        m_pendingCurves.push_back(record);
+        return true;
+    }
+    if (record.name == "composite_curve_org_feature") {
+        WriteCompositeCurve(record);
+        return true;
+    }
+    FlushCurves();
+    return WriteRecord(record);
+}
+
+void Ap202Writer::FlushCurves() {
+    for (const SxfRecord& pending : m_pendingCurves) {
+        if (!WriteRecord(pending)) {
+            ++m_unwritten;
+        }
+    }
+    m_pendingCurves.clear();
+}
+
+void Ap202Writer::WriteCompositeCurve(const SxfRecord& record) {
+    // Colour, line type, width and whether it is shown; its members the
+    // curves before it, as segments.
+    QByteArray segments;
+    double sumX = 0.0;
+    double sumY = 0.0;
+    int points = 0;
+    for (const SxfRecord& member : m_pendingCurves) {
+        const QByteArray geometry = CurveGeometry(member);
+        if (geometry.isEmpty()) {
+            continue;
+        }
+        segments += (segments.isEmpty() ? "" : ",") +
+                    Add("COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.," + geometry + ')');
+        // A point inside the region for the fill: the mean of the members'
+        // points (a polyline's or spline's own, a curve's centre).
+        const auto& args = member.arguments;
+        const bool listed = member.name == "polyline_feature" || member.name == "spline_feature";
+        if (listed) {
+            const std::size_t at = member.name == "spline_feature" ? 6 : 5;
+            const std::vector<double> xs = Ap202RecordList(args.size() > at ? args[at] : "");
+            const std::vector<double> ys =
+                Ap202RecordList(args.size() > at + 1 ? args[at + 1] : "");
+            for (std::size_t i = 0; i < std::min(xs.size(), ys.size()); ++i) {
+                sumX += xs[i];
+                sumY += ys[i];
+                ++points;
+            }
+        } else if (member.name != "line_feature") {
+            sumX += Ap202RecordNumber(args, 4);
+            sumY += Ap202RecordNumber(args, 5);
+            ++points;
+        }
+    }
+    m_pendingCurves.clear();
+    const auto& args = record.arguments;
+    const Codes codes{0, Ap202RecordInteger(args, 0), Ap202RecordInteger(args, 1),
+                      Ap202RecordInteger(args, 2)};
+    const QByteArray curve = Add("COMPOSITE_CURVE('',(" + segments + "),.F.)");
+    const QByteArray styled = StyledInstance(kAp202CurveParts, {}, CurveStyle(codes), curve);
+    m_drawnItems.push_back(styled);
+    if (Ap202RecordInteger(args, 3) == 0) {
+        Add("INVISIBILITY((" + styled + "))");
+    }
+    m_compositeCurves.push_back(
+        {curve, points > 0 ? sumX / points : 0.0, points > 0 ? sumY / points : 0.0});
+}
+
+bool Ap202Writer::WriteSolidFill(const SxfRecord& record) {
+    // Layer, colour, the outer curve's number, the count of islands and
+    // their numbers: an annotation fill area of the curves, filled by a
+    // colour from a point inside the outer one.
+    const auto& args = record.arguments;
+    const auto curveOf = [&](int number) -> const CompositeCurve* {
+        return number >= 1 && number <= static_cast<int>(m_compositeCurves.size())
+                   ? &m_compositeCurves[number - 1]
+                   : nullptr;
+    };
+    const CompositeCurve* outer = curveOf(Ap202RecordInteger(args, 2));
+    if (outer == nullptr) {
+        return false;
+    }
+    QByteArray boundaries = outer->curve;
+    for (const double island : Ap202RecordList(args.size() > 4 ? args[4] : QByteArray())) {
+        if (const CompositeCurve* inner = curveOf(static_cast<int>(std::lround(island)))) {
+            boundaries += ',' + inner->curve;
+        }
+    }
+    const QByteArray area = Add("ANNOTATION_FILL_AREA('',(" + boundaries + "))");
+    const QByteArray colour =
+        Add("FILL_AREA_STYLE_COLOUR(''," + Colour(Ap202RecordInteger(args, 1)) + ')');
+    const QByteArray style = Add("FILL_AREA_STYLE('',(" + colour + "))");
+    const QByteArray assignment = Add("PRESENTATION_STYLE_ASSIGNMENT((" + style + "))");
+    const QByteArray inside = Point(outer->insideX, outer->insideY);
+    AddToLayer(Add("(ANNOTATION_FILL_AREA_OCCURRENCE(" + inside +
+                   ")ANNOTATION_OCCURRENCE()DRAUGHTING_ANNOTATION_OCCURRENCE()"
+                   "GEOMETRIC_REPRESENTATION_ITEM()REPRESENTATION_ITEM('')STYLED_ITEM((" +
+                   assignment + ")," + area + "))"),
+               Ap202RecordInteger(args, 0));
+    return true;
+}
+
 bool Ap202Writer::WriteRecord(const SxfRecord& record) {
+    if (record.name == "fill_area_style_colour_feature") {
+        return WriteSolidFill(record);
+    }
     if (WriteTableRecord(record)) {
         return true;
     }
@@ -721,29 +845,33 @@ bool Ap202Writer::WriteRecord(const SxfRecord& record) {
 }
 
 bool Ap202Writer::Write(QByteArray& out, const QString& fileName) {
-    // Hatches, placed parts and arc dimensions have no entities here yet:
-    // they go out as what they are drawn with, so other programs show them.
+    // Line and pattern hatches, placed parts and arc dimensions have no
+    // entities here yet: they go out as what they are drawn with, so other
+    // programs show them.
     SfcWriter::BreakUp breakUp = m_breakUp;
-    breakUp.hatches = true;
+    breakUp.patternHatches = true;
     breakUp.components = true;
     breakUp.arcDimensions = true;
     m_data.clear();
     m_nextInstance = 1;
     // The sheet record comes last in the SFC form, after every feature it
     // lists; the layers follow it.
-    int unwritten = 0;
+    m_unwritten = 0;
+    m_pendingCurves.clear();
+    m_compositeCurves.clear();
     if (!P21Writer::ForEachRecord(
             m_document, m_paperId, breakUp, fileName,
             [&](const SxfRecord& record) {
-                if (!WriteRecord(record)) {
-                    ++unwritten;
+                if (!TakeRecord(record)) {
+                    ++m_unwritten;
                 }
                 return true;
             },
             m_skipped)) {
         return false;
     }
-    m_skipped += unwritten;
+    FlushCurves();
+    m_skipped += m_unwritten;
     WriteLayers();
     out = P21Writer::FileText("AP202_mode", fileName, m_data);
     m_data.clear();

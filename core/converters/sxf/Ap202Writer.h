@@ -45,7 +45,15 @@ private:
         int width = 1;
     };
 
+    // Each record in the SFC writer's order; false for one not written.
+    bool TakeRecord(const SxfRecord& record);
+    void FlushCurves();
     bool WriteRecord(const SxfRecord& record);
+    static bool IsCurveRecord(const QByteArray& name);
+    // The geometry of a curve record, empty for a record of another kind.
+    QByteArray CurveGeometry(const SxfRecord& record);
+    void WriteCompositeCurve(const SxfRecord& record);
+    bool WriteSolidFill(const SxfRecord& record);
     bool WriteTableRecord(const SxfRecord& record);
     bool WriteCurve(const SxfRecord& record, const Codes& codes);
     // The styled text of the fields of args from first (font, text, point,
@@ -106,6 +114,17 @@ private:
     SfcWriter::BreakUp m_breakUp;
     int m_skipped = 0;
 
+    // Curves before a composite curve may be its members: held until the
+    // next record tells. Composite curves by their number, 1 first.
+    static constexpr std::size_t kMaxPendingCurves = 65536;
+    struct CompositeCurve {
+        QByteArray curve;
+        double insideX = 0.0;
+        double insideY = 0.0;
+    };
+    std::vector<SxfRecord> m_pendingCurves;
+    std::vector<CompositeCurve> m_compositeCurves;
+    int m_unwritten = 0;
     QByteArray m_data;
     long long m_nextInstance = 1;
     // The SFC tables by their codes, in code order.

@@ -317,7 +317,10 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
     } else if ((kind == kFeatureLead && m_breakUp.leads) ||
                (kind == kFeatureBalloon && m_breakUp.balloons)) {
         FeatureResolver::ResolveFeature(nullptr, &feature, &TakeSfcResolvedPart, &resolved);
-    } else if (kind == kFeatureHatch && m_breakUp.hatches) {
+    } else if (kind == kFeatureHatch &&
+               (m_breakUp.hatches || (m_breakUp.patternHatches &&
+                                      static_cast<const Hatch2dFeature&>(feature).GetHatchType() !=
+                                          Hatch2dFeature::kHatchTypeSolid))) {
         FeatureResolver::ResolveHatchFeature(&m_document, nullptr,
                                              static_cast<const Hatch2dFeature*>(&feature),
                                              &TakeSfcResolvedPart, &resolved);

@@ -36,10 +36,12 @@ public:
         bool leads = false;
         bool balloons = false;
         bool hatches = false;
-        // For forms that carry no placed parts or arc dimensions yet:
-        // components as their placed features, angular and arc length
-        // dimensions as their parts.
+        // For forms that carry no placed parts, line or pattern hatches or
+        // arc dimensions yet: components as their placed features, hatches
+        // other than solid ones and angular and arc length dimensions as
+        // their parts.
         bool components = false;
+        bool patternHatches = false;
         bool arcDimensions = false;
     };
     void SetBreakUp(const BreakUp& breakUp) { m_breakUp = breakUp; }

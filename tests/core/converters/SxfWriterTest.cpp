@@ -424,6 +424,43 @@ TEST_P(SxfRoundTrip, AWrittenFileReadsBackToTheSameDrawing) {
         copy->GetLayerTable()->GetLayerIDFromName(kNoRecord, QStringLiteral("hidden"))));
 }
 
+// The numbers of a P21 file's instances, each once, and those it refers
+// to, read with a plain pattern walk, not with our parser: a reference is
+// "#n" outside a quoted text.
+struct P21Numbers {
+    std::vector<long long> defined;
+    std::vector<long long> duplicated;
+    std::vector<long long> unresolved;
+};
+
+P21Numbers CheckP21Numbers(const QByteArray& file) {
+    P21Numbers numbers;
+    const QByteArray data = file.mid(file.indexOf("DATA;"));
+    // Texts blanked out, so a '#' inside one is no reference.
+    const QString plain = QString::fromLatin1(data).replace(
+        QRegularExpression(QStringLiteral("'([^']|'')*'")), QStringLiteral("''"));
+    std::set<long long> defined;
+    const QRegularExpression instance(QStringLiteral("(?:^|;)\\s*#(\\d+)\\s*="));
+    for (auto match = instance.globalMatch(plain); match.hasNext();) {
+        const long long id = match.next().captured(1).toLongLong();
+        numbers.defined.push_back(id);
+        if (!defined.insert(id).second) {
+            numbers.duplicated.push_back(id);
+        }
+    }
+    const QRegularExpression reference(QStringLiteral("=[^;]*"));
+    const QRegularExpression id(QStringLiteral("#(\\d+)"));
+    for (auto body = reference.globalMatch(plain); body.hasNext();) {
+        for (auto match = id.globalMatch(body.next().captured(0)); match.hasNext();) {
+            const long long to = match.next().captured(1).toLongLong();
+            if (!defined.contains(to)) {
+                numbers.unresolved.push_back(to);
+            }
+        }
+    }
+    return numbers;
+}
+
 std::unique_ptr<Draw2dDocument> EmptyDrawing() {
     auto document = std::make_unique<Draw2dDocument>();
     document->InitDocument();
@@ -549,10 +586,38 @@ TEST(SxfWriterTest, WritesHatchesAsCompositeCurvesAndFillsThatReadBack) {
     EXPECT_EQ(crossCopy.GetHatchType(), Hatch2dFeature::kHatchTypeUser);
     EXPECT_EQ(crossCopy.GetRegionDisplayMode(), 0);
 
-    // The P21 form has no hatch entities yet: the hatches go out as what
-    // they are drawn with, no hatch and nothing beyond the drawing.
+    // In the P21 form the solid hatch is an annotation fill area of its
+    // outline and island as composite curves (the outline shown), filled
+    // by a colour from a point inside; line and pattern hatches have no
+    // entities there yet and go out as what they are drawn with. Read back
+    // here, no hatch and nothing beyond the drawing.
+    // A second solid hatch hides its outline.
+    Hatch2dFeature unframed;
+    ASSERT_NE(unframed.SetOuterRegion(SquareRegion(400, 0, 30)), 0);
+    unframed.SetHatchType(Hatch2dFeature::kHatchTypeSolid);
+    unframed.SetSolidColorNo(2);
+    unframed.SetRegionDisplayMode(0);
+    ASSERT_GE(document->AddFeature(&unframed, paper, 0), 0);
     const QString p21Path = TempPath(dir, "hatch.p21");
-    ASSERT_EQ(Write(*document, p21Path), SxfFileConverter::kDone);
+    const QByteArray p21 = WrittenBytes(*document, p21Path);
+    for (
+        const char* pattern : {
+            R"(#(\d+)=COMPOSITE_CURVE\('',\(#\d+(,#\d+)*\),\.F\.\);[^\n]*\n#(\d+)=\(ANNOTATION_CURVE_OCCURRENCE)",
+            R"(=COMPOSITE_CURVE_SEGMENT\(\.CONTINUOUS\.,\.T\.,#\d+\);)",
+            R"(=ANNOTATION_FILL_AREA\('',\(#\d+,#\d+\)\);)",
+            R"(=FILL_AREA_STYLE_COLOUR\('',#\d+\);)",
+            R"(=FILL_AREA_STYLE\('',\(#\d+\)\);)",
+            R"(=\(ANNOTATION_FILL_AREA_OCCURRENCE\(#\d+\)ANNOTATION_OCCURRENCE\(\))",
+        }) {
+        EXPECT_TRUE(QRegularExpression(QString::fromLatin1(pattern))
+                        .match(QString::fromLatin1(p21))
+                        .hasMatch())
+            << pattern;
+    }
+    EXPECT_EQ(p21.count("=COMPOSITE_CURVE('"), 3);
+    EXPECT_EQ(p21.count("=ANNOTATION_FILL_AREA('"), 2);
+    EXPECT_EQ(p21.count("=INVISIBILITY(("), 1);
+    EXPECT_TRUE(CheckP21Numbers(p21).unresolved.empty());
     std::unique_ptr<Draw2dDocument> drawn = Read(p21Path);
     const std::vector<const Feature2dBase*> parts = FeaturesOf(*drawn);
     EXPECT_GT(parts.size(), 10u);
@@ -565,7 +630,7 @@ TEST(SxfWriterTest, WritesHatchesAsCompositeCurvesAndFillsThatReadBack) {
         }
     }
     EXPECT_GE(all.GetMinPoint().X(), -1e-6);
-    EXPECT_LE(all.GetMaxPoint().X(), 350 + 1e-6);
+    EXPECT_LE(all.GetMaxPoint().X(), 430 + 1e-6);
 }
 
 // A component definition goes out once, as a drawing part before the
@@ -781,43 +846,6 @@ QByteArray ReadAll(const QString& path) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     return file.readAll();
-}
-
-// The numbers of a P21 file's instances, each once, and those it refers
-// to, read with a plain pattern walk, not with our parser: a reference is
-// "#n" outside a quoted text.
-struct P21Numbers {
-    std::vector<long long> defined;
-    std::vector<long long> duplicated;
-    std::vector<long long> unresolved;
-};
-
-P21Numbers CheckP21Numbers(const QByteArray& file) {
-    P21Numbers numbers;
-    const QByteArray data = file.mid(file.indexOf("DATA;"));
-    // Texts blanked out, so a '#' inside one is no reference.
-    const QString plain = QString::fromLatin1(data).replace(
-        QRegularExpression(QStringLiteral("'([^']|'')*'")), QStringLiteral("''"));
-    std::set<long long> defined;
-    const QRegularExpression instance(QStringLiteral("(?:^|;)\\s*#(\\d+)\\s*="));
-    for (auto match = instance.globalMatch(plain); match.hasNext();) {
-        const long long id = match.next().captured(1).toLongLong();
-        numbers.defined.push_back(id);
-        if (!defined.insert(id).second) {
-            numbers.duplicated.push_back(id);
-        }
-    }
-    const QRegularExpression reference(QStringLiteral("=[^;]*"));
-    const QRegularExpression id(QStringLiteral("#(\\d+)"));
-    for (auto body = reference.globalMatch(plain); body.hasNext();) {
-        for (auto match = id.globalMatch(body.next().captured(0)); match.hasNext();) {
-            const long long to = match.next().captured(1).toLongLong();
-            if (!defined.contains(to)) {
-                numbers.unresolved.push_back(to);
-            }
-        }
-    }
-    return numbers;
 }
 
 // The P21 form is STEP AP202 in plain ASCII, as other SXF programs write
