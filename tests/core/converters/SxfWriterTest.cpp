@@ -54,6 +54,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -424,6 +425,15 @@ TEST_P(SxfRoundTrip, AWrittenFileReadsBackToTheSameDrawing) {
         copy->GetLayerTable()->GetLayerIDFromName(kNoRecord, QStringLiteral("hidden"))));
 }
 
+// Each pattern (a regular expression) matches somewhere in text.
+void ExpectPatterns(const QByteArray& text, std::initializer_list<const char*> patterns) {
+    const QString plain = QString::fromLatin1(text);
+    for (const char* pattern : patterns) {
+        EXPECT_TRUE(QRegularExpression(QString::fromLatin1(pattern)).match(plain).hasMatch())
+            << pattern;
+    }
+}
+
 // The numbers of a P21 file's instances, each once, and those it refers
 // to, read with a plain pattern walk, not with our parser: a reference is
 // "#n" outside a quoted text.
@@ -600,20 +610,16 @@ TEST(SxfWriterTest, WritesHatchesAsCompositeCurvesAndFillsThatReadBack) {
     ASSERT_GE(document->AddFeature(&unframed, paper, 0), 0);
     const QString p21Path = TempPath(dir, "hatch.p21");
     const QByteArray p21 = WrittenBytes(*document, p21Path);
-    for (
-        const char* pattern : {
+    ExpectPatterns(
+        p21,
+        {
             R"(#(\d+)=COMPOSITE_CURVE\('',\(#\d+(,#\d+)*\),\.F\.\);[^\n]*\n#(\d+)=\(ANNOTATION_CURVE_OCCURRENCE)",
             R"(=COMPOSITE_CURVE_SEGMENT\(\.CONTINUOUS\.,\.T\.,#\d+\);)",
             R"(=ANNOTATION_FILL_AREA\('',\(#\d+,#\d+\)\);)",
             R"(=FILL_AREA_STYLE_COLOUR\('',#\d+\);)",
             R"(=FILL_AREA_STYLE\('',\(#\d+\)\);)",
             R"(=\(ANNOTATION_FILL_AREA_OCCURRENCE\(#\d+\)ANNOTATION_OCCURRENCE\(\))",
-        }) {
-        EXPECT_TRUE(QRegularExpression(QString::fromLatin1(pattern))
-                        .match(QString::fromLatin1(p21))
-                        .hasMatch())
-            << pattern;
-    }
+        });
     EXPECT_EQ(p21.count("=COMPOSITE_CURVE('"), 3);
     EXPECT_EQ(p21.count("=ANNOTATION_FILL_AREA('"), 2);
     EXPECT_EQ(p21.count("=INVISIBILITY(("), 1);
@@ -870,8 +876,9 @@ TEST(SxfWriterTest, WritesP21AsAp202EntitiesEveryReferenceResolved) {
     EXPECT_TRUE(std::all_of(text.cbegin(), text.cend(), [](char c) {
         return c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7F);
     }));
-    for (
-        const char* pattern : {
+    ExpectPatterns(
+        text,
+        {
             // The line from (1.5,2) to (100,50.25), continuous, 0.25 wide, red.
             R"(#(\d+)=CARTESIAN_POINT\('',\(1\.5,2\.\)\);\r\n#(\d+)=CARTESIAN_POINT\('',\(100\.,50\.25\)\);)",
             R"(=TRIMMED_CURVE\('',#\d+,\(#\d+\),\(#\d+\),\.T\.,\.CARTESIAN\.\);)",
@@ -933,12 +940,7 @@ TEST(SxfWriterTest, WritesP21AsAp202EntitiesEveryReferenceResolved) {
             R"(=DIMENSION_CALLOUT_RELATIONSHIP\('primary','',#\d+,#\d+\);)",
             R"(=STYLED_ITEM\('',\(#\d+\),#\d+\);)",
             R"(=PRESENTATION_STYLE_ASSIGNMENT\(\(NULL_STYLE\(\.NULL\.\)\)\);)",
-        }) {
-        EXPECT_TRUE(QRegularExpression(QString::fromLatin1(pattern))
-                        .match(QString::fromLatin1(text))
-                        .hasMatch())
-            << pattern;
-    }
+        });
     const P21Numbers numbers = CheckP21Numbers(text);
     EXPECT_GT(numbers.defined.size(), 60u);
     EXPECT_TRUE(numbers.duplicated.empty());
