@@ -993,6 +993,47 @@ TEST(SxfWriterTest, P21CarriesEveryPredefinedColourAndLineType) {
     }
 }
 
+// An empty paper is still a sheet; quotes, backslashes and Japanese letters
+// (a trail byte of 0x5C among them) in names and texts come back as typed.
+TEST(SxfWriterTest, P21KeepsAnEmptySheetAndTheLettersOfItsTexts) {
+    QTemporaryDir dir;
+    std::unique_ptr<Draw2dDocument> empty = EmptyDrawing();
+    const QString emptyPath = TempPath(dir, "empty.p21");
+    ASSERT_EQ(Write(*empty, emptyPath), SxfFileConverter::kDone);
+    EXPECT_TRUE(FeaturesOf(*Read(emptyPath)).empty());
+
+    std::unique_ptr<Draw2dDocument> document = EmptyDrawing();
+    const RecordId paper = document->GetActiveDrawingID();
+    const QString name = QStringLiteral("It's a \\ 表示");
+    ASSERT_NE(document->SetDrawingName(paper, name, 0), 0);
+    const RecordId layer = document->AddLayer(QStringLiteral("ソ'\\"), kNoRecord, 0);
+    const std::vector<QString> texts = {QStringLiteral("'quoted' \\back\\"),
+                                        QStringLiteral("ソフト表・能力"),
+                                        QStringLiteral("#12=X(;)")};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        Text2dFeature text;
+        text.SetTextSetting(*document->GetTextSetting());
+        text.SetText(texts[i]);
+        text.SetPoint({10, 10.0 * static_cast<double>(i + 1)});
+        text.SetLayerID(layer);
+        ASSERT_GE(document->AddFeature(&text, paper, 0), 0);
+    }
+    const QString path = TempPath(dir, "letters.p21");
+    const QByteArray bytes = WrittenBytes(*document, path);
+    EXPECT_TRUE(CheckP21Numbers(bytes).unresolved.empty());
+    std::unique_ptr<Draw2dDocument> copy = Read(path);
+    EXPECT_EQ(static_cast<const Paper2dFeature*>(copy->GetActiveDrawingFeature())->GetDrawingName(),
+              name);
+    const std::vector<const Feature2dBase*> after = FeaturesOf(*copy);
+    ASSERT_EQ(after.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_EQ(after[i]->GetFeatureType(), kFeatureText);
+        EXPECT_EQ(static_cast<const Text2dFeature*>(after[i])->GetText(), texts[i]);
+        EXPECT_EQ(copy->GetLayerTable()->GetLayerName(after[i]->GetLayerID()),
+                  QStringLiteral("ソ'\\"));
+    }
+}
+
 // One drawing written in each form reads back to equal documents: written
 // again as SFC, both give the same records byte for byte.
 TEST(SxfWriterTest, TheSameDrawingInBothFormsReadsToEqualDocuments) {
