@@ -237,16 +237,20 @@ QByteArray Ap202Writer::Width(int code) {
     return measure;
 }
 
+QByteArray Ap202Writer::CurveStyleOnly(const Codes& codes) {
+    const QByteArray font = CurveFont(codes.lineType);
+    const QByteArray width = Width(codes.width);
+    const QByteArray colour = Colour(codes.color);
+    return Add("CURVE_STYLE(''," + font + ',' + width + ',' + colour + ')');
+}
+
 QByteArray Ap202Writer::CurveStyle(const Codes& codes) {
     const auto key = std::make_tuple(codes.color, codes.lineType, codes.width);
     if (const auto known = m_curveStyles.find(key); known != m_curveStyles.end()) {
         return known->second;
     }
-    const QByteArray font = CurveFont(codes.lineType);
-    const QByteArray width = Width(codes.width);
-    const QByteArray colour = Colour(codes.color);
-    const QByteArray style = Add("CURVE_STYLE(''," + font + ',' + width + ',' + colour + ')');
-    const QByteArray assignment = Add("PRESENTATION_STYLE_ASSIGNMENT((" + style + "))");
+    const QByteArray assignment =
+        Add("PRESENTATION_STYLE_ASSIGNMENT((" + CurveStyleOnly(codes) + "))");
     m_curveStyles.emplace(key, assignment);
     return assignment;
 }
@@ -784,32 +788,73 @@ void Ap202Writer::WriteCompositeCurve(const SxfRecord& record) {
         {curve, points > 0 ? sumX / points : 0.0, points > 0 ? sumY / points : 0.0});
 }
 
-bool Ap202Writer::WriteSolidFill(const SxfRecord& record) {
-    // Layer, colour, the outer curve's number, the count of islands and
-    // their numbers: an annotation fill area of the curves, filled by a
-    // colour from a point inside the outer one.
+bool Ap202Writer::WriteFill(const SxfRecord& record) {
+    // A solid fill: layer, colour, then the regions. A hatching: layer, the
+    // count of line families, each (colour, line type, width, a point the
+    // lines pass, spacing, angle), then the regions. The regions: the outer
+    // curve's number, the count of islands and their numbers. An annotation
+    // fill area of the curves, filled from a point inside the outer one.
+    const bool solid = record.name == "fill_area_style_colour_feature";
+    if (!solid && record.name != "fill_area_style_hatching_feature") {
+        return false;
+    }
     const auto& args = record.arguments;
+    const int families =
+        solid ? 0 : std::clamp(Ap202RecordInteger(args, 1), 0, sxftables::kMaxHatchFamilies);
+    const std::size_t regions = solid ? 2 : 2 + static_cast<std::size_t>(families);
+    if (args.size() < regions + 3) {
+        return false;
+    }
     const auto curveOf = [&](int number) -> const CompositeCurve* {
         return number >= 1 && number <= static_cast<int>(m_compositeCurves.size())
                    ? &m_compositeCurves[number - 1]
                    : nullptr;
     };
-    const CompositeCurve* outer = curveOf(Ap202RecordInteger(args, 2));
+    const CompositeCurve* outer = curveOf(Ap202RecordInteger(args, regions));
     if (outer == nullptr) {
         return false;
     }
     QByteArray boundaries = outer->curve;
-    for (const double island : Ap202RecordList(args.size() > 4 ? args[4] : QByteArray())) {
+    for (const double island : Ap202RecordList(args[regions + 2])) {
         if (const CompositeCurve* inner = curveOf(static_cast<int>(std::lround(island)))) {
             boundaries += ',' + inner->curve;
         }
     }
     const QByteArray area = Add("ANNOTATION_FILL_AREA('',(" + boundaries + "))");
-    const QByteArray colour =
-        Add("FILL_AREA_STYLE_COLOUR(''," + Colour(Ap202RecordInteger(args, 1)) + ')');
-    const QByteArray style = Add("FILL_AREA_STYLE('',(" + colour + "))");
+    QByteArray fills;
+    QByteArray inside;
+    if (solid) {
+        fills = Add("FILL_AREA_STYLE_COLOUR(''," + Colour(Ap202RecordInteger(args, 1)) + ')');
+        inside = Point(outer->insideX, outer->insideY);
+    }
+    // Each family's lines pass its point at its angle, repeated across it
+    // at its spacing; listed last family first, the occurrence at the
+    // first family's point.
+    for (int i = families - 1; i >= 0; --i) {
+        const std::vector<double> family = Ap202RecordList(args[2 + static_cast<std::size_t>(i)]);
+        if (family.size() != 7) {
+            return false;
+        }
+        const double radians = family[6] * std::numbers::pi / 180.0;
+        const QByteArray start = Point(family[3], family[4]);
+        const QByteArray across = Add("DIRECTION('',(" + Ap202Real(-std::sin(radians)) + ',' +
+                                      Ap202Real(std::cos(radians)) + "))");
+        const QByteArray spacing = Add("VECTOR(''," + across + ',' + Ap202Real(family[5]) + ')');
+        const QByteArray repeat = Add("ONE_DIRECTION_REPEAT_FACTOR(''," + spacing + ')');
+        const Codes lineCodes{0, static_cast<int>(std::lround(family[0])),
+                              static_cast<int>(std::lround(family[1])),
+                              static_cast<int>(std::lround(family[2]))};
+        const QByteArray lineStyle = CurveStyleOnly(lineCodes);
+        const QByteArray hatching = Add("FILL_AREA_STYLE_HATCHING(''," + lineStyle + ',' + repeat +
+                                        ',' + start + ',' + start + ',' + Ap202Real(radians) + ')');
+        fills += (fills.isEmpty() ? "" : ",") + hatching;
+        inside = start;
+    }
+    if (fills.isEmpty()) {
+        return false;
+    }
+    const QByteArray style = Add("FILL_AREA_STYLE('',(" + fills + "))");
     const QByteArray assignment = Add("PRESENTATION_STYLE_ASSIGNMENT((" + style + "))");
-    const QByteArray inside = Point(outer->insideX, outer->insideY);
     AddToLayer(Add("(ANNOTATION_FILL_AREA_OCCURRENCE(" + inside +
                    ")ANNOTATION_OCCURRENCE()DRAUGHTING_ANNOTATION_OCCURRENCE()"
                    "GEOMETRIC_REPRESENTATION_ITEM()REPRESENTATION_ITEM('')STYLED_ITEM((" +
@@ -819,8 +864,8 @@ bool Ap202Writer::WriteSolidFill(const SxfRecord& record) {
 }
 
 bool Ap202Writer::WriteRecord(const SxfRecord& record) {
-    if (record.name == "fill_area_style_colour_feature") {
-        return WriteSolidFill(record);
+    if (record.name.startsWith("fill_area_style_")) {
+        return WriteFill(record);
     }
     if (WriteTableRecord(record)) {
         return true;
@@ -845,11 +890,11 @@ bool Ap202Writer::WriteRecord(const SxfRecord& record) {
 }
 
 bool Ap202Writer::Write(QByteArray& out, const QString& fileName) {
-    // Line and pattern hatches, placed parts and arc dimensions have no
+    // Shape pattern hatches, placed parts and arc dimensions have no
     // entities here yet: they go out as what they are drawn with, so other
     // programs show them.
     SfcWriter::BreakUp breakUp = m_breakUp;
-    breakUp.patternHatches = true;
+    breakUp.shapeHatches = true;
     breakUp.components = true;
     breakUp.arcDimensions = true;
     m_data.clear();

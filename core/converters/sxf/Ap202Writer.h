@@ -53,7 +53,8 @@ private:
     // The geometry of a curve record, empty for a record of another kind.
     QByteArray CurveGeometry(const SxfRecord& record);
     void WriteCompositeCurve(const SxfRecord& record);
-    bool WriteSolidFill(const SxfRecord& record);
+    // Solid fills and line hatchings of composite curves.
+    bool WriteFill(const SxfRecord& record);
     bool WriteTableRecord(const SxfRecord& record);
     bool WriteCurve(const SxfRecord& record, const Codes& codes);
     // The styled text of the fields of args from first (font, text, point,
@@ -93,7 +94,9 @@ private:
     QByteArray Colour(int code);
     QByteArray CurveFont(int code);
     QByteArray Width(int code);
+    // The presentation style assignment of a curve style, shared.
     QByteArray CurveStyle(const Codes& codes);
+    QByteArray CurveStyleOnly(const Codes& codes);
     QByteArray TextFont();
     QByteArray TextStyle(int color, double height, double width, double slantDegrees,
                          double rotationDegrees, double spacing);

@@ -304,6 +304,16 @@ int TakeSfcResolvedPart(const DrawingFeatureBase*, const Feature2dBase* part, vo
 
 }  // namespace
 
+bool SfcWriter::IsShapeHatch(const Feature2dBase& feature) const {
+    const auto& hatch = static_cast<const Hatch2dFeature&>(feature);
+    const HatchPatternTable* patterns = m_document.GetHatchPatternTable();
+    const HatchPatternBase* pattern =
+        hatch.GetHatchType() == Hatch2dFeature::kHatchTypeUser && patterns != nullptr
+            ? patterns->GetHatchPattern(hatch.GetPatternID())
+            : nullptr;
+    return pattern != nullptr && pattern->IsShapeHatchPattern();
+}
+
 bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features) {
     // Kinds the settings break up, and tolerance frames, which the exchange
     // form has no record for, go out as what they are drawn with.
@@ -318,9 +328,7 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
                (kind == kFeatureBalloon && m_breakUp.balloons)) {
         FeatureResolver::ResolveFeature(nullptr, &feature, &TakeSfcResolvedPart, &resolved);
     } else if (kind == kFeatureHatch &&
-               (m_breakUp.hatches || (m_breakUp.patternHatches &&
-                                      static_cast<const Hatch2dFeature&>(feature).GetHatchType() !=
-                                          Hatch2dFeature::kHatchTypeSolid))) {
+               (m_breakUp.hatches || (m_breakUp.shapeHatches && IsShapeHatch(feature)))) {
         FeatureResolver::ResolveHatchFeature(&m_document, nullptr,
                                              static_cast<const Hatch2dFeature*>(&feature),
                                              &TakeSfcResolvedPart, &resolved);

@@ -36,12 +36,12 @@ public:
         bool leads = false;
         bool balloons = false;
         bool hatches = false;
-        // For forms that carry no placed parts, line or pattern hatches or
+        // For forms that carry no placed parts, shape pattern hatches or
         // arc dimensions yet: components as their placed features, hatches
-        // other than solid ones and angular and arc length dimensions as
-        // their parts.
+        // of shape patterns and angular and arc length dimensions as their
+        // parts.
         bool components = false;
-        bool patternHatches = false;
+        bool shapeHatches = false;
         bool arcDimensions = false;
     };
     void SetBreakUp(const BreakUp& breakUp) { m_breakUp = breakUp; }
@@ -75,6 +75,8 @@ private:
     // number, 0 when a member cannot be written.
     int WriteCompositeCurve(const Region2dFeature& region, const Codes& codes, bool shown);
     bool WriteHatch(const Hatch2dFeature& hatch, const Codes& codes, QByteArray& features);
+    // A hatch of a shape pattern, which the file names but cannot draw.
+    bool IsShapeHatch(const Feature2dBase& feature) const;
     bool WriteParts(const Feature2dList& parts, QByteArray& features);
     // The name of the drawing part written for a component definition, its
     // records written first; "" when it cannot be written.

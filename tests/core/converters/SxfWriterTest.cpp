@@ -76,7 +76,7 @@ bool Ap202ReadsKindBack(int type) {
         kFeatureLinearDimension,   kFeatureRadiusDimension,
         kFeatureDiameterDimension, kFeatureAngularDimension,
         kFeatureArcDimension,      kFeatureLead,
-        kFeatureBalloon,
+        kFeatureBalloon,           kFeatureHatch,
     };
     return std::find(kNotReadYet.begin(), kNotReadYet.end(), type) == kNotReadYet.end();
 }
@@ -596,12 +596,11 @@ TEST(SxfWriterTest, WritesHatchesAsCompositeCurvesAndFillsThatReadBack) {
     EXPECT_EQ(crossCopy.GetHatchType(), Hatch2dFeature::kHatchTypeUser);
     EXPECT_EQ(crossCopy.GetRegionDisplayMode(), 0);
 
-    // In the P21 form the solid hatch is an annotation fill area of its
-    // outline and island as composite curves (the outline shown), filled
-    // by a colour from a point inside; line and pattern hatches have no
-    // entities there yet and go out as what they are drawn with. Read back
-    // here, no hatch and nothing beyond the drawing.
-    // A second solid hatch hides its outline.
+    // In the P21 form each hatch is an annotation fill area of its outline
+    // and islands as composite curves (shown or invisible), filled by a
+    // colour from a point inside or by line hatchings, each through its
+    // point at its angle, repeated across it at its spacing. A second solid
+    // hatch hides its outline.
     Hatch2dFeature unframed;
     ASSERT_NE(unframed.SetOuterRegion(SquareRegion(400, 0, 30)), 0);
     unframed.SetHatchType(Hatch2dFeature::kHatchTypeSolid);
@@ -619,24 +618,24 @@ TEST(SxfWriterTest, WritesHatchesAsCompositeCurvesAndFillsThatReadBack) {
             R"(=FILL_AREA_STYLE_COLOUR\('',#\d+\);)",
             R"(=FILL_AREA_STYLE\('',\(#\d+\)\);)",
             R"(=\(ANNOTATION_FILL_AREA_OCCURRENCE\(#\d+\)ANNOTATION_OCCURRENCE\(\))",
+            // The tiled pattern's two families at 30 and 120 degrees, 3 apart.
+            R"(#(\d+)=DIRECTION\('',\(-0\.49999999999999\d*,0\.86602540378443\d*\)\);\r\n)"
+            R"(#(\d+)=VECTOR\('',#\1,3\.\);\r\n#(\d+)=ONE_DIRECTION_REPEAT_FACTOR\('',#\2\);)",
+            R"(=FILL_AREA_STYLE_HATCHING\('',#\d+,#\d+,#(\d+),#\1,0\.5235987755982\d*\);)",
+            R"(=FILL_AREA_STYLE_HATCHING\('',#\d+,#\d+,#\d+,#\d+,2\.094395102393\d*\);)",
+            R"(=FILL_AREA_STYLE\('',\(#\d+,#\d+\)\);)",
         });
-    EXPECT_EQ(p21.count("=COMPOSITE_CURVE('"), 3);
-    EXPECT_EQ(p21.count("=ANNOTATION_FILL_AREA('"), 2);
-    EXPECT_EQ(p21.count("=INVISIBILITY(("), 1);
+    EXPECT_EQ(p21.count("=COMPOSITE_CURVE('"), 5);
+    EXPECT_EQ(p21.count("=ANNOTATION_FILL_AREA('"), 4);
+    // The cross hatch, the tiled one and the second solid one hide theirs.
+    EXPECT_EQ(p21.count("=INVISIBILITY(("), 3);
     EXPECT_TRUE(CheckP21Numbers(p21).unresolved.empty());
+    // Read back: the outline drawn before the hatches, and the hatches
+    // where the reader reads them.
     std::unique_ptr<Draw2dDocument> drawn = Read(p21Path);
     const std::vector<const Feature2dBase*> parts = FeaturesOf(*drawn);
-    EXPECT_GT(parts.size(), 10u);
-    TqGeBndBox2d all;
-    for (const Feature2dBase* part : parts) {
-        EXPECT_NE(part->GetFeatureType(), kFeatureHatch);
-        TqGeBndBox2d partBox;
-        if (part->GetBox(partBox)) {
-            all.Add(partBox);
-        }
-    }
-    EXPECT_GE(all.GetMinPoint().X(), -1e-6);
-    EXPECT_LE(all.GetMaxPoint().X(), 430 + 1e-6);
+    ASSERT_EQ(parts.size(), Ap202ReadsKindBack(kFeatureHatch) ? 5u : 1u);
+    EXPECT_EQ(parts.front()->GetFeatureType(), kFeaturePolyline);
 }
 
 // A component definition goes out once, as a drawing part before the
