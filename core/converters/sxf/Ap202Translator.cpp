@@ -1,5 +1,6 @@
 #include "core/converters/sxf/Ap202Translator.h"
 
+#include "core/converters/sxf/Ap202Values.h"
 #include "core/converters/sxf/SxfTables.h"
 
 #include <QList>
@@ -10,54 +11,6 @@
 #include <set>
 
 namespace {
-
-// The elements of a list value "(a,b,(c,d))", split at its top level; an
-// empty vector for a value that is no list. Texts in it are quoted.
-std::vector<QByteArray> Ap202ListElements(const QByteArray& value) {
-    std::vector<QByteArray> elements;
-    if (value.size() < 2 || value.front() != '(' || value.back() != ')') {
-        return elements;
-    }
-    int depth = 0;
-    bool quoted = false;
-    qsizetype start = 1;
-    for (qsizetype i = 1; i + 1 < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '\'') {
-            quoted = !quoted;  // '' inside a text toggles twice
-        } else if (!quoted && c == '(') {
-            ++depth;
-        } else if (!quoted && c == ')') {
-            --depth;
-        } else if (!quoted && depth == 0 && c == ',') {
-            elements.push_back(value.mid(start, i - start));
-            start = i + 1;
-        }
-    }
-    if (value.size() > 2) {
-        elements.push_back(value.mid(start, value.size() - 1 - start));
-    }
-    return elements;
-}
-
-bool Ap202Number(const QByteArray& text, double& value) {
-    bool ok = false;
-    value = text.toDouble(&ok);
-    // The builder bounds sizes; here a number need only be one.
-    return ok && std::isfinite(value);
-}
-
-QByteArray Ap202NumberText(double value) {
-    return QByteArray::number(value, 'g', 17);
-}
-
-QByteArray Ap202NumberList(const std::vector<double>& values) {
-    QByteArray list = "(";
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        list += (i > 0 ? "," : "") + Ap202NumberText(values[i]);
-    }
-    return list + ')';
-}
 
 // The pre-defined colour or line type code of a name, 0 for none.
 template <typename Names, typename NameOf>
@@ -135,7 +88,10 @@ Ap202Translator::Result Ap202Translator::Translate(const QByteArray& data,
         }
         return parsed;
     }
-    if (!TranslateSheet() || !TranslateLayers()) {
+    // Dimensions, labels and balloons draw their parts themselves, in part
+    // drawings too.
+    if (!TranslateSheet() || !TranslateLayers() || !CollectCalloutParts() ||
+        !TranslateShapesFirst()) {
         return SfcFeatureParser::kMalformed;
     }
     bool drawn = !m_records.empty();
@@ -147,7 +103,11 @@ Ap202Translator::Result Ap202Translator::Translate(const QByteArray& data,
             continue;
         }
         drawn = true;
-        if (!TranslateStyledItem(id, entity)) {
+        // A callout's parts are drawn as the callout.
+        if (m_calloutParts.count(id) != 0) {
+            continue;
+        }
+        if (m_readFirst.count(id) == 0 && !TranslateStyledItem(id, entity)) {
             return SfcFeatureParser::kMalformed;
         }
     }
@@ -546,8 +506,14 @@ bool Ap202Translator::TranslateStyledItem(long long id, const Entity& styled) {
     if (kind == "text_literal_with_extent") {
         return TranslateText(styled, *item, codes.layer);
     }
-    const bool curve =
-        kind == "trimmed_curve" || kind == "circle" || kind == "ellipse" || kind == "polyline";
+    if (IsShapeKind(kind)) {
+        return TranslateShape(id, styled, *item, codes);
+    }
+    if (IsCalloutName(kind)) {
+        return TranslateCallout(*item, codes.layer);
+    }
+    const bool curve = kind == "trimmed_curve" || kind == "circle" || kind == "ellipse" ||
+                       kind == "polyline" || IsSplineKind(kind);
     if (!curve) {
         // Named for the load message; the builder passes it over.
         SxfRecord record;
@@ -558,6 +524,15 @@ bool Ap202Translator::TranslateStyledItem(long long id, const Entity& styled) {
     }
     if (!CurveCodes(args[args.size() - 2], codes)) {
         return Fail(styled);
+    }
+    return TranslateCurve(*item, codes);
+}
+
+bool Ap202Translator::TranslateCurve(const Entity& curve, const Codes& codes) {
+    const Entity* item = &curve;
+    const QByteArray& kind = NameOf(curve);
+    if (IsSplineKind(kind)) {
+        return TranslateSpline(curve, codes);
     }
     if (kind == "polyline") {
         std::vector<double> xs;
@@ -612,6 +587,9 @@ bool Ap202Translator::TranslateStyledItem(long long id, const Entity& styled) {
     }
     if (basisKind == "ellipse") {
         return TranslateEllipse(*item, *basis, codes);
+    }
+    if (basisKind == "clothoid" && basis != item) {
+        return TranslateClothoid(*item, *basis, codes);
     }
     if (basisKind != "circle") {
         SxfRecord record;
@@ -699,12 +677,18 @@ bool Ap202Translator::TextStyle(const QByteArray& styles, int& color, double& sp
         return false;
     }
     if (box) {
-        // Height, width, slant and rotation, in the order SXF writers give
-        // them; the height and width the extent holds.
+        // Height, width, slant and rotation, each told by its type, in any
+        // order; the height and width the extent holds. Untyped values are
+        // taken in the order SXF writers give them.
         const std::vector<QByteArray> characteristics = Ap202ListElements(args[2]);
         double radians = 0.0;
-        if (characteristics.size() == 4 && !Ap202Number(characteristics[2], radians)) {
-            return false;
+        for (std::size_t i = 0; i < characteristics.size(); ++i) {
+            const QByteArray type = Ap202TypeOf(characteristics[i]);
+            const bool isSlant =
+                type.isEmpty() ? characteristics.size() == 4 && i == 2 : type == "box_slant_angle";
+            if (isSlant && !Ap202Number(characteristics[i], radians)) {
+                return false;
+            }
         }
         slant = radians * 180.0 / std::numbers::pi;
     }
@@ -744,7 +728,8 @@ bool Ap202Translator::TranslateText(const Entity& styled, const Entity& literal,
     // no metrics); this undoes it.
     double ascent = 1.0;
     double descent = 0.0;
-    Ap202FontMetrics(font->arguments.empty() ? QByteArray() : font->arguments[0], ascent, descent);
+    Ap202FontMetrics(font->arguments.empty() ? QByteArray() : Ap202Text(font->arguments[0]), ascent,
+                     descent);
     const double centre = height * (ascent - descent) / 2.0 / (ascent + descent);
     const double up = basePoint <= 3   ? -centre
                       : basePoint <= 6 ? centre

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Turns the STEP entities of an SXF file in its AP202 form into the feature
@@ -86,6 +87,72 @@ private:
     bool Point(const QByteArray& reference, double& x, double& y) const;
     // The placement's origin and the angle in radians of its x axis.
     bool Placement(const QByteArray& reference, double& x, double& y, double& angle) const;
+
+    // Splines, clothoids, composite curves, hatches, symbols and part
+    // drawings (Ap202TranslatorShapes.cpp).
+    static constexpr int kMaxPartNesting = 64;
+    static constexpr int kMaxSplinePoints = 4096;
+    static bool IsSplineKind(const QByteArray& kind);
+    static bool IsShapeKind(const QByteArray& kind);
+    // The curve record of a line, circle, ellipse, polyline, spline or a
+    // trimmed one, drawn in codes.
+    bool TranslateCurve(const Entity& item, const Codes& codes);
+    bool TranslateSpline(const Entity& spline, const Codes& codes);
+    bool TranslateClothoid(const Entity& trimmed, const Entity& clothoid, const Codes& codes);
+    // Before the styled items in the file's order: the part drawings, each
+    // after those it places, then the composite curves of the sheet, so
+    // that hatches find their boundaries read.
+    bool TranslateShapesFirst();
+    bool TranslateShape(long long id, const Entity& styled, const Entity& item, Codes codes);
+    bool TranslateComposite(long long id, const Entity& composite, const Codes& codes, bool shown);
+    bool CompositeNumber(const QByteArray& reference, int layer, int& number);
+    bool FillBoundary(const Entity& area, int layer, std::vector<QByteArray>& values);
+    bool TranslateFillArea(const Entity& styled, const Entity& area, int layer);
+    bool TranslateSymbol(const Entity& styled, const Entity& symbol, int layer);
+    bool TranslatePlacement(const Entity& symbol, int layer);
+    bool StyleCodes(const Entity& curveStyle, Codes& codes);
+    bool SymbolColor(const QByteArray& styles, int& color, bool& colored);
+    // The defined symbol's name (typed identifier or name), point, angle in
+    // degrees and scales from its target.
+    bool SymbolTarget(const QByteArray& reference, double& x, double& y, double& angle,
+                      double& xScale, double& yScale) const;
+    // The subfigure representation a mapped item places.
+    bool PartOf(const Entity& symbol, long long& representation) const;
+    struct SymbolAt {
+        const Entity* named = nullptr;
+        double x = 0.0;
+        double y = 0.0;
+        double angle = 0.0;
+        double xScale = 0.0;
+        double yScale = 0.0;
+        int color = 0;
+        bool colored = false;
+    };
+    bool DefinedSymbol(const Entity& styled, const Entity& symbol, SymbolAt& at);
+    std::unordered_map<long long, int> m_compositeNumbers;
+    std::unordered_map<long long, bool> m_invisible;
+    std::unordered_map<long long, bool> m_readFirst;
+    int m_compositeCount = 0;
+
+    // Dimensions, labels and balloons: the draughting callouts, their parts
+    // (dimension, projection and leader curves, value texts, terminators)
+    // read into the records the SFC form gives them.
+    struct CalloutArrow {
+        bool present = false;
+        int code = 0;
+        double x = 0.0;
+        double y = 0.0;
+        double angle = 0.0;
+        double scale = 0.0;
+    };
+    static bool IsCalloutName(const QByteArray& name);
+    // Notes every entity a callout lists, so that it is not drawn again.
+    bool CollectCalloutParts();
+    bool TranslateCallout(const Entity& callout, int layer);
+    bool CalloutArrowOf(const Entity& terminator, CalloutArrow& arrow) const;
+    std::unordered_set<long long> m_calloutParts;
+    // Each callout is read once, however many items style it.
+    std::unordered_set<const Entity*> m_translatedCallouts;
 
     const Entity* Find(const QByteArray& reference, const char* name) const;
     const Entity* Find(const QByteArray& reference) const;

@@ -378,8 +378,8 @@ QByteArray Ap202Writer::CurveGeometry(const SxfRecord& record) {
                     (Ap202RecordInteger(args, 8) == 0 ? ".T." : ".F.") + ",.PARAMETER.)");
         }
     } else if (name == "spline_feature") {
-        // Closed flag, point count, x and y lists; a cubic through the
-        // record's points as SXF programs write it.
+        // Closed flag (0 closed, 1 open), point count, x and y lists; a
+        // cubic through the record's points as SXF programs write it.
         const std::vector<double> xs = Ap202RecordList(args.size() > 6 ? args[6] : QByteArray());
         const std::vector<double> ys = Ap202RecordList(args.size() > 7 ? args[7] : QByteArray());
         QByteArray points;
@@ -387,7 +387,7 @@ QByteArray Ap202Writer::CurveGeometry(const SxfRecord& record) {
             points += (points.isEmpty() ? "" : ",") + Point(xs[i], ys[i]);
         }
         item = Add("BEZIER_CURVE('',3,(" + points + "),.UNSPECIFIED.," +
-                   (Ap202RecordInteger(args, 4) == 1 ? ".T." : ".F.") + ",.U.)");
+                   (Ap202RecordInteger(args, 4) == 0 ? ".T." : ".F.") + ",.U.)");
     }
     return item;
 }

@@ -334,10 +334,27 @@ bool P21InstanceParser::ParseValue(Cursor& cursor, int depth, QByteArray& value,
     }
     if (IsP21Letter(c)) {
         // A typed value, TYPE(value): the value is what the record holds.
-        if (depth >= kMaxDepth || cursor.Keyword().isEmpty() || !cursor.Take('(')) {
+        const QByteArray type = cursor.Keyword().toLower();
+        if (depth >= kMaxDepth || type.isEmpty() || !cursor.Take('(')) {
             return false;
         }
-        return ParseValue(cursor, depth + 1, value, text) && cursor.Take(')');
+        if (!ParseValue(cursor, depth + 1, value, text) || !cursor.Take(')')) {
+            return false;
+        }
+        // AP202 entities tell their values apart by type (a box's height,
+        // width, slant and rotation), so there the type stays: type(value),
+        // a text in it quoted as in a list.
+        if (m_ap202) {
+            if (text) {
+                value = '\'' + value.replace('\'', "''") + '\'';
+                text = false;
+            }
+            if (type.size() + value.size() + 2 > kMaxArgumentLength) {
+                return false;
+            }
+            value = type + '(' + value + ')';
+        }
+        return true;
     }
     return false;
 }

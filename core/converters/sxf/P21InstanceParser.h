@@ -13,7 +13,8 @@
 // so that one builder makes the document from either form. Values come out
 // as the SFC form holds them: numbers and references as their text, texts
 // decoded from the file's escapes and handed on as UTF-8, lists as
-// "(a,b,c)", typed values as the value inside. A complex instance (several
+// "(a,b,c)", typed values as the value inside (in an AP202 file as
+// "type(value)", the type in lower case). A complex instance (several
 // partial entities) is one record named by its parts joined with '+'.
 //
 // The file is outside input: the record count, the arguments of a record,

@@ -522,8 +522,9 @@ bool SfcWriter::WriteCodedFeature(const Feature2dBase& feature, const Codes& cod
         }
         case kFeatureBSplineCurve: {
             const auto& spline = static_cast<const BSplineCurve2dFeature&>(feature);
+            // The open/closed code: 0 closed, 1 open, as SXF programs write it.
             Emit(features, "spline_feature(" + styled + ',' +
-                               SfcInteger(spline.IsClosed() ? 1 : 0) + ',' +
+                               SfcInteger(spline.IsClosed() ? 0 : 1) + ',' +
                                SfcPointLists(spline.GetPointArray()) + ')');
             return true;
         }

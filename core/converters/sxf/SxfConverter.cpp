@@ -211,6 +211,7 @@ int SxfConverter::ReadAp202(const QByteArray& data, const SxfTextCodec& fileCode
     builder.EndFeatures();
     if (setting != nullptr && result == kDone) {
         setting->SetSkipped(builder.GetSkippedKinds(), builder.GetSkippedCount());
+        setting->SetConverted(builder.GetConvertedKinds());
     }
     return result;
 }

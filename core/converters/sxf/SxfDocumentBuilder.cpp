@@ -405,9 +405,9 @@ std::int16_t SxfDocumentBuilder::WidthNoOfCode(int code) const {
 }
 
 bool SxfDocumentBuilder::AddStyled(Feature2dBase& feature, const Style& style) {
-    if (style.layerId != kNoRecord) {
-        feature.SetLayerID(style.layerId);
-    }
+    // A feature of no layer the file names goes on the current one, where
+    // it shows, rather than on none.
+    feature.SetLayerID(style.layerId != kNoRecord ? style.layerId : m_document.GetCurrentLayerID());
     feature.SetColorNo(style.colorNo);
     feature.SetLineTypeNo(style.lineTypeNo);
     feature.SetLineWidthNo(style.lineWidthNo);
@@ -423,9 +423,9 @@ bool SxfDocumentBuilder::AddStyled(Feature2dBase& feature, const Style& style) {
 bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
     bool added = false;
     const QByteArray& name = record.name;
-    static constexpr std::array<const char*, 7> kSxfCurveRecordNames = {
+    static constexpr std::array<const char*, 8> kSxfCurveRecordNames = {
         "line_feature",    "polyline_feature",    "circle_feature", "arc_feature",
-        "ellipse_feature", "ellipse_arc_feature", "spline_feature",
+        "ellipse_feature", "ellipse_arc_feature", "spline_feature", "b_spline_curve_feature",
     };
     if (std::none_of(kSxfCurveRecordNames.begin(), kSxfCurveRecordNames.end(),
                      [&](const char* curve) { return name == curve; })) {
@@ -549,10 +549,14 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
             return false;
         }
         BSplineCurve2dFeature spline;
-        spline.SetClosed(closed == 1);
+        // Its open/closed code is 0 for a closed spline, 1 for an open one.
+        spline.SetClosed(closed == 0);
         added = spline.SetPointArray(points) != 0 && AddCurve(spline, style);
         m_skipped += added ? 0 : 1;
         return true;
+    }
+    if (name == "b_spline_curve_feature") {
+        return ReadKnottedSpline(record);
     }
     if (name == "linear_dim_feature") {
         return ReadLinearDimension(record);
@@ -1546,4 +1550,36 @@ void SxfDocumentBuilder::NoteConvertedKind(const QByteArray& name) {
         }
     }
     m_convertedKinds.push_back({kind, 1});
+}
+
+bool SxfDocumentBuilder::ReadKnottedSpline(const SxfRecord& record) {
+    // What the SFC form has no record for, read from AP202 B-splines: the
+    // style, the degree (1 to 3), the control points, then the distinct
+    // knots and their multiplicities. Knots that do not fit the points leave
+    // the curve its own even ones.
+    const auto& args = record.arguments;
+    Style style;
+    int degree = 0;
+    int knotCount = 0;
+    TqArrayOfGePnt2d points;
+    std::vector<double> knots;
+    std::vector<double> multiplicities;
+    if (args.size() != 11 || !ReadStyle(record, true, style) ||
+        !SxfInteger(args[4], 1, BSplineCurve2dFeature::kMaxDegree, degree) ||
+        !SxfPointLists(args, 5, points) || !SxfInteger(args[8], 2, kMaxPolylinePoints, knotCount) ||
+        !SxfNumberList(args[9], knotCount, knots) ||
+        !SxfNumberList(args[10], knotCount, multiplicities)) {
+        return false;
+    }
+    BSplineCurve2dFeature spline;
+    if (spline.SetPointArray(points) == 0 || spline.SetDegree(degree) == 0) {
+        m_skipped += 1;
+        return true;
+    }
+    std::vector<int> counts;
+    for (const double multiplicity : multiplicities) {
+        counts.push_back(static_cast<int>(std::clamp(multiplicity, 0.0, 4.0)));
+    }
+    spline.SetKnots(knots, counts);
+    return AddCurve(spline, style);
 }

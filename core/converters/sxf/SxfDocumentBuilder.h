@@ -134,6 +134,7 @@ private:
     bool ReadHatch(const SxfRecord& record);
     RecordId LinePatternOf(const std::vector<LineHatchPatternLineItem>& items);
     static int StandardPatternOfAngle(double degrees);
+    bool ReadKnottedSpline(const SxfRecord& record);
     bool ReadClothoid(const SxfRecord& record);
     bool ReadSymbol(const SxfRecord& record);
     bool ReadPartDefinition(const SxfRecord& record);

@@ -110,6 +110,9 @@ QByteArray RoadPlanFeatures() {
            Comment("#50 = circle_feature('1','4','1','1','50','50','12.5')") +
            Comment("#60 = arc_feature('1','1','1','1','10','20','5','1','0','90')") +
            Comment("#70 = point_marker_feature('2','1','5','6','1','0','1')") +
+           // Splines by their open/closed code: 0 closed, 1 open.
+           Comment("#72 = spline_feature('1','2','1','3','0','4','(0,10,10,0)','(0,0,10,10)')") +
+           Comment("#74 = spline_feature('1','2','1','3','1','4','(20,30,40,50)','(0,10,0,10)')") +
            // Several features in one comment, as some writers do.
            "/*SXF\r\n#80 = text_string_feature('2','1','1',\\\\'"
            "\x83\x5C\x83\x74\x83\x67\x95\x5C"
@@ -178,6 +181,13 @@ TEST(SxfReaderTest, ReadsSheetLayersTablesAndEveryFeatureOfAnSfcFile) {
     EXPECT_EQ(arc.GetDirection(), 1);
 
     ASSERT_EQ(read.byType.at(kFeaturePointMarker).size(), 1u);
+
+    const auto& splines = read.byType.at(kFeatureBSplineCurve);
+    ASSERT_EQ(splines.size(), 2u);
+    EXPECT_TRUE(static_cast<const BSplineCurve2dFeature&>(*splines[0]).IsClosed());
+    EXPECT_FALSE(static_cast<const BSplineCurve2dFeature&>(*splines[1]).IsClosed());
+    EXPECT_EQ(static_cast<const BSplineCurve2dFeature&>(*splines[1]).GetPoint(3),
+              TqGePnt2d(50, 10));
 
     ASSERT_EQ(read.byType.at(kFeatureText).size(), 1u);
     const auto& text = static_cast<const Text2dFeature&>(*read.byType.at(kFeatureText)[0]);

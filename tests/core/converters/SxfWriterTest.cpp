@@ -76,7 +76,7 @@ bool Ap202ReadsKindBack(int type) {
         kFeatureLinearDimension,   kFeatureRadiusDimension,
         kFeatureDiameterDimension, kFeatureAngularDimension,
         kFeatureArcDimension,      kFeatureLead,
-        kFeatureBalloon,           kFeatureHatch,
+        kFeatureBalloon,
     };
     return std::find(kNotReadYet.begin(), kNotReadYet.end(), type) == kNotReadYet.end();
 }
@@ -263,7 +263,8 @@ TEST(SxfWriterTest, WritesTheTablesAndFeatureRecordsOfAPaper) {
              "user_defined_font_feature(\\\\'\x8D\xBD\x90\xFC\\\\','4','(6,1.5,0.5,1.5)')",
              "ellipse_feature('1','2','16','3','70','30','20','8','30')",
              "ellipse_arc_feature('2','2','1','3','90','60','12','4','1','100','20','250')",
-             "spline_feature('1','2','1','3','1','5','(0,10,25,40,55)','(80,95,70,90,85)')",
+             // Closed: 0, as SXF programs write it.
+             "spline_feature('1','2','1','3','0','5','(0,10,25,40,55)','(80,95,70,90,85)')",
              // Its line, the projection lines from the measured points to the
              // feet, the arrows on the feet, then the shown value.
              "linear_dim_feature('2','2','1','3','20','0','20','100',"
