@@ -72,7 +72,6 @@ constexpr ColorRef kTeal = 0x808000;  // COLORREF: red 0, green 128, blue 128
 // it reads back.
 bool Ap202ReadsKindBack(int type) {
     static const std::vector<int> kNotReadYet = {
-        kFeaturePointMarker,       kFeatureBSplineCurve,
         kFeatureLinearDimension,   kFeatureRadiusDimension,
         kFeatureDiameterDimension, kFeatureAngularDimension,
         kFeatureArcDimension,      kFeatureLead,
@@ -123,6 +122,8 @@ std::unique_ptr<Draw2dDocument> DrawingOfEveryKind(bool (*keep)(int) = nullptr) 
     arc->SetDirection(1);
     features.push_back(std::move(arc));
     auto point = std::make_unique<PointMarker2dFeature>(TqGePnt2d(5, 6));
+    // A plus: the P21 form names markers 1 to 7 only.
+    point->SetMarkerType(4);
     features.push_back(std::move(point));
     auto text = std::make_unique<Text2dFeature>();
     TextSetting setting = *document->GetTextSetting();
@@ -920,7 +921,7 @@ TEST(SxfWriterTest, WritesP21AsAp202EntitiesEveryReferenceResolved) {
             // The closed spline through its five points, the point marker.
             R"(=BEZIER_CURVE\('',3,\(#\d+(,#\d+){4}\),\.UNSPECIFIED\.,\.T\.,\.U\.\);)",
             R"(=DEFINED_SYMBOL\('',#\d+,#\d+\);)",
-            R"(=PRE_DEFINED_POINT_MARKER_SYMBOL\('[a-z]+'\);)",
+            R"(=PRE_DEFINED_POINT_MARKER_SYMBOL\('plus'\);)",
             R"(=\(ANNOTATION_OCCURRENCE\(\)ANNOTATION_SYMBOL_OCCURRENCE\(\)DRAUGHTING_ANNOTATION_)"
             R"(OCCURRENCE\(\)GEOMETRIC_REPRESENTATION_ITEM\(\)REPRESENTATION_ITEM\(''\)STYLED_ITEM)"
             R"(\(\(#\d+\),#\d+\)\);)",
