@@ -72,9 +72,9 @@ constexpr ColorRef kTeal = 0x808000;  // COLORREF: red 0, green 128, blue 128
 // it reads back.
 bool Ap202ReadsKindBack(int type) {
     static const std::vector<int> kNotReadYet = {
-        kFeatureLinearDimension,   kFeatureRadiusDimension,
-        kFeatureDiameterDimension, kFeatureAngularDimension,
-        kFeatureArcDimension,      kFeatureLead,
+        kFeatureAngularDimension,
+        kFeatureArcDimension,
+        kFeatureLead,
         kFeatureBalloon,
     };
     return std::find(kNotReadYet.begin(), kNotReadYet.end(), type) == kNotReadYet.end();
