@@ -74,8 +74,6 @@ bool Ap202ReadsKindBack(int type) {
     static const std::vector<int> kNotReadYet = {
         kFeatureAngularDimension,
         kFeatureArcDimension,
-        kFeatureLead,
-        kFeatureBalloon,
     };
     return std::find(kNotReadYet.begin(), kNotReadYet.end(), type) == kNotReadYet.end();
 }
