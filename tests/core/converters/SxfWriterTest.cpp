@@ -636,6 +636,41 @@ TEST(SxfWriterTest, WritesHatchesAsCompositeCurvesAndFillsThatReadBack) {
     const std::vector<const Feature2dBase*> parts = FeaturesOf(*drawn);
     ASSERT_EQ(parts.size(), Ap202ReadsKindBack(kFeatureHatch) ? 5u : 1u);
     EXPECT_EQ(parts.front()->GetFeatureType(), kFeaturePolyline);
+    // The first three as the SFC form reads them: the families of each line
+    // hatching in their order (the file lists them last first), at their
+    // angles, spacings and points.
+    const auto linesOf = [](const Draw2dDocument& in, const Hatch2dFeature& hatch) {
+        return static_cast<const LineHatchPattern*>(
+            in.GetHatchPatternTable()->GetHatchPattern(hatch.GetPatternID()));
+    };
+    for (std::size_t i = 0; i < after.size() && i + 1 < parts.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(parts[i + 1]->GetFeatureType(), kFeatureHatch);
+        const auto& fromSfc = static_cast<const Hatch2dFeature&>(*after[i]);
+        const auto& fromP21 = static_cast<const Hatch2dFeature&>(*parts[i + 1]);
+        EXPECT_EQ(fromP21.GetHatchType(), fromSfc.GetHatchType());
+        EXPECT_EQ(fromP21.GetRegionDisplayMode(), fromSfc.GetRegionDisplayMode());
+        EXPECT_EQ(fromP21.GetInnerRegionCount(), fromSfc.GetInnerRegionCount());
+        EXPECT_TRUE(fromP21.GetOuterRegion()->IsEqual(*fromSfc.GetOuterRegion()));
+        if (fromSfc.GetHatchType() != Hatch2dFeature::kHatchTypeUser) {
+            continue;
+        }
+        const LineHatchPattern* sfcLines = linesOf(*copy, fromSfc);
+        const LineHatchPattern* p21Lines = linesOf(*drawn, fromP21);
+        ASSERT_NE(sfcLines, nullptr);
+        ASSERT_NE(p21Lines, nullptr);
+        ASSERT_EQ(p21Lines->GetLineItemCount(), sfcLines->GetLineItemCount());
+        for (int j = 0; j < sfcLines->GetLineItemCount(); ++j) {
+            SCOPED_TRACE(j);
+            EXPECT_NEAR(p21Lines->GetLineAngle(j), sfcLines->GetLineAngle(j), 1e-9);
+            EXPECT_NEAR(p21Lines->GetLineSpace(j), sfcLines->GetLineSpace(j), 1e-9);
+            EXPECT_NEAR(p21Lines->GetLineItem(j).GetPoint().Distance(
+                            sfcLines->GetLineItem(j).GetPoint()),
+                        0.0, 1e-9);
+            EXPECT_EQ(p21Lines->GetLineItem(j).GetLineTypeNo(),
+                      sfcLines->GetLineItem(j).GetLineTypeNo());
+        }
+    }
 }
 
 // A component definition goes out once, as a drawing part before the
