@@ -441,18 +441,22 @@ QByteArray Ap202Writer::Terminator(const std::vector<QByteArray>& args, std::siz
 
 bool Ap202Writer::WriteDimension(const SxfRecord& record, const Codes& codes) {
     // Where each dimension record keeps its projection lines, arrows and
-    // value: the dimension line at 4 to 7 in all.
+    // value: the dimension line at 4 to 7, or the arc's centre, radius and
+    // counter-clockwise start and end angles at 4 to 8.
     struct Layout {
         const char* record;
         const char* entity;
+        bool arc;
         int projections;  // the first projection's flag, -1 for none
         int arrows[2];    // -1 for none
         int value;        // the value's shown flag
     };
-    static constexpr std::array<Layout, 3> kLayouts = {{
-        {"linear_dim_feature", "LINEAR_DIMENSION", 8, {22, 27}, 32},
-        {"radius_dim_feature", "RADIUS_DIMENSION", -1, {8, -1}, 13},
-        {"diameter_dim_feature", "DIAMETER_DIMENSION", -1, {8, 13}, 18},
+    static constexpr std::array<Layout, 5> kLayouts = {{
+        {"linear_dim_feature", "LINEAR_DIMENSION", false, 8, {22, 27}, 32},
+        {"radius_dim_feature", "RADIUS_DIMENSION", false, -1, {8, -1}, 13},
+        {"diameter_dim_feature", "DIAMETER_DIMENSION", false, -1, {8, 13}, 18},
+        {"angular_dim_feature", "ANGULAR_DIMENSION", true, 9, {23, 28}, 33},
+        {"curve_dim_feature", "CURVE_DIMENSION", true, 9, {23, 28}, 33},
     }};
     const Layout* layout = nullptr;
     for (const Layout& candidate : kLayouts) {
@@ -466,9 +470,15 @@ bool Ap202Writer::WriteDimension(const SxfRecord& record, const Codes& codes) {
     }
     const auto number = [&](int index) { return Ap202RecordNumber(args, index); };
     const QByteArray lineStyle = CurveStyle(codes);
+    // The arc is written counter-clockwise, as an arc record of direction 0.
+    SxfRecord arc;
+    arc.name = "arc_feature";
+    arc.arguments = {args[0], args[1], args[2], args[3], args[4],
+                     args[5], args[6], "0",     args[7], args[8]};
+    const QByteArray dimensionCurve =
+        layout->arc ? CurveGeometry(arc) : LineItem(number(4), number(5), number(6), number(7));
     const QByteArray dimensionLine =
-        StyledInstance(kAp202DimensionCurveParts, {}, lineStyle,
-                       LineItem(number(4), number(5), number(6), number(7)));
+        StyledInstance(kAp202DimensionCurveParts, {}, lineStyle, dimensionCurve);
     AddToLayer(dimensionLine, codes.layer, false);
     QByteArray items = dimensionLine;
     for (int i = 0; layout->projections >= 0 && i < 2; ++i) {
@@ -486,14 +496,19 @@ bool Ap202Writer::WriteDimension(const SxfRecord& record, const Codes& codes) {
         TextItem(args, layout->value + 1, codes.layer, codes.color, "dimension value", false);
     items += ',' + text;
     // An arrow points along the dimension line: out of it when the record
-    // says so, the one nearer the line's start against the line.
-    double dx = number(6) - number(4);
-    double dy = number(7) - number(5);
-    const double length = std::hypot(dx, dy);
-    dx = length > 0.0 ? dx / length : 1.0;
-    dy = length > 0.0 ? dy / length : 0.0;
+    // says so, the one nearer the line's start against the line. On an arc
+    // "along" is counter-clockwise at the arrow's tip.
+    const double startAngle = number(7) * std::numbers::pi / 180.0;
+    const double startX = layout->arc ? number(4) + number(6) * std::cos(startAngle) : number(4);
+    const double startY = layout->arc ? number(5) + number(6) * std::sin(startAngle) : number(5);
+    const auto along = [&](int at) {
+        const double dx = layout->arc ? number(5) - number(at + 3) : number(6) - number(4);
+        const double dy = layout->arc ? number(at + 2) - number(4) : number(7) - number(5);
+        const double length = std::hypot(dx, dy);
+        return std::pair{length > 0.0 ? dx / length : 1.0, length > 0.0 ? dy / length : 0.0};
+    };
     const auto distanceToStart = [&](int at) {
-        return std::hypot(number(at + 2) - number(4), number(at + 3) - number(5));
+        return std::hypot(number(at + 2) - startX, number(at + 3) - startY);
     };
     const bool firstAtStart = layout->arrows[1] < 0 || distanceToStart(layout->arrows[0]) <=
                                                            distanceToStart(layout->arrows[1]);
@@ -510,6 +525,7 @@ bool Ap202Writer::WriteDimension(const SxfRecord& record, const Codes& codes) {
             layout->arrows[1] < 0 ? (inward ? -1.0 : 1.0) : ((inward == atStart) ? 1.0 : -1.0);
         const QByteArray name =
             layout->arrows[1] < 0 ? QByteArray() : "$$SXF_arw_" + QByteArray::number(i + 1);
+        const auto [dx, dy] = along(at);
         const QByteArray arrow = Terminator(args, at, codes.color, dimensionLine, sign * dx,
                                             sign * dy, name, arrowStyle);
         if (!arrow.isEmpty()) {
@@ -890,13 +906,11 @@ bool Ap202Writer::WriteRecord(const SxfRecord& record) {
 }
 
 bool Ap202Writer::Write(QByteArray& out, const QString& fileName) {
-    // Shape pattern hatches, placed parts and arc dimensions have no
-    // entities here yet: they go out as what they are drawn with, so other
-    // programs show them.
+    // Shape pattern hatches and placed parts have no entities here yet:
+    // they go out as what they are drawn with, so other programs show them.
     SfcWriter::BreakUp breakUp = m_breakUp;
     breakUp.shapeHatches = true;
     breakUp.components = true;
-    breakUp.arcDimensions = true;
     m_data.clear();
     m_nextInstance = 1;
     // The sheet record comes last in the SFC form, after every feature it

@@ -320,9 +320,7 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
     const int kind = feature.GetFeatureType();
     const bool dimension = kind >= kFeatureLinearDimension && kind <= kFeatureParallelDimension;
     SfcResolvedParts resolved;
-    const bool arcDimension = kind == kFeatureAngularDimension || kind == kFeatureArcDimension;
-    if ((dimension && m_breakUp.dimensions) || (arcDimension && m_breakUp.arcDimensions) ||
-        kind == kFeatureTolerance) {
+    if ((dimension && m_breakUp.dimensions) || kind == kFeatureTolerance) {
         FeatureResolver::GetDimensionParts(feature, resolved.parts);
     } else if ((kind == kFeatureLead && m_breakUp.leads) ||
                (kind == kFeatureBalloon && m_breakUp.balloons)) {

@@ -36,13 +36,11 @@ public:
         bool leads = false;
         bool balloons = false;
         bool hatches = false;
-        // For forms that carry no placed parts, shape pattern hatches or
-        // arc dimensions yet: components as their placed features, hatches
-        // of shape patterns and angular and arc length dimensions as their
-        // parts.
+        // For forms that carry no placed parts or shape pattern hatches yet:
+        // components as their placed features, hatches of shape patterns as
+        // their parts.
         bool components = false;
         bool shapeHatches = false;
-        bool arcDimensions = false;
     };
     void SetBreakUp(const BreakUp& breakUp) { m_breakUp = breakUp; }
 

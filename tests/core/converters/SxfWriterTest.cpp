@@ -65,23 +65,9 @@ namespace {
 
 constexpr ColorRef kTeal = 0x808000;  // COLORREF: red 0, green 128, blue 128
 
-// The kinds the P21 form does not carry back yet: written as AP202 entities
-// that its reader does not translate yet, or (angular and arc length
-// dimensions) not written in that form yet. The round trips and the
-// comparison of both forms pass them over; each kind leaves this list when
-// it reads back.
-bool Ap202ReadsKindBack(int type) {
-    static const std::vector<int> kNotReadYet = {
-        kFeatureAngularDimension,
-        kFeatureArcDimension,
-    };
-    return std::find(kNotReadYet.begin(), kNotReadYet.end(), type) == kNotReadYet.end();
-}
-
-// A drawing with one feature of each kind the SFC form carries (of those
-// kept), on an A2 landscape paper named in Japanese, on two layers (one
-// hidden), in a user colour and a user width.
-std::unique_ptr<Draw2dDocument> DrawingOfEveryKind(bool (*keep)(int) = nullptr) {
+// A drawing with one feature of each kind the SFC form carries, on an A2 landscape paper named in
+// Japanese, on two layers (one hidden), in a user colour and a user width.
+std::unique_ptr<Draw2dDocument> DrawingOfEveryKind() {
     auto document = std::make_unique<Draw2dDocument>();
     document->InitDocument();
     const RecordId paper = document->GetActiveDrawingID();
@@ -182,9 +168,6 @@ std::unique_ptr<Draw2dDocument> DrawingOfEveryKind(bool (*keep)(int) = nullptr) 
 
     for (std::size_t i = 0; i < features.size(); ++i) {
         Feature2dBase& feature = *features[i];
-        if (keep != nullptr && !keep(feature.GetFeatureType())) {
-            continue;
-        }
         feature.SetLayerID(i % 2 == 0 ? walls : hidden);
         feature.SetColorNo(i == 1 ? 20 : 2);
         feature.SetLineTypeNo(i == 1 ? 2 : (i == 6 ? 16 : 1));
@@ -303,9 +286,7 @@ INSTANTIATE_TEST_SUITE_P(SxfWriterTest, SxfRoundTrip, testing::Values("round.sfc
 TEST_P(SxfRoundTrip, AWrittenFileReadsBackToTheSameDrawing) {
     QTemporaryDir dir;
     const QString path = TempPath(dir, GetParam());
-    const bool p21 = QByteArray(GetParam()).endsWith(".p21");
-    std::unique_ptr<Draw2dDocument> original =
-        DrawingOfEveryKind(p21 ? &Ap202ReadsKindBack : nullptr);
+    std::unique_ptr<Draw2dDocument> original = DrawingOfEveryKind();
     ASSERT_EQ(Write(*original, path), SxfFileConverter::kDone);
     std::unique_ptr<Draw2dDocument> copy = Read(path);
 
@@ -634,7 +615,7 @@ TEST(SxfWriterTest, WritesHatchesAsCompositeCurvesAndFillsThatReadBack) {
     // where the reader reads them.
     std::unique_ptr<Draw2dDocument> drawn = Read(p21Path);
     const std::vector<const Feature2dBase*> parts = FeaturesOf(*drawn);
-    ASSERT_EQ(parts.size(), Ap202ReadsKindBack(kFeatureHatch) ? 5u : 1u);
+    ASSERT_EQ(parts.size(), 5u);
     EXPECT_EQ(parts.front()->GetFeatureType(), kFeaturePolyline);
     // The first three as the SFC form reads them: the families of each line
     // hatching in their order (the file lists them last first), at their
@@ -963,6 +944,13 @@ TEST(SxfWriterTest, WritesP21AsAp202EntitiesEveryReferenceResolved) {
             R"(=LINEAR_DIMENSION\('',\(#\d+(,#\d+){5}\)\);)",
             R"(=RADIUS_DIMENSION\('',\(#\d+,#\d+,#\d+\)\);)",
             R"(=DIAMETER_DIMENSION\('',\(#\d+(,#\d+){3}\)\);)",
+            // The angle on its arc, counter-clockwise from 0 to 60 degrees;
+            // the arc length on its own arc.
+            R"(#(\d+)=TRIMMED_CURVE\('',#\d+,\(PARAMETER_VALUE\(0\.\)\),\(PARAMETER_VALUE\()"
+            R"(1\.047197551196\d*\)\),\.T\.,\.PARAMETER\.\);\r\n#(\d+)=\(ANNOTATION_CURVE_)"
+            R"(OCCURRENCE\(\)ANNOTATION_OCCURRENCE\(\)DIMENSION_CURVE\(\)[^\n]*STYLED_ITEM\()"
+            R"(\(#\d+\),#\1\)\);\r\n(#\d+=[^\n]*\r\n)*#\d+=ANGULAR_DIMENSION\('',\(#\2,)",
+            R"(=CURVE_DIMENSION\('',\(#\d+(,#\d+)*\)\);)",
             R"(DIMENSION_CURVE\(\)DRAUGHTING_ANNOTATION_OCCURRENCE)",
             R"(PROJECTION_CURVE\(\)REPRESENTATION_ITEM\('\$\$SXF_prj_2'\)STYLED_ITEM)",
             R"(REPRESENTATION_ITEM\('dimension value'\)STYLED_ITEM)",
@@ -1072,7 +1060,7 @@ TEST(SxfWriterTest, P21KeepsAnEmptySheetAndTheLettersOfItsTexts) {
 // again as SFC, both give the same records byte for byte.
 TEST(SxfWriterTest, TheSameDrawingInBothFormsReadsToEqualDocuments) {
     QTemporaryDir dir;
-    std::unique_ptr<Draw2dDocument> original = DrawingOfEveryKind(&Ap202ReadsKindBack);
+    std::unique_ptr<Draw2dDocument> original = DrawingOfEveryKind();
     ASSERT_EQ(Write(*original, TempPath(dir, "a.sfc")), SxfFileConverter::kDone);
     ASSERT_EQ(Write(*original, TempPath(dir, "a.p21")), SxfFileConverter::kDone);
     std::unique_ptr<Draw2dDocument> fromSfc = Read(TempPath(dir, "a.sfc"));
