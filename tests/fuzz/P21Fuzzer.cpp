@@ -1,9 +1,9 @@
 // libFuzzer entry for the P21 reader: any input either reads into a document
 // or is refused with a negative result, and a drawing it reads, written again
-// as P21, reads back. A crash, a hang, a leak, an escaping exception, a
+// as P21 (AP202), reads back. A crash, a hang, a leak, an escaping exception, a
 // sanitizer report or a written file the reader refuses is a finding.
 
-#include "core/converters/sxf/P21Writer.h"
+#include "core/converters/sxf/Ap202Writer.h"
 #include "core/converters/sxf/SxfConverter.h"
 #include "core/converters/sxf/SxfFileConverter.h"
 #include "core/vivoru/model/Draw2dDocument.h"
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     QByteArray written;
-    if (!P21Writer(document, document.GetActiveDrawingID())
+    if (!Ap202Writer(document, document.GetActiveDrawingID())
              .Write(written, QStringLiteral("f.p21"))) {
         std::fprintf(stderr, "the read drawing could not be written\n");
         std::abort();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 
 namespace {
 
@@ -224,20 +225,13 @@ bool Ap202Translator::TranslateSheet() {
                 return Fail(size);
             }
             // A0..A4 by their sizes in either orientation, anything else free.
-            static constexpr std::array<std::array<double, 2>, 5> kIsoSheets = {{
-                {1189.0, 841.0},
-                {841.0, 594.0},
-                {594.0, 420.0},
-                {420.0, 297.0},
-                {297.0, 210.0},
-            }};
             int type = sxftables::kFreeSheetType;
             int orientation = width >= height ? 1 : 0;
-            for (std::size_t i = 0; i < kIsoSheets.size(); ++i) {
+            for (std::size_t i = 0; i < sxftables::kIsoSheetSizes.size(); ++i) {
                 const double longSide = std::max(width, height);
                 const double shortSide = std::min(width, height);
-                if (std::abs(longSide - kIsoSheets[i][0]) < kAp202SheetTolerance &&
-                    std::abs(shortSide - kIsoSheets[i][1]) < kAp202SheetTolerance) {
+                if (std::abs(longSide - sxftables::kIsoSheetSizes[i][0]) < kAp202SheetTolerance &&
+                    std::abs(shortSide - sxftables::kIsoSheetSizes[i][1]) < kAp202SheetTolerance) {
                     type = static_cast<int>(i);
                 }
             }
@@ -266,6 +260,16 @@ bool Ap202Translator::TranslateSheet() {
 
 bool Ap202Translator::TranslateLayers() {
     m_layerOfItem.clear();
+    // A layer listed by an invisibility is hidden.
+    std::set<QByteArray> hidden;
+    for (const long long id : m_order) {
+        const Entity& invisibility = m_entities.at(id);
+        if (NameOf(invisibility) == "invisibility" && invisibility.arguments.size() == 1) {
+            for (const QByteArray& item : Ap202ListElements(invisibility.arguments[0])) {
+                hidden.insert(item);
+            }
+        }
+    }
     int layers = 0;
     for (const long long id : m_order) {
         const Entity& layer = m_entities.at(id);
@@ -283,7 +287,8 @@ bool Ap202Translator::TranslateLayers() {
         SxfRecord record;
         record.name = "layer_feature";
         record.offset = layer.offset;
-        record.arguments = {layer.arguments[0], "1"};
+        record.arguments = {layer.arguments[0],
+                            hidden.contains('#' + QByteArray::number(id)) ? "0" : "1"};
         m_records.push_back(std::move(record));
         for (const QByteArray& item : Ap202ListElements(layer.arguments[2])) {
             bool ok = false;

@@ -117,6 +117,16 @@ QByteArray P21Writer::QuotedString(const QString& text) {
     return out + '\'';
 }
 
+QByteArray P21Writer::FileText(const char* mode, const QString& fileName,
+                               const QByteArray& instances) {
+    return "ISO-10303-21;\r\nHEADER;\r\nFILE_DESCRIPTION(('SCADEC level2 " + QByteArray(mode) +
+           "'),'2;1');\r\nFILE_NAME(" + QuotedString(fileName) + ",'" +
+           QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toLatin1() +
+           "',(''),(''),'SCADEC_API_Ver3.30$$2.0','Kestrad','');\r\n"
+           "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\r\nENDSEC;\r\nDATA;\r\n" +
+           instances + "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
+}
+
 QByteArray P21Writer::InstanceText(const SxfRecord& record, const SxfTextCodec& codec) {
     QByteArray out =
         '#' + QByteArray::number(record.instanceId) + '=' + record.name.toUpper() + '(';
@@ -128,34 +138,35 @@ QByteArray P21Writer::InstanceText(const SxfRecord& record, const SxfTextCodec& 
     return out + ");\r\n";
 }
 
-bool P21Writer::Write(QByteArray& out, const QString& fileName) {
-    // The records are the SFC writer's: every kind it writes is written here
-    // the same, read back through the SFC form's own parser.
-    SfcWriter sfc(m_document, m_paperId);
-    sfc.SetBreakUp(m_breakUp);
+bool P21Writer::ForEachRecord(const Draw2dDocument& document, RecordId paperId,
+                              const SfcWriter::BreakUp& breakUp, const QString& fileName,
+                              const SfcFeatureParser::RecordSink& sink, int& skipped) {
+    // The records are the SFC writer's, read back through the SFC form's
+    // own parser, so that both forms carry the same.
+    SfcWriter sfc(document, paperId);
+    sfc.SetBreakUp(breakUp);
     QByteArray sfcBytes;
     if (!sfc.Write(sfcBytes, fileName)) {
         return false;
     }
-    m_skipped = sfc.GetSkippedCount();
+    skipped = sfc.GetSkippedCount();
+    SfcFeatureParser parser;
+    return parser.Parse(sfcBytes, sink) == SfcFeatureParser::kOk;
+}
+
+bool P21Writer::Write(QByteArray& out, const QString& fileName) {
     // The SFC writer writes its texts in Shift-JIS.
     const SxfTextCodec shiftJis(false);
     QByteArray instances;
-    SfcFeatureParser parser;
-    if (parser.Parse(sfcBytes, [&](const SxfRecord& record) {
-            instances += InstanceText(record, shiftJis);
-            return true;
-        }) != SfcFeatureParser::kOk) {
+    if (!ForEachRecord(
+            m_document, m_paperId, m_breakUp, fileName,
+            [&](const SxfRecord& record) {
+                instances += InstanceText(record, shiftJis);
+                return true;
+            },
+            m_skipped)) {
         return false;
     }
-    out =
-        "ISO-10303-21;\r\nHEADER;\r\n"
-        "FILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');\r\n"
-        "FILE_NAME(" +
-        QuotedString(fileName) + ",'" +
-        QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toLatin1() +
-        "',(''),(''),'SCADEC_API_Ver3.30$$2.0','Kestrad','');\r\n"
-        "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\r\nENDSEC;\r\nDATA;\r\n" +
-        instances + "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
+    out = FileText("feature_mode", fileName, instances);
     return true;
 }

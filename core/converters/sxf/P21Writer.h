@@ -27,6 +27,15 @@ public:
     // Features of kinds the exchange form has no record for.
     int GetSkippedCount() const { return m_skipped; }
 
+    // Hands each record the SFC writer makes of the paper to sink; false
+    // when paperId names no paper. skipped: the features it has no record for.
+    static bool ForEachRecord(const Draw2dDocument& document, RecordId paperId,
+                              const SfcWriter::BreakUp& breakUp, const QString& fileName,
+                              const SfcFeatureParser::RecordSink& sink, int& skipped);
+    // The whole file: the header of the SXF mode ("feature_mode",
+    // "AP202_mode") naming fileName, then the instances as the DATA section.
+    static QByteArray FileText(const char* mode, const QString& fileName,
+                               const QByteArray& instances);
     // "#id=NAME(args);" for record; its texts are read with codec.
     static QByteArray InstanceText(const SxfRecord& record, const SxfTextCodec& codec);
     // A quoted string: printable ASCII as it is, a quote doubled, a

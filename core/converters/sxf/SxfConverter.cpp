@@ -1,8 +1,8 @@
 #include "core/converters/sxf/SxfConverter.h"
 
 #include "core/converters/sxf/Ap202Translator.h"
+#include "core/converters/sxf/Ap202Writer.h"
 #include "core/converters/sxf/P21InstanceParser.h"
-#include "core/converters/sxf/P21Writer.h"
 #include "core/converters/sxf/SXFSetting.h"
 #include "core/converters/sxf/SfcFeatureParser.h"
 #include "core/converters/sxf/SfcWriter.h"
@@ -231,7 +231,8 @@ int SxfConverter::WriteFile(const QString& path, Draw2dDocument* document, SXFSe
     const QString fileName = QFileInfo(path).fileName();
     bool written = false;
     if (IsP21Path(path)) {
-        P21Writer writer(*document, setting->PaperID);
+        // P21 goes out as the STEP entities other SXF programs read.
+        Ap202Writer writer(*document, setting->PaperID);
         writer.SetBreakUp(breakUp);
         written = writer.Write(bytes, fileName);
     } else {

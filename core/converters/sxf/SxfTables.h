@@ -76,6 +76,14 @@ inline constexpr int kMaxHatchFamilies = 4;
 
 // Sheet types 0..4 are A0..A4, 9 a free size.
 inline constexpr int kFreeSheetType = 9;
+// The long and short sides of A0..A4 in millimetres.
+inline constexpr std::array<std::array<double, 2>, 5> kIsoSheetSizes = {{
+    {1189.0, 841.0},
+    {841.0, 594.0},
+    {594.0, 420.0},
+    {420.0, 297.0},
+    {297.0, 210.0},
+}};
 
 // The arrow codes 1..11 (blanked arrow, blanked box, blanked dot, dimension
 // origin, filled box, filled arrow, filled dot, integral symbol, open arrow,

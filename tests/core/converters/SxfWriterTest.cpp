@@ -1,5 +1,6 @@
 #include "core/converters/sxf/SXFSetting.h"
 #include "core/converters/sxf/SxfFileConverter.h"
+#include "core/converters/sxf/SxfTables.h"
 #include "core/tqge/TqArrayOfGePnt2d.h"
 #include "core/tqge/TqGeBndBox2d.h"
 #include "core/vivoru/create/FeatureCreator.h"
@@ -48,22 +49,24 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <vector>
 
 namespace {
 
 constexpr ColorRef kTeal = 0x808000;  // COLORREF: red 0, green 128, blue 128
 
-// A drawing with one feature of each kind the SFC form carries, on an A2
-// landscape paper named in Japanese, on two layers (one hidden), in a user
-// colour and a user width.
+// A drawing with one feature of each kind the SFC form carries, on an A2 landscape paper named in
+// Japanese, on two layers (one hidden), in a user colour and a user width.
 std::unique_ptr<Draw2dDocument> DrawingOfEveryKind() {
     auto document = std::make_unique<Draw2dDocument>();
     document->InitDocument();
@@ -103,6 +106,8 @@ std::unique_ptr<Draw2dDocument> DrawingOfEveryKind() {
     arc->SetDirection(1);
     features.push_back(std::move(arc));
     auto point = std::make_unique<PointMarker2dFeature>(TqGePnt2d(5, 6));
+    // A plus: the P21 form names markers 1 to 7 only.
+    point->SetMarkerType(4);
     features.push_back(std::move(point));
     auto text = std::make_unique<Text2dFeature>();
     TextSetting setting = *document->GetTextSetting();
@@ -401,6 +406,52 @@ TEST_P(SxfRoundTrip, AWrittenFileReadsBackToTheSameDrawing) {
         copy->GetLayerTable()->GetLayerIDFromName(kNoRecord, QStringLiteral("hidden"))));
 }
 
+// Each pattern (a regular expression) matches somewhere in text.
+void ExpectPatterns(const QByteArray& text, std::initializer_list<const char*> patterns) {
+    const QString plain = QString::fromLatin1(text);
+    for (const char* pattern : patterns) {
+        EXPECT_TRUE(QRegularExpression(QString::fromLatin1(pattern)).match(plain).hasMatch())
+            << pattern;
+    }
+}
+
+// The numbers of a P21 file's instances, each once, and those it refers
+// to, read with a plain pattern walk, not with our parser: a reference is
+// "#n" outside a quoted text.
+struct P21Numbers {
+    std::vector<long long> defined;
+    std::vector<long long> duplicated;
+    std::vector<long long> unresolved;
+};
+
+P21Numbers CheckP21Numbers(const QByteArray& file) {
+    P21Numbers numbers;
+    const QByteArray data = file.mid(file.indexOf("DATA;"));
+    // Texts blanked out, so a '#' inside one is no reference.
+    const QString plain = QString::fromLatin1(data).replace(
+        QRegularExpression(QStringLiteral("'([^']|'')*'")), QStringLiteral("''"));
+    std::set<long long> defined;
+    const QRegularExpression instance(QStringLiteral("(?:^|;)\\s*#(\\d+)\\s*="));
+    for (auto match = instance.globalMatch(plain); match.hasNext();) {
+        const long long id = match.next().captured(1).toLongLong();
+        numbers.defined.push_back(id);
+        if (!defined.insert(id).second) {
+            numbers.duplicated.push_back(id);
+        }
+    }
+    const QRegularExpression reference(QStringLiteral("=[^;]*"));
+    const QRegularExpression id(QStringLiteral("#(\\d+)"));
+    for (auto body = reference.globalMatch(plain); body.hasNext();) {
+        for (auto match = id.globalMatch(body.next().captured(0)); match.hasNext();) {
+            const long long to = match.next().captured(1).toLongLong();
+            if (!defined.contains(to)) {
+                numbers.unresolved.push_back(to);
+            }
+        }
+    }
+    return numbers;
+}
+
 std::unique_ptr<Draw2dDocument> EmptyDrawing() {
     auto document = std::make_unique<Draw2dDocument>();
     document->InitDocument();
@@ -525,6 +576,82 @@ TEST(SxfWriterTest, WritesHatchesAsCompositeCurvesAndFillsThatReadBack) {
     const auto& crossCopy = static_cast<const Hatch2dFeature&>(*after[2]);
     EXPECT_EQ(crossCopy.GetHatchType(), Hatch2dFeature::kHatchTypeUser);
     EXPECT_EQ(crossCopy.GetRegionDisplayMode(), 0);
+
+    // In the P21 form each hatch is an annotation fill area of its outline
+    // and islands as composite curves (shown or invisible), filled by a
+    // colour from a point inside or by line hatchings, each through its
+    // point at its angle, repeated across it at its spacing. A second solid
+    // hatch hides its outline.
+    Hatch2dFeature unframed;
+    ASSERT_NE(unframed.SetOuterRegion(SquareRegion(400, 0, 30)), 0);
+    unframed.SetHatchType(Hatch2dFeature::kHatchTypeSolid);
+    unframed.SetSolidColorNo(2);
+    unframed.SetRegionDisplayMode(0);
+    ASSERT_GE(document->AddFeature(&unframed, paper, 0), 0);
+    const QString p21Path = TempPath(dir, "hatch.p21");
+    const QByteArray p21 = WrittenBytes(*document, p21Path);
+    ExpectPatterns(
+        p21,
+        {
+            R"(#(\d+)=COMPOSITE_CURVE\('',\(#\d+(,#\d+)*\),\.F\.\);[^\n]*\n#(\d+)=\(ANNOTATION_CURVE_OCCURRENCE)",
+            R"(=COMPOSITE_CURVE_SEGMENT\(\.CONTINUOUS\.,\.T\.,#\d+\);)",
+            R"(=ANNOTATION_FILL_AREA\('',\(#\d+,#\d+\)\);)",
+            R"(=FILL_AREA_STYLE_COLOUR\('',#\d+\);)",
+            R"(=FILL_AREA_STYLE\('',\(#\d+\)\);)",
+            R"(=\(ANNOTATION_FILL_AREA_OCCURRENCE\(#\d+\)ANNOTATION_OCCURRENCE\(\))",
+            // The tiled pattern's two families at 30 and 120 degrees, 3 apart.
+            R"(#(\d+)=DIRECTION\('',\(-0\.49999999999999\d*,0\.86602540378443\d*\)\);\r\n)"
+            R"(#(\d+)=VECTOR\('',#\1,3\.\);\r\n#(\d+)=ONE_DIRECTION_REPEAT_FACTOR\('',#\2\);)",
+            R"(=FILL_AREA_STYLE_HATCHING\('',#\d+,#\d+,#(\d+),#\1,0\.5235987755982\d*\);)",
+            R"(=FILL_AREA_STYLE_HATCHING\('',#\d+,#\d+,#\d+,#\d+,2\.094395102393\d*\);)",
+            R"(=FILL_AREA_STYLE\('',\(#\d+,#\d+\)\);)",
+        });
+    EXPECT_EQ(p21.count("=COMPOSITE_CURVE('"), 5);
+    EXPECT_EQ(p21.count("=ANNOTATION_FILL_AREA('"), 4);
+    // The cross hatch, the tiled one and the second solid one hide theirs.
+    EXPECT_EQ(p21.count("=INVISIBILITY(("), 3);
+    EXPECT_TRUE(CheckP21Numbers(p21).unresolved.empty());
+    // Read back: the outline drawn before the hatches, and the hatches
+    // where the reader reads them.
+    std::unique_ptr<Draw2dDocument> drawn = Read(p21Path);
+    const std::vector<const Feature2dBase*> parts = FeaturesOf(*drawn);
+    ASSERT_EQ(parts.size(), 5u);
+    EXPECT_EQ(parts.front()->GetFeatureType(), kFeaturePolyline);
+    // The first three as the SFC form reads them: the families of each line
+    // hatching in their order (the file lists them last first), at their
+    // angles, spacings and points.
+    const auto linesOf = [](const Draw2dDocument& in, const Hatch2dFeature& hatch) {
+        return static_cast<const LineHatchPattern*>(
+            in.GetHatchPatternTable()->GetHatchPattern(hatch.GetPatternID()));
+    };
+    for (std::size_t i = 0; i < after.size() && i + 1 < parts.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(parts[i + 1]->GetFeatureType(), kFeatureHatch);
+        const auto& fromSfc = static_cast<const Hatch2dFeature&>(*after[i]);
+        const auto& fromP21 = static_cast<const Hatch2dFeature&>(*parts[i + 1]);
+        EXPECT_EQ(fromP21.GetHatchType(), fromSfc.GetHatchType());
+        EXPECT_EQ(fromP21.GetRegionDisplayMode(), fromSfc.GetRegionDisplayMode());
+        EXPECT_EQ(fromP21.GetInnerRegionCount(), fromSfc.GetInnerRegionCount());
+        EXPECT_TRUE(fromP21.GetOuterRegion()->IsEqual(*fromSfc.GetOuterRegion()));
+        if (fromSfc.GetHatchType() != Hatch2dFeature::kHatchTypeUser) {
+            continue;
+        }
+        const LineHatchPattern* sfcLines = linesOf(*copy, fromSfc);
+        const LineHatchPattern* p21Lines = linesOf(*drawn, fromP21);
+        ASSERT_NE(sfcLines, nullptr);
+        ASSERT_NE(p21Lines, nullptr);
+        ASSERT_EQ(p21Lines->GetLineItemCount(), sfcLines->GetLineItemCount());
+        for (int j = 0; j < sfcLines->GetLineItemCount(); ++j) {
+            SCOPED_TRACE(j);
+            EXPECT_NEAR(p21Lines->GetLineAngle(j), sfcLines->GetLineAngle(j), 1e-9);
+            EXPECT_NEAR(p21Lines->GetLineSpace(j), sfcLines->GetLineSpace(j), 1e-9);
+            EXPECT_NEAR(p21Lines->GetLineItem(j).GetPoint().Distance(
+                            sfcLines->GetLineItem(j).GetPoint()),
+                        0.0, 1e-9);
+            EXPECT_EQ(p21Lines->GetLineItem(j).GetLineTypeNo(),
+                      sfcLines->GetLineItem(j).GetLineTypeNo());
+        }
+    }
 }
 
 // A component definition goes out once, as a drawing part before the
@@ -595,6 +722,30 @@ TEST(SxfWriterTest, WritesComponentsAsDrawingPartsThatReadBack) {
         EXPECT_NEAR(boxA.GetMinPoint().Distance(boxB.GetMinPoint()), 0.0, 1e-9);
         EXPECT_NEAR(boxA.GetMaxPoint().Distance(boxB.GetMaxPoint()), 0.0, 1e-9);
     }
+
+    // The P21 form has no part drawings yet: each placement goes out as its
+    // features where they are drawn, the nested bolt's head included.
+    const QString p21Path = TempPath(dir, "parts.p21");
+    EXPECT_EQ(WrittenBytes(*document, p21Path).count("=CIRCLE('',#"), 2);
+    std::unique_ptr<Draw2dDocument> exploded = Read(p21Path);
+    const std::vector<const Feature2dBase*> drawn = FeaturesOf(*exploded);
+    ASSERT_EQ(drawn.size(), 4u);
+    const auto extent = [](const std::vector<const Feature2dBase*>& features) {
+        TqGeBndBox2d all;
+        for (const Feature2dBase* feature : features) {
+            TqGeBndBox2d box;
+            EXPECT_TRUE(feature->GetBox(box));
+            all.Add(box);
+        }
+        return all;
+    };
+    EXPECT_NEAR(extent(drawn).GetMinPoint().Distance(extent(before).GetMinPoint()), 0.0, 1e-9);
+    EXPECT_NEAR(extent(drawn).GetMaxPoint().Distance(extent(before).GetMaxPoint()), 0.0, 1e-9);
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                            [](const Feature2dBase* feature) {
+                                return feature->GetFeatureType() == kFeatureLine;
+                            }),
+              2);
 }
 
 // With the break-up setting a dimension goes out as what it is drawn
@@ -718,35 +869,190 @@ QByteArray ReadAll(const QString& path) {
     return file.readAll();
 }
 
-// The P21 form holds the SFC form's records as entity instances, in plain
-// ASCII: names in upper case, numbers and lists typed, texts in escapes.
-TEST(SxfWriterTest, WritesTheSameRecordsAsPlainAsciiP21Instances) {
+// The P21 form is STEP AP202 in plain ASCII, as other SXF programs write
+// it: each feature a styled item of its geometry and its curve or text
+// style, the layers assignments of those items, the sheet a revision sized
+// by a planar box; every instance numbered once and every reference to one
+// that is there.
+TEST(SxfWriterTest, WritesP21AsAp202EntitiesEveryReferenceResolved) {
     QTemporaryDir dir;
     const QString path = TempPath(dir, "plan.p21");
     std::unique_ptr<Draw2dDocument> document = DrawingOfEveryKind();
     ASSERT_EQ(Write(*document, path), SxfFileConverter::kDone);
     const QByteArray text = ReadAll(path);
-    EXPECT_TRUE(text.startsWith("ISO-10303-21;\r\nHEADER;\r\n"));
+    EXPECT_TRUE(
+        text.startsWith("ISO-10303-21;\r\nHEADER;\r\n"
+                        "FILE_DESCRIPTION(('SCADEC level2 AP202_mode'),'2;1');\r\n"));
     EXPECT_TRUE(text.contains("FILE_NAME('plan.p21',"));
+    EXPECT_TRUE(text.contains("FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));"));
     EXPECT_TRUE(text.endsWith("ENDSEC;\r\nEND-ISO-10303-21;\r\n"));
     EXPECT_FALSE(text.contains("/*")) << "no feature comments";
+    EXPECT_FALSE(text.contains("_FEATURE(")) << "no feature records";
     EXPECT_TRUE(std::all_of(text.cbegin(), text.cend(), [](char c) {
         return c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7F);
     }));
-    for (const QByteArray& instance : std::vector<QByteArray>{
-             "=USER_DEFINED_COLOUR_FEATURE(0,128,128);",
-             "=WIDTH_FEATURE(0.3);",
-             "=LAYER_FEATURE('\\X2\\58C1\\X0\\',1);",
-             "=LAYER_FEATURE('hidden',0);",
-             "=DRAWING_SHEET_FEATURE('\\X2\\914D7F6E56F3\\X0\\',2,1,0,0);",
-             "=LINE_FEATURE(1,2,1,3,1.5,2,100,50.25);",
-             "=POLYLINE_FEATURE(2,17,2,10,4,(0,10,20,30),(0,5,0,7.125));",
-             "=TEXT_STRING_FEATURE(2,2,1,'\\X2\\30BD30D530C88868\\X0\\ No.1',30,40,3.5,25.2,0,"
-             "15,0,7,1);",
-             "=USER_DEFINED_FONT_FEATURE('\\X2\\93967DDA\\X0\\',4,(6,1.5,0.5,1.5));",
-             "=RADIUS_DIM_FEATURE(1,2,1,3,50,50,55,50,1,1,55,50,1,1,1,'R5',",
-         }) {
-        EXPECT_TRUE(text.contains(instance)) << instance.toStdString();
+    ExpectPatterns(
+        text,
+        {
+            // The line from (1.5,2) to (100,50.25), continuous, 0.25 wide, red.
+            R"(#(\d+)=CARTESIAN_POINT\('',\(1\.5,2\.\)\);\r\n#(\d+)=CARTESIAN_POINT\('',\(100\.,50\.25\)\);)",
+            R"(=TRIMMED_CURVE\('',#\d+,\(#\d+\),\(#\d+\),\.T\.,\.CARTESIAN\.\);)",
+            R"(=DRAUGHTING_PRE_DEFINED_CURVE_FONT\('continuous'\);)",
+            R"(=LENGTH_MEASURE_WITH_UNIT\(POSITIVE_LENGTH_MEASURE\(0\.25\),#\d+\);)",
+            R"(=CURVE_STYLE\('',#\d+,#\d+,#\d+\);)",
+            R"(=DRAUGHTING_PRE_DEFINED_COLOUR\('red'\);)",
+            // The user colour teal and width 0.3, the user line type 鎖線.
+            R"(=COLOUR_RGB\('',0\.,0\.50196\d*,0\.50196\d*\);)",
+            R"(=LENGTH_MEASURE_WITH_UNIT\(POSITIVE_LENGTH_MEASURE\(0\.3\),#\d+\);)",
+            R"(=CURVE_STYLE_FONT\('\\X2\\93967DDA\\X0\\',\(#\d+,#\d+\)\);)",
+            R"(=CURVE_STYLE_FONT_PATTERN\(0\.5,1\.5\);)",
+            R"(=POLYLINE\('',\(#\d+,#\d+,#\d+,#\d+\)\);)",
+            R"(=CIRCLE\('',#\d+,12\.5\);)",
+            // The clockwise arc from 30 to 200 degrees.
+            R"(=TRIMMED_CURVE\('',#\d+,\(PARAMETER_VALUE\(0\.523598775598\d*\)\),)"
+            R"(\(PARAMETER_VALUE\(3\.49065850398\d*\)\),\.F\.,\.PARAMETER\.\);)",
+            R"(=ELLIPSE\('',#\d+,20\.,8\.\);)",
+            R"(=\(ANNOTATION_CURVE_OCCURRENCE\(\)ANNOTATION_OCCURRENCE\(\)DRAUGHTING_ANNOTATION_)"
+            R"(OCCURRENCE\(\)GEOMETRIC_REPRESENTATION_ITEM\(\)REPRESENTATION_ITEM\(''\)STYLED_ITEM)"
+            R"(\(\(#\d+\),#\d+\)\);)",
+            // The top left text at 15 degrees, 3.5 high and 25.2 wide.
+            R"(=TEXT_LITERAL_WITH_EXTENT\('\$\$SXF_topline left','\\X2\\30BD30D530C88868\\X0\\ )"
+            R"(No\.1',#\d+,'baseline left',\.RIGHT\.,#\d+,#\d+\);)",
+            R"(=PLANAR_EXTENT\('',25\.2,3\.5\);)",
+            R"(=\(TEXT_STYLE\('',#\d+\)TEXT_STYLE_WITH_BOX_CHARACTERISTICS\(\(BOX_HEIGHT\(3\.5\),)"
+            R"(BOX_WIDTH\(2\.8\),BOX_SLANT_ANGLE\(0\.\),BOX_ROTATE_ANGLE\(0\.261799387799\d*\)\)\))"
+            R"(TEXT_STYLE_WITH_SPACING\(LENGTH_MEASURE\(0\.\)\)\);)",
+            R"(=\(ANNOTATION_OCCURRENCE\(\)ANNOTATION_TEXT_OCCURRENCE\(\)DRAUGHTING_ANNOTATION_)"
+            R"(OCCURRENCE\(\)GEOMETRIC_REPRESENTATION_ITEM\(\)REPRESENTATION_ITEM\(''\)STYLED_ITEM)"
+            R"(\(\(#\d+\),#\d+\)\);)",
+            // The layers, the hidden one invisible; the A2 sheet and its title.
+            R"(=PRESENTATION_LAYER_ASSIGNMENT\('\\X2\\58C1\\X0\\','',\(#\d+(,#\d+)*\)\);)",
+            R"(#(\d+)=PRESENTATION_LAYER_ASSIGNMENT\('hidden','',\(#\d+(,#\d+)*\)\);\r\n)"
+            R"(#\d+=INVISIBILITY\(\(#\1\)\);)",
+            R"(#(\d+)=DRAWING_SHEET_REVISION\('A2_horizontal',\(#\d+(,#\d+)*\),#\d+,'1'\);)",
+            R"(=PLANAR_BOX\('',594\.,420\.,#\d+\);)",
+            R"(=DRAUGHTING_TITLE\(\(#\d+\),'JAPANESE','\\X2\\914D7F6E56F3\\X0\\'\);)",
+            // The closed spline through its five points, the point marker.
+            R"(=BEZIER_CURVE\('',3,\(#\d+(,#\d+){4}\),\.UNSPECIFIED\.,\.T\.,\.U\.\);)",
+            R"(=DEFINED_SYMBOL\('',#\d+,#\d+\);)",
+            R"(=PRE_DEFINED_POINT_MARKER_SYMBOL\('plus'\);)",
+            R"(=\(ANNOTATION_OCCURRENCE\(\)ANNOTATION_SYMBOL_OCCURRENCE\(\)DRAUGHTING_ANNOTATION_)"
+            R"(OCCURRENCE\(\)GEOMETRIC_REPRESENTATION_ITEM\(\)REPRESENTATION_ITEM\(''\)STYLED_ITEM)"
+            R"(\(\(#\d+\),#\d+\)\);)",
+            // The linear dimension: its line, two projection lines, its value
+            // and two arrows, the first on the line's start pointing out of it.
+            R"(=LINEAR_DIMENSION\('',\(#\d+(,#\d+){5}\)\);)",
+            R"(=RADIUS_DIMENSION\('',\(#\d+,#\d+,#\d+\)\);)",
+            R"(=DIAMETER_DIMENSION\('',\(#\d+(,#\d+){3}\)\);)",
+            // The angle on its arc, counter-clockwise from 0 to 60 degrees;
+            // the arc length on its own arc.
+            R"(#(\d+)=TRIMMED_CURVE\('',#\d+,\(PARAMETER_VALUE\(0\.\)\),\(PARAMETER_VALUE\()"
+            R"(1\.047197551196\d*\)\),\.T\.,\.PARAMETER\.\);\r\n#(\d+)=\(ANNOTATION_CURVE_)"
+            R"(OCCURRENCE\(\)ANNOTATION_OCCURRENCE\(\)DIMENSION_CURVE\(\)[^\n]*STYLED_ITEM\()"
+            R"(\(#\d+\),#\1\)\);\r\n(#\d+=[^\n]*\r\n)*#\d+=ANGULAR_DIMENSION\('',\(#\2,)",
+            R"(=CURVE_DIMENSION\('',\(#\d+(,#\d+)*\)\);)",
+            R"(DIMENSION_CURVE\(\)DRAUGHTING_ANNOTATION_OCCURRENCE)",
+            R"(PROJECTION_CURVE\(\)REPRESENTATION_ITEM\('\$\$SXF_prj_2'\)STYLED_ITEM)",
+            R"(REPRESENTATION_ITEM\('dimension value'\)STYLED_ITEM)",
+            R"(#(\d+)=DIRECTION\('',\(0\.,-1\.\)\);\r\n#(\d+)=AXIS2_PLACEMENT_2D\('',#\d+,#\1\);)"
+            R"(\r\n#\d+=SYMBOL_TARGET\('',#\2,1\.,1\.\);)",
+            R"(DIMENSION_CURVE_TERMINATOR\(\.ORIGIN\.\)[A-Z_()]*REPRESENTATION_ITEM\('\$\$SXF_arw_1'\))",
+            R"(DIMENSION_CURVE_TERMINATOR\(\.TARGET\.\)[A-Z_()]*REPRESENTATION_ITEM\('\$\$SXF_arw_2'\))",
+            R"(=PRE_DEFINED_TERMINATOR_SYMBOL\('[a-z ]+'\);)",
+            R"(=DIMENSION_CALLOUT_RELATIONSHIP\('primary','',#\d+,#\d+\);)",
+            R"(=STYLED_ITEM\('',\(#\d+\),#\d+\);)",
+            R"(=PRESENTATION_STYLE_ASSIGNMENT\(\(NULL_STYLE\(\.NULL\.\)\)\);)",
+        });
+    const P21Numbers numbers = CheckP21Numbers(text);
+    EXPECT_GT(numbers.defined.size(), 60u);
+    EXPECT_TRUE(numbers.duplicated.empty());
+    EXPECT_TRUE(numbers.unresolved.empty()) << numbers.unresolved.front();
+    // The checker itself sees a dangling and a doubled number.
+    const P21Numbers broken =
+        CheckP21Numbers("DATA;\r\n#1=A('#7',#2);\r\n#2=B(#1);\r\n#2=C(#3);\r\nENDSEC;");
+    EXPECT_EQ(broken.duplicated, std::vector<long long>{2});
+    EXPECT_EQ(broken.unresolved, std::vector<long long>{3});
+}
+
+// Each pre-defined colour and line type goes out under its own name or as
+// its RGB or pattern named after it, and comes back as itself.
+TEST(SxfWriterTest, P21CarriesEveryPredefinedColourAndLineType) {
+    std::unique_ptr<Draw2dDocument> document = EmptyDrawing();
+    const RecordId paper = document->GetActiveDrawingID();
+    ColorFeatureTable colors = *document->GetColorFeatureTable();
+    const auto& predefined = sxftables::kPredefinedColors;
+    for (std::size_t i = 0; i < predefined.size(); ++i) {
+        const std::uint32_t rgb = predefined[i].rgb;
+        const ColorRef bgr = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+        ASSERT_NE(colors.SetColor(static_cast<int>(100 + i), bgr), 0);
+    }
+    document->SetColorFeatureTable(colors, 0);
+    for (std::size_t i = 0; i < predefined.size(); ++i) {
+        Line2dFeature line;
+        line.SetPoint({0, static_cast<double>(i)}, {10, static_cast<double>(i)});
+        line.SetColorNo(static_cast<std::int16_t>(100 + i));
+        line.SetLineTypeNo(
+            sxftables::kPredefinedLineTypeNos[i % sxftables::kPredefinedLineTypeNos.size()]);
+        ASSERT_GE(document->AddFeature(&line, paper, 0), 0);
+    }
+    QTemporaryDir dir;
+    const QString path = TempPath(dir, "tables.p21");
+    const QByteArray text = WrittenBytes(*document, path);
+    EXPECT_TRUE(text.contains("=DRAUGHTING_PRE_DEFINED_COLOUR('white');"));
+    EXPECT_TRUE(text.contains("=COLOUR_RGB('$$SXF_lavender',0.5019607843137255,"));
+    EXPECT_TRUE(text.contains("=DRAUGHTING_PRE_DEFINED_CURVE_FONT('chain double dash');"));
+    EXPECT_TRUE(text.contains("=CURVE_STYLE_FONT('$$dashed spaced_',(#"));
+    std::unique_ptr<Draw2dDocument> copy = Read(path);
+    const std::vector<const Feature2dBase*> before = FeaturesOf(*document);
+    const std::vector<const Feature2dBase*> after = FeaturesOf(*copy);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(
+            copy->GetColorFeatureTable()->GetColorRef(after[i]->GetColorNo()) & 0xFFFFFF,
+            document->GetColorFeatureTable()->GetColorRef(before[i]->GetColorNo()) & 0xFFFFFF);
+        EXPECT_EQ(after[i]->GetLineTypeNo(), before[i]->GetLineTypeNo());
+    }
+}
+
+// An empty paper is still a sheet; quotes, backslashes and Japanese letters
+// (a trail byte of 0x5C among them) in names and texts come back as typed.
+TEST(SxfWriterTest, P21KeepsAnEmptySheetAndTheLettersOfItsTexts) {
+    QTemporaryDir dir;
+    std::unique_ptr<Draw2dDocument> empty = EmptyDrawing();
+    const QString emptyPath = TempPath(dir, "empty.p21");
+    ASSERT_EQ(Write(*empty, emptyPath), SxfFileConverter::kDone);
+    EXPECT_TRUE(FeaturesOf(*Read(emptyPath)).empty());
+
+    std::unique_ptr<Draw2dDocument> document = EmptyDrawing();
+    const RecordId paper = document->GetActiveDrawingID();
+    const QString name = QStringLiteral("It's a \\ 表示");
+    ASSERT_NE(document->SetDrawingName(paper, name, 0), 0);
+    const RecordId layer = document->AddLayer(QStringLiteral("ソ'\\"), kNoRecord, 0);
+    const std::vector<QString> texts = {QStringLiteral("'quoted' \\back\\"),
+                                        QStringLiteral("ソフト表・能力"),
+                                        QStringLiteral("#12=X(;)")};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        Text2dFeature text;
+        text.SetTextSetting(*document->GetTextSetting());
+        text.SetText(texts[i]);
+        text.SetPoint({10, 10.0 * static_cast<double>(i + 1)});
+        text.SetLayerID(layer);
+        ASSERT_GE(document->AddFeature(&text, paper, 0), 0);
+    }
+    const QString path = TempPath(dir, "letters.p21");
+    const QByteArray bytes = WrittenBytes(*document, path);
+    EXPECT_TRUE(CheckP21Numbers(bytes).unresolved.empty());
+    std::unique_ptr<Draw2dDocument> copy = Read(path);
+    EXPECT_EQ(static_cast<const Paper2dFeature*>(copy->GetActiveDrawingFeature())->GetDrawingName(),
+              name);
+    const std::vector<const Feature2dBase*> after = FeaturesOf(*copy);
+    ASSERT_EQ(after.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_EQ(after[i]->GetFeatureType(), kFeatureText);
+        EXPECT_EQ(static_cast<const Text2dFeature*>(after[i])->GetText(), texts[i]);
+        EXPECT_EQ(copy->GetLayerTable()->GetLayerName(after[i]->GetLayerID()),
+                  QStringLiteral("ソ'\\"));
     }
 }
 
