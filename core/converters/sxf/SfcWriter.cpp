@@ -559,10 +559,11 @@ bool SfcWriter::WriteCodedFeature(const Feature2dBase& feature, const Codes& cod
         }
         case kFeaturePointMarker: {
             const auto& point = static_cast<const PointMarker2dFeature&>(feature);
-            Emit(features,
-                 "point_marker_feature(" + coloured + ',' + SfcNumber(point.GetPoint().X()) + ',' +
-                     SfcNumber(point.GetPoint().Y()) + ',' + SfcInteger(point.GetMarkerType()) +
-                     ',' + SfcNumber(point.GetAngle()) + ",'1')");
+            Emit(features, "point_marker_feature(" + coloured + ',' +
+                               SfcNumber(point.GetPoint().X()) + ',' +
+                               SfcNumber(point.GetPoint().Y()) + ',' +
+                               SfcInteger(sxftables::MarkerCodeOfType(point.GetMarkerType())) +
+                               ',' + SfcNumber(point.GetAngle()) + ",'1')");
             return true;
         }
         case kFeatureText: {

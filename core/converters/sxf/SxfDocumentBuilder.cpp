@@ -582,9 +582,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
             return false;
         }
         PointMarker2dFeature point;
-        if (point.SetMarkerType(marker) == 0) {
-            point.SetMarkerType(1);
-        }
+        point.SetMarkerType(sxftables::MarkerTypeOfCode(marker));
         point.SetAngle(std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0));
         added = point.SetPoint(TqGePnt2d(v[0], v[1])) != 0 && AddStyled(point, style);
         m_skipped += added ? 0 : 1;

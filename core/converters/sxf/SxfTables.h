@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The fixed tables of SXF that reading and writing share.
@@ -95,6 +96,26 @@ inline constexpr int ArrowCodeOfType(int type) {
 }
 // An arrow's scale is its size over this, in millimetres.
 inline constexpr double kStandardArrowSize = 2.5;
+
+// The pre-defined point markers, codes 1..7 (asterisk, circle, dot, plus,
+// square, triangle, x), and the document's marker types (0 cross, 1 plus,
+// 2 dot, 3 circle, 4 square, 5 triangle, 6 diamond, 7..9 the filled circle,
+// square and triangle). The document has no asterisk: one comes in as a
+// cross; the diamond and the filled shapes go out as the nearest outline.
+inline constexpr int kMaxMarkerCode = 7;
+inline constexpr std::array<int, kMaxMarkerCode> kMarkerTypeOfCode = {0, 3, 2, 1, 4, 5, 0};
+inline constexpr std::array<int, 10> kMarkerCodeOfType = {7, 4, 3, 2, 5, 6, 5, 2, 5, 6};
+// A code the exchange rules lack comes in as a plus.
+inline constexpr int MarkerTypeOfCode(int code) {
+    return code >= 1 && code <= kMaxMarkerCode
+               ? kMarkerTypeOfCode[static_cast<std::size_t>(code - 1)]
+               : 1;
+}
+inline constexpr int MarkerCodeOfType(int type) {
+    return type >= 0 && type < static_cast<int>(kMarkerCodeOfType.size())
+               ? kMarkerCodeOfType[static_cast<std::size_t>(type)]
+               : 3;
+}
 
 // The document's text alignment (0..8) and the SXF base point (1..9) both
 // run bottom row first, left to right: base point 1 is the bottom left.

@@ -516,6 +516,71 @@ TEST(SxfReaderTest, ReadsTheArrowsOfDimensionsByTheirCodes) {
     }
 }
 
+// Point markers by the exchange rules' codes 1..7 (asterisk, circle, dot,
+// plus, square, triangle, x) take the document's shape of that name, and go
+// out again under their code, in both forms.
+TEST(SxfReaderTest, ReadsAndWritesPointMarkersByTheShapeTheirCodeNames) {
+    struct Case {
+        int code;
+        int type;
+        int codeWritten;
+        const char* p21Name;
+    };
+    const std::vector<Case> cases = {
+        {1, 0, 7, "x"},
+        {2, 3, 2, "circle"},
+        {3, 2, 3, "dot"},
+        {4, 1, 4, "plus"},
+        {5, 4, 5, "square"},
+        {6, 5, 6, "triangle"},
+        {7, 0, 7, "x"},
+        // A code the rules lack comes in as a plus.
+        {0, 1, 4, "plus"},
+        {99, 1, 4, "plus"},
+    };
+    QByteArray features;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        features += Comment("#" + QByteArray::number(10 * (i + 1)) +
+                            " = point_marker_feature('1','1','" + QByteArray::number(i * 10) +
+                            "','5','" + QByteArray::number(cases[i].code) + "','0','1')");
+    }
+    ReadOutcome read = ReadSfc(SfcFile(features));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    const auto& points = read.byType.at(kFeaturePointMarker);
+    ASSERT_EQ(points.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].code);
+        EXPECT_EQ(static_cast<const PointMarker2dFeature&>(*points[i]).GetMarkerType(),
+                  cases[i].type);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<SxfFileConverter> converter(DaDurEruz_CreateSxfFileConverter());
+    SXFSetting setting;
+    setting.PaperID = read.document->GetActiveDrawingID();
+    QString error;
+    const QString sfcPath = dir.filePath(QStringLiteral("markers.sfc"));
+    const QString p21Path = dir.filePath(QStringLiteral("markers.p21"));
+    ASSERT_EQ(converter->WriteFile(sfcPath, read.document.get(), &setting, error),
+              SxfFileConverter::kDone);
+    ASSERT_EQ(converter->WriteFile(p21Path, read.document.get(), &setting, error),
+              SxfFileConverter::kDone);
+    QFile sfc(sfcPath);
+    QFile p21(p21Path);
+    ASSERT_TRUE(sfc.open(QIODevice::ReadOnly) && p21.open(QIODevice::ReadOnly));
+    const QByteArray sfcText = sfc.readAll();
+    const QByteArray p21Text = p21.readAll();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].code);
+        const QByteArray record = "point_marker_feature('1','1','" + QByteArray::number(i * 10) +
+                                  "','5','" + QByteArray::number(cases[i].codeWritten) + "'";
+        const QByteArray symbol =
+            QByteArray("PRE_DEFINED_POINT_MARKER_SYMBOL('") + cases[i].p21Name + "')";
+        EXPECT_TRUE(sfcText.contains(record)) << record.toStdString();
+        EXPECT_TRUE(p21Text.contains(symbol)) << symbol.toStdString();
+    }
+}
+
 // An arc-length dimension gives its dimension arc and the bases of its
 // projection lines on the measured arc; labels and balloons their points,
 // the arrow at the first, and their text.

@@ -106,8 +106,8 @@ std::unique_ptr<Draw2dDocument> DrawingOfEveryKind() {
     arc->SetDirection(1);
     features.push_back(std::move(arc));
     auto point = std::make_unique<PointMarker2dFeature>(TqGePnt2d(5, 6));
-    // A plus: the P21 form names markers 1 to 7 only.
-    point->SetMarkerType(4);
+    // A plus, which the P21 form names.
+    point->SetMarkerType(1);
     features.push_back(std::move(point));
     auto text = std::make_unique<Text2dFeature>();
     TextSetting setting = *document->GetTextSetting();
