@@ -255,9 +255,16 @@ QByteArray Ap202Writer::CurveStyle(const Codes& codes) {
     return assignment;
 }
 
+QByteArray Ap202Writer::ExternalSource() {
+    if (m_externalSource.isEmpty()) {
+        m_externalSource = Add("EXTERNAL_SOURCE(IDENTIFIER('scadec'))");
+    }
+    return m_externalSource;
+}
+
 QByteArray Ap202Writer::TextFont() {
     if (m_textFont.isEmpty()) {
-        const QByteArray source = Add("EXTERNAL_SOURCE(IDENTIFIER('scadec'))");
+        const QByteArray source = ExternalSource();
         m_textFont = Add("EXTERNALLY_DEFINED_TEXT_FONT(IDENTIFIER('MS Gothic')," + source + ')');
     }
     return m_textFont;
@@ -681,6 +688,56 @@ QByteArray Ap202Writer::TextItem(const std::vector<QByteArray>& args, std::size_
     return styled;
 }
 
+void Ap202Writer::WritePartDefinition(const SxfRecord& record) {
+    // Name and kind (1 sheet part, 2 group of sheets, 3 group, 4 part): its
+    // items are those written since the previous part, which leave the
+    // sheet's list; they are placed from the origin.
+    static constexpr std::array<const char*, 4> kPartPrefixes = {"FM_", "FG_", "G_", "P_"};
+    const auto& args = record.arguments;
+    const QByteArray plain = args.empty() ? QByteArray() : args[0];
+    const int kind = std::clamp(Ap202RecordInteger(args, 1), 1, 4);
+    if (m_partOrigin.isEmpty()) {
+        m_partOrigin = Placement(0.0, 0.0, 0.0);
+        m_partContext = Add("(GEOMETRIC_REPRESENTATION_CONTEXT(2)REPRESENTATION_CONTEXT('','2D'))");
+    }
+    QByteArray items;
+    for (std::size_t i = std::min(m_partStart, m_drawnItems.size()); i < m_drawnItems.size(); ++i) {
+        items += m_drawnItems[i] + ',';
+    }
+    m_drawnItems.resize(std::min(m_partStart, m_drawnItems.size()));
+    const QString name = QStringLiteral("$$SXF_") + QLatin1String(kPartPrefixes[kind - 1]) +
+                         SxfTextCodec::DecodeShiftJis(plain);
+    const QByteArray representation =
+        Add("DRAUGHTING_SUBFIGURE_REPRESENTATION(" + P21Writer::QuotedString(name) + ",(" + items +
+            m_partOrigin + ")," + m_partContext + ')');
+    m_partMaps[plain] = {
+        Add("SYMBOL_REPRESENTATION_MAP(" + m_partOrigin + ',' + representation + ')'), name};
+    m_partStart = m_drawnItems.size();
+}
+
+bool Ap202Writer::WritePartPlacement(const SxfRecord& record) {
+    // Layer, the part's name, the origin, angle and the two scales: a
+    // symbol mapping the part onto its target.
+    const auto& args = record.arguments;
+    const auto part = m_partMaps.find(args.size() > 1 ? args[1] : QByteArray());
+    if (part == m_partMaps.end()) {
+        return false;
+    }
+    const QByteArray placement = Placement(Ap202RecordNumber(args, 2), Ap202RecordNumber(args, 3),
+                                           Ap202RecordNumber(args, 4) * std::numbers::pi / 180.0);
+    const QByteArray target =
+        Add("SYMBOL_TARGET(''," + placement + ',' + Ap202Real(Ap202RecordNumber(args, 5)) + ',' +
+            Ap202Real(Ap202RecordNumber(args, 6)) + ')');
+    const QByteArray mapped =
+        Add("(ANNOTATION_SYMBOL()GEOMETRIC_REPRESENTATION_ITEM()MAPPED_ITEM(" + part->second.map +
+            ',' + target + ")REPRESENTATION_ITEM(''))");
+    AddToLayer(Add(QByteArray("(") + kAp202SymbolParts + "REPRESENTATION_ITEM(" +
+                   P21Writer::QuotedString(part->second.name) + ")STYLED_ITEM((" + NullStyle() +
+                   ")," + mapped + "))"),
+               Ap202RecordInteger(args, 0));
+    return true;
+}
+
 void Ap202Writer::WriteSheet(const SxfRecord& record) {
     // Name, type (A0..A4, 9 free), orientation (1 landscape), free width
     // and height.
@@ -899,6 +956,13 @@ bool Ap202Writer::WriteRecord(const SxfRecord& record) {
     if (record.name == "point_marker_feature") {
         return WritePointMarker(record);
     }
+    if (record.name == "sfig_org_feature") {
+        WritePartDefinition(record);
+        return true;
+    }
+    if (record.name == "sfig_locate_feature") {
+        return WritePartPlacement(record);
+    }
     const auto& args = record.arguments;
     const Codes codes{Ap202RecordInteger(args, 0), Ap202RecordInteger(args, 1),
                       Ap202RecordInteger(args, 2), Ap202RecordInteger(args, 3)};
@@ -906,11 +970,10 @@ bool Ap202Writer::WriteRecord(const SxfRecord& record) {
 }
 
 bool Ap202Writer::Write(QByteArray& out, const QString& fileName) {
-    // Shape pattern hatches and placed parts have no entities here yet:
-    // they go out as what they are drawn with, so other programs show them.
+    // Shape pattern hatches have no entities here yet: they go out as what
+    // they are drawn with, so other programs show them.
     SfcWriter::BreakUp breakUp = m_breakUp;
     breakUp.shapeHatches = true;
-    breakUp.components = true;
     m_data.clear();
     m_nextInstance = 1;
     // The sheet record comes last in the SFC form, after every feature it
@@ -918,6 +981,12 @@ bool Ap202Writer::Write(QByteArray& out, const QString& fileName) {
     m_unwritten = 0;
     m_pendingCurves.clear();
     m_compositeCurves.clear();
+    m_drawnItems.clear();
+    m_partStart = 0;
+    m_partMaps.clear();
+    m_partOrigin.clear();
+    m_partContext.clear();
+    m_externalSource.clear();
     if (!P21Writer::ForEachRecord(
             m_document, m_paperId, breakUp, fileName,
             [&](const SxfRecord& record) {

@@ -84,6 +84,11 @@ private:
     QByteArray Terminator(const std::vector<QByteArray>& args, std::size_t at, int color,
                           const QByteArray& curve, double dx, double dy, const QByteArray& name,
                           QByteArray& sharedStyle);
+    // A drawing part: the items drawn since the previous one, as a
+    // subfigure representation its placements map.
+    void WritePartDefinition(const SxfRecord& record);
+    bool WritePartPlacement(const SxfRecord& record);
+    QByteArray ExternalSource();
     void WriteSheet(const SxfRecord& record);
     void WriteLayers();
 
@@ -137,6 +142,17 @@ private:
     std::vector<std::pair<QString, bool>> m_layers;
     std::vector<std::vector<QByteArray>> m_layerItems;
     std::vector<QByteArray> m_drawnItems;
+    // Where the items of the drawing part being written start in
+    // m_drawnItems; each part's map and full name by its SFC name.
+    std::size_t m_partStart = 0;
+    struct PartMap {
+        QByteArray map;
+        QString name;
+    };
+    std::map<QByteArray, PartMap> m_partMaps;
+    QByteArray m_partOrigin;
+    QByteArray m_partContext;
+    QByteArray m_externalSource;
     // Instances written once and shared.
     std::map<int, QByteArray> m_colours;
     std::map<int, QByteArray> m_curveFonts;

@@ -723,29 +723,44 @@ TEST(SxfWriterTest, WritesComponentsAsDrawingPartsThatReadBack) {
         EXPECT_NEAR(boxA.GetMaxPoint().Distance(boxB.GetMaxPoint()), 0.0, 1e-9);
     }
 
-    // The P21 form has no part drawings yet: each placement goes out as its
-    // features where they are drawn, the nested bolt's head included.
+    // Through P21 each definition is a subfigure representation, the bolt
+    // before the plate that places it, and each placement a mapped item;
+    // the copy reads back as the SFC one did.
     const QString p21Path = TempPath(dir, "parts.p21");
-    EXPECT_EQ(WrittenBytes(*document, p21Path).count("=CIRCLE('',#"), 2);
-    std::unique_ptr<Draw2dDocument> exploded = Read(p21Path);
-    const std::vector<const Feature2dBase*> drawn = FeaturesOf(*exploded);
-    ASSERT_EQ(drawn.size(), 4u);
-    const auto extent = [](const std::vector<const Feature2dBase*>& features) {
-        TqGeBndBox2d all;
-        for (const Feature2dBase* feature : features) {
-            TqGeBndBox2d box;
-            EXPECT_TRUE(feature->GetBox(box));
-            all.Add(box);
-        }
-        return all;
-    };
-    EXPECT_NEAR(extent(drawn).GetMinPoint().Distance(extent(before).GetMinPoint()), 0.0, 1e-9);
-    EXPECT_NEAR(extent(drawn).GetMaxPoint().Distance(extent(before).GetMaxPoint()), 0.0, 1e-9);
-    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
-                            [](const Feature2dBase* feature) {
-                                return feature->GetFeatureType() == kFeatureLine;
-                            }),
-              2);
+    const QByteArray p21 = WrittenBytes(*document, p21Path);
+    const qsizetype boltPart =
+        p21.indexOf("DRAUGHTING_SUBFIGURE_REPRESENTATION('$$SXF_P_\\X2\\30DC30EB30C8\\X0\\',(#");
+    const qsizetype platePart =
+        p21.indexOf("DRAUGHTING_SUBFIGURE_REPRESENTATION('$$SXF_P_plate',(#");
+    ASSERT_GE(boltPart, 0);
+    EXPECT_GT(platePart, boltPart);
+    EXPECT_EQ(p21.count("DRAUGHTING_SUBFIGURE_REPRESENTATION("), 2);
+    EXPECT_EQ(p21.count("=CIRCLE('',#"), 1);
+    EXPECT_EQ(p21.count("MAPPED_ITEM(#"), 3);
+    EXPECT_EQ(p21.count("REPRESENTATION_ITEM('$$SXF_P_plate')STYLED_ITEM("), 2);
+    std::unique_ptr<Draw2dDocument> p21Copy = Read(p21Path);
+    const std::vector<const Feature2dBase*> placedBack = FeaturesOf(*p21Copy);
+    ASSERT_EQ(placedBack.size(), 2u);
+    EXPECT_EQ(p21Copy->GetComponentDefineTable()->GetComponentDefineCount(), 2);
+    for (std::size_t i = 0; i < placedBack.size(); ++i) {
+        ASSERT_EQ(placedBack[i]->GetFeatureType(), kFeatureComponent);
+        const auto& a = static_cast<const DrawComponent2dFeature&>(*before[i]);
+        const auto& b = static_cast<const DrawComponent2dFeature&>(*placedBack[i]);
+        EXPECT_EQ(p21Copy->GetComponentDefineTable()
+                      ->GetComponentDefine(b.GetDrawComponentDefineID())
+                      ->GetComponentName(),
+                  QStringLiteral("plate"));
+        EXPECT_NEAR(a.GetOrigin().Distance(b.GetOrigin()), 0.0, 1e-9);
+        EXPECT_NEAR(a.GetAngle(), b.GetAngle(), 1e-9);
+        EXPECT_NEAR(a.GetScaleX(), b.GetScaleX(), 1e-12);
+        EXPECT_NEAR(a.GetScaleY(), b.GetScaleY(), 1e-12);
+        TqGeBndBox2d boxA;
+        TqGeBndBox2d boxB;
+        ASSERT_TRUE(a.GetBox(boxA));
+        ASSERT_TRUE(b.GetBox(boxB));
+        EXPECT_NEAR(boxA.GetMinPoint().Distance(boxB.GetMinPoint()), 0.0, 1e-9);
+        EXPECT_NEAR(boxA.GetMaxPoint().Distance(boxB.GetMaxPoint()), 0.0, 1e-9);
+    }
 }
 
 // With the break-up setting a dimension goes out as what it is drawn
