@@ -867,14 +867,17 @@ bool Ap202Writer::WriteFill(const SxfRecord& record) {
     // lines pass, spacing, angle), then the regions. The regions: the outer
     // curve's number, the count of islands and their numbers. An annotation
     // fill area of the curves, filled from a point inside the outer one.
+    // A pattern known by name: layer, the name, then the regions.
     const bool solid = record.name == "fill_area_style_colour_feature";
-    if (!solid && record.name != "fill_area_style_hatching_feature") {
+    const bool named = record.name == "externally_defined_hatch_feature";
+    if (!solid && !named && record.name != "fill_area_style_hatching_feature") {
         return false;
     }
     const auto& args = record.arguments;
     const int families =
-        solid ? 0 : std::clamp(Ap202RecordInteger(args, 1), 0, sxftables::kMaxHatchFamilies);
-    const std::size_t regions = solid ? 2 : 2 + static_cast<std::size_t>(families);
+        solid || named ? 0
+                       : std::clamp(Ap202RecordInteger(args, 1), 0, sxftables::kMaxHatchFamilies);
+    const std::size_t regions = solid || named ? 2 : 2 + static_cast<std::size_t>(families);
     if (args.size() < regions + 3) {
         return false;
     }
@@ -898,6 +901,11 @@ bool Ap202Writer::WriteFill(const SxfRecord& record) {
     QByteArray inside;
     if (solid) {
         fills = Add("FILL_AREA_STYLE_COLOUR(''," + Colour(Ap202RecordInteger(args, 1)) + ')');
+        inside = Point(outer->insideX, outer->insideY);
+    } else if (named) {
+        fills = Add("EXTERNALLY_DEFINED_HATCH_STYLE(IDENTIFIER(" +
+                    P21Writer::QuotedString(SxfTextCodec::DecodeShiftJis(args[1])) + ")," +
+                    ExternalSource() + ",'')");
         inside = Point(outer->insideX, outer->insideY);
     }
     // Each family's lines pass its point at its angle, repeated across it
@@ -937,7 +945,8 @@ bool Ap202Writer::WriteFill(const SxfRecord& record) {
 }
 
 bool Ap202Writer::WriteRecord(const SxfRecord& record) {
-    if (record.name.startsWith("fill_area_style_")) {
+    if (record.name.startsWith("fill_area_style_") ||
+        record.name == "externally_defined_hatch_feature") {
         return WriteFill(record);
     }
     if (WriteTableRecord(record)) {
@@ -970,10 +979,6 @@ bool Ap202Writer::WriteRecord(const SxfRecord& record) {
 }
 
 bool Ap202Writer::Write(QByteArray& out, const QString& fileName) {
-    // Shape pattern hatches have no entities here yet: they go out as what
-    // they are drawn with, so other programs show them.
-    SfcWriter::BreakUp breakUp = m_breakUp;
-    breakUp.shapeHatches = true;
     m_data.clear();
     m_nextInstance = 1;
     // The sheet record comes last in the SFC form, after every feature it
@@ -988,7 +993,7 @@ bool Ap202Writer::Write(QByteArray& out, const QString& fileName) {
     m_partContext.clear();
     m_externalSource.clear();
     if (!P21Writer::ForEachRecord(
-            m_document, m_paperId, breakUp, fileName,
+            m_document, m_paperId, m_breakUp, fileName,
             [&](const SxfRecord& record) {
                 if (!TakeRecord(record)) {
                     ++m_unwritten;

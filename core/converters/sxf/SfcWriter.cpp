@@ -304,16 +304,6 @@ int TakeSfcResolvedPart(const DrawingFeatureBase*, const Feature2dBase* part, vo
 
 }  // namespace
 
-bool SfcWriter::IsShapeHatch(const Feature2dBase& feature) const {
-    const auto& hatch = static_cast<const Hatch2dFeature&>(feature);
-    const HatchPatternTable* patterns = m_document.GetHatchPatternTable();
-    const HatchPatternBase* pattern =
-        hatch.GetHatchType() == Hatch2dFeature::kHatchTypeUser && patterns != nullptr
-            ? patterns->GetHatchPattern(hatch.GetPatternID())
-            : nullptr;
-    return pattern != nullptr && pattern->IsShapeHatchPattern();
-}
-
 bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features) {
     // Kinds the settings break up, and tolerance frames, which the exchange
     // form has no record for, go out as what they are drawn with.
@@ -325,27 +315,10 @@ bool SfcWriter::WriteFeature(const Feature2dBase& feature, QByteArray& features)
     } else if ((kind == kFeatureLead && m_breakUp.leads) ||
                (kind == kFeatureBalloon && m_breakUp.balloons)) {
         FeatureResolver::ResolveFeature(nullptr, &feature, &TakeSfcResolvedPart, &resolved);
-    } else if (kind == kFeatureHatch &&
-               (m_breakUp.hatches || (m_breakUp.shapeHatches && IsShapeHatch(feature)))) {
+    } else if (kind == kFeatureHatch && m_breakUp.hatches) {
         FeatureResolver::ResolveHatchFeature(&m_document, nullptr,
                                              static_cast<const Hatch2dFeature*>(&feature),
                                              &TakeSfcResolvedPart, &resolved);
-    }
-    if (kind == kFeatureComponent && m_breakUp.components) {
-        // One level at a time; the document's own nesting bounds the depth.
-        constexpr int kMaxComponentDepth = 64;
-        if (m_componentDepth >= kMaxComponentDepth) {
-            return false;
-        }
-        FeatureResolver::ResolveCompoundFeature(m_document, nullptr, &feature, &TakeSfcResolvedPart,
-                                                &resolved);
-        ++m_componentDepth;
-        bool written = resolved.parts.GetFeatureSize() > 0;
-        for (int i = 0; i < resolved.parts.GetFeatureSize(); ++i) {
-            written = WriteFeature(*resolved.parts.GetFeature(i), features) && written;
-        }
-        --m_componentDepth;
-        return written;
     }
     if (resolved.parts.GetFeatureSize() > 0) {
         return WriteParts(resolved.parts, features);

@@ -36,11 +36,6 @@ public:
         bool leads = false;
         bool balloons = false;
         bool hatches = false;
-        // For forms that carry no placed parts or shape pattern hatches yet:
-        // components as their placed features, hatches of shape patterns as
-        // their parts.
-        bool components = false;
-        bool shapeHatches = false;
     };
     void SetBreakUp(const BreakUp& breakUp) { m_breakUp = breakUp; }
 
@@ -73,8 +68,6 @@ private:
     // number, 0 when a member cannot be written.
     int WriteCompositeCurve(const Region2dFeature& region, const Codes& codes, bool shown);
     bool WriteHatch(const Hatch2dFeature& hatch, const Codes& codes, QByteArray& features);
-    // A hatch of a shape pattern, which the file names but cannot draw.
-    bool IsShapeHatch(const Feature2dBase& feature) const;
     bool WriteParts(const Feature2dList& parts, QByteArray& features);
     // The name of the drawing part written for a component definition, its
     // records written first; "" when it cannot be written.
@@ -99,6 +92,4 @@ private:
     QByteArray m_definitions;
     std::unordered_map<RecordId, QString> m_partNames;
     int m_attributeGroups = 0;
-    // How deep the components being broken up are nested.
-    int m_componentDepth = 0;
 };

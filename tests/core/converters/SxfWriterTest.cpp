@@ -41,6 +41,7 @@
 #include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
+#include "core/vivoru/tables/ShapeHatchPattern.h"
 
 #include <gtest/gtest.h>
 
@@ -652,6 +653,61 @@ TEST(SxfWriterTest, WritesHatchesAsCompositeCurvesAndFillsThatReadBack) {
                       sfcLines->GetLineItem(j).GetLineTypeNo());
         }
     }
+}
+
+// A hatch of a shape pattern goes out of P21 as a hatch style known by the
+// pattern's name, not as the shapes it is drawn with, and a document that
+// knows a pattern of that name reads it back as that pattern.
+TEST(SxfWriterTest, WritesShapePatternHatchesByNameThatReadBack) {
+    const auto withDots = [] {
+        std::unique_ptr<Draw2dDocument> document = EmptyDrawing();
+        ShapeHatchPattern dots;
+        EXPECT_NE(dots.SetPatternName(QStringLiteral("点々")), 0);
+        dots.SetSpace1(5);
+        dots.SetSpace2(5);
+        dots.AddFeature(PointMarker2dFeature(TqGePnt2d(0, 0)));
+        const RecordId id = document->AddHatchPattern(dots);
+        EXPECT_GT(id, 0);
+        return std::make_pair(std::move(document), id);
+    };
+    auto [document, dotsId] = withDots();
+    Hatch2dFeature hatch;
+    ASSERT_NE(hatch.SetOuterRegion(SquareRegion(0, 0, 40)), 0);
+    ASSERT_NE(hatch.AddInnerRegions(SquareRegion(10, 10, 10)), 0);
+    hatch.SetHatchType(Hatch2dFeature::kHatchTypeUser);
+    hatch.SetPatternID(static_cast<int>(dotsId));
+    hatch.SetRegionDisplayMode(1);
+    ASSERT_GE(document->AddFeature(&hatch, document->GetActiveDrawingID(), 0), 0);
+
+    QTemporaryDir dir;
+    const QString path = TempPath(dir, "dots.p21");
+    const QByteArray p21 = WrittenBytes(*document, path);
+    ExpectPatterns(
+        p21,
+        {
+            R"(=EXTERNALLY_DEFINED_HATCH_STYLE\(IDENTIFIER\('\\X2\\70B93005\\X0\\'\),#\d+,''\);)",
+            R"(=ANNOTATION_FILL_AREA\('',\(#\d+,#\d+\)\);)",
+        });
+    // Only the outline and the island are drawn, no dots.
+    EXPECT_FALSE(p21.contains("POINT_MARKER_SYMBOL"));
+    EXPECT_EQ(p21.count("=COMPOSITE_CURVE('"), 2);
+    EXPECT_TRUE(CheckP21Numbers(p21).unresolved.empty());
+
+    auto [reader, readerDotsId] = withDots();
+    std::unique_ptr<SxfFileConverter> converter(DaDurEruz_CreateSxfFileConverter());
+    SXFSetting setting;
+    QString error;
+    ASSERT_EQ(converter->ReadFile(path, reader.get(), &setting, error), SxfFileConverter::kDone)
+        << error.toStdString();
+    const std::vector<const Feature2dBase*> read = FeaturesOf(*reader);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0]->GetFeatureType(), kFeatureHatch);
+    const auto& copy = static_cast<const Hatch2dFeature&>(*read[0]);
+    EXPECT_EQ(copy.GetHatchType(), Hatch2dFeature::kHatchTypeUser);
+    EXPECT_EQ(copy.GetPatternID(), static_cast<int>(readerDotsId));
+    EXPECT_EQ(copy.GetInnerRegionCount(), 1);
+    EXPECT_EQ(copy.GetRegionDisplayMode(), 1);
+    EXPECT_TRUE(copy.GetOuterRegion()->IsEqual(*hatch.GetOuterRegion()));
 }
 
 // A component definition goes out once, as a drawing part before the
