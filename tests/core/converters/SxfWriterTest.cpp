@@ -758,26 +758,33 @@ TEST(SxfWriterTest, WritesComponentsAsDrawingPartsThatReadBack) {
               plateAt);
     EXPECT_TRUE(text.contains("sfig_locate_feature('1',\\\\'plate\\\\','200','50','0','1','-1')"));
 
-    std::unique_ptr<Draw2dDocument> copy = Read(path);
+    // Both placements of the plate, where they were and as they were.
     const std::vector<const Feature2dBase*> before = FeaturesOf(*document);
-    const std::vector<const Feature2dBase*> after = FeaturesOf(*copy);
-    ASSERT_EQ(after.size(), 2u);
-    EXPECT_EQ(copy->GetComponentDefineTable()->GetComponentDefineCount(), 2);
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        ASSERT_EQ(after[i]->GetFeatureType(), kFeatureComponent);
-        const auto& a = static_cast<const DrawComponent2dFeature&>(*before[i]);
-        const auto& b = static_cast<const DrawComponent2dFeature&>(*after[i]);
-        EXPECT_EQ(copy->GetComponentDefineTable()
-                      ->GetComponentDefine(b.GetDrawComponentDefineID())
-                      ->GetComponentName(),
-                  QStringLiteral("plate"));
-        TqGeBndBox2d boxA;
-        TqGeBndBox2d boxB;
-        ASSERT_TRUE(a.GetBox(boxA));
-        ASSERT_TRUE(b.GetBox(boxB));
-        EXPECT_NEAR(boxA.GetMinPoint().Distance(boxB.GetMinPoint()), 0.0, 1e-9);
-        EXPECT_NEAR(boxA.GetMaxPoint().Distance(boxB.GetMaxPoint()), 0.0, 1e-9);
-    }
+    const auto expectPlates = [&](const Draw2dDocument& copy) {
+        const std::vector<const Feature2dBase*> after = FeaturesOf(copy);
+        ASSERT_EQ(after.size(), 2u);
+        EXPECT_EQ(copy.GetComponentDefineTable()->GetComponentDefineCount(), 2);
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            ASSERT_EQ(after[i]->GetFeatureType(), kFeatureComponent);
+            const auto& a = static_cast<const DrawComponent2dFeature&>(*before[i]);
+            const auto& b = static_cast<const DrawComponent2dFeature&>(*after[i]);
+            EXPECT_EQ(copy.GetComponentDefineTable()
+                          ->GetComponentDefine(b.GetDrawComponentDefineID())
+                          ->GetComponentName(),
+                      QStringLiteral("plate"));
+            EXPECT_NEAR(a.GetOrigin().Distance(b.GetOrigin()), 0.0, 1e-9);
+            EXPECT_NEAR(a.GetAngle(), b.GetAngle(), 1e-9);
+            EXPECT_NEAR(a.GetScaleX(), b.GetScaleX(), 1e-12);
+            EXPECT_NEAR(a.GetScaleY(), b.GetScaleY(), 1e-12);
+            TqGeBndBox2d boxA;
+            TqGeBndBox2d boxB;
+            ASSERT_TRUE(a.GetBox(boxA));
+            ASSERT_TRUE(b.GetBox(boxB));
+            EXPECT_NEAR(boxA.GetMinPoint().Distance(boxB.GetMinPoint()), 0.0, 1e-9);
+            EXPECT_NEAR(boxA.GetMaxPoint().Distance(boxB.GetMaxPoint()), 0.0, 1e-9);
+        }
+    };
+    expectPlates(*Read(path));
 
     // Through P21 each definition is a subfigure representation, the bolt
     // before the plate that places it, and each placement a mapped item;
@@ -794,29 +801,7 @@ TEST(SxfWriterTest, WritesComponentsAsDrawingPartsThatReadBack) {
     EXPECT_EQ(p21.count("=CIRCLE('',#"), 1);
     EXPECT_EQ(p21.count("MAPPED_ITEM(#"), 3);
     EXPECT_EQ(p21.count("REPRESENTATION_ITEM('$$SXF_P_plate')STYLED_ITEM("), 2);
-    std::unique_ptr<Draw2dDocument> p21Copy = Read(p21Path);
-    const std::vector<const Feature2dBase*> placedBack = FeaturesOf(*p21Copy);
-    ASSERT_EQ(placedBack.size(), 2u);
-    EXPECT_EQ(p21Copy->GetComponentDefineTable()->GetComponentDefineCount(), 2);
-    for (std::size_t i = 0; i < placedBack.size(); ++i) {
-        ASSERT_EQ(placedBack[i]->GetFeatureType(), kFeatureComponent);
-        const auto& a = static_cast<const DrawComponent2dFeature&>(*before[i]);
-        const auto& b = static_cast<const DrawComponent2dFeature&>(*placedBack[i]);
-        EXPECT_EQ(p21Copy->GetComponentDefineTable()
-                      ->GetComponentDefine(b.GetDrawComponentDefineID())
-                      ->GetComponentName(),
-                  QStringLiteral("plate"));
-        EXPECT_NEAR(a.GetOrigin().Distance(b.GetOrigin()), 0.0, 1e-9);
-        EXPECT_NEAR(a.GetAngle(), b.GetAngle(), 1e-9);
-        EXPECT_NEAR(a.GetScaleX(), b.GetScaleX(), 1e-12);
-        EXPECT_NEAR(a.GetScaleY(), b.GetScaleY(), 1e-12);
-        TqGeBndBox2d boxA;
-        TqGeBndBox2d boxB;
-        ASSERT_TRUE(a.GetBox(boxA));
-        ASSERT_TRUE(b.GetBox(boxB));
-        EXPECT_NEAR(boxA.GetMinPoint().Distance(boxB.GetMinPoint()), 0.0, 1e-9);
-        EXPECT_NEAR(boxA.GetMaxPoint().Distance(boxB.GetMaxPoint()), 0.0, 1e-9);
-    }
+    expectPlates(*Read(p21Path));
 }
 
 // With the break-up setting a dimension goes out as what it is drawn
