@@ -897,26 +897,33 @@ TEST(SxfWriterTest, WritesAttributesInGroupsThatReadBackOntoTheirFeatures) {
     EXPECT_LT(text.indexOf("'0','10','10','10')"), first);
     EXPECT_GT(text.indexOf("sfig_locate_feature('1',\\\\'$$ATRU$$2$$"), second);
 
-    std::unique_ptr<Draw2dDocument> copy = Read(path);
-    const std::vector<const Feature2dBase*> after = FeaturesOf(*copy);
-    ASSERT_EQ(after.size(), 2u);
-    EXPECT_EQ(copy->GetComponentDefineTable()->GetComponentDefineCount(), 0);
-    const Feature2dBase* withAttributes = nullptr;
-    for (const Feature2dBase* feature : after) {
-        ASSERT_EQ(feature->GetFeatureType(), kFeatureLine);
-        if (feature->GetAttribute() != nullptr &&
-            feature->GetAttribute()->GetAttributeCount() > 0) {
-            withAttributes = feature;
+    // The P21 form carries the groups as its subfigures: both read back alike.
+    const QString p21Path = TempPath(dir, "attributes.p21");
+    ASSERT_EQ(Write(*document, p21Path), SxfFileConverter::kDone);
+    for (const QString& written : {path, p21Path}) {
+        SCOPED_TRACE(written.toStdString());
+        std::unique_ptr<Draw2dDocument> copy = Read(written);
+        const std::vector<const Feature2dBase*> after = FeaturesOf(*copy);
+        ASSERT_EQ(after.size(), 2u);
+        EXPECT_EQ(copy->GetComponentDefineTable()->GetComponentDefineCount(), 0);
+        const Feature2dBase* withAttributes = nullptr;
+        for (const Feature2dBase* feature : after) {
+            ASSERT_EQ(feature->GetFeatureType(), kFeatureLine);
+            if (feature->GetAttribute() != nullptr &&
+                feature->GetAttribute()->GetAttributeCount() > 0) {
+                withAttributes = feature;
+            }
         }
+        ASSERT_NE(withAttributes, nullptr);
+        EXPECT_EQ(static_cast<const Line2dFeature*>(withAttributes)->GetStartPoint(),
+                  TqGePnt2d(0, 10));
+        const FeatureAttribute& back = *withAttributes->GetAttribute();
+        ASSERT_EQ(back.GetAttributeCount(), 2);
+        EXPECT_EQ(back.GetAttributeItem(QStringLiteral("番号")) != nullptr, true);
+        EXPECT_EQ(back.GetAttributeValue(0), QStringLiteral("A-1"));
+        EXPECT_EQ(back.GetAttributeName(1), QStringLiteral("material"));
+        EXPECT_EQ(back.GetAttributeValue(1), QStringLiteral("SS$400"));
     }
-    ASSERT_NE(withAttributes, nullptr);
-    EXPECT_EQ(static_cast<const Line2dFeature*>(withAttributes)->GetStartPoint(), TqGePnt2d(0, 10));
-    const FeatureAttribute& back = *withAttributes->GetAttribute();
-    ASSERT_EQ(back.GetAttributeCount(), 2);
-    EXPECT_EQ(back.GetAttributeItem(QStringLiteral("番号")) != nullptr, true);
-    EXPECT_EQ(back.GetAttributeValue(0), QStringLiteral("A-1"));
-    EXPECT_EQ(back.GetAttributeName(1), QStringLiteral("material"));
-    EXPECT_EQ(back.GetAttributeValue(1), QStringLiteral("SS$400"));
 }
 
 QByteArray ReadAll(const QString& path) {
