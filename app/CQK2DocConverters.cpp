@@ -73,6 +73,8 @@ constexpr unsigned kIdsSxfConvertedHead = 52650;
 constexpr unsigned kIdsSxfConvertedClothoids = 52651;
 constexpr unsigned kIdsSxfConvertedSymbols = 52652;
 constexpr unsigned kIdsSxfNoFeatureRecords = 52610;
+constexpr unsigned kIdsSxfUnwritten = 52653;
+constexpr unsigned kIdsSxfErrorLine = 52654;
 
 constexpr int kTypeDxf = 10;
 constexpr int kTypeDwg = 11;
@@ -147,10 +149,13 @@ bool MayWriteImageFiles(const std::function<bool(int, QString&)>& imagePath, int
 
 // The box a person closes, naming the written file; a second label adds the
 // second button. The button that closed it.
-int ShowExportResult(const QString& path, const QString& secondLabel = QString()) {
+// A note adds a line below.
+int ShowExportResult(const QString& path, const QString& secondLabel = QString(),
+                     const QString& note = QString()) {
     const QString name = FileTool::SplitFileName(path, FileTool::kName);
     CTqExportMessageBox box(DialogParent());
-    box.SetMessageText(name + QLatin1Char('\n') + LoadResString(kIdsExportedLine));
+    box.SetMessageText(name + QLatin1Char('\n') + LoadResString(kIdsExportedLine) +
+                       (note.isEmpty() ? QString() : QLatin1Char('\n') + note));
     box.SetCaption(LoadResString(kIdsProgramName));
     box.SetFileName(name);
     box.SetSecondLabel(secondLabel);
@@ -283,6 +288,13 @@ bool CQK2Doc::ImportSxf(const QString& path) {
             // A STEP file of another schema holds no SXF drawing.
             error = LoadResString(kIdsSxfNoFeatureRecords)
                         .arg(FileTool::SplitFileName(path, FileTool::kDisplayName));
+        }
+        if (setting->GetErrorLine() > 0) {
+            // The place in the user's words; the kind is the format's own name.
+            error = LoadResString(kIdsSxfErrorLine).arg(setting->GetErrorLine());
+            if (!setting->GetErrorKind().isEmpty()) {
+                error += QStringLiteral(": ") + setting->GetErrorKind();
+            }
         }
         platform::MessageBox::Warning(
             DialogParent(), result == SxfFileConverter::kCancelled
@@ -641,7 +653,9 @@ bool CQK2Doc::ExportSxf(const QString& path) {
         platform::MessageBox::Warning(DialogParent(), text);
         return false;
     }
-    ShowExportResult(path);
+    const int unwritten = setting->GetUnwrittenCount();
+    ShowExportResult(path, QString(),
+                     unwritten > 0 ? LoadResString(kIdsSxfUnwritten).arg(unwritten) : QString());
     return true;
 }
 

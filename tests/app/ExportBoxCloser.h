@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -23,6 +24,9 @@ public:
             }
             m_timer.stop();
             seen = true;
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("messageText"))) {
+                text = label->text();
+            }
             auto* second = box->findChild<QPushButton*>(QStringLiteral("secondButton"));
             hadSecond = second != nullptr;
             secondText = second != nullptr ? second->text() : QString();
@@ -38,6 +42,7 @@ public:
     bool seen = false;
     bool hadSecond = false;
     QString secondText;
+    QString text;
 
 private:
     QTimer m_timer;

@@ -3,6 +3,7 @@
 #include "app/CQK2Doc.h"
 #include "core/converters/sxf/SxfFileConverter.h"
 #include "core/vivoru/features/FeatureType.h"
+#include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawViewInfo.h"
@@ -24,6 +25,8 @@
 namespace {
 
 constexpr unsigned kIdsSxfReadFailed = 10087;
+constexpr unsigned kIdsSxfErrorLine = 52654;
+constexpr unsigned kIdsSxfUnwritten = 52653;
 
 class SxfImport : public apptest::ProgramTest {
 protected:
@@ -98,9 +101,11 @@ TEST_F(SxfImport, ADamagedFileSaysWhereAndLeavesNoDocument) {
         platform::MessageBoxRecorder boxes;
         EXPECT_EQ(app.OpenDocumentFile(path), nullptr);
         ASSERT_EQ(boxes.boxes.size(), 1);
-        EXPECT_EQ(
-            boxes.Texts()[0],
-            LoadResString(kIdsSxfReadFailed).arg(-4).arg(QStringLiteral("line 8: line_feature")));
+        // "line" in the user's language; the kind is the format's own name.
+        EXPECT_EQ(boxes.Texts()[0], LoadResString(kIdsSxfReadFailed)
+                                        .arg(-4)
+                                        .arg(LoadResString(kIdsSxfErrorLine).arg(8) +
+                                             QStringLiteral(": line_feature")));
         EXPECT_EQ(apptest::DocumentCount(app), documents);
     });
 }
@@ -140,12 +145,18 @@ TEST_F(SxfImport, AnSfcExportWritesThePaperThatOpensAgainWithItsFeatures) {
         core.SetCurrentLayerID(core.AddLayer(QStringLiteral("walls")), 1);
         apptest::AddLine(*doc, 0);
         apptest::AddLine(*doc, 20);
+        // A construction line has no SXF form: the box says one was left out.
+        InfiniteLine2dFeature construction(TqGePnt2d(0, 0), TqGeDir2d(0, 1));
+        construction.SetLayerID(core.GetCurrentLayerID());
+        ASSERT_GE(core.AddFeature(&construction, core.GetActiveDrawingID(), 0), 0);
         const bool modified = doc->IsModified();
 
         apptest::ExportBoxCloser closer;
         platform::MessageBoxRecorder boxes;
         ASSERT_TRUE(doc->ExportToFile(target)) << boxes.Texts().join(u'|').toStdString();
         EXPECT_TRUE(closer.seen);
+        EXPECT_TRUE(closer.text.endsWith(u'\n' + LoadResString(kIdsSxfUnwritten).arg(1)))
+            << closer.text.toStdString();
         EXPECT_TRUE(boxes.boxes.isEmpty());
         EXPECT_GT(QFileInfo(target).size(), 0);
         EXPECT_EQ(doc->IsModified(), modified) << "an export keeps the document as it was";
@@ -237,7 +248,7 @@ TEST_F(SxfImport, AP21FileOpensAndAP21ExportOpensAgain) {
         // An odd number of hex digits in the escape is damage.
         EXPECT_EQ(app.OpenDocumentFile(damaged), nullptr);
         ASSERT_FALSE(boxes.boxes.isEmpty());
-        EXPECT_TRUE(boxes.Texts().back().contains(QStringLiteral("line 9")))
+        EXPECT_TRUE(boxes.Texts().back().contains(LoadResString(kIdsSxfErrorLine).arg(9)))
             << boxes.Texts().back().toStdString();
         // A STEP file of entities, not feature records, says what to do instead.
         EXPECT_EQ(app.OpenDocumentFile(foreign), nullptr);

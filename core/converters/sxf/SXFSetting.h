@@ -61,8 +61,26 @@ public:
     const std::vector<SkippedKind>& GetConvertedKinds() const { return m_convertedKinds; }
     void SetConverted(std::vector<SkippedKind> kinds) { m_convertedKinds = std::move(kinds); }
 
+    // Where the last read stopped on a damaged record: the file's line (0
+    // when it stopped nowhere) and the record's kind, for a message in the
+    // user's language.
+    int GetErrorLine() const { return m_errorLine; }
+    const QString& GetErrorKind() const { return m_errorKind; }
+    void SetErrorPlace(int line, QString kind) {
+        m_errorLine = line;
+        m_errorKind = std::move(kind);
+    }
+
+    // Features the last write left out: kinds the exchange form has no
+    // record for, or that could not be written.
+    int GetUnwrittenCount() const { return m_unwritten; }
+    void SetUnwrittenCount(int count) { m_unwritten = count; }
+
 private:
     QString m_tifPath;
+    QString m_errorKind;
+    int m_errorLine = 0;
+    int m_unwritten = 0;
     std::vector<SkippedKind> m_skippedKinds;
     std::vector<SkippedKind> m_convertedKinds;
     int m_skippedShapeless = 0;

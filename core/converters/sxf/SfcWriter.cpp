@@ -805,18 +805,9 @@ bool SfcWriter::Write(QByteArray& out, const QString& fileName) {
     }
     const auto& paper = static_cast<const Paper2dFeature&>(*drawing);
     CollectLayers();
-    // The features first, so that the tables they use are known.
-    QByteArray features;
-    for (RecordId id = m_document.GetNextFeatureRecordID(m_paperId, -1, 0); id != -1;
-         id = m_document.GetNextFeatureRecordID(m_paperId, id, 0)) {
-        const Feature2dBase* feature = m_document.GetFeature(id);
-        if (feature != nullptr && !WriteAttributed(*feature, features) &&
-            !WriteFeature(*feature, features)) {
-            ++m_skipped;
-        }
-    }
     // The part drawings the paper shows are written where they show, in
     // paper coordinates.
+    std::vector<std::unique_ptr<Feature2dBase>> shown;
     for (const RecordId layoutId : paper.GetPartLayoutOrderList()) {
         const PartDrawingLayout* layout = paper.GetPartLayoutByID(layoutId);
         if (layout == nullptr || layout->IsSelfPartLayout()) {
@@ -830,9 +821,58 @@ bool SfcWriter::Write(QByteArray& out, const QString& fileName) {
                 continue;
             }
             std::unique_ptr<Feature2dBase> placed = feature->Clone();
-            if (!layout->ConvertFeatureLocalToWorld(*placed) || !WriteFeature(*placed, features)) {
+            if (layout->ConvertFeatureLocalToWorld(*placed)) {
+                shown.push_back(std::move(placed));
+            } else {
                 ++m_skipped;
             }
+        }
+    }
+    // Every drawing part and attribute group before the paper's own
+    // features: the boundaries of the paper's hatches then follow them all
+    // and sit among no part's members.
+    const auto definePart = [&](const Feature2dBase& feature) {
+        if (feature.GetFeatureType() == kFeatureComponent) {
+            PartName(static_cast<const DrawComponent2dFeature&>(feature).GetDrawComponentDefineID(),
+                     0);
+        }
+    };
+    // The first image goes beside the file as its raster image.
+    const Feature2dBase* raster = FirstImage(m_document, m_paperId);
+    std::unordered_map<RecordId, QByteArray> groupPlacements;
+    for (RecordId id = m_document.GetNextFeatureRecordID(m_paperId, -1, 0); id != -1;
+         id = m_document.GetNextFeatureRecordID(m_paperId, id, 0)) {
+        const Feature2dBase* feature = m_document.GetFeature(id);
+        if (feature == nullptr || feature == raster) {
+            continue;
+        }
+        QByteArray placement;
+        if (WriteAttributed(*feature, placement)) {
+            groupPlacements.emplace(id, std::move(placement));
+        }
+        definePart(*feature);
+    }
+    for (const std::unique_ptr<Feature2dBase>& feature : shown) {
+        definePart(*feature);
+    }
+    // The features first, so that the tables they use are known.
+    QByteArray features;
+    for (RecordId id = m_document.GetNextFeatureRecordID(m_paperId, -1, 0); id != -1;
+         id = m_document.GetNextFeatureRecordID(m_paperId, id, 0)) {
+        const Feature2dBase* feature = m_document.GetFeature(id);
+        if (feature == nullptr || feature == raster) {
+            continue;
+        }
+        const auto group = groupPlacements.find(id);
+        if (group != groupPlacements.end()) {
+            features += group->second;
+        } else if (!WriteFeature(*feature, features)) {
+            ++m_skipped;
+        }
+    }
+    for (const std::unique_ptr<Feature2dBase>& feature : shown) {
+        if (!WriteFeature(*feature, features)) {
+            ++m_skipped;
         }
     }
 

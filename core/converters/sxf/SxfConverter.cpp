@@ -32,10 +32,17 @@ bool IsP21Path(const QString& path) {
     return QFileInfo(path).suffix().compare(QLatin1String("p21"), Qt::CaseInsensitive) == 0;
 }
 
-QString SxfRecordPlace(const QByteArray& data, qsizetype offset, const QByteArray& name) {
-    const QString line =
-        QStringLiteral("line %1").arg(SfcFeatureParser::LineOfOffset(data, offset));
-    return name.isEmpty() ? line : line + QStringLiteral(": ") + QString::fromLatin1(name);
+// The place of a damaged record as text, and kept in the setting for the
+// program to say in the user's language.
+QString SxfRecordPlace(const QByteArray& data, qsizetype offset, const QByteArray& name,
+                       SXFSetting* setting) {
+    const int number = SfcFeatureParser::LineOfOffset(data, offset);
+    const QString kind = QString::fromLatin1(name);
+    if (setting != nullptr) {
+        setting->SetErrorPlace(number, kind);
+    }
+    const QString line = QStringLiteral("line %1").arg(number);
+    return kind.isEmpty() ? line : line + QStringLiteral(": ") + kind;
 }
 
 // The converter's code for a parse that stopped; kDone for one that finished.
@@ -79,6 +86,7 @@ int SxfConverter::ReadFile(const QString& path, Draw2dDocument* document, SXFSet
     if (const int refused = RefusedCall(document, setting); refused != 0) {
         return refused;
     }
+    setting->SetErrorPlace(0, QString());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return kOpenFailed;
@@ -112,6 +120,7 @@ int SxfConverter::ReadData(const QByteArray& data, bool p21, Draw2dDocument& doc
     if (setting != nullptr) {
         setting->SetSkipped({}, 0);
         setting->SetConverted({});
+        setting->SetErrorPlace(0, QString());
     }
     Notify(NotifyProgressInfo::kStageBegin, 0);
     const int result = ReadPasses(data, p21, document, error, setting);
@@ -144,9 +153,9 @@ int SxfConverter::ReadPasses(const QByteArray& data, bool p21, Draw2dDocument& d
     };
     const auto failure = [&](SfcFeatureParser::Result parsed) {
         if (parsed == SfcFeatureParser::kMalformed) {
-            error = SxfRecordPlace(data, errorOffset(), QByteArray());
+            error = SxfRecordPlace(data, errorOffset(), QByteArray(), setting);
         } else if (parsed == SfcFeatureParser::kRejected) {
-            error = SxfRecordPlace(data, builder.GetErrorOffset(), builder.GetErrorName());
+            error = SxfRecordPlace(data, builder.GetErrorOffset(), builder.GetErrorName(), setting);
         }
         return SxfParseResultCode(parsed);
     };
@@ -185,12 +194,13 @@ int SxfConverter::ReadAp202(const QByteArray& data, const SxfTextCodec& fileCode
     if (translated != SfcFeatureParser::kOk) {
         if (translated == SfcFeatureParser::kMalformed ||
             translated == SfcFeatureParser::kRejected) {
-            error = SxfRecordPlace(data, translator.GetErrorOffset(), translator.GetErrorName());
+            error = SxfRecordPlace(data, translator.GetErrorOffset(), translator.GetErrorName(),
+                                   setting);
         }
         return SxfParseResultCode(translated);
     }
     const auto damaged = [&] {
-        error = SxfRecordPlace(data, builder.GetErrorOffset(), builder.GetErrorName());
+        error = SxfRecordPlace(data, builder.GetErrorOffset(), builder.GetErrorName(), setting);
         return kMalformed;
     };
     const std::vector<SxfRecord>& records = translator.GetRecords();
@@ -230,15 +240,18 @@ int SxfConverter::WriteFile(const QString& path, Draw2dDocument* document, SXFSe
     QByteArray bytes;
     const QString fileName = QFileInfo(path).fileName();
     bool written = false;
+    setting->SetUnwrittenCount(0);
     if (IsP21Path(path)) {
         // P21 goes out as the STEP entities other SXF programs read.
         Ap202Writer writer(*document, setting->PaperID);
         writer.SetBreakUp(breakUp);
         written = writer.Write(bytes, fileName);
+        setting->SetUnwrittenCount(writer.GetSkippedCount());
     } else {
         SfcWriter writer(*document, setting->PaperID);
         writer.SetBreakUp(breakUp);
         written = writer.Write(bytes, fileName);
+        setting->SetUnwrittenCount(writer.GetSkippedCount());
     }
     if (!written) {
         Notify(NotifyProgressInfo::kStageEnd, 100);

@@ -38,6 +38,7 @@
 #include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineTypeFeature.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
+#include "core/vivoru/tables/ShapeHatchPattern.h"
 
 #include <QStringList>
 
@@ -442,6 +443,7 @@ bool SxfDocumentBuilder::ReadFeatureRecord(const SxfRecord& record) {
         if (name == "drawing_sheet_feature") {
             // What the sheet holds stays on the paper.
             m_sinceAssembly.clear();
+            m_compositesSinceAssembly = m_composites.size();
             return true;
         }
     }
@@ -1085,13 +1087,14 @@ bool SxfDocumentBuilder::ReadCompositeCurve(const SxfRecord& record) {
     return true;
 }
 
-void SxfDocumentBuilder::EndCompositeCurves() {
-    FlushCurveRun();
+void SxfDocumentBuilder::DrawUnusedComposites(std::size_t first) {
     // A shown composite curve that bounds no hatch is drawn as its members.
-    for (const CompositeCurve& composite : m_composites) {
-        if (composite.used || !composite.visible) {
+    for (std::size_t c = first; c < m_composites.size(); ++c) {
+        CompositeCurve& composite = m_composites[c];
+        if (composite.used || composite.drawn || !composite.visible) {
             continue;
         }
+        composite.drawn = true;
         for (int i = 0; i < composite.region.GetFeatureCount(); ++i) {
             std::unique_ptr<Feature2dBase> member = composite.region.GetFeature(i)->Clone();
             Style style = composite.style;
@@ -1099,8 +1102,14 @@ void SxfDocumentBuilder::EndCompositeCurves() {
             m_skipped += AddStyled(*member, style) ? 0 : 1;
         }
     }
+}
+
+void SxfDocumentBuilder::EndCompositeCurves() {
+    FlushCurveRun();
+    DrawUnusedComposites(0);
     m_composites.clear();
     m_compositeByInstance.clear();
+    m_compositesSinceAssembly = 0;
 }
 
 SxfDocumentBuilder::CompositeCurve* SxfDocumentBuilder::CompositeOf(double reference) {
@@ -1255,9 +1264,12 @@ bool SxfDocumentBuilder::ReadHatch(const SxfRecord& record) {
         }
         const QString patternName = m_codec.Decode(args[1]).trimmed();
         const HatchPatternTable* patterns = m_document.GetHatchPatternTable();
-        const RecordId pattern = patterns != nullptr && !patternName.isEmpty()
-                                     ? patterns->GetHatchPatternID(patternName)
-                                     : kNoRecord;
+        RecordId pattern = patterns != nullptr && !patternName.isEmpty()
+                               ? patterns->GetHatchPatternID(patternName)
+                               : kNoRecord;
+        if (pattern <= 0) {
+            pattern = NamedPatternStandIn(patternName);
+        }
         if (pattern > 0) {
             hatch.SetHatchType(Hatch2dFeature::kHatchTypeUser);
             hatch.SetPatternID(static_cast<int>(pattern));
@@ -1281,6 +1293,30 @@ bool SxfDocumentBuilder::ReadHatch(const SxfRecord& record) {
     }
     m_skipped += AddStyled(hatch, style) ? 0 : 1;
     return true;
+}
+
+RecordId SxfDocumentBuilder::NamedPatternStandIn(const QString& name) {
+    // A pattern the document lacks keeps its name, so that it goes out again
+    // by that name, on a tile of 45 degree lines that looks like the nearest
+    // standard pattern until the user gives it its own drawing.
+    if (!HatchPatternBase::IsValidPatternName(name) ||
+        m_madeNamedPatterns >= kMaxMadeHatchPatterns) {
+        return kNoRecord;
+    }
+    constexpr double kStandInLength = 10.0;
+    constexpr double kStandInSpacing = 3.0;
+    ShapeHatchPattern pattern;
+    Line2dFeature stroke;
+    const double along = kStandInLength * std::numbers::sqrt2 / 2.0;
+    if (pattern.SetPatternName(name) == 0 ||
+        stroke.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(along, along)) == 0 ||
+        pattern.AddFeature(stroke) < 0 || pattern.SetSpace1(kStandInLength) == 0 ||
+        pattern.SetSpace2(kStandInSpacing) == 0 || pattern.SetAngle(45.0, 135.0) == 0) {
+        return kNoRecord;
+    }
+    const RecordId id = m_document.AddHatchPattern(pattern);
+    m_madeNamedPatterns += id > 0 ? 1 : 0;
+    return id;
 }
 
 int SxfDocumentBuilder::StandardPatternOfAngle(double degrees) {
@@ -1436,6 +1472,10 @@ bool SxfDocumentBuilder::ReadPartDefinition(const SxfRecord& record) {
         return false;
     }
     const QString name = m_codec.Decode(args[0]).trimmed();
+    // Shown composite curves of the part that bound none of its hatches are
+    // drawn in it, not on the paper.
+    DrawUnusedComposites(m_compositesSinceAssembly);
+    m_compositesSinceAssembly = m_composites.size();
     std::vector<RecordId> members;
     members.swap(m_sinceAssembly);
     if (name.startsWith(QLatin1String("$$ATR"))) {

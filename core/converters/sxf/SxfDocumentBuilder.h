@@ -38,7 +38,8 @@ public:
     static constexpr int kMaxCompositeMembers = 65536;
     static constexpr int kMaxCompositeCurves = 262'144;
     static constexpr int kMaxHatchIslands = 4096;
-    // Line hatchings of their own pattern; more take the nearest standard one.
+    // Line hatchings of their own pattern, and patterns known by a name the
+    // document lacks; more take the nearest standard one.
     static constexpr int kMaxMadeHatchPatterns = 256;
     static constexpr int kMaxPartDefinitions = 65536;
     // The features that attribute groups hold, kept for the groups around them.
@@ -115,7 +116,8 @@ private:
         Style style;
         std::vector<RecordId> layers;
         bool visible = false;
-        bool used = false;
+        bool used = false;   // bounds a hatch
+        bool drawn = false;  // drawn as its members
     };
     struct MadePattern {
         std::vector<LineHatchPatternLineItem> items;
@@ -124,6 +126,8 @@ private:
     bool AddCurve(const Feature2dBase& feature, const Style& style);
     void FlushCurveRun();
     bool ReadCompositeCurve(const SxfRecord& record);
+    // Draws the shown composite curves from index first on that bound no hatch.
+    void DrawUnusedComposites(std::size_t first);
     void EndCompositeCurves();
     CompositeCurve* CompositeOf(double reference);
     // The boundary fields from args[first] to the end. False for a damaged
@@ -133,6 +137,8 @@ private:
                            Hatch2dFeature& hatch, Style& style, bool& shapeless);
     bool ReadHatch(const SxfRecord& record);
     RecordId LinePatternOf(const std::vector<LineHatchPatternLineItem>& items);
+    // A pattern of the given name added to the document; none past the bound.
+    RecordId NamedPatternStandIn(const QString& name);
     static int StandardPatternOfAngle(double degrees);
     bool ReadKnottedSpline(const SxfRecord& record);
     bool ReadClothoid(const SxfRecord& record);
@@ -176,7 +182,10 @@ private:
     std::vector<RunCurve> m_curveRun;
     std::vector<CompositeCurve> m_composites;
     std::unordered_map<long long, std::size_t> m_compositeByInstance;
+    // The first composite curve read since the last part drawing or sheet record.
+    std::size_t m_compositesSinceAssembly = 0;
     std::vector<MadePattern> m_madePatterns;
+    int m_madeNamedPatterns = 0;
     std::vector<SXFSetting::SkippedKind> m_convertedKinds;
     // The records read since the last part drawing or sheet record.
     std::vector<RecordId> m_sinceAssembly;

@@ -357,6 +357,52 @@ TEST(Ap202ShapesReaderTest, ReadsPartsCompositeCurvesHatchesSplinesAndSymbolsAsT
 
 // B-splines other writers give: by their knots where the document's splines
 // can hold them, weighted or of a higher degree as a polyline along them.
+// A part drawing's shown composite curve that bounds none of its hatches
+// is drawn in the part, where the file puts it, not on the paper.
+TEST(Ap202ShapesReaderTest, AShownCompositeCurveOfAPartBoundingNoHatchIsDrawnInThePart) {
+    const QByteArray step =
+        ShapesAp202(ShapesStyles() +
+                    "#300=CARTESIAN_POINT('',(0.,0.));\n"
+                    "#301=AXIS2_PLACEMENT_2D('',#300,$);\n"
+                    "#302=REPRESENTATION_CONTEXT('','');\n"
+                    "#320=DRAUGHTING_SUBFIGURE_REPRESENTATION('$$SXF_P_FRAME',(#408,#301),#302);\n"
+                    "#321=SYMBOL_REPRESENTATION_MAP(#301,#320);\n"
+                    "#401=CARTESIAN_POINT('',(100.,0.));\n"
+                    "#402=CARTESIAN_POINT('',(100.,100.));\n"
+                    "#403=CARTESIAN_POINT('',(0.,100.));\n"
+                    "#405=POLYLINE('',(#300,#401,#402,#403,#300));\n"
+                    "#406=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#405);\n"
+                    "#407=COMPOSITE_CURVE('',(#406),.F.);\n" +
+                    CurveOccurrence(408, "#12", "#407") +
+                    "#327=DIRECTION('',(0.,1.));\n"
+                    "#328=CARTESIAN_POINT('',(100.,100.));\n"
+                    "#329=AXIS2_PLACEMENT_2D('',#328,#327);\n"
+                    "#331=SYMBOL_TARGET('',#329,2.,2.);\n"
+                    "#332=(ANNOTATION_SYMBOL()GEOMETRIC_REPRESENTATION_ITEM()MAPPED_ITEM(#321,#331)"
+                    "REPRESENTATION_ITEM(''));\n" +
+                    SymbolOccurrence(330, "$$SXF_P_FRAME", "#17", "#332"));
+    const QByteArray sfc = ShapesSfcFile({
+        "polyline_feature('1','2','1','4','5','(0,100,100,0,0)','(0,0,100,100,0)')",
+        "composite_curve_org_feature('2','1','4','1')",
+        "sfig_org_feature(\\'FRAME\\','4')",
+        "sfig_locate_feature('1',\\'FRAME\\','100','100','90','2','2')",
+    });
+    for (const bool p21 : {true, false}) {
+        SCOPED_TRACE(p21 ? "P21" : "SFC");
+        const ShapesRead read = sxftest::ReadData(p21 ? step : sfc, p21);
+        ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+        ASSERT_EQ(read.features.size(), 1u);
+        EXPECT_EQ(read.features[0]->GetFeatureType(), kFeatureComponent);
+        const DrawComponent2dFeatureDefineTable& table = *read.document->GetComponentDefineTable();
+        ASSERT_EQ(table.GetComponentDefineCount(), 1);
+        const DrawComponent2dFeatureDefine& frame = *table.GetComponentDefineByIndex(0);
+        ASSERT_EQ(frame.GetRecordIdData()->size(), 1u);
+        const Feature2dBase* member = read.document->GetFeature(frame.GetRecordIdData()->front());
+        ASSERT_NE(member, nullptr);
+        EXPECT_EQ(member->GetFeatureType(), kFeaturePolyline);
+    }
+}
+
 TEST(Ap202ShapesReaderTest, ReadsBSplinesByTheirKnotsAndWeightedOnesAlongTheirCurve) {
     const QByteArray file = ShapesAp202(
         ShapesStyles() +

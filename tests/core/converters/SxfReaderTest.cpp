@@ -1,5 +1,6 @@
 #include "core/converters/sxf/SXFSetting.h"
 #include "core/converters/sxf/SxfConverter.h"
+#include "core/converters/sxf/SxfDocumentBuilder.h"
 #include "core/converters/sxf/SxfFileConverter.h"
 #include "core/tqge/TqGeBndBox2d.h"
 #include "core/vivoru/features/AngularDimension2dFeature.h"
@@ -789,8 +790,14 @@ TEST(SxfReaderTest, ReadsHatchesOnTheCompositeCurvesTheyName) {
     EXPECT_EQ(pattern->GetLineItem(1).GetLineTypeNo(), 2);
     EXPECT_EQ(lines.GetOuterRegion()->GetFeature(0)->GetFeatureType(), kFeatureCircle);
 
+    // The document has no pattern of that name: one of the name is made.
     const auto& named = static_cast<const Hatch2dFeature&>(*read.byType.at(kFeatureHatch)[2]);
-    EXPECT_EQ(named.GetHatchType(), Hatch2dFeature::kHatchTypeStandard);
+    ASSERT_EQ(named.GetHatchType(), Hatch2dFeature::kHatchTypeUser);
+    const HatchPatternBase* byName =
+        document.GetHatchPatternTable()->GetHatchPattern(named.GetPatternID());
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->GetPatternName(), QStringLiteral("sxf_hatch_x"));
+    EXPECT_TRUE(byName->IsShapeHatchPattern());
 
     // The drawing's line, the shown square and the open curve are on the
     // paper; the hatches' members are not.
@@ -801,6 +808,27 @@ TEST(SxfReaderTest, ReadsHatchesOnTheCompositeCurvesTheyName) {
               0x00FFFFu);  // yellow, the composite curve's colour
     EXPECT_EQ(read.setting.GetSkippedShapelessCount(), 1);
     EXPECT_TRUE(read.setting.GetSkippedKinds().empty());
+}
+
+// A file naming ever more patterns the document lacks adds a bounded number
+// of them; the hatches past the bound take the nearest standard pattern.
+TEST(SxfReaderTest, BoundsThePatternsMadeForNamesTheDocumentLacks) {
+    QByteArray features = Comment("#10 = circle_feature('0','0','0','0','0','0','5')") +
+                          Comment("#20 = composite_curve_org_feature('1','1','1','0')");
+    constexpr int kNames = SxfDocumentBuilder::kMaxMadeHatchPatterns + 20;
+    for (int i = 0; i < kNames; ++i) {
+        features += Comment("#" + QByteArray::number(100 + i) +
+                            " = externally_defined_hatch_feature('1',\\\\'p" +
+                            QByteArray::number(i) + "\\\\','1','0','()')");
+    }
+    const ReadOutcome read = ReadSfc(SfcFile(features));
+    ASSERT_EQ(read.result, SxfFileConverter::kDone) << read.error.toStdString();
+    EXPECT_EQ(read.document->GetHatchPatternTable()->GetHatchPatternCount(),
+              SxfDocumentBuilder::kMaxMadeHatchPatterns);
+    const std::vector<const Feature2dBase*>& hatches = read.byType.at(kFeatureHatch);
+    ASSERT_EQ(hatches.size(), static_cast<std::size_t>(kNames));
+    EXPECT_EQ(static_cast<const Hatch2dFeature*>(hatches.back())->GetHatchType(),
+              Hatch2dFeature::kHatchTypeStandard);
 }
 
 TEST(SxfReaderTest, RefusesHatchesOnMissingCurvesOrWithDamagedLists) {

@@ -18,6 +18,7 @@
 #include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Image2dFeature.h"
+#include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Lead2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/LinearDimension2dFeature.h"
@@ -42,6 +43,8 @@
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 #include "core/vivoru/tables/ShapeHatchPattern.h"
+
+#include "SxfTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -710,6 +713,136 @@ TEST(SxfWriterTest, WritesShapePatternHatchesByNameThatReadBack) {
     EXPECT_TRUE(copy.GetOuterRegion()->IsEqual(*hatch.GetOuterRegion()));
 }
 
+// Another program's pattern known only by its name comes in under that name
+// and goes out by it again, in both forms, reading back as the same.
+TEST(SxfWriterTest, APatternNameTheDocumentLacksGoesOutByThatNameAndReadsBack) {
+    const auto record = [](const char* text) -> QByteArray {
+        return "/*SXF\r\n" + QByteArray(text) + "\r\nSXF*/\r\n";
+    };
+    const QByteArray sfc = sxftest::StepFile(
+        "feature_mode",
+        record("#10 = layer_feature('h','1')") +
+            record("#20 = polyline_feature('1','1','1','1','5','(0,40,40,0,0)','(0,0,40,40,0)')") +
+            record("#30 = composite_curve_org_feature('1','1','1','1')") +
+            record("#40 = "
+                   "externally_defined_hatch_feature('1',\\'sxf_hatch_style_1\\','1','0','()')") +
+            record("#50 = circle_feature('1','1','1','1','100','20','10')") +
+            record("#60 = composite_curve_org_feature('1','1','1','0')") +
+            record("#70 = "
+                   "externally_defined_hatch_feature('1',\\'SXF_HATCH_STYLE_1\\','2','0','()')"));
+    QTemporaryDir dir;
+    const QString sourcePath = TempPath(dir, "named.sfc");
+    {
+        QFile file(sourcePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(sfc);
+    }
+    // Both hatches share one pattern of the file's name; it draws something.
+    const auto hatchesOf = [](const Draw2dDocument& document) {
+        std::vector<const Hatch2dFeature*> hatches;
+        for (const Feature2dBase* feature : FeaturesOf(document)) {
+            EXPECT_EQ(feature->GetFeatureType(), kFeatureHatch);
+            hatches.push_back(static_cast<const Hatch2dFeature*>(feature));
+        }
+        EXPECT_EQ(hatches.size(), 2u);
+        const HatchPatternTable& table = *document.GetHatchPatternTable();
+        EXPECT_EQ(table.GetHatchPatternCount(), 1);
+        for (const Hatch2dFeature* hatch : hatches) {
+            EXPECT_EQ(hatch->GetHatchType(), Hatch2dFeature::kHatchTypeUser);
+            EXPECT_EQ(hatch->GetPatternID(), hatches.front()->GetPatternID());
+        }
+        const HatchPatternBase* pattern =
+            hatches.empty() ? nullptr : table.GetHatchPattern(hatches.front()->GetPatternID());
+        EXPECT_NE(pattern, nullptr);
+        if (pattern != nullptr) {
+            EXPECT_EQ(pattern->GetPatternName(), QStringLiteral("sxf_hatch_style_1"));
+            EXPECT_TRUE(pattern->IsShapeHatchPattern());
+            EXPECT_GT(static_cast<const ShapeHatchPattern*>(pattern)->GetFeatureCount(), 0);
+        }
+        return std::make_pair(hatches, pattern);
+    };
+    const std::unique_ptr<Draw2dDocument> source = Read(sourcePath);
+    const auto [hatches, pattern] = hatchesOf(*source);
+    ASSERT_EQ(hatches.size(), 2u);
+    ASSERT_NE(pattern, nullptr);
+
+    for (
+        const auto& [name, written] : std::vector<std::pair<const char*, const char*>>{
+            {"named.p21",
+             R"(=EXTERNALLY_DEFINED_HATCH_STYLE\(IDENTIFIER\('sxf_hatch_style_1'\),#\d+,''\);)"},
+            {"again.sfc",
+             R"(externally_defined_hatch_feature\('\d+',\\\\'sxf_hatch_style_1\\\\','\d+','0','\(\)'\))"}}) {
+        SCOPED_TRACE(name);
+        const QString path = TempPath(dir, name);
+        const QByteArray bytes = WrittenBytes(*source, path);
+        ExpectPatterns(bytes, {written});
+        EXPECT_EQ(bytes.count("sxf_hatch_style_1"), 2);
+        EXPECT_FALSE(bytes.toLower().contains("hatching")) << "no line families";
+        const std::unique_ptr<Draw2dDocument> copy = Read(path);
+        const auto [copied, copiedPattern] = hatchesOf(*copy);
+        ASSERT_EQ(copied.size(), 2u);
+        ASSERT_NE(copiedPattern, nullptr);
+        EXPECT_TRUE(copiedPattern->IsEqual(*pattern));
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_TRUE(copied[i]->GetOuterRegion()->IsEqual(*hatches[i]->GetOuterRegion())) << i;
+            EXPECT_EQ(copied[i]->GetRegionDisplayMode(), hatches[i]->GetRegionDisplayMode()) << i;
+        }
+    }
+}
+
+// The boundary of a hatch of the paper, met between two placed parts, is
+// written after every part, so that no reader takes it for a part's member.
+TEST(SxfWriterTest, WritesThePapersHatchBoundariesAfterEveryPart) {
+    std::unique_ptr<Draw2dDocument> document = EmptyDrawing();
+    const RecordId paper = document->GetActiveDrawingID();
+    const auto definePart = [&](const char* name, const Feature2dBase& member) {
+        DrawComponent2dFeatureDefine define;
+        EXPECT_NE(define.SetComponentName(QString::fromLatin1(name)), 0);
+        define.AddComponentFeature(member);
+        const RecordId id = document->AddDrawComponentDefine(define, 0);
+        DrawComponent2dFeature placed;
+        placed.SetDrawComponentDefineID(id);
+        placed.SetOrigin({200, 0});
+        EXPECT_GE(document->AddFeature(&placed, paper, 0), 0);
+    };
+    Line2dFeature edge;
+    edge.SetPoint({0, 0}, {40, 0});
+    definePart("first", edge);
+    Hatch2dFeature hatch;
+    ASSERT_NE(hatch.SetOuterRegion(SquareRegion(0, 0, 40)), 0);
+    hatch.SetHatchType(Hatch2dFeature::kHatchTypeSolid);
+    hatch.SetRegionDisplayMode(1);
+    ASSERT_GE(document->AddFeature(&hatch, paper, 0), 0);
+    Circle2dFeature hole;
+    hole.SetCenterPoint({0, 0});
+    hole.SetRadius(3);
+    definePart("second", hole);
+
+    QTemporaryDir dir;
+    for (const char* name : {"between.sfc", "between.p21"}) {
+        SCOPED_TRACE(name);
+        const QString path = TempPath(dir, name);
+        const QByteArray text = WrittenBytes(*document, path);
+        if (QByteArray(name).endsWith(".sfc")) {
+            EXPECT_GT(text.indexOf("composite_curve_org_feature("),
+                      text.lastIndexOf("sfig_org_feature("));
+        } else {
+            // Each part lists one curve and its origin.
+            ExpectPatterns(text, {R"(=DRAUGHTING_SUBFIGURE_REPRESENTATION\('\$\$SXF_P_second',)"
+                                  R"(\(#\d+,#\d+\),#\d+\);)"});
+        }
+        const std::unique_ptr<Draw2dDocument> copy = Read(path);
+        const std::vector<const Feature2dBase*> read = FeaturesOf(*copy);
+        ASSERT_EQ(read.size(), 3u);
+        EXPECT_EQ(read[1]->GetFeatureType(), kFeatureHatch);
+        const DrawComponent2dFeatureDefineTable& table = *copy->GetComponentDefineTable();
+        ASSERT_EQ(table.GetComponentDefineCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(table.GetComponentDefineByIndex(i)->GetRecordIdData()->size(), 1u) << i;
+        }
+    }
+}
+
 // A component definition goes out once, as a drawing part before the
 // features that place it, one placed inside another too.
 TEST(SxfWriterTest, WritesComponentsAsDrawingPartsThatReadBack) {
@@ -840,6 +973,7 @@ TEST(SxfWriterTest, BreaksUpDimensionsAndWritesThePapersImageAsTiff) {
     ASSERT_TRUE(setting.SetTifFilePathName(tif));
     QString error;
     ASSERT_EQ(converter->WriteFile(path, document.get(), &setting, error), SxfFileConverter::kDone);
+    EXPECT_EQ(setting.GetUnwrittenCount(), 0) << "the image goes out as the TIFF";
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
@@ -865,6 +999,41 @@ TEST(SxfWriterTest, BreaksUpDimensionsAndWritesThePapersImageAsTiff) {
     EXPECT_EQ(kinds.count(kFeatureLead), 0u);
     EXPECT_GE(kinds[kFeatureLine], 4);
     EXPECT_EQ(kinds[kFeatureText], 2);
+}
+
+// What the exchange form has no record for is counted for the user, not
+// dropped without a word: construction lines, and images past the first
+// (the one written beside the file).
+TEST(SxfWriterTest, CountsTheFeaturesItLeavesOutInBothForms) {
+    std::unique_ptr<Draw2dDocument> document = EmptyDrawing();
+    const RecordId paper = document->GetActiveDrawingID();
+    Line2dFeature line;
+    ASSERT_NE(line.SetPoint({0, 0}, {50, 0}), 0);
+    InfiniteLine2dFeature construction(TqGePnt2d(0, 10), TqGeDir2d(1, 1));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    Image2dFeature image;
+    ASSERT_NE(image.SetImage(picture), 0);
+    image.SetWidth(10);
+    image.SetHeight(10);
+    Image2dFeature second = image;
+    for (Feature2dBase* feature :
+         std::initializer_list<Feature2dBase*>{&line, &image, &construction, &second}) {
+        ASSERT_GE(document->AddFeature(feature, paper, 0), 0);
+    }
+    QTemporaryDir dir;
+    for (const char* name : {"left.sfc", "left.p21"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<SxfFileConverter> converter(DaDurEruz_CreateSxfFileConverter());
+        SXFSetting setting;
+        setting.PaperID = paper;
+        setting.SetUnwrittenCount(99);
+        QString error;
+        ASSERT_EQ(converter->WriteFile(TempPath(dir, name), document.get(), &setting, error),
+                  SxfFileConverter::kDone);
+        EXPECT_EQ(setting.GetUnwrittenCount(), 2);
+        EXPECT_EQ(FeaturesOf(*Read(TempPath(dir, name))).size(), 1u);
+    }
 }
 
 // Attributes go out in the exchange form's attribute groups, one group
