@@ -868,16 +868,20 @@ bool Ap202Writer::WriteFill(const SxfRecord& record) {
     // curve's number, the count of islands and their numbers. An annotation
     // fill area of the curves, filled from a point inside the outer one.
     // A pattern known by name: layer, the name, then the regions.
+    // Tiles: layer, the name, colour, the tile's point, the two repeats
+    // (length and angle), x and y scales and the angle, then the regions.
     const bool solid = record.name == "fill_area_style_colour_feature";
     const bool named = record.name == "externally_defined_hatch_feature";
-    if (!solid && !named && record.name != "fill_area_style_hatching_feature") {
+    const bool tiles = record.name == "fill_area_style_tiles_feature";
+    if (!solid && !named && !tiles && record.name != "fill_area_style_hatching_feature") {
         return false;
     }
     const auto& args = record.arguments;
-    const int families =
-        solid || named ? 0
-                       : std::clamp(Ap202RecordInteger(args, 1), 0, sxftables::kMaxHatchFamilies);
-    const std::size_t regions = solid || named ? 2 : 2 + static_cast<std::size_t>(families);
+    const int families = solid || named || tiles ? 0
+                                                 : std::clamp(Ap202RecordInteger(args, 1), 0,
+                                                              sxftables::kMaxHatchFamilies);
+    const std::size_t regions =
+        tiles ? 12 : (solid || named ? 2 : 2 + static_cast<std::size_t>(families));
     if (args.size() < regions + 3) {
         return false;
     }
@@ -906,6 +910,37 @@ bool Ap202Writer::WriteFill(const SxfRecord& record) {
         fills = Add("EXTERNALLY_DEFINED_HATCH_STYLE(IDENTIFIER(" +
                     P21Writer::QuotedString(SxfTextCodec::DecodeShiftJis(args[1])) + ")," +
                     ExternalSource() + ",'')");
+        inside = Point(outer->insideX, outer->insideY);
+    } else if (tiles) {
+        // The tile is a symbol known by the name, styled on its own; the
+        // second repeat is listed first.
+        const auto number = [&](std::size_t index) { return Ap202RecordNumber(args, index); };
+        const QByteArray target =
+            Add("SYMBOL_TARGET(''," +
+                Placement(number(3), number(4), number(11) * std::numbers::pi / 180.0) + ',' +
+                Ap202Real(number(9)) + ',' + Ap202Real(number(10)) + ')');
+        const QByteArray symbol =
+            Add("EXTERNALLY_DEFINED_SYMBOL(IDENTIFIER(" +
+                P21Writer::QuotedString(SxfTextCodec::DecodeShiftJis(args[1])) + ")," +
+                ExternalSource() + ')');
+        const QByteArray defined = Add("DEFINED_SYMBOL(''," + symbol + ',' + target + ')');
+        const QByteArray colour = Add("SYMBOL_COLOUR(" + Colour(Ap202RecordInteger(args, 2)) + ')');
+        const QByteArray symbolStyle = Add("SYMBOL_STYLE(''," + colour + ')');
+        const QByteArray assignment = Add("PRESENTATION_STYLE_ASSIGNMENT((" + symbolStyle + "))");
+        const QByteArray tile =
+            Add("FILL_AREA_STYLE_TILE_SYMBOL_WITH_STYLE(''," +
+                StyledInstance(kAp202SymbolParts, {}, assignment, defined) + ')');
+        const auto repeat = [&](std::size_t at) {
+            const double radians = number(at + 1) * std::numbers::pi / 180.0;
+            const QByteArray along = Add("DIRECTION('',(" + Ap202Real(std::cos(radians)) + ',' +
+                                         Ap202Real(std::sin(radians)) + "))");
+            return Add("VECTOR(''," + along + ',' + Ap202Real(number(at)) + ')');
+        };
+        const QByteArray first = repeat(5);
+        const QByteArray second = repeat(7);
+        const QByteArray repeats =
+            Add("TWO_DIRECTION_REPEAT_FACTOR(''," + second + ',' + first + ')');
+        fills = Add("FILL_AREA_STYLE_TILES(''," + repeats + ",(" + tile + "),1.)");
         inside = Point(outer->insideX, outer->insideY);
     }
     // Each family's lines pass its point at its angle, repeated across it

@@ -41,6 +41,7 @@
 #include "core/vivoru/tables/LineHatchPattern.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
+#include "core/vivoru/tables/ShapeHatchPattern.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -741,9 +742,25 @@ bool SfcWriter::WriteHatch(const Hatch2dFeature& hatch, const Codes& codes, QByt
             return false;
         }
         if (pattern->IsShapeHatchPattern()) {
-            // Known to another program by its name only.
-            Emit(features, "externally_defined_hatch_feature(" + layer + ',' +
-                               SfcText(pattern->GetPatternName()) + ',' + regions + ')');
+            // Known to another program by its name; tiles of it where the
+            // hatch places, scales or turns it, so that nothing is lost.
+            const auto& shape = static_cast<const ShapeHatchPattern&>(*pattern);
+            const double scale = format->GetPatternScale();
+            const double angle = format->GetPatternAngle();
+            if (hatch.GetPoint() == TqGePnt2d(0, 0) && scale == 1.0 && angle == 0.0) {
+                Emit(features, "externally_defined_hatch_feature(" + layer + ',' +
+                                   SfcText(pattern->GetPatternName()) + ',' + regions + ')');
+                return true;
+            }
+            Emit(features, "fill_area_style_tiles_feature(" + layer + ',' +
+                               SfcText(pattern->GetPatternName()) + ',' +
+                               SfcInteger(ColorCodeOfNo(hatch.GetPatternColorNo(), codes.color)) +
+                               ',' + SfcPoint(hatch.GetPoint()) + ',' +
+                               SfcNumber(shape.GetSpace1() * scale) + ',' +
+                               SfcNumber(shape.GetAngle1() + angle) + ',' +
+                               SfcNumber(shape.GetSpace2() * scale) + ',' +
+                               SfcNumber(shape.GetAngle2() + angle) + ',' + SfcNumber(scale) + ',' +
+                               SfcNumber(scale) + ',' + SfcNumber(angle) + ',' + regions + ')');
             return true;
         }
         // The pattern is tiled from the hatch point, scaled and turned.

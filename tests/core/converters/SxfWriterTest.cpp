@@ -713,6 +713,75 @@ TEST(SxfWriterTest, WritesShapePatternHatchesByNameThatReadBack) {
     EXPECT_TRUE(copy.GetOuterRegion()->IsEqual(*hatch.GetOuterRegion()));
 }
 
+// A shape pattern the hatch places, scales and turns goes out as tiles of
+// it, and comes back placed, scaled and turned the same, whether or not the
+// reading document has the pattern.
+TEST(SxfWriterTest, WritesPlacedShapePatternsAsTilesThatReadBack) {
+    const auto drawing = [](bool withPattern) {
+        std::unique_ptr<Draw2dDocument> document = EmptyDrawing();
+        RecordId id = kNoRecord;
+        if (withPattern) {
+            ShapeHatchPattern bricks;
+            EXPECT_NE(bricks.SetPatternName(QStringLiteral("brick")), 0);
+            Line2dFeature course;
+            course.SetPoint({0, 0}, {10, 0});
+            bricks.AddFeature(course);
+            bricks.SetSpace1(10);
+            bricks.SetSpace2(4);
+            id = document->AddHatchPattern(bricks);
+            EXPECT_GT(id, 0);
+        }
+        return std::make_pair(std::move(document), id);
+    };
+    auto [document, bricksId] = drawing(true);
+    Hatch2dFeature hatch;
+    ASSERT_NE(hatch.SetOuterRegion(SquareRegion(0, 0, 40)), 0);
+    hatch.SetHatchType(Hatch2dFeature::kHatchTypeUser);
+    hatch.SetPatternID(static_cast<int>(bricksId));
+    ASSERT_NE(hatch.SetPoint({5, 7}), 0);
+    ASSERT_NE(hatch.GetUserDefinedHatchFormat()->SetPatternScale(2), 0);
+    ASSERT_NE(hatch.GetUserDefinedHatchFormat()->SetPatternAngle(30), 0);
+    ASSERT_GE(document->AddFeature(&hatch, document->GetActiveDrawingID(), 0), 0);
+
+    QTemporaryDir dir;
+    for (const auto& [name, written] : std::vector<std::pair<const char*, const char*>>{
+             {"tiles.sfc", R"(fill_area_style_tiles_feature\('\d+',\\\\'brick\\\\','\d+','5','7',)"
+                           R"('20','30','8','120','2','2','30',)"},
+             {"tiles.p21", R"(=FILL_AREA_STYLE_TILES\('',#\d+,\(#\d+\),1\.\);)"}}) {
+        SCOPED_TRACE(name);
+        const QString path = TempPath(dir, name);
+        const QByteArray bytes = WrittenBytes(*document, path);
+        ExpectPatterns(bytes, {written});
+        EXPECT_FALSE(bytes.contains("externally_defined_hatch_feature"));
+        EXPECT_FALSE(bytes.contains("EXTERNALLY_DEFINED_HATCH_STYLE"));
+        for (const bool withPattern : {true, false}) {
+            SCOPED_TRACE(withPattern ? "with the pattern" : "without it");
+            auto [reader, readerBricksId] = drawing(withPattern);
+            std::unique_ptr<SxfFileConverter> converter(DaDurEruz_CreateSxfFileConverter());
+            SXFSetting setting;
+            QString error;
+            ASSERT_EQ(converter->ReadFile(path, reader.get(), &setting, error),
+                      SxfFileConverter::kDone)
+                << error.toStdString();
+            const std::vector<const Feature2dBase*> read = FeaturesOf(*reader);
+            ASSERT_EQ(read.size(), 1u);
+            ASSERT_EQ(read[0]->GetFeatureType(), kFeatureHatch);
+            const auto& copy = static_cast<const Hatch2dFeature&>(*read[0]);
+            ASSERT_EQ(copy.GetHatchType(), Hatch2dFeature::kHatchTypeUser);
+            const HatchPatternBase* pattern =
+                reader->GetHatchPatternTable()->GetHatchPattern(copy.GetPatternID());
+            ASSERT_NE(pattern, nullptr);
+            EXPECT_EQ(pattern->GetPatternName(), QStringLiteral("brick"));
+            if (withPattern) {
+                EXPECT_EQ(copy.GetPatternID(), static_cast<int>(readerBricksId));
+            }
+            EXPECT_EQ(copy.GetPoint(), TqGePnt2d(5, 7));
+            EXPECT_DOUBLE_EQ(copy.GetUserDefinedHatchFormat()->GetPatternScale(), 2.0);
+            EXPECT_DOUBLE_EQ(copy.GetUserDefinedHatchFormat()->GetPatternAngle(), 30.0);
+        }
+    }
+}
+
 // Another program's pattern known only by its name comes in under that name
 // and goes out by it again, in both forms, reading back as the same.
 TEST(SxfWriterTest, APatternNameTheDocumentLacksGoesOutByThatNameAndReadsBack) {
