@@ -47,6 +47,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -1268,7 +1269,14 @@ bool SxfDocumentBuilder::ReadHatch(const SxfRecord& record) {
                                ? patterns->GetHatchPatternID(patternName)
                                : kNoRecord;
         if (pattern <= 0) {
-            pattern = NamedPatternStandIn(patternName);
+            // Tiles keep their lattice, taken back to the pattern's own
+            // scale and turn.
+            const double scale = tiles && v[6] > 0.0 ? v[6] : 1.0;
+            const double turn = tiles ? v[8] : 0.0;
+            pattern = NamedPatternStandIn(
+                patternName, tiles
+                                 ? TileLattice{v[2] / scale, v[3] - turn, v[4] / scale, v[5] - turn}
+                                 : TileLattice{});
         }
         if (pattern > 0) {
             hatch.SetHatchType(Hatch2dFeature::kHatchTypeUser);
@@ -1295,23 +1303,41 @@ bool SxfDocumentBuilder::ReadHatch(const SxfRecord& record) {
     return true;
 }
 
-RecordId SxfDocumentBuilder::NamedPatternStandIn(const QString& name) {
-    // A pattern the document lacks keeps its name, so that it goes out again
-    // by that name, on a tile of 45 degree lines that looks like the nearest
-    // standard pattern until the user gives it its own drawing.
+RecordId SxfDocumentBuilder::NamedPatternStandIn(const QString& name, TileLattice lattice) {
+    // A pattern the document lacks keeps its name and lattice, so that it
+    // goes out again as it came, on a tile of one line along the first
+    // repeat: it looks like a line hatching until the user gives it its own
+    // drawing. A lattice the pattern cannot hold (directions flipped into
+    // its ranges first) takes 45 degree lines.
     if (!HatchPatternBase::IsValidPatternName(name) ||
         m_madeNamedPatterns >= kMaxMadeHatchPatterns) {
         return kNoRecord;
     }
-    constexpr double kStandInLength = 10.0;
-    constexpr double kStandInSpacing = 3.0;
+    const auto within = [](double degrees, double low) {
+        return low + std::fmod(std::fmod(degrees - low, 180.0) + 180.0, 180.0);
+    };
+    lattice.angle1 = within(lattice.angle1, -90.0);
+    lattice.angle2 = within(lattice.angle2, 0.0);
+    if (lattice.angle2 <= lattice.angle1) {
+        std::swap(lattice.space1, lattice.space2);
+        std::swap(lattice.angle1, lattice.angle2);
+        lattice.angle1 = within(lattice.angle1, -90.0);
+        lattice.angle2 = within(lattice.angle2, 0.0);
+    }
+    if (!ShapeHatchPattern::IsValidSpace(lattice.space1) ||
+        !ShapeHatchPattern::IsValidSpace(lattice.space2) ||
+        !ShapeHatchPattern::IsValidAngles(lattice.angle1, lattice.angle2)) {
+        lattice = TileLattice{};
+    }
     ShapeHatchPattern pattern;
     Line2dFeature stroke;
-    const double along = kStandInLength * std::numbers::sqrt2 / 2.0;
+    const double radians = lattice.angle1 * std::numbers::pi / 180.0;
     if (pattern.SetPatternName(name) == 0 ||
-        stroke.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(along, along)) == 0 ||
-        pattern.AddFeature(stroke) < 0 || pattern.SetSpace1(kStandInLength) == 0 ||
-        pattern.SetSpace2(kStandInSpacing) == 0 || pattern.SetAngle(45.0, 135.0) == 0) {
+        stroke.SetPoint(TqGePnt2d(0, 0), TqGePnt2d(lattice.space1 * std::cos(radians),
+                                                   lattice.space1 * std::sin(radians))) == 0 ||
+        pattern.AddFeature(stroke) < 0 || pattern.SetSpace1(lattice.space1) == 0 ||
+        pattern.SetSpace2(lattice.space2) == 0 ||
+        pattern.SetAngle(lattice.angle1, lattice.angle2) == 0) {
         return kNoRecord;
     }
     const RecordId id = m_document.AddHatchPattern(pattern);

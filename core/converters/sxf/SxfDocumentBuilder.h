@@ -137,8 +137,15 @@ private:
                            Hatch2dFeature& hatch, Style& style, bool& shapeless);
     bool ReadHatch(const SxfRecord& record);
     RecordId LinePatternOf(const std::vector<LineHatchPatternLineItem>& items);
+    // The repeats of a tiled pattern: lengths and angles (degrees).
+    struct TileLattice {
+        double space1 = 10.0;
+        double angle1 = 45.0;
+        double space2 = 3.0;
+        double angle2 = 135.0;
+    };
     // A pattern of the given name added to the document; none past the bound.
-    RecordId NamedPatternStandIn(const QString& name);
+    RecordId NamedPatternStandIn(const QString& name, TileLattice lattice);
     static int StandardPatternOfAngle(double degrees);
     bool ReadKnottedSpline(const SxfRecord& record);
     bool ReadClothoid(const SxfRecord& record);

@@ -774,6 +774,14 @@ TEST(SxfWriterTest, WritesPlacedShapePatternsAsTilesThatReadBack) {
             EXPECT_EQ(pattern->GetPatternName(), QStringLiteral("brick"));
             if (withPattern) {
                 EXPECT_EQ(copy.GetPatternID(), static_cast<int>(readerBricksId));
+            } else {
+                // The pattern made for the name keeps the tiles' lattice.
+                ASSERT_TRUE(pattern->IsShapeHatchPattern());
+                const auto& lattice = static_cast<const ShapeHatchPattern&>(*pattern);
+                EXPECT_NEAR(lattice.GetSpace1(), 10.0, 1e-9);
+                EXPECT_NEAR(lattice.GetAngle1(), 0.0, 1e-9);
+                EXPECT_NEAR(lattice.GetSpace2(), 4.0, 1e-9);
+                EXPECT_NEAR(lattice.GetAngle2(), 90.0, 1e-9);
             }
             EXPECT_EQ(copy.GetPoint(), TqGePnt2d(5, 7));
             EXPECT_DOUBLE_EQ(copy.GetUserDefinedHatchFormat()->GetPatternScale(), 2.0);
