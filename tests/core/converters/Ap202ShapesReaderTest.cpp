@@ -89,6 +89,29 @@ QByteArray ShapesStyles() {
            "#18=EXTERNAL_SOURCE(IDENTIFIER('scadec'));\n";
 }
 
+// The part drawing #321 maps, placed at (100, 100), turned 90 degrees and
+// scaled 2, by the name given.
+QByteArray PlacedPart(const char* name) {
+    return "#327=DIRECTION('',(0.,1.));\n"
+           "#328=CARTESIAN_POINT('',(100.,100.));\n"
+           "#329=AXIS2_PLACEMENT_2D('',#328,#327);\n"
+           "#331=SYMBOL_TARGET('',#329,2.,2.);\n"
+           "#332=(ANNOTATION_SYMBOL()GEOMETRIC_REPRESENTATION_ITEM()MAPPED_ITEM(#321,#331)"
+           "REPRESENTATION_ITEM(''));\n" +
+           SymbolOccurrence(330, name, "#17", "#332");
+}
+
+// Composite curve #408: the square from #300 (the origin) to (100, 100), red.
+QByteArray SquareComposite() {
+    return "#401=CARTESIAN_POINT('',(100.,0.));\n"
+           "#402=CARTESIAN_POINT('',(100.,100.));\n"
+           "#403=CARTESIAN_POINT('',(0.,100.));\n"
+           "#405=POLYLINE('',(#300,#401,#402,#403,#300));\n"
+           "#406=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#405);\n"
+           "#407=COMPOSITE_CURVE('',(#406),.F.);\n" +
+           CurveOccurrence(408, "#12", "#407");
+}
+
 // Part drawings (a drawing group placing a part, listed before the part),
 // composite curves under hatches of every kind (solid with a hidden island,
 // two line families, a pattern by name, tiles of a symbol), an SXF spline, a
@@ -106,22 +129,8 @@ QByteArray ShapesDrawing() {
         "#321=SYMBOL_REPRESENTATION_MAP(#301,#320);\n"
         "#322=CARTESIAN_POINT('',(10.,0.));\n"
         "#324=POLYLINE('',(#300,#322));\n" +
-        CurveOccurrence(326, "#12", "#324") +
-        "#327=DIRECTION('',(0.,1.));\n"
-        "#328=CARTESIAN_POINT('',(100.,100.));\n"
-        "#329=AXIS2_PLACEMENT_2D('',#328,#327);\n"
-        "#331=SYMBOL_TARGET('',#329,2.,2.);\n"
-        "#332=(ANNOTATION_SYMBOL()GEOMETRIC_REPRESENTATION_ITEM()MAPPED_ITEM(#321,#331)"
-        "REPRESENTATION_ITEM(''));\n" +
-        SymbolOccurrence(330, "$$SXF_P_PART", "#17", "#332") +
-        "/* composite curves: A, the outer square, shown */\n"
-        "#401=CARTESIAN_POINT('',(100.,0.));\n"
-        "#402=CARTESIAN_POINT('',(100.,100.));\n"
-        "#403=CARTESIAN_POINT('',(0.,100.));\n"
-        "#405=POLYLINE('',(#300,#401,#402,#403,#300));\n"
-        "#406=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#405);\n"
-        "#407=COMPOSITE_CURVE('',(#406),.F.);\n" +
-        CurveOccurrence(408, "#12", "#407") +
+        CurveOccurrence(326, "#12", "#324") + PlacedPart("$$SXF_P_PART") +
+        "/* composite curves: A, the outer square, shown */\n" + SquareComposite() +
         "/* B, its island, hidden */\n"
         "#410=CARTESIAN_POINT('',(40.,40.));\n"
         "#411=CARTESIAN_POINT('',(60.,40.));\n"
@@ -366,21 +375,8 @@ TEST(Ap202ShapesReaderTest, AShownCompositeCurveOfAPartBoundingNoHatchIsDrawnInT
                     "#301=AXIS2_PLACEMENT_2D('',#300,$);\n"
                     "#302=REPRESENTATION_CONTEXT('','');\n"
                     "#320=DRAUGHTING_SUBFIGURE_REPRESENTATION('$$SXF_P_FRAME',(#408,#301),#302);\n"
-                    "#321=SYMBOL_REPRESENTATION_MAP(#301,#320);\n"
-                    "#401=CARTESIAN_POINT('',(100.,0.));\n"
-                    "#402=CARTESIAN_POINT('',(100.,100.));\n"
-                    "#403=CARTESIAN_POINT('',(0.,100.));\n"
-                    "#405=POLYLINE('',(#300,#401,#402,#403,#300));\n"
-                    "#406=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#405);\n"
-                    "#407=COMPOSITE_CURVE('',(#406),.F.);\n" +
-                    CurveOccurrence(408, "#12", "#407") +
-                    "#327=DIRECTION('',(0.,1.));\n"
-                    "#328=CARTESIAN_POINT('',(100.,100.));\n"
-                    "#329=AXIS2_PLACEMENT_2D('',#328,#327);\n"
-                    "#331=SYMBOL_TARGET('',#329,2.,2.);\n"
-                    "#332=(ANNOTATION_SYMBOL()GEOMETRIC_REPRESENTATION_ITEM()MAPPED_ITEM(#321,#331)"
-                    "REPRESENTATION_ITEM(''));\n" +
-                    SymbolOccurrence(330, "$$SXF_P_FRAME", "#17", "#332"));
+                    "#321=SYMBOL_REPRESENTATION_MAP(#301,#320);\n" +
+                    SquareComposite() + PlacedPart("$$SXF_P_FRAME"));
     const QByteArray sfc = ShapesSfcFile({
         "polyline_feature('1','2','1','4','5','(0,100,100,0,0)','(0,0,100,100,0)')",
         "composite_curve_org_feature('2','1','4','1')",
