@@ -573,8 +573,9 @@ int Draw2dDocument::IsHatchPatternUsed(RecordId id) const {
         return hatch.GetHatchType() == Hatch2dFeature::kHatchTypeUser && hatch.GetPatternID() == id;
     };
     bool used = false;
+    Line2dFeature scratch;
     m_records->ForEach([&](RecordId, const FeatureSlot& record) {
-        used = used || (record.IsLive() && uses(*m_records->GetValue(record)));
+        used = used || (record.IsLive() && uses(*m_records->ReadValue(record, scratch)));
     });
     return used ? 1 : 0;
 }
