@@ -60,7 +60,11 @@ inline void Prefetch(const Feature2dBase* feature) {
 // renderer looks records up.
 const FeatureSlot* LiveRecord(const RecordTable& records, RecordId id) {
     const FeatureSlot* record = records.FindLive(id);
-    return record != nullptr && records.GetValue(*record) != nullptr ? record : nullptr;
+    // A value held in a store always exists; asking for it would build a
+    // plain line's full value for every record passed over.
+    return record != nullptr && (record->IsInline() || records.GetValue(*record) != nullptr)
+               ? record
+               : nullptr;
 }
 
 // A point through a map that only scales and moves (scaleOnly, as a view's
@@ -913,11 +917,15 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
                 continue;
             }
             if (record->IsInline() && record->kind == kFeatureLine) {
-                // A plain line's box is its two ends, read here rather than
-                // built: most of a large drawing is lines.
-                const auto& line = static_cast<const Line2dFeature&>(*d.records->GetValue(*record));
-                const TqGePnt2d& a = line.GetStartPoint();
-                const TqGePnt2d& b = line.GetEndPoint();
+                // A plain line's box is its two ends, read where they are
+                // held rather than built: most of a large drawing is lines.
+                const bool compact = record->IsCompact();
+                const auto* line =
+                    compact ? nullptr
+                            : static_cast<const Line2dFeature*>(d.records->GetValue(*record));
+                const TqGePnt2d& a =
+                    compact ? d.records->GetLineStart(*record) : line->GetStartPoint();
+                const TqGePnt2d& b = compact ? d.records->GetLineEnd(*record) : line->GetEndPoint();
                 const double xmin = std::min(a.X(), b.X());
                 const double xmax = std::max(a.X(), b.X());
                 const double ymin = std::min(a.Y(), b.Y());
