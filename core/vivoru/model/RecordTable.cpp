@@ -193,7 +193,14 @@ std::uint32_t PlainLineStore::Add(const Line2dFeature& value) {
 void PlainLineStore::CopyTo(std::uint32_t index, Line2dFeature& line) const {
     const Chunk& chunk = *m_chunks[index >> kChunkShift];
     const std::uint32_t at = index & kChunkMask;
-    line = *m_styles[chunk.style[at]];
+    const Line2dFeature& style = *m_styles[chunk.style[at]];
+    // A pass reads runs of one style: the base is copied only when it
+    // changes.
+    if (line.GetLayerID() != style.GetLayerID() || line.GetColor() != style.GetColor() ||
+        line.GetColorNo() != style.GetColorNo() || line.GetLineTypeNo() != style.GetLineTypeNo() ||
+        line.GetLineWidthNo() != style.GetLineWidthNo()) {
+        line = style;
+    }
     line.SetFeatureNo(chunk.featureNo[at]);
     line.SetRecordID(chunk.recordId[at]);
     line.m_start = chunk.start[at];
