@@ -13,15 +13,12 @@
 
 template <typename T>
 struct FeatureValueStore<T>::Chunk {
-    // Leaves the storage untouched: pages are only paid for once values land.
-    Chunk() {
-        for (std::uint64_t& word : live) {
-            word = 0;
-        }
-    }
+    // User-provided, so that make_shared leaves the storage untouched: pages
+    // are only paid for once values land.
+    Chunk() {}
     ~Chunk() {
         for (std::uint32_t i = 0; i < kChunkSize; ++i) {
-            if (IsLive(i)) {
+            if (live.Get(i)) {
                 At(i)->~T();
             }
         }
@@ -30,17 +27,9 @@ struct FeatureValueStore<T>::Chunk {
     Chunk& operator=(const Chunk&) = delete;
 
     T* At(std::uint32_t i) { return std::launder(reinterpret_cast<T*>(storage + i * sizeof(T))); }
-    bool IsLive(std::uint32_t i) const { return (live[i >> 6] >> (i & 63) & 1u) != 0; }
-    void SetLive(std::uint32_t i, bool on) {
-        if (on) {
-            live[i >> 6] |= std::uint64_t{1} << (i & 63);
-        } else {
-            live[i >> 6] &= ~(std::uint64_t{1} << (i & 63));
-        }
-    }
 
     alignas(T) std::byte storage[kChunkSize * sizeof(T)];
-    std::uint64_t live[kChunkSize / 64];
+    StoreLiveBits<kChunkSize> live;
 };
 
 template <typename T>
@@ -50,21 +39,15 @@ FeatureValueStore<T>::~FeatureValueStore() = default;
 
 template <typename T>
 std::uint32_t FeatureValueStore<T>::Add(T&& value) {
-    std::uint32_t index = 0;
-    if (!m_free.empty()) {
-        index = m_free.back();
-        m_free.pop_back();
-    } else {
-        index = m_used++;
-        if ((index >> kChunkShift) >= m_chunks.size()) {
-            m_chunks.push_back(std::make_shared<Chunk>());
-            m_bases.push_back(m_chunks.back()->At(0));
-        }
+    const std::uint32_t index = TakeStorePlace(m_free, m_used);
+    if ((index >> kChunkShift) >= m_chunks.size()) {
+        m_chunks.push_back(std::make_shared<Chunk>());
+        m_bases.push_back(m_chunks.back()->At(0));
     }
     Chunk& chunk = *m_chunks[index >> kChunkShift];
     const std::uint32_t at = index & (kChunkSize - 1);
     new (chunk.storage + at * sizeof(T)) T(std::move(value));
-    chunk.SetLive(at, true);
+    chunk.live.Set(at, true);
     return index;
 }
 
@@ -84,7 +67,7 @@ void FeatureValueStore<T>::Release(std::uint32_t index) {
     }
     const std::uint32_t at = index & (kChunkSize - 1);
     chunk->At(at)->~T();
-    chunk->SetLive(at, false);
+    chunk->live.Set(at, false);
     m_free.push_back(index);
 }
 
@@ -103,10 +86,10 @@ template class FeatureValueStore<PointMarker2dFeature>;
 // ---- PlainLineStore
 
 struct PlainLineStore::Built {
-    Built() = default;
+    Built() {}
     ~Built() {
         for (std::uint32_t at = 0; at < kChunkSize; ++at) {
-            if ((live[at >> 6] >> (at & 63) & 1u) != 0) {
+            if (live.Get(at)) {
                 At(at)->~Line2dFeature();
             }
         }
@@ -119,7 +102,7 @@ struct PlainLineStore::Built {
     }
 
     alignas(Line2dFeature) std::byte storage[kChunkSize * sizeof(Line2dFeature)];
-    std::uint64_t live[kChunkSize / 64] = {};
+    StoreLiveBits<kChunkSize> live;
 };
 
 PlainLineStore::PlainLineStore() = default;
@@ -164,15 +147,9 @@ std::uint32_t PlainLineStore::StyleOf(const Line2dFeature& value) {
 }
 
 std::uint32_t PlainLineStore::Add(const Line2dFeature& value) {
-    std::uint32_t index = 0;
-    if (!m_free.empty()) {
-        index = m_free.back();
-        m_free.pop_back();
-    } else {
-        index = m_used++;
-        if ((index >> kChunkShift) >= m_chunks.size()) {
-            m_chunks.push_back(std::make_unique<Chunk>());
-        }
+    const std::uint32_t index = TakeStorePlace(m_free, m_used);
+    if ((index >> kChunkShift) >= m_chunks.size()) {
+        m_chunks.push_back(std::make_unique<Chunk>());
     }
     Chunk& chunk = *m_chunks[index >> kChunkShift];
     const std::uint32_t at = index & kChunkMask;
@@ -181,7 +158,7 @@ std::uint32_t PlainLineStore::Add(const Line2dFeature& value) {
     chunk.featureNo[at] = value.GetFeatureNo();
     chunk.recordId[at] = value.GetRecordID();
     chunk.style[at] = StyleOf(value);
-    chunk.SetLive(at, true);
+    chunk.live.Set(at, true);
     // A chunk built already gets the full value at once: readers never
     // build while it changes.
     if (Built* built = chunk.holder.get()) {
@@ -214,7 +191,7 @@ void PlainLineStore::BuildOne(const Chunk& chunk, Built& built, std::uint32_t at
     line->SetRecordID(chunk.recordId[at]);
     line->m_start = chunk.start[at];
     line->m_end = chunk.end[at];
-    built.live[at >> 6] |= std::uint64_t{1} << (at & 63);
+    built.live.Set(at, true);
 }
 
 const Line2dFeature* PlainLineStore::BuiltAt(const Built& built, std::uint32_t at) {
@@ -229,7 +206,7 @@ const PlainLineStore::Built* PlainLineStore::Build(const Chunk& chunk) const {
     }
     auto built = std::make_shared<Built>();
     for (std::uint32_t at = 0; at < kChunkSize; ++at) {
-        if (chunk.IsLive(at)) {
+        if (chunk.live.Get(at)) {
             BuildOne(chunk, *built, at);
         }
     }
@@ -259,9 +236,9 @@ void PlainLineStore::Release(std::uint32_t index) {
             return;
         }
         built->At(at)->~Line2dFeature();
-        built->live[at >> 6] &= ~(std::uint64_t{1} << (at & 63));
+        built->live.Set(at, false);
     }
-    chunk.SetLive(at, false);
+    chunk.live.Set(at, false);
     m_free.push_back(index);
 }
 

@@ -46,6 +46,31 @@ struct VIVORU_API FeatureSlot {
     bool IsCompact() const { return (flags & kCompact) != 0; }
 };
 
+// Which places of a store's chunk hold a value.
+template <std::uint32_t N>
+struct StoreLiveBits {
+    std::uint64_t words[N / 64] = {};
+
+    bool Get(std::uint32_t at) const { return (words[at >> 6] >> (at & 63) & 1u) != 0; }
+    void Set(std::uint32_t at, bool on) {
+        if (on) {
+            words[at >> 6] |= std::uint64_t{1} << (at & 63);
+        } else {
+            words[at >> 6] &= ~(std::uint64_t{1} << (at & 63));
+        }
+    }
+};
+
+// A released place of a store if there is one, else the next new one.
+inline std::uint32_t TakeStorePlace(std::vector<std::uint32_t>& released, std::uint32_t& used) {
+    if (released.empty()) {
+        return used++;
+    }
+    const std::uint32_t index = released.back();
+    released.pop_back();
+    return index;
+}
+
 // Features of one simple kind, stored by value in chunks that never move.
 // A chunk is shared with every value handed out of it (undo records, readers
 // that keep a value), so a value stays valid as long as anyone holds it,
@@ -147,20 +172,11 @@ private:
         std::int32_t featureNo[kChunkSize];
         RecordId recordId[kChunkSize];
         std::uint32_t style[kChunkSize];
-        std::uint64_t live[kChunkSize / 64] = {};
+        StoreLiveBits<kChunkSize> live;
         // The full values once built; holder keeps them (and is shared with
         // every value handed out), built is what readers look at.
         mutable std::atomic<const Built*> built{nullptr};
         mutable std::shared_ptr<Built> holder;
-
-        bool IsLive(std::uint32_t at) const { return (live[at >> 6] >> (at & 63) & 1u) != 0; }
-        void SetLive(std::uint32_t at, bool on) {
-            if (on) {
-                live[at >> 6] |= std::uint64_t{1} << (at & 63);
-            } else {
-                live[at >> 6] &= ~(std::uint64_t{1} << (at & 63));
-            }
-        }
     };
 
     static const Line2dFeature* BuiltAt(const Built& built, std::uint32_t at);

@@ -24,9 +24,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QByteArray>
-#include <QDataStream>
 
 #include <atomic>
 #include <bit>
@@ -902,15 +900,6 @@ void Reverse(Line2dFeature& line) {
     ASSERT_EQ(line.SetPoint(line.GetEndPoint(), start), 1);
 }
 
-QByteArray SavedBytes(Draw2dDocument& document) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QDataStream stream(&buffer);
-    document.SaveToArchive(stream, DrawViewInfo());
-    return bytes;
-}
-
 void ExpectSameLine(const Feature2dBase* stored, const Line2dFeature& expected) {
     ASSERT_NE(stored, nullptr);
     ASSERT_EQ(stored->GetFeatureType(), kFeatureLine);
@@ -950,7 +939,7 @@ TEST(DocumentTest, LinesReadBackWholeWhetherTheirValuesWereBuiltOrNot) {
     for (const Line2dFeature& line : expected) {
         ExpectSameLine(built.GetFeature(line.GetRecordID()), line);
     }
-    EXPECT_EQ(SavedBytes(built), SavedBytes(untouched));
+    EXPECT_EQ(documentroundtrip::Saved(built), documentroundtrip::Saved(untouched));
 
     // Places freed by a purge are taken again, in built chunks and not.
     for (Draw2dDocument* document : {&built, &untouched}) {
@@ -979,12 +968,12 @@ TEST(DocumentTest, LinesReadBackWholeWhetherTheirValuesWereBuiltOrNot) {
             Reverse(line);
         }
     }
-    const QByteArray bytes = SavedBytes(built);
-    EXPECT_EQ(bytes, SavedBytes(untouched));
+    const QByteArray bytes = documentroundtrip::Saved(built);
+    EXPECT_EQ(bytes, documentroundtrip::Saved(untouched));
 
     Draw2dDocument reopened;
     EXPECT_TRUE(documentroundtrip::Reopen(untouched, reopened).isEmpty());
-    EXPECT_EQ(SavedBytes(reopened), bytes);
+    EXPECT_EQ(documentroundtrip::Saved(reopened), bytes);
     for (std::size_t i = 0; i < expected.size(); i += 7) {
         if (i % 500 != 100) {
             ExpectSameLine(reopened.GetFeature(expected[i].GetRecordID()), expected[i]);
