@@ -139,6 +139,11 @@ public:
     std::int32_t GetFeatureNo(std::uint32_t index) const {
         return m_chunks[index >> kChunkShift]->featureNo[index & kChunkMask];
     }
+    // A line with the line's style (layer, colour, line type and width) and
+    // nothing else of it.
+    const Line2dFeature& GetStyle(std::uint32_t index) const {
+        return *m_styles[m_chunks[index >> kChunkShift]->style[index & kChunkMask]];
+    }
     // The line's values copied into line, which must be a plain line of its
     // own (nothing is kept).
     void CopyTo(std::uint32_t index, Line2dFeature& line) const;
@@ -274,6 +279,11 @@ public:
     }
     const TqGePnt2d& GetLineEnd(const FeatureSlot& slot) const {
         return m_plainLines.GetEnd(slot.where);
+    }
+    // A plain line's style, as a line of that style and nothing else: what
+    // resolving its pen needs, without building its value.
+    const Line2dFeature& GetLineStyle(const FeatureSlot& slot) const {
+        return m_plainLines.GetStyle(slot.where);
     }
     std::int32_t GetFeatureNo(const FeatureSlot& slot) const {
         return slot.IsCompact() ? m_plainLines.GetFeatureNo(slot.where)

@@ -800,9 +800,12 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             if (!lastPixelHairline) {
                 return;
             }
+            const bool compact = record.IsCompact();
             const auto& line = static_cast<const Line2dFeature&>(*item.feature);
-            const QPointF a = MapLocalPointToDevice(map, scaleOnly, line.GetStartPoint());
-            const QPointF b = MapLocalPointToDevice(map, scaleOnly, line.GetEndPoint());
+            const QPointF a = MapLocalPointToDevice(
+                map, scaleOnly, compact ? d.records->GetLineStart(record) : line.GetStartPoint());
+            const QPointF b = MapLocalPointToDevice(
+                map, scaleOnly, compact ? d.records->GetLineEnd(record) : line.GetEndPoint());
             const double ax = std::floor(a.x());
             const double ay = std::floor(a.y());
             const double dx = std::floor(b.x()) - ax;
@@ -838,8 +841,15 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
         if (!lastShown) {
             return;
         }
-        Item item{d.records->GetValue(record), Item::Order(lastOrder, s, record.position)};
+        // A plain line stands by its style until it proves to draw as more
+        // than its pixel: its full value is built only then.
+        const bool compact = record.IsCompact();
+        Item item{compact ? &d.records->GetLineStyle(record) : d.records->GetValue(record),
+                  Item::Order(lastOrder, s, record.position)};
         if (isVoid) {
+            if (compact) {
+                item.feature = d.records->GetValue(record);
+            }
             c.BinEverywhere(part, item);
             return;
         }
@@ -879,6 +889,9 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
         if (item.pixelShown) {
             c.BinPixel(part, item);
             return;
+        }
+        if (compact) {
+            item.feature = d.records->GetValue(record);
         }
         c.Bin(part, x0 - reach, y0 - reach, x1 + reach, y1 + reach, item);
     };
