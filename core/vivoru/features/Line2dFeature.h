@@ -34,6 +34,9 @@ public:
     void Read(DocumentReader& reader) override;
 
 private:
+    // Keeps plain lines compact and builds them back.
+    friend class PlainLineStore;
+
     TqGePnt2d m_start;
     TqGePnt2d m_end;
 };

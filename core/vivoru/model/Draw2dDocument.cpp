@@ -463,7 +463,9 @@ RecordId Draw2dDocument::AddFeature(const Feature2dBase* feature, RecordId drawi
     UpdateIndex(id, record);
     m_undo->RecordRun(ChangeTarget::kFeatureAdds, id, drawingId);
 
-    const_cast<Feature2dBase*>(m_records->GetValue(record))->OnAfterAddRecord(this, drawing, id);
+    if (Feature2dBase* value = m_records->GetHookTarget(record)) {
+        value->OnAfterAddRecord(this, drawing, id);
+    }
     NotifyFeature(NotifySubKind::kFeatureAdded, id, drawingId, notify);
     NotifyRedraw(drawingId, m_records->GetBox(record), notify);
     return id;
@@ -539,8 +541,9 @@ bool Draw2dDocument::DeleteFeature(RecordId id, int notify) {
     AutoOperation operation(*this);
     const RecordId drawingId = m_records->DrawingOf(*record);
     DrawingFeatureBase* drawing = ChangeDrawingFeature(drawingId);
-    const_cast<Feature2dBase*>(m_records->GetValue(*record))
-        ->OnBeforeDeleteRecord(this, drawing, id);
+    if (Feature2dBase* value = m_records->GetHookTarget(*record)) {
+        value->OnBeforeDeleteRecord(this, drawing, id);
+    }
     SetRecordDeleted(id, *record, true);
     m_undo->RecordRun(ChangeTarget::kFeatureDeletes, id, drawingId);
     NotifyFeature(NotifySubKind::kFeatureDeleted, id, drawingId, notify);
@@ -755,8 +758,9 @@ void Draw2dDocument::ApplyFeatureValue(RecordId id,
         SetRecordDeleted(id, *record, false);
         UpdateIndex(id, *record);
         DrawingFeatureBase* drawing = FindDrawingObject(drawingId);
-        const_cast<Feature2dBase*>(m_records->GetValue(*record))
-            ->OnRestoreRecord(this, drawing, id);
+        if (Feature2dBase* value = m_records->GetHookTarget(*record)) {
+            value->OnRestoreRecord(this, drawing, id);
+        }
         NotifyFeature(wasDeleted ? NotifySubKind::kFeatureAdded : NotifySubKind::kFeatureUpdated,
                       id, drawingId, 0);
         if (layerChanged && !wasDeleted) {
@@ -808,7 +812,7 @@ RecordId Draw2dDocument::GetFeatureLayerID(RecordId id) const {
 
 std::int32_t Draw2dDocument::GetFeatureNo(RecordId id) const {
     const FeatureSlot* record = FindKept(id);
-    return record == nullptr ? -1 : m_records->GetValue(*record)->GetFeatureNo();
+    return record == nullptr ? -1 : m_records->GetFeatureNo(*record);
 }
 
 RecordId Draw2dDocument::GetFeatureDrawingID(RecordId id) const {

@@ -356,7 +356,8 @@ public:
     void GetUsedFeatureColorNoMap(std::set<int>& numbers) const;
     void GetUsedFeatureLineTypeNoMap(std::set<int>& numbers) const;
     void GetUsedFeatureLineWidthNoMap(std::set<int>& numbers) const;
-    // Every live feature of every drawing, in record order.
+    // Every live feature of every drawing, in record order; a feature handed
+    // to visit is valid only during its call.
     void ForEachLiveFeature(const std::function<void(RecordId, const Feature2dBase&)>& visit) const;
     // 1 when a live feature of any drawing lies on the layer (or below the
     // group); members of component definitions count too.

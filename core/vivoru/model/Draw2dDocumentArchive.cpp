@@ -363,6 +363,7 @@ void Draw2dDocument::WriteArchive(DocumentWriter& writer, QDataStream* sink,
         writer.BeginSection(ArchiveTags::kDrawings);
     }
     writer.WriteCount(m_drawingOrder->size());
+    Line2dFeature scratch;
     for (const RecordId id : *m_drawingOrder) {
         const DrawingFeatureBase* drawing = FindDrawingObject(id);
         writer.WriteInt32(drawing->GetDrawingType());
@@ -371,7 +372,7 @@ void Draw2dDocument::WriteArchive(DocumentWriter& writer, QDataStream* sink,
         for (const RecordId recordId : drawing->GetFeatureRecordIDList()) {
             const FeatureSlot* record = m_records->FindLive(recordId);
             if (record != nullptr) {
-                writer.WriteFeature(*m_records->GetValue(*record));
+                writer.WriteFeature(*m_records->ReadValue(*record, scratch));
                 if (streamed && writer.GetSize() >= (1 << 20)) {
                     WriteOut(*sink, writer);
                 }
@@ -638,7 +639,7 @@ void Draw2dDocument::ReadSections(std::map<std::uint32_t, QByteArray>& sections,
     const RecordId maxId = ids.GetMax();
     std::int32_t maxNumber = 0;
     m_records->ForEach([&](RecordId, const FeatureSlot& record) {
-        maxNumber = std::max(maxNumber, m_records->GetValue(record)->GetFeatureNo());
+        maxNumber = std::max(maxNumber, m_records->GetFeatureNo(record));
     });
     m_nextId = std::max(m_nextId, maxId + (maxId < INT32_MAX ? 1 : 0));
     m_nextFeatureNo = std::max(m_nextFeatureNo, maxNumber + (maxNumber < INT32_MAX ? 1 : 0));
@@ -661,8 +662,8 @@ void Draw2dDocument::ReadSections(std::map<std::uint32_t, QByteArray>& sections,
 void Draw2dDocument::RepairHatchFeaturePatterns(QString& message) {
     std::vector<RecordId> dangling;
     m_records->ForEach([&](RecordId id, const FeatureSlot& record) {
-        const Feature2dBase* feature = m_records->GetValue(record);
-        if (feature->GetFeatureType() == kFeatureHatch) {
+        if (record.kind == kFeatureHatch) {
+            const Feature2dBase* feature = m_records->GetValue(record);
             Hatch2dFeature repaired(static_cast<const Hatch2dFeature&>(*feature));
             if (repaired.RepairPatternReference(*this)) {
                 dangling.push_back(id);

@@ -168,9 +168,10 @@ int Draw2dDocument::IsUsedLineTypeNo(int number) const {
         }
     }
     bool found = false;
-    m_records->ForEach([&](RecordId id, const FeatureSlot& record) {
+    Line2dFeature scratch;
+    m_records->ForEach([&](RecordId, const FeatureSlot& record) {
         if (!found && record.IsLive()) {
-            const Feature2dBase* feature = GetFeature(id);
+            const Feature2dBase* feature = m_records->ReadValue(record, scratch);
             found = feature != nullptr && feature->GetLineTypeNo() == number;
         }
     });
@@ -179,9 +180,10 @@ int Draw2dDocument::IsUsedLineTypeNo(int number) const {
 
 void Draw2dDocument::ForEachLiveFeature(
     const std::function<void(RecordId, const Feature2dBase&)>& visit) const {
+    Line2dFeature scratch;
     m_records->ForEach([&](RecordId id, const FeatureSlot& record) {
         if (record.IsLive()) {
-            if (const Feature2dBase* feature = GetFeature(id)) {
+            if (const Feature2dBase* feature = m_records->ReadValue(record, scratch)) {
                 visit(id, *feature);
             }
         }
@@ -573,8 +575,9 @@ int Draw2dDocument::IsHatchPatternUsed(RecordId id) const {
         return hatch.GetHatchType() == Hatch2dFeature::kHatchTypeUser && hatch.GetPatternID() == id;
     };
     bool used = false;
+    Line2dFeature scratch;
     m_records->ForEach([&](RecordId, const FeatureSlot& record) {
-        used = used || (record.IsLive() && uses(*m_records->GetValue(record)));
+        used = used || (record.IsLive() && uses(*m_records->ReadValue(record, scratch)));
     });
     return used ? 1 : 0;
 }

@@ -3,6 +3,8 @@
 #include "core/vivoru/features/Feature2dBase.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <new>
 #include <typeinfo>
@@ -11,15 +13,12 @@
 
 template <typename T>
 struct FeatureValueStore<T>::Chunk {
-    // Leaves the storage untouched: pages are only paid for once values land.
-    Chunk() {
-        for (std::uint64_t& word : live) {
-            word = 0;
-        }
-    }
+    // User-provided, so that make_shared leaves the storage untouched: pages
+    // are only paid for once values land.
+    Chunk() {}
     ~Chunk() {
         for (std::uint32_t i = 0; i < kChunkSize; ++i) {
-            if (IsLive(i)) {
+            if (live.Get(i)) {
                 At(i)->~T();
             }
         }
@@ -28,17 +27,9 @@ struct FeatureValueStore<T>::Chunk {
     Chunk& operator=(const Chunk&) = delete;
 
     T* At(std::uint32_t i) { return std::launder(reinterpret_cast<T*>(storage + i * sizeof(T))); }
-    bool IsLive(std::uint32_t i) const { return (live[i >> 6] >> (i & 63) & 1u) != 0; }
-    void SetLive(std::uint32_t i, bool on) {
-        if (on) {
-            live[i >> 6] |= std::uint64_t{1} << (i & 63);
-        } else {
-            live[i >> 6] &= ~(std::uint64_t{1} << (i & 63));
-        }
-    }
 
     alignas(T) std::byte storage[kChunkSize * sizeof(T)];
-    std::uint64_t live[kChunkSize / 64];
+    StoreLiveBits<kChunkSize> live;
 };
 
 template <typename T>
@@ -48,21 +39,15 @@ FeatureValueStore<T>::~FeatureValueStore() = default;
 
 template <typename T>
 std::uint32_t FeatureValueStore<T>::Add(T&& value) {
-    std::uint32_t index = 0;
-    if (!m_free.empty()) {
-        index = m_free.back();
-        m_free.pop_back();
-    } else {
-        index = m_used++;
-        if ((index >> kChunkShift) >= m_chunks.size()) {
-            m_chunks.push_back(std::make_shared<Chunk>());
-            m_bases.push_back(m_chunks.back()->At(0));
-        }
+    const std::uint32_t index = TakeStorePlace(m_free, m_used);
+    if ((index >> kChunkShift) >= m_chunks.size()) {
+        m_chunks.push_back(std::make_shared<Chunk>());
+        m_bases.push_back(m_chunks.back()->At(0));
     }
     Chunk& chunk = *m_chunks[index >> kChunkShift];
     const std::uint32_t at = index & (kChunkSize - 1);
     new (chunk.storage + at * sizeof(T)) T(std::move(value));
-    chunk.SetLive(at, true);
+    chunk.live.Set(at, true);
     return index;
 }
 
@@ -82,7 +67,7 @@ void FeatureValueStore<T>::Release(std::uint32_t index) {
     }
     const std::uint32_t at = index & (kChunkSize - 1);
     chunk->At(at)->~T();
-    chunk->SetLive(at, false);
+    chunk->live.Set(at, false);
     m_free.push_back(index);
 }
 
@@ -97,6 +82,174 @@ void FeatureValueStore<T>::Clear() {
 template class FeatureValueStore<Line2dFeature>;
 template class FeatureValueStore<Circle2dFeature>;
 template class FeatureValueStore<PointMarker2dFeature>;
+
+// ---- PlainLineStore
+
+struct PlainLineStore::Built {
+    Built() {}
+    ~Built() {
+        for (std::uint32_t at = 0; at < kChunkSize; ++at) {
+            if (live.Get(at)) {
+                At(at)->~Line2dFeature();
+            }
+        }
+    }
+    Built(const Built&) = delete;
+    Built& operator=(const Built&) = delete;
+
+    Line2dFeature* At(std::uint32_t at) {
+        return std::launder(reinterpret_cast<Line2dFeature*>(storage + at * sizeof(Line2dFeature)));
+    }
+
+    alignas(Line2dFeature) std::byte storage[kChunkSize * sizeof(Line2dFeature)];
+    StoreLiveBits<kChunkSize> live;
+};
+
+PlainLineStore::PlainLineStore() = default;
+PlainLineStore::~PlainLineStore() = default;
+
+std::size_t PlainLineStore::StyleKeyHash::operator()(const StyleKey& key) const {
+    std::size_t hash = std::hash<RecordId>()(key.layer);
+    hash = hash * 31u ^ key.color;
+    hash = hash * 31u ^ static_cast<std::uint16_t>(key.colorNo);
+    hash = hash * 31u ^ static_cast<std::uint16_t>(key.lineTypeNo);
+    return hash * 31u ^ static_cast<std::uint16_t>(key.lineWidthNo);
+}
+
+bool PlainLineStore::IsPlain(const Feature2dBase& value) {
+    // A width of -0.0 still makes a value of its own.
+    return typeid(value) == typeid(Line2dFeature) && value.GetAttribute() == nullptr &&
+           std::bit_cast<std::uint64_t>(value.GetLineWidth()) == 0;
+}
+
+std::uint32_t PlainLineStore::StyleOf(const Line2dFeature& value) {
+    const StyleKey key{value.GetLayerID(), value.GetColor(), value.GetColorNo(),
+                       value.GetLineTypeNo(), value.GetLineWidthNo()};
+    if (m_lastStyle != kNone) {
+        const Line2dFeature& last = *m_styles[m_lastStyle];
+        if (StyleKey{last.GetLayerID(), last.GetColor(), last.GetColorNo(), last.GetLineTypeNo(),
+                     last.GetLineWidthNo()} == key) {
+            return m_lastStyle;
+        }
+    }
+    const auto [it, added] =
+        m_styleIndex.try_emplace(key, static_cast<std::uint32_t>(m_styles.size()));
+    if (added) {
+        auto style = std::make_unique<Line2dFeature>(value);
+        style->SetFeatureNo(-1);
+        style->SetRecordID(kNoRecord);
+        style->m_start = TqGePnt2d();
+        style->m_end = TqGePnt2d();
+        m_styles.push_back(std::move(style));
+    }
+    m_lastStyle = it->second;
+    return it->second;
+}
+
+std::uint32_t PlainLineStore::Add(const Line2dFeature& value) {
+    const std::uint32_t index = TakeStorePlace(m_free, m_used);
+    if ((index >> kChunkShift) >= m_chunks.size()) {
+        m_chunks.push_back(std::make_unique<Chunk>());
+    }
+    Chunk& chunk = *m_chunks[index >> kChunkShift];
+    const std::uint32_t at = index & kChunkMask;
+    chunk.start[at] = value.m_start;
+    chunk.end[at] = value.m_end;
+    chunk.featureNo[at] = value.GetFeatureNo();
+    chunk.recordId[at] = value.GetRecordID();
+    chunk.style[at] = StyleOf(value);
+    chunk.live.Set(at, true);
+    // A chunk built already gets the full value at once: readers never
+    // build while it changes.
+    if (Built* built = chunk.holder.get()) {
+        BuildOne(chunk, *built, at);
+    }
+    return index;
+}
+
+void PlainLineStore::CopyTo(std::uint32_t index, Line2dFeature& line) const {
+    const Chunk& chunk = *m_chunks[index >> kChunkShift];
+    const std::uint32_t at = index & kChunkMask;
+    const Line2dFeature& style = *m_styles[chunk.style[at]];
+    // A pass reads runs of one style: the base is copied only when it
+    // changes.
+    if (line.GetLayerID() != style.GetLayerID() || line.GetColor() != style.GetColor() ||
+        line.GetColorNo() != style.GetColorNo() || line.GetLineTypeNo() != style.GetLineTypeNo() ||
+        line.GetLineWidthNo() != style.GetLineWidthNo()) {
+        line = style;
+    }
+    line.SetFeatureNo(chunk.featureNo[at]);
+    line.SetRecordID(chunk.recordId[at]);
+    line.m_start = chunk.start[at];
+    line.m_end = chunk.end[at];
+}
+
+void PlainLineStore::BuildOne(const Chunk& chunk, Built& built, std::uint32_t at) const {
+    Line2dFeature* line =
+        new (built.storage + at * sizeof(Line2dFeature)) Line2dFeature(*m_styles[chunk.style[at]]);
+    line->SetFeatureNo(chunk.featureNo[at]);
+    line->SetRecordID(chunk.recordId[at]);
+    line->m_start = chunk.start[at];
+    line->m_end = chunk.end[at];
+    built.live.Set(at, true);
+}
+
+const Line2dFeature* PlainLineStore::BuiltAt(const Built& built, std::uint32_t at) {
+    return std::launder(
+        reinterpret_cast<const Line2dFeature*>(built.storage + at * sizeof(Line2dFeature)));
+}
+
+const PlainLineStore::Built* PlainLineStore::Build(const Chunk& chunk) const {
+    const std::lock_guard lock(m_buildMutex);
+    if (const Built* built = chunk.built.load(std::memory_order_relaxed)) {
+        return built;
+    }
+    auto built = std::make_shared<Built>();
+    for (std::uint32_t at = 0; at < kChunkSize; ++at) {
+        if (chunk.live.Get(at)) {
+            BuildOne(chunk, *built, at);
+        }
+    }
+    chunk.holder = std::move(built);
+    chunk.built.store(chunk.holder.get(), std::memory_order_release);
+    return chunk.holder.get();
+}
+
+std::shared_ptr<const Feature2dBase> PlainLineStore::Share(std::uint32_t index) const {
+    const Line2dFeature* value = Get(index);
+    const std::lock_guard lock(m_buildMutex);
+    return std::shared_ptr<const Feature2dBase>(m_chunks[index >> kChunkShift]->holder, value);
+}
+
+bool PlainLineStore::IsValueOf(std::uint32_t index, const Feature2dBase* value) const {
+    const Built* built = m_chunks[index >> kChunkShift]->built.load(std::memory_order_acquire);
+    return built != nullptr && value == BuiltAt(*built, index & kChunkMask);
+}
+
+void PlainLineStore::Release(std::uint32_t index) {
+    Chunk& chunk = *m_chunks[index >> kChunkShift];
+    const std::uint32_t at = index & kChunkMask;
+    if (Built* built = chunk.holder.get()) {
+        if (chunk.holder.use_count() > 1) {
+            // Someone still reads a value of this chunk: this one stays as
+            // it is and goes with the chunk.
+            return;
+        }
+        built->At(at)->~Line2dFeature();
+        built->live.Set(at, false);
+    }
+    chunk.live.Set(at, false);
+    m_free.push_back(index);
+}
+
+void PlainLineStore::Clear() {
+    m_chunks.clear();
+    m_free.clear();
+    m_used = 0;
+    m_styles.clear();
+    m_styleIndex.clear();
+    m_lastStyle = kNone;
+}
 
 // ---- RecordTable
 
@@ -179,9 +332,13 @@ FeatureSlot& RecordTable::Create(RecordId id, std::unique_ptr<Feature2dBase> val
     slot->position = position;
     slot->placement = PlacementOf(drawingId, value->GetLayerID());
     slot->kind = static_cast<std::uint8_t>(value->GetFeatureType());
-    if (const std::uint32_t index = Store(*value); index != kNone) {
+    bool compact = false;
+    if (const std::uint32_t index = Store(*value, compact); index != kNone) {
         slot->where = index;
         slot->flags |= FeatureSlot::kInline;
+        if (compact) {
+            slot->flags |= FeatureSlot::kCompact;
+        }
     } else {
         const std::uint32_t heap = NewHeap();
         HeapValue& stored = m_heap[heap];
@@ -195,7 +352,11 @@ FeatureSlot& RecordTable::Create(RecordId id, std::unique_ptr<Feature2dBase> val
     return *slot;
 }
 
-std::uint32_t RecordTable::Store(Feature2dBase& value) {
+std::uint32_t RecordTable::Store(Feature2dBase& value, bool& compact) {
+    compact = PlainLineStore::IsPlain(value);
+    if (compact) {
+        return m_plainLines.Add(static_cast<const Line2dFeature&>(value));
+    }
     // Only the kinds themselves: a class derived from one has more to keep.
     const std::type_info& type = typeid(value);
     if (type == typeid(Line2dFeature)) {
@@ -210,7 +371,11 @@ std::uint32_t RecordTable::Store(Feature2dBase& value) {
     return kNone;
 }
 
-void RecordTable::ReleaseStored(std::uint8_t kind, std::uint32_t index) {
+void RecordTable::ReleaseStored(std::uint8_t kind, bool compact, std::uint32_t index) {
+    if (compact) {
+        m_plainLines.Release(index);
+        return;
+    }
     switch (kind) {
         case kFeatureCircle:
             m_circles.Release(index);
@@ -224,8 +389,11 @@ void RecordTable::ReleaseStored(std::uint8_t kind, std::uint32_t index) {
     }
 }
 
-std::shared_ptr<const Feature2dBase> RecordTable::ShareStored(std::uint8_t kind,
+std::shared_ptr<const Feature2dBase> RecordTable::ShareStored(std::uint8_t kind, bool compact,
                                                               std::uint32_t index) const {
+    if (compact) {
+        return m_plainLines.Share(index);
+    }
     switch (kind) {
         case kFeatureCircle:
             return m_circles.Share(index);
@@ -248,12 +416,12 @@ std::uint32_t RecordTable::NewHeap() {
 
 void RecordTable::ReleaseValue(FeatureSlot& slot) {
     if (slot.IsInline()) {
-        ReleaseStored(slot.kind, slot.where);
+        ReleaseStored(slot.kind, slot.IsCompact(), slot.where);
         return;
     }
     HeapValue& stored = m_heap[slot.where];
     if (stored.stored != kNone) {
-        ReleaseStored(stored.storedKind, stored.stored);
+        ReleaseStored(stored.storedKind, stored.storedCompact, stored.stored);
     }
     stored = HeapValue();
     m_freeHeap.push_back(slot.where);
@@ -294,6 +462,7 @@ void RecordTable::Clear() {
     m_highestChunk = -1;
     m_sparse.clear();
     m_sparseInChunk.clear();
+    m_plainLines.Clear();
     m_lines.Clear();
     m_circles.Clear();
     m_markers.Clear();
@@ -308,7 +477,7 @@ void RecordTable::Clear() {
 
 std::shared_ptr<const Feature2dBase> RecordTable::ShareValue(const FeatureSlot& slot) const {
     if (slot.IsInline()) {
-        return ShareStored(slot.kind, slot.where);
+        return ShareStored(slot.kind, slot.IsCompact(), slot.where);
     }
     return m_heap[slot.where].value;
 }
@@ -317,27 +486,40 @@ void RecordTable::SetValue(RecordId id, FeatureSlot& slot,
                            std::shared_ptr<const Feature2dBase> value) {
     std::uint32_t stored = kNone;
     std::uint8_t storedKind = 0;
+    bool storedCompact = false;
     if (slot.IsInline()) {
         stored = slot.where;
         storedKind = slot.kind;
+        storedCompact = slot.IsCompact();
     } else {
         stored = m_heap[slot.where].stored;
         storedKind = m_heap[slot.where].storedKind;
+        storedCompact = m_heap[slot.where].storedCompact;
     }
-    if (stored != kNone && value.get() == GetStored(storedKind, stored)) {
+    // A plain line is only compared with a full value it handed out: none
+    // is built for the comparison.
+    const bool backToStored =
+        stored != kNone && (storedCompact ? m_plainLines.IsValueOf(stored, value.get())
+                                          : value.get() == GetStored(storedKind, false, stored));
+    if (backToStored) {
         if (!slot.IsInline()) {
             m_heap[slot.where] = HeapValue();
             m_freeHeap.push_back(slot.where);
             slot.where = stored;
             slot.flags |= FeatureSlot::kInline;
+            if (storedCompact) {
+                slot.flags |= FeatureSlot::kCompact;
+            }
         }
     } else {
         if (slot.IsInline()) {
             const std::uint32_t heap = NewHeap();
             m_heap[heap].stored = stored;
             m_heap[heap].storedKind = storedKind;
+            m_heap[heap].storedCompact = storedCompact;
             slot.where = heap;
-            slot.flags &= static_cast<std::uint8_t>(~FeatureSlot::kInline);
+            slot.flags &=
+                static_cast<std::uint8_t>(~(FeatureSlot::kInline | FeatureSlot::kCompact));
         }
         m_heap[slot.where].value = value;
     }
@@ -350,6 +532,12 @@ TqGeBndBox2d RecordTable::GetBox(const FeatureSlot& slot) const {
     if (slot.IsInline()) {
         // The stored kinds' boxes cost a few comparisons.
         TqGeBndBox2d box;
+        if (slot.IsCompact()) {
+            box.SetVoid();
+            box.Add(m_plainLines.GetStart(slot.where));
+            box.Add(m_plainLines.GetEnd(slot.where));
+            return box;
+        }
         switch (slot.kind) {
             case kFeatureCircle:
                 m_circles.Get(slot.where)->Circle2dFeature::GetBox(box);

@@ -9,9 +9,11 @@
 #include "core/vivoru/model/FeatureRecordInfo.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -26,6 +28,8 @@ struct VIVORU_API FeatureSlot {
     // The value is held in the table's store of its kind (else a heap
     // value).
     static constexpr std::uint8_t kInline = 4;
+    // With kInline: a plain line, held in the compact line store.
+    static constexpr std::uint8_t kCompact = 8;
 
     // Index into the store of the kind (kInline) or into the heap values.
     std::uint32_t where = 0;
@@ -39,7 +43,33 @@ struct VIVORU_API FeatureSlot {
     bool IsDeleted() const { return (flags & kDeleted) != 0; }
     bool IsLive() const { return (flags & (kUsed | kDeleted)) == kUsed; }
     bool IsInline() const { return (flags & kInline) != 0; }
+    bool IsCompact() const { return (flags & kCompact) != 0; }
 };
+
+// Which places of a store's chunk hold a value.
+template <std::uint32_t N>
+struct StoreLiveBits {
+    std::uint64_t words[N / 64] = {};
+
+    bool Get(std::uint32_t at) const { return (words[at >> 6] >> (at & 63) & 1u) != 0; }
+    void Set(std::uint32_t at, bool on) {
+        if (on) {
+            words[at >> 6] |= std::uint64_t{1} << (at & 63);
+        } else {
+            words[at >> 6] &= ~(std::uint64_t{1} << (at & 63));
+        }
+    }
+};
+
+// A released place of a store if there is one, else the next new one.
+inline std::uint32_t TakeStorePlace(std::vector<std::uint32_t>& released, std::uint32_t& used) {
+    if (released.empty()) {
+        return used++;
+    }
+    const std::uint32_t index = released.back();
+    released.pop_back();
+    return index;
+}
 
 // Features of one simple kind, stored by value in chunks that never move.
 // A chunk is shared with every value handed out of it (undo records, readers
@@ -78,11 +108,116 @@ private:
     std::uint32_t m_used = 0;
 };
 
+// Plain lines (no attributes, no direct width) held as their ends, number,
+// record id and an index into a table of the few distinct styles a drawing
+// uses: 44 bytes a line where the full value takes 72. A full value is built
+// only when someone asks for one, a chunk of them at a time, and kept as long
+// as the chunk lives or anyone holds a value of it, so pointers handed out
+// behave as those of a store by value. Building happens under a lock, so
+// render workers may ask at the same time; every change is made on one
+// thread while no one reads.
+class VIVORU_API PlainLineStore {
+public:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    PlainLineStore();
+    ~PlainLineStore();
+    PlainLineStore(const PlainLineStore&) = delete;
+    PlainLineStore& operator=(const PlainLineStore&) = delete;
+
+    // A line the store can hold: exactly a Line2dFeature, no attributes and
+    // no direct width.
+    static bool IsPlain(const Feature2dBase& value);
+    std::uint32_t Add(const Line2dFeature& value);
+
+    const TqGePnt2d& GetStart(std::uint32_t index) const {
+        return m_chunks[index >> kChunkShift]->start[index & kChunkMask];
+    }
+    const TqGePnt2d& GetEnd(std::uint32_t index) const {
+        return m_chunks[index >> kChunkShift]->end[index & kChunkMask];
+    }
+    std::int32_t GetFeatureNo(std::uint32_t index) const {
+        return m_chunks[index >> kChunkShift]->featureNo[index & kChunkMask];
+    }
+    // A line with the line's style (layer, colour, line type and width) and
+    // nothing else of it.
+    const Line2dFeature& GetStyle(std::uint32_t index) const {
+        return *m_styles[m_chunks[index >> kChunkShift]->style[index & kChunkMask]];
+    }
+    // The line's values copied into line, which must be a plain line of its
+    // own (nothing is kept).
+    void CopyTo(std::uint32_t index, Line2dFeature& line) const;
+
+    // The full value, built on first use; it stays where it is while the
+    // store holds the line or anyone holds a value of its chunk.
+    const Line2dFeature* Get(std::uint32_t index) const {
+        const Chunk& chunk = *m_chunks[index >> kChunkShift];
+        const Built* built = chunk.built.load(std::memory_order_acquire);
+        if (built == nullptr) {
+            built = Build(chunk);
+        }
+        return BuiltAt(*built, index & kChunkMask);
+    }
+    std::shared_ptr<const Feature2dBase> Share(std::uint32_t index) const;
+    // Whether value is the full value handed out for index.
+    bool IsValueOf(std::uint32_t index, const Feature2dBase* value) const;
+    // Ends the store's hold on the line; its place is reused only when no
+    // one outside holds a value of its chunk.
+    void Release(std::uint32_t index);
+    void Clear();
+
+private:
+    struct Built;
+    static constexpr int kChunkShift = 12;
+    static constexpr std::uint32_t kChunkSize = 1u << kChunkShift;
+    static constexpr std::uint32_t kChunkMask = kChunkSize - 1;
+    struct Chunk {
+        TqGePnt2d start[kChunkSize];
+        TqGePnt2d end[kChunkSize];
+        std::int32_t featureNo[kChunkSize];
+        RecordId recordId[kChunkSize];
+        std::uint32_t style[kChunkSize];
+        StoreLiveBits<kChunkSize> live;
+        // The full values once built; holder keeps them (and is shared with
+        // every value handed out), built is what readers look at.
+        mutable std::atomic<const Built*> built{nullptr};
+        mutable std::shared_ptr<Built> holder;
+    };
+
+    static const Line2dFeature* BuiltAt(const Built& built, std::uint32_t at);
+    const Built* Build(const Chunk& chunk) const;
+    void BuildOne(const Chunk& chunk, Built& built, std::uint32_t at) const;
+    std::uint32_t StyleOf(const Line2dFeature& value);
+
+    std::vector<std::unique_ptr<Chunk>> m_chunks;
+    std::vector<std::uint32_t> m_free;
+    std::uint32_t m_used = 0;
+    // Each distinct style as a line with that style and nothing else.
+    std::vector<std::unique_ptr<Line2dFeature>> m_styles;
+    struct StyleKey {
+        RecordId layer;
+        ColorRef color;
+        std::int16_t colorNo;
+        std::int16_t lineTypeNo;
+        std::int16_t lineWidthNo;
+        bool operator==(const StyleKey&) const = default;
+    };
+    struct StyleKeyHash {
+        std::size_t operator()(const StyleKey& key) const;
+    };
+    std::unordered_map<StyleKey, std::uint32_t, StyleKeyHash> m_styleIndex;
+    // The last style looked up: lines come in runs of one style.
+    std::uint32_t m_lastStyle = kNone;
+    // Guards building values and the chunks' holders.
+    mutable std::mutex m_buildMutex;
+};
+
 // The feature records of a document by record id. Ids are handed out in
 // sequence and never reused, so the records live in flat chunks indexed by
 // id; ids far beyond the chunks in use (a damaged file) go to a hash table
-// until enough of them share a chunk. Plain lines, circles and point markers
-// are kept by value in stores of their kind, other values on the heap; derived data that few
+// until enough of them share a chunk. Plain lines are kept compact, other
+// lines, circles and point markers by value in stores of their kind, other
+// values on the heap; derived data that few
 // records ever need (points, resolved compounds) sits in side tables.
 class VIVORU_API RecordTable {
 public:
@@ -124,9 +259,40 @@ public:
 
     const Feature2dBase* GetValue(const FeatureSlot& slot) const {
         if (slot.IsInline()) {
-            return GetStored(slot.kind, slot.where);
+            return GetStored(slot.kind, slot.IsCompact(), slot.where);
         }
         return m_heap[slot.where].value.get();
+    }
+    // The value, copied into scratch for a plain line (no full value is
+    // built or kept: for passes over every record). Valid until scratch is
+    // used again.
+    const Feature2dBase* ReadValue(const FeatureSlot& slot, Line2dFeature& scratch) const {
+        if (slot.IsCompact()) {
+            m_plainLines.CopyTo(slot.where, scratch);
+            return &scratch;
+        }
+        return GetValue(slot);
+    }
+    // A plain line's ends, read where they are held (slot.IsCompact()).
+    const TqGePnt2d& GetLineStart(const FeatureSlot& slot) const {
+        return m_plainLines.GetStart(slot.where);
+    }
+    const TqGePnt2d& GetLineEnd(const FeatureSlot& slot) const {
+        return m_plainLines.GetEnd(slot.where);
+    }
+    // A plain line's style, as a line of that style and nothing else: what
+    // resolving its pen needs, without building its value.
+    const Line2dFeature& GetLineStyle(const FeatureSlot& slot) const {
+        return m_plainLines.GetStyle(slot.where);
+    }
+    std::int32_t GetFeatureNo(const FeatureSlot& slot) const {
+        return slot.IsCompact() ? m_plainLines.GetFeatureNo(slot.where)
+                                : GetValue(slot)->GetFeatureNo();
+    }
+    // The value a record hook runs on; null for a plain line, whose kind
+    // has no hooks (so none is built for them).
+    Feature2dBase* GetHookTarget(const FeatureSlot& slot) const {
+        return slot.IsCompact() ? nullptr : const_cast<Feature2dBase*>(GetValue(slot));
     }
     // The value as a shared pointer that keeps it alive.
     std::shared_ptr<const Feature2dBase> ShareValue(const FeatureSlot& slot) const;
@@ -188,9 +354,13 @@ private:
         // and index): undo may bring it back.
         std::uint32_t stored = kNone;
         std::uint8_t storedKind = 0;
+        bool storedCompact = false;
     };
 
-    const Feature2dBase* GetStored(std::uint8_t kind, std::uint32_t index) const {
+    const Feature2dBase* GetStored(std::uint8_t kind, bool compact, std::uint32_t index) const {
+        if (compact) {
+            return m_plainLines.Get(index);
+        }
         switch (kind) {
             case kFeatureCircle:
                 return m_circles.Get(index);
@@ -200,10 +370,12 @@ private:
                 return m_lines.Get(index);
         }
     }
-    // Stores value by value when its kind has a store; kNone otherwise.
-    std::uint32_t Store(Feature2dBase& value);
-    void ReleaseStored(std::uint8_t kind, std::uint32_t index);
-    std::shared_ptr<const Feature2dBase> ShareStored(std::uint8_t kind, std::uint32_t index) const;
+    // Stores value by value when its kind has a store (compact: in the
+    // plain line store); kNone otherwise.
+    std::uint32_t Store(Feature2dBase& value, bool& compact);
+    void ReleaseStored(std::uint8_t kind, bool compact, std::uint32_t index);
+    std::shared_ptr<const Feature2dBase> ShareStored(std::uint8_t kind, bool compact,
+                                                     std::uint32_t index) const;
 
     std::uint32_t PlacementOf(RecordId drawingId, RecordId layerId);
 
@@ -219,6 +391,7 @@ private:
     std::int64_t m_highestChunk = -1;
     std::unordered_map<RecordId, FeatureSlot> m_sparse;
     std::unordered_map<std::uint32_t, std::uint32_t> m_sparseInChunk;
+    PlainLineStore m_plainLines;
     FeatureValueStore<Line2dFeature> m_lines;
     FeatureValueStore<Circle2dFeature> m_circles;
     FeatureValueStore<PointMarker2dFeature> m_markers;

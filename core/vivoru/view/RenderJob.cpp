@@ -60,7 +60,11 @@ inline void Prefetch(const Feature2dBase* feature) {
 // renderer looks records up.
 const FeatureSlot* LiveRecord(const RecordTable& records, RecordId id) {
     const FeatureSlot* record = records.FindLive(id);
-    return record != nullptr && records.GetValue(*record) != nullptr ? record : nullptr;
+    // A value held in a store always exists; asking for it would build a
+    // plain line's full value for every record passed over.
+    return record != nullptr && (record->IsInline() || records.GetValue(*record) != nullptr)
+               ? record
+               : nullptr;
 }
 
 // A point through a map that only scales and moves (scaleOnly, as a view's
@@ -796,9 +800,12 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             if (!lastPixelHairline) {
                 return;
             }
+            const bool compact = record.IsCompact();
             const auto& line = static_cast<const Line2dFeature&>(*item.feature);
-            const QPointF a = MapLocalPointToDevice(map, scaleOnly, line.GetStartPoint());
-            const QPointF b = MapLocalPointToDevice(map, scaleOnly, line.GetEndPoint());
+            const QPointF a = MapLocalPointToDevice(
+                map, scaleOnly, compact ? d.records->GetLineStart(record) : line.GetStartPoint());
+            const QPointF b = MapLocalPointToDevice(
+                map, scaleOnly, compact ? d.records->GetLineEnd(record) : line.GetEndPoint());
             const double ax = std::floor(a.x());
             const double ay = std::floor(a.y());
             const double dx = std::floor(b.x()) - ax;
@@ -834,8 +841,15 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
         if (!lastShown) {
             return;
         }
-        Item item{d.records->GetValue(record), Item::Order(lastOrder, s, record.position)};
+        // A plain line stands by its style until it proves to draw as more
+        // than its pixel: its full value is built only then.
+        const bool compact = record.IsCompact();
+        Item item{compact ? &d.records->GetLineStyle(record) : d.records->GetValue(record),
+                  Item::Order(lastOrder, s, record.position)};
         if (isVoid) {
+            if (compact) {
+                item.feature = d.records->GetValue(record);
+            }
             c.BinEverywhere(part, item);
             return;
         }
@@ -876,6 +890,9 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             c.BinPixel(part, item);
             return;
         }
+        if (compact) {
+            item.feature = d.records->GetValue(record);
+        }
         c.Bin(part, x0 - reach, y0 - reach, x1 + reach, y1 + reach, item);
     };
     const auto add = [&](int s, const FeatureSlot& record, const TqGeBndBox2d& box) {
@@ -913,11 +930,15 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
                 continue;
             }
             if (record->IsInline() && record->kind == kFeatureLine) {
-                // A plain line's box is its two ends, read here rather than
-                // built: most of a large drawing is lines.
-                const auto& line = static_cast<const Line2dFeature&>(*d.records->GetValue(*record));
-                const TqGePnt2d& a = line.GetStartPoint();
-                const TqGePnt2d& b = line.GetEndPoint();
+                // A plain line's box is its two ends, read where they are
+                // held rather than built: most of a large drawing is lines.
+                const bool compact = record->IsCompact();
+                const auto* line =
+                    compact ? nullptr
+                            : static_cast<const Line2dFeature*>(d.records->GetValue(*record));
+                const TqGePnt2d& a =
+                    compact ? d.records->GetLineStart(*record) : line->GetStartPoint();
+                const TqGePnt2d& b = compact ? d.records->GetLineEnd(*record) : line->GetEndPoint();
                 const double xmin = std::min(a.X(), b.X());
                 const double xmax = std::max(a.X(), b.X());
                 const double ymin = std::min(a.Y(), b.Y());

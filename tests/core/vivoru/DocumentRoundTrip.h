@@ -16,15 +16,19 @@
 
 namespace documentroundtrip {
 
+// The saved stream of source.
+inline QByteArray Saved(Draw2dDocument& source) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream stream(&buffer);
+    source.SaveToArchive(stream, DrawViewInfo());
+    return bytes;
+}
+
 // Saves source and reads it into reopened; the read's repair lines.
 inline QString Reopen(Draw2dDocument& source, Draw2dDocument& reopened) {
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream stream(&buffer);
-        source.SaveToArchive(stream, DrawViewInfo());
-    }
+    QByteArray bytes = Saved(source);
     DrawViewInfo views;
     QString message;
     QBuffer buffer(&bytes);

@@ -1,6 +1,7 @@
 #include "core/tqge/TqGe.h"
 #include "core/tqge/TqGeDir2d.h"
 #include "core/vivoru/features/Circle2dFeature.h"
+#include "core/vivoru/features/FeatureAttribute.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
@@ -19,10 +20,14 @@
 #include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
+#include "tests/core/vivoru/DocumentRoundTrip.h"
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <atomic>
+#include <bit>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -843,6 +848,176 @@ TEST(DocumentTest, ValuesHandedOutStayValidAcrossChangesPurgeAndTheDocument) {
         EXPECT_EQ(boxOf(*shared), boxOf(*original));
         document.reset();
         EXPECT_EQ(boxOf(*shared), boxOf(*original));
+    }
+}
+
+namespace {
+
+// Lines of every style a plain line carries, and lines that carry more (an
+// attribute set, a direct width, a width of -0.0), over more than two chunks
+// of the table's line store.
+std::vector<Line2dFeature> LinesOfEveryStyle(RecordId layerA, RecordId layerB, int count) {
+    auto attribute = std::make_shared<FeatureAttribute>();
+    attribute->AddAttribute(QStringLiteral("Name"), QStringLiteral("Value"));
+    std::vector<Line2dFeature> lines;
+    for (int i = 0; i < count; ++i) {
+        Line2dFeature line;
+        line.SetPoint(TqGePnt2d(i * 0.1, -i / 3.0), TqGePnt2d(i * 0.1 + 1e-3, i * 7.25));
+        line.SetLayerID(i % 2 == 0 ? layerA : layerB);
+        switch (i % 8) {
+            case 1:
+                line.SetColorNo(3);
+                break;
+            case 2:
+                line.SetColorNo(-1);
+                line.SetColor(0x00123456u);
+                break;
+            case 3:
+                line.SetLineTypeNo(5);
+                break;
+            case 4:
+                line.SetLineWidthNo(7);
+                break;
+            case 5:
+                line.SetLineWidth(0.35);
+                break;
+            case 6:
+                line.SetAttribute(attribute);
+                break;
+            case 7:
+                line.SetLineWidth(-0.0);
+                break;
+            default:
+                break;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void Reverse(Line2dFeature& line) {
+    const TqGePnt2d start = line.GetStartPoint();
+    ASSERT_EQ(line.SetPoint(line.GetEndPoint(), start), 1);
+}
+
+void ExpectSameLine(const Feature2dBase* stored, const Line2dFeature& expected) {
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->GetFeatureType(), kFeatureLine);
+    const auto& line = static_cast<const Line2dFeature&>(*stored);
+    EXPECT_TRUE(line.IsEqual(expected, 0.0));
+    EXPECT_EQ(line.GetRecordID(), expected.GetRecordID());
+    EXPECT_EQ(line.GetFeatureNo(), expected.GetFeatureNo());
+    EXPECT_EQ(line.GetColor(), expected.GetColor());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(line.GetLineWidth()),
+              std::bit_cast<std::uint64_t>(expected.GetLineWidth()));
+    EXPECT_EQ(line.GetAttribute() != nullptr, expected.GetAttribute() != nullptr);
+}
+
+}  // namespace
+
+// Plain lines are kept compact and their full values built only when asked
+// for: whether built or not, reused places included, every value reads back
+// as it was added, and saves write the same bytes.
+TEST(DocumentTest, LinesReadBackWholeWhetherTheirValuesWereBuiltOrNot) {
+    Draw2dDocument built;
+    Draw2dDocument untouched;
+    std::vector<Line2dFeature> expected;
+    for (Draw2dDocument* document : {&built, &untouched}) {
+        const RecordId a = document->AddLayer(QStringLiteral("A"));
+        const RecordId b = document->AddLayer(QStringLiteral("B"));
+        expected = LinesOfEveryStyle(a, b, 9000);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const RecordId id = document->AddFeature(&expected[i], nullptr, 0);
+            expected[i].SetRecordID(id);
+            expected[i].SetFeatureNo(document->GetFeatureNo(id));
+            if (document == &built && i % 3 == 0) {
+                // Built while the chunk still fills: later lines join it.
+                ASSERT_NE(document->GetFeature(id), nullptr);
+            }
+        }
+    }
+    for (const Line2dFeature& line : expected) {
+        ExpectSameLine(built.GetFeature(line.GetRecordID()), line);
+    }
+    EXPECT_EQ(documentroundtrip::Saved(built), documentroundtrip::Saved(untouched));
+
+    // Places freed by a purge are taken again, in built chunks and not.
+    for (Draw2dDocument* document : {&built, &untouched}) {
+        for (std::size_t i = 100; i < expected.size(); i += 500) {
+            ASSERT_TRUE(document->DeleteFeature(expected[i].GetRecordID(), 0));
+        }
+        document->ClearUndoRedoHistory();
+    }
+    std::vector<Line2dFeature> added =
+        LinesOfEveryStyle(expected[0].GetLayerID(), expected[1].GetLayerID(), 40);
+    for (Draw2dDocument* document : {&built, &untouched}) {
+        for (Line2dFeature& line : added) {
+            Reverse(line);
+            const RecordId id = document->AddFeature(&line, nullptr, 0);
+            line.SetRecordID(id);
+            line.SetFeatureNo(document->GetFeatureNo(id));
+        }
+        for (const Line2dFeature& line : added) {
+            ExpectSameLine(document->GetFeature(line.GetRecordID()), line);
+        }
+        for (std::size_t i = 101; i < expected.size(); i += 500) {
+            ExpectSameLine(document->GetFeature(expected[i].GetRecordID()), expected[i]);
+        }
+        // Back the way it came, so both documents add the same lines.
+        for (Line2dFeature& line : added) {
+            Reverse(line);
+        }
+    }
+    const QByteArray bytes = documentroundtrip::Saved(built);
+    EXPECT_EQ(bytes, documentroundtrip::Saved(untouched));
+
+    Draw2dDocument reopened;
+    EXPECT_TRUE(documentroundtrip::Reopen(untouched, reopened).isEmpty());
+    EXPECT_EQ(documentroundtrip::Saved(reopened), bytes);
+    for (std::size_t i = 0; i < expected.size(); i += 7) {
+        if (i % 500 != 100) {
+            ExpectSameLine(reopened.GetFeature(expected[i].GetRecordID()), expected[i]);
+        }
+    }
+}
+
+// Render workers read a drawing at the same time; the first to ask for a
+// line builds the values of its chunk, and every reader sees the same one.
+TEST(DocumentTest, ReadersAskingForTheSameLinesAtOnceShareOneValueEach) {
+    Draw2dDocument document;
+    std::vector<RecordId> ids;
+    for (int i = 0; i < 10000; ++i) {
+        Line2dFeature line;
+        line.SetPoint(TqGePnt2d(i, 0), TqGePnt2d(i, 1));
+        ids.push_back(document.AddFeature(&line, nullptr, 0));
+    }
+    constexpr int kReaders = 4;
+    std::vector<std::vector<const Feature2dBase*>> seen(kReaders);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < kReaders; ++r) {
+        readers.emplace_back([&, r] {
+            ++ready;
+            while (ready.load() < kReaders) {
+            }
+            // Each reader walks its own way, so they meet in every chunk.
+            for (std::size_t k = 0; k < ids.size(); ++k) {
+                const std::size_t i = r % 2 == 0 ? k : ids.size() - 1 - k;
+                seen[r].push_back(document.GetFeature(ids[i]));
+            }
+        });
+    }
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    for (int r = 0; r < kReaders; ++r) {
+        for (std::size_t k = 0; k < ids.size(); ++k) {
+            const std::size_t i = r % 2 == 0 ? k : ids.size() - 1 - k;
+            ASSERT_EQ(seen[r][k], document.GetFeature(ids[i]));
+            const auto& line = static_cast<const Line2dFeature&>(*seen[r][k]);
+            ASSERT_EQ(line.GetStartPoint(), TqGePnt2d(static_cast<double>(i), 0));
+            ASSERT_EQ(line.GetRecordID(), ids[i]);
+        }
     }
 }
 
