@@ -317,7 +317,8 @@ QStringList DeletedFilesHeldOpen(const QString& folder) {
 TEST_F(CompoundFileStorage, ACommitLetsGoOfReplacedAndScratchFiles) {
     const QString path = WriteSample(QStringLiteral("held.vmcd"));
     const auto writePattern = [](qsizetype size, quint32 seed) {
-        return [size, seed](QIODevice& device) { return device.write(Pattern(size, seed)) == size; };
+        return
+            [size, seed](QIODevice& device) { return device.write(Pattern(size, seed)) == size; };
     };
     QString error;
     auto created = CompoundFile::Create(PathOf(QStringLiteral("created.vmcd")), &error);
@@ -338,7 +339,8 @@ TEST_F(CompoundFileStorage, ACommitLetsGoOfReplacedAndScratchFiles) {
                 << error;
             ASSERT_TRUE(file->WriteStream(QStringLiteral("Small"), writePattern(100, 30 + round)));
             EXPECT_FALSE(DeletedFilesHeldOpen(m_dir).isEmpty());
-            const std::unique_ptr<QIODevice> before = file->OpenStream(QStringLiteral("QK2Document"));
+            const std::unique_ptr<QIODevice> before =
+                file->OpenStream(QStringLiteral("QK2Document"));
             ASSERT_TRUE(file->Commit(&error)) << error;
             // A device opened before the commit still reads what it opened.
             ASSERT_NE(before, nullptr);
