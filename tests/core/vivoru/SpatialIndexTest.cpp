@@ -55,6 +55,26 @@ std::set<RecordId> Indexed(const Draw2dDocument& document, RecordId drawingId,
     return ids;
 }
 
+// The index's extent is exactly the union of the records whose ids are past
+// left.
+void ExpectExtentOfRecordsPast(const FeatureSpatialIndex& index,
+                               const std::vector<std::pair<RecordId, TqGeBndBox2d>>& records,
+                               int left) {
+    TqGeBndBox2d expected;
+    for (const auto& [id, box] : records) {
+        if (id > left) {
+            expected.Add(box);
+        }
+    }
+    double ex0, ey0, ex1, ey1, x0, y0, x1, y1;
+    ASSERT_TRUE(expected.Get(ex0, ey0, ex1, ey1));
+    ASSERT_TRUE(index.GetExtent().Get(x0, y0, x1, y1));
+    EXPECT_EQ(x0, ex0) << left;
+    EXPECT_EQ(y0, ey0) << left;
+    EXPECT_EQ(x1, ex1) << left;
+    EXPECT_EQ(y1, ey1) << left;
+}
+
 }  // namespace
 
 TEST(FeatureSpatialIndexTest, AnswersAsABruteForceScanThroughEveryKindOfChange) {
@@ -394,19 +414,7 @@ TEST(FeatureSpatialIndexTest, TheExtentStaysExactWhenItsSideRecordsLeave) {
     index.BulkLoad(records);
     for (int left = 0; left < 150; left += 3) {
         // The records from the left one on remain.
-        TqGeBndBox2d expected;
-        for (const auto& [id, box] : records) {
-            if (id > left) {
-                expected.Add(box);
-            }
-        }
-        double ex0, ey0, ex1, ey1, x0, y0, x1, y1;
-        ASSERT_TRUE(expected.Get(ex0, ey0, ex1, ey1));
-        ASSERT_TRUE(index.GetExtent().Get(x0, y0, x1, y1));
-        EXPECT_EQ(x0, ex0) << left;
-        EXPECT_EQ(y0, ey0) << left;
-        EXPECT_EQ(x1, ex1) << left;
-        EXPECT_EQ(y1, ey1) << left;
+        ExpectExtentOfRecordsPast(index, records, left);
         for (int id = left + 1; id <= left + 3; ++id) {
             index.Remove(id);
         }
@@ -464,19 +472,7 @@ TEST(FeatureSpatialIndexTest, AnswersExactlyOnFlatAndCoarseLeaves) {
                     check(TqGeBndBox2d(x0 + nudge, y0 - 1.0, x0 + nudge, y1 + 1.0), left);
                 }
             }
-            TqGeBndBox2d expected;
-            for (const auto& [id, box] : records) {
-                if (id > left) {
-                    expected.Add(box);
-                }
-            }
-            double ex0, ey0, ex1, ey1, x0, y0, x1, y1;
-            ASSERT_TRUE(expected.Get(ex0, ey0, ex1, ey1));
-            ASSERT_TRUE(index.GetExtent().Get(x0, y0, x1, y1));
-            EXPECT_EQ(x0, ex0);
-            EXPECT_EQ(y0, ey0);
-            EXPECT_EQ(x1, ex1);
-            EXPECT_EQ(y1, ey1);
+            ExpectExtentOfRecordsPast(index, records, left);
             for (int id = left + 1; id <= left + 100; ++id) {
                 index.Remove(id);
             }
