@@ -97,12 +97,15 @@ constexpr std::uint32_t kNodeSize = 16;
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
 // A packed record's box in steps of its leaf's box (the box of its group of
-// kNodeSize), rounded outwards: half the room of a box of floats.
+// kNodeSize), rounded outwards: a quarter of the room of a box of floats.
+// Coarse steps only let more records near a query's sides be settled by
+// their exact boxes.
+using LeafStep = std::uint8_t;
 struct LeafRect {
-    std::uint16_t xmin, ymin, xmax, ymax;
+    LeafStep xmin, ymin, xmax, ymax;
 };
 
-constexpr double kLeafSteps = 65535.0;
+constexpr double kLeafSteps = std::numeric_limits<LeafStep>::max();
 // A float's step is at most this share of its value.
 constexpr double kFloatStepShare = 1.0 / (1 << 23);
 
@@ -126,25 +129,25 @@ struct LeafAxis {
         }
     }
     bool Flat() const { return scale == 0.0; }
-    std::uint16_t StepBelow(float side) const {
+    LeafStep StepBelow(float side) const {
         return Flat()
                    ? 0
-                   : static_cast<std::uint16_t>(std::clamp(
+                   : static_cast<LeafStep>(std::clamp(
                          std::floor((side - static_cast<double>(low)) * scale), 0.0, kLeafSteps));
     }
-    std::uint16_t StepAbove(float side) const {
+    LeafStep StepAbove(float side) const {
         return Flat() ? 0
-                      : static_cast<std::uint16_t>(std::clamp(
+                      : static_cast<LeafStep>(std::clamp(
                             std::ceil((side - static_cast<double>(low)) * scale), 0.0, kLeafSteps));
     }
     double ToSteps(double side) const { return (side - static_cast<double>(low)) * scale; }
     // Bounds of the exact side of a record whose leaf side is step.
-    double Lowest(std::uint16_t step) const {
+    double Lowest(LeafStep step) const {
         return Flat() ? static_cast<double>(
                             std::nextafter(low, -std::numeric_limits<float>::infinity()))
                       : static_cast<double>(low) + (step - margin) / scale;
     }
-    double Highest(std::uint16_t step) const {
+    double Highest(LeafStep step) const {
         return Flat() ? static_cast<double>(
                             std::nextafter(high, std::numeric_limits<float>::infinity()))
                       : static_cast<double>(low) + (step + margin) / scale;
@@ -169,10 +172,10 @@ struct LeafQuery {
                 high = axis.ToSteps(queryHigh);
             }
         }
-        bool MayMeet(std::uint16_t from, std::uint16_t to) const {
+        bool MayMeet(LeafStep from, LeafStep to) const {
             return flat ? mayMeet : from - margin <= high && low <= to + margin;
         }
-        bool SurelyMeets(std::uint16_t from, std::uint16_t to) const {
+        bool SurelyMeets(LeafStep from, LeafStep to) const {
             return flat ? surelyMeets : from + margin < high && low < to - margin;
         }
         bool flat;
