@@ -747,6 +747,7 @@ void FeatureSpatialIndex::Remove(RecordId id) {
         impl.Shrink(impl.LeafOf(at));
         impl.ids[at] = kNoRecord;
         --impl.packedLive;
+        std::lock_guard<std::mutex> lock(impl.placesLock);
         if (!impl.dense.empty()) {
             impl.dense[static_cast<std::size_t>(id - impl.base)] = kNone;
         }
