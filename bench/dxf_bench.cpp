@@ -276,6 +276,10 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     const bool direct = state.range(1) != 0;
     const QString path = DxfPath(index);
     long peakKb = 0;
+    // The first open of the process, as a program just started opens a
+    // file: later ones also count what the allocator kept of the ones
+    // before.
+    long firstPeakKb = -1;
     int features = 0;
     for (auto _ : state) {
         ResetPeak();
@@ -299,6 +303,9 @@ void BM_DxfOpenToShown(benchmark::State& state) {
             view.ZoomAll();
             view.WaitForRender(60000);
             peakKb = std::max(peakKb, StatusKb("VmHWM") - before);
+            if (firstPeakKb < 0) {
+                firstPeakKb = StatusKb("VmHWM") - before;
+            }
             features = document->GetFeatureCount();
             state.PauseTiming();
         }
@@ -308,6 +315,7 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     state.counters["entities"] = kCases[index].count;
     state.counters["features"] = features;
     state.counters["peak_MB"] = peakKb / 1024.0;
+    state.counters["first_peak_MB"] = firstPeakKb / 1024.0;
 }
 BENCHMARK(BM_DxfOpenToShown)
     ->Args({1, 1})

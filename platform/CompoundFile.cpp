@@ -1917,7 +1917,8 @@ struct CompoundFile::Impl {
         return ok;
     }
 
-    bool WriteFile(QString* error) const {
+    // `written`, when given, receives a descriptor that reads the file as it was written.
+    bool WriteFile(QString* error, ScopedDescriptor* written = nullptr) const {
         if (!CheckWrittenTree(root, error)) {
             return false;
         }
@@ -1991,13 +1992,74 @@ struct CompoundFile::Impl {
         if (!ok) {
             return false;
         }
+        if (written != nullptr) {
+            // Opened before the rename, so it reads this very file whatever the path
+            // comes to name.
+            written->Reset(::open(tempName.constData(), O_RDONLY | O_CLOEXEC));
+        }
         if (::rename(tempName.constData(), targetName.constData()) != 0) {
+            if (written != nullptr) {
+                written->Reset();
+            }
             return Fail(error,
                         QStringLiteral("cannot replace the file: %1").arg(DescribeErrno(errno)));
         }
         guard.Release();
         SyncFolder(folder);
         return true;
+    }
+
+    // After a commit, the streams that were read from elsewhere (the file as it was opened,
+    // now replaced, or the scratch files of streams written since) are read from the file
+    // just written instead, so that those files are closed and their disk space is freed.
+    // A stream the new file does not give back as it was keeps its old source.
+    void ReadFromWritten(ScopedDescriptor& written) {
+        if (written.Get() < 0) {
+            return;
+        }
+        FILE* file = ::fdopen(written.Get(), "rb");
+        if (file == nullptr) {
+            return;
+        }
+        // libgsf opens a stream's own reader by the file's name: this name stays that file's
+        // while the descriptor is open, whatever takes its path in the meantime.
+        const QByteArray name = "/proc/self/fd/" + QByteArray::number(written.Get());
+        written.Release();
+        GRef<GsfInput> input(gsf_input_stdio_new_FILE(name.constData(), file, FALSE));
+        if (input == nullptr) {
+            std::fclose(file);
+            return;
+        }
+        GError* rawFailure = nullptr;
+        GRef<GsfInfile> ole(gsf_infile_msole_new(input.get(), &rawFailure));
+        const GErrorPtr failure(rawFailure);
+        if (ole == nullptr) {
+            return;
+        }
+        RebindSources(ole.get(), root);
+        infile = std::move(ole);
+    }
+
+    static void RebindSources(GsfInfile* storage, Node& node) {
+        for (const auto& child : node.children) {
+            if (!child->isStorage && child->source == nullptr) {
+                continue;
+            }
+            const QByteArray childName = child->name.toUtf8();
+            GRef<GsfInput> input(gsf_infile_child_by_name(storage, childName.constData()));
+            if (input == nullptr) {
+                continue;
+            }
+            const bool isStorage =
+                GSF_IS_INFILE(input.get()) && gsf_infile_num_children(GSF_INFILE(input.get())) >= 0;
+            if (child->isStorage) {
+                if (isStorage) {
+                    RebindSources(GSF_INFILE(input.get()), *child);
+                }
+            } else if (!isStorage && gsf_input_size(input.get()) == child->size) {
+                child->source = std::move(input);
+            }
+        }
     }
 };
 
@@ -2365,9 +2427,11 @@ bool CompoundFile::Commit(QString* error) {
         return false;
     }
     QString reason;
-    if (!m_impl->WriteFile(&reason)) {
+    ScopedDescriptor written;
+    if (!m_impl->WriteFile(&reason, &written)) {
         return Fail(error, QStringLiteral("Cannot save %1: %2").arg(Quoted(m_impl->path), reason));
     }
+    m_impl->ReadFromWritten(written);
     return true;
 }
 

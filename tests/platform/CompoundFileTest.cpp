@@ -299,6 +299,74 @@ TEST_F(CompoundFileStorage, AFailedStreamedWriteLeavesTheStreamAsItWas) {
     EXPECT_FALSE(called);
 }
 
+// Files in `folder` this process holds open although they are gone from it: a replaced file
+// or a stream's unnamed scratch file.
+QStringList DeletedFilesHeldOpen(const QString& folder) {
+    const QString prefix = QFileInfo(folder).canonicalFilePath() + u'/';
+    QStringList held;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& entry : descriptors.entryList(QDir::Files | QDir::System)) {
+        const QString target = QFile::symLinkTarget(descriptors.filePath(entry));
+        if (target.startsWith(prefix) && target.endsWith(QStringLiteral(" (deleted)"))) {
+            held.append(target);
+        }
+    }
+    return held;
+}
+
+TEST_F(CompoundFileStorage, ACommitLetsGoOfReplacedAndScratchFiles) {
+    const QString path = WriteSample(QStringLiteral("held.vmcd"));
+    const auto writePattern = [](qsizetype size, quint32 seed) {
+        return
+            [size, seed](QIODevice& device) { return device.write(Pattern(size, seed)) == size; };
+    };
+    QString error;
+    auto created = CompoundFile::Create(PathOf(QStringLiteral("created.vmcd")), &error);
+    ASSERT_NE(created, nullptr) << error;
+    auto opened = OpenChecked(path, CompoundFile::Mode::ReadWrite);
+    ASSERT_NE(opened, nullptr);
+    for (CompoundFile* file : {created.get(), opened.get()}) {
+        SCOPED_TRACE(file->Path());
+        ASSERT_TRUE(file->CreateStorage(QStringLiteral("Outer")));
+        ASSERT_TRUE(file->CreateStorage(QStringLiteral("Outer/Inner")));
+        // Two rounds: the second replaces what the first commit wrote.
+        for (quint32 round = 0; round < 2; ++round) {
+            ASSERT_TRUE(file->WriteStream(QStringLiteral("QK2Document"),
+                                          writePattern(300000 + round, 10 + round), &error))
+                << error;
+            ASSERT_TRUE(file->WriteStream(QStringLiteral("Outer/Inner/Deep"),
+                                          writePattern(7000, 20 + round), &error))
+                << error;
+            ASSERT_TRUE(file->WriteStream(QStringLiteral("Small"), writePattern(100, 30 + round)));
+            EXPECT_FALSE(DeletedFilesHeldOpen(m_dir).isEmpty());
+            const std::unique_ptr<QIODevice> before =
+                file->OpenStream(QStringLiteral("QK2Document"));
+            ASSERT_TRUE(file->Commit(&error)) << error;
+            // A device opened before the commit still reads what it opened.
+            ASSERT_NE(before, nullptr);
+            EXPECT_EQ(before->readAll(), Pattern(300000 + round, 10 + round));
+        }
+        const std::unique_ptr<QIODevice> after = file->OpenStream(QStringLiteral("QK2Document"));
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->readAll(), Pattern(300001, 11));
+        EXPECT_EQ(file->ReadStream(QStringLiteral("Outer/Inner/Deep")), Pattern(7000, 21));
+        EXPECT_EQ(file->ReadStream(QStringLiteral("Small")), Pattern(100, 31));
+    }
+    EXPECT_EQ(DeletedFilesHeldOpen(m_dir), QStringList());
+    // What the file holds now is read from it: another commit writes it all again.
+    ASSERT_TRUE(opened->Remove(QStringLiteral("Small")));
+    ASSERT_TRUE(opened->Commit(&error)) << error;
+    opened.reset();
+    auto reopened = OpenChecked(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->ReadStream(QStringLiteral("QK2Document")), Pattern(300001, 11));
+    EXPECT_EQ(reopened->ReadStream(QStringLiteral("QK2Thumbnail")), Pattern(900, 2));
+    EXPECT_EQ(reopened->ReadStream(QStringLiteral("Outer/Inner/Deep")), Pattern(7000, 21));
+    EXPECT_FALSE(reopened->IsStream(QStringLiteral("Small")));
+    ExpectSameProperties(*reopened->ReadProperties(), kSampleProperties);
+    EXPECT_EQ(reopened->ClassId(), kClassId);
+}
+
 TEST_F(CompoundFileStorage, ClassIdIsStoredInWindowsGuidLayout) {
     const QString path = WriteSample(QStringLiteral("classid.vmcd"));
     const QByteArray bytes = ReadFileBytes(path);

@@ -46,6 +46,20 @@
 
 namespace {
 
+// More touched records than this pack the drawing's index anew rather than
+// insert them one by one.
+std::size_t IndexRebuildThreshold(const std::unordered_map<RecordId, FeatureSpatialIndex>& indexes,
+                                  RecordId drawingId) {
+    const auto it = indexes.find(drawingId);
+    const int count = it != indexes.end() ? it->second.GetCount() : 0;
+    return std::max<std::size_t>(4096, static_cast<std::size_t>(count) / 8);
+}
+
+// Stands first in a drawing's touched records once they are past the
+// threshold: the index is packed anew from the drawing, so the ids are not
+// kept.
+constexpr RecordId kIndexRebuildMark = kNoRecord;
+
 const FeatureSpatialIndex& EmptyIndex() {
     static const FeatureSpatialIndex index;
     return index;
@@ -636,10 +650,19 @@ void Draw2dDocument::UpdateIndex(RecordId id, const FeatureSlot& record) {
     if (m_drawings.count(m_records->DrawingOf(record)) == 0) {
         return;
     }
-    std::vector<RecordId>& pending = m_indexPending[m_records->DrawingOf(record)];
-    // Past the rebuild threshold the ids are not needed any more.
+    const RecordId drawingId = m_records->DrawingOf(record);
+    std::vector<RecordId>& pending = m_indexPending[drawingId];
+    if (!pending.empty() && pending.front() == kIndexRebuildMark) {
+        return;
+    }
     if (pending.empty() || pending.back() != id) {
         pending.push_back(id);
+        // Past the rebuild threshold the ids are not needed any more (a
+        // million of them while a large file is read).
+        if (pending.size() % 4096 == 0 &&
+            pending.size() > IndexRebuildThreshold(m_spatialIndexes, drawingId)) {
+            std::vector<RecordId>{kIndexRebuildMark}.swap(pending);
+        }
     }
 }
 
@@ -669,9 +692,9 @@ void Draw2dDocument::FlushSpatialIndexes() const {
             index.BulkLoad({}, BoxSource(*m_records));
         }
         const DrawingFeatureBase* drawing = FindDrawingObject(drawingId);
-        const std::size_t rebuildAbove =
-            std::max<std::size_t>(4096, static_cast<std::size_t>(index.GetCount()) / 8);
-        if (drawing != nullptr && touched.size() > rebuildAbove) {
+        const bool marked = !touched.empty() && touched.front() == kIndexRebuildMark;
+        if (marked || (drawing != nullptr &&
+                       touched.size() > IndexRebuildThreshold(m_spatialIndexes, drawingId))) {
             std::vector<RecordId>().swap(touched);
             LoadSpatialIndex(drawingId, index);
             continue;

@@ -7,6 +7,7 @@
 #include <boost/iterator/function_output_iterator.hpp>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -95,6 +96,107 @@ struct CompactQuery {
 constexpr std::uint32_t kNodeSize = 16;
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
+// A packed record's box in steps of its leaf's box (the box of its group of
+// kNodeSize), rounded outwards: a quarter of the room of a box of floats.
+// Coarse steps only let more records near a query's sides be settled by
+// their exact boxes.
+using LeafStep = std::uint8_t;
+struct LeafRect {
+    LeafStep xmin, ymin, xmax, ymax;
+};
+
+constexpr double kLeafSteps = std::numeric_limits<LeafStep>::max();
+// A float's step is at most this share of its value.
+constexpr double kFloatStepShare = 1.0 / (1 << 23);
+
+// One axis of a leaf: how a side in model units maps to the leaf's steps.
+// A record's compact (float) side lies within a step of its leaf side, and
+// its exact side within one float step of that, so every test leaves a
+// margin of that much (and of the rounding of these sums) on either side.
+// An axis of no width (every record on one float there) is tested on the
+// leaf's float side itself, as a compact box would be.
+struct LeafAxis {
+    LeafAxis(float low, float high) : low(low), high(high) {
+        const double width = static_cast<double>(high) - low;
+        if (width > 0.0) {
+            scale = kLeafSteps / width;
+            const double largest =
+                std::max(std::abs(static_cast<double>(low)), std::abs(static_cast<double>(high)));
+            const double floatStep =
+                std::max(kFloatStepShare * largest,
+                         static_cast<double>(std::numeric_limits<float>::denorm_min()));
+            margin = 2.0 + 2.0 * floatStep * scale;
+        }
+    }
+    bool Flat() const { return scale == 0.0; }
+    LeafStep StepBelow(float side) const {
+        return Flat()
+                   ? 0
+                   : static_cast<LeafStep>(std::clamp(
+                         std::floor((side - static_cast<double>(low)) * scale), 0.0, kLeafSteps));
+    }
+    LeafStep StepAbove(float side) const {
+        return Flat() ? 0
+                      : static_cast<LeafStep>(std::clamp(
+                            std::ceil((side - static_cast<double>(low)) * scale), 0.0, kLeafSteps));
+    }
+    double ToSteps(double side) const { return (side - static_cast<double>(low)) * scale; }
+    // Bounds of the exact side of a record whose leaf side is step.
+    double Lowest(LeafStep step) const {
+        return Flat() ? static_cast<double>(
+                            std::nextafter(low, -std::numeric_limits<float>::infinity()))
+                      : static_cast<double>(low) + (step - margin) / scale;
+    }
+    double Highest(LeafStep step) const {
+        return Flat() ? static_cast<double>(
+                            std::nextafter(high, std::numeric_limits<float>::infinity()))
+                      : static_cast<double>(low) + (step + margin) / scale;
+    }
+
+    float low, high;
+    double scale = 0.0;
+    double margin = 0.0;
+};
+
+// A query against the records of one leaf, axis by axis.
+struct LeafQuery {
+    struct Axis {
+        Axis(const LeafAxis& axis, double queryLow, double queryHigh, float compactLow,
+             float compactHigh)
+            : flat(axis.Flat()), margin(axis.margin) {
+            if (flat) {
+                mayMeet = axis.low <= compactHigh && compactLow <= axis.high;
+                surelyMeets = axis.low < compactHigh && compactLow < axis.high;
+            } else {
+                low = axis.ToSteps(queryLow);
+                high = axis.ToSteps(queryHigh);
+            }
+        }
+        bool MayMeet(LeafStep from, LeafStep to) const {
+            return flat ? mayMeet : from - margin <= high && low <= to + margin;
+        }
+        bool SurelyMeets(LeafStep from, LeafStep to) const {
+            return flat ? surelyMeets : from + margin < high && low < to - margin;
+        }
+        bool flat;
+        bool mayMeet = false;
+        bool surelyMeets = false;
+        double margin;
+        double low = 0.0;
+        double high = 0.0;
+    };
+    LeafQuery(const CompactRect& leaf, const Rect& query, const CompactQuery& compact)
+        : x(LeafAxis(leaf.xmin, leaf.xmax), query.xmin, query.xmax, compact.xmin, compact.xmax),
+          y(LeafAxis(leaf.ymin, leaf.ymax), query.ymin, query.ymax, compact.ymin, compact.ymax) {}
+    bool MayMeet(const LeafRect& box) const {
+        return x.MayMeet(box.xmin, box.xmax) && y.MayMeet(box.ymin, box.ymax);
+    }
+    bool SurelyMeets(const LeafRect& box) const {
+        return x.SurelyMeets(box.xmin, box.xmax) && y.SurelyMeets(box.ymin, box.ymax);
+    }
+    Axis x, y;
+};
+
 // Boxes this large come from unbounded curves; they would spoil the tree.
 // Below it every side fits a float, so the compact boxes stay finite; above
 // the model's extent it leaves room for what transforms make of a feature.
@@ -164,24 +266,55 @@ std::uint32_t HilbertCode(std::uint32_t x, std::uint32_t y) {
     return d;
 }
 
+// Sorts codes in the high word with the records' indices, ascending, in the
+// low one: a radix sort of the high word, a byte a pass, which keeps the
+// order of equal codes. Several times faster than a comparison sort of a
+// large packing; a small one is sorted in place.
+void SortByCode(std::vector<std::uint64_t>& order) {
+    if (order.size() < 4096) {
+        std::sort(order.begin(), order.end());
+        return;
+    }
+    std::vector<std::uint64_t> other(order.size());
+    for (int shift = 32; shift < 64; shift += 8) {
+        std::array<std::size_t, 257> starts{};
+        for (const std::uint64_t value : order) {
+            ++starts[((value >> shift) & 0xFFu) + 1];
+        }
+        if (starts[((order[0] >> shift) & 0xFFu) + 1] == order.size()) {
+            continue;  // one digit for all: nothing to move
+        }
+        for (std::size_t digit = 1; digit < starts.size(); ++digit) {
+            starts[digit] += starts[digit - 1];
+        }
+        for (const std::uint64_t value : order) {
+            other[starts[(value >> shift) & 0xFFu]++] = value;
+        }
+        order.swap(other);
+    }
+}
+
 }  // namespace
 
 struct FeatureSpatialIndex::Impl {
     // The packed records, in curve order; a removed one keeps its place with
     // the id kNoRecord.
-    std::vector<CompactRect> boxes;
+    std::vector<LeafRect> boxes;
     std::vector<RecordId> ids;
     // Where the exact boxes come from: source, or exact beside the records.
     std::function<TqGeBndBox2d(RecordId)> source;
     std::vector<Rect> exact;
-    // levels[0] holds the boxes of groups of kNodeSize records, each level
-    // above those of groups of the level below.
+    // levels[0] holds the boxes of groups of kNodeSize records (the leaves),
+    // each level above those of groups of the level below.
     std::vector<std::vector<CompactRect>> levels;
     // Where a packed record is: by id - base where the ids are close
-    // together, else sorted by id.
-    RecordId base = 0;
-    std::vector<std::uint32_t> dense;
-    std::vector<std::pair<RecordId, std::uint32_t>> sorted;
+    // together, else sorted by id. Made when first asked for: only changes
+    // ask, and a drawing just read is often only looked at.
+    mutable std::mutex placesLock;
+    mutable bool placesKnown = false;
+    mutable RecordId base = 0;
+    mutable std::vector<std::uint32_t> dense;
+    mutable std::vector<std::pair<RecordId, std::uint32_t>> sorted;
     std::size_t packedLive = 0;
     // Records inserted since the packing.
     Tree tree;
@@ -215,7 +348,16 @@ struct FeatureSpatialIndex::Impl {
         }
     }
 
+    const CompactRect& LeafOf(std::size_t at) const { return levels[0][at / kNodeSize]; }
+
     std::uint32_t FindPacked(RecordId id) const {
+        if (ids.empty()) {
+            return kNone;
+        }
+        std::lock_guard<std::mutex> lock(placesLock);
+        if (!placesKnown) {
+            FindPlaces();
+        }
         std::uint32_t at = kNone;
         if (!dense.empty()) {
             const std::int64_t offset = static_cast<std::int64_t>(id) - base;
@@ -243,10 +385,12 @@ struct FeatureSpatialIndex::Impl {
     }
 
     void ClearPacked() {
-        std::vector<CompactRect>().swap(boxes);
+        std::vector<LeafRect>().swap(boxes);
         std::vector<Rect>().swap(exact);
         std::vector<RecordId>().swap(ids);
         levels.clear();
+        std::lock_guard<std::mutex> lock(placesLock);
+        placesKnown = false;
         std::vector<std::uint32_t>().swap(dense);
         std::vector<std::pair<RecordId, std::uint32_t>>().swap(sorted);
         packedLive = 0;
@@ -274,14 +418,14 @@ struct FeatureSpatialIndex::Impl {
               std::vector<RecordId>&& newIds) {
         ClearPacked();
         ids = std::move(newIds);
-        boxes = std::move(compactBoxes);
+        std::vector<CompactRect> compact = std::move(compactBoxes);
         const std::size_t count = ids.size();
         packedLive = count;
         if (count == 0) {
             return;
         }
-        CompactRect bounds = boxes[0];
-        for (const CompactRect& box : boxes) {
+        CompactRect bounds = compact[0];
+        for (const CompactRect& box : compact) {
             bounds.Add(box);
         }
         {
@@ -292,7 +436,7 @@ struct FeatureSpatialIndex::Impl {
             const double sx = width > 0.0 && std::isfinite(width) ? 65535.0 / width : 0.0;
             const double sy = height > 0.0 && std::isfinite(height) ? 65535.0 / height : 0.0;
             for (std::size_t i = 0; i < count; ++i) {
-                const CompactRect& box = boxes[i];
+                const CompactRect& box = compact[i];
                 const double cx = (static_cast<double>(box.xmin) + box.xmax) * 0.5 - bounds.xmin;
                 const double cy = (static_cast<double>(box.ymin) + box.ymax) * 0.5 - bounds.ymin;
                 assert(std::isfinite(cx) && std::isfinite(cy));
@@ -300,7 +444,7 @@ struct FeatureSpatialIndex::Impl {
                 const auto y = static_cast<std::uint32_t>(std::clamp(cy * sy, 0.0, 65535.0));
                 order[i] = static_cast<std::uint64_t>(HilbertCode(x, y)) << 32 | i;
             }
-            std::sort(order.begin(), order.end());
+            SortByCode(order);
             // Gathers the records into curve order, one array at a time: the
             // reads do not wait on each other, where following the cycles of
             // the order in place waits on every read in turn.
@@ -311,14 +455,14 @@ struct FeatureSpatialIndex::Impl {
                 }
                 values.swap(gathered);
             };
-            gather(boxes);
+            gather(compact);
             gather(ids);
             if (!exactBoxes.empty()) {
                 gather(exactBoxes);
             }
         }
         exact = std::move(exactBoxes);
-        BuildAbove();
+        BuildAbove(std::move(compact));
     }
 
     // Packs distinct records whose exact boxes the source gives. The boxes
@@ -374,7 +518,7 @@ struct FeatureSpatialIndex::Impl {
                            << 32 |
                        i;
         }
-        std::sort(order.begin(), order.end());
+        SortByCode(order);
         // Each record's id goes to its place in curve order, and the place
         // takes the id's room in records. The boxes are then asked for in
         // the records' own order: in curve order every ask would land
@@ -387,22 +531,23 @@ struct FeatureSpatialIndex::Impl {
             records[from] = static_cast<RecordId>(i);
         }
         std::vector<std::uint64_t>().swap(order);
-        boxes.resize(count);
+        std::vector<CompactRect> compact(count);
         for (std::size_t j = 0; j < count; ++j) {
             const auto place = static_cast<std::size_t>(static_cast<std::uint32_t>(records[j]));
             Rect box{};
             ToRect(source(ids[place]), box);
-            boxes[place] = ToCompact(box);
+            compact[place] = ToCompact(box);
         }
         std::vector<RecordId>().swap(records);
-        BuildAbove();
+        BuildAbove(std::move(compact));
     }
 
-    // The node levels over the packed records and the lookup by id.
-    void BuildAbove() {
+    // The node levels over the packed records' compact boxes (in curve
+    // order), and the records' boxes in steps of their leaves.
+    void BuildAbove(std::vector<CompactRect>&& compact) {
         const std::size_t count = ids.size();
-        const std::vector<CompactRect>* below = &boxes;
-        while (below->size() > kNodeSize) {
+        const std::vector<CompactRect>* below = &compact;
+        while (levels.empty() || below->size() > kNodeSize) {
             std::vector<CompactRect> level((below->size() + kNodeSize - 1) / kNodeSize);
             for (std::size_t node = 0; node < level.size(); ++node) {
                 const std::size_t first = node * kNodeSize;
@@ -416,6 +561,24 @@ struct FeatureSpatialIndex::Impl {
             levels.push_back(std::move(level));
             below = &levels.back();
         }
+        boxes.resize(count);
+        for (std::size_t leaf = 0; leaf < levels[0].size(); ++leaf) {
+            const CompactRect& box = levels[0][leaf];
+            const LeafAxis x(box.xmin, box.xmax);
+            const LeafAxis y(box.ymin, box.ymax);
+            const std::size_t last = std::min<std::size_t>((leaf + 1) * kNodeSize, count);
+            for (std::size_t i = leaf * kNodeSize; i < last; ++i) {
+                const CompactRect& record = compact[i];
+                boxes[i] = LeafRect{x.StepBelow(record.xmin), y.StepBelow(record.ymin),
+                                    x.StepAbove(record.xmax), y.StepAbove(record.ymax)};
+            }
+        }
+    }
+
+    // The lookup by id (placesLock held).
+    void FindPlaces() const {
+        placesKnown = true;
+        const std::size_t count = ids.size();
         const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
         const std::int64_t range = static_cast<std::int64_t>(*high) - *low + 1;
         if (range <= static_cast<std::int64_t>(count) * 2 + 1024) {
@@ -470,20 +633,18 @@ struct FeatureSpatialIndex::Impl {
             return;
         }
         const CompactQuery compact(query);
-        const auto visitRecords = [&](std::size_t first, std::size_t last) {
-            for (std::size_t i = first; i < last; ++i) {
-                if (ids[i] == kNoRecord || !compact.MayMeet(boxes[i])) {
+        const auto visitLeaf = [&](std::size_t leaf) {
+            const LeafQuery leafQuery(levels[0][leaf], query, compact);
+            const std::size_t last = std::min<std::size_t>((leaf + 1) * kNodeSize, ids.size());
+            for (std::size_t i = leaf * kNodeSize; i < last; ++i) {
+                if (ids[i] == kNoRecord || !leafQuery.MayMeet(boxes[i])) {
                     continue;
                 }
-                if (compact.SurelyMeets(boxes[i]) || ExactBox(i).Meets(query)) {
+                if (leafQuery.SurelyMeets(boxes[i]) || ExactBox(i).Meets(query)) {
                     found(ids[i]);
                 }
             }
         };
-        if (levels.empty()) {
-            visitRecords(0, ids.size());
-            return;
-        }
         // (level, node) pairs still to open. Each level holds at most one
         // node's children at a time, so a small array on the stack does
         // (32 levels hold any count of records).
@@ -498,11 +659,11 @@ struct FeatureSpatialIndex::Impl {
             if (!compact.MayMeet(levels[static_cast<std::size_t>(level)][node])) {
                 continue;
             }
-            const std::size_t first = static_cast<std::size_t>(node) * kNodeSize;
             if (level == 0) {
-                visitRecords(first, std::min(first + kNodeSize, ids.size()));
+                visitLeaf(node);
                 continue;
             }
+            const std::size_t first = static_cast<std::size_t>(node) * kNodeSize;
             const std::size_t last =
                 std::min(first + kNodeSize, levels[static_cast<std::size_t>(level - 1)].size());
             for (std::size_t child = first; child < last; ++child) {
@@ -582,9 +743,11 @@ void FeatureSpatialIndex::Remove(RecordId id) {
         impl.Shrink(added->second);
         impl.added.erase(added);
     } else if (const std::uint32_t at = impl.FindPacked(id); at != kNone) {
-        impl.Shrink(impl.boxes[at]);
+        // Strictly inside the extent when its leaf is.
+        impl.Shrink(impl.LeafOf(at));
         impl.ids[at] = kNoRecord;
         --impl.packedLive;
+        std::lock_guard<std::mutex> lock(impl.placesLock);
         if (!impl.dense.empty()) {
             impl.dense[static_cast<std::size_t>(id - impl.base)] = kNone;
         }
@@ -619,36 +782,40 @@ TqGeBndBox2d FeatureSpatialIndex::GetExtent() const {
                 impl.hasExtent = true;
             }
         };
-        // Each exact box lies within one float step inside its compact box,
-        // so only records whose compact box comes within a step of the
-        // compact boxes' union can reach the exact union's sides: their
-        // exact boxes are asked for, the others' are not (asking costs a
-        // lookup and a virtual call per record).
-        bool anyPacked = false;
-        CompactRect compact{};
-        for (std::size_t i = 0; i < impl.ids.size(); ++i) {
-            if (impl.ids[i] == kNoRecord) {
-                continue;
+        // The leaf boxes bound each exact side between two values: only
+        // records whose bounds reach the innermost bound on a side can be on
+        // that side of the exact union. Their exact boxes are asked for, the
+        // others' are not (asking costs a lookup and a virtual call per
+        // record).
+        constexpr double kInfinity = std::numeric_limits<double>::infinity();
+        Rect inner{kInfinity, kInfinity, -kInfinity, -kInfinity};
+        const auto eachLive = [&impl](auto&& visit) {
+            for (std::size_t leaf = 0; !impl.levels.empty() && leaf < impl.levels[0].size();
+                 ++leaf) {
+                const CompactRect& box = impl.levels[0][leaf];
+                const LeafAxis x(box.xmin, box.xmax);
+                const LeafAxis y(box.ymin, box.ymax);
+                const std::size_t last =
+                    std::min<std::size_t>((leaf + 1) * kNodeSize, impl.ids.size());
+                for (std::size_t i = leaf * kNodeSize; i < last; ++i) {
+                    if (impl.ids[i] != kNoRecord) {
+                        visit(i, x, y, impl.boxes[i]);
+                    }
+                }
             }
-            if (anyPacked) {
-                compact.Add(impl.boxes[i]);
-            } else {
-                compact = impl.boxes[i];
-                anyPacked = true;
-            }
-        }
-        constexpr float kInfinity = std::numeric_limits<float>::infinity();
-        const float xmin = std::nextafter(compact.xmin, kInfinity);
-        const float ymin = std::nextafter(compact.ymin, kInfinity);
-        const float xmax = std::nextafter(compact.xmax, -kInfinity);
-        const float ymax = std::nextafter(compact.ymax, -kInfinity);
-        for (std::size_t i = 0; anyPacked && i < impl.ids.size(); ++i) {
-            const CompactRect& box = impl.boxes[i];
-            if (impl.ids[i] != kNoRecord &&
-                (box.xmin <= xmin || box.ymin <= ymin || box.xmax >= xmax || box.ymax >= ymax)) {
+        };
+        eachLive([&inner](std::size_t, const LeafAxis& x, const LeafAxis& y, const LeafRect& box) {
+            inner.xmin = std::min(inner.xmin, x.Highest(box.xmin));
+            inner.ymin = std::min(inner.ymin, y.Highest(box.ymin));
+            inner.xmax = std::max(inner.xmax, x.Lowest(box.xmax));
+            inner.ymax = std::max(inner.ymax, y.Lowest(box.ymax));
+        });
+        eachLive([&](std::size_t i, const LeafAxis& x, const LeafAxis& y, const LeafRect& box) {
+            if (x.Lowest(box.xmin) <= inner.xmin || y.Lowest(box.ymin) <= inner.ymin ||
+                x.Highest(box.xmax) >= inner.xmax || y.Highest(box.ymax) >= inner.ymax) {
                 add(impl.ExactBox(i));
             }
-        }
+        });
         for (const auto& [id, box] : impl.added) {
             add(box);
         }

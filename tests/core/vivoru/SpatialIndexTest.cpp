@@ -55,6 +55,26 @@ std::set<RecordId> Indexed(const Draw2dDocument& document, RecordId drawingId,
     return ids;
 }
 
+// The index's extent is exactly the union of the records whose ids are past
+// left.
+void ExpectExtentOfRecordsPast(const FeatureSpatialIndex& index,
+                               const std::vector<std::pair<RecordId, TqGeBndBox2d>>& records,
+                               int left) {
+    TqGeBndBox2d expected;
+    for (const auto& [id, box] : records) {
+        if (id > left) {
+            expected.Add(box);
+        }
+    }
+    double ex0, ey0, ex1, ey1, x0, y0, x1, y1;
+    ASSERT_TRUE(expected.Get(ex0, ey0, ex1, ey1));
+    ASSERT_TRUE(index.GetExtent().Get(x0, y0, x1, y1));
+    EXPECT_EQ(x0, ex0) << left;
+    EXPECT_EQ(y0, ey0) << left;
+    EXPECT_EQ(x1, ex1) << left;
+    EXPECT_EQ(y1, ey1) << left;
+}
+
 }  // namespace
 
 TEST(FeatureSpatialIndexTest, AnswersAsABruteForceScanThroughEveryKindOfChange) {
@@ -182,6 +202,16 @@ TEST(FeatureSpatialIndexTest, AnswersAsABruteForceScanThroughEveryKindOfChange) 
     expectSameAnswers("after undoing it");
     document.Redo();
     expectSameAnswers("after redoing it");
+    // One so large that its touched records are no longer kept one by one
+    // before the packing.
+    document.BeginUndoOperation();
+    for (int i = 0; i < 9000; ++i) {
+        randomFeatureAdd(paper);
+    }
+    document.EndUndoOperation();
+    expectSameAnswers("after a larger bulk add");
+    document.Undo();
+    expectSameAnswers("after undoing that");
 }
 
 TEST(FeatureSpatialIndexTest, BoxesMeetAtTheirEdgesAndUnboundedRecordsAlwaysAnswer) {
@@ -384,19 +414,7 @@ TEST(FeatureSpatialIndexTest, TheExtentStaysExactWhenItsSideRecordsLeave) {
     index.BulkLoad(records);
     for (int left = 0; left < 150; left += 3) {
         // The records from the left one on remain.
-        TqGeBndBox2d expected;
-        for (const auto& [id, box] : records) {
-            if (id > left) {
-                expected.Add(box);
-            }
-        }
-        double ex0, ey0, ex1, ey1, x0, y0, x1, y1;
-        ASSERT_TRUE(expected.Get(ex0, ey0, ex1, ey1));
-        ASSERT_TRUE(index.GetExtent().Get(x0, y0, x1, y1));
-        EXPECT_EQ(x0, ex0) << left;
-        EXPECT_EQ(y0, ey0) << left;
-        EXPECT_EQ(x1, ex1) << left;
-        EXPECT_EQ(y1, ey1) << left;
+        ExpectExtentOfRecordsPast(index, records, left);
         for (int id = left + 1; id <= left + 3; ++id) {
             index.Remove(id);
         }
@@ -404,3 +422,60 @@ TEST(FeatureSpatialIndexTest, TheExtentStaysExactWhenItsSideRecordsLeave) {
 }
 
 }  // namespace
+
+// Leaves whose records all lie on one value of an axis, and leaves far from
+// the origin where a float step is coarser than the records: queries whose
+// sides fall on the records' sides, or just beside them, and the extent,
+// also after its side records leave.
+TEST(FeatureSpatialIndexTest, AnswersExactlyOnFlatAndCoarseLeaves) {
+    struct Case {
+        const char* name;
+        double originX, originY;
+        double width, height;  // of each record; 0: flat
+        double pitch;          // between records
+    };
+    const Case cases[] = {
+        {"vertical lines on one x", 0.3, 0.0, 0.0, 2.0, 0.0},
+        {"horizontal lines on one y", 0.0, 0.7, 2.0, 0.0, 0.0},
+        {"one point many times", 12.5, -3.25, 0.0, 0.0, 0.0},
+        {"tiny records far away", 1.0e7 + 0.1, -2.0e7 + 0.3, 1e-3, 2e-3, 7e-4},
+        {"records a float cannot tell apart", 3.0e6, 3.0e6, 1e-9, 1e-9, 3e-10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<RecordId, TqGeBndBox2d>> records;
+        for (int i = 0; i < 400; ++i) {
+            const double x = c.originX + (c.width > 0.0 ? (i % 20) * c.pitch : 0.0);
+            const double y = c.originY + (c.height > 0.0 ? (i / 20) * c.pitch : 0.0);
+            records.emplace_back(i + 1, TqGeBndBox2d(x, y, x + c.width, y + c.height));
+        }
+        FeatureSpatialIndex index;
+        index.BulkLoad(records);
+        const auto check = [&](const TqGeBndBox2d& query, int left) {
+            std::vector<RecordId> found;
+            index.Query(query, found);
+            std::set<RecordId> expected;
+            for (const auto& [id, box] : records) {
+                if (id > left && Meets(box, query)) {
+                    expected.insert(id);
+                }
+            }
+            EXPECT_EQ(std::set<RecordId>(found.begin(), found.end()), expected);
+        };
+        for (int left = 0; left < 300; left += 100) {
+            for (std::size_t k = static_cast<std::size_t>(left); k < records.size(); k += 13) {
+                double x0, y0, x1, y1;
+                records[k].second.Get(x0, y0, x1, y1);
+                for (const double nudge : {0.0, -1e-9, 1e-9}) {
+                    check(TqGeBndBox2d(x1 + nudge, y1 + nudge, x1 + nudge + 1.0, y1 + 1.0), left);
+                    check(TqGeBndBox2d(x0 - 1.0, y0 - 1.0, x0 + nudge, y0 + nudge), left);
+                    check(TqGeBndBox2d(x0 + nudge, y0 - 1.0, x0 + nudge, y1 + 1.0), left);
+                }
+            }
+            ExpectExtentOfRecordsPast(index, records, left);
+            for (int id = left + 1; id <= left + 100; ++id) {
+                index.Remove(id);
+            }
+        }
+    }
+}
