@@ -687,19 +687,19 @@ TqGePnt2d DxfImportAdapter::ToWorld(const EntityStyle& style, double x, double y
     return style.mirrored ? TqGePnt2d(-x, y) : TqGePnt2d(x, y);
 }
 
-void DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& style) {
+bool DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& style) {
     if (m_openBlock != nullptr) {
         BlockItem item;
         item.feature = feature.Clone();
         item.style = style;
         m_openBlock->items.push_back(std::move(item));
-        return;
+        return true;
     }
     ApplyStyle(feature, style);
     if (m_members != nullptr) {
         m_members->AddComponentFeature(feature);
         ++m_memberLeaves;
-        return;
+        return true;
     }
     OpenFeatureRun();
     const RecordId drawingId =
@@ -707,7 +707,7 @@ void DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& sty
     const RecordId id = m_document.AddFeature(&feature, drawingId, 0);
     if (id < 0) {
         ++m_refused;
-        return;
+        return false;
     }
     const int kind = feature.GetFeatureType();
     if (kind == kFeatureLine) {
@@ -718,6 +718,7 @@ void DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& sty
                kind == kFeaturePointMarker) {
         NoteRecordHandle(id, attributes.getHandle());
     }
+    return true;
 }
 
 void DxfImportAdapter::NoteRecordHandle(RecordId id, long long handle) {
@@ -2010,6 +2011,9 @@ std::optional<DimensionSetting> DxfImportAdapter::DimensionSettingOf(
         setting.SetProjectionOffsetOrLineLength1(*style.offset);
         setting.SetProjectionOffsetOrLineLength2(*style.offset);
     }
+    if (style.gap) {
+        setting.SetDistance(*style.gap);
+    }
     if (style.decimals) {
         setting.SetPrecision(*style.decimals);
     }
@@ -2864,7 +2868,7 @@ void DxfImportAdapter::FlushHatch() {
     const int deepest = m_hatchIslandStyle == 2
                             ? 0
                             : (m_hatchIslandStyle == 1 ? 1 : std::numeric_limits<int>::max());
-    int made = 0;
+    int offered = 0;
     for (std::size_t outer = 0; outer < count; ++outer) {
         if (!kept[outer] || depth[outer] != 0) {
             continue;
@@ -2902,13 +2906,16 @@ void DxfImportAdapter::FlushHatch() {
         hatch.SetTransparency(static_cast<float>(std::clamp(m_setting.HatchTransparency, 0, 100)) /
                               100.0f);
         hatch.SetRegionDisplayMode(0);
-        if (hatch.IsValidRegion() == 0) {
+        // The document checks the region as it adds it (a refusal counts
+        // there); a block's items and a part's members are added unchecked.
+        const bool checkedOnAdd = m_openBlock == nullptr && m_members == nullptr;
+        if (!checkedOnAdd && hatch.IsValidRegion() == 0) {
             continue;
         }
+        ++offered;
         AddFeature(hatch, m_hatchStyle);
-        ++made;
     }
-    if (made == 0) {
+    if (offered == 0) {
         ++m_refused;
     }
 }

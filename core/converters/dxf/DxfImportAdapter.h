@@ -339,7 +339,8 @@ private:
     static TqGePnt2d ToWorld(const EntityStyle& style, double x, double y);
     // The style's values on the feature.
     void ApplyStyle(Feature2dBase& feature, const EntityStyle& style);
-    void AddFeature(Feature2dBase& feature, const EntityStyle& style);
+    // False when the document refused it (counted as refused).
+    bool AddFeature(Feature2dBase& feature, const EntityStyle& style);
     // Adds the block's content mapped by transform, the block values taken
     // from style.
     void ExpandBlock(const QString& name, const TqGeGTrsf2d& transform, const EntityStyle& style,

@@ -440,5 +440,10 @@ void DxfImportAdapter::HandDirectRecord(
         if (std::optional<DimensionJob> job = DimensionOfRecord(groups)) {
             HandDimension(job->data, std::move(job->extra));
         }
+    } else if (type == "HATCH") {
+        // Only hatches whose loops lie beside: dxflib's loops left over
+        // from an earlier hatch are never taken for them.
+        addHatch(DL_HatchData(values.Int(91, 1), values.Int(70, 0) != 0, values.Real(41, 1.0),
+                              values.Real(52, 0.0), values.String(2, "")));
     }
 }
