@@ -25,6 +25,42 @@
 
 namespace {
 
+// An optional minus, digits with at most one point among or after them,
+// and an optional exponent: nothing a stream reads otherwise than
+// from_chars, and short enough to be in range.
+bool IsPlainDecimal(std::string_view text) {
+    std::size_t at = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || digits > 40) {
+        return false;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+            ++at;
+        }
+        std::size_t exponent = 0;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+            ++exponent;
+        }
+        if (exponent == 0 || exponent > 2) {
+            return false;
+        }
+    }
+    return at == text.size();
+}
+
 // One record's groups as dxflib keeps them: the last of a repeated code.
 class DirectRecordValues {
 public:
@@ -53,6 +89,13 @@ public:
         const std::string_view* value = Find(code);
         if (value == nullptr) {
             return fallback;
+        }
+        // A plain decimal number, as the filter writes them, parses to the
+        // same nearest double either way; a stream costs more than the rest.
+        if (IsPlainDecimal(*value)) {
+            double number = 0.0;
+            std::from_chars(value->data(), value->data() + value->size(), number);
+            return number;
         }
         // As dxflib reads it: a comma taken as the point, then a stream.
         std::string text(*value);

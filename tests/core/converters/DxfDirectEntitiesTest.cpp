@@ -117,7 +117,8 @@ TEST(DxfDirectEntitiesTest, OddRecordsOfEveryKindMakeTheSameDocument) {
         "230 1|2 SOLID|70 1|71 0|91 1|92 1|93 4|72 1|10 0|20 0|11 5|21 0|72 1|10 5|20 0|11 5|"
         "21 5|72 1|10 5|20 5|11 0|21 5|72 1|10 0|20 5|11 0|21 0|97 0|75 0|76 1|98 0|"
         "0 TEXT|8 Notes|10 1|20 2|40 2.5|1 after|"
-        // Hatches: a pattern scaled and turned, a polyline loop with a bulge
+        // Hatches: a pattern scaled and turned, one of the file's own pattern
+        // with neither scale nor angle, a polyline loop with a bulge
         // and an island, a true colour from below, one with an ellipse edge
         // (its loops through dxflib) between two, a broken one, one in a
         // block.
@@ -127,8 +128,9 @@ TEST(DxfDirectEntitiesTest, OddRecordsOfEveryKindMakeTheSameDocument) {
         "10 0|20 0|42 0.5|10 10|20 0|10 10|20 10|10 0|20 10|92 16|93 4|72 1|10 2|20 2|11 4|21 2|"
         "72 1|10 4|20 2|11 4|21 4|72 1|10 4|20 4|11 2|21 4|72 1|10 2|20 4|11 2|21 2|"
         "0 HATCH|8 Walls|2 USER|70 0|91 1|92 1|93 1|72 3|10 0|20 0|11 5|21 0|40 0.5|50 0|"
-        "51 360|73 1|0 HATCH|8 Walls|2 NET|70 0|52 45|91 1|92 1|93 3|72 1|10 0|20 0|11 3|"
-        "21 0|72 1|10 3|20 0|11 0|21 3|72 1|10 0|20 3|11 0|21 0|"
+        "51 360|73 1|0 HATCH|8 Walls|2 NET|70 0|91 1|92 1|93 3|72 1|10 0|20 0|11 3|"
+        "21 0|72 1|10 3|20 0|11 0|21 3|72 1|10 0|20 3|11 0|21 0|75 0|76 2|78 1|53 45|43 0|"
+        "44 0|45 -0.5|46 0.5|79 0|98 0|"
         "0 HATCH|8 Walls|2 SOLID|70 1|91 1|92 1|93 2|72 1|10 0|20 0|11 3|21 0|72 1|10 9|20 9|"
         "11 0|21 3|0 INSERT|8 Walls|2 FILL|10 50|20 50|"
         "0 LINE|8 Walls|67 1|10 0|20 0|11 100|21 50|0 CIRCLE|8 Walls|67 1|10 50|20 50|40 5|"
