@@ -243,7 +243,7 @@ bool HasReadableValues(const std::vector<DxfGroupFilter::Group>& groups,
     return true;
 }
 
-QByteArray ValueOf(const std::vector<DxfGroupFilter::Group>& groups, int code) {
+QByteArray ValueOf(std::span<const DxfGroupFilter::Group> groups, int code) {
     for (const DxfGroupFilter::Group& group : groups) {
         if (group.first == code) {
             return group.second;
@@ -1289,7 +1289,7 @@ bool IsWritable(double value) {
     return std::isfinite(value) && std::fabs(value) <= DxfGroupFilter::kMaxCoordinate;
 }
 
-double RealOf(const std::vector<DxfGroupFilter::Group>& groups, int code, double fallback) {
+double RealOf(std::span<const DxfGroupFilter::Group> groups, int code, double fallback) {
     double value = fallback;
     for (const DxfGroupFilter::Group& group : groups) {
         if (group.first == code) {
@@ -1299,7 +1299,7 @@ double RealOf(const std::vector<DxfGroupFilter::Group>& groups, int code, double
     return fallback;
 }
 
-bool HasCode(const std::vector<DxfGroupFilter::Group>& groups, int code) {
+bool HasCode(std::span<const DxfGroupFilter::Group> groups, int code) {
     return std::any_of(groups.begin(), groups.end(),
                        [code](const DxfGroupFilter::Group& group) { return group.first == code; });
 }
@@ -1664,9 +1664,15 @@ void DxfGroupFilter::ResolveLayouts() {
 }
 
 void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
+    // An edge's groups are those from begin to end (the loop counts and
+    // source handles among them are never looked up).
     struct Edge {
         int type = 0;
-        std::vector<Group> groups;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+    const auto groupsOf = [&groups](const Edge& edge) {
+        return std::span<const Group>(groups).subspan(edge.begin, edge.end - edge.begin);
     };
     struct Vertex {
         Point2 point;
@@ -1748,30 +1754,31 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
             long type = 0;
             ParseInt(value, type);
             edge.type = static_cast<int>(type);
-            loop.edges.push_back(std::move(edge));
+            edge.begin = i + 1;
+            edge.end = i + 1;
+            loop.edges.push_back(edge);
         } else if (code != 93 && !loop.edges.empty()) {
-            loop.edges.back().groups.emplace_back(code, value);
+            loop.edges.back().end = i + 1;
         }
     }
 
     // Every loop must have its boundary and every edge its values: a hatch
     // filled from part of its boundary would fill the wrong area.
-    const auto complete = [](const Edge& edge) {
+    const auto complete = [&groupsOf](const Edge& edge) {
+        const std::span<const Group> values = groupsOf(edge);
         switch (edge.type) {
             case 1:
-                return HasCode(edge.groups, 10) && HasCode(edge.groups, 20) &&
-                       HasCode(edge.groups, 11) && HasCode(edge.groups, 21);
+                return HasCode(values, 10) && HasCode(values, 20) && HasCode(values, 11) &&
+                       HasCode(values, 21);
             case 2:
-                return HasCode(edge.groups, 10) && HasCode(edge.groups, 20) &&
-                       HasCode(edge.groups, 40) && HasCode(edge.groups, 50) &&
-                       HasCode(edge.groups, 51);
+                return HasCode(values, 10) && HasCode(values, 20) && HasCode(values, 40) &&
+                       HasCode(values, 50) && HasCode(values, 51);
             case 3:
-                return HasCode(edge.groups, 10) && HasCode(edge.groups, 20) &&
-                       HasCode(edge.groups, 11) && HasCode(edge.groups, 21) &&
-                       HasCode(edge.groups, 40) && HasCode(edge.groups, 50) &&
-                       HasCode(edge.groups, 51);
+                return HasCode(values, 10) && HasCode(values, 20) && HasCode(values, 11) &&
+                       HasCode(values, 21) && HasCode(values, 40) && HasCode(values, 50) &&
+                       HasCode(values, 51);
             case 4:
-                return HasCode(edge.groups, 10) || HasCode(edge.groups, 11);
+                return HasCode(values, 10) || HasCode(values, 11);
             default:
                 return false;
         }
@@ -1841,7 +1848,7 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
             }
             for (const Edge& edge : loop.edges) {
                 HatchEdge& out = edges.emplace_back();
-                const auto& values = edge.groups;
+                const std::span<const Group> values = groupsOf(edge);
                 out.arc = edge.type == 2;
                 out.x1 = RealOf(values, 10, 0.0);
                 out.y1 = RealOf(values, 20, 0.0);
@@ -1916,7 +1923,7 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
         }
         WriteGroup(93, QByteArray::number(static_cast<qulonglong>(loop.edges.size())));
         for (const Edge& edge : loop.edges) {
-            const auto& values = edge.groups;
+            const std::span<const Group> values = groupsOf(edge);
             WriteGroup(72, QByteArray::number(edge.type));
             if (edge.type == 1) {
                 // dxflib takes the edge as complete at its 21.
