@@ -578,6 +578,10 @@ private:
     // Starts the builders at the first job asked for; the job of index or
     // kNoJob when none are built ahead.
     std::size_t AheadJobOf(const std::vector<std::size_t>& jobs, int handle);
+    // Takes what was done ahead for the job of that handle among jobs into
+    // feature or hatch; false when nothing was.
+    bool TakeAheadJob(const std::vector<std::size_t>& jobs, int handle,
+                      std::unique_ptr<Dimension2dFeatureBase>* feature, PreparedHatch* hatch);
     // The document's dimension setting as the builders read it.
     std::optional<DimensionSetting> m_builderSetting;
     bool m_aheadJobsCollected = false;

@@ -472,25 +472,30 @@ std::size_t DxfImportAdapter::AheadJobOf(const std::vector<std::size_t>& jobs, i
     return jobs[static_cast<std::size_t>(handle) - 1];
 }
 
-bool DxfImportAdapter::TakePrebuiltDimension(int handle,
-                                             std::unique_ptr<Dimension2dFeatureBase>& feature) {
-    const std::size_t job = AheadJobOf(m_dimensionJobs, handle);
+bool DxfImportAdapter::TakeAheadJob(const std::vector<std::size_t>& jobs, int handle,
+                                    std::unique_ptr<Dimension2dFeatureBase>* feature,
+                                    PreparedHatch* hatch) {
+    const std::size_t job = AheadJobOf(jobs, handle);
     if (job == kNoJob) {
         return false;
     }
     DimensionBuilders::Slot slot = m_builders->Take(job);
-    feature = std::move(slot.feature);
+    if (feature != nullptr) {
+        *feature = std::move(slot.feature);
+    }
+    if (hatch != nullptr) {
+        *hatch = std::move(slot.hatch);
+    }
     return slot.built;
 }
 
+bool DxfImportAdapter::TakePrebuiltDimension(int handle,
+                                             std::unique_ptr<Dimension2dFeatureBase>& feature) {
+    return TakeAheadJob(m_dimensionJobs, handle, &feature, nullptr);
+}
+
 bool DxfImportAdapter::TakePreparedHatch(int handle, PreparedHatch& hatch) {
-    const std::size_t job = AheadJobOf(m_hatchJobs, handle);
-    if (job == kNoJob) {
-        return false;
-    }
-    DimensionBuilders::Slot slot = m_builders->Take(job);
-    hatch = std::move(slot.hatch);
-    return slot.built;
+    return TakeAheadJob(m_hatchJobs, handle, nullptr, &hatch);
 }
 
 void DxfImportAdapter::HandDirectRecord(
