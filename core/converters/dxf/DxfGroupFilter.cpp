@@ -46,6 +46,12 @@ QByteArray OwnedUpper(const QByteArray& value) {
     return QByteArray(trimmed.constData(), trimmed.size()).toUpper();
 }
 
+// Compares the lengths first, where comparing with a C string would count
+// the string's length and compare bytes for every name.
+bool Named(const QByteArray& value, QByteArrayView name) {
+    return QByteArrayView(value) == name;
+}
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
@@ -185,20 +191,19 @@ bool IsKeptEntityCode(QByteArrayView type, int code) {
     return false;
 }
 
-bool IsImportedEntity(const QByteArray& type) {
+bool IsImportedEntity(QByteArrayView type) {
     // Views know their lengths: most names are told apart without a compare.
     static constexpr QByteArrayView kTypes[] = {
         "LINE",       "XLINE",    "RAY",    "POINT",  "CIRCLE", "ARC",  "ELLIPSE",
         "LWPOLYLINE", "POLYLINE", "VERTEX", "SEQEND", "SPLINE", "TEXT", "MTEXT",
         "INSERT",     "ATTRIB",   "ATTDEF", "HATCH",  "IMAGE"};
-    const QByteArrayView name(type);
     return std::any_of(std::begin(kTypes), std::end(kTypes),
-                       [name](QByteArrayView known) { return name == known; });
+                       [type](QByteArrayView known) { return type == known; });
 }
 
 // Annotations, and the filled corners of arrows and solid areas (3D faces
 // seen from above).
-bool IsImportedAnnotation(const QByteArray& type) {
+bool IsImportedAnnotation(QByteArrayView type) {
     return type == "DIMENSION" || type == "ARC_DIMENSION" || type == "LEADER" ||
            type == "MULTILEADER" || type == "SOLID" || type == "TRACE" || type == "3DFACE";
 }
@@ -238,7 +243,7 @@ bool HasReadableValues(const std::vector<DxfGroupFilter::Group>& groups,
     return true;
 }
 
-QByteArray ValueOf(const std::vector<DxfGroupFilter::Group>& groups, int code) {
+QByteArray ValueOf(std::span<const DxfGroupFilter::Group> groups, int code) {
     for (const DxfGroupFilter::Group& group : groups) {
         if (group.first == code) {
             return group.second;
@@ -299,6 +304,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_writingDirect = false;
     m_layouts.clear();
     m_dimensionStyles.clear();
+    m_dimensionStyleChanges = 0;
     m_imageFiles.clear();
     m_groups.clear();
     m_hatchPatterns.clear();
@@ -394,26 +400,27 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         if (objectType.isEmpty()) {
             return object.empty();  // groups before the first 0 group
         }
-        if (objectType == "EOF") {
+        if (Named(objectType, "EOF")) {
             if (inSection) {
                 closeSection();  // its ENDSEC lost
             }
             sawEof = true;
             return true;
         }
-        if (objectType == "SECTION") {
+        if (Named(objectType, "SECTION")) {
             if (inSection) {
                 closeSection();  // its ENDSEC lost
             }
             inSection = true;
             section = Trimmed(ValueOf(object, 2));
-            sectionWritten = section == "TABLES" || section == "ENTITIES" || section == "BLOCKS";
+            sectionWritten =
+                Named(section, "TABLES") || Named(section, "ENTITIES") || Named(section, "BLOCKS");
             blockKept = false;
             if (sectionWritten) {
                 WriteGroup(0, "SECTION");
                 WriteGroup(2, section);
             }
-            if (section == "HEADER") {
+            if (Named(section, "HEADER")) {
                 for (std::size_t i = 0; i + 1 < object.size(); ++i) {
                     if (object[i].first != 9) {
                         continue;
@@ -448,27 +455,28 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         }
         if (!inSection) {
             // Outside any section, after one: a section's start was lost.
-            if (objectType != "ENDSEC") {
+            if (!Named(objectType, "ENDSEC")) {
                 Refuse(objectType);
             }
             return true;
         }
-        if (objectType == "ENDSEC") {
+        if (Named(objectType, "ENDSEC")) {
             closeSection();
             return true;
         }
-        if (section == "TABLES") {
-            if (objectType == "TABLE") {
+        if (Named(section, "TABLES")) {
+            if (Named(objectType, "TABLE")) {
                 if (tableWritten) {
                     WriteGroup(0, "ENDTAB");
                 }
                 tableName = Trimmed(ValueOf(object, 2));
-                tableWritten = tableName == "LAYER" || tableName == "LTYPE" || tableName == "STYLE";
+                tableWritten = Named(tableName, "LAYER") || Named(tableName, "LTYPE") ||
+                               Named(tableName, "STYLE");
                 if (tableWritten) {
                     WriteGroup(0, "TABLE");
                     WriteGroup(2, tableName);
                 }
-            } else if (objectType == "ENDTAB") {
+            } else if (Named(objectType, "ENDTAB")) {
                 if (tableWritten) {
                     WriteGroup(0, "ENDTAB");
                 }
@@ -477,9 +485,9 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
             } else if (tableWritten && objectType == tableName) {
                 object.insert(object.begin(), Group(0, objectType));
                 FilterTables(object);
-            } else if (tableName == "DIMSTYLE" && objectType == "DIMSTYLE") {
+            } else if (Named(tableName, "DIMSTYLE") && Named(objectType, "DIMSTYLE")) {
                 ReadDimensionStyle(object);
-            } else if (tableName == "BLOCK_RECORD" && objectType == "BLOCK_RECORD" &&
+            } else if (Named(tableName, "BLOCK_RECORD") && Named(objectType, "BLOCK_RECORD") &&
                        m_blockRecords.size() < 100000) {
                 const QByteArray handle = Trimmed(ValueOf(object, 5));
                 const QByteArray name = OwnedUpper(ValueOf(object, 2));
@@ -488,10 +496,10 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
                                                 name);
                 }
             }
-        } else if (section == "OBJECTS") {
-            if (objectType == "LAYOUT" && m_readPaperSpace) {
+        } else if (Named(section, "OBJECTS")) {
+            if (Named(objectType, "LAYOUT") && m_readPaperSpace) {
                 ReadLayout(object);
-            } else if (objectType == "GROUP" && m_groups.size() < kMaxGroups) {
+            } else if (Named(objectType, "GROUP") && m_groups.size() < kMaxGroups) {
                 std::vector<QByteArray> handles;
                 for (const Group& group : object) {
                     if (group.first == 340) {
@@ -500,18 +508,18 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
                     }
                 }
                 m_groups.push_back(std::move(handles));
-            } else if (objectType == "IMAGEDEF" && m_imageFiles.size() < kMaxImageFiles) {
+            } else if (Named(objectType, "IMAGEDEF") && m_imageFiles.size() < kMaxImageFiles) {
                 const QByteArray handle = OwnedUpper(ValueOf(object, 5));
                 const QByteArray file = Trimmed(ValueOf(object, 1));
                 if (!handle.isEmpty() && !file.isEmpty()) {
                     m_imageFiles.emplace(handle, QByteArray(file.constData(), file.size()));
                 }
             }
-        } else if (section == "ENTITIES") {
+        } else if (Named(section, "ENTITIES")) {
             object.insert(object.begin(), Group(0, objectType));
             FilterEntity(object);
-        } else if (section == "BLOCKS") {
-            if (objectType == "BLOCK") {
+        } else if (Named(section, "BLOCKS")) {
+            if (Named(objectType, "BLOCK")) {
                 const QByteArray name = OwnedUpper(ValueOf(object, 2));
                 // The other layouts' blocks are kept for their papers.
                 const bool layout =
@@ -531,7 +539,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
                         }
                     }
                 }
-            } else if (objectType == "ENDBLK") {
+            } else if (Named(objectType, "ENDBLK")) {
                 if (blockKept) {
                     FilterEntity({Group(0, "ENDBLK")});  // closes an open polyline
                     WriteGroup(0, "ENDBLK");
@@ -629,8 +637,8 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
             }
             object.clear();
             objectType = Trimmed(valueLine);
-            sawSection = sawSection || objectType == "SECTION";
-            if (objectType == "EOF") {
+            sawSection = sawSection || Named(objectType, "SECTION");
+            if (Named(objectType, "EOF")) {
                 finishObject();
                 break;
             }
@@ -698,7 +706,9 @@ void DxfGroupFilter::FilterTables(const std::vector<Group>& groups) {
 }
 
 void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
-    const QByteArray& type = groups.front().second;
+    // A view: each compare below tells most names apart by their length.
+    const QByteArray& typeBytes = groups.front().second;
+    const QByteArrayView type(typeBytes);
     const bool continuesPolyline = type == "VERTEX" || type == "SEQEND";
     if (m_inPolyline && !continuesPolyline) {
         // A POLYLINE without its SEQEND: close it so dxflib ends it.
@@ -732,7 +742,7 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         captured = kCircleCodes;
     }
     if (!HasReadableValues(groups, captured, values)) {
-        Refuse(type);
+        Refuse(typeBytes);
         if (type == "POLYLINE" || type == "SEQEND") {
             m_inPolyline = false;
         }
@@ -831,7 +841,7 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
     } else if (type == "VERTEX") {
         RecordWideVertex(groups);
     }
-    WriteGroup(0, type);
+    WriteGroup(0, typeBytes);
     if (type == "MTEXT") {
         // The text, in chunks short enough for dxflib's lines.
         QByteArray text;
@@ -1050,12 +1060,13 @@ void DxfGroupFilter::WriteDimension(const std::vector<Group>& groups) {
         WriteGroup(3, block.left(kMaxValueLength));
     }
     const QByteArray style = Trimmed(ValueOf(groups, 3)).toUpper();
-    const auto found =
-        std::find_if(m_dimensionStyles.begin(), m_dimensionStyles.end(),
-                     [&style](const DimensionStyle& entry) { return entry.name == style; });
-    if (found != m_dimensionStyles.end()) {
-        values.style = static_cast<std::size_t>(found - m_dimensionStyles.begin()) + 1;
-    }
+    const auto found = std::find_if(
+        m_dimensionStyles.begin(), m_dimensionStyles.end(),
+        [&style](const DimensionStyle& entry) { return !entry.ownChanges && entry.name == style; });
+    values.style = DimensionStyleFor(
+        groups, found != m_dimensionStyles.end()
+                    ? static_cast<std::size_t>(found - m_dimensionStyles.begin()) + 1
+                    : 0);
     m_dimensionValues.push_back(values);
     WriteHandle(m_dimensionValues.size());
 }
@@ -1278,7 +1289,7 @@ bool IsWritable(double value) {
     return std::isfinite(value) && std::fabs(value) <= DxfGroupFilter::kMaxCoordinate;
 }
 
-double RealOf(const std::vector<DxfGroupFilter::Group>& groups, int code, double fallback) {
+double RealOf(std::span<const DxfGroupFilter::Group> groups, int code, double fallback) {
     double value = fallback;
     for (const DxfGroupFilter::Group& group : groups) {
         if (group.first == code) {
@@ -1288,7 +1299,7 @@ double RealOf(const std::vector<DxfGroupFilter::Group>& groups, int code, double
     return fallback;
 }
 
-bool HasCode(const std::vector<DxfGroupFilter::Group>& groups, int code) {
+bool HasCode(std::span<const DxfGroupFilter::Group> groups, int code) {
     return std::any_of(groups.begin(), groups.end(),
                        [code](const DxfGroupFilter::Group& group) { return group.first == code; });
 }
@@ -1499,15 +1510,102 @@ void DxfGroupFilter::ReadDimensionStyle(const std::vector<Group>& groups) {
         }
         return value * scale;
     };
+    style.scale = scale;
     style.textHeight = size(140);
     style.arrowSize = size(41);
     style.offset = size(42);
     style.extension = size(44);
+    style.gap = size(147);
     long decimals = -1;
     if (ParseInt(ValueOf(groups, 271), decimals) && decimals >= 0 && decimals <= 8) {
         style.decimals = static_cast<int>(decimals);
     }
     m_dimensionStyles.push_back(std::move(style));
+}
+
+std::size_t DxfGroupFilter::DimensionStyleFor(const std::vector<Group>& groups, std::size_t named) {
+    // ACAD's extended data: "DSTYLE", then between braces pairs of a style
+    // value's group code (1070) and its value.
+    std::vector<std::pair<long, QByteArray>> changes;
+    bool inAcad = false;
+    bool inList = false;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const Group& group = groups[i];
+        if (group.first == 1001) {
+            if (inList) {
+                break;  // the list left open
+            }
+            inAcad = group.second == "ACAD";
+        } else if (!inAcad) {
+            continue;
+        } else if (!inList) {
+            inList = group.first == 1002 && group.second == "{" && i > 0 &&
+                     groups[i - 1].first == 1000 && groups[i - 1].second == "DSTYLE";
+        } else if (group.first == 1002) {
+            break;  // its closing brace
+        } else if (group.first == 1070 && i + 1 < groups.size()) {
+            long code = 0;
+            if (ParseInt(group.second, code)) {
+                changes.emplace_back(code, groups[i + 1].second);
+            }
+            ++i;
+        }
+    }
+    if (changes.empty()) {
+        return named;
+    }
+    DimensionStyle style = named > 0 ? m_dimensionStyles[named - 1] : DimensionStyle();
+    style.ownChanges = true;
+    // A scale of its own scales the style's sizes too; 0 again means 1.
+    for (const auto& [code, value] : changes) {
+        double scale = 0.0;
+        if (code == 40 && ParseReal(value, scale) && scale >= 0.0 && scale <= 1e6) {
+            scale = scale > 0.0 ? scale : 1.0;
+            const double factor = scale / style.scale;
+            for (std::optional<double>* size : {&style.textHeight, &style.arrowSize, &style.offset,
+                                                &style.extension, &style.gap}) {
+                if (*size && **size * factor <= kMaxCoordinate) {
+                    **size *= factor;
+                } else {
+                    size->reset();
+                }
+            }
+            style.scale = scale;
+        }
+    }
+    bool changed = false;
+    for (const auto& [code, value] : changes) {
+        std::optional<double>* size = code == 140   ? &style.textHeight
+                                      : code == 41  ? &style.arrowSize
+                                      : code == 42  ? &style.offset
+                                      : code == 44  ? &style.extension
+                                      : code == 147 ? &style.gap
+                                                    : nullptr;
+        double number = 0.0;
+        if (size != nullptr && ParseReal(value, number) && number >= 0.0 &&
+            number * style.scale <= kMaxCoordinate) {
+            *size = number * style.scale;
+            changed = true;
+        }
+        long decimals = -1;
+        if (code == 271 && ParseInt(value, decimals) && decimals >= 0 && decimals <= 8) {
+            style.decimals = static_cast<int>(decimals);
+            changed = true;
+        }
+        changed = changed || code == 40;
+    }
+    if (!changed) {
+        return named;
+    }
+    if (!m_dimensionStyles.empty() && m_dimensionStyles.back() == style) {
+        return m_dimensionStyles.size();
+    }
+    if (m_dimensionStyleChanges >= kMaxDimensionStyleChanges) {
+        return named;
+    }
+    ++m_dimensionStyleChanges;
+    m_dimensionStyles.push_back(std::move(style));
+    return m_dimensionStyles.size();
 }
 
 void DxfGroupFilter::ReadLayout(const std::vector<Group>& groups) {
@@ -1566,9 +1664,15 @@ void DxfGroupFilter::ResolveLayouts() {
 }
 
 void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
+    // An edge's groups are those from begin to end (the loop counts and
+    // source handles among them are never looked up).
     struct Edge {
         int type = 0;
-        std::vector<Group> groups;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+    const auto groupsOf = [&groups](const Edge& edge) {
+        return std::span<const Group>(groups).subspan(edge.begin, edge.end - edge.begin);
     };
     struct Vertex {
         Point2 point;
@@ -1650,30 +1754,31 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
             long type = 0;
             ParseInt(value, type);
             edge.type = static_cast<int>(type);
-            loop.edges.push_back(std::move(edge));
+            edge.begin = i + 1;
+            edge.end = i + 1;
+            loop.edges.push_back(edge);
         } else if (code != 93 && !loop.edges.empty()) {
-            loop.edges.back().groups.emplace_back(code, value);
+            loop.edges.back().end = i + 1;
         }
     }
 
     // Every loop must have its boundary and every edge its values: a hatch
     // filled from part of its boundary would fill the wrong area.
-    const auto complete = [](const Edge& edge) {
+    const auto complete = [&groupsOf](const Edge& edge) {
+        const std::span<const Group> values = groupsOf(edge);
         switch (edge.type) {
             case 1:
-                return HasCode(edge.groups, 10) && HasCode(edge.groups, 20) &&
-                       HasCode(edge.groups, 11) && HasCode(edge.groups, 21);
+                return HasCode(values, 10) && HasCode(values, 20) && HasCode(values, 11) &&
+                       HasCode(values, 21);
             case 2:
-                return HasCode(edge.groups, 10) && HasCode(edge.groups, 20) &&
-                       HasCode(edge.groups, 40) && HasCode(edge.groups, 50) &&
-                       HasCode(edge.groups, 51);
+                return HasCode(values, 10) && HasCode(values, 20) && HasCode(values, 40) &&
+                       HasCode(values, 50) && HasCode(values, 51);
             case 3:
-                return HasCode(edge.groups, 10) && HasCode(edge.groups, 20) &&
-                       HasCode(edge.groups, 11) && HasCode(edge.groups, 21) &&
-                       HasCode(edge.groups, 40) && HasCode(edge.groups, 50) &&
-                       HasCode(edge.groups, 51);
+                return HasCode(values, 10) && HasCode(values, 20) && HasCode(values, 11) &&
+                       HasCode(values, 21) && HasCode(values, 40) && HasCode(values, 50) &&
+                       HasCode(values, 51);
             case 4:
-                return HasCode(edge.groups, 10) || HasCode(edge.groups, 11);
+                return HasCode(values, 10) || HasCode(values, 11);
             default:
                 return false;
         }
@@ -1743,7 +1848,7 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
             }
             for (const Edge& edge : loop.edges) {
                 HatchEdge& out = edges.emplace_back();
-                const auto& values = edge.groups;
+                const std::span<const Group> values = groupsOf(edge);
                 out.arc = edge.type == 2;
                 out.x1 = RealOf(values, 10, 0.0);
                 out.y1 = RealOf(values, 20, 0.0);
@@ -1762,6 +1867,10 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
         }
     }
 
+    // Its loops beside, the rest is a short record handed over directly.
+    if (byValues) {
+        BeginDirect();
+    }
     WriteGroup(0, "HATCH");
     m_hatchPatterns.push_back(std::move(pattern));
     m_hatchBoundaries.push_back(std::move(boundary));
@@ -1786,6 +1895,7 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
     }
     if (byValues) {
         WriteGroup(91, "0");
+        EndDirect();
         return;
     }
     WriteGroup(91, QByteArray::number(static_cast<qulonglong>(loops.size())));
@@ -1813,7 +1923,7 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
         }
         WriteGroup(93, QByteArray::number(static_cast<qulonglong>(loop.edges.size())));
         for (const Edge& edge : loop.edges) {
-            const auto& values = edge.groups;
+            const std::span<const Group> values = groupsOf(edge);
             WriteGroup(72, QByteArray::number(edge.type));
             if (edge.type == 1) {
                 // dxflib takes the edge as complete at its 21.

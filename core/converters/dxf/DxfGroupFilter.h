@@ -48,7 +48,8 @@ public:
     }
 
     // The kinds whose numbers are kept beside the stream (LINE, CIRCLE,
-    // ARC, TEXT and the attributes written as one, INSERT, DIMENSION) are
+    // ARC, TEXT and the attributes written as one, INSERT, DIMENSION, and
+    // a HATCH whose loops are kept beside) are
     // written, when this is on, to records of their own instead of the
     // output, in the same form; each stretch of them that follows one
     // another is one run, and the output holds in its place one LINE whose
@@ -281,15 +282,28 @@ public:
     // A dimension style (TABLES, DIMSTYLE): the sizes it gives, in drawing
     // units with its overall scale applied, and its decimal places; unset
     // when the entry lacks them. A DIMENSION's values name its style.
+    //
+    // A DIMENSION that changes some of its style's values for itself (the
+    // DSTYLE list of its ACAD extended data) names an entry of its own
+    // instead: the style with those values in place, marked as its own so
+    // that no other dimension finds it by name. Dimensions one after
+    // another with the same changes share one.
     struct DimensionStyle {
         QByteArray name;  // upper case
         std::optional<double> textHeight;
         std::optional<double> arrowSize;
         std::optional<double> extension;
         std::optional<double> offset;
+        std::optional<double> gap;  // between the text and the dimension line
         std::optional<int> decimals;
+        double scale = 1.0;  // the overall scale the sizes have
+        bool ownChanges = false;
+        bool operator==(const DimensionStyle&) const = default;
     };
     static constexpr std::size_t kMaxDimensionStyles = 1000;
+    // Entries of dimensions' own changes kept at most; past it a dimension
+    // takes its style as it stands.
+    static constexpr std::size_t kMaxDimensionStyleChanges = 100000;
     const std::vector<DimensionStyle>& GetDimensionStyles() const { return m_dimensionStyles; }
     // The picture files the IMAGEDEF objects name, by their upper-case
     // handle, which an IMAGE's group 340 gives; the names as in the file.
@@ -313,6 +327,9 @@ private:
     void ReadViewport(const std::vector<Group>& groups);
     void ReadLayout(const std::vector<Group>& groups);
     void ReadDimensionStyle(const std::vector<Group>& groups);
+    // The index + 1 of the style entry a DIMENSION of those groups takes:
+    // named (0 for none), or one with the changes its extended data makes.
+    std::size_t DimensionStyleFor(const std::vector<Group>& groups, std::size_t named);
     void ResolveLayouts();
     void WriteLwPolyline(const std::vector<Group>& groups);
     void WriteSpline(const std::vector<Group>& groups);
@@ -388,6 +405,7 @@ private:
     std::vector<Group> m_lineScratch;
     std::vector<Layout> m_layouts;
     std::vector<DimensionStyle> m_dimensionStyles;
+    std::size_t m_dimensionStyleChanges = 0;
     std::map<QByteArray, QByteArray> m_imageFiles;
     std::vector<std::vector<QByteArray>> m_groups;
     std::vector<HatchPattern> m_hatchPatterns;

@@ -687,19 +687,19 @@ TqGePnt2d DxfImportAdapter::ToWorld(const EntityStyle& style, double x, double y
     return style.mirrored ? TqGePnt2d(-x, y) : TqGePnt2d(x, y);
 }
 
-void DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& style) {
+bool DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& style) {
     if (m_openBlock != nullptr) {
         BlockItem item;
         item.feature = feature.Clone();
         item.style = style;
         m_openBlock->items.push_back(std::move(item));
-        return;
+        return true;
     }
     ApplyStyle(feature, style);
     if (m_members != nullptr) {
         m_members->AddComponentFeature(feature);
         ++m_memberLeaves;
-        return;
+        return true;
     }
     OpenFeatureRun();
     const RecordId drawingId =
@@ -707,7 +707,7 @@ void DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& sty
     const RecordId id = m_document.AddFeature(&feature, drawingId, 0);
     if (id < 0) {
         ++m_refused;
-        return;
+        return false;
     }
     const int kind = feature.GetFeatureType();
     if (kind == kFeatureLine) {
@@ -718,6 +718,7 @@ void DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& sty
                kind == kFeaturePointMarker) {
         NoteRecordHandle(id, attributes.getHandle());
     }
+    return true;
 }
 
 void DxfImportAdapter::NoteRecordHandle(RecordId id, long long handle) {
@@ -2010,6 +2011,9 @@ std::optional<DimensionSetting> DxfImportAdapter::DimensionSettingOf(
         setting.SetProjectionOffsetOrLineLength1(*style.offset);
         setting.SetProjectionOffsetOrLineLength2(*style.offset);
     }
+    if (style.gap) {
+        setting.SetDistance(*style.gap);
+    }
     if (style.decimals) {
         setting.SetPrecision(*style.decimals);
     }
@@ -2658,26 +2662,12 @@ void DxfImportAdapter::addHatch(const DL_HatchData& data) {
     m_hatchScale = data.scale;
     m_hatchAngle = data.angle;
     m_hatchHandle = attributes.getHandle();
-    m_hatchLoopsKept = false;
-    // Loops the filter kept beside the stream come in as dxflib's would;
-    // dxflib's own then are the last hatch's, left over.
-    if (m_hatchBoundaries == nullptr || m_hatchHandle < 1 ||
-        static_cast<std::size_t>(m_hatchHandle) > m_hatchBoundaries->size() ||
-        (*m_hatchBoundaries)[static_cast<std::size_t>(m_hatchHandle) - 1].empty()) {
-        return;
-    }
-    constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
-    for (const DxfGroupFilter::HatchLoop& loop :
-         (*m_hatchBoundaries)[static_cast<std::size_t>(m_hatchHandle) - 1]) {
-        addHatchLoop(DL_HatchLoopData(static_cast<int>(loop.size())));
-        for (const DxfGroupFilter::HatchEdge& edge : loop) {
-            addHatchEdge(edge.arc ? DL_HatchEdgeData(edge.x1, edge.y1, edge.x2,
-                                                     edge.startDegrees * kRadiansPerDegree,
-                                                     edge.endDegrees * kRadiansPerDegree, edge.ccw)
-                                  : DL_HatchEdgeData(edge.x1, edge.y1, edge.x2, edge.y2));
-        }
-    }
-    m_hatchLoopsKept = true;
+    // Loops the filter kept beside the stream are taken from there when
+    // the hatch ends (prepared ahead, or here); dxflib's own then are the
+    // last hatch's, left over.
+    m_hatchLoopsKept = m_hatchBoundaries != nullptr && m_hatchHandle >= 1 &&
+                       static_cast<std::size_t>(m_hatchHandle) <= m_hatchBoundaries->size() &&
+                       !(*m_hatchBoundaries)[static_cast<std::size_t>(m_hatchHandle) - 1].empty();
 }
 
 RecordId DxfImportAdapter::PatternFromFile() {
@@ -2780,19 +2770,44 @@ void DxfImportAdapter::addHatchEdge(const DL_HatchEdgeData& data) {
     if (!m_hatchOpen || m_hatchBroken || m_hatchLoopsKept) {
         return;
     }
-    if (m_hatchLoops.empty()) {
-        m_hatchBroken = true;
-        return;
+    m_hatchBroken = !AddHatchEdgeTo(m_hatchLoops, data);
+}
+
+bool DxfImportAdapter::AddHatchEdgeTo(std::vector<Region2dFeature>& loops,
+                                      const DL_HatchEdgeData& edge) {
+    if (loops.empty()) {
+        return false;
     }
     bool ok = true;
-    std::unique_ptr<Feature2dBase> curve = MakeHatchEdge(data, ok, &MakeSplineFeature);
-    if (!ok) {
-        m_hatchBroken = true;
-        return;
+    std::unique_ptr<Feature2dBase> curve = MakeHatchEdge(edge, ok, &MakeSplineFeature);
+    return ok && !(curve && loops.back().AddFeature(std::move(curve)) < 0);
+}
+
+bool DxfImportAdapter::HatchLoopsOf(int handle, std::vector<Region2dFeature>& loops) const {
+    loops.clear();
+    if (m_hatchBoundaries == nullptr || handle < 1 ||
+        static_cast<std::size_t>(handle) > m_hatchBoundaries->size()) {
+        return false;
     }
-    if (curve && m_hatchLoops.back().AddFeature(std::move(curve)) < 0) {
-        m_hatchBroken = true;
+    constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+    for (const DxfGroupFilter::HatchLoop& loop :
+         (*m_hatchBoundaries)[static_cast<std::size_t>(handle) - 1]) {
+        if (loops.size() >= kMaxHatchLoops) {
+            return false;
+        }
+        loops.emplace_back();
+        for (const DxfGroupFilter::HatchEdge& edge : loop) {
+            if (!AddHatchEdgeTo(
+                    loops, edge.arc
+                               ? DL_HatchEdgeData(edge.x1, edge.y1, edge.x2,
+                                                  edge.startDegrees * kRadiansPerDegree,
+                                                  edge.endDegrees * kRadiansPerDegree, edge.ccw)
+                               : DL_HatchEdgeData(edge.x1, edge.y1, edge.x2, edge.y2))) {
+                return false;
+            }
+        }
     }
+    return true;
 }
 
 void DxfImportAdapter::FlushHatch() {
@@ -2800,18 +2815,34 @@ void DxfImportAdapter::FlushHatch() {
         return;
     }
     m_hatchOpen = false;
-    std::vector<Region2dFeature> loops;
-    loops.swap(m_hatchLoops);
+    PreparedHatch hatch;
+    if (!m_hatchLoopsKept || !TakePreparedHatch(m_hatchHandle, hatch)) {
+        std::vector<Region2dFeature> loops;
+        bool broken = m_hatchBroken;
+        if (m_hatchLoopsKept) {
+            broken = !HatchLoopsOf(m_hatchHandle, loops);
+        } else {
+            loops.swap(m_hatchLoops);
+        }
+        hatch = PrepareHatch(std::move(loops), broken, m_hatchStyle.mirrored, m_hatchIslandStyle);
+    }
+    m_hatchLoops.clear();
+    AddPreparedHatch(hatch);
+}
+
+DxfImportAdapter::PreparedHatch DxfImportAdapter::PrepareHatch(std::vector<Region2dFeature> loops,
+                                                               bool broken, bool mirrored,
+                                                               int islandStyle) {
+    PreparedHatch prepared;
     // Every loop must be a closed chain: a hatch filled from part of its
     // boundary would fill the wrong area.
-    bool usable = !m_hatchBroken && !loops.empty();
+    bool usable = !broken && !loops.empty();
     const TqGeGTrsf2d mirror(-1.0, 0.0, 0.0, 0.0, 1.0, 0.0);
     TqGeBndBox2d all;
     std::vector<TqGeBndBox2d> boxes(loops.size());
     for (std::size_t i = 0; usable && i < loops.size(); ++i) {
         usable = (loops[i].IsValidConnection() != 0 || BridgeGaps(loops[i])) &&
-                 (!m_hatchStyle.mirrored || loops[i].Transform(mirror)) &&
-                 loops[i].GetBox(boxes[i]);
+                 (!mirrored || loops[i].Transform(mirror)) && loops[i].GetBox(boxes[i]);
         if (usable) {
             all.Add(boxes[i]);
         }
@@ -2826,9 +2857,9 @@ void DxfImportAdapter::FlushHatch() {
         }
     }
     if (!usable) {
-        ++m_refused;
-        return;
+        return prepared;
     }
+    prepared.usable = true;
     // How deep each loop lies: the number of loops around it. A loop given
     // twice is taken once.
     const std::size_t count = loops.size();
@@ -2861,10 +2892,8 @@ void DxfImportAdapter::FlushHatch() {
             depth[i] += kept[j] && inside[i][j] ? 1 : 0;
         }
     }
-    const int deepest = m_hatchIslandStyle == 2
-                            ? 0
-                            : (m_hatchIslandStyle == 1 ? 1 : std::numeric_limits<int>::max());
-    int made = 0;
+    const int deepest =
+        islandStyle == 2 ? 0 : (islandStyle == 1 ? 1 : std::numeric_limits<int>::max());
     for (std::size_t outer = 0; outer < count; ++outer) {
         if (!kept[outer] || depth[outer] != 0) {
             continue;
@@ -2878,6 +2907,18 @@ void DxfImportAdapter::FlushHatch() {
                 hatch.AddInnerRegions(loops[island]);
             }
         }
+        prepared.pieces.push_back(std::move(hatch));
+    }
+    return prepared;
+}
+
+void DxfImportAdapter::AddPreparedHatch(PreparedHatch& prepared) {
+    if (!prepared.usable) {
+        ++m_refused;
+        return;
+    }
+    int offered = 0;
+    for (Hatch2dFeature& hatch : prepared.pieces) {
         if (m_hatchSolid) {
             hatch.SetHatchType(Hatch2dFeature::kHatchTypeSolid);
         } else {
@@ -2902,13 +2943,16 @@ void DxfImportAdapter::FlushHatch() {
         hatch.SetTransparency(static_cast<float>(std::clamp(m_setting.HatchTransparency, 0, 100)) /
                               100.0f);
         hatch.SetRegionDisplayMode(0);
-        if (hatch.IsValidRegion() == 0) {
+        // The document checks the region as it adds it (a refusal counts
+        // there); a block's items and a part's members are added unchecked.
+        const bool checkedOnAdd = m_openBlock == nullptr && m_members == nullptr;
+        if (!checkedOnAdd && hatch.IsValidRegion() == 0) {
             continue;
         }
+        ++offered;
         AddFeature(hatch, m_hatchStyle);
-        ++made;
     }
-    if (made == 0) {
+    if (offered == 0) {
         ++m_refused;
     }
 }

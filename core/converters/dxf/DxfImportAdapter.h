@@ -3,6 +3,7 @@
 #include "core/converters/dxf/DxfGroupFilter.h"
 #include "core/tqge/TqGeGTrsf2d.h"
 #include "core/tqge/TqGePnt2d.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 #include "core/vivoru/settings/DimensionSetting.h"
@@ -339,7 +340,8 @@ private:
     static TqGePnt2d ToWorld(const EntityStyle& style, double x, double y);
     // The style's values on the feature.
     void ApplyStyle(Feature2dBase& feature, const EntityStyle& style);
-    void AddFeature(Feature2dBase& feature, const EntityStyle& style);
+    // False when the document refused it (counted as refused).
+    bool AddFeature(Feature2dBase& feature, const EntityStyle& style);
     // Adds the block's content mapped by transform, the block values taken
     // from style.
     void ExpandBlock(const QString& name, const TqGeGTrsf2d& transform, const EntityStyle& style,
@@ -529,7 +531,7 @@ private:
     };
     static std::optional<DimensionJob> DimensionOfRecord(
         const std::vector<std::pair<int, std::string_view>>& groups);
-    void CollectDimensionJobs();
+    void CollectAheadJobs();
     // The feature built ahead for the dimension of that handle; false when
     // none was, and the callback builds it.
     bool TakePrebuiltDimension(int handle, std::unique_ptr<Dimension2dFeatureBase>& feature);
@@ -538,10 +540,51 @@ private:
     std::unique_ptr<Dimension2dFeatureBase> BuildDimensionOfRecord(
         const DxfGroupFilter::DirectRun& where, int handle, const DimensionSetting* setting,
         std::vector<std::pair<int, std::string_view>>& groups, bool& built) const;
-    std::vector<DxfGroupFilter::DirectRun> m_dimensionRecords;
+    // A hatch's areas as its loops make them, each an outer loop with its
+    // islands, before its pattern and colours; usable false when the loops
+    // make none. Reads nothing but its arguments, so worker threads may
+    // prepare hatches ahead.
+    struct PreparedHatch {
+        bool usable = false;
+        std::vector<Hatch2dFeature> pieces;
+    };
+    static PreparedHatch PrepareHatch(std::vector<Region2dFeature> loops, bool broken,
+                                      bool mirrored, int islandStyle);
+    // The edge added to the last of loops as the edge callback adds it;
+    // false when that breaks the hatch.
+    static bool AddHatchEdgeTo(std::vector<Region2dFeature>& loops, const DL_HatchEdgeData& edge);
+    // The filter's loops of the hatch of that handle, as its callbacks
+    // would take them; false when they break the hatch.
+    bool HatchLoopsOf(int handle, std::vector<Region2dFeature>& loops) const;
+    PreparedHatch PrepareHatchOfRecord(const DxfGroupFilter::DirectRun& where,
+                                       std::vector<std::pair<int, std::string_view>>& groups,
+                                       bool& built) const;
+    // The hatch of that handle prepared ahead; false when it was not.
+    bool TakePreparedHatch(int handle, PreparedHatch& hatch);
+    // Adds the hatch's areas in the current style, pattern and colours.
+    void AddPreparedHatch(PreparedHatch& hatch);
+    // The dimensions and the hatches among the direct records in the file's
+    // order, which is the order the callbacks take them in, and the job of
+    // each by its handle.
+    struct AheadJob {
+        DxfGroupFilter::DirectRun where;
+        int handle = 0;
+        bool hatch = false;
+    };
+    static constexpr std::size_t kNoJob = static_cast<std::size_t>(-1);
+    std::vector<AheadJob> m_aheadJobs;
+    std::vector<std::size_t> m_dimensionJobs;
+    std::vector<std::size_t> m_hatchJobs;
+    // Starts the builders at the first job asked for; the job of index or
+    // kNoJob when none are built ahead.
+    std::size_t AheadJobOf(const std::vector<std::size_t>& jobs, int handle);
+    // Takes what was done ahead for the job of that handle among jobs into
+    // feature or hatch; false when nothing was.
+    bool TakeAheadJob(const std::vector<std::size_t>& jobs, int handle,
+                      std::unique_ptr<Dimension2dFeatureBase>* feature, PreparedHatch* hatch);
     // The document's dimension setting as the builders read it.
     std::optional<DimensionSetting> m_builderSetting;
-    bool m_dimensionJobsCollected = false;
+    bool m_aheadJobsCollected = false;
     struct DimensionBuilders;
     // Defined beside the builders, so that this header needs none of them.
     struct DimensionBuildersDeleter {

@@ -25,6 +25,42 @@
 
 namespace {
 
+// An optional minus, digits with at most one point among or after them,
+// and an optional exponent: nothing a stream reads otherwise than
+// from_chars, and short enough to be in range.
+bool IsPlainDecimal(std::string_view text) {
+    std::size_t at = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || digits > 40) {
+        return false;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+            ++at;
+        }
+        std::size_t exponent = 0;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+            ++exponent;
+        }
+        if (exponent == 0 || exponent > 2) {
+            return false;
+        }
+    }
+    return at == text.size();
+}
+
 // One record's groups as dxflib keeps them: the last of a repeated code.
 class DirectRecordValues {
 public:
@@ -53,6 +89,13 @@ public:
         const std::string_view* value = Find(code);
         if (value == nullptr) {
             return fallback;
+        }
+        // A plain decimal number, as the filter writes them, parses to the
+        // same nearest double either way; a stream costs more than the rest.
+        if (IsPlainDecimal(*value)) {
+            double number = 0.0;
+            std::from_chars(value->data(), value->data() + value->size(), number);
+            return number;
         }
         // As dxflib reads it: a comma taken as the point, then a stream.
         std::string text(*value);
@@ -192,15 +235,16 @@ std::optional<DxfImportAdapter::DimensionJob> DxfImportAdapter::DimensionOfRecor
     return DimensionJob{std::move(data), std::move(extra)};
 }
 
-void DxfImportAdapter::CollectDimensionJobs() {
-    m_dimensionJobsCollected = true;
-    if (m_directRecords == nullptr || m_directRuns == nullptr || m_dimensionValues == nullptr ||
-        m_dimensionValues->empty()) {
+void DxfImportAdapter::CollectAheadJobs() {
+    m_aheadJobsCollected = true;
+    if (m_directRecords == nullptr || m_directRuns == nullptr) {
         return;
     }
-    // Where each dimension's record lies, by its handle; the builders parse
-    // them, so that what waits for them is a few bytes each.
-    m_dimensionRecords.resize(m_dimensionValues->size());
+    // Where each dimension's and hatch's record lies, in the file's order;
+    // the builders parse them, so that what waits for them is a few bytes
+    // each.
+    m_dimensionJobs.assign(m_dimensionValues != nullptr ? m_dimensionValues->size() : 0, kNoJob);
+    m_hatchJobs.assign(m_hatchBoundaries != nullptr ? m_hatchBoundaries->size() : 0, kNoJob);
     std::vector<std::pair<int, std::string_view>> groups;
     for (const DxfGroupFilter::DirectRun& run : *m_directRuns) {
         ForEachDirectRecord(
@@ -208,15 +252,48 @@ void DxfImportAdapter::CollectDimensionJobs() {
             [this](std::string_view type,
                    const std::vector<std::pair<int, std::string_view>>& record,
                    const DxfGroupFilter::DirectRun& where) {
-                if (type != "DIMENSION") {
+                const bool hatch = type == "HATCH";
+                if (!hatch && type != "DIMENSION") {
                     return;
                 }
+                std::vector<std::size_t>& jobs = hatch ? m_hatchJobs : m_dimensionJobs;
                 const int handle = DirectRecordValues(record).Int(5, -1, 16);
-                if (handle >= 1 && static_cast<std::size_t>(handle) <= m_dimensionRecords.size()) {
-                    m_dimensionRecords[static_cast<std::size_t>(handle) - 1] = where;
+                if (handle >= 1 && static_cast<std::size_t>(handle) <= jobs.size() &&
+                    jobs[static_cast<std::size_t>(handle) - 1] == kNoJob) {
+                    jobs[static_cast<std::size_t>(handle) - 1] = m_aheadJobs.size();
+                    m_aheadJobs.push_back(AheadJob{where, handle, hatch});
                 }
             });
     }
+}
+
+DxfImportAdapter::PreparedHatch DxfImportAdapter::PrepareHatchOfRecord(
+    const DxfGroupFilter::DirectRun& where, std::vector<std::pair<int, std::string_view>>& groups,
+    bool& built) const {
+    built = false;
+    PreparedHatch prepared;
+    ForEachDirectRecord(
+        *m_directRecords, where, groups,
+        [&](std::string_view /*type*/, const std::vector<std::pair<int, std::string_view>>& record,
+            const DxfGroupFilter::DirectRun& /*where*/) {
+            const DirectRecordValues values(record);
+            // As the callbacks read it: seen from below when its extrusion
+            // points down, the island style before the pattern's name.
+            const bool mirrored = values.Real(230, 1.0) < 0.0;
+            const std::string pattern = values.String(2, "");
+            const std::size_t separator = pattern.find(DxfGroupFilter::kHatchStyleSeparator);
+            const int islandStyle =
+                separator != std::string::npos && separator > 0
+                    ? std::clamp(
+                          QByteArray(pattern.data(), static_cast<qsizetype>(separator)).toInt(), 0,
+                          2)
+                    : 0;
+            std::vector<Region2dFeature> loops;
+            const bool broken = !HatchLoopsOf(values.Int(5, -1, 16), loops);
+            prepared = PrepareHatch(std::move(loops), broken, mirrored, islandStyle);
+            built = true;
+        });
+    return prepared;
 }
 
 std::unique_ptr<Dimension2dFeatureBase> DxfImportAdapter::BuildDimensionOfRecord(
@@ -239,9 +316,9 @@ std::unique_ptr<Dimension2dFeatureBase> DxfImportAdapter::BuildDimensionOfRecord
     return feature;
 }
 
-// Worker threads that build the dimensions in handle order, never more
-// than a window ahead of the one taken last; they live for the whole read,
-// so each keeps the fonts it measured.
+// Worker threads that build the dimensions and prepare the hatches in the
+// file's order, never more than a window ahead of the one taken last; they
+// live for the whole read, so each keeps the fonts it measured.
 struct DxfImportAdapter::DimensionBuilders {
     static constexpr std::size_t kWindow = 256;
     static constexpr std::size_t kMaxThreads = 3;
@@ -250,16 +327,17 @@ struct DxfImportAdapter::DimensionBuilders {
         std::size_t index = kNoIndex;
         bool built = false;
         std::unique_ptr<Dimension2dFeatureBase> feature;
+        PreparedHatch hatch;
     };
 
     std::mutex mutex;
     // Wakes sleeping builders once half the window is free again, and the
-    // reader when the dimension it waits for is there: a wake for every
-    // dimension would cost more than building it.
+    // reader when the job it waits for is done: a wake for every job would
+    // cost more than doing it.
     std::condition_variable forBuilders;
     std::condition_variable forReader;
-    std::size_t next = 0;      // the next index to build
-    std::size_t consumed = 0;  // every index below is taken or passed by
+    std::size_t next = 0;      // the next job to do
+    std::size_t consumed = 0;  // every job below is taken or passed by
     std::size_t waitingFor = kNoIndex;
     int sleeping = 0;
     bool stop = false;
@@ -267,7 +345,7 @@ struct DxfImportAdapter::DimensionBuilders {
     std::vector<std::thread> threads;
 
     void Work(const DxfImportAdapter& adapter) {
-        const std::vector<DxfGroupFilter::DirectRun>& records = adapter.m_dimensionRecords;
+        const std::vector<AheadJob>& jobs = adapter.m_aheadJobs;
         std::vector<std::pair<int, std::string_view>> groups;
         const DimensionSetting* setting =
             adapter.m_builderSetting ? &*adapter.m_builderSetting : nullptr;
@@ -275,7 +353,7 @@ struct DxfImportAdapter::DimensionBuilders {
             std::size_t index = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                while (!stop && !(next < records.size() && next < consumed + kWindow)) {
+                while (!stop && !(next < jobs.size() && next < consumed + kWindow)) {
                     ++sleeping;
                     forBuilders.wait(lock);
                     --sleeping;
@@ -285,16 +363,19 @@ struct DxfImportAdapter::DimensionBuilders {
                 }
                 index = next++;
             }
-            std::unique_ptr<Dimension2dFeatureBase> feature;
-            bool built = false;
-            if (records[index].end > records[index].begin) {
-                try {
-                    feature = adapter.BuildDimensionOfRecord(
-                        records[index], static_cast<int>(index) + 1, setting, groups, built);
-                } catch (const std::exception&) {
-                    // Left to the callback, which meets the failure in order.
-                    built = false;
+            Slot done;
+            done.index = index;
+            try {
+                if (jobs[index].hatch) {
+                    done.hatch =
+                        adapter.PrepareHatchOfRecord(jobs[index].where, groups, done.built);
+                } else {
+                    done.feature = adapter.BuildDimensionOfRecord(
+                        jobs[index].where, jobs[index].handle, setting, groups, done.built);
                 }
+            } catch (const std::exception&) {
+                // Left to the callback, which meets the failure in order.
+                done.built = false;
             }
             bool awaited = false;
             {
@@ -302,9 +383,7 @@ struct DxfImportAdapter::DimensionBuilders {
                 // A late result of one passed by never covers a later one.
                 Slot& slot = slots[index % kWindow];
                 if (slot.index == kNoIndex || slot.index < index) {
-                    slot.index = index;
-                    slot.built = built;
-                    slot.feature = std::move(feature);
+                    slot = std::move(done);
                 }
                 awaited = waitingFor == index;
             }
@@ -319,6 +398,32 @@ struct DxfImportAdapter::DimensionBuilders {
         if (sleeping > 0 && (always || next + kWindow / 2 <= consumed + kWindow)) {
             forBuilders.notify_all();
         }
+    }
+
+    // The job of that index, waited for when not done yet; built false
+    // when it was passed by (asked again, or out of order).
+    Slot Take(std::size_t index) {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (index < consumed) {
+            return Slot();
+        }
+        Slot& slot = slots[index % kWindow];
+        if (slot.index != index) {
+            // Jobs passed by are never asked for.
+            const bool jumped = index > consumed || next < index;
+            consumed = index;
+            next = std::max(next, index);
+            WakeBuilders(jumped);
+            waitingFor = index;
+            forReader.wait(lock, [&] { return slot.index == index; });
+            waitingFor = kNoIndex;
+        }
+        Slot taken = std::move(slot);
+        slot.index = index;
+        slot.built = false;
+        consumed = index + 1;
+        WakeBuilders(false);
+        return taken;
     }
 };
 
@@ -341,16 +446,15 @@ void DxfImportAdapter::StopBuildingAhead() {
     m_builders.reset();
 }
 
-bool DxfImportAdapter::TakePrebuiltDimension(int handle,
-                                             std::unique_ptr<Dimension2dFeatureBase>& feature) {
-    if (!m_dimensionJobsCollected) {
-        CollectDimensionJobs();
-        // A few dimensions are not worth the threads.
-        constexpr std::size_t kFewDimensions = 64;
+std::size_t DxfImportAdapter::AheadJobOf(const std::vector<std::size_t>& jobs, int handle) {
+    if (!m_aheadJobsCollected) {
+        CollectAheadJobs();
+        // A few are not worth the threads.
+        constexpr std::size_t kFewJobs = 64;
         const unsigned cores = std::thread::hardware_concurrency();
         const std::size_t threads =
             std::min<std::size_t>(DimensionBuilders::kMaxThreads, cores > 1 ? cores - 1 : 0);
-        if (m_dimensionRecords.size() >= kFewDimensions && threads > 0) {
+        if (m_aheadJobs.size() >= kFewJobs && threads > 0) {
             const DimensionSetting* own = m_document.GetDimensionSetting();
             if (own != nullptr) {
                 m_builderSetting = *own;
@@ -362,33 +466,36 @@ bool DxfImportAdapter::TakePrebuiltDimension(int handle,
             }
         }
     }
-    if (m_builders == nullptr || handle < 1 ||
-        static_cast<std::size_t>(handle) > m_dimensionRecords.size()) {
+    if (m_builders == nullptr || handle < 1 || static_cast<std::size_t>(handle) > jobs.size()) {
+        return kNoJob;
+    }
+    return jobs[static_cast<std::size_t>(handle) - 1];
+}
+
+bool DxfImportAdapter::TakeAheadJob(const std::vector<std::size_t>& jobs, int handle,
+                                    std::unique_ptr<Dimension2dFeatureBase>* feature,
+                                    PreparedHatch* hatch) {
+    const std::size_t job = AheadJobOf(jobs, handle);
+    if (job == kNoJob) {
         return false;
     }
-    const std::size_t index = static_cast<std::size_t>(handle) - 1;
-    DimensionBuilders& builders = *m_builders;
-    std::unique_lock<std::mutex> lock(builders.mutex);
-    if (index < builders.consumed) {
-        return false;  // asked again, or out of order: built here
+    DimensionBuilders::Slot slot = m_builders->Take(job);
+    if (feature != nullptr) {
+        *feature = std::move(slot.feature);
     }
-    DimensionBuilders::Slot& slot = builders.slots[index % DimensionBuilders::kWindow];
-    if (slot.index != index) {
-        // Dimensions passed by are never asked for.
-        const bool jumped = index > builders.consumed || builders.next < index;
-        builders.consumed = index;
-        builders.next = std::max(builders.next, index);
-        builders.WakeBuilders(jumped);
-        builders.waitingFor = index;
-        builders.forReader.wait(lock, [&] { return slot.index == index; });
-        builders.waitingFor = DimensionBuilders::kNoIndex;
+    if (hatch != nullptr) {
+        *hatch = std::move(slot.hatch);
     }
-    const bool built = slot.built;
-    feature = std::move(slot.feature);
-    slot.built = false;
-    builders.consumed = index + 1;
-    builders.WakeBuilders(false);
-    return built;
+    return slot.built;
+}
+
+bool DxfImportAdapter::TakePrebuiltDimension(int handle,
+                                             std::unique_ptr<Dimension2dFeatureBase>& feature) {
+    return TakeAheadJob(m_dimensionJobs, handle, &feature, nullptr);
+}
+
+bool DxfImportAdapter::TakePreparedHatch(int handle, PreparedHatch& hatch) {
+    return TakeAheadJob(m_hatchJobs, handle, nullptr, &hatch);
 }
 
 void DxfImportAdapter::HandDirectRecord(
@@ -440,5 +547,10 @@ void DxfImportAdapter::HandDirectRecord(
         if (std::optional<DimensionJob> job = DimensionOfRecord(groups)) {
             HandDimension(job->data, std::move(job->extra));
         }
+    } else if (type == "HATCH") {
+        // Only hatches whose loops lie beside: dxflib's loops left over
+        // from an earlier hatch are never taken for them.
+        addHatch(DL_HatchData(values.Int(91, 1), values.Int(70, 0) != 0, values.Real(41, 1.0),
+                              values.Real(52, 0.0), values.String(2, "")));
     }
 }

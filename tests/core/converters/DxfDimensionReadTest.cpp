@@ -15,6 +15,7 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 
+#include "DxfEzdxf.h"
 #include "DxfTestFeatures.h"
 #include "DxfTestFiles.h"
 
@@ -280,6 +281,57 @@ TEST_F(DxfDimensionReadTest, TheDimensionStyleGivesSizesAndDecimalsScaledByItsOv
     const DimensionSetting* own = document.GetDimensionSetting();
     EXPECT_DOUBLE_EQ(plain->GetDimensionSetting().GetDimTextHight(), own->GetDimTextHight());
     EXPECT_DOUBLE_EQ(plain->GetDimensionSetting().GetArrowSize1(), own->GetArrowSize1());
+}
+
+// ezdxf's EZDXF style: text 0.25, arrows 0.175, offset 0.125, extension
+// 0.375, gap 0.1, two decimals.
+TEST_F(DxfDimensionReadTest, ADimensionsOwnStyleChangesTakeThePlaceOfItsStyles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("overrides.dxf"));
+    ASSERT_TRUE(dxftest::WriteWithEzdxf(R"PY(
+def dim(y, **override):
+    msp.add_linear_dim(base=(0, y + 5), p1=(0, y), p2=(30, y), dimstyle='EZDXF',
+                       override=override).render()
+dim(0, dimtxt=2.5, dimasz=1.5, dimexo=0.8, dimexe=1.2, dimgap=0.9, dimdec=3)
+dim(20, dimtxt=2.5, dimasz=1.5, dimexo=0.8, dimexe=1.2, dimgap=0.9, dimdec=3)
+dim(40)
+dim(60, dimscale=2, dimtxt=2)
+dim(80, dimblk='OPEN')
+)PY",
+                                        path, QStringLiteral("R2010")));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    ASSERT_TRUE(data.contains("DSTYLE"));
+    const std::vector<const Feature2dBase*> features = Read(data);
+    ASSERT_EQ(features.size(), 5u);
+    struct Expected {
+        double text, arrow, offset, extension, gap;
+        int decimals;
+    };
+    // Both with the same changes; the style as it stands (the changes of
+    // the one before stay its own); a scale of its own scales the style's
+    // sizes too; a change that is not read leaves the style.
+    const Expected expected[] = {{2.5, 1.5, 0.8, 1.2, 0.9, 3},
+                                 {2.5, 1.5, 0.8, 1.2, 0.9, 3},
+                                 {0.25, 0.175, 0.125, 0.375, 0.1, 2},
+                                 {4, 0.35, 0.25, 0.75, 0.2, 2},
+                                 {0.25, 0.175, 0.125, 0.375, 0.1, 2}};
+    for (std::size_t i = 0; i < features.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto* dimension = dynamic_cast<const Dimension2dFeatureBase*>(features[i]);
+        ASSERT_TRUE(dimension != nullptr);
+        const DimensionSetting& got = dimension->GetDimensionSetting();
+        EXPECT_NEAR(dxftest::CapitalHeight(got.GetDimTextFont()), expected[i].text, 1e-9);
+        EXPECT_DOUBLE_EQ(got.GetArrowSize1(), expected[i].arrow);
+        EXPECT_DOUBLE_EQ(got.GetArrowSize2(), expected[i].arrow);
+        EXPECT_DOUBLE_EQ(got.GetProjectionOffsetOrLineLength1(), expected[i].offset);
+        EXPECT_DOUBLE_EQ(got.GetProjectionExtension2(), expected[i].extension);
+        EXPECT_DOUBLE_EQ(got.GetDistance(), expected[i].gap);
+        EXPECT_EQ(got.GetPrecision(), expected[i].decimals);
+        EXPECT_NEAR(dimension->GetMeasuredValue(), 30, 1e-9);
+    }
 }
 
 TEST_F(DxfDimensionReadTest, BreakingUpTakesTheBlocksPiecesInTheDimensionsStyle) {

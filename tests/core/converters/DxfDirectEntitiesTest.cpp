@@ -75,7 +75,10 @@ TEST(DxfDirectEntitiesTest, OddRecordsOfEveryKindMakeTheSameDocument) {
         "0 BLOCK|8 0|2 SEAT|70 2|10 0|20 0|3 SEAT|"
         "0 LINE|8 0|10 0|20 0|11 4|21 0|0 CIRCLE|8 0|62 0|10 2|20 2|40 1|"
         "0 ATTDEF|8 0|10 0|20 -2|40 1|1 ?|2 NAME|3 Name|70 0|"
-        "0 TEXT|8 0|10 0|20 5|40 1|1 in block|0 ENDBLK|8 0";
+        "0 TEXT|8 0|10 0|20 5|40 1|1 in block|0 ENDBLK|8 0|"
+        "0 BLOCK|8 0|2 FILL|70 0|10 0|20 0|3 FILL|0 HATCH|8 0|62 0|2 SOLID|70 1|91 1|92 1|"
+        "93 3|72 1|10 0|20 0|11 2|21 0|72 1|10 2|20 0|11 0|21 2|72 1|10 0|20 2|11 0|21 0|"
+        "0 ENDBLK|8 0";
     const QByteArray entities =
         // A run of three, a refused dimension that breaks nothing, a fourth.
         "0 LINE|8 Walls|10 0|20 0|11 10|21 0|0 LINE|8 Walls|10 0|20 1|11 10|21 1|"
@@ -114,6 +117,22 @@ TEST(DxfDirectEntitiesTest, OddRecordsOfEveryKindMakeTheSameDocument) {
         "230 1|2 SOLID|70 1|71 0|91 1|92 1|93 4|72 1|10 0|20 0|11 5|21 0|72 1|10 5|20 0|11 5|"
         "21 5|72 1|10 5|20 5|11 0|21 5|72 1|10 0|20 5|11 0|21 0|97 0|75 0|76 1|98 0|"
         "0 TEXT|8 Notes|10 1|20 2|40 2.5|1 after|"
+        // Hatches: a pattern scaled and turned, one of the file's own pattern
+        // with neither scale nor angle, a polyline loop with a bulge
+        // and an island, a true colour from below, one with an ellipse edge
+        // (its loops through dxflib) between two, a broken one, one in a
+        // block.
+        "0 HATCH|8 Walls|62 3|2 ANSI31|70 0|41 2.5|52 30|91 1|92 1|93 3|72 1|10 0|20 0|11 8|"
+        "21 0|72 1|10 8|20 0|11 4|21 6|72 1|10 4|20 6|11 0|21 0|75 1|76 1|98 0|"
+        "0 HATCH|8 Notes|420 255|210 0|220 0|230 -1|2 SOLID|70 1|91 2|92 3|72 1|73 1|93 4|"
+        "10 0|20 0|42 0.5|10 10|20 0|10 10|20 10|10 0|20 10|92 16|93 4|72 1|10 2|20 2|11 4|21 2|"
+        "72 1|10 4|20 2|11 4|21 4|72 1|10 4|20 4|11 2|21 4|72 1|10 2|20 4|11 2|21 2|"
+        "0 HATCH|8 Walls|2 USER|70 0|91 1|92 1|93 1|72 3|10 0|20 0|11 5|21 0|40 0.5|50 0|"
+        "51 360|73 1|0 HATCH|8 Walls|2 NET|70 0|91 1|92 1|93 3|72 1|10 0|20 0|11 3|"
+        "21 0|72 1|10 3|20 0|11 0|21 3|72 1|10 0|20 3|11 0|21 0|75 0|76 2|78 1|53 45|43 0|"
+        "44 0|45 -0.5|46 0.5|79 0|98 0|"
+        "0 HATCH|8 Walls|2 SOLID|70 1|91 1|92 1|93 2|72 1|10 0|20 0|11 3|21 0|72 1|10 9|20 9|"
+        "11 0|21 3|0 INSERT|8 Walls|2 FILL|10 50|20 50|"
         "0 LINE|8 Walls|67 1|10 0|20 0|11 100|21 50|0 CIRCLE|8 Walls|67 1|10 50|20 50|40 5|"
         "0 TEXT|8 Notes|67 1|10 10|20 10|40 3|1 on paper";
     ExpectSameDocument(dxftest::DxfFile(entities, tables, dxftest::kHeader, blocks), 30);
@@ -168,6 +187,69 @@ TEST(DxfDirectEntitiesTest, DimensionsBuiltAheadComeOutAsBuiltOneByOne) {
 
 // A drawing as another program writes it, with dimensions and their blocks,
 // attributes, arrays, groups and a paper-space layout.
+// Hatches whose loops lie beside are prepared on the same workers, and
+// the dimensions between them built: islands, extrusion from below, the
+// island styles, the file's own patterns, broken loops, a block's hatch,
+// and a hatch that ends the file (finished after the workers stopped).
+TEST(DxfDirectEntitiesTest, HatchesPreparedAheadComeOutAsPreparedOneByOne) {
+    const QByteArray blocks =
+        "0 BLOCK|8 0|2 FILL|70 0|10 0|20 0|3 FILL|0 HATCH|8 0|62 0|2 SOLID|70 1|91 1|92 1|"
+        "93 3|72 1|10 0|20 0|11 2|21 0|72 1|10 2|20 0|11 0|21 2|72 1|10 0|20 2|11 0|21 0|"
+        "0 ENDBLK|8 0";
+    const auto square = [](int x, int y, int size) -> QByteArray {
+        const QByteArray x0 = QByteArray::number(x);
+        const QByteArray y0 = QByteArray::number(y);
+        const QByteArray x1 = QByteArray::number(x + size);
+        const QByteArray y1 = QByteArray::number(y + size);
+        return "92 1|93 4|72 1|10 " + x0 + "|20 " + y0 + "|11 " + x1 + "|21 " + y0 + "|72 1|10 " +
+               x1 + "|20 " + y0 + "|11 " + x1 + "|21 " + y1 + "|72 1|10 " + x1 + "|20 " + y1 +
+               "|11 " + x0 + "|21 " + y1 + "|72 1|10 " + x0 + "|20 " + y1 + "|11 " + x0 + "|21 " +
+               y0 + "|";
+    };
+    QByteArray entities;
+    for (int i = 0; i < 400; ++i) {
+        const int x = (i % 20) * 40;
+        const int y = (i / 20) * 40;
+        switch (i % 5) {
+            case 0:
+                entities += "0 HATCH|8 H|62 3|2 SOLID|70 1|91 2|" + square(x, y, 30) +
+                            square(x + 10, y + 10, 10) + "75 0|76 1|98 0|";
+                break;
+            case 1:
+                entities += "0 HATCH|8 H|210 0|220 0|230 -1|2 ANSI31|70 0|41 " +
+                            QByteArray::number(1 + i % 3) + "|52 " + QByteArray::number(i % 90) +
+                            "|91 1|" + square(x, y, 20) + "75 1|76 1|98 0|";
+                break;
+            case 2:
+                entities +=
+                    "0 HATCH|8 H|2 SOLID|70 1|91 1|92 1|93 2|72 1|10 0|20 0|11 3|21 0|"
+                    "72 1|10 9|20 9|11 0|21 3|";
+                break;
+            case 3:
+                entities += "0 HATCH|8 H|2 OWN|70 0|91 1|" + square(x, y, 25) +
+                            "75 0|76 2|78 1|53 45|43 0|44 0|45 -0.5|46 0.5|79 0|98 0|";
+                break;
+            default:
+                entities += "0 HATCH|8 H|2 NET|70 0|91 3|" + square(x, y, 36) +
+                            square(x + 6, y + 6, 24) + square(x + 12, y + 12, 12) +
+                            "75 1|76 1|98 0|";
+                break;
+        }
+        if (i % 2 == 0) {
+            entities += "0 DIMENSION|8 D|70 32|10 " + QByteArray::number(x) + "|20 " +
+                        QByteArray::number(y + 35) + "|11 " + QByteArray::number(x + 10) + "|21 " +
+                        QByteArray::number(y + 35) + "|13 " + QByteArray::number(x) + "|23 " +
+                        QByteArray::number(y) + "|14 " + QByteArray::number(x + 30) + "|24 " +
+                        QByteArray::number(y) + "|50 0|";
+        }
+        if (i % 97 == 0) {
+            entities += "0 INSERT|8 H|2 FILL|10 " + QByteArray::number(x) + "|20 -10|";
+        }
+    }
+    entities += "0 HATCH|8 H|2 SOLID|70 1|91 1|" + square(0, -50, 5);
+    ExpectSameDocument(dxftest::DxfFile(entities, QByteArray(), dxftest::kHeader, blocks), 500);
+}
+
 constexpr char kDrawingBody[] = R"PY(
 from ezdxf.enums import TextEntityAlignment
 doc.layers.add('Walls', color=1)
