@@ -404,4 +404,54 @@ BENCHMARK(BM_OneThreadRenderAgainstDirect)
     ->UseManualTime()
     ->Iterations(5);
 
+// The view four wheel steps in from the whole drawing (about half its side
+// across), rendered on this thread as the workers render it: the records
+// collected once for the view's tiles, then each tile painted. Counted apart:
+// the collection and the painting.
+void BM_OneThreadTurnedInRender(benchmark::State& state) {
+    Drawing& drawing = Cached(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const double middle = drawing.side / 2.0;
+    const double edge = drawing.side * std::pow(1.0 - kZoomFactor, 4);
+    drawing.view.SetWorldSpace(TqGePnt2d(middle - edge / 2, middle - edge / 2),
+                               TqGePnt2d(middle + edge / 2, middle + edge / 2));
+    bench::Settle(drawing.Watched());
+    constexpr int kTile = 256;
+    std::vector<QRect> tiles;
+    for (int y = 0; y < kViewSize.height(); y += kTile) {
+        for (int x = 0; x < kViewSize.width(); x += kTile) {
+            tiles.emplace_back(x, y, kTile, kTile);
+        }
+    }
+    QImage image(kTile, kTile, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> collect;
+    std::vector<double> paint;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        const std::shared_ptr<const RenderJob> job =
+            RenderJob::Create(drawing.view, RenderJob::kBaseLayer, RenderJob::kWithoutGround);
+        const std::shared_ptr<RenderJob::Collection> collection = job->BeginCollection(tiles, 1);
+        for (int part = 0; part < RenderJob::GetPartCount(*collection); ++part) {
+            job->CollectPart(*collection, part);
+        }
+        collect.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        clock.start();
+        for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            job->Render(painter, *collection, i);
+        }
+        paint.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        state.SetIterationTime((collect.back() + paint.back()) / 1000.0);
+    }
+    state.counters["collect_ms"] = bench::Median(collect);
+    state.counters["paint_ms"] = bench::Median(paint);
+}
+BENCHMARK(BM_OneThreadTurnedInRender)
+    ->Args({1000000, kShortLines})
+    ->Args({1000000, kMixed})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
 }  // namespace

@@ -1081,7 +1081,9 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
                     continue;
                 }
             }
-            renderer.Draw(*item.feature, &drawn);
+            // The collection measured its box: it spans a pixel unless it
+            // was given one.
+            renderer.Draw(*item.feature, &drawn, item.pixelX == Item::kNoPixel);
         }
         renderer.Flush();
         painter.setClipping(false);
