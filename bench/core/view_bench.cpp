@@ -404,14 +404,14 @@ BENCHMARK(BM_OneThreadRenderAgainstDirect)
     ->UseManualTime()
     ->Iterations(5);
 
-// The view four wheel steps in from the whole drawing (about half its side
-// across), rendered on this thread as the workers render it: the records
-// collected once for the view's tiles, then each tile painted. Counted apart:
-// the collection and the painting.
+// The view four wheel steps in (1.2 times each) from Zoom All (the drawing
+// and a margin of a twentieth each side), rendered on this thread as the
+// workers render it: the records collected once for the view's tiles, then
+// each tile painted. Counted apart: the collection and the painting.
 void BM_OneThreadTurnedInRender(benchmark::State& state) {
     Drawing& drawing = Cached(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const double middle = drawing.side / 2.0;
-    const double edge = drawing.side * std::pow(1.0 - kZoomFactor, 4);
+    const double edge = drawing.side * 1.1 / std::pow(1.0 + kZoomFactor, 4);
     drawing.view.SetWorldSpace(TqGePnt2d(middle - edge / 2, middle - edge / 2),
                                TqGePnt2d(middle + edge / 2, middle + edge / 2));
     bench::Settle(drawing.Watched());

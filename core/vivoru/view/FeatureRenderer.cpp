@@ -443,14 +443,27 @@ bool FeatureRenderer::BuildLocalPath(const Feature2dBase& feature, QPainterPath&
         return true;
     }
     if (feature.GetFeatureType() == kFeaturePolyline) {
-        const TqGePolyline2d curve(static_cast<const Polyline2dFeature&>(feature).GetPointArray());
-        if (!curve.IsDone()) {
+        // Its vertices as a curve keeps them: those that do not repeat the
+        // one before, two at least.
+        const std::vector<TqGePnt2d>& points =
+            static_cast<const Polyline2dFeature&>(feature).GetPointArray().Points();
+        if (points.empty()) {
             return false;
         }
-        const std::vector<TqGePnt2d>& points = curve.GetPoints().Points();
-        path.moveTo(points.front().X(), points.front().Y());
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            path.lineTo(points[i].X(), points[i].Y());
+        const TqGePnt2d* kept = &points.front();
+        std::size_t next = 1;
+        while (next < points.size() && points[next].IsEqual(*kept, TqGe::kPointTol)) {
+            ++next;
+        }
+        if (next == points.size()) {
+            return false;
+        }
+        path.moveTo(kept->X(), kept->Y());
+        for (std::size_t i = next; i < points.size(); ++i) {
+            if (i == next || !points[i].IsEqual(*kept, TqGe::kPointTol)) {
+                kept = &points[i];
+                path.lineTo(kept->X(), kept->Y());
+            }
         }
         return true;
     }

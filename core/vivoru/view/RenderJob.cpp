@@ -44,6 +44,8 @@ constexpr std::size_t kRecordsPerPart = 16384;
 constexpr int kCellSize = 256;
 // How many items ahead of the one drawn the next features are fetched.
 constexpr std::size_t kPrefetchAhead = 8;
+// How many records ahead of the one collected the next values are fetched.
+constexpr std::size_t kCollectPrefetchAhead = 16;
 
 // Asks for the first two cache lines of a feature about to be drawn.
 inline void Prefetch(const Feature2dBase* feature) {
@@ -907,6 +909,16 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             if (!keepGoing()) {
                 ok = false;
                 return;
+            }
+            // The values lie apart from their records: ask for those a few
+            // records on while this one is read.
+            if (k + kCollectPrefetchAhead < part.end) {
+                if (const FeatureSlot* ahead =
+                        d.records->FindLive(list[k + kCollectPrefetchAhead])) {
+                    if (const Feature2dBase* value = d.records->GetValue(*ahead)) {
+                        Prefetch(value);
+                    }
+                }
             }
             const FeatureSlot* record = LiveRecord(*d.records, list[k]);
             if (record == nullptr) {

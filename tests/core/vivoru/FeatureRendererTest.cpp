@@ -353,6 +353,31 @@ TEST(FeatureRendererTest, GatheredCurvesGiveThePictureOfDrawingThemOneByOne) {
     }
 }
 
+// A polyline draws the vertices that do not repeat the one before: the same
+// picture as without the repeats, nothing when no two differ.
+TEST(FeatureRendererTest, PolylinesDrawTheirDistinctVertices) {
+    Draw2dDocument document;
+    const auto polyline = [](std::initializer_list<TqGePnt2d> points) {
+        Polyline2dFeature feature;
+        feature.SetPointArray(points);
+        return feature;
+    };
+    FeatureRenderer::Settings smoothed = Canvas::Settings();
+    smoothed.antialias = true;
+    Canvas repeats;
+    repeats.Draw(document,
+                 polyline({{10, 10}, {10, 10}, {50, 10.5}, {50, 10.5 + 1e-9}, {50, 50}, {50, 50}}),
+                 smoothed);
+    Canvas plain;
+    plain.Draw(document, polyline({{10, 10}, {50, 10.5}, {50, 50}}), smoothed);
+    EXPECT_EQ(repeats.image, plain.image);
+    EXPECT_TRUE(plain.IsInk(30, 89));
+    Canvas still;
+    still.Draw(document, polyline({{30, 30}, {30, 30}, {30, 30 + 1e-9}}), smoothed);
+    Canvas empty;
+    EXPECT_EQ(still.image, empty.image);
+}
+
 // A feature of another colour is drawn over what was gathered before it, and
 // what comes after it over the feature.
 TEST(FeatureRendererTest, ColoursKeepTheirOrderWhereFeaturesOverlap) {
