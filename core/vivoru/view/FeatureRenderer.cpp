@@ -722,17 +722,21 @@ void FeatureRenderer::Flush() {
     FlushPixels();
 }
 
-void FeatureRenderer::FlushCurves() {
-    if (m_curves.isEmpty()) {
-        return;
-    }
+void FeatureRenderer::StrokeLocalPath(const QPainterPath& path) {
     m_painter.save();
     m_painter.setTransform(m_localToDevice);
     m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
     m_painter.setPen(m_pen);
     m_painter.setBrush(Qt::NoBrush);
-    m_painter.drawPath(m_curves);
+    m_painter.drawPath(path);
     m_painter.restore();
+}
+
+void FeatureRenderer::FlushCurves() {
+    if (m_curves.isEmpty()) {
+        return;
+    }
+    StrokeLocalPath(m_curves);
     m_curves.clear();
 }
 
@@ -1058,14 +1062,7 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
         m_painter.restore();
         return;
     }
-    if (!BuildPath(feature, path)) {
-        return;
+    if (BuildPath(feature, path)) {
+        StrokeLocalPath(path);
     }
-    m_painter.save();
-    m_painter.setTransform(m_localToDevice);
-    m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
-    m_painter.setPen(m_pen);
-    m_painter.setBrush(Qt::NoBrush);
-    m_painter.drawPath(path);
-    m_painter.restore();
 }

@@ -284,6 +284,8 @@ private:
     void UsePen(const RenderStyle& style);
     void FlushLines();
     void FlushCurves();
+    // Strokes a path in local coordinates with the pen, unfilled.
+    void StrokeLocalPath(const QPainterPath& path);
     void FlushPixels();
     // The rows of a picture large enough to draw runs in row order; 0 else.
     int SortedRows() const;
