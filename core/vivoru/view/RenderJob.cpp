@@ -141,7 +141,8 @@ public:
         const int cell =
             (y - bounds.top()) / kCellSize * cellColumns + (x - bounds.left()) / kCellSize;
         for (const int i : cells[static_cast<std::size_t>(cell)]) {
-            if (rects[static_cast<std::size_t>(i)].contains(x, y)) {
+            const QRect& rect = rects[static_cast<std::size_t>(i)];
+            if (x >= rect.left() && x <= rect.right() && y >= rect.top() && y <= rect.bottom()) {
                 return i;
             }
         }
@@ -939,11 +940,12 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
                 }
                 continue;
             }
-            const TqGeBndBox2d box = d.records->GetBox(*record);
-            if (!box.IsVoid() && local.IsOut(box)) {
-                continue;
+            double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+            if (!d.records->GetBox(*record).Get(xmin, ymin, xmax, ymax)) {
+                addExtents(part.source, *record, true, xmin, ymin, xmax, ymax);
+            } else if (anywhere && xmax >= lx0 && xmin <= lx1 && ymax >= ly0 && ymin <= ly1) {
+                addExtents(part.source, *record, false, xmin, ymin, xmax, ymax);
             }
-            add(part.source, *record, box);
         }
         return;
     }
