@@ -722,9 +722,9 @@ void FeatureRenderer::Flush() {
     FlushPixels();
 }
 
-void FeatureRenderer::StrokeLocalPath(const QPainterPath& path) {
+void FeatureRenderer::StrokeLocalPath(const QPainterPath& path, const QTransform& localToDevice) {
     m_painter.save();
-    m_painter.setTransform(m_localToDevice);
+    m_painter.setTransform(localToDevice);
     m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
     m_painter.setPen(m_pen);
     m_painter.setBrush(Qt::NoBrush);
@@ -736,7 +736,7 @@ void FeatureRenderer::FlushCurves() {
     if (m_curves.isEmpty()) {
         return;
     }
-    StrokeLocalPath(m_curves);
+    StrokeLocalPath(m_curves, m_curvesToDevice);
     m_curves.clear();
 }
 
@@ -1041,6 +1041,11 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
     if (kind != kFeaturePointMarker && m_pen.widthF() <= 1.0) {
         // A hairline strokes each subpath of a path on its own, caps, dashes
         // and all, so the curves of one pen draw as they would one by one.
+        // The members of components move the local map without a flush.
+        if (!m_curves.isEmpty() && !(m_curvesToDevice == m_localToDevice)) {
+            FlushCurves();
+        }
+        m_curvesToDevice = m_localToDevice;
         if (BuildPath(feature, m_curves) && m_curves.elementCount() >= kCurveBatchElements) {
             FlushCurves();
         }
@@ -1063,6 +1068,6 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
         return;
     }
     if (BuildPath(feature, path)) {
-        StrokeLocalPath(path);
+        StrokeLocalPath(path, m_localToDevice);
     }
 }

@@ -285,7 +285,7 @@ private:
     void FlushLines();
     void FlushCurves();
     // Strokes a path in local coordinates with the pen, unfilled.
-    void StrokeLocalPath(const QPainterPath& path);
+    void StrokeLocalPath(const QPainterPath& path, const QTransform& localToDevice);
     void FlushPixels();
     // The rows of a picture large enough to draw runs in row order; 0 else.
     int SortedRows() const;
@@ -324,8 +324,10 @@ private:
     RenderStyle m_penStyle;
     bool m_havePen = false;
     std::vector<QLineF> m_lines;
-    // The curves gathered with the pen, in local coordinates.
+    // The curves gathered with the pen, in the local coordinates of
+    // m_curvesToDevice.
     QPainterPath m_curves;
+    QTransform m_curvesToDevice;
     // The colour of everything gathered, and the gathered pixels.
     QColor m_gatheredQColor;
     QRgb m_gatheredColor = 0;
