@@ -3,9 +3,10 @@
 // a rectangle pick of 1% of the drawing's area, a full-view and a zoomed-in
 // render at 1920 x 1080 on the worker threads, the redraw after adding one
 // feature, how soon a zoom or pan step or a Zoom All shows a changed
-// picture and the complete one, and the full-view render on one thread
-// against drawing the same lines straight into an image with one painter.
-// Measured only.
+// picture and the complete one, the full-view render on one thread against
+// drawing the same lines straight into an image with one painter, and the
+// view four wheel steps in rendered on one thread, its collection and its
+// painting apart. Measured only.
 
 #include "bench/core/MixedDrawing.h"
 #include "bench/core/ShortLinesDrawing.h"
