@@ -3,9 +3,10 @@
 // a rectangle pick of 1% of the drawing's area, a full-view and a zoomed-in
 // render at 1920 x 1080 on the worker threads, the redraw after adding one
 // feature, how soon a zoom or pan step or a Zoom All shows a changed
-// picture and the complete one, and the full-view render on one thread
-// against drawing the same lines straight into an image with one painter.
-// Measured only.
+// picture and the complete one, the full-view render on one thread against
+// drawing the same lines straight into an image with one painter, and the
+// view four wheel steps in rendered on one thread, its collection and its
+// painting apart. Measured only.
 
 #include "bench/core/MixedDrawing.h"
 #include "bench/core/ShortLinesDrawing.h"
@@ -400,6 +401,56 @@ void BM_OneThreadRenderAgainstDirect(benchmark::State& state) {
 BENCHMARK(BM_OneThreadRenderAgainstDirect)
     ->Arg(100000)
     ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+// The view four wheel steps in (1.2 times each) from Zoom All (the drawing
+// and a margin of a twentieth each side), rendered on this thread as the
+// workers render it: the records collected once for the view's tiles, then
+// each tile painted. Counted apart: the collection and the painting.
+void BM_OneThreadTurnedInRender(benchmark::State& state) {
+    Drawing& drawing = Cached(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const double middle = drawing.side / 2.0;
+    const double edge = drawing.side * 1.1 / std::pow(1.0 + kZoomFactor, 4);
+    drawing.view.SetWorldSpace(TqGePnt2d(middle - edge / 2, middle - edge / 2),
+                               TqGePnt2d(middle + edge / 2, middle + edge / 2));
+    bench::Settle(drawing.Watched());
+    constexpr int kTile = 256;
+    std::vector<QRect> tiles;
+    for (int y = 0; y < kViewSize.height(); y += kTile) {
+        for (int x = 0; x < kViewSize.width(); x += kTile) {
+            tiles.emplace_back(x, y, kTile, kTile);
+        }
+    }
+    QImage image(kTile, kTile, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> collect;
+    std::vector<double> paint;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        const std::shared_ptr<const RenderJob> job =
+            RenderJob::Create(drawing.view, RenderJob::kBaseLayer, RenderJob::kWithoutGround);
+        const std::shared_ptr<RenderJob::Collection> collection = job->BeginCollection(tiles, 1);
+        for (int part = 0; part < RenderJob::GetPartCount(*collection); ++part) {
+            job->CollectPart(*collection, part);
+        }
+        collect.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        clock.start();
+        for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            job->Render(painter, *collection, i);
+        }
+        paint.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        state.SetIterationTime((collect.back() + paint.back()) / 1000.0);
+    }
+    state.counters["collect_ms"] = bench::Median(collect);
+    state.counters["paint_ms"] = bench::Median(paint);
+}
+BENCHMARK(BM_OneThreadTurnedInRender)
+    ->Args({1000000, kShortLines})
+    ->Args({1000000, kMixed})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);

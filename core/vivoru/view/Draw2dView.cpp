@@ -208,6 +208,10 @@ struct Draw2dView::RenderBatch {
     std::unique_ptr<std::atomic<bool>[]> wanted;  // per tile: dropped ones are skipped
     std::vector<char> inView;
     std::atomic<int> partsLeft{0};
+    // The next tile a worker takes: the tiles go in their order (those in
+    // view nearest its middle first) whatever order the pool runs the tasks
+    // in (it may queue the first of them behind the others).
+    std::atomic<int> nextTile{0};
     std::atomic<bool> failed{false};
     std::shared_ptr<Mailbox> mailbox;
     std::function<void(int index, bool ok, TilePictures pictures, bool empty)> deliver;
@@ -305,11 +309,12 @@ struct Draw2dView::RenderState {
 
 class Draw2dView::TileTask : public QRunnable {
 public:
-    TileTask(std::shared_ptr<RenderBatch> batch, std::shared_ptr<RenderGate::Job> gate, int index)
-        : m_batch(std::move(batch)), m_gate(std::move(gate)), m_index(index) {}
+    TileTask(std::shared_ptr<RenderBatch> batch, std::shared_ptr<RenderGate::Job> gate)
+        : m_batch(std::move(batch)), m_gate(std::move(gate)) {}
 
     void run() override {
         RenderBatch& batch = *m_batch;
+        m_index = batch.nextTile.fetch_add(1);
         bool ok = false;
         bool empty = false;
         TilePictures pictures;
@@ -343,7 +348,7 @@ public:
 private:
     std::shared_ptr<RenderBatch> m_batch;
     std::shared_ptr<RenderGate::Job> m_gate;
-    int m_index;
+    int m_index = 0;
 };
 
 class Draw2dView::CollectTask : public QRunnable {
@@ -376,9 +381,9 @@ public:
         QThreadPool& pool = GraphicManager::GetInstance().GetThreadPool();
         const int count = static_cast<int>(batch->inView.size());
         for (int i = 0; i < count; ++i) {
-            pool.start(new TileTask(batch, gate, i), batch->inView[static_cast<std::size_t>(i)] != 0
-                                                         ? kViewTilePriority
-                                                         : kMarginTilePriority);
+            pool.start(new TileTask(batch, gate), batch->inView[static_cast<std::size_t>(i)] != 0
+                                                      ? kViewTilePriority
+                                                      : kMarginTilePriority);
         }
     }
 

@@ -1,16 +1,20 @@
 #include "core/vivoru/view/FeatureRenderer.h"
 
+#include "core/tqge/TqGe.h"
+#include "core/tqge/TqGeArc2d.h"
 #include "core/tqge/TqGeCurveEnt2d.h"
 #include "core/tqge/TqGeGTrsf2d.h"
 #include "core/tqge/TqGeLine2d.h"
 #include "core/tqge/TqGePolyline2d.h"
 #include "core/tqge/TqGeRay2d.h"
+#include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/Image2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/OleObject2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
+#include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
@@ -35,6 +39,7 @@ namespace {
 
 // Curves are drawn as chords no longer than this many device pixels.
 constexpr double kChordPixels = 2.0;
+constexpr int kMinChords = 16;
 constexpr int kMaxChords = 4096;
 // Gathered lines and pixels are drawn in runs of at most this many.
 constexpr std::size_t kLineBatch = 1 << 18;
@@ -44,6 +49,9 @@ constexpr std::size_t kLineBatch = 1 << 18;
 // picture. A tile fits in the cache anyway.
 constexpr qint64 kSortedPicturePixels = 512 * 512;
 constexpr std::size_t kSortedRun = 1024;
+// Curves of a hairline pen are gathered into one path of at most this many
+// elements and stroked together.
+constexpr int kCurveBatchElements = 1 << 14;
 
 // The order of items drawn top to bottom by their device rows (a counting
 // sort: rows are few).
@@ -418,6 +426,47 @@ bool FeatureRenderer::BuildLocalPath(const Feature2dBase& feature, QPainterPath&
         path.closeSubpath();
         return true;
     }
+    if (feature.GetFeatureType() == kFeatureArc) {
+        // The commonest curve, made here rather than on the heap.
+        const auto& arc = static_cast<const Arc2dFeature&>(feature);
+        const TqGeArc2d curve(arc.GetCenterPoint(), arc.GetRadius(),
+                              arc.GetStartAngle() * TqGe::kDegToRad,
+                              arc.GetEndAngle() * TqGe::kDegToRad,
+                              arc.GetDirection() == kArcCounterClockwise ? 1 : 0);
+        if (!curve.IsDone()) {
+            return false;
+        }
+        // Its box spans at most four radii: a small arc takes the fewest
+        // chords without measuring it.
+        const bool fewest = 4.0 * arc.GetRadius() * pixelsPerMm * 2.0 / kChordPixels < kMinChords;
+        AddChords(feature, curve, fewest, pixelsPerMm, path);
+        return true;
+    }
+    if (feature.GetFeatureType() == kFeaturePolyline) {
+        // Its vertices as a curve keeps them: those that do not repeat the
+        // one before, two at least.
+        const std::vector<TqGePnt2d>& points =
+            static_cast<const Polyline2dFeature&>(feature).GetPointArray().Points();
+        if (points.empty()) {
+            return false;
+        }
+        const TqGePnt2d* kept = &points.front();
+        std::size_t next = 1;
+        while (next < points.size() && points[next].IsEqual(*kept, TqGe::kPointTol)) {
+            ++next;
+        }
+        if (next == points.size()) {
+            return false;
+        }
+        path.moveTo(kept->X(), kept->Y());
+        for (std::size_t i = next; i < points.size(); ++i) {
+            if (i == next || !points[i].IsEqual(*kept, TqGe::kPointTol)) {
+                kept = &points[i];
+                path.lineTo(kept->X(), kept->Y());
+            }
+        }
+        return true;
+    }
     const std::unique_ptr<TqGeEntity2d> entity = ConvertFeatureToGeom2d::Convert(&feature);
     const auto* curve = dynamic_cast<const TqGeCurveEnt2d*>(entity.get());
     if (curve == nullptr || !curve->IsDone()) {
@@ -461,18 +510,28 @@ bool FeatureRenderer::BuildLocalPath(const Feature2dBase& feature, QPainterPath&
         }
         return true;
     }
-    // Other curves as chords short enough on screen.
-    TqGeBndBox2d box;
-    feature.GetBox(box);
-    const double extentPx = (box.GetWidth() + box.GetHeight()) * pixelsPerMm * 2.0;
-    const int chords = std::clamp(static_cast<int>(extentPx / kChordPixels), 16, kMaxChords);
-    const TqGePnt2d start = curve->Value(first);
+    AddChords(feature, *curve, false, pixelsPerMm, path);
+    return true;
+}
+
+void FeatureRenderer::AddChords(const Feature2dBase& feature, const TqGeCurveEnt2d& curve,
+                                bool fewest, double pixelsPerMm, QPainterPath& path) {
+    // Chords short enough on screen.
+    int chords = kMinChords;
+    if (!fewest) {
+        TqGeBndBox2d box;
+        feature.GetBox(box);
+        const double extentPx = (box.GetWidth() + box.GetHeight()) * pixelsPerMm * 2.0;
+        chords = std::clamp(static_cast<int>(extentPx / kChordPixels), kMinChords, kMaxChords);
+    }
+    const double first = curve.FirstParameter();
+    const double last = curve.LastParameter();
+    const TqGePnt2d start = curve.Value(first);
     path.moveTo(start.X(), start.Y());
     for (int i = 1; i <= chords; ++i) {
-        const TqGePnt2d point = curve->Value(first + (last - first) * i / chords);
+        const TqGePnt2d point = curve.Value(first + (last - first) * i / chords);
         path.lineTo(point.X(), point.Y());
     }
-    return true;
 }
 
 QPainterPath FeatureRenderer::BuildLayoutRegionPath(const PartDrawingLayout& layout,
@@ -663,7 +722,28 @@ void FeatureRenderer::Flush() {
     FlushPixels();
 }
 
+void FeatureRenderer::StrokeLocalPath(const QPainterPath& path, const QTransform& localToDevice) {
+    m_painter.save();
+    m_painter.setTransform(localToDevice);
+    m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
+    m_painter.setPen(m_pen);
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawPath(path);
+    m_painter.restore();
+}
+
+void FeatureRenderer::FlushCurves() {
+    if (m_curves.isEmpty()) {
+        return;
+    }
+    StrokeLocalPath(m_curves, m_curvesToDevice);
+    m_curves.clear();
+}
+
 void FeatureRenderer::FlushLines() {
+    // The curves were gathered before the lines gathered with them were
+    // drawn: they go first, as they did when each curve drew at once.
+    FlushCurves();
     if (m_lines.empty()) {
         return;
     }
@@ -873,6 +953,11 @@ const RenderStyle& FeatureRenderer::CachedStyle(const StyleKey& key) {
 }
 
 void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* style) {
+    Draw(feature, style, false);
+}
+
+void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* style,
+                           bool spansPixel) {
     assert(HasNoNaNBox(feature));
     const RenderStyle& resolved = style != nullptr ? *style : CachedStyle(feature);
     const int kind = feature.GetFeatureType();
@@ -941,7 +1026,7 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
         default:
             break;
     }
-    if (kind != kFeaturePointMarker) {
+    if (kind != kFeaturePointMarker && !spansPixel) {
         TqGeBndBox2d box;
         if (feature.GetBox(box) && !box.IsVoid()) {
             const QRectF device = m_localToDevice.mapRect(QRectF(
@@ -953,6 +1038,19 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
         }
     }
     UsePen(resolved);
+    if (kind != kFeaturePointMarker && m_pen.widthF() <= 1.0) {
+        // A hairline strokes each subpath of a path on its own, caps, dashes
+        // and all, so the curves of one pen draw as they would one by one.
+        // The members of components move the local map without a flush.
+        if (!m_curves.isEmpty() && !(m_curvesToDevice == m_localToDevice)) {
+            FlushCurves();
+        }
+        m_curvesToDevice = m_localToDevice;
+        if (BuildPath(feature, m_curves) && m_curves.elementCount() >= kCurveBatchElements) {
+            FlushCurves();
+        }
+        return;
+    }
     QPainterPath path;
     if (kind == kFeaturePointMarker) {
         QPen solid = m_pen;
@@ -969,14 +1067,7 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
         m_painter.restore();
         return;
     }
-    if (!BuildPath(feature, path)) {
-        return;
+    if (BuildPath(feature, path)) {
+        StrokeLocalPath(path, m_localToDevice);
     }
-    m_painter.save();
-    m_painter.setTransform(m_localToDevice);
-    m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
-    m_painter.setPen(m_pen);
-    m_painter.setBrush(Qt::NoBrush);
-    m_painter.drawPath(path);
-    m_painter.restore();
 }

@@ -7,6 +7,7 @@
 
 #include <QLineF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QRectF>
 #include <QTransform>
@@ -29,8 +30,8 @@ class LineTypeFeatureTable;
 class LineWidthFeatureTable;
 class QImage;
 class QPainter;
-class QPainterPath;
 class PartDrawingLayout;
+class TqGeCurveEnt2d;
 class TqGeGTrsf2d;
 
 // A TqGe affine map as Qt's (a layout's local -> world map, for painting).
@@ -198,6 +199,9 @@ public:
     // keep their order. Flush draws what is gathered (also done by the
     // destructor).
     void Draw(const Feature2dBase& feature, const RenderStyle* style = nullptr);
+    // As Draw, for a feature whose device box is known to span a device
+    // pixel or more: its box is not measured again.
+    void Draw(const Feature2dBase& feature, const RenderStyle* style, bool spansPixel);
     void Flush();
     // A feature smaller than a device pixel, known to lie in this one
     // (device coordinates), as Draw would draw it.
@@ -222,6 +226,10 @@ public:
     // at pixelsPerMm. False for a kind without a curve.
     static bool BuildLocalPath(const Feature2dBase& feature, QPainterPath& path,
                                const TqGeBndBox2d& viewBox, double pixelsPerMm);
+    // A curve's chords appended to path; fewest: the fewest, without
+    // measuring the feature's box.
+    static void AddChords(const Feature2dBase& feature, const TqGeCurveEnt2d& curve, bool fewest,
+                          double pixelsPerMm, QPainterPath& path);
     // The closed outline of a layout's clip region in world coordinates, its
     // curves as chords of about 2 device pixels at pixelsPerMm (device pixels
     // per world millimetre); empty without a region.
@@ -275,6 +283,9 @@ private:
     void UseColor(const QColor& color);
     void UsePen(const RenderStyle& style);
     void FlushLines();
+    void FlushCurves();
+    // Strokes a path in local coordinates with the pen, unfilled.
+    void StrokeLocalPath(const QPainterPath& path, const QTransform& localToDevice);
     void FlushPixels();
     // The rows of a picture large enough to draw runs in row order; 0 else.
     int SortedRows() const;
@@ -313,6 +324,10 @@ private:
     RenderStyle m_penStyle;
     bool m_havePen = false;
     std::vector<QLineF> m_lines;
+    // The curves gathered with the pen, in the local coordinates of
+    // m_curvesToDevice.
+    QPainterPath m_curves;
+    QTransform m_curvesToDevice;
     // The colour of everything gathered, and the gathered pixels.
     QColor m_gatheredQColor;
     QRgb m_gatheredColor = 0;

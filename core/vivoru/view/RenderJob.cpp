@@ -44,6 +44,8 @@ constexpr std::size_t kRecordsPerPart = 16384;
 constexpr int kCellSize = 256;
 // How many items ahead of the one drawn the next features are fetched.
 constexpr std::size_t kPrefetchAhead = 8;
+// How many records ahead of the one collected the next values are fetched.
+constexpr std::size_t kCollectPrefetchAhead = 16;
 
 // Asks for the first two cache lines of a feature about to be drawn.
 inline void Prefetch(const Feature2dBase* feature) {
@@ -143,7 +145,8 @@ public:
         const int cell =
             (y - bounds.top()) / kCellSize * cellColumns + (x - bounds.left()) / kCellSize;
         for (const int i : cells[static_cast<std::size_t>(cell)]) {
-            if (rects[static_cast<std::size_t>(i)].contains(x, y)) {
+            const QRect& rect = rects[static_cast<std::size_t>(i)];
+            if (x >= rect.left() && x <= rect.right() && y >= rect.top() && y <= rect.bottom()) {
                 return i;
             }
         }
@@ -925,6 +928,16 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
                 ok = false;
                 return;
             }
+            // The values lie apart from their records: ask for those a few
+            // records on while this one is read.
+            if (k + kCollectPrefetchAhead < part.end) {
+                if (const FeatureSlot* ahead =
+                        d.records->FindLive(list[k + kCollectPrefetchAhead])) {
+                    if (const Feature2dBase* value = d.records->GetValue(*ahead)) {
+                        Prefetch(value);
+                    }
+                }
+            }
             const FeatureSlot* record = LiveRecord(*d.records, list[k]);
             if (record == nullptr) {
                 continue;
@@ -948,11 +961,12 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
                 }
                 continue;
             }
-            const TqGeBndBox2d box = d.records->GetBox(*record);
-            if (!box.IsVoid() && local.IsOut(box)) {
-                continue;
+            double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+            if (!d.records->GetBox(*record).Get(xmin, ymin, xmax, ymax)) {
+                addExtents(part.source, *record, true, xmin, ymin, xmax, ymax);
+            } else if (anywhere && xmax >= lx0 && xmin <= lx1 && ymax >= ly0 && ymin <= ly1) {
+                addExtents(part.source, *record, false, xmin, ymin, xmax, ymax);
             }
-            add(part.source, *record, box);
         }
         return;
     }
@@ -1102,7 +1116,9 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
                     continue;
                 }
             }
-            renderer.Draw(*item.feature, &drawn);
+            // The collection measured its box: it spans a pixel unless it
+            // was given one.
+            renderer.Draw(*item.feature, &drawn, item.pixelX == Item::kNoPixel);
         }
         renderer.Flush();
         painter.setClipping(false);

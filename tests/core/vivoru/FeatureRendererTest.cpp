@@ -3,6 +3,7 @@
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
+#include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
@@ -170,12 +171,13 @@ Line2dFeature InColor(Line2dFeature line, ColorRef color) {
 
 // Draws the features with one renderer, as a view's picture does.
 void DrawTogether(Canvas& canvas, const Draw2dDocument& document,
-                  const std::vector<const Feature2dBase*>& features) {
+                  const std::vector<const Feature2dBase*>& features,
+                  const FeatureRenderer::Settings& settings = Canvas::Settings()) {
     QPainter painter(&canvas.image);
     const QTransform worldToDevice(1, 0, 0, -1, 0, 100);
     TqGeBndBox2d view;
     view.Set(0, 0, 100, 100);
-    FeatureRenderer renderer(document, painter, worldToDevice, 1.0, view, Canvas::Settings());
+    FeatureRenderer renderer(document, painter, worldToDevice, 1.0, view, settings);
     for (const Feature2dBase* feature : features) {
         renderer.Draw(*feature);
     }
@@ -257,6 +259,123 @@ TEST(FeatureRendererTest, GatheredFeaturesGiveThePictureOfDrawingThemOneByOne) {
     EXPECT_EQ(together.At(5, 89), qRgb(255, 0, 0));
     EXPECT_EQ(together.At(7, 88), qRgb(0, 160, 0));
     EXPECT_EQ(together.At(5, 49), qRgb(255, 0, 0));
+}
+
+// Curves of one pen are stroked together; each keeps its own ends, caps and
+// dashes, and a curve of another colour still lies over those before it.
+TEST(FeatureRendererTest, GatheredCurvesGiveThePictureOfDrawingThemOneByOne) {
+    Draw2dDocument document;
+    const LineTypeFeatureTable* types = document.GetLineTypeFeatureTable();
+    std::int16_t dashed = 0;
+    for (int i = 0; i < types->GetLineTypeSize() && dashed == 0; ++i) {
+        if (!types->GetAt(i).IsSolid() && types->GetAt(i).GetLineTypeNo() > 0) {
+            dashed = types->GetAt(i).GetLineTypeNo();
+        }
+    }
+    ASSERT_GT(dashed, 0);
+    struct Case {
+        const char* name;
+        bool antialias;
+        int widthMode;
+        double widthMm;
+        std::int16_t lineType;
+    };
+    const Case cases[] = {
+        {"hairline", false, 1, 0.0, 0},
+        {"smoothed hairline", true, 1, 0.0, 0},
+        {"smoothed dashed hairline", true, 1, 0.0, dashed},
+        {"dashed hairline", false, 1, 0.0, dashed},
+        {"wide pen", true, 0, 2.5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<Feature2dBase>> owned;
+        const auto add = [&](std::unique_ptr<Feature2dBase> feature, ColorRef color) {
+            feature->SetColorNo(-1);
+            feature->SetColor(color);
+            feature->SetLineTypeNo(c.lineType);
+            if (c.widthMm > 0.0) {
+                feature->SetLineWidthNo(-1);
+                feature->SetLineWidth(c.widthMm);
+            }
+            owned.push_back(std::move(feature));
+        };
+        for (int i = 0; i < 36; ++i) {
+            const double x = 8.3 + (i % 6) * 16.0;
+            const double y = 8.6 + (i / 6) * 16.0;
+            switch (i % 3) {
+                case 0: {
+                    auto arc = std::make_unique<Arc2dFeature>();
+                    arc->SetCenterPoint(TqGePnt2d(x, y));
+                    arc->SetRadius(1.5 + (i % 5));
+                    arc->SetAngle(20.0 * i, 20.0 * i + 60.0 + 25.0 * (i % 7));
+                    add(std::move(arc), kRed);
+                    break;
+                }
+                case 1:
+                    add(std::make_unique<Circle2dFeature>(TqGePnt2d(x, y), 0.7 + (i % 4) * 1.3),
+                        kRed);
+                    break;
+                default: {
+                    auto polyline = std::make_unique<Polyline2dFeature>();
+                    polyline->SetPointArray({TqGePnt2d(x - 5, y - 4), TqGePnt2d(x + 5.2, y - 3),
+                                             TqGePnt2d(x - 2, y + 2.5), TqGePnt2d(x + 4, y + 5)});
+                    add(std::move(polyline), kRed);
+                    break;
+                }
+            }
+            // Lines of the same pen between the curves, and now and then a
+            // curve of another colour across its neighbour.
+            add(std::make_unique<Line2dFeature>(Horizontal(y + 7, x - 6, x + 6)), kRed);
+            if (i % 5 == 0) {
+                add(std::make_unique<Circle2dFeature>(TqGePnt2d(x + 3, y), 4.0), 0xFF0000);
+            }
+        }
+        std::vector<const Feature2dBase*> features;
+        for (const auto& feature : owned) {
+            features.push_back(feature.get());
+        }
+        FeatureRenderer::Settings settings = Canvas::Settings();
+        settings.antialias = c.antialias;
+        settings.lineWidthDisplayMode = c.widthMode;
+        Canvas together;
+        DrawTogether(together, document, features, settings);
+        Canvas apart;
+        for (const Feature2dBase* feature : features) {
+            apart.Draw(document, *feature, settings);
+        }
+        int ink = 0;
+        for (int y = 0; y < 100; ++y) {
+            ink += together.InkRun(y);
+        }
+        EXPECT_GT(ink, 700);
+        EXPECT_EQ(together.image, apart.image);
+    }
+}
+
+// A polyline draws the vertices that do not repeat the one before: the same
+// picture as without the repeats, nothing when no two differ.
+TEST(FeatureRendererTest, PolylinesDrawTheirDistinctVertices) {
+    Draw2dDocument document;
+    const auto polyline = [](std::initializer_list<TqGePnt2d> points) {
+        Polyline2dFeature feature;
+        feature.SetPointArray(points);
+        return feature;
+    };
+    FeatureRenderer::Settings smoothed = Canvas::Settings();
+    smoothed.antialias = true;
+    Canvas repeats;
+    repeats.Draw(document,
+                 polyline({{10, 10}, {10, 10}, {50, 10.5}, {50, 10.5 + 1e-9}, {50, 50}, {50, 50}}),
+                 smoothed);
+    Canvas plain;
+    plain.Draw(document, polyline({{10, 10}, {50, 10.5}, {50, 50}}), smoothed);
+    EXPECT_EQ(repeats.image, plain.image);
+    EXPECT_TRUE(plain.IsInk(30, 89));
+    Canvas still;
+    still.Draw(document, polyline({{30, 30}, {30, 30}, {30, 30 + 1e-9}}), smoothed);
+    Canvas empty;
+    EXPECT_EQ(still.image, empty.image);
 }
 
 // A feature of another colour is drawn over what was gathered before it, and
