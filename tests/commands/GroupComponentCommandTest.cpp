@@ -10,14 +10,11 @@
 #include "core/vivoru/features/DrawGroup2dFeature.h"
 #include "core/vivoru/features/FeatureAttribute.h"
 #include "core/vivoru/model/DrawComponent2dFeatureDefine.h"
-#include "core/vivoru/model/DrawViewInfo.h"
 #include "core/vivoru/tables/DrawComponent2dFeatureDefineTable.h"
 #include "platform/LoadResString.h"
 #include "platform/MessageBox.h"
 #include "tests/commands/PaperCommandFixture.h"
-
-#include <QBuffer>
-#include <QDataStream>
+#include "tests/core/vivoru/DocumentRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -345,21 +342,9 @@ TEST_F(GroupComponentCommand, AttributesEditOneKindAtATime) {
     EXPECT_EQ(stored->GetAttributeId(0), names.GetAttributeId(1));
     EXPECT_EQ(stored->GetAttributeValue(0), QStringLiteral("blue"));
     // The values survive a save and a reopen.
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream stream(&buffer);
-        document.SaveToArchive(stream, DrawViewInfo());
-    }
     {
         Draw2dDocument reopened;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QDataStream stream(&buffer);
-        DrawViewInfo views;
-        QString message;
-        reopened.LoadFromArchive(stream, views, message);
+        documentroundtrip::Reopen(document, reopened);
         const FeatureAttribute* read = reopened.GetFeature(component)->GetAttribute();
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->GetAttributeId(0), names.GetAttributeId(1));
