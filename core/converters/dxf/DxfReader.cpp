@@ -95,9 +95,10 @@ TqGeBndBox2d DrawingExtents(const Draw2dDocument& document, RecordId drawingId) 
     TqGeBndBox2d extents;
     for (RecordId id = document.GetNextFeatureRecordID(drawingId, -1, 0); id != -1;
          id = document.GetNextFeatureRecordID(drawingId, id, 0)) {
-        const Feature2dBase* feature = document.GetFeature(id);
+        // The box the document keeps: asking for the feature would build a
+        // plain line's full value, for every line of the drawing.
         TqGeBndBox2d box;
-        if (feature != nullptr && feature->GetBox(box) && !box.IsVoid() &&
+        if (document.GetFeatureBox(id, box) &&
             box.GetWidth() < DxfGroupFilter::kMaxCoordinate &&
             box.GetHeight() < DxfGroupFilter::kMaxCoordinate) {
             extents.Add(box);

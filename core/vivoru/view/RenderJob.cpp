@@ -929,10 +929,11 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
                 return;
             }
             // The values lie apart from their records: ask for those a few
-            // records on while this one is read.
+            // records on while this one is read. A compact line has no value
+            // until one is built, and asking would build its whole chunk.
             if (k + kCollectPrefetchAhead < part.end) {
-                if (const FeatureSlot* ahead =
-                        d.records->FindLive(list[k + kCollectPrefetchAhead])) {
+                const FeatureSlot* ahead = d.records->FindLive(list[k + kCollectPrefetchAhead]);
+                if (ahead != nullptr && !ahead->IsCompact()) {
                     if (const Feature2dBase* value = d.records->GetValue(*ahead)) {
                         Prefetch(value);
                     }
