@@ -274,6 +274,9 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     bench::EnsureApplication();
     const int index = static_cast<int>(state.range(0));
     const bool direct = state.range(1) != 0;
+    // paper:1 places the model space on the paper as a part drawing, as the
+    // import does unless the user turns it off.
+    const bool onPaper = state.range(2) != 0;
     const QString path = DxfPath(index);
     long peakKb = 0;
     // The first open of the process, as a program just started opens a
@@ -287,7 +290,7 @@ void BM_DxfOpenToShown(benchmark::State& state) {
         auto document = std::make_unique<Draw2dDocument>();
         document->InitDocument();
         ACadConvSetting setting;
-        setting.ModelSpaceOnlyRead = 1;
+        setting.ModelSpaceOnlyRead = onPaper ? 0 : 1;
         DxfReader reader(*document, setting);
         reader.SetDirectEntities(direct);
         if (reader.Read(path) < 0) {
@@ -318,11 +321,13 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     state.counters["first_peak_MB"] = firstPeakKb / 1024.0;
 }
 BENCHMARK(BM_DxfOpenToShown)
-    ->Args({1, 1})
-    ->Args({3, 1})
-    ->Args({1, 0})
-    ->Args({3, 0})
-    ->ArgNames({"case", "direct"})
+    ->Args({1, 1, 0})
+    ->Args({3, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({3, 0, 0})
+    ->Args({1, 1, 1})
+    ->Args({3, 1, 1})
+    ->ArgNames({"case", "direct", "paper"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
