@@ -24,6 +24,7 @@
 #include <malloc.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -284,6 +285,9 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     // before.
     long firstPeakKb = -1;
     int features = 0;
+    // The read alone (file to document), the worst of the runs: the rest
+    // is the view's set-up and its first picture.
+    double readMs = 0.0;
     for (auto _ : state) {
         ResetPeak();
         const long before = StatusKb("VmRSS");
@@ -293,10 +297,14 @@ void BM_DxfOpenToShown(benchmark::State& state) {
         setting.ModelSpaceOnlyRead = onPaper ? 0 : 1;
         DxfReader reader(*document, setting);
         reader.SetDirectEntities(direct);
+        const auto readStart = std::chrono::steady_clock::now();
         if (reader.Read(path) < 0) {
             state.SkipWithError("the reader refused the file");
             break;
         }
+        readMs = std::max(readMs, std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - readStart)
+                                      .count());
         bench::BenchHost host;
         {
             Draw2dView view(&host);
@@ -319,6 +327,7 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     state.counters["features"] = features;
     state.counters["peak_MB"] = peakKb / 1024.0;
     state.counters["first_peak_MB"] = firstPeakKb / 1024.0;
+    state.counters["read_ms"] = readMs;
 }
 BENCHMARK(BM_DxfOpenToShown)
     ->Args({1, 1, 0})

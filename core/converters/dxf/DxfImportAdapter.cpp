@@ -1202,6 +1202,9 @@ QString StyleFont(const QString& file, const QString& substitute) {
 
 void DxfImportAdapter::addTextStyle(const DL_StyleData& data) {
     FlushPending();
+    // Texts built ahead read the styles: a style after the entities began
+    // leaves the rest to the callbacks.
+    StopBuildingAhead();
     const QString name = Upper(m_decoder.Decode(data.name).trimmed());
     if (name.isEmpty() || m_textStyles.contains(name)) {
         return;  // listed twice: the first entry holds
@@ -1236,43 +1239,29 @@ void DxfImportAdapter::ApplyTextStyle(const std::string& name, double widthFacto
     }
 }
 
-void DxfImportAdapter::addText(const DL_TextData& read) {
-    DL_TextData data = read;
-    const DxfGroupFilter::Attribute* attribute = nullptr;
-    if (const DxfGroupFilter::TextValues* values =
-            ValuesByFilterHandle(m_textValues, attributes.getHandle())) {
-        data.ipx = values->x;
-        data.ipy = values->y;
-        data.apx = values->alignX;
-        data.apy = values->alignY;
-        data.height = values->height;
-        data.xScaleFactor = values->widthFactor;
-        // In radians as dxflib gives it.
-        data.angle = (values->degrees * 2 * kPi) / 360.0;
-        attribute = ValuesByFilterHandle(m_attributes, static_cast<int>(values->attribute));
+const DxfGroupFilter::Attribute* DxfImportAdapter::FilterText(int handle, DL_TextData& data) const {
+    const DxfGroupFilter::TextValues* values = ValuesByFilterHandle(m_textValues, handle);
+    if (values == nullptr) {
+        return nullptr;
     }
-    if (attribute == nullptr || attribute->definition || m_pendingComponent == nullptr) {
-        // The values of an insert follow it: anything else ends it.
-        FlushPending();
-    } else {
-        FlushPolyline();
-        FlushSpline();
-        FlushHatch();
-    }
-    if (attribute != nullptr && attribute->definition && m_openBlock != nullptr) {
-        // A block's attribute: what its inserts carry, not drawn.
-        m_openBlock->attributes.emplace_back(m_decoder.Decode(attribute->tag).trimmed(),
-                                             m_decoder.Decode(data.text));
-        return;
-    }
-    if (attribute != nullptr && !attribute->definition && m_pendingComponent != nullptr) {
-        AddAttributeValue(m_decoder.Decode(attribute->tag).trimmed(), m_decoder.Decode(data.text));
-    }
-    if (attribute != nullptr && attribute->invisible) {
-        return;
-    }
-    const EntityStyle style = CurrentStyle();
-    TextSetting setting = *m_document.GetTextSetting();
+    data.ipx = values->x;
+    data.ipy = values->y;
+    data.apx = values->alignX;
+    data.apy = values->alignY;
+    data.height = values->height;
+    data.xScaleFactor = values->widthFactor;
+    // In radians as dxflib gives it.
+    data.angle = (values->degrees * 2 * kPi) / 360.0;
+    return ValuesByFilterHandle(m_attributes, static_cast<int>(values->attribute));
+}
+
+DxfImportAdapter::PreparedText DxfImportAdapter::PrepareText(
+    const DL_TextData& data, bool mirrored, const DxfGroupFilter::Attribute* attribute,
+    const TextSetting& documentSetting) const {
+    PreparedText prepared;
+    EntityStyle style;
+    style.mirrored = mirrored;
+    TextSetting setting = documentSetting;
     int alignment = 0;
     TqGePnt2d point = ToWorld(style, data.ipx, data.ipy);
     double degrees = data.angle * kDegreesPerRadian;
@@ -1294,7 +1283,7 @@ void DxfImportAdapter::addText(const DL_TextData& read) {
         alignment = row * 3 + column;
         point = ToWorld(style, data.apx, data.apy);
     }
-    if (style.mirrored) {
+    if (mirrored) {
         degrees = 180.0 - degrees;
     }
     setting.SetAlignment(alignment);
@@ -1314,16 +1303,60 @@ void DxfImportAdapter::addText(const DL_TextData& read) {
     }
     const double radians = degrees / kDegreesPerRadian;
     point = TqGePnt2d(point.X() - rise * std::sin(radians), point.Y() + rise * std::cos(radians));
-    setting.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0);
+    // The colour comes at the callback, from the tables as they are then.
+    setting.SetColorNo(0);
     // An attribute's definition outside a block shows its tag.
     const QString text = DxfTextDecoder::ReplaceSpecials(m_decoder.Decode(
         attribute != nullptr && attribute->definition ? attribute->tag : data.text));
     if (text.trimmed().isEmpty()) {
-        return;  // nothing to show
+        return prepared;  // nothing to show
     }
-    std::unique_ptr<Text2dFeature> feature =
+    prepared.shown = true;
+    prepared.feature =
         FeatureCreator::CreateTextFeature(text, point, NormalizedDegrees(degrees), &setting);
-    if (!feature) {
+    return prepared;
+}
+
+void DxfImportAdapter::addText(const DL_TextData& read) {
+    DL_TextData data = read;
+    const int handle = attributes.getHandle();
+    const DxfGroupFilter::Attribute* attribute = FilterText(handle, data);
+    if (attribute == nullptr || attribute->definition || m_pendingComponent == nullptr) {
+        // The values of an insert follow it: anything else ends it.
+        FlushPending();
+    } else {
+        FlushPolyline();
+        FlushSpline();
+        FlushHatch();
+    }
+    if (attribute != nullptr && attribute->definition && m_openBlock != nullptr) {
+        // A block's attribute: what its inserts carry, not drawn.
+        m_openBlock->attributes.emplace_back(m_decoder.Decode(attribute->tag).trimmed(),
+                                             m_decoder.Decode(data.text));
+        return;
+    }
+    if (attribute != nullptr && !attribute->definition && m_pendingComponent != nullptr) {
+        AddAttributeValue(m_decoder.Decode(attribute->tag).trimmed(), m_decoder.Decode(data.text));
+    }
+    if (attribute != nullptr && attribute->invisible) {
+        return;
+    }
+    const EntityStyle style = CurrentStyle();
+    PreparedText prepared;
+    if (attribute != nullptr || !TakePreparedText(handle, prepared)) {
+        prepared = PrepareText(data, style.mirrored, attribute, *m_document.GetTextSetting());
+    }
+    if (!prepared.shown) {
+        return;
+    }
+    std::unique_ptr<Text2dFeature> feature = std::move(prepared.feature);
+    // The colour into the text's setting as well, as a text made with it.
+    // A number the setting refuses leaves the document's, as before.
+    TextSetting colored = feature ? feature->GetTextSetting() : TextSetting();
+    if (colored.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0) == 0) {
+        colored.SetColorNo(m_document.GetTextSetting()->GetColorNo());
+    }
+    if (!feature || feature->SetTextSetting(colored) == 0) {
         ++m_refused;
         return;
     }
@@ -2907,6 +2940,9 @@ DxfImportAdapter::PreparedHatch DxfImportAdapter::PrepareHatch(std::vector<Regio
                 hatch.AddInnerRegions(loops[island]);
             }
         }
+        // Checked here, where workers may prepare it: the document's
+        // check of the copy it adds then costs nothing.
+        hatch.CheckValidRegion();
         prepared.pieces.push_back(std::move(hatch));
     }
     return prepared;

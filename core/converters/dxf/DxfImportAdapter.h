@@ -5,8 +5,10 @@
 #include "core/tqge/TqGePnt2d.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 #include "core/vivoru/settings/DimensionSetting.h"
+#include "core/vivoru/settings/TextSetting.h"
 #include "core/vivoru/tables/ColorFeatureTable.h"
 #include "core/vivoru/tables/LineTypeFeatureTable.h"
 
@@ -34,7 +36,6 @@ class DrawComponent2dFeature;
 class DrawComponent2dFeatureDefine;
 class Draw2dDocument;
 class Feature2dBase;
-class TextSetting;
 class Hatch2dFeature;
 class Image2dFeature;
 
@@ -561,29 +562,55 @@ private:
                                        bool& built) const;
     // The hatch of that handle prepared ahead; false when it was not.
     bool TakePreparedHatch(int handle, PreparedHatch& hatch);
+    // A text's feature before its colour, which the callback sets; shown
+    // false when there is nothing to show, a null feature with shown true
+    // when the text is refused. Reads only what stays fixed while entities
+    // are read (a new text style stops the builders), so worker threads may
+    // build texts ahead.
+    struct PreparedText {
+        bool shown = false;
+        std::unique_ptr<Text2dFeature> feature;
+    };
+    PreparedText PrepareText(const DL_TextData& data, bool mirrored,
+                             const DxfGroupFilter::Attribute* attribute,
+                             const TextSetting& documentSetting) const;
+    // The filter's numbers of the text of that handle in place of dxflib's,
+    // and the attribute the text stands for (null for a plain text).
+    const DxfGroupFilter::Attribute* FilterText(int handle, DL_TextData& data) const;
+    static DL_TextData TextDataOfRecord(
+        const std::vector<std::pair<int, std::string_view>>& groups);
+    PreparedText PrepareTextOfRecord(const DxfGroupFilter::DirectRun& where,
+                                     std::vector<std::pair<int, std::string_view>>& groups,
+                                     bool& built) const;
+    // The text of that handle built ahead; false when it was not.
+    bool TakePreparedText(int handle, PreparedText& text);
     // Adds the hatch's areas in the current style, pattern and colours.
     void AddPreparedHatch(PreparedHatch& hatch);
-    // The dimensions and the hatches among the direct records in the file's
+    // The dimensions, hatches and texts among the direct records in the file's
     // order, which is the order the callbacks take them in, and the job of
     // each by its handle.
+    enum class AheadKind { kDimension, kHatch, kText };
     struct AheadJob {
         DxfGroupFilter::DirectRun where;
         int handle = 0;
-        bool hatch = false;
+        AheadKind kind = AheadKind::kDimension;
     };
     static constexpr std::size_t kNoJob = static_cast<std::size_t>(-1);
     std::vector<AheadJob> m_aheadJobs;
     std::vector<std::size_t> m_dimensionJobs;
     std::vector<std::size_t> m_hatchJobs;
+    std::vector<std::size_t> m_textJobs;
     // Starts the builders at the first job asked for; the job of index or
     // kNoJob when none are built ahead.
     std::size_t AheadJobOf(const std::vector<std::size_t>& jobs, int handle);
     // Takes what was done ahead for the job of that handle among jobs into
     // feature or hatch; false when nothing was.
     bool TakeAheadJob(const std::vector<std::size_t>& jobs, int handle,
-                      std::unique_ptr<Dimension2dFeatureBase>* feature, PreparedHatch* hatch);
-    // The document's dimension setting as the builders read it.
+                      std::unique_ptr<Dimension2dFeatureBase>* feature, PreparedHatch* hatch,
+                      PreparedText* text);
+    // The document's dimension and text settings as the builders read them.
     std::optional<DimensionSetting> m_builderSetting;
+    std::optional<TextSetting> m_builderTextSetting;
     bool m_aheadJobsCollected = false;
     struct DimensionBuilders;
     // Defined beside the builders, so that this header needs none of them.

@@ -240,11 +240,12 @@ void DxfImportAdapter::CollectAheadJobs() {
     if (m_directRecords == nullptr || m_directRuns == nullptr) {
         return;
     }
-    // Where each dimension's and hatch's record lies, in the file's order;
+    // Where each dimension's, hatch's and text's record lies, in the file's order;
     // the builders parse them, so that what waits for them is a few bytes
     // each.
     m_dimensionJobs.assign(m_dimensionValues != nullptr ? m_dimensionValues->size() : 0, kNoJob);
     m_hatchJobs.assign(m_hatchBoundaries != nullptr ? m_hatchBoundaries->size() : 0, kNoJob);
+    m_textJobs.assign(m_textValues != nullptr ? m_textValues->size() : 0, kNoJob);
     std::vector<std::pair<int, std::string_view>> groups;
     for (const DxfGroupFilter::DirectRun& run : *m_directRuns) {
         ForEachDirectRecord(
@@ -252,17 +253,30 @@ void DxfImportAdapter::CollectAheadJobs() {
             [this](std::string_view type,
                    const std::vector<std::pair<int, std::string_view>>& record,
                    const DxfGroupFilter::DirectRun& where) {
-                const bool hatch = type == "HATCH";
-                if (!hatch && type != "DIMENSION") {
+                AheadKind kind = AheadKind::kDimension;
+                if (type == "HATCH") {
+                    kind = AheadKind::kHatch;
+                } else if (type == "TEXT") {
+                    kind = AheadKind::kText;
+                } else if (type != "DIMENSION") {
                     return;
                 }
-                std::vector<std::size_t>& jobs = hatch ? m_hatchJobs : m_dimensionJobs;
+                std::vector<std::size_t>& jobs = kind == AheadKind::kHatch  ? m_hatchJobs
+                                                 : kind == AheadKind::kText ? m_textJobs
+                                                                            : m_dimensionJobs;
                 const int handle = DirectRecordValues(record).Int(5, -1, 16);
-                if (handle >= 1 && static_cast<std::size_t>(handle) <= jobs.size() &&
-                    jobs[static_cast<std::size_t>(handle) - 1] == kNoJob) {
-                    jobs[static_cast<std::size_t>(handle) - 1] = m_aheadJobs.size();
-                    m_aheadJobs.push_back(AheadJob{where, handle, hatch});
+                if (handle < 1 || static_cast<std::size_t>(handle) > jobs.size() ||
+                    jobs[static_cast<std::size_t>(handle) - 1] != kNoJob) {
+                    return;
                 }
+                // An attribute's text changes what the callback holds: it
+                // is made there.
+                if (kind == AheadKind::kText &&
+                    (*m_textValues)[static_cast<std::size_t>(handle) - 1].attribute != 0) {
+                    return;
+                }
+                jobs[static_cast<std::size_t>(handle) - 1] = m_aheadJobs.size();
+                m_aheadJobs.push_back(AheadJob{where, handle, kind});
             });
     }
 }
@@ -296,6 +310,42 @@ DxfImportAdapter::PreparedHatch DxfImportAdapter::PrepareHatchOfRecord(
     return prepared;
 }
 
+DL_TextData DxfImportAdapter::TextDataOfRecord(
+    const std::vector<std::pair<int, std::string_view>>& groups) {
+    // A text's alignment point when the record gives none.
+    constexpr double kNoTextPoint = std::numeric_limits<double>::quiet_NaN();
+    const DirectRecordValues values(groups);
+    return DL_TextData(values.Real(10, 0.0), values.Real(20, 0.0), values.Real(30, 0.0),
+                       values.Real(11, kNoTextPoint), values.Real(21, kNoTextPoint),
+                       values.Real(31, kNoTextPoint), values.Real(40, 2.5), values.Real(41, 1.0),
+                       values.Int(71, 0), values.Int(72, 0), values.Int(73, 0),
+                       values.String(1, ""), values.String(7, ""),
+                       (values.Real(50, 0.0) * 2 * std::numbers::pi) / 360.0);
+}
+
+DxfImportAdapter::PreparedText DxfImportAdapter::PrepareTextOfRecord(
+    const DxfGroupFilter::DirectRun& where, std::vector<std::pair<int, std::string_view>>& groups,
+    bool& built) const {
+    built = false;
+    PreparedText prepared;
+    ForEachDirectRecord(
+        *m_directRecords, where, groups,
+        [&](std::string_view /*type*/, const std::vector<std::pair<int, std::string_view>>& record,
+            const DxfGroupFilter::DirectRun& /*where*/) {
+            const DirectRecordValues values(record);
+            DL_TextData data = TextDataOfRecord(record);
+            if (FilterText(values.Int(5, -1, 16), data) != nullptr || !m_builderTextSetting) {
+                return;  // left to the callback
+            }
+            // Seen from below when its extrusion points down, as the
+            // callback's style reads it.
+            prepared =
+                PrepareText(data, values.Real(230, 1.0) < 0.0, nullptr, *m_builderTextSetting);
+            built = true;
+        });
+    return prepared;
+}
+
 std::unique_ptr<Dimension2dFeatureBase> DxfImportAdapter::BuildDimensionOfRecord(
     const DxfGroupFilter::DirectRun& where, int handle, const DimensionSetting* setting,
     std::vector<std::pair<int, std::string_view>>& groups, bool& built) const {
@@ -316,8 +366,8 @@ std::unique_ptr<Dimension2dFeatureBase> DxfImportAdapter::BuildDimensionOfRecord
     return feature;
 }
 
-// Worker threads that build the dimensions and prepare the hatches in the
-// file's order, never more than a window ahead of the one taken last; they
+// Worker threads that build the dimensions and texts and prepare the
+// hatches in the file's order, never more than a window ahead of the one taken last; they
 // live for the whole read, so each keeps the fonts it measured.
 struct DxfImportAdapter::DimensionBuilders {
     static constexpr std::size_t kWindow = 256;
@@ -328,6 +378,7 @@ struct DxfImportAdapter::DimensionBuilders {
         bool built = false;
         std::unique_ptr<Dimension2dFeatureBase> feature;
         PreparedHatch hatch;
+        PreparedText text;
     };
 
     std::mutex mutex;
@@ -366,9 +417,11 @@ struct DxfImportAdapter::DimensionBuilders {
             Slot done;
             done.index = index;
             try {
-                if (jobs[index].hatch) {
+                if (jobs[index].kind == AheadKind::kHatch) {
                     done.hatch =
                         adapter.PrepareHatchOfRecord(jobs[index].where, groups, done.built);
+                } else if (jobs[index].kind == AheadKind::kText) {
+                    done.text = adapter.PrepareTextOfRecord(jobs[index].where, groups, done.built);
                 } else {
                     done.feature = adapter.BuildDimensionOfRecord(
                         jobs[index].where, jobs[index].handle, setting, groups, done.built);
@@ -459,6 +512,9 @@ std::size_t DxfImportAdapter::AheadJobOf(const std::vector<std::size_t>& jobs, i
             if (own != nullptr) {
                 m_builderSetting = *own;
             }
+            if (const TextSetting* text = m_document.GetTextSetting()) {
+                m_builderTextSetting = *text;
+            }
             m_builders.reset(new DimensionBuilders());
             for (std::size_t i = 0; i < threads; ++i) {
                 m_builders->threads.emplace_back(
@@ -474,7 +530,7 @@ std::size_t DxfImportAdapter::AheadJobOf(const std::vector<std::size_t>& jobs, i
 
 bool DxfImportAdapter::TakeAheadJob(const std::vector<std::size_t>& jobs, int handle,
                                     std::unique_ptr<Dimension2dFeatureBase>* feature,
-                                    PreparedHatch* hatch) {
+                                    PreparedHatch* hatch, PreparedText* text) {
     const std::size_t job = AheadJobOf(jobs, handle);
     if (job == kNoJob) {
         return false;
@@ -486,16 +542,23 @@ bool DxfImportAdapter::TakeAheadJob(const std::vector<std::size_t>& jobs, int ha
     if (hatch != nullptr) {
         *hatch = std::move(slot.hatch);
     }
+    if (text != nullptr) {
+        *text = std::move(slot.text);
+    }
     return slot.built;
 }
 
 bool DxfImportAdapter::TakePrebuiltDimension(int handle,
                                              std::unique_ptr<Dimension2dFeatureBase>& feature) {
-    return TakeAheadJob(m_dimensionJobs, handle, &feature, nullptr);
+    return TakeAheadJob(m_dimensionJobs, handle, &feature, nullptr, nullptr);
 }
 
 bool DxfImportAdapter::TakePreparedHatch(int handle, PreparedHatch& hatch) {
-    return TakeAheadJob(m_hatchJobs, handle, nullptr, &hatch);
+    return TakeAheadJob(m_hatchJobs, handle, nullptr, &hatch, nullptr);
+}
+
+bool DxfImportAdapter::TakePreparedText(int handle, PreparedText& text) {
+    return TakeAheadJob(m_textJobs, handle, nullptr, nullptr, &text);
 }
 
 void DxfImportAdapter::HandDirectRecord(
@@ -516,8 +579,6 @@ void DxfImportAdapter::HandDirectRecord(
     setExtrusion(values.Real(210, 0.0), values.Real(220, 0.0), values.Real(230, 1.0),
                  values.Real(30, 0.0));
 
-    // A text's alignment point when the record gives none.
-    constexpr double kNoTextPoint = std::numeric_limits<double>::quiet_NaN();
     if (type == "LINE") {
         addLine(DL_LineData(values.Real(10, 0.0), values.Real(20, 0.0), values.Real(30, 0.0),
                             values.Real(11, 0.0), values.Real(21, 0.0), values.Real(31, 0.0)));
@@ -528,12 +589,7 @@ void DxfImportAdapter::HandDirectRecord(
         addArc(DL_ArcData(values.Real(10, 0.0), values.Real(20, 0.0), values.Real(30, 0.0),
                           values.Real(40, 0.0), values.Real(50, 0.0), values.Real(51, 0.0)));
     } else if (type == "TEXT") {
-        addText(DL_TextData(values.Real(10, 0.0), values.Real(20, 0.0), values.Real(30, 0.0),
-                            values.Real(11, kNoTextPoint), values.Real(21, kNoTextPoint),
-                            values.Real(31, kNoTextPoint), values.Real(40, 2.5),
-                            values.Real(41, 1.0), values.Int(71, 0), values.Int(72, 0),
-                            values.Int(73, 0), values.String(1, ""), values.String(7, ""),
-                            (values.Real(50, 0.0) * 2 * std::numbers::pi) / 360.0));
+        addText(TextDataOfRecord(groups));
     } else if (type == "INSERT") {
         const std::string name = values.String(2, "");
         if (name.empty()) {

@@ -51,6 +51,7 @@ int Hatch2dFeature::SetOuterRegion(const Region2dFeature& region) {
         return 0;
     }
     m_outer = region;
+    m_regionKnownValid = false;
     return 1;
 }
 
@@ -91,6 +92,7 @@ int Hatch2dFeature::AddInnerRegions(const Region2dFeature& region) {
         return 0;
     }
     m_inner.push_back(region);
+    m_regionKnownValid = false;
     return 1;
 }
 
@@ -103,10 +105,12 @@ const Region2dFeature* Hatch2dFeature::GetInnerRegion(int index) const {
 
 int Hatch2dFeature::RemoveAllInnerRegions() {
     m_inner.clear();
+    m_regionKnownValid = false;
     return 1;
 }
 
 void Hatch2dFeature::SetRegionsDisplay(int display) {
+    m_regionKnownValid = false;
     if (m_outer.has_value()) {
         m_outer->SetDisplay(display);
     }
@@ -218,9 +222,18 @@ int Hatch2dFeature::SetRegionLineWidthNo(std::int16_t number) {
     return 1;
 }
 
+int Hatch2dFeature::CheckValidRegion() {
+    m_regionKnownValid = false;
+    m_regionKnownValid = IsValidRegion() != 0;
+    return m_regionKnownValid ? 1 : 0;
+}
+
 int Hatch2dFeature::IsValidRegion() const {
     if (!m_outer.has_value() || (m_hatchType == kHatchTypeUser) != m_format.has_value()) {
         return 0;
+    }
+    if (m_regionKnownValid) {
+        return 1;
     }
     const auto isClosedAndFinite = [](const Region2dFeature& region) {
         TqGeBndBox2d box;
@@ -286,6 +299,7 @@ int Hatch2dFeature::Copy(const Feature2dBase* source, std::uint16_t flags) {
         m_regionLineTypeNo = hatch.m_regionLineTypeNo;
         m_regionLineWidthNo = hatch.m_regionLineWidthNo;
         m_format = hatch.m_format;
+        m_regionKnownValid = hatch.m_regionKnownValid;
     }
     return 1;
 }
@@ -399,6 +413,7 @@ bool Hatch2dFeature::Transform(const TqGeGTrsf2d& transform, double sizeScale) {
     m_inner = std::move(inner);
     m_point = point;
     m_format = format;
+    m_regionKnownValid = false;
     return true;
 }
 

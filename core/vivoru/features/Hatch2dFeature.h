@@ -102,6 +102,11 @@ public:
     // non-zero area, and the format a user pattern needs. Asked after a
     // move, copy or paste has transformed the hatch.
     int IsValidRegion() const;
+    // IsValidRegion, its yes for the regions kept (and handed on to copies)
+    // until they change: a hatch checked where it was made, as on
+    // an import's worker thread, is not checked again when the document
+    // adds a copy of it.
+    int CheckValidRegion();
     // Whether the point lies in the filled area: inside the outer region and
     // inside an even number of islands. Curves count as chords deviating at
     // most chordTolerance.
@@ -153,4 +158,5 @@ private:
     std::int16_t m_regionLineTypeNo = 0;
     std::int16_t m_regionLineWidthNo = 0;
     std::optional<UserDefinedHatchFormat> m_format;
+    bool m_regionKnownValid = false;
 };

@@ -250,6 +250,66 @@ TEST(DxfDirectEntitiesTest, HatchesPreparedAheadComeOutAsPreparedOneByOne) {
     ExpectSameDocument(dxftest::DxfFile(entities, QByteArray(), dxftest::kHeader, blocks), 500);
 }
 
+// Texts are built on the same workers, their colours set as each is added:
+// every alignment, styles of their own width, slant, font and vertical
+// writing, extrusion from below, colours by layer, by block, numbered and
+// true (which add user colours while the workers run), Japanese and escaped
+// characters, specials, empty texts, with attributes, multi-line texts,
+// dimensions and hatches between, texts in a block, and one ending the file.
+TEST(DxfDirectEntitiesTest, TextsBuiltAheadComeOutAsBuiltOneByOne) {
+    const QByteArray tables =
+        "0 TABLE|2 LAYER|0 LAYER|2 Notes|70 0|62 5|6 CONTINUOUS|0 ENDTAB|"
+        "0 TABLE|2 STYLE|0 STYLE|2 NARROW|70 0|40 0|41 0.7|50 0|3 txt|"
+        "0 STYLE|2 SLANT|70 0|40 0|41 1|50 15|3 arial.ttf|"
+        "0 STYLE|2 TALL|70 4|40 0|41 1|50 0|3 msgothic.ttc|0 ENDTAB";
+    const QByteArray blocks =
+        "0 BLOCK|8 0|2 TAG|70 2|10 0|20 0|3 TAG|0 TEXT|8 0|62 0|10 0|20 5|40 1|1 in block|"
+        "0 ATTDEF|8 0|10 0|20 -2|40 1|1 ?|2 NAME|3 Name|70 0|0 ENDBLK|8 0";
+    const char* const kinds[] = {
+        "72 0|73 0",           "72 1|73 0|11 9|21 4", "72 2|73 1|11 9|21 4", "72 0|73 2|11 9|21 4",
+        "72 1|73 3|11 9|21 4", "72 2|73 3|11 9|21 4", "72 3|11 30|21 12",    "72 4|11 9|21 4",
+        "72 5|11 30|21 -6",    "72 5|11 0|21 0"};
+    const char* const looks[] = {"7 NARROW|50 30", "7 SLANT|41 0.5", "7 TALL", "7 NOSUCH|41 2",
+                                 "230 -1|210 0|220 0|50 20"};
+    const char* const colours[] = {"62 1",         "62 256",           "62 0",
+                                   "420 16744448", "62 7|420 4210752", "8 0"};
+    const char* const texts[] = {"Note",          "\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3 Plan",
+                                 "%%c10 %%d %%p", "\\U+5E73\\U+9762",
+                                 "  spaced  ",    " "};
+    QByteArray entities;
+    for (int i = 0; i < 600; ++i) {
+        const QByteArray x = QByteArray::number((i % 30) * 20);
+        const QByteArray y = QByteArray::number((i / 30) * 10);
+        entities += QByteArray("0 TEXT|8 Notes|") + colours[i % 6] + "|10 " + x + "|20 " + y +
+                    "|40 " + QByteArray::number(1 + i % 4) + "|1 " + texts[i % 6] + "|" +
+                    kinds[i % 10] + "|" + looks[i % 5] + "|";
+        if (i % 7 == 0) {
+            entities += "0 DIMENSION|8 D|70 32|10 " + x + "|20 " + y + "|11 " + x + "|21 " + y +
+                        "|13 " + x + "|23 0|14 " + QByteArray::number((i % 30) * 20 + 8) +
+                        "|24 0|50 0|";
+        }
+        if (i % 11 == 0) {
+            entities += "0 HATCH|8 H|2 SOLID|70 1|91 1|92 1|93 3|72 1|10 " + x + "|20 " + y +
+                        "|11 " + QByteArray::number((i % 30) * 20 + 5) + "|21 " + y + "|72 1|10 " +
+                        QByteArray::number((i % 30) * 20 + 5) + "|20 " + y + "|11 " + x + "|21 " +
+                        QByteArray::number((i / 30) * 10 + 5) + "|72 1|10 " + x + "|20 " +
+                        QByteArray::number((i / 30) * 10 + 5) + "|11 " + x + "|21 " + y +
+                        "|75 0|76 1|98 0|";
+        }
+        if (i % 53 == 0) {
+            entities +=
+                "0 MTEXT|8 Notes|10 " + x + "|20 " + y + "|40 2|71 " +
+                QByteArray::number(1 + i % 9) +
+                "|1 {\\fArial;bold} and \\H2x;big \\Pnext \\S1/2;|0 INSERT|8 Notes|2 TAG|66 1|10 " +
+                x + "|20 " + y +
+                "|0 ATTRIB|8 Notes|10 0|20 -2|40 1|1 A-1|2 NAME|70 0|0 SEQEND|8 Notes|"
+                "0 ATTDEF|8 Notes|10 0|20 0|40 1|1 ?|2 SHOWN|70 0|";
+        }
+    }
+    entities += "0 TEXT|8 Notes|10 0|20 -9|40 2|1 last";
+    ExpectSameDocument(dxftest::DxfFile(entities, tables, "9 $ACADVER|1 AC1021", blocks), 600);
+}
+
 constexpr char kDrawingBody[] = R"PY(
 from ezdxf.enums import TextEntityAlignment
 doc.layers.add('Walls', color=1)

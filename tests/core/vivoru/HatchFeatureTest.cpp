@@ -196,6 +196,45 @@ TEST(HatchFeatureTest, ValidRegionCases) {
     EXPECT_EQ(empty.GetOuterRegion(), nullptr);
 }
 
+// A checked hatch hands its verdict on to copies (the document adds a copy),
+// and a change that can break its regions asks again.
+TEST(HatchFeatureTest, ARegionFoundValidIsCheckedAgainOnceItChanges) {
+    Region2dFeature back;
+    back.AddFeature(MakeLine(0, 0, 10, 0));
+    back.AddFeature(MakeLine(10, 0, 0, 0));
+    Hatch2dFeature checked;
+    checked.SetOuterRegion(MakeRectangle(0, 0, 10, 10));
+    ASSERT_EQ(checked.CheckValidRegion(), 1);
+    Hatch2dFeature copied;
+    ASSERT_EQ(copied.Copy(&checked, kCopyAll), 1);
+    EXPECT_EQ(copied.IsValidRegion(), 1);
+
+    struct Case {
+        const char* name;
+        bool (*change)(Hatch2dFeature&, const Region2dFeature&);
+    };
+    const Case cases[] = {
+        {"given a boundary of no area",
+         [](Hatch2dFeature& h, const Region2dFeature& region) {
+             return h.SetOuterRegion(region) == 1;
+         }},
+        {"copied over by an unchecked one",
+         [](Hatch2dFeature& h, const Region2dFeature& region) {
+             Hatch2dFeature other;
+             other.SetOuterRegion(region);
+             return h.Copy(&other, kCopyAll) == 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (Hatch2dFeature* hatch : {&checked, &copied}) {
+            Hatch2dFeature changed = *hatch;
+            ASSERT_TRUE(c.change(changed, back)) << c.name;
+            EXPECT_EQ(changed.IsValidRegion(), 0) << c.name;
+            EXPECT_EQ(changed.CheckValidRegion(), 0) << c.name;
+        }
+    }
+}
+
 TEST(HatchFeatureTest, IslandsMustLieInsideAndDifferFromOneAnother) {
     Hatch2dFeature hatch;
     EXPECT_EQ(hatch.AddInnerRegions(MakeCircleRegion(5, 5, 1)), 0) << "no outer region yet";
