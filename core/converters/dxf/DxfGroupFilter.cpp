@@ -344,20 +344,19 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     const qsizetype reportStep = std::max<qsizetype>(size / 100, 1);
     qsizetype nextReport = reportStep;
     qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const char* const bytes = data.constData();
     const auto readLine = [&](QByteArray& line) {
         if (pos >= size) {
             return false;
         }
-        qsizetype end = data.indexOf('\n', pos);
-        if (end < 0) {
-            end = size;
-        }
+        const void* newline = std::memchr(bytes + pos, '\n', static_cast<std::size_t>(size - pos));
+        const qsizetype end = newline != nullptr ? static_cast<const char*>(newline) - bytes : size;
         qsizetype stop = end;
-        if (stop > pos && data[stop - 1] == '\r') {
+        if (stop > pos && bytes[stop - 1] == '\r') {
             --stop;
         }
         // A view into data, which outlives the run: no copy per line.
-        line = QByteArray::fromRawData(data.constData() + pos, stop - pos);
+        line = QByteArray::fromRawData(bytes + pos, stop - pos);
         pos = end + 1;
         return true;
     };
@@ -395,7 +394,8 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
         inSection = false;
     };
 
-    // Dispatches the object gathered so far; false for a broken structure.
+    // Dispatches the object gathered so far, its type group first; false
+    // for a broken structure.
     const auto finishObject = [&]() -> bool {
         if (objectType.isEmpty()) {
             return object.empty();  // groups before the first 0 group
@@ -483,7 +483,6 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
                 tableWritten = false;
                 tableName.clear();
             } else if (tableWritten && objectType == tableName) {
-                object.insert(object.begin(), Group(0, objectType));
                 FilterTables(object);
             } else if (Named(tableName, "DIMSTYLE") && Named(objectType, "DIMSTYLE")) {
                 ReadDimensionStyle(object);
@@ -516,7 +515,6 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
                 }
             }
         } else if (Named(section, "ENTITIES")) {
-            object.insert(object.begin(), Group(0, objectType));
             FilterEntity(object);
         } else if (Named(section, "BLOCKS")) {
             if (Named(objectType, "BLOCK")) {
@@ -547,7 +545,6 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
                 blockKept = false;
                 m_layoutBlock.clear();
             } else if (blockKept) {
-                object.insert(object.begin(), Group(0, objectType));
                 FilterEntity(object);
                 if (!m_layoutBlock.isEmpty()) {
                     ++m_layoutBlockItems.back().second;
@@ -637,6 +634,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
             }
             object.clear();
             objectType = Trimmed(valueLine);
+            object.emplace_back(0, objectType);
             sawSection = sawSection || Named(objectType, "SECTION");
             if (Named(objectType, "EOF")) {
                 finishObject();
@@ -1838,8 +1836,10 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
     });
     std::vector<HatchLoop> boundary;
     if (byValues) {
+        boundary.reserve(loops.size());
         for (const Loop& loop : loops) {
             HatchLoop& edges = boundary.emplace_back();
+            edges.reserve(loop.polyline ? loop.vertices.size() : loop.edges.size());
             if (loop.polyline) {
                 for (const auto& [from, to] : polylineSegments(loop)) {
                     edges.push_back(segmentEdge(from, to));
