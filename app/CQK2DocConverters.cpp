@@ -65,6 +65,7 @@ constexpr unsigned kIdsProgramName = 57344;
 constexpr unsigned kIdsDxfDamagedParts = 49135;
 constexpr unsigned kIdsDxfSkippedEntities = 50300;
 constexpr unsigned kIdsDxfSkippedData = 50301;
+constexpr unsigned kIdsDxfInsertsCut = 50850;
 constexpr unsigned kIdsSxfSkippedHead = 52601;
 constexpr unsigned kIdsSxfSkippedKind = 52602;
 constexpr unsigned kIdsSxfSkippedShapeless = 52603;
@@ -259,6 +260,14 @@ bool CQK2Doc::ImportDxfDwg(const QString& path) {
         m_loadMessage = LoadResString(kIdsDxfDamagedParts)
                             .arg(FileTool::SplitFileName(path, FileTool::kDisplayName)) +
                         u'\n' + skipped.join(u'\n');
+    }
+    if (setting->GetCutInsertCount() > 0) {
+        const QString cut = LoadResString(kIdsDxfInsertsCut)
+                                .arg(FileTool::SplitFileName(path, FileTool::kDisplayName))
+                                .arg(setting->GetExpansionLimit())
+                                .arg(setting->GetCutInsertCount());
+        m_loadMessage =
+            m_loadMessage.isEmpty() ? cut : m_loadMessage + QStringLiteral("\n\n") + cut;
     }
     ShowImportedStatus();
     return true;

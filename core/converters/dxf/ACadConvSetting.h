@@ -109,6 +109,15 @@ public:
     using SkippedEntities = std::vector<std::pair<QString, int>>;
     const SkippedEntities& GetSkippedEntities() const { return m_skippedEntities; }
     void SetSkippedEntities(SkippedEntities skipped) { m_skippedEntities = std::move(skipped); }
+    // The inserts a read drew only in part, because their nested and
+    // repeated blocks would have made more features than limit, a bound a
+    // file of its size is given.
+    int GetCutInsertCount() const { return m_cutInserts; }
+    long long GetExpansionLimit() const { return m_expansionLimit; }
+    void SetCutInserts(int count, long long limit) {
+        m_cutInserts = count;
+        m_expansionLimit = limit;
+    }
 
     // The font given to texts whose font this system lacks.
     const QString& GetSubstituteFontName() const { return m_substituteFont; }
@@ -121,5 +130,7 @@ private:
     QString m_activeDrawingName;
     QStringList m_drawingNames;
     SkippedEntities m_skippedEntities;
+    int m_cutInserts = 0;
+    long long m_expansionLimit = 0;
     QString m_substituteFont;
 };

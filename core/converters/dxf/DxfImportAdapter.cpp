@@ -1563,10 +1563,16 @@ void DxfImportAdapter::addInsert(const DL_InsertData& read) {
     const double s = std::sin(radians);
     const int columns = std::max(data.cols, 1);
     const int rows = std::max(data.rows, 1);
-    for (int row = 0; row < rows; ++row) {
+    m_expansionCut = false;
+    bool arrayCut = false;
+    for (int row = 0; row < rows && !arrayCut; ++row) {
         for (int column = 0; column < columns; ++column) {
-            if (m_expansionBudget-- <= 0) {
-                return;  // an insert array too large to resolve
+            // The first copy is always placed: an insert that makes a
+            // component costs next to nothing, and resolving one is
+            // bounded where it is resolved.
+            if ((row > 0 || column > 0) && m_expansionBudget-- <= 0) {
+                arrayCut = true;  // an insert array too large to resolve
+                break;
             }
             // Block point p lands at insertion + R * S * (p - base), the
             // array offset turned with the insert; seen from below, x flips.
@@ -1595,6 +1601,9 @@ void DxfImportAdapter::addInsert(const DL_InsertData& read) {
                 PlaceInsert(name, transform, style, 0);
             }
         }
+    }
+    if (m_expansionCut || arrayCut) {
+        ++m_cutInserts;
     }
 }
 
@@ -1635,7 +1644,11 @@ void DxfImportAdapter::ExpandBlock(const QString& name, const TqGeGTrsf2d& trans
         transform.Multiplied(TqGeGTrsf2d(1.0, 0.0, -base.X(), 0.0, 1.0, -base.Y()));
     const double sizeScale = std::sqrt(std::fabs(placed.Determinant()));
     for (const BlockItem& item : found->second.items) {
-        if (m_expansionBudget-- <= 0) {
+        // A definition goes on from a reserve of its own once the budget is
+        // spent: drawing that ran out must not leave the blocks placed after
+        // it without their definitions.
+        if (m_expansionBudget-- <= 0 && (m_members == nullptr || m_definitionReserve-- <= 0)) {
+            m_expansionCut = true;
             return;
         }
         if (found->second.dimension && item.feature &&
@@ -1891,7 +1904,9 @@ void DxfImportAdapter::PlaceBlockOn(const QString& name, RecordId drawingId) {
     const RecordId paper = m_paperDrawingId;
     m_drawingId = drawingId;
     m_paperDrawingId = kNoRecord;
+    m_expansionCut = false;
     ExpandBlock(name, TqGeGTrsf2d(), base, 0);
+    m_cutInserts += m_expansionCut ? 1 : 0;
     CloseFeatureRun();  // the run's features belong to this drawing
     m_drawingId = drawing;
     m_paperDrawingId = paper;
@@ -2279,7 +2294,9 @@ bool DxfImportAdapter::AddDimensionBlock(const DL_DimensionData& data, const Ent
     if (m_blocks.count(name) == 0) {
         return false;
     }
+    m_expansionCut = false;
     ExpandBlock(name, atOrigin, style, 0);
+    m_cutInserts += m_expansionCut ? 1 : 0;
     return true;
 }
 

@@ -80,6 +80,10 @@ public:
     void StopBuildingAhead();
     // Entities that could not be built (absurd or degenerate geometry).
     int GetRefusedCount() const { return m_refused; }
+    // The file's inserts (an array counts once) drawn only in part because
+    // their nested and repeated blocks would add more than the limit.
+    int GetCutInsertCount() const { return m_cutInserts; }
+    long long GetExpansionLimit() const { return m_expansionLimit; }
     // The records the drawings' own entities became, by the entity's handle
     // in the file, for the kinds whose handle the filter passes on (lines,
     // circles, arcs, ellipses, points and inserts).
@@ -154,6 +158,8 @@ public:
     void LimitExpansion(long long fileBytes) {
         m_expansionBudget = std::clamp(kExpandedFeaturesPerByte * fileBytes, kMinExpandedFeatures,
                                        kMaxExpandedFeatures);
+        m_expansionLimit = m_expansionBudget;
+        m_definitionReserve = m_expansionBudget;
         m_leafLimit = kLeavesPerExpandedFeature * m_expansionBudget;
         m_leafBudget = m_leafLimit;
     }
@@ -649,6 +655,12 @@ private:
     Block* m_openBlock = nullptr;
     Block m_ignoredBlock;
     long long m_expansionBudget = kMaxExpandedFeatures;
+    long long m_expansionLimit = kMaxExpandedFeatures;
+    long long m_definitionReserve = kMaxExpandedFeatures;
+    // Set where the budget stops an expansion; counted once per insert of
+    // the file's own.
+    bool m_expansionCut = false;
+    int m_cutInserts = 0;
     static constexpr long long kMaxExpandedFeatures = 1000000;
     static constexpr long long kMinExpandedFeatures = 20000;
     static constexpr long long kExpandedFeaturesPerByte = 16;

@@ -233,6 +233,7 @@ int DxfReader::Import(QByteArray data, const std::function<bool(int, int)>& noti
         skipped.emplace_back(QString::fromLatin1(type), count);
     }
     m_setting.SetSkippedEntities(std::move(skipped));
+    m_setting.SetCutInserts(0, 0);
     // Placed on the paper, the model space is a part drawing of its own,
     // which the adapter fills as the active drawing.
     const RecordId paperId = m_document.GetActiveDrawingID();
@@ -311,6 +312,7 @@ int DxfReader::Import(QByteArray data, const std::function<bool(int, int)>& noti
         filter.ReleaseEntityValues();
         if (!buffer.IsCancelled()) {
             adapter.Finish();
+            m_setting.SetCutInserts(adapter.GetCutInsertCount(), adapter.GetExpansionLimit());
             filter.ReleaseHatchValues();
             MakeGroups(filter.GetGroups(), adapter.GetRecordsByHandle());
         }

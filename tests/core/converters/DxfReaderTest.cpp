@@ -1253,4 +1253,41 @@ TEST_F(DxfReaderTest, NestedArraysOfAFewBytesStayWithinTheFilesBudget) {
                 kTol);
 }
 
+// Anonymous blocks are always resolved: five levels of ten copies each ask
+// for a hundred thousand lines, past the budget of a file of 2 KB. The read says how many inserts
+// it drew in part, and what follows them comes in whole.
+TEST_F(DxfReaderTest, InsertsCutShortByTheBudgetAreReportedAndLoseNothingAfterThem) {
+    QByteArray blocks = "0 BLOCK|2 *U6|70 1|10 0|20 0|0 LINE|10 0|20 0|11 1|21 0|0 ENDBLK";
+    for (int level = 5; level >= 1; --level) {
+        blocks += "|0 BLOCK|2 *U" + QByteArray::number(level) + "|70 1|10 0|20 0";
+        for (int copy = 0; copy < 10; ++copy) {
+            blocks += "|0 INSERT|2 *U" + QByteArray::number(level + 1) + "|10 " +
+                      QByteArray::number(copy * 2) + "|20 0";
+        }
+        blocks += "|0 ENDBLK";
+    }
+    blocks += "|0 BLOCK|2 Seat|70 0|10 0|20 0|0 CIRCLE|10 0|20 0|40 1|0 ENDBLK";
+    const ReadResult read = Read(Blocks(blocks,
+                                        "0 INSERT|2 *U1|10 0|20 0|0 INSERT|2 Seat|10 5|20 5"
+                                        "|0 INSERT|2 *U1|10 0|20 50|0 INSERT|2 Seat|10 9|20 9"
+                                        "|0 LINE|10 5|20 5|11 6|21 6"));
+    ASSERT_EQ(read.code, AcadConvert::kDone);
+    EXPECT_EQ(setting.GetCutInsertCount(), 2);
+    EXPECT_GE(setting.GetExpansionLimit(), 20000);
+    EXPECT_LT(setting.GetExpansionLimit(), 100000);
+    EXPECT_LE(read.features.size(), static_cast<std::size_t>(setting.GetExpansionLimit()) + 3u);
+    int seats = 0;
+    for (const Feature2dBase* feature : read.features) {
+        seats += feature->GetFeatureType() == kFeatureComponent ? 1 : 0;
+    }
+    EXPECT_EQ(seats, 2) << "both named inserts placed, the one after the budget ran out too";
+    EXPECT_NEAR(dynamic_cast<const Line2dFeature*>(read.features.back())->GetEndPoint().Y(), 6,
+                kTol);
+
+    // A file within its budget reports nothing, also when read again.
+    Read(Blocks("0 BLOCK|2 Seat|70 0|10 0|20 0|0 CIRCLE|10 0|20 0|40 1|0 ENDBLK",
+                "0 INSERT|2 Seat|10 5|20 5"));
+    EXPECT_EQ(setting.GetCutInsertCount(), 0);
+}
+
 }  // namespace
