@@ -166,6 +166,16 @@ void ForEachDirectRecord(std::string_view records, const DxfGroupFilter::DirectR
     groups.clear();
 }
 
+// Hands the groups of the one record at where to hand(groups).
+template <typename Hand>
+void WithRecordAt(std::string_view records, const DxfGroupFilter::DirectRun& where,
+                  std::vector<std::pair<int, std::string_view>>& groups, const Hand& hand) {
+    ForEachDirectRecord(records, where, groups,
+                        [&hand](std::string_view /*type*/,
+                                const std::vector<std::pair<int, std::string_view>>& record,
+                                const DxfGroupFilter::DirectRun& /*where*/) { hand(record); });
+}
+
 }  // namespace
 
 void DxfImportAdapter::ReadDirectRun(std::size_t index) {
@@ -286,10 +296,9 @@ DxfImportAdapter::PreparedHatch DxfImportAdapter::PrepareHatchOfRecord(
     bool& built) const {
     built = false;
     PreparedHatch prepared;
-    ForEachDirectRecord(
+    WithRecordAt(
         *m_directRecords, where, groups,
-        [&](std::string_view /*type*/, const std::vector<std::pair<int, std::string_view>>& record,
-            const DxfGroupFilter::DirectRun& /*where*/) {
+        [&](const std::vector<std::pair<int, std::string_view>>& record) {
             const DirectRecordValues values(record);
             // As the callbacks read it: seen from below when its extrusion
             // points down, the island style before the pattern's name.
@@ -328,10 +337,9 @@ DxfImportAdapter::PreparedText DxfImportAdapter::PrepareTextOfRecord(
     bool& built) const {
     built = false;
     PreparedText prepared;
-    ForEachDirectRecord(
+    WithRecordAt(
         *m_directRecords, where, groups,
-        [&](std::string_view /*type*/, const std::vector<std::pair<int, std::string_view>>& record,
-            const DxfGroupFilter::DirectRun& /*where*/) {
+        [&](const std::vector<std::pair<int, std::string_view>>& record) {
             const DirectRecordValues values(record);
             DL_TextData data = TextDataOfRecord(record);
             if (FilterText(values.Int(5, -1, 16), data) != nullptr || !m_builderTextSetting) {
@@ -351,10 +359,9 @@ std::unique_ptr<Dimension2dFeatureBase> DxfImportAdapter::BuildDimensionOfRecord
     std::vector<std::pair<int, std::string_view>>& groups, bool& built) const {
     built = false;
     std::unique_ptr<Dimension2dFeatureBase> feature;
-    ForEachDirectRecord(
+    WithRecordAt(
         *m_directRecords, where, groups,
-        [&](std::string_view /*type*/, const std::vector<std::pair<int, std::string_view>>& record,
-            const DxfGroupFilter::DirectRun& /*where*/) {
+        [&](const std::vector<std::pair<int, std::string_view>>& record) {
             std::optional<DimensionJob> job = DimensionOfRecord(record);
             if (!job) {
                 return;
@@ -367,8 +374,9 @@ std::unique_ptr<Dimension2dFeatureBase> DxfImportAdapter::BuildDimensionOfRecord
 }
 
 // Worker threads that build the dimensions and texts and prepare the
-// hatches in the file's order, never more than a window ahead of the one taken last; they
-// live for the whole read, so each keeps the fonts it measured.
+// hatches in the file's order, never more than a window ahead of the one
+// taken last; they live for the whole read, so each keeps the fonts it
+// measured.
 struct DxfImportAdapter::DimensionBuilders {
     static constexpr std::size_t kWindow = 256;
     static constexpr std::size_t kMaxThreads = 3;
