@@ -158,6 +158,17 @@ struct LeafAxis {
     double margin = 0.0;
 };
 
+// A record's box in steps of its leaf's box.
+struct LeafSteps {
+    explicit LeafSteps(const CompactRect& leaf)
+        : x(leaf.xmin, leaf.xmax), y(leaf.ymin, leaf.ymax) {}
+    LeafRect Of(const CompactRect& record) const {
+        return LeafRect{x.StepBelow(record.xmin), y.StepBelow(record.ymin),
+                        x.StepAbove(record.xmax), y.StepAbove(record.ymax)};
+    }
+    LeafAxis x, y;
+};
+
 // A query against the records of one leaf, axis by axis.
 struct LeafQuery {
     struct Axis {
@@ -531,47 +542,70 @@ struct FeatureSpatialIndex::Impl {
             records[from] = static_cast<RecordId>(i);
         }
         std::vector<std::uint64_t>().swap(order);
-        std::vector<CompactRect> compact(count);
-        for (std::size_t j = 0; j < count; ++j) {
-            const auto place = static_cast<std::size_t>(static_cast<std::uint32_t>(records[j]));
+        // The leaves' boxes, then each record's box in steps of its leaf:
+        // two more passes in the records' own order, so that no array of
+        // every record's compact box is held beside the index.
+        std::vector<CompactRect> leaves((count + kNodeSize - 1) / kNodeSize,
+                                        CompactRect{kInfinity, kInfinity, -kInfinity, -kInfinity});
+        const auto compactAt = [&](std::size_t j, std::size_t& place) {
+            place = static_cast<std::size_t>(static_cast<std::uint32_t>(records[j]));
             Rect box{};
             ToRect(source(ids[place]), box);
-            compact[place] = ToCompact(box);
+            return ToCompact(box);
+        };
+        for (std::size_t j = 0; j < count; ++j) {
+            std::size_t place = 0;
+            const CompactRect compact = compactAt(j, place);
+            leaves[place / kNodeSize].Add(compact);
         }
+        std::vector<LeafSteps> steps(leaves.begin(), leaves.end());
+        boxes.resize(count);
+        for (std::size_t j = 0; j < count; ++j) {
+            std::size_t place = 0;
+            const CompactRect compact = compactAt(j, place);
+            boxes[place] = steps[place / kNodeSize].Of(compact);
+        }
+        std::vector<LeafSteps>().swap(steps);
         std::vector<RecordId>().swap(records);
-        BuildAbove(std::move(compact));
+        levels.push_back(std::move(leaves));
+        BuildLevelsAbove();
     }
 
     // The node levels over the packed records' compact boxes (in curve
     // order), and the records' boxes in steps of their leaves.
     void BuildAbove(std::vector<CompactRect>&& compact) {
         const std::size_t count = ids.size();
-        const std::vector<CompactRect>* below = &compact;
-        while (levels.empty() || below->size() > kNodeSize) {
-            std::vector<CompactRect> level((below->size() + kNodeSize - 1) / kNodeSize);
-            for (std::size_t node = 0; node < level.size(); ++node) {
-                const std::size_t first = node * kNodeSize;
-                const std::size_t last = std::min(first + kNodeSize, below->size());
-                CompactRect box = (*below)[first];
-                for (std::size_t i = first + 1; i < last; ++i) {
-                    box.Add((*below)[i]);
-                }
-                level[node] = box;
-            }
-            levels.push_back(std::move(level));
-            below = &levels.back();
-        }
+        levels.push_back(GroupedByNode(compact));
+        BuildLevelsAbove();
         boxes.resize(count);
         for (std::size_t leaf = 0; leaf < levels[0].size(); ++leaf) {
-            const CompactRect& box = levels[0][leaf];
-            const LeafAxis x(box.xmin, box.xmax);
-            const LeafAxis y(box.ymin, box.ymax);
+            const LeafSteps steps(levels[0][leaf]);
             const std::size_t last = std::min<std::size_t>((leaf + 1) * kNodeSize, count);
             for (std::size_t i = leaf * kNodeSize; i < last; ++i) {
-                const CompactRect& record = compact[i];
-                boxes[i] = LeafRect{x.StepBelow(record.xmin), y.StepBelow(record.ymin),
-                                    x.StepAbove(record.xmax), y.StepAbove(record.ymax)};
+                boxes[i] = steps.Of(compact[i]);
             }
+        }
+    }
+
+    // Each node's box over kNodeSize boxes of the level below.
+    static std::vector<CompactRect> GroupedByNode(const std::vector<CompactRect>& below) {
+        std::vector<CompactRect> level((below.size() + kNodeSize - 1) / kNodeSize);
+        for (std::size_t node = 0; node < level.size(); ++node) {
+            const std::size_t first = node * kNodeSize;
+            const std::size_t last = std::min<std::size_t>(first + kNodeSize, below.size());
+            CompactRect box = below[first];
+            for (std::size_t i = first + 1; i < last; ++i) {
+                box.Add(below[i]);
+            }
+            level[node] = box;
+        }
+        return level;
+    }
+
+    // The node levels over the leaves (levels[0]) up to one root.
+    void BuildLevelsAbove() {
+        while (levels.back().size() > kNodeSize) {
+            levels.push_back(GroupedByNode(levels.back()));
         }
     }
 
