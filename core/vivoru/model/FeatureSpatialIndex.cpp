@@ -277,32 +277,62 @@ std::uint32_t HilbertCode(std::uint32_t x, std::uint32_t y) {
     return d;
 }
 
-// Sorts codes in the high word with the records' indices, ascending, in the
-// low one: a radix sort of the high word, a byte a pass, which keeps the
-// order of equal codes. Several times faster than a comparison sort of a
-// large packing; a small one is sorted in place.
-void SortByCode(std::vector<std::uint64_t>& order) {
-    if (order.size() < 4096) {
-        std::sort(order.begin(), order.end());
+// Sorts [first, last) from the byte at shift down: the values are moved
+// into their byte's bucket in place, so that no second array of a large
+// packing is held beside it, then each bucket by the next byte; past the
+// code's bytes, or in a small bucket, a comparison sort orders the rest.
+void SortByCodeFrom(std::uint64_t* first, std::uint64_t* last, int shift) {
+    const auto size = static_cast<std::size_t>(last - first);
+    const auto digitOf = [&shift](std::uint64_t value) {
+        return static_cast<std::size_t>((value >> shift) & 0xFFu);
+    };
+    std::array<std::size_t, 256> counts{};
+    for (; shift >= 32 && size >= 64; shift -= 8) {
+        counts.fill(0);
+        for (const std::uint64_t* value = first; value != last; ++value) {
+            ++counts[digitOf(*value)];
+        }
+        if (counts[digitOf(*first)] != size) {
+            break;  // else one byte for all: nothing to move
+        }
+    }
+    if (shift < 32 || size < 64) {
+        std::sort(first, last);
         return;
     }
-    std::vector<std::uint64_t> other(order.size());
-    for (int shift = 32; shift < 64; shift += 8) {
-        std::array<std::size_t, 257> starts{};
-        for (const std::uint64_t value : order) {
-            ++starts[((value >> shift) & 0xFFu) + 1];
-        }
-        if (starts[((order[0] >> shift) & 0xFFu) + 1] == order.size()) {
-            continue;  // one digit for all: nothing to move
-        }
-        for (std::size_t digit = 1; digit < starts.size(); ++digit) {
-            starts[digit] += starts[digit - 1];
-        }
-        for (const std::uint64_t value : order) {
-            other[starts[(value >> shift) & 0xFFu]++] = value;
-        }
-        order.swap(other);
+    std::array<std::size_t, 256> next{};
+    std::array<std::size_t, 256> ends{};
+    std::size_t at = 0;
+    for (std::size_t digit = 0; digit < 256; ++digit) {
+        next[digit] = at;
+        at += counts[digit];
+        ends[digit] = at;
     }
+    // Each place takes a value of its bucket; the value it held goes on to
+    // its own bucket.
+    for (std::size_t digit = 0; digit < 256; ++digit) {
+        while (next[digit] < ends[digit]) {
+            std::uint64_t value = first[next[digit]];
+            for (std::size_t its = digitOf(value); its != digit; its = digitOf(value)) {
+                std::swap(value, first[next[its]++]);
+            }
+            first[next[digit]++] = value;
+        }
+    }
+    for (std::size_t digit = 0, begin = 0; digit < 256; begin = ends[digit++]) {
+        if (ends[digit] - begin > 1) {
+            SortByCodeFrom(first + begin, first + ends[digit], shift - 8);
+        }
+    }
+}
+
+// Sorts codes in the high word with the records' indices in the low one,
+// ascending: records of one code stay in the order of their indices.
+void SortByCode(std::vector<std::uint64_t>& order) {
+    if (!order.empty()) {
+        SortByCodeFrom(order.data(), order.data() + order.size(), 56);
+    }
+    assert(std::is_sorted(order.begin(), order.end()));
 }
 
 }  // namespace
