@@ -637,7 +637,7 @@ TqGeBndBox2d RecordTable::GetBox(const FeatureSlot& slot) const {
         // The stored kinds' boxes cost a few comparisons.
         TqGeBndBox2d box;
         if (slot.IsCompact()) {
-            box.SetVoid();
+            // A new box is void: the ends are all it holds.
             box.Add(m_plainLines.GetStart(slot.where));
             box.Add(m_plainLines.GetEnd(slot.where));
             return box;
