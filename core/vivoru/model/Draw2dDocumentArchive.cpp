@@ -861,6 +861,7 @@ void Draw2dDocument::ReadDrawings(DocumentReader& reader,
             hasPaper |= drawing->IsPaperFeature();
             const std::size_t records = reader.ReadCount(16);
             DrawingFeatureBase& target = *drawing;
+            target.ReserveFeatureRecordIDs(records);
             m_drawings.emplace(drawingId, std::move(drawing));
             order.push_back(drawingId);
             for (std::size_t r = 0; r < records; ++r) {

@@ -110,6 +110,9 @@ public:
     // The document's own list edits: it knows its ids are unique, so these
     // skip the searches of the checked forms above.
     void AppendFeatureRecordID(RecordId id) { m_records.push_back(id); }
+    // Room for count more records, so that a long list read in is not
+    // grown (and its old buffers left behind) on the way.
+    void ReserveFeatureRecordIDs(std::size_t count) { m_records.reserve(m_records.size() + count); }
     void ReplaceFeatureRecordIDs(std::vector<RecordId> ids, int deletedCount) {
         m_records = std::move(ids);
         m_deletedCount = deletedCount;

@@ -158,6 +158,17 @@ struct LeafAxis {
     double margin = 0.0;
 };
 
+// A record's box in steps of its leaf's box.
+struct LeafSteps {
+    explicit LeafSteps(const CompactRect& leaf)
+        : x(leaf.xmin, leaf.xmax), y(leaf.ymin, leaf.ymax) {}
+    LeafRect Of(const CompactRect& record) const {
+        return LeafRect{x.StepBelow(record.xmin), y.StepBelow(record.ymin),
+                        x.StepAbove(record.xmax), y.StepAbove(record.ymax)};
+    }
+    LeafAxis x, y;
+};
+
 // A query against the records of one leaf, axis by axis.
 struct LeafQuery {
     struct Axis {
@@ -266,32 +277,62 @@ std::uint32_t HilbertCode(std::uint32_t x, std::uint32_t y) {
     return d;
 }
 
-// Sorts codes in the high word with the records' indices, ascending, in the
-// low one: a radix sort of the high word, a byte a pass, which keeps the
-// order of equal codes. Several times faster than a comparison sort of a
-// large packing; a small one is sorted in place.
-void SortByCode(std::vector<std::uint64_t>& order) {
-    if (order.size() < 4096) {
-        std::sort(order.begin(), order.end());
+// Sorts [first, last) from the byte at shift down: the values are moved
+// into their byte's bucket in place, so that no second array of a large
+// packing is held beside it, then each bucket by the next byte; past the
+// code's bytes, or in a small bucket, a comparison sort orders the rest.
+void SortByCodeFrom(std::uint64_t* first, std::uint64_t* last, int shift) {
+    const auto size = static_cast<std::size_t>(last - first);
+    const auto digitOf = [&shift](std::uint64_t value) {
+        return static_cast<std::size_t>((value >> shift) & 0xFFu);
+    };
+    std::array<std::size_t, 256> counts{};
+    for (; shift >= 32 && size >= 64; shift -= 8) {
+        counts.fill(0);
+        for (const std::uint64_t* value = first; value != last; ++value) {
+            ++counts[digitOf(*value)];
+        }
+        if (counts[digitOf(*first)] != size) {
+            break;  // else one byte for all: nothing to move
+        }
+    }
+    if (shift < 32 || size < 64) {
+        std::sort(first, last);
         return;
     }
-    std::vector<std::uint64_t> other(order.size());
-    for (int shift = 32; shift < 64; shift += 8) {
-        std::array<std::size_t, 257> starts{};
-        for (const std::uint64_t value : order) {
-            ++starts[((value >> shift) & 0xFFu) + 1];
-        }
-        if (starts[((order[0] >> shift) & 0xFFu) + 1] == order.size()) {
-            continue;  // one digit for all: nothing to move
-        }
-        for (std::size_t digit = 1; digit < starts.size(); ++digit) {
-            starts[digit] += starts[digit - 1];
-        }
-        for (const std::uint64_t value : order) {
-            other[starts[(value >> shift) & 0xFFu]++] = value;
-        }
-        order.swap(other);
+    std::array<std::size_t, 256> next{};
+    std::array<std::size_t, 256> ends{};
+    std::size_t at = 0;
+    for (std::size_t digit = 0; digit < 256; ++digit) {
+        next[digit] = at;
+        at += counts[digit];
+        ends[digit] = at;
     }
+    // Each place takes a value of its bucket; the value it held goes on to
+    // its own bucket.
+    for (std::size_t digit = 0; digit < 256; ++digit) {
+        while (next[digit] < ends[digit]) {
+            std::uint64_t value = first[next[digit]];
+            for (std::size_t its = digitOf(value); its != digit; its = digitOf(value)) {
+                std::swap(value, first[next[its]++]);
+            }
+            first[next[digit]++] = value;
+        }
+    }
+    for (std::size_t digit = 0, begin = 0; digit < 256; begin = ends[digit++]) {
+        if (ends[digit] - begin > 1) {
+            SortByCodeFrom(first + begin, first + ends[digit], shift - 8);
+        }
+    }
+}
+
+// Sorts codes in the high word with the records' indices in the low one,
+// ascending: records of one code stay in the order of their indices.
+void SortByCode(std::vector<std::uint64_t>& order) {
+    if (!order.empty()) {
+        SortByCodeFrom(order.data(), order.data() + order.size(), 56);
+    }
+    assert(std::is_sorted(order.begin(), order.end()));
 }
 
 }  // namespace
@@ -531,47 +572,70 @@ struct FeatureSpatialIndex::Impl {
             records[from] = static_cast<RecordId>(i);
         }
         std::vector<std::uint64_t>().swap(order);
-        std::vector<CompactRect> compact(count);
-        for (std::size_t j = 0; j < count; ++j) {
-            const auto place = static_cast<std::size_t>(static_cast<std::uint32_t>(records[j]));
+        // The leaves' boxes, then each record's box in steps of its leaf:
+        // two more passes in the records' own order, so that no array of
+        // every record's compact box is held beside the index.
+        std::vector<CompactRect> leaves((count + kNodeSize - 1) / kNodeSize,
+                                        CompactRect{kInfinity, kInfinity, -kInfinity, -kInfinity});
+        const auto compactAt = [&](std::size_t j, std::size_t& place) {
+            place = static_cast<std::size_t>(static_cast<std::uint32_t>(records[j]));
             Rect box{};
             ToRect(source(ids[place]), box);
-            compact[place] = ToCompact(box);
+            return ToCompact(box);
+        };
+        for (std::size_t j = 0; j < count; ++j) {
+            std::size_t place = 0;
+            const CompactRect compact = compactAt(j, place);
+            leaves[place / kNodeSize].Add(compact);
         }
+        std::vector<LeafSteps> steps(leaves.begin(), leaves.end());
+        boxes.resize(count);
+        for (std::size_t j = 0; j < count; ++j) {
+            std::size_t place = 0;
+            const CompactRect compact = compactAt(j, place);
+            boxes[place] = steps[place / kNodeSize].Of(compact);
+        }
+        std::vector<LeafSteps>().swap(steps);
         std::vector<RecordId>().swap(records);
-        BuildAbove(std::move(compact));
+        levels.push_back(std::move(leaves));
+        BuildLevelsAbove();
     }
 
     // The node levels over the packed records' compact boxes (in curve
     // order), and the records' boxes in steps of their leaves.
     void BuildAbove(std::vector<CompactRect>&& compact) {
         const std::size_t count = ids.size();
-        const std::vector<CompactRect>* below = &compact;
-        while (levels.empty() || below->size() > kNodeSize) {
-            std::vector<CompactRect> level((below->size() + kNodeSize - 1) / kNodeSize);
-            for (std::size_t node = 0; node < level.size(); ++node) {
-                const std::size_t first = node * kNodeSize;
-                const std::size_t last = std::min(first + kNodeSize, below->size());
-                CompactRect box = (*below)[first];
-                for (std::size_t i = first + 1; i < last; ++i) {
-                    box.Add((*below)[i]);
-                }
-                level[node] = box;
-            }
-            levels.push_back(std::move(level));
-            below = &levels.back();
-        }
+        levels.push_back(GroupedByNode(compact));
+        BuildLevelsAbove();
         boxes.resize(count);
         for (std::size_t leaf = 0; leaf < levels[0].size(); ++leaf) {
-            const CompactRect& box = levels[0][leaf];
-            const LeafAxis x(box.xmin, box.xmax);
-            const LeafAxis y(box.ymin, box.ymax);
+            const LeafSteps steps(levels[0][leaf]);
             const std::size_t last = std::min<std::size_t>((leaf + 1) * kNodeSize, count);
             for (std::size_t i = leaf * kNodeSize; i < last; ++i) {
-                const CompactRect& record = compact[i];
-                boxes[i] = LeafRect{x.StepBelow(record.xmin), y.StepBelow(record.ymin),
-                                    x.StepAbove(record.xmax), y.StepAbove(record.ymax)};
+                boxes[i] = steps.Of(compact[i]);
             }
+        }
+    }
+
+    // Each node's box over kNodeSize boxes of the level below.
+    static std::vector<CompactRect> GroupedByNode(const std::vector<CompactRect>& below) {
+        std::vector<CompactRect> level((below.size() + kNodeSize - 1) / kNodeSize);
+        for (std::size_t node = 0; node < level.size(); ++node) {
+            const std::size_t first = node * kNodeSize;
+            const std::size_t last = std::min<std::size_t>(first + kNodeSize, below.size());
+            CompactRect box = below[first];
+            for (std::size_t i = first + 1; i < last; ++i) {
+                box.Add(below[i]);
+            }
+            level[node] = box;
+        }
+        return level;
+    }
+
+    // The node levels over the leaves (levels[0]) up to one root.
+    void BuildLevelsAbove() {
+        while (levels.back().size() > kNodeSize) {
+            levels.push_back(GroupedByNode(levels.back()));
         }
     }
 

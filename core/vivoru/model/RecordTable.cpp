@@ -83,6 +83,47 @@ template class FeatureValueStore<Line2dFeature>;
 template class FeatureValueStore<Circle2dFeature>;
 template class FeatureValueStore<PointMarker2dFeature>;
 
+// ---- ChunkNumbers
+
+void ChunkNumbers::Set(std::uint32_t at, std::int32_t value) {
+    if (!m_started) {
+        m_started = true;
+        m_base = std::int64_t{value} - at;
+        return;
+    }
+    if (m_whole) {
+        m_whole[at] = value;
+        return;
+    }
+    if (!m_offsets) {
+        if (value == m_base + at) {
+            return;
+        }
+        // The run breaks: offsets from the lowest number so far, if the
+        // run's places and this number lie close enough.
+        const std::int64_t base = std::min<std::int64_t>(m_base, value);
+        if (std::max<std::int64_t>(m_base + kPlaces - 1, value) - base <= kMostOffset) {
+            m_offsets = std::make_unique<std::uint16_t[]>(kPlaces);
+            for (std::uint32_t i = 0; i < kPlaces; ++i) {
+                m_offsets[i] = static_cast<std::uint16_t>(m_base + i - base);
+            }
+            m_base = base;
+            m_offsets[at] = static_cast<std::uint16_t>(value - base);
+            return;
+        }
+    } else if (value >= m_base && value - m_base <= kMostOffset) {
+        m_offsets[at] = static_cast<std::uint16_t>(value - m_base);
+        return;
+    }
+    auto whole = std::make_unique<std::int32_t[]>(kPlaces);
+    for (std::uint32_t i = 0; i < kPlaces; ++i) {
+        whole[i] = Get(i);
+    }
+    m_whole = std::move(whole);
+    m_offsets.reset();
+    m_whole[at] = value;
+}
+
 // ---- PlainLineStore
 
 struct PlainLineStore::Built {
@@ -132,6 +173,14 @@ std::uint32_t PlainLineStore::StyleOf(const Line2dFeature& value) {
             return m_lastStyle;
         }
     }
+    const auto found = m_styleIndex.find(key);
+    if (found != m_styleIndex.end()) {
+        m_lastStyle = found->second;
+        return found->second;
+    }
+    if (m_styles.size() >= kMostStyles) {
+        return kNone;
+    }
     const auto [it, added] =
         m_styleIndex.try_emplace(key, static_cast<std::uint32_t>(m_styles.size()));
     if (added) {
@@ -147,6 +196,10 @@ std::uint32_t PlainLineStore::StyleOf(const Line2dFeature& value) {
 }
 
 std::uint32_t PlainLineStore::Add(const Line2dFeature& value) {
+    const std::uint32_t style = StyleOf(value);
+    if (style == kNone) {
+        return kNone;
+    }
     const std::uint32_t index = TakeStorePlace(m_free, m_used);
     if ((index >> kChunkShift) >= m_chunks.size()) {
         m_chunks.push_back(std::make_unique<Chunk>());
@@ -155,9 +208,9 @@ std::uint32_t PlainLineStore::Add(const Line2dFeature& value) {
     const std::uint32_t at = index & kChunkMask;
     chunk.start[at] = value.m_start;
     chunk.end[at] = value.m_end;
-    chunk.featureNo[at] = value.GetFeatureNo();
-    chunk.recordId[at] = value.GetRecordID();
-    chunk.style[at] = StyleOf(value);
+    chunk.featureNo.Set(at, value.GetFeatureNo());
+    chunk.recordId.Set(at, value.GetRecordID());
+    chunk.style[at] = static_cast<std::uint16_t>(style);
     chunk.live.Set(at, true);
     // A chunk built already gets the full value at once: readers never
     // build while it changes.
@@ -178,8 +231,8 @@ void PlainLineStore::CopyTo(std::uint32_t index, Line2dFeature& line) const {
         line.GetLineWidthNo() != style.GetLineWidthNo()) {
         line = style;
     }
-    line.SetFeatureNo(chunk.featureNo[at]);
-    line.SetRecordID(chunk.recordId[at]);
+    line.SetFeatureNo(chunk.featureNo.Get(at));
+    line.SetRecordID(chunk.recordId.Get(at));
     line.m_start = chunk.start[at];
     line.m_end = chunk.end[at];
 }
@@ -187,8 +240,8 @@ void PlainLineStore::CopyTo(std::uint32_t index, Line2dFeature& line) const {
 void PlainLineStore::BuildOne(const Chunk& chunk, Built& built, std::uint32_t at) const {
     Line2dFeature* line =
         new (built.storage + at * sizeof(Line2dFeature)) Line2dFeature(*m_styles[chunk.style[at]]);
-    line->SetFeatureNo(chunk.featureNo[at]);
-    line->SetRecordID(chunk.recordId[at]);
+    line->SetFeatureNo(chunk.featureNo.Get(at));
+    line->SetRecordID(chunk.recordId.Get(at));
     line->m_start = chunk.start[at];
     line->m_end = chunk.end[at];
     built.live.Set(at, true);
@@ -253,7 +306,7 @@ void PlainLineStore::Clear() {
 
 // ---- RecordTable
 
-static_assert(sizeof(FeatureSlot) == 16);
+static_assert(sizeof(FeatureSlot) == 12);
 static_assert(sizeof(Line2dFeature) <= 72);
 
 RecordTable::RecordTable() : m_placements{{kNoRecord, kNoRecord}} {}
@@ -270,6 +323,39 @@ std::uint32_t RecordTable::PlacementOf(RecordId drawingId, RecordId layerId) {
         m_placements.push_back(pair);
     }
     return it->second;
+}
+
+std::uint32_t RecordTable::FarPlacement(const FeatureSlot& slot) const {
+    return m_farPlacements.at(slot.where);
+}
+
+void RecordTable::Place(FeatureSlot& slot, std::uint32_t placement) {
+    if (placement < FeatureSlot::kPlacementElsewhere) {
+        if (slot.placement == FeatureSlot::kPlacementElsewhere) {
+            m_farPlacements.erase(slot.where);
+        }
+        slot.placement = placement;
+        return;
+    }
+    if (slot.IsInline()) {
+        MoveToHeap(slot);
+    }
+    slot.placement = FeatureSlot::kPlacementElsewhere;
+    m_farPlacements[slot.where] = placement;
+}
+
+void RecordTable::MoveToHeap(FeatureSlot& slot) {
+    const std::uint32_t heap = NewHeap();
+    HeapValue& stored = m_heap[heap];
+    // The value stays where it is (pointers handed out stay valid) and is
+    // kept by the heap value from now on.
+    stored.value = ShareStored(static_cast<std::uint8_t>(slot.kind), slot.IsCompact(), slot.where);
+    stored.box = GetBox(slot);
+    stored.stored = slot.where;
+    stored.storedKind = static_cast<std::uint8_t>(slot.kind);
+    stored.storedCompact = slot.IsCompact();
+    slot.where = heap;
+    slot.flags &= static_cast<std::uint8_t>(~(FeatureSlot::kInline | FeatureSlot::kCompact));
 }
 
 FeatureSlot* RecordTable::FindSparse(RecordId id) {
@@ -330,10 +416,12 @@ FeatureSlot& RecordTable::Create(RecordId id, std::unique_ptr<Feature2dBase> val
     *slot = FeatureSlot();
     slot->flags = FeatureSlot::kUsed;
     slot->position = position;
-    slot->placement = PlacementOf(drawingId, value->GetLayerID());
+    const std::uint32_t placement = PlacementOf(drawingId, value->GetLayerID());
     slot->kind = static_cast<std::uint8_t>(value->GetFeatureType());
     bool compact = false;
-    if (const std::uint32_t index = Store(*value, compact); index != kNone) {
+    const std::uint32_t index =
+        placement < FeatureSlot::kPlacementElsewhere ? Store(*value, compact) : kNone;
+    if (index != kNone) {
         slot->where = index;
         slot->flags |= FeatureSlot::kInline;
         if (compact) {
@@ -348,6 +436,7 @@ FeatureSlot& RecordTable::Create(RecordId id, std::unique_ptr<Feature2dBase> val
         stored.value = std::move(value);
         slot->where = heap;
     }
+    Place(*slot, placement);
     ++m_liveCount;
     return *slot;
 }
@@ -355,7 +444,11 @@ FeatureSlot& RecordTable::Create(RecordId id, std::unique_ptr<Feature2dBase> val
 std::uint32_t RecordTable::Store(Feature2dBase& value, bool& compact) {
     compact = PlainLineStore::IsPlain(value);
     if (compact) {
-        return m_plainLines.Add(static_cast<const Line2dFeature&>(value));
+        const std::uint32_t index = m_plainLines.Add(static_cast<const Line2dFeature&>(value));
+        if (index != kNone) {
+            return index;
+        }
+        compact = false;
     }
     // Only the kinds themselves: a class derived from one has more to keep.
     const std::type_info& type = typeid(value);
@@ -419,12 +512,17 @@ void RecordTable::ReleaseValue(FeatureSlot& slot) {
         ReleaseStored(slot.kind, slot.IsCompact(), slot.where);
         return;
     }
-    HeapValue& stored = m_heap[slot.where];
-    if (stored.stored != kNone) {
-        ReleaseStored(stored.storedKind, stored.storedCompact, stored.stored);
+    if (slot.placement == FeatureSlot::kPlacementElsewhere) {
+        m_farPlacements.erase(slot.where);
     }
-    stored = HeapValue();
+    // The value goes first: it may be the stored one, which is let go of
+    // only when no one holds it.
+    HeapValue released = std::exchange(m_heap[slot.where], HeapValue());
     m_freeHeap.push_back(slot.where);
+    released.value.reset();
+    if (released.stored != kNone) {
+        ReleaseStored(released.storedKind, released.storedCompact, released.stored);
+    }
 }
 
 void RecordTable::DropDerived(RecordId id) {
@@ -468,6 +566,7 @@ void RecordTable::Clear() {
     m_markers.Clear();
     m_placements.resize(1);
     m_placementIndex.clear();
+    m_farPlacements.clear();
     m_heap.clear();
     m_freeHeap.clear();
     m_points.clear();
@@ -496,13 +595,18 @@ void RecordTable::SetValue(RecordId id, FeatureSlot& slot,
         storedKind = m_heap[slot.where].storedKind;
         storedCompact = m_heap[slot.where].storedCompact;
     }
+    const std::uint32_t placement = PlacementOf(DrawingOf(slot), value->GetLayerID());
     // A plain line is only compared with a full value it handed out: none
     // is built for the comparison.
     const bool backToStored =
         stored != kNone && (storedCompact ? m_plainLines.IsValueOf(stored, value.get())
                                           : value.get() == GetStored(storedKind, false, stored));
-    if (backToStored) {
+    if (backToStored && placement < FeatureSlot::kPlacementElsewhere) {
         if (!slot.IsInline()) {
+            if (slot.placement == FeatureSlot::kPlacementElsewhere) {
+                m_farPlacements.erase(slot.where);
+                slot.placement = 0;
+            }
             m_heap[slot.where] = HeapValue();
             m_freeHeap.push_back(slot.where);
             slot.where = stored;
@@ -511,7 +615,7 @@ void RecordTable::SetValue(RecordId id, FeatureSlot& slot,
                 slot.flags |= FeatureSlot::kCompact;
             }
         }
-    } else {
+    } else if (!backToStored || !slot.IsInline()) {
         if (slot.IsInline()) {
             const std::uint32_t heap = NewHeap();
             m_heap[heap].stored = stored;
@@ -523,8 +627,8 @@ void RecordTable::SetValue(RecordId id, FeatureSlot& slot,
         }
         m_heap[slot.where].value = value;
     }
-    slot.placement = PlacementOf(DrawingOf(slot), value->GetLayerID());
     slot.kind = static_cast<std::uint8_t>(value->GetFeatureType());
+    Place(slot, placement);
     RefreshBox(id, slot);
 }
 
@@ -533,7 +637,7 @@ TqGeBndBox2d RecordTable::GetBox(const FeatureSlot& slot) const {
         // The stored kinds' boxes cost a few comparisons.
         TqGeBndBox2d box;
         if (slot.IsCompact()) {
-            box.SetVoid();
+            // A new box is void: the ends are all it holds.
             box.Add(m_plainLines.GetStart(slot.where));
             box.Add(m_plainLines.GetEnd(slot.where));
             return box;

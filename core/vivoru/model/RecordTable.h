@@ -19,7 +19,7 @@
 #include <vector>
 
 // What the table keeps for every record id: where its value is, where the
-// record lives and its state. Small and flat (16 bytes), so that a pass over
+// record lives and its state. Small and flat (12 bytes), so that a pass over
 // a drawing touches little memory: the drawing and layer pair is one of the
 // table's few distinct pairs (RecordTable::DrawingOf, LayerOf).
 struct VIVORU_API FeatureSlot {
@@ -30,14 +30,19 @@ struct VIVORU_API FeatureSlot {
     static constexpr std::uint8_t kInline = 4;
     // With kInline: a plain line, held in the compact line store.
     static constexpr std::uint8_t kCompact = 8;
+    // Pairs the placement field holds; a record of a pair beyond them (a
+    // damaged file naming more layers than any drawing has) keeps its
+    // value on the heap, and the table keeps its pair beside it.
+    static constexpr std::uint32_t kPlacementBits = 20;
+    static constexpr std::uint32_t kPlacementElsewhere = (1u << kPlacementBits) - 1;
 
     // Index into the store of the kind (kInline) or into the heap values.
     std::uint32_t where = 0;
     std::int32_t position = -1;
     // Index of the drawing and layer pair in the table; 0 is neither.
-    std::uint32_t placement = 0;
-    std::uint8_t kind = 0;
-    std::uint8_t flags = 0;
+    std::uint32_t placement : kPlacementBits = 0;
+    std::uint32_t kind : 8 = 0;
+    std::uint32_t flags : 4 = 0;
 
     bool IsUsed() const { return (flags & kUsed) != 0; }
     bool IsDeleted() const { return (flags & kDeleted) != 0; }
@@ -108,9 +113,40 @@ private:
     std::uint32_t m_used = 0;
 };
 
-// Plain lines (no attributes, no direct width) held as their ends, number,
-// record id and an index into a table of the few distinct styles a drawing
-// uses: 44 bytes a line where the full value takes 72. A full value is built
+// The record ids or feature numbers of one chunk of lines. They mostly run
+// on by one with the place (a bulk add, a load), so a chunk keeps only where
+// the run starts until a number breaks it; then offsets from a base in 16
+// bits, and whole numbers only where those do not reach.
+class VIVORU_API ChunkNumbers {
+public:
+    static constexpr std::uint32_t kPlaces = 4096;
+
+    ChunkNumbers() = default;
+    ChunkNumbers(const ChunkNumbers&) = delete;
+    ChunkNumbers& operator=(const ChunkNumbers&) = delete;
+
+    std::int32_t Get(std::uint32_t at) const {
+        if (m_whole) {
+            return m_whole[at];
+        }
+        return static_cast<std::int32_t>(m_base + (m_offsets ? m_offsets[at] : at));
+    }
+    // Every other place keeps what Get gave for it.
+    void Set(std::uint32_t at, std::int32_t value);
+
+private:
+    static constexpr std::int64_t kMostOffset = 0xFFFF;
+
+    std::int64_t m_base = 0;
+    bool m_started = false;
+    std::unique_ptr<std::uint16_t[]> m_offsets;
+    std::unique_ptr<std::int32_t[]> m_whole;
+};
+
+// Plain lines (no attributes, no direct width) held as their ends, an index
+// into a table of the few distinct styles a drawing uses, and their number
+// and record id as runs (ChunkNumbers): 34 bytes a line where the full value
+// takes 72. A full value is built
 // only when someone asks for one, a chunk of them at a time, and kept as long
 // as the chunk lives or anyone holds a value of it, so pointers handed out
 // behave as those of a store by value. Building happens under a lock, so
@@ -128,6 +164,8 @@ public:
     // A line the store can hold: exactly a Line2dFeature, no attributes and
     // no direct width.
     static bool IsPlain(const Feature2dBase& value);
+    // kNone when the line's style would be one more than the style index
+    // holds (the line is then kept by value).
     std::uint32_t Add(const Line2dFeature& value);
 
     const TqGePnt2d& GetStart(std::uint32_t index) const {
@@ -137,7 +175,7 @@ public:
         return m_chunks[index >> kChunkShift]->end[index & kChunkMask];
     }
     std::int32_t GetFeatureNo(std::uint32_t index) const {
-        return m_chunks[index >> kChunkShift]->featureNo[index & kChunkMask];
+        return m_chunks[index >> kChunkShift]->featureNo.Get(index & kChunkMask);
     }
     // A line with the line's style (layer, colour, line type and width) and
     // nothing else of it.
@@ -171,12 +209,15 @@ private:
     static constexpr int kChunkShift = 12;
     static constexpr std::uint32_t kChunkSize = 1u << kChunkShift;
     static constexpr std::uint32_t kChunkMask = kChunkSize - 1;
+    static_assert(ChunkNumbers::kPlaces == kChunkSize);
+    // Distinct styles the 16-bit index holds.
+    static constexpr std::uint32_t kMostStyles = 0xFFFFu;
     struct Chunk {
         TqGePnt2d start[kChunkSize];
         TqGePnt2d end[kChunkSize];
-        std::int32_t featureNo[kChunkSize];
-        RecordId recordId[kChunkSize];
-        std::uint32_t style[kChunkSize];
+        ChunkNumbers featureNo;
+        ChunkNumbers recordId;
+        std::uint16_t style[kChunkSize];
         StoreLiveBits<kChunkSize> live;
         // The full values once built; holder keeps them (and is shared with
         // every value handed out), built is what readers look at.
@@ -251,10 +292,14 @@ public:
     void Clear();
 
     // The drawing holding the record and the layer of its value.
-    RecordId DrawingOf(const FeatureSlot& slot) const { return m_placements[slot.placement].first; }
-    RecordId LayerOf(const FeatureSlot& slot) const { return m_placements[slot.placement].second; }
+    RecordId DrawingOf(const FeatureSlot& slot) const {
+        return m_placements[PlacementIndex(slot)].first;
+    }
+    RecordId LayerOf(const FeatureSlot& slot) const {
+        return m_placements[PlacementIndex(slot)].second;
+    }
     void SetDrawing(FeatureSlot& slot, RecordId drawingId) {
-        slot.placement = PlacementOf(drawingId, LayerOf(slot));
+        Place(slot, PlacementOf(drawingId, LayerOf(slot)));
     }
 
     const Feature2dBase* GetValue(const FeatureSlot& slot) const {
@@ -378,6 +423,15 @@ private:
                                                      std::uint32_t index) const;
 
     std::uint32_t PlacementOf(RecordId drawingId, RecordId layerId);
+    std::uint32_t PlacementIndex(const FeatureSlot& slot) const {
+        return slot.placement != FeatureSlot::kPlacementElsewhere ? slot.placement
+                                                                  : FarPlacement(slot);
+    }
+    std::uint32_t FarPlacement(const FeatureSlot& slot) const;
+    // Gives the slot its pair (a heap value of its own when the field
+    // cannot hold the pair's index).
+    void Place(FeatureSlot& slot, std::uint32_t placement);
+    void MoveToHeap(FeatureSlot& slot);
 
     FeatureSlot* FindSparse(RecordId id);
     FeatureSlot& SlotFor(RecordId id);
@@ -400,6 +454,8 @@ private:
     std::vector<std::pair<RecordId, RecordId>> m_placements;
     std::unordered_map<std::pair<RecordId, RecordId>, std::uint32_t, PlacementHash>
         m_placementIndex;
+    // The pairs of records whose slot cannot hold them, by heap value.
+    std::unordered_map<std::uint32_t, std::uint32_t> m_farPlacements;
     std::vector<HeapValue> m_heap;
     std::vector<std::uint32_t> m_freeHeap;
     mutable std::unordered_map<RecordId, std::shared_ptr<const TqArrayOfGePnt2d>> m_points;

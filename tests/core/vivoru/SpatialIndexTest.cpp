@@ -449,32 +449,47 @@ TEST(FeatureSpatialIndexTest, AnswersExactlyOnFlatAndCoarseLeaves) {
             const double y = c.originY + (c.height > 0.0 ? (i / 20) * c.pitch : 0.0);
             records.emplace_back(i + 1, TqGeBndBox2d(x, y, x + c.width, y + c.height));
         }
-        FeatureSpatialIndex index;
-        index.BulkLoad(records);
-        const auto check = [&](const TqGeBndBox2d& query, int left) {
-            std::vector<RecordId> found;
-            index.Query(query, found);
-            std::set<RecordId> expected;
-            for (const auto& [id, box] : records) {
-                if (id > left && Meets(box, query)) {
-                    expected.insert(id);
+        // Packed from the boxes given, and from a source asked by id.
+        for (const bool fromSource : {false, true}) {
+            SCOPED_TRACE(fromSource ? "from a source" : "from boxes");
+            FeatureSpatialIndex index;
+            if (fromSource) {
+                std::vector<RecordId> ids;
+                for (const auto& record : records) {
+                    ids.push_back(record.first);
                 }
+                index.BulkLoad(ids, [&records](RecordId id) {
+                    return records[static_cast<std::size_t>(id - 1)].second;
+                });
+            } else {
+                index.BulkLoad(records);
             }
-            EXPECT_EQ(std::set<RecordId>(found.begin(), found.end()), expected);
-        };
-        for (int left = 0; left < 300; left += 100) {
-            for (std::size_t k = static_cast<std::size_t>(left); k < records.size(); k += 13) {
-                double x0, y0, x1, y1;
-                records[k].second.Get(x0, y0, x1, y1);
-                for (const double nudge : {0.0, -1e-9, 1e-9}) {
-                    check(TqGeBndBox2d(x1 + nudge, y1 + nudge, x1 + nudge + 1.0, y1 + 1.0), left);
-                    check(TqGeBndBox2d(x0 - 1.0, y0 - 1.0, x0 + nudge, y0 + nudge), left);
-                    check(TqGeBndBox2d(x0 + nudge, y0 - 1.0, x0 + nudge, y1 + 1.0), left);
+            const auto check = [&](const TqGeBndBox2d& query, int left) {
+                std::vector<RecordId> found;
+                index.Query(query, found);
+                std::set<RecordId> expected;
+                for (const auto& [id, box] : records) {
+                    if (id > left && Meets(box, query)) {
+                        expected.insert(id);
+                    }
                 }
-            }
-            ExpectExtentOfRecordsPast(index, records, left);
-            for (int id = left + 1; id <= left + 100; ++id) {
-                index.Remove(id);
+                EXPECT_EQ(std::set<RecordId>(found.begin(), found.end()), expected);
+            };
+            for (int left = 0; left < 300; left += 100) {
+                for (std::size_t k = static_cast<std::size_t>(left); k < records.size(); k += 13) {
+                    double x0, y0, x1, y1;
+                    records[k].second.Get(x0, y0, x1, y1);
+                    for (const double nudge : {0.0, -1e-9, 1e-9}) {
+                        check(TqGeBndBox2d(x1 + nudge, y1 + nudge, x1 + nudge + 1.0, y1 + 1.0),
+                              left);
+                        check(TqGeBndBox2d(x0 - 1.0, y0 - 1.0, x0 + nudge, y0 + nudge), left);
+                        check(TqGeBndBox2d(x0 + nudge, y0 - 1.0, x0 + nudge, y1 + 1.0), left);
+                    }
+                }
+                ExpectExtentOfRecordsPast(index, records, left);
+                for (int id = left + 1; id <= left + 100; ++id) {
+                    index.Remove(id);
+                }
             }
         }
     }
