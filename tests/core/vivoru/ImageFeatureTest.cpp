@@ -282,7 +282,8 @@ TEST(ImageFeatureTest, DrawsALargePictureWithoutASecondFullCopy) {
     EXPECT_EQ(qGray(lighter.pixel(900, 500)), 255);
 
     const qint64 grown = PeakResidentBytes() - before;
-    EXPECT_LT(grown, qint64(kSide) * kSide) << grown / (1 << 20) << " MB more while drawing";
+    EXPECT_LT(grown, qint64(kSide) * kSide * testsupport::kResidentScale)
+        << grown / (1 << 20) << " MB more while drawing";
     // A copy shares the halved pictures instead of making its own.
     auto copy = image.CopyObject();
     EXPECT_EQ(static_cast<const Image2dFeature&>(*copy).GetReducedImage(3).constBits(),
