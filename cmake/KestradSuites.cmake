@@ -5,7 +5,6 @@
 #   TEST_EXECUTABLE  the GoogleTest program
 #   CTEST_FILE       the CTest script to write
 #   TIMEOUT          seconds a suite may take
-#   ENVIRONMENT      optional NAME=value the suites run with
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result TIMEOUT 60)
 if(NOT result EQUAL 0)
@@ -25,10 +24,6 @@ foreach(line IN LISTS suite_lines)
     "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
     "set_tests_properties([==[${suite}]==] PROPERTIES TIMEOUT ${TIMEOUT}"
     " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
-  if(ENVIRONMENT)
-    string(APPEND script
-      "set_tests_properties([==[${suite}]==] PROPERTIES ENVIRONMENT [==[${ENVIRONMENT}]==])\n")
-  endif()
   math(EXPR count "${count} + 1")
 endforeach()
 if(count EQUAL 0)

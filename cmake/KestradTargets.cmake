@@ -16,11 +16,15 @@ if(KESTRAD_SANITIZE_THREAD)
   if(KESTRAD_SANITIZE OR KESTRAD_FUZZ)
     message(FATAL_ERROR "KESTRAD_SANITIZE_THREAD cannot be combined with KESTRAD_SANITIZE or KESTRAD_FUZZ")
   endif()
-  # Qt and Open CASCADE are not instrumented: the tests read the reports their
-  # locks cause from tests/tsan.supp (see there).
   target_compile_options(kestrad_sanitizers INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(kestrad_sanitizers INTERFACE -fsanitize=thread)
   target_compile_definitions(kestrad_sanitizers INTERFACE KESTRAD_THREAD_SANITIZER=1)
+  # Every program gets the options that Qt, not being instrumented, needs.
+  set(KESTRAD_TSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/tsan/suppressions.txt)
+  configure_file(${PROJECT_SOURCE_DIR}/tests/tsan/ThreadSanitizerDefaults.cpp.in
+    ${PROJECT_BINARY_DIR}/ThreadSanitizerDefaults.cpp @ONLY)
+  target_sources(kestrad_sanitizers INTERFACE
+    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${PROJECT_BINARY_DIR}/ThreadSanitizerDefaults.cpp>)
 endif()
 if(KESTRAD_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

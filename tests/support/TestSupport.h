@@ -29,14 +29,6 @@ inline char* g_argv[] = {g_programName, nullptr};
 // below the quadratic one.
 constexpr int kQuickWorkMs = 8000;
 
-// What a bound on the growth of resident memory allows for: ThreadSanitizer
-// keeps shadow memory several times the size of what the program touches.
-#if defined(KESTRAD_THREAD_SANITIZER)
-constexpr long long kResidentScale = 8;
-#else
-constexpr long long kResidentScale = 1;
-#endif
-
 // The private folder (mode 0700) of this test process; XDG_CONFIG_HOME,
 // XDG_CONFIG_DIRS, XDG_DATA_HOME, XDG_CACHE_HOME and XDG_RUNTIME_DIR live in it.
 QString PrivateDir();
