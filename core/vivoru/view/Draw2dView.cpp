@@ -22,6 +22,7 @@
 #include "core/vivoru/view/GraphicManager.h"
 #include "core/vivoru/view/OverlayList.h"
 #include "core/vivoru/view/RenderJob.h"
+#include "core/vivoru/view/ThreadHandOff.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -87,6 +88,18 @@ struct Mailbox {
         if (receiver != nullptr) {
             QMetaObject::invokeMethod(receiver, std::move(call), Qt::QueuedConnection);
         }
+    }
+};
+
+// The view's end of a mailbox. Qt's event queue orders a post before its
+// delivery through locks inside Qt that a race checker does not see; taking
+// the mailbox's lock, which the post is made under, orders them where it does.
+struct MailboxReceiver : QObject {
+    std::mutex* posting = nullptr;
+
+    bool event(QEvent* event) override {
+        { const std::lock_guard lock(*posting); }
+        return QObject::event(event);
     }
 };
 
@@ -256,7 +269,10 @@ struct Draw2dView::RenderState {
         }
     };
 
-    RenderState() : mailbox(std::make_shared<Mailbox>()) { mailbox->receiver = &receiver; }
+    RenderState() : mailbox(std::make_shared<Mailbox>()) {
+        receiver.posting = &mailbox->mutex;
+        mailbox->receiver = &receiver;
+    }
     ~RenderState() {
         std::lock_guard lock(mailbox->mutex);
         mailbox->receiver = nullptr;
@@ -273,7 +289,7 @@ struct Draw2dView::RenderState {
         std::unordered_map<qint64, Tile> tiles[2];
     };
 
-    QObject receiver;
+    MailboxReceiver receiver;
     std::shared_ptr<Mailbox> mailbox;
     LayerState layers[2];
     // Newest first; the newer shows over the older.
@@ -313,6 +329,7 @@ public:
         : m_batch(std::move(batch)), m_gate(std::move(gate)) {}
 
     void run() override {
+        TakenFromPool(this);
         RenderBatch& batch = *m_batch;
         m_index = batch.nextTile.fetch_add(1);
         bool ok = false;
@@ -357,6 +374,7 @@ public:
         : m_batch(std::move(batch)), m_gate(std::move(gate)), m_part(part) {}
 
     void run() override {
+        TakenFromPool(this);
         RenderBatch& batch = *m_batch;
         const bool ok = !m_gate->IsCancelled() &&
                         batch.job->CollectPart(*batch.collection, m_part,
@@ -381,9 +399,9 @@ public:
         QThreadPool& pool = GraphicManager::GetInstance().GetThreadPool();
         const int count = static_cast<int>(batch->inView.size());
         for (int i = 0; i < count; ++i) {
-            pool.start(new TileTask(batch, gate), batch->inView[static_cast<std::size_t>(i)] != 0
-                                                      ? kViewTilePriority
-                                                      : kMarginTilePriority);
+            pool.start(HandedToPool(new TileTask(batch, gate)),
+                       batch->inView[static_cast<std::size_t>(i)] != 0 ? kViewTilePriority
+                                                                       : kMarginTilePriority);
         }
     }
 
@@ -1389,7 +1407,7 @@ void Draw2dView::StartRenders() {
             continue;
         }
         for (int part = 0; part < parts; ++part) {
-            pool.start(new CollectTask(batch, gate, part), kCollectPriority);
+            pool.start(HandedToPool(new CollectTask(batch, gate, part)), kCollectPriority);
         }
     }
 }

@@ -208,6 +208,14 @@ TEST(ImageFeatureTest, DrawsThePictureTheRightWayUp) {
 namespace {
 
 // The most memory the process has held, in bytes, since the last reset.
+// What a bound on the growth of resident memory allows for: ThreadSanitizer
+// keeps shadow memory several times the size of what the program touches.
+#if defined(KESTRAD_THREAD_SANITIZER)
+constexpr qint64 kResidentScale = 8;
+#else
+constexpr qint64 kResidentScale = 1;
+#endif
+
 qint64 PeakResidentBytes() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
@@ -282,7 +290,8 @@ TEST(ImageFeatureTest, DrawsALargePictureWithoutASecondFullCopy) {
     EXPECT_EQ(qGray(lighter.pixel(900, 500)), 255);
 
     const qint64 grown = PeakResidentBytes() - before;
-    EXPECT_LT(grown, qint64(kSide) * kSide) << grown / (1 << 20) << " MB more while drawing";
+    EXPECT_LT(grown, qint64(kSide) * kSide * kResidentScale)
+        << grown / (1 << 20) << " MB more while drawing";
     // A copy shares the halved pictures instead of making its own.
     auto copy = image.CopyObject();
     EXPECT_EQ(static_cast<const Image2dFeature&>(*copy).GetReducedImage(3).constBits(),
