@@ -956,6 +956,33 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
     Draw(feature, style, false);
 }
 
+void FeatureRenderer::DrawLine(const TqGePnt2d& start, const TqGePnt2d& end,
+                               const Feature2dBase& styleOf) {
+    DrawLine(start, end, CachedStyle(styleOf));
+}
+
+void FeatureRenderer::DrawLine(const TqGePnt2d& start, const TqGePnt2d& end,
+                               const RenderStyle& style) {
+    const QPointF a = m_affine ? MapAffine(m_localToDevice, start)
+                               : m_localToDevice.map(QPointF(start.X(), start.Y()));
+    const QPointF b =
+        m_affine ? MapAffine(m_localToDevice, end) : m_localToDevice.map(QPointF(end.X(), end.Y()));
+    if (!IsFinite(a) || !IsFinite(b)) {
+        return;
+    }
+    if (std::abs(a.x() - b.x()) < 1.0 && std::abs(a.y() - b.y()) < 1.0 &&
+        std::floor(a.x()) == std::floor(b.x()) && std::floor(a.y()) == std::floor(b.y())) {
+        // Within one device pixel: the pixel says all there is to see.
+        AddPixel(a, style.color);
+        return;
+    }
+    UsePen(style);
+    m_lines.emplace_back(a, b);
+    if (m_lines.size() >= kLineBatch) {
+        FlushLines();
+    }
+}
+
 void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* style,
                            bool spansPixel) {
     assert(HasNoNaNBox(feature));
@@ -963,27 +990,7 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
     const int kind = feature.GetFeatureType();
     if (kind == kFeatureLine) {
         const auto& line = static_cast<const Line2dFeature&>(feature);
-        const QPointF a =
-            m_affine
-                ? MapAffine(m_localToDevice, line.GetStartPoint())
-                : m_localToDevice.map(QPointF(line.GetStartPoint().X(), line.GetStartPoint().Y()));
-        const QPointF b =
-            m_affine ? MapAffine(m_localToDevice, line.GetEndPoint())
-                     : m_localToDevice.map(QPointF(line.GetEndPoint().X(), line.GetEndPoint().Y()));
-        if (!IsFinite(a) || !IsFinite(b)) {
-            return;
-        }
-        if (std::abs(a.x() - b.x()) < 1.0 && std::abs(a.y() - b.y()) < 1.0 &&
-            std::floor(a.x()) == std::floor(b.x()) && std::floor(a.y()) == std::floor(b.y())) {
-            // Within one device pixel: the pixel says all there is to see.
-            AddPixel(a, resolved.color);
-            return;
-        }
-        UsePen(resolved);
-        m_lines.emplace_back(a, b);
-        if (m_lines.size() >= kLineBatch) {
-            FlushLines();
-        }
+        DrawLine(line.GetStartPoint(), line.GetEndPoint(), resolved);
         return;
     }
     switch (kind) {

@@ -84,9 +84,13 @@ inline QPointF MapLocalPointToDevice(const QTransform& map, bool scaleOnly,
 // A record to draw: its feature and where it comes in the drawing order
 // (layer order, shown drawing, position), packed so items compare as one
 // number. The style is resolved when it is drawn, from the feature then at
-// hand.
+// hand. A plain line keeps no value: its feature is a line of its style, and
+// it is drawn from the ends its record holds.
 struct RenderJob::Item {
     static constexpr std::int32_t kNoPixel = INT32_MIN;
+
+    Item(const Feature2dBase* featureToDraw, std::uint64_t drawingOrder)
+        : feature(featureToDraw), order(drawingOrder) {}
 
     const Feature2dBase* feature;
     std::uint64_t order;
@@ -94,13 +98,19 @@ struct RenderJob::Item {
     // (view device pixels); kNoPixel else.
     std::int32_t pixelX = kNoPixel;
     std::int32_t pixelY = kNoPixel;
-    // With pixelShown, the record is drawn as that pixel in this colour,
-    // resolved while it was collected: the feature is not read again.
-    QRgb pixelColor = 0;
+    union {
+        // With pixelShown, the record is drawn as that pixel in this
+        // colour, resolved while it was collected: the feature is not read
+        // again.
+        QRgb pixelColor = 0;
+        // With plainLine, the line's record.
+        RecordId lineId;
+    };
     bool pixelShown = false;
     // A line's other end lies in the pixel this far from the first.
     std::int8_t otherEndX = 0;
     std::int8_t otherEndY = 0;
+    bool plainLine = false;
 
     static std::uint64_t Order(int layerOrder, int source, std::int32_t position) {
         const auto layer = static_cast<std::uint64_t>(std::clamp(layerOrder, 0, 0xFFFF));
@@ -743,6 +753,8 @@ bool RenderJob::CollectPart(Collection& collection, int part,
 
 void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& continueCheck,
                              bool& ok) const {
+    // Every record in view has one, often in two bins at once.
+    static_assert(sizeof(Item) <= 32);
     const Data& d = *m_data;
     Collection::Part& part = c.parts[static_cast<std::size_t>(partIndex)];
     int checked = 0;
@@ -832,8 +844,8 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
 
     // Reads only the record information: the feature itself is read when
     // it is drawn, unless it draws as its pixel.
-    const auto addExtents = [&](int s, const FeatureSlot& record, bool isVoid, double xmin,
-                                double ymin, double xmax, double ymax) {
+    const auto addExtents = [&](int s, RecordId id, const FeatureSlot& record, bool isVoid,
+                                double xmin, double ymin, double xmax, double ymax) {
         const RecordId layerId = d.records->LayerOf(record);
         if (layerId != lastLayer || lastOrder < 0) {
             const auto layer = d.layerOrder.find(layerId);
@@ -894,14 +906,15 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             return;
         }
         if (compact) {
-            item.feature = d.records->GetValue(record);
+            item.lineId = id;
+            item.plainLine = true;
         }
         c.Bin(part, x0 - reach, y0 - reach, x1 + reach, y1 + reach, item);
     };
-    const auto add = [&](int s, const FeatureSlot& record, const TqGeBndBox2d& box) {
+    const auto add = [&](int s, RecordId id, const FeatureSlot& record, const TqGeBndBox2d& box) {
         double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
         const bool isVoid = !box.Get(xmin, ymin, xmax, ymax);
-        addExtents(s, record, isVoid, xmin, ymin, xmax, ymax);
+        addExtents(s, id, record, isVoid, xmin, ymin, xmax, ymax);
     };
 
     if (d.layer == kSelectionLayer) {
@@ -912,7 +925,7 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             }
             const auto& [source, id] = d.selected[k];
             if (const FeatureSlot* record = LiveRecord(*d.records, id)) {
-                add(source, *record, d.records->GetBox(*record));
+                add(source, id, *record, d.records->GetBox(*record));
             }
         }
         return;
@@ -958,15 +971,15 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
                 const double ymin = std::min(a.Y(), b.Y());
                 const double ymax = std::max(a.Y(), b.Y());
                 if (anywhere && xmax >= lx0 && xmin <= lx1 && ymax >= ly0 && ymin <= ly1) {
-                    addExtents(part.source, *record, false, xmin, ymin, xmax, ymax);
+                    addExtents(part.source, list[k], *record, false, xmin, ymin, xmax, ymax);
                 }
                 continue;
             }
             double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
             if (!d.records->GetBox(*record).Get(xmin, ymin, xmax, ymax)) {
-                addExtents(part.source, *record, true, xmin, ymin, xmax, ymax);
+                addExtents(part.source, list[k], *record, true, xmin, ymin, xmax, ymax);
             } else if (anywhere && xmax >= lx0 && xmin <= lx1 && ymax >= ly0 && ymin <= ly1) {
-                addExtents(part.source, *record, false, xmin, ymin, xmax, ymax);
+                addExtents(part.source, list[k], *record, false, xmin, ymin, xmax, ymax);
             }
         }
         return;
@@ -979,7 +992,7 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             return;
         }
         if (const FeatureSlot* record = LiveRecord(*d.records, id)) {
-            add(part.source, *record, d.records->GetBox(*record));
+            add(part.source, id, *record, d.records->GetBox(*record));
         }
     }
 }
@@ -1116,6 +1129,14 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
                         drawn.color);
                     continue;
                 }
+            }
+            if (item.plainLine) {
+                if (const FeatureSlot* record = d.records->FindLive(item.lineId);
+                    record != nullptr && record->IsCompact()) {
+                    renderer.DrawLine(d.records->GetLineStart(*record),
+                                      d.records->GetLineEnd(*record), drawn);
+                }
+                continue;
             }
             // The collection measured its box: it spans a pixel unless it
             // was given one.
