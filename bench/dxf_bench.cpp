@@ -283,6 +283,8 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     // file: later ones also count what the allocator kept of the ones
     // before.
     long firstPeakKb = -1;
+    // The peak once the file is read, before the view shows it.
+    long readPeakKb = 0;
     int features = 0;
     for (auto _ : state) {
         ResetPeak();
@@ -297,6 +299,7 @@ void BM_DxfOpenToShown(benchmark::State& state) {
             state.SkipWithError("the reader refused the file");
             break;
         }
+        readPeakKb = std::max(readPeakKb, StatusKb("VmHWM") - before);
         bench::BenchHost host;
         {
             Draw2dView view(&host);
@@ -319,6 +322,7 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     state.counters["features"] = features;
     state.counters["peak_MB"] = peakKb / 1024.0;
     state.counters["first_peak_MB"] = firstPeakKb / 1024.0;
+    state.counters["read_peak_MB"] = readPeakKb / 1024.0;
 }
 BENCHMARK(BM_DxfOpenToShown)
     ->Args({1, 1, 0})

@@ -43,6 +43,12 @@ constexpr int kMinChords = 16;
 constexpr int kMaxChords = 4096;
 // Gathered lines and pixels are drawn in runs of at most this many.
 constexpr std::size_t kLineBatch = 1 << 18;
+// Lines of a pen wider than a pixel are stroked into outlines that Qt holds
+// for the whole run at once (some hundred bytes a line with round caps):
+// shorter runs.
+constexpr std::size_t kStrokedLineBatch = 1 << 11;
+// Pens narrower than this many device pixels draw round caps square.
+constexpr double kRoundCapPixels = 2.0;
 // On a picture larger than this many pixels a run is drawn from top to
 // bottom (its order is free: it is all one colour), so that the pixels it
 // writes stay at hand in the processor's cache instead of all over the
@@ -382,7 +388,13 @@ QPen FeatureRenderer::MakePen(const RenderStyle& style) const {
     pen.setCosmetic(true);
     static const Qt::PenCapStyle caps[] = {Qt::RoundCap, Qt::SquareCap, Qt::FlatCap, Qt::RoundCap};
     static const Qt::PenJoinStyle joins[] = {Qt::RoundJoin, Qt::MiterJoin, Qt::BevelJoin};
-    pen.setCapStyle(caps[std::clamp(m_settings.lineCapMode, 0, 3)]);
+    Qt::PenCapStyle cap = caps[std::clamp(m_settings.lineCapMode, 0, 3)];
+    if (cap == Qt::RoundCap && widthPx < kRoundCapPixels) {
+        // A cap less than a pixel round shows as a square one, and Qt draws
+        // square-capped lines directly where it outlines round caps first.
+        cap = Qt::SquareCap;
+    }
+    pen.setCapStyle(cap);
     pen.setJoinStyle(joins[std::clamp(m_settings.lineJoinMode, 0, 2)]);
     if (!style.dashMm.empty() && m_settings.linePitchDisplayMode != 2) {
         const double pixelsPerMm =
@@ -715,6 +727,7 @@ void FeatureRenderer::UsePen(const RenderStyle& style) {
     m_penStyle = style;
     m_pen = MakePen(style);
     m_havePen = true;
+    m_lineBatch = m_pen.widthF() > 1.0 ? kStrokedLineBatch : kLineBatch;
 }
 
 void FeatureRenderer::Flush() {
@@ -978,7 +991,7 @@ void FeatureRenderer::DrawLine(const TqGePnt2d& start, const TqGePnt2d& end,
     }
     UsePen(style);
     m_lines.emplace_back(a, b);
-    if (m_lines.size() >= kLineBatch) {
+    if (m_lines.size() >= m_lineBatch) {
         FlushLines();
     }
 }

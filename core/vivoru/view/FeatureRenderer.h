@@ -328,6 +328,8 @@ private:
     QPen m_pen;
     RenderStyle m_penStyle;
     bool m_havePen = false;
+    // How many lines of the pen are gathered before they are drawn.
+    std::size_t m_lineBatch = 0;
     std::vector<QLineF> m_lines;
     // The curves gathered with the pen, in the local coordinates of
     // m_curvesToDevice.

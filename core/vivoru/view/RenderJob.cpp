@@ -273,6 +273,7 @@ struct RenderJob::Data {
     QTransform deviceToWorld;
     double pixelsPerMm = 1.0;
     double widthReachMm = 0.0;
+    double plainLineReachMm = 0.0;
     std::vector<Source> sources;
     // Display order of the shown layers; a layer missing here is hidden.
     std::unordered_map<RecordId, int> layerOrder;
@@ -381,6 +382,9 @@ std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer
             d.widthReachMm = widest;
             break;
     }
+    // A plain line draws with a pen of the table's widths, and nothing of it
+    // lies further from its ends than a square cap's corner.
+    d.plainLineReachMm = d.widthReachMm / 2.0 * std::sqrt(2.0) + 3.0 / scale;
     d.widthReachMm = std::max(d.widthReachMm / 2.0, kMarkerReachMm) + 3.0 / scale;
 
     const LayerFeatureTable* layers = document->GetLayerTable();
@@ -784,6 +788,9 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
     }
     // How far a stroke or marker reaches beyond a box, device pixels.
     const double reach = d.widthReachMm * d.pixelsPerMm;
+    // Binned by their own reach, most plain lines fill the bins of one
+    // rectangle only.
+    const double plainLineReach = d.plainLineReachMm * d.pixelsPerMm;
     // The base picture draws a feature smaller than a device pixel as the
     // pixel its middle lies in and such a line as the pixels of its two ends
     // (as much ink as the stroke would lay, within what it touches),
@@ -908,6 +915,9 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
         if (compact) {
             item.lineId = id;
             item.plainLine = true;
+            c.Bin(part, x0 - plainLineReach, y0 - plainLineReach, x1 + plainLineReach,
+                  y1 + plainLineReach, item);
+            return;
         }
         c.Bin(part, x0 - reach, y0 - reach, x1 + reach, y1 + reach, item);
     };

@@ -243,6 +243,20 @@ TEST(Draw2dViewTest, PlainLinesDrawAsTheSameLinesHeldWhole) {
         {5, 0, 2, 1, 0},         {-1, 0x00A000, 3, 4, 0}, {2, 0, 1, 8, 0},
         {0, 0, 0, 0, 3},         {1, 0, 1, 1, 1},         {4, 0, 2, 6, 2},
     };
+    const auto add = [](Sheet& sheet, RecordId drawing, const QLineF& ends, const Style& style,
+                        RecordId layer, double directWidth) {
+        Line2dFeature line;
+        line.SetPoint(TqGePnt2d(ends.x1(), ends.y1()), TqGePnt2d(ends.x2(), ends.y2()));
+        line.SetColorNo(style.colorNo);
+        line.SetColor(style.color);
+        line.SetLineTypeNo(style.lineTypeNo);
+        line.SetLineWidthNo(style.lineWidthNo);
+        line.SetLineWidth(directWidth);
+        line.SetLayerID(layer);
+        const RecordId id = sheet.document.AddFeature(&line, drawing, 0);
+        ASSERT_EQ(sheet.document.GetFeatureRecordTable()->FindLive(id)->IsCompact(),
+                  !std::signbit(directWidth));
+    };
     const auto build = [&](Sheet& sheet, double directWidth) {
         Draw2dDocument& document = sheet.document;
         const RecordId hidden = document.AddLayer(QStringLiteral("Hidden"));
@@ -264,17 +278,7 @@ TEST(Draw2dViewTest, PlainLinesDrawAsTheSameLinesHeldWhole) {
                 {sheet.part, QLineF(-100, -50 + at, -99.6, -49.8 + at)},
             };
             for (const auto& [drawing, ends] : placed) {
-                Line2dFeature line;
-                line.SetPoint(TqGePnt2d(ends.x1(), ends.y1()), TqGePnt2d(ends.x2(), ends.y2()));
-                line.SetColorNo(style.colorNo);
-                line.SetColor(style.color);
-                line.SetLineTypeNo(style.lineTypeNo);
-                line.SetLineWidthNo(style.lineWidthNo);
-                line.SetLineWidth(directWidth);
-                line.SetLayerID(layers[style.layer]);
-                const RecordId id = document.AddFeature(&line, drawing, 0);
-                ASSERT_EQ(document.GetFeatureRecordTable()->FindLive(id)->IsCompact(),
-                          !std::signbit(directWidth));
+                add(sheet, drawing, ends, style, layers[style.layer], directWidth);
             }
         }
     };
@@ -287,6 +291,25 @@ TEST(Draw2dViewTest, PlainLinesDrawAsTheSameLinesHeldWhole) {
         for (Sheet* sheet : {&plain, &whole, &empty}) {
             if (zoomedIn) {
                 sheet->view.SetWorldSpace(TqGePnt2d(30, 20), TqGePnt2d(200, 140));
+            }
+        }
+        if (zoomedIn) {
+            // The widest pen beside every tile edge: upright lines a pixel
+            // apart from band to band, whose strokes reach over an edge
+            // their ends stay short of.
+            const Style widest{-1, 0x804000, 1, 9, 0};
+            for (const auto& [sheet, directWidth] : {std::pair{&plain, 0.0}, {&whole, -0.0}}) {
+                const auto world = [&](double x, double y) {
+                    const TqGePnt2d point = sheet->view.ConvertPointClientToWorld(QPointF(x, y));
+                    return QPointF(point.X(), point.Y());
+                };
+                for (int band = 0; band < 9; ++band) {
+                    for (double x = band; x < 320; x += 9) {
+                        add(*sheet, sheet->paper,
+                            QLineF(world(x + 0.5, band * 25 + 2), world(x + 0.5, band * 25 + 20)),
+                            widest, sheet->layer, directWidth);
+                    }
+                }
             }
         }
         for (const bool tiles : {false, true}) {
