@@ -47,14 +47,15 @@ constexpr std::size_t kPrefetchAhead = 8;
 // How many records ahead of the one collected the next values are fetched.
 constexpr std::size_t kCollectPrefetchAhead = 16;
 
-// Asks for the first two cache lines of a feature about to be drawn.
-inline void Prefetch(const Feature2dBase* feature) {
+// Asks for the first two cache lines of what is about to be read (a
+// feature, a record).
+inline void Prefetch(const void* value) {
 #if defined(__GNUC__) || defined(__clang__)
-    const auto* bytes = reinterpret_cast<const char*>(feature);
+    const auto* bytes = static_cast<const char*>(value);
     __builtin_prefetch(bytes);
     __builtin_prefetch(bytes + 64);
 #else
-    (void)feature;
+    (void)value;
 #endif
 }
 
@@ -94,18 +95,16 @@ struct RenderJob::Item {
 
     const Feature2dBase* feature;
     std::uint64_t order;
-    // The device pixel the record's box lies in when it is smaller than one
-    // (view device pixels); kNoPixel else.
-    std::int32_t pixelX = kNoPixel;
-    std::int32_t pixelY = kNoPixel;
     union {
-        // With pixelShown, the record is drawn as that pixel in this
-        // colour, resolved while it was collected: the feature is not read
-        // again.
-        QRgb pixelColor = 0;
-        // With plainLine, the line's record.
-        RecordId lineId;
+        // The device pixel (x, y) the record's box lies in when it is
+        // smaller than one (view device pixels); kNoPixel else.
+        std::int32_t pixel[2] = {kNoPixel, kNoPixel};
+        // With plainLine, the line's record, which holds its ends.
+        const FeatureSlot* lineSlot;
     };
+    // With pixelShown, the record is drawn as that pixel in this colour,
+    // resolved while it was collected: the feature is not read again.
+    QRgb pixelColor = 0;
     bool pixelShown = false;
     // A line's other end lies in the pixel this far from the first.
     std::int8_t otherEndX = 0;
@@ -166,11 +165,11 @@ public:
     // Adds a pixel item to the bins of the rectangles its pixels lie in: it
     // draws nothing elsewhere, whatever its stroke's reach.
     void BinPixel(Part& part, const Item& item) const {
-        const int first = RectOfPixel(item.pixelX, item.pixelY);
+        const int first = RectOfPixel(item.pixel[0], item.pixel[1]);
         const int second =
             item.otherEndX == 0 && item.otherEndY == 0
                 ? first
-                : RectOfPixel(item.pixelX + item.otherEndX, item.pixelY + item.otherEndY);
+                : RectOfPixel(item.pixel[0] + item.otherEndX, item.pixel[1] + item.otherEndY);
         for (const int index : {first, second}) {
             if (index >= 0 &&
                 (part.fills.empty() || part.fills[static_cast<std::size_t>(index)] != 0)) {
@@ -836,8 +835,8 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
                   std::abs(dy) <= 1.0)) {
                 return;
             }
-            item.pixelX = static_cast<std::int32_t>(ax);
-            item.pixelY = static_cast<std::int32_t>(ay);
+            item.pixel[0] = static_cast<std::int32_t>(ax);
+            item.pixel[1] = static_cast<std::int32_t>(ay);
             item.otherEndX = static_cast<std::int8_t>(dx);
             item.otherEndY = static_cast<std::int8_t>(dy);
         }
@@ -851,8 +850,8 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
 
     // Reads only the record information: the feature itself is read when
     // it is drawn, unless it draws as its pixel.
-    const auto addExtents = [&](int s, RecordId id, const FeatureSlot& record, bool isVoid,
-                                double xmin, double ymin, double xmax, double ymax) {
+    const auto addExtents = [&](int s, const FeatureSlot& record, bool isVoid, double xmin,
+                                double ymin, double xmax, double ymax) {
         const RecordId layerId = d.records->LayerOf(record);
         if (layerId != lastLayer || lastOrder < 0) {
             const auto layer = d.layerOrder.find(layerId);
@@ -901,8 +900,8 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             const double px = std::floor((x0 + x1) * 0.5);
             const double py = std::floor((y0 + y1) * 0.5);
             if (std::abs(px) < 1e9 && std::abs(py) < 1e9) {
-                item.pixelX = static_cast<std::int32_t>(px);
-                item.pixelY = static_cast<std::int32_t>(py);
+                item.pixel[0] = static_cast<std::int32_t>(px);
+                item.pixel[1] = static_cast<std::int32_t>(py);
                 if (pixelsAtCollect) {
                     resolvePixel(record, item, map, scaleOnly);
                 }
@@ -913,7 +912,7 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             return;
         }
         if (compact) {
-            item.lineId = id;
+            item.lineSlot = &record;
             item.plainLine = true;
             c.Bin(part, x0 - plainLineReach, y0 - plainLineReach, x1 + plainLineReach,
                   y1 + plainLineReach, item);
@@ -921,10 +920,10 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
         }
         c.Bin(part, x0 - reach, y0 - reach, x1 + reach, y1 + reach, item);
     };
-    const auto add = [&](int s, RecordId id, const FeatureSlot& record, const TqGeBndBox2d& box) {
+    const auto add = [&](int s, const FeatureSlot& record, const TqGeBndBox2d& box) {
         double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
         const bool isVoid = !box.Get(xmin, ymin, xmax, ymax);
-        addExtents(s, id, record, isVoid, xmin, ymin, xmax, ymax);
+        addExtents(s, record, isVoid, xmin, ymin, xmax, ymax);
     };
 
     if (d.layer == kSelectionLayer) {
@@ -935,7 +934,7 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             }
             const auto& [source, id] = d.selected[k];
             if (const FeatureSlot* record = LiveRecord(*d.records, id)) {
-                add(source, id, *record, d.records->GetBox(*record));
+                add(source, *record, d.records->GetBox(*record));
             }
         }
         return;
@@ -981,15 +980,15 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
                 const double ymin = std::min(a.Y(), b.Y());
                 const double ymax = std::max(a.Y(), b.Y());
                 if (anywhere && xmax >= lx0 && xmin <= lx1 && ymax >= ly0 && ymin <= ly1) {
-                    addExtents(part.source, list[k], *record, false, xmin, ymin, xmax, ymax);
+                    addExtents(part.source, *record, false, xmin, ymin, xmax, ymax);
                 }
                 continue;
             }
             double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
             if (!d.records->GetBox(*record).Get(xmin, ymin, xmax, ymax)) {
-                addExtents(part.source, list[k], *record, true, xmin, ymin, xmax, ymax);
+                addExtents(part.source, *record, true, xmin, ymin, xmax, ymax);
             } else if (anywhere && xmax >= lx0 && xmin <= lx1 && ymax >= ly0 && ymin <= ly1) {
-                addExtents(part.source, list[k], *record, false, xmin, ymin, xmax, ymax);
+                addExtents(part.source, *record, false, xmin, ymin, xmax, ymax);
             }
         }
         return;
@@ -1002,7 +1001,7 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             return;
         }
         if (const FeatureSlot* record = LiveRecord(*d.records, id)) {
-            add(part.source, id, *record, d.records->GetBox(*record));
+            add(part.source, *record, d.records->GetBox(*record));
         }
     }
 }
@@ -1101,7 +1100,18 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
             // The features lie scattered in memory: ask for the ones a few
             // places on while this one draws.
             if (i + kPrefetchAhead < count && !items[i + kPrefetchAhead].pixelShown) {
-                Prefetch(items[i + kPrefetchAhead].feature);
+                const Item& ahead = items[i + kPrefetchAhead];
+                if (ahead.plainLine) {
+                    // Its record now, its ends once the record is at hand.
+                    Prefetch(ahead.lineSlot);
+                } else {
+                    Prefetch(ahead.feature);
+                }
+            }
+            if (i + kPrefetchAhead / 2 < count && items[i + kPrefetchAhead / 2].plainLine) {
+                const FeatureSlot& ahead = *items[i + kPrefetchAhead / 2].lineSlot;
+                Prefetch(&d.records->GetLineStart(ahead));
+                Prefetch(&d.records->GetLineEnd(ahead));
             }
             if (item.GetSource() != source) {
                 renderer.Flush();
@@ -1115,7 +1125,7 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
                 }
             }
             if (item.pixelShown) {
-                const QPoint pixel(item.pixelX - deviceRect.x(), item.pixelY - deviceRect.y());
+                const QPoint pixel(item.pixel[0] - deviceRect.x(), item.pixel[1] - deviceRect.y());
                 renderer.DrawPixelRgb(pixel, item.pixelColor);
                 if (item.otherEndX != 0 || item.otherEndY != 0) {
                     renderer.DrawPixelRgb(pixel + QPoint(item.otherEndX, item.otherEndY),
@@ -1129,28 +1139,25 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
                 style = &d.styles->Get(key);
             }
             const RenderStyle& drawn = selection ? style->selected : style->shown;
-            if (item.pixelX != Item::kNoPixel) {
+            if (item.pixel[0] != Item::kNoPixel) {
                 const int kind = item.feature->GetFeatureType();
                 // The members of components and groups have colours of their own.
                 if (kind != kFeatureLine && kind != kFeaturePointMarker &&
                     kind != kFeatureComponent && kind != kFeatureGroup) {
                     renderer.DrawPixel(
-                        QPoint(item.pixelX - deviceRect.x(), item.pixelY - deviceRect.y()),
+                        QPoint(item.pixel[0] - deviceRect.x(), item.pixel[1] - deviceRect.y()),
                         drawn.color);
                     continue;
                 }
             }
             if (item.plainLine) {
-                if (const FeatureSlot* record = d.records->FindLive(item.lineId);
-                    record != nullptr && record->IsCompact()) {
-                    renderer.DrawLine(d.records->GetLineStart(*record),
-                                      d.records->GetLineEnd(*record), drawn);
-                }
+                renderer.DrawLine(d.records->GetLineStart(*item.lineSlot),
+                                  d.records->GetLineEnd(*item.lineSlot), drawn);
                 continue;
             }
             // The collection measured its box: it spans a pixel unless it
             // was given one.
-            renderer.Draw(*item.feature, &drawn, item.pixelX == Item::kNoPixel);
+            renderer.Draw(*item.feature, &drawn, item.pixel[0] == Item::kNoPixel);
         }
         renderer.Flush();
         painter.setClipping(false);
