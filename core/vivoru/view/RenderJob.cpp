@@ -1099,17 +1099,17 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
             }
             // The features lie scattered in memory: ask for the ones a few
             // places on while this one draws.
-            if (i + kPrefetchAhead < count && !items[i + kPrefetchAhead].pixelShown) {
-                const Item& ahead = items[i + kPrefetchAhead];
-                if (ahead.plainLine) {
-                    // Its record now, its ends once the record is at hand.
-                    Prefetch(ahead.lineSlot);
-                } else {
-                    Prefetch(ahead.feature);
-                }
+            if (i + kPrefetchAhead < count && !items[i + kPrefetchAhead].pixelShown &&
+                !items[i + kPrefetchAhead].plainLine) {
+                Prefetch(items[i + kPrefetchAhead].feature);
             }
-            if (i + kPrefetchAhead / 2 < count && items[i + kPrefetchAhead / 2].plainLine) {
-                const FeatureSlot& ahead = *items[i + kPrefetchAhead / 2].lineSlot;
+            // A plain line's record twice as far on, its ends once the
+            // record is at hand.
+            if (i + 2 * kPrefetchAhead < count && items[i + 2 * kPrefetchAhead].plainLine) {
+                Prefetch(items[i + 2 * kPrefetchAhead].lineSlot);
+            }
+            if (i + kPrefetchAhead < count && items[i + kPrefetchAhead].plainLine) {
+                const FeatureSlot& ahead = *items[i + kPrefetchAhead].lineSlot;
                 Prefetch(&d.records->GetLineStart(ahead));
                 Prefetch(&d.records->GetLineEnd(ahead));
             }
