@@ -331,6 +331,40 @@ TEST(Draw2dViewTest, PlainLinesDrawAsTheSameLinesHeldWhole) {
     EXPECT_NE(thumbnail, listed(empty));
 }
 
+// A view its window does not show (a tab behind another) renders nothing
+// until it shows, or until someone waits for its picture.
+TEST(Draw2dViewTest, AHiddenViewRendersOnceShownOrWaitedFor) {
+    for (const bool waited : {false, true}) {
+        Sheet sheet;
+        const QImage shown = sheet.PaintAsynchronously();
+        Sheet hidden;
+        hidden.host.shown = false;
+        hidden.view.SetAsyncRendering(true);
+        hidden.view.UpdateView(1, 1);
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 300) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QThread::msleep(5);
+        }
+        EXPECT_TRUE(hidden.view.IsRendering()) << waited;
+        EXPECT_NE(hidden.Paint(), shown) << waited;
+        if (waited) {
+            ASSERT_TRUE(hidden.view.WaitForRender(10000));
+        } else {
+            hidden.host.shown = true;
+            hidden.view.HostShown();
+            timer.restart();
+            while (hidden.view.IsRendering() && timer.elapsed() < 10000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                QThread::msleep(1);
+            }
+            EXPECT_FALSE(hidden.view.IsRendering());
+        }
+        EXPECT_EQ(hidden.Paint(), shown) << waited;
+    }
+}
+
 // Tiles rendered on worker threads join into the same picture the calling
 // thread renders in one piece, also across tile edges and after a zoom.
 TEST(Draw2dViewTest, TiledRenderingGivesThePictureOfTheSynchronousOne) {
