@@ -124,6 +124,41 @@ struct RenderJob::Item {
 
 class RenderJob::Collection {
 public:
+    // A rectangle's items of one part, in blocks that are never moved: a
+    // bin holds about its items whichever share of the records falls into
+    // it, and copies none of them as it grows.
+    class Bin {
+    public:
+        void push_back(const Item& item) {
+            if (m_blocks.empty() || m_blocks.back().size() == m_blocks.back().capacity()) {
+                m_blocks.emplace_back();
+                // Small at first, for the many rectangles few records meet.
+                m_blocks.back().reserve(kFirstBlock
+                                        << std::min<std::size_t>(m_blocks.size() / 2, kGrowths));
+            }
+            m_blocks.back().push_back(item);
+            ++m_count;
+        }
+        bool empty() const { return m_count == 0; }
+        std::size_t size() const { return m_count; }
+        // Moves the items to the end of items and lets go of the blocks.
+        void MoveTo(std::vector<Item>& items) {
+            for (std::vector<Item>& block : m_blocks) {
+                items.insert(items.end(), block.begin(), block.end());
+                std::vector<Item>().swap(block);
+            }
+            std::vector<std::vector<Item>>().swap(m_blocks);
+            m_count = 0;
+        }
+
+    private:
+        // Blocks of 64 items, twice as many every second block, up to 8192.
+        static constexpr std::size_t kFirstBlock = 64;
+        static constexpr std::size_t kGrowths = 7;
+        std::vector<std::vector<Item>> m_blocks;
+        std::size_t m_count = 0;
+    };
+
     struct Part {
         int source = -1;
         // Query the source's index over bounds; else read the records
@@ -135,7 +170,7 @@ public:
         // The rectangles this part fills (a query part fills those of its
         // rows only); empty: all.
         std::vector<char> fills;
-        std::vector<std::vector<Item>> bins;  // per rectangle
+        std::vector<Bin> bins;  // per rectangle
     };
 
     std::vector<QRect> rects;
@@ -843,10 +878,6 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
         item.pixelColor = lastPixelColor;
         item.pixelShown = true;
     };
-    const std::size_t records = part.end > part.begin ? part.end - part.begin : 0;
-    for (std::vector<Item>& bin : part.bins) {
-        bin.reserve(c.rects.size() == 1 ? records : records / c.rects.size() * 5 / 4 + 16);
-    }
 
     // Reads only the record information: the feature itself is read when
     // it is drawn, unless it draws as its pixel.
@@ -1061,14 +1092,13 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
     // This rectangle's share, in drawing order: the parts read the records
     // in list order, so a sort is needed only across layers and queries.
     std::vector<Item> items;
+    std::size_t itemCount = 0;
+    for (const Collection::Part& part : collection.parts) {
+        itemCount += part.bins[static_cast<std::size_t>(index)].size();
+    }
+    items.reserve(itemCount);
     for (Collection::Part& part : collection.parts) {
-        std::vector<Item>& bin = part.bins[static_cast<std::size_t>(index)];
-        if (items.empty()) {
-            items = std::move(bin);
-        } else {
-            items.insert(items.end(), bin.begin(), bin.end());
-        }
-        std::vector<Item>().swap(bin);
+        part.bins[static_cast<std::size_t>(index)].MoveTo(items);
     }
     if (!std::is_sorted(items.begin(), items.end())) {
         std::sort(items.begin(), items.end());
