@@ -322,6 +322,15 @@ void CQK2View::paintEvent(QPaintEvent*) {
     m_view->DrawView(painter, 1);
 }
 
+bool CQK2View::IsShown() const {
+    return isVisible();
+}
+
+void CQK2View::showEvent(QShowEvent* event) {
+    CQK2BaseView::showEvent(event);
+    m_view->HostShown();
+}
+
 void CQK2View::resizeEvent(QResizeEvent* event) {
     CQK2BaseView::resizeEvent(event);
     // A view the user has not zoomed yet keeps showing its start view: tabs

@@ -69,6 +69,7 @@ public:
     QSize GetClientSize() const override;
     qreal GetDevicePixelRatio() const override;
     void RequestRepaint(const QRect& clientRect) override;
+    bool IsShown() const override;
     void SetCursorShape(int shape) override;
     bool GetCursorClientPoint(QPoint& client) const override;
 
@@ -143,6 +144,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

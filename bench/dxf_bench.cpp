@@ -284,6 +284,8 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     // file: later ones also count what the allocator kept of the ones
     // before.
     long firstPeakKb = -1;
+    // The peak once the file is read, before the view shows it.
+    long readPeakKb = 0;
     int features = 0;
     // The read alone (file to document), the worst of the runs: the rest
     // is the view's set-up and its first picture.
@@ -305,6 +307,7 @@ void BM_DxfOpenToShown(benchmark::State& state) {
         readMs = std::max(readMs, std::chrono::duration<double, std::milli>(
                                       std::chrono::steady_clock::now() - readStart)
                                       .count());
+        readPeakKb = std::max(readPeakKb, StatusKb("VmHWM") - before);
         bench::BenchHost host;
         {
             Draw2dView view(&host);
@@ -328,6 +331,7 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     state.counters["peak_MB"] = peakKb / 1024.0;
     state.counters["first_peak_MB"] = firstPeakKb / 1024.0;
     state.counters["read_ms"] = readMs;
+    state.counters["read_peak_MB"] = readPeakKb / 1024.0;
 }
 BENCHMARK(BM_DxfOpenToShown)
     ->Args({1, 1, 0})

@@ -7,6 +7,7 @@
 #include "core/tqge/TqGePolyline2d.h"
 #include "core/vivoru/features/Feature2dBase.h"
 #include "core/vivoru/features/Hatch2dFeature.h"
+#include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/features/Region2dFeature.h"
@@ -17,6 +18,7 @@
 #include "core/vivoru/model/FeatureRecordInfo.h"
 #include "core/vivoru/model/FeatureSpatialIndex.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/model/RecordTable.h"
 #include "core/vivoru/selection/SelectionFeatureFilter.h"
 #include "core/vivoru/selection/SelectionFilter.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
@@ -387,6 +389,8 @@ int FeatureSelector::Pick(const Draw2dView& view, const TqArrayOfGePnt2d& world,
     std::vector<RecordId> ids;
     int asked = 0;
     bool stopped = false;
+    const RecordTable& records = *m_document->GetFeatureRecordTable();
+    Line2dFeature lineCopy;
     const std::vector<Draw2dView::ShownDrawing> shown = view.GetShownDrawings();
     for (std::size_t source = 0; source < shown.size() && !stopped; ++source) {
         const Draw2dView::ShownDrawing& entry = shown[source];
@@ -422,7 +426,11 @@ int FeatureSelector::Pick(const Draw2dView& view, const TqArrayOfGePnt2d& world,
                 stopped = true;
                 break;
             }
-            const Feature2dBase* feature = m_document->GetFeature(id);
+            // A plain line is tested on a copy: a walk of every record would
+            // otherwise build every line's full value.
+            const FeatureSlot* record = records.FindLive(id);
+            const Feature2dBase* feature =
+                record != nullptr ? records.ReadValue(*record, lineCopy) : nullptr;
             if (feature == nullptr || !Accepts(*feature, drawingId, entry.layoutId, layerCheck)) {
                 continue;
             }

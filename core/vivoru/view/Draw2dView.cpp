@@ -300,6 +300,8 @@ struct Draw2dView::RenderState {
     QSize deviceSize;  // of the view the tiles were laid out for
     quint64 nextSerial = 1;
     bool startScheduled = false;
+    // A wait for the picture renders it even while the host hides the view.
+    bool renderHidden = false;
     // A zoom's renders wait for the paint that shows the last picture scaled.
     bool startAfterPaint = false;
     mutable std::shared_ptr<const FeatureRenderer::StyleCache> styles;
@@ -1312,6 +1314,11 @@ void Draw2dView::StartRenders() {
     if (!m_async) {
         return;
     }
+    if (m_host != nullptr && !m_host->IsShown() && !state.renderHidden) {
+        // Its tiles stay pending until it shows: a hidden tab of a million
+        // records would collect them all beside the views that show.
+        return;
+    }
     if (m_document != nullptr && m_document->IsInUndoOperation()) {
         state.startScheduled = true;
         QTimer::singleShot(kRetryMs, &state.receiver, [this] { StartRenders(); });
@@ -1579,16 +1586,27 @@ bool Draw2dView::IsRendering() const {
 
 bool Draw2dView::WaitForRender(int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
+    RenderState& state = *m_render;
+    const bool renderHidden = state.renderHidden;
+    state.renderHidden = true;
+    ScheduleStart();
+    bool done = true;
     while (IsRendering()) {
         if (deadline.hasExpired()) {
-            return false;
+            done = false;
+            break;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (IsRendering()) {
             QThread::usleep(100);
         }
     }
-    return true;
+    state.renderHidden = renderHidden;
+    return done;
+}
+
+void Draw2dView::HostShown() {
+    ScheduleStart();
 }
 
 namespace {

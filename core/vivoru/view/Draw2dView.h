@@ -269,6 +269,8 @@ public:
     // wait for it (events processed meanwhile; false on timeout).
     bool IsRendering() const;
     bool WaitForRender(int timeoutMs);
+    // The host shows the view again: what waited for it renders now.
+    void HostShown();
 
     // ---- overlay
     // Opens a session of cursor marks (BeginDraw) or of temporary features

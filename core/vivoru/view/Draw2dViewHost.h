@@ -24,4 +24,8 @@ public:
     // the client area and no other window covers it there; false otherwise
     // (the default: a host without a pointer).
     virtual bool GetCursorClientPoint(QPoint& /*client*/) const { return false; }
+    // Whether the window shows the view now (the default: always). A view
+    // not shown (a tab behind another) renders nothing until its host says
+    // it shows (Draw2dView::HostShown), or someone waits for its picture.
+    virtual bool IsShown() const { return true; }
 };

@@ -10,6 +10,7 @@
 #include "core/vivoru/model/FeatureRecordLayerList.h"
 #include "core/vivoru/model/Paper2dFeature.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/model/RecordTable.h"
 #include "core/vivoru/tables/HatchPatternBase.h"
 #include "core/vivoru/tables/LayerFeatureTable.h"
 #include "core/vivoru/tables/LineHatchPattern.h"
@@ -122,8 +123,7 @@ QRectF DrawingArea(const Draw2dDocument& document, const DrawingFeatureBase& dra
     TqGeBndBox2d all;
     for (const RecordId id : drawing.GetFeatureRecordIDList()) {
         TqGeBndBox2d box;
-        if (document.GetFeature(id) != nullptr && document.GetFeatureBox(id, box) &&
-            IsBounded(box)) {
+        if (document.GetFeatureBox(id, box) && IsBounded(box)) {
             all.Add(box);
         }
     }
@@ -271,6 +271,7 @@ bool DrawDrawing(QPainter& painter, const Draw2dDocument& document, const Drawin
 
         RecordId current = kNoRecord;
         const Shown* shown = nullptr;
+        const RecordTable& records = *document.GetFeatureRecordTable();
         for (const FeatureRecordLayerList::Entry& entry : list.Entries()) {
             if (pass.layers != nullptr && pass.layers->count(entry.layerId) == 0) {
                 continue;
@@ -293,6 +294,13 @@ bool DrawDrawing(QPainter& painter, const Draw2dDocument& document, const Drawin
                     return false;
                 }
                 if (!shown->visible) {
+                    continue;
+                }
+                const FeatureSlot* record = records.FindLive(placed.GetRecordID());
+                if (record != nullptr && record->IsCompact()) {
+                    // A plain line from its ends: its full value is not built.
+                    renderer.DrawLine(records.GetLineStart(*record), records.GetLineEnd(*record),
+                                      records.GetLineStyle(*record));
                     continue;
                 }
                 if (const Feature2dBase* feature = document.GetFeature(placed.GetRecordID())) {
@@ -607,8 +615,8 @@ bool DrawingManager::GetShownBox(const Draw2dDocument& document, RecordId drawin
             }
             const Through& through = found->second;
             TqGeBndBox2d local;
-            if (!through.visible || document.GetFeature(placed.GetRecordID()) == nullptr ||
-                !document.GetFeatureBox(placed.GetRecordID(), local) || !IsBounded(local)) {
+            if (!through.visible || !document.GetFeatureBox(placed.GetRecordID(), local) ||
+                !IsBounded(local)) {
                 continue;
             }
             box.Add(through.identity ? local

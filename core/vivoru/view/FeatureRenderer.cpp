@@ -43,6 +43,12 @@ constexpr int kMinChords = 16;
 constexpr int kMaxChords = 4096;
 // Gathered lines and pixels are drawn in runs of at most this many.
 constexpr std::size_t kLineBatch = 1 << 18;
+// Lines of a pen wider than a pixel are stroked into outlines that Qt holds
+// for the whole run at once (some hundred bytes a line with round caps):
+// shorter runs.
+constexpr std::size_t kStrokedLineBatch = 1 << 11;
+// Pens narrower than this many device pixels draw round caps square.
+constexpr double kRoundCapPixels = 2.0;
 // On a picture larger than this many pixels a run is drawn from top to
 // bottom (its order is free: it is all one colour), so that the pixels it
 // writes stay at hand in the processor's cache instead of all over the
@@ -382,7 +388,13 @@ QPen FeatureRenderer::MakePen(const RenderStyle& style) const {
     pen.setCosmetic(true);
     static const Qt::PenCapStyle caps[] = {Qt::RoundCap, Qt::SquareCap, Qt::FlatCap, Qt::RoundCap};
     static const Qt::PenJoinStyle joins[] = {Qt::RoundJoin, Qt::MiterJoin, Qt::BevelJoin};
-    pen.setCapStyle(caps[std::clamp(m_settings.lineCapMode, 0, 3)]);
+    Qt::PenCapStyle cap = caps[std::clamp(m_settings.lineCapMode, 0, 3)];
+    if (cap == Qt::RoundCap && widthPx < kRoundCapPixels) {
+        // A cap less than a pixel round shows as a square one, and Qt draws
+        // square-capped lines directly where it outlines round caps first.
+        cap = Qt::SquareCap;
+    }
+    pen.setCapStyle(cap);
     pen.setJoinStyle(joins[std::clamp(m_settings.lineJoinMode, 0, 2)]);
     if (!style.dashMm.empty() && m_settings.linePitchDisplayMode != 2) {
         const double pixelsPerMm =
@@ -715,6 +727,7 @@ void FeatureRenderer::UsePen(const RenderStyle& style) {
     m_penStyle = style;
     m_pen = MakePen(style);
     m_havePen = true;
+    m_lineBatch = m_pen.widthF() > 1.0 ? kStrokedLineBatch : kLineBatch;
 }
 
 void FeatureRenderer::Flush() {
@@ -956,6 +969,33 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
     Draw(feature, style, false);
 }
 
+void FeatureRenderer::DrawLine(const TqGePnt2d& start, const TqGePnt2d& end,
+                               const Feature2dBase& styleOf) {
+    DrawLine(start, end, CachedStyle(styleOf));
+}
+
+void FeatureRenderer::DrawLine(const TqGePnt2d& start, const TqGePnt2d& end,
+                               const RenderStyle& style) {
+    const QPointF a = m_affine ? MapAffine(m_localToDevice, start)
+                               : m_localToDevice.map(QPointF(start.X(), start.Y()));
+    const QPointF b =
+        m_affine ? MapAffine(m_localToDevice, end) : m_localToDevice.map(QPointF(end.X(), end.Y()));
+    if (!IsFinite(a) || !IsFinite(b)) {
+        return;
+    }
+    if (std::abs(a.x() - b.x()) < 1.0 && std::abs(a.y() - b.y()) < 1.0 &&
+        std::floor(a.x()) == std::floor(b.x()) && std::floor(a.y()) == std::floor(b.y())) {
+        // Within one device pixel: the pixel says all there is to see.
+        AddPixel(a, style.color);
+        return;
+    }
+    UsePen(style);
+    m_lines.emplace_back(a, b);
+    if (m_lines.size() >= m_lineBatch) {
+        FlushLines();
+    }
+}
+
 void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* style,
                            bool spansPixel) {
     assert(HasNoNaNBox(feature));
@@ -963,27 +1003,7 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
     const int kind = feature.GetFeatureType();
     if (kind == kFeatureLine) {
         const auto& line = static_cast<const Line2dFeature&>(feature);
-        const QPointF a =
-            m_affine
-                ? MapAffine(m_localToDevice, line.GetStartPoint())
-                : m_localToDevice.map(QPointF(line.GetStartPoint().X(), line.GetStartPoint().Y()));
-        const QPointF b =
-            m_affine ? MapAffine(m_localToDevice, line.GetEndPoint())
-                     : m_localToDevice.map(QPointF(line.GetEndPoint().X(), line.GetEndPoint().Y()));
-        if (!IsFinite(a) || !IsFinite(b)) {
-            return;
-        }
-        if (std::abs(a.x() - b.x()) < 1.0 && std::abs(a.y() - b.y()) < 1.0 &&
-            std::floor(a.x()) == std::floor(b.x()) && std::floor(a.y()) == std::floor(b.y())) {
-            // Within one device pixel: the pixel says all there is to see.
-            AddPixel(a, resolved.color);
-            return;
-        }
-        UsePen(resolved);
-        m_lines.emplace_back(a, b);
-        if (m_lines.size() >= kLineBatch) {
-            FlushLines();
-        }
+        DrawLine(line.GetStartPoint(), line.GetEndPoint(), resolved);
         return;
     }
     switch (kind) {

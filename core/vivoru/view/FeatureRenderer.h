@@ -202,6 +202,11 @@ public:
     // As Draw, for a feature whose device box is known to span a device
     // pixel or more: its box is not measured again.
     void Draw(const Feature2dBase& feature, const RenderStyle* style, bool spansPixel);
+    // A line from start to end (local coordinates) in style, as Draw draws
+    // a line feature: for lines held as their ends, with no value to hand.
+    void DrawLine(const TqGePnt2d& start, const TqGePnt2d& end, const RenderStyle& style);
+    // The same in the style of styleOf (a feature of the line's style).
+    void DrawLine(const TqGePnt2d& start, const TqGePnt2d& end, const Feature2dBase& styleOf);
     void Flush();
     // A feature smaller than a device pixel, known to lie in this one
     // (device coordinates), as Draw would draw it.
@@ -323,6 +328,8 @@ private:
     QPen m_pen;
     RenderStyle m_penStyle;
     bool m_havePen = false;
+    // How many lines of the pen are gathered before they are drawn.
+    std::size_t m_lineBatch = 0;
     std::vector<QLineF> m_lines;
     // The curves gathered with the pen, in the local coordinates of
     // m_curvesToDevice.

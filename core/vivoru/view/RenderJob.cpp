@@ -47,14 +47,15 @@ constexpr std::size_t kPrefetchAhead = 8;
 // How many records ahead of the one collected the next values are fetched.
 constexpr std::size_t kCollectPrefetchAhead = 16;
 
-// Asks for the first two cache lines of a feature about to be drawn.
-inline void Prefetch(const Feature2dBase* feature) {
+// Asks for the first two cache lines of what is about to be read (a
+// feature, a record).
+inline void Prefetch(const void* value) {
 #if defined(__GNUC__) || defined(__clang__)
-    const auto* bytes = reinterpret_cast<const char*>(feature);
+    const auto* bytes = static_cast<const char*>(value);
     __builtin_prefetch(bytes);
     __builtin_prefetch(bytes + 64);
 #else
-    (void)feature;
+    (void)value;
 #endif
 }
 
@@ -84,16 +85,23 @@ inline QPointF MapLocalPointToDevice(const QTransform& map, bool scaleOnly,
 // A record to draw: its feature and where it comes in the drawing order
 // (layer order, shown drawing, position), packed so items compare as one
 // number. The style is resolved when it is drawn, from the feature then at
-// hand.
+// hand. A plain line keeps no value: its feature is a line of its style, and
+// it is drawn from the ends its record holds.
 struct RenderJob::Item {
     static constexpr std::int32_t kNoPixel = INT32_MIN;
 
+    Item(const Feature2dBase* featureToDraw, std::uint64_t drawingOrder)
+        : feature(featureToDraw), order(drawingOrder) {}
+
     const Feature2dBase* feature;
     std::uint64_t order;
-    // The device pixel the record's box lies in when it is smaller than one
-    // (view device pixels); kNoPixel else.
-    std::int32_t pixelX = kNoPixel;
-    std::int32_t pixelY = kNoPixel;
+    union {
+        // The device pixel (x, y) the record's box lies in when it is
+        // smaller than one (view device pixels); kNoPixel else.
+        std::int32_t pixel[2] = {kNoPixel, kNoPixel};
+        // With plainLine, the line's record, which holds its ends.
+        const FeatureSlot* lineSlot;
+    };
     // With pixelShown, the record is drawn as that pixel in this colour,
     // resolved while it was collected: the feature is not read again.
     QRgb pixelColor = 0;
@@ -101,6 +109,7 @@ struct RenderJob::Item {
     // A line's other end lies in the pixel this far from the first.
     std::int8_t otherEndX = 0;
     std::int8_t otherEndY = 0;
+    bool plainLine = false;
 
     static std::uint64_t Order(int layerOrder, int source, std::int32_t position) {
         const auto layer = static_cast<std::uint64_t>(std::clamp(layerOrder, 0, 0xFFFF));
@@ -115,6 +124,41 @@ struct RenderJob::Item {
 
 class RenderJob::Collection {
 public:
+    // A rectangle's items of one part, in blocks that are never moved: a
+    // bin holds about its items whichever share of the records falls into
+    // it, and copies none of them as it grows.
+    class Bin {
+    public:
+        void push_back(const Item& item) {
+            if (m_blocks.empty() || m_blocks.back().size() == m_blocks.back().capacity()) {
+                m_blocks.emplace_back();
+                // Small at first, for the many rectangles few records meet.
+                m_blocks.back().reserve(kFirstBlock
+                                        << std::min<std::size_t>(m_blocks.size() / 2, kGrowths));
+            }
+            m_blocks.back().push_back(item);
+            ++m_count;
+        }
+        bool empty() const { return m_count == 0; }
+        std::size_t size() const { return m_count; }
+        // Moves the items to the end of items and lets go of the blocks.
+        void MoveTo(std::vector<Item>& items) {
+            for (std::vector<Item>& block : m_blocks) {
+                items.insert(items.end(), block.begin(), block.end());
+                std::vector<Item>().swap(block);
+            }
+            std::vector<std::vector<Item>>().swap(m_blocks);
+            m_count = 0;
+        }
+
+    private:
+        // Blocks of 64 items, twice as many every second block, up to 8192.
+        static constexpr std::size_t kFirstBlock = 64;
+        static constexpr std::size_t kGrowths = 7;
+        std::vector<std::vector<Item>> m_blocks;
+        std::size_t m_count = 0;
+    };
+
     struct Part {
         int source = -1;
         // Query the source's index over bounds; else read the records
@@ -126,7 +170,7 @@ public:
         // The rectangles this part fills (a query part fills those of its
         // rows only); empty: all.
         std::vector<char> fills;
-        std::vector<std::vector<Item>> bins;  // per rectangle
+        std::vector<Bin> bins;  // per rectangle
     };
 
     std::vector<QRect> rects;
@@ -156,11 +200,11 @@ public:
     // Adds a pixel item to the bins of the rectangles its pixels lie in: it
     // draws nothing elsewhere, whatever its stroke's reach.
     void BinPixel(Part& part, const Item& item) const {
-        const int first = RectOfPixel(item.pixelX, item.pixelY);
+        const int first = RectOfPixel(item.pixel[0], item.pixel[1]);
         const int second =
             item.otherEndX == 0 && item.otherEndY == 0
                 ? first
-                : RectOfPixel(item.pixelX + item.otherEndX, item.pixelY + item.otherEndY);
+                : RectOfPixel(item.pixel[0] + item.otherEndX, item.pixel[1] + item.otherEndY);
         for (const int index : {first, second}) {
             if (index >= 0 &&
                 (part.fills.empty() || part.fills[static_cast<std::size_t>(index)] != 0)) {
@@ -263,6 +307,7 @@ struct RenderJob::Data {
     QTransform deviceToWorld;
     double pixelsPerMm = 1.0;
     double widthReachMm = 0.0;
+    double plainLineReachMm = 0.0;
     std::vector<Source> sources;
     // Display order of the shown layers; a layer missing here is hidden.
     std::unordered_map<RecordId, int> layerOrder;
@@ -371,6 +416,9 @@ std::shared_ptr<const RenderJob> RenderJob::Create(const Draw2dView& view, Layer
             d.widthReachMm = widest;
             break;
     }
+    // A plain line draws with a pen of the table's widths, and nothing of it
+    // lies further from its ends than a square cap's corner.
+    d.plainLineReachMm = d.widthReachMm / 2.0 * std::sqrt(2.0) + 3.0 / scale;
     d.widthReachMm = std::max(d.widthReachMm / 2.0, kMarkerReachMm) + 3.0 / scale;
 
     const LayerFeatureTable* layers = document->GetLayerTable();
@@ -743,6 +791,8 @@ bool RenderJob::CollectPart(Collection& collection, int part,
 
 void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& continueCheck,
                              bool& ok) const {
+    // Every record in view has one, often in two bins at once.
+    static_assert(sizeof(Item) <= 32);
     const Data& d = *m_data;
     Collection::Part& part = c.parts[static_cast<std::size_t>(partIndex)];
     int checked = 0;
@@ -772,6 +822,9 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
     }
     // How far a stroke or marker reaches beyond a box, device pixels.
     const double reach = d.widthReachMm * d.pixelsPerMm;
+    // Binned by their own reach, most plain lines fill the bins of one
+    // rectangle only.
+    const double plainLineReach = d.plainLineReachMm * d.pixelsPerMm;
     // The base picture draws a feature smaller than a device pixel as the
     // pixel its middle lies in and such a line as the pixels of its two ends
     // (as much ink as the stroke would lay, within what it touches),
@@ -817,18 +870,14 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
                   std::abs(dy) <= 1.0)) {
                 return;
             }
-            item.pixelX = static_cast<std::int32_t>(ax);
-            item.pixelY = static_cast<std::int32_t>(ay);
+            item.pixel[0] = static_cast<std::int32_t>(ax);
+            item.pixel[1] = static_cast<std::int32_t>(ay);
             item.otherEndX = static_cast<std::int8_t>(dx);
             item.otherEndY = static_cast<std::int8_t>(dy);
         }
         item.pixelColor = lastPixelColor;
         item.pixelShown = true;
     };
-    const std::size_t records = part.end > part.begin ? part.end - part.begin : 0;
-    for (std::vector<Item>& bin : part.bins) {
-        bin.reserve(c.rects.size() == 1 ? records : records / c.rects.size() * 5 / 4 + 16);
-    }
 
     // Reads only the record information: the feature itself is read when
     // it is drawn, unless it draws as its pixel.
@@ -882,8 +931,8 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             const double px = std::floor((x0 + x1) * 0.5);
             const double py = std::floor((y0 + y1) * 0.5);
             if (std::abs(px) < 1e9 && std::abs(py) < 1e9) {
-                item.pixelX = static_cast<std::int32_t>(px);
-                item.pixelY = static_cast<std::int32_t>(py);
+                item.pixel[0] = static_cast<std::int32_t>(px);
+                item.pixel[1] = static_cast<std::int32_t>(py);
                 if (pixelsAtCollect) {
                     resolvePixel(record, item, map, scaleOnly);
                 }
@@ -894,7 +943,11 @@ void RenderJob::CollectRange(Collection& c, int partIndex, const ContinueCheck& 
             return;
         }
         if (compact) {
-            item.feature = d.records->GetValue(record);
+            item.lineSlot = &record;
+            item.plainLine = true;
+            c.Bin(part, x0 - plainLineReach, y0 - plainLineReach, x1 + plainLineReach,
+                  y1 + plainLineReach, item);
+            return;
         }
         c.Bin(part, x0 - reach, y0 - reach, x1 + reach, y1 + reach, item);
     };
@@ -1039,14 +1092,13 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
     // This rectangle's share, in drawing order: the parts read the records
     // in list order, so a sort is needed only across layers and queries.
     std::vector<Item> items;
+    std::size_t itemCount = 0;
+    for (const Collection::Part& part : collection.parts) {
+        itemCount += part.bins[static_cast<std::size_t>(index)].size();
+    }
+    items.reserve(itemCount);
     for (Collection::Part& part : collection.parts) {
-        std::vector<Item>& bin = part.bins[static_cast<std::size_t>(index)];
-        if (items.empty()) {
-            items = std::move(bin);
-        } else {
-            items.insert(items.end(), bin.begin(), bin.end());
-        }
-        std::vector<Item>().swap(bin);
+        part.bins[static_cast<std::size_t>(index)].MoveTo(items);
     }
     if (!std::is_sorted(items.begin(), items.end())) {
         std::sort(items.begin(), items.end());
@@ -1077,8 +1129,19 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
             }
             // The features lie scattered in memory: ask for the ones a few
             // places on while this one draws.
-            if (i + kPrefetchAhead < count && !items[i + kPrefetchAhead].pixelShown) {
+            if (i + kPrefetchAhead < count && !items[i + kPrefetchAhead].pixelShown &&
+                !items[i + kPrefetchAhead].plainLine) {
                 Prefetch(items[i + kPrefetchAhead].feature);
+            }
+            // A plain line's record twice as far on, its ends once the
+            // record is at hand.
+            if (i + 2 * kPrefetchAhead < count && items[i + 2 * kPrefetchAhead].plainLine) {
+                Prefetch(items[i + 2 * kPrefetchAhead].lineSlot);
+            }
+            if (i + kPrefetchAhead < count && items[i + kPrefetchAhead].plainLine) {
+                const FeatureSlot& ahead = *items[i + kPrefetchAhead].lineSlot;
+                Prefetch(&d.records->GetLineStart(ahead));
+                Prefetch(&d.records->GetLineEnd(ahead));
             }
             if (item.GetSource() != source) {
                 renderer.Flush();
@@ -1092,7 +1155,7 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
                 }
             }
             if (item.pixelShown) {
-                const QPoint pixel(item.pixelX - deviceRect.x(), item.pixelY - deviceRect.y());
+                const QPoint pixel(item.pixel[0] - deviceRect.x(), item.pixel[1] - deviceRect.y());
                 renderer.DrawPixelRgb(pixel, item.pixelColor);
                 if (item.otherEndX != 0 || item.otherEndY != 0) {
                     renderer.DrawPixelRgb(pixel + QPoint(item.otherEndX, item.otherEndY),
@@ -1106,20 +1169,25 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
                 style = &d.styles->Get(key);
             }
             const RenderStyle& drawn = selection ? style->selected : style->shown;
-            if (item.pixelX != Item::kNoPixel) {
+            if (item.pixel[0] != Item::kNoPixel) {
                 const int kind = item.feature->GetFeatureType();
                 // The members of components and groups have colours of their own.
                 if (kind != kFeatureLine && kind != kFeaturePointMarker &&
                     kind != kFeatureComponent && kind != kFeatureGroup) {
                     renderer.DrawPixel(
-                        QPoint(item.pixelX - deviceRect.x(), item.pixelY - deviceRect.y()),
+                        QPoint(item.pixel[0] - deviceRect.x(), item.pixel[1] - deviceRect.y()),
                         drawn.color);
                     continue;
                 }
             }
+            if (item.plainLine) {
+                renderer.DrawLine(d.records->GetLineStart(*item.lineSlot),
+                                  d.records->GetLineEnd(*item.lineSlot), drawn);
+                continue;
+            }
             // The collection measured its box: it spans a pixel unless it
             // was given one.
-            renderer.Draw(*item.feature, &drawn, item.pixelX == Item::kNoPixel);
+            renderer.Draw(*item.feature, &drawn, item.pixel[0] == Item::kNoPixel);
         }
         renderer.Flush();
         painter.setClipping(false);

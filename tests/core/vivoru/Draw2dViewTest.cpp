@@ -8,10 +8,13 @@
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/model/RecordTable.h"
 #include "core/vivoru/model/RenderGate.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/settings/GridSetting.h"
+#include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/view/Draw2dView.h"
+#include "core/vivoru/view/DrawingManager.h"
 #include "core/vivoru/view/OverlayList.h"
 #include "core/vivoru/view/RenderJob.h"
 #include "tests/core/vivoru/ReferenceImage.h"
@@ -221,6 +224,145 @@ TEST(Draw2dViewTest, PaperAndPartViewsMatchTheirStoredPictures) {
     ASSERT_EQ(partView.DrawView(painter), 1);
     painter.end();
     reference::ExpectMatchesReference(image, QStringLiteral("view-part"));
+}
+
+// A plain line is drawn from the ends and style its record holds, without
+// its full value: every style draws as the same line held whole (a direct
+// width of -0.0 keeps a line's value, drawing as 0), on the paper and in the
+// turned part, by the one thread and in tiles, zoomed out and in.
+TEST(Draw2dViewTest, PlainLinesDrawAsTheSameLinesHeldWhole) {
+    struct Style {
+        std::int16_t colorNo;
+        ColorRef color;
+        std::int16_t lineTypeNo;
+        std::int16_t lineWidthNo;
+        int layer;  // 0 the sheet's, 1 hidden, 2 locked, 3 by-layer styles
+    };
+    const Style styles[] = {
+        {-1, 0x2040C0, 1, 1, 0}, {3, 0, 1, 1, 0},         {0, 0, 1, 1, 3},
+        {5, 0, 2, 1, 0},         {-1, 0x00A000, 3, 4, 0}, {2, 0, 1, 8, 0},
+        {0, 0, 0, 0, 3},         {1, 0, 1, 1, 1},         {4, 0, 2, 6, 2},
+    };
+    const auto add = [](Sheet& sheet, RecordId drawing, const QLineF& ends, const Style& style,
+                        RecordId layer, double directWidth) {
+        Line2dFeature line;
+        line.SetPoint(TqGePnt2d(ends.x1(), ends.y1()), TqGePnt2d(ends.x2(), ends.y2()));
+        line.SetColorNo(style.colorNo);
+        line.SetColor(style.color);
+        line.SetLineTypeNo(style.lineTypeNo);
+        line.SetLineWidthNo(style.lineWidthNo);
+        line.SetLineWidth(directWidth);
+        line.SetLayerID(layer);
+        const RecordId id = sheet.document.AddFeature(&line, drawing, 0);
+        ASSERT_EQ(sheet.document.GetFeatureRecordTable()->FindLive(id)->IsCompact(),
+                  !std::signbit(directWidth));
+    };
+    const auto build = [&](Sheet& sheet, double directWidth) {
+        Draw2dDocument& document = sheet.document;
+        const RecordId hidden = document.AddLayer(QStringLiteral("Hidden"));
+        const RecordId locked = document.AddLayer(QStringLiteral("Locked"));
+        const RecordId byLayer = document.AddLayer(QStringLiteral("ByLayer"));
+        document.SetLayerHide(hidden, 1);
+        document.SetLayerState(locked, LayerFeature::kStateDisplayOnlyValue);
+        document.SetLayerColorNo(byLayer, 6);
+        document.SetLayerLineTypeNo(byLayer, 2);
+        document.SetLayerLineWidthNo(byLayer, 5);
+        const RecordId layers[] = {sheet.layer, hidden, locked, byLayer};
+        for (std::size_t i = 0; i < std::size(styles); ++i) {
+            const Style& style = styles[i];
+            const double at = 12.0 * static_cast<double>(i);
+            const std::pair<RecordId, QLineF> placed[] = {
+                {sheet.paper, QLineF(40 + at, 30, 160 + at, 250)},
+                {sheet.paper, QLineF(250, 30 + at, 250.4 + at / 50, 30.3 + at)},
+                {sheet.part, QLineF(-110 + 2 * at, -60, -40 + 2 * at, 60)},
+                {sheet.part, QLineF(-100, -50 + at, -99.6, -49.8 + at)},
+            };
+            for (const auto& [drawing, ends] : placed) {
+                add(sheet, drawing, ends, style, layers[style.layer], directWidth);
+            }
+        }
+    };
+    Sheet plain;
+    Sheet whole;
+    Sheet empty;
+    build(plain, 0.0);
+    build(whole, -0.0);
+    for (const bool zoomedIn : {false, true}) {
+        for (Sheet* sheet : {&plain, &whole, &empty}) {
+            if (zoomedIn) {
+                sheet->view.SetWorldSpace(TqGePnt2d(30, 20), TqGePnt2d(200, 140));
+            }
+        }
+        if (zoomedIn) {
+            // The widest pen beside every tile edge: upright lines a pixel
+            // apart from band to band, whose strokes reach over an edge
+            // their ends stay short of.
+            const Style widest{-1, 0x804000, 1, 9, 0};
+            for (const auto& [sheet, directWidth] : {std::pair{&plain, 0.0}, {&whole, -0.0}}) {
+                const auto world = [&](double x, double y) {
+                    const TqGePnt2d point = sheet->view.ConvertPointClientToWorld(QPointF(x, y));
+                    return QPointF(point.X(), point.Y());
+                };
+                for (int band = 0; band < 9; ++band) {
+                    for (double x = band; x < 320; x += 9) {
+                        add(*sheet, sheet->paper,
+                            QLineF(world(x + 0.5, band * 25 + 2), world(x + 0.5, band * 25 + 20)),
+                            widest, sheet->layer, directWidth);
+                    }
+                }
+            }
+        }
+        for (const bool tiles : {false, true}) {
+            const auto paint = [tiles](Sheet& sheet) {
+                return tiles ? sheet.PaintAsynchronously() : sheet.PaintSynchronously();
+            };
+            const QImage shown = paint(plain);
+            EXPECT_EQ(shown, paint(whole)) << zoomedIn << tiles;
+            EXPECT_NE(shown, paint(empty)) << zoomedIn << tiles;
+        }
+    }
+    // The drawings' pictures in the drawing list: the paper with its part.
+    const auto listed = [](const Sheet& sheet) {
+        return DrawingManager::CreateDrawingFeatureImage(sheet.document, {sheet.paper, sheet.part},
+                                                         0, 400, 200, 0xFFFFFF, 1);
+    };
+    const QImage thumbnail = listed(plain);
+    EXPECT_EQ(thumbnail, listed(whole));
+    EXPECT_NE(thumbnail, listed(empty));
+}
+
+// A view its window does not show (a tab behind another) renders nothing
+// until it shows, or until someone waits for its picture.
+TEST(Draw2dViewTest, AHiddenViewRendersOnceShownOrWaitedFor) {
+    for (const bool waited : {false, true}) {
+        Sheet sheet;
+        const QImage shown = sheet.PaintAsynchronously();
+        Sheet hidden;
+        hidden.host.shown = false;
+        hidden.view.SetAsyncRendering(true);
+        hidden.view.UpdateView(1, 1);
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 300) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QThread::msleep(5);
+        }
+        EXPECT_TRUE(hidden.view.IsRendering()) << waited;
+        EXPECT_NE(hidden.Paint(), shown) << waited;
+        if (waited) {
+            ASSERT_TRUE(hidden.view.WaitForRender(10000));
+        } else {
+            hidden.host.shown = true;
+            hidden.view.HostShown();
+            timer.restart();
+            while (hidden.view.IsRendering() && timer.elapsed() < 10000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                QThread::msleep(1);
+            }
+            EXPECT_FALSE(hidden.view.IsRendering());
+        }
+        EXPECT_EQ(hidden.Paint(), shown) << waited;
+    }
 }
 
 // Tiles rendered on worker threads join into the same picture the calling

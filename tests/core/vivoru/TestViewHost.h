@@ -12,8 +12,10 @@ public:
     QSize GetClientSize() const override { return size; }
     void RequestRepaint(const QRect& rect) override { repaints.push_back(rect); }
     void SetCursorShape(int shape) override { cursor = shape; }
+    bool IsShown() const override { return shown; }
 
     QSize size{400, 300};
     std::vector<QRect> repaints;
     int cursor = -1;
+    bool shown = true;
 };
