@@ -359,17 +359,16 @@ std::unique_ptr<Dimension2dFeatureBase> DxfImportAdapter::BuildDimensionOfRecord
     std::vector<std::pair<int, std::string_view>>& groups, bool& built) const {
     built = false;
     std::unique_ptr<Dimension2dFeatureBase> feature;
-    WithRecordAt(
-        *m_directRecords, where, groups,
-        [&](const std::vector<std::pair<int, std::string_view>>& record) {
-            std::optional<DimensionJob> job = DimensionOfRecord(record);
-            if (!job) {
-                return;
-            }
-            FilterDimension(handle, job->data, job->extra);
-            feature = BuildDimension(job->data, job->extra, handle, setting);
-            built = true;
-        });
+    WithRecordAt(*m_directRecords, where, groups,
+                 [&](const std::vector<std::pair<int, std::string_view>>& record) {
+                     std::optional<DimensionJob> job = DimensionOfRecord(record);
+                     if (!job) {
+                         return;
+                     }
+                     FilterDimension(handle, job->data, job->extra);
+                     feature = BuildDimension(job->data, job->extra, handle, setting);
+                     built = true;
+                 });
     return feature;
 }
 
