@@ -181,18 +181,16 @@ std::uint32_t PlainLineStore::StyleOf(const Line2dFeature& value) {
     if (m_styles.size() >= kMostStyles) {
         return kNone;
     }
-    const auto [it, added] =
-        m_styleIndex.try_emplace(key, static_cast<std::uint32_t>(m_styles.size()));
-    if (added) {
-        auto style = std::make_unique<Line2dFeature>(value);
-        style->SetFeatureNo(-1);
-        style->SetRecordID(kNoRecord);
-        style->m_start = TqGePnt2d();
-        style->m_end = TqGePnt2d();
-        m_styles.push_back(std::move(style));
-    }
-    m_lastStyle = it->second;
-    return it->second;
+    const auto index = static_cast<std::uint32_t>(m_styles.size());
+    m_styleIndex.emplace(key, index);
+    auto style = std::make_unique<Line2dFeature>(value);
+    style->SetFeatureNo(-1);
+    style->SetRecordID(kNoRecord);
+    style->m_start = TqGePnt2d();
+    style->m_end = TqGePnt2d();
+    m_styles.push_back(std::move(style));
+    m_lastStyle = index;
+    return index;
 }
 
 std::uint32_t PlainLineStore::Add(const Line2dFeature& value) {

@@ -92,13 +92,16 @@ struct Mailbox {
 };
 
 // The view's end of a mailbox. Qt's event queue orders a post before its
-// delivery through locks inside Qt that a race checker does not see; taking
-// the mailbox's lock, which the post is made under, orders them where it does.
+// delivery through locks inside Qt that ThreadSanitizer does not see; under
+// it, taking the mailbox's lock, which the post is made under, shows it the
+// order. Other builds need no lock here.
 struct MailboxReceiver : QObject {
     std::mutex* posting = nullptr;
 
     bool event(QEvent* event) override {
+#if defined(KESTRAD_THREAD_SANITIZER)
         { const std::lock_guard lock(*posting); }
+#endif
         return QObject::event(event);
     }
 };

@@ -1169,6 +1169,12 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
                 style = &d.styles->Get(key);
             }
             const RenderStyle& drawn = selection ? style->selected : style->shown;
+            // Before the pixel: a plain line's item holds its record there.
+            if (item.plainLine) {
+                renderer.DrawLine(d.records->GetLineStart(*item.lineSlot),
+                                  d.records->GetLineEnd(*item.lineSlot), drawn);
+                continue;
+            }
             if (item.pixel[0] != Item::kNoPixel) {
                 const int kind = item.feature->GetFeatureType();
                 // The members of components and groups have colours of their own.
@@ -1179,11 +1185,6 @@ bool RenderJob::Render(QPainter& painter, Collection& collection, int index,
                         drawn.color);
                     continue;
                 }
-            }
-            if (item.plainLine) {
-                renderer.DrawLine(d.records->GetLineStart(*item.lineSlot),
-                                  d.records->GetLineEnd(*item.lineSlot), drawn);
-                continue;
             }
             // The collection measured its box: it spans a pixel unless it
             // was given one.
