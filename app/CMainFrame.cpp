@@ -381,6 +381,18 @@ constexpr int kPanelWidth = 200;
 // pixels per average character; a wider font gets wider panels, so labels
 // and tabs still fit.
 constexpr double kPanelFontCharWidth = 5.0;
+
+// A CJK font's own average character width counts its full-width glyphs and
+// would nearly double the panels, although the Japanese labels are no wider
+// than the English: such a font is measured by its Latin letters, the way
+// dialog units are.
+double PanelCharWidth(const QFont& font) {
+    static const QString kLetters =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const QFontMetricsF metrics(font);
+    return std::min(metrics.averageCharWidth(),
+                    metrics.horizontalAdvance(kLetters) / kLetters.size());
+}
 constexpr int kPanelHeight = 200;
 constexpr int kSkyViewHeight = 300;
 constexpr int kPropertyBarFallbackHeight = 300;
@@ -805,8 +817,7 @@ void CMainFrame::ArrangeDocking() {
 
     const QRect workArea = AvailableWorkArea();
     const int propertyHeight = workArea.isValid() ? workArea.height() : kPropertyBarFallbackHeight;
-    const double fontScale =
-        std::max(1.0, QFontMetricsF(font()).averageCharWidth() / kPanelFontCharWidth);
+    const double fontScale = std::max(1.0, PanelCharWidth(font()) / kPanelFontCharWidth);
     const int panelWidth = static_cast<int>(std::lround(kPanelWidth * fontScale));
     resizeDocks({m_layerBar, m_commandBar}, {panelWidth, panelWidth}, Qt::Horizontal);
     resizeDocks({m_layerBar, m_propertyBar, m_commandBar, m_skyViewBar},

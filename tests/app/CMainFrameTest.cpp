@@ -37,6 +37,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QIcon>
@@ -194,6 +196,31 @@ TEST_F(CMainFrameTest, FirstRunArrangesBarsAndPanels) {
               frame.GetUserOriginPane());
     EXPECT_EQ(frame.statusBar()->findChild<QLabel*>(QStringLiteral("SelectionPane")),
               frame.GetSelectionPane());
+}
+
+TEST_F(CMainFrameTest, PanelsAreAsWideUnderTheJapaneseFontAsUnderTheEnglish) {
+    // The Japanese interface's CJK font counts full-width glyphs in its own
+    // average character width; the panels must not grow with it.
+    const QFont desktop = QApplication::font();
+    auto panelWidths = [](const QString& family) {
+        QFont font = QApplication::font();
+        font.setFamilies({family});
+        QApplication::setFont(font);
+        CMainFrame frame;
+        frame.resize(1600, 1000);
+        frame.show();
+        QCoreApplication::processEvents();
+        return std::pair(frame.GetLayerBar()->width(), frame.GetCommandBar()->width());
+    };
+    const auto latin = panelWidths(QStringLiteral("DejaVu Sans"));
+    const auto japanese = panelWidths(QStringLiteral("Noto Sans CJK JP"));
+    QApplication::setFont(desktop);
+    ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK JP")));
+    for (const auto& [english, ja] :
+         {std::pair(latin.first, japanese.first), std::pair(latin.second, japanese.second)}) {
+        EXPECT_GE(english, 200);
+        EXPECT_LE(ja, english * 5 / 4) << english;
+    }
 }
 
 TEST_F(CMainFrameTest, MenusAndToolbarsAreThereAndPainted) {
