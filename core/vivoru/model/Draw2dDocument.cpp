@@ -79,6 +79,26 @@ std::function<TqGeBndBox2d(RecordId)> BoxSource(const RecordTable& table) {
     };
 }
 
+// The same boxes a block at a time, for packing: a plain line's box is its
+// ends', read where they are held.
+FeatureSpatialIndex::BoxBlockSource TableBoxBlocks(const RecordTable& table) {
+    return [&table](const RecordId* ids, std::size_t count, FeatureSpatialIndex::Sides* sides) {
+        for (std::size_t i = 0; i < count; ++i) {
+            FeatureSpatialIndex::Sides& box = sides[i];
+            const FeatureSlot* record = table.Find(ids[i]);
+            if (record != nullptr && record->IsCompact()) {
+                const TqGePnt2d& start = table.GetLineStart(*record);
+                const TqGePnt2d& end = table.GetLineEnd(*record);
+                box = {std::min(start.X(), end.X()), std::min(start.Y(), end.Y()),
+                       std::max(start.X(), end.X()), std::max(start.Y(), end.Y())};
+            } else {
+                const TqGeBndBox2d whole = record != nullptr ? table.GetBox(*record) : VoidBox();
+                whole.Get(box.xmin, box.ymin, box.xmax, box.ymax);
+            }
+        }
+    };
+}
+
 }  // namespace
 
 Draw2dDocument::Draw2dDocument()
@@ -458,15 +478,22 @@ RecordId Draw2dDocument::AddFeature(const Feature2dBase* feature, DrawingFeature
 }
 
 RecordId Draw2dDocument::AddFeature(const Feature2dBase* feature, RecordId drawingId, int notify) {
+    CheckId(drawingId);
+    if (feature == nullptr) {
+        return kNoRecord;
+    }
+    // Render workers let go of the document before the checks and the
+    // copy's hook look at it, so a hook may change it too (a refused add
+    // only has the views render again).
+    AutoOperation operation(*this);
     DrawingFeatureBase* drawing = ChangeDrawingFeature(drawingId);
-    if (feature == nullptr || drawing == nullptr || !FitsModelExtent(*feature)) {
+    if (drawing == nullptr || !FitsModelExtent(*feature)) {
         return kNoRecord;
     }
     std::unique_ptr<Feature2dBase> copy = feature->CopyObject(kCopyAll);
     if (copy->OnBeforeAddRecord(this) == 0 || IsRefusedByEditedComponent(*copy, drawingId)) {
         return kNoRecord;
     }
-    AutoOperation operation(*this);
     const RecordId id = NewId();
     copy->SetRecordID(id);
     copy->SetFeatureNo(m_nextFeatureNo++);
@@ -681,7 +708,7 @@ void Draw2dDocument::LoadSpatialIndex(RecordId drawingId, FeatureSpatialIndex& i
             ids.push_back(id);
         }
     }
-    index.BulkLoad(std::move(ids), BoxSource(*m_records));
+    index.BulkLoad(std::move(ids), BoxSource(*m_records), TableBoxBlocks(*m_records));
 }
 
 void Draw2dDocument::FlushSpatialIndexes() const {
