@@ -442,6 +442,8 @@ void Draw2dDocument::LoadFromArchive(QDataStream& stream, DrawViewInfo& views, Q
     views = readViews;
     message = repairs;
     m_notify->Discard();
+    // The open goes on while the indexes pack.
+    FlushSpatialIndexes(true);
     NotifySimple(NotifyKind::kLayer, NotifySubKind::kLayerTableReplaced, 0, 1);
     NotifyRedraw(kNoRecord, TqGeBndBox2d(), 1);
 }
@@ -891,7 +893,8 @@ void Draw2dDocument::ReadDrawings(DocumentReader& reader,
     }
     reader.ExpectEnd();
     reader.Require(hasPaper);
-    RebuildSpatialIndexes();
+    // Packed once the model is in place (LoadFromArchive), or when asked for.
+    MarkSpatialIndexesForPacking();
     m_drawingOrder = std::make_shared<const std::vector<RecordId>>(order);
     // One line for all of them: a message box of a line a feature helps no one.
     if (movedFeatures == 1) {
@@ -939,6 +942,11 @@ void Draw2dDocument::ReadDrawings(DocumentReader& reader,
 }
 
 void Draw2dDocument::SwapModel(Draw2dDocument& other) {
+    // Render jobs and index packings read the models being swapped.
+    m_renderGate->CancelAndWait();
+    JoinSpatialIndexPacker();
+    other.m_renderGate->CancelAndWait();
+    other.JoinSpatialIndexPacker();
     std::swap(m_nextId, other.m_nextId);
     std::swap(m_nextFeatureNo, other.m_nextFeatureNo);
     std::swap(m_activeDrawingId, other.m_activeDrawingId);

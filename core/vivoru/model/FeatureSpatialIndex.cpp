@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -415,6 +417,29 @@ struct FeatureSpatialIndex::Impl {
     mutable bool hasExtent = false;
     mutable Rect extent{};
 
+    // A bulk load expected from another thread: readers wait for it, but
+    // for the extent, known before it starts.
+    std::atomic<bool> loading{false};
+    mutable std::mutex loadLock;
+    mutable std::condition_variable loaded;
+    bool hasLoadExtent = false;
+    Rect loadExtent{};
+
+    void AwaitLoad() const {
+        if (loading.load(std::memory_order_acquire)) {
+            std::unique_lock<std::mutex> lock(loadLock);
+            loaded.wait(lock, [this] { return !loading.load(std::memory_order_acquire); });
+        }
+    }
+
+    void EndLoad() {
+        {
+            std::lock_guard<std::mutex> lock(loadLock);
+            loading.store(false, std::memory_order_release);
+        }
+        loaded.notify_all();
+    }
+
     void Extend(const Rect& box) {
         std::lock_guard<std::mutex> lock(extentLock);
         if (!hasExtent) {
@@ -817,6 +842,7 @@ FeatureSpatialIndex::FeatureSpatialIndex(FeatureSpatialIndex&&) noexcept = defau
 FeatureSpatialIndex& FeatureSpatialIndex::operator=(FeatureSpatialIndex&&) noexcept = default;
 
 void FeatureSpatialIndex::BulkLoad(const std::vector<std::pair<RecordId, TqGeBndBox2d>>& records) {
+    m_impl->AwaitLoad();
     Clear();
     Impl& impl = *m_impl;
     std::unordered_set<RecordId> seen;
@@ -863,13 +889,46 @@ void FeatureSpatialIndex::BulkLoad(std::vector<RecordId>&& records,
 void FeatureSpatialIndex::BulkLoad(std::vector<RecordId>&& records,
                                    std::function<TqGeBndBox2d(RecordId)> boxOf,
                                    BoxBlockSource boxesOf) {
-    Clear();
     Impl& impl = *m_impl;
+    // The expected load lets its readers go however it ends.
+    struct LoadEnd {
+        Impl& impl;
+        bool expected;
+        ~LoadEnd() {
+            if (expected) {
+                impl.EndLoad();
+            }
+        }
+    } end{impl, impl.loading.load(std::memory_order_acquire)};
+    impl.Clear();
     impl.source = std::move(boxOf);
     impl.PackFromSource(std::move(records), boxesOf);
 }
 
+void FeatureSpatialIndex::ExpectBulkLoad(const std::vector<RecordId>& ids,
+                                         const BoxBlockSource& boxesOf) {
+    Impl& impl = *m_impl;
+    impl.AwaitLoad();
+    impl.hasLoadExtent = false;
+    Impl::ForEachBox(
+        boxesOf, ids.size(), [&ids](std::size_t j) { return ids[j]; },
+        [&impl](std::size_t, const Sides& sides) {
+            Rect box{};
+            if (!ToRect(sides, box)) {
+                return;
+            }
+            if (impl.hasLoadExtent) {
+                impl.loadExtent.Add(box);
+            } else {
+                impl.loadExtent = box;
+                impl.hasLoadExtent = true;
+            }
+        });
+    impl.loading.store(true, std::memory_order_release);
+}
+
 void FeatureSpatialIndex::Insert(RecordId id, const TqGeBndBox2d& source) {
+    m_impl->AwaitLoad();
     Remove(id);
     Rect box{};
     if (ToRect(source, box)) {
@@ -888,6 +947,7 @@ void FeatureSpatialIndex::Insert(RecordId id, const TqGeBndBox2d& source) {
 
 void FeatureSpatialIndex::Remove(RecordId id) {
     Impl& impl = *m_impl;
+    impl.AwaitLoad();
     const auto added = impl.added.find(id);
     if (added != impl.added.end()) {
         impl.tree.remove(Value(ToBox(added->second), id));
@@ -908,20 +968,32 @@ void FeatureSpatialIndex::Remove(RecordId id) {
 }
 
 void FeatureSpatialIndex::Clear() {
+    m_impl->AwaitLoad();
     m_impl->Clear();
 }
 
 int FeatureSpatialIndex::GetCount() const {
+    m_impl->AwaitLoad();
     return static_cast<int>(m_impl->packedLive + m_impl->added.size() + m_impl->unbounded.size());
 }
 
 bool FeatureSpatialIndex::Contains(RecordId id) const {
+    m_impl->AwaitLoad();
     return m_impl->added.count(id) != 0 || m_impl->FindPacked(id) != kNone ||
            m_impl->unbounded.count(id) != 0;
 }
 
 TqGeBndBox2d FeatureSpatialIndex::GetExtent() const {
     const Impl& impl = *m_impl;
+    if (impl.loading.load(std::memory_order_acquire)) {
+        // The boxes the load packs: their union is what it will answer.
+        TqGeBndBox2d extent;
+        if (impl.hasLoadExtent) {
+            extent.Set(impl.loadExtent.xmin, impl.loadExtent.ymin, impl.loadExtent.xmax,
+                       impl.loadExtent.ymax);
+        }
+        return extent;
+    }
     std::lock_guard<std::mutex> lock(impl.extentLock);
     if (!impl.extentKnown) {
         impl.hasExtent = false;
@@ -980,6 +1052,7 @@ TqGeBndBox2d FeatureSpatialIndex::GetExtent() const {
 }
 
 void FeatureSpatialIndex::Query(const TqGeBndBox2d& source, std::vector<RecordId>& out) const {
+    m_impl->AwaitLoad();
     out.clear();
     if (source.IsVoid()) {
         return;

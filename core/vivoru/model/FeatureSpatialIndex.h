@@ -51,9 +51,16 @@ public:
     // The same, keeping the ids' storage rather than a copy of it.
     void BulkLoad(std::vector<RecordId>&& ids, std::function<TqGeBndBox2d(RecordId)> boxOf);
     // The same, the packing asking boxesOf for the same boxes a block at a
-    // time (a call and a lookup a record less, three times a record).
+    // time (a call and a lookup a record less, three times a record). When
+    // a load is expected (ExpectBulkLoad), this is it: it may run on
+    // another thread, and its end lets the waiting readers go.
     void BulkLoad(std::vector<RecordId>&& ids, std::function<TqGeBndBox2d(RecordId)> boxOf,
                   BoxBlockSource boxesOf);
+    // The next BulkLoad of these ids comes from another thread: until it
+    // ends, every call from any thread waits for it, but GetExtent, which
+    // answers at once from the boxes, asked for here. The boxes must stay
+    // as they are until the load ends.
+    void ExpectBulkLoad(const std::vector<RecordId>& ids, const BoxBlockSource& boxesOf);
     // Adds the record, or moves it to its new box.
     void Insert(RecordId id, const TqGeBndBox2d& box);
     void Remove(RecordId id);
