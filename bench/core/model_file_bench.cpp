@@ -38,6 +38,20 @@ bool SaveToCompoundFile(Draw2dDocument& document, const QString& path) {
            file->Commit(nullptr);
 }
 
+// Reads the program's stream of the compound file at path with read; false
+// when the file or its stream does not open.
+template <typename Read>
+bool ReadCompoundStream(const QString& path, Read&& read) {
+    auto file = platform::CompoundFile::Open(path, platform::CompoundFile::Mode::ReadOnly, nullptr);
+    std::unique_ptr<QIODevice> device =
+        file != nullptr ? file->OpenStream(kCompoundStreamName) : nullptr;
+    if (device == nullptr) {
+        return false;
+    }
+    read(*device);
+    return true;
+}
+
 void BM_SaveMillionLinesToCompoundFile(benchmark::State& state) {
     std::unique_ptr<Draw2dDocument> document = MakeDrawing();
     const PeakCounters peaks;
@@ -63,15 +77,10 @@ void BM_LoadMillionLinesFromCompoundFile(benchmark::State& state) {
     }
     const PeakCounters peaks;
     for (auto _ : state) {
-        auto file =
-            platform::CompoundFile::Open(path, platform::CompoundFile::Mode::ReadOnly, nullptr);
-        std::unique_ptr<QIODevice> device =
-            file != nullptr ? file->OpenStream(kCompoundStreamName) : nullptr;
-        if (device == nullptr) {
+        if (!ReadCompoundStream(path, [](QIODevice& device) { LoadFrom(device); })) {
             state.SkipWithError("the compound file does not open");
             return;
         }
-        LoadFrom(*device);
     }
     peaks.Report(state, "peak_bytes_per_line", "growth_bytes_per_line");
 }
@@ -91,19 +100,15 @@ void BM_OpenMillionLinesToShown(benchmark::State& state) {
     double indexWaitMs = 0.0;
     for (auto _ : state) {
         auto document = std::make_unique<Draw2dDocument>();
-        {
-            auto file =
-                platform::CompoundFile::Open(path, platform::CompoundFile::Mode::ReadOnly, nullptr);
-            std::unique_ptr<QIODevice> device =
-                file != nullptr ? file->OpenStream(kCompoundStreamName) : nullptr;
-            if (device == nullptr) {
-                state.SkipWithError("the compound file does not open");
-                return;
-            }
-            QDataStream stream(device.get());
+        const bool read = ReadCompoundStream(path, [&document](QIODevice& device) {
+            QDataStream stream(&device);
             DrawViewInfo views;
             QString message;
             document->LoadFromArchive(stream, views, message);
+        });
+        if (!read) {
+            state.SkipWithError("the compound file does not open");
+            return;
         }
         BenchHost host;
         {
