@@ -844,6 +844,10 @@ void Draw2dDocument::ReadDrawings(DocumentReader& reader,
     int movedFeatures = 0;
     std::int32_t movedFeatureNo = 0;
     int droppedComponents = 0;
+    // Records come in runs of one layer: the last layer's verdict is kept
+    // (the table does not change while the drawings are read).
+    RecordId checkedLayer = kNoRecord;
+    bool checkedLayerMissing = false;
     m_drawings.clear();
     for (std::size_t i = 0; i < count; ++i) {
         QString name;  // once read, damage within names the drawing
@@ -877,8 +881,12 @@ void Draw2dDocument::ReadDrawings(DocumentReader& reader,
                 const RecordId layer = feature->GetLayerID();
                 // Layer 0 of a compound leaves its members on their own layers.
                 const bool ownLayers = layer == 0 && feature->IsCompound() != 0;
-                if (!ownLayers && (!m_layers->IsExistLayerID(layer) || m_layers->IsGroup(layer)) &&
-                    layer != m_values->currentLayerId) {
+                if (layer != checkedLayer) {
+                    checkedLayer = layer;
+                    checkedLayerMissing =
+                        !m_layers->IsExistLayerID(layer) || m_layers->IsGroup(layer);
+                }
+                if (!ownLayers && checkedLayerMissing && layer != m_values->currentLayerId) {
                     feature->SetLayerID(m_values->currentLayerId);
                     ++movedFeatures;
                     movedFeatureNo = feature->GetFeatureNo();
