@@ -24,11 +24,6 @@ double Normalize(double angle, double fullTurn, double tolerance) {
 
 }  // namespace
 
-bool IsModelNumber(double value) {
-    const int kind = std::fpclassify(value);
-    return (kind == FP_NORMAL || kind == FP_ZERO) && std::fabs(value) <= kModelExtent;
-}
-
 double Resolution() {
     return 1e-12;
 }

@@ -2,6 +2,9 @@
 
 #include "core/tqge/TqGeExport.h"
 
+#include <cmath>
+#include <limits>
+
 // Angles are radians everywhere in TqGe except CorrectAngle, which takes
 // degrees because the features and the user work in degrees.
 namespace TqGe {
@@ -36,7 +39,12 @@ constexpr double kModelExtent = 1e16;
 // Whether a number may enter the model: finite, within kModelExtent, and
 // normal or zero (a subnormal turns into an infinity when divided by). Every
 // way a number comes in (files, the clipboard, typed text) checks it.
-TQGE_API bool IsModelNumber(double value);
+// (Inline: a file read asks it of every number.)
+inline bool IsModelNumber(double value) {
+    const double magnitude = std::fabs(value);
+    return value == 0.0 ||
+           (magnitude >= std::numeric_limits<double>::min() && magnitude <= kModelExtent);
+}
 
 // The length below which a vector has no direction.
 TQGE_API double Resolution();

@@ -28,7 +28,14 @@ public:
         return m_x * other.m_y - m_y * other.m_x;
     }
     bool IsEqual(const TqGeXY& other, double tolerance) const {
-        return std::hypot(m_x - other.m_x, m_y - other.m_y) <= tolerance;
+        const double dx = m_x - other.m_x;
+        const double dy = m_y - other.m_y;
+        // The distance is at least either difference: most pairs are settled
+        // without the slow hypot.
+        if (std::abs(dx) > tolerance || std::abs(dy) > tolerance) {
+            return false;
+        }
+        return std::hypot(dx, dy) <= tolerance;
     }
 
     constexpr TqGeXY operator+(const TqGeXY& o) const { return {m_x + o.m_x, m_y + o.m_y}; }

@@ -48,17 +48,9 @@ void DocumentReader::Fail() const {
     throw CQK2ArchiveException(CQK2ArchiveException::kCorrupt);
 }
 
-void DocumentReader::Require(bool condition) const {
-    if (!condition) {
-        Fail();
-    }
-}
-
-const char* DocumentReader::Take(std::size_t size) {
+const char* DocumentReader::TakeRefilled(std::size_t size) {
     Require(size <= GetRemaining());
-    if (m_pos + size > m_windowEnd) {
-        Refill(size);
-    }
+    Refill(size);
     const char* at = m_data + (m_pos - m_windowStart);
     m_pos += size;
     return at;

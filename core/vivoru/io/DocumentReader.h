@@ -98,7 +98,11 @@ public:
     void ExpectEnd() const;
 
     // Throws CQK2ArchiveException (cause 0) unless condition holds.
-    void Require(bool condition) const;
+    void Require(bool condition) const {
+        if (!condition) {
+            Fail();
+        }
+    }
     [[noreturn]] void Fail() const;
     // Adds a line about a repair to the message text.
     void AddMessage(const QString& line);
@@ -121,7 +125,17 @@ private:
     // The rest of a feature once its kind is read; number is its number as
     // soon as that is read.
     std::unique_ptr<Feature2dBase> ReadFeatureAfterKind(int kind, std::int32_t& number);
-    const char* Take(std::size_t size);
+    // The next size bytes, read on past them.
+    const char* Take(std::size_t size) {
+        if (size > m_windowEnd - m_pos) {
+            return TakeRefilled(size);
+        }
+        const char* at = m_data + (m_pos - m_windowStart);
+        m_pos += size;
+        return at;
+    }
+    // Take where the window does not hold the bytes.
+    const char* TakeRefilled(std::size_t size);
     // Makes the next size bytes of the source readable at m_data.
     void Refill(std::size_t size);
 

@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -70,6 +71,10 @@ const TqGeBndBox2d& VoidBox() {
     return box;
 }
 
+// Indexes of fewer records than this pack on the UI thread: a worker
+// thread would save them little.
+constexpr std::size_t kBackgroundPackRecords = std::size_t{1} << 16;
+
 // The boxes a drawing's index asks for: the table's, which go with the
 // indexes when a load swaps them in.
 std::function<TqGeBndBox2d(RecordId)> BoxSource(const RecordTable& table) {
@@ -79,7 +84,31 @@ std::function<TqGeBndBox2d(RecordId)> BoxSource(const RecordTable& table) {
     };
 }
 
+// The same boxes a block at a time, for packing: a plain line's box is its
+// ends', read where they are held.
+FeatureSpatialIndex::BoxBlockSource TableBoxBlocks(const RecordTable& table) {
+    return [&table](const RecordId* ids, std::size_t count, FeatureSpatialIndex::Sides* sides) {
+        for (std::size_t i = 0; i < count; ++i) {
+            FeatureSpatialIndex::Sides& box = sides[i];
+            const FeatureSlot* record = table.Find(ids[i]);
+            if (record != nullptr && record->IsCompact()) {
+                const TqGePnt2d& start = table.GetLineStart(*record);
+                const TqGePnt2d& end = table.GetLineEnd(*record);
+                box = {std::min(start.X(), end.X()), std::min(start.Y(), end.Y()),
+                       std::max(start.X(), end.X()), std::max(start.Y(), end.Y())};
+            } else {
+                const TqGeBndBox2d whole = record != nullptr ? table.GetBox(*record) : VoidBox();
+                whole.Get(box.xmin, box.ymin, box.xmax, box.ymax);
+            }
+        }
+    };
+}
+
 }  // namespace
+
+struct Draw2dDocument::SpatialIndexPacker {
+    std::thread thread;
+};
 
 Draw2dDocument::Draw2dDocument()
     : m_renderGate(std::make_unique<RenderGate>()),
@@ -93,6 +122,7 @@ Draw2dDocument::Draw2dDocument()
 
 Draw2dDocument::~Draw2dDocument() {
     m_renderGate->CancelAndWait();
+    JoinSpatialIndexPacker();
 }
 
 void Draw2dDocument::InitDocument() {
@@ -110,6 +140,7 @@ void Draw2dDocument::InitDocument() {
 
 void Draw2dDocument::ResetModel() {
     m_renderGate->CancelAndWait();
+    JoinSpatialIndexPacker();
     m_notify->Discard();
     m_undo->Clear();
     m_undo->SetModified(false);
@@ -293,7 +324,8 @@ void Draw2dDocument::EndUndoOperation() {
     }
     if (--m_operationDepth == 0) {
         m_undo->Close();
-        FlushSpatialIndexes();
+        // A bulk change (an import) goes on while its indexes pack.
+        FlushSpatialIndexes(true);
         m_notify->Flush();
     }
 }
@@ -458,15 +490,22 @@ RecordId Draw2dDocument::AddFeature(const Feature2dBase* feature, DrawingFeature
 }
 
 RecordId Draw2dDocument::AddFeature(const Feature2dBase* feature, RecordId drawingId, int notify) {
+    CheckId(drawingId);
+    if (feature == nullptr) {
+        return kNoRecord;
+    }
+    // Render workers let go of the document before the checks and the
+    // copy's hook look at it, so a hook may change it too (a refused add
+    // only has the views render again).
+    AutoOperation operation(*this);
     DrawingFeatureBase* drawing = ChangeDrawingFeature(drawingId);
-    if (feature == nullptr || drawing == nullptr || !FitsModelExtent(*feature)) {
+    if (drawing == nullptr || !FitsModelExtent(*feature)) {
         return kNoRecord;
     }
     std::unique_ptr<Feature2dBase> copy = feature->CopyObject(kCopyAll);
     if (copy->OnBeforeAddRecord(this) == 0 || IsRefusedByEditedComponent(*copy, drawingId)) {
         return kNoRecord;
     }
-    AutoOperation operation(*this);
     const RecordId id = NewId();
     copy->SetRecordID(id);
     copy->SetFeatureNo(m_nextFeatureNo++);
@@ -666,13 +705,12 @@ void Draw2dDocument::UpdateIndex(RecordId id, const FeatureSlot& record) {
     }
 }
 
-void Draw2dDocument::LoadSpatialIndex(RecordId drawingId, FeatureSpatialIndex& index) const {
-    index.Clear();
+std::vector<RecordId> Draw2dDocument::GetIndexedRecordIds(RecordId drawingId) const {
+    std::vector<RecordId> ids;
     const DrawingFeatureBase* drawing = FindDrawingObject(drawingId);
     if (drawing == nullptr) {
-        return;
+        return ids;
     }
-    std::vector<RecordId> ids;
     ids.reserve(static_cast<std::size_t>(drawing->GetFeatureCount()));
     for (const RecordId id : drawing->GetFeatureRecordIDList()) {
         const FeatureSlot* record = m_records->Find(id);
@@ -681,10 +719,21 @@ void Draw2dDocument::LoadSpatialIndex(RecordId drawingId, FeatureSpatialIndex& i
             ids.push_back(id);
         }
     }
-    index.BulkLoad(std::move(ids), BoxSource(*m_records));
+    return ids;
 }
 
-void Draw2dDocument::FlushSpatialIndexes() const {
+void Draw2dDocument::LoadSpatialIndex(RecordId drawingId, FeatureSpatialIndex& index) const {
+    index.Clear();
+    if (FindDrawingObject(drawingId) == nullptr) {
+        return;
+    }
+    index.BulkLoad(GetIndexedRecordIds(drawingId), BoxSource(*m_records),
+                   TableBoxBlocks(*m_records));
+}
+
+void Draw2dDocument::FlushSpatialIndexes(bool inBackground) const {
+    std::vector<std::pair<FeatureSpatialIndex*, std::vector<RecordId>>> later;
+    std::size_t laterRecords = 0;
     for (auto& [drawingId, touched] : m_indexPending) {
         const auto [slot, fresh] = m_spatialIndexes.try_emplace(drawingId);
         FeatureSpatialIndex& index = slot->second;
@@ -696,7 +745,12 @@ void Draw2dDocument::FlushSpatialIndexes() const {
         if (marked || (drawing != nullptr &&
                        touched.size() > IndexRebuildThreshold(m_spatialIndexes, drawingId))) {
             std::vector<RecordId>().swap(touched);
-            LoadSpatialIndex(drawingId, index);
+            if (inBackground && drawing != nullptr) {
+                later.emplace_back(&index, GetIndexedRecordIds(drawingId));
+                laterRecords += later.back().second.size();
+            } else {
+                LoadSpatialIndex(drawingId, index);
+            }
             continue;
         }
         for (const RecordId id : touched) {
@@ -710,14 +764,51 @@ void Draw2dDocument::FlushSpatialIndexes() const {
         }
     }
     m_indexPending.clear();
+    if (laterRecords >= kBackgroundPackRecords) {
+        PackSpatialIndexesInBackground(std::move(later));
+        return;
+    }
+    for (auto& [index, ids] : later) {
+        index->BulkLoad(std::move(ids), BoxSource(*m_records), TableBoxBlocks(*m_records));
+    }
 }
 
-void Draw2dDocument::RebuildSpatialIndexes() {
+void Draw2dDocument::PackSpatialIndexesInBackground(
+    std::vector<std::pair<FeatureSpatialIndex*, std::vector<RecordId>>>&& loads) const {
+    // No render job may read an index as it is replaced; the last packing
+    // has ended once its gate job has.
+    m_renderGate->CancelAndWait();
+    JoinSpatialIndexPacker();
+    for (auto& [index, ids] : loads) {
+        index->ExpectBulkLoad(ids, TableBoxBlocks(*m_records));
+    }
+    // Every change waits for this job first, so the records stay as they
+    // are while the worker reads their boxes.
+    std::shared_ptr<RenderGate::Job> job = m_renderGate->BeginJob();
+    const RecordTable& table = *m_records;
+    m_indexPacker = std::make_unique<SpatialIndexPacker>();
+    m_indexPacker->thread =
+        std::thread([loads = std::move(loads), job = std::move(job), &table]() mutable {
+            for (auto& [index, ids] : loads) {
+                index->BulkLoad(std::move(ids), BoxSource(table), TableBoxBlocks(table));
+            }
+            job.reset();
+        });
+}
+
+void Draw2dDocument::JoinSpatialIndexPacker() const {
+    if (m_indexPacker != nullptr) {
+        m_indexPacker->thread.join();
+        m_indexPacker.reset();
+    }
+}
+
+void Draw2dDocument::MarkSpatialIndexesForPacking() {
     m_spatialIndexes.clear();
     m_indexPending.clear();
     for (const auto& [drawingId, drawing] : m_drawings) {
         if (drawing->GetFeatureCount() > 0) {
-            LoadSpatialIndex(drawingId, m_spatialIndexes[drawingId]);
+            m_indexPending[drawingId] = {kIndexRebuildMark};
         }
     }
 }

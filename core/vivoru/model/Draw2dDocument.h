@@ -21,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QDataStream;
@@ -647,8 +648,23 @@ private:
     void SetRecordValue(RecordId id, FeatureSlot& record,
                         std::shared_ptr<const Feature2dBase> value);
     void UpdateIndex(RecordId id, const FeatureSlot& record);
-    void RebuildSpatialIndexes();
-    void FlushSpatialIndexes() const;
+    // Marks every drawing's index to be packed anew (a file was read).
+    void MarkSpatialIndexesForPacking();
+    // Brings the indexes up to date with the changes since; large ones are
+    // packed anew, on a worker thread when inBackground and they are large
+    // enough to be worth it (PackSpatialIndexesInBackground).
+    void FlushSpatialIndexes(bool inBackground = false) const;
+    // Packs the indexes on a worker thread that holds a render gate job, so
+    // that the UI goes on: every change waits for the gate, and the indexes
+    // make their readers wait (but for their extents) until they are
+    // packed. Render jobs must not run as it starts.
+    void PackSpatialIndexesInBackground(
+        std::vector<std::pair<FeatureSpatialIndex*, std::vector<RecordId>>>&& loads) const;
+    // Joins the worker of the last background packing; once the gate has
+    // been waited for it has ended.
+    void JoinSpatialIndexPacker() const;
+    // The ids of a drawing's live records, as its index holds them.
+    std::vector<RecordId> GetIndexedRecordIds(RecordId drawingId) const;
     // Bulk-loads the drawing's index from its live records.
     void LoadSpatialIndex(RecordId drawingId, FeatureSpatialIndex& index) const;
     void ApplyFeatureChange(const RecordChange& change, bool redo);
@@ -788,6 +804,8 @@ private:
     // The indexes follow the records at the end of each operation (and when
     // asked for); m_indexPending holds the records touched since, by drawing.
     mutable std::unordered_map<RecordId, FeatureSpatialIndex> m_spatialIndexes;
+    struct SpatialIndexPacker;
+    mutable std::unique_ptr<SpatialIndexPacker> m_indexPacker;
     mutable std::unordered_map<RecordId, std::vector<RecordId>> m_indexPending;
     std::unique_ptr<UndoManager> m_undo;
     std::unique_ptr<NotifyQueue> m_notify;

@@ -442,6 +442,8 @@ void Draw2dDocument::LoadFromArchive(QDataStream& stream, DrawViewInfo& views, Q
     views = readViews;
     message = repairs;
     m_notify->Discard();
+    // The open goes on while the indexes pack.
+    FlushSpatialIndexes(true);
     NotifySimple(NotifyKind::kLayer, NotifySubKind::kLayerTableReplaced, 0, 1);
     NotifyRedraw(kNoRecord, TqGeBndBox2d(), 1);
 }
@@ -842,6 +844,10 @@ void Draw2dDocument::ReadDrawings(DocumentReader& reader,
     int movedFeatures = 0;
     std::int32_t movedFeatureNo = 0;
     int droppedComponents = 0;
+    // Records come in runs of one layer: the last layer's verdict is kept
+    // (the table does not change while the drawings are read).
+    RecordId checkedLayer = kNoRecord;
+    bool checkedLayerMissing = false;
     m_drawings.clear();
     for (std::size_t i = 0; i < count; ++i) {
         QString name;  // once read, damage within names the drawing
@@ -875,8 +881,12 @@ void Draw2dDocument::ReadDrawings(DocumentReader& reader,
                 const RecordId layer = feature->GetLayerID();
                 // Layer 0 of a compound leaves its members on their own layers.
                 const bool ownLayers = layer == 0 && feature->IsCompound() != 0;
-                if (!ownLayers && (!m_layers->IsExistLayerID(layer) || m_layers->IsGroup(layer)) &&
-                    layer != m_values->currentLayerId) {
+                if (layer != checkedLayer) {
+                    checkedLayer = layer;
+                    checkedLayerMissing =
+                        !m_layers->IsExistLayerID(layer) || m_layers->IsGroup(layer);
+                }
+                if (!ownLayers && checkedLayerMissing && layer != m_values->currentLayerId) {
                     feature->SetLayerID(m_values->currentLayerId);
                     ++movedFeatures;
                     movedFeatureNo = feature->GetFeatureNo();
@@ -891,7 +901,8 @@ void Draw2dDocument::ReadDrawings(DocumentReader& reader,
     }
     reader.ExpectEnd();
     reader.Require(hasPaper);
-    RebuildSpatialIndexes();
+    // Packed once the model is in place (LoadFromArchive), or when asked for.
+    MarkSpatialIndexesForPacking();
     m_drawingOrder = std::make_shared<const std::vector<RecordId>>(order);
     // One line for all of them: a message box of a line a feature helps no one.
     if (movedFeatures == 1) {
@@ -939,6 +950,11 @@ void Draw2dDocument::ReadDrawings(DocumentReader& reader,
 }
 
 void Draw2dDocument::SwapModel(Draw2dDocument& other) {
+    // Render jobs and index packings read the models being swapped.
+    m_renderGate->CancelAndWait();
+    JoinSpatialIndexPacker();
+    other.m_renderGate->CancelAndWait();
+    other.JoinSpatialIndexPacker();
     std::swap(m_nextId, other.m_nextId);
     std::swap(m_nextFeatureNo, other.m_nextFeatureNo);
     std::swap(m_activeDrawingId, other.m_activeDrawingId);

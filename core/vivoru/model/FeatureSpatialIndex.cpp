@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -217,19 +219,22 @@ static_assert(kUnboundedExtent > TqGe::kModelExtent * 1e6);
 
 // No number outside the model enters a document, so a NaN here is a fault of
 // the caller's geometry, not of the data: the index would file it anywhere.
-bool ToRect(const TqGeBndBox2d& source, Rect& rect) {
-    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
-    if (!source.Get(xmin, ymin, xmax, ymax)) {
-        return false;
-    }
-    for (const double value : {xmin, ymin, xmax, ymax}) {
+// A void box's sides are infinite, so they fail the same test.
+bool ToRect(const FeatureSpatialIndex::Sides& sides, Rect& rect) {
+    for (const double value : {sides.xmin, sides.ymin, sides.xmax, sides.ymax}) {
         assert(!std::isnan(value));
-        if (!std::isfinite(value) || std::abs(value) >= kUnboundedExtent) {
+        if (!(std::abs(value) < kUnboundedExtent)) {
             return false;
         }
     }
-    rect = Rect{xmin, ymin, xmax, ymax};
+    rect = Rect{sides.xmin, sides.ymin, sides.xmax, sides.ymax};
     return true;
+}
+
+bool ToRect(const TqGeBndBox2d& source, Rect& rect) {
+    FeatureSpatialIndex::Sides sides{};
+    source.Get(sides.xmin, sides.ymin, sides.xmax, sides.ymax);
+    return ToRect(sides, rect);
 }
 
 // A query box may reach infinity on some sides (the box of a ray or a line):
@@ -254,16 +259,16 @@ Box ToBox(const Rect& rect) {
     return Box(Point(rect.xmin, rect.ymin), Point(rect.xmax, rect.ymax));
 }
 
-// The position of (x, y) of a 65536 x 65536 grid along the Hilbert curve.
-// Level by level from the top bit, the quadrant's digit; the lower levels
-// are seen swapped and flipped as the quadrants taken so far turn them.
-// Without branches: which way a level turns is as good as random, and a
-// mispredicted branch per level doubled the time of a large packing.
-std::uint32_t HilbertCode(std::uint32_t x, std::uint32_t y) {
+// The Hilbert curve level by level, from the top bit down: the quadrant's
+// digit, the lower levels seen swapped and flipped as the quadrants taken so
+// far turn them. state holds (swapped, flipped) and carries on to the next
+// call; bits of x and y are taken from bit levels - 1 down.
+constexpr std::uint32_t HilbertDigits(std::uint32_t x, std::uint32_t y, int levels,
+                                      std::uint32_t& state) {
     std::uint32_t d = 0;
-    std::uint32_t swapped = 0;
-    std::uint32_t flipped = 0;
-    for (int level = 15; level >= 0; --level) {
+    std::uint32_t swapped = state >> 1;
+    std::uint32_t flipped = state & 1u;
+    for (int level = levels - 1; level >= 0; --level) {
         std::uint32_t rx = (x >> level) & 1u;
         std::uint32_t ry = (y >> level) & 1u;
         const std::uint32_t exchange = (rx ^ ry) & swapped;
@@ -274,8 +279,51 @@ std::uint32_t HilbertCode(std::uint32_t x, std::uint32_t y) {
         flipped ^= rx & turns;
         swapped ^= turns;
     }
+    state = swapped << 1 | flipped;
     return d;
 }
+
+// Four levels at once: by the state and four bits of x and y, their eight
+// bits of digits and the state after them.
+constexpr std::array<std::uint16_t, 1024> MakeHilbertSteps() {
+    std::array<std::uint16_t, 1024> steps{};
+    for (std::uint32_t at = 0; at < steps.size(); ++at) {
+        std::uint32_t state = at >> 8;
+        const std::uint32_t digits = HilbertDigits((at >> 4) & 15u, at & 15u, 4, state);
+        steps[at] = static_cast<std::uint16_t>(state << 8 | digits);
+    }
+    return steps;
+}
+constexpr std::array<std::uint16_t, 1024> kHilbertSteps = MakeHilbertSteps();
+
+// The position of (x, y) of a 65536 x 65536 grid along the Hilbert curve,
+// by table four levels a step: a large packing spent a fifth of its time
+// here level by level.
+constexpr std::uint32_t HilbertCode(std::uint32_t x, std::uint32_t y) {
+    std::uint32_t d = 0;
+    std::uint32_t state = 0;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        const std::uint32_t step =
+            kHilbertSteps[state << 8 | ((x >> shift) & 15u) << 4 | ((y >> shift) & 15u)];
+        d = d << 8 | (step & 0xFFu);
+        state = step >> 8;
+    }
+    return d;
+}
+
+// The table walks the same curve as the levels one by one.
+constexpr bool HilbertStepsWalkTheCurve() {
+    for (std::uint32_t i = 0; i < 4096; ++i) {
+        const std::uint32_t x = (i * 40503u) & 0xFFFFu;
+        const std::uint32_t y = (i * 2654435761u >> 7) & 0xFFFFu;
+        std::uint32_t state = 0;
+        if (HilbertCode(x, y) != HilbertDigits(x, y, 16, state)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(HilbertStepsWalkTheCurve());
 
 // Sorts [first, last) from the byte at shift down: the values are moved
 // into their byte's bucket in place, so that no second array of a large
@@ -368,6 +416,29 @@ struct FeatureSpatialIndex::Impl {
     mutable bool extentKnown = true;
     mutable bool hasExtent = false;
     mutable Rect extent{};
+
+    // A bulk load expected from another thread: readers wait for it, but
+    // for the extent, known before it starts.
+    std::atomic<bool> loading{false};
+    mutable std::mutex loadLock;
+    mutable std::condition_variable loaded;
+    bool hasLoadExtent = false;
+    Rect loadExtent{};
+
+    void AwaitLoad() const {
+        if (loading.load(std::memory_order_acquire)) {
+            std::unique_lock<std::mutex> lock(loadLock);
+            loaded.wait(lock, [this] { return !loading.load(std::memory_order_acquire); });
+        }
+    }
+
+    void EndLoad() {
+        {
+            std::lock_guard<std::mutex> lock(loadLock);
+            loading.store(false, std::memory_order_release);
+        }
+        loaded.notify_all();
+    }
 
     void Extend(const Rect& box) {
         std::lock_guard<std::mutex> lock(extentLock);
@@ -506,11 +577,35 @@ struct FeatureSpatialIndex::Impl {
         BuildAbove(std::move(compact));
     }
 
+    // Gives visit(j, sides) the box of idAt(j) for every j below count in
+    // turn, asking the block source for a block of them at a time.
+    template <typename IdAt, typename Visit>
+    static void ForEachBox(const FeatureSpatialIndex::BoxBlockSource& boxesOf, std::size_t count,
+                           IdAt&& idAt, Visit&& visit) {
+        constexpr std::size_t kBlock = 256;
+        std::array<RecordId, kBlock> blockIds;
+        std::array<FeatureSpatialIndex::Sides, kBlock> sides;
+        for (std::size_t from = 0; from < count; from += kBlock) {
+            const std::size_t size = std::min(kBlock, count - from);
+            for (std::size_t k = 0; k < size; ++k) {
+                blockIds[k] = idAt(from + k);
+            }
+            boxesOf(blockIds.data(), size, sides.data());
+            for (std::size_t k = 0; k < size; ++k) {
+                visit(from + k, sides[k]);
+            }
+        }
+    }
+
     // Packs distinct records whose exact boxes the source gives. The boxes
-    // are asked for twice, once for their curve order and once to be stored
-    // in it, so that no record's box is held twice: the packing needs
-    // little more memory than the packed index holds.
-    void PackFromSource(std::vector<RecordId>&& records) {
+    // are asked for three times in the records' own order, for their curve
+    // order, their leaves' boxes and their boxes in steps of their leaves,
+    // so that no record's box is held twice: the packing needs little more
+    // memory than the packed index holds. In the records' own order the
+    // asks read the source's memory one after another, where in curve order
+    // every ask would land somewhere else.
+    void PackFromSource(std::vector<RecordId>&& records,
+                        const FeatureSpatialIndex::BoxBlockSource& boxesOf) {
         ClearPacked();
         // First a record's centre, as two floats, then its code in the high
         // word and its index in the low one.
@@ -520,24 +615,28 @@ struct FeatureSpatialIndex::Impl {
         CompactRect centres{kInfinity, kInfinity, -kInfinity, -kInfinity};
         std::size_t kept = 0;
         Rect bounds{};
-        for (const RecordId id : records) {
-            Rect box{};
-            if (!ToRect(source(id), box)) {
-                unbounded.insert(id);
-                continue;
-            }
-            if (kept == 0) {
-                bounds = box;
-            } else {
-                bounds.Add(box);
-            }
-            const auto cx = static_cast<float>((box.xmin + box.xmax) * 0.5);
-            const auto cy = static_cast<float>((box.ymin + box.ymax) * 0.5);
-            centres.Add(CompactRect{cx, cy, cx, cy});
-            order.push_back(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(cx)) << 32 |
-                            std::bit_cast<std::uint32_t>(cy));
-            records[kept++] = id;
-        }
+        // Records without a finite box leave the list as it is read (a
+        // block's ids are copied out before it is asked for).
+        ForEachBox(
+            boxesOf, records.size(), [&records](std::size_t j) { return records[j]; },
+            [&](std::size_t j, const FeatureSpatialIndex::Sides& sides) {
+                Rect box{};
+                if (!ToRect(sides, box)) {
+                    unbounded.insert(records[j]);
+                    return;
+                }
+                if (kept == 0) {
+                    bounds = box;
+                } else {
+                    bounds.Add(box);
+                }
+                const auto cx = static_cast<float>((box.xmin + box.xmax) * 0.5);
+                const auto cy = static_cast<float>((box.ymin + box.ymax) * 0.5);
+                centres.Add(CompactRect{cx, cy, cx, cy});
+                order.push_back(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(cx)) << 32 |
+                                std::bit_cast<std::uint32_t>(cy));
+                records[kept++] = records[j];
+            });
         const std::size_t count = kept;
         packedLive = count;
         if (count == 0) {
@@ -561,9 +660,7 @@ struct FeatureSpatialIndex::Impl {
         }
         SortByCode(order);
         // Each record's id goes to its place in curve order, and the place
-        // takes the id's room in records. The boxes are then asked for in
-        // the records' own order: in curve order every ask would land
-        // somewhere else in the source's memory.
+        // takes the id's room in records.
         static_assert(sizeof(RecordId) == sizeof(std::uint32_t));
         ids.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
@@ -572,29 +669,31 @@ struct FeatureSpatialIndex::Impl {
             records[from] = static_cast<RecordId>(i);
         }
         std::vector<std::uint64_t>().swap(order);
-        // The leaves' boxes, then each record's box in steps of its leaf:
-        // two more passes in the records' own order, so that no array of
-        // every record's compact box is held beside the index.
+        // The leaves' boxes, then each record's box in steps of its leaf,
+        // so that no array of every record's compact box is held beside the
+        // index.
         std::vector<CompactRect> leaves((count + kNodeSize - 1) / kNodeSize,
                                         CompactRect{kInfinity, kInfinity, -kInfinity, -kInfinity});
-        const auto compactAt = [&](std::size_t j, std::size_t& place) {
-            place = static_cast<std::size_t>(static_cast<std::uint32_t>(records[j]));
+        const auto placeOf = [&records](std::size_t j) {
+            return static_cast<std::size_t>(static_cast<std::uint32_t>(records[j]));
+        };
+        const auto idOf = [&](std::size_t j) { return ids[placeOf(j)]; };
+        const auto compactOf = [](const FeatureSpatialIndex::Sides& sides) {
             Rect box{};
-            ToRect(source(ids[place]), box);
+            ToRect(sides, box);
             return ToCompact(box);
         };
-        for (std::size_t j = 0; j < count; ++j) {
-            std::size_t place = 0;
-            const CompactRect compact = compactAt(j, place);
-            leaves[place / kNodeSize].Add(compact);
-        }
+        ForEachBox(boxesOf, count, idOf,
+                   [&](std::size_t j, const FeatureSpatialIndex::Sides& sides) {
+                       leaves[placeOf(j) / kNodeSize].Add(compactOf(sides));
+                   });
         std::vector<LeafSteps> steps(leaves.begin(), leaves.end());
         boxes.resize(count);
-        for (std::size_t j = 0; j < count; ++j) {
-            std::size_t place = 0;
-            const CompactRect compact = compactAt(j, place);
-            boxes[place] = steps[place / kNodeSize].Of(compact);
-        }
+        ForEachBox(boxesOf, count, idOf,
+                   [&](std::size_t j, const FeatureSpatialIndex::Sides& sides) {
+                       const std::size_t place = placeOf(j);
+                       boxes[place] = steps[place / kNodeSize].Of(compactOf(sides));
+                   });
         std::vector<LeafSteps>().swap(steps);
         std::vector<RecordId>().swap(records);
         levels.push_back(std::move(leaves));
@@ -743,6 +842,7 @@ FeatureSpatialIndex::FeatureSpatialIndex(FeatureSpatialIndex&&) noexcept = defau
 FeatureSpatialIndex& FeatureSpatialIndex::operator=(FeatureSpatialIndex&&) noexcept = default;
 
 void FeatureSpatialIndex::BulkLoad(const std::vector<std::pair<RecordId, TqGeBndBox2d>>& records) {
+    m_impl->AwaitLoad();
     Clear();
     Impl& impl = *m_impl;
     std::unordered_set<RecordId> seen;
@@ -776,13 +876,59 @@ void FeatureSpatialIndex::BulkLoad(const std::vector<RecordId>& records,
 
 void FeatureSpatialIndex::BulkLoad(std::vector<RecordId>&& records,
                                    std::function<TqGeBndBox2d(RecordId)> boxOf) {
-    Clear();
+    // The index's own copy of boxOf, which it keeps.
+    const std::function<TqGeBndBox2d(RecordId)>* source = &m_impl->source;
+    BoxBlockSource boxesOf = [source](const RecordId* ids, std::size_t count, Sides* sides) {
+        for (std::size_t i = 0; i < count; ++i) {
+            (*source)(ids[i]).Get(sides[i].xmin, sides[i].ymin, sides[i].xmax, sides[i].ymax);
+        }
+    };
+    BulkLoad(std::move(records), std::move(boxOf), std::move(boxesOf));
+}
+
+void FeatureSpatialIndex::BulkLoad(std::vector<RecordId>&& records,
+                                   std::function<TqGeBndBox2d(RecordId)> boxOf,
+                                   BoxBlockSource boxesOf) {
     Impl& impl = *m_impl;
+    // The expected load lets its readers go however it ends.
+    struct LoadEnd {
+        Impl& impl;
+        bool expected;
+        ~LoadEnd() {
+            if (expected) {
+                impl.EndLoad();
+            }
+        }
+    } end{impl, impl.loading.load(std::memory_order_acquire)};
+    impl.Clear();
     impl.source = std::move(boxOf);
-    impl.PackFromSource(std::move(records));
+    impl.PackFromSource(std::move(records), boxesOf);
+}
+
+void FeatureSpatialIndex::ExpectBulkLoad(const std::vector<RecordId>& ids,
+                                         const BoxBlockSource& boxesOf) {
+    Impl& impl = *m_impl;
+    impl.AwaitLoad();
+    impl.hasLoadExtent = false;
+    Impl::ForEachBox(
+        boxesOf, ids.size(), [&ids](std::size_t j) { return ids[j]; },
+        [&impl](std::size_t, const Sides& sides) {
+            Rect box{};
+            if (!ToRect(sides, box)) {
+                return;
+            }
+            if (impl.hasLoadExtent) {
+                impl.loadExtent.Add(box);
+            } else {
+                impl.loadExtent = box;
+                impl.hasLoadExtent = true;
+            }
+        });
+    impl.loading.store(true, std::memory_order_release);
 }
 
 void FeatureSpatialIndex::Insert(RecordId id, const TqGeBndBox2d& source) {
+    m_impl->AwaitLoad();
     Remove(id);
     Rect box{};
     if (ToRect(source, box)) {
@@ -801,6 +947,7 @@ void FeatureSpatialIndex::Insert(RecordId id, const TqGeBndBox2d& source) {
 
 void FeatureSpatialIndex::Remove(RecordId id) {
     Impl& impl = *m_impl;
+    impl.AwaitLoad();
     const auto added = impl.added.find(id);
     if (added != impl.added.end()) {
         impl.tree.remove(Value(ToBox(added->second), id));
@@ -821,20 +968,32 @@ void FeatureSpatialIndex::Remove(RecordId id) {
 }
 
 void FeatureSpatialIndex::Clear() {
+    m_impl->AwaitLoad();
     m_impl->Clear();
 }
 
 int FeatureSpatialIndex::GetCount() const {
+    m_impl->AwaitLoad();
     return static_cast<int>(m_impl->packedLive + m_impl->added.size() + m_impl->unbounded.size());
 }
 
 bool FeatureSpatialIndex::Contains(RecordId id) const {
+    m_impl->AwaitLoad();
     return m_impl->added.count(id) != 0 || m_impl->FindPacked(id) != kNone ||
            m_impl->unbounded.count(id) != 0;
 }
 
 TqGeBndBox2d FeatureSpatialIndex::GetExtent() const {
     const Impl& impl = *m_impl;
+    if (impl.loading.load(std::memory_order_acquire)) {
+        // The boxes the load packs: their union is what it will answer.
+        TqGeBndBox2d extent;
+        if (impl.hasLoadExtent) {
+            extent.Set(impl.loadExtent.xmin, impl.loadExtent.ymin, impl.loadExtent.xmax,
+                       impl.loadExtent.ymax);
+        }
+        return extent;
+    }
     std::lock_guard<std::mutex> lock(impl.extentLock);
     if (!impl.extentKnown) {
         impl.hasExtent = false;
@@ -893,6 +1052,7 @@ TqGeBndBox2d FeatureSpatialIndex::GetExtent() const {
 }
 
 void FeatureSpatialIndex::Query(const TqGeBndBox2d& source, std::vector<RecordId>& out) const {
+    m_impl->AwaitLoad();
     out.clear();
     if (source.IsVoid()) {
         return;

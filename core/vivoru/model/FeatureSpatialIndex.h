@@ -5,6 +5,7 @@
 #include "core/vivoru/ViVoruExport.h"
 #include "core/vivoru/model/ViVoruTypes.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -24,6 +25,16 @@
 // query with a NaN side is a fault of the caller (asserted).
 class VIVORU_API FeatureSpatialIndex {
 public:
+    // A record's box by its sides, as a packing asks for them a block at a
+    // time; a void box has sides that are not finite (as TqGeBndBox2d::Get
+    // gives them).
+    struct Sides {
+        double xmin, ymin, xmax, ymax;
+    };
+    // Fills sides[i] with the box of ids[i], for count ids.
+    using BoxBlockSource =
+        std::function<void(const RecordId* ids, std::size_t count, Sides* sides)>;
+
     FeatureSpatialIndex();
     ~FeatureSpatialIndex();
     FeatureSpatialIndex(FeatureSpatialIndex&&) noexcept;
@@ -39,6 +50,17 @@ public:
     void BulkLoad(const std::vector<RecordId>& ids, std::function<TqGeBndBox2d(RecordId)> boxOf);
     // The same, keeping the ids' storage rather than a copy of it.
     void BulkLoad(std::vector<RecordId>&& ids, std::function<TqGeBndBox2d(RecordId)> boxOf);
+    // The same, the packing asking boxesOf for the same boxes a block at a
+    // time (a call and a lookup a record less, three times a record). When
+    // a load is expected (ExpectBulkLoad), this is it: it may run on
+    // another thread, and its end lets the waiting readers go.
+    void BulkLoad(std::vector<RecordId>&& ids, std::function<TqGeBndBox2d(RecordId)> boxOf,
+                  BoxBlockSource boxesOf);
+    // The next BulkLoad of these ids comes from another thread: until it
+    // ends, every call from any thread waits for it, but GetExtent, which
+    // answers at once from the boxes, asked for here. The boxes must stay
+    // as they are until the load ends.
+    void ExpectBulkLoad(const std::vector<RecordId>& ids, const BoxBlockSource& boxesOf);
     // Adds the record, or moves it to its new box.
     void Insert(RecordId id, const TqGeBndBox2d& box);
     void Remove(RecordId id);

@@ -315,11 +315,17 @@ std::uint32_t RecordTable::PlacementOf(RecordId drawingId, RecordId layerId) {
     if (pair == m_placements.front()) {
         return 0;
     }
+    // Records come in runs of one drawing and layer (a file read, a bulk
+    // add): the last pair is asked for again without a lookup.
+    if (m_lastPlacement != 0 && pair == m_placements[m_lastPlacement]) {
+        return m_lastPlacement;
+    }
     const auto [it, added] =
         m_placementIndex.try_emplace(pair, static_cast<std::uint32_t>(m_placements.size()));
     if (added) {
         m_placements.push_back(pair);
     }
+    m_lastPlacement = it->second;
     return it->second;
 }
 
@@ -564,6 +570,7 @@ void RecordTable::Clear() {
     m_markers.Clear();
     m_placements.resize(1);
     m_placementIndex.clear();
+    m_lastPlacement = 0;
     m_farPlacements.clear();
     m_heap.clear();
     m_freeHeap.clear();

@@ -454,6 +454,8 @@ private:
     std::vector<std::pair<RecordId, RecordId>> m_placements;
     std::unordered_map<std::pair<RecordId, RecordId>, std::uint32_t, PlacementHash>
         m_placementIndex;
+    // The pair PlacementOf gave last (0: none yet).
+    std::uint32_t m_lastPlacement = 0;
     // The pairs of records whose slot cannot hold them, by heap value.
     std::unordered_map<std::uint32_t, std::uint32_t> m_farPlacements;
     std::vector<HeapValue> m_heap;

@@ -5,6 +5,11 @@
 #include "core/vivoru/model/FeatureSpatialIndex.h"
 #include "core/vivoru/model/RecordTable.h"
 #include "core/vivoru/model/RenderGate.h"
+#include "core/vivoru/view/Draw2dView.h"
+#include "tests/core/vivoru/TestViewHost.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +18,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -159,5 +165,96 @@ TEST(ConcurrentReadTest, WorkersReadWholeValuesWhileTheDocumentChangesBetweenThe
         if (records.FindLive(id) != nullptr) {
             ASSERT_TRUE(IsWholeShape(document, id)) << id;
         }
+    }
+}
+
+// A bulk add large enough to pack its index on a worker: a render, a pick
+// and an edit each come at once after one, while it packs. The render's
+// query waits for the packing on its worker and draws what it draws after;
+// the pick waits on the UI thread and finds the new record; the edit waits
+// for the packing first. The extent is known at once.
+TEST(ConcurrentReadTest, RendersPicksAndEditsWhileTheIndexPacksOnAWorker) {
+    Draw2dDocument document;
+    const RecordId drawingId = document.GetActiveDrawingID();
+    DrawingFeatureBase* drawing = document.ChangeDrawingFeature(drawingId);
+    TestViewHost host;
+    host.size = QSize(160, 120);
+    Draw2dView view(&host);
+    view.SetDrawDocument(&document);
+    view.SetDrawingFeature(drawing);
+    view.SetActiveLayout(drawing->ChangePartLayoutByID(drawing->GetSelfPartLayoutID()));
+    view.SetAsyncRendering(true);
+    view.InitializeView(2);
+    const auto picture = [&] {
+        view.UpdateView(1, 1);
+        EXPECT_TRUE(view.WaitForRender(60000));
+        QImage image(host.size, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        view.DrawView(painter);
+        return image;
+    };
+    const auto pick = [&](double x, double y) {
+        std::vector<RecordId> found;
+        document.GetSpatialIndex(drawingId)->Query(TqGePnt2d(x, y), 0.1, found);
+        return std::set<RecordId>(found.begin(), found.end());
+    };
+    // Enough records that the packing goes to a worker; each later add is
+    // large enough that the whole drawing packs anew.
+    constexpr int kShapes = 70000;
+    constexpr int kMoreShapes = 20000;
+    int next = 0;
+
+    AddShapes(document, next, kShapes);
+    next += kShapes;
+    const TqGeBndBox2d extentWhilePacking = document.GetSpatialIndex(drawingId)->GetExtent();
+    ASSERT_EQ(view.ZoomAll(), 1);
+    // A few hundred lines in view: the render asks the index for them.
+    ASSERT_EQ(view.ZoomWindow(QPoint(70, 59), QPoint(72, 61)), 1);
+    const QImage whilePacking = picture();
+    EXPECT_EQ(document.GetSpatialIndex(drawingId)->GetCount(), kShapes);
+    EXPECT_EQ(document.GetSpatialIndex(drawingId)->GetExtent(), extentWhilePacking);
+    EXPECT_EQ(extentWhilePacking, TqGeBndBox2d(0, -13, kShapes, 5));
+    const QImage packed = picture();
+    EXPECT_EQ(whilePacking, packed);
+    // Lines on the ground.
+    bool inked = false;
+    for (int y = 0; y < packed.height() && !inked; ++y) {
+        for (int x = 0; x < packed.width() && !inked; ++x) {
+            inked = packed.pixel(x, y) != packed.pixel(0, 0);
+        }
+    }
+    EXPECT_TRUE(inked);
+
+    // A pick of a line just added.
+    AddShapes(document, next, kMoreShapes);
+    const int picked = next + 1234;
+    next += kMoreShapes;
+    const std::set<RecordId> found = pick(picked, 0.5);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(IsWholeShape(document, *found.begin()));
+    EXPECT_EQ(
+        static_cast<const Line2dFeature*>(document.GetFeature(*found.begin()))->GetStartPoint().X(),
+        picked);
+
+    // An edit of a line just added, undone.
+    AddShapes(document, next, kMoreShapes);
+    const int edited = next + 4321;
+    next += kMoreShapes;
+    const std::set<RecordId> editedFound = pick(edited, 0.5);
+    ASSERT_EQ(editedFound.size(), 1u);
+    const RecordId editedId = *editedFound.begin();
+    AddShapes(document, next, kMoreShapes);
+    next += kMoreShapes;
+    EXPECT_TRUE(document.DeleteFeature(editedId, 0));
+    EXPECT_TRUE(pick(edited, 0.5).empty());
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_EQ(pick(edited, 0.5), std::set<RecordId>{editedId});
+
+    // Every record answers where it lies.
+    const FeatureSpatialIndex& index = *document.GetSpatialIndex(drawingId);
+    EXPECT_EQ(index.GetCount(), next);
+    for (int k = 0; k < next; k += 997) {
+        EXPECT_EQ(pick(k, k % 10 == 9 ? -10 : 0.5).size(), 1u) << k;
     }
 }

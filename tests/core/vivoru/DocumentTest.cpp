@@ -29,6 +29,7 @@
 #include <atomic>
 #include <bit>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -94,6 +95,26 @@ Line2dFeature LineOnLayer(double x0, double y0, double x1, double y1, RecordId l
 RecordId PaperId(const Draw2dDocument& document) {
     return document.GetDrawingFeatureByIndex(0)->GetDrawingID();
 }
+
+// A line whose copies run hook when they are about to be added.
+class LineWithAddHook : public Line2dFeature {
+public:
+    explicit LineWithAddHook(std::function<void()> hook) : m_hook(std::move(hook)) {
+        SetPoint(TqGePnt2d(0, 0), TqGePnt2d(1, 0));
+    }
+    std::unique_ptr<Feature2dBase> CopyObject(std::uint16_t flags) const override {
+        auto copy = std::make_unique<LineWithAddHook>(m_hook);
+        copy->Copy(this, flags);
+        return copy;
+    }
+    int OnBeforeAddRecord(Draw2dDocument* document) override {
+        m_hook();
+        return Line2dFeature::OnBeforeAddRecord(document);
+    }
+
+private:
+    std::function<void()> m_hook;
+};
 
 }  // namespace
 
@@ -695,25 +716,33 @@ TEST(Draw2dDocumentTest, SettingsOfEveryKindAreKeptAndChecked) {
 TEST(Draw2dDocumentTest, AChangeCancelsRunningRenderJobsAndWaitsForThem) {
     Draw2dDocument document;
     RenderGate* gate = document.GetRenderGate();
-    std::atomic<bool> started{false};
-    std::atomic<bool> stopped{false};
-    std::thread job([&] {
-        std::shared_ptr<RenderGate::Job> handle = gate->BeginJob();
-        started = true;
-        while (!handle->IsCancelled()) {
+    // A plain line, and one whose add hook looks at the document: the hook
+    // runs only once the job has let go of it.
+    for (const bool withHook : {false, true}) {
+        SCOPED_TRACE(withHook ? "a line with an add hook" : "a plain line");
+        std::atomic<bool> started{false};
+        std::atomic<bool> stopped{false};
+        std::thread job([&] {
+            std::shared_ptr<RenderGate::Job> handle = gate->BeginJob();
+            started = true;
+            while (!handle->IsCancelled()) {
+                std::this_thread::yield();
+            }
+            stopped = true;
+        });
+        while (!started) {
             std::this_thread::yield();
         }
-        stopped = true;
-    });
-    while (!started) {
-        std::this_thread::yield();
+        int jobsSeenByHook = -1;
+        const LineWithAddHook hooked([&] { jobsSeenByHook = gate->GetRunningJobCount(); });
+        const Line2dFeature line = LineOnLayer(0, 0, 1, 0);
+        EXPECT_NE(document.AddFeature(withHook ? &hooked : &line), kNoRecord);
+        // The add returned only after the job let go of the document.
+        EXPECT_TRUE(stopped);
+        EXPECT_EQ(jobsSeenByHook, withHook ? 0 : -1);
+        job.join();
+        EXPECT_EQ(gate->GetRunningJobCount(), 0);
     }
-    Line2dFeature line = LineOnLayer(0, 0, 1, 0);
-    document.AddFeature(&line);
-    // The add returned only after the job let go of the document.
-    EXPECT_TRUE(stopped);
-    job.join();
-    EXPECT_EQ(gate->GetRunningJobCount(), 0);
 }
 
 TEST(Draw2dDocumentTest, UnnamedLayersAndGroupsAreNumberedFromOne) {

@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <random>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -493,4 +496,63 @@ TEST(FeatureSpatialIndexTest, AnswersExactlyOnFlatAndCoarseLeaves) {
             }
         }
     }
+}
+
+// A load expected from another thread: the extent answers at once from the
+// boxes, every other call waits for the load, from any thread. The loader is
+// held inside its packing until the test lets it go.
+TEST(FeatureSpatialIndexTest, ALoadOnAnotherThreadIsWaitedForButItsExtentIsKnownAtOnce) {
+    std::vector<std::pair<RecordId, TqGeBndBox2d>> records;
+    std::vector<RecordId> ids;
+    for (RecordId id = 1; id <= 3000; ++id) {
+        const double x = id % 60;
+        const double y = id / 60;
+        records.emplace_back(id,
+                             id % 100 == 0 ? TqGeBndBox2d() : TqGeBndBox2d(x, y, x + 0.5, y + 2.0));
+        ids.push_back(id);
+    }
+    const auto boxOf = [&records](RecordId id) {
+        return records[static_cast<std::size_t>(id - 1)].second;
+    };
+    std::atomic<bool> holdLoader{false};
+    std::atomic<bool> loaderHeld{false};
+    const FeatureSpatialIndex::BoxBlockSource boxesOf = [&](const RecordId* of, std::size_t count,
+                                                            FeatureSpatialIndex::Sides* sides) {
+        while (holdLoader.load()) {
+            loaderHeld = true;
+            std::this_thread::yield();
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            boxOf(of[i]).Get(sides[i].xmin, sides[i].ymin, sides[i].xmax, sides[i].ymax);
+        }
+    };
+    FeatureSpatialIndex index;
+    index.ExpectBulkLoad(ids, boxesOf);
+    holdLoader = true;
+    std::thread loader([&] { index.BulkLoad(std::vector<RecordId>(ids), boxOf, boxesOf); });
+    while (!loaderHeld.load()) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(index.GetExtent(), TqGeBndBox2d(0, 0, 59.5, 51.0));
+    const TqGeBndBox2d query(10, 10, 12.25, 11);
+    std::atomic<bool> answered{false};
+    std::vector<RecordId> found;
+    std::thread reader([&] {
+        index.Query(query, found);
+        answered = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(answered.load()) << "a query answered before the load ended";
+    holdLoader = false;
+    loader.join();
+    reader.join();
+    std::set<RecordId> expected;
+    for (const auto& [id, box] : records) {
+        if (Unbounded(box) || Meets(box, query)) {
+            expected.insert(id);
+        }
+    }
+    EXPECT_EQ(std::set<RecordId>(found.begin(), found.end()), expected);
+    EXPECT_EQ(index.GetCount(), 3000);
+    EXPECT_EQ(index.GetExtent(), TqGeBndBox2d(0, 0, 59.5, 51.0));
 }
