@@ -49,13 +49,12 @@ constexpr std::size_t kLineBatch = 1 << 18;
 constexpr std::size_t kStrokedLineBatch = 1 << 11;
 // Pens narrower than this many device pixels draw round caps square.
 constexpr double kRoundCapPixels = 2.0;
-// A path whose device box is no larger than this, stroked with a solid pen
-// narrower than kRoundCapPixels, is drawn as its straight pieces, each a
-// line on its own: their square ends cover its joins to within a fraction
-// of a pixel, and Qt draws such lines directly where it outlines the whole
-// path with round joins first (most of the time of a drawing of small
-// arcs, circles and dimensions shown on a paper).
-constexpr double kSmallStrokePixels = 4.0;
+// A path whose device box is no larger than kSmallShapePixels, stroked with
+// a solid pen narrower than kRoundCapPixels, is drawn as its straight
+// pieces, each a line on its own: their square ends cover its joins to
+// within a fraction of a pixel, and Qt draws such lines directly where it
+// outlines the whole path with round joins first (most of the time of a
+// drawing of small arcs, circles and dimensions shown on a paper).
 // The fewest chords of a curve are still a few dozen joins for the stroker:
 // a path no wider than its pen draws as the dot the pen lays along it, its
 // box grown by half the pen, where the pen is at most this many pixels wide
@@ -761,8 +760,8 @@ bool FeatureRenderer::StrokesAsPieces(const QRectF& deviceBox) const {
     const double width = m_pen.widthF();
     return m_settings.simplifySmallShapes && !m_partsInFull && width > 1.0 &&
            width < kRoundCapPixels && m_pen.style() == Qt::SolidLine &&
-           m_pen.capStyle() != Qt::RoundCap && deviceBox.width() <= kSmallStrokePixels &&
-           deviceBox.height() <= kSmallStrokePixels;
+           m_pen.capStyle() != Qt::RoundCap && deviceBox.width() <= kSmallShapePixels &&
+           deviceBox.height() <= kSmallShapePixels;
 }
 
 bool FeatureRenderer::StrokesAsDot(const QRectF& deviceBox) const {
@@ -811,7 +810,7 @@ bool FeatureRenderer::DrawsAsItsBox(const Feature2dBase& feature, const RenderSt
         return false;
     }
     const QRectF device = m_localToDevice.mapRect(ToQRectF(box));
-    if (device.width() > kSmallStrokePixels || device.height() > kSmallStrokePixels) {
+    if (device.width() > kSmallShapePixels || device.height() > kSmallShapePixels) {
         return false;
     }
     RenderStyle solid = style;

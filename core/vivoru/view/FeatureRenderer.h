@@ -251,6 +251,9 @@ public:
                           const TqGeBndBox2d& area, RecordId layerId);
 
 private:
+    // Device pixels: a shape no larger than this each way may be drawn in a
+    // cheaper form of nearly the same ink (Settings::simplifySmallShapes).
+    static constexpr double kSmallShapePixels = 4.0;
     FeatureRenderer(const StyleTables* tables, std::unique_ptr<StyleTables> own, QPainter& painter,
                     const QTransform& worldToDevice, double pixelsPerMm,
                     const TqGeBndBox2d& viewBox, const Settings& settings);

@@ -420,7 +420,8 @@ TEST(Draw2dViewTest, SmallShapesDrawAsInFullAtWorkingSizeAndAlikeWhenTiny) {
                 hatch->SetOuterRegion(area);
                 hatch->SetHatchType(0);
                 hatch->SetSolidColorNo(static_cast<std::int16_t>(3 + w));
-                hatch->SetRegionDisplayMode(1);
+                // Its boundary shown or not.
+                hatch->SetRegionDisplayMode(w == 1 ? 1 : 0);
                 place(std::move(hatch));
             }
         }
