@@ -290,6 +290,9 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     // The read alone (file to document), the worst of the runs: the rest
     // is the view's set-up and its first picture.
     double readMs = 0.0;
+    // From the document read to its first complete picture, the mean of
+    // the runs: the view's share.
+    double showMs = 0.0;
     for (auto _ : state) {
         ResetPeak();
         const long before = StatusKb("VmRSS");
@@ -310,12 +313,16 @@ void BM_DxfOpenToShown(benchmark::State& state) {
         readPeakKb = std::max(readPeakKb, StatusKb("VmHWM") - before);
         bench::BenchHost host;
         {
+            const auto showStart = std::chrono::steady_clock::now();
             Draw2dView view(&host);
             view.SetDrawDocument(document.get());
             view.SetDrawingFeature(document->GetActiveDrawingFeature());
             view.InitializeView(0);
             view.ZoomAll();
             view.WaitForRender(60000);
+            showMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                showStart)
+                          .count();
             peakKb = std::max(peakKb, StatusKb("VmHWM") - before);
             if (firstPeakKb < 0) {
                 firstPeakKb = StatusKb("VmHWM") - before;
@@ -332,6 +339,8 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     state.counters["first_peak_MB"] = firstPeakKb / 1024.0;
     state.counters["read_ms"] = readMs;
     state.counters["read_peak_MB"] = readPeakKb / 1024.0;
+    state.counters["show_ms"] =
+        state.iterations() > 0 ? showMs / static_cast<double>(state.iterations()) : 0.0;
 }
 BENCHMARK(BM_DxfOpenToShown)
     ->Args({1, 1, 0})

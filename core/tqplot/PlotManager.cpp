@@ -176,6 +176,7 @@ int PlotManager::PlotOut(const Draw2dDocument& document, RecordId drawingId, QPa
     settings.fixedPixelsPerMm = GetMeanScale(painter.worldTransform());
     settings.monochrome = setting->GetConvertColorMode() == kPlotColorConverted;
     settings.textsAsText = true;
+    settings.simplifySmallShapes = false;
     options.pointMarkers = setting->IsPointMarkerPrintable() != 0;
     std::optional<Progress> progress;
     if (m_progressFunction != nullptr) {

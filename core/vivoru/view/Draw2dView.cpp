@@ -610,6 +610,12 @@ void Draw2dView::SetDisplayModeOverride(int lineWidthMode, int linePitchMode) {
     }
 }
 
+void Draw2dView::SetSmallShapesSimplified(bool simplified) {
+    if (Assign(m_smallShapesSimplified, simplified)) {
+        ViewChanged();
+    }
+}
+
 void Draw2dView::SetAsyncRendering(bool async) {
     m_async = async;
 }

@@ -140,6 +140,10 @@ public:
     void SetDisplayModeOverride(int lineWidthMode, int linePitchMode);
     int GetLineWidthModeOverride() const { return m_lineWidthModeOverride; }
     int GetLinePitchModeOverride() const { return m_linePitchModeOverride; }
+    // On by default: shapes of a few pixels draw in a cheaper form of
+    // nearly the same ink; off draws every shape in full.
+    void SetSmallShapesSimplified(bool simplified);
+    bool AreSmallShapesSimplified() const { return m_smallShapesSimplified; }
     // On by default; off renders on the thread that calls DrawView.
     void SetAsyncRendering(bool async);
     bool IsAsyncRendering() const { return m_async; }
@@ -389,6 +393,7 @@ private:
     bool m_gridVisible = true;
     BreakProc m_breakProc = nullptr;
     bool m_async = true;
+    bool m_smallShapesSimplified = true;
     int m_lineWidthModeOverride = -1;
     int m_linePitchModeOverride = -1;
     std::unique_ptr<RenderState> m_render;

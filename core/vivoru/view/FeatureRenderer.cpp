@@ -49,6 +49,17 @@ constexpr std::size_t kLineBatch = 1 << 18;
 constexpr std::size_t kStrokedLineBatch = 1 << 11;
 // Pens narrower than this many device pixels draw round caps square.
 constexpr double kRoundCapPixels = 2.0;
+// A path whose device box is no larger than kSmallShapePixels, stroked with
+// a solid pen narrower than kRoundCapPixels, is drawn as its straight
+// pieces, each a line on its own: their square ends cover its joins to
+// within a fraction of a pixel, and Qt draws such lines directly where it
+// outlines the whole path with round joins first (most of the time of a
+// drawing of small arcs, circles and dimensions shown on a paper).
+// The fewest chords of a curve are still a few dozen joins for the stroker:
+// a path no wider than its pen draws as the dot the pen lays along it, its
+// box grown by half the pen, where the pen is at most this many pixels wide
+// (a round dot and the square one drawn differ by about a pixel then).
+constexpr double kDotPenPixels = 3.0;
 // On a picture larger than this many pixels a run is drawn from top to
 // bottom (its order is free: it is all one colour), so that the pixels it
 // writes stay at hand in the processor's cache instead of all over the
@@ -745,6 +756,102 @@ void FeatureRenderer::StrokeLocalPath(const QPainterPath& path, const QTransform
     m_painter.restore();
 }
 
+bool FeatureRenderer::StrokesAsPieces(const QRectF& deviceBox) const {
+    const double width = m_pen.widthF();
+    return m_settings.simplifySmallShapes && !m_partsInFull && width > 1.0 &&
+           width < kRoundCapPixels && m_pen.style() == Qt::SolidLine &&
+           m_pen.capStyle() != Qt::RoundCap && deviceBox.width() <= kSmallShapePixels &&
+           deviceBox.height() <= kSmallShapePixels;
+}
+
+bool FeatureRenderer::StrokesAsDot(const QRectF& deviceBox) const {
+    const double width = m_pen.widthF();
+    return m_settings.simplifySmallShapes && !m_partsInFull && width > 1.0 &&
+           width <= kDotPenPixels && m_pen.style() == Qt::SolidLine && deviceBox.width() <= width &&
+           deviceBox.height() <= width;
+}
+
+void FeatureRenderer::AddDot(const QRectF& deviceBox) {
+    // Two square-capped strokes of the pen across the box, one each way,
+    // lay that dot less its corners; Qt draws them directly.
+    const QPointF middle = deviceBox.center();
+    m_dotLines.emplace_back(deviceBox.left(), middle.y(), deviceBox.right(), middle.y());
+    m_dotLines.emplace_back(middle.x(), deviceBox.top(), middle.x(), deviceBox.bottom());
+    if (m_dotLines.size() >= kStrokedLineBatch) {
+        FlushDots();
+    }
+}
+
+void FeatureRenderer::FlushDots() {
+    if (m_dotLines.empty()) {
+        return;
+    }
+    QPen pen = m_pen;
+    pen.setCapStyle(Qt::SquareCap);
+    DrawDeviceLines(m_dotLines, pen);
+}
+
+void FeatureRenderer::DrawDeviceLines(std::vector<QLineF>& lines, const QPen& pen) {
+    m_painter.save();
+    m_painter.resetTransform();
+    m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
+    m_painter.setPen(pen);
+    m_painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    m_painter.restore();
+    lines.clear();
+}
+
+bool FeatureRenderer::DrawsAsItsBox(const Feature2dBase& feature, const RenderStyle& style) {
+    if (!m_settings.simplifySmallShapes) {
+        return false;
+    }
+    TqGeBndBox2d box;
+    if (!feature.GetBox(box) || box.IsVoid()) {
+        return false;
+    }
+    const QRectF device = m_localToDevice.mapRect(ToQRectF(box));
+    if (device.width() > kSmallShapePixels || device.height() > kSmallShapePixels) {
+        return false;
+    }
+    RenderStyle solid = style;
+    solid.dashMm.clear();
+    UsePen(solid);
+    if (StrokesAsDot(device)) {
+        AddDot(device);
+        return true;
+    }
+    m_lines.emplace_back(device.topLeft(), device.topRight());
+    m_lines.emplace_back(device.topRight(), device.bottomRight());
+    m_lines.emplace_back(device.bottomRight(), device.bottomLeft());
+    m_lines.emplace_back(device.bottomLeft(), device.topLeft());
+    if (m_lines.size() >= m_lineBatch) {
+        FlushLines();
+    }
+    return true;
+}
+
+void FeatureRenderer::AddPieces(const QPainterPath& path, const QTransform& localToDevice) {
+    for (const QPolygonF& polygon : path.toSubpathPolygons(localToDevice)) {
+        for (qsizetype i = 1; i < polygon.size(); ++i) {
+            m_lines.emplace_back(polygon[i - 1], polygon[i]);
+        }
+    }
+    if (m_lines.size() >= m_lineBatch) {
+        FlushLines();
+    }
+}
+
+void FeatureRenderer::GatherDeviceCurves(const QPainterPath& devicePath) {
+    if (!m_curves.isEmpty() && m_curvesToDevice.type() != QTransform::TxNone) {
+        FlushCurves();
+    }
+    m_curvesToDevice.reset();
+    m_curves.addPath(devicePath);
+    if (m_curves.elementCount() >= kCurveBatchElements) {
+        FlushCurves();
+    }
+}
+
 void FeatureRenderer::FlushCurves() {
     if (m_curves.isEmpty()) {
         return;
@@ -757,6 +864,7 @@ void FeatureRenderer::FlushLines() {
     // The curves were gathered before the lines gathered with them were
     // drawn: they go first, as they did when each curve drew at once.
     FlushCurves();
+    FlushDots();
     if (m_lines.empty()) {
         return;
     }
@@ -774,13 +882,7 @@ void FeatureRenderer::FlushLines() {
         }
         m_lines.swap(m_sortedLines);
     }
-    m_painter.save();
-    m_painter.resetTransform();
-    m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
-    m_painter.setPen(m_pen);
-    m_painter.drawLines(m_lines.data(), static_cast<int>(m_lines.size()));
-    m_painter.restore();
-    m_lines.clear();
+    DrawDeviceLines(m_lines, m_pen);
 }
 
 int FeatureRenderer::SortedRows() const {
@@ -990,6 +1092,14 @@ void FeatureRenderer::DrawLine(const TqGePnt2d& start, const TqGePnt2d& end,
         return;
     }
     UsePen(style);
+    if (m_pen.capStyle() == Qt::RoundCap) {
+        // Square caps are drawn directly anyway.
+        const QRectF box = QRectF(a, b).normalized();
+        if (StrokesAsDot(box)) {
+            AddDot(box);
+            return;
+        }
+    }
     m_lines.emplace_back(a, b);
     if (m_lines.size() >= m_lineBatch) {
         FlushLines();
@@ -1088,6 +1198,15 @@ void FeatureRenderer::Draw(const Feature2dBase& feature, const RenderStyle* styl
         return;
     }
     if (BuildPath(feature, path)) {
+        const QRectF box = m_localToDevice.mapRect(path.controlPointRect());
+        if (StrokesAsDot(box)) {
+            AddDot(box);
+            return;
+        }
+        if (StrokesAsPieces(box)) {
+            AddPieces(path, m_localToDevice);
+            return;
+        }
         StrokeLocalPath(path, m_localToDevice);
     }
 }

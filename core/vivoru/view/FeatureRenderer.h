@@ -81,6 +81,10 @@ public:
         // Texts drawn as text rather than as glyph outlines, so a PDF keeps
         // them as text in embedded fonts (printing).
         bool textsAsText = false;
+        // Shapes of a few device pixels drawn in a cheaper form that lays
+        // the same ink within a fraction of a pixel (screens); off where a
+        // device pixel is small (printing).
+        bool simplifySmallShapes = true;
     };
 
     // What styles resolve from: the document's colour, line-type and
@@ -247,6 +251,9 @@ public:
                           const TqGeBndBox2d& area, RecordId layerId);
 
 private:
+    // Device pixels: a shape no larger than this each way may be drawn in a
+    // cheaper form of nearly the same ink (Settings::simplifySmallShapes).
+    static constexpr double kSmallShapePixels = 4.0;
     FeatureRenderer(const StyleTables* tables, std::unique_ptr<StyleTables> own, QPainter& painter,
                     const QTransform& worldToDevice, double pixelsPerMm,
                     const TqGeBndBox2d& viewBox, const Settings& settings);
@@ -291,6 +298,27 @@ private:
     void FlushCurves();
     // Strokes a path in local coordinates with the pen, unfilled.
     void StrokeLocalPath(const QPainterPath& path, const QTransform& localToDevice);
+    // Whether a path of this device box stroked with the pen is drawn as
+    // its straight pieces, each with the lines of the pen.
+    bool StrokesAsPieces(const QRectF& deviceBox) const;
+    // Gathers the straight pieces of a local path, mapped to the device,
+    // with the lines of the pen.
+    void AddPieces(const QPainterPath& path, const QTransform& localToDevice);
+    // Whether a path of this device box, no wider than the pen, is drawn as
+    // the dot the pen lays over it; AddDot gathers that dot, FlushDots
+    // draws what is gathered (with the lines).
+    bool StrokesAsDot(const QRectF& deviceBox) const;
+    void AddDot(const QRectF& deviceBox);
+    void FlushDots();
+    // Draws lines in device coordinates with pen and empties them.
+    void DrawDeviceLines(std::vector<QLineF>& lines, const QPen& pen);
+    // A feature of many parts (a dimension) whose device box is a few
+    // pixels drawn as that box's outline in its style; false, drawing
+    // nothing, when it is larger.
+    bool DrawsAsItsBox(const Feature2dBase& feature, const RenderStyle& style);
+    // Gathers a path in device coordinates with the curves of a hairline
+    // pen, stroked together (each subpath as on its own).
+    void GatherDeviceCurves(const QPainterPath& devicePath);
     void FlushPixels();
     // The rows of a picture large enough to draw runs in row order; 0 else.
     int SortedRows() const;
@@ -335,6 +363,11 @@ private:
     // m_curvesToDevice.
     QPainterPath m_curves;
     QTransform m_curvesToDevice;
+    // Drawing the parts of a larger feature (a dimension's arrow heads):
+    // small shapes are not simplified.
+    bool m_partsInFull = false;
+    // The dots of small shapes gathered with the pen, as device lines.
+    std::vector<QLineF> m_dotLines;
     // The colour of everything gathered, and the gathered pixels.
     QColor m_gatheredQColor;
     QRgb m_gatheredColor = 0;

@@ -169,6 +169,21 @@ void FeatureRenderer::DrawHatchFamily(const Feature2dBase& feature, const Render
     }
     // What is gathered lies under the hatch.
     Flush();
+    if (m_settings.simplifySmallShapes && !m_partsInFull && !override &&
+        hatch.GetHatchType() == Hatch2dFeature::kHatchTypeSolid &&
+        hatch.GetSolidColorInvertMode() != 1 && hatch.GetRegionDisplayMode() != 1 &&
+        deviceBox.width() <= kSmallShapePixels && deviceBox.height() <= kSmallShapePixels) {
+        // A solid fill of a few pixels: its box, without its regions built.
+        m_painter.save();
+        m_painter.resetTransform();
+        m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
+        m_painter.fillRect(
+            deviceBox, WithTransparency(
+                           ResolveNumbers(hatch.GetSolidColorNo(), 1, 0, hatch.GetLayerID()).color,
+                           hatch.GetTransparency()));
+        m_painter.restore();
+        return;
+    }
 
     // Every region one closed subpath; even-odd, so islands punch holes
     // whichever way each region runs.

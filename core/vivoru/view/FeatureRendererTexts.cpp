@@ -157,9 +157,50 @@ void FeatureRenderer::DrawLocalPaths(const QPainterPath& stroke, const QPainterP
     if (stroke.isEmpty() && fill.isEmpty()) {
         return;
     }
+    const QRectF strokeBox = m_localToDevice.mapRect(stroke.controlPointRect());
+    const bool simplify = m_settings.simplifySmallShapes;
+    if (simplify && !m_partsInFull) {
+        const QRectF box = strokeBox | m_localToDevice.mapRect(fill.controlPointRect());
+        if (box.width() < 1.0 && box.height() < 1.0) {
+            // As any feature within a device pixel: the pixel says all
+            // there is to see (an arrow head of a dimension far away).
+            AddPixel(box.center(), style.color);
+            return;
+        }
+    }
+    // The stroke gathered with what the pen draws next, where it need not
+    // be drawn at once: one colour draws in any order.
+    bool strokeGathered = false;
+    if (simplify && !stroke.isEmpty()) {
+        RenderStyle drawn = style;
+        if (solid) {
+            drawn.dashMm.clear();
+        }
+        UsePen(drawn);
+        const QRectF box = strokeBox | m_localToDevice.mapRect(fill.controlPointRect());
+        if (StrokesAsDot(box)) {
+            AddDot(box);
+            return;
+        }
+        if (m_pen.widthF() <= 1.0) {
+            // A hairline strokes each subpath on its own (a text's block
+            // greeked, an arrow head): stroked with the curves of the pen,
+            // without a change of the painter's state for each.
+            GatherDeviceCurves(m_localToDevice.map(stroke));
+            strokeGathered = true;
+        } else if (StrokesAsPieces(strokeBox)) {
+            AddPieces(stroke, m_localToDevice);
+            strokeGathered = true;
+        }
+    }
     // Whatever was gathered in another colour goes first, keeping the order.
     UseColor(style.color);
-    FlushLines();
+    if (strokeGathered && fill.isEmpty()) {
+        return;
+    }
+    if (!strokeGathered) {
+        FlushLines();
+    }
     m_painter.save();
     m_painter.resetTransform();
     m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
@@ -176,7 +217,7 @@ void FeatureRenderer::DrawLocalPaths(const QPainterPath& stroke, const QPainterP
         m_painter.fillPath(device, style.color);
         m_painter.setRenderHint(QPainter::Antialiasing, m_settings.antialias);
     }
-    if (!stroke.isEmpty()) {
+    if (!stroke.isEmpty() && !strokeGathered) {
         QPen pen = MakePen(style);
         if (solid) {
             pen.setStyle(Qt::SolidLine);

@@ -348,6 +348,7 @@ FeatureRenderer::Settings RenderJob::GetRenderSettings(const Draw2dView& view) {
     settings.antialias = view.IsAntialiased();
     settings.greekTextSize = view.GetGreekTextSize();
     settings.devicePixelRatio = view.GetDevicePixelRatio();
+    settings.simplifySmallShapes = view.AreSmallShapesSimplified();
     const Draw2dDocument* document = view.GetDrawDocument();
     if (document == nullptr) {
         return settings;

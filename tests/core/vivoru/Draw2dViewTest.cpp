@@ -1,10 +1,14 @@
 #include "core/vivoru/features/Arc2dFeature.h"
 #include "core/vivoru/features/Circle2dFeature.h"
 #include "core/vivoru/features/FeatureType.h"
+#include "core/vivoru/features/Hatch2dFeature.h"
 #include "core/vivoru/features/InfiniteLine2dFeature.h"
 #include "core/vivoru/features/Line2dFeature.h"
+#include "core/vivoru/features/LinearDimension2dFeature.h"
 #include "core/vivoru/features/PointMarker2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
+#include "core/vivoru/features/Region2dFeature.h"
+#include "core/vivoru/features/Text2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
@@ -15,6 +19,7 @@
 #include "core/vivoru/tables/LayerFeature.h"
 #include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/DrawingManager.h"
+#include "core/vivoru/view/GraphicManager.h"
 #include "core/vivoru/view/OverlayList.h"
 #include "core/vivoru/view/RenderJob.h"
 #include "tests/core/vivoru/ReferenceImage.h"
@@ -329,6 +334,160 @@ TEST(Draw2dViewTest, PlainLinesDrawAsTheSameLinesHeldWhole) {
     const QImage thumbnail = listed(plain);
     EXPECT_EQ(thumbnail, listed(whole));
     EXPECT_NE(thumbnail, listed(empty));
+}
+
+// The mean of each channel over blocks of 4 x 4 pixels: pictures that lay
+// about the same ink in about the same places have about the same blocks.
+std::vector<int> InkBlocks(const QImage& image) {
+    std::vector<int> blocks;
+    for (int by = 0; by + 4 <= image.height(); by += 4) {
+        for (int bx = 0; bx + 4 <= image.width(); bx += 4) {
+            int sums[3] = {0, 0, 0};
+            for (int y = by; y < by + 4; ++y) {
+                for (int x = bx; x < bx + 4; ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    sums[0] += qRed(pixel);
+                    sums[1] += qGreen(pixel);
+                    sums[2] += qBlue(pixel);
+                }
+            }
+            for (const int sum : sums) {
+                blocks.push_back(sum / 16);
+            }
+        }
+    }
+    return blocks;
+}
+
+// Curves, outlines, texts, dimensions, hatches and short lines of thin and
+// wide pens, on the paper and inside the turned half-scale clipped part, or
+// the part shown as itself: drawn as large as a drafter works with them,
+// the view's shortcuts for shapes of a few pixels change no pixel; zoomed
+// out until they are a few pixels, they lay about the same ink in the same
+// places as the shapes drawn in full.
+TEST(Draw2dViewTest, SmallShapesDrawAsInFullAtWorkingSizeAndAlikeWhenTiny) {
+    // The widest first: the thinner strokes lie over its ink where they meet.
+    const std::int16_t widths[] = {9, 5, 1};
+    const ColorRef colors[] = {0x2040C0, 0x00A000, 0xC02080};
+    const auto build = [&](Sheet& sheet) {
+        for (int w = 0; w < 3; ++w) {
+            for (const bool inPart : {false, true}) {
+                const RecordId drawing = inPart ? sheet.part : sheet.paper;
+                // The part is drawn at half size: twice the local sizes.
+                const double size = inPart ? 40.0 : 20.0;
+                const double x0 = inPart ? -110.0 : 40.0;
+                const double y0 = (inPart ? -60.0 : 40.0) + w * size * 1.6;
+                const auto place = [&](std::unique_ptr<Feature2dBase> feature) {
+                    feature->SetColorNo(-1);
+                    feature->SetColor(colors[w]);
+                    feature->SetLineTypeNo(1);
+                    feature->SetLineWidthNo(widths[w]);
+                    sheet.Add(std::move(feature), drawing);
+                };
+                const auto at = [&](int column, double dx, double dy) {
+                    return TqGePnt2d(x0 + column * size * 1.5 + dx * size, y0 + dy * size);
+                };
+                place(std::make_unique<Circle2dFeature>(at(0, 0.5, 0.5), size / 2));
+                auto arc = std::make_unique<Arc2dFeature>();
+                arc->SetCenterPoint(at(1, 0.5, 0.5));
+                arc->SetRadius(size / 2);
+                arc->SetAngle(10, 250);
+                place(std::move(arc));
+                auto square = std::make_unique<Polyline2dFeature>();
+                square->SetPointArray(
+                    {at(2, 0, 0), at(2, 1, 0), at(2, 1, 1), at(2, 0, 1), at(2, 0, 0)});
+                place(std::move(square));
+                place(ColoredLine(at(3, 0, 0).X(), at(3, 0, 0).Y(), at(3, 1, 0.7).X(),
+                                  at(3, 1, 0.7).Y()));
+                auto dimension = std::make_unique<LinearDimension2dFeature>();
+                ASSERT_EQ(dimension->SetGeometry(at(4, 0, 0), at(4, 1, 0), size * 0.6, 90, 0), 1);
+                place(std::move(dimension));
+                for (const double height : {size * 0.25, size * 0.8}) {
+                    auto text = std::make_unique<Text2dFeature>();
+                    TextSetting setting;
+                    setting.SetTextHeight(height);
+                    text->SetTextSetting(setting);
+                    text->SetText(QStringLiteral("Ab"));
+                    text->SetPoint(at(5, 0, height == size * 0.25 ? 0 : 0.3));
+                    place(std::move(text));
+                }
+                auto hatch = std::make_unique<Hatch2dFeature>();
+                Region2dFeature area;
+                auto outline = std::make_unique<Polyline2dFeature>();
+                outline->SetPointArray(
+                    {at(6, 0, 0), at(6, 1, 0), at(6, 1, 1), at(6, 0, 1), at(6, 0, 0)});
+                area.AddFeature(std::move(outline));
+                hatch->SetOuterRegion(area);
+                hatch->SetHatchType(0);
+                hatch->SetSolidColorNo(static_cast<std::int16_t>(3 + w));
+                // Its boundary shown or not.
+                hatch->SetRegionDisplayMode(w == 1 ? 1 : 0);
+                place(std::move(hatch));
+            }
+        }
+    };
+    Sheet full;
+    Sheet simplified;
+    Sheet empty;
+    build(full);
+    build(simplified);
+    full.view.SetSmallShapesSimplified(false);
+    for (const bool onModel : {false, true}) {
+        for (const int widthMode : {0, 2}) {
+            for (const double zoom : {1.0, 4.0, 0.1}) {
+                for (Sheet* sheet : {&full, &simplified, &empty}) {
+                    Draw2dView& view = sheet->view;
+                    if (onModel) {
+                        view.SetDrawingFeature(sheet->document.ChangeDrawingFeature(sheet->part));
+                    }
+                    view.SetDisplayModeOverride(widthMode, -1);
+                    // About the paper's middle or the part's origin.
+                    const TqGePnt2d middle = onModel ? TqGePnt2d(0, 0) : TqGePnt2d(210, 148);
+                    const double halfWidth = (onModel ? 160.0 : 215.0) / zoom;
+                    view.SetWorldSpace(
+                        TqGePnt2d(middle.X() - halfWidth, middle.Y() - halfWidth * 0.72),
+                        TqGePnt2d(middle.X() + halfWidth, middle.Y() + halfWidth * 0.72));
+                }
+                for (const bool tiles : {false, true}) {
+                    const auto paint = [tiles](Sheet& sheet) {
+                        return tiles ? sheet.PaintAsynchronously() : sheet.PaintSynchronously();
+                    };
+                    const QImage shown = paint(simplified);
+                    const QImage drawnInFull = paint(full);
+                    const QImage none = paint(empty);
+                    const auto where = testing::Message()
+                                       << "model " << onModel << " width mode " << widthMode
+                                       << " zoom " << zoom << " tiles " << tiles;
+                    ASSERT_NE(drawnInFull, none) << where;
+                    if (zoom >= 1.0) {
+                        EXPECT_EQ(shown, drawnInFull) << where;
+                        continue;
+                    }
+                    if (widthMode == 2) {
+                        EXPECT_NE(shown, drawnInFull) << where << ": no shortcut taken";
+                    }
+                    const std::vector<int> blocks = InkBlocks(shown);
+                    const std::vector<int> fullBlocks = InkBlocks(drawnInFull);
+                    const std::vector<int> noBlocks = InkBlocks(none);
+                    int worst = 0;
+                    long long ink = 0;
+                    long long fullInk = 0;
+                    for (std::size_t i = 0; i < blocks.size(); ++i) {
+                        worst = std::max(worst, std::abs(blocks[i] - fullBlocks[i]));
+                        ink += std::abs(blocks[i] - noBlocks[i]);
+                        fullInk += std::abs(fullBlocks[i] - noBlocks[i]);
+                    }
+                    EXPECT_LE(worst, 40) << where;
+                    EXPECT_NEAR(static_cast<double>(ink), static_cast<double>(fullInk),
+                                0.08 * static_cast<double>(fullInk))
+                        << where;
+                }
+            }
+        }
+    }
+    // The render threads measured texts in fonts, which each keeps for
+    // itself until it ends: ended here, as the program ends them.
+    GraphicManager::Dispose();
 }
 
 // A view its window does not show (a tab behind another) renders nothing
