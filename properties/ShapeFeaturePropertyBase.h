@@ -79,7 +79,11 @@ public:
     static std::unique_ptr<FeaturePropertyBase> CreateFeatureProperty(Draw2dDocument* document,
                                                                       RecordId featureId,
                                                                       RecordId layoutId);
-    // One adapter for each of features that has one, in order.
+    // Above this many features, CreateFeatureProperties gives one adapter for
+    // them all (ShapeFeatureSetProperty).
+    static constexpr std::size_t kManyFeatures = 5000;
+    // One adapter for each of features that has one, in order; above
+    // kManyFeatures one set adapter of the shape features among them.
     static std::vector<std::unique_ptr<FeaturePropertyBase>> CreateFeatureProperties(
         Draw2dDocument* document, const std::vector<FeatureLayout>& features);
     // The string id of a kind's name in the kind row; 0 for a kind without.
