@@ -6,8 +6,8 @@
 #include "core/vivoru/model/FeatureRecord.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Orders FeatureRecord keys by both words, agreeing with ==.
@@ -23,7 +23,30 @@ class Draw2dView;
 class FeatureTrackerBase;
 class SelectionFilter;
 
-using SelectedFeatureMap = std::map<FeatureRecord, FeatureLayout, FeatureRecordKeyLess>;
+// The selected features by key, in key order, each with the layout it was
+// picked through: a sorted array of pairs, 20 bytes a feature, so that a
+// selection of a million features costs no node a feature. Reads as an
+// ordered map does; only SelectionManager changes it.
+class VIVORU_API SelectedFeatureMap {
+public:
+    using value_type = std::pair<FeatureRecord, FeatureLayout>;
+    using const_iterator = std::vector<value_type>::const_iterator;
+    using iterator = const_iterator;
+
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    const_iterator begin() const { return m_entries.begin(); }
+    const_iterator end() const { return m_entries.end(); }
+    // The first entry not before key.
+    const_iterator lower_bound(const FeatureRecord& key) const;
+    const_iterator find(const FeatureRecord& key) const;
+    std::size_t count(const FeatureRecord& key) const { return find(key) != end() ? 1 : 0; }
+    bool operator==(const SelectedFeatureMap& other) const { return m_entries == other.m_entries; }
+
+private:
+    friend class SelectionManager;
+    std::vector<value_type> m_entries;
+};
 
 // The selected features of a document, each with the part layout it was
 // picked through, and the selection groups (one per pick gesture: its shape
@@ -124,6 +147,11 @@ private:
     void Prune(const FeatureRecord& record);
     // Inserts or re-points one selected feature; true when the map changed.
     bool Store(const FeatureRecord& record, const FeatureLayout& layout, bool& added);
+    // The same for many at once (a later pick of a key wins, as one by one);
+    // the number newly selected in added.
+    bool StoreAll(const std::vector<FeatureLayout>& features, int& added);
+    // Empties the map and gives its memory back.
+    void ClearSelected();
     // After the selected set changed: counts the change and creates or
     // deletes the tracker.
     void SelectionChanged();
