@@ -21,6 +21,10 @@ bool EntryKeyLess(const SelectedEntry& a, const SelectedEntry& b) {
     return FeatureRecordKeyLess()(a.first, b.first);
 }
 
+// The key word of the layout of a key that UnselectRecord left waiting; no
+// reader sees it (every read takes such keys out first).
+constexpr std::int32_t kLeavingMark = INT32_MIN;
+
 // After many were taken out, most of the array is given back.
 void ShrinkIfSparse(std::vector<SelectedEntry>& entries) {
     if (entries.empty()) {
@@ -46,6 +50,7 @@ SelectionManager::SelectionManager(Draw2dDocument* document) : m_document(docume
 SelectionManager::~SelectionManager() = default;
 
 int SelectionManager::IsFeatureSelected(const FeatureRecord& record) const {
+    FlushPending();
     return m_selected.count(record) != 0 ? 1 : 0;
 }
 
@@ -55,7 +60,7 @@ void SelectionManager::SetFeatureTrackerEnabled(int enabled) {
 }
 
 void SelectionManager::UpdateTracker() {
-    if (m_selected.empty() || !m_trackerEnabled || m_document == nullptr) {
+    if (HeldCount() == 0 || !m_trackerEnabled || m_document == nullptr) {
         m_tracker.reset();
     } else if (m_tracker == nullptr) {
         m_tracker = std::make_unique<SelectionTracker>(*m_document, *this);
@@ -69,6 +74,7 @@ void SelectionManager::SelectionChanged() {
 
 bool SelectionManager::Store(const FeatureRecord& record, const FeatureLayout& layout,
                              bool& added) {
+    FlushPending();
     std::vector<SelectedEntry>& entries = m_selected.m_entries;
     // Picks come mostly in record order: past the last key the end is the
     // place, found at once.
@@ -91,6 +97,7 @@ bool SelectionManager::Store(const FeatureRecord& record, const FeatureLayout& l
 }
 
 bool SelectionManager::StoreAll(const std::vector<FeatureLayout>& features, int& added) {
+    FlushPending();
     std::vector<SelectedEntry>& entries = m_selected.m_entries;
     added = 0;
     if (features.empty()) {
@@ -158,6 +165,32 @@ bool SelectionManager::StoreAll(const std::vector<FeatureLayout>& features, int&
 
 void SelectionManager::ClearSelected() {
     std::vector<SelectedEntry>().swap(m_selected.m_entries);
+    m_pendingUnselect.clear();
+    m_pendingKeys = 0;
+}
+
+void SelectionManager::FlushPending() const {
+    if (m_pendingUnselect.empty()) {
+        return;
+    }
+    std::vector<RecordId> gone = std::move(m_pendingUnselect);
+    m_pendingUnselect.clear();
+    m_pendingKeys = 0;
+    std::sort(gone.begin(), gone.end());
+    const auto isGone = [&](RecordId id) {
+        return std::binary_search(gone.begin(), gone.end(), id);
+    };
+    std::vector<SelectedEntry>& entries = m_selected.m_entries;
+    std::erase_if(entries, [](const SelectedEntry& entry) {
+        return entry.second.GetKeyWord() == kLeavingMark;
+    });
+    ShrinkIfSparse(entries);
+    // Every key of a gone record went, so the groups lose them by id.
+    for (Group& group : m_groups) {
+        std::erase_if(group.members,
+                      [&](const FeatureRecord& member) { return isGone(member.GetRecordID()); });
+    }
+    std::erase_if(m_groups, [](const Group& group) { return group.members.empty(); });
 }
 
 int SelectionManager::SelectFeature(const FeatureLayout& layout, int asGroup,
@@ -178,6 +211,7 @@ int SelectionManager::SelectFeature(const FeatureLayout& layout, int asGroup,
 }
 
 void SelectionManager::Prune(const FeatureRecord& record) {
+    FlushPending();
     for (Group& group : m_groups) {
         std::erase(group.members, record);
     }
@@ -185,6 +219,7 @@ void SelectionManager::Prune(const FeatureRecord& record) {
 }
 
 int SelectionManager::UnselectFeature(const FeatureRecord& record, int prune) {
+    FlushPending();
     std::vector<SelectedEntry>& entries = m_selected.m_entries;
     const auto it = std::lower_bound(entries.begin(), entries.end(), record, EntryBefore);
     const bool removed = it != entries.end() && it->first == record;
@@ -202,14 +237,32 @@ int SelectionManager::UnselectFeature(const FeatureRecord& record, int prune) {
 }
 
 int SelectionManager::UnselectRecord(RecordId id, int prune) {
+    if (prune == 0) {
+        FlushPending();
+    }
     std::vector<SelectedEntry>& entries = m_selected.m_entries;
+    if (prune != 0) {
+        // The keys stay, marked, until the next read; the change counts now.
+        auto key = std::lower_bound(entries.begin(), entries.end(), FeatureRecord(id, INT32_MIN),
+                                    EntryBefore);
+        if (key == entries.end() || key->first.GetRecordID() != id ||
+            key->second.GetKeyWord() == kLeavingMark) {
+            return 0;
+        }
+        std::size_t keys = 0;
+        for (; key != entries.end() && key->first.GetRecordID() == id; ++key) {
+            key->second.SetKeyWord(kLeavingMark);
+            ++keys;
+        }
+        m_pendingUnselect.push_back(id);
+        m_pendingKeys += keys;
+        SelectionChanged();
+        return static_cast<int>(keys);
+    }
     const auto first =
         std::lower_bound(entries.begin(), entries.end(), FeatureRecord(id, INT32_MIN), EntryBefore);
     auto last = first;
     while (last != entries.end() && last->first.GetRecordID() == id) {
-        if (prune != 0) {
-            Prune(last->first);
-        }
         ++last;
     }
     const int removed = static_cast<int>(last - first);
@@ -222,7 +275,10 @@ int SelectionManager::UnselectRecord(RecordId id, int prune) {
 }
 
 void SelectionManager::UnselectAll(int clearGroups) {
-    const bool changed = !m_selected.empty();
+    const bool changed = HeldCount() != 0;
+    if (clearGroups == 0) {
+        FlushPending();
+    }
     ClearSelected();
     if (clearGroups != 0) {
         m_groups.clear();
@@ -233,6 +289,7 @@ void SelectionManager::UnselectAll(int clearGroups) {
 }
 
 const SelectionManager::Group& SelectionManager::GroupAt(int index) const {
+    FlushPending();
     if (index < 0 || static_cast<std::size_t>(index) >= m_groups.size()) {
         throw std::out_of_range("SelectionManager: group index out of range");
     }
@@ -260,6 +317,7 @@ int SelectionManager::SelectFeatures(const std::vector<FeatureLayout>& features,
                                      const TqArrayOfGePnt2d& points, int replace, int asGroup) {
     // One change for the whole pick: a replace does not pass through an
     // empty selection, so the tracker is not deleted and made again.
+    FlushPending();
     bool changed = false;
     if (replace != 0) {
         changed = !m_selected.empty();
@@ -292,6 +350,7 @@ int SelectionManager::UnselectFeatures(const std::vector<RecordId>& ids, int pru
         std::sort(wanted.begin(), wanted.end());
     }
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    FlushPending();
     // The keys taken out, in key order; the rest close up in one pass.
     std::vector<FeatureRecord> erased;
     std::vector<SelectedEntry>& entries = m_selected.m_entries;
@@ -329,6 +388,7 @@ int SelectionManager::UnselectFeatures(const std::vector<RecordId>& ids, int pru
 }
 
 void SelectionManager::GetSelectedFeatureList(std::vector<FeatureLayout>& features) const {
+    FlushPending();
     features.clear();
     features.reserve(m_selected.size());
     for (const auto& [record, layout] : m_selected) {

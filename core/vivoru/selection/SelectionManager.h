@@ -81,10 +81,13 @@ public:
     // is stale.
     std::uint64_t GetChangeSerial() const { return m_changeSerial; }
 
-    int IsSelectionEmpty() const { return m_selected.empty() ? 1 : 0; }
-    int GetSelectedFeatureCount() const { return static_cast<int>(m_selected.size()); }
+    int IsSelectionEmpty() const { return HeldCount() == 0 ? 1 : 0; }
+    int GetSelectedFeatureCount() const { return static_cast<int>(HeldCount()); }
     int IsFeatureSelected(const FeatureRecord& record) const;
-    const SelectedFeatureMap& GetSelectedFeatureMap() const { return m_selected; }
+    const SelectedFeatureMap& GetSelectedFeatureMap() const {
+        FlushPending();
+        return m_selected;
+    }
 
     // asGroup 1 also records the pick as a selection group of shape 4 at
     // point. 1 when the feature was not selected before.
@@ -92,7 +95,10 @@ public:
                       const TqGePnt2d& point = TqGePnt2d());
     // prune 1 also removes the feature from the groups; empty groups vanish.
     int UnselectFeature(const FeatureRecord& record, int prune = 1);
-    // Every key of the record id (whole feature and members).
+    // Every key of the record id (whole feature and members). With prune,
+    // records unselected one after another (the features of a bulk delete)
+    // leave together at the next read of the selection: one pass, not one a
+    // record.
     int UnselectRecord(RecordId id, int prune = 1);
     void UnselectAll(int clearGroups = 1);
     // replace 1 clears the selection (and groups) first; asGroup 1 also makes
@@ -128,7 +134,10 @@ public:
                        const SelectionFilter* filter, std::vector<FeatureLayout>& out,
                        int reserved = 0);
 
-    int GetSelectionGroupCount() const { return static_cast<int>(m_groups.size()); }
+    int GetSelectionGroupCount() const {
+        FlushPending();
+        return static_cast<int>(m_groups.size());
+    }
     // std::out_of_range outside [0, GetSelectionGroupCount()).
     int GetSelectionGroupSelectShapeMode(int index) const;
     const TqArrayOfGePnt2d& GetSelectionGroupPointList(int index) const;
@@ -152,14 +161,24 @@ private:
     bool StoreAll(const std::vector<FeatureLayout>& features, int& added);
     // Empties the map and gives its memory back.
     void ClearSelected();
+    // The keys selected, less those waiting to leave.
+    std::size_t HeldCount() const { return m_selected.size() - m_pendingKeys; }
+    // Takes out the records UnselectRecord left waiting (and prunes them
+    // from the groups).
+    void FlushPending() const;
     // After the selected set changed: counts the change and creates or
     // deletes the tracker.
     void SelectionChanged();
     void UpdateTracker();
 
     Draw2dDocument* m_document;
-    SelectedFeatureMap m_selected;
-    std::vector<Group> m_groups;
+    // Mutable for FlushPending, which every read calls first.
+    mutable SelectedFeatureMap m_selected;
+    mutable std::vector<Group> m_groups;
+    // Record ids whose keys (m_pendingKeys of them) have been unselected but
+    // are still in m_selected, marked.
+    mutable std::vector<RecordId> m_pendingUnselect;
+    mutable std::size_t m_pendingKeys = 0;
     std::uint64_t m_changeSerial = 0;
     bool m_trackerEnabled = true;
     std::unique_ptr<FeatureTrackerBase> m_tracker;
