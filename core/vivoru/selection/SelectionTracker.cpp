@@ -11,6 +11,7 @@
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/FeatureSpatialIndex.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
 #include "core/vivoru/model/RecordTable.h"
 #include "core/vivoru/selection/SelectionManager.h"
@@ -250,14 +251,13 @@ bool SelectionTracker::ResolveLayout(const Draw2dView& view, const FeatureLayout
     return layout != nullptr && layout->GetDrawingID() == drawing->GetDrawingID();
 }
 
-bool SelectionTracker::IsCurrent(const Draw2dView& view) const {
-    if (!m_handles.valid || m_handles.view != &view ||
-        m_handles.drawing != view.GetDrawingFeature() ||
-        m_handles.serial != m_selection.GetChangeSerial() ||
-        m_handles.documentSerial != m_document.GetUndoSerial()) {
+bool SelectionTracker::IsCurrent(const Handles& handles, const Draw2dView& view) const {
+    if (!handles.valid || handles.view != &view || handles.drawing != view.GetDrawingFeature() ||
+        handles.serial != m_selection.GetChangeSerial() ||
+        handles.documentSerial != m_document.GetUndoSerial()) {
         return false;
     }
-    return std::all_of(m_handles.places.begin(), m_handles.places.end(), [&](const Place& place) {
+    return std::all_of(handles.places.begin(), handles.places.end(), [&](const Place& place) {
         if (place.layoutId == kNoRecord) {
             return true;
         }
@@ -274,7 +274,12 @@ const SelectionTracker::Place* SelectionTracker::FindPlace(const std::vector<Pla
 }
 
 const SelectionTracker::Handles& SelectionTracker::Refresh(const Draw2dView& view) const {
-    if (IsCurrent(view)) {
+    if (IsCurrent(m_handles, view)) {
+        return m_handles;
+    }
+    // The main view and the Overview paint in turn: each keeps its handles.
+    if (IsCurrent(m_otherHandles, view)) {
+        std::swap(m_handles, m_otherHandles);
         return m_handles;
     }
     Handles fresh;
@@ -285,8 +290,19 @@ const SelectionTracker::Handles& SelectionTracker::Refresh(const Draw2dView& vie
     fresh.documentSerial = m_document.GetUndoSerial();
     const std::size_t count = m_selection.GetSelectedFeatureMap().size();
     // Each member's box is taken as it is found: the drawing and layout
-    // resolved for it are not kept.
+    // resolved for it are not kept. Through a layout that only scales and
+    // shifts, the members' local boxes are joined first and mapped once (the
+    // same box); a turned one maps each member's box.
     TqGeBndBox2d box;
+    struct PlaceBox {
+        RecordId layoutId;
+        const DrawingFeatureBase* drawing;
+        const PartDrawingLayout* layout;
+        bool joined;
+        TqGeBndBox2d local;
+    };
+    std::vector<PlaceBox> placeBoxes;
+    PlaceBox* lastPlace = nullptr;
     std::vector<TqGePnt2d> singlePoints;
     const auto addPoints = [&](RecordId id, const DrawingFeatureBase* drawing,
                                const PartDrawingLayout* layout, auto&& add) {
@@ -312,14 +328,25 @@ const SelectionTracker::Handles& SelectionTracker::Refresh(const Draw2dView& vie
                 continue;
             }
             const RecordId layoutId = selected.GetLayoutID();
-            if (FindPlace(fresh.places, layoutId) == nullptr) {
-                Place place;
-                place.layoutId = layoutId;
-                if (layout != nullptr) {
-                    place.localToWorld = layout->GetLocalToWorldTransform();
-                    place.worldToLocal = layout->GetWorldToLocalTransform();
+            if (lastPlace == nullptr || lastPlace->layoutId != layoutId) {
+                const auto known =
+                    std::find_if(placeBoxes.begin(), placeBoxes.end(),
+                                 [&](const PlaceBox& place) { return place.layoutId == layoutId; });
+                if (known != placeBoxes.end()) {
+                    lastPlace = &*known;
+                } else {
+                    Place place;
+                    place.layoutId = layoutId;
+                    if (layout != nullptr) {
+                        place.localToWorld = layout->GetLocalToWorldTransform();
+                        place.worldToLocal = layout->GetWorldToLocalTransform();
+                    }
+                    const bool joined = place.localToWorld.Value(1, 2) == 0.0 &&
+                                        place.localToWorld.Value(2, 1) == 0.0;
+                    fresh.places.push_back(place);
+                    placeBoxes.push_back({layoutId, drawing, layout, joined, TqGeBndBox2d()});
+                    lastPlace = &placeBoxes.back();
                 }
-                fresh.places.push_back(place);
             }
             fresh.members.push_back(Member{id, layoutId});
             if (fresh.members.size() == 1) {
@@ -328,15 +355,26 @@ const SelectionTracker::Handles& SelectionTracker::Refresh(const Draw2dView& vie
             }
             TqGeBndBox2d local;
             if (m_document.GetFeatureBox(id, local) && !IsUnbounded(local)) {
-                TqGeBndBox2d world;
-                view.ConvertBoxLocalToWorld(drawing, layout, local, world);
-                box.Add(world);
+                if (lastPlace->joined) {
+                    lastPlace->local.Add(local);
+                } else {
+                    TqGeBndBox2d world;
+                    view.ConvertBoxLocalToWorld(drawing, layout, local, world);
+                    box.Add(world);
+                }
             } else {
                 // An infinite line counts by its point.
                 addPoints(id, drawing, layout, [&](const TqGePnt2d& world) { box.Add(world); });
             }
         }
         fresh.members.shrink_to_fit();
+        for (const PlaceBox& place : placeBoxes) {
+            if (place.joined && !place.local.IsVoid()) {
+                TqGeBndBox2d world;
+                view.ConvertBoxLocalToWorld(place.drawing, place.layout, place.local, world);
+                box.Add(world);
+            }
+        }
     }
 
     if (fresh.members.size() == 1) {
@@ -364,6 +402,11 @@ const SelectionTracker::Handles& SelectionTracker::Refresh(const Draw2dView& vie
     if (!m_handles.valid || m_handles.serial != fresh.serial ||
         m_handles.documentSerial != fresh.documentSerial) {
         m_selectedHandles.clear();
+    }
+    if (m_handles.valid && m_handles.view != &view) {
+        m_otherHandles = std::move(m_handles);
+    } else {
+        m_otherHandles = Handles();
     }
     m_handles = std::move(fresh);
     return m_handles;
@@ -484,29 +527,48 @@ bool SelectionTracker::IsOnSelection(const Draw2dView& view, const QPointF& clie
     const RecordTable& records = *m_document.GetFeatureRecordTable();
     // A plain line is tested on a copy, not on a value built for it.
     Line2dFeature lineCopy;
-    const LocalPick* pick = picks.empty() ? nullptr : &picks.front();
-    for (const Member& member : handles.members) {
-        if (pick == nullptr || pick->layoutId != member.layoutId) {
-            const auto it = std::find_if(picks.begin(), picks.end(), [&](const LocalPick& p) {
-                return p.layoutId == member.layoutId;
-            });
-            if (it == picks.end()) {
-                continue;
-            }
-            pick = &*it;
-        }
+    const auto hits = [&](RecordId id, const LocalPick& pick) {
         TqGeBndBox2d box;
-        if (!m_document.GetFeatureBox(member.id, box)) {
-            continue;
+        if (!m_document.GetFeatureBox(id, box)) {
+            return false;
         }
-        box.Enlarge(pick->reach);
-        if (box.IsOut(pick->point)) {
-            continue;
+        box.Enlarge(pick.reach);
+        if (box.IsOut(pick.point)) {
+            return false;
         }
-        const FeatureSlot* slot = records.FindLive(member.id);
+        const FeatureSlot* slot = records.FindLive(id);
         const Feature2dBase* value = slot != nullptr ? records.ReadValue(*slot, lineCopy) : nullptr;
-        if (value != nullptr && value->HitTest(pick->point, pick->reach) >= 0.0) {
-            return true;
+        return value != nullptr && value->HitTest(pick.point, pick.reach) >= 0.0;
+    };
+    // The members are in record order: the features near the point are
+    // found in the drawing's index and looked up among them.
+    std::vector<RecordId> near;
+    for (const LocalPick& pick : picks) {
+        const PartDrawingLayout* layout =
+            pick.layoutId != kNoRecord ? view.GetPartLayoutByID(pick.layoutId) : nullptr;
+        const DrawingFeatureBase* drawing = view.GetDrawingFeature();
+        const RecordId drawingId = layout != nullptr    ? layout->GetDrawingID()
+                                   : drawing != nullptr ? drawing->GetDrawingID()
+                                                        : kNoRecord;
+        const FeatureSpatialIndex* index =
+            drawingId != kNoRecord ? m_document.GetSpatialIndex(drawingId) : nullptr;
+        if (index == nullptr) {
+            for (const Member& member : handles.members) {
+                if (member.layoutId == pick.layoutId && hits(member.id, pick)) {
+                    return true;
+                }
+            }
+            continue;
+        }
+        index->Query(pick.point, pick.reach, near);
+        for (const RecordId id : near) {
+            const auto member = std::lower_bound(
+                handles.members.begin(), handles.members.end(), id,
+                [](const Member& held, RecordId wanted) { return held.id < wanted; });
+            if (member != handles.members.end() && member->id == id &&
+                member->layoutId == pick.layoutId && hits(id, pick)) {
+                return true;
+            }
         }
     }
     return false;

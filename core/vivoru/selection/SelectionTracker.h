@@ -145,7 +145,7 @@ private:
     const Handles& Refresh(const Draw2dView& view) const;
     // What dragging a handle does.
     static EditKind GetEditKind(const Handles& handles, int handle);
-    bool IsCurrent(const Draw2dView& view) const;
+    bool IsCurrent(const Handles& handles, const Draw2dView& view) const;
     bool ResolveLayout(const Draw2dView& view, const FeatureLayout& selected,
                        const DrawingFeatureBase*& drawing, const PartDrawingLayout*& layout) const;
     int HitHandle(const Draw2dView& view, const QPointF& client, double tolerance) const;
@@ -168,6 +168,8 @@ private:
     Draw2dDocument& m_document;
     const SelectionManager& m_selection;
     mutable Handles m_handles;
+    // The handles last built for another view.
+    mutable Handles m_otherHandles;
     mutable std::vector<int> m_selectedHandles;
     Track m_track;
     bool m_hasPointer = false;
