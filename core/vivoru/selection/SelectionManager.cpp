@@ -165,30 +165,29 @@ bool SelectionManager::StoreAll(const std::vector<FeatureLayout>& features, int&
 
 void SelectionManager::ClearSelected() {
     std::vector<SelectedEntry>().swap(m_selected.m_entries);
-    m_pendingUnselect.clear();
     m_pendingKeys = 0;
 }
 
 void SelectionManager::FlushPending() const {
-    if (m_pendingUnselect.empty()) {
+    if (m_pendingKeys == 0) {
         return;
     }
-    std::vector<RecordId> gone = std::move(m_pendingUnselect);
-    m_pendingUnselect.clear();
     m_pendingKeys = 0;
-    std::sort(gone.begin(), gone.end());
-    const auto isGone = [&](RecordId id) {
-        return std::binary_search(gone.begin(), gone.end(), id);
-    };
+    // The marked keys, in key order, leave the array and the groups.
+    std::vector<FeatureRecord> gone;
     std::vector<SelectedEntry>& entries = m_selected.m_entries;
-    std::erase_if(entries, [](const SelectedEntry& entry) {
-        return entry.second.GetKeyWord() == kLeavingMark;
+    std::erase_if(entries, [&](const SelectedEntry& entry) {
+        if (entry.second.GetKeyWord() != kLeavingMark) {
+            return false;
+        }
+        gone.push_back(entry.first);
+        return true;
     });
     ShrinkIfSparse(entries);
-    // Every key of a gone record went, so the groups lose them by id.
     for (Group& group : m_groups) {
-        std::erase_if(group.members,
-                      [&](const FeatureRecord& member) { return isGone(member.GetRecordID()); });
+        std::erase_if(group.members, [&](const FeatureRecord& member) {
+            return std::binary_search(gone.begin(), gone.end(), member, FeatureRecordKeyLess());
+        });
     }
     std::erase_if(m_groups, [](const Group& group) { return group.members.empty(); });
 }
@@ -254,7 +253,6 @@ int SelectionManager::UnselectRecord(RecordId id, int prune) {
             key->second.SetKeyWord(kLeavingMark);
             ++keys;
         }
-        m_pendingUnselect.push_back(id);
         m_pendingKeys += keys;
         SelectionChanged();
         return static_cast<int>(keys);

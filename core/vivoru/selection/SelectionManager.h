@@ -175,9 +175,7 @@ private:
     // Mutable for FlushPending, which every read calls first.
     mutable SelectedFeatureMap m_selected;
     mutable std::vector<Group> m_groups;
-    // Record ids whose keys (m_pendingKeys of them) have been unselected but
-    // are still in m_selected, marked.
-    mutable std::vector<RecordId> m_pendingUnselect;
+    // Keys unselected by UnselectRecord but still in m_selected, marked.
     mutable std::size_t m_pendingKeys = 0;
     std::uint64_t m_changeSerial = 0;
     bool m_trackerEnabled = true;
