@@ -1172,6 +1172,85 @@ TEST_F(PropertyBarTest, EditsReachOnlyTheTargetsThatCanBeEdited) {
     EXPECT_EQ(ValueText(11), QStringLiteral("0, 5"));
 }
 
+TEST_F(PropertyBarTest, ALargeSelectionShowsItsCountAndSharedValuesAndTakesEditsAsOne) {
+    // Past the bar's threshold: lines and a circle of one colour, one line
+    // on a display-only layer.
+    ASSERT_NE(document.SetLayerState(other, 1), 0);
+    std::vector<RecordId> ids;
+    document.BeginUndoOperation();
+    for (int i = 0; i < 6000; ++i) {
+        Line2dFeature line;
+        line.SetPoint(TqGePnt2d(i % 100, i / 100), TqGePnt2d(i % 100 + 0.5, i / 100));
+        line.SetLayerID(layer);
+        line.SetColorNo(3);
+        ids.push_back(document.AddFeature(&line, paper, 0));
+    }
+    Circle2dFeature circle(TqGePnt2d(50, 80), 5);
+    circle.SetLayerID(layer);
+    circle.SetColorNo(3);
+    const RecordId round = document.AddFeature(&circle, paper, 0);
+    ids.push_back(round);
+    Line2dFeature locked;
+    locked.SetPoint(TqGePnt2d(0, 90), TqGePnt2d(10, 90));
+    locked.SetLayerID(other);
+    locked.SetColorNo(3);
+    const RecordId lockedId = document.AddFeature(&locked, paper, 0);
+    ids.push_back(lockedId);
+    document.EndUndoOperation();
+    Select(ids);
+
+    // One target for them all, not one a feature; the kinds and layers
+    // differ, the colour is shared and editable.
+    EXPECT_EQ(bar->GetFeatureProperties().size(), 1u);
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 8, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(List()->GetItem(RowOf(8))->GetLabelText(), QStringLiteral("Count"));
+    EXPECT_EQ(ValueText(8), QStringLiteral("6002"));
+    EXPECT_FALSE(Value(8)->IsEditable());
+    EXPECT_EQ(ValueText(1), QString());
+    EXPECT_TRUE(Value(4)->IsEmpty());
+    EXPECT_FALSE(Value(5)->IsEmpty());
+    EXPECT_TRUE(Value(5)->IsEditable());
+
+    // A colour reaches every feature that takes it, in one undo step.
+    CSelectColorComboBox* picker = SelectColourRow();
+    ASSERT_NE(picker, nullptr);
+    const std::uint64_t serial = document.GetUndoSerial();
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Down);
+    CSelectColorWnd* popup = picker->GetColorPopup();
+    ASSERT_NE(popup, nullptr);
+    const QPoint frame(CSelectColorWnd::kFrame, CSelectColorWnd::kFrame);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->GetCells()[6].rect.center() + frame);
+    Settle();
+    Reactivate();
+    EXPECT_EQ(Feature(ids.front())->GetColorNo(), 7);
+    EXPECT_EQ(Feature(ids[5999])->GetColorNo(), 7);
+    EXPECT_EQ(Feature(round)->GetColorNo(), 7);
+    EXPECT_EQ(Feature(lockedId)->GetColorNo(), 3) << "the display-only layer keeps its colour";
+    Settle();
+    EXPECT_TRUE(Value(5)->IsEmpty()) << "the locked line's colour now differs";
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+    EXPECT_EQ(Feature(ids[3000])->GetColorNo(), 3);
+    Settle();
+    EXPECT_FALSE(Value(5)->IsEmpty());
+
+    // The count follows unselected and deleted features; the kind shows
+    // once only lines are left.
+    ASSERT_EQ(manager.UnselectFeatures(&document, {round, ids[10]}), 1);
+    Settle();
+    EXPECT_EQ(ValueText(8), QStringLiteral("6000"));
+    EXPECT_EQ(ValueText(1), QStringLiteral("Line"));
+    document.BeginUndoOperation();
+    ASSERT_TRUE(document.DeleteFeature(ids[20], 0));
+    ASSERT_TRUE(document.DeleteFeature(ids[21], 0));
+    document.EndUndoOperation();
+    Settle();
+    EXPECT_EQ(ValueText(8), QStringLiteral("5998"));
+    manager.ClearSelection(&document);
+    EXPECT_EQ(List()->GetItemCount(), 0);
+}
+
 TEST_F(PropertyBarTest, ALayerGroupHoldingTheCurrentLayerChangesAroundIt) {
     const RecordId group = document.AddLayerGroup(QStringLiteral("Walls"));
     ASSERT_NE(document.MoveInLayer(layer, group, -1), 0);
