@@ -72,6 +72,12 @@ BarFixture& Cached(int count) {
 struct LinesBarFixture : BarFixture {
     explicit LinesBarFixture(int count)
         : BarFixture([count](double& side) { return bench::MakeShortLinesDrawing(count, side); }) {}
+    void SelectAll() {
+        ClearAll();
+        manager.SelectAllFeatures(nullptr);
+    }
+    // The Delete command, which deletes the selection it starts on.
+    void DeleteSelected() { manager.StartCommand(QStringLiteral("Talwick.Edit.Delete")); }
 };
 
 // The step's peak and what stays of it, in bytes a line.
@@ -152,11 +158,10 @@ void BM_DeleteAllSelected(benchmark::State& state) {
     StepMemory memory;
     for (auto _ : state) {
         state.PauseTiming();
-        fixture.ClearAll();
-        fixture.manager.SelectAllFeatures(nullptr);
+        fixture.SelectAll();
         memory.Begin();
         state.ResumeTiming();
-        fixture.manager.StartCommand(QStringLiteral("Talwick.Edit.Delete"));
+        fixture.DeleteSelected();
         state.PauseTiming();
         memory.Report(state, lines);
         state.counters["left"] = fixture.document->GetFeatureCount();
@@ -173,9 +178,8 @@ void BM_UndoDeleteAll(benchmark::State& state) {
     StepMemory memory;
     for (auto _ : state) {
         state.PauseTiming();
-        fixture.ClearAll();
-        fixture.manager.SelectAllFeatures(nullptr);
-        fixture.manager.StartCommand(QStringLiteral("Talwick.Edit.Delete"));
+        fixture.SelectAll();
+        fixture.DeleteSelected();
         memory.Begin();
         state.ResumeTiming();
         fixture.document->Undo(1);

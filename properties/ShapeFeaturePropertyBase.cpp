@@ -513,6 +513,11 @@ bool ShapeFeaturePropertyBase::UpdateFeature(const Feature2dBase& copy) const {
 }
 
 int ShapeFeaturePropertyBase::GetUpdateAction(const NotifyInfoBase* info) {
+    return GetShapeUpdateAction(info, [this](RecordId id) { return id == m_featureId; });
+}
+
+int ShapeFeaturePropertyBase::GetShapeUpdateAction(const NotifyInfoBase* info,
+                                                   const std::function<bool(RecordId)>& shows) {
     if (info == nullptr) {
         return 0;
     }
@@ -526,7 +531,7 @@ int ShapeFeaturePropertyBase::GetUpdateAction(const NotifyInfoBase* info) {
             switch (info->GetSubKind()) {
                 case NotifySubKind::kFeatureUpdated:
                 case NotifySubKind::kFeatureDeleted:
-                    return info->GetId1() == m_featureId ? 2 : 0;
+                    return shows(info->GetId1()) ? 2 : 0;
                 case NotifySubKind::kFeaturesChanged:
                     return 2;
                 default:

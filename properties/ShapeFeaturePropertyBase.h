@@ -7,6 +7,7 @@
 #include "core/vivoru/model/ViVoruTypes.h"
 #include "properties/FeaturePropertyBase.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,10 @@ public:
     // edit ends, else 2; layers and the colour table: 2.
     int GetUpdateAction(const NotifyInfoBase* info) override;
     std::unique_ptr<FeaturePropertyBase> Clone() const override;
+    // What a record means to an adapter of the features for which shows
+    // answers true (GetUpdateAction's answers).
+    static int GetShapeUpdateAction(const NotifyInfoBase* info,
+                                    const std::function<bool(RecordId)>& shows);
 
     // The adapter of the feature's kind; null for a missing feature, a kind
     // without an adapter, and a drawing feature whose part layout is gone.

@@ -5,7 +5,6 @@
 #include "core/vivoru/features/FeatureType.h"
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
-#include "core/vivoru/model/NotifyInfoBase.h"
 #include "core/vivoru/model/RecordTable.h"
 #include "properties/ShapeFeaturePropertyBase.h"
 
@@ -318,28 +317,8 @@ bool ShapeFeatureSetProperty::SetProperty(std::uint16_t id, const ParameterItemB
 }
 
 int ShapeFeatureSetProperty::GetUpdateAction(const NotifyInfoBase* info) {
-    if (info == nullptr) {
-        return 0;
-    }
-    switch (info->GetKind()) {
-        case NotifyKind::kDrawing:
-            return info->GetSubKind() == NotifySubKind::kComponentEditEnded ? 3 : 2;
-        case NotifyKind::kLayer:
-        case NotifyKind::kColorTable:
-            return 2;
-        case NotifyKind::kFeature:
-            switch (info->GetSubKind()) {
-                case NotifySubKind::kFeatureUpdated:
-                case NotifySubKind::kFeatureDeleted:
-                    return Contains(info->GetId1()) ? 2 : 0;
-                case NotifySubKind::kFeaturesChanged:
-                    return 2;
-                default:
-                    return 0;
-            }
-        default:
-            return 0;
-    }
+    return ShapeFeaturePropertyBase::GetShapeUpdateAction(
+        info, [this](RecordId id) { return Contains(id); });
 }
 
 std::unique_ptr<FeaturePropertyBase> ShapeFeatureSetProperty::Clone() const {

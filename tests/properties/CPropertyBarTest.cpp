@@ -230,6 +230,19 @@ protected:
         List()->SelectItem(RowOf(5));
         return qobject_cast<CSelectColorComboBox*>(List()->GetSelectedItem()->GetEditor());
     }
+    // Opens the colour row's popup from the keyboard and clicks its cell.
+    void ChooseColourCell(int cell) {
+        CSelectColorComboBox* picker = SelectColourRow();
+        ASSERT_NE(picker, nullptr);
+        picker->setFocus();
+        QTest::keyClick(picker, Qt::Key_Down);
+        CSelectColorWnd* popup = picker->GetColorPopup();
+        ASSERT_NE(popup, nullptr);
+        const QPoint frame(CSelectColorWnd::kFrame, CSelectColorWnd::kFrame);
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->GetCells()[cell].rect.center() + frame);
+        Settle();
+        Reactivate();
+    }
     // A part drawing placed on the paper as "Detail A" at half size.
     void PlaceHalfSizeDetail() {
         document.BeginUndoOperation();
@@ -1133,17 +1146,8 @@ TEST_F(PropertyBarTest, EditsReachOnlyTheTargetsThatCanBeEdited) {
     // A mixed selection is recoloured where it can be, in one step.
     Select({editable, locked});
     ASSERT_TRUE(Value(5)->IsEditable());
-    CSelectColorComboBox* picker = SelectColourRow();
-    ASSERT_NE(picker, nullptr);
     const std::uint64_t serial = document.GetUndoSerial();
-    picker->setFocus();
-    QTest::keyClick(picker, Qt::Key_Down);
-    CSelectColorWnd* popup = picker->GetColorPopup();
-    ASSERT_NE(popup, nullptr);
-    const QPoint frame(CSelectColorWnd::kFrame, CSelectColorWnd::kFrame);
-    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->GetCells()[6].rect.center() + frame);
-    Settle();
-    Reactivate();
+    ChooseColourCell(6);
     EXPECT_EQ(Feature(editable)->GetColorNo(), 7);
     EXPECT_EQ(Feature(locked)->GetColorNo(), 3) << "the display-only layer keeps its colour";
     ASSERT_TRUE(document.Undo(1));
@@ -1212,17 +1216,8 @@ TEST_F(PropertyBarTest, ALargeSelectionShowsItsCountAndSharedValuesAndTakesEdits
     EXPECT_TRUE(Value(5)->IsEditable());
 
     // A colour reaches every feature that takes it, in one undo step.
-    CSelectColorComboBox* picker = SelectColourRow();
-    ASSERT_NE(picker, nullptr);
     const std::uint64_t serial = document.GetUndoSerial();
-    picker->setFocus();
-    QTest::keyClick(picker, Qt::Key_Down);
-    CSelectColorWnd* popup = picker->GetColorPopup();
-    ASSERT_NE(popup, nullptr);
-    const QPoint frame(CSelectColorWnd::kFrame, CSelectColorWnd::kFrame);
-    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->GetCells()[6].rect.center() + frame);
-    Settle();
-    Reactivate();
+    ChooseColourCell(6);
     EXPECT_EQ(Feature(ids.front())->GetColorNo(), 7);
     EXPECT_EQ(Feature(ids[5999])->GetColorNo(), 7);
     EXPECT_EQ(Feature(round)->GetColorNo(), 7);
