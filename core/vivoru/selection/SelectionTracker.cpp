@@ -266,6 +266,11 @@ bool SelectionTracker::IsCurrent(const Handles& handles, const Draw2dView& view)
     });
 }
 
+const std::vector<SelectionTracker::Member>& SelectionTracker::Handles::Members() const {
+    static const std::vector<Member> none;
+    return members != nullptr ? *members : none;
+}
+
 const SelectionTracker::Place* SelectionTracker::FindPlace(const std::vector<Place>& places,
                                                            RecordId layoutId) {
     const auto it = std::find_if(places.begin(), places.end(),
@@ -282,12 +287,29 @@ const SelectionTracker::Handles& SelectionTracker::Refresh(const Draw2dView& vie
         std::swap(m_handles, m_otherHandles);
         return m_handles;
     }
+    // Another view of the same drawing (the Overview beside the main view)
+    // has the same members and world handles.
+    for (const Handles* other : {&m_handles, &m_otherHandles}) {
+        if (other->valid && other->view != &view && other->drawing == view.GetDrawingFeature() &&
+            view.GetDrawDocument() == &m_document) {
+            Handles same = *other;
+            same.view = &view;
+            if (IsCurrent(same, view)) {
+                if (m_handles.valid && m_handles.view != &view) {
+                    m_otherHandles = std::move(m_handles);
+                }
+                m_handles = std::move(same);
+                return m_handles;
+            }
+        }
+    }
     Handles fresh;
     fresh.valid = true;
     fresh.view = &view;
     fresh.drawing = view.GetDrawingFeature();
     fresh.serial = m_selection.GetChangeSerial();
     fresh.documentSerial = m_document.GetUndoSerial();
+    std::vector<Member> members;
     const std::size_t count = m_selection.GetSelectedFeatureMap().size();
     // Each member's box is taken as it is found: the drawing and layout
     // resolved for it are not kept. Through a layout that only scales and
@@ -316,7 +338,7 @@ const SelectionTracker::Handles& SelectionTracker::Refresh(const Draw2dView& vie
         }
     };
     if (view.GetDrawDocument() == &m_document) {
-        fresh.members.reserve(count);
+        members.reserve(count);
         for (const auto& [record, selected] : m_selection.GetSelectedFeatureMap()) {
             const RecordId id = record.GetRecordID();
             if (id <= 0 || record.GetKeyWord() != -1 || m_document.IsDeletedFeature(id) != 0) {
@@ -348,8 +370,8 @@ const SelectionTracker::Handles& SelectionTracker::Refresh(const Draw2dView& vie
                     lastPlace = &placeBoxes.back();
                 }
             }
-            fresh.members.push_back(Member{id, layoutId});
-            if (fresh.members.size() == 1) {
+            members.push_back(Member{id, layoutId});
+            if (members.size() == 1) {
                 addPoints(id, drawing, layout,
                           [&](const TqGePnt2d& world) { singlePoints.push_back(world); });
             }
@@ -367,7 +389,7 @@ const SelectionTracker::Handles& SelectionTracker::Refresh(const Draw2dView& vie
                 addPoints(id, drawing, layout, [&](const TqGePnt2d& world) { box.Add(world); });
             }
         }
-        fresh.members.shrink_to_fit();
+        members.shrink_to_fit();
         for (const PlaceBox& place : placeBoxes) {
             if (place.joined && !place.local.IsVoid()) {
                 TqGeBndBox2d world;
@@ -377,9 +399,11 @@ const SelectionTracker::Handles& SelectionTracker::Refresh(const Draw2dView& vie
         }
     }
 
-    if (fresh.members.size() == 1) {
+    const std::size_t memberCount = members.size();
+    fresh.members = std::make_shared<const std::vector<Member>>(std::move(members));
+    if (memberCount == 1) {
         fresh.points = std::move(singlePoints);
-    } else if (fresh.members.size() > 1) {
+    } else if (memberCount > 1) {
         if (!box.IsVoid()) {
             const TqGePnt2d low = box.GetMinPoint();
             const TqGePnt2d high = box.GetMaxPoint();
@@ -553,7 +577,7 @@ bool SelectionTracker::IsOnSelection(const Draw2dView& view, const QPointF& clie
         const FeatureSpatialIndex* index =
             drawingId != kNoRecord ? m_document.GetSpatialIndex(drawingId) : nullptr;
         if (index == nullptr) {
-            for (const Member& member : handles.members) {
+            for (const Member& member : handles.Members()) {
                 if (member.layoutId == pick.layoutId && hits(member.id, pick)) {
                     return true;
                 }
@@ -563,9 +587,9 @@ bool SelectionTracker::IsOnSelection(const Draw2dView& view, const QPointF& clie
         index->Query(pick.point, pick.reach, near);
         for (const RecordId id : near) {
             const auto member = std::lower_bound(
-                handles.members.begin(), handles.members.end(), id,
+                handles.Members().begin(), handles.Members().end(), id,
                 [](const Member& held, RecordId wanted) { return held.id < wanted; });
-            if (member != handles.members.end() && member->id == id &&
+            if (member != handles.Members().end() && member->id == id &&
                 member->layoutId == pick.layoutId && hits(id, pick)) {
                 return true;
             }
@@ -655,7 +679,7 @@ int SelectionTracker::BeginTrack(Draw2dView& view, const QPoint& client, int tol
     track.serial = handles.serial;
     track.documentSerial = handles.documentSerial;
     track.places = handles.places;
-    for (const Member& member : handles.members) {
+    for (const Member& member : handles.Members()) {
         if (m_document.IsFeatureEditable(member.id) != 0) {
             track.members.push_back(member);
         }
@@ -919,7 +943,7 @@ int SelectionTracker::Nudge(Draw2dView& view, int key, int repeat, int nudgeMode
     const TqGeGTrsf2d move = Translation(step * std::max(repeat, 1));
     std::vector<Edit> edits;
     const Handles& handles = Refresh(view);
-    for (const Member& member : handles.members) {
+    for (const Member& member : handles.Members()) {
         if (m_document.IsFeatureEditable(member.id) == 0) {
             continue;
         }

@@ -120,10 +120,12 @@ private:
         std::uint64_t serial = 0;
         // The document's state: any change of a feature gives a new one.
         std::uint64_t documentSerial = 0;
-        std::vector<Member> members;
+        // Shared by the handles of two views that show the same drawing.
+        std::shared_ptr<const std::vector<Member>> members;
         std::vector<Place> places;
         std::vector<TqGePnt2d> points;
         bool box = false;
+        const std::vector<Member>& Members() const;
     };
     enum class EditKind { kMove, kVertex, kScale };
     struct Track {
