@@ -19,16 +19,18 @@
 #include "properties/FeaturePropertyBase.h"
 #include "properties/PropertyListItem.h"
 #include "properties/ShapeFeaturePropertyBase.h"
+#include "properties/ShapeFeatureSetProperty.h"
 
 #include <QImage>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include <unordered_set>
+#include <algorithm>
 
 using QK2Command::FeaturePropertyBase;
 using QK2Command::ParameterItemBase;
 using QK2Command::ShapeFeaturePropertyBase;
+using QK2Command::ShapeFeatureSetProperty;
 
 namespace {
 
@@ -49,14 +51,24 @@ constexpr EditCommand kEditCommands[] = {
     {37160, "Talwick.Property.EditPoint", 0},
 };
 
-// The features whose shape adapters are in the list.
-std::unordered_set<RecordId> ShapeFeatureIdsOf(const CPropertyBar::PropertyList& properties) {
-    std::unordered_set<RecordId> ids;
+void SortedUnique(std::vector<RecordId>& ids) {
+    if (!std::is_sorted(ids.begin(), ids.end())) {
+        std::sort(ids.begin(), ids.end());
+    }
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
+// The features whose shape adapters are in the list, in order and once each.
+std::vector<RecordId> ShapeFeatureIdsOf(const CPropertyBar::PropertyList& properties) {
+    std::vector<RecordId> ids;
     for (const auto& property : properties) {
         if (const auto* shape = dynamic_cast<const ShapeFeaturePropertyBase*>(property.get())) {
-            ids.insert(shape->GetFeatureID());
+            ids.push_back(shape->GetFeatureID());
+        } else if (const auto* set = dynamic_cast<const ShapeFeatureSetProperty*>(property.get())) {
+            ids.insert(ids.end(), set->GetFeatureIds().begin(), set->GetFeatureIds().end());
         }
     }
+    SortedUnique(ids);
     return ids;
 }
 
@@ -179,6 +191,7 @@ void CPropertyBar::DeleteProperties() {
     }
     m_properties.clear();
     m_shapeIndex.clear();
+    m_shapeSets.clear();
     m_shapeIndexValid = false;
 }
 
@@ -264,22 +277,46 @@ bool CPropertyBar::RemoveFeatureProperties(const std::vector<RecordId>& ids) {
         return false;
     }
     // How many adapters each id takes away: the first ones of that feature.
-    std::unordered_map<RecordId, int> wanted;
-    wanted.reserve(ids.size());
-    for (const RecordId id : ids) {
-        ++wanted[id];
+    // The ids in order, each with its count: no node a feature for a
+    // selection of a million.
+    std::vector<RecordId> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<RecordId> wanted;
+    std::vector<int> counts;
+    for (const RecordId id : sorted) {
+        if (wanted.empty() || wanted.back() != id) {
+            wanted.push_back(id);
+            counts.push_back(0);
+        }
+        ++counts.back();
     }
+    sorted = std::vector<RecordId>();
     bool removed = false;
     std::erase_if(m_properties, [&](const std::unique_ptr<FeaturePropertyBase>& property) {
+        if (auto* set = dynamic_cast<ShapeFeatureSetProperty*>(property.get())) {
+            if (!set->RemoveFeatures(wanted)) {
+                return false;
+            }
+            removed = true;
+            if (!set->GetFeatureIds().empty()) {
+                return false;
+            }
+            property->ClearPropertyIdList();
+            return true;
+        }
         const auto* shape = dynamic_cast<const ShapeFeaturePropertyBase*>(property.get());
         if (shape == nullptr) {
             return false;
         }
-        const auto found = wanted.find(shape->GetFeatureID());
-        if (found == wanted.end() || found->second == 0) {
+        const auto found = std::lower_bound(wanted.begin(), wanted.end(), shape->GetFeatureID());
+        if (found == wanted.end() || *found != shape->GetFeatureID()) {
             return false;
         }
-        --found->second;
+        int& count = counts[static_cast<std::size_t>(found - wanted.begin())];
+        if (count == 0) {
+            return false;
+        }
+        --count;
         property->ClearPropertyIdList();
         removed = true;
         return true;
@@ -296,15 +333,27 @@ bool CPropertyBar::DropGoneTargets() {
         return false;
     }
     const std::size_t before = m_properties.size();
-    std::erase_if(m_properties, [](const std::unique_ptr<FeaturePropertyBase>& property) {
+    bool shrunk = false;
+    std::erase_if(m_properties, [&](const std::unique_ptr<FeaturePropertyBase>& property) {
+        if (auto* set = dynamic_cast<ShapeFeatureSetProperty*>(property.get())) {
+            shrunk = set->DropGoneFeatures() || shrunk;
+            if (!set->GetFeatureIds().empty()) {
+                return false;
+            }
+            property->ClearPropertyIdList();
+            return true;
+        }
         const auto* shape = dynamic_cast<const ShapeFeaturePropertyBase*>(property.get());
-        if (shape == nullptr || shape->GetFeature() != nullptr) {
+        // Whether the feature is still there, without building its value.
+        if (shape == nullptr ||
+            (shape->GetDocument() != nullptr && shape->GetFeatureID() > 0 &&
+             shape->GetDocument()->IsDeletedFeature(shape->GetFeatureID()) == 0)) {
             return false;
         }
         property->ClearPropertyIdList();
         return true;
     });
-    if (m_properties.size() == before) {
+    if (m_properties.size() == before && !shrunk) {
         return false;
     }
     m_shapeIndexValid = false;
@@ -510,10 +559,13 @@ void CPropertyBar::OnSelectionChanged(int row) {
 const std::unordered_map<RecordId, FeaturePropertyBase*>& CPropertyBar::ShapeIndex() {
     if (!m_shapeIndexValid) {
         m_shapeIndex.clear();
+        m_shapeSets.clear();
         m_shapeIndex.reserve(m_properties.size());
         for (const auto& property : m_properties) {
             if (const auto* shape = dynamic_cast<const ShapeFeaturePropertyBase*>(property.get())) {
                 m_shapeIndex.try_emplace(shape->GetFeatureID(), property.get());
+            } else if (dynamic_cast<const ShapeFeatureSetProperty*>(property.get()) != nullptr) {
+                m_shapeSets.push_back(property.get());
             }
         }
         m_shapeIndexValid = true;
@@ -532,6 +584,11 @@ void CPropertyBar::ApplyUpdateActions(const NotifyInfoBase& info) {
         const auto found = index.find(info.GetId1());
         if (found != index.end() && found->second->GetUpdateAction(&info) == 2) {
             m_list->SetPendingRefresh(CFeaturePropertyListCtrl::kRefreshValues);
+        }
+        for (FeaturePropertyBase* set : m_shapeSets) {
+            if (set->GetUpdateAction(&info) == 2) {
+                m_list->SetPendingRefresh(CFeaturePropertyListCtrl::kRefreshValues);
+            }
         }
         return;
     }
@@ -603,14 +660,17 @@ void CPropertyBar::FollowSelection() {
     }
     std::vector<FeatureLayout> selected;
     m_document->GetSelectionManager()->GetSelectedFeatureList(selected);
-    std::unordered_set<RecordId> selectedIds;
+    std::vector<RecordId> selectedIds;
+    selectedIds.reserve(selected.size());
     for (const FeatureLayout& feature : selected) {
-        selectedIds.insert(feature.GetRecordID());
+        selectedIds.push_back(feature.GetRecordID());
     }
-    const std::unordered_set<RecordId> shown = ShapeFeatureIdsOf(m_properties);
+    SortedUnique(selectedIds);
+    const std::vector<RecordId> shown = ShapeFeatureIdsOf(m_properties);
     if (selectedIds == shown) {
         return;
     }
+    selectedIds = std::vector<RecordId>();
     PropertyList properties =
         ShapeFeaturePropertyBase::CreateFeatureProperties(m_document, selected);
     if (properties.empty()) {

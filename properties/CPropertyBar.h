@@ -134,5 +134,7 @@ private:
     int m_lastSelectedId = -1;
     PropertyList m_properties;
     std::unordered_map<RecordId, QK2Command::FeaturePropertyBase*> m_shapeIndex;
+    // The set adapters (many features each), found with the index.
+    std::vector<QK2Command::FeaturePropertyBase*> m_shapeSets;
     bool m_shapeIndexValid = false;
 };

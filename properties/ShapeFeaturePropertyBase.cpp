@@ -45,10 +45,13 @@
 #include "properties/PointMarker2dFeatureProperty.h"
 #include "properties/Polyline2dFeatureProperty.h"
 #include "properties/RadiusDimension2dFeatureProperty.h"
+#include "properties/ShapeFeatureSetProperty.h"
 #include "properties/Text2dFeatureProperty.h"
 #include "properties/Tolerance2dFeatureProperty.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace QK2Command {
 
@@ -510,6 +513,11 @@ bool ShapeFeaturePropertyBase::UpdateFeature(const Feature2dBase& copy) const {
 }
 
 int ShapeFeaturePropertyBase::GetUpdateAction(const NotifyInfoBase* info) {
+    return GetShapeUpdateAction(info, [this](RecordId id) { return id == m_featureId; });
+}
+
+int ShapeFeaturePropertyBase::GetShapeUpdateAction(const NotifyInfoBase* info,
+                                                   const std::function<bool(RecordId)>& shows) {
     if (info == nullptr) {
         return 0;
     }
@@ -523,7 +531,7 @@ int ShapeFeaturePropertyBase::GetUpdateAction(const NotifyInfoBase* info) {
             switch (info->GetSubKind()) {
                 case NotifySubKind::kFeatureUpdated:
                 case NotifySubKind::kFeatureDeleted:
-                    return info->GetId1() == m_featureId ? 2 : 0;
+                    return shows(info->GetId1()) ? 2 : 0;
                 case NotifySubKind::kFeaturesChanged:
                     return 2;
                 default:
@@ -715,6 +723,37 @@ std::unique_ptr<FeaturePropertyBase> ShapeFeaturePropertyBase::CreateFeatureProp
 std::vector<std::unique_ptr<FeaturePropertyBase>> ShapeFeaturePropertyBase::CreateFeatureProperties(
     Draw2dDocument* document, const std::vector<FeatureLayout>& features) {
     std::vector<std::unique_ptr<FeaturePropertyBase>> properties;
+    if (features.size() > kManyFeatures && document != nullptr) {
+        // One adapter for them all: an adapter a feature would cost far more
+        // than the selection, and its own rows would mostly differ anyway.
+        // Whether a kind has an adapter is asked once for each kind met.
+        std::vector<std::pair<int, bool>> kinds;
+        std::vector<RecordId> ids;
+        ids.reserve(features.size());
+        for (const FeatureLayout& feature : features) {
+            const RecordId id = feature.GetRecordID();
+            const int kind = id > 0 ? document->GetFeatureType(id) : -1;
+            if (kind < 0) {
+                continue;
+            }
+            auto known = std::find_if(kinds.begin(), kinds.end(),
+                                      [&](const auto& entry) { return entry.first == kind; });
+            if (known == kinds.end()) {
+                const std::unique_ptr<FeaturePropertyBase> probe =
+                    CreateFeatureProperty(document, id, feature.GetLayoutID());
+                kinds.emplace_back(kind, probe != nullptr && probe->GetKind() == kKindShape);
+                known = std::prev(kinds.end());
+            }
+            if (known->second) {
+                ids.push_back(id);
+            }
+        }
+        if (!ids.empty()) {
+            properties.push_back(
+                std::make_unique<ShapeFeatureSetProperty>(document, std::move(ids)));
+        }
+        return properties;
+    }
     properties.reserve(features.size());
     for (const FeatureLayout& feature : features) {
         if (auto property =

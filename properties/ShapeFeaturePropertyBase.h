@@ -7,6 +7,7 @@
 #include "core/vivoru/model/ViVoruTypes.h"
 #include "properties/FeaturePropertyBase.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,13 +74,21 @@ public:
     // edit ends, else 2; layers and the colour table: 2.
     int GetUpdateAction(const NotifyInfoBase* info) override;
     std::unique_ptr<FeaturePropertyBase> Clone() const override;
+    // What a record means to an adapter of the features for which shows
+    // answers true (GetUpdateAction's answers).
+    static int GetShapeUpdateAction(const NotifyInfoBase* info,
+                                    const std::function<bool(RecordId)>& shows);
 
     // The adapter of the feature's kind; null for a missing feature, a kind
     // without an adapter, and a drawing feature whose part layout is gone.
     static std::unique_ptr<FeaturePropertyBase> CreateFeatureProperty(Draw2dDocument* document,
                                                                       RecordId featureId,
                                                                       RecordId layoutId);
-    // One adapter for each of features that has one, in order.
+    // Above this many features, CreateFeatureProperties gives one adapter for
+    // them all (ShapeFeatureSetProperty).
+    static constexpr std::size_t kManyFeatures = 5000;
+    // One adapter for each of features that has one, in order; above
+    // kManyFeatures one set adapter of the shape features among them.
     static std::vector<std::unique_ptr<FeaturePropertyBase>> CreateFeatureProperties(
         Draw2dDocument* document, const std::vector<FeatureLayout>& features);
     // The string id of a kind's name in the kind row; 0 for a kind without.

@@ -461,19 +461,15 @@ bool CommandBase::TakePreselection(Draw2dDocument* document) {
                 continue;
             }
             std::vector<FeatureLayout> kept = selected;
-            for (auto it = kept.end(); it != kept.begin();) {
-                --it;
-                const Feature2dBase* feature = document->GetFeature(it->GetRecordID());
-                const bool passes =
-                    feature != nullptr &&
-                    SelectionFeatureFilter::FilterFeature(feature->GetFeatureType(),
-                                                          group->GetFeatureTypeMask()) != 0 &&
-                    (!group->IsEditableOnly() ||
-                     document->IsFeatureEditable(it->GetRecordID()) != 0);
-                if (!passes) {
-                    it = kept.erase(it);
-                }
-            }
+            // The kind is the record's: no value is built for a plain line.
+            std::erase_if(kept, [&](const FeatureLayout& feature) {
+                const RecordId id = feature.GetRecordID();
+                const int kind = id > 0 ? document->GetFeatureType(id) : -1;
+                return kind < 0 ||
+                       SelectionFeatureFilter::FilterFeature(kind, group->GetFeatureTypeMask()) ==
+                           0 ||
+                       (group->IsEditableOnly() && document->IsFeatureEditable(id) == 0);
+            });
             if (kept.empty()) {
                 return false;
             }

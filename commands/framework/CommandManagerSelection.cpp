@@ -96,9 +96,12 @@ std::vector<FeatureLayout> ExistingFeatures(const Draw2dDocument* document,
                                             const std::vector<FeatureLayout>& features) {
     std::vector<FeatureLayout> existing;
     if (document != nullptr) {
+        // Asked of the record, not of a value: a plain line has none built.
+        existing.reserve(features.size());
         std::copy_if(features.begin(), features.end(), std::back_inserter(existing),
                      [&](const FeatureLayout& feature) {
-                         return document->GetFeature(feature.GetRecordID()) != nullptr;
+                         return feature.GetRecordID() > 0 &&
+                                document->IsDeletedFeature(feature.GetRecordID()) == 0;
                      });
     }
     return existing;

@@ -6,6 +6,23 @@
 
 namespace QK2Command {
 
+namespace {
+
+// Whether a pick names every feature key once.
+bool HasNoRepeatedKey(const std::vector<FeatureLayout>& features) {
+    std::vector<std::uint64_t> keys;
+    keys.reserve(features.size());
+    for (const FeatureLayout& feature : features) {
+        keys.push_back(
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(feature.GetRecordID())) << 32) |
+            static_cast<std::uint32_t>(feature.GetKeyWord()));
+    }
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
+}
+
+}  // namespace
+
 FeatureRecordMap::FeatureRecordMap(int bucketCount)
     : m_buckets(static_cast<std::size_t>(std::max(bucketCount, 1))) {}
 
@@ -41,6 +58,11 @@ void FeatureRecordMap::Set(const FeatureRecord& key, const FeatureLayout& value)
         }
     }
     bucket.emplace_back(key, value);
+    ++m_count;
+}
+
+void FeatureRecordMap::AddNew(const FeatureRecord& key, const FeatureLayout& value) {
+    BucketOf(key).emplace_back(key, value);
     ++m_count;
 }
 
@@ -87,6 +109,21 @@ bool FeatureGroupParameterItem::AddFeatures(const std::vector<FeatureLayout>& fe
     group.features = FeatureRecordMap(FeatureRecordMap::kPickBucketCount);
     group.pickKind = pickKind;
     group.points = points;
+    if (m_features.IsEmpty() && HasNoRepeatedKey(features)) {
+        // Every key is new: added in order without a search of its bucket,
+        // which holds a thousandth of a large pick (a Select All of a
+        // million features took seconds).
+        for (const FeatureLayout& feature : features) {
+            const FeatureRecord key = feature.GetFeatureRecord();
+            m_features.AddNew(key, feature);
+            group.features.AddNew(key, feature);
+        }
+        if (!features.empty()) {
+            m_groups.push_back(std::move(group));
+        }
+        SetEmpty(m_features.IsEmpty());
+        return true;
+    }
     for (const FeatureLayout& feature : features) {
         const FeatureRecord key = feature.GetFeatureRecord();
         if (!m_features.Contains(key)) {

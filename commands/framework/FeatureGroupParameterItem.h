@@ -44,6 +44,8 @@ public:
     // A new key becomes the first of its bucket; an existing key keeps its
     // place and takes the new value.
     void Set(const FeatureRecord& key, const FeatureLayout& value);
+    // Set for a key known not to be held yet: no search of its bucket.
+    void AddNew(const FeatureRecord& key, const FeatureLayout& value);
     bool Remove(const FeatureRecord& key);
     void RemoveAll();
     // The values in visiting order.

@@ -4,6 +4,7 @@
 #include "commands/framework/FeatureGroupParameterItem.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace QK2Command {
@@ -41,6 +42,9 @@ int Delete2dCommand::Execute(int) {
     if (document == nullptr || !group->GetFeatures(features)) {
         return kExecuteRejected;
     }
+    // In record order the undo step keeps runs of ids, not a change a
+    // feature.
+    std::sort(features.begin(), features.end(), FeatureLayoutKeyLess());
     document->BeginUndoOperation();
     for (const FeatureLayout& feature : features) {
         document->DeleteFeature(feature.GetRecordID(), 0);

@@ -230,6 +230,19 @@ protected:
         List()->SelectItem(RowOf(5));
         return qobject_cast<CSelectColorComboBox*>(List()->GetSelectedItem()->GetEditor());
     }
+    // Opens the colour row's popup from the keyboard and clicks its cell.
+    void ChooseColourCell(int cell) {
+        CSelectColorComboBox* picker = SelectColourRow();
+        ASSERT_NE(picker, nullptr);
+        picker->setFocus();
+        QTest::keyClick(picker, Qt::Key_Down);
+        CSelectColorWnd* popup = picker->GetColorPopup();
+        ASSERT_NE(popup, nullptr);
+        const QPoint frame(CSelectColorWnd::kFrame, CSelectColorWnd::kFrame);
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->GetCells()[cell].rect.center() + frame);
+        Settle();
+        Reactivate();
+    }
     // A part drawing placed on the paper as "Detail A" at half size.
     void PlaceHalfSizeDetail() {
         document.BeginUndoOperation();
@@ -1133,17 +1146,8 @@ TEST_F(PropertyBarTest, EditsReachOnlyTheTargetsThatCanBeEdited) {
     // A mixed selection is recoloured where it can be, in one step.
     Select({editable, locked});
     ASSERT_TRUE(Value(5)->IsEditable());
-    CSelectColorComboBox* picker = SelectColourRow();
-    ASSERT_NE(picker, nullptr);
     const std::uint64_t serial = document.GetUndoSerial();
-    picker->setFocus();
-    QTest::keyClick(picker, Qt::Key_Down);
-    CSelectColorWnd* popup = picker->GetColorPopup();
-    ASSERT_NE(popup, nullptr);
-    const QPoint frame(CSelectColorWnd::kFrame, CSelectColorWnd::kFrame);
-    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->GetCells()[6].rect.center() + frame);
-    Settle();
-    Reactivate();
+    ChooseColourCell(6);
     EXPECT_EQ(Feature(editable)->GetColorNo(), 7);
     EXPECT_EQ(Feature(locked)->GetColorNo(), 3) << "the display-only layer keeps its colour";
     ASSERT_TRUE(document.Undo(1));
@@ -1170,6 +1174,76 @@ TEST_F(PropertyBarTest, EditsReachOnlyTheTargetsThatCanBeEdited) {
     EXPECT_FALSE(bar->GetFeatureProperties().front()->SetPropertyIfAllowed(11, &point));
     EXPECT_TRUE(bar->SetPropertyValue(&point));
     EXPECT_EQ(ValueText(11), QStringLiteral("0, 5"));
+}
+
+TEST_F(PropertyBarTest, ALargeSelectionShowsItsCountAndSharedValuesAndTakesEditsAsOne) {
+    // Past the bar's threshold: lines and a circle of one colour, one line
+    // on a display-only layer.
+    ASSERT_NE(document.SetLayerState(other, 1), 0);
+    std::vector<RecordId> ids;
+    document.BeginUndoOperation();
+    for (int i = 0; i < 6000; ++i) {
+        Line2dFeature line;
+        line.SetPoint(TqGePnt2d(i % 100, i / 100), TqGePnt2d(i % 100 + 0.5, i / 100));
+        line.SetLayerID(layer);
+        line.SetColorNo(3);
+        ids.push_back(document.AddFeature(&line, paper, 0));
+    }
+    Circle2dFeature circle(TqGePnt2d(50, 80), 5);
+    circle.SetLayerID(layer);
+    circle.SetColorNo(3);
+    const RecordId round = document.AddFeature(&circle, paper, 0);
+    ids.push_back(round);
+    Line2dFeature locked;
+    locked.SetPoint(TqGePnt2d(0, 90), TqGePnt2d(10, 90));
+    locked.SetLayerID(other);
+    locked.SetColorNo(3);
+    const RecordId lockedId = document.AddFeature(&locked, paper, 0);
+    ids.push_back(lockedId);
+    document.EndUndoOperation();
+    Select(ids);
+
+    // One target for them all, not one a feature; the kinds and layers
+    // differ, the colour is shared and editable.
+    EXPECT_EQ(bar->GetFeatureProperties().size(), 1u);
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 8, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(List()->GetItem(RowOf(8))->GetLabelText(), QStringLiteral("Count"));
+    EXPECT_EQ(ValueText(8), QStringLiteral("6002"));
+    EXPECT_FALSE(Value(8)->IsEditable());
+    EXPECT_EQ(ValueText(1), QString());
+    EXPECT_TRUE(Value(4)->IsEmpty());
+    EXPECT_FALSE(Value(5)->IsEmpty());
+    EXPECT_TRUE(Value(5)->IsEditable());
+
+    // A colour reaches every feature that takes it, in one undo step.
+    const std::uint64_t serial = document.GetUndoSerial();
+    ChooseColourCell(6);
+    EXPECT_EQ(Feature(ids.front())->GetColorNo(), 7);
+    EXPECT_EQ(Feature(ids[5999])->GetColorNo(), 7);
+    EXPECT_EQ(Feature(round)->GetColorNo(), 7);
+    EXPECT_EQ(Feature(lockedId)->GetColorNo(), 3) << "the display-only layer keeps its colour";
+    Settle();
+    EXPECT_TRUE(Value(5)->IsEmpty()) << "the locked line's colour now differs";
+    ASSERT_TRUE(document.Undo(1));
+    EXPECT_EQ(document.GetUndoSerial(), serial);
+    EXPECT_EQ(Feature(ids[3000])->GetColorNo(), 3);
+    Settle();
+    EXPECT_FALSE(Value(5)->IsEmpty());
+
+    // The count follows unselected and deleted features; the kind shows
+    // once only lines are left.
+    ASSERT_EQ(manager.UnselectFeatures(&document, {round, ids[10]}), 1);
+    Settle();
+    EXPECT_EQ(ValueText(8), QStringLiteral("6000"));
+    EXPECT_EQ(ValueText(1), QStringLiteral("Line"));
+    document.BeginUndoOperation();
+    ASSERT_TRUE(document.DeleteFeature(ids[20], 0));
+    ASSERT_TRUE(document.DeleteFeature(ids[21], 0));
+    document.EndUndoOperation();
+    Settle();
+    EXPECT_EQ(ValueText(8), QStringLiteral("5998"));
+    manager.ClearSelection(&document);
+    EXPECT_EQ(List()->GetItemCount(), 0);
 }
 
 TEST_F(PropertyBarTest, ALayerGroupHoldingTheCurrentLayerChangesAroundIt) {

@@ -11,17 +11,46 @@
 
 namespace {
 
-// Unselecting ids at least a sixteenth as many as the selected features
-// walks the selection once instead of searching it for each.
-constexpr std::size_t kMergeRatio = 16;
+using SelectedEntry = SelectedFeatureMap::value_type;
+
+bool EntryBefore(const SelectedEntry& entry, const FeatureRecord& key) {
+    return FeatureRecordKeyLess()(entry.first, key);
+}
+
+bool EntryKeyLess(const SelectedEntry& a, const SelectedEntry& b) {
+    return FeatureRecordKeyLess()(a.first, b.first);
+}
+
+// The key word of the layout of a key that UnselectRecord left waiting; no
+// reader sees it (every read takes such keys out first).
+constexpr std::int32_t kLeavingMark = INT32_MIN;
+
+// After many were taken out, most of the array is given back.
+void ShrinkIfSparse(std::vector<SelectedEntry>& entries) {
+    if (entries.empty()) {
+        std::vector<SelectedEntry>().swap(entries);
+    } else if (entries.size() < entries.capacity() / 4) {
+        entries.shrink_to_fit();
+    }
+}
 
 }  // namespace
+
+SelectedFeatureMap::const_iterator SelectedFeatureMap::lower_bound(const FeatureRecord& key) const {
+    return std::lower_bound(m_entries.begin(), m_entries.end(), key, EntryBefore);
+}
+
+SelectedFeatureMap::const_iterator SelectedFeatureMap::find(const FeatureRecord& key) const {
+    const auto it = lower_bound(key);
+    return it != m_entries.end() && it->first == key ? it : m_entries.end();
+}
 
 SelectionManager::SelectionManager(Draw2dDocument* document) : m_document(document) {}
 
 SelectionManager::~SelectionManager() = default;
 
 int SelectionManager::IsFeatureSelected(const FeatureRecord& record) const {
+    FlushPending();
     return m_selected.count(record) != 0 ? 1 : 0;
 }
 
@@ -31,7 +60,7 @@ void SelectionManager::SetFeatureTrackerEnabled(int enabled) {
 }
 
 void SelectionManager::UpdateTracker() {
-    if (m_selected.empty() || !m_trackerEnabled || m_document == nullptr) {
+    if (HeldCount() == 0 || !m_trackerEnabled || m_document == nullptr) {
         m_tracker.reset();
     } else if (m_tracker == nullptr) {
         m_tracker = std::make_unique<SelectionTracker>(*m_document, *this);
@@ -45,19 +74,122 @@ void SelectionManager::SelectionChanged() {
 
 bool SelectionManager::Store(const FeatureRecord& record, const FeatureLayout& layout,
                              bool& added) {
+    FlushPending();
+    std::vector<SelectedEntry>& entries = m_selected.m_entries;
     // Picks come mostly in record order: past the last key the end is the
     // place, found at once.
-    const std::size_t before = m_selected.size();
-    const auto it = m_selected.try_emplace(m_selected.end(), record, layout);
-    added = m_selected.size() != before;
-    if (added) {
+    added = true;
+    if (entries.empty() || FeatureRecordKeyLess()(entries.back().first, record)) {
+        entries.emplace_back(record, layout);
         return true;
     }
+    const auto it = std::lower_bound(entries.begin(), entries.end(), record, EntryBefore);
+    if (it == entries.end() || it->first != record) {
+        entries.emplace(it, record, layout);
+        return true;
+    }
+    added = false;
     if (it->second == layout) {
         return false;
     }
     it->second = layout;
     return true;
+}
+
+bool SelectionManager::StoreAll(const std::vector<FeatureLayout>& features, int& added) {
+    FlushPending();
+    std::vector<SelectedEntry>& entries = m_selected.m_entries;
+    added = 0;
+    if (features.empty()) {
+        return false;
+    }
+    // Keys rising past the last held (Select All, a walk in record order):
+    // appended as they come.
+    bool rising = true;
+    FeatureRecord last = entries.empty() ? FeatureRecord() : entries.back().first;
+    bool hasLast = !entries.empty();
+    for (const FeatureLayout& feature : features) {
+        const FeatureRecord key = feature.GetFeatureRecord();
+        if (hasLast && !FeatureRecordKeyLess()(last, key)) {
+            rising = false;
+            break;
+        }
+        last = key;
+        hasLast = true;
+    }
+    if (rising) {
+        entries.reserve(entries.size() + features.size());
+        for (const FeatureLayout& feature : features) {
+            entries.emplace_back(feature.GetFeatureRecord(), feature);
+        }
+        added = static_cast<int>(features.size());
+        return true;
+    }
+    // Otherwise the picks in key order, the last pick of a key kept, merged
+    // into the held ones in one pass.
+    std::vector<SelectedEntry> picks;
+    picks.reserve(features.size());
+    for (const FeatureLayout& feature : features) {
+        picks.emplace_back(feature.GetFeatureRecord(), feature);
+    }
+    std::stable_sort(picks.begin(), picks.end(), EntryKeyLess);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < picks.size(); ++i) {
+        if (i + 1 < picks.size() && picks[i + 1].first == picks[i].first) {
+            continue;
+        }
+        picks[kept++] = picks[i];
+    }
+    picks.resize(kept);
+    std::vector<SelectedEntry> merged;
+    merged.reserve(entries.size() + picks.size());
+    bool changed = false;
+    auto held = entries.begin();
+    for (const SelectedEntry& pick : picks) {
+        while (held != entries.end() && EntryKeyLess(*held, pick)) {
+            merged.push_back(*held++);
+        }
+        if (held != entries.end() && held->first == pick.first) {
+            changed = changed || held->second != pick.second;
+            ++held;
+        } else {
+            ++added;
+            changed = true;
+        }
+        merged.push_back(pick);
+    }
+    merged.insert(merged.end(), held, entries.end());
+    entries = std::move(merged);
+    return changed;
+}
+
+void SelectionManager::ClearSelected() {
+    std::vector<SelectedEntry>().swap(m_selected.m_entries);
+    m_pendingKeys = 0;
+}
+
+void SelectionManager::FlushPending() const {
+    if (m_pendingKeys == 0) {
+        return;
+    }
+    m_pendingKeys = 0;
+    // The marked keys, in key order, leave the array and the groups.
+    std::vector<FeatureRecord> gone;
+    std::vector<SelectedEntry>& entries = m_selected.m_entries;
+    std::erase_if(entries, [&](const SelectedEntry& entry) {
+        if (entry.second.GetKeyWord() != kLeavingMark) {
+            return false;
+        }
+        gone.push_back(entry.first);
+        return true;
+    });
+    ShrinkIfSparse(entries);
+    for (Group& group : m_groups) {
+        std::erase_if(group.members, [&](const FeatureRecord& member) {
+            return std::binary_search(gone.begin(), gone.end(), member, FeatureRecordKeyLess());
+        });
+    }
+    std::erase_if(m_groups, [](const Group& group) { return group.members.empty(); });
 }
 
 int SelectionManager::SelectFeature(const FeatureLayout& layout, int asGroup,
@@ -78,6 +210,7 @@ int SelectionManager::SelectFeature(const FeatureLayout& layout, int asGroup,
 }
 
 void SelectionManager::Prune(const FeatureRecord& record) {
+    FlushPending();
     for (Group& group : m_groups) {
         std::erase(group.members, record);
     }
@@ -85,7 +218,14 @@ void SelectionManager::Prune(const FeatureRecord& record) {
 }
 
 int SelectionManager::UnselectFeature(const FeatureRecord& record, int prune) {
-    const bool removed = m_selected.erase(record) != 0;
+    FlushPending();
+    std::vector<SelectedEntry>& entries = m_selected.m_entries;
+    const auto it = std::lower_bound(entries.begin(), entries.end(), record, EntryBefore);
+    const bool removed = it != entries.end() && it->first == record;
+    if (removed) {
+        entries.erase(it);
+        ShrinkIfSparse(entries);
+    }
     if (prune != 0) {
         Prune(record);
     }
@@ -96,24 +236,48 @@ int SelectionManager::UnselectFeature(const FeatureRecord& record, int prune) {
 }
 
 int SelectionManager::UnselectRecord(RecordId id, int prune) {
-    int removed = 0;
-    auto it = m_selected.lower_bound(FeatureRecord(id, INT32_MIN));
-    while (it != m_selected.end() && it->first.GetRecordID() == id) {
-        if (prune != 0) {
-            Prune(it->first);
-        }
-        it = m_selected.erase(it);
-        ++removed;
+    if (prune == 0) {
+        FlushPending();
     }
+    std::vector<SelectedEntry>& entries = m_selected.m_entries;
+    if (prune != 0) {
+        // The keys stay, marked, until the next read; the change counts now.
+        auto key = std::lower_bound(entries.begin(), entries.end(), FeatureRecord(id, INT32_MIN),
+                                    EntryBefore);
+        if (key == entries.end() || key->first.GetRecordID() != id ||
+            key->second.GetKeyWord() == kLeavingMark) {
+            return 0;
+        }
+        std::size_t keys = 0;
+        for (; key != entries.end() && key->first.GetRecordID() == id; ++key) {
+            key->second.SetKeyWord(kLeavingMark);
+            ++keys;
+        }
+        m_pendingKeys += keys;
+        SelectionChanged();
+        return static_cast<int>(keys);
+    }
+    const auto first =
+        std::lower_bound(entries.begin(), entries.end(), FeatureRecord(id, INT32_MIN), EntryBefore);
+    auto last = first;
+    while (last != entries.end() && last->first.GetRecordID() == id) {
+        ++last;
+    }
+    const int removed = static_cast<int>(last - first);
     if (removed > 0) {
+        entries.erase(first, last);
+        ShrinkIfSparse(entries);
         SelectionChanged();
     }
     return removed;
 }
 
 void SelectionManager::UnselectAll(int clearGroups) {
-    const bool changed = !m_selected.empty();
-    m_selected.clear();
+    const bool changed = HeldCount() != 0;
+    if (clearGroups == 0) {
+        FlushPending();
+    }
+    ClearSelected();
     if (clearGroups != 0) {
         m_groups.clear();
     }
@@ -123,6 +287,7 @@ void SelectionManager::UnselectAll(int clearGroups) {
 }
 
 const SelectionManager::Group& SelectionManager::GroupAt(int index) const {
+    FlushPending();
     if (index < 0 || static_cast<std::size_t>(index) >= m_groups.size()) {
         throw std::out_of_range("SelectionManager: group index out of range");
     }
@@ -150,26 +315,22 @@ int SelectionManager::SelectFeatures(const std::vector<FeatureLayout>& features,
                                      const TqArrayOfGePnt2d& points, int replace, int asGroup) {
     // One change for the whole pick: a replace does not pass through an
     // empty selection, so the tracker is not deleted and made again.
+    FlushPending();
     bool changed = false;
     if (replace != 0) {
         changed = !m_selected.empty();
-        m_selected.clear();
+        ClearSelected();
         m_groups.clear();
     }
     int added = 0;
+    changed = StoreAll(features, added) || changed;
     Group group;
     group.shapeMode = shapeMode;
     group.points = points;
     if (asGroup != 0) {
         group.members.reserve(features.size());
-    }
-    for (const FeatureLayout& layout : features) {
-        const FeatureRecord record(layout.GetRecordID(), layout.GetKeyWord());
-        bool inserted = false;
-        changed = Store(record, layout, inserted) || changed;
-        added += inserted ? 1 : 0;
-        if (asGroup != 0) {
-            group.members.push_back(record);
+        for (const FeatureLayout& layout : features) {
+            group.members.push_back(layout.GetFeatureRecord());
         }
     }
     if (asGroup != 0 && !group.members.empty()) {
@@ -187,33 +348,26 @@ int SelectionManager::UnselectFeatures(const std::vector<RecordId>& ids, int pru
         std::sort(wanted.begin(), wanted.end());
     }
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    // The keys taken out, in key order.
+    FlushPending();
+    // The keys taken out, in key order; the rest close up in one pass.
     std::vector<FeatureRecord> erased;
-    if (wanted.size() * kMergeRatio >= m_selected.size()) {
-        // Many of the selection: one walk along both.
-        auto id = wanted.begin();
-        for (auto it = m_selected.begin(); it != m_selected.end() && id != wanted.end();) {
-            if (*id < it->first.GetRecordID()) {
-                ++id;
-            } else if (it->first.GetRecordID() < *id) {
-                ++it;
-            } else {
-                erased.push_back(it->first);
-                it = m_selected.erase(it);
+    std::vector<SelectedEntry>& entries = m_selected.m_entries;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (std::binary_search(wanted.begin(), wanted.end(), entries[i].first.GetRecordID())) {
+            erased.push_back(entries[i].first);
+        } else {
+            if (kept != i) {
+                entries[kept] = entries[i];
             }
-        }
-    } else {
-        for (const RecordId id : wanted) {
-            auto it = m_selected.lower_bound(FeatureRecord(id, INT32_MIN));
-            while (it != m_selected.end() && it->first.GetRecordID() == id) {
-                erased.push_back(it->first);
-                it = m_selected.erase(it);
-            }
+            ++kept;
         }
     }
     if (erased.empty()) {
         return 0;
     }
+    entries.resize(kept);
+    ShrinkIfSparse(entries);
     if (prune != 0 && m_selected.empty()) {
         // Nothing is left for a group to hold.
         m_groups.clear();
@@ -232,6 +386,7 @@ int SelectionManager::UnselectFeatures(const std::vector<RecordId>& ids, int pru
 }
 
 void SelectionManager::GetSelectedFeatureList(std::vector<FeatureLayout>& features) const {
+    FlushPending();
     features.clear();
     features.reserve(m_selected.size());
     for (const auto& [record, layout] : m_selected) {

@@ -6,8 +6,8 @@
 #include "core/vivoru/model/FeatureRecord.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Orders FeatureRecord keys by both words, agreeing with ==.
@@ -23,7 +23,30 @@ class Draw2dView;
 class FeatureTrackerBase;
 class SelectionFilter;
 
-using SelectedFeatureMap = std::map<FeatureRecord, FeatureLayout, FeatureRecordKeyLess>;
+// The selected features by key, in key order, each with the layout it was
+// picked through: a sorted array of pairs, 20 bytes a feature, so that a
+// selection of a million features costs no node a feature. Reads as an
+// ordered map does; only SelectionManager changes it.
+class VIVORU_API SelectedFeatureMap {
+public:
+    using value_type = std::pair<FeatureRecord, FeatureLayout>;
+    using const_iterator = std::vector<value_type>::const_iterator;
+    using iterator = const_iterator;
+
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    const_iterator begin() const { return m_entries.begin(); }
+    const_iterator end() const { return m_entries.end(); }
+    // The first entry not before key.
+    const_iterator lower_bound(const FeatureRecord& key) const;
+    const_iterator find(const FeatureRecord& key) const;
+    std::size_t count(const FeatureRecord& key) const { return find(key) != end() ? 1 : 0; }
+    bool operator==(const SelectedFeatureMap& other) const { return m_entries == other.m_entries; }
+
+private:
+    friend class SelectionManager;
+    std::vector<value_type> m_entries;
+};
 
 // The selected features of a document, each with the part layout it was
 // picked through, and the selection groups (one per pick gesture: its shape
@@ -58,10 +81,13 @@ public:
     // is stale.
     std::uint64_t GetChangeSerial() const { return m_changeSerial; }
 
-    int IsSelectionEmpty() const { return m_selected.empty() ? 1 : 0; }
-    int GetSelectedFeatureCount() const { return static_cast<int>(m_selected.size()); }
+    int IsSelectionEmpty() const { return HeldCount() == 0 ? 1 : 0; }
+    int GetSelectedFeatureCount() const { return static_cast<int>(HeldCount()); }
     int IsFeatureSelected(const FeatureRecord& record) const;
-    const SelectedFeatureMap& GetSelectedFeatureMap() const { return m_selected; }
+    const SelectedFeatureMap& GetSelectedFeatureMap() const {
+        FlushPending();
+        return m_selected;
+    }
 
     // asGroup 1 also records the pick as a selection group of shape 4 at
     // point. 1 when the feature was not selected before.
@@ -69,7 +95,10 @@ public:
                       const TqGePnt2d& point = TqGePnt2d());
     // prune 1 also removes the feature from the groups; empty groups vanish.
     int UnselectFeature(const FeatureRecord& record, int prune = 1);
-    // Every key of the record id (whole feature and members).
+    // Every key of the record id (whole feature and members). With prune,
+    // records unselected one after another (the features of a bulk delete)
+    // leave together at the next read of the selection: one pass, not one a
+    // record.
     int UnselectRecord(RecordId id, int prune = 1);
     void UnselectAll(int clearGroups = 1);
     // replace 1 clears the selection (and groups) first; asGroup 1 also makes
@@ -105,7 +134,10 @@ public:
                        const SelectionFilter* filter, std::vector<FeatureLayout>& out,
                        int reserved = 0);
 
-    int GetSelectionGroupCount() const { return static_cast<int>(m_groups.size()); }
+    int GetSelectionGroupCount() const {
+        FlushPending();
+        return static_cast<int>(m_groups.size());
+    }
     // std::out_of_range outside [0, GetSelectionGroupCount()).
     int GetSelectionGroupSelectShapeMode(int index) const;
     const TqArrayOfGePnt2d& GetSelectionGroupPointList(int index) const;
@@ -124,14 +156,27 @@ private:
     void Prune(const FeatureRecord& record);
     // Inserts or re-points one selected feature; true when the map changed.
     bool Store(const FeatureRecord& record, const FeatureLayout& layout, bool& added);
+    // The same for many at once (a later pick of a key wins, as one by one);
+    // the number newly selected in added.
+    bool StoreAll(const std::vector<FeatureLayout>& features, int& added);
+    // Empties the map and gives its memory back.
+    void ClearSelected();
+    // The keys selected, less those waiting to leave.
+    std::size_t HeldCount() const { return m_selected.size() - m_pendingKeys; }
+    // Takes out the records UnselectRecord left waiting (and prunes them
+    // from the groups).
+    void FlushPending() const;
     // After the selected set changed: counts the change and creates or
     // deletes the tracker.
     void SelectionChanged();
     void UpdateTracker();
 
     Draw2dDocument* m_document;
-    SelectedFeatureMap m_selected;
-    std::vector<Group> m_groups;
+    // Mutable for FlushPending, which every read calls first.
+    mutable SelectedFeatureMap m_selected;
+    mutable std::vector<Group> m_groups;
+    // Keys unselected by UnselectRecord but still in m_selected, marked.
+    mutable std::size_t m_pendingKeys = 0;
     std::uint64_t m_changeSerial = 0;
     bool m_trackerEnabled = true;
     std::unique_ptr<FeatureTrackerBase> m_tracker;

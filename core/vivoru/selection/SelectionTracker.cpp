@@ -11,7 +11,9 @@
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawingFeatureBase.h"
+#include "core/vivoru/model/FeatureSpatialIndex.h"
 #include "core/vivoru/model/PartDrawingLayout.h"
+#include "core/vivoru/model/RecordTable.h"
 #include "core/vivoru/selection/SelectionManager.h"
 #include "core/vivoru/settings/GridFeature.h"
 #include "core/vivoru/view/Draw2dView.h"
@@ -249,88 +251,159 @@ bool SelectionTracker::ResolveLayout(const Draw2dView& view, const FeatureLayout
     return layout != nullptr && layout->GetDrawingID() == drawing->GetDrawingID();
 }
 
-bool SelectionTracker::IsCurrent(const Draw2dView& view) const {
-    if (!m_handles.valid || m_handles.view != &view ||
-        m_handles.drawing != view.GetDrawingFeature() ||
-        m_handles.serial != m_selection.GetChangeSerial()) {
+bool SelectionTracker::IsCurrent(const Handles& handles, const Draw2dView& view) const {
+    if (!handles.valid || handles.view != &view || handles.drawing != view.GetDrawingFeature() ||
+        handles.serial != m_selection.GetChangeSerial() ||
+        handles.documentSerial != m_document.GetUndoSerial()) {
         return false;
     }
-    for (const Member& member : m_handles.members) {
-        if (m_document.GetFeature(member.id) != member.value.get()) {
-            return false;
+    return std::all_of(handles.places.begin(), handles.places.end(), [&](const Place& place) {
+        if (place.layoutId == kNoRecord) {
+            return true;
         }
-        if (member.layoutId != kNoRecord) {
-            const PartDrawingLayout* layout = view.GetPartLayoutByID(member.layoutId);
-            if (layout == nullptr || !(layout->GetLocalToWorldTransform() == member.localToWorld)) {
-                return false;
-            }
-        }
-    }
-    return true;
+        const PartDrawingLayout* layout = view.GetPartLayoutByID(place.layoutId);
+        return layout != nullptr && layout->GetLocalToWorldTransform() == place.localToWorld;
+    });
+}
+
+const std::vector<SelectionTracker::Member>& SelectionTracker::Handles::Members() const {
+    static const std::vector<Member> none;
+    return members != nullptr ? *members : none;
+}
+
+const SelectionTracker::Place* SelectionTracker::FindPlace(const std::vector<Place>& places,
+                                                           RecordId layoutId) {
+    const auto it = std::find_if(places.begin(), places.end(),
+                                 [&](const Place& place) { return place.layoutId == layoutId; });
+    return it != places.end() ? &*it : nullptr;
 }
 
 const SelectionTracker::Handles& SelectionTracker::Refresh(const Draw2dView& view) const {
-    if (IsCurrent(view)) {
+    if (IsCurrent(m_handles, view)) {
         return m_handles;
+    }
+    // The main view and the Overview paint in turn: each keeps its handles.
+    if (IsCurrent(m_otherHandles, view)) {
+        std::swap(m_handles, m_otherHandles);
+        return m_handles;
+    }
+    // Another view of the same drawing (the Overview beside the main view)
+    // has the same members and world handles.
+    for (const Handles* other : {&m_handles, &m_otherHandles}) {
+        if (other->valid && other->view != &view && other->drawing == view.GetDrawingFeature() &&
+            view.GetDrawDocument() == &m_document) {
+            Handles same = *other;
+            same.view = &view;
+            if (IsCurrent(same, view)) {
+                if (m_handles.valid && m_handles.view != &view) {
+                    m_otherHandles = std::move(m_handles);
+                }
+                m_handles = std::move(same);
+                return m_handles;
+            }
+        }
     }
     Handles fresh;
     fresh.valid = true;
     fresh.view = &view;
     fresh.drawing = view.GetDrawingFeature();
     fresh.serial = m_selection.GetChangeSerial();
-    std::vector<const DrawingFeatureBase*> drawings;
-    std::vector<const PartDrawingLayout*> layouts;
-    if (view.GetDrawDocument() == &m_document) {
-        for (const auto& [record, selected] : m_selection.GetSelectedFeatureMap()) {
-            const RecordId id = record.GetRecordID();
-            if (id <= 0 || record.GetKeyWord() != -1) {
-                continue;
-            }
-            std::shared_ptr<const Feature2dBase> value = m_document.GetSharedFeature(id);
-            const DrawingFeatureBase* drawing = nullptr;
-            const PartDrawingLayout* layout = nullptr;
-            if (value == nullptr || !ResolveLayout(view, selected, drawing, layout)) {
-                continue;
-            }
-            Member member;
-            member.id = id;
-            member.layoutId = selected.GetLayoutID();
-            member.value = std::move(value);
-            if (layout != nullptr) {
-                member.localToWorld = layout->GetLocalToWorldTransform();
-                member.worldToLocal = layout->GetWorldToLocalTransform();
-            }
-            fresh.members.push_back(std::move(member));
-            drawings.push_back(drawing);
-            layouts.push_back(layout);
-        }
-    }
-
-    const auto addPoints = [&](std::size_t i, auto&& add) {
+    fresh.documentSerial = m_document.GetUndoSerial();
+    std::vector<Member> members;
+    const std::size_t count = m_selection.GetSelectedFeatureMap().size();
+    // Each member's box is taken as it is found: the drawing and layout
+    // resolved for it are not kept. Through a layout that only scales and
+    // shifts, the members' local boxes are joined first and mapped once (the
+    // same box); a turned one maps each member's box.
+    TqGeBndBox2d box;
+    struct PlaceBox {
+        RecordId layoutId;
+        const DrawingFeatureBase* drawing;
+        const PartDrawingLayout* layout;
+        bool joined;
+        TqGeBndBox2d local;
+    };
+    std::vector<PlaceBox> placeBoxes;
+    PlaceBox* lastPlace = nullptr;
+    std::vector<TqGePnt2d> singlePoints;
+    const auto addPoints = [&](RecordId id, const DrawingFeatureBase* drawing,
+                               const PartDrawingLayout* layout, auto&& add) {
         TqArrayOfGePnt2d points;
-        if (m_document.GetFeaturePoints(fresh.members[i].id, points)) {
+        if (m_document.GetFeaturePoints(id, points)) {
             for (const TqGePnt2d& point : points) {
                 TqGePnt2d world;
-                view.ConvertPointLocalToWorld(drawings[i], layouts[i], point, world);
+                view.ConvertPointLocalToWorld(drawing, layout, point, world);
                 add(world);
             }
         }
     };
-    if (fresh.members.size() == 1) {
-        addPoints(0, [&](const TqGePnt2d& world) { fresh.points.push_back(world); });
-    } else if (fresh.members.size() > 1) {
-        TqGeBndBox2d box;
-        for (std::size_t i = 0; i < fresh.members.size(); ++i) {
+    if (view.GetDrawDocument() == &m_document) {
+        members.reserve(count);
+        for (const auto& [record, selected] : m_selection.GetSelectedFeatureMap()) {
+            const RecordId id = record.GetRecordID();
+            if (id <= 0 || record.GetKeyWord() != -1 || m_document.IsDeletedFeature(id) != 0) {
+                continue;
+            }
+            const DrawingFeatureBase* drawing = nullptr;
+            const PartDrawingLayout* layout = nullptr;
+            if (!ResolveLayout(view, selected, drawing, layout)) {
+                continue;
+            }
+            const RecordId layoutId = selected.GetLayoutID();
+            if (lastPlace == nullptr || lastPlace->layoutId != layoutId) {
+                const auto known =
+                    std::find_if(placeBoxes.begin(), placeBoxes.end(),
+                                 [&](const PlaceBox& place) { return place.layoutId == layoutId; });
+                if (known != placeBoxes.end()) {
+                    lastPlace = &*known;
+                } else {
+                    Place place;
+                    place.layoutId = layoutId;
+                    if (layout != nullptr) {
+                        place.localToWorld = layout->GetLocalToWorldTransform();
+                        place.worldToLocal = layout->GetWorldToLocalTransform();
+                    }
+                    const bool joined = place.localToWorld.Value(1, 2) == 0.0 &&
+                                        place.localToWorld.Value(2, 1) == 0.0;
+                    fresh.places.push_back(place);
+                    placeBoxes.push_back({layoutId, drawing, layout, joined, TqGeBndBox2d()});
+                    lastPlace = &placeBoxes.back();
+                }
+            }
+            members.push_back(Member{id, layoutId});
+            if (members.size() == 1) {
+                addPoints(id, drawing, layout,
+                          [&](const TqGePnt2d& world) { singlePoints.push_back(world); });
+            }
             TqGeBndBox2d local;
-            if (m_document.GetFeatureBox(fresh.members[i].id, local) && !IsUnbounded(local)) {
-                TqGeBndBox2d world;
-                view.ConvertBoxLocalToWorld(drawings[i], layouts[i], local, world);
-                box.Add(world);
+            if (m_document.GetFeatureBox(id, local) && !IsUnbounded(local)) {
+                if (lastPlace->joined) {
+                    lastPlace->local.Add(local);
+                } else {
+                    TqGeBndBox2d world;
+                    view.ConvertBoxLocalToWorld(drawing, layout, local, world);
+                    box.Add(world);
+                }
             } else {
                 // An infinite line counts by its point.
-                addPoints(i, [&](const TqGePnt2d& world) { box.Add(world); });
+                addPoints(id, drawing, layout, [&](const TqGePnt2d& world) { box.Add(world); });
             }
         }
+        members.shrink_to_fit();
+        for (const PlaceBox& place : placeBoxes) {
+            if (place.joined && !place.local.IsVoid()) {
+                TqGeBndBox2d world;
+                view.ConvertBoxLocalToWorld(place.drawing, place.layout, place.local, world);
+                box.Add(world);
+            }
+        }
+    }
+
+    const std::size_t memberCount = members.size();
+    fresh.members = std::make_shared<const std::vector<Member>>(std::move(members));
+    if (memberCount == 1) {
+        fresh.points = std::move(singlePoints);
+    } else if (memberCount > 1) {
         if (!box.IsVoid()) {
             const TqGePnt2d low = box.GetMinPoint();
             const TqGePnt2d high = box.GetMaxPoint();
@@ -348,14 +421,16 @@ const SelectionTracker::Handles& SelectionTracker::Refresh(const Draw2dView& vie
         }
     }
 
-    // Picked handles name points of what was selected when they were picked.
-    const auto sameMember = [](const Member& a, const Member& b) {
-        return a.id == b.id && a.value == b.value;
-    };
+    // Picked handles name points of what was selected when they were
+    // picked: any change of the selection or of a feature drops them.
     if (!m_handles.valid || m_handles.serial != fresh.serial ||
-        !std::equal(m_handles.members.begin(), m_handles.members.end(), fresh.members.begin(),
-                    fresh.members.end(), sameMember)) {
+        m_handles.documentSerial != fresh.documentSerial) {
         m_selectedHandles.clear();
+    }
+    if (m_handles.valid && m_handles.view != &view) {
+        m_otherHandles = std::move(m_handles);
+    } else {
+        m_otherHandles = Handles();
     }
     m_handles = std::move(fresh);
     return m_handles;
@@ -459,18 +534,65 @@ bool SelectionTracker::IsOnSelection(const Draw2dView& view, const QPointF& clie
     const Handles& handles = Refresh(view);
     const TqGePnt2d world = view.ConvertPointClientToWorld(client);
     const double reach = view.ConvertLengthClientToWorld(std::max(tolerance, 0.0));
-    for (const Member& member : handles.members) {
+    // The point and reach in each place's own coordinates.
+    struct LocalPick {
+        RecordId layoutId;
+        TqGePnt2d point;
+        double reach;
+    };
+    std::vector<LocalPick> picks;
+    picks.reserve(handles.places.size());
+    for (const Place& place : handles.places) {
         const PartDrawingLayout* layout =
-            member.layoutId != kNoRecord ? view.GetPartLayoutByID(member.layoutId) : nullptr;
-        const double localReach = view.ConvertLengthWorldToLocal(nullptr, layout, reach);
-        const TqGePnt2d local = member.worldToLocal.Transform(world);
+            place.layoutId != kNoRecord ? view.GetPartLayoutByID(place.layoutId) : nullptr;
+        picks.push_back({place.layoutId, place.worldToLocal.Transform(world),
+                         view.ConvertLengthWorldToLocal(nullptr, layout, reach)});
+    }
+    const RecordTable& records = *m_document.GetFeatureRecordTable();
+    // A plain line is tested on a copy, not on a value built for it.
+    Line2dFeature lineCopy;
+    const auto hits = [&](RecordId id, const LocalPick& pick) {
         TqGeBndBox2d box;
-        if (!m_document.GetFeatureBox(member.id, box)) {
+        if (!m_document.GetFeatureBox(id, box)) {
+            return false;
+        }
+        box.Enlarge(pick.reach);
+        if (box.IsOut(pick.point)) {
+            return false;
+        }
+        const FeatureSlot* slot = records.FindLive(id);
+        const Feature2dBase* value = slot != nullptr ? records.ReadValue(*slot, lineCopy) : nullptr;
+        return value != nullptr && value->HitTest(pick.point, pick.reach) >= 0.0;
+    };
+    // The members are in record order: the features near the point are
+    // found in the drawing's index and looked up among them.
+    std::vector<RecordId> near;
+    for (const LocalPick& pick : picks) {
+        const PartDrawingLayout* layout =
+            pick.layoutId != kNoRecord ? view.GetPartLayoutByID(pick.layoutId) : nullptr;
+        const DrawingFeatureBase* drawing = view.GetDrawingFeature();
+        const RecordId drawingId = layout != nullptr    ? layout->GetDrawingID()
+                                   : drawing != nullptr ? drawing->GetDrawingID()
+                                                        : kNoRecord;
+        const FeatureSpatialIndex* index =
+            drawingId != kNoRecord ? m_document.GetSpatialIndex(drawingId) : nullptr;
+        if (index == nullptr) {
+            for (const Member& member : handles.Members()) {
+                if (member.layoutId == pick.layoutId && hits(member.id, pick)) {
+                    return true;
+                }
+            }
             continue;
         }
-        box.Enlarge(localReach);
-        if (!box.IsOut(local) && member.value->HitTest(local, localReach) >= 0.0) {
-            return true;
+        index->Query(pick.point, pick.reach, near);
+        for (const RecordId id : near) {
+            const auto member = std::lower_bound(
+                handles.Members().begin(), handles.Members().end(), id,
+                [](const Member& held, RecordId wanted) { return held.id < wanted; });
+            if (member != handles.Members().end() && member->id == id &&
+                member->layoutId == pick.layoutId && hits(id, pick)) {
+                return true;
+            }
         }
     }
     return false;
@@ -538,12 +660,8 @@ int SelectionTracker::SetCursor(Draw2dView& view, double tolerance, int showHand
 // ---- tracks
 
 bool SelectionTracker::IsTrackCurrent() const {
-    if (m_track.serial != m_selection.GetChangeSerial()) {
-        return false;
-    }
-    return std::all_of(m_track.members.begin(), m_track.members.end(), [&](const Member& member) {
-        return m_document.GetFeature(member.id) == member.value.get();
-    });
+    return m_track.serial == m_selection.GetChangeSerial() &&
+           m_track.documentSerial == m_document.GetUndoSerial();
 }
 
 int SelectionTracker::BeginTrack(Draw2dView& view, const QPoint& client, int tolerance) {
@@ -559,7 +677,9 @@ int SelectionTracker::BeginTrack(Draw2dView& view, const QPoint& client, int tol
     track.handle = handle;
     track.startClient = point;
     track.serial = handles.serial;
-    for (const Member& member : handles.members) {
+    track.documentSerial = handles.documentSerial;
+    track.places = handles.places;
+    for (const Member& member : handles.Members()) {
         if (m_document.IsFeatureEditable(member.id) != 0) {
             track.members.push_back(member);
         }
@@ -631,26 +751,32 @@ bool SelectionTracker::GetWorldMap(const TqGePnt2d& world, TqGeGTrsf2d& map,
     return true;
 }
 
-std::unique_ptr<Feature2dBase> SelectionTracker::EditMember(const Member& member,
+std::unique_ptr<Feature2dBase> SelectionTracker::EditMember(const Feature2dBase& value,
+                                                            const Place& place,
                                                             const TqGePnt2d& world) const {
     if (m_track.kind == EditKind::kVertex) {
         const TqGeVec2d offset =
-            member.worldToLocal.Transform(world) - member.worldToLocal.Transform(m_track.base);
-        return MovePoints(*member.value, m_track.vertices, offset);
+            place.worldToLocal.Transform(world) - place.worldToLocal.Transform(m_track.base);
+        return MovePoints(value, m_track.vertices, offset);
     }
     TqGeGTrsf2d map;
     double sizeScale = 1.0;
     if (!GetWorldMap(world, map, sizeScale)) {
         return nullptr;
     }
-    return Mapped(*member.value, ToLocal(map, member.localToWorld, member.worldToLocal), sizeScale);
+    return Mapped(value, ToLocal(map, place.localToWorld, place.worldToLocal), sizeScale);
 }
 
 std::vector<SelectionTracker::Edit> SelectionTracker::BuildEdits(const TqGePnt2d& world) const {
     std::vector<Edit> edits;
     for (const Member& member : m_track.members) {
-        std::unique_ptr<Feature2dBase> edited = EditMember(member, world);
-        if (edited != nullptr && !edited->IsEqual(*member.value)) {
+        const Feature2dBase* value = m_document.GetFeature(member.id);
+        const Place* place = FindPlace(m_track.places, member.layoutId);
+        if (value == nullptr || place == nullptr) {
+            continue;
+        }
+        std::unique_ptr<Feature2dBase> edited = EditMember(*value, *place, world);
+        if (edited != nullptr && !edited->IsEqual(*value)) {
             edits.emplace_back(member.id, std::move(edited));
         }
     }
@@ -705,7 +831,10 @@ int SelectionTracker::Tracking(Draw2dView& view, const QPointF& client, const Tq
         return 1;
     }
     for (const Member& member : m_track.members) {
-        const std::unique_ptr<Feature2dBase> edited = EditMember(member, world);
+        const Feature2dBase* value = m_document.GetFeature(member.id);
+        const Place* place = FindPlace(m_track.places, member.layoutId);
+        const std::unique_ptr<Feature2dBase> edited =
+            value != nullptr && place != nullptr ? EditMember(*value, *place, world) : nullptr;
         if (edited == nullptr) {
             continue;
         }
@@ -813,13 +942,19 @@ int SelectionTracker::Nudge(Draw2dView& view, int key, int repeat, int nudgeMode
     }
     const TqGeGTrsf2d move = Translation(step * std::max(repeat, 1));
     std::vector<Edit> edits;
-    for (const Member& member : Refresh(view).members) {
+    const Handles& handles = Refresh(view);
+    for (const Member& member : handles.Members()) {
         if (m_document.IsFeatureEditable(member.id) == 0) {
             continue;
         }
+        const Feature2dBase* value = m_document.GetFeature(member.id);
+        const Place* place = FindPlace(handles.places, member.layoutId);
+        if (value == nullptr || place == nullptr) {
+            continue;
+        }
         std::unique_ptr<Feature2dBase> moved =
-            Mapped(*member.value, ToLocal(move, member.localToWorld, member.worldToLocal), 1.0);
-        if (moved != nullptr && !moved->IsEqual(*member.value)) {
+            Mapped(*value, ToLocal(move, place->localToWorld, place->worldToLocal), 1.0);
+        if (moved != nullptr && !moved->IsEqual(*value)) {
             edits.emplace_back(member.id, std::move(moved));
         }
     }

@@ -98,11 +98,17 @@ public:
     void PaintHandles(const Draw2dView& view, QPainter& painter) const override;
 
 private:
-    // A selected feature as the view shows it.
+    // A selected feature as the view shows it. Its value is read when it is
+    // needed: a held value of every feature of a large selection would cost
+    // far more than the selection itself.
     struct Member {
         RecordId id = kNoRecord;
         RecordId layoutId = kNoRecord;
-        std::shared_ptr<const Feature2dBase> value;
+    };
+    // A part layout the members are seen through (kNoRecord: none), with its
+    // maps as they were when the handles were built.
+    struct Place {
+        RecordId layoutId = kNoRecord;
         TqGeGTrsf2d localToWorld;
         TqGeGTrsf2d worldToLocal;
     };
@@ -112,9 +118,14 @@ private:
         const Draw2dView* view = nullptr;
         const DrawingFeatureBase* drawing = nullptr;
         std::uint64_t serial = 0;
-        std::vector<Member> members;
+        // The document's state: any change of a feature gives a new one.
+        std::uint64_t documentSerial = 0;
+        // Shared by the handles of two views that show the same drawing.
+        std::shared_ptr<const std::vector<Member>> members;
+        std::vector<Place> places;
         std::vector<TqGePnt2d> points;
         bool box = false;
+        const std::vector<Member>& Members() const;
     };
     enum class EditKind { kMove, kVertex, kScale };
     struct Track {
@@ -125,7 +136,9 @@ private:
         TqGePnt2d base;
         TqGePnt2d anchor;
         std::uint64_t serial = 0;
+        std::uint64_t documentSerial = 0;
         std::vector<Member> members;
+        std::vector<Place> places;
         // The selection's world box, for the preview of large selections.
         TqGeBndBox2d box;
     };
@@ -134,7 +147,7 @@ private:
     const Handles& Refresh(const Draw2dView& view) const;
     // What dragging a handle does.
     static EditKind GetEditKind(const Handles& handles, int handle);
-    bool IsCurrent(const Draw2dView& view) const;
+    bool IsCurrent(const Handles& handles, const Draw2dView& view) const;
     bool ResolveLayout(const Draw2dView& view, const FeatureLayout& selected,
                        const DrawingFeatureBase*& drawing, const PartDrawingLayout*& layout) const;
     int HitHandle(const Draw2dView& view, const QPointF& client, double tolerance) const;
@@ -142,7 +155,10 @@ private:
     // The map of the track in world coordinates for the pointer at world;
     // false when it changes nothing that can be drawn (a collapsed scale).
     bool GetWorldMap(const TqGePnt2d& world, TqGeGTrsf2d& map, double& sizeScale) const;
-    std::unique_ptr<Feature2dBase> EditMember(const Member& member, const TqGePnt2d& world) const;
+    // The place of layoutId among places; null when it is not there.
+    static const Place* FindPlace(const std::vector<Place>& places, RecordId layoutId);
+    std::unique_ptr<Feature2dBase> EditMember(const Feature2dBase& value, const Place& place,
+                                              const TqGePnt2d& world) const;
     std::vector<Edit> BuildEdits(const TqGePnt2d& world) const;
     bool IsTrackCurrent() const;
     bool IsPicked(int handle) const;
@@ -154,6 +170,8 @@ private:
     Draw2dDocument& m_document;
     const SelectionManager& m_selection;
     mutable Handles m_handles;
+    // The handles last built for another view.
+    mutable Handles m_otherHandles;
     mutable std::vector<int> m_selectedHandles;
     Track m_track;
     bool m_hasPointer = false;

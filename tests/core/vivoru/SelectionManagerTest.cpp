@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -219,6 +225,182 @@ TEST(SelectionManagerTest, UnselectingManyOrFewMatchesUnselectingOneByOne) {
                 EXPECT_EQ(bulk.GetSelectionGroupSelectShapeMode(group),
                           single.GetSelectionGroupSelectShapeMode(group));
             }
+        }
+    }
+}
+
+namespace {
+
+// The selection as an ordered map of keys and a list of groups, kept by the
+// plainest means: what every way of changing the selection must agree with.
+struct ReferenceSelection {
+    std::map<std::pair<RecordId, std::int32_t>, FeatureLayout> selected;
+    std::vector<std::vector<FeatureRecord>> groups;
+
+    static std::pair<RecordId, std::int32_t> Key(const FeatureRecord& record) {
+        return {record.GetRecordID(), record.GetKeyWord()};
+    }
+    int Store(const FeatureLayout& layout) {
+        const auto [it, added] = selected.insert_or_assign(Key(layout.GetFeatureRecord()), layout);
+        return added ? 1 : 0;
+    }
+    void Prune(const std::vector<FeatureRecord>& keys) {
+        for (auto& members : groups) {
+            std::erase_if(members, [&](const FeatureRecord& member) {
+                return std::find(keys.begin(), keys.end(), member) != keys.end();
+            });
+        }
+        std::erase_if(groups, [](const auto& members) { return members.empty(); });
+    }
+    int SelectFeatures(const std::vector<FeatureLayout>& features, int replace, int asGroup) {
+        if (replace != 0) {
+            selected.clear();
+            groups.clear();
+        }
+        int added = 0;
+        std::vector<FeatureRecord> members;
+        for (const FeatureLayout& feature : features) {
+            added += Store(feature);
+            members.push_back(feature.GetFeatureRecord());
+        }
+        if (asGroup != 0 && !members.empty()) {
+            groups.push_back(members);
+        }
+        return added;
+    }
+    int UnselectKeys(const std::function<bool(const FeatureRecord&)>& wanted, int prune) {
+        std::vector<FeatureRecord> erased;
+        for (auto it = selected.begin(); it != selected.end();) {
+            const FeatureRecord record(it->first.first, it->first.second);
+            if (wanted(record)) {
+                erased.push_back(record);
+                it = selected.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (prune != 0 && !erased.empty()) {
+            Prune(erased);
+        }
+        return static_cast<int>(erased.size());
+    }
+};
+
+}  // namespace
+
+TEST(SelectionManagerTest, EveryChangeAgreesWithAPlainOrderedMap) {
+    // Few ids, two key words and three layouts, so that picks repeat keys,
+    // re-point layouts and records are unselected while others of theirs
+    // wait to leave (a bulk delete unselects one record after another).
+    Draw2dDocument document;
+    SelectionManager selection(&document);
+    ReferenceSelection reference;
+    std::mt19937 random(61);
+    const auto pick = [&](int most) { return static_cast<int>(random() % most); };
+    const auto randomLayout = [&] {
+        return FeatureLayout(1 + pick(30), pick(3) == 0 ? kNoRecord : 100 + pick(2),
+                             pick(4) == 0 ? pick(2) : -1);
+    };
+    for (int step = 0; step < 4000; ++step) {
+        SCOPED_TRACE(step);
+        const int operation = pick(8);
+        const RecordId id = 1 + pick(30);
+        const int prune = pick(2);
+        switch (operation) {
+            case 0: {
+                const FeatureLayout layout = randomLayout();
+                EXPECT_EQ(selection.SelectFeature(layout, 0), reference.Store(layout));
+                break;
+            }
+            case 1: {
+                std::vector<FeatureLayout> features;
+                for (int i = pick(12); i > 0; --i) {
+                    features.push_back(randomLayout());
+                }
+                if (pick(2) == 0) {
+                    std::sort(features.begin(), features.end(), FeatureLayoutKeyLess());
+                }
+                const int replace = pick(4) == 0 ? 1 : 0;
+                const int asGroup = pick(2);
+                EXPECT_EQ(selection.SelectFeatures(features, replace, asGroup),
+                          reference.SelectFeatures(features, replace, asGroup));
+                break;
+            }
+            case 2:
+            case 3:
+            case 4: {
+                // Often several in a row, as a delete does.
+                for (int i = operation == 2 ? 1 : 1 + pick(5); i > 0; --i) {
+                    const RecordId gone = 1 + pick(30);
+                    EXPECT_EQ(
+                        selection.UnselectRecord(gone, prune),
+                        reference.UnselectKeys(
+                            [&](const FeatureRecord& key) { return key.GetRecordID() == gone; },
+                            prune));
+                }
+                break;
+            }
+            case 5: {
+                // A key leaves the groups also when it was not selected.
+                const FeatureRecord key(id, pick(3) - 1);
+                EXPECT_EQ(
+                    selection.UnselectFeature(key, prune),
+                    reference.UnselectKeys([&](const FeatureRecord& k) { return k == key; }, 0));
+                if (prune != 0) {
+                    reference.Prune({key});
+                }
+                break;
+            }
+            case 6: {
+                std::vector<RecordId> ids;
+                for (int i = pick(6); i > 0; --i) {
+                    ids.push_back(1 + pick(30));
+                }
+                const int removed = reference.UnselectKeys(
+                    [&](const FeatureRecord& key) {
+                        return std::find(ids.begin(), ids.end(), key.GetRecordID()) != ids.end();
+                    },
+                    prune);
+                if (prune != 0 && reference.selected.empty() && removed > 0) {
+                    reference.groups.clear();
+                }
+                EXPECT_EQ(selection.UnselectFeatures(ids, prune), removed);
+                break;
+            }
+            default:
+                if (pick(4) == 0) {
+                    selection.UnselectAll(prune);
+                    reference.selected.clear();
+                    if (prune != 0) {
+                        reference.groups.clear();
+                    }
+                }
+                break;
+        }
+        // The count first: it must not need the waiting records to leave.
+        ASSERT_EQ(selection.GetSelectedFeatureCount(), static_cast<int>(reference.selected.size()));
+        ASSERT_EQ(selection.IsSelectionEmpty(), reference.selected.empty() ? 1 : 0);
+        if (pick(3) != 0) {
+            // Left unread now and then, so that waiting records pile up.
+            continue;
+        }
+        EXPECT_EQ(selection.IsFeatureSelected(FeatureRecord(id, -1)),
+                  reference.selected.count({id, -1}) != 0 ? 1 : 0);
+        std::vector<std::pair<FeatureRecord, FeatureLayout>> expected;
+        for (const auto& [key, layout] : reference.selected) {
+            expected.emplace_back(FeatureRecord(key.first, key.second), layout);
+        }
+        const SelectedFeatureMap& map = selection.GetSelectedFeatureMap();
+        ASSERT_TRUE(std::equal(map.begin(), map.end(), expected.begin(), expected.end()));
+        for (const auto& [key, layout] : expected) {
+            const auto found = map.find(key);
+            ASSERT_NE(found, map.end());
+            EXPECT_EQ(found->second, layout);
+        }
+        ASSERT_EQ(selection.GetSelectionGroupCount(), static_cast<int>(reference.groups.size()));
+        for (int group = 0; group < selection.GetSelectionGroupCount(); ++group) {
+            EXPECT_EQ(selection.GetSelectionGroupMembers(group),
+                      reference.groups[static_cast<std::size_t>(group)]);
         }
     }
 }
