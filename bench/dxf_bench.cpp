@@ -28,6 +28,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +49,13 @@ long StatusKb(const char* field) {
         }
     }
     return 0;
+}
+
+// The calling thread's CPU time so far.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 // Lets the peak of the resident set start again from the current size,
@@ -290,6 +299,10 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     // The read alone (file to document), the worst of the runs: the rest
     // is the view's set-up and its first picture.
     double readMs = 0.0;
+    // The reading thread's CPU time of the read, the least of the runs:
+    // steadier than the wall time on a loaded machine, and beside it what
+    // the read waits for (the builder threads, the disk).
+    double readCpuMs = std::numeric_limits<double>::infinity();
     for (auto _ : state) {
         ResetPeak();
         const long before = StatusKb("VmRSS");
@@ -300,10 +313,12 @@ void BM_DxfOpenToShown(benchmark::State& state) {
         DxfReader reader(*document, setting);
         reader.SetDirectEntities(direct);
         const auto readStart = std::chrono::steady_clock::now();
+        const double readCpuStart = ThreadCpuMs();
         if (reader.Read(path) < 0) {
             state.SkipWithError("the reader refused the file");
             break;
         }
+        readCpuMs = std::min(readCpuMs, ThreadCpuMs() - readCpuStart);
         readMs = std::max(readMs, std::chrono::duration<double, std::milli>(
                                       std::chrono::steady_clock::now() - readStart)
                                       .count());
@@ -331,6 +346,7 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     state.counters["peak_MB"] = peakKb / 1024.0;
     state.counters["first_peak_MB"] = firstPeakKb / 1024.0;
     state.counters["read_ms"] = readMs;
+    state.counters["read_cpu_ms"] = readCpuMs;
     state.counters["read_peak_MB"] = readPeakKb / 1024.0;
 }
 BENCHMARK(BM_DxfOpenToShown)

@@ -373,6 +373,14 @@ private:
     void Refuse(const QByteArray& type);
 
     std::string m_output;
+    // The last number of each code from 10 to 59 of the entity being
+    // filtered, as its check read them (given: the entity has the code):
+    // its writers take theirs from here.
+    std::array<double, 50> m_lastRealValues = {};
+    std::array<bool, 50> m_lastRealGiven = {};
+    // The number of each group of the HATCH being filtered, as its check
+    // read it.
+    std::vector<double> m_groupReals;
     bool m_direct = false;
     // Being written to in m_output's place between BeginDirect and EndDirect.
     bool m_writingDirect = false;

@@ -688,6 +688,17 @@ TqGePnt2d DxfImportAdapter::ToWorld(const EntityStyle& style, double x, double y
 }
 
 bool DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& style) {
+    return AddFeatureOf(feature, nullptr, style);
+}
+
+bool DxfImportAdapter::AddFeature(std::unique_ptr<Feature2dBase> feature,
+                                  const EntityStyle& style) {
+    Feature2dBase& value = *feature;
+    return AddFeatureOf(value, &feature, style);
+}
+
+bool DxfImportAdapter::AddFeatureOf(Feature2dBase& feature, std::unique_ptr<Feature2dBase>* owned,
+                                    const EntityStyle& style) {
     if (m_openBlock != nullptr) {
         BlockItem item;
         item.feature = feature.Clone();
@@ -704,12 +715,14 @@ bool DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& sty
     OpenFeatureRun();
     const RecordId drawingId =
         style.paperSpace && m_paperDrawingId != kNoRecord ? m_paperDrawingId : m_drawingId;
-    const RecordId id = m_document.AddFeature(&feature, drawingId, 0);
+    // The document may have let go of an owned feature once it is stored.
+    const int kind = feature.GetFeatureType();
+    const RecordId id = owned != nullptr ? m_document.AddFeature(std::move(*owned), drawingId)
+                                         : m_document.AddFeature(&feature, drawingId, 0);
     if (id < 0) {
         ++m_refused;
         return false;
     }
-    const int kind = feature.GetFeatureType();
     if (kind == kFeatureLine) {
         NoteRecordHandle(id, m_lineHandle);
     } else if (kind == kFeatureCircle || kind == kFeatureArc) {
@@ -1371,7 +1384,7 @@ void DxfImportAdapter::addText(const DL_TextData& read) {
             return;
         }
     }
-    AddFeature(*feature, style);
+    AddFeature(std::unique_ptr<Feature2dBase>(std::move(feature)), style);
 }
 
 void DxfImportAdapter::AddAttributeValue(const QString& tag, const QString& value) {
@@ -1401,11 +1414,11 @@ void DxfImportAdapter::FlushComponent() {
     if (m_pendingComponent == nullptr) {
         return;
     }
-    const std::unique_ptr<DrawComponent2dFeature> component = std::move(m_pendingComponent);
     std::vector<PendingValueText> texts;
     texts.swap(m_pendingValueTexts);
     OpenFeatureRun();
-    const RecordId id = m_document.AddFeature(component.get(), m_pendingComponentDrawing, 0);
+    const RecordId id = m_document.AddFeature(
+        std::unique_ptr<Feature2dBase>(std::move(m_pendingComponent)), m_pendingComponentDrawing);
     if (id < 0) {
         ++m_refused;
     } else {
@@ -1414,7 +1427,7 @@ void DxfImportAdapter::FlushComponent() {
     // The shown values right after their component, whose record they
     // follow.
     for (PendingValueText& text : texts) {
-        AddFeature(*text.feature, text.style);
+        AddFeature(std::unique_ptr<Feature2dBase>(std::move(text.feature)), text.style);
     }
 }
 
@@ -2262,7 +2275,7 @@ void DxfImportAdapter::PlaceDimensionText(Dimension2dFeatureBase& feature,
 void DxfImportAdapter::AddDimension(std::unique_ptr<Dimension2dFeatureBase> feature,
                                     const DL_DimensionData& data, const EntityStyle& style) {
     if (feature && m_setting.ResolveDimensionRead == 0) {
-        AddFeature(*feature, style);
+        AddFeature(std::unique_ptr<Feature2dBase>(std::move(feature)), style);
         return;
     }
     if (AddDimensionBlock(data, style)) {

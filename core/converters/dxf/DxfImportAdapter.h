@@ -349,6 +349,11 @@ private:
     void ApplyStyle(Feature2dBase& feature, const EntityStyle& style);
     // False when the document refused it (counted as refused).
     bool AddFeature(Feature2dBase& feature, const EntityStyle& style);
+    // The same for a feature made for the document, which stores it itself.
+    bool AddFeature(std::unique_ptr<Feature2dBase> feature, const EntityStyle& style);
+    // owned, when given, holds feature.
+    bool AddFeatureOf(Feature2dBase& feature, std::unique_ptr<Feature2dBase>* owned,
+                      const EntityStyle& style);
     // Adds the block's content mapped by transform, the block values taken
     // from style.
     void ExpandBlock(const QString& name, const TqGeGTrsf2d& transform, const EntityStyle& style,

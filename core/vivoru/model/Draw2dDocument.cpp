@@ -439,8 +439,10 @@ namespace {
 // that no reader takes back. Infinite lines and rays reach far out on
 // purpose; their point is what they keep.
 bool FitsModelExtent(const Feature2dBase& feature) {
-    if (const auto* line = dynamic_cast<const PointDirectionLine2dFeature*>(&feature)) {
-        const TqGePnt2d& point = line->GetPoint();
+    const int kind = feature.GetFeatureType();
+    if (kind == kFeatureInfiniteLine || kind == kFeatureSemiInfiniteLine) {
+        const TqGePnt2d& point =
+            static_cast<const PointDirectionLine2dFeature&>(feature).GetPoint();
         return TqGe::IsModelNumber(point.X()) && TqGe::IsModelNumber(point.Y());
     }
     TqGeBndBox2d box;
@@ -458,11 +460,22 @@ RecordId Draw2dDocument::AddFeature(const Feature2dBase* feature, DrawingFeature
 }
 
 RecordId Draw2dDocument::AddFeature(const Feature2dBase* feature, RecordId drawingId, int notify) {
-    DrawingFeatureBase* drawing = ChangeDrawingFeature(drawingId);
-    if (feature == nullptr || drawing == nullptr || !FitsModelExtent(*feature)) {
+    if (feature == nullptr) {
         return kNoRecord;
     }
-    std::unique_ptr<Feature2dBase> copy = feature->CopyObject(kCopyAll);
+    return AddStoredFeature(feature->CopyObject(kCopyAll), drawingId, notify);
+}
+
+RecordId Draw2dDocument::AddFeature(std::unique_ptr<Feature2dBase> feature, RecordId drawingId) {
+    return feature == nullptr ? kNoRecord : AddStoredFeature(std::move(feature), drawingId, 0);
+}
+
+RecordId Draw2dDocument::AddStoredFeature(std::unique_ptr<Feature2dBase> copy, RecordId drawingId,
+                                          int notify) {
+    DrawingFeatureBase* drawing = ChangeDrawingFeature(drawingId);
+    if (drawing == nullptr || !FitsModelExtent(*copy)) {
+        return kNoRecord;
+    }
     if (copy->OnBeforeAddRecord(this) == 0 || IsRefusedByEditedComponent(*copy, drawingId)) {
         return kNoRecord;
     }
