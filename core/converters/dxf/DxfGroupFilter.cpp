@@ -885,8 +885,12 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
     } else if (type == "VERTEX") {
         RecordWideVertex(groups);
     }
+    const bool isMText = type == "MTEXT";
+    if (isMText) {
+        BeginDirect();
+    }
     WriteGroup(0, typeBytes);
-    if (type == "MTEXT") {
+    if (isMText) {
         // The text, in chunks short enough for dxflib's lines.
         QByteArray text;
         for (const Group& group : groups) {
@@ -910,7 +914,6 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         }
         WriteGroup(1, text);
     }
-    const bool isMText = type == "MTEXT";
     const bool mtextDirection = isMText && !ValueOf(groups, 11).isEmpty();
     MTextValues mtext;
     for (const Group& group : groups) {
@@ -957,6 +960,7 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
     if (isMText) {
         m_mtextValues.push_back(mtext);
         WriteHandle(m_mtextValues.size());
+        EndDirect();
     }
     if (type == "POLYLINE") {
         m_inPolyline = true;

@@ -48,8 +48,8 @@ public:
     }
 
     // The kinds whose numbers are kept beside the stream (LINE, CIRCLE,
-    // ARC, TEXT and the attributes written as one, INSERT, DIMENSION, and
-    // a HATCH whose loops are kept beside) are
+    // ARC, TEXT and the attributes written as one, MTEXT, INSERT, DIMENSION,
+    // and a HATCH whose loops are kept beside) are
     // written, when this is on, to records of their own instead of the
     // output, in the same form; each stretch of them that follows one
     // another is one run, and the output holds in its place one LINE whose

@@ -4,6 +4,7 @@
 // place.
 #include "core/converters/dxf/DxfImportAdapter.h"
 
+#include "core/converters/dxf/ACadConvSetting.h"
 #include "core/vivoru/features/Dimension2dFeatureBase.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 
@@ -176,6 +177,16 @@ void WithRecordAt(std::string_view records, const DxfGroupFilter::DirectRun& whe
                                 const DxfGroupFilter::DirectRun& /*where*/) { hand(record); });
 }
 
+// A multi-line text's chunks (3) in order, as the chunk callback takes them.
+void AppendDirectMTextChunks(const std::vector<std::pair<int, std::string_view>>& groups,
+                             std::string& bytes) {
+    for (const auto& [code, value] : groups) {
+        if (code == 3) {
+            bytes += value;
+        }
+    }
+}
+
 }  // namespace
 
 void DxfImportAdapter::ReadDirectRun(std::size_t index) {
@@ -256,6 +267,7 @@ void DxfImportAdapter::CollectAheadJobs() {
     m_dimensionJobs.assign(m_dimensionValues != nullptr ? m_dimensionValues->size() : 0, kNoJob);
     m_hatchJobs.assign(m_hatchBoundaries != nullptr ? m_hatchBoundaries->size() : 0, kNoJob);
     m_textJobs.assign(m_textValues != nullptr ? m_textValues->size() : 0, kNoJob);
+    m_mtextJobs.assign(m_mtextValues != nullptr ? m_mtextValues->size() : 0, kNoJob);
     std::vector<std::pair<int, std::string_view>> groups;
     for (const DxfGroupFilter::DirectRun& run : *m_directRuns) {
         ForEachDirectRecord(
@@ -268,12 +280,16 @@ void DxfImportAdapter::CollectAheadJobs() {
                     kind = AheadKind::kHatch;
                 } else if (type == "TEXT") {
                     kind = AheadKind::kText;
+                } else if (type == "MTEXT" && m_setting.ResolveMtext == 0) {
+                    // Broken into lines, it is made at the callback.
+                    kind = AheadKind::kMText;
                 } else if (type != "DIMENSION") {
                     return;
                 }
-                std::vector<std::size_t>& jobs = kind == AheadKind::kHatch  ? m_hatchJobs
-                                                 : kind == AheadKind::kText ? m_textJobs
-                                                                            : m_dimensionJobs;
+                std::vector<std::size_t>& jobs = kind == AheadKind::kHatch   ? m_hatchJobs
+                                                 : kind == AheadKind::kText  ? m_textJobs
+                                                 : kind == AheadKind::kMText ? m_mtextJobs
+                                                                             : m_dimensionJobs;
                 const int handle = DirectRecordValues(record).Int(5, -1, 16);
                 if (handle < 1 || static_cast<std::size_t>(handle) > jobs.size() ||
                     jobs[static_cast<std::size_t>(handle) - 1] != kNoJob) {
@@ -330,6 +346,38 @@ DL_TextData DxfImportAdapter::TextDataOfRecord(
                        values.Int(71, 0), values.Int(72, 0), values.Int(73, 0),
                        values.String(1, ""), values.String(7, ""),
                        (values.Real(50, 0.0) * 2 * std::numbers::pi) / 360.0);
+}
+
+DL_MTextData DxfImportAdapter::MTextDataOfRecord(
+    const std::vector<std::pair<int, std::string_view>>& groups) {
+    const DirectRecordValues values(groups);
+    // The angle is left at 0: the direction the filter keeps gives it.
+    return DL_MTextData(values.Real(10, 0.0), values.Real(20, 0.0), values.Real(30, 0.0),
+                        values.Real(11, 0.0), values.Real(21, 0.0), values.Real(31, 0.0),
+                        values.Real(40, 2.5), values.Real(41, 0.0), values.Int(71, 1),
+                        values.Int(72, 1), values.Int(73, 1), values.Real(44, 1.0),
+                        values.String(1, ""), values.String(7, ""), 0.0);
+}
+
+DxfImportAdapter::PreparedText DxfImportAdapter::PrepareMTextOfRecord(
+    const DxfGroupFilter::DirectRun& where, std::vector<std::pair<int, std::string_view>>& groups,
+    bool& built) const {
+    built = false;
+    PreparedText prepared;
+    WithRecordAt(*m_directRecords, where, groups,
+                 [&](const std::vector<std::pair<int, std::string_view>>& record) {
+                     if (!m_builderTextSetting) {
+                         return;  // left to the callback
+                     }
+                     DL_MTextData data = MTextDataOfRecord(record);
+                     FilterMText(DirectRecordValues(record).Int(5, -1, 16), data);
+                     std::string bytes;
+                     AppendDirectMTextChunks(record, bytes);
+                     bytes += data.text;
+                     prepared = PrepareMText(data, bytes, *m_builderTextSetting);
+                     built = true;
+                 });
+    return prepared;
 }
 
 DxfImportAdapter::PreparedText DxfImportAdapter::PrepareTextOfRecord(
@@ -429,6 +477,8 @@ struct DxfImportAdapter::DimensionBuilders {
                         adapter.PrepareHatchOfRecord(jobs[index].where, groups, done.built);
                 } else if (jobs[index].kind == AheadKind::kText) {
                     done.text = adapter.PrepareTextOfRecord(jobs[index].where, groups, done.built);
+                } else if (jobs[index].kind == AheadKind::kMText) {
+                    done.text = adapter.PrepareMTextOfRecord(jobs[index].where, groups, done.built);
                 } else {
                     done.feature = adapter.BuildDimensionOfRecord(
                         jobs[index].where, jobs[index].handle, setting, groups, done.built);
@@ -568,6 +618,10 @@ bool DxfImportAdapter::TakePreparedText(int handle, PreparedText& text) {
     return TakeAheadJob(m_textJobs, handle, nullptr, nullptr, &text);
 }
 
+bool DxfImportAdapter::TakePreparedMText(int handle, PreparedText& text) {
+    return TakeAheadJob(m_mtextJobs, handle, nullptr, nullptr, &text);
+}
+
 void DxfImportAdapter::HandDirectRecord(
     std::string_view type, const std::vector<std::pair<int, std::string_view>>& groups) {
     const DirectRecordValues values(groups);
@@ -597,6 +651,13 @@ void DxfImportAdapter::HandDirectRecord(
                           values.Real(40, 0.0), values.Real(50, 0.0), values.Real(51, 0.0)));
     } else if (type == "TEXT") {
         addText(TextDataOfRecord(groups));
+    } else if (type == "MTEXT") {
+        for (const auto& [code, value] : groups) {
+            if (code == 3) {
+                addMTextChunk(std::string(value));
+            }
+        }
+        addMText(MTextDataOfRecord(groups));
     } else if (type == "INSERT") {
         const std::string name = values.String(2, "");
         if (name.empty()) {
