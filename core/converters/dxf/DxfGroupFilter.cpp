@@ -57,10 +57,9 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-// The value without its blanks, without a copy: the result reads the same
-// bytes as value, so it lives as long as value's data does.
-QByteArray TrimmedView(const QByteArray& value) {
-    const char* begin = value.constData();
+// The bytes of value without its blanks.
+QByteArrayView TrimmedBytes(QByteArrayView value) {
+    const char* begin = value.data();
     const char* end = begin + value.size();
     while (begin < end && IsBlank(*begin)) {
         ++begin;
@@ -68,10 +67,17 @@ QByteArray TrimmedView(const QByteArray& value) {
     while (end > begin && IsBlank(end[-1])) {
         --end;
     }
-    if (begin == value.constData() && end == begin + value.size()) {
+    return QByteArrayView(begin, end - begin);
+}
+
+// The value without its blanks, without a copy: the result reads the same
+// bytes as value, so it lives as long as value's data does.
+QByteArray TrimmedView(const QByteArray& value) {
+    const QByteArrayView trimmed = TrimmedBytes(value);
+    if (trimmed.size() == value.size()) {
         return value;
     }
-    return QByteArray::fromRawData(begin, end - begin);
+    return QByteArray::fromRawData(trimmed.data(), trimmed.size());
 }
 
 bool IsAcceptedReal(double number) {
@@ -84,11 +90,11 @@ bool IsAcceptedReal(double number) {
 // value's own bytes without their blanks, or for one with a comma its copy
 // with a point in buffer.
 bool ParseReal(const QByteArray& value, double& number, QByteArrayView& text, char (&buffer)[72]) {
-    const QByteArray trimmed = TrimmedView(value);
+    const QByteArrayView trimmed = TrimmedBytes(value);
     if (trimmed.isEmpty() || trimmed.size() > 64) {
         return false;
     }
-    const char* first = trimmed.constData();
+    const char* first = trimmed.data();
     const char* last = first + trimmed.size();
     // Nearly every number parses whole as it stands; what from_chars reads
     // besides plain decimals (inf, nan) is refused below either way.
@@ -125,11 +131,11 @@ bool ParseReal(const QByteArray& value, double& number) {
 }
 
 bool ParseInt(const QByteArray& text, long& value) {
-    const QByteArray trimmed = TrimmedView(text);
+    const QByteArrayView trimmed = TrimmedBytes(text);
     if (trimmed.isEmpty() || trimmed.size() > 20) {
         return false;
     }
-    const char* first = trimmed.constData();
+    const char* first = trimmed.data();
     const char* last = first + trimmed.size();
     if (*first == '+' && last - first > 1 && first[1] != '-') {
         ++first;
@@ -346,6 +352,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_lineRunOutputEnd = 0;
     m_directOutput.clear();
     m_directRuns.clear();
+    m_directEntities.clear();
     m_writingDirect = false;
     m_layouts.clear();
     m_dimensionStyles.clear();
@@ -1308,6 +1315,9 @@ void DxfGroupFilter::BeginDirect() {
     }
     m_output.swap(m_directOutput);
     m_writingDirect = true;
+    m_directEntityStart = m_output.size();
+    m_directEntityCounts = {m_dimensionValues.size(), m_hatchBoundaries.size(), m_textValues.size(),
+                            m_mtextValues.size()};
 }
 
 void DxfGroupFilter::EndDirect() {
@@ -1318,6 +1328,19 @@ void DxfGroupFilter::EndDirect() {
     m_writingDirect = false;
     DirectRun& run = m_directRuns.back();
     run.end = m_directOutput.size();
+    // The kind whose values the entity added one of, and its handle.
+    const std::array<std::size_t, 4> counts = {m_dimensionValues.size(), m_hatchBoundaries.size(),
+                                               m_textValues.size(), m_mtextValues.size()};
+    if (m_directOutput.size() > m_directEntityStart) {
+        for (std::size_t kind = 0; kind < counts.size(); ++kind) {
+            if (counts[kind] == m_directEntityCounts[kind] + 1) {
+                m_directEntities.push_back(
+                    DirectEntity{DirectRun{m_directEntityStart, m_directOutput.size()},
+                                 counts[kind], static_cast<DirectKind>(kind)});
+                break;
+            }
+        }
+    }
     if (run.begin == run.end) {
         // A refused entity wrote nothing: no run stands in its place.
         m_output.resize(m_directRunOutputStart);

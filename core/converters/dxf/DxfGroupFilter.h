@@ -45,6 +45,7 @@ public:
         std::string().swap(m_output);
         std::string().swap(m_directOutput);
         std::vector<DirectRun>().swap(m_directRuns);
+        std::vector<DirectEntity>().swap(m_directEntities);
     }
 
     // The kinds whose numbers are kept beside the stream (LINE, CIRCLE,
@@ -64,6 +65,17 @@ public:
     };
     const std::string& GetDirectOutput() const { return m_directOutput; }
     const std::vector<DirectRun>& GetDirectRuns() const { return m_directRuns; }
+    // The dimensions, hatches, texts (attributes among them) and multi-line
+    // texts among the direct records, in the order written: where each lies
+    // in GetDirectOutput() and the handle (5) it carries, so that a reader
+    // finds the ones it builds ahead without going through the records.
+    enum class DirectKind : unsigned char { kDimension, kHatch, kText, kMText };
+    struct DirectEntity {
+        DirectRun where;
+        std::size_t handle = 0;
+        DirectKind kind = DirectKind::kDimension;
+    };
+    const std::vector<DirectEntity>& GetDirectEntities() const { return m_directEntities; }
     // Frees what the entities bring beside the output once dxflib has read
     // it: line ends, numbers and attributes; the hatches' loops and
     // patterns stay, the last hatch is only finished at the end.
@@ -386,6 +398,11 @@ private:
     bool m_writingDirect = false;
     std::string m_directOutput;
     std::vector<DirectRun> m_directRuns;
+    std::vector<DirectEntity> m_directEntities;
+    // Where the entity being written directly starts, and the counts of
+    // the values that tell its kind and handle before it.
+    std::size_t m_directEntityStart = 0;
+    std::array<std::size_t, 4> m_directEntityCounts = {};
     // The output's size after the last run's LINE, and before it.
     std::size_t m_directRunOutputEnd = 0;
     std::size_t m_directRunOutputStart = 0;

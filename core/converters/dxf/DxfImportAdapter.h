@@ -104,6 +104,10 @@ public:
         m_directRecords = records;
         m_directRuns = runs;
     }
+    // The direct records the builders build ahead, where they lie.
+    void SetDirectEntities(const std::vector<DxfGroupFilter::DirectEntity>* entities) {
+        m_directEntities = entities;
+    }
     void SetCircleValues(const std::vector<DxfGroupFilter::CircleValues>* values) {
         m_circleValues = values;
     }
@@ -503,6 +507,7 @@ private:
     const std::vector<DxfGroupFilter::LineRun>* m_lineRuns = nullptr;
     const std::string* m_directRecords = nullptr;
     const std::vector<DxfGroupFilter::DirectRun>* m_directRuns = nullptr;
+    const std::vector<DxfGroupFilter::DirectEntity>* m_directEntities = nullptr;
     std::vector<std::pair<int, std::string_view>> m_directGroups;
     const std::vector<DxfGroupFilter::CircleValues>* m_circleValues = nullptr;
     const std::vector<DxfGroupFilter::TextValues>* m_textValues = nullptr;

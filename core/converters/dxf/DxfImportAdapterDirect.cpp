@@ -258,52 +258,50 @@ std::optional<DxfImportAdapter::DimensionJob> DxfImportAdapter::DimensionOfRecor
 
 void DxfImportAdapter::CollectAheadJobs() {
     m_aheadJobsCollected = true;
-    if (m_directRecords == nullptr || m_directRuns == nullptr) {
+    if (m_directRecords == nullptr || m_directRuns == nullptr || m_directEntities == nullptr) {
         return;
     }
-    // Where each dimension's, hatch's and text's record lies, in the file's order;
-    // the builders parse them, so that what waits for them is a few bytes
-    // each.
+    // Where each dimension's, hatch's and text's record lies, in the file's
+    // order; the builders parse them, so that what waits for them is a few
+    // bytes each.
     m_dimensionJobs.assign(m_dimensionValues != nullptr ? m_dimensionValues->size() : 0, kNoJob);
     m_hatchJobs.assign(m_hatchBoundaries != nullptr ? m_hatchBoundaries->size() : 0, kNoJob);
     m_textJobs.assign(m_textValues != nullptr ? m_textValues->size() : 0, kNoJob);
     m_mtextJobs.assign(m_mtextValues != nullptr ? m_mtextValues->size() : 0, kNoJob);
-    std::vector<std::pair<int, std::string_view>> groups;
-    for (const DxfGroupFilter::DirectRun& run : *m_directRuns) {
-        ForEachDirectRecord(
-            *m_directRecords, run, groups,
-            [this](std::string_view type,
-                   const std::vector<std::pair<int, std::string_view>>& record,
-                   const DxfGroupFilter::DirectRun& where) {
-                AheadKind kind = AheadKind::kDimension;
-                if (type == "HATCH") {
-                    kind = AheadKind::kHatch;
-                } else if (type == "TEXT") {
-                    kind = AheadKind::kText;
-                } else if (type == "MTEXT" && m_setting.ResolveMtext == 0) {
-                    // Broken into lines, it is made at the callback.
-                    kind = AheadKind::kMText;
-                } else if (type != "DIMENSION") {
-                    return;
+    for (const DxfGroupFilter::DirectEntity& entity : *m_directEntities) {
+        AheadKind kind = AheadKind::kDimension;
+        std::vector<std::size_t>* jobs = &m_dimensionJobs;
+        switch (entity.kind) {
+            case DxfGroupFilter::DirectKind::kDimension:
+                break;
+            case DxfGroupFilter::DirectKind::kHatch:
+                kind = AheadKind::kHatch;
+                jobs = &m_hatchJobs;
+                break;
+            case DxfGroupFilter::DirectKind::kText:
+                kind = AheadKind::kText;
+                jobs = &m_textJobs;
+                break;
+            case DxfGroupFilter::DirectKind::kMText:
+                if (m_setting.ResolveMtext != 0) {
+                    continue;  // broken into lines, it is made at the callback
                 }
-                std::vector<std::size_t>& jobs = kind == AheadKind::kHatch   ? m_hatchJobs
-                                                 : kind == AheadKind::kText  ? m_textJobs
-                                                 : kind == AheadKind::kMText ? m_mtextJobs
-                                                                             : m_dimensionJobs;
-                const int handle = DirectRecordValues(record).Int(5, -1, 16);
-                if (handle < 1 || static_cast<std::size_t>(handle) > jobs.size() ||
-                    jobs[static_cast<std::size_t>(handle) - 1] != kNoJob) {
-                    return;
-                }
-                // An attribute's text changes what the callback holds: it
-                // is made there.
-                if (kind == AheadKind::kText &&
-                    (*m_textValues)[static_cast<std::size_t>(handle) - 1].attribute != 0) {
-                    return;
-                }
-                jobs[static_cast<std::size_t>(handle) - 1] = m_aheadJobs.size();
-                m_aheadJobs.push_back(AheadJob{where, handle, kind});
-            });
+                kind = AheadKind::kMText;
+                jobs = &m_mtextJobs;
+                break;
+        }
+        const std::size_t handle = entity.handle;
+        if (handle < 1 || handle > jobs->size() || (*jobs)[handle - 1] != kNoJob ||
+            entity.where.end > m_directRecords->size()) {
+            continue;
+        }
+        // An attribute's text changes what the callback holds: it is made
+        // there.
+        if (kind == AheadKind::kText && (*m_textValues)[handle - 1].attribute != 0) {
+            continue;
+        }
+        (*jobs)[handle - 1] = m_aheadJobs.size();
+        m_aheadJobs.push_back(AheadJob{entity.where, static_cast<int>(handle), kind});
     }
 }
 
