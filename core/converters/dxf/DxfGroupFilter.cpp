@@ -53,8 +53,9 @@ bool Named(const QByteArray& value, QByteArrayView name) {
     return QByteArrayView(value) == name;
 }
 
+// A space, tab, line feed, vertical tab, form feed or carriage return.
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // The bytes of value without its blanks.
@@ -144,9 +145,36 @@ bool ParseInt(const QByteArray& text, long& value) {
     return error == std::errc() && end == last && value >= INT_MIN && value <= INT_MAX;
 }
 
+// Read as ParseInt reads it, digit by digit: a code line is short.
 bool ParseCode(const QByteArray& line, int& code) {
+    const QByteArrayView trimmed = TrimmedBytes(line);
+    if (trimmed.isEmpty() || trimmed.size() > 20) {
+        return false;
+    }
+    const char* at = trimmed.data();
+    const char* const end = at + trimmed.size();
+    bool negative = false;
+    if (*at == '+' && end - at > 1 && at[1] != '-') {
+        ++at;
+    } else if (*at == '-') {
+        negative = true;
+        ++at;
+    }
+    if (at == end) {
+        return false;
+    }
+    // Past the largest code it stops counting: out of range either way.
     long value = 0;
-    if (!ParseInt(line, value) || value < kMinGroupCode || value > kMaxGroupCode) {
+    for (; at < end; ++at) {
+        if (*at < '0' || *at > '9') {
+            return false;
+        }
+        if (value <= kMaxGroupCode) {
+            value = value * 10 + (*at - '0');
+        }
+    }
+    value = negative ? -value : value;
+    if (value < kMinGroupCode || value > kMaxGroupCode) {
         return false;
     }
     code = static_cast<int>(value);
@@ -162,7 +190,20 @@ bool Contains(std::initializer_list<int> codes, int code) {
 // The values every entity brings: layer, line type, colours, paper space,
 // line weight, extrusion.
 bool IsEntityBaseCode(int code) {
-    return Contains({8, 6, 62, 67, 420, 370, 210, 220, 230}, code);
+    switch (code) {
+        case 8:
+        case 6:
+        case 62:
+        case 67:
+        case 420:
+        case 370:
+        case 210:
+        case 220:
+        case 230:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool IsKeptEntityCode(QByteArrayView type, int code) {
