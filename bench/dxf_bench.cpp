@@ -303,6 +303,9 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     // steadier than the wall time on a loaded machine, and beside it what
     // the read waits for (the builder threads, the disk).
     double readCpuMs = std::numeric_limits<double>::infinity();
+    // From the document read to its first complete picture, the worst of
+    // the runs: the view's share.
+    double viewMs = 0.0;
     for (auto _ : state) {
         ResetPeak();
         const long before = StatusKb("VmRSS");
@@ -319,9 +322,9 @@ void BM_DxfOpenToShown(benchmark::State& state) {
             break;
         }
         readCpuMs = std::min(readCpuMs, ThreadCpuMs() - readCpuStart);
-        readMs = std::max(readMs, std::chrono::duration<double, std::milli>(
-                                      std::chrono::steady_clock::now() - readStart)
-                                      .count());
+        const auto readEnd = std::chrono::steady_clock::now();
+        readMs = std::max(readMs,
+                          std::chrono::duration<double, std::milli>(readEnd - readStart).count());
         readPeakKb = std::max(readPeakKb, StatusKb("VmHWM") - before);
         bench::BenchHost host;
         {
@@ -331,6 +334,9 @@ void BM_DxfOpenToShown(benchmark::State& state) {
             view.InitializeView(0);
             view.ZoomAll();
             view.WaitForRender(60000);
+            viewMs = std::max(viewMs, std::chrono::duration<double, std::milli>(
+                                          std::chrono::steady_clock::now() - readEnd)
+                                          .count());
             peakKb = std::max(peakKb, StatusKb("VmHWM") - before);
             if (firstPeakKb < 0) {
                 firstPeakKb = StatusKb("VmHWM") - before;
@@ -347,6 +353,7 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     state.counters["first_peak_MB"] = firstPeakKb / 1024.0;
     state.counters["read_ms"] = readMs;
     state.counters["read_cpu_ms"] = readCpuMs;
+    state.counters["view_ms"] = viewMs;
     state.counters["read_peak_MB"] = readPeakKb / 1024.0;
 }
 BENCHMARK(BM_DxfOpenToShown)

@@ -632,12 +632,9 @@ private:
     // The dimensions, hatches and texts among the direct records in the file's
     // order, which is the order the callbacks take them in, and the job of
     // each by its handle.
-    enum class AheadKind { kDimension, kHatch, kText, kMText };
-    struct AheadJob {
-        DxfGroupFilter::DirectRun where;
-        int handle = 0;
-        AheadKind kind = AheadKind::kDimension;
-    };
+    // Each job is the filter's entry of its record.
+    using AheadKind = DxfGroupFilter::DirectKind;
+    using AheadJob = const DxfGroupFilter::DirectEntity*;
     static constexpr std::size_t kNoJob = static_cast<std::size_t>(-1);
     std::vector<AheadJob> m_aheadJobs;
     std::vector<std::size_t> m_dimensionJobs;

@@ -269,24 +269,20 @@ void DxfImportAdapter::CollectAheadJobs() {
     m_textJobs.assign(m_textValues != nullptr ? m_textValues->size() : 0, kNoJob);
     m_mtextJobs.assign(m_mtextValues != nullptr ? m_mtextValues->size() : 0, kNoJob);
     for (const DxfGroupFilter::DirectEntity& entity : *m_directEntities) {
-        AheadKind kind = AheadKind::kDimension;
         std::vector<std::size_t>* jobs = &m_dimensionJobs;
         switch (entity.kind) {
-            case DxfGroupFilter::DirectKind::kDimension:
+            case AheadKind::kDimension:
                 break;
-            case DxfGroupFilter::DirectKind::kHatch:
-                kind = AheadKind::kHatch;
+            case AheadKind::kHatch:
                 jobs = &m_hatchJobs;
                 break;
-            case DxfGroupFilter::DirectKind::kText:
-                kind = AheadKind::kText;
+            case AheadKind::kText:
                 jobs = &m_textJobs;
                 break;
-            case DxfGroupFilter::DirectKind::kMText:
+            case AheadKind::kMText:
                 if (m_setting.ResolveMtext != 0) {
                     continue;  // broken into lines, it is made at the callback
                 }
-                kind = AheadKind::kMText;
                 jobs = &m_mtextJobs;
                 break;
         }
@@ -297,11 +293,11 @@ void DxfImportAdapter::CollectAheadJobs() {
         }
         // An attribute's text changes what the callback holds: it is made
         // there.
-        if (kind == AheadKind::kText && (*m_textValues)[handle - 1].attribute != 0) {
+        if (entity.kind == AheadKind::kText && (*m_textValues)[handle - 1].attribute != 0) {
             continue;
         }
         (*jobs)[handle - 1] = m_aheadJobs.size();
-        m_aheadJobs.push_back(AheadJob{entity.where, static_cast<int>(handle), kind});
+        m_aheadJobs.push_back(&entity);
     }
 }
 
@@ -470,16 +466,16 @@ struct DxfImportAdapter::DimensionBuilders {
             Slot done;
             done.index = index;
             try {
-                if (jobs[index].kind == AheadKind::kHatch) {
-                    done.hatch =
-                        adapter.PrepareHatchOfRecord(jobs[index].where, groups, done.built);
-                } else if (jobs[index].kind == AheadKind::kText) {
-                    done.text = adapter.PrepareTextOfRecord(jobs[index].where, groups, done.built);
-                } else if (jobs[index].kind == AheadKind::kMText) {
-                    done.text = adapter.PrepareMTextOfRecord(jobs[index].where, groups, done.built);
+                const DxfGroupFilter::DirectEntity& job = *jobs[index];
+                if (job.kind == AheadKind::kHatch) {
+                    done.hatch = adapter.PrepareHatchOfRecord(job.where, groups, done.built);
+                } else if (job.kind == AheadKind::kText) {
+                    done.text = adapter.PrepareTextOfRecord(job.where, groups, done.built);
+                } else if (job.kind == AheadKind::kMText) {
+                    done.text = adapter.PrepareMTextOfRecord(job.where, groups, done.built);
                 } else {
                     done.feature = adapter.BuildDimensionOfRecord(
-                        jobs[index].where, jobs[index].handle, setting, groups, done.built);
+                        job.where, static_cast<int>(job.handle), setting, groups, done.built);
                 }
             } catch (const std::exception&) {
                 // Left to the callback, which meets the failure in order.
