@@ -439,10 +439,14 @@ namespace {
 // that no reader takes back. Infinite lines and rays reach far out on
 // purpose; their point is what they keep.
 bool FitsModelExtent(const Feature2dBase& feature) {
+    // Only those kinds can be one: most features are told apart without a
+    // cast.
     const int kind = feature.GetFeatureType();
-    if (kind == kFeatureInfiniteLine || kind == kFeatureSemiInfiniteLine) {
-        const TqGePnt2d& point =
-            static_cast<const PointDirectionLine2dFeature&>(feature).GetPoint();
+    const auto* line = kind == kFeatureInfiniteLine || kind == kFeatureSemiInfiniteLine
+                           ? dynamic_cast<const PointDirectionLine2dFeature*>(&feature)
+                           : nullptr;
+    if (line != nullptr) {
+        const TqGePnt2d& point = line->GetPoint();
         return TqGe::IsModelNumber(point.X()) && TqGe::IsModelNumber(point.Y());
     }
     TqGeBndBox2d box;
