@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -1375,9 +1376,13 @@ void DxfGroupFilter::EndDirect() {
     if (m_directOutput.size() > m_directEntityStart) {
         for (std::size_t kind = 0; kind < counts.size(); ++kind) {
             if (counts[kind] == m_directEntityCounts[kind] + 1) {
-                m_directEntities.push_back(
-                    DirectEntity{DirectRun{m_directEntityStart, m_directOutput.size()},
-                                 counts[kind], static_cast<DirectKind>(kind)});
+                // Past the handles an entry holds, the reader builds it as
+                // it meets it.
+                if (counts[kind] <= std::numeric_limits<std::uint32_t>::max()) {
+                    m_directEntities.push_back(DirectEntity{
+                        DirectRun{m_directEntityStart, m_directOutput.size()},
+                        static_cast<std::uint32_t>(counts[kind]), static_cast<DirectKind>(kind)});
+                }
                 break;
             }
         }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
@@ -72,7 +73,7 @@ public:
     enum class DirectKind : unsigned char { kDimension, kHatch, kText, kMText };
     struct DirectEntity {
         DirectRun where;
-        std::size_t handle = 0;
+        std::uint32_t handle = 0;
         DirectKind kind = DirectKind::kDimension;
     };
     const std::vector<DirectEntity>& GetDirectEntities() const { return m_directEntities; }
