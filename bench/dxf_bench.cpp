@@ -28,6 +28,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +49,13 @@ long StatusKb(const char* field) {
         }
     }
     return 0;
+}
+
+// The calling thread's CPU time so far.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 // Lets the peak of the resident set start again from the current size,
@@ -293,6 +302,13 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     // From the document read to its first complete picture, the mean of
     // the runs: the view's share.
     double showMs = 0.0;
+    // The reading thread's CPU time of the read, the least of the runs:
+    // steadier than the wall time on a loaded machine, and beside it what
+    // the read waits for (the builder threads, the disk).
+    double readCpuMs = std::numeric_limits<double>::infinity();
+    // From the document read to its first complete picture, the worst of
+    // the runs: the view's share.
+    double viewMs = 0.0;
     for (auto _ : state) {
         ResetPeak();
         const long before = StatusKb("VmRSS");
@@ -303,13 +319,15 @@ void BM_DxfOpenToShown(benchmark::State& state) {
         DxfReader reader(*document, setting);
         reader.SetDirectEntities(direct);
         const auto readStart = std::chrono::steady_clock::now();
+        const double readCpuStart = ThreadCpuMs();
         if (reader.Read(path) < 0) {
             state.SkipWithError("the reader refused the file");
             break;
         }
-        readMs = std::max(readMs, std::chrono::duration<double, std::milli>(
-                                      std::chrono::steady_clock::now() - readStart)
-                                      .count());
+        readCpuMs = std::min(readCpuMs, ThreadCpuMs() - readCpuStart);
+        const auto readEnd = std::chrono::steady_clock::now();
+        readMs = std::max(readMs,
+                          std::chrono::duration<double, std::milli>(readEnd - readStart).count());
         readPeakKb = std::max(readPeakKb, StatusKb("VmHWM") - before);
         bench::BenchHost host;
         {
@@ -323,6 +341,9 @@ void BM_DxfOpenToShown(benchmark::State& state) {
             showMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                                 showStart)
                           .count();
+            viewMs = std::max(viewMs, std::chrono::duration<double, std::milli>(
+                                          std::chrono::steady_clock::now() - readEnd)
+                                          .count());
             peakKb = std::max(peakKb, StatusKb("VmHWM") - before);
             if (firstPeakKb < 0) {
                 firstPeakKb = StatusKb("VmHWM") - before;
@@ -338,6 +359,8 @@ void BM_DxfOpenToShown(benchmark::State& state) {
     state.counters["peak_MB"] = peakKb / 1024.0;
     state.counters["first_peak_MB"] = firstPeakKb / 1024.0;
     state.counters["read_ms"] = readMs;
+    state.counters["read_cpu_ms"] = readCpuMs;
+    state.counters["view_ms"] = viewMs;
     state.counters["read_peak_MB"] = readPeakKb / 1024.0;
     state.counters["show_ms"] =
         state.iterations() > 0 ? showMs / static_cast<double>(state.iterations()) : 0.0;

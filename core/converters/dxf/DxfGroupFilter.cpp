@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
+#include <optional>
 #include <span>
 #include <type_traits>
 
@@ -52,14 +54,14 @@ bool Named(const QByteArray& value, QByteArrayView name) {
     return QByteArrayView(value) == name;
 }
 
+// A space, tab, line feed, vertical tab, form feed or carriage return.
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// The value without its blanks, without a copy: the result reads the same
-// bytes as value, so it lives as long as value's data does.
-QByteArray TrimmedView(const QByteArray& value) {
-    const char* begin = value.constData();
+// The bytes of value without its blanks.
+QByteArrayView TrimmedBytes(QByteArrayView value) {
+    const char* begin = value.data();
     const char* end = begin + value.size();
     while (begin < end && IsBlank(*begin)) {
         ++begin;
@@ -67,19 +69,43 @@ QByteArray TrimmedView(const QByteArray& value) {
     while (end > begin && IsBlank(end[-1])) {
         --end;
     }
-    if (begin == value.constData() && end == begin + value.size()) {
-        return value;
-    }
-    return QByteArray::fromRawData(begin, end - begin);
+    return QByteArrayView(begin, end - begin);
 }
 
-// A number in plain decimal notation (a comma taken as the decimal point),
-// copied to text without blanks and terminated; false for anything else,
-// hex and "inf" included. Parsed without the C locale's decimal point.
-bool ParseReal(const QByteArray& value, double& number, char (&text)[72]) {
-    const QByteArray trimmed = TrimmedView(value);
+// The value without its blanks, without a copy: the result reads the same
+// bytes as value, so it lives as long as value's data does.
+QByteArray TrimmedView(const QByteArray& value) {
+    const QByteArrayView trimmed = TrimmedBytes(value);
+    if (trimmed.size() == value.size()) {
+        return value;
+    }
+    return QByteArray::fromRawData(trimmed.data(), trimmed.size());
+}
+
+bool IsAcceptedReal(double number) {
+    return TqGe::IsModelNumber(number) && std::fabs(number) <= DxfGroupFilter::kMaxCoordinate;
+}
+
+// A number in plain decimal notation (a comma taken as the decimal point);
+// false for anything else, hex and "inf" included. Parsed without the C
+// locale's decimal point. text is the number as it is written on: the
+// value's own bytes without their blanks, or for one with a comma its copy
+// with a point in buffer.
+bool ParseReal(const QByteArray& value, double& number, QByteArrayView& text, char (&buffer)[72]) {
+    const QByteArrayView trimmed = TrimmedBytes(value);
     if (trimmed.isEmpty() || trimmed.size() > 64) {
         return false;
+    }
+    const char* first = trimmed.data();
+    const char* last = first + trimmed.size();
+    // Nearly every number parses whole as it stands; what from_chars reads
+    // besides plain decimals (inf, nan) is refused below either way.
+    if (*first != '+') {
+        const auto [end, error] = std::from_chars(first, last, number);
+        if (error == std::errc() && end == last) {
+            text = QByteArrayView(first, last - first);
+            return IsAcceptedReal(number);
+        }
     }
     std::size_t length = 0;
     for (char c : trimmed) {
@@ -89,28 +115,29 @@ bool ParseReal(const QByteArray& value, double& number, char (&text)[72]) {
         if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) {
             return false;
         }
-        text[length++] = c;
+        buffer[length++] = c;
     }
-    text[length] = '\0';
+    buffer[length] = '\0';
     // from_chars takes no leading plus sign.
-    const char* first = text[0] == '+' && length > 1 && text[1] != '-' ? text + 1 : text;
-    const char* last = text + length;
-    const auto [end, error] = std::from_chars(first, last, number);
-    return error == std::errc() && end == last && TqGe::IsModelNumber(number) &&
-           std::fabs(number) <= DxfGroupFilter::kMaxCoordinate;
+    const char* from = buffer[0] == '+' && length > 1 && buffer[1] != '-' ? buffer + 1 : buffer;
+    const char* to = buffer + length;
+    const auto [end, error] = std::from_chars(from, to, number);
+    text = QByteArrayView(buffer, to - buffer);
+    return error == std::errc() && end == to && IsAcceptedReal(number);
 }
 
 bool ParseReal(const QByteArray& value, double& number) {
-    char text[72];
-    return ParseReal(value, number, text);
+    char buffer[72];
+    QByteArrayView text;
+    return ParseReal(value, number, text, buffer);
 }
 
 bool ParseInt(const QByteArray& text, long& value) {
-    const QByteArray trimmed = TrimmedView(text);
+    const QByteArrayView trimmed = TrimmedBytes(text);
     if (trimmed.isEmpty() || trimmed.size() > 20) {
         return false;
     }
-    const char* first = trimmed.constData();
+    const char* first = trimmed.data();
     const char* last = first + trimmed.size();
     if (*first == '+' && last - first > 1 && first[1] != '-') {
         ++first;
@@ -119,9 +146,36 @@ bool ParseInt(const QByteArray& text, long& value) {
     return error == std::errc() && end == last && value >= INT_MIN && value <= INT_MAX;
 }
 
+// Read as ParseInt reads it, digit by digit: a code line is short.
 bool ParseCode(const QByteArray& line, int& code) {
+    const QByteArrayView trimmed = TrimmedBytes(line);
+    if (trimmed.isEmpty() || trimmed.size() > 20) {
+        return false;
+    }
+    const char* at = trimmed.data();
+    const char* const end = at + trimmed.size();
+    bool negative = false;
+    if (*at == '+' && end - at > 1 && at[1] != '-') {
+        ++at;
+    } else if (*at == '-') {
+        negative = true;
+        ++at;
+    }
+    if (at == end) {
+        return false;
+    }
+    // Past the largest code it stops counting: out of range either way.
     long value = 0;
-    if (!ParseInt(line, value) || value < kMinGroupCode || value > kMaxGroupCode) {
+    for (; at < end; ++at) {
+        if (*at < '0' || *at > '9') {
+            return false;
+        }
+        if (value <= kMaxGroupCode) {
+            value = value * 10 + (*at - '0');
+        }
+    }
+    value = negative ? -value : value;
+    if (value < kMinGroupCode || value > kMaxGroupCode) {
         return false;
     }
     code = static_cast<int>(value);
@@ -137,7 +191,20 @@ bool Contains(std::initializer_list<int> codes, int code) {
 // The values every entity brings: layer, line type, colours, paper space,
 // line weight, extrusion.
 bool IsEntityBaseCode(int code) {
-    return Contains({8, 6, 62, 67, 420, 370, 210, 220, 230}, code);
+    switch (code) {
+        case 8:
+        case 6:
+        case 62:
+        case 67:
+        case 420:
+        case 370:
+        case 210:
+        case 220:
+        case 230:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool IsKeptEntityCode(QByteArrayView type, int code) {
@@ -208,16 +275,38 @@ bool IsImportedAnnotation(QByteArrayView type) {
            type == "MULTILEADER" || type == "SOLID" || type == "TRACE" || type == "3DFACE";
 }
 
+// The last number of each code from 10 to 59 of the entity being filtered,
+// as its check read them.
+constexpr int kFirstKeptReal = 10;
+constexpr int kKeptRealCodes = 50;
+using LastRealValues = std::array<double, kKeptRealCodes>;
+using LastRealGiven = std::array<bool, kKeptRealCodes>;
+struct LastReals {
+    LastRealValues& values;
+    LastRealGiven& given;
+};
+
 // Every number parses and lies in range; the entity is refused otherwise.
 // values, when given, takes the first value of each of codes, which are
-// parsed here anyway; 0 for one that is missing.
+// parsed here anyway; 0 for one that is missing. last, when given, takes
+// the last of each code from 10 to 59, and reals, when given, each group's
+// number (0 for a group of no number), so that nothing parses them again.
 bool HasReadableValues(const std::vector<DxfGroupFilter::Group>& groups,
-                       std::span<const int> codes = {}, double* values = nullptr) {
+                       std::span<const int> codes = {}, double* values = nullptr,
+                       const std::optional<LastReals>& last = std::nullopt,
+                       std::vector<double>* reals = nullptr) {
     constexpr std::size_t kMaxCaptured = 8;
     bool seen[kMaxCaptured] = {};
     const std::size_t captured = values != nullptr ? std::min(codes.size(), kMaxCaptured) : 0;
     std::fill(values, values + captured, 0.0);
-    for (const DxfGroupFilter::Group& group : groups) {
+    if (last) {
+        last->given.fill(false);
+    }
+    if (reals != nullptr) {
+        reals->assign(groups.size(), 0.0);
+    }
+    for (std::size_t at = 0; at < groups.size(); ++at) {
+        const DxfGroupFilter::Group& group = groups[at];
         if (group.first >= 1000) {
             continue;  // application data, never read
         }
@@ -225,6 +314,14 @@ bool HasReadableValues(const std::vector<DxfGroupFilter::Group>& groups,
             double value = 0.0;
             if (!ParseReal(group.second, value)) {
                 return false;
+            }
+            if (reals != nullptr) {
+                (*reals)[at] = value;
+            }
+            const int kept = group.first - kFirstKeptReal;
+            if (last && kept >= 0 && kept < kKeptRealCodes) {
+                last->values[static_cast<std::size_t>(kept)] = value;
+                last->given[static_cast<std::size_t>(kept)] = true;
             }
             for (std::size_t slot = 0; slot < captured; ++slot) {
                 if (codes[slot] == group.first && !seen[slot]) {
@@ -252,20 +349,16 @@ QByteArray ValueOf(std::span<const DxfGroupFilter::Group> groups, int code) {
     return QByteArray();
 }
 
-// Each of codes' last number among groups, as dxflib keeps the last; a
-// code that is missing or unreadable leaves its default in numbers.
+// Each of codes' last number among the entity's, as dxflib keeps the last,
+// from what its check read; a code that is missing leaves its default in
+// numbers.
 template <std::size_t N>
-void TakeLastNumbers(const std::vector<DxfGroupFilter::Group>& groups,
+void TakeLastNumbers(const LastRealValues& values, const LastRealGiven& given,
                      const std::array<int, N>& codes, std::array<double, N>& numbers) {
-    for (const DxfGroupFilter::Group& group : groups) {
-        for (std::size_t i = 0; i < N; ++i) {
-            if (codes[i] == group.first) {
-                double number = 0.0;
-                if (ParseReal(group.second, number)) {
-                    numbers[i] = number;
-                }
-                break;
-            }
+    for (std::size_t i = 0; i < N; ++i) {
+        const int kept = codes[i] - kFirstKeptReal;
+        if (kept >= 0 && kept < kKeptRealCodes && given[static_cast<std::size_t>(kept)]) {
+            numbers[i] = values[static_cast<std::size_t>(kept)];
         }
     }
 }
@@ -301,6 +394,7 @@ DxfGroupFilter::Result DxfGroupFilter::Run(const QByteArray& data,
     m_lineRunOutputEnd = 0;
     m_directOutput.clear();
     m_directRuns.clear();
+    m_directEntities.clear();
     m_writingDirect = false;
     m_layouts.clear();
     m_dimensionStyles.clear();
@@ -739,7 +833,8 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
     } else if (isCircle) {
         captured = kCircleCodes;
     }
-    if (!HasReadableValues(groups, captured, values)) {
+    if (!HasReadableValues(groups, captured, values, LastReals{m_lastRealValues, m_lastRealGiven},
+                           type == "HATCH" ? &m_groupReals : nullptr)) {
         Refuse(typeBytes);
         if (type == "POLYLINE" || type == "SEQEND") {
             m_inPolyline = false;
@@ -839,8 +934,12 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
     } else if (type == "VERTEX") {
         RecordWideVertex(groups);
     }
+    const bool isMText = type == "MTEXT";
+    if (isMText) {
+        BeginDirect();
+    }
     WriteGroup(0, typeBytes);
-    if (type == "MTEXT") {
+    if (isMText) {
         // The text, in chunks short enough for dxflib's lines.
         QByteArray text;
         for (const Group& group : groups) {
@@ -864,7 +963,6 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
         }
         WriteGroup(1, text);
     }
-    const bool isMText = type == "MTEXT";
     const bool mtextDirection = isMText && !ValueOf(groups, 11).isEmpty();
     MTextValues mtext;
     for (const Group& group : groups) {
@@ -911,6 +1009,7 @@ void DxfGroupFilter::FilterEntity(const std::vector<Group>& groups) {
     if (isMText) {
         m_mtextValues.push_back(mtext);
         WriteHandle(m_mtextValues.size());
+        EndDirect();
     }
     if (type == "POLYLINE") {
         m_inPolyline = true;
@@ -1050,7 +1149,7 @@ void DxfGroupFilter::WriteDimension(const std::vector<Group>& groups) {
         }
     }
     DimensionValues values;
-    TakeLastNumbers(groups, DimensionValues::kCodes, values.numbers);
+    TakeLastNumbers(m_lastRealValues, m_lastRealGiven, DimensionValues::kCodes, values.numbers);
     // dxflib hands the adapter no block name: the style name group carries
     // it, and the style goes by the handle.
     const QByteArray block = Trimmed(ValueOf(groups, 2));
@@ -1204,9 +1303,14 @@ void DxfGroupFilter::WriteGroup(int code, const QByteArray& value) {
     m_output += '\n';
     if (IsRealCode(code)) {
         // The number as the file wrote it, checked: exact, and no reprint.
-        char text[72];
+        char buffer[72];
+        QByteArrayView text;
         double real = 0.0;
-        m_output += ParseReal(value, real, text) ? text : "0";
+        if (ParseReal(value, real, text, buffer)) {
+            m_output.append(text.data(), static_cast<std::size_t>(text.size()));
+        } else {
+            m_output += '0';
+        }
     } else if (IsIntCode(code)) {
         long integer = 0;
         ParseInt(value, integer);
@@ -1253,6 +1357,9 @@ void DxfGroupFilter::BeginDirect() {
     }
     m_output.swap(m_directOutput);
     m_writingDirect = true;
+    m_directEntityStart = m_output.size();
+    m_directEntityCounts = {m_dimensionValues.size(), m_hatchBoundaries.size(), m_textValues.size(),
+                            m_mtextValues.size()};
 }
 
 void DxfGroupFilter::EndDirect() {
@@ -1263,6 +1370,23 @@ void DxfGroupFilter::EndDirect() {
     m_writingDirect = false;
     DirectRun& run = m_directRuns.back();
     run.end = m_directOutput.size();
+    // The kind whose values the entity added one of, and its handle.
+    const std::array<std::size_t, 4> counts = {m_dimensionValues.size(), m_hatchBoundaries.size(),
+                                               m_textValues.size(), m_mtextValues.size()};
+    if (m_directOutput.size() > m_directEntityStart) {
+        for (std::size_t kind = 0; kind < counts.size(); ++kind) {
+            if (counts[kind] == m_directEntityCounts[kind] + 1) {
+                // Past the handles an entry holds, the reader builds it as
+                // it meets it.
+                if (counts[kind] <= std::numeric_limits<std::uint32_t>::max()) {
+                    m_directEntities.push_back(DirectEntity{
+                        DirectRun{m_directEntityStart, m_directOutput.size()},
+                        static_cast<std::uint32_t>(counts[kind]), static_cast<DirectKind>(kind)});
+                }
+                break;
+            }
+        }
+    }
     if (run.begin == run.end) {
         // A refused entity wrote nothing: no run stands in its place.
         m_output.resize(m_directRunOutputStart);
@@ -1414,7 +1538,7 @@ void DxfGroupFilter::WriteText(const std::vector<Group>& groups, std::size_t att
     static constexpr std::array<int, 7> kTextCodes = {10, 20, 11, 21, 40, 41, 50};
     constexpr double kNoPoint = std::numeric_limits<double>::quiet_NaN();
     std::array<double, kTextCodes.size()> numbers = {0.0, 0.0, kNoPoint, kNoPoint, 2.5, 1.0, 0.0};
-    TakeLastNumbers(groups, kTextCodes, numbers);
+    TakeLastNumbers(m_lastRealValues, m_lastRealGiven, kTextCodes, numbers);
     WriteGroup(0, "TEXT");
     for (const Group& group : groups) {
         if (group.first != 0 && group.first != 5 && IsKeptEntityCode("TEXT", group.first) &&
@@ -1430,7 +1554,7 @@ void DxfGroupFilter::WriteText(const std::vector<Group>& groups, std::size_t att
 void DxfGroupFilter::WriteInsert(const std::vector<Group>& groups) {
     static constexpr std::array<int, 7> kInsertCodes = {10, 20, 41, 42, 50, 44, 45};
     std::array<double, kInsertCodes.size()> numbers = {0.0, 0.0, 1.0, 1.0, 0.0, 0.0, 0.0};
-    TakeLastNumbers(groups, kInsertCodes, numbers);
+    TakeLastNumbers(m_lastRealValues, m_lastRealGiven, kInsertCodes, numbers);
     WriteGroup(0, "INSERT");
     for (const Group& group : groups) {
         if (group.first != 0 && IsKeptEntityCode("INSERT", group.first) &&
@@ -1672,6 +1796,15 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
     const auto groupsOf = [&groups](const Edge& edge) {
         return std::span<const Group>(groups).subspan(edge.begin, edge.end - edge.begin);
     };
+    // An edge's first number of that code, as its check read it.
+    const auto edgeReal = [&groups, this](const Edge& edge, int code) {
+        for (std::size_t at = edge.begin; at < edge.end; ++at) {
+            if (groups[at].first == code) {
+                return m_groupReals[at];
+            }
+        }
+        return 0.0;
+    };
     struct Vertex {
         Point2 point;
         double bulge = 0.0;
@@ -1735,9 +1868,8 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
             // counts are taken from the data.
             continue;
         }
-        double real = 0.0;
         if (loop.polyline) {
-            ParseReal(value, real);
+            const double real = m_groupReals[i];
             if (code == 10) {
                 loop.vertices.push_back(Vertex{Point2{real, 0.0}, 0.0});
             } else if (code == 20 && !loop.vertices.empty()) {
@@ -1850,18 +1982,18 @@ void DxfGroupFilter::WriteHatch(const std::vector<Group>& groups) {
                 HatchEdge& out = edges.emplace_back();
                 const std::span<const Group> values = groupsOf(edge);
                 out.arc = edge.type == 2;
-                out.x1 = RealOf(values, 10, 0.0);
-                out.y1 = RealOf(values, 20, 0.0);
+                out.x1 = edgeReal(edge, 10);
+                out.y1 = edgeReal(edge, 20);
                 if (out.arc) {
-                    out.x2 = RealOf(values, 40, 0.0);
-                    out.startDegrees = RealOf(values, 50, 0.0);
-                    out.endDegrees = RealOf(values, 51, 0.0);
+                    out.x2 = edgeReal(edge, 40);
+                    out.startDegrees = edgeReal(edge, 50);
+                    out.endDegrees = edgeReal(edge, 51);
                     long ccw = 1;
                     ParseInt(ValueOf(values, 73), ccw);
                     out.ccw = ccw != 0;
                 } else {
-                    out.x2 = RealOf(values, 11, 0.0);
-                    out.y2 = RealOf(values, 21, 0.0);
+                    out.x2 = edgeReal(edge, 11);
+                    out.y2 = edgeReal(edge, 21);
                 }
             }
         }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
@@ -45,11 +46,12 @@ public:
         std::string().swap(m_output);
         std::string().swap(m_directOutput);
         std::vector<DirectRun>().swap(m_directRuns);
+        std::vector<DirectEntity>().swap(m_directEntities);
     }
 
     // The kinds whose numbers are kept beside the stream (LINE, CIRCLE,
-    // ARC, TEXT and the attributes written as one, INSERT, DIMENSION, and
-    // a HATCH whose loops are kept beside) are
+    // ARC, TEXT and the attributes written as one, MTEXT, INSERT, DIMENSION,
+    // and a HATCH whose loops are kept beside) are
     // written, when this is on, to records of their own instead of the
     // output, in the same form; each stretch of them that follows one
     // another is one run, and the output holds in its place one LINE whose
@@ -64,6 +66,17 @@ public:
     };
     const std::string& GetDirectOutput() const { return m_directOutput; }
     const std::vector<DirectRun>& GetDirectRuns() const { return m_directRuns; }
+    // The dimensions, hatches, texts (attributes among them) and multi-line
+    // texts among the direct records, in the order written: where each lies
+    // in GetDirectOutput() and the handle (5) it carries, so that a reader
+    // finds the ones it builds ahead without going through the records.
+    enum class DirectKind : unsigned char { kDimension, kHatch, kText, kMText };
+    struct DirectEntity {
+        DirectRun where;
+        std::uint32_t handle = 0;
+        DirectKind kind = DirectKind::kDimension;
+    };
+    const std::vector<DirectEntity>& GetDirectEntities() const { return m_directEntities; }
     // Frees what the entities bring beside the output once dxflib has read
     // it: line ends, numbers and attributes; the hatches' loops and
     // patterns stay, the last hatch is only finished at the end.
@@ -373,11 +386,24 @@ private:
     void Refuse(const QByteArray& type);
 
     std::string m_output;
+    // The last number of each code from 10 to 59 of the entity being
+    // filtered, as its check read them (given: the entity has the code):
+    // its writers take theirs from here.
+    std::array<double, 50> m_lastRealValues = {};
+    std::array<bool, 50> m_lastRealGiven = {};
+    // The number of each group of the HATCH being filtered, as its check
+    // read it.
+    std::vector<double> m_groupReals;
     bool m_direct = false;
     // Being written to in m_output's place between BeginDirect and EndDirect.
     bool m_writingDirect = false;
     std::string m_directOutput;
     std::vector<DirectRun> m_directRuns;
+    std::vector<DirectEntity> m_directEntities;
+    // Where the entity being written directly starts, and the counts of
+    // the values that tell its kind and handle before it.
+    std::size_t m_directEntityStart = 0;
+    std::array<std::size_t, 4> m_directEntityCounts = {};
     // The output's size after the last run's LINE, and before it.
     std::size_t m_directRunOutputEnd = 0;
     std::size_t m_directRunOutputStart = 0;

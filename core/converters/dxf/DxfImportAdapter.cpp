@@ -688,6 +688,17 @@ TqGePnt2d DxfImportAdapter::ToWorld(const EntityStyle& style, double x, double y
 }
 
 bool DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& style) {
+    return AddFeatureOf(feature, nullptr, style);
+}
+
+bool DxfImportAdapter::AddFeature(std::unique_ptr<Feature2dBase> feature,
+                                  const EntityStyle& style) {
+    Feature2dBase& value = *feature;
+    return AddFeatureOf(value, &feature, style);
+}
+
+bool DxfImportAdapter::AddFeatureOf(Feature2dBase& feature, std::unique_ptr<Feature2dBase>* owned,
+                                    const EntityStyle& style) {
     if (m_openBlock != nullptr) {
         BlockItem item;
         item.feature = feature.Clone();
@@ -704,12 +715,14 @@ bool DxfImportAdapter::AddFeature(Feature2dBase& feature, const EntityStyle& sty
     OpenFeatureRun();
     const RecordId drawingId =
         style.paperSpace && m_paperDrawingId != kNoRecord ? m_paperDrawingId : m_drawingId;
-    const RecordId id = m_document.AddFeature(&feature, drawingId, 0);
+    // The document may have let go of an owned feature once it is stored.
+    const int kind = feature.GetFeatureType();
+    const RecordId id = owned != nullptr ? m_document.AddFeature(std::move(*owned), drawingId)
+                                         : m_document.AddFeature(&feature, drawingId, 0);
     if (id < 0) {
         ++m_refused;
         return false;
     }
-    const int kind = feature.GetFeatureType();
     if (kind == kFeatureLine) {
         NoteRecordHandle(id, m_lineHandle);
     } else if (kind == kFeatureCircle || kind == kFeatureArc) {
@@ -1350,13 +1363,7 @@ void DxfImportAdapter::addText(const DL_TextData& read) {
         return;
     }
     std::unique_ptr<Text2dFeature> feature = std::move(prepared.feature);
-    // The colour into the text's setting as well, as a text made with it.
-    // A number the setting refuses leaves the document's, as before.
-    TextSetting colored = feature ? feature->GetTextSetting() : TextSetting();
-    if (colored.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0) == 0) {
-        colored.SetColorNo(m_document.GetTextSetting()->GetColorNo());
-    }
-    if (!feature || feature->SetTextSetting(colored) == 0) {
+    if (!feature || !ColorPreparedText(*feature, style)) {
         ++m_refused;
         return;
     }
@@ -1371,7 +1378,7 @@ void DxfImportAdapter::addText(const DL_TextData& read) {
             return;
         }
     }
-    AddFeature(*feature, style);
+    AddFeature(std::unique_ptr<Feature2dBase>(std::move(feature)), style);
 }
 
 void DxfImportAdapter::AddAttributeValue(const QString& tag, const QString& value) {
@@ -1401,11 +1408,11 @@ void DxfImportAdapter::FlushComponent() {
     if (m_pendingComponent == nullptr) {
         return;
     }
-    const std::unique_ptr<DrawComponent2dFeature> component = std::move(m_pendingComponent);
     std::vector<PendingValueText> texts;
     texts.swap(m_pendingValueTexts);
     OpenFeatureRun();
-    const RecordId id = m_document.AddFeature(component.get(), m_pendingComponentDrawing, 0);
+    const RecordId id = m_document.AddFeature(
+        std::unique_ptr<Feature2dBase>(std::move(m_pendingComponent)), m_pendingComponentDrawing);
     if (id < 0) {
         ++m_refused;
     } else {
@@ -1414,7 +1421,7 @@ void DxfImportAdapter::FlushComponent() {
     // The shown values right after their component, whose record they
     // follow.
     for (PendingValueText& text : texts) {
-        AddFeature(*text.feature, text.style);
+        AddFeature(std::unique_ptr<Feature2dBase>(std::move(text.feature)), text.style);
     }
 }
 
@@ -1422,10 +1429,8 @@ void DxfImportAdapter::addMTextChunk(const std::string& text) {
     m_mtextChunks += text;
 }
 
-void DxfImportAdapter::addMText(const DL_MTextData& read) {
-    DL_MTextData data = read;
-    if (const DxfGroupFilter::MTextValues* values =
-            ValuesByFilterHandle(m_mtextValues, attributes.getHandle())) {
+void DxfImportAdapter::FilterMText(int handle, DL_MTextData& data) const {
+    if (const DxfGroupFilter::MTextValues* values = ValuesByFilterHandle(m_mtextValues, handle)) {
         data.ipx = values->x;
         data.ipy = values->y;
         data.dirx = values->directionX;
@@ -1433,15 +1438,17 @@ void DxfImportAdapter::addMText(const DL_MTextData& read) {
         data.height = values->height;
         data.lineSpacingFactor = values->lineSpacing;
     }
-    FlushPending();
-    std::string bytes;
-    bytes.swap(m_mtextChunks);
-    bytes += data.text;
-    const EntityStyle style = CurrentStyle();
-    TextSetting setting = *m_document.GetTextSetting();
+}
+
+DxfImportAdapter::MTextPlacement DxfImportAdapter::PlaceMText(
+    const DL_MTextData& data, const std::string& bytes, const TextSetting& documentSetting) const {
+    MTextPlacement placed;
+    TextSetting& setting = placed.setting;
+    setting = documentSetting;
     // Attachment 1..9 runs top-left to bottom-right; alignments run from
     // the bottom row up.
     const int attachment = std::clamp(data.attachmentPoint, 1, 9) - 1;
+    placed.attachment = attachment;
     setting.SetAlignment((2 - attachment / 3) * 3 + attachment % 3);
     ApplyTextStyle(data.style, 1.0, setting);
     const double capital =
@@ -1453,52 +1460,97 @@ void DxfImportAdapter::addMText(const DL_MTextData& read) {
     // DXF lines lie 5/3 of the capital height apart times the spacing
     // factor; here the spacing is the gap between character cells.
     const double factor = data.lineSpacingFactor > 0.0 ? data.lineSpacingFactor : 1.0;
-    const double pitch =
+    placed.pitch =
         std::max(capital * TextHeightFactor() * factor * 5.0 / 3.0, setting.GetTextHeight());
-    setting.SetLineSpacing(pitch - setting.GetTextHeight());
-    setting.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0);
+    setting.SetLineSpacing(placed.pitch - setting.GetTextHeight());
     // The insertion point and direction of a multi-line text are world values.
-    const double degrees = std::hypot(data.dirx, data.diry) > 1e-12
-                               ? std::atan2(data.diry, data.dirx) * kDegreesPerRadian
-                               : 0.0;
-    const QString text =
+    placed.degrees = std::hypot(data.dirx, data.diry) > 1e-12
+                         ? std::atan2(data.diry, data.dirx) * kDegreesPerRadian
+                         : 0.0;
+    placed.text =
         DxfTextDecoder::ReplaceSpecials(DxfTextDecoder::StripMText(m_decoder.Decode(bytes)));
-    if (text.trimmed().isEmpty()) {
-        return;
-    }
     // A top row hangs from its first line's cap line: the cell's top lies
     // above it.
-    TqGePnt2d point(data.ipx, data.ipy);
+    placed.point = TqGePnt2d(data.ipx, data.ipy);
     if (attachment / 3 == 0) {
         const TextLayout::FontShares shares = TextLayout::GetFontShares(setting);
         const double rise = (1.0 - shares.descent - shares.capital) * setting.GetTextHeight();
-        const double radians = degrees / kDegreesPerRadian;
-        point =
-            TqGePnt2d(point.X() - rise * std::sin(radians), point.Y() + rise * std::cos(radians));
+        const double radians = placed.degrees / kDegreesPerRadian;
+        placed.point = TqGePnt2d(placed.point.X() - rise * std::sin(radians),
+                                 placed.point.Y() + rise * std::cos(radians));
     }
+    return placed;
+}
+
+DxfImportAdapter::PreparedText DxfImportAdapter::PrepareMText(
+    const DL_MTextData& data, const std::string& bytes, const TextSetting& documentSetting) const {
+    PreparedText prepared;
+    MTextPlacement placed = PlaceMText(data, bytes, documentSetting);
+    if (placed.text.trimmed().isEmpty()) {
+        return prepared;  // nothing to show
+    }
+    prepared.shown = true;
+    // The colour comes at the callback, from the tables as they are then.
+    placed.setting.SetColorNo(0);
+    prepared.feature = FeatureCreator::CreateTextFeature(
+        placed.text, placed.point, NormalizedDegrees(placed.degrees), &placed.setting);
+    if (prepared.feature && !placed.text.contains(QLatin1Char('\n'))) {
+        // One line tells no kind by itself: written again, an MTEXT.
+        SetDxfImportedKind(*prepared.feature, kDxfImportedMText);
+    }
+    return prepared;
+}
+
+bool DxfImportAdapter::ColorPreparedText(Text2dFeature& feature, const EntityStyle& style) const {
+    // A number the setting refuses leaves the document's.
+    TextSetting colored = feature.GetTextSetting();
+    if (colored.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0) == 0) {
+        colored.SetColorNo(m_document.GetTextSetting()->GetColorNo());
+    }
+    return feature.SetTextSetting(colored) != 0;
+}
+
+void DxfImportAdapter::addMText(const DL_MTextData& read) {
+    DL_MTextData data = read;
+    const int handle = attributes.getHandle();
+    FilterMText(handle, data);
+    FlushPending();
+    std::string bytes;
+    bytes.swap(m_mtextChunks);
+    bytes += data.text;
+    const EntityStyle style = CurrentStyle();
     if (m_setting.ResolveMtext == 0) {
-        std::unique_ptr<Text2dFeature> feature =
-            FeatureCreator::CreateTextFeature(text, point, NormalizedDegrees(degrees), &setting);
-        if (!feature) {
+        PreparedText prepared;
+        if (!TakePreparedMText(handle, prepared)) {
+            prepared = PrepareMText(data, bytes, *m_document.GetTextSetting());
+        }
+        if (!prepared.shown) {
+            return;
+        }
+        if (!prepared.feature || !ColorPreparedText(*prepared.feature, style)) {
             ++m_refused;
             return;
         }
-        if (!text.contains(QLatin1Char('\n'))) {
-            // One line tells no kind by itself: written again, an MTEXT.
-            SetDxfImportedKind(*feature, kDxfImportedMText);
-        }
-        AddFeature(*feature, style);
+        AddFeature(std::unique_ptr<Feature2dBase>(std::move(prepared.feature)), style);
         return;
     }
+    MTextPlacement placed = PlaceMText(data, bytes, *m_document.GetTextSetting());
+    if (placed.text.trimmed().isEmpty()) {
+        return;
+    }
+    TextSetting& setting = placed.setting;
+    setting.SetColorNo(style.colorNo >= 0 ? style.colorNo : 0);
     // Broken up: one text per line, each where that line of the block lies.
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    const int row = attachment / 3;  // 0 top, 1 middle, 2 bottom
+    const QStringList lines = placed.text.split(QLatin1Char('\n'));
+    const int row = placed.attachment / 3;  // 0 top, 1 middle, 2 bottom
+    const double pitch = placed.pitch;
     const double first =
         row == 0 ? 0.0 : (row == 1 ? (lines.size() - 1) * pitch / 2.0 : (lines.size() - 1) * pitch);
-    const double radians = degrees / kDegreesPerRadian;
+    const double radians = placed.degrees / kDegreesPerRadian;
     // Down the page in the text's own frame.
     const double downX = std::sin(radians);
     const double downY = -std::cos(radians);
+    const TqGePnt2d& point = placed.point;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].trimmed().isEmpty()) {
             continue;
@@ -1506,12 +1558,12 @@ void DxfImportAdapter::addMText(const DL_MTextData& read) {
         const double offset = i * pitch - first;
         std::unique_ptr<Text2dFeature> feature = FeatureCreator::CreateTextFeature(
             lines[i], TqGePnt2d(point.X() + downX * offset, point.Y() + downY * offset),
-            NormalizedDegrees(degrees), &setting);
+            NormalizedDegrees(placed.degrees), &setting);
         if (!feature) {
             ++m_refused;
             continue;
         }
-        AddFeature(*feature, style);
+        AddFeature(std::unique_ptr<Feature2dBase>(std::move(feature)), style);
     }
 }
 
@@ -2262,7 +2314,7 @@ void DxfImportAdapter::PlaceDimensionText(Dimension2dFeatureBase& feature,
 void DxfImportAdapter::AddDimension(std::unique_ptr<Dimension2dFeatureBase> feature,
                                     const DL_DimensionData& data, const EntityStyle& style) {
     if (feature && m_setting.ResolveDimensionRead == 0) {
-        AddFeature(*feature, style);
+        AddFeature(std::unique_ptr<Feature2dBase>(std::move(feature)), style);
         return;
     }
     if (AddDimensionBlock(data, style)) {

@@ -104,6 +104,10 @@ public:
         m_directRecords = records;
         m_directRuns = runs;
     }
+    // The direct records the builders build ahead, where they lie.
+    void SetDirectEntities(const std::vector<DxfGroupFilter::DirectEntity>* entities) {
+        m_directEntities = entities;
+    }
     void SetCircleValues(const std::vector<DxfGroupFilter::CircleValues>* values) {
         m_circleValues = values;
     }
@@ -349,6 +353,11 @@ private:
     void ApplyStyle(Feature2dBase& feature, const EntityStyle& style);
     // False when the document refused it (counted as refused).
     bool AddFeature(Feature2dBase& feature, const EntityStyle& style);
+    // The same for a feature made for the document, which stores it itself.
+    bool AddFeature(std::unique_ptr<Feature2dBase> feature, const EntityStyle& style);
+    // owned, when given, holds feature.
+    bool AddFeatureOf(Feature2dBase& feature, std::unique_ptr<Feature2dBase>* owned,
+                      const EntityStyle& style);
     // Adds the block's content mapped by transform, the block values taken
     // from style.
     void ExpandBlock(const QString& name, const TqGeGTrsf2d& transform, const EntityStyle& style,
@@ -498,6 +507,7 @@ private:
     const std::vector<DxfGroupFilter::LineRun>* m_lineRuns = nullptr;
     const std::string* m_directRecords = nullptr;
     const std::vector<DxfGroupFilter::DirectRun>* m_directRuns = nullptr;
+    const std::vector<DxfGroupFilter::DirectEntity>* m_directEntities = nullptr;
     std::vector<std::pair<int, std::string_view>> m_directGroups;
     const std::vector<DxfGroupFilter::CircleValues>* m_circleValues = nullptr;
     const std::vector<DxfGroupFilter::TextValues>* m_textValues = nullptr;
@@ -590,22 +600,47 @@ private:
                                      bool& built) const;
     // The text of that handle built ahead; false when it was not.
     bool TakePreparedText(int handle, PreparedText& text);
+    // A multi-line text's setting, place, direction and line pitch, and what
+    // it shows; bytes are its chunks and its text.
+    struct MTextPlacement {
+        TextSetting setting;
+        TqGePnt2d point;
+        double degrees = 0.0;
+        double pitch = 0.0;
+        int attachment = 0;  // 0..8, top left to bottom right
+        QString text;
+    };
+    MTextPlacement PlaceMText(const DL_MTextData& data, const std::string& bytes,
+                              const TextSetting& documentSetting) const;
+    // A multi-line text as one text, before its colour, as PrepareText.
+    PreparedText PrepareMText(const DL_MTextData& data, const std::string& bytes,
+                              const TextSetting& documentSetting) const;
+    // The filter's numbers of the multi-line text of that handle in place
+    // of dxflib's.
+    void FilterMText(int handle, DL_MTextData& data) const;
+    static DL_MTextData MTextDataOfRecord(
+        const std::vector<std::pair<int, std::string_view>>& groups);
+    PreparedText PrepareMTextOfRecord(const DxfGroupFilter::DirectRun& where,
+                                      std::vector<std::pair<int, std::string_view>>& groups,
+                                      bool& built) const;
+    bool TakePreparedMText(int handle, PreparedText& text);
+    // The colour of style into the text's setting as well, as a text made
+    // with it; false when the text is refused.
+    bool ColorPreparedText(Text2dFeature& feature, const EntityStyle& style) const;
     // Adds the hatch's areas in the current style, pattern and colours.
     void AddPreparedHatch(PreparedHatch& hatch);
     // The dimensions, hatches and texts among the direct records in the file's
     // order, which is the order the callbacks take them in, and the job of
     // each by its handle.
-    enum class AheadKind { kDimension, kHatch, kText };
-    struct AheadJob {
-        DxfGroupFilter::DirectRun where;
-        int handle = 0;
-        AheadKind kind = AheadKind::kDimension;
-    };
+    // Each job is the filter's entry of its record.
+    using AheadKind = DxfGroupFilter::DirectKind;
+    using AheadJob = const DxfGroupFilter::DirectEntity*;
     static constexpr std::size_t kNoJob = static_cast<std::size_t>(-1);
     std::vector<AheadJob> m_aheadJobs;
     std::vector<std::size_t> m_dimensionJobs;
     std::vector<std::size_t> m_hatchJobs;
     std::vector<std::size_t> m_textJobs;
+    std::vector<std::size_t> m_mtextJobs;
     // Starts the builders at the first job asked for; the job of index or
     // kNoJob when none are built ahead.
     std::size_t AheadJobOf(const std::vector<std::size_t>& jobs, int handle);

@@ -4,6 +4,7 @@
 // place.
 #include "core/converters/dxf/DxfImportAdapter.h"
 
+#include "core/converters/dxf/ACadConvSetting.h"
 #include "core/vivoru/features/Dimension2dFeatureBase.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 
@@ -176,6 +177,16 @@ void WithRecordAt(std::string_view records, const DxfGroupFilter::DirectRun& whe
                                 const DxfGroupFilter::DirectRun& /*where*/) { hand(record); });
 }
 
+// A multi-line text's chunks (3) in order, as the chunk callback takes them.
+void AppendDirectMTextChunks(const std::vector<std::pair<int, std::string_view>>& groups,
+                             std::string& bytes) {
+    for (const auto& [code, value] : groups) {
+        if (code == 3) {
+            bytes += value;
+        }
+    }
+}
+
 }  // namespace
 
 void DxfImportAdapter::ReadDirectRun(std::size_t index) {
@@ -247,47 +258,46 @@ std::optional<DxfImportAdapter::DimensionJob> DxfImportAdapter::DimensionOfRecor
 
 void DxfImportAdapter::CollectAheadJobs() {
     m_aheadJobsCollected = true;
-    if (m_directRecords == nullptr || m_directRuns == nullptr) {
+    if (m_directRecords == nullptr || m_directRuns == nullptr || m_directEntities == nullptr) {
         return;
     }
-    // Where each dimension's, hatch's and text's record lies, in the file's order;
-    // the builders parse them, so that what waits for them is a few bytes
-    // each.
+    // Where each dimension's, hatch's and text's record lies, in the file's
+    // order; the builders parse them, so that what waits for them is a few
+    // bytes each.
     m_dimensionJobs.assign(m_dimensionValues != nullptr ? m_dimensionValues->size() : 0, kNoJob);
     m_hatchJobs.assign(m_hatchBoundaries != nullptr ? m_hatchBoundaries->size() : 0, kNoJob);
     m_textJobs.assign(m_textValues != nullptr ? m_textValues->size() : 0, kNoJob);
-    std::vector<std::pair<int, std::string_view>> groups;
-    for (const DxfGroupFilter::DirectRun& run : *m_directRuns) {
-        ForEachDirectRecord(
-            *m_directRecords, run, groups,
-            [this](std::string_view type,
-                   const std::vector<std::pair<int, std::string_view>>& record,
-                   const DxfGroupFilter::DirectRun& where) {
-                AheadKind kind = AheadKind::kDimension;
-                if (type == "HATCH") {
-                    kind = AheadKind::kHatch;
-                } else if (type == "TEXT") {
-                    kind = AheadKind::kText;
-                } else if (type != "DIMENSION") {
-                    return;
+    m_mtextJobs.assign(m_mtextValues != nullptr ? m_mtextValues->size() : 0, kNoJob);
+    for (const DxfGroupFilter::DirectEntity& entity : *m_directEntities) {
+        std::vector<std::size_t>* jobs = &m_dimensionJobs;
+        switch (entity.kind) {
+            case AheadKind::kDimension:
+                break;
+            case AheadKind::kHatch:
+                jobs = &m_hatchJobs;
+                break;
+            case AheadKind::kText:
+                jobs = &m_textJobs;
+                break;
+            case AheadKind::kMText:
+                if (m_setting.ResolveMtext != 0) {
+                    continue;  // broken into lines, it is made at the callback
                 }
-                std::vector<std::size_t>& jobs = kind == AheadKind::kHatch  ? m_hatchJobs
-                                                 : kind == AheadKind::kText ? m_textJobs
-                                                                            : m_dimensionJobs;
-                const int handle = DirectRecordValues(record).Int(5, -1, 16);
-                if (handle < 1 || static_cast<std::size_t>(handle) > jobs.size() ||
-                    jobs[static_cast<std::size_t>(handle) - 1] != kNoJob) {
-                    return;
-                }
-                // An attribute's text changes what the callback holds: it
-                // is made there.
-                if (kind == AheadKind::kText &&
-                    (*m_textValues)[static_cast<std::size_t>(handle) - 1].attribute != 0) {
-                    return;
-                }
-                jobs[static_cast<std::size_t>(handle) - 1] = m_aheadJobs.size();
-                m_aheadJobs.push_back(AheadJob{where, handle, kind});
-            });
+                jobs = &m_mtextJobs;
+                break;
+        }
+        const std::size_t handle = entity.handle;
+        if (handle < 1 || handle > jobs->size() || (*jobs)[handle - 1] != kNoJob ||
+            entity.where.end > m_directRecords->size()) {
+            continue;
+        }
+        // An attribute's text changes what the callback holds: it is made
+        // there.
+        if (entity.kind == AheadKind::kText && (*m_textValues)[handle - 1].attribute != 0) {
+            continue;
+        }
+        (*jobs)[handle - 1] = m_aheadJobs.size();
+        m_aheadJobs.push_back(&entity);
     }
 }
 
@@ -330,6 +340,38 @@ DL_TextData DxfImportAdapter::TextDataOfRecord(
                        values.Int(71, 0), values.Int(72, 0), values.Int(73, 0),
                        values.String(1, ""), values.String(7, ""),
                        (values.Real(50, 0.0) * 2 * std::numbers::pi) / 360.0);
+}
+
+DL_MTextData DxfImportAdapter::MTextDataOfRecord(
+    const std::vector<std::pair<int, std::string_view>>& groups) {
+    const DirectRecordValues values(groups);
+    // The angle is left at 0: the direction the filter keeps gives it.
+    return DL_MTextData(values.Real(10, 0.0), values.Real(20, 0.0), values.Real(30, 0.0),
+                        values.Real(11, 0.0), values.Real(21, 0.0), values.Real(31, 0.0),
+                        values.Real(40, 2.5), values.Real(41, 0.0), values.Int(71, 1),
+                        values.Int(72, 1), values.Int(73, 1), values.Real(44, 1.0),
+                        values.String(1, ""), values.String(7, ""), 0.0);
+}
+
+DxfImportAdapter::PreparedText DxfImportAdapter::PrepareMTextOfRecord(
+    const DxfGroupFilter::DirectRun& where, std::vector<std::pair<int, std::string_view>>& groups,
+    bool& built) const {
+    built = false;
+    PreparedText prepared;
+    WithRecordAt(*m_directRecords, where, groups,
+                 [&](const std::vector<std::pair<int, std::string_view>>& record) {
+                     if (!m_builderTextSetting) {
+                         return;  // left to the callback
+                     }
+                     DL_MTextData data = MTextDataOfRecord(record);
+                     FilterMText(DirectRecordValues(record).Int(5, -1, 16), data);
+                     std::string bytes;
+                     AppendDirectMTextChunks(record, bytes);
+                     bytes += data.text;
+                     prepared = PrepareMText(data, bytes, *m_builderTextSetting);
+                     built = true;
+                 });
+    return prepared;
 }
 
 DxfImportAdapter::PreparedText DxfImportAdapter::PrepareTextOfRecord(
@@ -424,14 +466,16 @@ struct DxfImportAdapter::DimensionBuilders {
             Slot done;
             done.index = index;
             try {
-                if (jobs[index].kind == AheadKind::kHatch) {
-                    done.hatch =
-                        adapter.PrepareHatchOfRecord(jobs[index].where, groups, done.built);
-                } else if (jobs[index].kind == AheadKind::kText) {
-                    done.text = adapter.PrepareTextOfRecord(jobs[index].where, groups, done.built);
+                const DxfGroupFilter::DirectEntity& job = *jobs[index];
+                if (job.kind == AheadKind::kHatch) {
+                    done.hatch = adapter.PrepareHatchOfRecord(job.where, groups, done.built);
+                } else if (job.kind == AheadKind::kText) {
+                    done.text = adapter.PrepareTextOfRecord(job.where, groups, done.built);
+                } else if (job.kind == AheadKind::kMText) {
+                    done.text = adapter.PrepareMTextOfRecord(job.where, groups, done.built);
                 } else {
                     done.feature = adapter.BuildDimensionOfRecord(
-                        jobs[index].where, jobs[index].handle, setting, groups, done.built);
+                        job.where, static_cast<int>(job.handle), setting, groups, done.built);
                 }
             } catch (const std::exception&) {
                 // Left to the callback, which meets the failure in order.
@@ -568,6 +612,10 @@ bool DxfImportAdapter::TakePreparedText(int handle, PreparedText& text) {
     return TakeAheadJob(m_textJobs, handle, nullptr, nullptr, &text);
 }
 
+bool DxfImportAdapter::TakePreparedMText(int handle, PreparedText& text) {
+    return TakeAheadJob(m_mtextJobs, handle, nullptr, nullptr, &text);
+}
+
 void DxfImportAdapter::HandDirectRecord(
     std::string_view type, const std::vector<std::pair<int, std::string_view>>& groups) {
     const DirectRecordValues values(groups);
@@ -597,6 +645,13 @@ void DxfImportAdapter::HandDirectRecord(
                           values.Real(40, 0.0), values.Real(50, 0.0), values.Real(51, 0.0)));
     } else if (type == "TEXT") {
         addText(TextDataOfRecord(groups));
+    } else if (type == "MTEXT") {
+        for (const auto& [code, value] : groups) {
+            if (code == 3) {
+                addMTextChunk(std::string(value));
+            }
+        }
+        addMText(MTextDataOfRecord(groups));
     } else if (type == "INSERT") {
         const std::string name = values.String(2, "");
         if (name.empty()) {

@@ -277,6 +277,7 @@ int DxfReader::Import(QByteArray data, const std::function<bool(int, int)>& noti
     adapter.SetLineEnds(&filter.GetLineEnds());
     adapter.SetLineRuns(&filter.GetLineRuns());
     adapter.SetDirectRecords(&filter.GetDirectOutput(), &filter.GetDirectRuns());
+    adapter.SetDirectEntities(&filter.GetDirectEntities());
     adapter.SetCircleValues(&filter.GetCircleValues());
     adapter.SetTextValues(&filter.GetTextValues());
     adapter.SetMTextValues(&filter.GetMTextValues());

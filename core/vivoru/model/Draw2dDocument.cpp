@@ -471,7 +471,13 @@ namespace {
 // that no reader takes back. Infinite lines and rays reach far out on
 // purpose; their point is what they keep.
 bool FitsModelExtent(const Feature2dBase& feature) {
-    if (const auto* line = dynamic_cast<const PointDirectionLine2dFeature*>(&feature)) {
+    // Only those kinds can be one: most features are told apart without a
+    // cast.
+    const int kind = feature.GetFeatureType();
+    const auto* line = kind == kFeatureInfiniteLine || kind == kFeatureSemiInfiniteLine
+                           ? dynamic_cast<const PointDirectionLine2dFeature*>(&feature)
+                           : nullptr;
+    if (line != nullptr) {
         const TqGePnt2d& point = line->GetPoint();
         return TqGe::IsModelNumber(point.X()) && TqGe::IsModelNumber(point.Y());
     }
@@ -490,19 +496,32 @@ RecordId Draw2dDocument::AddFeature(const Feature2dBase* feature, DrawingFeature
 }
 
 RecordId Draw2dDocument::AddFeature(const Feature2dBase* feature, RecordId drawingId, int notify) {
-    CheckId(drawingId);
     if (feature == nullptr) {
+        CheckId(drawingId);
         return kNoRecord;
     }
+    return AddStoredFeature(feature->CopyObject(kCopyAll), drawingId, notify);
+}
+
+RecordId Draw2dDocument::AddFeature(std::unique_ptr<Feature2dBase> feature, RecordId drawingId) {
+    if (feature == nullptr) {
+        CheckId(drawingId);
+        return kNoRecord;
+    }
+    return AddStoredFeature(std::move(feature), drawingId, 0);
+}
+
+RecordId Draw2dDocument::AddStoredFeature(std::unique_ptr<Feature2dBase> copy, RecordId drawingId,
+                                          int notify) {
+    CheckId(drawingId);
     // Render workers let go of the document before the checks and the
     // copy's hook look at it, so a hook may change it too (a refused add
     // only has the views render again).
     AutoOperation operation(*this);
     DrawingFeatureBase* drawing = ChangeDrawingFeature(drawingId);
-    if (drawing == nullptr || !FitsModelExtent(*feature)) {
+    if (drawing == nullptr || !FitsModelExtent(*copy)) {
         return kNoRecord;
     }
-    std::unique_ptr<Feature2dBase> copy = feature->CopyObject(kCopyAll);
     if (copy->OnBeforeAddRecord(this) == 0 || IsRefusedByEditedComponent(*copy, drawingId)) {
         return kNoRecord;
     }

@@ -160,6 +160,9 @@ public:
     RecordId AddFeature(const Feature2dBase* feature, DrawingFeatureBase* drawing = nullptr,
                         int notify = 1);
     RecordId AddFeature(const Feature2dBase* feature, RecordId drawingId, int notify);
+    // The feature itself stored, not a copy, notices deferred: a reader of
+    // many features made for the document saves a copy of each.
+    RecordId AddFeature(std::unique_ptr<Feature2dBase> feature, RecordId drawingId);
     // A feature of another document (pasted, copied to the clipboard): its
     // layer, the component definitions it places and its user hatch pattern
     // are matched here by name (a layer by its whole path, ignoring case), and
@@ -602,6 +605,8 @@ private:
     };
 
     RecordId NewId() { return m_nextId++; }
+    // AddFeature of the copy it stores.
+    RecordId AddStoredFeature(std::unique_ptr<Feature2dBase> copy, RecordId drawingId, int notify);
     // Id 0 names nothing: std::out_of_range.
     static void CheckId(RecordId id);
     int SetCurrentNumber(int (GeneralFeatureSetting::*setter)(std::int16_t), std::int16_t number);

@@ -28,13 +28,15 @@ struct DirectAndThroughDxflib {
     int features = 0;
 };
 
-DirectAndThroughDxflib ReadBothWays(const QByteArray& bytes, bool modelSpaceOnly) {
+DirectAndThroughDxflib ReadBothWays(const QByteArray& bytes, bool modelSpaceOnly,
+                                    int resolveMText = 0) {
     DirectAndThroughDxflib read;
     for (const bool direct : {true, false}) {
         Draw2dDocument document;
         document.InitDocument();
         ACadConvSetting setting = dxftest::ModelSpaceOnlySetting();
         setting.ModelSpaceOnlyRead = modelSpaceOnly ? 1 : 0;
+        setting.ResolveMtext = resolveMText;
         DxfReader reader(document, setting);
         reader.SetDirectEntities(direct);
         const int result = reader.ReadData(bytes);
@@ -48,10 +50,10 @@ DirectAndThroughDxflib ReadBothWays(const QByteArray& bytes, bool modelSpaceOnly
     return read;
 }
 
-void ExpectSameDocument(const QByteArray& bytes, int minimumFeatures) {
+void ExpectSameDocument(const QByteArray& bytes, int minimumFeatures, int resolveMText = 0) {
     for (const bool modelSpaceOnly : {true, false}) {
         SCOPED_TRACE(modelSpaceOnly ? "model space only" : "with the paper space");
-        const DirectAndThroughDxflib read = ReadBothWays(bytes, modelSpaceOnly);
+        const DirectAndThroughDxflib read = ReadBothWays(bytes, modelSpaceOnly, resolveMText);
         EXPECT_EQ(read.directResult, AcadConvert::kDone);
         EXPECT_EQ(read.dxflibResult, read.directResult);
         EXPECT_GE(read.features, minimumFeatures);
@@ -308,6 +310,72 @@ TEST(DxfDirectEntitiesTest, TextsBuiltAheadComeOutAsBuiltOneByOne) {
     }
     entities += "0 TEXT|8 Notes|10 0|20 -9|40 2|1 last";
     ExpectSameDocument(dxftest::DxfFile(entities, tables, "9 $ACADVER|1 AC1021", blocks), 600);
+}
+
+// Multi-line texts are built on the same workers: formatting codes,
+// stacked fractions, paragraphs, Japanese and escaped characters, texts long
+// enough to come in chunks, column and width values, every attachment and
+// some out of range, rotations given as a direction or an angle, line
+// spacing, styles, extrusion and colours of every kind, empty texts, one in
+// a block; whole and broken into lines.
+TEST(DxfDirectEntitiesTest, MultiLineTextsBuiltAheadComeOutAsBuiltOneByOne) {
+    const QByteArray tables =
+        "0 TABLE|2 LAYER|0 LAYER|2 Notes|70 0|62 5|6 CONTINUOUS|0 ENDTAB|"
+        "0 TABLE|2 STYLE|0 STYLE|2 NARROW|70 0|40 0|41 0.7|50 0|3 txt|"
+        "0 STYLE|2 TALL|70 4|40 3|41 1|50 0|3 msgothic.ttc|0 ENDTAB";
+    const QByteArray blocks =
+        "0 BLOCK|8 0|2 NOTE|70 0|10 0|20 0|3 NOTE|0 MTEXT|8 0|62 0|10 0|20 5|40 1|71 5|"
+        "1 in\\Pblock|0 ENDBLK|8 0";
+    const QByteArray longLine = QByteArray("long ").repeated(70);
+    const QByteArray texts[] = {
+        "{\\fArial;bold} \\H2x;big \\C1;red \\L under\\l \\O over\\o \\W0.8;narrow",
+        "\\S1/2; \\S3^4; \\S5#8; and \\A1;mid\\Pnext \\Tx1.5;track \\Q15;oblique",
+        "\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3\\P\xE6\x96\xAD\xE9\x9D\xA2 \\U+5E73\\U+9762 %%c10",
+        "3 " + longLine + "|3 " + longLine + "|1 and the rest\\Pof it",
+        "1 {}",
+        "1  ",
+        "1 line\\P\\Pafter an empty one\\P",
+        "1 \\\\ back \\{ braces \\}",
+    };
+    const char* const places[] = {"71 1",
+                                  "71 2|11 1|21 1",
+                                  "71 3|50 30",
+                                  "71 4|11 0|21 1",
+                                  "71 5|50 90|11 -1|21 0",
+                                  "71 6|44 2.5",
+                                  "71 7|44 0.4|50 200",
+                                  "71 8|41 40|46 12",
+                                  "71 9|75 2|76 2|48 30|49 2",
+                                  "71 0",
+                                  "71 12",
+                                  ""};
+    const char* const looks[] = {"7 NARROW", "7 TALL|40 0", "7 NOSUCH", "230 -1|210 0|220 0",
+                                 "40 3.5"};
+    const char* const colours[] = {"62 1", "62 256", "62 0", "420 16744448", "8 0"};
+    QByteArray entities;
+    for (int i = 0; i < 360; ++i) {
+        const QByteArray x = QByteArray::number((i % 20) * 30);
+        const QByteArray y = QByteArray::number((i / 20) * 15);
+        const QByteArray& text = texts[i % 8];
+        entities += QByteArray("0 MTEXT|8 Notes|") + colours[i % 5] + "|10 " + x + "|20 " + y +
+                    "|40 " + QByteArray::number(1 + i % 3) + "|" +
+                    (text.startsWith("1 ") || text.startsWith("3 ") ? text : "1 " + text) + "|" +
+                    looks[i % 5] + (places[i % 12][0] != 0 ? "|" : "") + places[i % 12] + "|";
+        if (i % 9 == 0) {
+            entities += "0 DIMENSION|8 D|70 32|10 " + x + "|20 " + y + "|11 " + x + "|21 " + y +
+                        "|13 " + x + "|23 0|14 " + QByteArray::number((i % 20) * 30 + 8) +
+                        "|24 0|50 0|0 TEXT|8 Notes|10 " + x + "|20 " + y + "|40 1|1 plain|";
+        }
+        if (i % 31 == 0) {
+            entities += "0 INSERT|8 Notes|2 NOTE|10 " + x + "|20 " + y + "|";
+        }
+    }
+    entities += "0 MTEXT|8 Notes|10 0|20 -9|40 2|1 last";
+    for (const int resolve : {0, 1}) {
+        SCOPED_TRACE(resolve != 0 ? "broken into lines" : "whole");
+        ExpectSameDocument(dxftest::DxfFile(entities, tables, "9 $ACADVER|1 AC1021", blocks), 300,
+                           resolve);
+    }
 }
 
 constexpr char kDrawingBody[] = R"PY(

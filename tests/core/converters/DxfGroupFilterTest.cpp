@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -168,6 +169,50 @@ TEST(DxfGroupFilterTest, NumbersKeptBesideTheStreamAreTheOnesDxflibParses) {
             SCOPED_TRACE(testing::Message() << "dimension " << i << ", code " << code);
             ExpectSame(dimensions[i].At(code), number);
         }
+    }
+}
+
+// Group codes as other writers spell them: blanks, a plus sign and leading
+// zeros are the same code; anything else is no code, and costs only its
+// entity.
+TEST(DxfGroupFilterTest, GroupCodesReadAsTheyAreSpelled) {
+    const auto filtered = [](const QByteArray& code) {
+        const QByteArray file = dxftest::DxfFile(
+                                    "0 LINE|8 A|10 1|20 2|11 3|21 4|0 CIRCLE|8 A|"
+                                    "@@@ 5|20 6|40 7|0 LINE|8 A|10 0|20 0|11 1|21 1")
+                                    .replace("@@@", code);
+        DxfGroupFilter filter;
+        const DxfGroupFilter::Result result = filter.Run(file, [](qsizetype) { return true; });
+        return std::make_tuple(
+            result, filter.GetRefusedEntityCount(), filter.GetOutput(),
+            filter.GetCircleValues().empty() ? -1.0 : filter.GetCircleValues()[0].cx);
+    };
+    const auto plain = filtered("10");
+    ASSERT_EQ(std::get<0>(plain), DxfGroupFilter::kOk);
+    ASSERT_EQ(std::get<1>(plain), 0);
+    EXPECT_EQ(std::get<3>(plain), 5.0);
+    for (const char* same :
+         {" 10", "  10  ", "\t10\r", "+10", "+0010", "010", "00000000000000000010"}) {
+        SCOPED_TRACE(same);
+        EXPECT_EQ(filtered(same), plain);
+    }
+    // Read as codes, but not the circle's x: it takes its default.
+    for (const char* other : {"-5", "-1", "1071"}) {
+        SCOPED_TRACE(other);
+        const auto read = filtered(other);
+        EXPECT_EQ(std::get<0>(read), DxfGroupFilter::kOk);
+        EXPECT_EQ(std::get<1>(read), 0);
+        EXPECT_NE(std::get<3>(read), 5.0);
+    }
+    // No code: the circle is lost, the lines around it are not.
+    for (const char* none : {"1 0", "+-10", "--10", "-", "+", "10.0", "1e1", "0x10", "1072", "-6",
+                             "99999999999999999999", "000000000000000000010", "10a"}) {
+        SCOPED_TRACE(none);
+        const auto read = filtered(none);
+        EXPECT_EQ(std::get<0>(read), DxfGroupFilter::kOk);
+        EXPECT_EQ(std::get<1>(read), 1);
+        EXPECT_EQ(std::get<3>(read), -1.0);
+        EXPECT_EQ(filtered(none), read);
     }
 }
 
