@@ -333,11 +333,7 @@ void BM_DxfOpenToShown(benchmark::State& state) {
         {
             const auto showStart = std::chrono::steady_clock::now();
             Draw2dView view(&host);
-            view.SetDrawDocument(document.get());
-            view.SetDrawingFeature(document->GetActiveDrawingFeature());
-            view.InitializeView(0);
-            view.ZoomAll();
-            view.WaitForRender(60000);
+            bench::ShowWholeDrawing(view, *document);
             showMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                                 showStart)
                           .count();

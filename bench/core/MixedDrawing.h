@@ -10,6 +10,7 @@
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/features/Polyline2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
+#include "core/vivoru/view/Draw2dView.h"
 #include "core/vivoru/view/Draw2dViewHost.h"
 
 #include <QApplication>
@@ -36,6 +37,16 @@ public:
     QSize GetClientSize() const override { return {1920, 1080}; }
     void RequestRepaint(const QRect&) override {}
 };
+
+// Shows the document's active drawing whole and waits for its complete
+// picture, as the program does after an open.
+inline void ShowWholeDrawing(Draw2dView& view, Draw2dDocument& document) {
+    view.SetDrawDocument(&document);
+    view.SetDrawingFeature(document.GetActiveDrawingFeature());
+    view.InitializeView(0);
+    view.ZoomAll();
+    view.WaitForRender(60000);
+}
 
 // Lines, arcs, circles and polylines of about a millimetre, a quarter each,
 // scattered over a square whose side grows with the count.

@@ -113,11 +113,7 @@ void BM_OpenMillionLinesToShown(benchmark::State& state) {
         BenchHost host;
         {
             Draw2dView view(&host);
-            view.SetDrawDocument(document.get());
-            view.SetDrawingFeature(document->GetActiveDrawingFeature());
-            view.InitializeView(0);
-            view.ZoomAll();
-            view.WaitForRender(60000);
+            ShowWholeDrawing(view, *document);
             state.PauseTiming();
             const auto waitStart = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(
