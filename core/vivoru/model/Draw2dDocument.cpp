@@ -41,6 +41,8 @@
 #include "core/vivoru/tables/LineWidthFeatureTable.h"
 #include "core/vivoru/tools/TqLanguage.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <stdexcept>
 #include <thread>
@@ -811,6 +813,10 @@ void Draw2dDocument::PackSpatialIndexesInBackground(
             for (auto& [index, ids] : loads) {
                 index->BulkLoad(std::move(ids), BoxSource(table), TableBoxBlocks(table));
             }
+            // The packing's working arrays were freed into this thread's own
+            // heap, which no other thread allocates from: give their pages
+            // back rather than hold them beside the model.
+            malloc_trim(0);
             job.reset();
         });
 }
