@@ -703,11 +703,11 @@ struct FeatureSpatialIndex::Impl {
     }
 
     // Packs distinct records whose exact boxes the source gives. The boxes
-    // are asked for four times, for the span of their centres, their curve
-    // codes, their leaves' boxes and their boxes in steps of their leaves,
-    // so that no record's box is held twice, and the ids are sorted in their
-    // own room beside their codes: the packing holds little more than the
-    // packed index and a place for each record. The asks go in the records'
+    // are asked for three times, for their curve codes, their leaves' boxes
+    // and their boxes in steps of their leaves, so that no record's box is
+    // held twice, and the ids are sorted in their own room beside their
+    // codes: the packing holds little more than the packed index and a
+    // place for each record. The asks go in the records'
     // own order and then by id, so that they read the source's memory one
     // after another, where in curve order every ask would land somewhere
     // else.
@@ -715,32 +715,37 @@ struct FeatureSpatialIndex::Impl {
                         const FeatureSpatialIndex::BoxBlockSource& boxesOf) {
         ClearPacked();
         constexpr float kInfinity = std::numeric_limits<float>::infinity();
-        const auto centreOf = [](const Rect& box) {
-            return std::pair<float, float>(static_cast<float>((box.xmin + box.xmax) * 0.5),
-                                           static_cast<float>((box.ymin + box.ymax) * 0.5));
-        };
         CompactRect centres{kInfinity, kInfinity, -kInfinity, -kInfinity};
+        // First a record's centre, its x in codes and its y beside, then
+        // its code.
+        std::vector<std::uint32_t> codes;
+        std::vector<float> centreYs;
+        codes.reserve(records.size());
+        centreYs.reserve(records.size());
         std::size_t kept = 0;
         Rect bounds{};
         // Records without a finite box leave the list as it is read (a
         // block's ids are copied out before it is asked for).
-        const auto recordAt = [&records](std::size_t j) { return records[j]; };
-        ForEachBox(boxesOf, records.size(), recordAt,
-                   [&](std::size_t j, const FeatureSpatialIndex::Sides& sides) {
-                       Rect box{};
-                       if (!ToRect(sides, box)) {
-                           unbounded.insert(records[j]);
-                           return;
-                       }
-                       if (kept == 0) {
-                           bounds = box;
-                       } else {
-                           bounds.Add(box);
-                       }
-                       const auto [cx, cy] = centreOf(box);
-                       centres.Add(CompactRect{cx, cy, cx, cy});
-                       records[kept++] = records[j];
-                   });
+        ForEachBox(
+            boxesOf, records.size(), [&records](std::size_t j) { return records[j]; },
+            [&](std::size_t j, const FeatureSpatialIndex::Sides& sides) {
+                Rect box{};
+                if (!ToRect(sides, box)) {
+                    unbounded.insert(records[j]);
+                    return;
+                }
+                if (kept == 0) {
+                    bounds = box;
+                } else {
+                    bounds.Add(box);
+                }
+                const auto cx = static_cast<float>((box.xmin + box.xmax) * 0.5);
+                const auto cy = static_cast<float>((box.ymin + box.ymax) * 0.5);
+                centres.Add(CompactRect{cx, cy, cx, cy});
+                codes.push_back(std::bit_cast<std::uint32_t>(cx));
+                centreYs.push_back(cy);
+                records[kept++] = records[j];
+            });
         const std::size_t count = kept;
         packedLive = count;
         if (count == 0) {
@@ -752,17 +757,14 @@ struct FeatureSpatialIndex::Impl {
         const double height = static_cast<double>(centres.ymax) - centres.ymin;
         const double sx = width > 0.0 && std::isfinite(width) ? 65535.0 / width : 0.0;
         const double sy = height > 0.0 && std::isfinite(height) ? 65535.0 / height : 0.0;
-        std::vector<std::uint32_t> codes(count);
-        ForEachBox(
-            boxesOf, count, recordAt, [&](std::size_t j, const FeatureSpatialIndex::Sides& sides) {
-                Rect box{};
-                ToRect(sides, box);
-                const auto [cx, cy] = centreOf(box);
-                const double x = (static_cast<double>(cx) - centres.xmin) * sx;
-                const double y = (static_cast<double>(cy) - centres.ymin) * sy;
-                codes[j] = HilbertCode(static_cast<std::uint32_t>(std::clamp(x, 0.0, 65535.0)),
-                                       static_cast<std::uint32_t>(std::clamp(y, 0.0, 65535.0)));
-            });
+        for (std::size_t i = 0; i < count; ++i) {
+            const double x =
+                (static_cast<double>(std::bit_cast<float>(codes[i])) - centres.xmin) * sx;
+            const double y = (static_cast<double>(centreYs[i]) - centres.ymin) * sy;
+            codes[i] = HilbertCode(static_cast<std::uint32_t>(std::clamp(x, 0.0, 65535.0)),
+                                   static_cast<std::uint32_t>(std::clamp(y, 0.0, 65535.0)));
+        }
+        std::vector<float>().swap(centreYs);
         SortIdsByCode(codes, records);
         std::vector<std::uint32_t>().swap(codes);
         ids = std::move(records);
