@@ -6,6 +6,7 @@
 #include "core/vivoru/features/Line2dFeature.h"
 #include "core/vivoru/model/Draw2dDocument.h"
 #include "core/vivoru/model/DrawViewInfo.h"
+#include "core/vivoru/model/ModelHeap.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -23,6 +24,9 @@
 namespace bench {
 
 inline constexpr int kLines = 1000000;
+
+// The heap as the program sets it up, before any benchmark runs.
+inline const bool kModelHeapSetUp = (SetUpModelHeap(), true);
 
 // The process's peak resident size since the last ResetPeakResident (VmHWM),
 // or since it began where that cannot be read.

@@ -1,6 +1,6 @@
 // The document model on a large drawing: one million lines added in one
-// operation, undone and redone, saved (into memory and into a file) and
-// loaded, and one million mixed features added. Measured only; the peak
+// operation, undone and redone, saved and loaded (in memory and through a
+// file), and one million mixed features added. Measured only; the peak
 // resident size after each step is reported as bytes per line (per
 // feature), of the whole process and over what it held before the step.
 // Run one benchmark a process (--benchmark_filter) to see each step's own
@@ -111,6 +111,32 @@ void BM_LoadMillionLines(benchmark::State& state) {
     peaks.Report(state, "peak_bytes_per_line", "growth_bytes_per_line");
 }
 BENCHMARK(BM_LoadMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same load from a file, read piece by piece as the program reads its
+// stream: the peak is the model's own, without the bytes of the file that
+// the buffer above holds.
+void BM_LoadMillionLinesFromFile(benchmark::State& state) {
+    QTemporaryFile file;
+    if (!file.open()) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    {
+        std::unique_ptr<Draw2dDocument> document = MakeDrawing();
+        QDataStream stream(&file);
+        document->SaveToArchive(stream, DrawViewInfo());
+    }
+    const PeakCounters peaks;
+    for (auto _ : state) {
+        if (!file.seek(0)) {
+            state.SkipWithError("the file does not rewind");
+            return;
+        }
+        LoadFrom(file);
+    }
+    peaks.Report(state, "peak_bytes_per_line", "growth_bytes_per_line");
+}
+BENCHMARK(BM_LoadMillionLinesFromFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Lines, arcs, circles and polylines, a quarter each.
 void BM_AddMillionMixedFeatures(benchmark::State& state) {

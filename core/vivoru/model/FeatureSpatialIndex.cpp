@@ -374,6 +374,80 @@ void SortByCodeFrom(std::uint64_t* first, std::uint64_t* last, int shift) {
     }
 }
 
+// Sorts ids[0, size) with their codes, by code and then by id: the pairs
+// are moved into their byte's bucket in place, as SortByCodeFrom does, so
+// that nothing but the two arrays is held.
+void SortIdsByCodeFrom(std::uint32_t* codes, RecordId* ids, std::size_t size, int shift) {
+    const auto digitOf = [&shift](std::uint32_t code) {
+        return static_cast<std::size_t>((code >> shift) & 0xFFu);
+    };
+    const auto byId = [](RecordId a, RecordId b) {
+        return static_cast<std::uint32_t>(a) < static_cast<std::uint32_t>(b);
+    };
+    std::array<std::size_t, 256> counts{};
+    for (; shift >= 0 && size >= 64; shift -= 8) {
+        counts.fill(0);
+        for (std::size_t i = 0; i < size; ++i) {
+            ++counts[digitOf(codes[i])];
+        }
+        if (counts[digitOf(codes[0])] != size) {
+            break;  // else one byte for all: nothing to move
+        }
+    }
+    if (shift < 0) {
+        std::sort(ids, ids + size, byId);  // one code for all
+        return;
+    }
+    if (size < 64) {
+        std::array<std::uint64_t, 64> pairs;
+        for (std::size_t i = 0; i < size; ++i) {
+            pairs[i] =
+                static_cast<std::uint64_t>(codes[i]) << 32 | static_cast<std::uint32_t>(ids[i]);
+        }
+        std::sort(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(size));
+        for (std::size_t i = 0; i < size; ++i) {
+            codes[i] = static_cast<std::uint32_t>(pairs[i] >> 32);
+            ids[i] = static_cast<RecordId>(static_cast<std::uint32_t>(pairs[i]));
+        }
+        return;
+    }
+    std::array<std::size_t, 256> next{};
+    std::array<std::size_t, 256> ends{};
+    std::size_t at = 0;
+    for (std::size_t digit = 0; digit < 256; ++digit) {
+        next[digit] = at;
+        at += counts[digit];
+        ends[digit] = at;
+    }
+    for (std::size_t digit = 0; digit < 256; ++digit) {
+        while (next[digit] < ends[digit]) {
+            std::uint32_t code = codes[next[digit]];
+            RecordId id = ids[next[digit]];
+            for (std::size_t its = digitOf(code); its != digit; its = digitOf(code)) {
+                const std::size_t to = next[its]++;
+                std::swap(code, codes[to]);
+                std::swap(id, ids[to]);
+            }
+            codes[next[digit]] = code;
+            ids[next[digit]] = id;
+            ++next[digit];
+        }
+    }
+    for (std::size_t digit = 0, begin = 0; digit < 256; begin = ends[digit++]) {
+        if (ends[digit] - begin > 1) {
+            SortIdsByCodeFrom(codes + begin, ids + begin, ends[digit] - begin, shift - 8);
+        }
+    }
+}
+
+void SortIdsByCode(std::vector<std::uint32_t>& codes, std::vector<RecordId>& ids) {
+    assert(codes.size() == ids.size());
+    if (!codes.empty()) {
+        SortIdsByCodeFrom(codes.data(), ids.data(), codes.size(), 24);
+    }
+    assert(std::is_sorted(codes.begin(), codes.end()));
+}
+
 // Sorts codes in the high word with the records' indices in the low one,
 // ascending: records of one code stay in the order of their indices.
 void SortByCode(std::vector<std::uint64_t>& order) {
@@ -597,22 +671,57 @@ struct FeatureSpatialIndex::Impl {
         }
     }
 
+    // Gives visit(place, sides) the box of every packed record, asking the
+    // block source for a block of them at a time: in the order of their ids
+    // where placeById holds their places by id - base, else in curve order.
+    template <typename Visit>
+    void ForEachPacked(const FeatureSpatialIndex::BoxBlockSource& boxesOf,
+                       const std::vector<std::uint32_t>& placeById, RecordId base,
+                       Visit&& visit) const {
+        constexpr std::size_t kBlock = 256;
+        std::array<RecordId, kBlock> blockIds;
+        std::array<std::uint32_t, kBlock> places;
+        std::array<FeatureSpatialIndex::Sides, kBlock> sides;
+        const bool byId = !placeById.empty();
+        const std::size_t end = byId ? placeById.size() : ids.size();
+        for (std::size_t at = 0; at < end;) {
+            std::size_t size = 0;
+            for (; at < end && size < kBlock; ++at) {
+                const std::uint32_t place = byId ? placeById[at] : static_cast<std::uint32_t>(at);
+                if (place != kNone) {
+                    places[size] = place;
+                    blockIds[size] =
+                        byId ? static_cast<RecordId>(base + static_cast<RecordId>(at)) : ids[at];
+                    ++size;
+                }
+            }
+            boxesOf(blockIds.data(), size, sides.data());
+            for (std::size_t k = 0; k < size; ++k) {
+                visit(places[k], sides[k]);
+            }
+        }
+    }
+
     // Packs distinct records whose exact boxes the source gives. The boxes
-    // are asked for three times in the records' own order, for their curve
-    // order, their leaves' boxes and their boxes in steps of their leaves,
-    // so that no record's box is held twice: the packing needs little more
-    // memory than the packed index holds. In the records' own order the
-    // asks read the source's memory one after another, where in curve order
-    // every ask would land somewhere else.
+    // are asked for three times, for their curve codes, their leaves' boxes
+    // and their boxes in steps of their leaves, so that no record's box is
+    // held twice, and the ids are sorted in their own room beside their
+    // codes: the packing holds little more than the packed index and a
+    // place for each record. The asks go in the records'
+    // own order and then by id, so that they read the source's memory one
+    // after another, where in curve order every ask would land somewhere
+    // else.
     void PackFromSource(std::vector<RecordId>&& records,
                         const FeatureSpatialIndex::BoxBlockSource& boxesOf) {
         ClearPacked();
-        // First a record's centre, as two floats, then its code in the high
-        // word and its index in the low one.
-        std::vector<std::uint64_t> order;
-        order.reserve(records.size());
         constexpr float kInfinity = std::numeric_limits<float>::infinity();
         CompactRect centres{kInfinity, kInfinity, -kInfinity, -kInfinity};
+        // First a record's centre, its x in codes and its y beside, then
+        // its code.
+        std::vector<std::uint32_t> codes;
+        std::vector<float> centreYs;
+        codes.reserve(records.size());
+        centreYs.reserve(records.size());
         std::size_t kept = 0;
         Rect bounds{};
         // Records without a finite box leave the list as it is read (a
@@ -633,8 +742,8 @@ struct FeatureSpatialIndex::Impl {
                 const auto cx = static_cast<float>((box.xmin + box.xmax) * 0.5);
                 const auto cy = static_cast<float>((box.ymin + box.ymax) * 0.5);
                 centres.Add(CompactRect{cx, cy, cx, cy});
-                order.push_back(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(cx)) << 32 |
-                                std::bit_cast<std::uint32_t>(cy));
+                codes.push_back(std::bit_cast<std::uint32_t>(cx));
+                centreYs.push_back(cy);
                 records[kept++] = records[j];
             });
         const std::size_t count = kept;
@@ -642,60 +751,56 @@ struct FeatureSpatialIndex::Impl {
         if (count == 0) {
             return;
         }
+        records.resize(count);
         Extend(bounds);
         const double width = static_cast<double>(centres.xmax) - centres.xmin;
         const double height = static_cast<double>(centres.ymax) - centres.ymin;
         const double sx = width > 0.0 && std::isfinite(width) ? 65535.0 / width : 0.0;
         const double sy = height > 0.0 && std::isfinite(height) ? 65535.0 / height : 0.0;
         for (std::size_t i = 0; i < count; ++i) {
-            const auto cx = std::bit_cast<float>(static_cast<std::uint32_t>(order[i] >> 32));
-            const auto cy = std::bit_cast<float>(static_cast<std::uint32_t>(order[i]));
-            const double x = (static_cast<double>(cx) - centres.xmin) * sx;
-            const double y = (static_cast<double>(cy) - centres.ymin) * sy;
-            order[i] = static_cast<std::uint64_t>(
-                           HilbertCode(static_cast<std::uint32_t>(std::clamp(x, 0.0, 65535.0)),
-                                       static_cast<std::uint32_t>(std::clamp(y, 0.0, 65535.0))))
-                           << 32 |
-                       i;
+            const double x =
+                (static_cast<double>(std::bit_cast<float>(codes[i])) - centres.xmin) * sx;
+            const double y = (static_cast<double>(centreYs[i]) - centres.ymin) * sy;
+            codes[i] = HilbertCode(static_cast<std::uint32_t>(std::clamp(x, 0.0, 65535.0)),
+                                   static_cast<std::uint32_t>(std::clamp(y, 0.0, 65535.0)));
         }
-        SortByCode(order);
-        // Each record's id goes to its place in curve order, and the place
-        // takes the id's room in records.
-        static_assert(sizeof(RecordId) == sizeof(std::uint32_t));
-        ids.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t from = order[i] & 0xFFFFFFFFu;
-            ids[i] = records[from];
-            records[from] = static_cast<RecordId>(i);
+        std::vector<float>().swap(centreYs);
+        SortIdsByCode(codes, records);
+        std::vector<std::uint32_t>().swap(codes);
+        ids = std::move(records);
+        // The places by id where the ids lie close together (a drawing read
+        // or added at once); scattered ids are asked for in curve order.
+        const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
+        const RecordId base = *low;
+        const std::int64_t range = static_cast<std::int64_t>(*high) - base + 1;
+        std::vector<std::uint32_t> placeById;
+        if (range <= static_cast<std::int64_t>(count + count / 2) + 1024) {
+            placeById.assign(static_cast<std::size_t>(range), kNone);
+            for (std::size_t i = 0; i < count; ++i) {
+                placeById[static_cast<std::size_t>(ids[i] - base)] = static_cast<std::uint32_t>(i);
+            }
         }
-        std::vector<std::uint64_t>().swap(order);
         // The leaves' boxes, then each record's box in steps of its leaf,
         // so that no array of every record's compact box is held beside the
-        // index.
+        // index. A leaf's steps are worked out again for each of its
+        // records: held for every leaf they would cost three bytes a record.
         std::vector<CompactRect> leaves((count + kNodeSize - 1) / kNodeSize,
                                         CompactRect{kInfinity, kInfinity, -kInfinity, -kInfinity});
-        const auto placeOf = [&records](std::size_t j) {
-            return static_cast<std::size_t>(static_cast<std::uint32_t>(records[j]));
-        };
-        const auto idOf = [&](std::size_t j) { return ids[placeOf(j)]; };
         const auto compactOf = [](const FeatureSpatialIndex::Sides& sides) {
             Rect box{};
             ToRect(sides, box);
             return ToCompact(box);
         };
-        ForEachBox(boxesOf, count, idOf,
-                   [&](std::size_t j, const FeatureSpatialIndex::Sides& sides) {
-                       leaves[placeOf(j) / kNodeSize].Add(compactOf(sides));
-                   });
-        std::vector<LeafSteps> steps(leaves.begin(), leaves.end());
+        ForEachPacked(boxesOf, placeById, base,
+                      [&](std::uint32_t place, const FeatureSpatialIndex::Sides& sides) {
+                          leaves[place / kNodeSize].Add(compactOf(sides));
+                      });
         boxes.resize(count);
-        ForEachBox(boxesOf, count, idOf,
-                   [&](std::size_t j, const FeatureSpatialIndex::Sides& sides) {
-                       const std::size_t place = placeOf(j);
-                       boxes[place] = steps[place / kNodeSize].Of(compactOf(sides));
-                   });
-        std::vector<LeafSteps>().swap(steps);
-        std::vector<RecordId>().swap(records);
+        ForEachPacked(boxesOf, placeById, base,
+                      [&](std::uint32_t place, const FeatureSpatialIndex::Sides& sides) {
+                          boxes[place] = LeafSteps(leaves[place / kNodeSize]).Of(compactOf(sides));
+                      });
+        std::vector<std::uint32_t>().swap(placeById);
         levels.push_back(std::move(leaves));
         BuildLevelsAbove();
     }

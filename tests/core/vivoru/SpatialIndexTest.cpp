@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <random>
 #include <set>
 #include <thread>
@@ -279,47 +280,67 @@ TEST(FeatureSpatialIndexTest, BulkLoadsFromTheRecordsBoxesAnswerAsTheBoxes) {
     const TqGeBndBox2d queries[] = {
         TqGeBndBox2d(5, 5, 5, 5), TqGeBndBox2d(0, 0, 3, 3), TqGeBndBox2d(-1e29, -10, -1e29 + 20, 0),
         TqGeBndBox2d(1e29, -300, 2e29, 0), TqGeBndBox2d(20, 20, 22, 21)};
+    // Scattered ids are packed in curve order, close ones by id; the ids
+    // are handed over every other one first, so that neither order is the
+    // records' own.
+    struct Layout {
+        const char* name;
+        RecordId (*idOf)(std::size_t);
+    };
+    const Layout layouts[] = {
+        {"ids far apart", [](std::size_t i) { return static_cast<RecordId>(10 + 1000 * i); }},
+        {"ids one after another", [](std::size_t i) { return static_cast<RecordId>(10 + i); }},
+        {"ids with a gap after every third",
+         [](std::size_t i) { return static_cast<RecordId>(10 + i + i / 3); }},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        // Ids from 10 on in steps of three: the source is asked by id.
-        const auto boxOf = [&c](RecordId id) {
-            return c.boxes[static_cast<std::size_t>(id - 10) / 3];
-        };
-        std::vector<RecordId> ids;
-        TqGeBndBox2d extent;
-        for (std::size_t i = 0; i < c.boxes.size(); ++i) {
-            ids.push_back(static_cast<RecordId>(10 + 3 * i));
-            if (!Unbounded(c.boxes[i])) {
-                extent.Add(c.boxes[i]);
+        for (const Layout& layout : layouts) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(layout.name);
+            // The source is asked by id.
+            std::map<RecordId, std::size_t> boxAt;
+            for (std::size_t i = 0; i < c.boxes.size(); ++i) {
+                boxAt[layout.idOf(i)] = i;
             }
-        }
-        FeatureSpatialIndex index;
-        index.BulkLoad(ids, boxOf);
-        EXPECT_EQ(index.GetCount(), static_cast<int>(ids.size()));
-        EXPECT_EQ(index.GetExtent(), extent);
-        std::set<RecordId> live(ids.begin(), ids.end());
-        for (std::size_t gone = 0; gone <= ids.size();
-             gone += std::max<std::size_t>(1, ids.size() / 4)) {
-            for (const TqGeBndBox2d& query : queries) {
-                std::vector<RecordId> found;
-                index.Query(query, found);
-                std::set<RecordId> expected;
-                for (const RecordId id : live) {
-                    if (Unbounded(boxOf(id)) || Meets(boxOf(id), query)) {
-                        expected.insert(id);
+            const auto boxOf = [&c, &boxAt](RecordId id) { return c.boxes[boxAt.at(id)]; };
+            std::vector<RecordId> ids;
+            TqGeBndBox2d extent;
+            for (std::size_t first : {0, 1}) {
+                for (std::size_t i = first; i < c.boxes.size(); i += 2) {
+                    ids.push_back(layout.idOf(i));
+                    if (!Unbounded(c.boxes[i])) {
+                        extent.Add(c.boxes[i]);
                     }
                 }
-                EXPECT_EQ(std::set<RecordId>(found.begin(), found.end()), expected);
-                EXPECT_EQ(found.size(), expected.size());
             }
-            if (gone < ids.size()) {
-                EXPECT_TRUE(index.Contains(ids[gone]));
-                index.Remove(ids[gone]);
-                EXPECT_FALSE(index.Contains(ids[gone]));
-                live.erase(ids[gone]);
+            FeatureSpatialIndex index;
+            index.BulkLoad(ids, boxOf);
+            EXPECT_EQ(index.GetCount(), static_cast<int>(ids.size()));
+            EXPECT_EQ(index.GetExtent(), extent);
+            std::set<RecordId> live(ids.begin(), ids.end());
+            for (std::size_t gone = 0; gone <= ids.size();
+                 gone += std::max<std::size_t>(1, ids.size() / 4)) {
+                for (const TqGeBndBox2d& query : queries) {
+                    std::vector<RecordId> found;
+                    index.Query(query, found);
+                    std::set<RecordId> expected;
+                    for (const RecordId id : live) {
+                        if (Unbounded(boxOf(id)) || Meets(boxOf(id), query)) {
+                            expected.insert(id);
+                        }
+                    }
+                    EXPECT_EQ(std::set<RecordId>(found.begin(), found.end()), expected);
+                    EXPECT_EQ(found.size(), expected.size());
+                }
+                if (gone < ids.size()) {
+                    EXPECT_TRUE(index.Contains(ids[gone]));
+                    index.Remove(ids[gone]);
+                    EXPECT_FALSE(index.Contains(ids[gone]));
+                    live.erase(ids[gone]);
+                }
             }
+            EXPECT_EQ(index.GetCount(), static_cast<int>(live.size()));
         }
-        EXPECT_EQ(index.GetCount(), static_cast<int>(live.size()));
     }
 }
 
